@@ -9,6 +9,7 @@
 
 #include "FrameJournal.h"
 #include "LoginRoad.h"
+#include "ProgramBuildingHost.h"
 #include "ProgramClient.h"
 #include "ProgramOptionsHost.h"
 #include "core/Services.h"
@@ -68,6 +69,10 @@ void ClientStartupHooks::CreateApplication() {
                            [this] {
                                KorvaneEngine* front = KorvaneEngine::GetInstance();
                                front->CreateGroundCover(GetGameObjects());
+                               if (mBuildingHost == nullptr) {
+                                   mBuildingHost = std::make_unique<ProgramBuildingHost>();
+                               }
+                               front->SetBuildingHost(mBuildingHost.get());
                                front->SetMapLoadedListener([this](StringRef name) {
                                    if (mClient != nullptr) {
                                        mClient->OnMapLoaded(name);

@@ -5,6 +5,7 @@
 #include "knclient/shell/ProcessStartupHooks.h"
 
 class Korvane;
+class ProgramBuildingHost;
 class ProgramClient;
 class ProgramOptionsHost;
 class Startup;
@@ -48,5 +49,7 @@ private:
     // What the user's options change in the program; registered for them
     // before their first read.
     std::unique_ptr<ProgramOptionsHost> mOptionsHost;
+    // What `building_change` reaches; outlives the engine front.
+    std::unique_ptr<ProgramBuildingHost> mBuildingHost;
     int mShellStatus = 0;
 };

@@ -4,9 +4,13 @@
 // end checks (scripts/korvane-headless): with KORVANE_FRAME_JOURNAL naming a
 // file, "options" when the user's options are read, "window" when the window
 // has its device, and each frame "pump", "keys", "game", "world" as the UI
-// module's driver runs them.  Without it nothing is written.
+// module's driver runs them ("keys forward" while the forward action is
+// held; "world" followed by the view's eye x, y, z, yaw and pitch).  Without
+// it nothing is written.
 namespace frame_journal {
 
 void Note(const char* step);
+// A journal is being written (lines worth formatting).
+bool IsOpen();
 
 }  // namespace frame_journal

@@ -13,6 +13,8 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
+#include "knclient/frontend/FrontEndScreens.h"
+#include "knclient/frontend/GameFrontEndServices.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/EngineFirstPersonModels.h"
@@ -21,6 +23,8 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/input/KeyMapHost.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -31,6 +35,21 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+
+namespace {
+
+// The global, general and soldier sets, searched from the last.
+class SpectatorKeyMaps final : public KeyMapPlayer {
+public:
+    const std::vector<int32_t>& GetActiveKeyMapSets() const override { return mSets; }
+
+private:
+    std::vector<int32_t> mSets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier};
+};
+
+}  // namespace
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
     : mRoad(std::move(road)) {
@@ -38,8 +57,17 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
+    // Until an avatar is ours the camera flies over the map on the soldier's
+    // keys and the game's mouse.
+    mSessions->GetView().EnableSpectator(true);
+    mSpectatorKeys = std::make_unique<SpectatorKeyMaps>();
+    KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
     KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
+    // The front-end screens are the modules of their pages: the splash is
+    // the first screen, the loading screen covers each map load.
+    mFrontEnd = std::make_unique<GameFrontEndServices>();
+    InstallFrontEndScreens(KorvaneUI::Creators(), *mFrontEnd);
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
@@ -126,6 +154,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
 
 ProgramClient::~ProgramClient() {
     ColorManager::SetChangeCallback(nullptr);
+    KeyMapManager::GetInstance().SetDefaultPlayer(nullptr);
     if (mRoad != nullptr) {
         mRoad->Stop(!mFailed);
     }
@@ -212,7 +241,11 @@ void ProgramClient::TakeLoginTurn() {
 }
 
 void ProgramClient::AfterWorldPass(bool loadingPage) {
-    // The first frame's shot counts only frames that drew the map.
+    // The first frame's shot counts only frames that drew the map with the
+    // loading screen gone (it stays a tick after the load ends).
+    if (const UIBaseObject* page = mUIHost->GetUI().FindUIObject("Loading", UITypeId::Page)) {
+        loadingPage = loadingPage || static_cast<const UIPage*>(page)->IsVisible();
+    }
     if (!loadingPage && mShotCountdown > 0 && --mShotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
@@ -221,6 +254,9 @@ void ProgramClient::AfterWorldPass(bool loadingPage) {
 void ProgramClient::OnMapLoaded(StringRef name) {
     std::printf("Map '%s' loaded\n", name.c_str());
     std::fflush(stdout);
+    // Loading is over: the first screen gives way to the game's page, so
+    // the map shows under the HUD.
+    mUIHost->GetUI().OnLoadingFinished();
     // scripts/run's look at the first frame of the map: the shell saves it
     // as a screenshot.
     if (mShootFirstFrame) {

@@ -9,9 +9,11 @@ class ProgramSessions;
 class ClientObjectLink;
 class ClientSettings;
 class EngineWorldHost;
+class FrontEndServices;
 class GameSocialDisplay;
 class GameWeatherLink;
 class GameSoundWorld;
+class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
 class LoginRoad;
@@ -61,6 +63,9 @@ public:
     bool Failed() const { return mFailed; }
 
 private:
+    // What the front-end screens read of the engine and the game; made
+    // before the UI module and kept until after it.
+    std::unique_ptr<FrontEndServices> mFrontEnd;
     std::unique_ptr<LoginRoad> mRoad;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;
@@ -74,6 +79,9 @@ private:
     // The engine front's detail web and ground cover around a device reset
     // and a display-mode change.
     std::unique_ptr<ShellDeviceObjects> mFrontDevice;
+    // The key-map sets that answer while no avatar is ours: the spectator
+    // walks the camera with the soldier's keys.
+    std::unique_ptr<KeyMapPlayer> mSpectatorKeys;
     ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;

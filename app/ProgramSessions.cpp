@@ -1,7 +1,16 @@
 #include "ProgramSessions.h"
 
+#include <cstdio>
+
 #include "FrameJournal.h"
 #include "ProgramClient.h"
+#include "knclient/input/KeyMapManager.h"
+
+namespace {
+
+constexpr int32_t kActionForward = 0;
+
+}  // namespace
 
 void ProgramSessions::Pump(uint32_t milliseconds) {
     frame_journal::Note("pump");
@@ -9,8 +18,15 @@ void ProgramSessions::Pump(uint32_t milliseconds) {
     ClientSessions::Pump(milliseconds);
 }
 
+int32_t ProgramSessions::OfferCameraKey(int32_t key) {
+    mForwardOffered = mForwardOffered || key == CameraManager::kKeyForward;
+    return ClientSessions::OfferCameraKey(key);
+}
+
 void ProgramSessions::ProcessKeyMap(KeyMapManager& keys) {
-    frame_journal::Note("keys");
+    const bool forward = mForwardOffered || keys.IsActionActive(kActionForward);
+    mForwardOffered = false;
+    frame_journal::Note(forward ? "keys forward" : "keys");
     ClientSessions::ProcessKeyMap(keys);
 }
 
@@ -20,8 +36,16 @@ void ProgramSessions::UpdateGame(float dt) {
 }
 
 bool ProgramSessions::DrawWorld(float dt) {
-    frame_journal::Note("world");
     const bool loadingPage = ClientSessions::DrawWorld(dt);
+    if (frame_journal::IsOpen()) {
+        const Vector3d& eye = GetView().GetEye();
+        const CameraAngles& angles = GetView().GetAngles();
+        char line[128];
+        std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d", static_cast<double>(eye.x),
+                      static_cast<double>(eye.y), static_cast<double>(eye.z),
+                      static_cast<int>(angles.yaw), static_cast<int>(angles.pitch));
+        frame_journal::Note(line);
+    }
     mClient.AfterWorldPass(loadingPage);
     return loadingPage;
 }

@@ -15,10 +15,15 @@ public:
     explicit ProgramSessions(ProgramClient& client) : mClient(client) {}
 
     void Pump(uint32_t milliseconds) override;
+    // "keys", or "keys forward" when the forward action was held this frame
+    // (whether the free camera or the game took it).
     void ProcessKeyMap(KeyMapManager& keys) override;
+    int32_t OfferCameraKey(int32_t key) override;
     void UpdateGame(float dt) override;
+    // "world" with the view's eye and its yaw and pitch.
     bool DrawWorld(float dt) override;
 
 private:
     ProgramClient& mClient;
+    bool mForwardOffered = false;
 };

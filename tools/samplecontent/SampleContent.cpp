@@ -43,17 +43,44 @@ std::vector<uint8_t> BuildGameObjects() {
                                             "displayname @sample_beacon\n" + beacon +
                                             "ambient_sound_volume 0.5\n" + beacon +
                                             "soundkey_ping beacon_ping.wav 0.6 40\n");
+    AddObjectRecords(compiler);
     return compiler.BuildFile();
 }
 
 std::vector<uint8_t> BuildMaterials() {
     DbCompiler compiler("mat_begin");
-    for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial}) {
-        compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_end\n");
+    // The map's vertices carry their light in their colours and have no
+    // normals: lit by the world's lights they would show only the ambient
+    // grey, so these materials draw unlit.
+    for (const char* material :
+         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType}) {
+        compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
+                                             kPrelitState + "\nmat_end\n");
     }
     for (const std::string& name : UiMaterialNames()) {
         compiler.AddRecordText(name, "mat_begin " + name + "\nmat_end\n");
     }
+    return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildRenderStates() {
+    DbCompiler compiler("rsc_begin");
+    compiler.AddRecordText(
+        kPrelitState, std::string("rsc_begin ") + kPrelitState + "\nrsc_nolighting\nrsc_end\n");
+    return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildStageSetups() {
+    DbCompiler compiler("sc_begin");
+    // A material's first texture times its vertex colour.  No "disableN"
+    // records: a material whose own setup is missing falls back to those,
+    // and the UI's "user_interface" setup is not in this database.
+    compiler.AddRecordText("default0",
+                           "sc_begin default0\nsc_colorop modulate\nsc_colorarg1 texture\n"
+                           "sc_colorarg2 diffuse\nsc_alphaop modulate\nsc_alphaarg1 texture\n"
+                           "sc_alphaarg2 diffuse\nsc_texcoordindex uv1\nsc_addressu wrap\n"
+                           "sc_addressv wrap\nsc_magfilter linear\nsc_minfilter linear\n"
+                           "sc_mipfilter linear\nsc_end\n");
     return compiler.BuildFile();
 }
 
@@ -88,7 +115,18 @@ std::vector<UiPicture> UiPictures() {
             {"ui_weather_cloud_layer_03", 0xFF4040C0}, {"ui_weather_cloud_layer_04", 0xFFC0C040},
             {"ui_weather_cloud_layer_05", 0xFFC040C0}, {"ui_weather_cloud_layer_06", 0xFF40C0C0},
             {"ui_weather_cloud_layer_07", 0xFF808080}, {"ui_weather_cloud_layer_08", 0xFFE0A060},
-            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF}};
+            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF},
+            // The front end's flat placeholder pictures: the splash logos and
+            // the loading screen's map pictures and stage icons.
+            {"ui_splash_publisher", 0xFFE0B040},       {"ui_splash_rating", 0xFFF0F0F0},
+            {"ui_splash_notice", 0xFFC03030},          {"ui_splash_partner", 0xFF30A060},
+            {"ui_loading_orbital0", 0xFFB03030},       {"ui_loading_orbital1", 0xFF3050B0},
+            {"ui_loading_orbital2", 0xFF40A040},       {"ui_loading_sample", 0xFF608048},
+            {"ui_loading_icon", 0xFFE0E0E0},          {"ui_loading_track", 0xFF404040},
+            {"ui_loading_fill", 0xFF40C0E0},
+            // The empire logos of the HUD, each a colour of its own.
+            {"ui_hud_logo_au", 0xFFE02020},            {"ui_hud_logo_ol", 0xFF2040E0},
+            {"ui_hud_logo_zu", 0xFF20C020},            {"ui_hud_logo_neutral", 0xFFA0A0A0}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
@@ -186,8 +224,8 @@ MeshFileSection GroundSection() {
             const float z = GroundHeight(x, y);
             low = std::min(low, z);
             high = std::max(high, z);
-            const float plateau = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f,
-                                             std::sqrt(x * x + y * y));
+            const float plateau =
+                SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
             AppendLitVertex(ground.vertices, x, y, z, GroundColour(z, plateau), x / 64.0f,
                             y / 64.0f);
         }
@@ -250,15 +288,16 @@ MeshFileSection SkySection() {
             AppendQuadIndices(sky, a, d, c, b);
         }
     }
-    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius, kSkyRadius, kSkyRadius,
-                  kSkyRadius};
+    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius,
+                  kSkyRadius,  kSkyRadius,  kSkyRadius};
     return sky;
 }
 
 }  // namespace
 
 float GroundHeight(float x, float y) {
-    const float away = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
+    const float away =
+        SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
     const float hills = 24.0f * std::sin(x / 97.0f + 0.5f) * std::cos(y / 83.0f) + 24.0f +
                         85.0f * Bump(x, y, 300.0f, 330.0f, 110.0f) +
                         95.0f * Bump(x, y, -330.0f, 300.0f, 120.0f) +
@@ -311,6 +350,7 @@ std::vector<uint8_t> BuildSkyMesh() {
 std::vector<uint8_t> BuildMapContents() {
     mapcontentswriter::MapContentsWriter writer;
     writer.AddObject(kBeaconType, 1024, 1024, 100);
+    AddObjectPlacements(writer);
     return writer.Build();
 }
 
@@ -453,10 +493,15 @@ PackWriter StartupPack() {
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile("light3d.adb", BuildLightSetups());
+    pack.AddFile("renderstate.adb", BuildRenderStates());
+    pack.AddFile("stages.adb", BuildStageSetups());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    for (SampleFile& file : BuildObjectMeshes()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (PhysicsFile& file : BuildPhysicsFiles()) {
         pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
     }
@@ -464,6 +509,9 @@ PackWriter StartupPack() {
         pack.AddFile(file.name, std::move(file.bytes));
     }
     for (SampleFile& file : BuildWeatherFiles()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
+    for (SampleFile& file : BuildKeyMapFiles()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
     return pack;
@@ -497,6 +545,9 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kGroundMaterial, BuildGroundTexture()},
         {kWaterMaterial, BuildWaterTexture()},
         {kSkyMaterial, BuildSkyTexture()},
+        // The objects' colours are their vertices': white textures.
+        {kMineType, FlatTexture(0xFFFFFFFFu)},
+        {kAmmoType, FlatTexture(0xFFFFFFFFu)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =
@@ -506,7 +557,27 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
             return false;
         }
     }
+    // The news page's articles: a loose UTF-16 file of the working folder.
+    const std::string news = (std::filesystem::path(folder) / kNewsFile).string();
+    if (!ddstool::WriteFile(news, BuildNewsFile())) {
+        error = "can't write " + news;
+        return false;
+    }
     return true;
+}
+
+std::vector<uint8_t> BuildNewsFile() {
+    const std::u16string text =
+        u"\uFEFF<item><title>Welcome to the sample world</title><mm-dd-yy>03-14-26</mm-dd-yy>"
+        u"<body>The sample continent is open: a plateau with hills and a lake.</body></item>\r\n"
+        u"<item><title>Test weekend</title><mm-dd-yy>02-01-26</mm-dd-yy>"
+        u"<body>Thanks to everyone who joined the first test weekend.</body></item>\r\n";
+    std::vector<uint8_t> bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<uint8_t>(c));
+        bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return bytes;
 }
 
 }  // namespace samplecontent

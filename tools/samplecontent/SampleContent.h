@@ -8,16 +8,30 @@
 #include <string>
 #include <vector>
 
+class DbCompiler;
+namespace mapcontentswriter {
+class MapContentsWriter;
+}
+
 namespace samplecontent {
 
 inline constexpr const char* kMapName = "sample";
 inline constexpr const char* kStartupPack = "startup.pak";
+// The news page's articles (UTF-16), loose in the content folder.
+inline constexpr const char* kNewsFile = "news_unicode.txt";
 // The map's one game object (from its contents file).
 inline constexpr const char* kBeaconType = "sample_beacon";
+// Objects placed beside the beacon: a mine and an ammunition box, each a
+// mesh of the same name with a material of the same name.
+inline constexpr const char* kMineType = "sample_mine";
+inline constexpr const char* kAmmoType = "sample_ammo";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
 inline constexpr const char* kSkyMaterial = "sample_sky";
+// The render state of those three materials: drawn unlit, in their vertex
+// colours.
+inline constexpr const char* kPrelitState = "sample_prelit";
 // The ground spans kGroundCells x kGroundCells cells of kCellSize units,
 // centred on the mesh's origin: a flat plateau of kPlateauRadius round the
 // origin (where the beacon stands), hills beyond it and a lake whose water
@@ -47,6 +61,10 @@ std::vector<uint8_t> BuildGameObjects();
 // among them), embedded when the build is configured.
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
+// "renderstate.adb" (the map materials' render state) and "stages.adb" (the
+// texture-stage setup "default0").
+std::vector<uint8_t> BuildRenderStates();
+std::vector<uint8_t> BuildStageSetups();
 
 // "light3d.adb": the object views' light setups "character_view" and
 // "planet_view".
@@ -63,6 +81,8 @@ struct UiPicture {
     uint32_t argb;
 };
 std::vector<UiPicture> UiPictures();
+// The sample news file: two articles.
+std::vector<uint8_t> BuildNewsFile();
 // An 8 x 8 picture of one colour.
 std::vector<uint8_t> FlatTexture(uint32_t argb);
 std::vector<uint8_t> BuildMapMesh();
@@ -76,6 +96,10 @@ std::vector<uint8_t> BuildMapContents();
 std::vector<uint8_t> BuildGroundCoverDistribution();
 // The weather's textures (storms, clouds, bolts) and sounds.
 std::vector<SampleFile> BuildWeatherFiles();
+// The default key-map scripts of the nine key-map sets
+// ("default_global_keymap.lst" ... "default_bfm_keymap.lst"): W, A, S and D
+// move on foot and in vehicles.
+std::vector<SampleFile> BuildKeyMapFiles();
 
 // The five physics batch files the physics factory runs at start, by name
 // ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_
@@ -86,6 +110,18 @@ struct PhysicsFile {
     std::string text;
 };
 std::vector<PhysicsFile> BuildPhysicsFiles();
+
+// The placed objects' records (and the "barrier" type the client makes its
+// barriers of), meshes and places, offset from the beacon on the plateau.
+void AddObjectRecords(DbCompiler& compiler);
+std::vector<SampleFile> BuildObjectMeshes();
+struct ObjectPlace {
+    const char* type;
+    float x;
+    float y;
+};
+std::vector<ObjectPlace> ObjectPlaces();
+void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer);
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.

@@ -1,9 +1,14 @@
 #include "ui_probe/ProbeScript.h"
 
+#include <memory>
 #include <sstream>
 
 #include "core/TextConversion.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDEscape.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
+#include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -14,6 +19,88 @@ namespace {
 
 UIPage* HudPage(KorvaneUI& ui) {
     return static_cast<UIPage*>(ui.FindUIObject("hud", UITypeId::Page));
+}
+
+std::vector<std::unique_ptr<HUDWindow>>& Windows() {
+    static std::vector<std::unique_ptr<HUDWindow>> windows;
+    return windows;
+}
+
+bool AddHudWindow(KorvaneUI& ui, std::istringstream& in, std::string& error) {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string colour;
+    if (!(in >> name >> x >> y >> w >> h >> colour) || colour.size() != 6) {
+        error = "hudwindow needs NAME X Y W H RRGGBB";
+        return false;
+    }
+    UIPage* hud = HudPage(ui);
+    if (hud == nullptr) {
+        error = "the markup has no hud page";
+        return false;
+    }
+    UIRef<UIPage> page = MakeUIRef<UIPage>();
+    page->SetName(name);
+    page->SetLocation(UIPoint(x, y));
+    page->SetSize(UIPoint(w, h));
+    (void)page->SetProperty("BackgroundColor", ToWideString("#" + colour));
+    (void)page->SetProperty("BackgroundOpacity", u"1");
+    (void)page->SetProperty("movable", u"true");
+    if (!hud->AddChild(page.Get())) {
+        error = "the hud page refused " + name;
+        return false;
+    }
+    auto window = std::make_unique<HUDWindow>();
+    if (!window->AttachWidget(page.Get())) {
+        error = "the window could not attach to " + name;
+        return false;
+    }
+    (void)window->SetVisible(true);
+    Windows().push_back(std::move(window));
+    return true;
+}
+
+// The HUD windows' commands: the HUD on the "hud" page, its escape menu,
+// one of its dialogs.
+bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
+                std::string& error) {
+    if (word == "hud") {
+        UIPage* page = HudPage(ui);
+        if (page == nullptr) {
+            error = "the markup has no hud page";
+            return false;
+        }
+        auto hud = std::make_unique<HUD>();
+        HUD* made = hud.get();
+        ui.SetHUD(std::move(hud));
+        made->AttachPage(page);
+        return true;
+    }
+    HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());
+    if (hud == nullptr) {
+        error = word + " needs the hud command first";
+        return false;
+    }
+    if (word == "escape") {
+        if (hud->GetEscapeMenu() == nullptr) {
+            error = "the hud page has no EscapeMenu";
+            return false;
+        }
+        (void)hud->GetEscapeMenu()->SetVisible(true);
+        return true;
+    }
+    std::string kind;
+    if (!(in >> kind) || (kind != "ok" && kind != "okcancel")) {
+        error = "huddialog needs ok or okcancel";
+        return false;
+    }
+    HUDDialog* dialog = hud->CreateDialog(kind == "okcancel");
+    if (dialog == nullptr) {
+        error = "the hud page has no dialog template";
+        return false;
+    }
+    (void)dialog->SetVisible(true);
+    return true;
 }
 
 }  // namespace
@@ -99,6 +186,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             error = "no property " + path;
             return false;
         }
+    } else if (word == "hud" || word == "escape" || word == "huddialog") {
+        return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {
@@ -106,6 +195,19 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             return false;
         }
         ui.SetMousePosition(x, y);
+    } else if (word == "dialog") {
+        int flags = 0;
+        std::string text;
+        if (!(in >> flags) || !std::getline(in >> std::ws, text)) {
+            error = "dialog needs FLAGS TEXT";
+            return false;
+        }
+        if (!ui.ShowMessageDialog(flags, text.c_str(), nullptr, nullptr, {})) {
+            error = "no dialog for flags " + std::to_string(flags);
+            return false;
+        }
+    } else if (word == "hudwindow") {
+        return AddHudWindow(ui, in, error);
     } else {
         error = "unknown command " + word;
         return false;
@@ -123,6 +225,10 @@ bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error) {
         }
     }
     return true;
+}
+
+void ReleaseWindows() {
+    Windows().clear();
 }
 
 }  // namespace ui_probe

@@ -20,10 +20,20 @@ namespace ui_probe {
 //   set PATH VALUE                a property under the root page
 //   weather X Y W H OFFX OFFY     a weather overlay on "hud" with a cloud layer
 //   mouse X Y                     the UI's mouse position
+//   dialog FLAGS TEXT             a standard dialog (flags as ShowMessageDialog
+//                                 takes them), its buttons hiding it
+//   hudwindow NAME X Y W H RRGGBB a movable game-screen window of that colour
+//                                 on "hud", kept in the layout file
+//   hud                           the HUD attached to the "hud" page
+//   escape                        the HUD's escape menu shown
+//   huddialog ok|okcancel         a HUD dialog of that template shown
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);
 // Every line of the text; stops at the first bad one (its number in error).
 [[nodiscard]] bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error);
+// Lets go of the windows the script made (each writes its layout when it
+// must), before the module goes.
+void ReleaseWindows();
 
 }  // namespace ui_probe

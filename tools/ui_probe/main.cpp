@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "core/LogDeviceManager.h"
 #include "core/StringRef.h"
@@ -124,6 +125,9 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
     }
     int status = 0;
     {
+        // The console the markup's scripts run their commands on, as in the
+        // program ("ui_hidedialog" of a dialog's buttons among them).
+        CommandParser console;
         UIManager* manager = UIManager::GetInstance();
         manager->SetScreenSize(kWidth, kHeight);
         PictureCanvases pictures(*device);
@@ -167,6 +171,7 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
                 status = 1;
             }
         }
+        ui_probe::ReleaseWindows();
         manager->RemoveCanvasFactory(&pictures);
     }
     UIManager::DestroyInstance();

@@ -15,6 +15,7 @@ void CollisionSystem::Announce() {
     if (engine == nullptr) {
         return;
     }
+    ++mAnnouncements;
     if (!mSingleTree.IsNull()) {
         (void)engine->SetUniverse(mWorldName.c_str(), mSphereFactory, {}, mSingleTree, mThirdTree);
     } else {

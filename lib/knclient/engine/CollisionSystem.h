@@ -37,6 +37,8 @@ public:
     // The map's name for the world announcements.
     void SetWorldName(StringRef name) { mWorldName = name; }
     StringRef GetWorldName() const { return mWorldName; }
+    // How often the world was announced to the engine (`SetUniverse`).
+    uint32_t GetAnnouncements() const { return mAnnouncements; }
     // Where the second tree is published as the process-wide terrain tree
     // (the world's TerrainQuadTree::Set, installed by the engine front; the
     // world sits beside this target, not below it).
@@ -97,4 +99,5 @@ private:
     TerrainTreeSink mTerrainTreeSink = nullptr;
     std::vector<GroundTriangle>* mOutput = nullptr;
     std::vector<GroundTriangle> mQueryList;
+    uint32_t mAnnouncements = 0;
 };

@@ -140,6 +140,11 @@ public:
     size_t GetSoundCount() const { return soundCount_; }
     size_t GetPoseCount() const { return poseCount_; }
     size_t GetReleaseCount() const { return releaseCount_; }
+    // The queued records in order (index below the kind's count).
+    const AnimationRequest& GetAnimation(size_t index) const { return arrays_->animations[index]; }
+    const EffectCreateRequest& GetCreation(size_t index) const { return arrays_->creations[index]; }
+    const SoundRequest& GetSound(size_t index) const { return arrays_->sounds[index]; }
+    const ReleaseRequest& GetRelease(size_t index) const { return arrays_->releases[index]; }
 
 private:
     // Every record lives here from construction on; nothing is allocated after.

@@ -72,7 +72,10 @@ public:
     virtual void SetOutdoors(bool outdoors) { (void)outdoors; }
     virtual void DrawPrecipitation(const Vector3d& eye, float dt) { (void)eye, (void)dt; }
     // The warp-gate marker set.
-    virtual bool HasWarpgateMarker(int32_t id) const { (void)id; return false; }
+    virtual bool HasWarpgateMarker(int32_t id) const {
+        (void)id;
+        return false;
+    }
     virtual void AddWarpgateMarker(int32_t id, const Vector3d& position, int32_t kind,
                                    float scale) {
         (void)id, (void)position, (void)kind, (void)scale;
@@ -83,7 +86,8 @@ public:
     // The ground cover of the map: made at the first stage of a non-cavern
     // map, deleted at every load and device reset.
     virtual void CreateDetailFlora() {}
-    virtual void LoadDetailFloraForMap() {}
+    // waterLevel: the map's base height; no cover grows below it.
+    virtual void LoadDetailFloraForMap(float waterLevel) { (void)waterLevel; }
     virtual void DeleteDetailFlora() {}
     virtual bool HasDetailFlora() const { return false; }
     virtual void UpdateDetailFlora(const Vector3d& eye) { (void)eye; }
@@ -168,6 +172,9 @@ public:
     // The view the next world draw takes (the game's camera).
     void CommitView(const Vector3d& eye, const Vector3d& target, const Vector3d& up);
     void ClearView() { mCommitted = false; }
+    // Where the overview stands and what it looks at; false without a map
+    // manager.
+    bool GetOverviewView(Vector3d& eye, Vector3d& target) const;
 
     // --- Commands and small services (KorvaneEngineCommands.cpp).
     int FilterKeyDown(int key);
@@ -185,6 +192,13 @@ public:
     // --- State the session, loading screen and tests read.
     bool IsLoading() const { return mLoading; }
     bool IsMapLoaded() const { return mMapLoadFinished; }
+    // What the last per-frame step reported (running: a stage ran).
+    struct LoadReport {
+        bool running = false;
+        int32_t percent = 0;
+        std::string caption;
+    };
+    const LoadReport& GetLastLoadReport() const { return mLastStep; }
     bool AreTextureSetsCached() const { return mTextureSetsCached; }
     bool AreObjectsCached() const { return mObjectsCached; }
     bool AreAvatarsCached() const { return mAvatarsCached; }
@@ -337,6 +351,7 @@ private:
     std::function<void(StringRef)> mMapLoadedListener;
     std::function<void(StringRef, const std::string&)> mMapFailedListener;
     bool mLoading = false;
+    LoadReport mLastStep;
     int32_t mDomeCount = 0;
     Resource* mRecords = nullptr;
     // The map command's own spelling of the name it is loading.

@@ -322,11 +322,22 @@ void KorvaneEngine::CommitView(const Vector3d& eye, const Vector3d& target, cons
     mCommitted = true;
 }
 
+bool KorvaneEngine::GetOverviewView(Vector3d& eye, Vector3d& target) const {
+    if (mMapManager == nullptr) {
+        return false;
+    }
+    const Vector3d& origin = mMapManager->GetGenericOrigin();
+    eye = origin + kOverviewOffset;
+    target = origin + kOverviewTarget;
+    return true;
+}
+
 bool KorvaneEngine::DrawWorld(float dt) {
-    if (!mCommitted && mMapManager != nullptr) {
+    Vector3d eye;
+    Vector3d target;
+    if (!mCommitted && GetOverviewView(eye, target)) {
         // Without the game's camera the overview above the map stands in.
-        const Vector3d& origin = mMapManager->GetGenericOrigin();
-        CommitView(origin + kOverviewOffset, origin + kOverviewTarget, Vector3d(0, 0, 1));
+        CommitView(eye, target, Vector3d(0, 0, 1));
         mCommitted = false;
     }
     DrawWorld(mProgramView, dt);
@@ -336,8 +347,7 @@ bool KorvaneEngine::DrawWorld(float dt) {
 bool KorvaneEngine::IsWorldReady() const {
     // A generic map may be complete after the load's first step; it is
     // drawn once the load has been seen to its end.
-    return mMapManager != nullptr && mMapManager->GetStage() == MapManager::kComplete &&
-           !mLoading;
+    return mMapManager != nullptr && mMapManager->GetStage() == MapManager::kComplete && !mLoading;
 }
 
 bool KorvaneEngine::FinishWorldDraw(float dt) {

@@ -254,11 +254,16 @@ bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
 
 void KorvaneEngine::Update() {
     if (!mLoading) {
+        mLastStep.running = false;
         return;
     }
     int32_t percent = 0;
     std::string caption;
-    if (LoadStep(percent, caption) || !mMapLoadFinished) {
+    const bool running = LoadStep(percent, caption);
+    // The loading screen reads this step's report: a second step from
+    // there would run the load ahead of this turn and end it unannounced.
+    mLastStep = LoadReport{running, percent, caption};
+    if (running || !mMapLoadFinished) {
         return;
     }
     klog::Info("KorvaneEngine", "Update", "Map '%s' loaded", mMapManager->GetMapName().c_str());
@@ -269,6 +274,7 @@ void KorvaneEngine::Update() {
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (stage == kStageTreesExist) {
+        Note("mapload begin");
         klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
         CollisionSystem& collision = CollisionSystem::Instance();
         if (!IsTiledMap()) {
@@ -287,13 +293,14 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Web");
             mSurroundings->CreateDetailFlora();
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Flora");
-            mSurroundings->LoadDetailFloraForMap();
+            mSurroundings->LoadDetailFloraForMap(GetMapBaseHeight());
         }
         return;
     }
     if (stage != kStageComplete) {
         return;
     }
+    Note("mapload complete");
     klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ClientSettings& settings = ClientSettings::Instance();

@@ -100,12 +100,10 @@ void WeatherSurroundings::CreateDetailFlora() {
     mFlora = std::make_unique<DetailFlora>(*engine, *mPool);
 }
 
-void WeatherSurroundings::LoadDetailFloraForMap() {
+void WeatherSurroundings::LoadDetailFloraForMap(float waterLevel) {
     if (mFlora != nullptr) {
         // No cover grows below the map's water.
-        if (const KorvaneEngine* front = KorvaneEngine::Instance()) {
-            mFlora->SetWaterLevel(front->GetMapBaseHeight());
-        }
+        mFlora->SetWaterLevel(waterLevel);
         mFlora->LoadForMap();
     }
 }

@@ -31,7 +31,7 @@ public:
     void ClearWarpgateMarkers() override;
     void DrawWarpgateGroundEffects(float dt) override;
     void CreateDetailFlora() override;
-    void LoadDetailFloraForMap() override;
+    void LoadDetailFloraForMap(float waterLevel) override;
     void DeleteDetailFlora() override;
     bool HasDetailFlora() const override { return mFlora != nullptr; }
     void UpdateDetailFlora(const Vector3d& eye) override;

@@ -13,6 +13,7 @@
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knclient/game/ClientObjectFlags.h"
+#include "knclient/physics/PhysicsOwner.h"
 #include "knobjects/shared/avatar/MovementController.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -97,7 +98,10 @@ protected:
 //   SyncMeshToGameObject -> Render, ProcessAnimations -> AdvanceAnimation,
 //   WantsClockUpdates -> IsAlwaysTicked, SubclassHook1 -> OnPhysicsStepBegin,
 //   SubclassHook2 -> OnPhysicsStepEnd.
-class ClientGameObject : public GameObjectObserver,
+// The physics owner role is the first base, so that the opaque owner of a
+// fixed model (a client object's address) is also its PhysicsOwner.
+class ClientGameObject : public PhysicsOwner,
+                         public GameObjectObserver,
                          public ClockObserver,
                          public KorvaneSearch,
                          public TimedEventCallbackInterface,
@@ -261,6 +265,43 @@ public:
     virtual bool SkipsMotionController() const { return false; }
     virtual void SetDrawMeshes(bool on) { mFlags.Set(Flag::kDrawMeshes, on); }
     virtual bool GetDrawMeshes() const { return mFlags.Test(Flag::kDrawMeshes); }
+
+    // --- the physics owner role (what the object physics reads and tells) ---------
+    Kind GetPhysicsOwnerKind() const override;
+    const char* GetPhysicsOwnerClassName() const override;
+    bool GetSharedPosition(Vector3d& out) const override;
+    bool GetSharedOrientation(int32_t out[3]) const override;
+    void SetOrientation(const int32_t angles[3]) override;
+    void SetBonePositions(const std::vector<int32_t>& positionBones,
+                          const std::vector<Vector3d>& positions,
+                          const std::vector<int32_t>& rotationBones,
+                          const std::vector<Quaternion>& rotations) override;
+    bool IsLocallyDriven() override;
+    Physics_C* GetOwnPhysics() override { return mPhysics; }
+    void CreateOwnPhysics() override { CreatePhysics(); }
+    PhysicsOwner* GetRootOwner() override;
+    PhysicsOwner* GetContainerOwner() override;
+    bool HasNoPhysicsFlag() override { return !WantsPhysics(); }
+    float GetPhysicsRadius() override;
+    float GetPropertiesRadius() override;
+    Vector3d GetSphereOffset() override;
+    bool HandlesContacts() override { return WantsPhysics(); }
+    void BeforePhysicsStep() override { OnPhysicsStepBegin(); }
+    void AfterPhysicsStep() override { OnPhysicsStepEnd(); }
+    void ResetCollisionImpulses() override { ZeroContactSums(); }
+    void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                        const Vector3d& velocity1, const Vector3d& velocity2,
+                        const Vector3d& normal, const Vector3d& position, int32_t user) override;
+    void OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
+                         const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
+                         int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
+                         int32_t ownAggregate, int32_t otherAggregate) override;
+    bool IsSettling() override { return mFlags.Test(Flag::kSettling); }
+    Vector3d GetCollisionImpulseSum() override { return mWorldContact.impulseSum; }
+    bool TestClientFlag(int32_t bit) override {
+        return bit >= 0 && mFlags.Test(static_cast<uint32_t>(bit));
+    }
+    bool IsExpired() override;
 
     // --- interface subobjects ---------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override { Notify(message); }

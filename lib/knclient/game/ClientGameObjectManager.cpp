@@ -11,6 +11,7 @@
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientRecordClasses.h"
 #include "knclient/world/engine/WorldEngineThunk.h"
+#include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -239,6 +240,21 @@ void ClientGameObjectManager::OnObjectTurned(GameObject* object) {
     if (ClientGameObject* client = ClientGameObject::Of(object)) {
         client->OnOrientationChanged();
     }
+}
+
+Armor* ClientGameObjectManager::CreateArmorRecord(StringRef typeName) {
+    ClientObjectRegistry::ArmorConstructor construct = ClientObjectRegistry::Instance().FindArmor();
+    if (construct == nullptr) {
+        return GameObjectManager::CreateArmorRecord(typeName);
+    }
+    ArmorProperties* record = GetArmorProperties(typeName);
+    return record != nullptr ? construct(record) : nullptr;
+}
+
+void ClientGameObjectManager::DestroyArmorRecord(Armor* record) {
+    // Records from the armour row are owned by their avatar until it gives
+    // them back here.
+    std::unique_ptr<Armor> owned(record);
 }
 
 void ClientGameObjectManager::ReleaseObject(GameObject* object) {

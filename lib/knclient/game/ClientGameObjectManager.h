@@ -129,6 +129,11 @@ public:
     // The shared object's setters tell its client half.
     void OnObjectMoved(GameObject* object) override;
     void OnObjectTurned(GameObject* object) override;
+    // The client twin of the type's armour record through the registry's
+    // armour row (CreateArmor); null without a record or a row.
+    Armor* CreateArmorRecord(StringRef typeName) override;
+    void DestroyArmorRecord(Armor* record) override;
+    Armor* CreateArmor(StringRef typeName) { return CreateArmorRecord(typeName); }
 
     // --- client objects -----------------------------------------------------------
     ClientObjectServices& GetServices() { return mServices; }

@@ -16,6 +16,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -321,11 +322,10 @@ void ClientGameObject::CreatePhysics() {
     if (physics == nullptr || mPhysics != nullptr) {
         return;
     }
-    // The instance takes this object as owner through the physics library's
-    // owner roles; until those exist the velocity stays on the object.
     Physics_C* instance = physics->CreatePhysics(GetMeshSequence(0), GetPhysicsModelName());
     if (instance != nullptr) {
         mPhysics = instance;
+        instance->SetOwner(this);
         StartSettleTimer(RunSettleTest());
     }
     OnPhysicsCreated();

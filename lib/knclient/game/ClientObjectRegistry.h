@@ -5,6 +5,8 @@
 
 #include "knobjects/shared/registry/GameObjectPool.h"
 
+class Armor;
+class ArmorProperties;
 class ClientGameObject;
 class ClientGameObjectProperties;
 class GameObject;
@@ -32,6 +34,13 @@ public:
     ClientGameObject* Construct(int32_t clientClassId, void* memory, GameObject* object,
                                 ClientGameObjectProperties* record);
 
+    // The armour row: the client twin of the exosuit record, made on a type's
+    // armour record (the manager's CreateArmorRecord).  Without one the
+    // manager makes no armour records.
+    using ArmorConstructor = Armor* (*)(ArmorProperties* record);
+    void RegisterArmor(ArmorConstructor constructor) { mArmorConstructor = constructor; }
+    [[nodiscard]] ArmorConstructor FindArmor() const { return mArmorConstructor; }
+
     // The one-line constructor of a client class T taking (object, record);
     // every client class checks that it fits its half of the block.
     template <class T>
@@ -44,4 +53,5 @@ public:
 private:
     std::map<int32_t, Constructor> mConstructors;
     std::set<int32_t> mLoggedFallbacks;
+    ArmorConstructor mArmorConstructor = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "knclient/game/ClientSessions.h"
 
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
@@ -136,6 +137,11 @@ bool ClientSessions::HasPlayer() const {
     return game != nullptr && game->GetPlayerObject() != nullptr;
 }
 
+bool ClientSessions::IsOfflineGame() const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+}
+
 KorvaneUISessions::ControlState ClientSessions::GetControlState() const {
     ControlState state;
     state.hasPlayer = HasPlayer();
@@ -147,4 +153,50 @@ void ClientSessions::ApplyJoystickMode(int32_t mode) {
     if (Settings* settings = Settings::PeekInstance()) {
         settings->ApplyJoystickMode();
     }
+}
+
+void ClientSessions::ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
+    CameraManager& camera = mView.GetCamera();
+    switch (camera.GetMode()) {
+        case CameraManager::kFree:
+            camera.OnMouseMove(x, y);
+            if ((buttons & 0x1) != 0) {
+                (void)camera.HandleFreeCameraKey(CameraManager::kKeyForward);
+            }
+            if ((buttons & 0x2) != 0) {
+                (void)camera.HandleFreeCameraKey(CameraManager::kKeyBack);
+            }
+            break;
+        case CameraManager::kFixed:
+            camera.OnMouseMove(x, y);
+            break;
+        case CameraManager::kOrbit:
+            if ((buttons & 0x2) != 0) {
+                camera.OnMouseMove(x, -y);
+            }
+            break;
+        default:
+            // The player's own mouse look comes with its client avatar.
+            break;
+    }
+}
+
+int32_t ClientSessions::OfferCameraKey(int32_t key) {
+    return mView.GetCamera().HandleFreeCameraKey(key);
+}
+
+bool ClientSessions::OfferCameraCharacter(uint32_t character) {
+    if (character > 0x7F || !IsFreeCamera()) {
+        return false;
+    }
+    return mView.GetCamera().HandleFreeCameraKey(static_cast<int32_t>(character)) == 0;
+}
+
+bool ClientSessions::IsFreeCamera() const {
+    return mView.GetCamera().GetMode() == CameraManager::kFree;
+}
+
+float ClientSessions::GetFrameRate() const {
+    const engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    return engine != nullptr ? engine->GetFrameRate() : 0.0f;
 }

@@ -37,9 +37,20 @@ public:
     void SendGenericAction30() override;
     void ReceiveReplayedPacket(const uint8_t* data, size_t length) override;
     bool HasPlayer() const override;
+    // The game's offline bit: no world server behind it.
+    bool IsOfflineGame() const override;
     ControlState GetControlState() const override;
     // The options' joystick profiles for the new control mode.
     void ApplyJoystickMode(int32_t mode) override;
+    // The game's mouse and the free camera's keys reach the view's camera
+    // manager: in the free mode the camera turns and the first two buttons
+    // fly it forward and back, the fixed camera turns, the orbit turns while
+    // the second button is held.
+    void ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) override;
+    int32_t OfferCameraKey(int32_t key) override;
+    bool OfferCameraCharacter(uint32_t character) override;
+    bool IsFreeCamera() const override;
+    float GetFrameRate() const override;
 
     KorvaneComm& GetWorld() { return *mWorld; }
     GameView& GetView() { return mView; }

@@ -11,6 +11,7 @@
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
+#include "knclient/ui/TransientObject.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
@@ -31,6 +32,10 @@ void EngineWorldHost::SetWeatherIndoors(bool indoors) {
 
 void EngineWorldHost::ResetWeather() {
     (weather_ != nullptr ? *weather_ : Weather::GetInstance()).Stop();
+}
+
+void EngineWorldHost::ExpireTransientObjects() {
+    TransientObject::ProcessExpired();
 }
 
 void EngineWorldHost::FlushDeferredCommands() {

@@ -38,6 +38,8 @@ public:
     void ResetDeployables() override;
     // The engine's eye and the unit direction to its target.
     bool GetCameraPose(Vector3d& position, Vector3d& forward) override;
+    // The frame's expiry of the overlay's timed objects.
+    void ExpireTransientObjects() override;
     // The frame's physics step: the physics factory the game session took
     // (none before it exists).
     void StepPhysics(float dt) override;

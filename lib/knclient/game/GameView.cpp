@@ -6,6 +6,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SpectatorCamera.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -17,6 +18,51 @@ GameView::~GameView() = default;
 void GameView::Release() {
     mCamera = std::make_unique<CameraManager>();
     mAttached = false;
+    mSpectating = false;
+    if (mSpectator != nullptr) {
+        mSpectator->Unplace();
+    }
+}
+
+void GameView::EnableSpectator(bool on) {
+    if (on && mSpectator == nullptr) {
+        mSpectator = std::make_unique<SpectatorCamera>();
+    } else if (!on && mSpectator != nullptr) {
+        if (mSpectating) {
+            mCamera->SetFreeCamera(nullptr);
+            (void)mCamera->SetMode(CameraManager::kFirstPerson);
+        }
+        mSpectating = false;
+        mSpectator.reset();
+    }
+}
+
+bool GameView::UpdateSpectator(bool hasPlayer, const KorvaneEngine* front) {
+    if (mSpectator == nullptr) {
+        return false;
+    }
+    if (hasPlayer) {
+        // The player's eyes take over.
+        if (mSpectating) {
+            mCamera->SetFreeCamera(nullptr);
+            (void)mCamera->SetMode(CameraManager::kFirstPerson);
+            mSpectating = false;
+        }
+        mSpectator->Unplace();
+        return false;
+    }
+    if (!mSpectating) {
+        Vector3d eye;
+        Vector3d target;
+        if (front == nullptr || !front->IsWorldReady() || !front->GetOverviewView(eye, target)) {
+            return false;
+        }
+        mSpectator->LookFrom(eye, target);
+        mCamera->SetFreeCamera(mSpectator.get());
+        (void)mCamera->SetMode(CameraManager::kFree);
+        mSpectating = true;
+    }
+    return true;
 }
 
 void GameView::Attach(KorvaneGame& game) {
@@ -60,6 +106,7 @@ bool GameView::Draw(float dt, KorvaneGame* game) {
     }
     Attach(*game);
     const bool hasPlayer = game->GetPlayerObject() != nullptr;
+    const bool spectating = UpdateSpectator(hasPlayer, front);
     PlaceCamera(*game, dt);
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     mLocation = engine != nullptr ? engine->GetLocationId(mEye) : kOutside;
@@ -73,8 +120,9 @@ bool GameView::Draw(float dt, KorvaneGame* game) {
     bool loadingPage = true;
     if (front != nullptr) {
         front->SetListenerSound(frontDraws ? mSound : nullptr);
-        // Without a player the overview above the map stays the view.
-        if (hasPlayer) {
+        // Without a player the overview above the map stays the view, unless
+        // the spectator flies from it.
+        if (hasPlayer || spectating) {
             front->CommitView(mEye, mLookPoint, Vector3d(0, 0, 1));
         } else {
             front->ClearView();

@@ -371,6 +371,22 @@ uint32_t KorvaneGame::GetDebugFlags() {
     return ClientSettings::Instance().debugFlags;
 }
 
+PhysicsOwner* KorvaneGame::GetPhysicsPlayer() {
+    return mPlayerObject != nullptr ? ClientGameObject::Of(mPlayerObject) : nullptr;
+}
+
+void KorvaneGame::FindOwnersInRadius(const Vector3d& center, float radius,
+                                     std::vector<PhysicsOwner*>& out) {
+    if (!mOwnedObjects || mObjectManager != mOwnedObjects.get()) {
+        return;
+    }
+    // Type mask 4099: the kinds of objects that carry physics.
+    constexpr uint32_t kPhysicsTypes = 4099;
+    std::vector<ClientGameObject*> found;
+    (void)mOwnedObjects->FindObjectsInRadius(center, radius, found, kPhysicsTypes);
+    out.insert(out.end(), found.begin(), found.end());
+}
+
 GameProperties* KorvaneGame::GetGameProperties() const {
     return mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
 }

@@ -248,8 +248,11 @@ public:
     uint16_t GetPlayerDomeGuid() const { return mPlayerDomeGuid; }
     void SetPlayerDomeGuid(uint16_t guid) { mPlayerDomeGuid = guid; }
     // --- PhysicsSession: what the physics step reads of the session -----------
-    // The player's client object reaches the physics once client objects
-    // answer the physics owner role; until then there is none.
+    // The player's client object (null before one exists) and the client
+    // objects of the sphere packs around a point.
+    PhysicsOwner* GetPhysicsPlayer() override;
+    void FindOwnersInRadius(const Vector3d& center, float radius,
+                            std::vector<PhysicsOwner*>& out) override;
     bool HasObjectManager() override { return mObjectManager != nullptr; }
     bool IsDeveloperSwitchOn() override { return TestStateBit(kBitOffline); }
     uint32_t GetDebugFlags() override;

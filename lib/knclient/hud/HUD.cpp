@@ -2,7 +2,11 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDEscape.h"
 #include "knclient/hud/HUDMinimizeOverlay.h"
+#include "knclient/hud/HUDView.h"
+#include "knclient/hud/IMEPage.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 
@@ -15,9 +19,13 @@ constexpr size_t kKeptChatLines = 200;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUD::HUD() = default;
+HUD::HUD() : mEscapeLinks(std::make_unique<HUDEscapeLinks>()) {}
 
 HUD::~HUD() {
+    DestroyViews();
+    DestroyDialogs();
+    mEscape.reset();
+    mIMEPage.reset();
     // Taken out first: a window detaching from the bar must not find it
     // half destroyed.
     std::unique_ptr<HUDMinimizeOverlay> bar = std::move(mMinimizeBar);
@@ -32,9 +40,29 @@ void HUD::AttachPage(UIPage* page) {
     mMinimizeBar = std::make_unique<HUDMinimizeOverlay>();
     UIBaseObject* minimize = page->GetObjectFromPathTyped("Minimize", UITypeId::Page);
     (void)mMinimizeBar->AttachWidget(static_cast<UIWidget*>(minimize));
+    if (auto* escape =
+            static_cast<UIWidget*>(page->GetObjectFromPathTyped("EscapeMenu", UITypeId::Page))) {
+        mEscape = std::make_unique<HUDEscape>();
+        mEscape->SetLinks(*mEscapeLinks);
+        (void)mEscape->AttachWidget(escape);
+    }
+    mIMEPage = std::make_unique<IMEPage>();
+    (void)mIMEPage->AttachWidget(
+        static_cast<UIWidget*>(page->GetObjectFromPathTyped("IME", UITypeId::Page)));
+}
+
+void HUD::SetEscapeLinks(const HUDEscapeLinks& links) {
+    *mEscapeLinks = links;
+    if (mEscape != nullptr) {
+        mEscape->SetLinks(links);
+    }
 }
 
 void HUD::DetachPage() {
+    DestroyViews();
+    DestroyDialogs();
+    mEscape.reset();
+    mIMEPage.reset();
     std::unique_ptr<HUDMinimizeOverlay> bar = std::move(mMinimizeBar);
     bar.reset();
     KorvaneUIHud::DetachPage();
@@ -55,16 +83,14 @@ void HUD::PrintChatLine(const std::string& text) {
 void HUD::Refresh(int32_t width, int32_t height) {
     HUDWindow::SetWindowArea(UIRect(0, 0, width, height));
     HUDWindow::RepositionAll();
+    if (mIMEPage != nullptr) {
+        mIMEPage->OnLayoutRefresh();
+    }
 }
 
 void HUD::CaptureMouseCursor() {
     SetWantsInput("Mouse");
     SetShowCursor(true);
-}
-
-void HUD::ReleaseMouseCursor(bool force) {
-    (void)force;
-    SetShowCursor(false);
 }
 
 void HUD::SetShowCursor(bool show) {

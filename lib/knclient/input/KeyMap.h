@@ -60,6 +60,11 @@ public:
     void OnKeyUp(uint32_t code);
     void EndFrame();
     void ResetState();
+    // The action states alone: the keys stay held.
+    void ClearActions() {
+        mActiveNow = 0;
+        mActiveBefore = 0;
+    }
     void ClearKeys() { mKeysDown.reset(); }
     void Update();
     bool IsActionActive(int32_t action) const;

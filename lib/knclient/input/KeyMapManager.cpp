@@ -91,7 +91,7 @@ bool KeyMapManager::GetSetDisplayName(int32_t set, std::string& key) {
 }
 
 uint32_t KeyMapManager::KeyCodeFromName(const std::string& chordText) const {
-    if (mPlayer == nullptr || mSets.empty()) {
+    if (ActivePlayer() == nullptr || mSets.empty()) {
         return 0;
     }
     uint16_t code = 0;
@@ -144,6 +144,12 @@ void KeyMapManager::EndFrame() {
     mModifiers = 0;
 }
 
+void KeyMapManager::ClearActions() {
+    for (auto& [set, map] : mSets) {
+        map->ClearActions();
+    }
+}
+
 void KeyMapManager::ResetAll() {
     for (auto& [set, map] : mSets) {
         map->ResetState();
@@ -153,10 +159,10 @@ void KeyMapManager::ResetAll() {
 
 template <class F>
 bool KeyMapManager::WalkActiveSets(F&& visit) const {
-    if (mPlayer == nullptr) {
+    if (ActivePlayer() == nullptr) {
         return false;
     }
-    const std::vector<int32_t>& sets = mPlayer->GetActiveKeyMapSets();
+    const std::vector<int32_t>& sets = ActivePlayer()->GetActiveKeyMapSets();
     for (size_t i = sets.size(); i-- > 0;) {
         KeyMap* map = GetKeyMap(sets[i]);
         if (map != nullptr && map->IsEnabled() && visit(*map, sets[i], i)) {
@@ -198,7 +204,7 @@ bool KeyMapManager::GetKeysForAction(int32_t action, std::vector<std::u16string>
 
 bool KeyMapManager::FindEventAction(uint32_t code, int32_t& action, int32_t& setFound,
                                     int32_t set) const {
-    if (mPlayer == nullptr) {
+    if (ActivePlayer() == nullptr) {
         return false;
     }
     if (set == -1) {
@@ -235,13 +241,13 @@ bool KeyMapManager::FindCommandForKey(uint32_t code, KeyEventLookup& press, int3
 
 bool KeyMapManager::FindAction(uint32_t code, int32_t& action, int32_t& setFound,
                                int32_t set) const {
-    if (mPlayer == nullptr) {
+    if (ActivePlayer() == nullptr) {
         return false;
     }
     if (set != -1) {
         return FindEventAction(code, action, setFound, set);
     }
-    const std::vector<int32_t>& sets = mPlayer->GetActiveKeyMapSets();
+    const std::vector<int32_t>& sets = ActivePlayer()->GetActiveKeyMapSets();
     bool decided = false;
     bool result = false;
     WalkActiveSets([&](const KeyMap& map, int32_t id, size_t index) {

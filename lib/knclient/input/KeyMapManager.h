@@ -89,9 +89,16 @@ public:
     bool FindCommandForKey(uint32_t code, KeyEventLookup& press, int32_t& action) const;
 
     // The player whose active sets are searched; a new player resets every
-    // set, none makes every query answer false.
+    // set, none leaves the default player's sets (without one every query
+    // answers false).
     void SetPlayer(const KeyMapPlayer* player);
     const KeyMapPlayer* GetPlayer() const { return mPlayer; }
+    // The sets that answer while no avatar is the player (a client that
+    // watches the world without one); null: none answer then.
+    void SetDefaultPlayer(const KeyMapPlayer* player) { mDefaultPlayer = player; }
+    const KeyMapPlayer* ActivePlayer() const {
+        return mPlayer != nullptr ? mPlayer : mDefaultPlayer;
+    }
     // The player died (code 44) or respawned (55): the key state is reset,
     // the player kept.
     void ResetForPlayerState();
@@ -141,6 +148,9 @@ public:
     void SubscribePlayerChanges() { Subscribe(); }
     KeyMap* FindKeyMap(int32_t set) const { return GetKeyMap(set); }
     void ClearActionStates() { ResetAll(); }
+    // Every set's action states, with the keys left held: what the free
+    // camera took this frame drives nothing else, and the keys fly it on.
+    void ClearActions();
 
 private:
     template <class F>
@@ -154,6 +164,7 @@ private:
     uint16_t mModifiers = 0;
     std::bitset<keycode::kCount> mKeysDown;
     const KeyMapPlayer* mPlayer = nullptr;
+    const KeyMapPlayer* mDefaultPlayer = nullptr;
     GameObject* mPlayerObject = nullptr;
     std::string mUserName = "user";
     bool mMerging = false;

@@ -7,6 +7,8 @@ void RegisterClientObjects(ClientObjectRegistry& registry) {
     RegisterAvatarObjects(registry);
     RegisterWeaponObjects(registry);
     RegisterVehicleObjects(registry);
+    RegisterBuildingObjects(registry);
+    RegisterItemObjects(registry);
 }
 
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {

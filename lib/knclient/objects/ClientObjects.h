@@ -15,3 +15,5 @@ std::unique_ptr<ClientObjectLink> MakeClientObjectLink();
 void RegisterAvatarObjects(ClientObjectRegistry& registry);
 void RegisterWeaponObjects(ClientObjectRegistry& registry);
 void RegisterVehicleObjects(ClientObjectRegistry& registry);
+void RegisterBuildingObjects(ClientObjectRegistry& registry);
+void RegisterItemObjects(ClientObjectRegistry& registry);

@@ -9,6 +9,7 @@
 #include "knclient/input/KeyChord.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KNUIModule.h"
+#include "knclient/ui/KorvaneUIScreens.h"
 #include "ui/UIEventCallback.h"
 #include "ui/UIRef.h"
 
@@ -39,7 +40,7 @@ struct MouseEvent;
 // KeyMapUI.cpp; key caps, rows and device pages in KeyMapUIPages.cpp;
 // loading, defaults, files and mouse options in KeyMapUIFiles.cpp; capture,
 // rebinding and deleting a binding in KeyMapUICapture.cpp.
-class KeyMapUI : public KNUIModule, public UIEventCallback {
+class KeyMapUI : public KNUIModule, public UIEventCallback, public KorvaneUIKeyEditor {
 public:
     static constexpr int32_t kSetCount = kKeyMapSetCount;
     static constexpr int32_t kJoystickTabs = 3;
@@ -93,6 +94,16 @@ public:
     void OnCaptureKeyUp(uint32_t code, uint16_t modifiers);
     void OnCaptureMouse(const MouseEvent& event);
     void OnCaptureJoystick(const JoystickValueRecord& event);
+    // The UI module's road to the same: the editor waits while it captures.
+    bool IsWaitingForInput() const override { return IsCapturing(); }
+    void OnKeyPressed(uint32_t code, uint16_t modifiers) override {
+        OnCaptureKeyDown(code, modifiers);
+    }
+    void OnKeyReleased(uint32_t code, uint16_t modifiers) override {
+        OnCaptureKeyUp(code, modifiers);
+    }
+    void OnMouseInput(const MouseEvent& event) override { OnCaptureMouse(event); }
+    void OnJoystickInput(const JoystickValueRecord& record) override { OnCaptureJoystick(record); }
 
     // Editing steps.
     void SelectSet(int32_t set);

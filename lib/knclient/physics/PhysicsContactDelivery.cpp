@@ -6,6 +6,7 @@
 
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/ModelUserData.h"
+#include "knclient/physics/PhysicsContactRules.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsOwner.h"
 #include "knclient/physics/PhysicsSession.h"
@@ -18,29 +19,23 @@ Vector3d KitToVector(const physkit::Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
+// The instance of a model; one whose release waits for the step's end is
+// no longer anyone's to hear of (its owner may be gone already).
 Physics_C* InstanceOf(const physkit::Model* model) {
     if (model == nullptr) {
         return nullptr;
     }
     const auto* data = static_cast<const ModelUserData*>(model->GetUserData());
-    return data != nullptr ? data->owner : nullptr;
+    Physics_C* instance = data != nullptr ? data->owner : nullptr;
+    const PhysicsFactory_C* factory = PhysicsFactory_C::Current();
+    if (instance != nullptr && factory != nullptr && factory->IsReleasePending(instance)) {
+        return nullptr;
+    }
+    return instance;
 }
 
 Vector3d BodyVelocity(const physkit::Body* body) {
     return body != nullptr ? KitToVector(body->GetLinearVelocity()) : Vector3d();
-}
-
-// Part flags 0x02 ground, 0x08 rear, 0x04 right, 0x400 feeler as bits 0-3.
-int32_t PartCode(const ModelPart* part) {
-    if (part == nullptr) {
-        return 0;
-    }
-    int32_t code = 0;
-    code |= (part->flags & ModelPart::kGroundContact) != 0 ? 1 : 0;
-    code |= (part->flags & ModelPart::kRear) != 0 ? 2 : 0;
-    code |= (part->flags & ModelPart::kRightSide) != 0 ? 4 : 0;
-    code |= (part->flags & ModelPart::kFeeler) != 0 ? 8 : 0;
-    return code;
 }
 
 bool IsSoldierLike(const PhysicsOwner* owner) {
@@ -131,10 +126,10 @@ void PhysicsFactory_C::DeliverContact(const physkit::Contact& contact, StaticMod
             }
         }
     }
-    owner->OnWorldContact(source != nullptr ? source->cookie : StringRef(), PartCode(source),
-                          deliveringFirst, BodyVelocity(contact.bodies[0]),
-                          BodyVelocity(contact.bodies[1]), KitToVector(contact.normal), KitToVector(contact.position),
-                          contact.user);
+    owner->OnWorldContact(source != nullptr ? source->cookie : StringRef(),
+                          contactrules::PartCode(source), deliveringFirst,
+                          BodyVelocity(contact.bodies[0]), BodyVelocity(contact.bodies[1]),
+                          KitToVector(contact.normal), KitToVector(contact.position), contact.user);
 }
 
 void PhysicsFactory_C::DeliverObjectContact(const physkit::Contact& contact, physkit::Model* first,
@@ -162,7 +157,7 @@ void PhysicsFactory_C::DeliverObjectContact(const physkit::Contact& contact, phy
     const Side* target = nullptr;
     const Side* other = nullptr;
     PhysicsOwner* container = player->GetContainerOwner();
-    if (container != nullptr && container->GetPhysicsOwnerKind() == PhysicsOwner::Kind::kVehicle) {
+    if (container != nullptr && PhysicsOwner::IsVehicleKind(container->GetPhysicsOwnerKind())) {
         if (container == a.owner) {
             target = &a, other = &b;
         } else if (container == b.owner) {
@@ -230,7 +225,7 @@ void PhysicsFactory_C::DeliverStaticContact(const physkit::Contact& contact, phy
     }
     PhysicsOwner* player = gameSession != nullptr ? gameSession->GetPhysicsPlayer() : nullptr;
     PhysicsOwner* vehicle = player != nullptr ? player->GetContainerOwner() : nullptr;
-    if (vehicle == nullptr || vehicle->GetPhysicsOwnerKind() != PhysicsOwner::Kind::kVehicle) {
+    if (vehicle == nullptr || !PhysicsOwner::IsVehicleKind(vehicle->GetPhysicsOwnerKind())) {
         return;
     }
     auto* recordOwner = static_cast<PhysicsOwner*>(record->owner);

@@ -7,7 +7,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
-class ClientForceDome;
+class BarrierTriangleSource;
 class ClientGameObject;
 class PhysicsSession;
 class Physics_C;
@@ -29,10 +29,11 @@ public:
     // A new dynamic instance of a model, null past the model budget or for a
     // name without share group.
     virtual Physics_C* CreatePhysics(engine3d::E3DHandle meshSequence, StringRef modelName) = 0;
-    // Fixed models of a placed object (first form) and their release.
+    // Fixed models of a placed object (first form) and their release; a
+    // force dome (type 11) hands its triangles to a triangle-soup primitive.
     virtual int32_t CreateFixedPhysics(StringRef modelName, const Vector3d& position,
                                        const int32_t angles[3], RecordList& out, int32_t type,
-                                       float sphereRadius, ClientForceDome* dome) = 0;
+                                       float sphereRadius, BarrierTriangleSource* dome) = 0;
     virtual void ReleaseFixedPhysics(RecordList& records) = 0;
     // Second form: deployed and parked objects.
     virtual int32_t CreateFixedPhysics(StringRef modelName, const Vector3d& position,

@@ -62,13 +62,7 @@ Physics_C* PhysicsFactory_C::CreatePhysics(engine3d::E3DHandle meshSequence, Str
     }
     instances.push_back(std::make_unique<Physics_C>());
     Physics_C* instance = instances.back().get();
-    SharedGeometrySet* set = FindGeometrySet(group);
-    if (set == nullptr) {
-        geometrySets.push_back(std::make_unique<SharedGeometrySet>(universe.get()));
-        set = geometrySets.back().get();
-        set->SetGroup(group);
-    }
-    set->AddUse();
+    (void)UseGeometrySet(group);
     (void)instance->Create(universe.get(), meshSequence, definition, modelName);
     // The terrain model the instance makes when it becomes active is counted
     // now, and group 0 holds two more.
@@ -81,11 +75,13 @@ void PhysicsFactory_C::ReleasePhysics(Physics_C* instance) {
         return;
     }
     if (stepping != 0) {
-        // The step still reads the instance; it goes when the step ends.
+        // The step still reads the instance; it goes when the step ends.  Its
+        // owner may not outlive the release, so it answers to no one now.
         if (std::find(deferredReleases.begin(), deferredReleases.end(), instance) ==
             deferredReleases.end()) {
             deferredReleases.push_back(instance);
         }
+        instance->SetOwner(nullptr);
         return;
     }
     DestroyInstanceNow(instance);

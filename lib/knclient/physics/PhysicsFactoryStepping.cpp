@@ -310,7 +310,8 @@ void PhysicsFactory_C::RunPreStepHooks() {
     // A hook may release an instance; the release waits, so the copy holds.
     const std::vector<Physics_C*> active = activeInstances;
     for (Physics_C* instance : active) {
-        PhysicsOwner* owner = instance->GetOwner();
+        // An instance whose release waits may have lost its owner already.
+        PhysicsOwner* owner = IsReleasePending(instance) ? nullptr : instance->GetOwner();
         if (owner == nullptr) {
             continue;
         }
@@ -372,7 +373,8 @@ void PhysicsFactory_C::RunPostStepHooks(int32_t subStep) {
                        (gameSession->GetDebugFlags() & kDebugTraceMotion) != 0 && PhysicsTraceOn();
     const std::vector<Physics_C*> active = activeInstances;
     for (Physics_C* instance : active) {
-        PhysicsOwner* owner = instance->GetOwner();
+        // An instance whose release waits may have lost its owner already.
+        PhysicsOwner* owner = IsReleasePending(instance) ? nullptr : instance->GetOwner();
         if (owner == nullptr) {
             continue;
         }

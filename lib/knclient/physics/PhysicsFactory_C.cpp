@@ -172,18 +172,6 @@ void PhysicsFactory_C::RunBatchFiles() {
     }
 }
 
-int PhysicsFactory_C::ContactCallback(physkit::Contact& contact, void* user) {
-    auto* factory = static_cast<PhysicsFactory_C*>(user);
-    // Until the game's contact rules decide, every contact is kept and
-    // recorded: the user value names the world side's element.
-    const int side = contact.bodies[0] == nullptr ? 0 : 1;
-    contact.user = contact.elements[side] >= 0 ? contact.elements[side] : 0;
-    factory->stepContacts.push_back(contact);
-    factory->stepContactStatics.push_back(nullptr);
-    factory->stepContactParts.push_back(nullptr);
-    return 1;
-}
-
 void PhysicsFactory_C::Reset() {
     if (playerZone != nullptr) {
         ReturnCollisionZone(playerZone);
@@ -236,11 +224,14 @@ void PhysicsFactory_C::DestroyFixedModel(StaticModelRecord* record, bool destroy
         universe->Remove(model);
         universe->DestroyModel(model);
         --modelCount;
-        if (destroyGeometry) {
-            if (geometry != nullptr) {
+        SharedGeometrySet* set = FindGeometrySet(record->shareGroup);
+        if (destroyGeometry || set == nullptr || !set->Holds(geometry)) {
+            // A geometry of no set (the second form's, a triangle list) is
+            // the model's own and goes with it.
+            if (geometry != nullptr && (set == nullptr || !set->Holds(geometry))) {
                 (void)universe->DestroyGeometry(geometry);
             }
-        } else if (SharedGeometrySet* set = FindGeometrySet(record->shareGroup)) {
+        } else {
             set->DropUse();
             if (set->GetUseCount() == 0) {
                 (void)DropGeometrySet(record->shareGroup);

@@ -13,6 +13,7 @@
 #include "platform/physkit/PhysKit.h"
 
 class ClientCollisionZone;
+class ModelPart;
 class PhysicsOwner;
 class PhysicsSession;
 
@@ -47,7 +48,7 @@ public:
     Physics_C* CreatePhysics(engine3d::E3DHandle meshSequence, StringRef modelName) override;
     int32_t CreateFixedPhysics(StringRef modelName, const Vector3d& position,
                                const int32_t angles[3], RecordList& out, int32_t type,
-                               float sphereRadius, ClientForceDome* dome) override;
+                               float sphereRadius, BarrierTriangleSource* dome) override;
     void ReleaseFixedPhysics(RecordList& records) override;
     int32_t CreateFixedPhysics(StringRef modelName, const Vector3d& position,
                                const int32_t angles[3], void* owner, RecordList& out) override;
@@ -137,6 +138,15 @@ public:
     void SelectMaterialInteraction(StringRef first, StringRef second);
     void SetSharesGeometry(bool on);
 
+    // Fixed models: the record transform of a primitive of a model placed at
+    // (position, angles); a share group's set with one use more; a static
+    // kit model in the space, frozen, counted against the model budget.
+    static void PlaceFixedPrimitive(const PhysicsPrimitiveDef& primitive, const Vector3d& position,
+                                    const int32_t angles[3], float* transform);
+    SharedGeometrySet* UseGeometrySet(int32_t group);
+    physkit::Model* AddStaticModel(physkit::Geometry* geometry, const physkit::Transform& world);
+    const std::vector<StaticModelRecord*>& StaticModels() const { return staticModels; }
+
     // Non-virtual queries.
     SharedGeometrySet* FindGeometrySet(int32_t shareGroup);
     bool DropGeometrySet(int32_t shareGroup);
@@ -193,6 +203,9 @@ public:
         stepContactStatics.push_back(record);
         stepContactParts.push_back(element);
     }
+    // The contact callback's decision on one contact of the kit step: true
+    // keeps it (and records it for delivery).  Public for the rule tests.
+    bool HandleContact(physkit::Contact& contact);
     // What the contact callback kept during the current step.
     const std::vector<physkit::Contact>& StepContacts() const { return stepContacts; }
 
@@ -202,6 +215,13 @@ private:
     void RegisterCommands();
     void RunBatchFiles();
     static int ContactCallback(physkit::Contact& contact, void* user);
+    // The callback's two branches: two instances, or an instance against a
+    // fixed model or the world (kind 0).
+    bool HandleInstanceContact(physkit::Contact& contact, Physics_C* a, Physics_C* b,
+                               float penetration);
+    bool HandleStaticContact(physkit::Contact& contact, physkit::Model* model, Physics_C* instance,
+                             int32_t side, int32_t kind, StaticModelRecord* record,
+                             float penetration, ModelPart*& element);
     void ExtendModelBounds(const PhysVec3& corner);
     // Dispatchers of the language, by what they act on.
     void HandleModelCommand(PhysCommand id, const ArgList& args);

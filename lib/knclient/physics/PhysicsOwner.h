@@ -25,7 +25,13 @@ public:
         kVehicle,        // type id 80
         kFlightVehicle,  // type id 29 (also answers the vehicle role)
         kShifter,        // type id 67
+        kHoverVehicle,   // type id 40 (also answers the vehicle role)
     };
+    // Type id 80 and the kinds built on it.
+    static bool IsVehicleKind(Kind kind) {
+        return kind == Kind::kVehicle || kind == Kind::kFlightVehicle ||
+               kind == Kind::kHoverVehicle || kind == Kind::kBattleFrame;
+    }
 
     // The collision-zone region the instance's zone gathers around the owner.
     struct ZoneRegion {
@@ -122,6 +128,19 @@ public:
             (void)ownAggregate, (void)otherAggregate;
     }
 
+    // --- What the contact rules read and tell every owner ------------------------------
+    // ClientGameObject::IsSettling: the settle timer runs; its instance's
+    // contacts with other instances are thrown away meanwhile.
+    virtual bool IsSettling() { return false; }
+    // A soldier's ground part pressed by something heavy (only soldiers act).
+    virtual void OnGroundPartContact() {}
+    // The world-contact sums ResetCollisionImpulses clears.
+    virtual Vector3d GetCollisionImpulseSum() { return Vector3d(); }
+    // The client-object flag word's bits (1: the soldier-vehicle rule applies).
+    virtual bool TestClientFlag(int32_t bit) { return (void)bit, false; }
+    // The shared object is gone or going.
+    virtual bool IsExpired() { return false; }
+
     // The roles of particular owner kinds; null for other owners.
     virtual PhysicsVehicleRole* AsPhysicsVehicle() { return nullptr; }
     virtual PhysicsAvatarRole* AsPhysicsAvatar() { return nullptr; }
@@ -152,6 +171,63 @@ public:
     virtual void ResetContactAccumulators() {}
     // Suspends the vehicle's own motion (contact rules of a blocked wheel).
     virtual void SuspendPhysics() {}
+
+    // --- The contact rules (every vehicle) ------------------------------------------------
+    // A contact with a fixed model of the kind at the position; true throws
+    // the contact away.
+    virtual bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) {
+        (void)position, (void)kind, (void)penetration;
+        return false;
+    }
+    // The ground contact's friction, secondary friction, slip and softness
+    // for the part (cookie, part code); false leaves the contact alone.
+    struct GroundContact {
+        float friction = 0;
+        float friction2 = 0;
+        float slip = 0;
+        float slip2 = 0;
+        float softness = 0;
+    };
+    virtual bool GetGroundContactParams(StringRef cookie, int32_t partCode, const Vector3d& normal,
+                                        GroundContact& params) {
+        (void)cookie, (void)partCode, (void)normal, (void)params;
+        return false;
+    }
+    // -1 while the vehicle is in none of its driving states.
+    virtual int32_t GetStateIndex() { return -1; }
+    // Tilted by at least the angle (16,384 units a turn).
+    virtual bool IsTiltedAtLeast(int32_t angle) { return (void)angle, false; }
+    virtual void SetTrackContactNormal(bool right, bool rear, const Vector3d& normal) {
+        (void)right, (void)rear, (void)normal;
+    }
+    virtual void SetThrottle(float value) { (void)value; }
+    virtual void SetSpeedOverride(float value) { (void)value; }
+    // The value SetTargetSpeed stored.
+    virtual float GetTargetSpeed() { return 0.0f; }
+
+    // --- Flight vehicles ---------------------------------------------------------------------
+    // A landing contact of an aggregate element; its answer is the rule's.
+    virtual bool OnLandingContact(bool groundPart, const Vector3d& position) {
+        (void)groundPart, (void)position;
+        return false;
+    }
+    // One of the two objects it carries.
+    virtual bool Carries(PhysicsOwner* object) { return (void)object, false; }
+    virtual int32_t GetVehicleTypeCode() { return 0; }
+
+    // --- Hover vehicles ----------------------------------------------------------------------
+    virtual Vector3d GetDesiredVelocity() { return Vector3d(); }
+    // The pad drive (mPadDrive) and its push along a contact normal.
+    virtual Vector3d GetPadDriveVector() { return Vector3d(); }
+    virtual Vector3d GetPadDrive(const Vector3d& normal) { return (void)normal, Vector3d(); }
+    virtual void SetThrottleTarget(float value) { (void)value; }
+
+    // --- Battle frames -----------------------------------------------------------------------
+    virtual void AddContactPush(const Vector3d& direction) { (void)direction; }
+    virtual void NoteLodestarPlatform() {}
+    virtual void NotePenetration(float sum) { (void)sum; }
+    // The frame flag word (0x20000: standing on a lodestar platform).
+    virtual void SetFrameFlag(uint32_t bits) { (void)bits; }
 };
 
 // What the physics reads of a soldier.
@@ -168,4 +244,19 @@ public:
         (void)part, (void)force;
         return false;
     }
+
+    // --- The contact rules -------------------------------------------------------------------
+    virtual bool CollidesWithWorld() { return true; }
+    virtual bool CollidesWithVehicles() { return true; }
+    virtual bool CollidesWithAvatars() { return true; }
+    virtual bool IsMountingVehicle(PhysicsOwner* vehicle) { return (void)vehicle, false; }
+    // A deployed vehicle's fixed model touched; true throws the contact away.
+    virtual bool OnDeployedVehicleContact(PhysicsOwner* owner) { return (void)owner, false; }
+    // Any other fixed model touched; true throws the contact away.
+    virtual bool OnAvatarStaticContact(const Vector3d& position, const Vector3d& normal,
+                                       int32_t kind, float penetration) {
+        (void)position, (void)normal, (void)kind, (void)penetration;
+        return false;
+    }
+    virtual float GetHealth() { return 100.0f; }
 };

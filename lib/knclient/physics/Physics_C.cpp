@@ -378,19 +378,3 @@ void Physics_C::RestoreDefaultOrientationConstraint() {
                          defaultOrientationStrengths.z);
 }
 
-// --- The map's gathered shapes: kept by the fixed models and stepping ---------------------
-
-void Physics_C::InsertNewCylindersIntoKarma() {}
-void Physics_C::InsertNewOBBsIntoKarma() {}
-void Physics_C::InsertNewSpheresIntoKarma() {}
-void Physics_C::RemoveStaleCylinders() {}
-void Physics_C::RemoveStaleOBBs() {}
-void Physics_C::RemoveStaleSpheres() {}
-void Physics_C::ReleaseStaticShapes() {
-    staticCylinders.clear();
-    staticBoxes.clear();
-    staticSpheres.clear();
-}
-void Physics_C::RefreshStaticShapes() {
-    UpdateTerrainTriangles();
-}

@@ -15,6 +15,12 @@ class PhysicsModelDef;
 class PhysicsPrimitiveDef;
 class SharedGeometrySet;
 struct ModelUserData;
+struct StaticModelRecord;
+namespace engine3d {
+struct CollisionBox;
+struct CollisionCylinder;
+struct CollisionSphere;
+}  // namespace engine3d
 struct Quaternion;
 
 // The triangles a barrier model collides with, as the force dome hands them
@@ -192,15 +198,17 @@ public:
     virtual int32_t CreateLandModelInfo(const Vector3d& position);
     virtual int32_t GetTerrainTriangleCount() { return terrainTriangleCount; }
 
-    // --- The map's gathered shapes around the instance (filled with the
-    // fixed models and stepping; until then they keep nothing) -----------------------
-    void InsertNewCylindersIntoKarma();
-    void InsertNewOBBsIntoKarma();
-    void InsertNewSpheresIntoKarma();
-    void RemoveStaleCylinders();
-    void RemoveStaleOBBs();
-    void RemoveStaleSpheres();
+    // --- The map's gathered shapes around the instance: static kit models
+    // of the collision zone's cylinders, boxes and spheres, each inserted
+    // once by shape id and removed once the zone stops reporting it ----------
+    int32_t InsertNewCylindersIntoKarma(const engine3d::CollisionCylinder* shapes, int32_t count);
+    int32_t InsertNewOBBsIntoKarma(const engine3d::CollisionBox* shapes, int32_t count);
+    int32_t InsertNewSpheresIntoKarma(const engine3d::CollisionSphere* shapes, int32_t count);
+    int32_t RemoveStaleCylinders(const engine3d::CollisionCylinder* shapes, int32_t count);
+    int32_t RemoveStaleOBBs(const engine3d::CollisionBox* shapes, int32_t count);
+    int32_t RemoveStaleSpheres(const engine3d::CollisionSphere* shapes, int32_t count);
     void ReleaseStaticShapes();
+    // The terrain triangles and the three kinds of shapes from the zone.
     void RefreshStaticShapes();
 
     // --- Non-virtual ------------------------------------------------------------------
@@ -290,9 +298,9 @@ public:
     engine3d::E3DHandle mesh;
     physkit::Constraint* rootJoint = nullptr;
     ClientCollisionZone* collisionZone = nullptr;
-    std::vector<int32_t> staticCylinders;
-    std::vector<int32_t> staticBoxes;
-    std::vector<int32_t> staticSpheres;
+    std::vector<StaticModelRecord*> staticCylinders;
+    std::vector<StaticModelRecord*> staticBoxes;
+    std::vector<StaticModelRecord*> staticSpheres;
     physkit::Model* terrainModel = nullptr;
     physkit::Geometry* terrainGeometry = nullptr;
     int32_t terrainTriangleCount = 0;

@@ -1,5 +1,6 @@
 #include "knclient/physics/SharedGeometrySet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physkit/PhysKit.h"
@@ -39,4 +40,9 @@ physkit::Geometry* SharedGeometrySet::Find(int32_t kind, float p1, float p2, flo
         }
     }
     return nullptr;
+}
+
+bool SharedGeometrySet::Holds(const physkit::Geometry* geometry) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return entry.geometry == geometry; });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void Add(physkit::Geometry* geometry, int32_t kind, float p1, float p2, float p3);
     // The first entry of the kind whose parameters each lie within 0.0001.
     physkit::Geometry* Find(int32_t kind, float p1, float p2, float p3) const;
+    // Whether the geometry is one of the set's.
+    bool Holds(const physkit::Geometry* geometry) const;
     void AddUse() { ++useCount_; }
     void DropUse() { --useCount_; }
     int32_t GetUseCount() const { return useCount_; }

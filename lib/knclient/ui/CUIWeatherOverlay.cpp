@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "knclient/engine/weather/Weather.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
 
@@ -101,10 +102,18 @@ UIColor ToColor(uint32_t argb) {
                    static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
 }
 
+// The overhead map window's weather layers, while it lives.
+UIWeatherMapLayers* gMapLayers = nullptr;
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
-CUIWeatherOverlay::~CUIWeatherOverlay() = default;
+CUIWeatherOverlay::~CUIWeatherOverlay() {
+    // The zone's markers go with the widget.
+    if (FILE_LOCAL::gMapLayers != nullptr) {
+        FILE_LOCAL::gMapLayers->ClearWeatherLayer(mZone);
+    }
+}
 
 UIRef<UIBaseObject> CUIWeatherOverlay::Clone() const {
     return MakeUIRef<CUIWeatherOverlay>();
@@ -201,10 +210,36 @@ void CUIWeatherOverlay::SetWind(float x, float y) {
     mWind[1] = y;
 }
 
+void CUIWeatherOverlay::SetMapLayers(UIWeatherMapLayers* layers) {
+    FILE_LOCAL::gMapLayers = layers;
+}
+
 void CUIWeatherOverlay::AddWeather(float x, float y, float severity, float size, int32_t mode) {
     if (mode != 0) {
-        // Map markers go to the overhead map window's weather layer, which
-        // does not exist yet: nothing to place them on.
+        // Map markers need no rectangle: they live in map units.
+        UIWeatherMapLayers* layers = FILE_LOCAL::gMapLayers;
+        if (layers == nullptr || !layers->HasWeatherLayer(mZone)) {
+            return;
+        }
+        const float b = size * 1408.0f + 640.0f;
+        UIWeatherMapMarker range;
+        range.position[0] = x * 8192.0f;
+        range.position[1] = 8192.0f - y * 8192.0f;
+        range.corners[0] = -b;
+        range.corners[1] = -b;
+        range.corners[2] = b;
+        range.corners[3] = b;
+        range.colour = SeverityColour(severity, 255);
+        layers->AddWeatherMarker(mZone, range);
+        UIWeatherMapMarker arrow = range;
+        arrow.arrow = true;
+        arrow.corners[0] = 0.0f;
+        arrow.corners[1] = b;
+        arrow.corners[2] = b;
+        arrow.corners[3] = 0.0f;
+        arrow.colour = 0xFFFFFFFF;
+        arrow.rotation = std::atan2(mWind[1], mWind[0]) / kTwoPi + 0.125f;
+        layers->AddWeatherMarker(mZone, arrow);
         return;
     }
     const Rect rect = GetRect();
@@ -241,6 +276,9 @@ void CUIWeatherOverlay::AddWeather(float x, float y, float severity, float size,
 void CUIWeatherOverlay::ClearWeather() {
     mStorms.clear();
     mPending.clear();
+    if (FILE_LOCAL::gMapLayers != nullptr) {
+        FILE_LOCAL::gMapLayers->ClearWeatherLayer(mZone);
+    }
 }
 
 void CUIWeatherOverlay::SetZone(int32_t zone) {
@@ -251,8 +289,20 @@ void CUIWeatherOverlay::SetZone(int32_t zone) {
 }
 
 void CUIWeatherOverlay::RefreshMapMarkers() {
-    // The zone weather data and the map window's layer come with the
-    // overhead map; without them there are no markers to rebuild.
+    UIWeatherMapLayers* layers = FILE_LOCAL::gMapLayers;
+    if (layers == nullptr) {
+        return;
+    }
+    layers->ClearWeatherLayer(mZone);
+    const auto& zones = Weather::GetInstance().GetZoneStormCells();
+    const auto cells = zones.find(mZone);
+    if (cells == zones.end()) {
+        return;
+    }
+    for (const StormCell& cell : cells->second) {
+        AddWeather(cell.x, cell.y, static_cast<float>(cell.intensity) / 255.0f,
+                   static_cast<float>(cell.radius) / 255.0f, 1);
+    }
 }
 
 void CUIWeatherOverlay::ReplayPending() {

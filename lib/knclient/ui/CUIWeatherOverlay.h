@@ -6,11 +6,36 @@
 
 #include "ui/UIWidget.h"
 
+// A storm's marker on the overhead map, in map units (0..8192): the range
+// disc, or the wind arrow turned about its first corner.
+struct UIWeatherMapMarker {
+    bool arrow = false;
+    float position[2] = {0.0f, 0.0f};
+    // Corner offsets from the position: first corner x, y, then the opposite
+    // corner's.
+    float corners[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t colour = 0xFFFFFFFF;
+    // Turns (1 a whole turn).
+    float rotation = 0.0f;
+};
+
+// The overhead map window's weather layer (layer 25) per zone, where the
+// weather widget puts its map markers; the HUD's overhead map window
+// installs it.
+class UIWeatherMapLayers {
+public:
+    virtual ~UIWeatherMapLayers() = default;
+    virtual bool HasWeatherLayer(int32_t zone) const = 0;
+    // Removes every object of the zone's weather layer.
+    virtual void ClearWeatherLayer(int32_t zone) = 0;
+    virtual void AddWeatherMarker(int32_t zone, const UIWeatherMapMarker& marker) = 0;
+};
+
 // The overhead map's weather widget: a scrolling cloud layer of tiled cloud
 // textures and, per storm, a range disc coloured by its severity with a wind
 // arrow, drawn over the widget's rectangle and cut to it.  Map markers (the
 // second way of showing storms) go to the overhead map window's weather
-// layer once that window exists.
+// layer of the widget's zone, built from the zone weather data.
 class CUIWeatherOverlay final : public UIWidget {
 public:
     // One textured quad in screen pixels.
@@ -66,7 +91,11 @@ public:
     void AddWeather(float x, float y, float severity, float size, int32_t mode);
     void ClearWeather();
     void SetZone(int32_t zone);
+    // The zone's layer rebuilt from the zone weather data (the storms of the
+    // last weather message that lie in the zone).
     void RefreshMapMarkers();
+    // The process's weather layers (null: no overhead map window).
+    static void SetMapLayers(UIWeatherMapLayers* layers);
     void SetDrawingSuppressed(bool on) { mDrawingSuppressed = on ? 1 : 0; }
 
     const std::vector<CUIWeatherImage>& GetCloudImages() const { return mClouds; }

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/InputSystem.h"
@@ -16,11 +17,13 @@
 #include "knclient/ui/EngineGlyphTextureHost.h"
 #include "knclient/ui/KNIMEInterface.h"
 #include "knclient/ui/KNUIStringFactory.h"
+#include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelScriptEngine.h"
 #include "knclient/ui/SkelSoundCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
+#include "knclient/ui/UIGameObjectViewEngineAdapter.h"
 #include "knclient/ui/UIInputProcessor.h"
 #include "platform/device/AppWindow.h"
 #include "ui/UIInputMethod.h"
@@ -102,6 +105,11 @@ KorvaneUI::~KorvaneUI() {
     }
     mDialogs = nullptr;
     mRootRef.Reset();
+    // After the pages: a view let go with them gives its sequence back.
+    if (mObjectViewEngine != nullptr) {
+        UIGameObjectView::SetEngine(nullptr);
+        mObjectViewEngine.reset();
+    }
     mStringFactory.reset();
     mIme.reset();
     if (KeyMapHost::Get() == this) {
@@ -124,6 +132,18 @@ bool KorvaneUI::InstallEngineServices(engine3d::MyThunk* thunk) {
     if (mSoundCanvas == nullptr) {
         mSoundCanvas = std::make_unique<SkelSoundCanvas>();
         manager->SetSoundCanvas(mSoundCanvas.get());
+    }
+    // The object views draw their models on the same engine.
+    if (thunk != nullptr && mObjectViewEngine == nullptr) {
+        mObjectViewEngine = std::make_unique<UIGameObjectViewEngineAdapter>(thunk->GetEngine());
+        UIGameObjectView::SetEngine(mObjectViewEngine.get());
+    }
+    // The screen canvas the frame draws the UI on, unless one was given.
+    if (thunk != nullptr && mEngineCanvas == nullptr) {
+        mEngineCanvas = MakeUIRef<SkelEngineCanvas>(*thunk, UIPoint(mScreenWidth, mScreenHeight));
+        if (mCanvas == nullptr) {
+            mCanvas = mEngineCanvas.Get();
+        }
     }
     if (thunk == nullptr || mFonts != nullptr) {
         return mFonts != nullptr;
@@ -216,6 +236,9 @@ bool KorvaneUI::OnDeviceRestored(float width, float height) {
     }
     mScreenWidth = static_cast<int32_t>(width);
     mScreenHeight = static_cast<int32_t>(height);
+    if (mEngineCanvas != nullptr) {
+        mEngineCanvas->SetSize(UIPoint(mScreenWidth, mScreenHeight));
+    }
     if (UIPage* root = GetPage(); root != nullptr) {
         root->Pack();
         root->SetSize(UIPoint(mScreenWidth, mScreenHeight));

@@ -27,6 +27,8 @@ class UIBaseObject;
 class UIPage;
 class GlyphTextureHost;
 class SkelSoundCanvas;
+class SkelEngineCanvas;
+class UIGameObjectViewEngineAdapter;
 class SkelTextureCanvasFactory;
 namespace engine3d {
 class MyThunk;
@@ -93,6 +95,15 @@ public:
         (void)character;
         return false;
     }
+    // A free-camera key (328 forward, 336 back, 333, 329, 337, 331, 'a',
+    // 'd'): 0 when the camera took it, else the key.  Without a camera
+    // nothing takes it.
+    virtual int32_t OfferCameraKey(int32_t key) { return key; }
+    // The camera flies free (its mode 0): the key maps do not move the
+    // player.
+    virtual bool IsFreeCamera() const { return false; }
+    // The engine's measured frame rate (frames a second).
+    virtual float GetFrameRate() const { return 0.0f; }
     // The player's object takes a controller's axes.
     virtual bool HasPlayer() const { return false; }
     virtual void ApplyJoystick(const JoystickValueRecord& record) { (void)record; }
@@ -335,10 +346,11 @@ public:
     void Update();
     // The steps at a time the caller gives: input modes, the keyboard frame,
     // the key maps' modifiers, voice events, the input method's reports,
-    // the input dispatch, the sessions' pump, the key maps' frame and the
+    // the input dispatch, the sessions' pump, the key maps' frame (the free
+    // camera offered the movement keys, the overhead map panned) and the
     // game's reading of them, the UI manager, the game session, the link-dead
-    // page, the keyboard frame's end, the drawing, idle detection and the
-    // key maps' frame end.
+    // page, the HUD performance window's frame rate, the keyboard frame's
+    // end, the drawing, idle detection and the key maps' frame end.
     void Update(uint32_t milliseconds) override;
     // Re-evaluates the control mode; a change applies its joystick settings.
     void UpdateControlMode();
@@ -362,7 +374,9 @@ public:
     void SetScreenshotCountdown(int32_t frames) { mScreenshotCountdown = frames; }
     UIInputProcessor* GetInputProcessor() const { return mInputProcessor.get(); }
     // The screen canvas the frame draws the UI on (not owned; null: none).
+    // InstallEngineServices gives the engine's when none was set.
     void SetCanvas(UICanvas* canvas) { mCanvas = canvas; }
+    UICanvas* GetCanvas() const { return mCanvas; }
     // The page becomes the UI manager's root page too.
     void AttachPage(UIPage* page) override;
     void DetachPage() override;
@@ -504,6 +518,12 @@ private:
     const std::vector<UIPage*>& ShownPagesForInput() const;
     void UpdateModules(uint32_t now);
     void DrawFrame(float dt);
+    // The frame's offers of the movement keys to the free camera, and the
+    // overhead map's pan keys.
+    void OfferFreeCameraKeys(KeyMapManager& keys);
+    void PanOverheadMap(const KeyMapManager& keys);
+    // The options window's key-binding editor while it waits for input.
+    KorvaneUIKeyEditor* WaitingKeyEditor() const;
     void UpdateIdle(uint32_t now);
     void NoteInput();
     bool PostInputNotice(int32_t type);
@@ -548,6 +568,11 @@ private:
     int32_t mSmoothY = 0;
     int32_t mScreenshotCountdown = 0;
     UICanvas* mCanvas = nullptr;
+    // The engine's screen canvas, made with the engine services; the frame's
+    // canvas unless another was set.
+    UIRef<SkelEngineCanvas> mEngineCanvas;
+    // The object views' engine states, set for every view while it lives.
+    std::unique_ptr<UIGameObjectViewEngineAdapter> mObjectViewEngine;
     std::function<void(int32_t)> mQuitHandler;
     std::unique_ptr<UIInputProcessor> mInputProcessor;
     std::string mLastMessage;

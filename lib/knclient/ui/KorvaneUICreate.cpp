@@ -134,6 +134,10 @@ void KorvaneUI::SetUpLogDevices() {
             manager.GetLogDevice(row.name)->threshold = row.level;
         }
     }
+    // The map log's lines go without their time stamp.
+    if (LogDevice* map = manager.FindLogDevice("MapFileLog")) {
+        map->showTime = false;
+    }
     (void)manager.SetDefaultDevice("BaseLog");
 }
 

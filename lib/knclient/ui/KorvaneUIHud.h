@@ -67,4 +67,10 @@ public:
     virtual void CloseInteractiveWindow() {}
     // The overhead map window shows its whole map again.
     virtual void ResetOverheadMapView() {}
+    // The frame's key maps pan the overhead map window: bits 0x1 up, 0x2
+    // down, 0x4 left, 0x8 right of its pan-direction word are set and
+    // cleared; nothing while the HUD has no such window.
+    virtual void ChangeOverheadMapPan(uint32_t set, uint32_t clear) { (void)set, (void)clear; }
+    // The performance window's frame rate, once a frame.
+    virtual void SetPerformanceFrameRate(float framesPerSecond) { (void)framesPerSecond; }
 };

@@ -67,6 +67,22 @@ public:
     virtual void Finish() {}
 };
 
+struct MouseEvent;
+struct JoystickValueRecord;
+
+// The options window's key-binding editor, which takes keys, buttons and
+// controller input first while it waits for a new binding (modifier bits: 1
+// Shift, 2 Ctrl, 4 Alt).
+class KorvaneUIKeyEditor {
+public:
+    virtual ~KorvaneUIKeyEditor() = default;
+    virtual bool IsWaitingForInput() const = 0;
+    virtual void OnKeyPressed(uint32_t code, uint16_t modifiers) = 0;
+    virtual void OnKeyReleased(uint32_t code, uint16_t modifiers) = 0;
+    virtual void OnMouseInput(const MouseEvent& event) = 0;
+    virtual void OnJoystickInput(const JoystickValueRecord& record) = 0;
+};
+
 // A window the module owns beside the screens (the options window, the help
 // page, the link-dead page): attached to a page of the markup and hidden.
 class KorvaneUIWindow {
@@ -80,4 +96,6 @@ public:
     virtual void Update(uint32_t now) { (void)now; }
     // The options window keeps its configuration before a map loads.
     virtual void SaveConfiguration() {}
+    // The options window's key-binding editor; null for the others.
+    virtual KorvaneUIKeyEditor* GetKeyEditor() { return nullptr; }
 };

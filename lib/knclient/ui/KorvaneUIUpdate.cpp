@@ -15,6 +15,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/LinkDeadPage.h"
 #include "knclient/ui/UIInputProcessor.h"
+#include "ui/UICanvas.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -61,6 +62,27 @@ uint32_t HatDirections(int32_t raw) {
 }
 
 enum class InputTest { kUIMouse, kUIKeyboard, kGameMouse, kGameKeyboard };
+
+// The movement actions whose keys the free camera is offered, with the
+// camera's own key for each (arrows, page keys, letters).
+struct CameraKey {
+    int32_t action;
+    int32_t key;
+};
+constexpr CameraKey kCameraKeys[] = {
+    {0, 328},   // Forward
+    {1, 336},   // Backward
+    {3, 333},   // TurnRight
+    {14, 329},  // RaiseCamera
+    {15, 337},  // LowerCamera
+    {16, 331},  // PanCameraLeft
+    {17, 333},  // PanCameraRight
+    {4, 'a'},   // StrafeLeft
+};
+constexpr int32_t kActionStrafeRight = 5;
+constexpr int32_t kStrafeRightKey = 'd';
+// PanMapUp, PanMapDown, PanMapLeft, PanMapRight follow each other.
+constexpr int32_t kActionPanMapUp = 25;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -123,6 +145,8 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
     }
     if (mGameKeyboard) {
         keys.BeginFrame();
+        OfferFreeCameraKeys(keys);
+        PanOverheadMap(keys);
         if (mSessions) {
             mSessions->ProcessKeyMap(keys);
         }
@@ -147,12 +171,64 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
         mLinkDeadPage->SetVisible(mSessions != nullptr && mSessions->IsLinkDead());
         mLinkDeadPage->Update(now);
     }
+    if (mHud != nullptr && mSessions != nullptr) {
+        mHud->SetPerformanceFrameRate(mSessions->GetFrameRate());
+    }
     keyboard->EndFrame();
     if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
         DrawFrame(dt);
     }
     UpdateIdle(now);
     keys.EndFrame();
+}
+
+void KorvaneUI::OfferFreeCameraKeys(KeyMapManager& keys) {
+    if (mSessions == nullptr) {
+        return;
+    }
+    // The free camera flies on the movement actions' keys; a key it takes
+    // moves the camera, not the player.
+    bool consumed = false;
+    for (const FILE_LOCAL::CameraKey& offer : FILE_LOCAL::kCameraKeys) {
+        if (keys.IsActionActive(offer.action) && mSessions->OfferCameraKey(offer.key) == 0) {
+            consumed = true;
+        }
+    }
+    const bool strafeTaken = keys.IsActionActive(FILE_LOCAL::kActionStrafeRight) &&
+                             mSessions->OfferCameraKey(FILE_LOCAL::kStrafeRightKey) == 0;
+    if (strafeTaken || consumed || mSessions->IsFreeCamera()) {
+        // Held keys stay held: the camera flies on while they are down.
+        keys.ClearActions();
+    }
+}
+
+void KorvaneUI::PanOverheadMap(const KeyMapManager& keys) {
+    if (mHud == nullptr) {
+        return;
+    }
+    uint32_t set = 0;
+    uint32_t clear = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t action = FILE_LOCAL::kActionPanMapUp + i;
+        const bool active = keys.IsActionActive(action);
+        const bool was = keys.WasActionActive(action);
+        if (active && !was) {
+            set |= 1u << i;
+        } else if (!active && was) {
+            clear |= 1u << i;
+        }
+    }
+    if (set != 0 || clear != 0) {
+        mHud->ChangeOverheadMapPan(set, clear);
+    }
+}
+
+KorvaneUIKeyEditor* KorvaneUI::WaitingKeyEditor() const {
+    if (mVideoUI == nullptr || !mVideoUI->IsVisible()) {
+        return nullptr;
+    }
+    KorvaneUIKeyEditor* editor = mVideoUI->GetKeyEditor();
+    return editor != nullptr && editor->IsWaitingForInput() ? editor : nullptr;
 }
 
 void KorvaneUI::DrawFrame(float dt) {
@@ -163,7 +239,12 @@ void KorvaneUI::DrawFrame(float dt) {
     }
     UIManager* manager = UIManager::Find();
     if (mCanvas != nullptr && manager != nullptr && manager->GetRootPage() != nullptr) {
+        (void)mCanvas->BeginFrame();
+        const UIPoint size = mCanvas->GetSizeRef();
+        mCanvas->SetClipRect(UIRect(0, 0, size.x, size.y));
         manager->Render(*mCanvas);
+        // What the UI queued lands over the world before the scene ends.
+        mCanvas->Flush();
     }
 }
 
@@ -366,6 +447,9 @@ void KorvaneUI::ReleaseCode(uint32_t code) {
 
 bool KorvaneUI::OnMouse(const MouseEvent& event) {
     NoteInput();
+    if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
+        editor->OnMouseInput(event);
+    }
     for (uint32_t i = 0; i < kMouseButtonCount; ++i) {
         const uint32_t code = kFirstMouseCode + i;
         if ((event.buttons & (1u << i)) != 0) {
@@ -441,6 +525,11 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
 
 bool KorvaneUI::OnJoystickValue(const JoystickValueRecord& record) {
     DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    // A waiting key-binding editor takes the controller alone.
+    if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
+        editor->OnJoystickInput(record);
+        return true;
+    }
     if (record.kind == kJoystickButtons) {
         NoteInput();
         if (joystick == nullptr) {
@@ -508,6 +597,9 @@ bool KorvaneUI::OnKeyUp(uint32_t keyCode, uint32_t character) {
         mInputProcessor->OnKeyUp(keyCode, character);
         mInputProcessor->FlushMessages();
     }
+    if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
+        editor->OnKeyReleased(keyCode, ReadKeyMapModifiers());
+    }
     return true;
 }
 
@@ -515,6 +607,9 @@ bool KorvaneUI::OnKeyDown(uint32_t keyCode, uint32_t, uint32_t) {
     NoteInput();
     if (!mKeyboardCapture && keyCode != 0) {
         KeyMapManager::GetInstance().PressKey(keyCode);
+    }
+    if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
+        editor->OnKeyPressed(keyCode, ReadKeyMapModifiers());
     }
     return true;
 }

@@ -120,6 +120,28 @@ struct ContactParams {
     void SetSecondarySlip(float value);
 };
 
+// One geometric contact of a pair's intersection: where the shapes touch,
+// the normal (from the second model toward the first), the separation
+// (negative while they overlap) and the aggregate element of each side.
+struct ContactPoint {
+    Vec3 position;
+    Vec3 normal;
+    float separation = 0;
+    int32_t elements[2] = {-1, -1};
+};
+
+// Everything the narrow phase found for one pair in one step: the models in
+// the contacts' order, their geometric contacts and the pair's normal (the
+// normalised sum of the contacts' normals).
+struct Intersection {
+    Model* models[2] = {nullptr, nullptr};
+    const ContactPoint* points = nullptr;
+    int32_t count = 0;
+    Vec3 pairNormal;
+    // Minus the sum of the separations: positive while the models overlap.
+    float PenetrationSum() const;
+};
+
 // One contact of a step, as the pair's callback sees it.  The callback may
 // change the parameters, the primary direction and the user value; it
 // answers 0 to drop the contact.
@@ -138,6 +160,11 @@ struct Contact {
     int32_t triangles[2] = {-1, -1};
     Body* bodies[2] = {nullptr, nullptr};
     Vec3 velocities[2];
+    // The pair's intersection (valid during the callback only) and this
+    // contact's place in it; the first contact of a pair opens its group.
+    const Intersection* intersection = nullptr;
+    int32_t pointIndex = -1;
+    bool firstOfGroup = false;
 };
 using ContactCallback = int (*)(Contact& contact, void* user);
 

@@ -139,6 +139,9 @@ struct Universe::Impl {
     float h = 1.0f / 60.0f;
     int32_t kept = 0;
     std::vector<dContactGeom> scratch;
+    // The intersection of the pair being collided and its points.
+    std::vector<ContactPoint> points;
+    Intersection intersection;
     std::vector<Triangle> triangleScratch;
 };
 

@@ -17,6 +17,14 @@ bool SameTriangles(const std::vector<Triangle>& a, const Triangle* b, int count)
 
 }  // namespace
 
+float Intersection::PenetrationSum() const {
+    float sum = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        sum -= points[i].separation;
+    }
+    return sum;
+}
+
 // The narrow phase of one pair and the contacts it keeps.  Friend access goes
 // through Universe, so this is a member in all but name.
 struct PairCollider {
@@ -59,18 +67,51 @@ struct PairCollider {
             // ODE's mesh is the second geom: its normals point toward the other.
             count = dCollide(otherGeom, list->impl_->mesh, kMaxPairContacts, scratch.data(),
                              sizeof(dContactGeom));
+            const int32_t element = list1 ? t2->element : t1->element;
+            Gather(*ctx, count, list1 ? *list : *other, list1 ? -1 : element,
+                   list1 ? *other : *list, list1 ? element : -1, list1);
             for (int i = 0; i < count; ++i) {
                 const int triangle = scratch[static_cast<size_t>(i)].side2;
-                Keep(*ctx, scratch[static_cast<size_t>(i)], *other,
-                     list1 ? t2->element : t1->element, -1, *list, -1, triangle, list1);
+                Keep(*ctx, i, scratch[static_cast<size_t>(i)], *other, element, -1, *list, -1,
+                     triangle, list1);
             }
             return;
         }
         count = dCollide(o1, o2, kMaxPairContacts, scratch.data(), sizeof(dContactGeom));
+        Gather(*ctx, count, *m1, t1->element, *m2, t2->element, false);
         for (int i = 0; i < count; ++i) {
-            Keep(*ctx, scratch[static_cast<size_t>(i)], *m1, t1->element, -1, *m2, t2->element, -1,
-                 false);
+            Keep(*ctx, i, scratch[static_cast<size_t>(i)], *m1, t1->element, -1, *m2, t2->element,
+                 -1, false);
         }
+    }
+
+    // The pair's intersection in the order the contacts report the models
+    // (first, second); flip: ODE's normals point the other way.
+    static void Gather(StepContext& ctx, int count, Model& first, int32_t firstElement,
+                       Model& second, int32_t secondElement, bool flip) {
+        std::vector<ContactPoint>& points = ctx.impl->points;
+        points.clear();
+        Vec3 sum;
+        for (int i = 0; i < count; ++i) {
+            const dContactGeom& geom = ctx.impl->scratch[static_cast<size_t>(i)];
+            ContactPoint point;
+            point.position = V(geom.pos);
+            point.normal = V(geom.normal);
+            if (flip) {
+                point.normal = Scale(point.normal, -1.0f);
+            }
+            point.separation = -static_cast<float>(geom.depth);
+            point.elements[0] = firstElement;
+            point.elements[1] = secondElement;
+            sum = Add(sum, point.normal);
+            points.push_back(point);
+        }
+        Intersection& intersection = ctx.impl->intersection;
+        intersection.models[0] = &first;
+        intersection.models[1] = &second;
+        intersection.points = points.data();
+        intersection.count = count;
+        intersection.pairNormal = Normalized(sum);
     }
 
     // The list's callback fills at most its maximum of triangle records; ODE's
@@ -122,10 +163,14 @@ struct PairCollider {
     // One contact through its pair's callback; a kept one becomes a contact
     // joint while the buffer has room.  swap: the geom order was (other, list)
     // with the list first in the pair.
-    static void Keep(StepContext& ctx, const dContactGeom& geom, Model& a, int32_t elementA,
-                     int32_t triangleA, Model& b, int32_t elementB, int32_t triangleB, bool swap) {
+    static void Keep(StepContext& ctx, int index, const dContactGeom& geom, Model& a,
+                     int32_t elementA, int32_t triangleA, Model& b, int32_t elementB,
+                     int32_t triangleB, bool swap) {
         Universe& u = *ctx.universe;
         Contact contact;
+        contact.intersection = &ctx.impl->intersection;
+        contact.pointIndex = index;
+        contact.firstOfGroup = index == 0;
         contact.position = V(geom.pos);
         contact.normal = V(geom.normal);
         contact.depth = static_cast<float>(geom.depth);

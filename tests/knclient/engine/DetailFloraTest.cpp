@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/engine/WarpgateGroundEffect.h"
+#include "platform/gl/GlTestSupport.h"
 #include "surfacewriter/SurfaceWriter.h"
 
 namespace engine3d::test {
@@ -50,7 +52,10 @@ protected:
             BuildSurfaceBlock(0, 0, grass, texels));
         Put("surfaces/distribution.lst", "df_begin grass\ndf_flora tuft 1\ndf_end\n");
         Put("surfaces/groundcover/groundcover_tuft.lst", "add_resource tuft\n");
-        FacadeFixture::SetUp();
+        StartEngine();
+        if (HasFatalFailure()) {
+            return;
+        }
         DataBaseManager::GetInstance().AddPath("surfaces");
         SurfaceFactory::Instance().SetCoordinateMask(SurfaceFactory::kDefaultMask);
         SurfaceFactory::Instance().LoadForMap("flora");
@@ -67,6 +72,8 @@ protected:
         flora = Make(*pool);
         engine->AdvanceTime(0.5f);
     }
+    // The engine on the recording device; the screen tests draw on GL.
+    virtual void StartEngine() { FacadeFixture::SetUp(); }
     void TearDown() override {
         flora.reset();
         pool.reset();
@@ -204,6 +211,55 @@ TEST_F(DetailFloraTest, NewPlacesWaitForAFadedTile) {
         flora->Update(far);
     }
     EXPECT_NE(Tile(*flora, 50, 10), nullptr);
+}
+
+// The same cover drawn by llvmpipe on an off-screen GL device, seen from
+// the camera looking along +x and a little down.
+class DetailFloraGlTest : public DetailFloraTest {
+protected:
+    static constexpr uint32_t kSide = 96;
+    static constexpr uint32_t kFloraClear = 0xFF182838u;
+    void StartEngine() override {
+        DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
+        DataBaseManager::GetInstance().AddPath("Models");
+        engine =
+            std::make_unique<Engine3d>(files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8},
+                                       nullptr, EngineFolders{writable.Path(), content.Path()});
+        auto made = dev::test::MakeOffscreenDevice(kSide, kSide);
+        ASSERT_NE(made, nullptr);
+        device = std::move(made);
+        RenderCore& core = engine->GetRenderCore();
+        core.SetScreenWidth(float(kSide));
+        core.SetScreenHeight(float(kSide));
+        core.SetDevice(device.get());
+        (void)core.SetViewport(0, 0, int(kSide) - 1, int(kSide) - 1);
+        engine->SetRenderApp(&app);
+        ASSERT_TRUE(engine->Initialize());
+    }
+    // The pixels of the lower half that the cover changed, seen from eye.
+    size_t CoverInLowerHalf(const Vector3d& eye) {
+        RenderCore& core = engine->GetRenderCore();
+        core.SetCamera(eye.x, eye.y, eye.z, eye.x + 10.0f, eye.y, eye.z - 1.5f, 0, 0, 1);
+        core.SetProjection(1.5707964f, 1.0f, 0.1f, 200.0f);
+        (void)engine->BeginScene();
+        (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, kFloraClear,
+                            1.0f, 0);
+        flora->Update(eye);
+        (void)engine->EndScene();
+        uint32_t w = 0, h = 0;
+        const std::vector<uint32_t> pixels = dev::test::ReadBackBuffer(*device, w, h);
+        size_t changed = 0;
+        for (size_t i = pixels.size() / 2; i < pixels.size(); ++i) {
+            changed += (pixels[i] | 0xFF000000u) != kFloraClear ? 1 : 0;
+        }
+        return changed;
+    }
+};
+
+TEST_F(DetailFloraGlTest, GrassShowsFromEyeHeightAndNotFromHigherThanSixAndAHalf) {
+    const size_t lowerHalf = size_t(kSide) * kSide / 2;
+    EXPECT_GE(CoverInLowerHalf(camera) * 20, lowerHalf) << "at least 5 % of the lower half";
+    EXPECT_EQ(CoverInLowerHalf({camera.x, camera.y, kGround + 6.5f}), 0u);
 }
 
 }  // namespace

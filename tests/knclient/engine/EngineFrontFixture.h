@@ -3,6 +3,7 @@
 // sample content our writer makes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/DataBaseManager.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "platform/gl/GlTestSupport.h"
 #include "samplecontent/SampleContent.h"
 
 namespace enginefront::test {
@@ -78,6 +80,33 @@ protected:
         std::string error;
         ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
         Start();
+        MakeFront();
+    }
+    // The same engine drawing on an off-screen GL device of width x height.
+    void StartOnSampleGl(uint32_t width, uint32_t height) {
+        std::string error;
+        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
+        DataBaseManager::GetInstance().AddPath("Models");
+        engine = std::make_unique<engine3d::Engine3d>(
+            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
+            engine3d::EngineFolders{writable.Path(), content.Path()});
+        auto made = platform::device::test::MakeOffscreenDevice(width, height);
+        ASSERT_NE(made, nullptr);
+        gl = made.get();
+        device = std::move(made);
+        engine3d::RenderCore& core = engine->GetRenderCore();
+        core.SetScreenWidth(float(width));
+        core.SetScreenHeight(float(height));
+        core.SetDevice(device.get());
+        (void)core.SetViewport(0, 0, int(width) - 1, int(height) - 1);
+        engine->SetRenderApp(&app);
+        ASSERT_TRUE(engine->Initialize());
+        factory = engine->GetMeshSequenceFactory();
+        factory->SetSwapPackageSource(&swaps);
+        MakeFront();
+    }
+    void MakeFront() {
         ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
         front = std::make_unique<KorvaneEngine>();
         front->SetSurroundings(&surroundings);
@@ -103,6 +132,8 @@ protected:
     }
 
     std::unique_ptr<CommandParser> parser_;
+    // The GL device when the engine draws on one (owned as `device`).
+    platform::device::GlDevice* gl = nullptr;
     RecordingSurroundings surroundings;
     std::unique_ptr<KorvaneEngine> front;
     std::vector<std::string> heard;

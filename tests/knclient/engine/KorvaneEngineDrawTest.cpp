@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderGlobals.h"
 #include "knclient/engine/CameraView.h"
+#include "knclient/engine/CollisionSystem.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/world/map/MapManager.h"
+#include "platform/sound/NullAudioDevice.h"
 
 namespace {
 
@@ -137,15 +141,28 @@ TEST_F(KorvaneEngineDrawTest, EachFrameRunsItsStepsInOrderAndTheOverheadMapDraws
 
 TEST_F(KorvaneEngineDrawTest, ThirtyFramesEachUpdateTimeEffectsQueuesAndDecals) {
     StartOnSample();
-    LoadSample();
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), writable.Path());
+    front->SetListenerSound(&sound);
     front->KeepJournal(true);
+    // Each load announces the world once, inside one pair of load brackets.
+    const uint32_t announced = CollisionSystem::Instance().GetAnnouncements();
+    LoadSample();
+    EXPECT_EQ(CollisionSystem::Instance().GetAnnouncements(), announced + 1);
+    LoadSample();
+    EXPECT_EQ(CollisionSystem::Instance().GetAnnouncements(), announced + 2);
     const float before = engine->GetTimeOfDay();
     for (int i = 0; i < 30; ++i) {
         EXPECT_FALSE(front->DrawWorld(0.02f));
         (void)front->FinishWorldDraw(0.02f);
     }
+    front->SetListenerSound(nullptr);
     const std::vector<std::string>& steps = front->GetJournal();
     auto count = [&steps](const char* step) { return std::count(steps.begin(), steps.end(), step); };
+    EXPECT_EQ(count("mapload begin"), 2);
+    EXPECT_EQ(count("mapload complete"), 2);
+    EXPECT_LT(std::find(steps.begin(), steps.end(), "mapload begin"),
+              std::find(steps.begin(), steps.end(), "mapload complete"));
+    EXPECT_EQ(count("listener"), 30);
     EXPECT_EQ(count("timeofday"), 30);
     EXPECT_EQ(count("effects"), 30);
     EXPECT_EQ(count("decals"), 30);

@@ -13,6 +13,8 @@
 #include "game_engine/TimeOfDayCycle.h"
 #include "knclient/engine/WaypointRenderer.h"
 #include "knclient/world/map/MapManager.h"
+#include "mapcontentswriter/MapContentsWriter.h"
+#include "packwriter/PackWriter.h"
 
 namespace {
 
@@ -92,6 +94,43 @@ TEST_F(KorvaneEngineMapLoadTest, TheSkyIsTheMapRecordsSkydomeOrSkydome1) {
                                 ArgList("add_property map04 skydome sky7"));
     ASSERT_NE(records.FindRecord(InternName("map04")), nullptr);
     EXPECT_STREQ(front->ChooseSkyName(InternName("map04")).c_str(), "sky7");
+}
+
+TEST_F(KorvaneEngineMapLoadTest, ATrainingContinentRunsItsFastDayUnderTheSkyItsRecordNames) {
+    // A continent of no tiles: its pack holds only the contents file.
+    for (const char* map : {"map14", "map13"}) {
+        PackWriter pack;
+        mapcontentswriter::MapContentsWriter contents;
+        contents.waterLevel = 12.5f;
+        ASSERT_TRUE(pack.AddFile(std::string("contents_") + map + ".mpo", contents.Build()));
+        ASSERT_TRUE(pack.Write(content / (std::string(map) + ".pak")));
+    }
+    StartOnSample();
+    Resource records(InternName("engine_front_records"));
+    front->SetRecords(&records);
+    (void)records.HandleCommand(Resource::kAddResource, ArgList("add_resource map14"));
+    (void)records.HandleCommand(Resource::kAddProperty, ArgList("add_property map14 skydome sky7"));
+
+    ASSERT_TRUE(Run({"kne_map", "map14"}));
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    EXPECT_TRUE(front->IsTiledMap());
+    EXPECT_TRUE(Training());
+    EXPECT_FLOAT_EQ(engine->GetTimeOfDayCycle().GetTimeScale(), 5760.0f);
+    EXPECT_FLOAT_EQ(engine->GetTimeOfDay(), 36000.0f);
+    EXPECT_STREQ(front->GetSkyName().c_str(), "sky7");
+    EXPECT_EQ(surroundings.Count("LoadSky sky7"), 1u);
+
+    // Another continent: the day-cycle rate and the default sky.
+    surroundings.calls.clear();
+    ASSERT_TRUE(Run({"kne_map", "map13"}));
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    EXPECT_FALSE(Training());
+    EXPECT_FLOAT_EQ(engine->GetTimeOfDayCycle().GetTimeScale(),
+                    20.0f * ClientSettings::Instance().dayCycleFactor);
+    EXPECT_STREQ(front->GetSkyName().c_str(), "skydome1");
+    EXPECT_EQ(surroundings.Count("LoadSky skydome1"), 1u);
 }
 
 TEST_F(KorvaneEngineMapLoadTest, TheAvatarPhaseRunsOncePerRunBehindTheCombinedMeshFile) {

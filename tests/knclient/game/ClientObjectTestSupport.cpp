@@ -78,6 +78,7 @@ ClientObjectFixture::~ClientObjectFixture() {
     for (int32_t id = 0; id < 100; ++id) {
         ClientObjectRegistry::Instance().Unregister(id);
     }
+    ClientObjectRegistry::Instance().RegisterArmor(nullptr);
     CountingClientObject::onRender = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/ui/TransientObject.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
@@ -68,6 +69,31 @@ TEST_F(EngineWorldHostTest, TheNearbyCallsReachTheSessionsProcessor) {
     world.ScanNearbyObjects();
     EXPECT_EQ(nearby->GetFlags(), kKept);
     KorvaneGame::DestroyInstance();
+}
+
+// One frame of the hub with the program's world expires the overlay's timed
+// objects that are due, and only those.
+TEST_F(EngineWorldHostTest, TheGamesFrameExpiresTheTransientObjectsThatAreDue) {
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    KorvaneGame game;
+    game.SetWorld(&world);
+    struct Marker : TransientObject {
+        explicit Marker(int* expired) : count(expired) {}
+        void OnExpired() override { ++*count; }
+        int* count;
+    };
+    int expired = 0;
+    Marker soon(&expired);
+    Marker later(&expired);
+    soon.SetLifetime(10);
+    later.SetLifetime(1000);
+    clock.Advance(16);
+    game.Update(0.016f);
+    EXPECT_EQ(expired, 1);
+    EXPECT_FALSE(soon.IsScheduled());
+    EXPECT_TRUE(later.IsScheduled());
+    game.SetWorld(nullptr);
 }
 
 // The process-wide world data a map load prepares, over files our world

@@ -103,6 +103,35 @@ TEST_F(KeyMapManagerTest, StateActionsAnswerFromTheFirstSetThatBindsThem) {
     EXPECT_FALSE(manager().IsActionActive(0));
 }
 
+TEST_F(KeyMapManagerTest, TheDefaultSetsAnswerOnlyWhileNoAvatarIsThePlayer) {
+    fixture_.WriteFile("user_keymap.lst", "km_addbinding \"W\" \"@GA_Forward\"\n");
+    fixture_.WriteFile("user_overhead_keymap.lst", "km_addbinding \"W\" \"@GA_PanMapUp\"\n");
+    (void)manager().InitializeAll();
+    FakePlayer spectator;
+    spectator.sets = {kKeyMapGeneral};
+    manager().SetDefaultPlayer(&spectator);
+    manager().OnKeyDown(17);
+    manager().Update();
+    EXPECT_TRUE(manager().IsActionActive(0));
+    int32_t action = -1;
+    int32_t set = -1;
+    EXPECT_TRUE(manager().FindAction(17, action, set, -1));
+    EXPECT_EQ(set, kKeyMapGeneral);
+    // An avatar's sets take over, and hold no forward on W.
+    player_.sets = {kKeyMapOverhead};
+    manager().SetPlayer(&player_);
+    manager().OnKeyDown(17);
+    manager().Update();
+    EXPECT_FALSE(manager().IsActionActive(0));
+    EXPECT_TRUE(manager().IsActionActive(25));
+    // The avatar gone, the default sets answer again; without them nothing.
+    manager().SetPlayer(nullptr);
+    EXPECT_EQ(manager().ActivePlayer(), &spectator);
+    manager().SetDefaultPlayer(nullptr);
+    EXPECT_FALSE(manager().IsActionActive(25));
+    EXPECT_FALSE(manager().FindAction(17, action, set, -1));
+}
+
 TEST_F(KeyMapManagerTest, SavedFilesHoldExactlyTheBindingLinesWithCrLf) {
     KeyMap map;
     map.AddBinding(33, {18, 0});                 // E -> UseItem

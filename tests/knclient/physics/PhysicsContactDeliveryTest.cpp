@@ -124,7 +124,8 @@ TEST_F(PhysicsContactDeliveryTest, PartFlagsBecomeTheCodeBits) {
 TEST_F(PhysicsContactDeliveryTest, AHandlerReleasingItsOwnInstanceDuringTheStep) {
     PhysicsFactory_C& factory = World(kDeliveryModels);
     WorldOwner& a = Placed({0, 0, 0});
-    WorldOwner& b = Placed({0.5f, 0, 0});
+    // Touching only: deeply overlapping instances throw their contacts away.
+    WorldOwner& b = Placed({0.99f, 0, 0});
     session.player = &a;
     b.contactHook = [&] { b.DestroyPhysics(); };
     factory.Process(3.0f / 60.0f);

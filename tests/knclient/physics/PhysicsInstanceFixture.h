@@ -53,9 +53,7 @@ public:
         wakes.emplace_back(pending, subStep);
     }
     void OnPhysicsActivated() override { ++activations; }
-    PhysicsVehicleRole* AsPhysicsVehicle() override {
-        return kind == Kind::kVehicle ? this : nullptr;
-    }
+    PhysicsVehicleRole* AsPhysicsVehicle() override { return IsVehicleKind(kind) ? this : nullptr; }
     PhysicsAvatarRole* AsPhysicsAvatar() override { return kind == Kind::kAvatar ? this : nullptr; }
     bool GetAggregateInertiaFactors(Vector3d& out) override {
         out = factors;

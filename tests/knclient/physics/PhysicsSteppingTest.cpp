@@ -101,7 +101,8 @@ TEST_F(PhysicsSteppingTest, AMarkedPairIsHeldApartUntilTheSpheresSeparate) {
 TEST_F(PhysicsSteppingTest, AnUnmarkedTemporaryPairLastsThreeSubSteps) {
     PhysicsFactory_C& factory = World();
     WorldOwner& a = Placed({0, 0, 0});
-    WorldOwner& b = Placed({0.5f, 0, 0});
+    // Touching only: a deep overlap would mark the pair.
+    WorldOwner& b = Placed({0.99f, 0, 0});
     factory.AddTemporaryPair(a.physics, b.physics);
     factory.AddTemporaryPair(b.physics, a.physics);
     EXPECT_EQ(factory.TemporaryPairCount(), 1u) << "either order is the same pair";

@@ -127,8 +127,8 @@ protected:
         "phys_model apc\nphys_box root 10 1 1 1\n"
         "phys_model player\nphys_box root 80 1 1 2\n";
 
-    PhysicsFactory_C& World(const std::string& text = kModels) {
-        PhysicsFactory_C& factory = Models(text, false);
+    PhysicsFactory_C& World(const std::string& text = kModels, bool trace = false) {
+        PhysicsFactory_C& factory = Models(text, trace);
         factory.SetGameSession(&session);
         return factory;
     }

@@ -77,6 +77,9 @@ TEST_F(UIModuleFixture, TheLogGraphIsTheClientsAndUnconfiguredNamesReachBaseLog)
     EXPECT_EQ(errorFile->GetMode(), "w");
     EXPECT_EQ(logs.GetDefaultDevice(), logs.FindLogDevice("BaseLog"));
     EXPECT_EQ(logs.FindLogDevice("MissionLog")->threshold, LogLevel::Debug);
+    // The map log alone writes its lines without a time stamp.
+    EXPECT_FALSE(logs.FindLogDevice("MapFileLog")->showTime);
+    EXPECT_TRUE(logs.FindLogDevice("ErrorFileLog")->showTime);
 
     logs.RegisterFactory(kCountingType,
                          std::make_unique<NoPropsLogDeviceFactory<CountingDevice>>());

@@ -44,7 +44,17 @@ public:
                        std::to_string(presentation));
     }
     void StartMissionText() override { mLog.push_back("mission text"); }
+    // A free camera that takes the one key it is told to.
+    int32_t OfferCameraKey(int32_t key) override {
+        mLog.push_back("camera key " + std::to_string(key));
+        return key == cameraTakes ? 0 : key;
+    }
+    bool IsFreeCamera() const override { return freeCamera; }
+    float GetFrameRate() const override { return frameRate; }
 
+    int32_t cameraTakes = -1;
+    bool freeCamera = false;
+    float frameRate = 0.0f;
     bool worldConnected = true;
     bool offline = false;
     bool camera = true;
@@ -136,6 +146,12 @@ public:
     void ClearMail() override { mLog.push_back("hud clear mail"); }
     void ReleaseMouseCapture() override { mLog.push_back("hud release mouse"); }
     void CloseInteractiveWindow() override { mLog.push_back("hud close interactive"); }
+    void ChangeOverheadMapPan(uint32_t set, uint32_t clear) override {
+        mLog.push_back("hud pan +" + std::to_string(set) + " -" + std::to_string(clear));
+    }
+    void SetPerformanceFrameRate(float fps) override {
+        mLog.push_back("hud fps " + std::to_string(static_cast<int>(fps)));
+    }
 
 private:
     CallLog& mLog;

@@ -15,7 +15,9 @@
 #include "core/AsciiDatabaseReader.h"
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
+#include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/RenderState.h"
 #include "knclient/world/map/MapLoader.h"
 #include "knshare/MapContents.h"
 #include "support/ObjectTestFixture.h"
@@ -51,8 +53,12 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
         std::vector<std::string> records;
     };
     const Section sections[] = {
-        {"game_objects", {"game_properties", samplecontent::kBeaconType}},
+        {"game_objects",
+         {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
+          samplecontent::kAmmoType, "barrier"}},
         {"materials", {samplecontent::kGroundMaterial}},
+        {"renderstate", {samplecontent::kPrelitState}},
+        {"stages", {"default0"}},
     };
     for (const Section& s : sections) {
         AsciiDatabaseReader reader(InternName(s.name));
@@ -69,9 +75,14 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
                 << s.name << " lacks " << wanted;
         }
     }
-    EXPECT_NE(
-        engine->GetMaterialFactory().LocateMaterial(InternName(samplecontent::kGroundMaterial)),
-        nullptr);
+    engine3d::Material* ground =
+        engine->GetMaterialFactory().LocateMaterial(InternName(samplecontent::kGroundMaterial));
+    ASSERT_NE(ground, nullptr);
+    // The map's vertices are lit in their colours: the material turns the
+    // world's lighting off (its texture stage, "default0", is read from the
+    // pack when the engine starts after the pack opens, as in the program).
+    ASSERT_NE(ground->renderState, nullptr);
+    EXPECT_NE(ground->renderState->clearMask & engine3d::rsflag::kLighting, 0u);
 }
 
 TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeaf) {
@@ -102,15 +113,24 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeaf) {
     EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
 }
 
-TEST_F(SampleContentTest, TheContentsFileListsTheBeacon) {
+TEST_F(SampleContentTest, TheContentsFileListsTheBeaconAndTheObjectsBesideIt) {
     StartOnSample();
     MapContents contents(InternName(samplecontent::kMapName), 0, 0);
     ASSERT_TRUE(contents.Load(0));
-    ASSERT_EQ(contents.objects.size(), 1u);
+    const std::vector<samplecontent::ObjectPlace> places = samplecontent::ObjectPlaces();
+    ASSERT_EQ(contents.objects.size(), 1u + places.size());
     const MapObjectRecord& beacon = contents.objects[0];
     EXPECT_STREQ(contents.GetName(beacon.nameIndex).c_str(), samplecontent::kBeaconType);
     EXPECT_FLOAT_EQ(beacon.position[0], 1024.0f);
     EXPECT_FLOAT_EQ(beacon.position[2], 100.0f);
+    // The objects beside it stand on the ground.
+    for (size_t i = 0; i < places.size(); ++i) {
+        const MapObjectRecord& placed = contents.objects[i + 1];
+        EXPECT_STREQ(contents.GetName(placed.nameIndex).c_str(), places[i].type);
+        EXPECT_FLOAT_EQ(placed.position[0], 1024.0f + places[i].x);
+        EXPECT_FLOAT_EQ(placed.position[2],
+                        100.0f + samplecontent::GroundHeight(places[i].x, places[i].y));
+    }
 }
 
 TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {

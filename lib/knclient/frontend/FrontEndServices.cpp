@@ -1,0 +1,49 @@
+#include "knclient/frontend/FrontEndServices.h"
+
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/ui/SkelTextureCanvas.h"
+#include "ui/UITypeIds.h"
+#include "ui/styles/UIImageStyle.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UIImageFrame.h"
+
+std::string FrontEndServices::GetLanguage() const {
+    return ClientSettings::Instance().language;
+}
+
+std::string FrontEndServices::MaterialOf(UIWidget* widget) {
+    auto* image = dynamic_cast<UIImage*>(widget);
+    if (image == nullptr) {
+        return {};
+    }
+    UICanvas* canvas = image->GetTexture();
+    if (canvas == nullptr) {
+        if (auto* style = dynamic_cast<const UIImageStyle*>(image->GetStyle())) {
+            UIImageFrame* frame = nullptr;
+            if (style->GetFrameAt(0, frame) && frame != nullptr) {
+                canvas = frame->GetTexture();
+            }
+        }
+    }
+    auto* texture = dynamic_cast<SkelTextureCanvas*>(canvas);
+    if (texture == nullptr) {
+        return {};
+    }
+    return texture->GetMaterialName().c_str();
+}
+
+void FrontEndServices::ReleaseImageTextures(UIWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    if (std::string material = MaterialOf(widget); !material.empty()) {
+        UnloadTexture(material);
+    }
+    UIObjectList children;
+    widget->GetChildren(children);
+    for (UIBaseObject* child : children) {
+        if (auto* childWidget = dynamic_cast<UIWidget*>(child)) {
+            ReleaseImageTextures(childWidget);
+        }
+    }
+}

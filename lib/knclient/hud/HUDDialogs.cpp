@@ -1,0 +1,103 @@
+#include "core/Log.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDialog.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+
+// The HUD's message dialogs, made on copies of the markup's templates.
+
+namespace {
+namespace FILE_LOCAL {
+
+// The message dialog's OK: the HUD forgets it (the press hides it).
+void ForgetMessageDialog(HUDDialog* dialog) {
+    if (HUD* hud = dynamic_cast<HUD*>(dialog->GetHUD())) {
+        if (hud->GetMessageDialog() == dialog) {
+            hud->ForgetMessageDialog();
+        }
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+HUDDialog* HUD::CreateDialog(bool withCancel) {
+    UIPage* hudPage = GetPage();
+    if (hudPage == nullptr) {
+        return nullptr;
+    }
+    for (DialogEntry& entry : mDialogs) {
+        if (entry.released && entry.withCancel == withCancel) {
+            entry.released = false;
+            entry.dialog->SetOnOK(nullptr);
+            entry.dialog->SetOnCancel(nullptr);
+            return entry.dialog.get();
+        }
+    }
+    const char* name = withCancel ? "OKCancelDialog" : "OKDialog";
+    UIBaseObject* source = hudPage->GetObjectFromPathTyped(name, UITypeId::Page);
+    if (source == nullptr) {
+        klog::Warning("HUD", "CreateDialog", "The HUD page has no dialog page '%s'", name);
+        return nullptr;
+    }
+    UIRef<UIBaseObject> copy = source->DuplicateObject();
+    auto* page = static_cast<UIWidget*>(copy.Get());
+    page->SetVisible(false);
+    if (!hudPage->AddChild(page)) {
+        return nullptr;
+    }
+    auto dialog = std::make_unique<HUDDialog>();
+    (void)dialog->AttachWidget(page);
+    if (UIButton* ok = dialog->GetOKButton()) {
+        ok->SetVisible(true);
+    }
+    if (UIButton* cancel = dialog->GetCancelButton()) {
+        cancel->SetVisible(withCancel);
+    }
+    HUDDialog* made = dialog.get();
+    mDialogs.push_back({std::move(dialog), withCancel, false});
+    return made;
+}
+
+void HUD::ReleaseDialog(HUDDialog* dialog) {
+    for (DialogEntry& entry : mDialogs) {
+        if (entry.dialog.get() == dialog) {
+            entry.released = true;
+        }
+    }
+    if (mMessageDialog == dialog) {
+        mMessageDialog = nullptr;
+    }
+}
+
+void HUD::ShowMessageDialog(const char* key) {
+    if (mMessageDialog != nullptr) {
+        HUDDialog* open = mMessageDialog;
+        mMessageDialog = nullptr;
+        open->Hide();
+    }
+    HUDDialog* dialog = CreateDialog(false);
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->SetTextKey(key);
+    dialog->SetFlag(HUDWindow::kNeedsMouse, false);
+    (void)dialog->SetVisible(true);
+    dialog->SetOnOK(&FILE_LOCAL::ForgetMessageDialog);
+    mMessageDialog = dialog;
+}
+
+void HUD::DestroyDialogs() {
+    mMessageDialog = nullptr;
+    std::vector<DialogEntry> dialogs = std::move(mDialogs);
+    mDialogs.clear();
+    for (DialogEntry& entry : dialogs) {
+        UIWidget* page = entry.dialog->GetPage();
+        UIRef<UIWidget> held(page);
+        entry.dialog.reset();
+        if (page != nullptr && page->GetParent() != nullptr) {
+            (void)page->GetParent()->RemoveChild(page);
+        }
+    }
+}

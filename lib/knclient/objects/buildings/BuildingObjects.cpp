@@ -1,0 +1,21 @@
+// The buildings family's client classes: map objects, doors and locks, and
+// barriers.
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/buildings/ClientAnimatedBarrier.h"
+#include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientDoor.h"
+#include "knclient/objects/buildings/ClientMapObject.h"
+
+void RegisterBuildingObjects(ClientObjectRegistry& registry) {
+    using Id = ClientClassId;
+    auto add = [&](Id id, ClientObjectRegistry::Constructor constructor) {
+        registry.Register(static_cast<int32_t>(id), constructor);
+    };
+    add(Id::MapObject, &ClientObjectRegistry::ConstructInPlace<ClientMapObject>);
+    add(Id::Door, &ClientObjectRegistry::ConstructInPlace<ClientDoor>);
+    add(Id::DoorLock, &ClientObjectRegistry::ConstructInPlace<ClientDoorLock>);
+    add(Id::Barrier, &ClientObjectRegistry::ConstructInPlace<ClientBarrier>);
+    add(Id::AnimatedBarrier, &ClientObjectRegistry::ConstructInPlace<ClientAnimatedBarrier>);
+}

@@ -1,0 +1,107 @@
+// The engine front's world draw on an off-screen GL device (llvmpipe) over
+// the sample map: what the frame shows from above, with the overhead-map
+// flag and with a waypoint's icon.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "EngineFrontFixture.h"
+#include "ddstool/DdsTool.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/WaypointRenderer.h"
+#include "knclient/world/map/MapManager.h"
+#include "samplecontent/SampleContent.h"
+
+namespace {
+
+namespace dev = platform::device;
+using enginefront::test::EngineFrontFixture;
+
+constexpr uint32_t kFrontWidth = 160, kFrontHeight = 120;
+// A clear colour nothing in the sample map has.
+constexpr uint32_t kFrontClear = 0xFF401030u;
+// The waypoint icon's picture: one flat colour.
+constexpr uint32_t kFrontIconColour = 0xFFFF00FFu;
+
+class KorvaneEngineGlTest : public EngineFrontFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            ddstool::WriteFile(content / "one.dds", samplecontent::FlatTexture(kFrontIconColour)));
+        StartOnSampleGl(kFrontWidth, kFrontHeight);
+        LoadSample();
+        origin = front->GetMapManager()->GetGenericOrigin();
+    }
+    // One program frame with the view from eye to target.
+    std::vector<uint32_t> Frame(const Vector3d& eye, const Vector3d& target) {
+        front->CommitView(eye, target, Vector3d(0, 0, 1));
+        (void)engine->BeginScene();
+        (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, kFrontClear,
+                            1.0f, 0);
+        (void)front->DrawWorld(0.02f);
+        (void)front->FinishWorldDraw(0.02f);
+        (void)engine->EndScene();
+        uint32_t w = 0, h = 0;
+        return dev::test::ReadBackBuffer(*device, w, h);
+    }
+    static size_t Count(const std::vector<uint32_t>& pixels, bool (*test)(uint32_t)) {
+        size_t n = 0;
+        for (uint32_t p : pixels) {
+            n += test(p) ? 1 : 0;
+        }
+        return n;
+    }
+    static bool IsClear(uint32_t p) { return (p | 0xFF000000u) == kFrontClear; }
+    // The plateau's grass: green above red and blue, not a grey.
+    static bool IsGrass(uint32_t p) {
+        const int r = int(dev::test::Red(p)), g = int(dev::test::Green(p)),
+                  b = int(dev::test::Blue(p));
+        return g > r + 16 && g > b + 16;
+    }
+
+    Vector3d origin;
+};
+
+TEST_F(KorvaneEngineGlTest, FromAboveTheGroundFillsTheFrameAndTheOverheadMapOnlyClears) {
+    const Vector3d eye = origin + Vector3d(0, 0, 60);
+    const Vector3d below = origin + Vector3d(0, 1, 0);
+    const std::vector<uint32_t> ground = Frame(eye, below);
+    const size_t total = size_t(kFrontWidth) * kFrontHeight;
+    EXPECT_GE(Count(ground, IsGrass) * 2, total) << "grass in at least half the frame";
+
+    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayOverheadMap;
+    const std::vector<uint32_t> overhead = Frame(eye, below);
+    ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
+    EXPECT_EQ(Count(overhead, IsClear), total);
+}
+
+TEST_F(KorvaneEngineGlTest, AWaypointsIconIsA32By32BlockAtItsProjectedPoint) {
+    ASSERT_TRUE(front->GetWaypoints()->Create(
+        InternName("wp"), origin, WaypointMarker::kNumberOne | WaypointMarker::kNoMarkerNoModel,
+        0));
+    // Far off, looking up at the point 1000 units above the waypoint.
+    const Vector3d eye = origin + Vector3d(0, -1200, 300);
+    const std::vector<uint32_t> pixels = Frame(eye, origin + Vector3d(0, 0, 1000));
+    const WaypointMarker* marker = front->GetWaypoints()->Find(InternName("wp"));
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->iconDrawn);
+    int left = int(kFrontWidth), top = int(kFrontHeight), right = -1, bottom = -1;
+    for (int y = 0; y < int(kFrontHeight); ++y) {
+        for (int x = 0; x < int(kFrontWidth); ++x) {
+            if ((pixels[size_t(y) * kFrontWidth + size_t(x)] | 0xFF000000u) == kFrontIconColour) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "no icon drawn";
+    EXPECT_EQ(right - left + 1, 32);
+    EXPECT_EQ(bottom - top + 1, 32);
+    // Centred on the projected point to within a pixel's rounding.
+    EXPECT_NEAR((left + right + 1) / 2.0f, marker->iconX, 1.01f);
+    EXPECT_NEAR((top + bottom + 1) / 2.0f, marker->iconY, 1.01f);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#pragma once
+// The kit of the HUD window and terminal tests: the game hub over the test
+// object model (gametest::GameParts: avatars, vehicles, terminals, the
+// hand-driven clock), the client UI module with the HUD attached to the
+// authored sample markup (tools/samplecontent/ui), the sample string table,
+// a glyph-cache font of fixed width, and recording stand-ins for what the
+// HUD windows reach beyond the HUD.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDEscapeLinks.h"
+#include "knclient/hud/HUDView.h"
+#include "knclient/ui/KNUIStringFactory.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "support/TempFolder.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/markup/UILoader.h"
+#include "ui/support/FixedFont.h"
+
+namespace hudtest {
+
+// The sample content's UI sources and string table.
+inline std::string SampleUiFolder() {
+    return KORVANE_SAMPLE_UI_DIR;
+}
+
+// The string table holds the sample content's texts (and any extra lines).
+inline void LoadSampleStrings(const std::string& extra = std::string()) {
+    std::ifstream in(SampleUiFolder() + "/strings.str", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text += "\n" + extra;
+    StringTable::GetInstance().ParseBytes(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+        false);
+}
+
+// --- stand-ins for the escape menu's links ----------------------------------
+
+class RecordingMissions : public EscapeMissionLookup {
+public:
+    bool IsRecallBlocked() const override { return blocked; }
+    bool blocked = false;
+};
+
+class RecordingChatCommands : public EscapeChatCommands {
+public:
+    void ExecuteChatCommand(int32_t chatType) override { commands.push_back(chatType); }
+    std::vector<int32_t> commands;
+};
+
+// Calls in order: "options TAB FRONTEND", "help TOPIC", "checkquit".
+class RecordingScreens : public EscapeScreens {
+public:
+    void ShowOptions(int32_t tab, bool frontEnd) override {
+        calls.push_back("options " + std::to_string(tab) + (frontEnd ? " true" : " false"));
+    }
+    void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
+    void CheckQuit() override { calls.push_back("checkquit"); }
+    std::vector<std::string> calls;
+};
+
+class FixedZoneRules : public EscapeZoneRules {
+public:
+    bool IsActionAllowed(int32_t action) const override {
+        asked.push_back(action);
+        return allowed;
+    }
+    bool allowed = true;
+    mutable std::vector<int32_t> asked;
+};
+
+// --- views ------------------------------------------------------------------
+
+// A view on a page of its own below the HUD page; it records its closes.
+class TestView : public HUDView {
+public:
+    TestView(int32_t mode, GameObject* object, UIPage* page, int* destroyed = nullptr)
+        : HUDView(mode, object), mPage(page), mDestroyed(destroyed) {}
+    ~TestView() override {
+        if (mDestroyed != nullptr) {
+            ++*mDestroyed;
+        }
+    }
+    bool Open(const UIPoint* position) override {
+        const bool ok = SubscribeToObject(position);
+        openedAt = position != nullptr ? *position : UIPoint(-1, -1);
+        return ok && mPage != nullptr && AttachWidget(mPage);
+    }
+    void OnClose() override { ++closes; }
+    int closes = 0;
+    UIPoint openedAt;
+
+private:
+    UIPage* mPage;
+    int* mDestroyed;
+};
+
+// --- the fixture --------------------------------------------------------------
+
+// The hub and its object model (GameParts; its hub is the process's, which
+// the windows reach), the UI module on a 1024 x 768 root loaded from the
+// sample markup, the HUD on its "hud" page (`hud` here; the game's recording
+// HUD host is GameParts::hud).
+struct HUDParts : gametest::GameParts {
+    HUDParts() {
+        // The windows reach the session as the program's do, through the
+        // process's hub: GameParts' hub is replaced by that one, wired alike.
+        game.reset();
+        game.reset(KorvaneGame::GetInstance());
+        game->SetHost(&host);
+        game->SetWorld(&world);
+        game->SetHud(&this->GameParts::hud);
+        game->SetClientObjects(&clientObjects);
+        game->SetObjectManager(&objects);
+        // A world session, not the local mode.
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        LoadSampleStrings();
+        UIManager* manager = UIManager::GetInstance();
+        manager->SetScreenSize(1024, 768);
+        manager->SetFontManager(&fonts);
+        manager->SetLocalizedStringFactory(&strings);
+        ui = std::make_unique<KorvaneUI>(1, nullptr);
+        EXPECT_TRUE(ui->SetLayoutConfiguration(folder.Path(), "user"));
+        UILoader loader(SampleUiFolder());
+        root = loader.Load("ui_root.ui", nullptr);
+        EXPECT_TRUE(root) << "the sample markup did not load";
+        if (!root) {
+            return;
+        }
+        root->SetSize(UIPoint(1024, 768));
+        hudPage = static_cast<UIPage*>(root->GetObjectFromPathTyped("hud", UITypeId::Page));
+        ui->AttachPage(root.Get());
+        auto made = std::make_unique<HUD>();
+        hud = made.get();
+        ui->SetHUD(std::move(made));
+        hud->AttachPage(hudPage);
+    }
+    ~HUDParts() {
+        ui.reset();
+        root.Reset(nullptr);
+        if (UIManager* manager = UIManager::Find()) {
+            manager->SetFontManager(nullptr);
+            manager->RemoveLocalizedStringFactory(&strings);
+        }
+        UIManager::DestroyInstance();
+        StringTable::DestroyInstance();
+    }
+
+    // A plain page below the HUD page (for views).
+    UIPage* AddPage(const char* name, UIRect rect) {
+        UIRef<UIPage> page = MakeUIRef<UIPage>();
+        page->SetName(name);
+        page->SetLocation(UIPoint(rect.left, rect.top));
+        page->SetSize(UIPoint(rect.right - rect.left, rect.bottom - rect.top));
+        EXPECT_TRUE(hudPage->AddChild(page.Get()));
+        return page.Get();
+    }
+    // A notice about the object to its observers.
+    void Notify(GameObject* object, uint32_t code) {
+        GameObjectMessage message(code, object);
+        objects.NotifyObjectObservers(&message);
+    }
+    // A code-wide notice (its subject the object).
+    void NotifyCode(GameObject* object, uint32_t code) {
+        GameObjectMessage message(code, object);
+        objects.NotifyCodeObservers(&message);
+    }
+    // How many times the observer is subscribed to the object's code.
+    static int32_t Subscriptions(const GameObjectObserver& observer, GameObject* object,
+                                 uint32_t code) {
+        const auto* list = object != nullptr ? object->FindObservers(code) : nullptr;
+        if (list == nullptr) {
+            return 0;
+        }
+        for (const ObserverEntry& entry : *list) {
+            if (entry.observer == &observer) {
+                return entry.refCount;
+            }
+        }
+        return 0;
+    }
+
+    TempFolder folder;
+    uitest::FakeFontManager fonts;
+    KNUIStringFactory strings;
+    std::unique_ptr<KorvaneUI> ui;
+    UIRef<UIPage> root;
+    UIPage* hudPage = nullptr;
+    HUD* hud = nullptr;
+};
+
+class HUDFixture : public ::testing::Test, protected HUDParts {};
+
+}  // namespace hudtest

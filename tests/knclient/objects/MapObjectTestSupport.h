@@ -1,0 +1,78 @@
+#pragma once
+// The client classes on the client-object fixture: every family registered,
+// map mesh states whose actions record what they were asked (and can hand
+// the state a mesh sequence, as a placed building part does), and readers of
+// the frame's queue.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../game_engine/MeshItemTestSupport.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/objects/ClientObjects.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+namespace mapobjtest {
+
+using engine3d::E3DHandle;
+using engine3d::MeshState;
+using engine3d::test::RecordingAction;
+
+// A recording action whose state shows the given sequence.
+class SequenceAction : public RecordingAction {
+public:
+    using RecordingAction::RecordingAction;
+    engine3d::MeshSequence* GetCurrentSequence() const override { return sequence; }
+    engine3d::MeshSequence* sequence = nullptr;
+};
+
+class SequenceActionMaker : public engine3d::MeshActionMaker {
+public:
+    SequenceActionMaker() { MeshState::SetActionMaker(this); }
+    ~SequenceActionMaker() override { MeshState::SetActionMaker(nullptr); }
+    size_t StorageSize() const override { return sizeof(SequenceAction); }
+    engine3d::MeshActionLink* Make(void* storage) override {
+        last = new (storage) SequenceAction(shared);
+        return last;
+    }
+    RecordingAction::Shared shared;
+    SequenceAction* last = nullptr;
+};
+
+class MapObjectFixture : public clientobjtest::ClientObjectFixture {
+protected:
+    explicit MapObjectFixture(std::vector<gametest::ObjectRecord> records = {})
+        : ClientObjectFixture(std::move(records)) {
+        RegisterClientObjects(ClientObjectRegistry::Instance());
+        actions = std::make_unique<SequenceActionMaker>();
+        manager->GetServices().meshState = [this](const GameObject& object) {
+            auto found = states.find(object.GetGuid());
+            return found != states.end() ? found->second->GetHandle() : E3DHandle();
+        };
+    }
+    ~MapObjectFixture() override { manager->GetServices().meshState = nullptr; }
+
+    // The map mesh state of the object with the guid (made before the object,
+    // as the map loader binds it); its action is made at once, optionally
+    // showing a mesh sequence of the model.
+    MeshState& BindMeshState(uint16_t guid, const char* model = nullptr) {
+        auto& state = states[guid];
+        state = std::make_unique<MeshState>();
+        (void)state->Close(0);
+        if (model != nullptr) {
+            const E3DHandle sequence =
+                engine3d::test::SequenceFixture::engine->CreateMeshSequence(InternName(model));
+            actions->last->sequence = static_cast<engine3d::MeshSequence*>(sequence.record->object);
+        }
+        actions->shared.calls.clear();
+        return *state;
+    }
+    const std::vector<std::string>& StateCalls() const { return actions->shared.calls; }
+
+    std::unique_ptr<SequenceActionMaker> actions;
+    std::map<uint16_t, std::unique_ptr<MeshState>> states;
+};
+
+}  // namespace mapobjtest

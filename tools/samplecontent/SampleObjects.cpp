@@ -1,0 +1,113 @@
+// The sample map's placed objects beside the beacon: a high-explosive mine
+// that fades out towards its render range and an ammunition box, each a
+// small mesh of its own, and the "barrier" type the client makes its
+// barriers of.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "dbcompiler/DbCompiler.h"
+#include "mapcontentswriter/MapContentsWriter.h"
+#include "meshchunkwriter/MeshFileWriter.h"
+#include "samplecontent/SampleContent.h"
+
+namespace samplecontent {
+
+namespace {
+
+// A closed prism of `sides` sides: radius r, height h, one colour, both
+// windings (no culling rule hides it).
+MeshFileSection Prism(const char* material, int sides, float r, float h, uint32_t argb) {
+    MeshFileSection section;
+    section.material = material;
+    section.vertexFormat = 1;
+    for (int k = 0; k < sides; ++k) {
+        const float a = 6.2831853f * float(k) / float(sides) + 0.7853982f;
+        const float x = r * std::cos(a), y = r * std::sin(a);
+        AppendLitVertex(section.vertices, x, y, 0.0f, argb, 0, 0);
+        AppendLitVertex(section.vertices, x, y, h, argb, 0, 1);
+    }
+    AppendLitVertex(section.vertices, 0, 0, h, argb, 0.5f, 0.5f);
+    section.vertexCount = uint32_t(sides * 2 + 1);
+    const auto top = static_cast<uint16_t>(sides * 2);
+    for (int k = 0; k < sides; ++k) {
+        const auto a = static_cast<uint16_t>(k * 2),
+                   b = static_cast<uint16_t>(((k + 1) % sides) * 2);
+        for (uint16_t index :
+             {a, b, uint16_t(b + 1), a, uint16_t(b + 1), uint16_t(a + 1), a, uint16_t(a + 1),
+              uint16_t(b + 1), a, uint16_t(b + 1), b, uint16_t(a + 1), uint16_t(b + 1), top,
+              uint16_t(a + 1), top, uint16_t(b + 1)}) {
+            section.indices.push_back(index);
+        }
+    }
+    section.bounds = {-r, -r, 0.0f, r, r, h};
+    return section;
+}
+
+// One mesh on a two-bone skeleton, as the client's mesh sequences want.
+std::vector<uint8_t> ObjectMesh(const char* name, MeshFileSection section) {
+    MeshFileMesh mesh;
+    mesh.name = std::string(name) + "_body";
+    mesh.bounds = section.bounds;
+    mesh.sections.push_back(std::move(section));
+    MeshFile file;
+    file.name = name;
+    file.flags |= MeshFile::kSkeletons;
+    file.bounds = mesh.bounds;
+    file.meshes.push_back(std::move(mesh));
+    MeshFileSkeleton skeleton;
+    skeleton.name = "Bip01";
+    MeshFileBone root;
+    root.name = "Bip01";
+    root.parent = -1;
+    MeshFileBone body;
+    body.name = "Bip01_Body";
+    skeleton.bones = {root, body};
+    skeleton.skins = {{std::string(name) + "_body", 1}};
+    file.skeletons.push_back(std::move(skeleton));
+    return BuildMeshFile(file);
+}
+
+void AddRecord(DbCompiler& compiler, const std::string& name,
+               std::initializer_list<std::pair<const char*, const char*>> keys) {
+    std::string text = "add_resource " + name + "\n";
+    for (const auto& [key, value] : keys) {
+        text += "add_property " + name + " " + key + " " + value + "\n";
+    }
+    compiler.AddRecordText(name, text);
+}
+
+}  // namespace
+
+void AddObjectRecords(DbCompiler& compiler) {
+    AddRecord(compiler, kMineType,
+              {{"type", "he_mine"},
+               {"meshsequence", kMineType},
+               {"render_range", "120"},
+               {"effect_detonate", "he_mine_explode"},
+               {"soundkey_deployed", "mine_deploy.wav 0.7 20"}});
+    AddRecord(compiler, kAmmoType, {{"type", "ammunition"}, {"meshsequence", kAmmoType}});
+    AddRecord(compiler, "barrier", {{"type", "barrier"}});
+}
+
+std::vector<SampleFile> BuildObjectMeshes() {
+    return {
+        {std::string(kMineType) + ".msh",
+         ObjectMesh(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu))},
+        {std::string(kAmmoType) + ".msh",
+         ObjectMesh(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu))},
+    };
+}
+
+void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer) {
+    for (const ObjectPlace& place : ObjectPlaces()) {
+        writer.AddObject(place.type, 1024.0f + place.x, 1024.0f + place.y,
+                         100.0f + GroundHeight(place.x, place.y));
+    }
+}
+
+std::vector<ObjectPlace> ObjectPlaces() {
+    return {{kMineType, 6.0f, 2.0f}, {kAmmoType, 4.0f, -3.0f}};
+}
+
+}  // namespace samplecontent
