@@ -11,6 +11,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/UplinkHandler.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
@@ -115,6 +116,8 @@ struct LoginRoad::State {
     KorvaneComm& world;
     LoginComm& login;
     FILE_LOCAL::PrintingFrontEnd frontEnd;
+    // The command uplink's messages go to its handler.
+    GameProgressReceiver progress;
     std::optional<testpeer::TestPeer> peer;
     bool pinged = false;
     bool zoningHeard = false;
@@ -174,6 +177,7 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
     receivers.game = &game;
     receivers.ui = &s.frontEnd;
     receivers.social.display = mDisplay;
+    receivers.social.progress = &s.progress;
     s.world.SetReceivers(receivers);
     s.world.Initialize(false);
     s.login.SetReceivers(receivers);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/ClockObserver.h"
@@ -114,6 +115,8 @@ public:
     void SetLocalGuidFactory(LocalGuidFactoryInterface* guids) { mGuids = guids; }
     // The zone the hub is in.
     void SetZoneSource(std::function<int32_t()> zone) { mZone = std::move(zone); }
+    // The player's empire (3 for none); item availability is judged for it.
+    void SetEmpireSource(std::function<int32_t()> empire) { mEmpire = std::move(empire); }
     // Whether the world session is connected (no local objects then).
     void SetWorldConnectedSource(std::function<bool()> connected) {
         mWorldConnected = std::move(connected);
@@ -228,6 +231,26 @@ public:
     ClientPropertyOverrides& GetPropertyOverrides() { return mOverrides; }
     // Deletes every kept record and both override maps (Reset keeps them).
     void ReleasePropertyRecords();
+
+    // --- server-set properties (ClientGameObjectManagerOverrides.cpp) --------------------
+    // One server change of a type's value: it goes to the type's override
+    // record (made from the type's entry on the first change) and the type is
+    // logged for the commit; an item that becomes available or unavailable to
+    // the player's empire, or any "requirement..." key, announces
+    // Game_ItemAvailabilityChanged.  False only when the type can have no
+    // override record.
+    [[nodiscard]] bool ApplyPropertyOverride(StringRef typeName, const char* key,
+                                             const char* value);
+    // Refreshes the objects of each type changed since the last commit.
+    void CommitPropertyOverrides();
+    // Every look-up reads the cached records again (the log stays).
+    void DropPropertyOverrides() { mOverrides.DropAll(); }
+    // Types changed since the last commit.
+    size_t GetPendingOverrideCount() const { return mOverrideLog ? mOverrideLog->size() : 0; }
+    void SetPropertyOverride(StringRef typeName, const char* key, const char* value) override {
+        (void)ApplyPropertyOverride(typeName, key, value);
+    }
+    void ApplyPropertyOverrides() override { CommitPropertyOverrides(); }
     // Releases what the manager keeps for the game: the sphere-pack factory,
     // the active list, the property records and overrides.  Reset keeps the
     // records.
@@ -247,6 +270,11 @@ protected:
     Properties* FindOverrideRecord(StringRef name) override;
 
 private:
+    // The type's override record, made and entered; null when its class has
+    // none or the type has no entry.
+    Properties* MakeOverrideRecord(StringRef typeName);
+    // Whether the record's item part lets the player's empire have the item.
+    bool IsAvailableToPlayer(const Properties& record) const;
     // Builds the client half; null (both halves undone) on failure.
     GameObject* AttachClientObject(GameObject* object, StringRef typeName);
     template <typename Visit>
@@ -260,6 +288,9 @@ private:
     std::function<bool()> mWorldConnected;
     GameObjectPool mPool;
     ClientPropertyOverrides mOverrides;
+    // Types changed since the last commit; absent when none is pending.
+    std::unique_ptr<std::set<StringRef>> mOverrideLog;
+    std::function<int32_t()> mEmpire;
     LocalGuidFactoryInterface* mGuids;
     TimedEventManager* mTimedEvents;
     std::function<int32_t()> mZone;

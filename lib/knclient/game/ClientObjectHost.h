@@ -295,6 +295,14 @@ public:
         (void)player;
         return 0;
     }
+    // A spawn tube's keep-clear zone for deployables: its radius, height band
+    // relative to it and facing offset (angle units); false when the tube's
+    // client record asks for no test.
+    virtual bool GetSpawnTubeZone(GameObject& tube, float& radius, float& zMin, float& zMax,
+                                  int32_t& facing) {
+        (void)tube, (void)radius, (void)zMin, (void)zMax, (void)facing;
+        return false;
+    }
     // Whether the object stands outdoors.
     virtual bool IsOutside(GameObject& object) {
         (void)object;
@@ -350,6 +358,11 @@ public:
     }
     // The busy countdown of the object's client side rises to at least this.
     virtual void SetBusyTime(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    // Whether the object's client side still counts a busy time down.
+    virtual bool IsBusy(GameObject& object) {
+        (void)object;
+        return false;
+    }
     // One bit of the client object's state bits (the avatar's deploy bits
     // 9, 55 and 58; 16 on a root avatar that fires from its weapon's muzzle).
     virtual bool TestClientStateBit(GameObject& object, uint32_t bit) {
@@ -521,6 +534,68 @@ public:
     }
     // A new stage's trail starts afresh.
     virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
+    // --- the player's surroundings ----------------------------------------------------
+    // The warpgate's use code for the player (0 transfer, 1 not owned, 2 and
+    // 3 nothing, 4 and above refusals); 2 without a client warpgate.
+    virtual int32_t GetWarpgateUseCode(GameObject& warpgate, GameObject& player) {
+        (void)warpgate, (void)player;
+        return 2;
+    }
+    // The terminal's answer whether the object is within its service: whether
+    // a medical terminal restores, a rearm terminal serves the vehicle.
+    virtual bool CanRecharge(GameObject& terminal, GameObject& weapon) {
+        (void)terminal, (void)weapon;
+        return false;
+    }
+    // A pain terminal's client: whether it acts on the player at all, and
+    // whether it damages the player now.
+    virtual bool PainTerminalAffects(GameObject& terminal, GameObject& player) {
+        (void)terminal, (void)player;
+        return false;
+    }
+    virtual bool PainTerminalDamages(GameObject& terminal, GameObject& player) {
+        (void)terminal, (void)player;
+        return false;
+    }
+    // The avatar's client lets it imprint at a module factory; and whether
+    // the imprint would be a free-play one (which the player is warned of).
+    virtual bool MayImprint(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    virtual bool MayImprintForFreePlay(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    // The silo the vehicle refuels at (the nearest building silo of its
+    // empire or neutral); 0 for none.
+    virtual uint16_t GetRefuelSilo(GameObject& vehicle) {
+        (void)vehicle;
+        return 0;
+    }
+    // The avatar carries a special object (flag, monolith unit, module): its
+    // kind (1 to 3, other values generic) and sub-kind; 0 for none.
+    virtual int32_t GetCarriedObjectKind(GameObject& avatar, int32_t& subKind) {
+        (void)avatar;
+        subKind = 0;
+        return 0;
+    }
+    // The client avatar's auto-run switched off (forced).
+    virtual void StopAutorun(GameObject& avatar) { (void)avatar; }
+    // --- force fields ---------------------------------------------------------------
+    // Whether the object's field stands: a spawn vehicle deployed and not
+    // leaving its deployment, a shield generator with its dome up and
+    // nothing blocking it.  The vehicle and generator families answer it.
+    virtual bool IsForceFieldUp(GameObject& object) {
+        (void)object;
+        return false;
+    }
+    // Whether the avatar keeps the field it holds wherever it stands (its
+    // client control bit 8).
+    virtual bool KeepsForceField(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
     // The force dome the object's client side stands in (0: none).
     virtual uint16_t GetDomeGuid(GameObject& object) {
         (void)object;

@@ -268,3 +268,34 @@ void ClientObjectLink::DrawObjectOverlays(const Vector3d& camera, GameObject* pl
     // HUD's and the client classes'.
     ClientObjectHost::DrawObjectOverlays(camera, player, thirdPerson);
 }
+
+uint16_t ClientObjectLink::GetDomeGuid(GameObject& object) {
+    const ClientGameObject* client = ClientOf(object);
+    const int16_t field = client != nullptr ? client->GetForceFieldId() : 0;
+    // -1 and -2 mark translucent and faded objects, not fields; other
+    // negative values are identifiers above 32767 kept in 16 bits.
+    return field == 0 || field == -1 || field == -2 ? 0 : static_cast<uint16_t>(field);
+}
+
+bool ClientObjectLink::IsOutside(GameObject& object) {
+    const ClientGameObject* client = ClientOf(object);
+    return client == nullptr || client->IsOutside();
+}
+
+bool ClientObjectLink::IsDeployPlacingAllowed() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    DeployableObjectProcessor* deployables = game != nullptr ? game->GetDeployables() : nullptr;
+    return deployables != nullptr && deployables->IsPlacementValid();
+}
+
+bool ClientObjectLink::CheckDeployment(Weapon& weapon, uint32_t& deployMs) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    DeployableObjectProcessor* deployables = game != nullptr ? game->GetDeployables() : nullptr;
+    return deployables != nullptr && deployables->IsPlacementValid() &&
+           deployables->Deploy(weapon, deployMs);
+}
+
+bool ClientObjectLink::IsBusy(GameObject& object) {
+    const ClientGameObject* client = ClientOf(object);
+    return client != nullptr && client->GetBusyTime() > 0.0f;
+}

@@ -37,6 +37,7 @@ public:
     void SetClientStateBit(GameObject& object, uint32_t bit, bool on) override;
     uint32_t GetObjectState(GameObject& object) override;
     void SetBusyTime(GameObject& object, float seconds) override;
+    bool IsBusy(GameObject& object) override;
     bool HasClientObject(GameObject& object) override;
     bool IgnoresHits(GameObject& object) override;
     void ApplyStatePacket(GameObject& object, const NetMessage& message) override;
@@ -58,4 +59,10 @@ public:
     void PlayAttachedEffect(GameObject& object, const std::string& name, uint32_t first,
                             uint32_t second) override;
     void DrawObjectOverlays(const Vector3d& camera, GameObject* player, bool thirdPerson) override;
+    uint16_t GetDomeGuid(GameObject& object) override;
+    // The current session's deployables processor: placing needs its valid
+    // placement, and deploying sends it.
+    bool IsDeployPlacingAllowed() override;
+    bool CheckDeployment(Weapon& weapon, uint32_t& deployMs) override;
+    bool IsOutside(GameObject& object) override;
 };

@@ -1,5 +1,9 @@
 #include "knclient/game/EngineWorldHost.h"
 
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/NearbyObjectProcessor.h"
+
 #include <utility>
 
 #include "core/StringRef.h"
@@ -137,5 +141,55 @@ void EngineWorldHost::SetPhysicsSession(PhysicsSession* session) {
 void EngineWorldHost::ResetPhysics() {
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
         physics->Reset();
+    }
+}
+
+namespace {
+namespace FILE_LOCAL {
+// Asked afresh at each call: the world host may outlive a session.
+NearbyObjectProcessor* CurrentNearbyObjects() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetNearbyObjects() : nullptr;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void EngineWorldHost::CheckDeployables() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (DeployableObjectProcessor* deployables =
+            game != nullptr ? game->GetDeployables() : nullptr) {
+        deployables->UpdatePreview();
+    }
+}
+
+void EngineWorldHost::ResetDeployables() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (DeployableObjectProcessor* deployables =
+            game != nullptr ? game->GetDeployables() : nullptr) {
+        deployables->Release();
+    }
+}
+
+bool EngineWorldHost::GetCameraPose(Vector3d& position, Vector3d& forward) {
+    auto* thunk = engine_.GetThunk();
+    if (thunk == nullptr) {
+        return false;
+    }
+    thunk->GetCameraPosition(position);
+    Vector3d target;
+    engine_.GetCameraTarget(target);
+    forward = target - position;
+    return forward.Normalize() > 0.0f;
+}
+
+void EngineWorldHost::ScanNearbyObjects() {
+    if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
+        nearby->Scan();
+    }
+}
+
+void EngineWorldHost::ResetNearbyObjects() {
+    if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
+        nearby->Reset();
     }
 }

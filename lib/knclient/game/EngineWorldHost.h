@@ -29,6 +29,16 @@ public:
     DeferredCommandQueue* GetFrameQueue() override { return &queue_; }
 
     void FlushDeferredCommands() override;
+    // The current session's nearby-object processor: the frame's scan, the
+    // reset.
+    void ScanNearbyObjects() override;
+    void ResetNearbyObjects() override;
+    // The current session's deployables processor: the frame's placement
+    // check, its start afresh.
+    void CheckDeployables() override;
+    void ResetDeployables() override;
+    // The engine's eye and the unit direction to its target.
+    bool GetCameraPose(Vector3d& position, Vector3d& forward) override;
     // The frame's expiry of the overlay's timed objects.
     void ExpireTransientObjects() override;
     // The frame's physics step: the physics factory the game session took

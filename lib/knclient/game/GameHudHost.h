@@ -26,6 +26,35 @@ struct MapIconItem {
     bool highlighted = false;
 };
 
+// One colour key of a map overlay's flash animation.
+struct MapFlashKey {
+    uint32_t time = 0;  // milliseconds
+    uint32_t colour = 0;
+};
+
+// A flash animation of an overlay image: its option, keys, and how far its
+// start is set back (milliseconds).
+struct MapFlashAnimation {
+    int32_t option = 0;
+    std::vector<MapFlashKey> keys;
+    uint32_t startBack = 0;
+};
+
+// A timed image on an overhead-map overlay: an icon, or the area image
+// spanning x - radius ... x + radius on both axes.
+struct MapOverlayImage {
+    uint32_t markerId = 0;
+    bool area = false;
+    int32_t icon = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float radius = 0.0f;
+    float opacity = 1.0f;
+    uint32_t colour = 0xFFFFFFFF;
+    int32_t lifetime = 0;  // milliseconds
+    MapFlashAnimation flashes[2];
+};
+
 // What the game session asks of the HUD and its windows.  Each operation
 // defaults to a client without that window: closed, nothing shown.
 class GameHudHost {
@@ -215,6 +244,42 @@ public:
     virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
         (void)key, (void)args;
     }
+    // --- what the player's surroundings show ---------------------------------------
+    // A transient centre-screen text for the milliseconds (0: until replaced),
+    // and its removal.
+    virtual void ShowTransientMessage(const std::string& key, int32_t milliseconds) {
+        (void)key, (void)milliseconds;
+    }
+    virtual void ClearTransientMessage() {}
+    // The transfer window of the warp zones.
+    virtual bool IsTransferWindowShown() { return false; }
+    virtual void ShowTransferWindow(bool on) { (void)on; }
+    // The warp-destination window: whether the HUD has one, and opening it
+    // (false when it reports itself busy).
+    virtual bool HasWarpDestinationWindow() { return false; }
+    virtual bool OpenWarpDestinationWindow(GameObject& warpgate) { return (void)warpgate, false; }
+    // The door the player is near (null for none) is shown highlighted.
+    virtual void SetDoorHighlight(GameObject* door) { (void)door; }
+    // --- the overhead map's uplink markers (the map window fills them) ---
+    // Whether the HUD has its overhead map window.
+    virtual bool HasOverheadMapWindow() { return false; }
+    // Whether the map has the icon for an uplink icon byte, and its area image.
+    virtual bool HasMapIcon(int32_t icon) { return (void)icon, false; }
+    virtual bool HasMapAreaImage() { return false; }
+    // The map's overlay for a marker identifier, made when absent; `flag` is
+    // set for uplink codes 0 and 3.  False when there is none.
+    virtual bool FindMapOverlay(uint32_t markerId, bool flag) {
+        return (void)markerId, (void)flag, false;
+    }
+    virtual void AddMapOverlayImage(const MapOverlayImage& image) { (void)image; }
+    // Removes every marker image under the marker's overlay.
+    virtual void ClearMapOverlay(uint32_t markerId) { (void)markerId; }
+    // The map's mode byte, and bit `bit` of its first (0) or second (1) layer set.
+    virtual uint32_t GetMapModeByte() { return 0; }
+    virtual bool IsMapLayerOn(int32_t set, int32_t bit) { return (void)set, (void)bit, false; }
+    virtual void SetMapLayerOn(int32_t set, int32_t bit) { (void)set, (void)bit; }
+    virtual void RefreshMapLayers() {}
+    virtual void SetMapWindowPersistent(bool on) { (void)on; }
     // A chat message shown as if it had come from the server.
     virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
     // The colour text of a colour slot; after a backslash it is the chat's

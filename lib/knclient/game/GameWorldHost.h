@@ -90,6 +90,8 @@ public:
     virtual void StepMissions(float dt) { (void)dt; }
     virtual void UpdateActiveMission() {}
     virtual void StopMission() {}
+    // The running mission locks the warpgates (its state bit 2).
+    virtual bool IsWarpgateLockedByMission() { return false; }
 
     // The world is left: the chat manager's per-world state and the squad
     // definitions start again (the hub's own managers reset themselves).
@@ -192,6 +194,11 @@ public:
     // The engine front's camera position; false without a camera.
     virtual bool GetCameraPosition(Vector3d& position) {
         (void)position;
+        return false;
+    }
+    // The camera's eye and unit forward direction; false without a camera.
+    virtual bool GetCameraPose(Vector3d& position, Vector3d& forward) {
+        (void)position, (void)forward;
         return false;
     }
     // The chain-lash weapon type's sound and chain effect; false when the

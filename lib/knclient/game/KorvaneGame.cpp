@@ -68,6 +68,8 @@ KorvaneGame::KorvaneGame()
       mGuidFactory3(std::make_unique<LocalGuidFactory>(64535, 1000)) {
     mStateBits.Set(kBitOffline);
     mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
+    mNearbyObjects = std::make_unique<NearbyObjectProcessor>(*this);
+    mDeployables = std::make_unique<DeployableObjectProcessor>(*this);
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
     (void)Initialize();
@@ -82,7 +84,7 @@ bool KorvaneGame::Initialize() {
     for (size_t kind = 0; kind < mManagers.size(); ++kind) {
         ready = InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
     }
-    mGameState = std::make_unique<SessionGameStateManager>();
+    mGameState = std::make_unique<ClientGameStateManager>();
     CreateSquadManagers();
     // One outfit-domain check is pending at a time, however often this runs.
     if (!mOutfitDomainPending) {
@@ -149,6 +151,9 @@ KorvaneGame::~KorvaneGame() {
     if (MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr) {
         (void)engine->CancelRayTraces(this);
     }
+    mForceFields.reset();
+    mNearbyObjects.reset();
+    mDeployables.reset();
     // Objects may outlive the hub: none may keep it as an observer.
     if (mPlayerObject != nullptr) {
         WatchPlayerCodes(mPlayerObject, false);
@@ -222,13 +227,18 @@ bool KorvaneGame::CreateObjectManager() {
     if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
         SetObjectManager(nullptr);
     }
+    // It watches the old manager's objects: gone before that manager.
+    mForceFields.reset();
     mOwnedObjects =
         std::make_unique<ClientGameObjectManager>(mGuidFactory.get(), mTimedEvents.get());
     mOwnedObjects->SetZoneSource([this] { return mZone; });
+    mOwnedObjects->SetEmpireSource([this] { return GetPlayerEmpire(); });
     mOwnedObjects->SetWorldConnectedSource(
         [this] { return mHost != nullptr && mHost->IsWorldConnected(); });
     WireClientObjects();
     bool ready = mOwnedObjects->Initialize();
+    mForceFields = std::make_unique<ClientForceFieldManager>(*mOwnedObjects, this);
+    mForceFields->Activate();
     SetObjectManager(mOwnedObjects.get());
     return ready;
 }
@@ -337,6 +347,9 @@ void KorvaneGame::ResetWorldState() {
         mWorld->ResetNearbyObjects();
     }
     ClearDeployableIcons();
+    if (mGameState != nullptr) {
+        mGameState->DropPropertyOverrides();
+    }
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }
@@ -450,6 +463,10 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
             mObjectManager->AddObjectObserver(this, avatar, GameObject_Destroyed);
         }
         TakePlayerControl(*object, old == nullptr);
+        // A player arriving in a cavern gate's entry is not sent back at once.
+        if (mNearbyObjects != nullptr) {
+            mNearbyObjects->WatchArrivalWarpgate(*object);
+        }
         if (mStateBits.Test(kBitRespawnPending)) {
             mStateBits.Clear(kBitRespawnPending);
             if (mHost != nullptr) {
@@ -466,6 +483,11 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         PlayerAvatarChangedMessage changed(object, old, nullptr);
         mObjectManager->NotifyObjectObservers(&changed);
         mObjectManager->NotifyCodeObservers(&changed);
+        // The overrides applied again after the map load take effect on the
+        // objects once the player stands in the world.
+        if (object != nullptr) {
+            mObjectManager->ApplyPropertyOverrides();
+        }
     }
 }
 

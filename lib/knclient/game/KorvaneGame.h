@@ -13,9 +13,12 @@
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
 #include "core/Vector3d.h"
+#include "knclient/game/ClientForceFieldManager.h"
+#include "knclient/game/ClientGameStateManager.h"
+#include "knclient/game/DeployableObjectProcessor.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
-#include "knclient/game/SessionGameStateManager.h"
+#include "knclient/game/NearbyObjectProcessor.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/physics/PhysicsSession.h"
@@ -153,6 +156,12 @@ public:
     }
     void SetHud(GameHudHost* hud) { mHud = hud; }
     void SetClientObjects(ClientObjectHost* clientObjects);
+    ClientObjectHost* GetClientObjects() const { return mClientObjects; }
+    // The force-field manager over the session's own object manager; null
+    // without one.
+    ClientForceFieldManager* GetForceFields() const { return mForceFields.get(); }
+    NearbyObjectProcessor* GetNearbyObjects() const { return mNearbyObjects.get(); }
+    DeployableObjectProcessor* GetDeployables() const { return mDeployables.get(); }
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
@@ -160,7 +169,7 @@ public:
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
     bool Initialize();
-    SessionGameStateManager* GetGameState() const { return mGameState.get(); }
+    ClientGameStateManager* GetGameState() const { return mGameState.get(); }
     // Subscribes the hub to the codes it watches on every object.
     void SetObjectManager(GameObjectManager* manager);
     // Makes, initialises and installs the session's own object manager over
@@ -234,6 +243,10 @@ public:
     // False (after a logged error) when the guid names no object.
     bool SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB);
     GameObject* GetPlayerObject() const { return mPlayerObject; }
+    // The force field that holds the player (0: none); the force-field
+    // manager keeps it.
+    uint16_t GetPlayerDomeGuid() const { return mPlayerDomeGuid; }
+    void SetPlayerDomeGuid(uint16_t guid) { mPlayerDomeGuid = guid; }
     // --- PhysicsSession: what the physics step reads of the session -----------
     // The player's client object (null before one exists) and the client
     // objects of the sphere packs around a point.
@@ -1030,6 +1043,10 @@ public:
     // What the squad-definition manager's host reads of the hub.
     GameHudHost* GetHudHost() const { return mHud; }
     KorvaneGameHost* GetGameHost() const { return mHost; }
+    GameWorldHost* GetWorldHost() const { return mWorld; }
+    // A door that opens for those who walk up to it: one that stands (not
+    // destroyed) and has an opening radius.
+    static bool IsUsableDoor(const GameObject& object);
     GameSquadHost* GetSquadHandler() const { return mSquadHandler; }
 
     // The slot's record; null for a slot beyond the mask or never bound.
@@ -1282,8 +1299,13 @@ private:
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::unique_ptr<SyncRecord> mSyncRecord;
     std::unique_ptr<TimedEventManager> mTimedEvents;
-    std::unique_ptr<SessionGameStateManager> mGameState;
+    std::unique_ptr<ClientGameStateManager> mGameState;
     std::unique_ptr<ClientGameObjectManager> mOwnedObjects;
+    // Over the owned manager; declared after it, so it goes first.
+    std::unique_ptr<ClientForceFieldManager> mForceFields;
+    // Made with the session; the world's scan and reset reach it.
+    std::unique_ptr<NearbyObjectProcessor> mNearbyObjects;
+    std::unique_ptr<DeployableObjectProcessor> mDeployables;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;

@@ -142,19 +142,8 @@ void KorvaneGame::OnCharacterKnowledge(const CharacterKnowledgeMessage& message)
 // --- game state, missions and game variables ---------------------------------------------------
 
 void KorvaneGame::OnReceive(const PropertyOverrideMessage& message) {
-    if (mGameState == nullptr) {
-        return;
-    }
-    // The world's overrides (zone 0) and the current zone's.
-    for (const auto& [zone, classes] : message.mZones) {
-        if (zone != 0 && zone != static_cast<uint32_t>(mZone)) {
-            continue;
-        }
-        for (const auto& [typeNumber, properties] : classes) {
-            for (const auto& [key, value] : properties) {
-                (void)mGameState->ApplyTypeProperty(typeNumber, key.c_str(), value.c_str());
-            }
-        }
+    if (mGameState != nullptr) {
+        (void)mGameState->HandleMessage(message);
     }
 }
 

@@ -102,6 +102,10 @@ void KorvaneGame::Update(float dt) {
         // second pass of the vehicle and turret categories.
         mOwnedObjects->Update(dt);
         mOwnedObjects->UpdateClockObserversLate(0);
+        // The fields stand where their objects are this frame.
+        if (mForceFields != nullptr) {
+            mForceFields->Rebuild();
+        }
     } else if (mObjectManager != nullptr) {
         mObjectManager->ProcessFrame();
     }

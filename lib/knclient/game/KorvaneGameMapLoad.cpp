@@ -18,6 +18,7 @@
 #include "knclient/sound/AmbientSoundFactory.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/VehicleSoundManager.h"
+#include "knclient/world/map/MapLoader.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/ImplantProperties.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -25,7 +26,6 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knclient/world/map/MapLoader.h"
 #include "knshare/MapName.h"
 #include "knshare/ZoneTable.h"
 
@@ -147,6 +147,9 @@ bool KorvaneGame::LoadMap() {
             mStateBits.Set(kBitSanctuaryLoad, sanctuary);
             if (mGameState != nullptr) {
                 mGameState->ResetZoneOverrides();
+                // The new map starts from the cached records; the stored
+                // overrides apply again once it has loaded.
+                mGameState->DropPropertyOverrides();
             }
             mLoadTime = GameClock::Instance()->now;
             break;
@@ -176,6 +179,9 @@ bool KorvaneGame::LoadMap() {
 
 void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
     mStateBits.Set(kBitMapLoaded);
+    if (mGameState != nullptr) {
+        mGameState->ApplyStoredOverrides();
+    }
     LoadMapObjects();
     if (mHost != nullptr) {
         mHost->AdvanceLoadingStep();

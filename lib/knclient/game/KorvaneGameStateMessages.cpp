@@ -272,8 +272,10 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
                 static_cast<int32_t>(message.mValue));
         }
     } else if (attribute == FILE_LOCAL::kAttributeGameState && mGameState != nullptr) {
-        if (mGameState->AddOverride(attribute, message.mValue, message.mObjectGuid) &&
-            mObjectManager != nullptr) {
+        const bool changed =
+            mGameState->AddOverride(attribute, message.mValue, message.mObjectGuid);
+        (void)mGameState->SetGameStateAttribute(message);
+        if (changed && mObjectManager != nullptr) {
             mObjectManager->BroadcastCode(Game_ServerSettingChanged);
         }
     }

@@ -10,6 +10,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/NearbyObjectProcessor.h"
 #include "knclient/ui/TransientObject.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
@@ -49,6 +50,25 @@ TEST_F(EngineWorldHostTest, TheGamesFrameFlushesTheQueueItsObjectsFilled) {
         EXPECT_EQ(queue.GetCreationCount(), 0u);
     }
     game.SetWorld(nullptr);
+}
+
+TEST_F(EngineWorldHostTest, TheNearbyCallsReachTheSessionsProcessor) {
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    KorvaneGame* game = KorvaneGame::GetInstance();
+    NearbyObjectProcessor* nearby = game->GetNearbyObjects();
+    ASSERT_NE(nearby, nullptr);
+    constexpr uint32_t kKept = NearbyObjectProcessor::kInBuildingTube;
+    nearby->SetFlags(NearbyObjectProcessor::kTransferPending | NearbyObjectProcessor::kNoTubeNear |
+                     kKept);
+    world.ResetNearbyObjects();
+    EXPECT_EQ(nearby->GetFlags(), kKept);
+    // Out of every zone and not in local mode, the scan stands everything down.
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    nearby->SetFlags(NearbyObjectProcessor::kTransferPending | kKept);
+    world.ScanNearbyObjects();
+    EXPECT_EQ(nearby->GetFlags(), kKept);
+    KorvaneGame::DestroyInstance();
 }
 
 // One frame of the hub with the program's world expires the overlay's timed

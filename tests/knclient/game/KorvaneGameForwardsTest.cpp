@@ -103,10 +103,11 @@ TEST_F(KorvaneGameForwardsTest, PropertyOverridesOfTheWorldAndTheCurrentZoneReac
     message.mZones[0][crate]["maxhealth"] = "50";
     message.mZones[9][crate]["maxhealth"] = "70";
     game->OnReceive(message);
-    const auto& requests = game->GetGameState()->GetRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].typeName, "crate");
-    EXPECT_EQ(requests[0].value, "50");
+    // Both are kept for later map loads; applying needs the client manager.
+    const auto& stored = game->GetGameState()->GetStoredOverrides();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.at(0).at(crate).at("maxhealth"), "50");
+    EXPECT_EQ(stored.at(9).at(crate).at("maxhealth"), "70");
 }
 
 TEST_F(KorvaneGameForwardsTest, ACompletedMissionIsRecordedOnThePlayer) {

@@ -1,0 +1,378 @@
+#include "knclient/game/DeployableObjectProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
+#include "knobjects/shared/weapons/WeaponProperties.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kPi = 3.14159265358979f;
+// Hit flags that make a surface unusable for placing.
+constexpr uint32_t kUnusableHit = (1u << 12) | (1u << 3);
+constexpr float kSpawnTubeRange = 10.0f;
+constexpr float kNeighbourRange = 10.0f;
+constexpr int32_t kTubeBlockAngle = 2049;  // 45 degrees
+
+bool SurfaceFails(int32_t kind) {
+    static constexpr int32_t kinds[] = {20, 28, 35, 36, 42, 45, 46, 47, 48, 50};
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+bool SurfaceIsBuilding(int32_t kind) {
+    static constexpr int32_t kinds[] = {2, 3, 4, 7, 8, 9, 32, 33, 37};
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+bool StartsWith(StringRef name, const char* prefix) {
+    return !name.IsNull() && std::strncmp(name.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+bool Contains(StringRef name, const char* part) {
+    return !name.IsNull() && std::strstr(name.c_str(), part) != nullptr;
+}
+
+bool Is(StringRef name, const char* text) {
+    return !name.IsNull() && std::strcmp(name.c_str(), text) == 0;
+}
+
+float SquaredDistance(const Vector3d& a, const Vector3d& b) {
+    const Vector3d d = a - b;
+    return d.Dot(d);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+DeployableObjectProcessor::DeployableObjectProcessor(KorvaneGame& session) : mSession(session) {}
+
+std::array<int32_t, 3> DeployableObjectProcessor::OrientationOfNormal(const Vector3d& normal) {
+    const float nz = std::clamp(normal.z, -1.0f, 1.0f);
+    const auto pitch = static_cast<int32_t>(std::asin(nz) * kAngleUnitsPerRadian);
+    auto yaw = static_cast<int32_t>(std::atan2(normal.y, normal.x) * kAngleUnitsPerRadian);
+    yaw %= kFullTurn;
+    return {0, pitch, yaw};
+}
+
+uint32_t DeployableObjectProcessor::SurfaceClass(float nz, std::string& refusal) {
+    refusal.clear();
+    if (std::fabs(nz) < 0.4f) {
+        return GameObjectProperties::kOdfWalls;
+    }
+    if (nz < -0.8f) {
+        return GameObjectProperties::kOdfCeilings;
+    }
+    if (nz <= 0.3f) {
+        return 0;
+    }
+    if (nz < 0.8f) {
+        refusal = "@UnableToDeployGroundTooSteep";
+        return 0;
+    }
+    return GameObjectProperties::kOdfTerrain;
+}
+
+std::string DeployableObjectProcessor::TestSpawnTube(const TubeZone& tube, const Vector3d& point) {
+    const float dz = point.z - tube.position.z;
+    if (dz < tube.zMin || dz > tube.zMax) {
+        return {};
+    }
+    const float dx = point.x - tube.position.x;
+    const float dy = point.y - tube.position.y;
+    const float h2 = dx * dx + dy * dy;
+    const float inner = tube.radius + 0.6f;
+    if (h2 <= inner * inner) {
+        return "@CannotDeployMotionSensor_InsideSpawnTube";
+    }
+    const float outer = tube.radius + 1.2f;
+    if (h2 > outer * outer) {
+        return {};
+    }
+    const float yaw = static_cast<float>(tube.yaw) / kAngleUnitsPerRadian;
+    const float fx = std::cos(yaw);
+    const float fy = std::sin(yaw);
+    const float length = std::sqrt(h2);
+    if (length <= 0.0f) {
+        return {};
+    }
+    const float cosine = std::clamp((fx * dx + fy * dy) / length, -1.0f, 1.0f);
+    const auto angle = static_cast<int32_t>(std::acos(cosine) * kAngleUnitsPerRadian);
+    if (angle < FILE_LOCAL::kTubeBlockAngle) {
+        return "@CannotDeployMotionSensor_BlocksSpawnTube";
+    }
+    return {};
+}
+
+GameObject* DeployableObjectProcessor::HeldDeployable(StringRef& type) const {
+    Avatar* avatar = mSession.PlayerAvatar();
+    if (avatar == nullptr || avatar->GetHeldObject() == nullptr) {
+        return nullptr;
+    }
+    GameObject* held = avatar->GetHeldObject();
+    if (held->IsKindOf(ObjectClassId::Weapon)) {
+        auto* weapon = static_cast<Weapon*>(held);
+        if (weapon->IsDeployableActive()) {
+            type = weapon->GetCurrentAmmoType();
+            return held;
+        }
+    }
+    if (held->IsKindOf(ObjectClassId::InventoryObject) &&
+        static_cast<InventoryObject*>(held)->IsDeployable()) {
+        type = held->GetProperties() != nullptr ? held->GetProperties()->typeName : StringRef();
+        return held;
+    }
+    return nullptr;
+}
+
+void DeployableObjectProcessor::SetItemBit(GameObject* item, bool on) {
+    ClientObjectHost* host = mSession.GetClientObjects();
+    if (item != nullptr && host != nullptr) {
+        host->SetClientStateBit(*item, kPlacementBit, on);
+    }
+}
+
+bool DeployableObjectProcessor::Refuse(const std::string& key) {
+    if (GameHudHost* hud = mSession.GetHudHost()) {
+        hud->ShowLocalizedMessage(key, false, 0.0f);
+    }
+    return false;
+}
+
+void DeployableObjectProcessor::UpdatePreview() {
+    StringRef type;
+    if (HeldDeployable(type) == nullptr) {
+        mValid = false;
+        return;
+    }
+    Vector3d camera;
+    Vector3d forward;
+    GameWorldHost* world = mSession.GetWorldHost();
+    if (world == nullptr || !world->GetCameraPose(camera, forward)) {
+        mValid = false;
+        return;
+    }
+    (void)CheckPlacement(camera, forward);
+}
+
+bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vector3d& forward) {
+    mValid = false;
+    StringRef type;
+    GameObject* item = HeldDeployable(type);
+    SetItemBit(item, false);
+    GameObject* player = mSession.GetPlayerAvatar();
+    GameObjectManager* manager = mSession.GetObjectManager();
+    ClientObjectHost* host = mSession.GetClientObjects();
+    if (item == nullptr || player == nullptr || manager == nullptr || host == nullptr) {
+        return false;
+    }
+    // Sitting in a vehicle or other container.
+    if (player->GetParent() != nullptr) {
+        return false;
+    }
+    PropertiesManager* properties = item->GetPropertiesManager();
+    GameObjectProperties* record = (properties != nullptr && !type.IsNull() && !type.IsEmpty())
+                                       ? properties->GetGameObjectProperties(type)
+                                       : nullptr;
+    if (record == nullptr) {
+        return false;
+    }
+    MyThunk* engine = manager->GetEngine();
+    if (engine == nullptr) {
+        return false;
+    }
+    const float range = static_cast<InventoryObject*>(item)->GetDeployRange();
+    const Vector3d aim = camera + forward * (kAimFactor * range);
+    const bool playerOutside = host->IsOutside(*player);
+    RayTraceHit hit;
+    if (!engine->RayTrace(camera, aim, player->GetGuid(), playerOutside ? kRayOutside : kRayInside,
+                          nullptr, hit) ||
+        (hit.flags & FILE_LOCAL::kUnusableHit) != 0) {
+        return false;
+    }
+    const Vector3d point = hit.hitPosition;
+    Vector3d normal = hit.normal;
+    if (normal.Normalize() <= 0.0f) {
+        return false;
+    }
+    const std::array<int32_t, 3> orientation = OrientationOfNormal(normal);
+    if (FILE_LOCAL::SurfaceFails(hit.surfaceKind)) {
+        return false;
+    }
+    const uint16_t odf = record->odfFlags;
+    if ((odf & GameObjectProperties::kOdfBuildings) == 0 &&
+        FILE_LOCAL::SurfaceIsBuilding(hit.surfaceKind)) {
+        return Refuse("@DeployObjectTerrainOnly");
+    }
+    float water = 0.0f;
+    GameWorldHost* world = mSession.GetWorldHost();
+    if (playerOutside && world != nullptr && world->GetWaterLevel(point.x, point.y, water) &&
+        point.z < water) {
+        return false;
+    }
+    if (host->IsBusy(*item)) {
+        return false;
+    }
+    const bool pointOutdoors = engine->GetLocationId(point) == MyThunk::kNoLocation;
+    const bool bothOutside = playerOutside && pointOutdoors;
+    if ((odf & GameObjectProperties::kOdfOutside) == 0 && (playerOutside || pointOutdoors)) {
+        return false;
+    }
+    if ((odf & GameObjectProperties::kOdfInside) == 0 && !bothOutside) {
+        return Refuse("@DeployObjectOutsideOnly");
+    }
+    if (GameObject* dome = manager->FindNearestObject(player->GetPosition(),
+                                                      ObjectClassId::ForceDome, kDomeSearch)) {
+        const float reach = record->forceDomeExternalInterferenceRange;
+        if (reach > 0.0f &&
+            FILE_LOCAL::SquaredDistance(dome->GetPosition(), point) < reach * reach) {
+            return Refuse("@UnableToDeployNearForceDome");
+        }
+    }
+    if (const auto* gate = dynamic_cast<const Warpgate*>(manager->FindNearestObject(
+            player->GetPosition(), ObjectClassId::Warpgate, kWarpgateSearch));
+        gate != nullptr && gate->IsInBarrier(point, 1.0f, false)) {
+        return false;
+    }
+    if (!CheckNeighbours(*player, *item, type, *record, point)) {
+        return false;
+    }
+    std::string refusal;
+    const uint32_t surface = SurfaceClass(normal.z, refusal);
+    if (!refusal.empty()) {
+        return Refuse(refusal);
+    }
+    if (surface == 0 || (odf & surface) == 0) {
+        return false;
+    }
+    mAimOrigin = camera;
+    mPosition = point;
+    mOrientation = orientation;
+    mValid = true;
+    mItem = item->GetGuid();
+    SetItemBit(item, true);
+    return true;
+}
+
+bool DeployableObjectProcessor::CheckNeighbours(const GameObject& player, const GameObject& item,
+                                                StringRef type, const GameObjectProperties& record,
+                                                const Vector3d& at) {
+    ClientObjectHost* host = mSession.GetClientObjects();
+    std::vector<GameObject*> near;
+    const float reach = std::max({record.interferenceRange, record.interferenceRange2,
+                                  record.sharedInterferenceRange, FILE_LOCAL::kSpawnTubeRange,
+                                  FILE_LOCAL::kNeighbourRange});
+    mSession.FindObjectsInRadius(at, reach, near);
+    {
+        int32_t closeSameType = 0;
+        for (GameObject* other : near) {
+            if (other == &item || other == &player || other->IsDestroyed()) {
+                continue;
+            }
+            const float d2 = FILE_LOCAL::SquaredDistance(other->GetPosition(), at);
+            const GameObjectProperties* theirs = other->GetProperties();
+            if (theirs == nullptr) {
+                continue;
+            }
+            const int32_t empire = other->GetEmpire();
+            const bool friendly = empire == player.GetEmpire() && empire != 3;
+            if (friendly) {
+                const bool sameType =
+                    theirs->typeName == type ||
+                    (FILE_LOCAL::StartsWith(theirs->typeName, "portable_manned_turret") &&
+                     FILE_LOCAL::StartsWith(type, "portable_manned_turret"));
+                if (sameType) {
+                    const float r1 = record.interferenceRange;
+                    const float r2 = record.interferenceRange2;
+                    if (d2 < r1 * r1) {
+                        return Refuse("@DeployObjectInterference");
+                    }
+                    if (d2 < r2 * r2 && ++closeSameType >= 2) {
+                        return Refuse("@DeployObjectInterference");
+                    }
+                } else if (record.sharedInterferenceId != 0 &&
+                           theirs->sharedInterferenceId == record.sharedInterferenceId) {
+                    const float r =
+                        std::min(record.sharedInterferenceRange, theirs->sharedInterferenceRange);
+                    if (d2 < r * r) {
+                        return Refuse("@DeployObjectInterference");
+                    }
+                }
+            }
+            if (FILE_LOCAL::Is(type, "motionalarmsensor") &&
+                other->IsKindOf(ObjectClassId::SpawnTube) && host != nullptr) {
+                TubeZone zone;
+                zone.position = other->GetPosition();
+                int32_t facing = 0;
+                if (host->GetSpawnTubeZone(*other, zone.radius, zone.zMin, zone.zMax, facing)) {
+                    zone.yaw = other->GetOrientation()[2] + facing;
+                    const std::string key = TestSpawnTube(zone, at);
+                    if (!key.empty()) {
+                        return Refuse(key);
+                    }
+                }
+            }
+            if (!FILE_LOCAL::Is(type, "boomer") && d2 < 100.0f) {
+                const float m = std::max(record.deployableInterferenceRange,
+                                         theirs->deployableInterferenceRange);
+                if (m * m > d2) {
+                    return Refuse("@DeployTooCloseToAnObject");
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool DeployableObjectProcessor::Deploy(Weapon& weapon, uint32_t& delayMs) {
+    GameObject* holder = weapon.GetParent();
+    if (holder == nullptr || !holder->IsKindOf(ObjectClassId::Avatar)) {
+        return false;
+    }
+    const StringRef ammo = weapon.GetCurrentAmmoType();
+    if (!ammo.IsNull() && !ammo.IsEmpty()) {
+        const WeaponProperties* properties = weapon.GetWeaponProperties();
+        delayMs = std::max(properties != nullptr ? properties->deployTime : 0u, kMinimumDelayMs);
+        if (FILE_LOCAL::Contains(ammo, "spit")) {
+            mOrientation = holder->GetOrientation();
+            mOrientation[2] += kFullTurn / 2;
+        } else if (FILE_LOCAL::Contains(ammo, "port") && mOrientation[1] < 409) {
+            mOrientation = holder->GetOrientation();
+        }
+        KorvaneGameHost* host = mSession.GetGameHost();
+        if (!mSession.TestStateBit(KorvaneGame::kBitOffline) && host != nullptr) {
+            const float position[3] = {mPosition.x, mPosition.y, mPosition.z};
+            const uint32_t angles[3] = {static_cast<uint32_t>(mOrientation[0]),
+                                        static_cast<uint32_t>(mOrientation[1]),
+                                        static_cast<uint32_t>(mOrientation[2])};
+            DeployObjectMessage message(weapon.GetGuid(), position, angles, delayMs, 0);
+            host->SendUpstream(message);
+        }
+    }
+    mValid = false;
+    return true;
+}
+
+void DeployableObjectProcessor::Release() {
+    mValid = false;
+    mItem = 0;
+}
