@@ -26,6 +26,8 @@
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/ClientUIModule.h"
@@ -50,6 +52,14 @@ private:
 };
 
 }  // namespace
+
+// The player's soldier reads the user's mouse sensitivity; the UI's mouse
+// scale and the freelook switch keep their defaults until their options
+// exist.
+class ProgramPlayerServices final : public LocalPlayerServices {
+public:
+    float GetMouseSensitivity() override { return Settings::GetInstance().GetMouseSensitivity(); }
+};
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
     : mRoad(std::move(road)) {
@@ -120,6 +130,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     RegisterClientObjects(ClientObjectRegistry::Instance());
     mClientObjects = MakeClientObjectLink();
     game->SetClientObjects(mClientObjects.get());
+    // A cloaked soldier fades further with the sight's zoom only in first
+    // person; the player's soldier turns by the user's mouse options.
+    CameraManager* camera = &mSessions->GetView().GetCamera();
+    CloakHandler::SetThirdPersonQuery([camera] { return camera->IsThirdPerson(); });
+    mPlayerServices = std::make_unique<ProgramPlayerServices>();
+    LocalPlayerBehavior::SetServices(mPlayerServices.get());
     // The session's own object manager, and with it the first-person view.
     // The hub's construction leaves it to the program: test fixtures hand
     // the hub managers of their own.
@@ -154,6 +170,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
 
 ProgramClient::~ProgramClient() {
     ColorManager::SetChangeCallback(nullptr);
+    CloakHandler::SetThirdPersonQuery(nullptr);
+    LocalPlayerBehavior::SetServices(nullptr);
     KeyMapManager::GetInstance().SetDefaultPlayer(nullptr);
     if (mRoad != nullptr) {
         mRoad->Stop(!mFailed);

@@ -18,6 +18,7 @@ class KNShell;
 class KorvaneUIHost;
 class LoginRoad;
 class ProgramGameHost;
+class ProgramPlayerServices;
 
 namespace engine3d {
 class Engine3d;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<EngineWorldHost> mWorldHost;
     std::unique_ptr<GameSoundWorld> mSoundWorld;
     std::unique_ptr<ClientObjectLink> mClientObjects;
+    std::unique_ptr<ProgramPlayerServices> mPlayerServices;
     std::unique_ptr<KorvaneUIHost> mUIHost;
     // The weather's view of the game and the world session's weather
     // forwarder; both outlive the sessions that call them.

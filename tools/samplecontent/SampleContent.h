@@ -25,6 +25,9 @@ inline constexpr const char* kBeaconType = "sample_beacon";
 // mesh of the same name with a material of the same name.
 inline constexpr const char* kMineType = "sample_mine";
 inline constexpr const char* kAmmoType = "sample_ammo";
+// Another player's soldier standing beside them (no model of its own yet):
+// the program builds its client avatar and updates it every frame.
+inline constexpr const char* kSoldierType = "sample_soldier";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

@@ -88,6 +88,8 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"soundkey_deployed", "mine_deploy.wav 0.7 20"}});
     AddRecord(compiler, kAmmoType, {{"type", "ammunition"}, {"meshsequence", kAmmoType}});
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
+    AddRecord(compiler, kSoldierType,
+              {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
 }
 
 std::vector<SampleFile> BuildObjectMeshes() {
@@ -107,7 +109,7 @@ void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer) {
 }
 
 std::vector<ObjectPlace> ObjectPlaces() {
-    return {{kMineType, 6.0f, 2.0f}, {kAmmoType, 4.0f, -3.0f}};
+    return {{kMineType, 6.0f, 2.0f}, {kAmmoType, 4.0f, -3.0f}, {kSoldierType, 2.0f, 5.0f}};
 }
 
 }  // namespace samplecontent

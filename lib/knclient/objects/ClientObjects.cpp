@@ -2,6 +2,7 @@
 
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/ClientFamilyLink.h"
 
 void RegisterClientObjects(ClientObjectRegistry& registry) {
     RegisterAvatarObjects(registry);
@@ -12,7 +13,5 @@ void RegisterClientObjects(ClientObjectRegistry& registry) {
 }
 
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {
-    // The families' links derive from the base link; the most derived one
-    // is made here as they arrive.
-    return std::make_unique<ClientObjectLink>();
+    return std::make_unique<ClientFamilyLink>();
 }

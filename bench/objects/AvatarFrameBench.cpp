@@ -1,0 +1,141 @@
+// One frame of 200 remote soldiers: each moves by its network behaviour
+// towards where its last state message predicts, picks its base animation
+// and steps its cloak and fade, over an engine on the recording device.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "core/AsciiDatabaseReader.h"
+#include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
+#include "core/GameClock.h"
+#include "core/Resource.h"
+#include "game_engine/E3D_FileServices.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "platform/device/RecordingDirect3D.h"
+
+namespace {
+
+namespace dev = platform::device;
+
+class App : public engine3d::E3D_RenderApp {
+public:
+    bool Startup(int) override { return true; }
+    void Shutdown() override {}
+    bool Frame() override { return true; }
+    void OnDeviceRestored() override {}
+};
+
+// One engine and one manager for every benchmark: a second engine would
+// register the engine's console commands again.
+struct Scene {
+    static constexpr int kObjects = 200;
+
+    Scene() {
+        folder = std::filesystem::temp_directory_path() / "korvane_avatar_frame_bench";
+        std::filesystem::create_directories(folder / "game_objects");
+        std::ofstream(folder / "game_objects" / "game_objects_avatar.lst")
+            << "add_resource avatar\n"
+               "add_property avatar type avatar\n"
+               "add_property avatar maxhealth 100\n";
+        DataBaseManager::CreateInstance(folder.string()).allowLooseReads = true;
+        AsciiDatabaseReader::SetLooseText(true);
+        PropertiesManager::SetGameObjectsDatabase(
+            std::make_unique<Resource>(InternName("game_objects"), folder.string()));
+        engine = std::make_unique<engine3d::Engine3d>(
+            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
+            engine3d::EngineFolders{folder.string(), folder.string()});
+        dev::PresentParameters params;
+        params.backBufferWidth = 1024;
+        params.backBufferHeight = 768;
+        params.backBufferFormat = dev::fmt::kX8R8G8B8;
+        params.windowed = true;
+        (void)d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
+                               dev::create::kMixedVertexProcessing, params, device);
+        engine->GetRenderCore().SetDevice(device.get());
+        engine->SetRenderApp(&app);
+        (void)engine->Initialize();
+        manager = std::make_unique<ClientGameObjectManager>(nullptr, nullptr);
+        (void)manager->Initialize();
+        RegisterClientObjects(ClientObjectRegistry::Instance());
+        // Soldiers on a 20 x 10 grid, each told once where it runs to.
+        GameClock::Instance()->Update();
+        for (int i = 0; i < kObjects; ++i) {
+            auto* avatar = static_cast<Avatar*>(
+                manager->CreateGameObject(StringRef("avatar"), static_cast<uint16_t>(i + 1), 0));
+            if (avatar == nullptr) {
+                continue;
+            }
+            avatar->SetActive(true);
+            avatar->SetSex(1);
+            const Vector3d at(float(i % 20) * 3.0f, float(i / 20) * 3.0f, 0.0f);
+            avatar->SetPosition(at);
+            auto* client = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(avatar));
+            if (client == nullptr) {
+                continue;
+            }
+            client->DropLocalBehavior();
+            PlayerStateMessage message;
+            message.mPosition[0] = at.x + 2.0f;
+            message.mPosition[1] = at.y;
+            message.mVelocity[0] = 4.0f;
+            message.mHeading = static_cast<uint32_t>(i * 64);
+            client->GetBehavior()->ProcessStatePacket(&message);
+            clients.push_back(client);
+        }
+    }
+    ~Scene() {
+        manager.reset();
+        engine.reset();
+        device.reset();
+        PropertiesManager::DestroyGameObjectsDatabase();
+        DataBaseManager::DestroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    CommandParser console;
+    std::filesystem::path folder;
+    engine3d::AssetFileServices files;
+    dev::RecordingDirect3D d3d;
+    std::unique_ptr<dev::Device> device;
+    App app;
+    std::unique_ptr<engine3d::Engine3d> engine;
+    std::unique_ptr<ClientGameObjectManager> manager;
+    std::vector<ClientAvatar*> clients;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void BM_RemoteAvatarFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (auto _ : state) {
+        for (ClientAvatar* avatar : scene.clients) {
+            (void)avatar->Update(kFrame);
+        }
+    }
+    state.counters["avatars"] = static_cast<double>(scene.clients.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.clients.size()));
+}
+BENCHMARK(BM_RemoteAvatarFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

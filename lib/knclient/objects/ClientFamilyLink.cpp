@@ -1,0 +1,56 @@
+#include "knclient/objects/ClientFamilyLink.h"
+
+#include "core/FileLocal.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/ObjectMath.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+ClientAvatar* AvatarOf(GameObject& object) {
+    return dynamic_cast<ClientAvatar*>(ClientObjectLink::ClientOf(object));
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientFamilyLink::PlayItemDropSound(GameObject& avatar, GameObject& item) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->PlayItemDropSound(item);
+    }
+}
+
+void ClientFamilyLink::PlayItemSound(GameObject& avatar, GameObject& item) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->PlayItemPickupSound(item);
+    }
+}
+
+void ClientFamilyLink::TakeLocalControl(GameObject& object) {
+    ClientGameObject* client = ClientOf(object);
+    if (client == nullptr) {
+        return;
+    }
+    if (client->GetPhysics() == nullptr && client->WantsPhysics()) {
+        client->CreatePhysics();
+    }
+    client->DropNetworkBehavior();
+}
+
+void ClientFamilyLink::ReleaseLocalControl(GameObject& object) {
+    if (ClientGameObject* client = ClientOf(object)) {
+        client->DropLocalBehavior();
+    }
+}
+
+void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(object);
+    CloakHandler* cloak = client != nullptr ? client->GetCloakHandler() : nullptr;
+    if (cloak == nullptr) {
+        return;
+    }
+    const uint32_t byte =
+        hidden ? static_cast<uint32_t>(objmath::Truncate(cloak->GetOpacity() * 255.0f)) : 255u;
+    client->SetAlpha(byte, 0, 2, 1, true, 1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "knclient/game/ClientObjectLink.h"
+
+// The session's seam as the client classes of this library answer it: the
+// base link's operations plus what the families own (the avatar's item
+// sounds, its motion behaviours, the cloak display).  The program installs
+// it with KorvaneGame::SetClientObjects.
+class ClientFamilyLink : public ClientObjectLink {
+public:
+    void PlayItemDropSound(GameObject& avatar, GameObject& item) override;
+    void PlayItemSound(GameObject& avatar, GameObject& item) override;
+    void TakeLocalControl(GameObject& object) override;
+    void ReleaseLocalControl(GameObject& object) override;
+    void SetCloakDisplay(GameObject& object, bool hidden) override;
+};

@@ -1,0 +1,412 @@
+#include "knclient/objects/avatar/ClientAvatar.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Angle.h"
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/ObjectMath.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/avatar/NetworkPlayerBehavior.h"
+#include "knclient/properties/ClientArmorProperties.h"
+#include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/world/WaterMap.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Settings flag: the view bobs while walking.
+constexpr uint32_t kViewBobFlag = 1u << 30;
+// Shared avatar flag bits the object part reads.
+constexpr uint32_t kSwimming = 11;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientAvatar::ClientAvatar(GameObject* object, ClientGameObjectProperties* properties)
+    : ClientGameObject(object, properties),
+      mAvatarProperties(dynamic_cast<ClientAvatarProperties*>(properties)),
+      mCreatedTime(NowMilliseconds()) {
+    mFootEffect.name = StringRef::NullName();
+    mStateBits.Set(kBitConstructed47);
+    mStateBits.Set(kBitConstructed49);
+}
+
+ClientAvatar::~ClientAvatar() {
+    ReleaseBodyAnimation();
+    if (!mMountAnimation.IsNull()) {
+        if (DeferredCommandQueue* queue = FrameQueue()) {
+            ReleaseRequest request;
+            request.kind = ReleaseRequest::kAnimationSystem;
+            request.system = mMountAnimation;
+            (void)queue->QueueRelease(request);
+        }
+        mMountAnimation = engine3d::E3DHandle();
+    }
+    ClearTimedEvents();
+    if (engine3d::Engine3d* engine = Engine()) {
+        if (!mWakeEffect.IsNull()) {
+            (void)engine->TerminateEffect(mWakeEffect);
+        }
+        if (!mBailEffect.IsNull()) {
+            (void)engine->TerminateEffect(mBailEffect);
+        }
+    }
+    // The handler goes before the base: it unsubscribes from the shared
+    // object and cancels its hold events while the object still exists.
+    mCloakHandler.reset();
+    mPendingMount.reset();
+    mWarpRecord.reset();
+}
+
+Avatar* ClientAvatar::GetAvatar() const {
+    return static_cast<Avatar*>(mGameObject);
+}
+
+const ClientArmorProperties* ClientAvatar::GetArmorRecord() const {
+    Armor* armor = GetAvatar()->GetArmor();
+    return armor != nullptr
+               ? dynamic_cast<const ClientArmorProperties*>(armor->GetArmorProperties())
+               : nullptr;
+}
+
+bool ClientAvatar::Initialize() {
+    mAimPitch = -1;
+    mAimYaw = -1;
+    mQueuedAnimation = -1;
+    SetMeshYawOffset(4096);
+    const bool result = ClientGameObject::Initialize();
+    RefreshCameraModes(0);
+    if (result) {
+        ResolveBones();
+    } else {
+        ReleaseBodyAnimation();
+    }
+    mCloakHandler = std::make_unique<CloakHandler>(this);
+    // A stealth exosuit cloaks; the model-change notice tells the handler
+    // again whenever the suit changes.
+    mCloakHandler->SetEnabled(GetAvatar()->GetExosuitType() == 3);
+    return result;
+}
+
+void ClientAvatar::ResolveBones() {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle body = GetMeshSequence(0);
+    static const StringRef kBoneNames[3] = {InternName("Bip01"), InternName("Bip01_R_Toe0"),
+                                            InternName("Bip01_L_Toe0")};
+    for (size_t i = 0; i < mFootBones.size(); ++i) {
+        mFootBones[i] =
+            engine != nullptr && !body.IsNull() ? engine->GetBoneIndex(body, kBoneNames[i]) : 0;
+    }
+    CreateBodyAnimation();
+}
+
+void ClientAvatar::OnPositionChanged() {
+    ClientGameObject::OnPositionChanged();
+    mWaterDepth = 0.0f;
+    Avatar& avatar = *GetAvatar();
+    bool testWater = IsLocalPlayer();
+    if (!testWater && TestFlag(Flag::kDrawn)) {
+        engine3d::Engine3d* engine = Engine();
+        const E3DHandle body = GetMeshSequence(0);
+        testWater = body.IsNull() || engine == nullptr || engine->GetCurrentLOD(body) < 2;
+    }
+    if (testWater) {
+        RunWaterTest(avatar);
+    } else if (!mWakeEffect.IsNull()) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            (void)engine->TerminateEffect(mWakeEffect);
+        }
+        mWakeEffect = E3DHandle();
+    }
+    avatar.AssignAvatarFlag(FILE_LOCAL::kSwimming, mWaterDepth >= 0.5f);
+}
+
+void ClientAvatar::RunWaterTest(Avatar& avatar) {
+    const Vector3d& position = avatar.GetPosition();
+    float level = 0.0f;
+    bool secondLayer = false;
+    const bool inWater = WaterMap::Instance().GetWaterLevel(position, level, secondLayer);
+    bool wake = false;
+    if (inWater) {
+        mWaterLevel = level;
+    }
+    if (inWater && level > position.z) {
+        mWaterDepth = (level - position.z) * 0.625f;
+        if (mWaterDepth > 0.0f && mWaterDepth < 1.0f && avatar.TestAvatarFlag(Avatar::kMoving)) {
+            wake = true;
+            static const StringRef kWakeHeavy = InternName("water_wake_heavy");
+            static const StringRef kWakeSoldier = InternName("water_wake_soldier");
+            const StringRef name = avatar.GetExosuitType() == 2 ? kWakeHeavy : kWakeSoldier;
+            const Vector3d at(position.x, position.y, level);
+            engine3d::Engine3d* engine = Engine();
+            if (!mWakeEffect.IsNull() && engine != nullptr) {
+                (void)engine->SetEffectPosition(mWakeEffect, at);
+                (void)engine->SetEffectOrientation(mWakeEffect, avatar.GetOrientation().data());
+            } else if (engine != nullptr) {
+                mWakeEffect = engine->CreateEffect(name, &at, avatar.GetOrientation().data(),
+                                                   E3DHandle(), 0, 2);
+            }
+            mWakeName = name;
+        }
+    }
+    if (inWater && secondLayer) {
+        mStateBits.Set(kBitSecondLayerWater);
+    } else {
+        mStateBits.Clear(kBitSecondLayerWater);
+        if (mWaterDepth <= 0.0f) {
+            mStateBits.Clear(kBitInWater);
+        } else if (!mStateBits.Test(kBitInWater)) {
+            mStateBits.Set(kBitInWater);
+            if (avatar.TestFlag(GameObject::kFlagForcedStale)) {
+                static const StringRef kSplash = InternName("water_land_splash");
+                QueueEffectAt(kSplash, Vector3d(position.x, position.y, level), 0);
+            }
+        }
+    }
+    if (!wake) {
+        mWakeName = StringRef::NullName();
+        if (!mWakeEffect.IsNull()) {
+            if (engine3d::Engine3d* engine = Engine()) {
+                (void)engine->TerminateEffect(mWakeEffect);
+            }
+            mWakeEffect = E3DHandle();
+        }
+    }
+}
+
+std::string ClientAvatar::GetDisplayName() const {
+    const char* name = GetAvatar()->GetName();
+    return name != nullptr ? name : "";
+}
+
+std::string ClientAvatar::GetTypeDisplayName() const {
+    return GetDisplayName();
+}
+
+void ClientAvatar::GetEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
+    ClientGameObject::GetEyePose(position, orientation);
+    if ((ClientSettings::Instance().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
+        position.z += std::cos(2.0f * mBobPhase) * 0.01f;
+    }
+    position.z += mVerticalOffset;
+    const auto& view = GetAvatar()->GetViewOrientation();
+    for (size_t i = 0; i < 3; ++i) {
+        orientation[i] += view[i];
+    }
+}
+
+bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
+    // The camera pose of a soldier on foot: its eye.  The mount and cargo
+    // cameras come with the seat hand-over; the bail-out orbit is below.
+    ClientGameObject::GetViewPose(position, orientation);
+    if (!HasContainer()) {
+        const auto& view = GetAvatar()->GetViewOrientation();
+        for (size_t i = 0; i < 3; ++i) {
+            orientation[i] += view[i];
+        }
+        if ((ClientSettings::Instance().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
+            position.z += std::cos(2.0f * mBobPhase) * 0.01f;
+        }
+    }
+    position.z += mVerticalOffset;
+    return mFullBodyAnimation == 147 || mFullBodyAnimation == 148;
+}
+
+void ClientAvatar::GetCenter(Vector3d& position) const {
+    position = mGameObject->GetPosition();
+    position.z += 1.2f;
+}
+
+Vector3d ClientAvatar::GetNameFloatPosition() const {
+    const Avatar& avatar = *GetAvatar();
+    if (avatar.GetExosuitType() == 2) {
+        return Vector3d(0.0f, 0.0f, 2.3f);
+    }
+    return Vector3d(0.0f, 0.0f, avatar.TestAvatarFlag(Avatar::kCrouched) ? 1.5f : 2.1f);
+}
+
+bool ClientAvatar::IsBusy() const {
+    return NowMilliseconds() < mBusyUntil;
+}
+
+void ClientAvatar::GetRestConstraint(float& a, float& b) const {
+    const bool damped = !IsBusy() && !mStateBits.Test(kBitNoRestDamping);
+    a = b = damped ? 0.03f : 0.0f;
+}
+
+uint32_t ClientAvatar::GetSeatCount() const {
+    const uint32_t slots = mGameObject->GetSlotCount();
+    return slots >= 6 ? 5 : slots;
+}
+
+bool ClientAvatar::IsUsableSeatIndex(uint32_t slot, const GameObject* object) const {
+    if (slot >= mGameObject->GetSlotCount() || slot == 4 || slot == 5) {
+        return false;
+    }
+    return !(slot <= 1 && object != nullptr && object->GetTypeId() == 37);
+}
+
+int32_t ClientAvatar::GetBattleRankBand(uint32_t battleRank) {
+    if (battleRank > 24) {
+        return 4;
+    }
+    if (battleRank >= 14) {
+        return 3;
+    }
+    return battleRank < 7 ? 1 : 2;
+}
+
+GameObject* ClientAvatar::GetHeldObject() const {
+    return GetAvatar()->GetHeldObject();
+}
+
+GameObject* ClientAvatar::GetHeldWeaponObject() const {
+    GameObject* held = GetHeldObject();
+    return held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? held : nullptr;
+}
+
+float ClientAvatar::GetZoomFactor() const {
+    if (GetAvatar()->GetGuidedObject() != nullptr) {
+        return 1.0f;
+    }
+    return mZoom;
+}
+
+bool ClientAvatar::IsCloakedOrHidden() const {
+    return mGameObject->IsCloaked() || !mGameObject->TestFlag(GameObject::kFlagVisible);
+}
+
+void ClientAvatar::ClearLandingBits() {
+    mStateBits.Clear(kBitWalkableContact);
+    mStateBits.Clear(kBitDeployedContact);
+}
+
+void ClientAvatar::SetActiveImplant(int32_t implant, bool on) {
+    if (implant < 0 || implant > 9) {
+        return;
+    }
+    const uint16_t bit = static_cast<uint16_t>(1u << implant);
+    mActiveImplants = on ? static_cast<uint16_t>(mActiveImplants | bit)
+                         : static_cast<uint16_t>(mActiveImplants & ~bit);
+}
+
+void ClientAvatar::SetPendingPosition(const Vector3d& position) {
+    mPendingPosition = position;
+    mStateBits.Set(kBitPendingPosition);
+}
+
+void ClientAvatar::SetPendingOrientation(const std::array<int32_t, 3>& angles) {
+    mPendingOrientation = angles;
+    mStateBits.Set(kBitPendingOrientation);
+}
+
+void ClientAvatar::SetFootEffect(StringRef name, const Vector3d& position,
+                                 const std::array<int32_t, 3>& orientation) {
+    mFootEffect.name = name;
+    mFootEffect.position = position;
+    mFootEffect.orientation = orientation;
+    mStateBits.Set(kBitFootEvent);
+}
+
+void ClientAvatar::RefreshVisibility(bool on) {
+    if (HasContainer()) {
+        return;
+    }
+    if (on) {
+        mAimPitch = -1;
+        mAimYaw = -1;
+        mHeadTimer = 1.0f;
+        UpdateBaseAnimation(0.0f);
+        if (mBaseAnimation != -1) {
+            ClientGameObject::OnOrientationChanged();
+            mQueuedAnimation = -1;
+            QueueBodyAnimation(mBaseAnimation, 1.0f);
+        }
+    }
+    ClientGameObject::RefreshVisibility(on);
+}
+
+void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
+                                   const Vector3d& normal, const Vector3d& position,
+                                   int32_t ownMaterial, int32_t otherMaterial, StringRef ownCookie,
+                                   StringRef otherCookie, int32_t ownAggregate,
+                                   int32_t otherAggregate) {
+    ClientGameObject::OnObjectContact(other, firstOfGroup, velocity, normal, position, ownMaterial,
+                                      otherMaterial, ownCookie, otherCookie, ownAggregate,
+                                      otherAggregate);
+    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+        local->AddContactImpulse(velocity);
+    }
+}
+
+void ClientAvatar::DropLocalBehavior() {
+    ClientGameObject::DropLocalBehavior();
+    if (GetBehavior() == nullptr || GetBehavior()->IsLocal()) {
+        SetBehavior(std::make_unique<NetworkPlayerBehavior>());
+    }
+}
+
+void ClientAvatar::DropNetworkBehavior() {
+    ClientGameObject::DropNetworkBehavior();
+    if (GetBehavior() == nullptr || !GetBehavior()->IsLocal()) {
+        SetBehavior(std::make_unique<LocalPlayerBehavior>(mAvatarProperties));
+    }
+}
+
+StringRef ClientAvatar::AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex,
+                                            int32_t head, bool standard, bool hat) {
+    const char letter = static_cast<char>('a' + (head < 0 ? 0 : head % 26));
+    std::string name;
+    if (exosuit == 4 || (standard && (exosuit == 0 || exosuit == 1))) {
+        name = sex == 1 ? "male" : "female";
+        name += (sex == 2 && hat) ? "_headhat_" : "_head_";
+        name += letter;
+        return InternName(name.c_str());
+    }
+    static const char* const kEmpires[] = {"AU", "OL", "ZU"};
+    name = empire >= 0 && empire <= 2 ? kEmpires[empire] : "NE";
+    const char sexLetter = sex == 1 ? 'm' : 'f';
+    bool endsInH = false;
+    switch (exosuit) {
+        case 0:
+            name += "lite";
+            break;
+        case 1:
+            if (empire == 2) {
+                name += sexLetter;
+                endsInH = true;
+            }
+            name += "med";
+            break;
+        case 2:
+            name += "hev";
+            endsInH = empire == 2;
+            break;
+        case 3:
+            if (empire == 1 || empire == 2) {
+                name += sexLetter;
+                endsInH = true;
+            }
+            name += "sth";
+            break;
+        default:
+            break;
+    }
+    if (endsInH) {
+        name += 'h';
+        return InternName(name.c_str());
+    }
+    name += sex == 1 ? "_m" : "_f";
+    name += "_head_";
+    name += letter;
+    return InternName(name.c_str());
+}

@@ -1,0 +1,352 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/objects/StateBits.h"
+
+class Avatar;
+class ClientArmorProperties;
+class ClientAvatarProperties;
+class CloakHandler;
+class CRandom;
+
+// The client companion of one shared soldier: the local player's or any
+// other in view.  It presents the shared avatar (body animation, crouch
+// height, jets, landings, water, footsteps and landing sounds, cloak fade)
+// and moves it through its behaviour: LocalPlayerBehavior for the player,
+// NetworkPlayerBehavior for the others.
+//
+// The class is split by topic: ClientAvatar.cpp (object, pose, water),
+// ClientAvatarAnimation.cpp (the animation set and the base-animation
+// selector), ClientAvatarUpdate.cpp (the per-frame update and landing) and
+// ClientAvatarSounds.cpp (footsteps, landing and item sounds).
+class ClientAvatar : public ClientGameObject,
+                     public engine3d::E3D_AnimationCallback,
+                     public AnimationEventCallback {
+public:
+    // State bits of mStateBits, by number.
+    enum StateBit : uint32_t {
+        kBitAutorun = 4,
+        kBitUseOutstanding = 8,
+        kBitInteraction = 9,
+        kBitPendingPosition = 11,
+        kBitPendingOrientation = 12,
+        kBitPoseHanded14 = 14,
+        kBitPoseHanded15 = 15,
+        kBitBaseAnimation = 16,
+        kBitFootEvent = 36,
+        kBitBailing37 = 37,
+        kBitSecondLayerWater = 39,
+        kBitInWater = 40,
+        kBitMountReadiness = 41,
+        kBitCrouching = 42,
+        kBitStandingUp = 43,
+        kBitIndoors = 44,
+        kBitConstructed47 = 47,
+        kBitConstructed49 = 49,
+        kBitViewTurn = 51,
+        kBitNoRestDamping = 52,
+        kBitModuleChargeStart = 62,
+        kBitModuleCharge60 = 60,
+        kBitModuleCharge61 = 61,
+        kBitArmorActive = 64,
+        kBitBailFall = 67,
+        kBitFadingOut = 68,
+        kBitLandingSoundDue = 71,
+        kBitWalkableContact = 77,
+        kBit81 = 81,
+        kBitDeployedContact = 82,
+        kBitBallgunSeat = 83,
+    };
+    // Control bits the input and the behaviours set (the avatar's control word).
+    enum ControlBit : uint32_t {
+        kControlTurnLeft = 0,
+        kControlTurnRight = 1,
+        kControlMouseLook = 2,
+        kControlZoom = 17,
+        kControlJump = 27,
+        kControlHalt = 55,
+        kControlOrientationHold = 58,
+    };
+    // Timed-event type of the avatar's steps and the data of the bail landing.
+    static constexpr int32_t kEventStep = 6;
+    static constexpr int32_t kStepBailLanded = 32;
+    // The animation table: 409 indices, 12..408 bound on the body.
+    static constexpr int32_t kAnimationCount = 409;
+    static constexpr int32_t kFirstBoundAnimation = 12;
+    // The local player's jets-off code.
+    static constexpr uint32_t kJetsOffCode = 122;
+
+    ClientAvatar(GameObject* object, ClientGameObjectProperties* properties);
+    ~ClientAvatar() override;
+
+    // --- the object (18.101) -----------------------------------------------------------
+    Avatar* GetAvatar() const;
+    ClientAvatarProperties* GetAvatarProperties() const { return mAvatarProperties; }
+    // The worn armour's client record; null without one.
+    const ClientArmorProperties* GetArmorRecord() const;
+    [[nodiscard]] bool Initialize() override;
+    void OnPositionChanged() override;
+    std::string GetDisplayName() const override;
+    std::string GetTypeDisplayName() const override;
+    void GetEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) const override;
+    bool GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const override;
+    bool GetWorldPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
+        return GetViewPose(position, orientation);
+    }
+    void GetCenter(Vector3d& position) const override;
+    float GetAcceleration() const override { return 450.0f; }
+    float GetMinDeceleration() const override { return 1000.0f; }
+    float GetMotionAcceleration() const { return GetAcceleration(); }
+    float GetMotionMinDeceleration() const { return GetMinDeceleration(); }
+    bool Update(float dt) override;
+    void RefreshVisibility(bool on) override;
+    void GetRestConstraint(float& a, float& b) const override;
+    void GetRestDamping(float& a, float& b) const { GetRestConstraint(a, b); }
+    void DropLocalBehavior() override;
+    void DropNetworkBehavior() override;
+    void DetachMeshes() override {}  // DetachMeshSequences: the avatar keeps its meshes
+
+    Vector3d GetNameFloatPosition() const;
+    [[nodiscard]] bool IsBusy() const;
+    void SetBusyUntil(uint32_t ms) { mBusyUntil = ms; }
+    uint32_t GetSeatCount() const;
+    bool IsUsableSeatIndex(uint32_t slot, const GameObject* object) const;
+    static int32_t GetBattleRankBand(uint32_t battleRank);
+    GameObject* GetHeldObject() const;
+    GameObject* GetHeldWeaponObject() const;
+    float GetZoomFactor() const;
+    void SetZoom(float zoom) { mZoom = zoom; }
+    bool IsCloakedOrHidden() const;
+    void ClearLandingBits();
+    void ClearContactFlags() { ClearLandingBits(); }
+    bool IsInBallgunSeat() const { return mStateBits.Test(kBitBallgunSeat); }
+    void SetInBallgunSeat(bool on) { mStateBits.Set(kBitBallgunSeat, on); }
+    // The interned head model name (empire 0 AU, 1 OL, 2 ZU; exosuit 0 lite,
+    // 1 medium, 2 heavy, 3 stealth, 4 standard issue; sex 1 male, 2 female).
+    static StringRef AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex, int32_t head,
+                                         bool standard, bool hat);
+    using ClientGameObject::OnObjectContact;
+    // The pool's vehicle contacts: the base accumulates them; a behaviour
+    // that takes impulses gets this one.
+    void OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
+                         const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
+                         int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
+                         int32_t ownAggregate, int32_t otherAggregate) override;
+    // ResolveBones steps 1 and 4: the foot bones and the body animation.
+    void ResolveBones();
+
+    // The front-end's character view shows the avatar opaque; the opacity
+    // hold keeps whatever alpha it has.
+    bool IsCharacterView() const { return mCharacterView; }
+    void SetCharacterView(bool on) { mCharacterView = on; }
+    bool IsOpacityHeld() const { return mOpacityHeld; }
+    void SetOpacityHeld(bool on) { mOpacityHeld = on; }
+    CloakHandler* GetCloakHandler() const { return mCloakHandler.get(); }
+
+    // --- the animation set (18.111) -----------------------------------------------
+    static StringRef GetAnimationName(int32_t index);
+    static void RegisterAnimations(ClientAvatar* avatar, engine3d::E3DHandle system);
+    void CreateBodyAnimation();
+    void UpdateBaseAnimation(float dt);
+    // (forward/back, right/left) each -1..1.
+    static std::array<int32_t, 2> GetMoveDirection(const Vector3d& velocity, int32_t facing,
+                                                   float minimum);
+    void UpdateMoveFromInput(float dt);
+    void UpdateMoveFromVelocity(const Vector3d& velocity);
+    // The grip family of an index 117..146 (grip 1 pistol, 2 rifle, 3 heavy,
+    // 4 mini chaingun, 5 sword); other indices stay.
+    static int32_t MapToGrip(int32_t index, int32_t grip);
+    // The held weapon's grip class; 0 without a weapon.
+    int32_t GetHeldGripClass() const;
+    void AnimationDone(int slot) override { OnAnimationEvent(slot); }
+    void AnimationEvent(int slot, float time) override {
+        (void)time;
+        OnAnimationTrigger(slot);
+    }
+    void OnAnimationEvent(int32_t index);
+    void OnAnimationTrigger(int32_t index);
+    void OnAnimationStarted(int32_t argument) override { (void)argument; }
+    void OnAnimationFailed(int32_t argument) override;
+    void OnAnimationAudio(int kind) override;  // OnAudioEvent
+    void OnAvatarEvent(int32_t code, int32_t mode);
+
+    // --- the per-frame update and landing (18.103) --------------------------------------
+    void OnPhysicsSettled();
+    void PlayLandingSound();
+    void PlayFootstep(bool local, int32_t stepKind);
+    // A mount request the next update hands to KorvaneGame::MountVehicle.
+    void RequestMount(uint16_t vehicleGuid, uint32_t seat);
+    // A glide of the charging states; an end time equal to the start time
+    // gives the end position at once.
+    void StartWarp(const Vector3d& from, const Vector3d& to, uint32_t startMs, uint32_t endMs);
+    static Vector3d GlidePosition(const Vector3d& from, const Vector3d& to, uint32_t startMs,
+                                  uint32_t endMs, uint32_t now);
+
+    // Hooks the later avatar parts fill; neutral here.
+    // Until the landing reactions land, a landing counts as the ground
+    // contact the next update finishes.
+    virtual void OnLanded() { mFallState = 1; }
+    virtual void UpdateViewTurn(float dt) { (void)dt; }
+    virtual void UpdateSeatFade(float dt) { (void)dt; }
+    virtual void UpdateMountReadiness(float dt) { (void)dt; }
+    virtual void UpdateHelpWindow(float dt) { (void)dt; }
+    virtual void UpdateCapacitorAbility(float dt) { (void)dt; }
+    virtual void RefreshCameraModes(int32_t value) { (void)value; }
+    virtual int32_t GetZipLineAnimation(int32_t a, int32_t b) const {
+        (void)a, (void)b;
+        return 117;
+    }
+
+    // --- footsteps, landing and item sounds (18.124) -----------------------------------
+    // 0..7 as the ground classes; anything else gives the null name.
+    StringRef GetFootstepSound(int32_t weight, bool walking, int32_t surface);
+    static StringRef GetLandingSound(int32_t weight, int32_t surface);
+    static StringRef FootstepSoundName(int32_t weight, bool walking, int32_t surface,
+                                       int32_t variant);
+    void UpdateFootstepTimer(float dt);
+    void PlayItemDropSound(GameObject& item);
+    // The drop sound's surface of a ground class: 1 metal, 2 concrete, else 0.
+    static int32_t DropSurfaceOf(int32_t surface);
+    void PlayItemPickupSound(GameObject& item);
+    // The ground class at the avatar: its ground object or the terrain, water
+    // and the second-layer flag.
+    int32_t GetGroundSurface() const;
+    // The armour weight: 0 light, 1 medium, 2 heavy.
+    int32_t GetArmorWeight() const;
+    static void SetRandom(CRandom* random);
+
+    // --- what the behaviours and tests read and write ------------------------------------
+    AvatarStateBits& GetStateBits() { return mStateBits; }
+    const AvatarStateBits& GetStateBits() const { return mStateBits; }
+    uint32_t GetMoveFlags() const { return mMoveFlags; }
+    void SetMoveFlags(uint32_t flags) { mMoveFlags = flags; }
+    int32_t GetMoveAngle() const { return mMoveAngle; }
+    float GetMoveSpeed() const { return mSpeed; }
+    void SetMoveSpeed(float speed) { mSpeed = speed; }
+    int32_t GetBaseAnimation() const { return mBaseAnimation; }
+    int32_t GetQueuedAnimation() const { return mQueuedAnimation; }
+    int32_t GetFullBodyAnimation() const { return mFullBodyAnimation; }
+    int32_t GetActionCode() const { return mActionCode; }
+    void SetActionCode(int32_t code) { mActionCode = code; }
+    int32_t GetAimPitch() const { return mAimPitch; }
+    int32_t GetAimYaw() const { return mAimYaw; }
+    float GetCrouchBlend() const { return mCrouchBlend; }
+    int32_t GetFallState() const { return mFallState; }
+    void SetFallState(int32_t state) { mFallState = state; }
+    float GetWaterDepth() const { return mWaterDepth; }
+    float GetWaterLevel() const { return mWaterLevel; }
+    // The wake effect running this frame (null name: none).
+    StringRef GetWakeEffectName() const { return mWakeName; }
+    engine3d::E3DHandle GetBodyAnimation() const { return mBodyAnimation; }
+    float GetStepAccumulator() const { return mStepAccumulator; }
+    void SetStepAccumulator(float value) { mStepAccumulator = value; }
+    int32_t GetLastFootstepVariant() const { return mFootstepVariant; }
+    void SetLastFootstepVariant(int32_t variant) { mFootstepVariant = variant; }
+    void SetActiveImplant(int32_t implant, bool on);
+    bool TestControlBit(uint32_t bit) const { return mControls.Test(bit); }
+    void SetControlBit(uint32_t bit, bool on) { mControls.Set(bit, on); }
+    // The eye's offset from the standing height (0 standing, negative lower).
+    float GetViewHeightOffset() const { return mViewHeightOffset; }
+    void SetViewHeightOffset(float offset) { mViewHeightOffset = offset; }
+    float GetOdometer() const { return mOdometer; }
+    void AddOdometer(float distance) { mOdometer += distance; }
+    bool HasPendingMount() const { return mPendingMount != nullptr; }
+    void SetGroundObject(GameObject* object) { mGroundObject = object; }
+    void SetPendingPosition(const Vector3d& position);
+    void SetPendingOrientation(const std::array<int32_t, 3>& angles);
+    float GetVerticalOffset() const { return mVerticalOffset; }
+    void SetVerticalOffset(float value) { mVerticalOffset = value; }
+    float GetHeadTimer() const { return mHeadTimer; }
+    // A queued foot effect (name, position, orientation) the next update starts.
+    void SetFootEffect(StringRef name, const Vector3d& position,
+                       const std::array<int32_t, 3>& orientation);
+
+private:
+    struct PendingMount {
+        uint16_t vehicleGuid = 0;
+        uint32_t seat = 0;
+    };
+    struct WarpRecord {
+        Vector3d start;
+        Vector3d end;
+        uint32_t startMs = 0;
+        uint32_t endMs = 0;
+    };
+    struct FootEffect {
+        uint32_t time = 0;
+        Vector3d position;
+        std::array<int32_t, 3> orientation{};
+        StringRef name = StringRef::NullName();
+    };
+
+    bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
+    bool IsInView() const { return TestFlag(Flag::kDrawn); }
+    DeferredCommandQueue* FrameQueue() const { return Queue(); }
+    void QueueBodyAnimation(int32_t index, float rate);
+    void QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags);
+    void ReleaseBodyAnimation();
+    int32_t ChooseLocomotion(const Avatar& avatar) const;
+    void UpdateCrouchBlend(float dt);
+    void UpdateLanding(Avatar& avatar);
+    bool UpdatePlayerSteps(Avatar& avatar, float dt);
+    void UpdateFade(float dt);
+    void RunWaterTest(Avatar& avatar);
+
+    AvatarStateBits mStateBits;
+    StateBits<64> mControls;
+    float mViewHeightOffset = 0.0f;
+    float mOdometer = 0.0f;
+    ClientAvatarProperties* mAvatarProperties = nullptr;
+    engine3d::E3DHandle mBodyAnimation;
+    engine3d::E3DHandle mMountAnimation;
+    engine3d::E3DHandle mArmsTemplate;
+    int32_t mBaseAnimation = -1;
+    int32_t mQueuedAnimation = -1;
+    float mHeadTimer = 10.0f;
+    int32_t mAimPitch = -1;
+    int32_t mAimYaw = -1;
+    float mBaseAnimationRate = 1.0f;
+    int32_t mFullBodyAnimation = -1;
+    uint32_t mMoveFlags = 0;
+    uint16_t mActiveImplants = 0;
+    int32_t mMoveAngle = 0;
+    int32_t mHeadBone = 0;
+    std::array<int32_t, 3> mFootBones{};  // "Bip01", "Bip01_R_Toe0", "Bip01_L_Toe0"
+    float mPelvisHeight = 0.0f;
+    int32_t mHeadJointPart = 0;
+    float mHeadJointValue = 0.0f;
+    Vector3d mPendingPosition;
+    std::array<int32_t, 3> mPendingOrientation{};
+    GameObject* mGroundObject = nullptr;
+    uint32_t mCreatedTime = 0;
+    float mBobPhase = 0.0f;
+    float mVerticalOffset = 0.0f;
+    float mTargetZoom = 1.0f;
+    float mZoom = 1.0f;
+    int32_t mSeatNumber = -1;
+    int32_t mFallState = 0;
+    int32_t mActionCode = -1;
+    FootEffect mFootEffect;
+    int32_t mFootstepVariant = 0;
+    float mWaterDepth = 0.0f;
+    float mWaterLevel = 0.0f;
+    float mCrouchBlend = 0.0f;
+    uint32_t mBusyUntil = 0;
+    float mStepAccumulator = 0.0f;
+    bool mCharacterView = false;
+    bool mOpacityHeld = false;
+    engine3d::E3DHandle mWakeEffect;
+    StringRef mWakeName = StringRef::NullName();
+    engine3d::E3DHandle mBailEffect;
+    std::unique_ptr<PendingMount> mPendingMount;
+    std::unique_ptr<WarpRecord> mWarpRecord;
+    std::unique_ptr<CloakHandler> mCloakHandler;
+};

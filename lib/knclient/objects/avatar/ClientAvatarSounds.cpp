@@ -1,0 +1,306 @@
+// What a soldier's feet sound like: the footstep and landing tables, the
+// footstep timer of soldiers out of view, the step and landing requests, and
+// the item drop and pick-up sounds.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/CRandom.h"
+#include "core/FileLocal.h"
+#include "knclient/engine/SurfaceFactory.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/items/ClientInventoryObject.h"
+#include "knclient/properties/ClientArmorProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kSurfaces = 8;
+constexpr int32_t kWater = 7;
+constexpr const char* kWeights[3] = {"light", "medium", "heavy"};
+constexpr const char* kGaits[2] = {"walk", "run"};
+constexpr const char* kSurfaceWords[kSurfaces] = {"dirt",     "grass", "lava", "metal",
+                                                  "concrete", "sand",  "snow", "water"};
+constexpr uint32_t kSilentRunImplant = 8;
+constexpr uint32_t kLocalStepFlags = 10;
+constexpr uint32_t kLocalLandingFlags = 12;
+
+CRandom* gRandom = nullptr;
+
+CRandom& Random() {
+    return gRandom != nullptr ? *gRandom : CRandom::Global();
+}
+
+int32_t WeightIndex(int32_t weight) {
+    return weight >= 0 && weight <= 2 ? weight : 0;
+}
+
+const std::array<StringRef, 144>& FootstepTable() {
+    static const std::array<StringRef, 144> table = [] {
+        std::array<StringRef, 144> names{};
+        size_t i = 0;
+        for (const char* weight : kWeights) {
+            for (const char* gait : kGaits) {
+                for (const char* surface : kSurfaceWords) {
+                    for (int variant = 1; variant <= 3; ++variant) {
+                        const std::string name = std::string(weight) + "_" + gait + "_" + surface +
+                                                 "_0" + std::to_string(variant) + ".wav";
+                        names[i++] = InternName(name.c_str());
+                    }
+                }
+            }
+        }
+        return names;
+    }();
+    return table;
+}
+
+const std::array<StringRef, 24>& LandingTable() {
+    static const std::array<StringRef, 24> table = [] {
+        std::array<StringRef, 24> names{};
+        size_t i = 0;
+        for (const char* weight : kWeights) {
+            for (const char* surface : kSurfaceWords) {
+                const std::string name = std::string(weight) + "_land_" + surface + ".wav";
+                names[i++] = InternName(name.c_str());
+            }
+        }
+        return names;
+    }();
+    return table;
+}
+
+// The terrain's ground class at a position, as the ground material's "terrain"
+// kind reads it.
+int32_t TerrainClass(const Vector3d& position) {
+    switch (SurfaceFactory::Instance().GetSurfaceType(position)) {
+        case 41:
+            return 1;
+        case 42:
+            return 2;
+        case 43:
+            return 6;
+        case 44:
+            return 5;
+        case 19:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::SetRandom(CRandom* random) {
+    FILE_LOCAL::gRandom = random;
+}
+
+StringRef ClientAvatar::FootstepSoundName(int32_t weight, bool walking, int32_t surface,
+                                          int32_t variant) {
+    if (surface < 0 || surface >= FILE_LOCAL::kSurfaces || variant < 0 || variant > 2) {
+        return StringRef::NullName();
+    }
+    const int32_t group = 2 * FILE_LOCAL::WeightIndex(weight) + (walking ? 0 : 1);
+    return FILE_LOCAL::FootstepTable()[static_cast<size_t>((8 * group + surface) * 3 + variant)];
+}
+
+StringRef ClientAvatar::GetFootstepSound(int32_t weight, bool walking, int32_t surface) {
+    if (surface < 0 || surface >= FILE_LOCAL::kSurfaces) {
+        return StringRef::NullName();
+    }
+    // Never the same variant twice in a row.
+    const int32_t r = FILE_LOCAL::Random().Next() & 1;
+    const int32_t variant = r + (r >= mFootstepVariant ? 1 : 0);
+    mFootstepVariant = variant;
+    return FootstepSoundName(weight, walking, surface, variant);
+}
+
+StringRef ClientAvatar::GetLandingSound(int32_t weight, int32_t surface) {
+    if (surface < 0 || surface >= FILE_LOCAL::kSurfaces) {
+        return StringRef::NullName();
+    }
+    return FILE_LOCAL::LandingTable()[static_cast<size_t>(8 * FILE_LOCAL::WeightIndex(weight) +
+                                                          surface)];
+}
+
+int32_t ClientAvatar::GetArmorWeight() const {
+    const int32_t exosuit = GetAvatar()->GetExosuitType();
+    return exosuit >= 0 && exosuit <= 2 ? exosuit : 0;
+}
+
+int32_t ClientAvatar::GetGroundSurface() const {
+    const bool inWater = mWaterDepth > 0.0f;
+    const bool lava = mStateBits.Test(kBitSecondLayerWater);
+    if (inWater) {
+        return GetSurfaceKind(E3DHandle(), mGameObject->GetPosition(), true, lava);
+    }
+    if (mGroundObject != nullptr) {
+        const ClientGameObject* ground = ClientGameObject::Of(mGroundObject);
+        const E3DHandle material = ground != nullptr ? ground->GetMeshSequence(0) : E3DHandle();
+        if (!material.IsNull()) {
+            return GetSurfaceKind(material, mGameObject->GetPosition(), false, lava);
+        }
+    }
+    return FILE_LOCAL::TerrainClass(mGameObject->GetPosition());
+}
+
+void ClientAvatar::UpdateFootstepTimer(float dt) {
+    mStepAccumulator += dt;
+    const Avatar& avatar = *GetAvatar();
+    bool walking = true;
+    float interval = 0.0f;
+    if (avatar.TestAvatarFlag(Avatar::kAutorun)) {
+        walking = false;
+        interval = 0.5f;
+    } else {
+        const int32_t f = static_cast<int32_t>(mMoveFlags & 0x1u) -
+                          static_cast<int32_t>((mMoveFlags >> 1) & 0x1u);
+        const bool left = (mMoveFlags & 0x0Cu) != 0;
+        const bool right = (mMoveFlags & 0x30u) != 0;
+        if (f == 0 && left == right) {
+            return;
+        }
+        if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
+            interval = 0.5f;
+        } else {
+            Vector3d v;
+            GetVelocityVector(v);
+            const float s = std::max(mSpeed, std::sqrt(v.x * v.x + v.y * v.y));
+            if (f < 0) {
+                interval = 0.4f;
+                walking = s < avatar.GetRunBackwardSpeed();
+            } else if (f == 0) {
+                walking = s < avatar.GetStrafeRunSpeed();
+                interval = walking ? 0.3f : 0.2f;
+            } else {
+                walking = s < avatar.GetRunSpeed();
+                interval = walking ? 0.4f : 0.3f;
+            }
+        }
+    }
+    if (mStepAccumulator > interval) {
+        // Only a step the player can hear is played.
+        mStepAccumulator = 0.0f;
+        const ClientArmorProperties* armor = GetArmorRecord();
+        KorvaneGame* game = Session();
+        const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+        if (armor == nullptr || player == nullptr) {
+            return;
+        }
+        const float range = walking ? armor->footstepWalkRange : armor->footstepRunRange;
+        const Vector3d delta = player->GetPosition() - mGameObject->GetPosition();
+        if (delta.Dot(delta) <= range * range) {
+            PlayFootstep(false, walking ? 1 : 0);
+        }
+    }
+}
+
+void ClientAvatar::PlayFootstep(bool local, int32_t stepKind) {
+    mStepAccumulator = 0.0f;
+    const ClientArmorProperties* armor = GetArmorRecord();
+    if (armor == nullptr) {
+        return;
+    }
+    const Vector3d& position = mGameObject->GetPosition();
+    const int32_t surface = GetGroundSurface();
+    if (surface == FILE_LOCAL::kWater && mWaterDepth < 0.4f) {
+        static const StringRef kHeavySplash = InternName("foot_splash_heavy");
+        static const StringRef kSplash = InternName("foot_splash_soldier");
+        QueueEffectAt(GetAvatar()->GetExosuitType() == 2 ? kHeavySplash : kSplash,
+                      Vector3d(position.x, position.y, mWaterLevel), 0);
+    }
+    if ((mActiveImplants & (1u << FILE_LOCAL::kSilentRunImplant)) != 0 &&
+        surface != FILE_LOCAL::kWater) {
+        return;
+    }
+    const bool walking = stepKind == 1;
+    const StringRef name = GetFootstepSound(GetArmorWeight(), walking, surface);
+    if (name.IsNull()) {
+        return;
+    }
+    const float volume = walking ? armor->footstepWalkVolume : armor->footstepRunVolume;
+    const float range = walking ? armor->footstepWalkRange : armor->footstepRunRange;
+    DeferredCommandQueue* queue = FrameQueue();
+    if (queue == nullptr) {
+        return;
+    }
+    SoundRequest request;
+    request.kind = SoundRequest::kAttenuatedWithPitch;
+    request.name = name;
+    request.loopCount = 1;
+    request.position = position;
+    if (local) {
+        request.range = range * 2.0f;
+        request.volume = walking ? 0.8f : 1.0f;
+        request.playFlags = FILE_LOCAL::kLocalStepFlags;
+    } else {
+        request.range = range;
+        request.volume =
+            (volume - 0.05f) + static_cast<float>(FILE_LOCAL::Random().Next() % 100) * 0.001f;
+        request.playFlags = 0;
+    }
+    request.pitch = 0.95f + static_cast<float>(FILE_LOCAL::Random().Next() % 50) * 0.002f;
+    (void)queue->QueueSound(request);
+}
+
+void ClientAvatar::PlayLandingSound() {
+    const ClientArmorProperties* armor = GetArmorRecord();
+    if (armor == nullptr) {
+        return;
+    }
+    const StringRef name = GetLandingSound(GetArmorWeight(), GetGroundSurface());
+    DeferredCommandQueue* queue = FrameQueue();
+    if (!name.IsNull() && queue != nullptr) {
+        (void)queue->QueueSound(SoundRequest(name, 1, mGameObject->GetPosition(), armor->landRange,
+                                             armor->landVolume,
+                                             IsLocalPlayer() ? FILE_LOCAL::kLocalLandingFlags : 0));
+    }
+}
+
+int32_t ClientAvatar::DropSurfaceOf(int32_t surface) {
+    switch (surface) {
+        case 3:
+            return ClientInventoryObject::kMetal;
+        case 4:
+            return ClientInventoryObject::kConcrete;
+        default:
+            return ClientInventoryObject::kGrass;
+    }
+}
+
+void ClientAvatar::PlayItemDropSound(GameObject& item) {
+    const int32_t surface = GetGroundSurface();
+    if (surface < 0) {
+        return;
+    }
+    const int32_t drop = DropSurfaceOf(surface);
+    const auto* client = dynamic_cast<const ClientInventoryObject*>(ClientGameObject::Of(&item));
+    DeferredCommandQueue* queue = FrameQueue();
+    if (client == nullptr || queue == nullptr) {
+        return;
+    }
+    const StringRef name = client->GetDropSound(drop);
+    if (name.IsNull()) {
+        return;
+    }
+    SoundRequest request(name, 1, item.GetPosition(), 20.0f, 1.0f, 0);
+    request.minDistance = 0.6f;
+    (void)queue->QueueSound(request);
+}
+
+void ClientAvatar::PlayItemPickupSound(GameObject& item) {
+    const auto* client = dynamic_cast<const ClientInventoryObject*>(ClientGameObject::Of(&item));
+    DeferredCommandQueue* queue = FrameQueue();
+    if (client == nullptr || queue == nullptr) {
+        return;
+    }
+    Vector3d center;
+    GetCenter(center);
+    SoundRequest request(client->GetPickupSoundName(), 1, center, 20.0f, 1.0f, 0);
+    request.minDistance = 0.6f;
+    (void)queue->QueueSound(request);
+}

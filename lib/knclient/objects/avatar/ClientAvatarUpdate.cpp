@@ -1,0 +1,303 @@
+// The avatar's per-frame update: velocity and pending pose handed to the
+// shared avatar, crouch height, base animation, jets, landings and bail-out
+// landings, the player's pending mount and glide, the cloak and the fade.
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/ObjectMath.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/physics/Physics_C.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kStandingHeight = 1.3f;
+constexpr uint32_t kFootEffectHoldMs = 1500;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags) {
+    if (DeferredCommandQueue* queue = FrameQueue()) {
+        (void)queue->QueueEffectCreate(name, nullptr, &position, nullptr, flags);
+    }
+}
+
+void ClientAvatar::RequestMount(uint16_t vehicleGuid, uint32_t seat) {
+    mPendingMount = std::make_unique<PendingMount>();
+    mPendingMount->vehicleGuid = vehicleGuid;
+    mPendingMount->seat = seat;
+}
+
+void ClientAvatar::StartWarp(const Vector3d& from, const Vector3d& to, uint32_t startMs,
+                             uint32_t endMs) {
+    mWarpRecord = std::make_unique<WarpRecord>();
+    mWarpRecord->start = from;
+    mWarpRecord->end = to;
+    mWarpRecord->startMs = startMs;
+    mWarpRecord->endMs = endMs;
+}
+
+Vector3d ClientAvatar::GlidePosition(const Vector3d& from, const Vector3d& to, uint32_t startMs,
+                                     uint32_t endMs, uint32_t now) {
+    // A glide of no length (or one already over) is at its end: never
+    // divide by its zero span.
+    if (endMs <= startMs || now >= endMs) {
+        return to;
+    }
+    const float t = static_cast<float>(now >= startMs ? now - startMs : 0u) /
+                    static_cast<float>(endMs - startMs);
+    return from + (to - from) * t;
+}
+
+void ClientAvatar::UpdateCrouchBlend(float dt) {
+    const float rate = dt * 1.25f;
+    bool moved = false;
+    if (mStateBits.Test(kBitStandingUp)) {
+        mCrouchBlend += rate;
+        if (mCrouchBlend >= 0.0f) {
+            mCrouchBlend = 0.0f;
+            mStateBits.Clear(kBitStandingUp);
+        }
+        moved = true;
+    } else if (mStateBits.Test(kBitCrouching)) {
+        mCrouchBlend -= rate;
+        if (mCrouchBlend <= -0.5f) {
+            mCrouchBlend = -0.5f;
+            mStateBits.Clear(kBitCrouching);
+        }
+        moved = true;
+    }
+    if (moved && mPhysics != nullptr) {
+        mPhysics->SetAggregateElementHeight(mCrouchBlend + FILE_LOCAL::kStandingHeight);
+    }
+}
+
+void ClientAvatar::UpdateLanding(Avatar& avatar) {
+    const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
+    const bool dead = avatar.IsDestroyed();
+    if (airborne && mFallState == 1) {
+        if (mPhysics != nullptr) {
+            mPhysics->SetFallingMode(0);
+        }
+        mFallState = 2;
+        if (!dead) {
+            static constexpr int32_t kJumpDown[5] = {146, 214, 178, 250, 250};
+            const int32_t grip = GetHeldGripClass();
+            QueueBodyAnimation(kJumpDown[grip >= 0 && grip <= 4 ? grip : 0], 1.0f);
+        }
+        return;
+    }
+    if (airborne && mFallState == 0) {
+        if (mPhysics != nullptr) {
+            Vector3d v;
+            GetVelocityVector(v);
+            if (v.z < 0.0f) {
+                mPhysics->SetFallingMode(1);
+            }
+        }
+        return;
+    }
+    if (airborne) {
+        return;
+    }
+    if (!mStateBits.Test(kBitBailFall)) {
+        if (mPhysics != nullptr) {
+            mPhysics->SetFallingMode(0);
+        }
+        mFallState = 0;
+        return;
+    }
+    if (mFallState == 1 || dead) {
+        if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBailEffect.IsNull()) {
+            (void)engine->TerminateEffect(mBailEffect);
+        }
+        mBailEffect = E3DHandle();
+        mStateBits.Clear(kBitBailFall);
+        mStateBits.Clear(kBitBailing37);
+        if (mPhysics != nullptr && !dead && mPhysics->IsHeld()) {
+            (void)mPhysics->Hold(false);
+        }
+        mFallState = 2;
+        if (dead) {
+            mFullBodyAnimation = -1;
+            return;
+        }
+        if (mPhysics != nullptr) {
+            mPhysics->SetFallingMode(0);
+        }
+        mFullBodyAnimation = 148;
+        float duration = 0.0f;
+        if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBodyAnimation.IsNull()) {
+            duration = engine->GetAnimationDuration(mBodyAnimation, 148);
+        }
+        const int32_t delay = std::max(0, objmath::Truncate(duration * 1000.0f));
+        (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(delay), 0, 0, kStepBailLanded);
+        mQueuedAnimation = -1;
+        QueueBodyAnimation(148, 1.0f);
+        static const StringRef kLandingEffect = InternName("bailout_landing_effect");
+        QueueEffectAt(kLandingEffect, avatar.GetPosition(), 0);
+        if (mPhysics != nullptr) {
+            mPhysics->AddForce(Vector3d(0.0f, 0.0f, mPhysics->GetMass() * 9.81f));
+        }
+        SetVelocityVector(Vector3d());
+        if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+            local->SetInputBit(4);
+        }
+        return;
+    }
+    if (!dead) {
+        static const StringRef kIdleEffect = InternName("bailout_idle_effect");
+        engine3d::Engine3d* engine = Engine();
+        if (engine == nullptr) {
+            return;
+        }
+        if (!mBailEffect.IsNull()) {
+            (void)engine->SetEffectPosition(mBailEffect, avatar.GetPosition());
+        } else {
+            mBailEffect = engine->CreateEffect(kIdleEffect, &avatar.GetPosition(), nullptr,
+                                               E3DHandle(), 0, 2);
+        }
+    }
+}
+
+bool ClientAvatar::UpdatePlayerSteps(Avatar& avatar, float dt) {
+    KorvaneGame* game = Session();
+    if (game == nullptr || game->GetPlayerObject() != mGameObject) {
+        return true;
+    }
+    if (mPendingMount != nullptr) {
+        const PendingMount request = *mPendingMount;
+        mPendingMount.reset();
+        game->MountVehicle(avatar.GetGuid(), request.vehicleGuid, request.seat);
+        return false;
+    }
+    if ((avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+         avatar.TestAvatarFlag(Avatar::kImprinting)) &&
+        mWarpRecord != nullptr) {
+        const std::array<int32_t, 3> angles = avatar.GetOrientation();
+        avatar.SetOrientation(angles[0], angles[1], angles[2] + objmath::Truncate(dt * 500.0f));
+        const uint32_t now = NowMilliseconds();
+        const WarpRecord& warp = *mWarpRecord;
+        const Vector3d position =
+            GlidePosition(warp.start, warp.end, warp.startMs, warp.endMs, now);
+        if (now < warp.endMs && warp.endMs > warp.startMs) {
+            const float seconds = static_cast<float>(warp.endMs - warp.startMs) / 1000.0f;
+            const Vector3d velocity = (warp.end - warp.start) * (1.0f / seconds);
+            avatar.SetVelocity(velocity);
+            SetVelocityVector(velocity);
+        }
+        avatar.SetPosition(position);
+    }
+    return true;
+}
+
+void ClientAvatar::UpdateFade(float dt) {
+    float a = GetAlphaScale();
+    if (mStateBits.Test(kBitFadingOut)) {
+        if (a > 0.001f) {
+            SetAlphaScale(std::max(0.0f, a - dt * 1.5f));
+        }
+    } else if (a < 0.99f) {
+        SetAlphaScale(std::min(1.0f, a + dt * 7.5f));
+    }
+}
+
+bool ClientAvatar::Update(float dt) {
+    Avatar& avatar = *GetAvatar();
+    Vector3d velocity;
+    GetVelocityVector(velocity);
+    avatar.SetVelocity(velocity);
+    UpdateHelpWindow(dt);
+    const bool result = ClientGameObject::Update(dt);
+
+    mStateBits.Clear(kBitIndoors);
+    if (IsLocalPlayer() && !GetSpherePack().IsNull() && !IsOutside()) {
+        mStateBits.Set(kBitIndoors);
+    }
+    if (mStateBits.Test(kBitViewTurn)) {
+        UpdateViewTurn(dt);
+    }
+    UpdateCrouchBlend(dt);
+    if (mStateBits.Test(kBitMountReadiness)) {
+        UpdateMountReadiness(dt);
+    }
+    if (mStateBits.Test(kBitFootEvent)) {
+        mStateBits.Clear(kBitFootEvent);
+        mFootEffect.time = NowMilliseconds() + FILE_LOCAL::kFootEffectHoldMs;
+        if (DeferredCommandQueue* queue = FrameQueue()) {
+            (void)queue->QueueEffectCreate(mFootEffect.name, nullptr, &mFootEffect.position,
+                                           mFootEffect.orientation.data(), 0);
+        }
+    }
+    if (mStateBits.Test(kBitPendingPosition)) {
+        avatar.SetPosition(mPendingPosition);
+    }
+    if (mStateBits.Test(kBitPendingOrientation)) {
+        avatar.SetOrientation(mPendingOrientation[0], mPendingOrientation[1],
+                              mPendingOrientation[2]);
+        mStateBits.Clear(kBitPoseHanded15);
+    }
+    mStateBits.Clear(kBitPendingPosition);
+    mStateBits.Clear(kBitPendingOrientation);
+    mStateBits.Clear(kBitPoseHanded14);
+
+    if (!mStateBits.Test(kBitUseOutstanding)) {
+        if (HasContainer()) {
+            mBaseAnimation = 0;
+        } else if (!avatar.IsDestroyed() && !mBodyAnimation.IsNull()) {
+            if (IsLocalPlayer() || IsInView()) {
+                mStateBits.Set(kBitBaseAnimation);
+                UpdateBaseAnimation(dt);
+                QueueBodyAnimation(mBaseAnimation, 1.0f);
+            } else if (mStateBits.Test(kBitBaseAnimation)) {
+                mStateBits.Clear(kBitBaseAnimation);
+                if (engine3d::Engine3d* engine = Engine()) {
+                    (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
+                }
+            }
+        }
+    }
+
+    const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
+    if (avatar.TestAvatarFlag(Avatar::kJumpThrust) &&
+        (!airborne || (IsLocalPlayer() && avatar.GetCapacitor() == 0.0f))) {
+        avatar.EndJumpThrust();
+    }
+    UpdateLanding(avatar);
+    UpdateCapacitorAbility(dt);
+    if (mStateBits.Test(kBitBailFall) && mPhysics == nullptr &&
+        avatar.GetPosition().z <= GetTerrainHeightBelow(avatar.GetPosition()) + 0.75f) {
+        OnLanded();
+    }
+    if (!UpdatePlayerSteps(avatar, dt)) {
+        return result;
+    }
+    if (mCloakHandler != nullptr) {
+        mCloakHandler->Update(dt);
+    }
+    UpdateFade(dt);
+    // Soldiers out of view step by their timer; the others by their
+    // animations' sound triggers.
+    if (!IsLocalPlayer() && !IsInView()) {
+        UpdateFootstepTimer(dt);
+    }
+    return result;
+}
+
+void ClientAvatar::OnPhysicsSettled() {
+    if (mFallState != 0) {
+        OnLanded();
+    } else if (mStateBits.Test(kBitBailFall)) {
+        mFallState = 1;
+    }
+    if (!mStateBits.Test(kBitDeployedContact)) {
+        mStateBits.Clear(kBit81);
+    }
+}

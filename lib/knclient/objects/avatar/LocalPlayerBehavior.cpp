@@ -1,0 +1,433 @@
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Angle.h"
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/objects/ObjectMath.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientArmorProperties.h"
+#include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+LocalPlayerServices gDefaultServices;
+LocalPlayerServices* gServices = nullptr;
+
+uint32_t Now() {
+    return GameClock::Instance()->now;
+}
+
+int32_t Wrap(int32_t angle) {
+    const int32_t masked = objmath::MaskHeading(angle);
+    return masked > 8192 ? masked - 16384 : masked;
+}
+
+// Body animations in which the view may turn 45 (heavy) or 60 degrees
+// before the body follows.
+bool IsStandingAnimation(int32_t index) {
+    switch (index) {
+        case 117:
+        case 118:
+        case 150:
+        case 151:
+        case 186:
+        case 187:
+        case 222:
+        case 223:
+        case 258:
+        case 370:
+        case 371:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void LocalPlayerServices::SendFallImpact(ClientAvatar& avatar, const Vector3d& velocity) {
+    KorvaneGame* game = avatar.Session();
+    KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
+    KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr;
+    if (comm == nullptr) {
+        return;
+    }
+    const Vector3d& at = avatar.GetGameObject()->GetPosition();
+    const float position[3] = {at.x, at.y, at.z};
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float v[3] = {velocity.x, velocity.y, velocity.z};
+    comm->SendGenericCollisionKind2(position, zero, v);
+}
+
+void LocalPlayerBehavior::SetServices(LocalPlayerServices* services) {
+    FILE_LOCAL::gServices = services;
+}
+
+LocalPlayerServices& LocalPlayerBehavior::Services() {
+    return FILE_LOCAL::gServices != nullptr ? *FILE_LOCAL::gServices : FILE_LOCAL::gDefaultServices;
+}
+
+LocalPlayerBehavior::LocalPlayerBehavior(const ClientAvatarProperties* properties)
+    : mSettleTime(FILE_LOCAL::Now()), mProperties(properties) {
+    ComputeFallThresholds(properties);
+}
+
+ClientAvatar* LocalPlayerBehavior::OwnerAvatar() const {
+    return static_cast<ClientAvatar*>(mOwner);
+}
+
+float LocalPlayerBehavior::FallThreshold(float mass, float height) {
+    return mass * 588.6f * std::sqrt(std::max(0.0f, 0.20387359f * height));
+}
+
+void LocalPlayerBehavior::ComputeFallThresholds(const ClientAvatarProperties* properties) {
+    if (properties != nullptr) {
+        for (size_t i = 0; i < 5; ++i) {
+            const float h =
+                i < properties->collisionZHeight.size() ? properties->collisionZHeight[i] : 0.0f;
+            mThresholds[i] = FallThreshold(properties->avatarMass, h);
+            mDamages[i] = i < properties->collisionZHitPoints.size()
+                              ? properties->collisionZHitPoints[i]
+                              : 0.0f;
+        }
+    }
+    ClearImpact();
+}
+
+void LocalPlayerBehavior::ClearImpact() {
+    mImpactPoint = mImpactVelocity = mImpactImpulse = Vector3d();
+    mImpactContacts = 0;
+    mImpactSpare = 0;
+    mImpactBegun = false;
+}
+
+void LocalPlayerBehavior::Resume() {
+    mFlags &= ~(kSuspended | kSettled | kImpactActive);
+    mFlags |= kImpactArmed;
+    ClearImpact();
+    mSettleTime = FILE_LOCAL::Now() + kSettleDelayMs;
+}
+
+void LocalPlayerBehavior::AccumulateContactImpulse(const Vector3d& impulse) {
+    mContactSum += Vector3d(std::fabs(impulse.x), std::fabs(impulse.y), std::fabs(impulse.z));
+}
+
+void LocalPlayerBehavior::OnContactImpulse(const ClientAvatarProperties* properties,
+                                           const Vector3d& impulse, const Vector3d& point,
+                                           const Vector3d& velocity) {
+    if (properties == nullptr || (mFlags & kSuspended) != 0 || (mFlags & kSettled) == 0) {
+        return;
+    }
+    const float g = properties->avatarMass * 9.81f;
+    Vector3d d = impulse * g - mContactSum;
+    d.z = std::max(0.0f, d.z);
+    if (d.z >= 0.3f * mThresholds[0]) {
+        if ((mFlags & kImpactArmed) != 0) {
+            mFlags &= ~kImpactArmed;
+            mFlags |= kImpactActive;
+            ClearImpact();
+            mImpactPoint = point;
+            mImpactVelocity = velocity;
+            mImpactBegun = true;
+        } else if ((mFlags & kImpactActive) == 0) {
+            return;
+        }
+        mImpactImpulse += d;
+        ++mImpactContacts;
+        return;
+    }
+    if ((mFlags & kImpactActive) == 0) {
+        return;
+    }
+    mFlags &= ~kImpactActive;
+    mFlags |= kImpactArmed;
+    const float m =
+        std::sqrt(mImpactVelocity.Dot(mImpactVelocity)) * properties->avatarMass * 60.0f;
+    if (m >= mThresholds[0] || (mFlags & kForceImpactReport) != 0) {
+        ReportFallImpact();
+    }
+    ClearImpact();
+}
+
+void LocalPlayerBehavior::ReportFallImpact() {
+    ClientAvatar* avatar = OwnerAvatar();
+    if (avatar == nullptr || mImpactContacts == 0) {
+        return;
+    }
+    if ((mFlags & kForceImpactReport) == 0) {
+        KorvaneGame* game = avatar->Session();
+        if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+            hud->UpdateDamageIndicator();
+        }
+    }
+    Services().SendFallImpact(*avatar, mImpactVelocity);
+    mFlags &= ~kForceImpactReport;
+}
+
+Vector3d LocalPlayerBehavior::CapVelocity(const Vector3d& velocity) {
+    const float length = std::sqrt(velocity.Dot(velocity));
+    if (length > kMaxSpeed) {
+        return velocity * (kMaxSpeed / length);
+    }
+    return velocity;
+}
+
+float LocalPlayerBehavior::HeavyTurnFactor(float v, float walk, float run, float minimum,
+                                           float maximum) {
+    if (v >= run) {
+        return minimum;
+    }
+    if (v <= walk || run == walk) {
+        return maximum;
+    }
+    const float s = (v - run) / (walk - run);
+    return minimum + s * s * s * (maximum - minimum);
+}
+
+void LocalPlayerBehavior::ProcessStatePacket(const void* message) {
+    if (message != nullptr) {
+        ProcessStatePacket(*static_cast<const PlayerStateMessage*>(message));
+    }
+}
+
+void LocalPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message) {
+    ClientAvatar* avatar = OwnerAvatar();
+    if (avatar == nullptr) {
+        return;
+    }
+    ::Avatar& shared = *avatar->GetAvatar();
+    shared.SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
+    shared.SetOrientation(0, 0, static_cast<int32_t>(message.mHeading));
+    shared.SetViewOrientation(0, static_cast<int32_t>(message.mViewPitch),
+                              static_cast<int32_t>(message.mViewYaw));
+}
+
+void LocalPlayerBehavior::Turn(float dt, std::array<int32_t, 3>& view, int32_t& bodyYaw) {
+    ClientAvatar& avatar = *OwnerAvatar();
+    const ::Avatar& shared = *avatar.GetAvatar();
+    const int32_t turnRate = mProperties != nullptr ? mProperties->turnRate : 120;
+    const bool heavy = shared.GetExosuitType() == 2;
+    const bool yawToView = heavy ? shared.TestAvatarFlag(::Avatar::kAnchored) : true;
+    int32_t& yawTarget = yawToView ? view[2] : bodyYaw;
+    int32_t yawChange = 0;
+    int32_t pitchChange = 0;
+    if (avatar.TestControlBit(ClientAvatar::kControlTurnLeft) ||
+        avatar.TestControlBit(ClientAvatar::kControlTurnRight)) {
+        int32_t delta = objmath::Truncate(static_cast<float>(turnRate) * dt);
+        if (!avatar.TestControlBit(ClientAvatar::kControlTurnLeft)) {
+            delta = -delta;
+        }
+        yawTarget += delta;
+        yawChange += delta;
+    }
+    if (avatar.TestControlBit(ClientAvatar::kControlMouseLook) || (mFlags & kForceMouseLook) != 0) {
+        LocalPlayerServices& services = Services();
+        const float scale = services.GetMouseScale() * 3.3333f;
+        const float yawIn = scale * mMouseYaw;
+        const float pitchIn = scale * mMousePitch;
+        int32_t y = objmath::Truncate(yawIn);
+        int32_t p = objmath::Truncate(pitchIn);
+        const ClientArmorProperties* armor = avatar.GetArmorRecord();
+        if (heavy && armor != nullptr && avatar.GetContainerObject() == nullptr) {
+            Vector3d v;
+            avatar.GetVelocityVector(v);
+            const float speed =
+                shared.GetZipLinePath() != -1 ? 0.0f : std::sqrt(v.x * v.x + v.y * v.y);
+            const float walk = shared.GetWalkSpeed();
+            const float run = shared.GetRunSpeed();
+            const float turnFactor =
+                HeavyTurnFactor(speed, walk, run, armor->minTurnRate, armor->maxTurnRate);
+            const float pitchFactor =
+                HeavyTurnFactor(speed, walk, run, armor->minPitchRate, armor->maxPitchRate);
+            y = objmath::Truncate(
+                (yawIn - static_cast<float>(armor->heavyArmorTurnRate) * mTurnAxis * dt) *
+                turnFactor);
+            p = objmath::Truncate(
+                (static_cast<float>(armor->heavyArmorPitchRate) * mPitchAxis * dt + pitchIn) *
+                pitchFactor);
+            int32_t yawCap =
+                objmath::Truncate(static_cast<float>(armor->heavyArmorTurnRateCap) * dt);
+            int32_t pitchCap =
+                objmath::Truncate(static_cast<float>(armor->heavyArmorPitchRateCap) * dt);
+            if (armor->TestArmorFlag(ArmorProperties::kHasOverdrive) &&
+                shared.TestAvatarFlag(::Avatar::kCapacitorEngaged)) {
+                yawCap = objmath::Truncate(armor->overdriveTurnRateMultiplier *
+                                           static_cast<float>(yawCap));
+                pitchCap = objmath::Truncate(armor->overdrivePitchRateMultiplier *
+                                             static_cast<float>(pitchCap));
+            }
+            y = std::clamp(FILE_LOCAL::Wrap(y), -yawCap, yawCap);
+            p = std::clamp(FILE_LOCAL::Wrap(p), -pitchCap, pitchCap);
+        } else {
+            const float rate = static_cast<float>(turnRate) * dt;
+            const float sensitivity = services.GetMouseSensitivity();
+            y -= objmath::Truncate(sensitivity * mTurnAxis * rate);
+            p += objmath::Truncate(sensitivity * mPitchAxis * rate);
+        }
+        if (services.IsMouseFreelook()) {
+            view[1] += p;
+            if (yawToView) {
+                view[2] += y;
+            } else {
+                bodyYaw += y;
+                view[2] = 0;
+            }
+            pitchChange = p;
+        } else {
+            view[1] = 0;
+            view[2] = 0;
+            bodyYaw += y;
+        }
+        yawChange += y;
+    }
+    mMouseYaw = mMousePitch = 0.0f;
+    // The held weapon's cone of fire widens with the frame's turn.
+    if (yawChange != 0 || pitchChange != 0) {
+        const float y = static_cast<float>(yawChange);
+        const float p = static_cast<float>(pitchChange);
+        avatar.GetAvatar()->AddTurnAmount(std::sqrt(y * y + p * p));
+    }
+}
+
+void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw) {
+    ClientAvatar& avatar = *OwnerAvatar();
+    ::Avatar& shared = *avatar.GetAvatar();
+    avatar.UpdateMoveFromInput(dt);
+    if (shared.GetZipLinePath() != -1) {
+        return;
+    }
+    const size_t h = static_cast<size_t>(objmath::MaskHeading(bodyYaw + avatar.GetMoveAngle()));
+    const Vector3d direction(gCosTable[h], gSinTable[h], 0.0f);
+    float speed = avatar.GetMoveSpeed();
+    const ClientArmorProperties* armor = avatar.GetArmorRecord();
+    if (avatar.GetWaterDepth() > 0.01f && armor != nullptr && armor->waterMaxDragDepth != 0.0f) {
+        const float keep = armor->waterMaxSpeedPercentage;
+        const float factor = std::max(
+            keep, 1.0f - (1.0f - keep) *
+                             std::fabs(1.6f * avatar.GetWaterDepth() / armor->waterMaxDragDepth));
+        speed *= factor;
+    }
+    avatar.GetMotion().SetSpeedScale(speed);
+    avatar.MoveAlong(direction, 1.0f);
+    if (avatar.TestControlBit(ClientAvatar::kControlHalt)) {
+        avatar.GetMotion().SetSpeedScale(0.0f);
+    }
+    avatar.StepMotion(MotionStep{dt, shared.GetSpeedMultiplier(), 0.01f});
+}
+
+bool LocalPlayerBehavior::Update(float dt) {
+    ClientAvatar* avatar = OwnerAvatar();
+    if (avatar == nullptr) {
+        return false;
+    }
+    ::Avatar& shared = *avatar->GetAvatar();
+    ClientGameObject* container = avatar->GetContainerObject();
+    Physics_C* physics = avatar->GetPhysics();
+    if (physics != nullptr) {
+        physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
+        Vector3d v;
+        physics->GetVelocityVector(v);
+        const Vector3d capped = CapVelocity(v);
+        if (capped.x != v.x || capped.y != v.y || capped.z != v.z) {
+            physics->SetVelocityVector(capped);
+        }
+    }
+    if ((mFlags & kSettled) == 0 && FILE_LOCAL::Now() >= mSettleTime) {
+        mFlags |= kSettled;
+    }
+    mContactSum = Vector3d();
+    if (shared.IsDestroyed()) {
+        avatar->GetMotion().SetSpeedScale(0.0f);
+        avatar->StepMotion(MotionStep{dt, shared.GetSpeedMultiplier(), 0.01f});
+        return false;
+    }
+    std::array<int32_t, 3> view = shared.GetViewOrientation();
+    int32_t bodyYaw = shared.GetOrientation()[2];
+    Turn(dt, view, bodyYaw);
+
+    if (container != nullptr) {
+        std::array<int32_t, 4> limits{};
+        if (Services().GetSeatViewLimits(*container, *avatar, limits)) {
+            view[1] = std::clamp(view[1], -limits[0], limits[1]);
+            view[2] = std::clamp(view[2], -limits[3], limits[2]);
+        }
+        shared.SetViewOrientation(view[0], view[1], view[2]);
+        return true;
+    }
+    const ClientArmorProperties* armor = avatar->GetArmorRecord();
+    const int32_t upLimit = armor != nullptr ? armor->viewUpLimit : kMaxViewPitch;
+    view[1] = std::max(-upLimit, std::min(view[1], kMaxViewPitch));
+    const int32_t animation = avatar->GetBaseAnimation();
+    if (FILE_LOCAL::IsStandingAnimation(animation)) {
+        const int32_t limit = shared.GetExosuitType() == 2 ? 2048 : 2731;
+        view[2] = FILE_LOCAL::Wrap(view[2]);
+        if (view[2] > limit) {
+            bodyYaw = objmath::MaskHeading(bodyYaw + view[2] - limit);
+            view[2] = limit;
+        } else if (view[2] < -limit) {
+            bodyYaw = objmath::MaskHeading(bodyYaw + view[2] + limit);
+            view[2] = -limit;
+        }
+    } else if (animation == 284) {
+        view[2] = std::clamp(FILE_LOCAL::Wrap(view[2]), -2731, 2731);
+    } else {
+        bodyYaw = objmath::MaskHeading(bodyYaw + view[2]);
+        view[2] = 0;
+    }
+
+    // Eye height: lower while crouched or anchored, back up standing.
+    if (mProperties != nullptr) {
+        float target = 0.0f;
+        bool hasTarget = false;
+        if (shared.TestAvatarFlag(::Avatar::kCrouched)) {
+            target = mProperties->crouchViewHeight - mProperties->standViewHeight;
+            hasTarget = true;
+        } else if (shared.TestAvatarFlag(::Avatar::kAnchored) ||
+                   shared.TestAvatarFlag(::Avatar::kAnchoring)) {
+            target = mProperties->anchoredViewHeight - mProperties->standViewHeight;
+            hasTarget = true;
+        }
+        float offset = avatar->GetViewHeightOffset();
+        if (hasTarget) {
+            if (offset > target) {
+                offset = std::max(target, offset + dt * target / 0.4f);
+            }
+        } else if (offset < 0.0f) {
+            offset = std::min(0.0f, offset + dt);
+        }
+        avatar->SetViewHeightOffset(offset);
+    }
+
+    Vector3d position = shared.GetPosition();
+    if (physics != nullptr) {
+        physics->GetPosition(position);
+    }
+    if (!shared.TestFlag(GameObject::kFlagStale) && mLastPosition.x >= 0.0f) {
+        const float dx = position.x - mLastPosition.x;
+        const float dy = position.y - mLastPosition.y;
+        avatar->AddOdometer(std::sqrt(dx * dx + dy * dy));
+    }
+    mLastPosition = position;
+    MoveAvatar(dt, bodyYaw);
+    if (!shared.IsAutoTargeting() &&
+        !avatar->TestControlBit(ClientAvatar::kControlOrientationHold)) {
+        shared.SetOrientation(0, 0, bodyYaw);
+        shared.SetViewOrientation(view[0], view[1], view[2]);
+    }
+    if (avatar->TestControlBit(ClientAvatar::kControlHalt)) {
+        avatar->SetMoveFlags(avatar->GetMoveFlags() & ~0x3Fu);
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/Vector3d.h"
+#include "knclient/game/ClientGameObject.h"
+
+class ClientAvatar;
+class ClientAvatarProperties;
+class PlayerStateMessage;
+
+// What the player's behaviour asks of parts the avatar does not own: the
+// UI's mouse scale, the mouse options, a seat's view limits and the fall
+// report.  The program installs the real answers; tests install fakes.
+class LocalPlayerServices {
+public:
+    virtual ~LocalPlayerServices() = default;
+    virtual float GetMouseScale() { return 1.0f; }
+    virtual bool IsMouseFreelook() { return true; }
+    virtual float GetMouseSensitivity() { return 1.0f; }
+    // Up, down, left and right of the seat the avatar sits in; false when
+    // the container knows none.
+    virtual bool GetSeatViewLimits(ClientGameObject& container, ClientGameObject& avatar,
+                                   std::array<int32_t, 4>& limits) {
+        (void)container, (void)avatar, (void)limits;
+        return false;
+    }
+    // The hard-landing report (a collision of kind 2 to the world server).
+    virtual void SendFallImpact(ClientAvatar& avatar, const Vector3d& velocity);
+};
+
+// Moves the player's own soldier from the player's input: body yaw, view
+// pitch and yaw with their rate limits and clamps, eye height, movement with
+// water drag, and the hard landings it reports.
+class LocalPlayerBehavior : public Behavior {
+public:
+    enum StateFlag : uint32_t {
+        kSettled = 0x1,
+        kImpactArmed = 0x2,
+        kImpactActive = 0x4,
+        kSuspended = 0x8,
+        kForceImpactReport = 0x10,
+        kForceMouseLook = 0x20,
+    };
+    static constexpr float kMaxSpeed = 36.0f;
+    static constexpr int32_t kMaxViewPitch = 3414;
+    static constexpr uint32_t kSettleDelayMs = 2000;
+
+    explicit LocalPlayerBehavior(const ClientAvatarProperties* properties = nullptr);
+
+    bool Update(float dt) override;
+    void ProcessStatePacket(const void* message) override;
+    void ProcessStatePacket(const PlayerStateMessage& message);
+    void Suspend() override { mFlags |= kSuspended; }
+    void Resume() override;
+    bool IsLocal() const override { return true; }
+
+    void ComputeFallThresholds(const ClientAvatarProperties* properties);
+    void AccumulateContactImpulse(const Vector3d& impulse);
+    void AddContactImpulse(const Vector3d& impulse) { AccumulateContactImpulse(impulse); }
+    void OnContactImpulse(const ClientAvatarProperties* properties, const Vector3d& impulse,
+                          const Vector3d& point, const Vector3d& velocity);
+    void ReportFallImpact();
+
+    // The threshold of a fall height: mass x 588.6 x sqrt(0.20387359 x h).
+    static float FallThreshold(float mass, float height);
+    // The turn and pitch factor of a heavy exosuit at speed v.
+    static float HeavyTurnFactor(float v, float walk, float run, float minimum, float maximum);
+    // The velocity capped at 36.
+    static Vector3d CapVelocity(const Vector3d& velocity);
+
+    void SetMouseInput(float yaw, float pitch) {
+        mMouseYaw = yaw;
+        mMousePitch = pitch;
+    }
+    void SetAxes(float turn, float pitch) {
+        mTurnAxis = turn;
+        mPitchAxis = pitch;
+    }
+    uint32_t GetFlags() const { return mFlags; }
+    void SetFlag(uint32_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
+    void SetInputBit(uint32_t bit) { mFlags |= 1u << bit; }
+    float GetThreshold(size_t band) const { return mThresholds.at(band); }
+    uint32_t GetSettleTime() const { return mSettleTime; }
+    int32_t GetImpactContacts() const { return mImpactContacts; }
+
+    static void SetServices(LocalPlayerServices* services);
+    static LocalPlayerServices& Services();
+
+private:
+    ClientAvatar* OwnerAvatar() const;
+    void ClearImpact();
+    void Turn(float dt, std::array<int32_t, 3>& view, int32_t& bodyYaw);
+    void MoveAvatar(float dt, int32_t bodyYaw);
+
+    uint32_t mFlags = kSettled | kImpactArmed;
+    Vector3d mLastPosition{-10000.0f, -10000.0f, -10000.0f};
+    std::array<float, 5> mThresholds{};
+    std::array<float, 5> mDamages{};
+    Vector3d mContactSum;
+    Vector3d mImpactPoint;
+    Vector3d mImpactVelocity;
+    Vector3d mImpactImpulse;
+    int32_t mImpactContacts = 0;
+    int32_t mImpactSpare = 0;
+    bool mImpactBegun = false;
+    uint32_t mSettleTime = 0;
+    float mMouseYaw = 0.0f;
+    float mMousePitch = 0.0f;
+    float mTurnAxis = 0.0f;
+    float mPitchAxis = 0.0f;
+    const ClientAvatarProperties* mProperties;
+};

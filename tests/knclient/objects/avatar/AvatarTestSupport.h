@@ -1,0 +1,86 @@
+#pragma once
+// The client avatar on the client-object fixture: every family registered,
+// soldier records with their exosuits, and a seeded generator for the
+// footstep and pitch jitter.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../MapObjectTestSupport.h"
+#include "core/CRandom.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+
+namespace avatartest {
+
+inline std::vector<gametest::ObjectRecord> AvatarRecords(
+    const objtest::TestObjectDatabase::Keys& more = {}) {
+    gametest::ObjectRecord soldier{"avatar",
+                                   {{"type", "avatar"},
+                                    {"maxhealth", "100"},
+                                    {"cloak_transition_fadeoutrate", "1"},
+                                    {"cloak_transition_fadeinrate", "1"},
+                                    {"cloak_movement_penaltypct", "0.2"},
+                                    {"cloak_damage_penaltypct", "0.175"},
+                                    {"cloak_alphafade_minrange", "900"},
+                                    {"cloak_alphafade_maxrange", "1000"}}};
+    soldier.second.insert(soldier.second.end(), more.begin(), more.end());
+    return {soldier,
+            {"aumlite",
+             {{"type", "armor"},
+              {"footstep_walk_volume", "0.2"},
+              {"footstep_walk_range", "25"},
+              {"footstep_run_volume", "0.3"},
+              {"footstep_run_range", "30"}}},
+            {"auhev", {{"type", "armor"}, {"view_up_limit", "60"}}},
+            {"jeep", {{"type", "vehicle"}}}};
+}
+
+// Counts the notices of one code about one object.
+class CodeCounter : public GameObjectObserver {
+public:
+    CodeCounter(GameObject& object, uint32_t code) : mCode(code) {
+        (void)object.AddObserver(this, code);
+    }
+    void NotifyObjectChanged(GameObjectMessage* message) override {
+        count += message->mCode == mCode ? 1 : 0;
+    }
+    int count = 0;
+
+private:
+    uint32_t mCode;
+};
+
+class AvatarFixture : public mapobjtest::MapObjectFixture {
+protected:
+    explicit AvatarFixture(const objtest::TestObjectDatabase::Keys& more = {})
+        : MapObjectFixture(AvatarRecords(more)) {
+        random.Seed(7);
+        ClientAvatar::SetRandom(&random);
+    }
+    ~AvatarFixture() override { ClientAvatar::SetRandom(nullptr); }
+
+    // An active male soldier of empire 0 in the light exosuit.
+    ClientAvatar* MakeSoldier(uint16_t guid, const Vector3d& position = Vector3d(),
+                              int32_t exosuit = 0) {
+        auto* shared = static_cast<Avatar*>(Make("avatar", guid, position));
+        EXPECT_NE(shared, nullptr);
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetSex(1);
+        shared->SetEmpire(0);
+        // A change of suit makes the armour record; the same suit does nothing.
+        shared->SetExosuit(exosuit == 1 ? 0 : 1, 0);
+        shared->SetExosuit(exosuit, 0);
+        auto* client = dynamic_cast<ClientAvatar*>(Client(shared));
+        EXPECT_NE(client, nullptr);
+        return client;
+    }
+
+    CRandom random;
+};
+
+}  // namespace avatartest

@@ -1,0 +1,203 @@
+// The two soldier behaviours: the player's own from its input, and the
+// other players' from their state messages.
+#include <cmath>
+
+#include "AvatarTestSupport.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/avatar/NetworkPlayerBehavior.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+
+// The services the behaviour asks; freelook and the seat limits scripted.
+class ScriptedServices : public LocalPlayerServices {
+public:
+    bool IsMouseFreelook() override { return freelook; }
+    void SendFallImpact(ClientAvatar& avatar, const Vector3d& velocity) override {
+        (void)avatar;
+        reports.push_back(velocity);
+    }
+    bool freelook = true;
+    std::vector<Vector3d> reports;
+};
+
+class PlayerBehaviorsTest : public AvatarFixture {
+protected:
+    PlayerBehaviorsTest() { LocalPlayerBehavior::SetServices(&services); }
+    ~PlayerBehaviorsTest() override { LocalPlayerBehavior::SetServices(nullptr); }
+
+    // The player's soldier with its local behaviour.
+    std::pair<ClientAvatar*, LocalPlayerBehavior*> Player(uint16_t guid, int32_t exosuit = 0) {
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), exosuit);
+        if (avatar == nullptr) {
+            return {nullptr, nullptr};
+        }
+        avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+        avatar->DropNetworkBehavior();
+        return {avatar, dynamic_cast<LocalPlayerBehavior*>(avatar->GetBehavior())};
+    }
+
+    ScriptedServices services;
+};
+
+TEST_F(PlayerBehaviorsTest, VelocityIsCappedAt36) {
+    const Vector3d capped = LocalPlayerBehavior::CapVelocity(Vector3d(0.0f, 40.0f, 0.0f));
+    EXPECT_EQ(capped.y, 36.0f);
+    const Vector3d kept = LocalPlayerBehavior::CapVelocity(Vector3d(36.0f, 0.0f, 0.0f));
+    EXPECT_EQ(kept.x, 36.0f);
+}
+
+TEST_F(PlayerBehaviorsTest, FallThresholdsAndHeavyTurnFactors) {
+    EXPECT_FLOAT_EQ(LocalPlayerBehavior::FallThreshold(2.0f, 4.905f),
+                    2.0f * 588.6f * std::sqrt(0.20387359f * 4.905f));
+    const struct {
+        float v, factor;
+    } rows[] = {{2.0f, 0.25f},
+                {1.0f, 0.25f},
+                {5.0f, 0.075f},
+                {9.0f, 0.075f},
+                {3.5f, 0.075f + 0.125f * (0.25f - 0.075f)}};
+    for (const auto& row : rows) {
+        EXPECT_FLOAT_EQ(LocalPlayerBehavior::HeavyTurnFactor(row.v, 2.0f, 5.0f, 0.075f, 0.25f),
+                        row.factor)
+            << row.v;
+    }
+}
+
+TEST_F(PlayerBehaviorsTest, KeyboardTurnsByTruncatedRate) {
+    auto [avatar, behavior] = Player(500);
+    ASSERT_NE(behavior, nullptr);
+    avatar->SetControlBit(ClientAvatar::kControlTurnLeft, true);
+    const int32_t before = avatar->GetAvatar()->GetOrientation()[2];
+    (void)behavior->Update(0.016f);
+    const Avatar& shared = *avatar->GetAvatar();
+    // The view took the turn; outside a standing animation the body takes the view's yaw.
+    EXPECT_EQ(shared.GetOrientation()[2] + shared.GetViewOrientation()[2], before + 1);
+}
+
+TEST_F(PlayerBehaviorsTest, ViewPitchAndYawLimits) {
+    auto [avatar, behavior] = Player(501);
+    ASSERT_NE(behavior, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    shared.SetViewOrientation(0, 4000, 0);
+    (void)behavior->Update(0.016f);
+    EXPECT_EQ(shared.GetViewOrientation()[1], 3414);
+    // A standing soldier: the view turns 60 degrees before the body follows.
+    avatar->SetMoveFlags(0);
+    avatar->UpdateBaseAnimation(0.0f);
+    ASSERT_EQ(avatar->GetBaseAnimation(), 117);
+    shared.SetOrientation(0, 0, 1000);
+    shared.SetViewOrientation(0, 0, 3000);
+    (void)behavior->Update(0.016f);
+    EXPECT_EQ(shared.GetViewOrientation()[2], 2731);
+    EXPECT_EQ(shared.GetOrientation()[2], 1000 + 269);
+}
+
+TEST_F(PlayerBehaviorsTest, TheHeavySuitsUpLimitComesFromItsArmour) {
+    auto [avatar, behavior] = Player(502, 2);
+    ASSERT_NE(behavior, nullptr);
+    avatar->GetAvatar()->SetViewOrientation(0, -3000, 0);
+    (void)behavior->Update(0.016f);
+    EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[1], -2730) << "view_up_limit 60";
+}
+
+TEST_F(PlayerBehaviorsTest, WithoutFreelookTheViewComesBackEachFrame) {
+    auto [avatar, behavior] = Player(503);
+    ASSERT_NE(behavior, nullptr);
+    services.freelook = false;
+    behavior->SetFlag(LocalPlayerBehavior::kForceMouseLook, true);
+    avatar->GetAvatar()->SetViewOrientation(0, 500, 700);
+    behavior->SetMouseInput(30.0f, 20.0f);
+    (void)behavior->Update(0.016f);
+    EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[1], 0);
+    EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[2], 0);
+}
+
+TEST_F(PlayerBehaviorsTest, ImpactsAreReportedAboveTheThresholdOrWhenForced) {
+    objects.AddRecords(
+        {{"faller", {{"type", "avatar"}, {"avatar_mass", "1"}, {"collision_z_height1", "4.905"}}}});
+    auto* shared = static_cast<Avatar*>(Make("faller", 504));
+    ASSERT_NE(shared, nullptr);
+    auto* avatar = dynamic_cast<ClientAvatar*>(Client(shared));
+    ASSERT_NE(avatar, nullptr);
+    const auto* record = avatar->GetAvatarProperties();
+    ASSERT_NE(record, nullptr);
+    LocalPlayerBehavior behavior(record);
+    behavior.Attach(avatar);
+    const float threshold = behavior.GetThreshold(0);
+    ASSERT_GT(threshold, 0.0f);
+    // A landing whose momentum is just below the threshold: no report.
+    const float speed = threshold / 60.0f * 0.999f;
+    const Vector3d push(0.0f, 0.0f, threshold);  // x g = well above 0.3 x threshold
+    behavior.OnContactImpulse(record, push, Vector3d(), Vector3d(0.0f, 0.0f, -speed));
+    EXPECT_EQ(behavior.GetImpactContacts(), 1);
+    behavior.OnContactImpulse(record, Vector3d(), Vector3d(), Vector3d());
+    EXPECT_TRUE(services.reports.empty());
+    // The same impact, forced: reported.
+    behavior.SetFlag(LocalPlayerBehavior::kForceImpactReport, true);
+    behavior.OnContactImpulse(record, push, Vector3d(), Vector3d(0.0f, 0.0f, -speed));
+    behavior.OnContactImpulse(record, Vector3d(), Vector3d(), Vector3d());
+    ASSERT_EQ(services.reports.size(), 1u);
+    EXPECT_FLOAT_EQ(services.reports[0].z, -speed);
+    EXPECT_EQ(behavior.GetFlags() & LocalPlayerBehavior::kForceImpactReport, 0u);
+    // After Resume nothing is detected for 2000 ms.
+    behavior.Resume();
+    EXPECT_EQ(behavior.GetSettleTime(), clock.Now() + 2000);
+    behavior.OnContactImpulse(record, push, Vector3d(), Vector3d(0.0f, 0.0f, -100.0f));
+    EXPECT_EQ(behavior.GetImpactContacts(), 0);
+}
+
+TEST_F(PlayerBehaviorsTest, RemoteAnglesEaseAnEighthOfTheWay) {
+    const struct {
+        int32_t current, target, eased;
+    } rows[] = {{16300, 100, -61}, {8191, 0, 7167}, {0, 800, 100}, {100, 100, 100}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(NetworkPlayerBehavior::EaseAngle(row.current, row.target), row.eased)
+            << row.current << " -> " << row.target;
+    }
+}
+
+TEST_F(PlayerBehaviorsTest, RemoteSteeringSpeedAndPrediction) {
+    bool snap = true;
+    EXPECT_FLOAT_EQ(NetworkPlayerBehavior::SteeringSpeed(0.05f, 0.0f, snap), 0.5f);
+    EXPECT_FALSE(snap);
+    EXPECT_FLOAT_EQ(NetworkPlayerBehavior::SteeringSpeed(10.0f, 0.0f, snap), 25.0f);
+    EXPECT_TRUE(snap);
+    EXPECT_FLOAT_EQ(NetworkPlayerBehavior::PredictionSeconds(6000, 1000), 3.0f);
+    EXPECT_FLOAT_EQ(NetworkPlayerBehavior::PredictionSeconds(1500, 1000), 0.5f);
+    EXPECT_FLOAT_EQ(NetworkPlayerBehavior::PredictionSeconds(10, 4294967286u), 0.02f)
+        << "the clock's wrap";
+    EXPECT_TRUE(NetworkPlayerBehavior::IsWalkingSpeed(2.6f, 2.0f, 5.0f));
+    EXPECT_FALSE(NetworkPlayerBehavior::IsWalkingSpeed(2.61f, 2.0f, 5.0f));
+}
+
+TEST_F(PlayerBehaviorsTest, ARemoteSoldierFollowsItsMessages) {
+    ClientAvatar* avatar = MakeSoldier(510, Vector3d(100.0f, 100.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->DropLocalBehavior();
+    auto* behavior = dynamic_cast<NetworkPlayerBehavior*>(avatar->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    // Before the first message only the constraints apply.
+    (void)behavior->Update(0.1f);
+    EXPECT_FLOAT_EQ(avatar->GetAvatar()->GetPosition().x, 100.0f);
+    clock.Advance(1000);  // a message time of 0 would read as none
+    PlayerStateMessage message;
+    message.mPosition[0] = 110.0f;
+    message.mPosition[1] = 100.0f;
+    message.mHeading = 800;
+    message.mCloaked = 1;
+    behavior->ProcessStatePacket(message);
+    EXPECT_TRUE(avatar->GetAvatar()->IsCloaked() || !avatar->GetAvatar()->CanCloak());
+    (void)behavior->Update(0.016f);
+    EXPECT_FLOAT_EQ(avatar->GetAvatar()->GetPosition().x, 110.0f) << "10 off at rest snaps";
+    EXPECT_EQ(avatar->GetAvatar()->GetOrientation()[2], 100);
+    // The player's own soldier ignores messages.
+    avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    message.mPosition[0] = 500.0f;
+    behavior->ProcessStatePacket(message);
+    EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 110.0f);
+}
+
+}  // namespace
