@@ -215,7 +215,9 @@ void CloakHandler::Reset() {
     if (shared == nullptr) {
         return;
     }
-    const int32_t entry = EmpireEntry(shared->GetEmpire());
+    // The object's own empire as set (a soldier's home empire follows it
+    // only after the change has been announced).
+    const int32_t entry = EmpireEntry(shared->GameObject::GetEmpire());
     ClientGameObject* container = mClient->GetContainerObject();
     bool tuned = false;
     bool avatarPath = false;
