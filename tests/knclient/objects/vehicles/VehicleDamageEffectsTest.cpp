@@ -65,18 +65,24 @@ TEST_F(VehicleDamageEffectsTest, LevelsTakeTheirLoopingVariantsAndLeaveGaps) {
 }
 
 TEST_F(VehicleDamageEffectsTest, TurnOnLightsAVariantForItsDurationThenTheUpdateFadesIt) {
-    const auto package = Standard();
+    const auto package = MakePackage("veh_damage_b", Looping({"damage2a", "damage2b"}));
     effects.Build(package, &queue);
-    effects.TurnOn(2, 1, 3.0f);  // damage2b is missing
-    effects.TurnOn(2, 2, 3.0f);
-    EXPECT_TRUE(effects.GetLevel(2)->GetSlot(2).lit);
-    EXPECT_TRUE(Shown(package, 5)) << "lit at once through the engine";
+    effects.TurnOn(2, 1, 3.0f);
+    EXPECT_TRUE(effects.GetLevel(2)->GetSlot(1).lit);
+    EXPECT_EQ(effects.GetLevel(2)->GetOnDuration(), 3.0f);
+    EXPECT_TRUE(Shown(package, 1)) << "lit at once through the engine";
     EXPECT_TRUE(Take().empty());
     effects.Update(2.5f, true);
     EXPECT_TRUE(Take().empty());
     effects.Update(0.5f, true);
-    EXPECT_EQ(Take(), (std::vector<Request>{{kFadeOut, 5, 0.0f, ""}}));
-    EXPECT_FALSE(effects.GetLevel(2)->GetSlot(2).lit);
+    EXPECT_EQ(Take(), (std::vector<Request>{{kFadeOut, 1, 0.0f, ""}}));
+    EXPECT_FALSE(effects.GetLevel(2)->GetSlot(1).lit);
+    // A variant the package lacks is never lit.
+    effects.Build(Standard(), &queue);
+    effects.TurnOn(2, 1, 3.0f);
+    EXPECT_FALSE(effects.GetLevel(2)->GetSlot(1).lit);
+    effects.Update(5.0f, true);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(VehicleDamageEffectsTest, ALatchedVariantOutlastsTheFlickerUntilTurnedOff) {
