@@ -81,6 +81,8 @@ public:
     void SetMaxTriangles(int32_t n);
     void SetWaterOffset(float offset);
     uint32_t GetState() const { return state_; }
+    // The region of the last SetAcquireRegion: min x, y, z, then max x, y, z.
+    const float* GetAcquireBox() const { return box_; }
     bool IsDirty() const { return dirty_; }
     const Vector3d& GetLastQueryLocation() const { return lastQuery_; }
     // Where the last gather happened; (1e9, 1e9, 1e9) forces the next one.

@@ -142,6 +142,7 @@ public:
     size_t GetReleaseCount() const { return releaseCount_; }
     // The queued records in order (index below the kind's count).
     const AnimationRequest& GetAnimation(size_t index) const { return arrays_->animations[index]; }
+    const EffectPackageCommand& GetCommand(size_t index) const { return arrays_->commands[index]; }
     const EffectCreateRequest& GetCreation(size_t index) const { return arrays_->creations[index]; }
     const SoundRequest& GetSound(size_t index) const { return arrays_->sounds[index]; }
     const ReleaseRequest& GetRelease(size_t index) const { return arrays_->releases[index]; }

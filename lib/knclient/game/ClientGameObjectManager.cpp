@@ -302,37 +302,58 @@ void ClientGameObjectManager::RemoveClockObserver(ClockObserver* observer) {
 
 std::unique_ptr<VehicleAvatarMountPoint> ClientGameObjectManager::CreateVehicleAvatarMountPoint(
     VehicleAvatarMountPointProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().seat) {
+        return make(record, mTimedEvents);
+    }
     return std::make_unique<VehicleAvatarMountPoint>(record);
 }
 
 std::unique_ptr<VehicleWeaponMountPoint> ClientGameObjectManager::CreateVehicleWeaponMountPoint(
     VehicleWeaponMountPointProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().weapon) {
+        return make(record);
+    }
     return std::make_unique<VehicleWeaponMountPoint>(record);
 }
 
 std::unique_ptr<VehicleMountZone> ClientGameObjectManager::CreateVehicleMountZone(
     VehicleMountZoneProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().seatZone) {
+        return make(record);
+    }
     return std::make_unique<VehicleMountZone>(record);
 }
 
 std::unique_ptr<VehicleCargoMountPoint> ClientGameObjectManager::CreateVehicleCargoMountPoint(
     VehicleCargoMountPointProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().cargo) {
+        return make(record);
+    }
     return std::make_unique<VehicleCargoMountPoint>(record);
 }
 
 std::unique_ptr<VehicleCargoMountZone> ClientGameObjectManager::CreateVehicleCargoMountZone(
     VehicleCargoMountZoneProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().cargoZone) {
+        return make(record);
+    }
     return std::make_unique<VehicleCargoMountZone>(record);
 }
 
 std::unique_ptr<VehicleEquipmentMountPoint>
 ClientGameObjectManager::CreateVehicleEquipmentMountPoint(
     VehicleEquipmentMountPointProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().equipment) {
+        return make(record);
+    }
     return std::make_unique<VehicleEquipmentMountPoint>(record);
 }
 
 std::unique_ptr<VehicleEquipmentMountZone> ClientGameObjectManager::CreateVehicleEquipmentMountZone(
     VehicleEquipmentMountZoneProperties* record) {
+    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().equipmentZone) {
+        return make(record);
+    }
     return std::make_unique<VehicleEquipmentMountZone>(record);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "knobjects/shared/registry/GameObjectPool.h"
@@ -10,6 +11,21 @@ class ArmorProperties;
 class ClientGameObject;
 class ClientGameObjectProperties;
 class GameObject;
+class TimedEventManager;
+class VehicleAvatarMountPoint;
+class VehicleAvatarMountPointProperties;
+class VehicleCargoMountPoint;
+class VehicleCargoMountPointProperties;
+class VehicleCargoMountZone;
+class VehicleCargoMountZoneProperties;
+class VehicleEquipmentMountPoint;
+class VehicleEquipmentMountPointProperties;
+class VehicleEquipmentMountZone;
+class VehicleEquipmentMountZoneProperties;
+class VehicleMountZone;
+class VehicleMountZoneProperties;
+class VehicleWeaponMountPoint;
+class VehicleWeaponMountPointProperties;
 
 // The in-place constructors of the client classes, by client class id.  The
 // client classes live above the session (lib/knclient/objects and the item
@@ -41,6 +57,28 @@ public:
     void RegisterArmor(ArmorConstructor constructor) { mArmorConstructor = constructor; }
     [[nodiscard]] ArmorConstructor FindArmor() const { return mArmorConstructor; }
 
+    // The mount rows: the client kinds of a vehicle's mount points and zones,
+    // made by the manager's mount factories while the vehicle builds them
+    // from its record.  A row left empty makes the shared kind.  The seat is
+    // given the session's timed-event manager (null without one).
+    struct MountKinds {
+        std::unique_ptr<VehicleAvatarMountPoint> (*seat)(VehicleAvatarMountPointProperties*,
+                                                         TimedEventManager*) = nullptr;
+        std::unique_ptr<VehicleWeaponMountPoint> (*weapon)(VehicleWeaponMountPointProperties*) =
+            nullptr;
+        std::unique_ptr<VehicleCargoMountPoint> (*cargo)(VehicleCargoMountPointProperties*) =
+            nullptr;
+        std::unique_ptr<VehicleEquipmentMountPoint> (*equipment)(
+            VehicleEquipmentMountPointProperties*) = nullptr;
+        std::unique_ptr<VehicleMountZone> (*seatZone)(VehicleMountZoneProperties*) = nullptr;
+        std::unique_ptr<VehicleCargoMountZone> (*cargoZone)(VehicleCargoMountZoneProperties*) =
+            nullptr;
+        std::unique_ptr<VehicleEquipmentMountZone> (*equipmentZone)(
+            VehicleEquipmentMountZoneProperties*) = nullptr;
+    };
+    void RegisterMountKinds(const MountKinds& kinds) { mMountKinds = kinds; }
+    [[nodiscard]] const MountKinds& GetMountKinds() const { return mMountKinds; }
+
     // The one-line constructor of a client class T taking (object, record);
     // every client class checks that it fits its half of the block.
     template <class T>
@@ -54,4 +92,5 @@ private:
     std::map<int32_t, Constructor> mConstructors;
     std::set<int32_t> mLoggedFallbacks;
     ArmorConstructor mArmorConstructor = nullptr;
+    MountKinds mMountKinds;
 };

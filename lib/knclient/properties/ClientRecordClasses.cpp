@@ -16,6 +16,7 @@
 #include "knclient/properties/ClientShifterProperties.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleCargoMountZoneProperties.h"
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
@@ -56,6 +57,8 @@ void UseClientRecordClasses(PropertiesManager& manager) {
     manager.UseRecordClass<VehicleMountZoneProperties, ClientVehicleMountZoneProperties>();
     manager.UseRecordClass<VehicleEquipmentMountZoneProperties,
                            ClientVehicleEquipmentMountZoneProperties>();
+    manager
+        .UseRecordClass<VehicleCargoMountZoneProperties, ClientVehicleCargoMountZoneProperties>();
     manager
         .UseRecordClass<VehicleCargoMountPointProperties, ClientVehicleCargoMountPointProperties>();
     manager.UseRecordClass<VehicleEquipmentMountPointProperties,

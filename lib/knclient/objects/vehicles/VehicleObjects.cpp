@@ -1,9 +1,43 @@
-// The vehicles family's client classes: ground vehicles, aircraft and battle frames.  Each class
-// registers here, e.g.
+// The vehicles family's client classes: ground vehicles, aircraft and battle
+// frames.  Each class registers here, e.g.
 //   registry.Register(kClientClassId, &ClientObjectRegistry::ConstructInPlace<ClientX>);
+// and the client kinds of every vehicle's mount points and zones go into the
+// registry's mount rows, so each vehicle built afterwards gets them.
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+
+namespace {
+
+std::unique_ptr<VehicleAvatarMountPoint> MakeSeat(VehicleAvatarMountPointProperties* record,
+                                                  TimedEventManager* timedEvents) {
+    return std::make_unique<ClientVehicleAvatarMountPoint>(record, timedEvents);
+}
+
+template <class Shared, class Client, class Record>
+std::unique_ptr<Shared> Make(Record* record) {
+    return std::make_unique<Client>(record);
+}
+
+}  // namespace
 
 void RegisterVehicleObjects(ClientObjectRegistry& registry) {
-    (void)registry;
+    ClientObjectRegistry::MountKinds kinds;
+    kinds.seat = &MakeSeat;
+    kinds.weapon = &Make<VehicleWeaponMountPoint, ClientVehicleWeaponMountPoint,
+                         VehicleWeaponMountPointProperties>;
+    kinds.cargo = &Make<VehicleCargoMountPoint, ClientVehicleCargoMountPoint,
+                        VehicleCargoMountPointProperties>;
+    kinds.equipment = &Make<VehicleEquipmentMountPoint, ClientVehicleEquipmentMountPoint,
+                            VehicleEquipmentMountPointProperties>;
+    kinds.seatZone = &Make<VehicleMountZone, ClientVehicleMountZone, VehicleMountZoneProperties>;
+    kinds.cargoZone =
+        &Make<VehicleCargoMountZone, ClientVehicleCargoMountZone, VehicleCargoMountZoneProperties>;
+    kinds.equipmentZone = &Make<VehicleEquipmentMountZone, ClientVehicleEquipmentMountZone,
+                                VehicleEquipmentMountZoneProperties>;
+    registry.RegisterMountKinds(kinds);
 }

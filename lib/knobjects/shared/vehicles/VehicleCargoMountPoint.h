@@ -31,4 +31,6 @@ public:
     // The carried vehicle's quarter-turn against the carrier: 4096, -4096 or
     // anything else for none.
     int32_t mQuarterTurn = 0;
+    // The client companion; the client mount point points it at itself.
+    void* mClientMountPoint = nullptr;
 };

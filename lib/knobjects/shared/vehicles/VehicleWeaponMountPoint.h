@@ -40,4 +40,6 @@ public:
     GameObject* mWeapon = nullptr;
     std::vector<VehicleAvatarMountPoint*> mSeats;
     int32_t mSlotIndex = 0;
+    // The client companion; the client mount point points it at itself.
+    void* mClientMountPoint = nullptr;
 };

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "core/TimedEvent.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+
+// The client seat: the seat-ready flag that a dismount animation clears
+// until its timer on the session's timed-event manager runs out, and the
+// session's record of the place.
+class ClientVehicleAvatarMountPoint : public VehicleAvatarMountPoint,
+                                      public TimedEventCallbackInterface {
+public:
+    static constexpr uint32_t kSeatReady = 0x1;
+    static constexpr int kDismountEvent = 1;
+
+    // Without a timed-event manager the seat never waits for a dismount.
+    ClientVehicleAvatarMountPoint(VehicleAvatarMountPointProperties* properties,
+                                  TimedEventManager* timedEvents);
+    // The timed-event base detaches a pending dismount event.
+    ~ClientVehicleAvatarMountPoint() override;
+
+    // Clears seat-ready until round(seconds x 1000) ms have passed.  An
+    // earlier pending event is not cancelled: it still fires first.
+    void StartDismountTimer(float seconds);
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    // The seat's name (the timed-event base's name stays its default).
+    using VehicleAvatarMountPoint::GetName;
+
+    [[nodiscard]] bool IsSeatReady() const { return (mClientFlags & kSeatReady) != 0; }
+    TimedEvent* GetPendingDismount() const { return mDismountEvent; }
+    ClientMountPoint& GetSessionRecord() { return mSession; }
+
+    static ClientVehicleAvatarMountPoint* Of(const VehicleAvatarMountPoint* seat) {
+        return seat != nullptr ? static_cast<ClientVehicleAvatarMountPoint*>(seat->mClientSeat)
+                               : nullptr;
+    }
+
+private:
+    uint32_t mClientFlags = kSeatReady;
+    TimedEvent* mDismountEvent = nullptr;
+    TimedEventManager* mTimedEvents;
+    ClientMountPoint mSession;
+};

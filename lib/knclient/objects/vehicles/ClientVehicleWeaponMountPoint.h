@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "knclient/game/ClientObjectHost.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+
+// The client weapon mount: the vehicle mesh's bones that the mounted weapon
+// attaches to and turns (resolved by the vehicle from the mount's client
+// record), a turning state per pitch and yaw bone, and the session's record.
+class ClientVehicleWeaponMountPoint : public VehicleWeaponMountPoint {
+public:
+    explicit ClientVehicleWeaponMountPoint(VehicleWeaponMountPointProperties* properties);
+    ~ClientVehicleWeaponMountPoint() override;
+
+    // Empties the five lists; the vehicle calls it before resolving again.
+    void ClearBoneLists();
+
+    std::vector<int32_t> attachBones;
+    std::vector<int32_t> pitchBones;
+    std::vector<int32_t> yawBones;
+    std::vector<int32_t> pitchStates;
+    std::vector<int32_t> yawStates;
+    int32_t count = 0;
+    // Zeroed at construction; the vehicle's aiming keeps it.
+    int32_t aimState[4] = {0, 0, 0, 0};
+
+    ClientMountPoint& GetSessionRecord() { return mSession; }
+    static ClientVehicleWeaponMountPoint* Of(const VehicleWeaponMountPoint* mount) {
+        return mount != nullptr
+                   ? static_cast<ClientVehicleWeaponMountPoint*>(mount->mClientMountPoint)
+                   : nullptr;
+    }
+
+private:
+    ClientMountPoint mSession;
+};
