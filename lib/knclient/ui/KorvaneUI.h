@@ -156,6 +156,7 @@ public:
 // screens and windows at construction; an empty slot, or one that gives
 // null, leaves the object absent.  Filled before the module is made.
 class KorvaneUI;
+class KorvaneUIFrameDrawer;
 
 struct KorvaneUICreators {
     template <class T>
@@ -372,6 +373,17 @@ public:
     void SetQuitHandler(std::function<void(int32_t)> handler) { mQuitHandler = std::move(handler); }
     // The screenshot is requested when the count reaches 0.
     void SetScreenshotCountdown(int32_t frames) { mScreenshotCountdown = frames; }
+    int32_t GetScreenshotCountdown() const { return mScreenshotCountdown; }
+    // What the draw step needs of the engine, camera and game (not owned;
+    // null: the sessions draw the world and the UI goes over it).
+    void SetFrameDrawer(KorvaneUIFrameDrawer* drawer) { mFrameDrawer = drawer; }
+    KorvaneUIFrameDrawer* GetFrameDrawer() const { return mFrameDrawer; }
+    // The last frame's decisions: the world drawn, the player's guided
+    // missile steered, the cursor shown, the UI drawn.
+    bool IsWorldDrawn() const { return mWorldDrawn; }
+    bool IsGuidedMissileView() const { return mGuidedMissileView; }
+    bool IsCursorShown() const { return mCursorShown; }
+    bool WasUIDrawn() const { return mUIDrawn; }
     UIInputProcessor* GetInputProcessor() const { return mInputProcessor.get(); }
     // The screen canvas the frame draws the UI on (not owned; null: none).
     // InstallEngineServices gives the engine's when none was set.
@@ -518,6 +530,9 @@ private:
     const std::vector<UIPage*>& ShownPagesForInput() const;
     void UpdateModules(uint32_t now);
     void DrawFrame(float dt);
+    // Step 3 of the draw: the world and the cursor from the shown pages.
+    void DecideWorldAndCursor(bool& world, bool& cursor);
+    void RenderUI(bool worldDrawn, bool loadingPage);
     // The frame's offers of the movement keys to the free camera, and the
     // overhead map's pan keys.
     void OfferFreeCameraKeys(KeyMapManager& keys);
@@ -567,6 +582,11 @@ private:
     int32_t mSmoothX = 0;
     int32_t mSmoothY = 0;
     int32_t mScreenshotCountdown = 0;
+    KorvaneUIFrameDrawer* mFrameDrawer = nullptr;
+    bool mWorldDrawn = false;
+    bool mGuidedMissileView = false;
+    bool mCursorShown = false;
+    bool mUIDrawn = false;
     UICanvas* mCanvas = nullptr;
     // The engine's screen canvas, made with the engine services; the frame's
     // canvas unless another was set.
