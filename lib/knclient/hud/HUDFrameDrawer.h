@@ -130,6 +130,7 @@ public:
     void SetFrameTime(float dt) override;
     void StopRenderTime() override;
     void DrawWorld(float dt, WorldPass& pass) override;
+    void UpdateWithoutWorld(float dt) override;
     bool IsScreenshotWithoutUI() const override;
     bool MustPlayerAct() const override;
     void BeginUI(bool worldDrawn) override;

@@ -68,6 +68,9 @@ public:
         (void)dt;
         return true;
     }
+    // The frame's world pass when the shown pages keep the world from being
+    // drawn.
+    virtual void SkipWorld(float dt) { (void)dt; }
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;
@@ -353,6 +356,9 @@ public:
     // page, the HUD performance window's frame rate, the keyboard frame's
     // end, the drawing, idle detection and the key maps' frame end.
     void Update(uint32_t milliseconds) override;
+    // The frame's last step: the world (when every shown page lets it be
+    // drawn), the cursor, then the UI over it, unless the device is lost.
+    void DrawFrame(float dt);
     // Re-evaluates the control mode; a change applies its joystick settings.
     void UpdateControlMode();
     static int32_t ControlModeOf(const KorvaneUISessions::ControlState& state);
@@ -529,7 +535,6 @@ private:
     bool PageTest(int32_t test) const;
     const std::vector<UIPage*>& ShownPagesForInput() const;
     void UpdateModules(uint32_t now);
-    void DrawFrame(float dt);
     // Step 3 of the draw: the world and the cursor from the shown pages.
     void DecideWorldAndCursor(bool& world, bool& cursor);
     void RenderUI(bool worldDrawn, bool loadingPage);

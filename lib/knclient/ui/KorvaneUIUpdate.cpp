@@ -289,30 +289,23 @@ void KorvaneUI::DrawFrame(float dt) {
             manager->SetScreenSize(mScreenWidth, mScreenHeight);
         }
     }
-    if ((!world || mOverheadMapMode) && mFrameDrawer != nullptr) {
+    if (!world || mOverheadMapMode) {
         mFrameDrawer->StopRenderTime();
     }
     const bool countdown =
         mScreenshotCountdown > 0 || (settings.stateFlags & ClientSettings::kStateScreenshot) != 0;
     bool loadingPage = false;
     if (world) {
-        if (mFrameDrawer != nullptr) {
-            KorvaneUIFrameDrawer::WorldPass pass;
-            pass.overheadMap = mOverheadMapMode;
-            pass.screenshotCountdown = countdown;
-            mFrameDrawer->DrawWorld(dt, pass);
-            loadingPage = pass.loadingPage;
-            mGuidedMissileView = pass.guidedMissile;
-        } else if (mSessions) {
-            loadingPage = mSessions->DrawWorld(dt);
-        }
-        mWorldDrawn = true;
+        KorvaneUIFrameDrawer::WorldPass pass;
+        pass.overheadMap = mOverheadMapMode;
+        pass.screenshotCountdown = countdown;
+        mFrameDrawer->DrawWorld(dt, pass);
+        loadingPage = pass.loadingPage;
+        mGuidedMissileView = pass.guidedMissile;
     } else {
-        if (mFrameDrawer != nullptr) {
-            mFrameDrawer->UpdateWithoutWorld(dt);
-        }
-        mWorldDrawn = false;
+        mFrameDrawer->UpdateWithoutWorld(dt);
     }
+    mWorldDrawn = world;
     if (mGuidedMissileView != wasGuided) {
         UpdateControlMode();
     }
@@ -321,7 +314,7 @@ void KorvaneUI::DrawFrame(float dt) {
     // otherwise while its render layer is on.
     bool drawUI = !mGuidedMissileView;
     if (drawUI && countdown) {
-        drawUI = mFrameDrawer == nullptr || !mFrameDrawer->IsScreenshotWithoutUI();
+        drawUI = !mFrameDrawer->IsScreenshotWithoutUI();
     } else if (drawUI) {
         drawUI = (settings.displayFlags & ClientSettings::kDisplayUILayer) != 0;
     }
