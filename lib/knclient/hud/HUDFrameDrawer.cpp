@@ -49,6 +49,8 @@ engine3d::ScreenVertex Vertex(float x, float y, uint32_t colour, float u = 0, fl
 
 // --- the least crosshair cache ----------------------------------------------------
 
+HUDCrosshairCache::HUDCrosshairCache(UIPage* hudPage) : mPage(hudPage) {}
+
 HUDCrosshairCache::~HUDCrosshairCache() = default;
 
 void HUDCrosshairCache::SetPage(UIPage* hudPage) {

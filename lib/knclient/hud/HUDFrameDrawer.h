@@ -39,7 +39,7 @@ public:
 // each name's class and page by MakeHUDCrosshair.
 class HUDCrosshairCache final : public HUDCrosshairSource {
 public:
-    explicit HUDCrosshairCache(UIPage* hudPage = nullptr) : mPage(hudPage) {}
+    explicit HUDCrosshairCache(UIPage* hudPage = nullptr);
     ~HUDCrosshairCache() override;
     void SetPage(UIPage* hudPage);
     HUDCrosshair* GetCrosshair(const std::string& name) override;
