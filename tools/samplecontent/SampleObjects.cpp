@@ -88,6 +88,8 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"soundkey_deployed", "mine_deploy.wav 0.7 20"}});
     AddRecord(compiler, kAmmoType, {{"type", "ammunition"}, {"meshsequence", kAmmoType}});
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
+    // The soldier the built-in peer's characters are made of.
+    AddRecord(compiler, "avatar", {{"type", "avatar"}});
 }
 
 std::vector<SampleFile> BuildObjectMeshes() {
