@@ -405,3 +405,13 @@ void CreateCharacter::OnCreateResult(bool ok, int32_t type) {
     (void)mUI.ShowWideMessageDialog(KorvaneUI::kDialogFrontEnd, text, nullptr, nullptr,
                                     KorvaneUI::DialogParts{});
 }
+
+void CreateCharacter::Update(uint32_t milliseconds) {
+    (void)milliseconds;
+    if (mBoundPage == nullptr || !mBoundPage->IsVisible()) {
+        return;
+    }
+    // The preview's own frame comes with its client object; the view turns
+    // and zooms while its buttons are held.
+    mView.Step();
+}

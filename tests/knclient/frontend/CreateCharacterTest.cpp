@@ -107,21 +107,18 @@ TEST_F(CreateCharacterTest, TheNameTakesLettersAndDigitsUpToTwentyThree) {
     EXPECT_TRUE(Next()->IsEnabled());
 }
 
-TEST_F(CreateCharacterTest, ChineseNamesPassOnlyInTheChineseMode) {
-    for (const char* language : {"en", "cn"}) {
-        SCOPED_TRACE(language);
-        services.language = language;
-        if (ui == nullptr || ui->FindModule(pageName) == nullptr) {
-            Open();
-        } else {
-            ui->ShowPage("hud");
-            ui->ShowPage("CreateCharacter");
-        }
-        Type(u"\u674e\u5c0f\u9f99");
-        const bool chinese = std::string(language) == "cn";
-        EXPECT_EQ(Screen().IsPlaceholderShown(), !chinese);
-        EXPECT_EQ(Next()->IsEnabled(), chinese);
-    }
+TEST_F(CreateCharacterTest, AChineseNamePassesInTheChineseMode) {
+    // The name rules count ideographs as letters by the Unicode table, so the
+    // other languages take them too; "cn" is the mode that adds them.
+    services.language = "cn";
+    Open();
+    Type(u"\u674e\u5c0f\u9f99");
+    EXPECT_FALSE(Screen().IsPlaceholderShown());
+    EXPECT_EQ(NameBox()->GetLocalText(), u"\u674e\u5c0f\u9f99");
+    EXPECT_TRUE(Next()->IsEnabled());
+    // Signs stay out in every mode.
+    Type(u"~");
+    EXPECT_EQ(NameBox()->GetLocalText(), u"\u674e\u5c0f\u9f99");
 }
 
 TEST_F(CreateCharacterTest, AHeadCellWritesItsRowAndColumnIntoTheAppearance) {

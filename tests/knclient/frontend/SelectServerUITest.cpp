@@ -315,17 +315,24 @@ TEST_F(SelectServerUITest, TheBannerEntersAgainFromTheRightPastItsText) {
     auto* banner = Widget<UIText>("ScrollingTextPage.Text", UITypeId::Text);
     ASSERT_NE(banner, nullptr);
     banner->SetText(u"News");
+    // The text's laid-out width (0 without a font in the test's canvases).
     const int32_t textWidth = banner->GetTextExtent().x;
-    ASSERT_GT(textWidth, 0);
-    ASSERT_LT(textWidth, banner->GetWidth());
+    const int32_t width = banner->GetWidth();
+    ASSERT_LT(textWidth + 10, width);
+    // 100 pixels a second: up to the end of the text it scrolls on.
     Screen().Update(1000);
-    Screen().Update(1100);
-    EXPECT_FLOAT_EQ(Screen().GetBannerPosition(), 10.0f);
-    EXPECT_EQ(banner->GetScrollLocation().x, 10);
-    // Past the text's width: minus the widget's width.
-    Screen().Update(1100 + static_cast<uint32_t>(textWidth) * 10);
-    EXPECT_FLOAT_EQ(Screen().GetBannerPosition(), -static_cast<float>(banner->GetWidth()));
-    EXPECT_EQ(banner->GetScrollLocation().x, -banner->GetWidth());
+    Screen().Update(1000 + static_cast<uint32_t>(textWidth) * 10);
+    EXPECT_FLOAT_EQ(Screen().GetBannerPosition(), static_cast<float>(textWidth));
+    EXPECT_EQ(banner->GetScrollLocation().x, textWidth);
+    // Past it, the text enters again from the right.
+    uint32_t now = 1100 + static_cast<uint32_t>(textWidth) * 10;
+    Screen().Update(now);
+    EXPECT_FLOAT_EQ(Screen().GetBannerPosition(), -static_cast<float>(width));
+    EXPECT_EQ(banner->GetScrollLocation().x, -width);
+    now += static_cast<uint32_t>(width - 1) * 10;
+    Screen().Update(now);
+    EXPECT_NEAR(Screen().GetBannerPosition(), -1.0f, 0.01f);
+    EXPECT_EQ(banner->GetScrollLocation().x, -1);
 }
 
 TEST_F(SelectServerUITest, TheFrontEndButtonsOpenTheirPagesAndWindows) {
