@@ -1,11 +1,11 @@
 #include "PeerCharacters.h"
 
 #include "core/BitStream.h"
+#include "core/Log.h"
 #include "core/StringRef.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
 namespace peercharacters {
@@ -23,14 +23,16 @@ struct Character {
 // The create message of the avatar as the server sends it; empty when the
 // object could not be made.
 testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& character) {
-    PropertiesManager* properties = PropertiesManager::Instance();
-    if (properties == nullptr || !properties->HasType(InternName("avatar"))) {
+    // The object manager is the records' properties manager too.
+    if (!objects.HasType(InternName("avatar"))) {
+        klog::Info("PeerCharacters", "CreatePacket", "The records have no avatar type");
         return {};
     }
     // A model with a guid of its own, written and let go again.
     constexpr uint16_t kModelGuid = 0xFFF0;
     GameObject* model = objects.CreateGameObject(InternName("avatar"), kModelGuid, 0);
     if (model == nullptr || !model->IsKindOf(ObjectClassId::Avatar)) {
+        klog::Info("PeerCharacters", "CreatePacket", "No avatar could be made");
         if (model != nullptr) {
             objects.DestroyGameObject(model, true);
             objects.ProcessFrame();
@@ -43,7 +45,7 @@ testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& charac
     ObjectCreateMessage sent;
     ObjectCreateMessage header;
     for (ObjectCreateMessage* message : {&sent, &header}) {
-        message->mClassId = properties->GetTypeIndex(InternName("avatar"));
+        message->mClassId = objects.GetTypeIndex(InternName("avatar"));
         message->mObjectGuid = character.guid;
     }
     // The state's strings align to the whole message's bytes.
