@@ -25,7 +25,8 @@ struct Character {
 testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& character) {
     // The object manager is the records' properties manager too.
     if (!objects.HasType(InternName("avatar"))) {
-        klog::Info("PeerCharacters", "CreatePacket", "The records have no avatar type");
+        klog::Info("PeerCharacters", "CreatePacket", "The records have no avatar type (%u types)",
+                   objects.GetTypeCount());
         return {};
     }
     // A model with a guid of its own, written and let go again.
