@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerCharacters.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
@@ -17,6 +18,7 @@
 #include "knclient/session/LoginComm.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "testpeer/TestPeer.h"
 
 namespace {
@@ -28,11 +30,14 @@ constexpr const char* kAuthenticating = "@Authenticating";
 constexpr const char* kDisconnected = "@LoginDisconnected";
 constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 
-// What a player would see of the server selection and the character pages,
-// printed until the screens exist.
+// What a player sees of the server selection and the character pages,
+// printed for the headless runs; the server list screen gets every call too.
 class PrintingFrontEnd : public KorvaneUIInterface, public ServerSelectInterface {
 public:
-    PrintingFrontEnd(KorvaneUI& ui, KorvaneUIInterface* next) : mUI(ui), mNext(next) {}
+    PrintingFrontEnd(KorvaneUI& ui, KorvaneUIInterface* next)
+        : mUI(ui),
+          mNext(next),
+          mScreen(dynamic_cast<ServerSelectInterface*>(ui.GetSelectServer())) {}
 
     // Each call is printed for the headless runs and goes on to the UI
     // module's page flow.
@@ -51,8 +56,38 @@ public:
     CommandParserInterface* GetUICommandParser() override {
         return mNext != nullptr ? mNext->GetUICommandParser() : nullptr;
     }
-    void ClearServerList() override { mRows = 0; }
+    std::string Localize(const std::string& key) override {
+        return mScreen != nullptr ? mScreen->Localize(key) : key;
+    }
+    void ClearServerList() override {
+        mRows = 0;
+        if (mScreen != nullptr) {
+            mScreen->ClearServerList();
+        }
+    }
+    std::string GetSelectedServerName() override {
+        return mScreen != nullptr ? mScreen->GetSelectedServerName() : std::string();
+    }
+    void SelectServerRow(int index) override {
+        if (mScreen != nullptr) {
+            mScreen->SelectServerRow(index);
+        }
+    }
+    uint32_t GetUITicks() override { return mScreen != nullptr ? mScreen->GetUITicks() : 0; }
+    void EnableAnonymousChat() override {
+        if (mScreen != nullptr) {
+            mScreen->EnableAnonymousChat();
+        }
+    }
+    void DetachSession() override {
+        if (mScreen != nullptr) {
+            mScreen->DetachSession();
+        }
+    }
     void AddServerRow(const ServerListRow& row) override {
+        if (mScreen != nullptr) {
+            mScreen->AddServerRow(row);
+        }
         if (mRows++ == 0) {
             std::printf("World list:\n");
         }
@@ -71,6 +106,9 @@ public:
     void OnPingResult(int worldIndex, uint32_t roundTripMs) override {
         std::printf("  ping of world %d: %u ms\n", worldIndex, roundTripMs);
         ++pings;
+        if (mScreen != nullptr) {
+            mScreen->OnPingResult(worldIndex, roundTripMs);
+        }
     }
     void OnCharacterNoRecord() override {
         std::printf("Entered the world: no character here yet, empire selection is next.\n");
@@ -80,10 +118,18 @@ public:
         }
     }
     void OnCharacterInfo() override {
-        std::printf("Entered the world: character selection is next.\n");
+        if (!entered) {
+            std::printf("Entered the world: character selection is next.\n");
+        }
         entered = true;
         if (mNext != nullptr) {
             mNext->OnCharacterInfo();
+        }
+    }
+    void OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                              uint32_t secondsSinceOnline) override {
+        if (mNext != nullptr) {
+            mNext->OnCharacterListEntry(characterId, objectId, zoneId, secondsSinceOnline);
         }
     }
 
@@ -103,6 +149,7 @@ public:
 private:
     KorvaneUI& mUI;
     KorvaneUIInterface* mNext;
+    ServerSelectInterface* mScreen;
     int mRows = 0;
 };
 
@@ -150,12 +197,23 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
                                  {"korvane-beta", 5, 0, 0, 1, true},
                                  {"korvane-gamma", 0, 0, 1, 2, true}};
         s.peer->script.connectToWorld = 0;
-        CharacterNoRecordMessage noCharacter;
-        s.peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
-        // The peer's one world holds the sample continent our tools make.
+        // The peer's one world holds the sample continent our tools make; it
+        // is loaded when a character is played.
         LoadMapMessage loadMap;
         loadMap.SetNames("sample", "");
-        s.peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(loadMap));
+        std::vector<testpeer::Bytes> characters;
+        if (GameObjectManager* objects = game.GetObjectManager()) {
+            characters = peercharacters::Build(*objects);
+        }
+        if (characters.empty()) {
+            // Records without soldiers: no character to choose, the map at once.
+            CharacterNoRecordMessage noCharacter;
+            s.peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
+            s.peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(loadMap));
+        } else {
+            s.peer->script.afterWorldEntry = std::move(characters);
+            s.peer->script.afterPlayRequest.push_back(testpeer::TestPeer::Serialise(loadMap));
+        }
         if (!s.peer->Start()) {
             std::printf("Could not open the loopback sockets of the test peer.\n");
             return false;

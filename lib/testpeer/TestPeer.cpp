@@ -7,6 +7,7 @@
 
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
@@ -147,7 +148,38 @@ void TestPeer::DisconnectWorldClient() {
     }
 }
 
+void TestPeer::OnTransferRequest(const uint8_t* data, int length) {
+    KorvaneBitStream stream(data, static_cast<uint32_t>(length));
+    ConnectToWorldRequestMessage request;
+    try {
+        request.ReadFrom(stream);
+    } catch (const BitStream::EBufferUnderflow&) {
+        return;
+    }
+    if (!request.IsValid()) {
+        return;
+    }
+    const std::string name = request.GetWorldName();
+    mTransferRequests.push_back(name);
+    if (script.connectToWorld >= 0) {
+        return;
+    }
+    for (size_t i = 0; i < script.worlds.size(); ++i) {
+        if (script.worlds[i].name == name) {
+            (void)SendConnectToWorld(static_cast<int>(i));
+            return;
+        }
+    }
+    ActionResultMessage refused;
+    refused.SetResult(false, 3);
+    (void)SendToLoginClient(Serialise(refused));
+}
+
 void TestPeer::OnLoginPacket(const uint8_t* data, int length) {
+    if (length > 0 && data[0] == ConnectToWorldRequestMessage::kOpcode) {
+        OnTransferRequest(data, length);
+        return;
+    }
     KorvaneBitStream stream(data, static_cast<uint32_t>(length));
     LoginMessage login;
     try {
@@ -221,6 +253,23 @@ bool TestPeer::SendConnectToWorld(int worldIndex) {
 }
 
 void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
+    if (length > 0 && data[0] == CharacterRequestMessage::kOpcode) {
+        KorvaneBitStream stream(data, static_cast<uint32_t>(length));
+        CharacterRequestMessage request;
+        try {
+            request.ReadFrom(stream);
+        } catch (const BitStream::EBufferUnderflow&) {
+            return;
+        }
+        mCharacterRequests.push_back({request.GetCharacterId(), request.GetRequestCode()});
+        // Playing (0) or entering at a hot spot (3) loads the map.
+        if (request.GetRequestCode() == 0 || request.GetRequestCode() == 3) {
+            for (const Bytes& packet : script.afterPlayRequest) {
+                SendToWorldClient(packet);
+            }
+        }
+        return;
+    }
     if (length <= 0 || data[0] != ConnectToWorldRequestMessage::kOpcode) {
         return;
     }

@@ -45,10 +45,13 @@ struct PeerScript {
     std::vector<PeerWorld> worlds = {{"korvane-alpha", 4, 0, 0, 0, true}};
     bool sendWorldList = true;
     // After the world list, the login side sends the client to this world of
-    // the list (by index; -1: wait for SendConnectToWorld).
+    // the list (by index; -1: wait for the client's transfer request, or for
+    // SendConnectToWorld).
     int connectToWorld = 0;
     // Packets the world side sends after it receives the connect request.
     std::vector<Bytes> afterWorldEntry;
+    // Packets the world side sends when a character is played (its map).
+    std::vector<Bytes> afterPlayRequest;
 };
 
 // How the peer's two servers are set up; read by Start.
@@ -82,6 +85,12 @@ struct SeenWorldRequest {
     uint32_t versionBuild = 0;
 };
 
+// What the peer saw of one character request on the world side.
+struct SeenCharacterRequest {
+    uint32_t characterId = 0;
+    uint32_t action = 0;
+};
+
 // A login server and a world server on loopback, both accepting enciphered
 // sessions, plus a ping responder.  Everything runs inside Pump.
 class TestPeer : public UdpManagerHandler, public UdpConnectionHandler {
@@ -112,6 +121,11 @@ public:
 
     const std::vector<SeenLogin>& GetLogins() const { return mLogins; }
     const std::vector<SeenWorldRequest>& GetWorldRequests() const { return mWorldRequests; }
+    // The world names of the transfer requests the login side received.
+    const std::vector<std::string>& GetTransferRequests() const { return mTransferRequests; }
+    const std::vector<SeenCharacterRequest>& GetCharacterRequests() const {
+        return mCharacterRequests;
+    }
     // Every application packet the world side received, in order.
     const std::vector<Bytes>& GetWorldPackets() const { return mWorldPackets; }
     int GetPingsAnswered() const { return mPingsAnswered; }
@@ -140,6 +154,9 @@ public:
 
 private:
     void OnLoginPacket(const uint8_t* data, int length);
+    // A transfer request: a listed world is connected to (while the script
+    // waits for one); an unknown one is refused as offline.
+    void OnTransferRequest(const uint8_t* data, int length);
     void OnWorldPacket(const uint8_t* data, int length);
     void AnswerPings();
     void ReleaseEnded();
@@ -153,6 +170,8 @@ private:
     platform::net::DatagramSocket mPingSocket;
     std::vector<SeenLogin> mLogins;
     std::vector<SeenWorldRequest> mWorldRequests;
+    std::vector<std::string> mTransferRequests;
+    std::vector<SeenCharacterRequest> mCharacterRequests;
     std::vector<Bytes> mWorldPackets;
     int mPingsAnswered = 0;
 };

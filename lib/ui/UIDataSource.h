@@ -41,6 +41,10 @@ public:
     void SetSortKey(int32_t order, int32_t kind, std::string_view property);
     void SetSortKeys(int32_t order, int32_t kind, std::string_view property, int32_t order2,
                      int32_t kind2, std::string_view property2);
+    // The primary key as last set.
+    int32_t GetSortOrder() const { return mPrimary.order; }
+    int32_t GetSortKind() const { return mPrimary.kind; }
+    const std::string& GetSortProperty() const { return mPrimary.property; }
     // By the secondary key, then stably by the primary; code 8.  Nothing
     // without an order or with fewer than two records.
     void Sort();

@@ -338,5 +338,13 @@ int main(int argc, char** argv) {
         m::Save(root / "Surface", "short_block.srf",
                 BuildSurfaceBlock(0, 0, SurfaceTexelWord(3), {}, 4096));
     }
+
+    // The account's character file: two worlds, one mark, a short line and
+    // empty fields.
+    m::Save(root / "CharacterCache", "two_worlds.txt",
+            m::Bytes("Korvane Beta,Old,1,1,korvane-beta\n"
+                     "Korvane Alpha,Ann,0,0,korvane-alpha\n"
+                     "Korvane Alpha,,Bo,,1,0,korvane-alpha\r\n"
+                     "too,few\n"));
     return 0;
 }

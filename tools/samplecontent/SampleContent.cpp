@@ -111,23 +111,37 @@ std::vector<std::string> UiMaterialNames() {
 }
 
 std::vector<UiPicture> UiPictures() {
-    return {{"ui_weather_cloud_layer_01", 0xFFC04040}, {"ui_weather_cloud_layer_02", 0xFF40C040},
-            {"ui_weather_cloud_layer_03", 0xFF4040C0}, {"ui_weather_cloud_layer_04", 0xFFC0C040},
-            {"ui_weather_cloud_layer_05", 0xFFC040C0}, {"ui_weather_cloud_layer_06", 0xFF40C0C0},
-            {"ui_weather_cloud_layer_07", 0xFF808080}, {"ui_weather_cloud_layer_08", 0xFFE0A060},
-            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF},
+    return {{"ui_weather_cloud_layer_01", 0xFFC04040},
+            {"ui_weather_cloud_layer_02", 0xFF40C040},
+            {"ui_weather_cloud_layer_03", 0xFF4040C0},
+            {"ui_weather_cloud_layer_04", 0xFFC0C040},
+            {"ui_weather_cloud_layer_05", 0xFFC040C0},
+            {"ui_weather_cloud_layer_06", 0xFF40C0C0},
+            {"ui_weather_cloud_layer_07", 0xFF808080},
+            {"ui_weather_cloud_layer_08", 0xFFE0A060},
+            {"ui_weather_range", 0xFFFFFFFF},
+            {"ui_weather_direction_arrow", 0xFFFFFFFF},
             // The front end's flat placeholder pictures: the splash logos and
             // the loading screen's map pictures and stage icons.
-            {"ui_splash_publisher", 0xFFE0B040},       {"ui_splash_rating", 0xFFF0F0F0},
-            {"ui_splash_notice", 0xFFC03030},          {"ui_splash_partner", 0xFF30A060},
-            {"ui_loading_orbital0", 0xFFB03030},       {"ui_loading_orbital1", 0xFF3050B0},
-            {"ui_loading_orbital2", 0xFF40A040},       {"ui_loading_sample", 0xFF608048},
-            {"ui_loading_icon", 0xFFE0E0E0},          {"ui_loading_track", 0xFF404040},
-            {"ui_loading_fill", 0xFF40C0E0},          {"ui_login_panel", 0xFF283868},
+            {"ui_splash_publisher", 0xFFE0B040},
+            {"ui_splash_rating", 0xFFF0F0F0},
+            {"ui_splash_notice", 0xFFC03030},
+            {"ui_splash_partner", 0xFF30A060},
+            {"ui_loading_orbital0", 0xFFB03030},
+            {"ui_loading_orbital1", 0xFF3050B0},
+            {"ui_loading_orbital2", 0xFF40A040},
+            {"ui_loading_sample", 0xFF608048},
+            {"ui_loading_icon", 0xFFE0E0E0},
+            {"ui_loading_track", 0xFF404040},
+            {"ui_loading_fill", 0xFF40C0E0},
+            {"ui_login_panel", 0xFF283868},
             {"ui_login_logo", 0xFFE0B040},
+            {"ui_zone_map04", 0xFF507050},
             // The empire logos of the HUD, each a colour of its own.
-            {"ui_hud_logo_au", 0xFFE02020},            {"ui_hud_logo_ol", 0xFF2040E0},
-            {"ui_hud_logo_zu", 0xFF20C020},            {"ui_hud_logo_neutral", 0xFFA0A0A0}};
+            {"ui_hud_logo_au", 0xFFE02020},
+            {"ui_hud_logo_ol", 0xFF2040E0},
+            {"ui_hud_logo_zu", 0xFF20C020},
+            {"ui_hud_logo_neutral", 0xFFA0A0A0}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {

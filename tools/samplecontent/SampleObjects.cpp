@@ -90,6 +90,8 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
+    // The soldier the built-in peer's characters are made of.
+    AddRecord(compiler, "avatar", {{"type", "avatar"}});
 }
 
 std::vector<SampleFile> BuildObjectMeshes() {

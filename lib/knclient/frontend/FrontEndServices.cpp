@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/CommandParser.h"
+#include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "ui/UITypeIds.h"
@@ -22,6 +23,16 @@ void FrontEndServices::RunConsoleLine(const char* line) {
 
 void FrontEndServices::EndProgram(int status) {
     std::exit(status);
+}
+
+void FrontEndServices::ShowHelpTopic(const std::string& topic) {
+    klog::Info("FrontEndServices", "ShowHelpTopic", "No help page for \"%s\" in this build",
+               topic.c_str());
+}
+
+void FrontEndServices::ShowOptions(int32_t page) {
+    klog::Info("FrontEndServices", "ShowOptions", "No options window for page %d in this build",
+               page);
 }
 
 std::string FrontEndServices::MaterialOf(UIWidget* widget) {

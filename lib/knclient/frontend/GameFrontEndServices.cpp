@@ -1,12 +1,24 @@
 #include "knclient/frontend/GameFrontEndServices.h"
 
+#include <cstring>
+#include <vector>
+
+#include "core/Log.h"
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/options/Settings.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneTable.h"
 
 bool GameFrontEndServices::IsVideoDone(const std::string& material) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
@@ -74,4 +86,194 @@ LoginComm* GameFrontEndServices::GetLoginSession() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
     auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
     return sessions != nullptr ? &sessions->GetLogin() : nullptr;
+}
+
+std::string GameFrontEndServices::GetLastServer() const {
+    const Settings* settings = Settings::PeekInstance();
+    return settings != nullptr ? settings->GetLastServer() : std::string();
+}
+
+void GameFrontEndServices::SetLastServer(const std::string& world) {
+    if (Settings* settings = Settings::PeekInstance()) {
+        settings->SetLastServer(world);
+    }
+}
+
+float GameFrontEndServices::GetBannerScrollSpeed() const {
+    const Settings* settings = Settings::PeekInstance();
+    return settings != nullptr ? settings->GetCurrent().bannerScrollSpeed
+                               : FrontEndServices::GetBannerScrollSpeed();
+}
+
+namespace {
+namespace FILE_LOCAL {
+
+KorvaneComm* WorldSession() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
+    return sessions != nullptr ? &sessions->GetWorld() : nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+FrontEndServices::CharacterRecord GameFrontEndServices::GetCharacter(uint16_t objectId) const {
+    CharacterRecord record;
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    GameObject* object = objects != nullptr ? objects->GetObject(objectId) : nullptr;
+    if (object == nullptr) {
+        return record;
+    }
+    record.exists = true;
+    record.empire = object->GetEmpire();
+    if (object->IsKindOf(ObjectClassId::Avatar)) {
+        const auto* avatar = static_cast<const Avatar*>(object);
+        record.avatar = true;
+        record.name = avatar->GetNameText();
+        record.battleRank = avatar->GetBattleRank();
+        record.commandRank = avatar->GetCommandRank();
+    }
+    return record;
+}
+
+FrontEndServices::Incentive GameFrontEndServices::GetEmpireIncentive(int32_t empire) const {
+    Incentive incentive;
+    if (const KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        // The game session keeps no health bonus of its own yet.
+        incentive.experience = game->GetExperienceFactor(empire);
+        incentive.progress = game->GetIncentiveValue(empire);
+    }
+    return incentive;
+}
+
+std::string GameFrontEndServices::GetAccountName() const {
+    const KorvaneComm* world = FILE_LOCAL::WorldSession();
+    if (world == nullptr) {
+        return {};
+    }
+    const std::vector<uint8_t>& name = world->GetAccountName();
+    std::string text(name.begin(), name.end());
+    // The session keeps the name's terminating zeros.
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string GameFrontEndServices::GetWorldName() const {
+    const KorvaneComm* world = FILE_LOCAL::WorldSession();
+    return world != nullptr ? std::string(world->GetWorldServerName()) : std::string();
+}
+
+void GameFrontEndServices::SendCharacterDelete(uint32_t characterId) {
+    if (KorvaneComm* world = FILE_LOCAL::WorldSession()) {
+        world->SendCharacterRequest(characterId);
+    }
+}
+
+void GameFrontEndServices::SendCharacterPlay(uint32_t characterId, bool hotSpot) {
+    if (KorvaneComm* world = FILE_LOCAL::WorldSession()) {
+        world->SendCharacterRequestAction(characterId, hotSpot);
+    }
+}
+
+void GameFrontEndServices::BeginLoading() {
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        ui->ShowLoading();
+    }
+}
+
+GameObjectManager* GameFrontEndServices::GetObjectManager() const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetObjectManager() : nullptr;
+}
+
+int32_t GameFrontEndServices::GetForcedEmpire() const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetForcedEmpire() : FrontEndServices::GetForcedEmpire();
+}
+
+void GameFrontEndServices::SendCharacterCreate(const std::u16string& name, int32_t head,
+                                               int32_t voice, int32_t gender, int32_t empire) {
+    if (KorvaneComm* world = FILE_LOCAL::WorldSession()) {
+        world->SendCharacterCreateRequest(name, static_cast<uint8_t>(head),
+                                          static_cast<uint8_t>(voice), static_cast<uint8_t>(gender),
+                                          static_cast<uint8_t>(empire));
+    }
+}
+
+bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int32_t appearance,
+                                               UIGameObjectViewSubject*& subject) {
+    // The client avatars that would draw it come later: the view shows none.
+    subject = nullptr;
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    if (objects == nullptr) {
+        return false;
+    }
+    GameObject* object = mHasPreview ? objects->GetObject(mPreviewGuid) : nullptr;
+    if (object == nullptr) {
+        mHasPreview = false;
+        object = game->CreateLocalObject(0, "avatar", Vector3d(), {0, 0, 0}, false);
+        if (object == nullptr) {
+            klog::Error("CreateCharacter", "UpdateModel", "Could not allocate mAvatar");
+            return false;
+        }
+        if (!object->IsKindOf(ObjectClassId::Avatar)) {
+            objects->DestroyGameObject(object, true);
+            klog::Error("CreateCharacter", "UpdateModel",
+                        "Creating object of class 'avatar' did not create an object of type "
+                        "GOT_Avatar");
+            return false;
+        }
+        static_cast<Avatar*>(object)->SetExosuit(4, 0);
+        mPreviewGuid = object->GetGuid();
+        mHasPreview = true;
+    }
+    auto* avatar = static_cast<Avatar*>(object);
+    avatar->SetEmpire(empire);
+    avatar->SetSex(sex);
+    if (appearance >= 0) {
+        avatar->SetAppearance(appearance);
+    }
+    return true;
+}
+
+void GameFrontEndServices::DestroyPreviewAvatar() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    if (mHasPreview && objects != nullptr) {
+        if (GameObject* object = objects->GetObject(mPreviewGuid)) {
+            objects->DestroyGameObject(object, true);
+        }
+    }
+    mHasPreview = false;
+}
+
+bool GameFrontEndServices::PlayVoiceSample(const std::string& name) {
+    SoundSystem& sound = SoundSystem::GetInstance();
+    if (mVoice != platform::sound::SampleHandle{} && sound.IsSamplePlaying(mVoice)) {
+        return false;
+    }
+    mVoice = sound.PlaySound(InternName(name.c_str()), 1);
+    return true;
+}
+
+bool GameFrontEndServices::GetSanctuaryFull(int32_t empire, bool& full) {
+    full = false;
+    ZoneDataManager* zones = ZoneDataManager::Instance();
+    if (zones == nullptr) {
+        return false;
+    }
+    int32_t holding = 3;
+    bool active = false;
+    bool zoneFull = false;
+    bool empireFull = false;
+    int32_t freePlaces = 0;
+    const int32_t zone = GetSanctuaryZone(empire);
+    if (zone < 0 || !zones->GetZonePopulationStatus(static_cast<uint32_t>(zone), empire, holding,
+                                                    active, zoneFull, empireFull, freePlaces)) {
+        return false;
+    }
+    full = zoneFull || empireFull;
+    return true;
 }

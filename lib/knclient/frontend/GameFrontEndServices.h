@@ -1,5 +1,6 @@
 #pragma once
 #include "knclient/frontend/FrontEndServices.h"
+#include "platform/sound/AudioDevice.h"
 
 // The front-end screens' services over the running program: the engine
 // facade's videos and textures, the engine front's map load, the game
@@ -17,6 +18,34 @@ public:
     int32_t GetZone() const override;
     // The UI module's sessions' login session.
     LoginComm* GetLoginSession() override;
+    // The player's options.
+    std::string GetLastServer() const override;
+    void SetLastServer(const std::string& world) override;
+    float GetBannerScrollSpeed() const override;
+    // The world session and the game session's objects.
+    CharacterRecord GetCharacter(uint16_t objectId) const override;
+    Incentive GetEmpireIncentive(int32_t empire) const override;
+    std::string GetAccountName() const override;
+    std::string GetWorldName() const override;
+    void SendCharacterDelete(uint32_t characterId) override;
+    void SendCharacterPlay(uint32_t characterId, bool hotSpot) override;
+    void BeginLoading() override;
+    GameObjectManager* GetObjectManager() const override;
+    int32_t GetForcedEmpire() const override;
+    void SendCharacterCreate(const std::u16string& name, int32_t head, int32_t voice,
+                             int32_t gender, int32_t empire) override;
+    bool UpdatePreviewAvatar(int32_t empire, int32_t sex, int32_t appearance,
+                             UIGameObjectViewSubject*& subject) override;
+    void DestroyPreviewAvatar() override;
+    bool PlayVoiceSample(const std::string& name) override;
+    bool GetSanctuaryFull(int32_t empire, bool& full) override;
+
+private:
+    // The preview soldier by its guid, looked up each time (the game may
+    // have let it go).
+    uint16_t mPreviewGuid = 0;
+    bool mHasPreview = false;
+    platform::sound::SampleHandle mVoice{};
 
     // The game session's state bit of the orbital picture.
     static constexpr size_t kOrbitalPictureBit = 11;

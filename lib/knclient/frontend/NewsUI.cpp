@@ -1,7 +1,7 @@
 #include "knclient/frontend/NewsUI.h"
 
+#include "knclient/frontend/FrontEndData.h"
 #include "knclient/frontend/FrontEndServices.h"
-#include "knclient/session/NewsReader.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -11,37 +11,6 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-// The news reader's rows as records of the UI's data source.
-class NewsRows final : public NewsDataSourceInterface {
-public:
-    explicit NewsRows(UIDataSource& source) : mSource(source) {}
-    void Clear() override { mSource.Clear(); }
-    void AddItem(const Properties& properties) override {
-        UIRef<UIData> row = MakeUIRef<UIData>();
-        for (const auto& [name, value] : properties) {
-            (void)row->SetProperty(name, value);
-        }
-        (void)mSource.AddChild(row.Get());
-    }
-
-private:
-    UIDataSource& mSource;
-};
-
-std::u16string Read(const UIBaseObject* row, const char* name) {
-    std::u16string value;
-    if (row != nullptr) {
-        (void)row->GetProperty(name, value);
-    }
-    return value;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 NewsUI::NewsUI(KorvaneUI& ui, FrontEndServices& services) : mUI(ui), mServices(services) {}
 
@@ -102,20 +71,7 @@ void NewsUI::DetachPage() {
 }
 
 UIDataSource* NewsUI::FindNewsSource() {
-    if (auto* source = static_cast<UIDataSource*>(
-            mUI.FindUIObject("Datasources.News", UITypeId::DataSource))) {
-        return source;
-    }
-    auto* folder = static_cast<UIPage*>(mUI.FindUIObject("Datasources", UITypeId::Page));
-    if (folder == nullptr) {
-        return nullptr;
-    }
-    UIRef<UIDataSource> made = MakeUIRef<UIDataSource>();
-    made->SetName("News");
-    if (!folder->AddChild(made.Get())) {
-        return nullptr;
-    }
-    return made.Get();
+    return FindOrMakeDataSource(mUI, "News");
 }
 
 void NewsUI::OnShow(UIWidget* widget) {
@@ -124,13 +80,7 @@ void NewsUI::OnShow(UIWidget* widget) {
     }
     UIDataSource* source = FindNewsSource();
     if (source != nullptr) {
-        FILE_LOCAL::NewsRows rows(*source);
-        NewsReader reader;
-        reader.SetLanguage(mServices.GetLanguage());
-        reader.SetFolder(mServices.GetNewsFolder());
-        reader.SetDataSourceFinder([&rows]() -> NewsDataSourceInterface* { return &rows; });
-        reader.SetDateFormatter(&NewsReader::DefaultDateText);
-        reader.Load();
+        LoadNewsInto(*source, mServices);
         if (mArchiveList != nullptr && mArchiveList->GetDataSource() != source) {
             mArchiveList->SetDataSource(source);
         }
@@ -156,16 +106,16 @@ void NewsUI::ShowSelectedArticle() {
         }
         row = mArchiveList->GetSelectedItem();
     }
-    std::u16string date = FILE_LOCAL::Read(row, "Date");
+    std::u16string date = ReadRowText(row, "Date");
     if (date.empty()) {
-        date = FILE_LOCAL::Read(row, "date");
+        date = ReadRowText(row, "date");
     }
     if (mText != nullptr) {
-        mText->SetText(FILE_LOCAL::Read(row, "body"));
+        mText->SetText(ReadRowText(row, "body"));
         mText->SetScrollLocation(UIPoint(0, 0));
     }
     if (mHeading != nullptr) {
-        mHeading->SetLocalText(FILE_LOCAL::Read(row, "Title"));
+        mHeading->SetLocalText(ReadRowText(row, "Title"));
     }
     if (mDate != nullptr) {
         mDate->SetLocalText(date);

@@ -57,6 +57,16 @@ private:
 
 class CharacterInfoMessage : public NetMessageOf<20, kValidWhenRead> {
 public:
+    CharacterInfoMessage() = default;
+    // Producers (tools, tests): one entry of the list; object 0 ends it.
+    CharacterInfoMessage(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                         uint32_t secondsSinceOnline)
+        : NetMessageOf(kStartsValid),
+          mValue1(characterId),
+          mValue2(zoneId),
+          mValue3(secondsSinceOnline),
+          mValue4(objectId) {}
+
     uint32_t GetValue1() const { return mValue1; }
     uint32_t GetValue2() const { return mValue2; }
     uint32_t GetValue3() const { return mValue3; }

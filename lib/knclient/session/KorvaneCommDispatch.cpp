@@ -225,9 +225,13 @@ void KorvaneCommDispatch::OnCharacterNoRecord(KorvaneComm& comm, CharacterNoReco
     }
 }
 
-void KorvaneCommDispatch::OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessage&) {
+void KorvaneCommDispatch::OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessage& message) {
     if (comm.mReceivers.ui != nullptr) {
         comm.mReceivers.ui->OnCharacterInfo();
+        // Value 1 the character, 4 its avatar's object (0 ends the list), 2
+        // the zone, 3 the seconds since it was online.
+        comm.mReceivers.ui->OnCharacterListEntry(message.GetValue1(), message.GetValue4(),
+                                                 message.GetValue2(), message.GetValue3());
     }
 }
 

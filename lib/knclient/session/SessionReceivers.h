@@ -238,6 +238,11 @@ public:
 
     virtual void OnCharacterNoRecord() {}
     virtual void OnCharacterInfo() {}
+    // One entry of the character list (object id 0 ends the list).
+    virtual void OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                                      uint32_t secondsSinceOnline) {
+        (void)characterId, (void)objectId, (void)zoneId, (void)secondsSinceOnline;
+    }
     // A localized key's text on the login page.
     virtual void ShowLoginMessage(const char* key) { (void)key; }
     // A message dialog whose confirmation runs `command`.

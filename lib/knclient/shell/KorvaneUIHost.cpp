@@ -90,6 +90,11 @@ void KorvaneUIHost::OnCharacterInfo() {
     // The character list follows entry by entry (OnCharacterListEntry).
 }
 
+void KorvaneUIHost::OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                                         uint32_t secondsSinceOnline) {
+    mUI->OnCharacterListEntry(characterId, objectId, zoneId, secondsSinceOnline);
+}
+
 void KorvaneUIHost::ShowLoginMessage(const char* key) {
     if (key != nullptr) {
         mUI->ShowLoginError(key);
@@ -118,6 +123,12 @@ void KorvaneUIHost::ShowLoadingScreen(bool on) {
 }
 
 void KorvaneUIHost::ShowServerSelection(const char* dialogKey) {
+    if (dialogKey == nullptr && mUI->GetSelectServer() != nullptr) {
+        // The login was accepted: the server list takes the login session
+        // and shows, or asks for the world the command line names.
+        mUI->OnLoginSucceeded();
+        return;
+    }
     mUI->ShowPage("SelectServer");
     if (dialogKey != nullptr) {
         ShowMessageDialog(dialogKey, "ui_hidedialog");

@@ -50,6 +50,8 @@ public:
     // KorvaneUIInterface: the sessions' road to the page flow.
     void OnCharacterNoRecord() override;
     void OnCharacterInfo() override;
+    void OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                              uint32_t secondsSinceOnline) override;
     void ShowLoginMessage(const char* key) override;
     void ShowMessageDialog(const char* key, const char* command) override;
     CommandParserInterface* GetUICommandParser() override;

@@ -171,7 +171,7 @@ struct KorvaneUICreators {
     Slot<KorvaneUILogin> login;
     Slot<KorvaneUISelectServer> selectServer;
     Slot<KNUIModule> selectEmpire;
-    Slot<KNUIModule> instantAction;
+    Slot<KorvaneUIInstantAction> instantAction;
     Slot<KorvaneUICharacterList> characterList;
     Slot<KorvaneUICreateCharacter> createCharacter;
     Slot<KorvaneUIHud> hud;
@@ -333,6 +333,7 @@ public:
     KorvaneUISelectServer* GetSelectServer() const { return mSelectServer.get(); }
     KorvaneUICharacterList* GetCharacterList() const { return mCharacterList.get(); }
     KorvaneUICreateCharacter* GetCreateCharacter() const { return mCreateCharacter.get(); }
+    KorvaneUIInstantAction* GetInstantAction() const { return mInstantAction.get(); }
     KorvaneUILoading* GetLoadingScreen() const { return mLoadingScreen.get(); }
     KorvaneUIWindow* GetVideoUI() const { return mVideoUI.get(); }
     KorvaneUIWindow* GetHelpPage() const { return mHelpPage.get(); }
@@ -631,7 +632,7 @@ private:
     std::unique_ptr<KorvaneUILogin> mLogin;
     std::unique_ptr<KorvaneUISelectServer> mSelectServer;
     std::unique_ptr<KNUIModule> mSelectEmpire;
-    std::unique_ptr<KNUIModule> mInstantAction;
+    std::unique_ptr<KorvaneUIInstantAction> mInstantAction;
     std::unique_ptr<KorvaneUICharacterList> mCharacterList;
     std::unique_ptr<KorvaneUICreateCharacter> mCreateCharacter;
     std::unique_ptr<KorvaneUIWindow> mVideoUI;

@@ -53,12 +53,30 @@ public:
         (void)lock, (void)seconds, (void)empire;
     }
     virtual void OnListChanged() {}
+    // While an empire lock lasts only its empire may be played or made.
+    virtual bool IsEmpireAllowed(int32_t empire) const {
+        (void)empire;
+        return true;
+    }
+    // The characters listed.
+    virtual int32_t GetCharacterCount() const { return 0; }
 };
 
 // Character creation ("createcharacter").
 class KorvaneUICreateCharacter : public KNUIModule {
 public:
     virtual void OnCreateResult(bool ok, int32_t type) { (void)ok, (void)type; }
+    // The empire the empire selection chose for the new character.
+    virtual void SetEmpire(int32_t empire) { (void)empire; }
+};
+
+// Instant action ("instantaction"): where a character enters the world.
+class KorvaneUIInstantAction : public KNUIModule {
+public:
+    // The character the character list shows (object 0: none).
+    virtual void SetCharacter(uint16_t objectId, uint32_t characterId) {
+        (void)objectId, (void)characterId;
+    }
 };
 
 // The loading screen ("loading").

@@ -99,6 +99,9 @@ public:
     void SetViewMode(int32_t mode) { mViewMode = mode; }
     void SetYaw(int32_t yaw) { mYaw = yaw; }
     UIGameObjectViewSubject* GetObject() const { return mObject; }
+    int32_t GetViewMode() const { return mViewMode; }
+    int32_t GetYaw() const { return mYaw; }
+    float GetZoom() const { return mZoom; }
     uint32_t GetMeshSequence() const { return mSequence; }
 
     void OnSubjectMessage(UIGameObjectViewSubject& subject, int32_t code) override;

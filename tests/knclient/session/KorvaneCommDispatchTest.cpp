@@ -57,6 +57,14 @@ TEST_F(KorvaneCommDispatchTest, MessagesFollowOneAnotherOnByteBoundaries) {
     EXPECT_EQ(comm.GetBytesDown(), 20 + 5);
 }
 
+TEST_F(KorvaneCommDispatchTest, CharacterEntriesHandOnTheirValuesInOrder) {
+    CharacterInfoMessage first(7, 0x1234, 4, 60);
+    CharacterInfoMessage end(0, 0, 0, 0);
+    Receive(Join({TestPeer::Serialise(first), TestPeer::Serialise(end)}));
+    EXPECT_EQ(ui.entries, (std::vector<std::string>{"7 4660 4 60", "0 0 0 0"}));
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"character info", "character info"}));
+}
+
 TEST_F(KorvaneCommDispatchTest, CutShortPacketKeepsEarlierMessagesAndLogsOnce) {
     const Bytes loadMap = Bytes_<LoadMapMessage>();
     Bytes packet = Join({Bytes_<CharacterInfoMessage>(), loadMap});

@@ -70,6 +70,23 @@ protected:
     KorvaneComm comm;
 };
 
+TEST_F(KorvaneCommSendersTest, CharacterRequestsReachThePeerAndPlayingLoadsItsMap) {
+    ConnectToPeer();
+    LoadMapMessage load;
+    load.SetNames("sample", "");
+    peer.script.afterPlayRequest = {TestPeer::Serialise(load)};
+    comm.SendCharacterRequest(9);
+    ASSERT_TRUE(Pump([&] { return peer.GetCharacterRequests().size() == 1; }));
+    EXPECT_FALSE(game.Has("load map"));
+    comm.SendCharacterRequestAction(7, true);
+    ASSERT_TRUE(Pump([&] { return game.Has("load map"); }));
+    ASSERT_EQ(peer.GetCharacterRequests().size(), 2u);
+    EXPECT_EQ(peer.GetCharacterRequests()[0].characterId, 9u);
+    EXPECT_EQ(peer.GetCharacterRequests()[0].action, 1u);
+    EXPECT_EQ(peer.GetCharacterRequests()[1].characterId, 7u);
+    EXPECT_EQ(peer.GetCharacterRequests()[1].action, 3u);
+}
+
 TEST_F(KorvaneCommSendersTest, HitOnAnAvatarSendsTheHintUnreliablyThenTheHitReliably) {
     ConnectToPeer();
     FakeObject shooter(0x0102, {PlayObjectInterface::kTypeAvatar});

@@ -140,7 +140,14 @@ struct RecordingUI : KorvaneUIInterface {
     void ShowMessageDialog(const char* key, const char* command) override {
         events.push_back(std::string("dialog ") + key + " " + command);
     }
+    // The character list's entries: "id object zone seconds".
+    void OnCharacterListEntry(uint32_t id, uint16_t object, uint32_t zone,
+                              uint32_t seconds) override {
+        entries.push_back(std::to_string(id) + " " + std::to_string(object) + " " +
+                          std::to_string(zone) + " " + std::to_string(seconds));
+    }
     std::vector<std::string> events;
+    std::vector<std::string> entries;
 };
 
 struct RecordingServerSelect : ServerSelectInterface {

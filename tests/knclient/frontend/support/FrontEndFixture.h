@@ -1,11 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "knclient/frontend/FrontEndScreens.h"
 #include "knclient/frontend/FrontEndServices.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/support/UIModuleFixture.h"
 
@@ -38,6 +41,56 @@ public:
         asked.push_back(std::string("console ") + line);
     }
     void EndProgram(int status) override { asked.push_back("end " + std::to_string(status)); }
+    std::string GetLastServer() const override { return lastServer; }
+    void SetLastServer(const std::string& world) override { lastServer = world; }
+    float GetBannerScrollSpeed() const override { return bannerSpeed; }
+    void ShowHelpTopic(const std::string& topic) override { asked.push_back("help " + topic); }
+    void ShowOptions(int32_t page) override { asked.push_back("options " + std::to_string(page)); }
+    CharacterRecord GetCharacter(uint16_t objectId) const override {
+        auto found = characters.find(objectId);
+        return found != characters.end() ? found->second : CharacterRecord{};
+    }
+    Incentive GetEmpireIncentive(int32_t empire) const override {
+        return empire >= 0 && empire < 3 ? incentives[static_cast<size_t>(empire)] : Incentive{};
+    }
+    std::string GetAccountName() const override { return accountName; }
+    std::string GetWorldName() const override { return worldName; }
+    std::string GetCharacterCacheFolder() const override { return cacheFolder; }
+    void SendCharacterDelete(uint32_t characterId) override {
+        asked.push_back("delete " + std::to_string(characterId));
+    }
+    void SendCharacterPlay(uint32_t characterId, bool hotSpot) override {
+        asked.push_back("play " + std::to_string(characterId) + (hotSpot ? " hot spot" : ""));
+        if (world != nullptr) {
+            world->SendCharacterRequestAction(characterId, hotSpot);
+        }
+    }
+    void BeginLoading() override { asked.push_back("begin loading"); }
+    int32_t GetForcedEmpire() const override { return forcedEmpire; }
+    void SendCharacterCreate(const std::u16string& name, int32_t head, int32_t voice,
+                             int32_t gender, int32_t empire) override {
+        std::string narrow(name.begin(), name.end());
+        asked.push_back("create " + narrow + " head " + std::to_string(head) + " voice " +
+                        std::to_string(voice) + " gender " + std::to_string(gender) + " empire " +
+                        std::to_string(empire));
+    }
+    bool UpdatePreviewAvatar(int32_t empire, int32_t sex, int32_t appearance,
+                             UIGameObjectViewSubject*& subject) override {
+        subject = nullptr;
+        preview = {empire, sex, appearance};
+        return true;
+    }
+    bool GetSanctuaryFull(int32_t, bool& full) override {
+        full = sanctuaryFull;
+        return sanctuaryKnown;
+    }
+    bool PlayVoiceSample(const std::string& name) override {
+        if (voicePlaying) {
+            return false;
+        }
+        asked.push_back("voice " + name);
+        return true;
+    }
 
     std::string language = "en";
     std::string newsFolder;
@@ -48,6 +101,20 @@ public:
     std::string mapName;
     int32_t zone = 0;
     LoginComm* loginSession = nullptr;
+    // The world session the requests go to, when the test has one.
+    KorvaneComm* world = nullptr;
+    std::string lastServer;
+    std::map<uint16_t, CharacterRecord> characters;
+    std::array<Incentive, 3> incentives{};
+    std::string accountName = "tester";
+    std::string worldName = "korvane-alpha";
+    std::string cacheFolder;
+    int32_t forcedEmpire = 3;
+    std::array<int32_t, 3> preview{-1, -1, -1};
+    bool voicePlaying = false;
+    bool sanctuaryKnown = true;
+    bool sanctuaryFull = false;
+    float bannerSpeed = 70.0f;
     std::vector<std::string> asked;
     std::vector<std::string> unloaded;
 };

@@ -1,0 +1,194 @@
+// Character creation inside the UI module over the sample content's page,
+// typed into as the keyboard does.
+#include "knclient/frontend/CreateCharacter.h"
+
+#include <string>
+
+#include "knclient/frontend/support/FrontEndFixture.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIGrid.h"
+#include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
+
+namespace createcharactertest_detail {
+
+using frontendtest::FrontEndFixture;
+
+class CreateCharacterTest : public FrontEndFixture {
+protected:
+    void SetUp() override {
+        FrontEndFixture::SetUp();
+        pageName = "createcharacter";
+    }
+    void Open() {
+        Construct();
+        ui->ShowPage("CreateCharacter");
+        ASSERT_TRUE(Visible("CreateCharacter"));
+    }
+    CreateCharacter& Screen() { return *static_cast<CreateCharacter*>(ui->FindModule(pageName)); }
+    template <class T>
+    T* Widget(const std::string& path, int32_t type) {
+        return static_cast<T*>(ui->FindUIObject("CreateCharacter." + path, type));
+    }
+    UITextbox* NameBox() { return Widget<UITextbox>("CharacterView.Name", UITypeId::Textbox); }
+    UIButton* Next() { return Widget<UIButton>("FrontendBasic.NextButton", UITypeId::Button); }
+    // A key as the keyboard gives it: the key press, then its character,
+    // through the page to the focused name box.
+    void Type(const std::u16string& text) {
+        UIPage* page = Page("CreateCharacter");
+        for (char16_t c : text) {
+            UIMessage down = UIMessage::Make(UIMessage::KeyDown, UIPoint(0, 0));
+            (void)page->ProcessMessage(down);
+            UIMessage character = UIMessage::Make(UIMessage::Character, UIPoint(0, 0));
+            character.key = static_cast<uint16_t>(c);
+            (void)page->ProcessMessage(character);
+        }
+    }
+    bool Asked(const std::string& what) const {
+        return std::find(services.asked.begin(), services.asked.end(), what) !=
+               services.asked.end();
+    }
+};
+
+TEST_F(CreateCharacterTest, EachShowStartsOverWithAMaleTheFirstHeadAndThePrompt) {
+    Open();
+    auto* grid = Widget<UIGrid>("Heads.HeadGrid", UITypeId::Grid);
+    Widget<UICheckbox>("Female", UITypeId::Checkbox)->Toggle(true);
+    EXPECT_EQ(Screen().GetGender(), CreateCharacter::kFemale);
+    EXPECT_EQ(grid->GetCellCount(), UIPoint(5, 10));
+    Widget<UIButton>("SoundPage.Voice2Text", UITypeId::Button)->Press();
+    EXPECT_EQ(Screen().GetVoice(), 3);
+    EXPECT_TRUE(Asked("voice VVW_female_03.wav"));
+    Type(u"Ada");
+    ui->ShowPage("hud");
+    ui->ShowPage("CreateCharacter");
+
+    EXPECT_EQ(Screen().GetGender(), CreateCharacter::kMale);
+    EXPECT_TRUE(Widget<UICheckbox>("Male", UITypeId::Checkbox)->IsChecked());
+    EXPECT_FALSE(Widget<UICheckbox>("Female", UITypeId::Checkbox)->IsChecked());
+    EXPECT_EQ(grid->GetCellCount(), UIPoint(5, 11));
+    UIPoint cell;
+    ASSERT_NE(grid->GetFirstSelectedItem(), nullptr);
+    ASSERT_TRUE(grid->GetFirstSelectedItem()->GetPropertyPoint("L", cell));
+    EXPECT_EQ(cell, UIPoint(0, 0));
+    EXPECT_EQ(Screen().GetVoice(), 1);
+    EXPECT_TRUE(Widget<UICheckbox>("SoundPage.Voice0", UITypeId::Checkbox)->IsChecked());
+    EXPECT_FALSE(Widget<UICheckbox>("SoundPage.Voice2", UITypeId::Checkbox)->IsChecked());
+    EXPECT_TRUE(Screen().IsPlaceholderShown());
+    EXPECT_EQ(NameBox()->GetLocalText(), u"Enter a name");
+    EXPECT_FALSE(Next()->IsEnabled());
+    EXPECT_EQ(Widget<UIButton>("SoundPage.Voice1Text", UITypeId::Button)->GetLocalText(),
+              u"Male voice 2");
+}
+
+TEST_F(CreateCharacterTest, TheNameTakesLettersAndDigitsUpToTwentyThree) {
+    Open();
+    // A hyphen over the prompt leaves the prompt.
+    Type(u"-");
+    EXPECT_TRUE(Screen().IsPlaceholderShown());
+    EXPECT_EQ(NameBox()->GetLocalText(), u"Enter a name");
+    // A letter replaces it.
+    Type(u"a");
+    EXPECT_FALSE(Screen().IsPlaceholderShown());
+    EXPECT_EQ(NameBox()->GetLocalText(), u"a");
+    EXPECT_FALSE(Next()->IsEnabled());
+    Type(u"b");
+    EXPECT_TRUE(Next()->IsEnabled());
+    Type(u"-!");
+    EXPECT_EQ(NameBox()->GetLocalText(), u"ab");
+    Type(std::u16string(21, u'c'));
+    EXPECT_EQ(NameBox()->GetLocalText().size(), 23u);
+    Type(u"d");
+    EXPECT_EQ(NameBox()->GetLocalText().size(), 23u);
+    EXPECT_TRUE(Next()->IsEnabled());
+}
+
+TEST_F(CreateCharacterTest, AChineseNamePassesInTheChineseMode) {
+    // The name rules count ideographs as letters by the Unicode table, so the
+    // other languages take them too; "cn" is the mode that adds them.
+    services.language = "cn";
+    Open();
+    Type(u"\u674e\u5c0f\u9f99");
+    EXPECT_FALSE(Screen().IsPlaceholderShown());
+    EXPECT_EQ(NameBox()->GetLocalText(), u"\u674e\u5c0f\u9f99");
+    EXPECT_TRUE(Next()->IsEnabled());
+    // Signs stay out in every mode.
+    Type(u"~");
+    EXPECT_EQ(NameBox()->GetLocalText(), u"\u674e\u5c0f\u9f99");
+}
+
+TEST_F(CreateCharacterTest, AHeadCellWritesItsRowAndColumnIntoTheAppearance) {
+    Open();
+    Screen().SetEmpire(2);
+    EXPECT_TRUE(Widget<UIWidget>("CharacterView.VSBackground", UITypeId::Widget)->IsVisible());
+    EXPECT_FALSE(Widget<UIWidget>("CharacterView.TRBackground", UITypeId::Widget)->IsVisible());
+    auto* grid = Widget<UIGrid>("Heads.HeadGrid", UITypeId::Grid);
+    UIData* cell = grid->GetItemAtCell(3, 7);
+    ASSERT_NE(cell, nullptr);
+    grid->ClearSelection();
+    grid->AddToSelection(cell);
+    Screen().OnGridSelect(grid);
+    EXPECT_EQ(Screen().GetHead(), 7 | (3 << 4));
+    EXPECT_EQ(services.preview[0], 2);
+    EXPECT_EQ(services.preview[1], CreateCharacter::kMale);
+    EXPECT_EQ(services.preview[2], 7 | (3 << 4));
+    // The eighth row lies below the view: it scrolls into sight.
+    const int32_t bottom = 8 * grid->GetCellSize().y;
+    EXPECT_EQ(grid->GetScrollLocation().y, std::max(0, bottom - grid->GetHeight()));
+}
+
+TEST_F(CreateCharacterTest, NextSendsTheRequestOnceAndAFailureShowsItsText) {
+    Open();
+    Screen().SetEmpire(1);
+    Type(u"Vessa");
+    Next()->Press();
+    Next()->Press();
+    EXPECT_TRUE(Screen().IsRegistering());
+    EXPECT_EQ(std::count(services.asked.begin(), services.asked.end(),
+                         "create Vessa head 0 voice 1 gender 1 empire 1"),
+              1);
+    struct Case {
+        int32_t code;
+        const char16_t* text;
+    };
+    const Case cases[] = {{1, u"A character of that name exists already."},
+                          {2, u"That name cannot be used."},
+                          {7, u"The character could not be created (error 7)."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (!Screen().IsRegistering()) {
+            Next()->Press();
+        }
+        ui->OnActionResult(false, c.code);
+        EXPECT_FALSE(Screen().IsRegistering());
+        UIText* text = nullptr;
+        KorvaneUI::DialogParts parts;
+        parts.text = &text;
+        ASSERT_NE(ui->GetFrontmostDialog(nullptr, parts), nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetLocalText(), c.text);
+        ui->HideDialog();
+    }
+    // A result while nothing is asked changes nothing.
+    ui->OnActionResult(false, 1);
+    EXPECT_EQ(ui->GetFrontmostDialog(nullptr, {}), nullptr);
+}
+
+TEST_F(CreateCharacterTest, AVoiceClickedWhileTheLastPlaysChangesOnlyTheChoice) {
+    Open();
+    services.voicePlaying = true;
+    Widget<UIButton>("SoundPage.Voice1Text", UITypeId::Button)->Press();
+    EXPECT_EQ(Screen().GetVoice(), 2);
+    EXPECT_TRUE(Widget<UICheckbox>("SoundPage.Voice1", UITypeId::Checkbox)->IsChecked());
+    EXPECT_FALSE(Asked("voice VVW_male_02.wav"));
+    services.voicePlaying = false;
+    Widget<UICheckbox>("SoundPage.Voice3", UITypeId::Checkbox)->Toggle(true);
+    EXPECT_EQ(Screen().GetVoice(), 4);
+    EXPECT_TRUE(Asked("voice VVW_male_04.wav"));
+}
+
+}  // namespace createcharactertest_detail
