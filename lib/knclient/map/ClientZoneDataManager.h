@@ -40,6 +40,7 @@ public:
     // The shared zone data's loads, then link colours and hot spots; stops
     // at the first failure (logged).
     [[nodiscard]] virtual bool Initialize();
+    using ZoneDataManager::Initialize;
 
     // --- the record factories -----------------------------------------------------------
     std::unique_ptr<ZoneBuildingInfo> CreateBuildingInfo(const ZoneBuildingInfo& source) override;

@@ -70,6 +70,9 @@ private:
     T mDefault;
 };
 
+extern template class UIOverlayFlashValue<uint32_t>;
+extern template class UIOverlayFlashValue<float>;
+
 // An ARGB colour: fades byte by byte with unsigned integer division.
 class UIOverlayFlashColor final : public UIOverlayFlashValue<uint32_t> {
 public:
@@ -92,6 +95,3 @@ public:
 
 // Channel-wise a * b / 255 of two ARGB colours, remainder dropped.
 uint32_t ModulateArgb(uint32_t a, uint32_t b);
-
-extern template class UIOverlayFlashValue<uint32_t>;
-extern template class UIOverlayFlashValue<float>;

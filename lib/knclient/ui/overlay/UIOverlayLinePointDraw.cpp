@@ -1,5 +1,6 @@
 // Drawing of line points: each line is prepared by its first point, then
 // every point draws the segment that ends at it.
+#include <algorithm>
 #include <cmath>
 
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"

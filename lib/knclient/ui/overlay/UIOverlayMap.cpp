@@ -1,5 +1,6 @@
 #include "knclient/ui/overlay/UIOverlayMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
