@@ -2,7 +2,9 @@
 // which objects exist for which building type, on which layer, how they
 // look, where they sit and how each refresh recomputes them.
 #include <cmath>
+
 #include <cstdio>
+#include "core/FileLocal.h"
 
 #include "core/Utf8.h"
 #include "knclient/map/BuildingTypeGroups.h"
@@ -20,6 +22,7 @@
 namespace bt = buildingtypes;
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr uint32_t kLabelColor = 0xFFFFDC00u;
 
@@ -219,6 +222,7 @@ std::u16string Localized(const char* key) {
     return table != nullptr ? std::u16string(table->Lookup(key)) : Utf8ToWide(key);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 UIOverlayObject* ClientBuildingInfo::BuildingSublayer(const char* name) const {
@@ -237,7 +241,7 @@ UIOverlayObject* ClientBuildingInfo::TextSublayer(const char* name) const {
 void ClientBuildingInfo::PlaceLabel(UIOverlayImage& image, float dx, float dy, float scale) const {
     image.SetPosition({GetPosition()[0], GetPosition()[1]});
     image.FitToStyle();
-    ScalePixels(image, scale);
+    FILE_LOCAL::ScalePixels(image, scale);
     const float x = dx + mLabelOffset[0];
     const float y = dy + mLabelOffset[1];
     image.mPixelExtent[UIOverlayImage::kLeft] += x;
@@ -257,17 +261,17 @@ void ClientBuildingInfo::CreateGlobalMapOverlays() {
     const float x = GetPosition()[0];
     const float y = GetPosition()[1];
     if (bt::IsWarpgate(type) && mWarpgateRing == nullptr) {
-        mWarpgateRing =
-            NewImage(map->GetLayer(GetZone(), type == 49 ? MapLayer::kGeowarp
-                                                         : MapLayer::kInterstellarBuilding),
-                     true);
+        mWarpgateRing = FILE_LOCAL::NewImage(
+            map->GetLayer(GetZone(),
+                          type == 49 ? MapLayer::kGeowarp : MapLayer::kInterstellarBuilding),
+            true);
         RefreshWarpgateRing();
     }
     const bool hasSoi = !bt::IsWarpgate(type) && !bt::IsBridge(type) &&
                         !bt::IsCavernStructure(type) && !(type >= 16 && type <= 23) && type != 53 &&
                         type != 54;
     if (hasSoi && mSoiImage == nullptr) {
-        if ((mSoiImage = NewImage(BuildingSublayer("building_soi"), true)) != nullptr) {
+        if ((mSoiImage = FILE_LOCAL::NewImage(BuildingSublayer("building_soi"), true)) != nullptr) {
             mSoiImage->SetPosition({x, y});
             const float r = GetSoiRadius();
             mSoiImage->SetWorldExtent(-r, r, -r, r);
@@ -282,7 +286,7 @@ void ClientBuildingInfo::CreateGlobalMapOverlays() {
     if (selectable && mWarpgateSelectionImages.empty()) {
         UIOverlayObject* layer =
             map->GetSublayer(GetZone(), MapLayer::kWarpgate, "warpgate_selection");
-        if (UIOverlayImage* main = NewImage(layer, true)) {
+        if (UIOverlayImage* main = FILE_LOCAL::NewImage(layer, true)) {
             main->mStyle = map->GetMiscImage("WarpgateSelection");
             main->mRoundHitArea = true;
             main->mName = InternName("WarpgateOverlayObject");
@@ -292,13 +296,13 @@ void ClientBuildingInfo::CreateGlobalMapOverlays() {
             const UIOverlayFlashColor::Keyframe highlight[2] = {{0, 0xFFFFFFFFu},
                                                                 {480, 0xFFFFFFFFu}};
             main->SetColorFlash(highlight, 2, 0, true);
-            const float hw = HalfWidth(main->mStyle);
-            const float hh = HalfHeight(main->mStyle);
+            const float hw = FILE_LOCAL::HalfWidth(main->mStyle);
+            const float hh = FILE_LOCAL::HalfHeight(main->mStyle);
             main->SetWorldExtent(-hw, hw, -hh, hh);
             main->SetScale(type == 49 ? 1.0f : 2.0f);
             mWarpgateSelectionImages.emplace_back(main, 3);
             if (const UIImageStyle* brackets = map->GetMiscImage("SelectionBrackets")) {
-                UIOverlayImage* child = NewImage(main, true);
+                UIOverlayImage* child = FILE_LOCAL::NewImage(main, true);
                 child->mStyle = brackets;
                 child->mDropShadow = true;
                 const UIOverlayFlashColor::Keyframe dark[2] = {{0, 0u}, {480, 0u}};
@@ -310,7 +314,7 @@ void ClientBuildingInfo::CreateGlobalMapOverlays() {
                 mWarpgateSelectionImages.emplace_back(child, 3);
             }
             if (const UIImageStyle* effect = map->GetMiscImage("WarpgateSelectionEffect")) {
-                UIOverlayImage* child = NewImage(main, true);
+                UIOverlayImage* child = FILE_LOCAL::NewImage(main, true);
                 child->mStyle = effect;
                 child->SetSpin(0.16666667f);
                 child->CopyColorFrom(main->GetColorFlash(false), false);
@@ -346,7 +350,7 @@ void ClientBuildingInfo::CreateStructure() {
     const UIImageStyle* style = map->GetImage(MapImagePage::kBuildings, base);
     const bool enabled = bt::IsWarpgate(type) || bt::IsCavernBuilding(type) || bt::IsFacility(type);
     if (style != nullptr && mStructureImage == nullptr &&
-        (mStructureImage = NewImage(layer, enabled)) != nullptr) {
+        (mStructureImage = FILE_LOCAL::NewImage(layer, enabled)) != nullptr) {
         UIOverlayImage& image = *mStructureImage;
         image.mStyle = style;
         uint32_t color = 0xD000FFFFu;
@@ -359,8 +363,8 @@ void ClientBuildingInfo::CreateStructure() {
         }
         image.SetColor(color);
         image.SetPosition({x, y});
-        const float hw = HalfWidth(style);
-        const float hh = HalfHeight(style);
+        const float hw = FILE_LOCAL::HalfWidth(style);
+        const float hh = FILE_LOCAL::HalfHeight(style);
         const float sx = type == 5 ? 23.0f : 0.0f;
         const float sy = type == 5 ? 44.0f : 0.0f;
         image.SetWorldExtent(-hw + sx, hw + sx, -hh + sy, hh + sy);
@@ -376,20 +380,21 @@ void ClientBuildingInfo::CreateStructure() {
         }
         image.SetScale(scale);
         image.mRoundHitArea = bt::IsWarpgate(type);
-        image.SetRotation(StructureTurns(type, GetHeading()));
+        image.SetRotation(FILE_LOCAL::StructureTurns(type, GetHeading()));
         image.mFollowMapTransform = true;
         image.mKey = (uint32_t{GetZone()} << 16) | GetGuid();
     }
     const UIImageStyle* dome =
         IsCtfBuilding() ? map->GetImage(MapImagePage::kForceDomes, base) : nullptr;
     if (dome != nullptr && mForceDomeImage == nullptr &&
-        (mForceDomeImage = NewImage(BuildingSublayer("building_force_dome"), true)) != nullptr) {
+        (mForceDomeImage = FILE_LOCAL::NewImage(BuildingSublayer("building_force_dome"), true)) !=
+            nullptr) {
         UIOverlayImage& image = *mForceDomeImage;
         image.mStyle = dome;
         image.SetColor(0xD000FFFFu);
         image.SetPosition({x, y});
-        const float hw = HalfWidth(dome);
-        const float hh = HalfHeight(dome);
+        const float hw = FILE_LOCAL::HalfWidth(dome);
+        const float hh = FILE_LOCAL::HalfHeight(dome);
         const float sx = type == 5 ? 23.0f : 0.0f;
         const float sy = type == 5 ? 44.0f : 0.0f;
         image.SetWorldExtent(-hw + sx, hw + sx, -hh + sy, hh + sy);
@@ -401,16 +406,16 @@ void ClientBuildingInfo::CreateStructure() {
     if (mLevelIcons.empty()) {
         UIOverlayObject* plans =
             map->GetSublayer(GetZone(), MapLayer::kProximity, "proximity_floorplan");
-        const Placement place = FloorplanPlacement(type);
-        const std::vector<float> thresholds = FloorplanThresholds(type);
+        const FILE_LOCAL::Placement place = FILE_LOCAL::FloorplanPlacement(type);
+        const std::vector<float> thresholds = FILE_LOCAL::FloorplanThresholds(type);
         const std::vector<const UIImageStyle*> images =
             plans != nullptr ? map->GetFloorplans(type) : std::vector<const UIImageStyle*>();
         for (size_t i = 0; i < images.size(); ++i) {
-            UIOverlayImage* image = NewImage(plans, true);
+            UIOverlayImage* image = FILE_LOCAL::NewImage(plans, true);
             image->mStyle = images[i];
             image->SetPosition({x, y});
-            const float hw = HalfWidth(images[i]);
-            const float hh = HalfHeight(images[i]);
+            const float hw = FILE_LOCAL::HalfWidth(images[i]);
+            const float hh = FILE_LOCAL::HalfHeight(images[i]);
             image->SetWorldExtent(-hw + place.x, hw + place.x, -hh + place.y, hh + place.y);
             image->SetScale(place.scale);
             image->SetRotation(static_cast<float>(-GetHeading()) / 16384.0f);
@@ -426,13 +431,15 @@ void ClientBuildingInfo::CreateLabels() {
     const uint32_t type = GetBuildingType();
     const bool big = bt::IsWarpgate(type) || bt::IsTower(type);
     if (bt::IsZureBuilding(type)) {
-        if (mNameText == nullptr && (mNameText = NewText(TextSublayer("building_name")))) {
-            mNameText->SetColor(kLabelColor);
+        if (mNameText == nullptr &&
+            (mNameText = FILE_LOCAL::NewText(TextSublayer("building_name")))) {
+            mNameText->SetColor(FILE_LOCAL::kLabelColor);
             mNameText->mTextStyle = map->GetTextStyle(MapTextSize::kMedium);
             std::u16string text;
             const char* zoneKey = GetZoneLabelKey(static_cast<int32_t>(GetZone()));
             if (type == 46) {
-                text = zoneKey != nullptr ? Localized(zoneKey) + u" " + mTypeName : mTypeName;
+                text = zoneKey != nullptr ? FILE_LOCAL::Localized(zoneKey) + u" " + mTypeName
+                                          : mTypeName;
             } else {
                 text = mTypeName + u" " + mDisplayName;
             }
@@ -441,13 +448,13 @@ void ClientBuildingInfo::CreateLabels() {
         }
         return;
     }
-    if (mNameText == nullptr && (mNameText = NewText(TextSublayer("building_name")))) {
-        mNameText->SetColor(kLabelColor);
+    if (mNameText == nullptr && (mNameText = FILE_LOCAL::NewText(TextSublayer("building_name")))) {
+        mNameText->SetColor(FILE_LOCAL::kLabelColor);
         mNameText->mTextStyle = map->GetTextStyle(MapTextSize::kLarge);
         RefreshNameLabel();
     }
-    if (mTypeText == nullptr && (mTypeText = NewText(TextSublayer("building_name")))) {
-        mTypeText->SetColor(kLabelColor);
+    if (mTypeText == nullptr && (mTypeText = FILE_LOCAL::NewText(TextSublayer("building_name")))) {
+        mTypeText->SetColor(FILE_LOCAL::kLabelColor);
         mTypeText->mTextStyle = map->GetTextStyle(big ? MapTextSize::kLarge : MapTextSize::kMedium);
         mTypeText->mText = mTypeName;
         PlaceLabel(*mTypeText, 0.0f, big ? 0.0f : 2.0f);
@@ -458,10 +465,10 @@ void ClientBuildingInfo::CreateStatusMarks() {
     MapLayerSource* map = MapLayerSource::Get();
     const uint32_t type = GetBuildingType();
     const auto icon = [&](const char* sublayer, const char* style) {
-        UIOverlayImage* image = NewImage(TextSublayer(sublayer), true);
+        UIOverlayImage* image = FILE_LOCAL::NewImage(TextSublayer(sublayer), true);
         if (image != nullptr) {
             image->mStyle = map->GetMiscImage(style);
-            image->SetColor(kLabelColor);
+            image->SetColor(FILE_LOCAL::kLabelColor);
             image->mDropShadow = true;
         }
         return image;
@@ -485,13 +492,13 @@ void ClientBuildingInfo::CreateStatusMarks() {
                 static_cast<float>(clock->GetWidth()) * h / static_cast<float>(clock->GetHeight());
             const float xs[2] = {-labelWidth / 2 - (w / 2 + 2), labelWidth / 2 + w / 2 + 2};
             for (int i = 0; i < 2; ++i) {
-                UIOverlayImage* image = NewImage(TextSublayer("building_name"), true);
+                UIOverlayImage* image = FILE_LOCAL::NewImage(TextSublayer("building_name"), true);
                 if (image == nullptr) {
                     break;
                 }
                 image->mStyle = clock;
                 image->mDropShadow = true;
-                image->SetColor(kLabelColor);
+                image->SetColor(FILE_LOCAL::kLabelColor);
                 image->SetPosition({GetPosition()[0], GetPosition()[1]});
                 const float x = xs[i] + mLabelOffset[0];
                 const float y = 17.0f + mLabelOffset[1];
@@ -506,8 +513,8 @@ void ClientBuildingInfo::CreateStatusMarks() {
             RefreshGeneratorIcon();
         }
         if (mResourceText == nullptr &&
-            (mResourceText = NewText(TextSublayer("building_resource")))) {
-            mResourceText->SetColor(kLabelColor);
+            (mResourceText = FILE_LOCAL::NewText(TextSublayer("building_resource")))) {
+            mResourceText->SetColor(FILE_LOCAL::kLabelColor);
             mResourceText->mTextStyle = map->GetTextStyle(MapTextSize::kMedium);
             RefreshResourceText(GetLevel());
         }
@@ -518,27 +525,29 @@ void ClientBuildingInfo::CreateStatusMarks() {
             UIOverlayObject* row =
                 map->GetSublayer(GetZone(), MapLayer::kBuildingText, "building_benefits");
             for (uint32_t j = 0; j < kBenefitIconCount && row != nullptr; ++j) {
-                UIOverlayImage* image = NewImage(row, true);
+                UIOverlayImage* image = FILE_LOCAL::NewImage(row, true);
                 image->mStyle = map->GetMiscImage(styles[j]);
                 image->mDropShadow = true;
-                image->SetColor(j == 6 ? 0xFF00FF00u : kLabelColor);
+                image->SetColor(j == 6 ? 0xFF00FF00u : FILE_LOCAL::kLabelColor);
                 image->SetPosition({GetPosition()[0], GetPosition()[1]});
                 image->SetVisible(false);
                 mBenefitIcons[j] = image;
             }
             LayOutBenefitRow(GetBenefitMask());
         }
-        if (mDensityText == nullptr && (mDensityText = NewText(TextSublayer("building_name")))) {
-            mDensityText->SetColorBlink(kLabelColor, 250, 0x00000000u, 250, 0, false);
+        if (mDensityText == nullptr &&
+            (mDensityText = FILE_LOCAL::NewText(TextSublayer("building_name")))) {
+            mDensityText->SetColorBlink(FILE_LOCAL::kLabelColor, 250, 0x00000000u, 250, 0, false);
             mDensityText->mTextStyle = map->GetTextStyle(MapTextSize::kSmall);
             mDensityText->SetVisible(false);
         }
-        if (mOutfitDecal == nullptr && (mOutfitDecal = NewText(TextSublayer("building_outfit")))) {
+        if (mOutfitDecal == nullptr &&
+            (mOutfitDecal = FILE_LOCAL::NewText(TextSublayer("building_outfit")))) {
             mOutfitDecal->SetVisible(false);
         }
         if (mOutfitNameText == nullptr &&
-            (mOutfitNameText = NewText(TextSublayer("building_outfit")))) {
-            mOutfitNameText->SetColor(kLabelColor);
+            (mOutfitNameText = FILE_LOCAL::NewText(TextSublayer("building_outfit")))) {
+            mOutfitNameText->SetColor(FILE_LOCAL::kLabelColor);
             mOutfitNameText->mTextStyle = map->GetTextStyle(MapTextSize::kSmall);
             mOutfitNameText->SetVisible(false);
         }
@@ -572,25 +581,25 @@ void ClientBuildingInfo::CreateZoneOverlays() {
 // --- destruction -------------------------------------------------------------------------
 
 void ClientBuildingInfo::DestroyZoneOverlays() {
-    DeleteOverlay(mNameText);
-    DeleteOverlay(mTypeText);
-    DeleteOverlay(mResourceText);
-    DeleteOverlay(mDensityText);
-    DeleteOverlay(mOutfitNameText);
-    DeleteOverlay(mOutfitDecal);
-    DeleteOverlay(mStructureImage);
-    DeleteOverlay(mForceDomeImage);
-    DeleteOverlay(mHackMarker);
-    DeleteOverlay(mGeneratorIcon);
-    DeleteOverlay(mSpawnIcon);
+    FILE_LOCAL::DeleteOverlay(mNameText);
+    FILE_LOCAL::DeleteOverlay(mTypeText);
+    FILE_LOCAL::DeleteOverlay(mResourceText);
+    FILE_LOCAL::DeleteOverlay(mDensityText);
+    FILE_LOCAL::DeleteOverlay(mOutfitNameText);
+    FILE_LOCAL::DeleteOverlay(mOutfitDecal);
+    FILE_LOCAL::DeleteOverlay(mStructureImage);
+    FILE_LOCAL::DeleteOverlay(mForceDomeImage);
+    FILE_LOCAL::DeleteOverlay(mHackMarker);
+    FILE_LOCAL::DeleteOverlay(mGeneratorIcon);
+    FILE_LOCAL::DeleteOverlay(mSpawnIcon);
     for (UIOverlayImage*& icon : mBenefitIcons) {
-        DeleteOverlay(icon);
+        FILE_LOCAL::DeleteOverlay(icon);
     }
     for (UIOverlayImage*& marker : mClockMarkers) {
-        DeleteOverlay(marker);
+        FILE_LOCAL::DeleteOverlay(marker);
     }
     for (auto& [icon, threshold] : mLevelIcons) {
-        DeleteOverlay(icon);
+        FILE_LOCAL::DeleteOverlay(icon);
     }
     mLevelIcons.clear();
     mLevelShown = false;
@@ -599,11 +608,11 @@ void ClientBuildingInfo::DestroyZoneOverlays() {
 
 void ClientBuildingInfo::DestroyAllOverlays() {
     DestroyZoneOverlays();
-    DeleteOverlay(mSoiImage);
-    DeleteOverlay(mWarpgateRing);
+    FILE_LOCAL::DeleteOverlay(mSoiImage);
+    FILE_LOCAL::DeleteOverlay(mWarpgateRing);
     // Children before the image that holds them.
     for (auto it = mWarpgateSelectionImages.rbegin(); it != mWarpgateSelectionImages.rend(); ++it) {
-        DeleteOverlay(it->first);
+        FILE_LOCAL::DeleteOverlay(it->first);
     }
     mWarpgateSelectionImages.clear();
 }
@@ -624,10 +633,10 @@ void ClientBuildingInfo::RefreshOwnerDisplay() {
     if (mStructureImage != nullptr) {
         const auto zone = static_cast<int32_t>(GetZone());
         if (bt::IsWarpgate(type) || bt::IsBridge(type)) {
-            mStructureImage->SetColor(OwnerColor(o));
+            mStructureImage->SetColor(FILE_LOCAL::OwnerColor(o));
         } else if (!(type >= 24 && type <= 46)) {
             const bool fixed = IsSanctuaryZone(zone) || IsVirtualTrainingZone(zone);
-            mStructureImage->SetColor(OwnerColor(fixed ? GetZoneFaction(zone) : o));
+            mStructureImage->SetColor(FILE_LOCAL::OwnerColor(fixed ? GetZoneFaction(zone) : o));
         }
     }
     if (mForceDomeImage != nullptr) {
@@ -636,7 +645,7 @@ void ClientBuildingInfo::RefreshOwnerDisplay() {
     }
     if (mHackMarker != nullptr) {
         mHackMarker->SetVisible(IsHacked() && hk != o);
-        mHackMarker->SetColor(OwnerColor(hk));
+        mHackMarker->SetColor(FILE_LOCAL::OwnerColor(hk));
     }
     if (mDensityText != nullptr) {
         bool shown = false;
@@ -695,22 +704,22 @@ void ClientBuildingInfo::RefreshNameLabel() {
         const bool broadcasts =
             IsBroadcastFor(me) || (sanctuary && IsBroadcastFor(GetZoneFaction(zone)));
         if (broadcasts && !(link != nullptr && sanctuary)) {
-            text += Localized("@broadcast");
+            text += FILE_LOCAL::Localized("@broadcast");
             if (link == nullptr && !sanctuary) {
-                text += Localized("@Inactive");
+                text += FILE_LOCAL::Localized("@Inactive");
             }
         } else if (link != nullptr) {
             const bool firstHere = link->firstZone == GetZone() && link->firstGuid == GetGuid();
             const uint32_t farZone = firstHere ? link->secondZone : link->firstZone;
             const uint32_t farGuid = firstHere ? link->secondGuid : link->firstGuid;
             const char* labelKey = GetZoneLabelKey(static_cast<int32_t>(farZone));
-            text += labelKey != nullptr ? Localized(labelKey) : std::u16string();
+            text += labelKey != nullptr ? FILE_LOCAL::Localized(labelKey) : std::u16string();
             if (type == 49) {
                 text += u" ";
                 text += mManager.GetBuildingName(farZone, farGuid);
             }
         } else {
-            text += Localized("@Inactive");
+            text += FILE_LOCAL::Localized("@Inactive");
         }
     }
     mNameText->mText = text;
@@ -747,7 +756,7 @@ void ClientBuildingInfo::RefreshWarpgateRing() {
                                  : link->displayColor);
     } else if (IsSanctuaryZone(zone)) {
         ring.mStyle = image("CircleImage");
-        ring.SetColor(FactionColor(GetZoneFaction(zone)));
+        ring.SetColor(FILE_LOCAL::FactionColor(GetZoneFaction(zone)));
     } else {
         ring.mStyle = nullptr;
     }

@@ -1,5 +1,7 @@
 #include "knclient/map/ClientBuildingLink.h"
 
+#include "core/FileLocal.h"
+
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -10,6 +12,7 @@
 #include "knshare/ZoneTable.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 uint32_t EmpireLinkColor(int32_t owner) {
     switch (owner) {
@@ -30,6 +33,7 @@ void DeleteOverlay(T*& object) {
     object = nullptr;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const UIOverlayFlashColor& ClientBuildingLink::GetLinkFlash() {
@@ -88,10 +92,10 @@ void ClientBuildingLink::CreateOverlays() {
 }
 
 void ClientBuildingLink::DestroyOverlays() {
-    DeleteOverlay(mOutlineA);
-    DeleteOverlay(mOutlineB);
-    DeleteOverlay(mLineA);
-    DeleteOverlay(mLineB);
+    FILE_LOCAL::DeleteOverlay(mOutlineA);
+    FILE_LOCAL::DeleteOverlay(mOutlineB);
+    FILE_LOCAL::DeleteOverlay(mLineA);
+    FILE_LOCAL::DeleteOverlay(mLineB);
 }
 
 void ClientBuildingLink::SetFlashing(bool on) {
@@ -167,7 +171,7 @@ uint32_t ClientBuildingLink::ComputeColor() const {
             return kNeutralColor;
         }
     }
-    return EmpireLinkColor(o);
+    return FILE_LOCAL::EmpireLinkColor(o);
 }
 
 void ClientBuildingLink::RefreshColor() {

@@ -1,5 +1,7 @@
 #include "knclient/map/ClientZoneDataManager.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,7 @@
 #include "knshare/ZoneWarpgateLink.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 // Owned here; the shared zone data's instance slot points at it while it
 // lives.
@@ -42,6 +45,7 @@ std::u16string LocalizedName(const char* name) {
     return Localize(std::string("@") + (name != nullptr ? name : ""));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 ClientZoneDataManager::ClientZoneDataManager(ZoneDataHost* host) : mHost(host) {}
@@ -53,13 +57,13 @@ ClientZoneDataManager* ClientZoneDataManager::Instance() {
 }
 
 bool ClientZoneDataManager::CreateSingleton(ZoneDataHost* host) {
-    sSingleton.reset();
+    FILE_LOCAL::sSingleton.reset();
     ZoneDataManager* previous = ZoneDataManager::Instance();
-    sSingleton = std::make_unique<ClientZoneDataManager>(host);
-    if (!sSingleton->Initialize()) {
+    FILE_LOCAL::sSingleton = std::make_unique<ClientZoneDataManager>(host);
+    if (!FILE_LOCAL::sSingleton->Initialize()) {
         klog::Error("ClientZoneDataManager", "CreateSingleton",
                     "FATAL ERROR: Unable to initialize client zone data manager.");
-        sSingleton.reset();
+        FILE_LOCAL::sSingleton.reset();
         // A failed load leaves the zone data that was there before.
         if (previous != nullptr && ZoneDataManager::Instance() == nullptr) {
             Services::Exchange<ZoneDataManager>(previous);
@@ -70,7 +74,7 @@ bool ClientZoneDataManager::CreateSingleton(ZoneDataHost* host) {
 }
 
 void ClientZoneDataManager::DestroySingleton() {
-    sSingleton.reset();
+    FILE_LOCAL::sSingleton.reset();
 }
 
 bool ClientZoneDataManager::Initialize() {
@@ -105,9 +109,9 @@ bool ClientZoneDataManager::Initialize() {
 
 std::unique_ptr<ZoneBuildingInfo> ClientZoneDataManager::CreateBuildingInfo(
     const ZoneBuildingInfo& source) {
-    return std::make_unique<ClientBuildingInfo>(source,
-                                                LocalizedName(source.GetObjectName().c_str()),
-                                                LocalizedName(source.GetTypeName().c_str()), *this);
+    return std::make_unique<ClientBuildingInfo>(
+        source, FILE_LOCAL::LocalizedName(source.GetObjectName().c_str()),
+        FILE_LOCAL::LocalizedName(source.GetTypeName().c_str()), *this);
 }
 
 std::unique_ptr<ZoneBuildingLink> ClientZoneDataManager::CreateBuildingLink(
@@ -439,9 +443,10 @@ void ClientZoneDataManager::OnContinentLockChanged(uint32_t zone, int32_t empire
     if (empire == 3 || mHost == nullptr) {
         return;
     }
-    const std::u16string format = Localize("@ContinentLockMessage");
-    const std::u16string empireName = Localize(EmpireNameKey(empire));
-    const std::u16string zoneName = LocalizedName(GetZoneCode(static_cast<int32_t>(zone)));
+    const std::u16string format = FILE_LOCAL::Localize("@ContinentLockMessage");
+    const std::u16string empireName = FILE_LOCAL::Localize(EmpireNameKey(empire));
+    const std::u16string zoneName =
+        FILE_LOCAL::LocalizedName(GetZoneCode(static_cast<int32_t>(zone)));
     std::u16string text;
     FormatText(text, format.c_str(), empireName.c_str(), zoneName.c_str());
     ChatMsg message;

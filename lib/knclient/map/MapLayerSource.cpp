@@ -1,8 +1,11 @@
 #include "knclient/map/MapLayerSource.h"
 
+#include "core/FileLocal.h"
+
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 MapLayerSource* sSource = nullptr;
 
@@ -18,11 +21,12 @@ constexpr const char* kLayerNames[kMapLayerCount] = {
     "top_exp_waypoint",    "top_weather",       "top_zipline",
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const char* MapLayerName(MapLayer layer) {
     const auto index = static_cast<int32_t>(layer);
-    return index >= 0 && index < kMapLayerCount ? kLayerNames[index] : "";
+    return index >= 0 && index < kMapLayerCount ? FILE_LOCAL::kLayerNames[index] : "";
 }
 
 UIOverlayLayer* MapLayerSource::GetSublayer(uint32_t zone, MapLayer layer, const char* name) {
@@ -31,9 +35,9 @@ UIOverlayLayer* MapLayerSource::GetSublayer(uint32_t zone, MapLayer layer, const
 }
 
 MapLayerSource* MapLayerSource::Get() {
-    return sSource;
+    return FILE_LOCAL::sSource;
 }
 
 void MapLayerSource::Install(MapLayerSource* source) {
-    sSource = source;
+    FILE_LOCAL::sSource = source;
 }

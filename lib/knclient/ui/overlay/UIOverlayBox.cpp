@@ -1,5 +1,7 @@
 #include "knclient/ui/overlay/UIOverlayBox.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 
 #include "knclient/ui/overlay/UIOverlayFlashValue.h"
@@ -10,6 +12,7 @@
 const char UIOverlayBox::kClassId[] = "OHI_UIOverlayBox";
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr bool O = true;
 constexpr bool I = false;
@@ -26,6 +29,7 @@ constexpr SliceRule kRules[8] = {
     {{I, O, O, I}, false}, {{O, I, O, O}, true},  {{I, I, O, O}, false}, {{I, O, O, O}, false},
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::array<UIOverlayBox::Slice, 8> UIOverlayBox::ComputeSlices(const float rect[4],
@@ -62,10 +66,10 @@ std::array<UIOverlayBox::Slice, 8> UIOverlayBox::ComputeSlices(const float rect[
         const int cy = cells[s][1];
         const UIFloatPoint box[4] = {
             {xs[cx], ys[cy]}, {xs[cx + 1], ys[cy]}, {xs[cx + 1], ys[cy + 1]}, {xs[cx], ys[cy + 1]}};
-        const int start = kRules[s].startsTopRight ? 1 : 0;
+        const int start = FILE_LOCAL::kRules[s].startsTopRight ? 1 : 0;
         for (int v = 0; v < 4; ++v) {
             slices[s].corners[v] = box[(start + v) % 4];
-            slices[s].outer[v] = kRules[s].colours[(start + v) % 4];
+            slices[s].outer[v] = FILE_LOCAL::kRules[s].colours[(start + v) % 4];
         }
     }
     return slices;

@@ -1,15 +1,19 @@
 #include "knclient/ui/overlay/UIOverlayFlashValue.h"
 
+#include "core/FileLocal.h"
+
 #include <cmath>
 
 #include "core/GameClock.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 uint32_t Now() {
     return GameClock::Instance()->now;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 template <typename T>
@@ -47,7 +51,7 @@ void UIOverlayFlashValue<T>::End() const {
 
 template <typename T>
 void UIOverlayFlashValue<T>::UpdateExpiry() const {
-    if (IsOver(Now())) {
+    if (IsOver(FILE_LOCAL::Now())) {
         End();
     }
 }
@@ -79,7 +83,7 @@ void UIOverlayFlashValue<T>::SetFlash(const Keyframe* keyframes, size_t count, i
     if (count == 0 || keyframes == nullptr) {
         return;
     }
-    const uint32_t now = Now();
+    const uint32_t now = FILE_LOCAL::Now();
     if (IsOver(now)) {
         End();
     }
@@ -118,7 +122,7 @@ void UIOverlayFlashValue<T>::SetFlash(const Keyframe* keyframes, size_t count, i
 
 template <typename T>
 void UIOverlayFlashValue<T>::SetLoops(int32_t loops) {
-    const uint32_t now = Now();
+    const uint32_t now = FILE_LOCAL::Now();
     if (mAnimation == nullptr || IsOver(now) || mAnimation->period == 0) {
         return;
     }
@@ -127,7 +131,7 @@ void UIOverlayFlashValue<T>::SetLoops(int32_t loops) {
 
 template <typename T>
 T UIOverlayFlashValue<T>::GetValue() const {
-    const uint32_t now = Now();
+    const uint32_t now = FILE_LOCAL::Now();
     if (IsOver(now)) {
         End();
     }

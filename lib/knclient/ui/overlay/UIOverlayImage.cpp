@@ -1,5 +1,7 @@
 #include "knclient/ui/overlay/UIOverlayImage.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,7 @@ const char UIOverlayImage::kClassId[] = "OHI_UIOverlayImage";
 const char UIOverlayMapTile::kClassId[] = "OHI_UIOverlayMapTile";
 
 namespace {
+namespace FILE_LOCAL {
 
 uint32_t Now() {
     return GameClock::Instance()->now;
@@ -30,16 +33,17 @@ void Bounds(const UIFloatPoint corners[4], float box[4]) {
     }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 UIOverlayImage::UIOverlayImage(UIOverlayObject* parent, bool enabled)
-    : UIOverlayRenderedObject(parent, enabled), mSpinTime(Now()) {}
+    : UIOverlayRenderedObject(parent, enabled), mSpinTime(FILE_LOCAL::Now()) {}
 
 UIOverlayImage::~UIOverlayImage() = default;
 
 void UIOverlayImage::SetRotation(float turns) {
     mRotation = turns;
-    mSpinTime = Now();
+    mSpinTime = FILE_LOCAL::Now();
 }
 
 void UIOverlayImage::AdvanceSpin(uint32_t now) {
@@ -51,7 +55,7 @@ void UIOverlayImage::AdvanceSpin(uint32_t now) {
 }
 
 void UIOverlayImage::SetSpin(float turnsPerSecond) {
-    const uint32_t now = Now();
+    const uint32_t now = FILE_LOCAL::Now();
     AdvanceSpin(now);
     mSpinTime = now;
     mSpinSpeed = turnsPerSecond;
@@ -86,7 +90,7 @@ void UIOverlayImage::FitToStyle() {
 }
 
 void UIOverlayImage::ApplyTransform(UIOverlayView& view) {
-    AdvanceSpin(Now());
+    AdvanceSpin(FILE_LOCAL::Now());
     const float s = GetScale();
     const UIFloatPoint p = view.WorldToLocal(mPosition.x, mPosition.y);
     UIOverlayTransform& t = view.transform;
@@ -187,7 +191,7 @@ void UIOverlayImage::Render(UICanvas& canvas, const UIOverlayView& view) {
     PrepareCanvas(canvas, view, corners);
     const uint32_t argb = overlayquads::CanvasArgb(canvas);
     const uint32_t colors[4] = {argb, argb, argb, argb};
-    DrawQuads(canvas, view, corners, colors, kFullTexture, true);
+    DrawQuads(canvas, view, corners, colors, FILE_LOCAL::kFullTexture, true);
 }
 
 bool UIOverlayImage::HitTestPoint(const UIOverlayView& view, UIFloatPoint point, float& distance) {
@@ -228,7 +232,7 @@ bool UIOverlayImage::HitTestRect(const UIOverlayView& view, const float rect[4])
         return false;
     }
     float box[4];
-    Bounds(c, box);
+    FILE_LOCAL::Bounds(c, box);
     const float x0 = std::min(rect[0], rect[2]), x1 = std::max(rect[0], rect[2]);
     const float y0 = std::min(rect[1], rect[3]), y1 = std::max(rect[1], rect[3]);
     return box[0] <= x1 && box[2] >= x0 && box[1] <= y1 && box[3] >= y0;

@@ -1,10 +1,13 @@
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 
 const char UIOverlayLinePoint::kClassId[] = "OHI_UIOverlayLinePoint";
 
 namespace {
+namespace FILE_LOCAL {
 
 UIOverlayLinePoint* AsVisiblePoint(UIOverlayObject* object) {
     return object != nullptr && object->IsVisible() && object->IsA(UIOverlayLinePoint::kClassId)
@@ -12,6 +15,7 @@ UIOverlayLinePoint* AsVisiblePoint(UIOverlayObject* object) {
                : nullptr;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 UIOverlayLinePoint::~UIOverlayLinePoint() {
@@ -20,7 +24,7 @@ UIOverlayLinePoint::~UIOverlayLinePoint() {
 
 UIOverlayLinePoint* UIOverlayLinePoint::EarlierVisible() const {
     for (UIOverlayObject* o = GetNextSibling(); o != nullptr; o = o->GetNextSibling()) {
-        if (UIOverlayLinePoint* p = AsVisiblePoint(o)) {
+        if (UIOverlayLinePoint* p = FILE_LOCAL::AsVisiblePoint(o)) {
             return p;
         }
     }
@@ -29,7 +33,7 @@ UIOverlayLinePoint* UIOverlayLinePoint::EarlierVisible() const {
 
 UIOverlayLinePoint* UIOverlayLinePoint::LaterVisible() const {
     for (UIOverlayObject* o = GetPrevSibling(); o != nullptr; o = o->GetPrevSibling()) {
-        if (UIOverlayLinePoint* p = AsVisiblePoint(o)) {
+        if (UIOverlayLinePoint* p = FILE_LOCAL::AsVisiblePoint(o)) {
             return p;
         }
     }
@@ -90,7 +94,7 @@ UIOverlayLinePoint* UIOverlayLinePoint::GetFirstLinePoint(const UIOverlayObject*
         return nullptr;
     }
     for (UIOverlayObject* o = parent->GetLastChild(); o != nullptr; o = o->GetPrevSibling()) {
-        if (UIOverlayLinePoint* p = AsVisiblePoint(o)) {
+        if (UIOverlayLinePoint* p = FILE_LOCAL::AsVisiblePoint(o)) {
             return p;
         }
     }

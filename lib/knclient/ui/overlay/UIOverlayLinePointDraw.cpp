@@ -1,13 +1,16 @@
 // Drawing of line points: each line is prepared by its first point, then
 // every point draws the segment that ends at it.
 #include <algorithm>
+
 #include <cmath>
+#include "core/FileLocal.h"
 
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayQuads.h"
 #include "ui/UICanvas.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kHalfRoot2 = 0.70710677f;
 
@@ -54,6 +57,7 @@ bool Intersect(UIFloatPoint a0, UIFloatPoint a1, UIFloatPoint b0, UIFloatPoint b
 
 constexpr UIFloatPoint kStrokeTexture[4] = {{1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}};
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void UIOverlayLinePoint::Render(UICanvas& canvas, const UIOverlayView& view) {
@@ -127,9 +131,9 @@ void UIOverlayLinePoint::BuildGeometry(const std::vector<UIOverlayLinePoint*>& l
         const float h = p.mHalfWidth;
         p.mDirIn = prev != nullptr ? prev->mDirOut : UIFloatPoint{0.0f, 1.0f};
         if (next != nullptr) {
-            const UIFloatPoint d = Sub(next->mScreen, s);
+            const UIFloatPoint d = FILE_LOCAL::Sub(next->mScreen, s);
             const float length = d.Length();
-            p.mDirOut = length > 0.0f ? Mul(d, 1.0f / length) : UIFloatPoint();
+            p.mDirOut = length > 0.0f ? FILE_LOCAL::Mul(d, 1.0f / length) : UIFloatPoint();
         } else {
             p.mDirOut = {0.0f, 1.0f};
         }
@@ -139,38 +143,41 @@ void UIOverlayLinePoint::BuildGeometry(const std::vector<UIOverlayLinePoint*>& l
         if (prev != nullptr && next == nullptr) {
             p.mDirOut = p.mDirIn;
         }
-        p.mNormalIn = Normal(p.mDirIn, h);
-        p.mNormalOut = Normal(p.mDirOut, h);
+        p.mNormalIn = FILE_LOCAL::Normal(p.mDirIn, h);
+        p.mNormalOut = FILE_LOCAL::Normal(p.mDirOut, h);
         if (p.mNormalIn == p.mNormalOut) {
             p.mJoinOffset = p.mNormalIn;
         } else {
-            const UIFloatPoint m = Mul(Add(p.mNormalIn, p.mNormalOut), 0.5f);
+            const UIFloatPoint m =
+                FILE_LOCAL::Mul(FILE_LOCAL::Add(p.mNormalIn, p.mNormalOut), 0.5f);
             const float length = m.Length();
             // A full reversal has no mean: a quarter turn of the normal.
-            p.mJoinOffset =
-                length > 0.0f ? Mul(m, h / length) : UIFloatPoint{-p.mNormalIn.y, p.mNormalIn.x};
+            p.mJoinOffset = length > 0.0f ? FILE_LOCAL::Mul(m, h / length)
+                                          : UIFloatPoint{-p.mNormalIn.y, p.mNormalIn.x};
         }
-        p.mStart = {Add(s, p.mNormalIn), Sub(s, p.mNormalIn)};
-        p.mJoin = {Add(s, p.mJoinOffset), Sub(s, p.mJoinOffset)};
-        p.mEnd = {Add(s, p.mNormalOut), Sub(s, p.mNormalOut)};
+        p.mStart = {FILE_LOCAL::Add(s, p.mNormalIn), FILE_LOCAL::Sub(s, p.mNormalIn)};
+        p.mJoin = {FILE_LOCAL::Add(s, p.mJoinOffset), FILE_LOCAL::Sub(s, p.mJoinOffset)};
+        p.mEnd = {FILE_LOCAL::Add(s, p.mNormalOut), FILE_LOCAL::Sub(s, p.mNormalOut)};
         p.mSide = 0;
         if (prev != nullptr && next != nullptr) {
-            const float bend = Dot(p.mNormalIn, p.mDirOut);
+            const float bend = FILE_LOCAL::Dot(p.mNormalIn, p.mDirOut);
             p.mSide = bend > 0.0f   ? 1
                       : bend < 0.0f ? 2
-                                    : (Dot(p.mDirIn, p.mDirOut) <= 0.0f ? 1 : 0);
+                                    : (FILE_LOCAL::Dot(p.mDirIn, p.mDirOut) <= 0.0f ? 1 : 0);
             // The next point's start edge, as its own build will make it.
-            const UIFloatPoint nextNormal = Normal(p.mDirOut, next->mHalfWidth);
+            const UIFloatPoint nextNormal = FILE_LOCAL::Normal(p.mDirOut, next->mHalfWidth);
             if (p.mSide == 1) {
                 UIFloatPoint crossing;
-                const bool crosses = Intersect(prev->mEnd.left, p.mStart.left, p.mEnd.left,
-                                               Add(next->mScreen, nextNormal), crossing);
+                const bool crosses =
+                    FILE_LOCAL::Intersect(prev->mEnd.left, p.mStart.left, p.mEnd.left,
+                                          FILE_LOCAL::Add(next->mScreen, nextNormal), crossing);
                 const UIFloatPoint at = crosses ? crossing : p.mJoin.left;
                 p.mStart.left = p.mJoin.left = p.mEnd.left = at;
             } else if (p.mSide == 2) {
                 UIFloatPoint crossing;
-                const bool crosses = Intersect(prev->mEnd.right, p.mStart.right, p.mEnd.right,
-                                               Sub(next->mScreen, nextNormal), crossing);
+                const bool crosses =
+                    FILE_LOCAL::Intersect(prev->mEnd.right, p.mStart.right, p.mEnd.right,
+                                          FILE_LOCAL::Sub(next->mScreen, nextNormal), crossing);
                 const UIFloatPoint at = crosses ? crossing : p.mJoin.right;
                 p.mStart.right = p.mJoin.right = p.mEnd.right = at;
             } else {
@@ -179,18 +186,29 @@ void UIOverlayLinePoint::BuildGeometry(const std::vector<UIOverlayLinePoint*>& l
             }
         }
         if (prev != nullptr && next == nullptr) {
-            const UIFloatPoint tip = Add(s, Mul(p.mDirIn, h));
+            const UIFloatPoint tip = FILE_LOCAL::Add(s, FILE_LOCAL::Mul(p.mDirIn, h));
             p.mEnd = {tip, tip};
-            p.mJoin = {Add(s, Mul(Add(Mul(p.mDirIn, h), p.mNormalIn), kHalfRoot2)),
-                       Add(s, Mul(Sub(Mul(p.mDirIn, h), p.mNormalIn), kHalfRoot2))};
+            p.mJoin = {
+                FILE_LOCAL::Add(
+                    s, FILE_LOCAL::Mul(FILE_LOCAL::Add(FILE_LOCAL::Mul(p.mDirIn, h), p.mNormalIn),
+                                       FILE_LOCAL::kHalfRoot2)),
+                FILE_LOCAL::Add(
+                    s, FILE_LOCAL::Mul(FILE_LOCAL::Sub(FILE_LOCAL::Mul(p.mDirIn, h), p.mNormalIn),
+                                       FILE_LOCAL::kHalfRoot2))};
         }
         if (prev == nullptr && next != nullptr) {
-            const UIFloatPoint tip = Sub(s, Mul(p.mDirOut, h));
+            const UIFloatPoint tip = FILE_LOCAL::Sub(s, FILE_LOCAL::Mul(p.mDirOut, h));
             p.mStart = {tip, tip};
-            p.mJoin = {Add(s, Mul(Add(Mul(p.mDirOut, -h), p.mNormalOut), kHalfRoot2)),
-                       Add(s, Mul(Sub(Mul(p.mDirOut, -h), p.mNormalOut), kHalfRoot2))};
+            p.mJoin = {
+                FILE_LOCAL::Add(s, FILE_LOCAL::Mul(FILE_LOCAL::Add(FILE_LOCAL::Mul(p.mDirOut, -h),
+                                                                   p.mNormalOut),
+                                                   FILE_LOCAL::kHalfRoot2)),
+                FILE_LOCAL::Add(s, FILE_LOCAL::Mul(FILE_LOCAL::Sub(FILE_LOCAL::Mul(p.mDirOut, -h),
+                                                                   p.mNormalOut),
+                                                   FILE_LOCAL::kHalfRoot2))};
         }
-        p.mStraightness = prev != nullptr && next != nullptr ? Dot(p.mDirIn, p.mDirOut) : -1.0f;
+        p.mStraightness =
+            prev != nullptr && next != nullptr ? FILE_LOCAL::Dot(p.mDirIn, p.mDirOut) : -1.0f;
     }
     // Folding: an edge point that would run backwards against the running
     // edge is pulled onto it, so tight bends draw no bow ties.
@@ -201,13 +219,13 @@ void UIOverlayLinePoint::BuildGeometry(const std::vector<UIOverlayLinePoint*>& l
     UIFloatPoint right = line.front()->mStart.right;
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         for (Edge* edge : {&line[i]->mStart, &line[i]->mJoin, &line[i]->mEnd}) {
-            const UIFloatPoint across = Sub(right, left);
-            if (Cross(across, Sub(edge->left, left)) < 0.0f) {
+            const UIFloatPoint across = FILE_LOCAL::Sub(right, left);
+            if (FILE_LOCAL::Cross(across, FILE_LOCAL::Sub(edge->left, left)) < 0.0f) {
                 edge->left = left;
             } else {
                 left = edge->left;
             }
-            if (Cross(across, Sub(edge->right, right)) < 0.0f) {
+            if (FILE_LOCAL::Cross(across, FILE_LOCAL::Sub(edge->right, right)) < 0.0f) {
                 edge->right = right;
             } else {
                 right = edge->right;
@@ -231,9 +249,9 @@ void UIOverlayLinePoint::DrawQuad(UICanvas& canvas, const UIOverlayView& view,
                                   const UIFloatPoint& offset) const {
     UIFloatPoint moved[4];
     for (int i = 0; i < 4; ++i) {
-        moved[i] = shadow ? Add(q[i], offset) : q[i];
+        moved[i] = shadow ? FILE_LOCAL::Add(q[i], offset) : q[i];
     }
-    overlayquads::DrawMaterialQuad(canvas, view, mMaterial, moved, c, kStrokeTexture);
+    overlayquads::DrawMaterialQuad(canvas, view, mMaterial, moved, c, FILE_LOCAL::kStrokeTexture);
     if (mOutline && !shadow) {
         DrawThinLine(canvas, moved[0], moved[3], mOutlineFill);
         DrawThinLine(canvas, moved[1], moved[2], mOutlineFill);
@@ -248,8 +266,8 @@ void UIOverlayLinePoint::DrawSegment(UICanvas& canvas, const UIOverlayView& view
     const float h = mHalfWidth;
     if (UIOverlayLinePoint* prev = mPrevDistinct) {
         if (prev->mHalfWidth <= 0.5f && h <= 0.5f) {
-            const UIFloatPoint a = shadow ? Add(prev->mScreen, offset) : prev->mScreen;
-            const UIFloatPoint b = shadow ? Add(mScreen, offset) : mScreen;
+            const UIFloatPoint a = shadow ? FILE_LOCAL::Add(prev->mScreen, offset) : prev->mScreen;
+            const UIFloatPoint b = shadow ? FILE_LOCAL::Add(mScreen, offset) : mScreen;
             DrawThinLine(canvas, a, b, mFill);
         } else {
             const UIFloatPoint q[4] = {prev->mEnd.left, prev->mEnd.right, mStart.right,
@@ -263,7 +281,7 @@ void UIOverlayLinePoint::DrawSegment(UICanvas& canvas, const UIOverlayView& view
         return;
     }
     const uint32_t c[4] = {mFill, mFill, mFill, mFill};
-    if (lineEnd || mStraightness < kHalfRoot2) {
+    if (lineEnd || mStraightness < FILE_LOCAL::kHalfRoot2) {
         const UIFloatPoint first[4] = {mStart.left, mStart.right, mJoin.right, mJoin.left};
         const UIFloatPoint second[4] = {mJoin.left, mJoin.right, mEnd.right, mEnd.left};
         DrawQuad(canvas, view, first, c, shadow, offset);

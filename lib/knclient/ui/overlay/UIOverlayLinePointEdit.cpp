@@ -1,11 +1,14 @@
 // Editing of the lines of one parent: simplification to a point budget and
 // erasing inside a circle (the eraser of the drawing tools).
 #include <algorithm>
+
 #include <cmath>
+#include "core/FileLocal.h"
 
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 struct Insertion {
     UIOverlayLinePoint* point;
@@ -47,6 +50,7 @@ float Straightness(UIFloatPoint prev, UIFloatPoint at, UIFloatPoint next) {
     return (in.x * out.x + in.y * out.y) / (lin * lout);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::vector<std::vector<UIOverlayLinePoint*>> UIOverlayLinePoint::CollectLines(
@@ -92,10 +96,11 @@ bool UIOverlayLinePoint::SimplifyLines(UIOverlayObject* parent, int32_t maximumP
     std::vector<UIOverlayLinePoint*> all;
     for (auto& line : CollectLines(parent)) {
         for (size_t i = 0; i < line.size(); ++i) {
-            line[i]->mStraightness = i == 0 || i + 1 == line.size()
-                                         ? -1.0f
-                                         : Straightness(line[i - 1]->mPosition, line[i]->mPosition,
-                                                        line[i + 1]->mPosition);
+            line[i]->mStraightness =
+                i == 0 || i + 1 == line.size()
+                    ? -1.0f
+                    : FILE_LOCAL::Straightness(line[i - 1]->mPosition, line[i]->mPosition,
+                                               line[i + 1]->mPosition);
             all.push_back(line[i]);
         }
     }
@@ -120,7 +125,7 @@ bool UIOverlayLinePoint::EraseInCircle(UIOverlayObject* parent, UIFloatPoint cen
     }
     bool changed = RemoveDuplicates(parent, pool);
     const float r2 = radius * radius;
-    std::vector<Insertion> insertions;
+    std::vector<FILE_LOCAL::Insertion> insertions;
     std::vector<UIOverlayLinePoint*> marked;
     for (auto& line : CollectLines(parent)) {
         for (size_t i = 0; i < line.size(); ++i) {
@@ -134,17 +139,18 @@ bool UIOverlayLinePoint::EraseInCircle(UIOverlayObject* parent, UIFloatPoint cen
             }
             UIFloatPoint at;
             // The part after the hole becomes a line of its own.
-            if (i > 0 && Entry(p->mPosition, line[i - 1]->mPosition, centre, radius, at)) {
+            if (i > 0 &&
+                FILE_LOCAL::Entry(p->mPosition, line[i - 1]->mPosition, centre, radius, at)) {
                 insertions.push_back({p, true, at});
             }
             // The line ends on the circle's edge.
             if (i + 1 < line.size() &&
-                Entry(p->mPosition, line[i + 1]->mPosition, centre, radius, at)) {
+                FILE_LOCAL::Entry(p->mPosition, line[i + 1]->mPosition, centre, radius, at)) {
                 insertions.push_back({p, false, at});
             }
         }
     }
-    for (const Insertion& insertion : insertions) {
+    for (const FILE_LOCAL::Insertion& insertion : insertions) {
         UIOverlayLinePoint* q = TakeFromPool(pool);
         q->CopySettingsFrom(*insertion.point);
         q->mPosition = insertion.at;

@@ -1,5 +1,7 @@
 #include "knclient/ui/overlay/UIOverlayMap.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +15,11 @@
 const char UIOverlayMap::kClassId[] = "OHI_UIOverlayMap";
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kTileUnits = 2048.0f;
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 UIOverlayMap::UIOverlayMap(UIOverlayObject* parent) : UIOverlayLayer(parent, true) {
@@ -165,10 +169,11 @@ void UIOverlayMap::BuildTiles(int32_t level, float factor) {
     int32_t columns = 1;
     int32_t rows = 1;
     if (level != 0) {
-        tileWidth = tileHeight = kTileUnits / factor;
+        tileWidth = tileHeight = FILE_LOCAL::kTileUnits / factor;
         // Halves round to even.
-        columns = static_cast<int32_t>(std::nearbyint(mTiledWidth * factor / kTileUnits));
-        rows = static_cast<int32_t>(std::nearbyint(mTiledHeight * factor / kTileUnits));
+        columns =
+            static_cast<int32_t>(std::nearbyint(mTiledWidth * factor / FILE_LOCAL::kTileUnits));
+        rows = static_cast<int32_t>(std::nearbyint(mTiledHeight * factor / FILE_LOCAL::kTileUnits));
     }
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c) {

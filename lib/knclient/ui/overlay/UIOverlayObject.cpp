@@ -1,5 +1,7 @@
 #include "knclient/ui/overlay/UIOverlayObject.h"
 
+#include "core/FileLocal.h"
+
 #include <cmath>
 
 #include "ui/UICanvas.h"
@@ -7,6 +9,7 @@
 const char UIOverlayObject::kClassId[] = "OHI_UIOverlayObject";
 
 namespace {
+namespace FILE_LOCAL {
 
 // Shared by every overlay tree: only the outermost call of a pick without
 // recursion looks at the children.
@@ -33,6 +36,7 @@ uint8_t RoundByte(float value) {
     return static_cast<uint8_t>(std::lround(value));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 UIOverlayObject::UIOverlayObject(UIOverlayObject* parent, bool enabled) {
@@ -279,7 +283,7 @@ bool UIOverlayObject::IsEnabledInTree(bool withAncestors) const {
 void UIOverlayObject::HighlightChildren(bool recursive, UIOverlayClassId id) {
     const bool enabledHere = IsEnabledInTree(true);
     for (UIOverlayObject* c = mFirstChild; c != nullptr; c = c->mNextSibling) {
-        if (Matches(*c, id) && c->IsEnabled() && enabledHere) {
+        if (FILE_LOCAL::Matches(*c, id) && c->IsEnabled() && enabledHere) {
             c->SetHighlighted(true);
         }
         if (recursive) {
@@ -290,7 +294,7 @@ void UIOverlayObject::HighlightChildren(bool recursive, UIOverlayClassId id) {
 
 void UIOverlayObject::UnhighlightChildren(bool recursive, UIOverlayClassId id) {
     for (UIOverlayObject* c = mFirstChild; c != nullptr; c = c->mNextSibling) {
-        if (Matches(*c, id)) {
+        if (FILE_LOCAL::Matches(*c, id)) {
             c->SetHighlighted(false);
         }
         if (recursive) {
@@ -344,13 +348,13 @@ void UIOverlayObject::ApplyColor(UICanvas& canvas) {
     for (int i = 0; i < 3; ++i) {
         *target[i] = (mFlags & kReplaceColor) != 0
                          ? rgb[i]
-                         : RoundByte(static_cast<float>(*target[i]) * static_cast<float>(rgb[i]) *
-                                     (1.0f / 255.0f));
+                         : FILE_LOCAL::RoundByte(static_cast<float>(*target[i]) *
+                                                 static_cast<float>(rgb[i]) * (1.0f / 255.0f));
     }
     state.opacity = (mFlags & kReplaceOpacity) != 0 ? a : state.opacity * a;
     state.color.a = state.opacity >= 1.0f   ? 255
                     : state.opacity <= 0.0f ? 0
-                                            : RoundByte(state.opacity * 255.0f);
+                                            : FILE_LOCAL::RoundByte(state.opacity * 255.0f);
 }
 
 void UIOverlayObject::Draw(UICanvas& canvas, const UIOverlayView& view) {
@@ -381,15 +385,15 @@ void UIOverlayObject::Draw(UICanvas& canvas, const UIOverlayView& view) {
 void UIOverlayObject::Pick(const UIOverlayView& view, UIFloatPoint point, bool enabledOnly,
                            bool recursive, UIOverlayClassId classId, UIOverlayObject*& best,
                            float& bestDistance) {
-    DepthGuard depth(sPickDepth);
-    if (IsVisible() && (!enabledOnly || IsEnabled()) && Matches(*this, classId)) {
+    FILE_LOCAL::DepthGuard depth(FILE_LOCAL::sPickDepth);
+    if (IsVisible() && (!enabledOnly || IsEnabled()) && FILE_LOCAL::Matches(*this, classId)) {
         float distance = 0.0f;
         if (HitTestPoint(view, point, distance) && (best == nullptr || distance < bestDistance)) {
             best = this;
             bestDistance = distance;
         }
     }
-    if (!recursive && sPickDepth > 1) {
+    if (!recursive && FILE_LOCAL::sPickDepth > 1) {
         return;
     }
     for (UIOverlayObject* c = mFirstChild; c != nullptr; c = c->mNextSibling) {
@@ -404,12 +408,12 @@ void UIOverlayObject::Pick(const UIOverlayView& view, UIFloatPoint point, bool e
 void UIOverlayObject::CollectHits(const UIOverlayView& view, const float rect[4],
                                   std::vector<UIOverlayObject*>& hits, bool enabledOnly,
                                   bool recursive, UIOverlayClassId classId) {
-    DepthGuard depth(sCollectDepth);
-    if (IsVisible() && (!enabledOnly || IsEnabled()) && Matches(*this, classId) &&
+    FILE_LOCAL::DepthGuard depth(FILE_LOCAL::sCollectDepth);
+    if (IsVisible() && (!enabledOnly || IsEnabled()) && FILE_LOCAL::Matches(*this, classId) &&
         HitTestRect(view, rect)) {
         hits.push_back(this);
     }
-    if (!recursive && sCollectDepth > 1) {
+    if (!recursive && FILE_LOCAL::sCollectDepth > 1) {
         return;
     }
     for (UIOverlayObject* c = mFirstChild; c != nullptr; c = c->mNextSibling) {

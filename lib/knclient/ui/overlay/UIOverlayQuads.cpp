@@ -1,5 +1,7 @@
 #include "knclient/ui/overlay/UIOverlayQuads.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,7 @@
 namespace overlayquads {
 
 namespace {
+namespace FILE_LOCAL {
 
 engine3d::MyThunk* Thunk() {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
@@ -77,6 +80,7 @@ void DrawFragment(UICanvas& canvas, UICanvas* texture, const UIRect& placed, con
     (void)canvas.DrawTexturedQuad(texture, positions, texCoords, argb);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 uint32_t CanvasArgb(const UICanvas& canvas) {
@@ -87,7 +91,7 @@ uint32_t CanvasArgb(const UICanvas& canvas) {
 }
 
 engine3d::E3DHandle LocateMaterial(StringRef name) {
-    engine3d::MyThunk* thunk = Thunk();
+    engine3d::MyThunk* thunk = FILE_LOCAL::Thunk();
     if (thunk == nullptr || name.IsNull()) {
         return engine3d::E3DHandle();
     }
@@ -95,7 +99,7 @@ engine3d::E3DHandle LocateMaterial(StringRef name) {
 }
 
 bool GetMaterialSize(engine3d::E3DHandle material, int32_t& width, int32_t& height) {
-    engine3d::MyThunk* thunk = Thunk();
+    engine3d::MyThunk* thunk = FILE_LOCAL::Thunk();
     int w = 0;
     int h = 0;
     if (thunk == nullptr || material.IsNull() ||
@@ -127,7 +131,7 @@ bool NeedsClipping(const UIOverlayView& view, const UIFloatPoint corners[4]) {
 void DrawMaterialQuad(UICanvas& canvas, const UIOverlayView& view, engine3d::E3DHandle material,
                       const UIFloatPoint corners[4], const uint32_t colors[4],
                       const UIFloatPoint texCoords[4]) {
-    engine3d::MyThunk* thunk = Thunk();
+    engine3d::MyThunk* thunk = FILE_LOCAL::Thunk();
     if (thunk == nullptr || material.IsNull() ||
         view.ClassifyQuad(corners) == UIOverlayView::kOutside) {
         return;
@@ -160,12 +164,13 @@ void DrawStyleQuad(UICanvas& canvas, const UIOverlayView& view, const UIImageSty
     }
     const UIRect frameRect = frame->GetSourceRect();
     if (frame->GetChildCount() == 0) {
-        DrawFragment(canvas, frame->GetTexture(), frameRect, frameRect, frameRect, corners, colors);
+        FILE_LOCAL::DrawFragment(canvas, frame->GetTexture(), frameRect, frameRect, frameRect,
+                                 corners, colors);
     } else {
         for (int32_t i = 0; i < frame->GetChildCount(); ++i) {
             if (UIImageFragment* fragment = frame->GetFragment(i)) {
-                DrawFragment(canvas, fragment->GetTexture(), fragment->GetPlacedRect(),
-                             fragment->GetSourceRect(), frameRect, corners, colors);
+                FILE_LOCAL::DrawFragment(canvas, fragment->GetTexture(), fragment->GetPlacedRect(),
+                                         fragment->GetSourceRect(), frameRect, corners, colors);
             }
         }
     }

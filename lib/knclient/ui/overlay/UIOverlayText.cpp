@@ -1,5 +1,7 @@
 #include "knclient/ui/overlay/UIOverlayText.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 const char UIOverlayText::kClassId[] = "OHI_UIOverlayText";
 
 namespace {
+namespace FILE_LOCAL {
 
 // The text style reads tags while drawing; a doubled backslash is drawn as
 // one, so an outside text can never switch colours or make links.
@@ -23,10 +26,11 @@ std::u16string Literal(const std::u16string& text) {
     return out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::u16string UIOverlayText::ShownText() const {
-    return mReadTags ? mText : Literal(mText);
+    return mReadTags ? mText : FILE_LOCAL::Literal(mText);
 }
 
 void UIOverlayText::LayoutText(const std::u16string& text, const UITextStyle* style,
