@@ -31,6 +31,12 @@ protected:
         layers.AddImage(MapImagePage::kBuildings, "warpgate", 40, 40);
         layers.AddImage(MapImagePage::kBuildings, "amp_station", 60, 50);
     }
+    // The map window lets the zone data drop its overlays before its
+    // trees go.
+    ~ClientBuildingOverlaysTest() override {
+        zones->DestroyMapOverlays();
+        MapLayerSource::Install(nullptr);
+    }
 
     maptest::StandInMapLayers layers;
 };

@@ -36,8 +36,7 @@ bool RecordingHost::GetOutfitHeldFacility(uint32_t& heldZone, uint32_t& guid) {
 }
 
 void RecordingHost::DisplayIncomingChat(const ChatMsg& message) {
-    ChatMsg copy = message;
-    incoming.emplace_back(message.mChatType, copy.GetWideText());
+    incoming.emplace_back(message.mChatType, const_cast<ChatMsg&>(message).GetWideText());
 }
 
 namespace {

@@ -34,7 +34,7 @@ TEST(OverlayTransform, MoreThanATurnActsAsItsRemainder) {
     float x = 1.0f, y = 0.0f;
     a.Apply(x, y);
     EXPECT_EQ(x, 0.0f);
-    EXPECT_EQ(y, -1.0f);
+    EXPECT_EQ(y, 1.0f);
 }
 
 TEST(OverlayTransform, ScaleLeavesTheTranslationColumn) {

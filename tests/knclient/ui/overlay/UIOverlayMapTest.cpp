@@ -96,6 +96,7 @@ TEST_F(UIOverlayMapTest, AMapWithoutRecordHasOneOverviewTileAndFourByFourFineTil
 
 TEST_F(UIOverlayMapTest, AMediumResolutionFactorOfTwoGivesEightByEightTilesOf1024) {
     objtest::TestObjectManager records;
+    records.Initialize();
     records.AddRecord("factor_map", {{"type", "map"}, {"mapMediumResScaleFactor", "2"}});
     UIOverlayMap map;
     map.SetMapName("factor_map");

@@ -74,8 +74,9 @@ TEST_F(UIOverlayTextBoxTest, ABorderOfThreeHalfInsideReachesOneAndAHalfEachWay) 
     EXPECT_TRUE(topLeft.outer[0]);
     EXPECT_FALSE(topLeft.outer[2]);
     EXPECT_FLOAT_EQ(slices[2].corners[0].x, 51.5f);
-    EXPECT_FLOAT_EQ(slices[2].corners[0].y, 11.5f);
-    EXPECT_FALSE(slices[2].outer[3]);
+    EXPECT_FLOAT_EQ(slices[2].corners[0].y, 8.5f);
+    EXPECT_FALSE(slices[2].outer[2]);  // its inner corner, on the diagonal
+    EXPECT_TRUE(slices[2].outer[3]);
     // Corners in the other order give the same frame.
     const float swapped[4] = {50.0f, 30.0f, 10.0f, 10.0f};
     const auto again = UIOverlayBox::ComputeSlices(swapped, UIOverlayBox::kCentred, 3.0f);

@@ -74,12 +74,17 @@ TEST_F(UIOverlayTreeTest, InsertModesAndAnchors) {
         order.push_back(o);
     }
     EXPECT_EQ(order, (std::vector<UIOverlayObject*>{a, d, c, b}));
-    // An anchor elsewhere is absent: kBefore goes to the back.
+    // An anchor elsewhere is absent: kBefore goes to the back, kAfter to
+    // the front; the child leaves its old parent.
     UIOverlayLayer other;
+    auto* elsewhere = new Probe(&other, "e", drawn);
     auto* stranger = new Probe(&other, "s", drawn);
-    root.InsertChild(stranger, UIOverlayObject::kBefore, a);
+    root.InsertChild(stranger, UIOverlayObject::kBefore, elsewhere);
     EXPECT_EQ(root.GetLastChild(), stranger);
-    EXPECT_EQ(other.GetChildCount(), 0);
+    EXPECT_EQ(other.GetChildCount(), 1);
+    auto* late = new Probe(nullptr, "l", drawn);
+    root.InsertChild(late, UIOverlayObject::kAfter, elsewhere);
+    EXPECT_EQ(root.GetFirstChild(), late);
 }
 
 TEST_F(UIOverlayTreeTest, ChangingEnabledClearsHighlightingBelow) {
