@@ -32,6 +32,7 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneTable.h"
 
 namespace {
 
@@ -112,6 +113,20 @@ bool KorvaneGame::SetUpZoneData() {
     // Zone data that another part installed (a tool, a test) stays.
     ZoneDataManager* installed = ZoneDataManager::Instance();
     if (installed != nullptr && ClientZoneDataManager::Instance() == nullptr) {
+        return true;
+    }
+    // Content without a record of any zone's map (the sample content, a
+    // tool's) has no zone data to load: the session goes on without it.
+    PropertiesManager* records =
+        mObjectManager != nullptr ? mObjectManager : PropertiesManager::Instance();
+    bool anyZoneMap = false;
+    for (int32_t zone : GetZoneNumberList()) {
+        anyZoneMap = anyZoneMap || (records != nullptr && !IsOrbitalStationZone(zone) &&
+                                    GetZoneMapDataId(zone) != 0 &&
+                                    records->FindMapProperties(InternName(GetZoneMapName(zone))));
+    }
+    if (!anyZoneMap) {
+        klog::Info("KorvaneGame", "SetUpZoneData", "No zone maps in the content: no zone data");
         return true;
     }
     // The world session's links hold the zone data that goes now.

@@ -24,8 +24,15 @@ public:
 
 class ClientZoneDataSetUpTest : public GameFixture {};
 
-TEST_F(ClientZoneDataSetUpTest, TheSessionTriesOnceAndAFailedLoadIsFatalInTheLog) {
-    // The fixture's object manager holds no map records: the load fails.
+TEST_F(ClientZoneDataSetUpTest, WithoutZoneMapsTheSessionGoesOnAndAFailedLoadIsFatal) {
+    // The fixture's records hold no zone's map: no zone data, no failure.
+    EXPECT_EQ(logs.log->CountContaining("No zone maps in the content"), 1);
+    EXPECT_EQ(ClientZoneDataManager::Instance(), nullptr);
+    EXPECT_TRUE(game->Initialize());
+    // With a zone's map record but not its contents the load fails once.
+    objects.Initialize();
+    objects.AddRecord("map01", {{"type", "map"}});
+    EXPECT_FALSE(game->Initialize());
     EXPECT_EQ(
         logs.log->CountContaining("FATAL ERROR: Unable to initialize client zone data manager."),
         1);
@@ -38,8 +45,6 @@ TEST_F(ClientZoneDataSetUpTest, TheSessionTriesOnceAndAFailedLoadIsFatalInTheLog
     }
     EXPECT_TRUE(atErrorLevel);
     EXPECT_EQ(ClientZoneDataManager::Instance(), nullptr);
-    EXPECT_FALSE(game->Initialize());
-    EXPECT_EQ(logs.log->CountContaining("Unable to initialize client zone data manager."), 2);
 }
 
 TEST_F(ClientZoneDataSetUpTest, TheWorldSessionsZoneMessagesReachTheClientZoneData) {
