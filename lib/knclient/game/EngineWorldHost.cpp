@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "core/StringRef.h"
+#include "core/Utf8.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/map/ClientBuildingInfo.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/ui/TransientObject.h"
@@ -18,6 +21,7 @@
 #include "knclient/world/WaterMap.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knclient/world/map/MapManager.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneWarpgateLink.h"
 
@@ -103,6 +107,58 @@ bool EngineWorldHost::FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32
     otherZone = static_cast<int32_t>(
         link->firstZone == static_cast<uint32_t>(zone) ? link->secondZone : link->firstZone);
     return true;
+}
+
+std::string EngineWorldHost::GetBuildingName(int32_t zone, GameObject& object) {
+    const ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    if (zones == nullptr || zone <= 0) {
+        return std::string();
+    }
+    const auto number = static_cast<uint32_t>(zone);
+    if (const ClientBuildingInfo* own = zones->FindClientBuilding(number, object.GetMapId())) {
+        return WideToUtf8(own->GetDisplayName());
+    }
+    const OwningVector<ZoneBuildingInfo>* buildings = zones->GetZoneBuildings(number);
+    if (buildings == nullptr) {
+        return std::string();
+    }
+    const Vector3d& p = object.GetPosition();
+    for (const ZoneBuildingInfo* building : *buildings) {
+        const auto* client = dynamic_cast<const ClientBuildingInfo*>(building);
+        if (client != nullptr && client->ContainsPoint(p.x, p.y)) {
+            return WideToUtf8(client->GetDisplayName());
+        }
+    }
+    return std::string();
+}
+
+std::vector<GameWorldHost::OutfitDomain> EngineWorldHost::GetOutfitDomains(int32_t zone) {
+    std::vector<OutfitDomain> domains;
+    const ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    const OwningVector<ZoneBuildingInfo>* buildings =
+        zones != nullptr && zone > 0 ? zones->GetZoneBuildings(static_cast<uint32_t>(zone))
+                                     : nullptr;
+    if (buildings == nullptr) {
+        return domains;
+    }
+    // Outfits claim facilities: each one is a domain of its sphere.
+    for (const ZoneBuildingInfo* building : *buildings) {
+        const auto* client = dynamic_cast<const ClientBuildingInfo*>(building);
+        if (client == nullptr || !client->IsFacility()) {
+            continue;
+        }
+        OutfitDomain domain;
+        domain.zone = client->GetZone();
+        domain.guid = client->GetGuid();
+        domain.x = client->GetPosition()[0];
+        domain.y = client->GetPosition()[1];
+        domain.radius = client->GetSoiRadius();
+        domain.name = WideToUtf8(client->GetDisplayName());
+        domain.ownerOutfit = static_cast<uint32_t>(client->GetClaimId());
+        domain.empire = client->GetEmpire();
+        domains.push_back(std::move(domain));
+    }
+    return domains;
 }
 
 bool EngineWorldHost::IsZoneActive(int32_t zone) {

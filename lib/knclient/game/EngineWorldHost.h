@@ -66,6 +66,11 @@ public:
     bool QueueEffect(const std::string& name, const Vector3d& position,
                      const std::array<int32_t, 3>& angles, int32_t mode) override;
     bool FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32_t& otherZone) override;
+    // From the client zone data: the display name (UTF-8) of the building the
+    // object is, else of the first building whose sphere of influence holds
+    // it; the zone's facilities as outfit domains.
+    std::string GetBuildingName(int32_t zone, GameObject& object) override;
+    std::vector<OutfitDomain> GetOutfitDomains(int32_t zone) override;
     bool IsZoneActive(int32_t zone) override;
     // The avatar's indoors flag is the weather's sheltered flag; leaving
     // the world stops the weather.

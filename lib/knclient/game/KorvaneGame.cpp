@@ -17,18 +17,22 @@
 #include "knclient/game/ObjectKind.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
+#include "knclient/game/SessionZoneDataHost.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/game/SyncRecord.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/TacticsLayer.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneTable.h"
 
 namespace {
 
@@ -85,6 +89,11 @@ bool KorvaneGame::Initialize() {
         ready = InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
     }
     mGameState = std::make_unique<ClientGameStateManager>();
+    // The client zone data loads over the object manager's records; while
+    // the program has made none yet, CreateObjectManager sets it up.
+    if (mObjectManager != nullptr || PropertiesManager::Instance() != nullptr) {
+        ready = SetUpZoneData() && ready;
+    }
     CreateSquadManagers();
     // One outfit-domain check is pending at a time, however often this runs.
     if (!mOutfitDomainPending) {
@@ -98,6 +107,34 @@ bool KorvaneGame::Initialize() {
         mWorld->SetPhysicsSession(this);
     }
     return mGameState->Set(mObjectManager) && ready;
+}
+
+bool KorvaneGame::SetUpZoneData() {
+    // Zone data that another part installed (a tool, a test) stays.
+    ZoneDataManager* installed = ZoneDataManager::Instance();
+    if (installed != nullptr && ClientZoneDataManager::Instance() == nullptr) {
+        return true;
+    }
+    // Content without a record of any zone's map (the sample content, a
+    // tool's) has no zone data to load: the session goes on without it.
+    PropertiesManager* records =
+        mObjectManager != nullptr ? mObjectManager : PropertiesManager::Instance();
+    bool anyZoneMap = false;
+    for (int32_t zone : GetZoneNumberList()) {
+        anyZoneMap = anyZoneMap || (records != nullptr && !IsOrbitalStationZone(zone) &&
+                                    GetZoneMapDataId(zone) != 0 &&
+                                    records->FindMapProperties(InternName(GetZoneMapName(zone))));
+    }
+    if (!anyZoneMap) {
+        klog::Info("KorvaneGame", "SetUpZoneData", "No zone maps in the content: no zone data");
+        return true;
+    }
+    // The world session's links hold the zone data that goes now.
+    mRegistryLinks.reset();
+    if (mZoneDataHost == nullptr) {
+        mZoneDataHost = std::make_unique<SessionZoneDataHost>(*this);
+    }
+    return ClientZoneDataManager::CreateSingleton(mZoneDataHost.get());
 }
 
 bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<SessionManager> manager) {
@@ -174,6 +211,7 @@ KorvaneGame::~KorvaneGame() {
     SetObjectManager(nullptr);
     mOwnedObjects.reset();
     mRegistryLinks.reset();
+    ClientZoneDataManager::DestroySingleton();
     if (sInstance == this) {
         sInstance = nullptr;
         sCurrent = nullptr;
@@ -240,6 +278,10 @@ bool KorvaneGame::CreateObjectManager() {
     mForceFields = std::make_unique<ClientForceFieldManager>(*mOwnedObjects, this);
     mForceFields->Activate();
     SetObjectManager(mOwnedObjects.get());
+    // The zone data's own result is Initialize's, not the object manager's.
+    if (ZoneDataManager::Instance() == nullptr) {
+        (void)SetUpZoneData();
+    }
     return ready;
 }
 

@@ -63,6 +63,7 @@ class SoundSystem;
 class VehicleSoundManager;
 class LocalGuidFactory;
 class SessionRegistryLinks;
+class SessionZoneDataHost;
 class SyncMessage;
 class TriggerSoundMessage;
 struct SyncRecord;
@@ -1303,6 +1304,8 @@ private:
     GameObjectManager* mObjectManager = nullptr;
     std::unique_ptr<LoadMapRequest> mLoadMapRequest;
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
+    // What the client zone data asks of this session (made with it).
+    std::unique_ptr<SessionZoneDataHost> mZoneDataHost;
     std::unique_ptr<SyncRecord> mSyncRecord;
     std::unique_ptr<TimedEventManager> mTimedEvents;
     std::unique_ptr<ClientGameStateManager> mGameState;
@@ -1504,6 +1507,9 @@ private:
     // --- owned session managers: name display, splash damage, squad handler,
     //     outfits and battle plans -------------------------------------------
 public:
+    // The client zone data over the session's property records; false
+    // (logged) when it cannot load.  Replaces an earlier one.
+    bool SetUpZoneData();
     // Replaces the manager of the kind (null: the do-nothing one) and starts
     // it; false when its start failed (it stays installed).
     bool InstallManager(SessionManagerKind kind, std::unique_ptr<SessionManager> manager);

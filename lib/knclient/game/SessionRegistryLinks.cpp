@@ -60,7 +60,11 @@ bool ZoneDataBuildingLinks::HasEmpireBenefit(int32_t empire, int32_t benefit) co
 }
 
 SessionRegistryLinks::SessionRegistryLinks(ZoneDataManager& zones)
-    : mBuildings(zones), mZoneMessages(std::make_unique<ZoneDataMessageApplier>(zones)) {
+    : mBuildings(zones),
+      // The client's zone data adds its chat lines, link colours and map
+      // refreshes to the stored values.
+      mZoneMessages(std::make_unique<ZoneDataMessageApplier>(
+          zones, dynamic_cast<ZoneDataFollowUps*>(&zones))) {
     EventManager::Instance()->Build();
     InstallAvatarRegistryLinks();
     SquadLookup::Install(&mSquads);

@@ -17,8 +17,35 @@ bool ZoneDataMessageApplier::AcceptZone(uint32_t zone, const char* message) cons
     return false;
 }
 
+void ZoneDataMessageApplier::HandleMessage(const HotSpotUpdateMessage& m) {
+    if (!IsZoneNumberInTable(static_cast<int32_t>(m.GetZoneId()))) {
+        klog::Error("ZoneDataMessageApplier", "HotSpotUpdate", "Dropped a message for zone %u",
+                    m.GetZoneId());
+        return;
+    }
+    // Zones without hot spots (orbital stations, no map data) are no fault.
+    if (followUps_ != nullptr) {
+        followUps_->ApplyHotSpots(m);
+    }
+}
+
+void ZoneDataMessageApplier::HandleMessage(const DensityLevelUpdateMessage& m) {
+    if (!AcceptZone(m.mZoneId, "DensityLevelUpdate")) {
+        return;
+    }
+    ZoneBuildingInfo* info = zones_.FindBuildingInfo(m.mZoneId, m.mBuildingGuid);
+    if (info == nullptr) {
+        klog::Error("ZoneDataMessageApplier", "DensityLevelUpdate", "No building %u in zone %u",
+                    m.mBuildingGuid, m.mZoneId);
+        return;
+    }
+    for (uint32_t i = 0; i < DensityLevelUpdateMessage::kLevelCount; ++i) {
+        info->SetEmpireValueA(i, static_cast<int32_t>(m.mDensityLevel[i]));
+        info->SetEmpireValueB(i, static_cast<int32_t>(m.mEnemyDensityLevel[i]));
+    }
+}
+
 void ZoneDataMessageApplier::HandleMessage(const BuildingInfoUpdateMessage& m, bool currentZone) {
-    (void)currentZone;
     if (!AcceptZone(m.mZoneId, "BuildingInfoUpdate")) {
         return;
     }
@@ -28,6 +55,9 @@ void ZoneDataMessageApplier::HandleMessage(const BuildingInfoUpdateMessage& m, b
                     m.mBuildingGuid, m.mZoneId);
         return;
     }
+    const int32_t oldEmpire = info->GetEmpire();
+    const int32_t oldHackEmpire = info->GetHackEmpire();
+    const bool oldHacked = info->IsHacked();
     info->SetLevel(static_cast<int32_t>(m.mResourceLevel));
     info->SetHacked(m.mIsHacked != 0);
     info->SetHackEmpire(static_cast<int32_t>(m.mHackingEmpire));
@@ -61,11 +91,31 @@ void ZoneDataMessageApplier::HandleMessage(const BuildingInfoUpdateMessage& m, b
                     static_cast<int32_t>(m.mInfectionEmpire));
     info->SetServerFlagB(m.mStatusFlagC != 0);
     info->SetServerFlagC(m.mStatusFlagD != 0);
+    if (followUps_ != nullptr) {
+        BuildingUpdateNotes notes;
+        notes.linkStateChanged = info->GetEmpire() != oldEmpire ||
+                                 info->GetHackEmpire() != oldHackEmpire ||
+                                 info->IsHacked() != oldHacked;
+        notes.currentZone = currentZone;
+        notes.spawnTubesAvailable = m.mStatusFlagA != 0;
+        notes.domeBit = m.mStatusFlagB != 0;
+        followUps_->OnBuildingUpdated(*info, notes);
+    }
 }
 
 void ZoneDataMessageApplier::HandleMessage(const ContinentalLockUpdateMessage& m) {
-    if (AcceptZone(m.GetZoneId(), "ContinentalLockUpdate")) {
-        zones_.FindZone(m.GetZoneId())->holdingEmpire = static_cast<int32_t>(m.GetEmpire());
+    if (!AcceptZone(m.GetZoneId(), "ContinentalLockUpdate")) {
+        return;
+    }
+    ZoneDataRecord* record = zones_.FindZone(m.GetZoneId());
+    const auto empire = static_cast<int32_t>(m.GetEmpire());
+    // A repeated lock is no news.
+    if (record->holdingEmpire == empire) {
+        return;
+    }
+    record->holdingEmpire = empire;
+    if (followUps_ != nullptr) {
+        followUps_->OnContinentLockChanged(m.GetZoneId(), empire);
     }
 }
 
@@ -79,6 +129,9 @@ void ZoneDataMessageApplier::HandleMessage(const ZonePopulationUpdateMessage& m)
         record->empirePopulationLimits[i] = static_cast<int32_t>(m.mEmpireLimit[i]);
         record->empirePopulations[i] = static_cast<int32_t>(m.mEmpirePopulation[i]);
     }
+    if (followUps_ != nullptr) {
+        followUps_->OnZonePopulation(m.mZoneId);
+    }
 }
 
 void ZoneDataMessageApplier::HandleMessage(const CaptureFlagUpdateMessage& m) {
@@ -90,7 +143,13 @@ void ZoneDataMessageApplier::HandleMessage(const CaptureFlagUpdateMessage& m) {
         const ZoneCaptureFlagInfo info(m.GetZoneId(), static_cast<int32_t>(flag.mEmpire),
                                        flag.mBuilding1, flag.mBuilding2, flag.mX, flag.mY,
                                        flag.mTime, flag.mFlag != 0);
-        zones_.AddCaptureFlagInformation(m.GetZoneId(), info);
+        if (!zones_.AddCaptureFlagInformation(m.GetZoneId(), info)) {
+            klog::Error("ZoneDataMessageApplier", "HandleMessage",
+                        "Unable to add capture flag info to zone %u", m.GetZoneId());
+        }
+    }
+    if (followUps_ != nullptr) {
+        followUps_->OnCaptureFlags(m.GetZoneId());
     }
 }
 
@@ -103,13 +162,19 @@ void ZoneDataMessageApplier::HandleMessage(const ZureModuleUpdateMessage& m) {
         const ZoneZureModuleInfo info(m.GetZoneId(), module.mType,
                                       static_cast<int32_t>(module.mEmpire), module.mId,
                                       module.mFlag1 != 0, module.mFlag2 != 0, module.mX, module.mY);
-        zones_.AddZureModuleInformation(m.GetZoneId(), info);
+        if (!zones_.AddZureModuleInformation(m.GetZoneId(), info)) {
+            klog::Error("ZoneDataMessageApplier", "HandleMessage",
+                        "Unable to add Zure module info to zone %u", m.GetZoneId());
+        }
     }
 }
 
 void ZoneDataMessageApplier::HandleMessage(const ZoneInfoMessage& m) {
     if (AcceptZone(m.GetZoneId(), "ZoneInfo")) {
         zones_.SetZoneActive(m.GetZoneId(), m.IsActive(), m.GetTimeLeft());
+        if (followUps_ != nullptr) {
+            followUps_->OnZoneStateChanged(m.GetZoneId());
+        }
     }
 }
 
@@ -126,6 +191,9 @@ void ZoneDataMessageApplier::HandleMessage(const WarpgateLinkOverrideMessage& m)
             zones_.OverrideWarpgateLink(link.mZone1, link.mBuilding1, link.mZone2, link.mBuilding2);
         }
     }
+    if (followUps_ != nullptr) {
+        followUps_->OnWarpgateLinksOverridden();
+    }
 }
 
 void ZoneDataMessageApplier::HandleMessage(const BroadcastWarpgateUpdateMessage& m) {
@@ -136,6 +204,9 @@ void ZoneDataMessageApplier::HandleMessage(const BroadcastWarpgateUpdateMessage&
         for (int32_t empire = 0; empire < 3; ++empire) {
             info->SetBroadcast(empire, m.mBroadcast[empire] != 0);
         }
+        if (followUps_ != nullptr) {
+            followUps_->OnBroadcastWarpgate(*info);
+        }
     }
 }
 
@@ -143,11 +214,17 @@ void ZoneDataMessageApplier::HandleMessage(const ZoneLockInfoMessage& m) {
     if (AcceptZone(m.GetZoneId(), "ZoneLockInfo")) {
         zones_.SetZoneLocked(m.GetZoneId(), m.IsLocked());
         zones_.SetZoneLockedWhileUnheld(m.GetZoneId(), m.IsConditionalLock());
+        if (followUps_ != nullptr) {
+            followUps_->OnZoneStateChanged(m.GetZoneId());
+        }
     }
 }
 
 void ZoneDataMessageApplier::HandleMessage(const ZoneForcedCavernConnectionsMessage& m) {
     if (AcceptZone(m.GetZoneId(), "ZoneForcedCavernConnections")) {
         zones_.SetForcedCavernConnections(m.GetZoneId(), static_cast<int32_t>(m.GetConnections()));
+        if (followUps_ != nullptr) {
+            followUps_->OnZoneStateChanged(m.GetZoneId());
+        }
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "knclient/ui/UIOverlayMap.h"
+#include "knclient/ui/overlay/UIOverlayMap.h"
 
 UIOverheadMap::~UIOverheadMap() = default;
 

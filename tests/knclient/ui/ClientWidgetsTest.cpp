@@ -11,7 +11,7 @@
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
-#include "knclient/ui/UIOverlayMap.h"
+#include "knclient/ui/overlay/UIOverlayMap.h"
 #include "ui/UIManager.h"
 #include "ui/support/RasterCanvas.h"
 

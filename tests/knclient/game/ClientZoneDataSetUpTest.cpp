@@ -1,0 +1,68 @@
+// The session's set-up of the client zone data and the world session's
+// zone messages reaching it.
+#include <gtest/gtest.h>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/SessionRegistryLinks.h"
+#include "knclient/game/SessionZoneDataHost.h"
+#include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ZoneInfoMessage.h"
+#include "knclient/session/ZoneDataMessageApplier.h"
+
+namespace {
+
+using gametest::GameFixture;
+
+class ChatHud : public gametest::RecordingHud {
+public:
+    void DisplayIncomingChat(const ChatMsg& message) override {
+        chatTypes.push_back(message.mChatType);
+    }
+    std::vector<uint32_t> chatTypes;
+};
+
+class ClientZoneDataSetUpTest : public GameFixture {};
+
+TEST_F(ClientZoneDataSetUpTest, WithoutZoneMapsTheSessionGoesOnAndAFailedLoadIsFatal) {
+    // The fixture's records hold no zone's map: no zone data, no failure.
+    EXPECT_EQ(logs.log->CountContaining("No zone maps in the content"), 1);
+    EXPECT_EQ(ClientZoneDataManager::Instance(), nullptr);
+    EXPECT_TRUE(game->Initialize());
+    // With a zone's map record but not its contents the load fails once.
+    objects.Initialize();
+    objects.AddRecord("map01", {{"type", "map"}});
+    EXPECT_FALSE(game->Initialize());
+    EXPECT_EQ(
+        logs.log->CountContaining("FATAL ERROR: Unable to initialize client zone data manager."),
+        1);
+    bool atErrorLevel = false;
+    for (const auto& line : logs.log->lines) {
+        if (line.text == "FATAL ERROR: Unable to initialize client zone data manager.") {
+            atErrorLevel = line.level == 20000 && line.category == "ClientZoneDataManager" &&
+                           line.source == "CreateSingleton";
+        }
+    }
+    EXPECT_TRUE(atErrorLevel);
+    EXPECT_EQ(ClientZoneDataManager::Instance(), nullptr);
+}
+
+TEST_F(ClientZoneDataSetUpTest, TheWorldSessionsZoneMessagesReachTheClientZoneData) {
+    ChatHud chat;
+    game->SetHud(&chat);
+    SessionZoneDataHost host(*game);
+    ClientZoneDataManager zones(&host);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    ASSERT_EQ(ClientZoneDataManager::Instance(), &zones);
+    game->StartWorldSession();
+    ASSERT_NE(game->GetRegistryLinks(), nullptr);
+    ZoneDataMessageApplier& messages = game->GetRegistryLinks()->GetZoneMessages();
+    messages.HandleMessage(ContinentalLockUpdateMessage(1, 2));
+    messages.HandleMessage(ContinentalLockUpdateMessage(1, 2));
+    EXPECT_EQ(chat.chatTypes, std::vector<uint32_t>{227});
+    EXPECT_EQ(zones.GetContinentLockEmpire(1), 2);
+    game->SetHud(&hud);
+    game.reset();  // the links go with the session, before the zone data
+}
+
+}  // namespace
