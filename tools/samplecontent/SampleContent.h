@@ -25,6 +25,9 @@ inline constexpr const char* kBeaconType = "sample_beacon";
 // mesh of the same name with a material of the same name.
 inline constexpr const char* kMineType = "sample_mine";
 inline constexpr const char* kAmmoType = "sample_ammo";
+// A door standing beside them: it opens for a player who walks up to it
+// (the server decides) and is drawn as a slab of its own mesh.
+inline constexpr const char* kDoorType = "sample_door";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
