@@ -20,6 +20,12 @@
 
 namespace engine3d::aliases {
 
+// Engine3d: the decals of either name within the sphere fade by the rate.
+inline bool FadeDecalsInSphere(Engine3d& engine, StringRef nameA, StringRef nameB,
+                               const Vector3d& centre, float radius, float rate) {
+    return engine.PlaceDecalOnSurface(nameA, nameB, centre, radius, rate);
+}
+
 // RenderCore
 inline uint8_t RunFrame(RenderCore& core) {
     return core.BeginFrame();

@@ -53,7 +53,7 @@ std::vector<uint8_t> BuildMaterials() {
     // normals: lit by the world's lights they would show only the ambient
     // grey, so these materials draw unlit.
     for (const char* material :
-         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType}) {
+         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }
@@ -563,6 +563,7 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         // The objects' colours are their vertices': white textures.
         {kMineType, FlatTexture(0xFFFFFFFFu)},
         {kAmmoType, FlatTexture(0xFFFFFFFFu)},
+        {kDoorType, FlatTexture(0xFFFFFFFFu)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =

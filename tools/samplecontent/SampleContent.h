@@ -28,6 +28,9 @@ inline constexpr const char* kAmmoType = "sample_ammo";
 // Another player's soldier standing beside them (no model of its own yet):
 // the program builds its client avatar and updates it every frame.
 inline constexpr const char* kSoldierType = "sample_soldier";
+// A door standing beside them: it opens for a player who walks up to it
+// (the server decides) and is drawn as a slab of its own mesh.
+inline constexpr const char* kDoorType = "sample_door";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

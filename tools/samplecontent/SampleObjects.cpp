@@ -1,6 +1,6 @@
 // The sample map's placed objects beside the beacon: a high-explosive mine
-// that fades out towards its render range and an ammunition box, each a
-// small mesh of its own, and the "barrier" type the client makes its
+// that fades out towards its render range, an ammunition box and a door,
+// each a mesh of its own, and the "barrier" type the client makes its
 // barriers of.
 #include <array>
 #include <cmath>
@@ -41,6 +41,31 @@ MeshFileSection Prism(const char* material, int sides, float r, float h, uint32_
         }
     }
     section.bounds = {-r, -r, 0.0f, r, r, h};
+    return section;
+}
+
+// A closed box of width w (x), depth d (y) and height h standing on its
+// origin, one colour, both windings.
+MeshFileSection Slab(const char* material, float w, float d, float h, uint32_t argb) {
+    MeshFileSection section;
+    section.material = material;
+    section.vertexFormat = 1;
+    const float x = w / 2, y = d / 2;
+    const float corners[8][3] = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0},
+                                 {-x, -y, h}, {x, -y, h}, {x, y, h}, {-x, y, h}};
+    for (const auto& c : corners) {
+        AppendLitVertex(section.vertices, c[0], c[1], c[2], argb, 0, c[2] > 0 ? 1.0f : 0.0f);
+    }
+    section.vertexCount = 8;
+    static constexpr uint16_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                              {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& f : kFaces) {
+        for (uint16_t index :
+             {f[0], f[1], f[2], f[0], f[2], f[3], f[0], f[2], f[1], f[0], f[3], f[2]}) {
+            section.indices.push_back(index);
+        }
+    }
+    section.bounds = {-x, -y, 0.0f, x, y, h};
     return section;
 }
 
@@ -87,6 +112,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"effect_detonate", "he_mine_explode"},
                {"soundkey_deployed", "mine_deploy.wav 0.7 20"}});
     AddRecord(compiler, kAmmoType, {{"type", "ammunition"}, {"meshsequence", kAmmoType}});
+    AddRecord(compiler, kDoorType,
+              {{"type", "door"},
+               {"meshsequence", kDoorType},
+               {"player_open_door_radius", "4"},
+               {"player_open_door_height", "3"}});
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
@@ -100,6 +130,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu))},
         {std::string(kAmmoType) + ".msh",
          ObjectMesh(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu))},
+        {std::string(kDoorType) + ".msh",
+         ObjectMesh(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au))},
     };
 }
 
@@ -111,7 +143,10 @@ void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer) {
 }
 
 std::vector<ObjectPlace> ObjectPlaces() {
-    return {{kMineType, 6.0f, 2.0f}, {kAmmoType, 4.0f, -3.0f}, {kSoldierType, 2.0f, 5.0f}};
+    return {{kMineType, 6.0f, 2.0f},
+            {kAmmoType, 4.0f, -3.0f},
+            {kSoldierType, 2.0f, 5.0f},
+            {kDoorType, 9.0f, -1.0f}};
 }
 
 }  // namespace samplecontent

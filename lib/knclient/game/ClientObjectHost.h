@@ -303,6 +303,23 @@ public:
         (void)tube, (void)radius, (void)zMin, (void)zMax, (void)facing;
         return false;
     }
+    // A bit of the client avatar's control word (35: it may place nothing).
+    virtual bool TestAvatarControlBit(GameObject& avatar, uint32_t bit) {
+        (void)avatar, (void)bit;
+        return false;
+    }
+    // The avatar's pending action (an index; kNoPendingAction for none),
+    // which keeps it off teleport pads.
+    static constexpr int32_t kNoPendingAction = -1;
+    virtual int32_t GetPendingActionIndex(GameObject& avatar) {
+        (void)avatar;
+        return kNoPendingAction;
+    }
+    // The aircraft's client reports itself unavailable (no rearming).
+    virtual bool IsAircraftUnavailable(GameObject& aircraft) {
+        (void)aircraft;
+        return false;
+    }
     // Whether the object stands outdoors.
     virtual bool IsOutside(GameObject& object) {
         (void)object;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameWorldHost.h"
@@ -19,10 +20,15 @@
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneDataManager.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -33,6 +39,16 @@ constexpr uint32_t kUnusableHit = (1u << 12) | (1u << 3);
 constexpr float kSpawnTubeRange = 10.0f;
 constexpr float kNeighbourRange = 10.0f;
 constexpr int32_t kTubeBlockAngle = 2049;  // 45 degrees
+// The codes the processor follows: the manager's player change, an object
+// going away, the avatar's held object and the item's fire mode.
+constexpr uint32_t kCodePlayerChanged = Game_PlayerAvatarChanged;
+constexpr uint32_t kCodeGoing = GameObject_Deleting;
+constexpr uint32_t kCodeHeldChanged = Avatar_HeldObjectChanged;
+constexpr uint32_t kCodeFireMode = Weapon_FireModeChanged;
+constexpr const char* kTelepadType = "router_telepad_deployable";
+// Empire 3 owns nothing: its buildings only count as being in a sphere.
+constexpr int32_t kNoEmpire = 3;
+constexpr int32_t kSpitfireCertification = 44;
 
 bool SurfaceFails(int32_t kind) {
     static constexpr int32_t kinds[] = {20, 28, 35, 36, 42, 45, 46, 47, 48, 50};
@@ -61,10 +77,136 @@ float SquaredDistance(const Vector3d& a, const Vector3d& b) {
     return d.Dot(d);
 }
 
+bool IsNullName(StringRef name) {
+    return name.IsNull() || name.IsEmpty();
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
 DeployableObjectProcessor::DeployableObjectProcessor(KorvaneGame& session) : mSession(session) {}
+
+DeployableObjectProcessor::~DeployableObjectProcessor() {
+    Shutdown();
+}
+
+void DeployableObjectProcessor::Activate(GameObjectManager& manager) {
+    if (mManager != &manager) {
+        Shutdown();
+        mManager = &manager;
+        (void)manager.AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+    }
+    TrackPlayer(false);
+}
+
+void DeployableObjectProcessor::Shutdown() {
+    ReleaseRoomProbe();
+    if (mManager != nullptr) {
+        mManager->RemoveCodeObserverAll(this, FILE_LOCAL::kCodePlayerChanged);
+    }
+    // The object subscriptions go with their records.
+    UnsubscribeAll();
+    mManager = nullptr;
+    mPlayer = nullptr;
+    mItem = nullptr;
+    mValid = false;
+}
+
+void DeployableObjectProcessor::Watch(GameObject* object, bool on, uint32_t first,
+                                      uint32_t second) {
+    if (object == nullptr) {
+        return;
+    }
+    for (uint32_t code : {first, second}) {
+        if (on) {
+            (void)object->AddObserver(this, code);
+        } else {
+            object->RemoveObserver(this, code);
+        }
+    }
+}
+
+void DeployableObjectProcessor::NotifyObjectChanged(GameObjectMessage* message) {
+    if (message == nullptr) {
+        return;
+    }
+    GameObject* subject = message->mSubject;
+    switch (message->mCode) {
+        case FILE_LOCAL::kCodePlayerChanged:
+            TrackPlayer(false);
+            break;
+        case FILE_LOCAL::kCodeGoing:
+            if (subject != nullptr && subject == mPlayer) {
+                TrackPlayer(true);
+            } else if (subject != nullptr && subject == mItem) {
+                // Going away: nothing is left to mark.
+                Watch(mItem, false, FILE_LOCAL::kCodeFireMode, FILE_LOCAL::kCodeGoing);
+                mItem = nullptr;
+                mValid = false;
+            }
+            break;
+        case FILE_LOCAL::kCodeHeldChanged:
+            if (subject != nullptr && subject == mPlayer) {
+                mValid = false;
+                SetItem(nullptr);
+                TakeHeldItem();
+            }
+            break;
+        case FILE_LOCAL::kCodeFireMode:
+            // Another fire mode may place another type: checked afresh.
+            if (subject != nullptr && subject == mItem && mPlayer != nullptr) {
+                mValid = false;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DeployableObjectProcessor::TrackPlayer(bool drop) {
+    Watch(mPlayer, false, FILE_LOCAL::kCodeHeldChanged, FILE_LOCAL::kCodeGoing);
+    mPlayer = drop ? nullptr : mSession.GetPlayerAvatar();
+    Watch(mPlayer, true, FILE_LOCAL::kCodeHeldChanged, FILE_LOCAL::kCodeGoing);
+    mValid = false;
+    SetItem(nullptr);
+    TakeHeldItem();
+}
+
+void DeployableObjectProcessor::TakeHeldItem() {
+    auto* avatar = dynamic_cast<Avatar*>(mPlayer);
+    GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+    if (held == nullptr) {
+        return;
+    }
+    SetItemBit(held, false);
+    const bool activeDeployable =
+        held->IsKindOf(ObjectClassId::Weapon) && static_cast<Weapon*>(held)->IsDeployableActive();
+    const bool deployableItem = held->IsKindOf(ObjectClassId::InventoryObject) &&
+                                static_cast<InventoryObject*>(held)->IsDeployable();
+    if ((activeDeployable || deployableItem) && held->GetParent() != nullptr) {
+        SetItem(held);
+    }
+}
+
+void DeployableObjectProcessor::SetItem(GameObject* item) {
+    if (item == mItem) {
+        return;
+    }
+    // An item put away shows no preview any more.
+    SetItemBit(mItem, false);
+    Watch(mItem, false, FILE_LOCAL::kCodeFireMode, FILE_LOCAL::kCodeGoing);
+    mItem = item;
+    Watch(mItem, true, FILE_LOCAL::kCodeFireMode, FILE_LOCAL::kCodeGoing);
+}
+
+StringRef DeployableObjectProcessor::DeployedType(GameObject& item) const {
+    const bool flagged = item.IsKindOf(ObjectClassId::InventoryObject) &&
+                         static_cast<InventoryObject&>(item).IsDeployable();
+    if (!flagged && item.IsKindOf(ObjectClassId::Weapon)) {
+        return static_cast<Weapon&>(item).GetCurrentAmmoType();
+    }
+    return item.GetProperties() != nullptr ? item.GetProperties()->typeName : StringRef();
+}
 
 std::array<int32_t, 3> DeployableObjectProcessor::OrientationOfNormal(const Vector3d& normal) {
     const float nz = std::clamp(normal.z, -1.0f, 1.0f);
@@ -123,27 +265,6 @@ std::string DeployableObjectProcessor::TestSpawnTube(const TubeZone& tube, const
     return {};
 }
 
-GameObject* DeployableObjectProcessor::HeldDeployable(StringRef& type) const {
-    Avatar* avatar = mSession.PlayerAvatar();
-    if (avatar == nullptr || avatar->GetHeldObject() == nullptr) {
-        return nullptr;
-    }
-    GameObject* held = avatar->GetHeldObject();
-    if (held->IsKindOf(ObjectClassId::Weapon)) {
-        auto* weapon = static_cast<Weapon*>(held);
-        if (weapon->IsDeployableActive()) {
-            type = weapon->GetCurrentAmmoType();
-            return held;
-        }
-    }
-    if (held->IsKindOf(ObjectClassId::InventoryObject) &&
-        static_cast<InventoryObject*>(held)->IsDeployable()) {
-        type = held->GetProperties() != nullptr ? held->GetProperties()->typeName : StringRef();
-        return held;
-    }
-    return nullptr;
-}
-
 void DeployableObjectProcessor::SetItemBit(GameObject* item, bool on) {
     ClientObjectHost* host = mSession.GetClientObjects();
     if (item != nullptr && host != nullptr) {
@@ -159,8 +280,7 @@ bool DeployableObjectProcessor::Refuse(const std::string& key) {
 }
 
 void DeployableObjectProcessor::UpdatePreview() {
-    StringRef type;
-    if (HeldDeployable(type) == nullptr) {
+    if (mItem == nullptr) {
         mValid = false;
         return;
     }
@@ -169,6 +289,7 @@ void DeployableObjectProcessor::UpdatePreview() {
     GameWorldHost* world = mSession.GetWorldHost();
     if (world == nullptr || !world->GetCameraPose(camera, forward)) {
         mValid = false;
+        SetItemBit(mItem, false);
         return;
     }
     (void)CheckPlacement(camera, forward);
@@ -176,21 +297,24 @@ void DeployableObjectProcessor::UpdatePreview() {
 
 bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vector3d& forward) {
     mValid = false;
-    StringRef type;
-    GameObject* item = HeldDeployable(type);
+    GameObject* item = mItem;
     SetItemBit(item, false);
-    GameObject* player = mSession.GetPlayerAvatar();
+    GameObject* player = mPlayer;
     GameObjectManager* manager = mSession.GetObjectManager();
     ClientObjectHost* host = mSession.GetClientObjects();
     if (item == nullptr || player == nullptr || manager == nullptr || host == nullptr) {
         return false;
     }
-    // Sitting in a vehicle or other container.
-    if (player->GetParent() != nullptr) {
+    // An avatar kept from placing, or sitting in a vehicle or other container.
+    const auto* avatar = dynamic_cast<const Avatar*>(player);
+    if ((avatar != nullptr && avatar->TestAvatarFlag(kNoDeployAvatarFlag)) ||
+        host->TestAvatarControlBit(*player, kNoDeployControlBit) ||
+        player->GetParent() != nullptr) {
         return false;
     }
+    const StringRef type = DeployedType(*item);
     PropertiesManager* properties = item->GetPropertiesManager();
-    GameObjectProperties* record = (properties != nullptr && !type.IsNull() && !type.IsEmpty())
+    GameObjectProperties* record = (properties != nullptr && !FILE_LOCAL::IsNullName(type))
                                        ? properties->GetGameObjectProperties(type)
                                        : nullptr;
     if (record == nullptr) {
@@ -206,7 +330,7 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
     RayTraceHit hit;
     if (!engine->RayTrace(camera, aim, player->GetGuid(), playerOutside ? kRayOutside : kRayInside,
                           nullptr, hit) ||
-        (hit.flags & FILE_LOCAL::kUnusableHit) != 0) {
+        (hit.flags & FILE_LOCAL::kUnusableHit) != 0 || hit.noMaterial) {
         return false;
     }
     const Vector3d point = hit.hitPosition;
@@ -232,6 +356,9 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
     if (host->IsBusy(*item)) {
         return false;
     }
+    if (!CheckRoom(point)) {
+        return false;
+    }
     const bool pointOutdoors = engine->GetLocationId(point) == MyThunk::kNoLocation;
     const bool bothOutside = playerOutside && pointOutdoors;
     if ((odf & GameObjectProperties::kOdfOutside) == 0 && (playerOutside || pointOutdoors)) {
@@ -253,6 +380,13 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
         gate != nullptr && gate->IsInBarrier(point, 1.0f, false)) {
         return false;
     }
+    if (FILE_LOCAL::Is(type, FILE_LOCAL::kTelepadType) &&
+        !CheckTelepad(*player, *item, *record, point, normal)) {
+        return false;
+    }
+    if (!CheckInfluence(*player, type, odf, point)) {
+        return false;
+    }
     if (!CheckNeighbours(*player, *item, type, *record, point)) {
         return false;
     }
@@ -268,8 +402,145 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
     mPosition = point;
     mOrientation = orientation;
     mValid = true;
-    mItem = item->GetGuid();
     SetItemBit(item, true);
+    return true;
+}
+
+bool DeployableObjectProcessor::CheckRoom(const Vector3d& at) {
+    if (!mRoomProbe.HasZone() &&
+        !mRoomProbe.SetAcquireRegion(Vector3d(-1.0f, -1.0f, -1.0f), Vector3d(1.0f, 1.0f, 1.0f),
+                                     0.0f, 0.0f, false, 0)) {
+        // No engine world: nothing to probe.
+        return true;
+    }
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr || !mRoomProbe.Acquire(at)) {
+        return true;
+    }
+    int32_t found = 0;
+    const bool flat =
+        engine->IsFlatSurface(mRoomProbe.GetHandle(), at, kRoomRadius, found, kRoomFlatness);
+    if (found > 0 && !flat) {
+        return Refuse("@DeployObjectFailureNotEnoughRoom");
+    }
+    return true;
+}
+
+void DeployableObjectProcessor::ReleaseRoomProbe() {
+    mRoomProbe.Release();
+}
+
+bool DeployableObjectProcessor::CheckTelepad(GameObject& player, GameObject& item,
+                                             const GameObjectProperties& record, const Vector3d& at,
+                                             const Vector3d& normal) {
+    if (!mSession.TestStateBit(KorvaneGame::kBitOffline)) {
+        GameObject* router = item.GetLinkedObject();
+        if (router == nullptr || !router->IsKindOf(ObjectClassId::Vehicle)) {
+            return Refuse("@Telepad_NoDeploy_RouterLost");
+        }
+        const float reach = kRouterRange;
+        if (FILE_LOCAL::SquaredDistance(router->GetPosition(), player.GetPosition()) >=
+            reach * reach) {
+            return Refuse("@Telepad_NoDeploy_RouterOutOfRange");
+        }
+    }
+    ClientObjectHost* host = mSession.GetClientObjects();
+    const bool playerOutside = host == nullptr || host->IsOutside(player);
+    std::vector<GameObject*> near;
+    mSession.FindObjectsInRadius(at, kTelepadSearch, near);
+    for (GameObject* other : near) {
+        if (other == nullptr) {
+            continue;
+        }
+        if (other->GetTypeId() == ObjectClassId::ZureModuleFactory) {
+            // A charge beam inside a building reaches anything placed there.
+            if (other->GetParent() != nullptr && !playerOutside) {
+                return Refuse("@Telepad_NoDeploy_ChargeBeam");
+            }
+            continue;
+        }
+        if (other->GetParent() != nullptr || other->IsDestroyed() || other == &item ||
+            other->GetEmpire() != player.GetEmpire()) {
+            continue;
+        }
+        const float d2 = FILE_LOCAL::SquaredDistance(other->GetPosition(), player.GetPosition());
+        if (other->IsKindOf(ObjectClassId::Vehicle)) {
+            const int32_t deploy = static_cast<const Vehicle*>(other)->GetDeployState();
+            if ((deploy == 2 || deploy == 3) && d2 < kRouterTooClose * kRouterTooClose) {
+                return Refuse("@Telepad_NoDeploy_Router_TooClose");
+            }
+        } else if (other->IsKindOf(ObjectClassId::TeleportPad) &&
+                   d2 < kTelepadTooClose * kTelepadTooClose) {
+            return Refuse("@Telepad_NoDeploy_Telepad");
+        }
+    }
+    // The pad needs its own height clear above the surface it stands on.
+    GameObjectManager* manager = mSession.GetObjectManager();
+    MyThunk* engine = manager != nullptr ? manager->GetEngine() : nullptr;
+    RayTraceHit hit;
+    if (engine != nullptr && engine->RayTrace(at + normal * 0.01f, at + normal * record.radius,
+                                              player.GetGuid(), kRayOutside, nullptr, hit)) {
+        return Refuse("@Telepad_NoDeploy_PositionBlocked");
+    }
+    return true;
+}
+
+bool DeployableObjectProcessor::CheckInfluence(GameObject& player, StringRef type, uint32_t odf,
+                                               const Vector3d& at) {
+    KorvaneGameHost* game = mSession.GetGameHost();
+    ZoneDataManager* zones = ZoneDataManager::Instance();
+    if (game == nullptr || !game->IsWorldConnected() || zones == nullptr) {
+        return true;
+    }
+    const auto* buildings = zones->GetZoneBuildings(static_cast<uint32_t>(mSession.GetZone()));
+    bool inSphere = false;
+    bool inEnemySphere = false;
+    if (buildings != nullptr) {
+        for (size_t i = 0; i < buildings->size(); ++i) {
+            const ZoneBuildingInfo* building = (*buildings)[i];
+            if (building == nullptr) {
+                continue;
+            }
+            const float dx = at.x - building->GetPosition()[0];
+            const float dy = at.y - building->GetPosition()[1];
+            const auto radius = static_cast<float>(building->GetSoiRadius());
+            if (!(dx * dx + dy * dy < radius * radius)) {
+                continue;
+            }
+            inSphere = true;
+            const int32_t empire = building->GetEmpire();
+            if (empire == FILE_LOCAL::kNoEmpire) {
+                continue;
+            }
+            if (empire == player.GetEmpire()) {
+                if ((odf & GameObjectProperties::kOdfSoiFriendly) != 0) {
+                    return true;
+                }
+                return Refuse("@UnableToDeployInFriendlySOI");
+            }
+            inEnemySphere = true;
+        }
+    }
+    if (!inSphere && (odf & GameObjectProperties::kOdfSoiNone) == 0) {
+        return Refuse("@UnableToDeployOutsideSOI");
+    }
+    if (!inEnemySphere) {
+        return true;
+    }
+    const bool enemy = (odf & GameObjectProperties::kOdfSoiEnemy) != 0;
+    const bool enemyNoBase = (odf & GameObjectProperties::kOdfSoiEnemyNobase) != 0;
+    if (!enemy && !enemyNoBase) {
+        const auto* avatar = dynamic_cast<const Avatar*>(&player);
+        const bool certified = FILE_LOCAL::Is(type, "spitfire_turret") && avatar != nullptr &&
+                               avatar->HasCertification(FILE_LOCAL::kSpitfireCertification, true);
+        if (!certified) {
+            return Refuse("@UnableToDeployInEnemySOI");
+        }
+    }
+    GameWorldHost* world = mSession.GetWorldHost();
+    if (enemyNoBase && world != nullptr && world->IsBaseSurface(at)) {
+        return Refuse("@UnableToDeployInEnemyBase");
+    }
     return true;
 }
 
@@ -373,6 +644,6 @@ bool DeployableObjectProcessor::Deploy(Weapon& weapon, uint32_t& delayMs) {
 }
 
 void DeployableObjectProcessor::Release() {
-    mValid = false;
-    mItem = 0;
+    ReleaseRoomProbe();
+    TrackPlayer(true);
 }

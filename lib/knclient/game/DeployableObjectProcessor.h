@@ -5,8 +5,11 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
+#include "knclient/engine/ClientCollisionZone.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
+class GameObjectManager;
 class GameObjectProperties;
 class KorvaneGame;
 class Weapon;
@@ -16,7 +19,7 @@ class Weapon;
 // held object so the preview and the HUD show it; refusals name their
 // reason on the HUD.  Deploying sends the placement to the server, which
 // decides in the end: these are the client's own pre-checks.
-class DeployableObjectProcessor {
+class DeployableObjectProcessor : public GameObjectObserver {
 public:
     // Full turn in the object model's angle units.
     static constexpr float kAngleUnitsPerRadian = 2607.5945f;
@@ -30,7 +33,34 @@ public:
     static constexpr float kWarpgateSearch = 350.0f;
     static constexpr uint32_t kMinimumDelayMs = 1000;
 
+    static constexpr float kTelepadSearch = 300.0f;
+    static constexpr float kRouterRange = 300.0f;
+    static constexpr float kRouterTooClose = 25.0f;
+    static constexpr float kTelepadTooClose = 150.0f;
+    static constexpr float kRoomRadius = 0.6f;
+    static constexpr float kRoomFlatness = 0.05f;
+    // The avatar's own flag and its client's control bit that keep it from
+    // placing anything.
+    static constexpr uint32_t kNoDeployAvatarFlag = 12;
+    static constexpr uint32_t kNoDeployControlBit = 35;
+
     explicit DeployableObjectProcessor(KorvaneGame& session);
+    ~DeployableObjectProcessor() override;
+
+    // Listens for the manager's player changes (code 0) and follows the
+    // session's player at once.
+    void Activate(GameObjectManager& manager);
+    // Drops every subscription and forgets player and item (the manager is
+    // about to change or go).
+    void Shutdown();
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    // Follows the session's player avatar (none with `drop`) and the
+    // deployable it holds.
+    void TrackPlayer(bool drop);
+    // The held object that is checked and deployed (null: none).
+    void SetItem(GameObject* item);
+    GameObject* GetPlayer() const { return mPlayer; }
+    GameObject* GetItem() const { return mItem; }
 
     // The frame's check of the held deployable at the camera's aim.
     void UpdatePreview();
@@ -40,7 +70,8 @@ public:
     // Sends the stored placement for the weapon (unless in local mode) with
     // its deploy delay; false unless an avatar holds it.
     bool Deploy(Weapon& weapon, uint32_t& delayMs);
-    // The world was reset: the placement is forgotten.
+    // The world was reset: the room probe goes and the player is dropped
+    // until the session sets one again.
     void Release();
 
     bool IsPlacementValid() const { return mValid; }
@@ -64,17 +95,32 @@ public:
     static std::string TestSpawnTube(const TubeZone& tube, const Vector3d& point);
 
 private:
-    GameObject* HeldDeployable(StringRef& type) const;
+    // The type the item places: its own for a deployable item, else its
+    // current fire mode's ammunition.
+    StringRef DeployedType(GameObject& item) const;
+    void TakeHeldItem();
+    void Watch(GameObject* object, bool on, uint32_t first, uint32_t second);
     bool Refuse(const std::string& key);
+    // False (with a refusal shown) when the ground at the point has no room
+    // for the object; true without collision data there.
+    bool CheckRoom(const Vector3d& at);
+    bool CheckTelepad(GameObject& player, GameObject& item, const GameObjectProperties& record,
+                      const Vector3d& at, const Vector3d& normal);
+    // The spheres of influence of the zone's buildings; false when refused.
+    bool CheckInfluence(GameObject& player, StringRef type, uint32_t odf, const Vector3d& at);
     bool CheckNeighbours(const GameObject& player, const GameObject& item, StringRef type,
                          const GameObjectProperties& record, const Vector3d& at);
     void SetItemBit(GameObject* item, bool on);
+    void ReleaseRoomProbe();
 
     KorvaneGame& mSession;
+    GameObjectManager* mManager = nullptr;
+    // Both are watched for their code 58 and forgotten then.
+    GameObject* mPlayer = nullptr;
+    GameObject* mItem = nullptr;
     bool mValid = false;
     Vector3d mAimOrigin;
     Vector3d mPosition;
     std::array<int32_t, 3> mOrientation{};
-    // Identifier of the object whose placement bit was last set.
-    uint16_t mItem = 0;
+    ClientCollisionZone mRoomProbe;
 };

@@ -1,6 +1,7 @@
 #include "knclient/game/EngineWorldHost.h"
 
 #include "core/FileLocal.h"
+#include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
 
@@ -89,6 +90,10 @@ bool EngineWorldHost::GetPathPoint(int32_t path, int32_t index, Vector3d& point)
 bool EngineWorldHost::GetWaterLevel(float x, float y, float& level) {
     bool secondLayer = false;
     return WaterMap::Instance().GetWaterLevel(Vector3d(x, y, 0.0f), level, secondLayer);
+}
+
+bool EngineWorldHost::IsBaseSurface(const Vector3d& position) {
+    return SurfaceFactory::Instance().IsBaseSurface(position);
 }
 
 bool EngineWorldHost::QueueEffect(const std::string& name, const Vector3d& position,

@@ -59,6 +59,7 @@ public:
                          const GameProperties* properties) override;
     bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) override;
     bool GetWaterLevel(float x, float y, float& level) override;
+    bool IsBaseSurface(const Vector3d& position) override;
     // The terrain pages kept in memory while a map is loaded.
     static constexpr int kTerrainPages = 6;
     // Zone, warp and effect events: effect requests join the frame's queue;

@@ -86,6 +86,12 @@ public:
         return false;
     }
 
+    // The terrain surface at the point is a base's ground.
+    virtual bool IsBaseSurface(const Vector3d& position) {
+        (void)position;
+        return false;
+    }
+
     // Missions.
     virtual void StepMissions(float dt) { (void)dt; }
     virtual void UpdateActiveMission() {}

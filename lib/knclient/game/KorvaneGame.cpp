@@ -250,12 +250,18 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     if (mObjectManager != nullptr) {
         UnsubscribeSessionCodes(*mObjectManager);
     }
+    if (mDeployables != nullptr) {
+        mDeployables->Shutdown();
+    }
     mObjectManager = manager;
     if (mGameState != nullptr) {
         (void)mGameState->Set(manager);
     }
     if (manager != nullptr) {
         SubscribeSessionCodes(*manager);
+        if (mDeployables != nullptr) {
+            mDeployables->Activate(*manager);
+        }
     }
     CreateSquadManagers();
     CreateFirstPerson();
@@ -508,7 +514,12 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         // A player arriving in a cavern gate's entry is not sent back at once.
         if (mNearbyObjects != nullptr) {
             mNearbyObjects->WatchArrivalWarpgate(*object);
+            // A spawn starts in a building's tube, never in a vehicle's.
+            mNearbyObjects->SetFlags(
+                (mNearbyObjects->GetFlags() | NearbyObjectProcessor::kInBuildingTube) &
+                ~static_cast<uint32_t>(NearbyObjectProcessor::kInVehicleTube));
         }
+        mCurrentTube = 0;
         if (mStateBits.Test(kBitRespawnPending)) {
             mStateBits.Clear(kBitRespawnPending);
             if (mHost != nullptr) {

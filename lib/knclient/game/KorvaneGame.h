@@ -644,6 +644,20 @@ public:
     void SetUseHintCode(int32_t code) { mUseHintCode = code; }
     int32_t GetUseHintCode() const { return mUseHintCode; }
     void SetNearbyState(uint8_t state) { mNearbyState = state; }
+    // Values that hold the nearby-object processor while non-zero (the
+    // first holds its scan, the second its refuel hint); 0 to 1.
+    uint32_t GetBlockingValue(size_t index) const {
+        return index < mBlockingValues.size() ? mBlockingValues[index] : 0;
+    }
+    void SetBlockingValue(size_t index, uint32_t value) {
+        if (index < mBlockingValues.size()) {
+            mBlockingValues[index] = value;
+        }
+    }
+    // The respawn tube the player stands in (0: none), which the nearby
+    // scan keeps and a spawn clears.
+    uint16_t GetCurrentTube() const { return mCurrentTube; }
+    void SetCurrentTube(uint16_t guid) { mCurrentTube = guid; }
     // An orbital strike falls at the game-clock time; the countdown runs.
     void StartStrikeCountdown(uint32_t time);
 
@@ -1347,6 +1361,8 @@ private:
     float mUseHintDistance = 3.4028235e38f;
     bool mUseHintWatched = false;
     uint8_t mNearbyState = 0;
+    std::array<uint32_t, 2> mBlockingValues{};
+    uint16_t mCurrentTube = 0;
     uint32_t mOrbitalStrikeTime = 0;
     bool CanHearLockTones() const;
     // Starts the weapon's tone of the kind and sets the bit when it plays.

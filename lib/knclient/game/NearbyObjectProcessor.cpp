@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CRandom.h"
@@ -22,11 +23,15 @@
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
+#include "knobjects/shared/buildings/TeleportPad.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/terminals/BFMTerminal.h"
+#include "knobjects/shared/terminals/RearmTerminal.h"
+#include "knobjects/shared/terminals/RepairTerminal.h"
 #include "knobjects/shared/terminals/Terminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -66,6 +71,17 @@ float Distance2Squared(const Vector3d& a, const Vector3d& b) {
 bool Is(const GameObject* object, uint32_t typeId) {
     return object != nullptr && object->IsKindOf(typeId);
 }
+
+// An aircraft in the air (flight states 5 to 7 and 11 to 14).
+bool InFlight(ClientObjectHost& host, GameObject& aircraft) {
+    const int32_t state = host.GetFlightState(aircraft);
+    return (state >= 5 && state <= 7) || (state >= 11 && state <= 14);
+}
+
+// A building out of service spawns nobody.
+constexpr uint32_t kBuildingOutOfService = 1;
+// Any entry zone of the map counts as the nearest one.
+constexpr float kEntryZoneSearch = 100000.0f;
 
 // The teleport rooms of each map: each sends to the next, the last to the
 // first.
@@ -140,6 +156,35 @@ bool NearbyObjectProcessor::OnTimedEvent(uint32_t now, TimedEvent* event) {
     return true;
 }
 
+bool NearbyObjectProcessor::InOtherEntryZone(const GameObject& terminal, GameObject& served) const {
+    // Only a terminal carried by a vehicle can stand in another entry zone.
+    GameObject* carrier = const_cast<GameObject&>(terminal).GetRootParent();
+    GameObjectManager* manager = mSession.GetObjectManager();
+    if (!FILE_LOCAL::Is(carrier, ObjectClassId::Vehicle) || manager == nullptr) {
+        return false;
+    }
+    const auto* zone = dynamic_cast<const Warpgate*>(manager->FindNearestObject(
+        served.GetPosition(), ObjectClassId::Warpgate, FILE_LOCAL::kEntryZoneSearch));
+    if (zone == nullptr) {
+        return false;
+    }
+    GameObject* root = served.GetRootParent();
+    return (root != nullptr && zone->IsObjectInBarrier(root, root->GetRadius(), false)) ||
+           zone->IsObjectInBarrier(carrier, -1.0f, false);
+}
+
+bool NearbyObjectProcessor::IsPlayerInMobileTube(const GameObject& tube,
+                                                 const GameObject& player) const {
+    static const StringRef kMobileTube = InternName("mb_respawn_tube");
+    ClientGameObjectManager* manager = mSession.GetOwnedObjectManager();
+    if (manager == nullptr || tube.GetClassName() != kMobileTube) {
+        return false;
+    }
+    std::vector<GameObject*> near;
+    manager->FindAvatarsNear(tube, 5.0f, near);
+    return std::find(near.begin(), near.end(), &player) != near.end();
+}
+
 bool NearbyObjectProcessor::InReach(Category category) const {
     const GameObject* object = mNearest[category];
     if (object == nullptr) {
@@ -152,7 +197,7 @@ bool NearbyObjectProcessor::InReach(Category category) const {
 void NearbyObjectProcessor::Scan() {
     GameObject* player = PlayerObject();
     const bool local = mSession.TestStateBit(KorvaneGame::kBitOffline);
-    if (mSession.GetZone() == 0 && !local) {
+    if (mSession.GetBlockingValue(0) != 0 || (mSession.GetZone() == 0 && !local)) {
         Reset();
         return;
     }
@@ -171,6 +216,9 @@ void NearbyObjectProcessor::Scan() {
             }
         }
     }
+    // The session picks its own use target from the same list.
+    mSession.UpdateVehicleUseHint(found);
+    mSession.WatchUseHintVehicle();
     const GameClock* clock = GameClock::Instance();
     GatherNearest(found);
     RunHandlers(clock != nullptr ? clock->wallSeconds : 0, clock != nullptr ? clock->now : 0);
@@ -229,17 +277,31 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
                 take(kMedical, d3);
             }
         } else if (Is(object, ObjectClassId::RearmTerminal)) {
-            if (d3 < mBest[kRearm] && Is(seat, ObjectClassId::Vehicle) && top != seat) {
+            const auto* rearm = dynamic_cast<const RearmTerminal*>(object);
+            if (d3 < mBest[kRearm] && Is(seat, ObjectClassId::Vehicle) && rearm != nullptr &&
+                rearm->CanServe(seat) && top != seat &&
+                !(Is(top, ObjectClassId::FlightVehicle) && host != nullptr &&
+                  (InFlight(*host, *top) || host->IsAircraftUnavailable(*top))) &&
+                !(Is(seat, ObjectClassId::FlightVehicle) &&
+                  (host == nullptr || !InFlight(*host, *seat))) &&
+                !InOtherEntryZone(*object, *seat)) {
                 mBest[kRearm] = d3;
                 mNearest[kRearm] = object;
             }
         } else if (Is(object, ObjectClassId::BFMTerminal)) {
-            if (Is(seat, ObjectClassId::FrameVehicle) && top != seat) {
+            const auto* bfm = dynamic_cast<const BFMTerminal*>(object);
+            if (Is(seat, ObjectClassId::FrameVehicle) && bfm != nullptr && bfm->CanServe(seat) &&
+                top != seat) {
                 take(kBfm, d3);
             }
         } else if (Is(object, ObjectClassId::RepairTerminal)) {
             GameObject* target = seat != nullptr ? seat : player;
-            if (top != target) {
+            const auto* repair = dynamic_cast<const RepairTerminal*>(object);
+            if (d3 < mBest[kRepair] && top != target && repair != nullptr &&
+                repair->CanServe(target) &&
+                !(Is(top, ObjectClassId::FlightVehicle) && host != nullptr &&
+                  InFlight(*host, *top)) &&
+                !InOtherEntryZone(*object, *target)) {
                 take(kRepair, d3);
             }
         } else if (object->GetTypeId() == ObjectClassId::AncientWeaponRechargeTerminal) {
@@ -250,8 +312,10 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
             take(kWarpZone, d2);
         } else if (Is(object, ObjectClassId::SpawnTube)) {
             if ((object->GetExtraStatus() & (1u << 16)) == 0 && seat == nullptr) {
-                if (d3 < mBest[kRespawnTube]) {
-                    take(kRespawnTube, d3);
+                // A player standing in a mobile tube is measured in the plane.
+                const float d = IsPlayerInMobileTube(*object, *player) ? d2 : d3;
+                if (d < mBest[kRespawnTube]) {
+                    take(kRespawnTube, d);
                     mFlags &= ~kNoTubeNear;
                 }
             }
@@ -288,7 +352,8 @@ void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds)
     HandleRespawnTube(seconds);
     HandleSilo(seconds);
     HandleBall(seconds);
-    if ((mFlags & kTransferPending) != 0 && mBest[kWarpZone] > kTransferDistanceSquared) {
+    if ((mFlags & kTransferPending) != 0 &&
+        (mSession.GetBlockingValue(0) != 0 || mBest[kWarpZone] > kTransferDistanceSquared)) {
         mFlags &= ~kTransferPending;
         mLastWarpZone = 0;
         if (GameHudHost* hud = mSession.GetHudHost()) {
@@ -414,7 +479,7 @@ void NearbyObjectProcessor::HandleDoor(Seconds s) {
     if (local) {
         return;
     }
-    if (!player->IsDestroyed() && !shared->IsOpen()) {
+    if (!player->IsDestroyed() && mSession.GetBlockingValue(0) == 0 && !shared->IsOpen()) {
         SendUse(*player, *door);
         if (!shared->CanOpenFor(player)) {
             ShowMessage("@DoorLockedByEnemy", false);
@@ -621,8 +686,8 @@ void NearbyObjectProcessor::HandleWarpZone() {
     }
     GameObject* player = PlayerObject();
     GameHudHost* hud = mSession.GetHudHost();
-    if (zone == nullptr || player == nullptr || (mFlags & kTransferPending) != 0 ||
-        (hud != nullptr && hud->IsTransferWindowShown()) ||
+    if (zone == nullptr || player == nullptr || mSession.GetBlockingValue(0) != 0 ||
+        (mFlags & kTransferPending) != 0 || (hud != nullptr && hud->IsTransferWindowShown()) ||
         !(mBest[kWarpZone] < kTransferDistanceSquared)) {
         return;
     }
@@ -687,6 +752,7 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
     GameObject* tube = mNearest[kRespawnTube];
     if (tube == nullptr) {
         mFlags &= ~(kInBuildingTube | kInVehicleTube);
+        mSession.SetCurrentTube(0);
         return;
     }
     if (mNextTime[kRespawnTube] >= s) {
@@ -701,16 +767,22 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
         return;
     }
     if (FILE_LOCAL::Is(parent, ObjectClassId::Building)) {
-        // A building being taken over spawns nobody.
+        // A building out of service (state 1) or being taken over spawns
+        // nobody.
         const auto* building = dynamic_cast<const Building*>(parent);
-        if (building == nullptr || !building->IsBeingCaptured()) {
+        ClientObjectHost* host = mSession.GetClientObjects();
+        const uint32_t state = host != nullptr ? host->GetObjectState(*parent) : 0;
+        if (building != nullptr && state != FILE_LOCAL::kBuildingOutOfService &&
+            !building->IsBeingCaptured()) {
             mFlags |= kInBuildingTube;
+            mSession.SetCurrentTube(tube->GetGuid());
         }
     } else if (FILE_LOCAL::Is(parent, ObjectClassId::Vehicle)) {
         // Only a fully deployed spawn vehicle.
         const auto* vehicle = dynamic_cast<const Vehicle*>(parent);
         if (vehicle != nullptr && vehicle->GetDeployState() == 3) {
             mFlags |= kInVehicleTube;
+            mSession.SetCurrentTube(tube->GetGuid());
         }
     }
 }
@@ -765,8 +837,9 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
     ClientObjectHost* host = mSession.GetClientObjects();
     if (avatar == nullptr || pad == nullptr || host == nullptr || mNextTime[kTeleportPad] >= s ||
         avatar->IsDestroyed() || avatar->GetParent() != nullptr ||
-        avatar->TestFlag(GameObject::kFlagTeleporting) || pad->IsDestroyed() ||
-        !pad->TestFlag(GameObject::kFlag19)) {
+        avatar->TestFlag(GameObject::kFlagTeleporting) ||
+        host->GetPendingActionIndex(*avatar) != ClientObjectHost::kNoPendingAction ||
+        pad->IsDestroyed() || !pad->TestFlag(GameObject::kFlag19)) {
         return;
     }
     // Only a pad the player walks onto facing it, on the same side of any
@@ -789,7 +862,12 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
         return;
     }
     mNextTime[kTeleportPad] = s + 1;
-    if (!mSession.TestStateBit(KorvaneGame::kBitOffline)) {
+    if (mSession.TestStateBit(KorvaneGame::kBitOffline)) {
+        // Without a server the pad moves the player itself.
+        if (auto* shared = dynamic_cast<TeleportPad*>(pad)) {
+            (void)shared->Teleport(avatar);
+        }
+    } else {
         SendUse(*avatar, *pad);
     }
 }
@@ -922,7 +1000,7 @@ GameObject* NearbyObjectProcessor::NearestDoorLock(const GameObject& door,
 
 void NearbyObjectProcessor::HandleAntHint(Seconds s) {
     // Off unless something sets kWatchAntRefuel, which nothing does yet.
-    if ((mFlags & kWatchAntRefuel) == 0 || mAntNextTime >= s) {
+    if ((mFlags & kWatchAntRefuel) == 0 || mSession.GetBlockingValue(1) != 0 || mAntNextTime >= s) {
         return;
     }
     mAntNextTime = s + 2;

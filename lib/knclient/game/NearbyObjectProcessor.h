@@ -67,6 +67,8 @@ public:
     void WatchArrivalWarpgate(GameObject& player);
     void ForgetArrivalWarpgate() { mArrivalWarpgate = 0; }
     uint16_t GetArrivalWarpgate() const { return mArrivalWarpgate; }
+    // The door lit for the player (0: none).
+    uint16_t GetDoorHighlight() const { return mDoorHighlight; }
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     const char* GetName() const override { return "NearbyObjectProcessor"; }
 
@@ -104,6 +106,10 @@ private:
     void HandleBall(Seconds s);
     void HandleTeleportPad(Seconds s);
     bool InReach(Category category) const;
+    // The served vehicle (or its top-most parent) or the terminal's carrier
+    // stands in the entry zone nearest the served object.
+    bool InOtherEntryZone(const GameObject& terminal, GameObject& served) const;
+    bool IsPlayerInMobileTube(const GameObject& tube, const GameObject& player) const;
     GameObject* PlayerObject() const;
     void SendUse(const GameObject& user, const GameObject& target);
     void SendTerminalUse(const GameObject& object, const GameObject& terminal);

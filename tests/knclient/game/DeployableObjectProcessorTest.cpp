@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/Services.h"
 #include "knclient/game/DeployableObjectProcessor.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneDataManager.h"
 
 using gametest::GameFixture;
 using P = DeployableObjectProcessor;
@@ -49,6 +56,52 @@ public:
     std::vector<Deploy> deploys;
 };
 
+class DeployObjects : public gametest::RecordingClientObjects {
+public:
+    bool TestAvatarControlBit(GameObject&, uint32_t bit) override {
+        return controlBits.count(bit) != 0;
+    }
+    void SetClientStateBit(GameObject& object, uint32_t bit, bool on) override {
+        if (bit == DeployableObjectProcessor::kPlacementBit) {
+            placementBits[&object] = on;
+        }
+    }
+    std::set<uint32_t> controlBits;
+    std::map<GameObject*, bool> placementBits;
+};
+
+class DeployWorld : public gametest::RecordingWorld {
+public:
+    bool IsBaseSurface(const Vector3d&) override { return baseSurface; }
+    bool baseSurface = false;
+};
+
+// A mine type of each sphere-of-influence rule, fired by a weapon of the
+// same name with "_gun".
+const char* const kSoiMines[][2] = {
+    {"soi_none_mine", "odf_soi_none"},
+    {"friendly_mine", "odf_soi_friendly"},
+    {"enemy_mine", "odf_soi_enemy"},
+    {"nobase_mine", "odf_soi_enemy_nobase"},
+};
+
+std::vector<gametest::ObjectRecord> SoiRecords() {
+    std::vector<gametest::ObjectRecord> records;
+    for (const auto& mine : kSoiMines) {
+        records.push_back({std::string(mine[0]) + "_gun",
+                           {{"type", "weapon"},
+                            {"deployable_is_active", "true"},
+                            {"deployrange", "10"},
+                            {"firemode0_deployed_weapon", mine[0]}}});
+        records.push_back({mine[0],
+                           {{"type", "he_mine"},
+                            {"odf_terrain", "true"},
+                            {"odf_outside", "true"},
+                            {mine[1], "true"}}});
+    }
+    return records;
+}
+
 class DeployableObjectProcessorTest : public GameFixture {
 protected:
     DeployableObjectProcessorTest() {
@@ -75,10 +128,24 @@ protected:
               {"interference_range2", "6"}}},
             {"spitfire_turret",
              {{"type", "he_mine"}, {"odf_terrain", "true"}, {"odf_outside", "true"}}},
+            {"pad_gun",
+             {{"type", "weapon"},
+              {"deployable_is_active", "true"},
+              {"deployrange", "10"},
+              {"firemode0_deployed_weapon", "router_telepad_deployable"}}},
+            {"router_telepad_deployable",
+             {{"type", "teleport_pad"},
+              {"odf_terrain", "true"},
+              {"odf_outside", "true"},
+              {"radius", "2"}}},
+            {"router", {{"type", "vehicle"}, {"canvehiclebedeployed", "true"}}},
         });
+        objects.AddRecords(SoiRecords());
         objects.SetEngine(&engine);
         game->SetHud(&deployHud);
         game->SetHost(&deployHost);
+        game->SetClientObjects(&deployObjects);
+        game->SetWorld(&deployWorld);
         player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
         player->SetEmpire(1);
         game->SetPlayerObject(player, 0, 0);
@@ -87,6 +154,8 @@ protected:
     ~DeployableObjectProcessorTest() override {
         game->SetHud(&hud);
         game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+        game->SetWorld(&world);
         objects.Reset();
         objects.ProcessFrame();
         objects.SetEngine(nullptr);
@@ -115,9 +184,22 @@ protected:
                                            Vector3d(1.0f, 0.0f, 0.0f));
     }
 
+    // An object of the type at the point, of the player's empire.
+    GameObject* PutAt(const char* type, uint16_t guid, const Vector3d& at) {
+        GameObject* object = objects.Create(type, guid);
+        EXPECT_NE(object, nullptr);
+        object->SetEmpire(1);
+        object->SetPosition(at);
+        object->SetActive(true);
+        return object;
+    }
+    bool AimAtGround() { return AimAt(Vector3d(108.0f, 100.0f, 0.0f), Vector3d(0.0f, 0.0f, 1.0f)); }
+
     objtest::ScriptedEngine engine;
     DeployHud deployHud;
     DeployHost deployHost;
+    DeployObjects deployObjects;
+    DeployWorld deployWorld;
     Avatar* player = nullptr;
     DeployableObjectProcessor* deployables = nullptr;
 };
@@ -263,6 +345,180 @@ TEST_F(DeployableObjectProcessorTest, AWeaponOnTheGroundDoesNotDeploy) {
     uint32_t delay = 0;
     EXPECT_FALSE(deployables->Deploy(*loose, delay));
     EXPECT_TRUE(deployHost.deploys.empty());
+}
+
+TEST_F(DeployableObjectProcessorTest, TheHeldDeployableIsFollowedThroughItsNotifications) {
+    EXPECT_EQ(deployables->GetPlayer(), player);
+    EXPECT_EQ(deployables->GetItem(), nullptr);
+    Weapon* ace = Hold("ace", 20);
+    EXPECT_EQ(deployables->GetItem(), ace);
+    ASSERT_TRUE(AimAtGround());
+    EXPECT_TRUE(deployObjects.placementBits[ace]);
+    // Another fire mode may place another type: checked afresh.
+    ace->SendMessage(Weapon_FireModeChanged);
+    EXPECT_FALSE(deployables->IsPlacementValid());
+    // Holstered it is no longer the item, and its preview bit goes.
+    ASSERT_TRUE(AimAtGround());
+    player->SetHeldObject(nullptr);
+    EXPECT_EQ(deployables->GetItem(), nullptr);
+    EXPECT_FALSE(deployables->IsPlacementValid());
+    EXPECT_FALSE(deployObjects.placementBits[ace]);
+    // Drawn again it is the item again.
+    player->SetHeldObject(ace);
+    EXPECT_EQ(deployables->GetItem(), ace);
+    // The item going away is forgotten; so is the player.
+    objects.DestroyGameObject(ace, true);
+    objects.ProcessFrame();
+    EXPECT_EQ(deployables->GetItem(), nullptr);
+    // A new player is followed, with what it holds.
+    Avatar* next = MakeActiveAvatar(11, Vector3d(100.0f, 100.0f, 0.0f));
+    Weapon* other = static_cast<Weapon*>(objects.Create("ace", 21));
+    ASSERT_NE(other, nullptr);
+    next->AddChild(other, 0);
+    next->SetHeldObject(other);
+    game->SetPlayerObject(next, 0, 0);
+    EXPECT_EQ(deployables->GetPlayer(), next);
+    EXPECT_EQ(deployables->GetItem(), other);
+    // The world reset drops the player until the session sets one again.
+    game->SetPlayerObject(player, 0, 0);
+    EXPECT_EQ(deployables->GetPlayer(), player);
+    deployables->Release();
+    EXPECT_EQ(deployables->GetPlayer(), nullptr);
+}
+
+TEST_F(DeployableObjectProcessorTest, AKeptAvatarOrASurfaceWithoutMaterialPlacesNothingSilently) {
+    Hold("ace", 20);
+    struct Case {
+        const char* what;
+        bool avatarFlag;
+        bool controlBit;
+        bool noMaterial;
+    };
+    const Case cases[] = {
+        {"the avatar's flag 12", true, false, false},
+        {"the client's control bit 35", false, true, false},
+        {"a hit without material", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->AssignAvatarFlag(P::kNoDeployAvatarFlag, c.avatarFlag);
+        deployObjects.controlBits.clear();
+        if (c.controlBit) {
+            deployObjects.controlBits.insert(P::kNoDeployControlBit);
+        }
+        RayTraceHit hit = objtest::ScriptedEngine::MakeHit(Vector3d(108.0f, 100.0f, 0.0f),
+                                                           Vector3d(0.0f, 0.0f, 1.0f));
+        hit.noMaterial = c.noMaterial;
+        engine.ScriptRayTrace(hit);
+        EXPECT_FALSE(deployables->CheckPlacement(Vector3d(100.0f, 100.0f, 2.0f),
+                                                 Vector3d(1.0f, 0.0f, 0.0f)));
+        engine.answers.clear();
+    }
+    EXPECT_TRUE(deployHud.messages.empty());
+    player->AssignAvatarFlag(P::kNoDeployAvatarFlag, false);
+    deployObjects.controlBits.clear();
+    EXPECT_TRUE(AimAtGround());
+}
+
+TEST_F(DeployableObjectProcessorTest, ATelepadNeedsItsRouterAndRoomAboveIt) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    Weapon* gun = Hold("pad_gun", 20);
+    // No router linked.
+    EXPECT_FALSE(AimAtGround());
+    auto* router = static_cast<Vehicle*>(PutAt("router", 40, Vector3d(500.0f, 100.0f, 0.0f)));
+    ASSERT_NE(router, nullptr);
+    gun->SetLinkedObject(router);
+    // 400 units away.
+    EXPECT_FALSE(AimAtGround());
+    router->SetPosition(Vector3d(100.0f, 220.0f, 0.0f));
+    router->SetDeployState(3);
+    ASSERT_TRUE(AimAtGround());
+    // Something above the pad's radius blocks it (the second trace, along
+    // the surface normal up to the type's radius 2).
+    engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(108.0f, 100.0f, 0.0f),
+                                                           Vector3d(0.0f, 0.0f, 1.0f)));
+    engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(108.0f, 100.0f, 1.5f),
+                                                           Vector3d(0.0f, 0.0f, -1.0f)));
+    EXPECT_FALSE(
+        deployables->CheckPlacement(Vector3d(100.0f, 100.0f, 2.0f), Vector3d(1.0f, 0.0f, 0.0f)));
+    ASSERT_GE(engine.immediate.size(), 2u);
+    const auto& above = engine.immediate.back();
+    EXPECT_FLOAT_EQ(above.start.z, 0.01f);
+    EXPECT_FLOAT_EQ(above.end.z, 2.0f);
+    // A deployed router within 25 units of the player.
+    router->SetPosition(Vector3d(100.0f, 120.0f, 0.0f));
+    EXPECT_FALSE(AimAtGround());
+    router->SetPosition(Vector3d(100.0f, 220.0f, 0.0f));
+    // Another pad of the empire within 150 units.
+    PutAt("router_telepad_deployable", 41, Vector3d(100.0f, 200.0f, 0.0f));
+    EXPECT_FALSE(AimAtGround());
+    EXPECT_EQ(deployHud.messages,
+              (std::vector<std::string>{
+                  "@Telepad_NoDeploy_RouterLost", "@Telepad_NoDeploy_RouterOutOfRange",
+                  "@Telepad_NoDeploy_PositionBlocked", "@Telepad_NoDeploy_Router_TooClose",
+                  "@Telepad_NoDeploy_Telepad"}));
+    // Without a server only the surroundings count.
+    deployHud.messages.clear();
+    gun->SetLinkedObject(nullptr);
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    EXPECT_FALSE(AimAtGround());
+    EXPECT_EQ(deployHud.messages, std::vector<std::string>{"@Telepad_NoDeploy_Telepad"});
+}
+
+class InfluenceZones : public ZoneDataManager {};
+
+TEST_F(DeployableObjectProcessorTest, SpheresOfInfluenceWhileTheWorldIsConnected) {
+    InfluenceZones zones;
+    ScopedService<ZoneDataManager> scopedZones{&zones};
+    ASSERT_TRUE(zones.Initialize(nullptr));
+    // The map load starts the world afresh: the player comes after it.
+    ASSERT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
+    player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
+    player->SetEmpire(1);
+    game->SetPlayerObject(player, 0, 0);
+    // Not connected: no sphere matters.
+    Weapon* held = Hold("ace", 20);
+    EXPECT_TRUE(AimAtGround());
+    deployHost.worldConnected = true;
+    struct Case {
+        const char* gun;
+        int32_t buildingEmpire;  // -1: no building
+        bool baseSurface;
+        const char* refusal;  // "" places
+    };
+    const Case cases[] = {
+        {"ace", -1, false, "@UnableToDeployOutsideSOI"},
+        {"soi_none_mine_gun", -1, false, ""},
+        {"ace", 3, false, ""},
+        {"ace", 1, false, "@UnableToDeployInFriendlySOI"},
+        {"friendly_mine_gun", 1, false, ""},
+        {"ace", 2, false, "@UnableToDeployInEnemySOI"},
+        {"enemy_mine_gun", 2, false, ""},
+        {"nobase_mine_gun", 2, true, "@UnableToDeployInEnemyBase"},
+        {"nobase_mine_gun", 2, false, ""},
+    };
+    uint16_t guid = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gun) + " by a building of empire " +
+                     std::to_string(c.buildingEmpire));
+        if (c.buildingEmpire >= 0) {
+            // Radius 10 round the placement's point.
+            ZoneBuildingInfo* building =
+                zones.AddGenericBuildingInformation(1, 900, 1, 104.0f, 100.0f, 0.0f);
+            ASSERT_NE(building, nullptr);
+            building->SetEmpire(c.buildingEmpire);
+        }
+        deployWorld.baseSurface = c.baseSurface;
+        player->SetHeldObject(nullptr);
+        objects.DestroyGameObject(held, true);
+        objects.ProcessFrame();
+        held = Hold(c.gun, guid++);
+        deployHud.messages.clear();
+        const bool placed = AimAtGround();
+        EXPECT_EQ(placed, *c.refusal == '\0');
+        EXPECT_EQ(deployHud.messages, *c.refusal == '\0' ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{c.refusal});
+    }
 }
 
 }  // namespace

@@ -2,19 +2,24 @@
 // handlers that open doors, serve, warp, transfer and pick up.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "core/Services.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/NearbyObjectProcessor.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneDataManager.h"
 
 using gametest::GameFixture;
 
@@ -43,6 +48,13 @@ public:
     bool painAffects = true;
     bool freePlay = false;
     int32_t GetVehicleKind(GameObject&) override { return 1; }
+    int32_t GetPendingActionIndex(GameObject&) override { return pendingAction; }
+    uint32_t GetObjectState(GameObject& object) override {
+        const auto found = states.find(&object);
+        return found != states.end() ? found->second : 0;
+    }
+    int32_t pendingAction = kNoPendingAction;
+    std::map<GameObject*, uint32_t> states;
     int32_t warpCode = 2;
     uint16_t refuelSilo = 0;
     int32_t carried = 0;
@@ -73,6 +85,10 @@ protected:
             {"door", {{"type", "door"}}},
             {"warp_zone", {{"type", "warp_zone"}}},
             {"warpgate", {{"type", "warpgate"}}},
+            {"cavern_gate",
+             {{"type", "warpgate"}, {"wrp_barrier_radius", "8"}, {"wrp_barrier_offset", "0 0 0"}}},
+            {"tower", {{"type", "building"}}},
+            {"lock", {{"type", "lock_external"}, {"hackable", "true"}}},
             {"teleport_pad", {{"type", "teleport_pad"}, {"useradius", "3"}}},
             {"ball",
              {{"type", "ball"},
@@ -458,15 +474,17 @@ TEST_F(NearbyObjectProcessorTest, APadTakesOnlyAReadyPadInFrontOnTheSameSide) {
         int32_t yaw;  // the player's facing; the pad lies along +x
         bool padIndoors;
         bool teleporting;
+        int32_t pendingAction;
         bool used;
     };
     const Case cases[] = {
-        {"ready, in front", true, 0, false, false, true},
-        {"not ready", false, 0, false, false, false},
-        {"behind", true, 8192, false, false, false},
-        {"turned partly away", true, 3000, false, false, true},
-        {"across a wall", true, 0, true, false, false},
-        {"already teleporting", true, 0, false, true, false},
+        {"ready, in front", true, 0, false, false, -1, true},
+        {"not ready", false, 0, false, false, -1, false},
+        {"behind", true, 8192, false, false, -1, false},
+        {"turned partly away", true, 3000, false, false, -1, true},
+        {"across a wall", true, 0, true, false, -1, false},
+        {"already teleporting", true, 0, false, true, -1, false},
+        {"an action pending", true, 0, false, false, 2, false},
     };
     uint32_t second = 800;
     for (const Case& c : cases) {
@@ -478,6 +496,7 @@ TEST_F(NearbyObjectProcessorTest, APadTakesOnlyAReadyPadInFrontOnTheSameSide) {
             surroundings.indoors.insert(pad);
         }
         player->AssignFlag(GameObject::kFlagTeleporting, c.teleporting);
+        surroundings.pendingAction = c.pendingAction;
         const int before = Sent(UseItemMessage::kOpcode);
         ScanAt({pad}, second);
         second += 2;
@@ -530,6 +549,8 @@ TEST_F(NearbyObjectProcessorTest, AVehicleTubeCountsOnlyOnceTheVehicleIsDeployed
     ams->AddChild(tube, 0);
     ASSERT_EQ(tube->GetParent(), ams);
     tube->SetPosition(Vector3d(101.0f, 100.0f, 0.0f));
+    // The spawn put the player in a building's tube; walking off ends it.
+    ScanAt({}, 998);
     ams->SetDeployState(2);
     ScanAt({tube}, 1000);
     EXPECT_EQ(nearby->GetFlags() & P::kInVehicleTube, 0u);
@@ -539,6 +560,173 @@ TEST_F(NearbyObjectProcessorTest, AVehicleTubeCountsOnlyOnceTheVehicleIsDeployed
     // Without a tube near, the flags go.
     ScanAt({}, 1004);
     EXPECT_EQ(nearby->GetFlags() & P::kInVehicleTube, 0u);
+}
+
+TEST_F(NearbyObjectProcessorTest, ABuildingTubeNeedsABuildingInServiceAndBecomesTheSessionsTube) {
+    auto* tower = Put("tower", 120, 20.0f, 0.0f);
+    GameObject* tube = Put("tube", 121, 1.0f, 0.0f);
+    ASSERT_NE(tower, nullptr);
+    tower->AddChild(tube, 0);
+    tube->SetPosition(Vector3d(101.0f, 100.0f, 0.0f));
+    // A spawn starts in a building's tube: nothing more is asked until the
+    // player has left every tube.
+    EXPECT_NE(nearby->GetFlags() & P::kInBuildingTube, 0u);
+    ScanAt({tube}, 1000);
+    EXPECT_EQ(game->GetCurrentTube(), 0u);
+    ScanAt({}, 1002);
+    EXPECT_EQ(nearby->GetFlags() & P::kInBuildingTube, 0u);
+    // Out of service (state 1) it takes nobody.
+    surroundings.states[tower] = 1;
+    ScanAt({tube}, 1004);
+    EXPECT_EQ(nearby->GetFlags() & P::kInBuildingTube, 0u);
+    EXPECT_EQ(game->GetCurrentTube(), 0u);
+    surroundings.states[tower] = 0;
+    ScanAt({tube}, 1006);
+    EXPECT_NE(nearby->GetFlags() & P::kInBuildingTube, 0u);
+    EXPECT_EQ(game->GetCurrentTube(), 121u);
+    // Leaving it clears the session's tube too.
+    ScanAt({}, 1008);
+    EXPECT_EQ(game->GetCurrentTube(), 0u);
+}
+
+TEST_F(NearbyObjectProcessorTest, ABlockingValueHoldsTheScanAndClearsWhatItKept) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    GameObject* zone = Put("warp_zone", 130, 1.0f, 0.0f);
+    ScanAt({zone}, 1100);
+    ASSERT_NE(nearby->GetFlags() & P::kTransferPending, 0u);
+    // A blocking value cancels the pending transfer on the next scan even
+    // at the zone, and a closed door is not asked for meanwhile.
+    game->SetBlockingValue(0, 1);
+    GameObject* door = Put("door", 131, 2.0f, 0.0f);
+    ScanAt({zone, door}, 1102);
+    EXPECT_EQ(nearby->GetFlags() & P::kTransferPending, 0u);
+    EXPECT_FALSE(surroundingHud.transfer);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 0);
+    game->SetBlockingValue(0, 0);
+    nearby->Reset();
+    ScanAt({door}, 1104);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
+}
+
+class CavernZones : public ZoneDataManager {};
+
+class ArrivalGateTest : public NearbyObjectProcessorTest {
+protected:
+    static constexpr uint32_t kZone = 1;
+    ArrivalGateTest() {
+        EXPECT_TRUE(zones.Initialize(nullptr));
+        // The map load starts the world afresh: the player comes after it.
+        EXPECT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
+        EXPECT_EQ(game->GetZone(), static_cast<int32_t>(kZone));
+        player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
+        game->SetPlayerObject(player, 0, 0);
+    }
+    // A gate whose building record in the zone has the type.
+    GameObject* Gate(uint16_t guid, float dx, uint32_t buildingType) {
+        GameObject* gate = Put("cavern_gate", guid, dx, 0.0f);
+        const auto* shared = dynamic_cast<const Warpgate*>(gate);
+        EXPECT_TRUE(shared != nullptr && shared->GetBarrierRadius() == 8.0f);
+        const ZoneBuildingInfo* record = zones.AddGenericBuildingInformation(
+            kZone, guid, buildingType, 100.0f + dx, 100.0f, 0.0f);
+        EXPECT_TRUE(record != nullptr && record->GetBuildingType() == buildingType);
+        EXPECT_EQ(ZoneDataManager::Instance(), &zones);
+        return gate;
+    }
+
+    CavernZones zones;
+    ScopedService<ZoneDataManager> scopedZones{&zones};
+};
+
+TEST_F(ArrivalGateTest, OnlyACavernGateWhoseEntryHoldsThePlayerIsWatched) {
+    struct Case {
+        const char* what;
+        float dx;
+        uint32_t buildingType;
+        bool watched;
+    };
+    const Case cases[] = {
+        {"cavern gate, player inside its entry", 3.0f, 49, true},
+        {"another kind of gate", 3.0f, 8, false},
+        {"cavern gate, player outside its entry", 30.0f, 49, false},
+        {"cavern gate beyond 50 units", 60.0f, 49, false},
+    };
+    uint16_t guid = 140;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* gate = Gate(guid, c.dx, c.buildingType);
+        nearby->WatchArrivalWarpgate(*player);
+        EXPECT_EQ(nearby->GetArrivalWarpgate(), c.watched ? guid : 0);
+        objects.DestroyGameObject(gate, true);
+        objects.ProcessFrame();
+        ++guid;
+    }
+}
+
+TEST_F(ArrivalGateTest, TheArrivalGateIsLeftAloneUntilAnotherGateIsNearest) {
+    surroundings.warpCode = 1;
+    GameObject* arrival = Gate(150, 3.0f, 49);
+    // The session watches the gate the player spawns in.
+    game->SetPlayerObject(player, 0, 0);
+    ASSERT_EQ(nearby->GetArrivalWarpgate(), 150u);
+    ScanAt({arrival}, 1200);
+    EXPECT_TRUE(surroundingHud.messages.empty());
+    // Nearer another gate the arrival gate is forgotten and the other one
+    // answers; coming back to the first then counts as an approach.
+    GameObject* other = Gate(151, -2.0f, 8);
+    ScanAt({arrival, other}, 1201);
+    EXPECT_EQ(nearby->GetArrivalWarpgate(), 0u);
+    EXPECT_EQ(surroundingHud.messages,
+              std::vector<std::string>{"@WarpGateNotOwnedByPlayersEmpire"});
+    ScanAt({arrival}, 1202);
+    EXPECT_EQ(surroundingHud.messages.size(), 2u);
+}
+
+TEST_F(NearbyObjectProcessorTest, AnEnemyLockKeepsItsDoorUnlitUnlessHackedOrOwned) {
+    // In local mode doors are lit, never asked for.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    player->SetEmpire(1);
+    struct Case {
+        const char* what;
+        int32_t doorEmpire;
+        int32_t buildingEmpire;
+        float lockDx;  // from the door
+        bool hacked;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"enemy lock", 2, 2, 1.0f, false, false},
+        {"enemy lock, hacked", 2, 2, 1.0f, true, true},
+        {"own building's lock", 2, 1, 1.0f, false, true},
+        {"neutral building's lock", 2, 3, 1.0f, false, true},
+        {"lock of another door (5 units off)", 2, 2, 5.0f, false, true},
+        {"neutral door", 3, 2, 1.0f, false, true},
+    };
+    uint16_t guid = 160;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nearby->Reset();
+        ASSERT_EQ(nearby->GetDoorHighlight(), 0u);
+        GameObject* building = Put("tower", guid++, 0.0f, 10.0f);
+        GameObject* door = Put("door", guid++, 2.0f, 0.0f);
+        GameObject* lock = Put("lock", guid++, 2.0f + c.lockDx, 0.0f);
+        building->AddChild(door, 0);
+        building->AddChild(lock, 1);
+        door->SetPosition(Vector3d(102.0f, 100.0f, 0.0f));
+        lock->SetPosition(Vector3d(102.0f + c.lockDx, 100.0f, 0.0f));
+        building->SetEmpire(c.buildingEmpire);
+        door->SetEmpire(c.doorEmpire);
+        if (c.hacked) {
+            lock->SetHacked(1, player, 60.0f, 0, 0);
+            ASSERT_TRUE(lock->IsHacked());
+        }
+        ScanAt({door}, 1300);
+        EXPECT_EQ(nearby->GetDoorHighlight(), c.lit ? door->GetGuid() : 0);
+        EXPECT_EQ(Sent(UseItemMessage::kOpcode), 0);
+        for (GameObject* object : {lock, door, building}) {
+            objects.DestroyGameObject(object, true);
+        }
+        objects.ProcessFrame();
+    }
 }
 
 }  // namespace FILE_LOCAL

@@ -8,6 +8,11 @@
 #include "core/CRandom.h"
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
+#include "core/engine3d/CommandParser.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/decals/Decal.h"
+#include "game_engine/decals/DecalFactory.h"
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/DamageStateDisplay.h"
@@ -60,6 +65,8 @@ protected:
                 {"meshsequence", "no_such_mesh"},
                 {"animattachbonename", "Bip01_Spine"}}},
               {"wall_part", {{"type", "capture_flag_socket"}, {"maxhealth", "100"}}},
+              {"wide_part",
+               {{"type", "capture_flag_socket"}, {"maxhealth", "100"}, {"radius", "3"}}},
               {"door", {{"type", "door"}, {"radius", "2"}}},
               {"quiet_door", {{"type", "door"}, {"open_sound", ""}}},
               {"lock_small", {{"type", "lock_small"}}},
@@ -282,6 +289,83 @@ TEST_F(MapObjectsTest, ARepairRemovesTheKeysAddedLast) {
               (std::vector<std::string>{"- FadeOutKey damage8", "- FadeOutKey damage5"}));
     EXPECT_EQ(display.GetKeyCount(), 1);
     EXPECT_EQ(display.GetKeys()[0], 2);
+}
+
+// A decal of the package placed on a flat triangle under the point.
+int32_t PlaceDecal(engine3d::Engine3d& engine, const char* package, const Vector3d& at) {
+    engine3d::DecalFactory* decals = engine.GetDecalFactory();
+    engine3d::DecalHit hit;
+    hit.present = true;
+    hit.material = engine.GetMaterialFactory().LocateMaterial(InternName("wall_stone"));
+    hit.point = at;
+    hit.vertices[0] = at + Vector3d{-5, -5, 0};
+    hit.vertices[1] = at + Vector3d{5, -5, 0};
+    hit.vertices[2] = at + Vector3d{0, 5, 0};
+    hit.rayStart = at + Vector3d{0, 0, 5};
+    hit.rayEnd = at - Vector3d{0, 0, 1};
+    const int32_t still[3] = {0, 0, 0};
+    return decals->CreateDecal(decals->LocateDecalPackage(InternName(package)), hit, at, still);
+}
+
+// The target fade of the live decal nearest the point.
+float FadeNear(engine3d::Engine3d& engine, const Vector3d& at) {
+    for (engine3d::DecalReference* r = engine.GetDecalFactory()->GetLiveHead(); r != nullptr;
+         r = r->next) {
+        const Vector3d d = r->decal->GetPosition() - at;
+        if (d.Dot(d) < 0.25f) {
+            return r->decal->GetTargetFade();
+        }
+    }
+    return -1.0f;
+}
+
+TEST_F(MapObjectsTest, TheMarksOnAMapPartFadeAroundItWhileNoNewDamageComes) {
+    engine3d::Engine3d& engine = Engine();
+    ASSERT_NE(engine.GetDecalFactory(), nullptr);
+    // Seen from anywhere on the map.
+    engine3d::CommandParser::GetGlobal()->ExecuteText(
+        "decal_begin bullet_marks\ndecal_material decal_terminalbullet\ndecal_range 5000\n"
+        "decal_end\n"
+        "decal_begin scorch_marks\ndecal_material scorch\ndecal_range 5000\ndecal_end\n");
+    ASSERT_NE(engine.GetDecalFactory()->LocateDecalPackage(InternName("bullet_marks")), nullptr);
+    ASSERT_NE(engine.GetMaterialFactory().LocateMaterial(InternName("wall_stone")), nullptr);
+    ASSERT_NE(engine.GetDecalFactory()->GetDecalLevel(), 0);
+    // A part shown by the map's mesh keeps no decals of its own.
+    BindMeshState(63);
+    GameObject* part = Make("wide_part", 63, Vector3d(10.0f, 0.0f, 0.0f));
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(manager->EnsureSpherePack(Client(part)));
+    Vector3d centre;
+    const float radius = engine.GetSpherePackPosition(Client(part)->GetSpherePack(), centre);
+    ASSERT_FLOAT_EQ(radius, 3.0f);
+    // Marks of one kind closer than 4 units merge: these stand apart.
+    const Vector3d near = centre + Vector3d{radius * 0.5f, 0, 0};
+    const Vector3d far = centre + Vector3d{radius + 6.0f, 0, 0};
+    const Vector3d scorched = centre - Vector3d{radius * 0.5f, 0, 0};
+    ASSERT_EQ(PlaceDecal(engine, "bullet_marks", near), 1);
+    ASSERT_EQ(PlaceDecal(engine, "bullet_marks", far), 1);
+    ASSERT_EQ(PlaceDecal(engine, "scorch_marks", scorched), 1);
+    ASSERT_EQ(engine.GetDecalFactory()->GetLiveCount(), 3);
+    const float before = FadeNear(engine, near);
+    ASSERT_GT(before, 0.0f);
+
+    part->SetHealth(50.0f);
+    DamageStateDisplay display(Client(part));
+    // No new damage since the display began: the bullet marks within the
+    // pack fade by dt x 5, those outside and other kinds stay.
+    EXPECT_TRUE(display.Update(0.2f));
+    EXPECT_LT(FadeNear(engine, near), before);
+    EXPECT_FLOAT_EQ(FadeNear(engine, far), before);
+    EXPECT_FLOAT_EQ(FadeNear(engine, scorched), before);
+    // New damage: nothing fades in that update.
+    const float kept = FadeNear(engine, near);
+    part->SetHealth(40.0f);
+    EXPECT_TRUE(display.Update(0.2f));
+    EXPECT_FLOAT_EQ(FadeNear(engine, near), kept);
+    // Whole again: they go at once.
+    part->SetHealth(100.0f);
+    EXPECT_FALSE(display.Update(0.2f));
+    EXPECT_EQ(FadeNear(engine, near), 0.0f);
 }
 
 TEST_F(MapObjectsTest, WithoutAMeshStateOnlyTheLevelIsKept) {

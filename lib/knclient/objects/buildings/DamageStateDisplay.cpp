@@ -5,6 +5,7 @@
 
 #include "core/CRandom.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dAliases.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 
@@ -64,9 +65,18 @@ void DamageStateDisplay::FadeDecals(float rate) {
         (void)engine->FadeOutDecals(mesh, rate);
         return;
     }
-    // Objects shown by the map's mesh fade the bullet and glass decals around
-    // their sphere pack; the engine's decal factory has no fade by area yet,
-    // so those marks age out on their own until it does.
+    // Objects shown by the map's mesh carry no decals of their own: the
+    // bullet and glass marks within their sphere pack fade instead.
+    const engine3d::E3DHandle pack = mOwner->GetSpherePack();
+    if (pack.IsNull()) {
+        return;
+    }
+    static const StringRef kBulletDecal = InternName("decal_terminalbullet");
+    static const StringRef kGlassDecal = InternName("decal_glassbreaka");
+    Vector3d centre;
+    const float radius = engine->GetSpherePackPosition(pack, centre);
+    (void)engine3d::aliases::FadeDecalsInSphere(*engine, kBulletDecal, kGlassDecal, centre, radius,
+                                                rate);
 }
 
 void DamageStateDisplay::SetDamageLevel(int32_t level) {

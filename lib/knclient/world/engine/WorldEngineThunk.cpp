@@ -1,6 +1,7 @@
 #include "knclient/world/engine/WorldEngineThunk.h"
 
 #include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
 
@@ -93,6 +94,8 @@ void WorldEngineThunk::FillHit(const engine3d::RayTraceTask& task, RayTraceHit& 
     out.objectId = onObject ? static_cast<uint32_t>(task.hitId) : 0u;
     out.sphereHit = task.hitSphere != nullptr;
     out.sphereCentre = task.sphereCentre;
+    out.noMaterial = out.hit && task.material == nullptr;
+    out.surfaceKind = task.material != nullptr ? task.material->GetKind() : 0;
     if (task.transform != nullptr) {
         out.objectMatrix = *task.transform;
     }

@@ -22,8 +22,11 @@ struct RayTraceHit {
     uint32_t objectId = 0;  // 0, or 65535 and above: no object
     Vector3d hitPosition;
     Vector3d endPosition;
-    uint32_t flags = 0;  // kFlagWater, kFlagPassOn and the engine's own bits
-    int32_t surfaceKind = 0;
+    uint32_t flags = 0;       // kFlagWater, kFlagPassOn and the engine's own bits
+    int32_t surfaceKind = 0;  // the hit material's surface type
+    // The surface hit carries no material (a bare bounding sphere): nothing
+    // can be placed on it.
+    bool noMaterial = false;
     uint32_t hitValue = 0;  // handed on unchanged
     bool hit = false;
     Vector3d normal;  // unit normal of the surface hit; zero when none

@@ -55,7 +55,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
     const Section sections[] = {
         {"game_objects",
          {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
-          samplecontent::kAmmoType, "barrier", samplecontent::kSoldierType}},
+          samplecontent::kAmmoType, samplecontent::kDoorType, "barrier", samplecontent::kSoldierType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../../../game_engine/world/WorldFacadeFixture.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/SpherePackFactory.h"
@@ -94,10 +97,46 @@ TEST_F(WorldEngineThunkTest, ImmediateTracesPassObjectsTheFilterRefuses) {
     EXPECT_TRUE(hit.sphereHit);
     EXPECT_EQ(hit.sphereCentre, (Vector3d{60, 0, 0}));
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
+    // A bare sphere has no surface to place anything on.
+    EXPECT_TRUE(hit.noMaterial);
     filter.refused = 5;
     ASSERT_TRUE(
         thunk.RayTrace({0, 0, 0}, {90, 0, 0}, 0, engine3d::tracebit::kSpherePacks, &filter, hit));
     EXPECT_EQ(hit.objectId, 4u);
+}
+
+TEST_F(WorldEngineThunkTest, AHitCarriesItsMaterialsSurfaceTypeOrSaysItHasNone) {
+    RayTraceHit hit;
+    ASSERT_TRUE(thunk.RayTrace({100, 100, 10}, {110, 100, 10}, 0, engine3d::tracebit::kStatic,
+                               nullptr, hit));
+    EXPECT_NEAR(hit.hitPosition.x, 101.0f, 1e-3f);
+    EXPECT_TRUE(hit.noMaterial);
+    EXPECT_EQ(hit.surfaceKind, 0);
+    // A miss is no surface at all, not a surface without material.
+    ASSERT_FALSE(thunk.RayTrace({100, 100, 30}, {110, 100, 30}, 0, engine3d::tracebit::kStatic,
+                                nullptr, hit));
+    EXPECT_FALSE(hit.noMaterial);
+}
+
+class WorldEngineThunkMaterialTest : public engine3d::test::WorldFacadeFixture {};
+
+TEST_F(WorldEngineThunkMaterialTest, AWallOfAMaterialReportsItsSurfaceType) {
+    Start();
+    engine3d::Material* stone = engine->GetMaterialFactory().LocateMaterial(InternName("stone"));
+    ASSERT_NE(stone, nullptr);
+    stone->surfaceType = 42;
+    engine3d::TriangleSet walls;
+    walls.AddQuad({101, 90, 0}, {101, 110, 0}, {101, 110, 20}, {101, 90, 20}, 0, stone);
+    engine3d::Universe universe{{}};
+    universe.SetWorld("map01", nullptr, &walls, nullptr, nullptr);
+    engine3d::RayTraceFactory traces{64, 256, 256, 32, 32, 8};
+    traces.SetWorld(&universe);
+    WorldEngineThunk thunk{traces, universe};
+    RayTraceHit hit;
+    ASSERT_TRUE(thunk.RayTrace({100, 100, 10}, {110, 100, 10}, 0, engine3d::tracebit::kStatic,
+                               nullptr, hit));
+    EXPECT_FALSE(hit.noMaterial);
+    EXPECT_EQ(hit.surfaceKind, 42);
 }
 
 TEST_F(WorldEngineThunkTest, APointOutsideEveryInteriorHasNoLocation) {
