@@ -23,6 +23,7 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
@@ -94,6 +95,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
                                                   mSessions->GetView().GetCamera());
     mGameHost->SetUIHost(mUIHost.get());
     game->SetHost(mGameHost.get());
+    // The module made the HUD: the game session speaks to it.
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        game->SetHud(&hud->GetGameHudHost());
+    }
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Instance()) {
@@ -165,6 +170,7 @@ ProgramClient::~ProgramClient() {
             game->SetFirstPersonModels(nullptr);
         }
         game->SetHost(nullptr);
+        game->SetHud(nullptr);
         game->SetWorld(nullptr);
         game->SetClientObjects(nullptr);
         game->SetSound({});

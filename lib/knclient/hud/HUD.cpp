@@ -20,6 +20,7 @@
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/IMEPage.h"
 #include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -119,6 +120,12 @@ void HUD::AttachPage(UIPage* page) {
         DetachPage();
     }
     KorvaneUIHud::AttachPage(page);
+    // The session's objects may have come after the HUD was made.
+    if (!mFollowingCode) {
+        if (GameObjectManager* objects = HUDView::SessionObjects()) {
+            mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+        }
+    }
     CreatePagelessObjects();
     if (page != nullptr) {
         BindPageObjects(page);

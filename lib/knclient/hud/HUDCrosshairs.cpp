@@ -18,42 +18,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-// Which class a crosshair name makes, and on which page.
-enum class CrosshairKind { kPlain, kAce, kREK, kPistolZure, kClusterBomb, kSingleBomb };
-
-struct CrosshairRow {
-    const char* name;
-    CrosshairKind kind;
-    const char* page;
-};
-
-constexpr CrosshairRow kCrosshairRows[] = {
-    {"AceCrosshair", CrosshairKind::kAce, "DefaultCrosshair"},
-    {"REKCrosshair", CrosshairKind::kREK, "DefaultCrosshair"},
-    {"ZureCrosshair", CrosshairKind::kPistolZure, "PistolZureCrosshair"},
-    {"ClusterBombCrosshair", CrosshairKind::kClusterBomb, "ClusterBombCrosshair"},
-    {"SingleBombCrosshair", CrosshairKind::kSingleBomb, "SingleBombCrosshair"},
-};
-constexpr const char* kDefaultCrosshairPage = "DefaultCrosshair";
-
-std::unique_ptr<HUDCrosshair> MakeCrosshair(CrosshairKind kind) {
-    switch (kind) {
-        case CrosshairKind::kAce:
-            return std::make_unique<HUDAceCrosshair>();
-        case CrosshairKind::kREK:
-            return std::make_unique<HUDREKCrosshair>();
-        case CrosshairKind::kPistolZure:
-            return std::make_unique<HUDPistolZureCrosshair>();
-        case CrosshairKind::kClusterBomb:
-            return std::make_unique<HUDClusterBombCrosshair>();
-        case CrosshairKind::kSingleBomb:
-            return std::make_unique<HUDSingleBombCrosshair>();
-        case CrosshairKind::kPlain:
-            break;
-    }
-    return std::make_unique<HUDCrosshair>();
-}
-
 void SetVisible(UIWidget* widget, bool visible) {
     if (widget != nullptr) {
         widget->SetVisible(visible);
@@ -70,22 +34,14 @@ HUDCrosshair* HUD::GetCrosshair(StringRef name) {
     if (auto found = mCrosshairs.find(name); found != mCrosshairs.end()) {
         return found->second.get();
     }
-    FILE_LOCAL::CrosshairKind kind = FILE_LOCAL::CrosshairKind::kPlain;
-    const char* pageName = FILE_LOCAL::kDefaultCrosshairPage;
-    // Name atoms: the same text is the same pointer.
-    for (const FILE_LOCAL::CrosshairRow& row : FILE_LOCAL::kCrosshairRows) {
-        if (InternName(row.name) == name) {
-            kind = row.kind;
-            pageName = row.page;
-            break;
-        }
-    }
-    std::unique_ptr<HUDCrosshair> made = FILE_LOCAL::MakeCrosshair(kind);
+    HUDCrosshairKind kind = MakeHUDCrosshair(name.c_str());
+    std::unique_ptr<HUDCrosshair> made = std::move(kind.crosshair);
     if (made == nullptr) {
         klog::Warning("HUD", "GetCrosshair", "No crosshair with the name \"%s\" exists",
                       name.c_str());
         return nullptr;
     }
+    const char* pageName = kind.page != nullptr ? kind.page : "DefaultCrosshair";
     UIPage* page = GetPage();
     made->AttachPage(page != nullptr
                          ? static_cast<UIPage*>(page->GetObjectFromPathTyped(pageName, UITypeId::Page))
@@ -95,6 +51,7 @@ HUDCrosshair* HUD::GetCrosshair(StringRef name) {
         made->SetFieldOfView(mFieldOfView);
     }
     made->SetDeployAllowed(false);
+    made->SetActive(false);
     HUDCrosshair* crosshair = made.get();
     mCrosshairs.emplace(name, std::move(made));
     return crosshair;

@@ -9,8 +9,9 @@ class HUDPerformance : public HUDWindow {
 public:
     HUDPerformance() = default;
 
-    bool IsEnabled() const { return mEnabled; }
-    void SetEnabled(bool on) { mEnabled = on; }
+    // Whether the window is switched on (the process's setting).
+    bool IsEnabled() const { return SwitchedOn(); }
+    static void SetSwitchedOn(bool on) { SwitchedOn() = on; }
     // The text the statistics panel shows; made on first use.
     UIText* GetText() {
         if (!mText) {
@@ -20,6 +21,9 @@ public:
     }
 
 private:
-    bool mEnabled = false;
+    static bool& SwitchedOn() {
+        static bool on = false;
+        return on;
+    }
     UIRef<UIText> mText;
 };
