@@ -14,8 +14,8 @@
 #include "knclient/hud/HUDMinimizeOverlay.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
-#include "knclient/hud/HUDUplinkAbilitiesPane.h"
 #include "knclient/hud/HUDUpgradeTurret.h"
+#include "knclient/hud/HUDUplinkAbilitiesPane.h"
 #include "knclient/hud/HUDUploadVirus.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/IMEPage.h"
@@ -171,9 +171,8 @@ void HUD::BindPageObjects(UIPage* page) {
     if (!page->HasCallback(this)) {
         page->AddCallback(this);
     }
-    for (const char* property :
-         {"FrontDamageIndicator.Visible", "LeftDamageIndicator.Visible",
-          "RightDamageIndicator.Visible", "RearDamageIndicator.Visible"}) {
+    for (const char* property : {"FrontDamageIndicator.Visible", "LeftDamageIndicator.Visible",
+                                 "RightDamageIndicator.Visible", "RearDamageIndicator.Visible"}) {
         // A page without the indicators refuses the dotted names; that is
         // no fault of the page.
         (void)page->SetProperty(property, u"false");

@@ -137,9 +137,7 @@ public:
     void OnHoverIn(UIWidget* widget) override;
 
     // --- windows -----------------------------------------------------------------
-    HUDWindow* GetWindow(HUDRole role) const {
-        return mWindows[static_cast<size_t>(role)].get();
-    }
+    HUDWindow* GetWindow(HUDRole role) const { return mWindows[static_cast<size_t>(role)].get(); }
     template <class T>
     T* GetWindowAs(HUDRole role) const {
         return static_cast<T*>(GetWindow(role));
@@ -150,7 +148,9 @@ public:
     HUDDragAndDropManager* GetDragAndDropManager() const { return mDragAndDrop.get(); }
     HUDDamage* GetDamageIndicator() const { return mDamage.get(); }
     HUDGrief* GetGriefIndicator() const { return mGrief.get(); }
-    HUDIcon* GetIcon(size_t slot) const { return slot < mIcons.size() ? mIcons[slot].get() : nullptr; }
+    HUDIcon* GetIcon(size_t slot) const {
+        return slot < mIcons.size() ? mIcons[slot].get() : nullptr;
+    }
     HUDDialogController* GetDialogController(size_t index) const {
         return index < mControllers.size() ? mControllers[index].get() : nullptr;
     }
@@ -208,8 +208,12 @@ public:
     void UpdateMaxArmorDisplay();
     void UpdateMaxStaminaDisplay();
     void FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters& parameters);
-    void FlashDamageFeedback(float amount) { FlashFeedback(mDamageFeedback, amount, mDamageParameters); }
-    void FlashGriefFeedback(float amount) { FlashFeedback(mGriefFeedback, amount, mGriefParameters); }
+    void FlashDamageFeedback(float amount) {
+        FlashFeedback(mDamageFeedback, amount, mDamageParameters);
+    }
+    void FlashGriefFeedback(float amount) {
+        FlashFeedback(mGriefFeedback, amount, mGriefParameters);
+    }
     void OnPlayerDamaged(float damage);
     static void ColorizeWidgets(UIWidget* widget, const UIColor& colour);
     void SetStealthIndicator(bool on);

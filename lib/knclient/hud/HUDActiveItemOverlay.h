@@ -24,9 +24,13 @@ public:
     void RefreshAmmoSlots() { ++mSlotRefreshes; }
 
     uint32_t GetOverlayFlags() const { return mFlags; }
-    void SetOverlayFlag(uint32_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
+    void SetOverlayFlag(uint32_t flag, bool on) {
+        mFlags = on ? (mFlags | flag) : (mFlags & ~flag);
+    }
     bool IsDockedTop() const { return (mFlags & kDockedTop) != 0; }
-    int32_t GetWidgetHeight() const { return GetWidget() != nullptr ? GetWidget()->GetHeight() : 0; }
+    int32_t GetWidgetHeight() const {
+        return GetWidget() != nullptr ? GetWidget()->GetHeight() : 0;
+    }
 
     int32_t GetRefreshes() const { return mRefreshes; }
     int32_t GetMountGaugeRefreshes() const { return mMountGaugeRefreshes; }

@@ -109,7 +109,8 @@ void HUD::BindWidgets() {
     mBaseCrosshair =
         static_cast<UIPage*>(page->GetObjectFromPathTyped("BaseCrosshair", UITypeId::Page));
     if (mBaseCrosshair != nullptr) {
-        mZoomText = static_cast<UIText*>(mBaseCrosshair->GetObjectFromPathTyped("Zoom", UITypeId::Text));
+        mZoomText =
+            static_cast<UIText*>(mBaseCrosshair->GetObjectFromPathTyped("Zoom", UITypeId::Text));
         mTargetNameText = static_cast<UIText*>(
             mBaseCrosshair->GetObjectFromPathTyped("TargettedObjectName", UITypeId::Text));
     }
@@ -176,8 +177,7 @@ void HUD::MoveProgressView(bool down) {
         return;
     }
     const int32_t height = parent->GetHeight();
-    const int32_t top =
-        down ? height * 3 / 4 : height / 2 - mProgressView->GetHeight() / 2;
+    const int32_t top = down ? height * 3 / 4 : height / 2 - mProgressView->GetHeight() / 2;
     mProgressView->SetLocation(UIPoint(mProgressView->GetLocation().x, top));
 }
 
@@ -256,7 +256,8 @@ void HUD::UpdateArmorDisplay() {
 void HUD::UpdateStaminaDisplay() {
     auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
     if (mPlayerAvatar != nullptr && status != nullptr) {
-        status->SetValue(HUDStatusOverlay::kStamina, FILE_LOCAL::Round(mPlayerAvatar->GetStamina()));
+        status->SetValue(HUDStatusOverlay::kStamina,
+                         FILE_LOCAL::Round(mPlayerAvatar->GetStamina()));
     }
 }
 
@@ -391,8 +392,8 @@ void HUD::SetStealthIndicator(bool on) {
             bar->SetProgress(0.0f);
         }
     }
-    if (auto* image =
-            static_cast<UIWidget*>(widget->GetObjectFromPathTyped("StealthPage.Image", UITypeId::Widget))) {
+    if (auto* image = static_cast<UIWidget*>(
+            widget->GetObjectFromPathTyped("StealthPage.Image", UITypeId::Widget))) {
         image->SetVisible(on);
     }
 }
@@ -413,7 +414,8 @@ void HUD::SetBombIcons(bool available, bool armed) {
 }
 
 GameObject* HUD::GetHeldWeapon() const {
-    if (mHeldObject == nullptr || (mHeldObject->GetFlags() & FILE_LOCAL::kHeldObjectGoneFlags) != 0) {
+    if (mHeldObject == nullptr ||
+        (mHeldObject->GetFlags() & FILE_LOCAL::kHeldObjectGoneFlags) != 0) {
         return nullptr;
     }
     return mHeldObject;

@@ -131,8 +131,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kAwardPopup, "AwardPopup", &Make<HUDAwardPopup>, A::kKeep},
         {R::kWarpQueue, "WarpQueueDialog", &MakeWithHud<WarpQueueDialog>, A::kHide},
         {R::kSquadOrder, "SquadOrderDialog", &Make<SquadOrderDialog>, A::kHide},
-        {R::kSquadHomeBase, "SquadHomeBaseBindDialog", &MakeWithHud<SquadHomeBaseDialog>,
-         A::kHide},
+        {R::kSquadHomeBase, "SquadHomeBaseBindDialog", &MakeWithHud<SquadHomeBaseDialog>, A::kHide},
         {R::kIME, "IME", &Make<IMEPage>, A::kKeep},
     }};
     return table;

@@ -11,7 +11,9 @@ public:
 
     bool IsDockedTop() const { return mDockedTop; }
     void SetDockedTop(bool top) { mDockedTop = top; }
-    int32_t GetWidgetHeight() const { return GetWidget() != nullptr ? GetWidget()->GetHeight() : 0; }
+    int32_t GetWidgetHeight() const {
+        return GetWidget() != nullptr ? GetWidget()->GetHeight() : 0;
+    }
 
 private:
     bool mDockedTop = false;

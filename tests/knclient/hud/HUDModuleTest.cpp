@@ -110,12 +110,15 @@ TEST_F(DetachedHUDTest, FullAttachHidesTheEighteenAndShowsTheShortcutPage) {
         widget->SetVisible(row.role != HUDRole::kShortcutPage);
     }
     hud->AttachPage(hudPage);
-    const std::set<std::string> hidden = {
-        "VoiceMacro",       "OKDialog",         "TrainingZone",      "CharacterPane",
-        "StatisticsPane",   "AwardProgress",    "VehicleIcons",      "DetailedDamageDisplay",
-        "PlayerPane",       "OverheadMap",      "FlairDialog",       "CaptureFlagStatus",
-        "RabbitStatus",     "Scores",           "MissionStatus",     "WarpQueueDialog",
-        "SquadOrderDialog", "SquadHomeBaseBindDialog"};
+    const std::set<std::string> hidden = {"VoiceMacro",       "OKDialog",
+                                          "TrainingZone",     "CharacterPane",
+                                          "StatisticsPane",   "AwardProgress",
+                                          "VehicleIcons",     "DetailedDamageDisplay",
+                                          "PlayerPane",       "OverheadMap",
+                                          "FlairDialog",      "CaptureFlagStatus",
+                                          "RabbitStatus",     "Scores",
+                                          "MissionStatus",    "WarpQueueDialog",
+                                          "SquadOrderDialog", "SquadHomeBaseBindDialog"};
     ASSERT_EQ(hidden.size(), 18u);
     size_t hiddenCount = 0;
     for (const HUDWindowRow& row : GetHUDWindowTable()) {
@@ -180,8 +183,7 @@ TEST_F(HUDModuleTest, DragManagerTicksOncePerGameSecondWhileTheCursorIsOff) {
     EXPECT_EQ(drag->GetPeriodicSteps(), 3);
     // The game frame's other steps ran each frame.
     EXPECT_GE(ClientChatManager::Instance().GetFrameSteps(), 6);
-    EXPECT_EQ(hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)->GetFrameSteps(),
-              6);
+    EXPECT_EQ(hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)->GetFrameSteps(), 6);
 }
 
 TEST_F(HUDModuleTest, LayoutCentresEveryCrosshairOnTheScreen) {
@@ -237,11 +239,8 @@ TEST_F(HUDModuleTest, ZoomTextShowsTheMagnificationOrFadesOut) {
     UIText* zoom = hud->GetZoomText();
     ASSERT_NE(zoom, nullptr);
     const ZoomCase cases[] = {
-        {0.56f, true, u"Zoom 2x"},
-        {0.6f, false, nullptr},
-        {0.2f, true, u"Zoom 5x"},
-        {0.0f, false, nullptr},
-        {-1.0f, false, nullptr},
+        {0.56f, true, u"Zoom 2x"}, {0.6f, false, nullptr},  {0.2f, true, u"Zoom 5x"},
+        {0.0f, false, nullptr},    {-1.0f, false, nullptr},
     };
     for (const ZoomCase& c : cases) {
         const std::u16string before = zoom->GetLocalText();

@@ -72,8 +72,7 @@ TEST_F(HUDProgressTest, ChargingMovesTheViewDownAndHidingItRecentres) {
     hud->ShowActionProgressBar(true, HUD::kProgressChargeModule);
     EXPECT_EQ(View()->GetLocation(), UIPoint(x, parentHeight * 3 / 4));
     hud->ShowActionProgressBar(false, HUD::kProgressLazer);
-    EXPECT_EQ(View()->GetLocation(),
-              UIPoint(x, parentHeight / 2 - View()->GetHeight() / 2));
+    EXPECT_EQ(View()->GetLocation(), UIPoint(x, parentHeight / 2 - View()->GetHeight() / 2));
     // Hiding another type leaves the place alone.
     View()->SetLocation(UIPoint(x, 10));
     hud->ShowActionProgressBar(false, HUD::kProgressRepair);
