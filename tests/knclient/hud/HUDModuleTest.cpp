@@ -139,6 +139,17 @@ TEST_F(DetachedHUDTest, FullAttachHidesTheEighteenAndShowsTheShortcutPage) {
     EXPECT_EQ(hud->GetProgressView(), nullptr);
 }
 
+TEST_F(DetachedHUDTest, AHudNeverAttachedIsDestroyedSafely) {
+    {
+        HUD never;
+        EXPECT_EQ(never.GetWindow(HUDRole::kRadar), nullptr);
+        never.UpdateGameFrame(0.1f);
+        never.SetFieldOfView(0.3f);
+        EXPECT_EQ(never.GetCrosshair(InternName("RifleCrosshair"))->GetPage(), nullptr);
+    }
+    EXPECT_NE(StringTable::PeekInstance(), nullptr);
+}
+
 TEST_F(DetachedHUDTest, DebugLinesNeedThePerformanceWindowAtAttach) {
     hud->AttachPage(hudPage);
     hud->AddDebugLine("x", 0xFF8000);

@@ -26,10 +26,14 @@ public:
 
 class HUDProgressTest : public HUDFixture {
 protected:
-    std::u16string BarColour() const {
-        std::u16string text;
-        EXPECT_TRUE(hud->GetProgressBar()->GetProperty("BarBackgroundColor", text));
-        return text;
+    // The bar's colour, or one of its colour properties.
+    UIColor BarColour(const char* property = "BarBackgroundColor") const {
+        UIColor colour;
+        EXPECT_TRUE(hud->GetProgressBar()->GetPropertyColor(property, colour)) << property;
+        return colour;
+    }
+    static bool Same(const UIColor& a, const UIColor& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
     }
     std::u16string Label() const { return hud->GetProgressLabel()->GetLocalText(); }
     UIPage* View() const { return hud->GetProgressView(); }
@@ -37,7 +41,7 @@ protected:
 
 struct StyleCase {
     int32_t type;
-    const char16_t* colour;
+    const char* colour;  // null: the bar keeps its colour
     const char16_t* label;  // null: the label keeps what it showed
 };
 
@@ -45,20 +49,21 @@ TEST_F(HUDProgressTest, EachTypeTakesItsColourAndLabel) {
     ASSERT_NE(hud->GetProgressBar(), nullptr);
     ASSERT_NE(hud->GetProgressLabel(), nullptr);
     const StyleCase cases[] = {
-        {HUD::kProgressHack, u"#C040C0", nullptr},
-        {HUD::kProgressRepair, u"#40C040", u"Repairing..."},
-        {HUD::kProgressHeal, u"#E04040", u"Healing..."},
-        {HUD::kProgressRevive, u"#E0E040", nullptr},
-        {HUD::kProgressUpgradeShield, u"#20C0C0", u"Upgrading shield..."},
-        {HUD::kProgressUpgrade, u"#20C0C0", nullptr},
-        {7, u"#20C0C0", u""},
+        {HUD::kProgressHack, "ColorHack", nullptr},
+        {HUD::kProgressRepair, "ColorRepair", u"Repairing..."},
+        {HUD::kProgressHeal, "ColorHeal", u"Healing..."},
+        {HUD::kProgressRevive, "ColorRevive", nullptr},
+        {HUD::kProgressUpgradeShield, "ColorUpgrade", u"Upgrading shield..."},
+        {HUD::kProgressUpgrade, "ColorUpgrade", nullptr},
+        {7, nullptr, u""},
     };
     for (const StyleCase& c : cases) {
         hud->SetActionProgressLabel(u"before");
+        const UIColor before = BarColour();
         hud->ShowActionProgressBar(true, c.type);
         EXPECT_TRUE(View()->IsVisible()) << c.type;
-        // Type 7 keeps the colour the bar has (its own property).
-        EXPECT_EQ(BarColour(), c.colour) << c.type;
+        EXPECT_TRUE(Same(BarColour(), c.colour != nullptr ? BarColour(c.colour) : before))
+            << c.type;
         EXPECT_EQ(Label(), c.label != nullptr ? std::u16string(c.label) : u"before") << c.type;
     }
     hud->ShowActionProgressBar(false, HUD::kProgressRepair);
@@ -112,7 +117,7 @@ TEST_F(HUDProgressTest, HubRepairProgressReachesTheBar) {
     EXPECT_TRUE(View()->IsVisible());
     EXPECT_FLOAT_EQ(hud->GetProgressBar()->GetProgress(), 0.4f);
     EXPECT_EQ(Label(), u"Repairing...");
-    EXPECT_EQ(BarColour(), u"#40C040");
+    EXPECT_TRUE(Same(BarColour(), BarColour("ColorRepair")));
     game->SetInspectedObject(nullptr);
     game->SetHud(&this->GameParts::hud);
 }
