@@ -23,6 +23,7 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
@@ -81,6 +82,13 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         klog::Error("ProgramClient", "ProgramClient",
                     "The user interface could not be set up: the content has no ui_root.ui");
     }
+    // The module's draw step reaches the engine, the camera and the game
+    // through the frame drawer; its visor covers the HUD page.
+    mFrameDrawer = std::make_unique<HUDFrameDrawer>(mUIHost->GetUI());
+    if (UIBaseObject* hudPage = mUIHost->GetUI().FindUIObject("hud", UITypeId::Page)) {
+        mFrameDrawer->AttachPage(static_cast<UIPage*>(hudPage));
+    }
+    mUIHost->GetUI().SetFrameDrawer(mFrameDrawer.get());
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
     Settings::GetInstance().ApplyJoystickMode();
@@ -179,6 +187,8 @@ ProgramClient::~ProgramClient() {
     mSoundWorld.reset();
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
+    mUIHost->GetUI().SetFrameDrawer(nullptr);
+    mFrameDrawer.reset();
     mUIHost.reset();
     Weather::GetInstance().SetSessionLink(nullptr);
     mWorldHost.reset();
@@ -252,8 +262,11 @@ void ProgramClient::AfterWorldPass(bool loadingPage) {
     if (const UIBaseObject* page = mUIHost->GetUI().FindUIObject("Loading", UITypeId::Page)) {
         loadingPage = loadingPage || static_cast<const UIPage*>(page)->IsVisible();
     }
-    if (!loadingPage && mShotCountdown > 0 && --mShotCountdown == 0) {
-        ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
+    if (!loadingPage && mShotCountdown > 0) {
+        // The module counts the frames down and sets the state word's
+        // screenshot bit; the shell takes the shot.
+        mUIHost->GetUI().SetScreenshotCountdown(mShotCountdown);
+        mShotCountdown = 0;
     }
 }
 

@@ -12,6 +12,7 @@ class EngineWorldHost;
 class FrontEndServices;
 class GameSocialDisplay;
 class GameWeatherLink;
+class HUDFrameDrawer;
 class GameSoundWorld;
 class KeyMapPlayer;
 class KNShell;
@@ -58,7 +59,8 @@ public:
     void OnMapFailed(StringRef name, const std::string& error);
     // Asks the shell for a screenshot of a frame drawn after this call: the
     // shell reads the front buffer before it presents, so the frame after
-    // next is the first to hold what is drawn now.
+    // next is the first to hold what is drawn now.  The countdown runs on
+    // the UI module's frame once the map shows.
     void ShootSoon() { mShotCountdown = 3; }
     bool Failed() const { return mFailed; }
 
@@ -72,6 +74,9 @@ private:
     std::unique_ptr<GameSoundWorld> mSoundWorld;
     std::unique_ptr<ClientObjectLink> mClientObjects;
     std::unique_ptr<KorvaneUIHost> mUIHost;
+    // The world part of the module's draw step: the world, the crosshairs,
+    // the aim line, the guided-missile overlay and the gunner visor.
+    std::unique_ptr<HUDFrameDrawer> mFrameDrawer;
     // The weather's view of the game and the world session's weather
     // forwarder; both outlive the sessions that call them.
     std::unique_ptr<GameWeatherLink> mWeatherLink;

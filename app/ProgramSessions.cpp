@@ -37,15 +37,25 @@ void ProgramSessions::UpdateGame(float dt) {
 
 bool ProgramSessions::DrawWorld(float dt) {
     const bool loadingPage = ClientSessions::DrawWorld(dt);
-    if (frame_journal::IsOpen()) {
-        const Vector3d& eye = GetView().GetEye();
-        const CameraAngles& angles = GetView().GetAngles();
-        char line[128];
-        std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d", static_cast<double>(eye.x),
-                      static_cast<double>(eye.y), static_cast<double>(eye.z),
-                      static_cast<int>(angles.yaw), static_cast<int>(angles.pitch));
-        frame_journal::Note(line);
-    }
+    NoteWorld();
     mClient.AfterWorldPass(loadingPage);
     return loadingPage;
+}
+
+void ProgramSessions::SkipWorld(float dt) {
+    ClientSessions::SkipWorld(dt);
+    NoteWorld();
+}
+
+void ProgramSessions::NoteWorld() {
+    if (!frame_journal::IsOpen()) {
+        return;
+    }
+    const Vector3d& eye = GetView().GetEye();
+    const CameraAngles& angles = GetView().GetAngles();
+    char line[128];
+    std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d", static_cast<double>(eye.x),
+                  static_cast<double>(eye.y), static_cast<double>(eye.z),
+                  static_cast<int>(angles.yaw), static_cast<int>(angles.pitch));
+    frame_journal::Note(line);
 }

@@ -22,8 +22,11 @@ public:
     void UpdateGame(float dt) override;
     // "world" with the view's eye and its yaw and pitch.
     bool DrawWorld(float dt) override;
+    // "world" as well: the frame's world step, whose pages drew no world.
+    void SkipWorld(float dt) override;
 
 private:
+    void NoteWorld();
     ProgramClient& mClient;
     bool mForwardOffered = false;
 };

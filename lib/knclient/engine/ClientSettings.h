@@ -77,6 +77,9 @@ public:
     static constexpr uint32_t kDisplaySky = 0x1;
     static constexpr uint32_t kDisplayDetailWeb = 0x40;
     static constexpr uint32_t kDisplayDetailFlora = 0x80;
+    // The game's client objects and the UI's render layers.
+    static constexpr uint32_t kDisplayDynamicObjects = 0x8;
+    static constexpr uint32_t kDisplayUILayer = 0x100;
     static constexpr uint32_t kDisplayLayerBits = 0x1FF;
     // The full-screen overhead map is open: the world is not drawn.
     static constexpr uint32_t kDisplayOverheadMap = 0x200;

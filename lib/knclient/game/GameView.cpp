@@ -129,16 +129,9 @@ bool GameView::Draw(float dt, KorvaneGame* game) {
         }
         loadingPage = front->DrawWorld(dt);
     }
-    // The active client objects draw into the same world pass.
-    if (ClientGameObjectManager* objects = game->GetOwnedObjectManager();
-        objects != nullptr && game->GetObjectManager() == objects) {
-        objects->UpdateActiveObjects(mEye, 0, game->OwnedClientOf(game->GetPlayerObject()), 0);
-    }
-    // The arms belong to the world pass; the objects' overlays follow it.
-    game->DrawFirstPerson(mEye, dt);
-    game->DrawObjectOverlays(mEye, game->GetNameDisplayMode());
-    if (front != nullptr) {
-        (void)front->FinishWorldDraw(dt);
-    }
+    // The active client objects, the arms and the overlays draw into the
+    // same world pass, which the game then ends.
+    game->DrawClientObjects(mEye, dt);
+    game->EndWorldPass(dt);
     return loadingPage;
 }

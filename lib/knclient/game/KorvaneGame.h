@@ -780,6 +780,12 @@ public:
     // mode, then the name tags (not under a full-screen page).
     void DrawObjectOverlays(const Vector3d& camera, int32_t mode);
     void DrawNameTags();
+    // The world pass of the frame after the engine front's world: the
+    // active client objects draw for the view, then the first-person view
+    // and the objects' overlays.  EndWorldPass closes the pass with the
+    // engine front's finish.
+    void DrawClientObjects(const Vector3d& eye, float dt);
+    void EndWorldPass(float dt);
 
     // --- death, respawn and player state ----------------------------------------
     static constexpr size_t kBitImprintExpires = 25;

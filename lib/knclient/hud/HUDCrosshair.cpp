@@ -90,8 +90,8 @@ void HUDCrosshair::AttachPage(UIPage* page) {
     }
     mCenter = UIPoint(page->GetWidth() / 2 + 2, page->GetHeight() / 2 + 2);
     if (UIWidget* reticle = mPieces[kReticle]) {
-        reticle->SetLocation(UIPoint(mCenter.x - reticle->GetWidth() / 2,
-                                     mCenter.y - reticle->GetHeight() / 2));
+        reticle->SetLocation(
+            UIPoint(mCenter.x - reticle->GetWidth() / 2, mCenter.y - reticle->GetHeight() / 2));
     }
     mBase = ComputeBasePosition();
     page->SetLocation(mBase);
@@ -281,10 +281,10 @@ void HUDCrosshair::Layout() {
         bool left;
         bool top;
     } kCorners[] = {
-        {kTopLeft, true, true},        {kFadeTopLeft, true, true},
-        {kTopRight, false, true},      {kFadeTopRight, false, true},
-        {kBottomLeft, true, false},    {kFadeBottomLeft, true, false},
-        {kBottomRight, false, false},  {kFadeBottomRight, false, false},
+        {kTopLeft, true, true},       {kFadeTopLeft, true, true},
+        {kTopRight, false, true},     {kFadeTopRight, false, true},
+        {kBottomLeft, true, false},   {kFadeBottomLeft, true, false},
+        {kBottomRight, false, false}, {kFadeBottomRight, false, false},
     };
     for (const auto& corner : kCorners) {
         UIWidget* widget = mPieces[corner.piece];
@@ -398,8 +398,7 @@ HUDCrosshairKind MakeHUDCrosshair(const std::string& name) {
          "DefaultCrosshair"},
         {"REKCrosshair", [] { return std::unique_ptr<HUDCrosshair>(new HUDREKCrosshair); },
          "DefaultCrosshair"},
-        {"ZureCrosshair",
-         [] { return std::unique_ptr<HUDCrosshair>(new HUDPistolZureCrosshair); },
+        {"ZureCrosshair", [] { return std::unique_ptr<HUDCrosshair>(new HUDPistolZureCrosshair); },
          "PistolZureCrosshair"},
         {"ClusterBombCrosshair",
          [] { return std::unique_ptr<HUDCrosshair>(new HUDClusterBombCrosshair); },

@@ -68,6 +68,9 @@ public:
         (void)dt;
         return true;
     }
+    // The frame's world pass when the shown pages keep the world from being
+    // drawn.
+    virtual void SkipWorld(float dt) { (void)dt; }
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;
@@ -156,6 +159,7 @@ public:
 // screens and windows at construction; an empty slot, or one that gives
 // null, leaves the object absent.  Filled before the module is made.
 class KorvaneUI;
+class KorvaneUIFrameDrawer;
 
 struct KorvaneUICreators {
     template <class T>
@@ -352,6 +356,9 @@ public:
     // page, the HUD performance window's frame rate, the keyboard frame's
     // end, the drawing, idle detection and the key maps' frame end.
     void Update(uint32_t milliseconds) override;
+    // The frame's last step: the world (when every shown page lets it be
+    // drawn), the cursor, then the UI over it, unless the device is lost.
+    void DrawFrame(float dt);
     // Re-evaluates the control mode; a change applies its joystick settings.
     void UpdateControlMode();
     static int32_t ControlModeOf(const KorvaneUISessions::ControlState& state);
@@ -372,6 +379,17 @@ public:
     void SetQuitHandler(std::function<void(int32_t)> handler) { mQuitHandler = std::move(handler); }
     // The screenshot is requested when the count reaches 0.
     void SetScreenshotCountdown(int32_t frames) { mScreenshotCountdown = frames; }
+    int32_t GetScreenshotCountdown() const { return mScreenshotCountdown; }
+    // What the draw step needs of the engine, camera and game (not owned;
+    // null: the sessions draw the world and the UI goes over it).
+    void SetFrameDrawer(KorvaneUIFrameDrawer* drawer) { mFrameDrawer = drawer; }
+    KorvaneUIFrameDrawer* GetFrameDrawer() const { return mFrameDrawer; }
+    // The last frame's decisions: the world drawn, the player's guided
+    // missile steered, the cursor shown, the UI drawn.
+    bool IsWorldDrawn() const { return mWorldDrawn; }
+    bool IsGuidedMissileView() const { return mGuidedMissileView; }
+    bool IsCursorShown() const { return mCursorShown; }
+    bool WasUIDrawn() const { return mUIDrawn; }
     UIInputProcessor* GetInputProcessor() const { return mInputProcessor.get(); }
     // The screen canvas the frame draws the UI on (not owned; null: none).
     // InstallEngineServices gives the engine's when none was set.
@@ -517,7 +535,9 @@ private:
     bool PageTest(int32_t test) const;
     const std::vector<UIPage*>& ShownPagesForInput() const;
     void UpdateModules(uint32_t now);
-    void DrawFrame(float dt);
+    // Step 3 of the draw: the world and the cursor from the shown pages.
+    void DecideWorldAndCursor(bool& world, bool& cursor);
+    void RenderUI(bool worldDrawn, bool loadingPage);
     // The frame's offers of the movement keys to the free camera, and the
     // overhead map's pan keys.
     void OfferFreeCameraKeys(KeyMapManager& keys);
@@ -567,6 +587,11 @@ private:
     int32_t mSmoothX = 0;
     int32_t mSmoothY = 0;
     int32_t mScreenshotCountdown = 0;
+    KorvaneUIFrameDrawer* mFrameDrawer = nullptr;
+    bool mWorldDrawn = false;
+    bool mGuidedMissileView = false;
+    bool mCursorShown = false;
+    bool mUIDrawn = false;
     UICanvas* mCanvas = nullptr;
     // The engine's screen canvas, made with the engine services; the frame's
     // canvas unless another was set.

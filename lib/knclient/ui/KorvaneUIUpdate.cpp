@@ -13,6 +13,7 @@
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/KorvaneUIFrameDrawer.h"
 #include "knclient/ui/LinkDeadPage.h"
 #include "knclient/ui/UIInputProcessor.h"
 #include "ui/UICanvas.h"
@@ -231,11 +232,113 @@ KorvaneUIKeyEditor* KorvaneUI::WaitingKeyEditor() const {
     return editor != nullptr && editor->IsWaitingForInput() ? editor : nullptr;
 }
 
+void KorvaneUI::DecideWorldAndCursor(bool& world, bool& cursor) {
+    world = true;
+    if (mSessions != nullptr && mSessions->IsLinkDead()) {
+        // The world keeps drawing under the link-dead page, which takes the
+        // mouse.
+        if (mLinkDeadPage != nullptr) {
+            mLinkDeadPage->SetVisible(true);
+        }
+        cursor = true;
+        return;
+    }
+    if (mLinkDeadPage != nullptr) {
+        mLinkDeadPage->SetVisible(false);
+    }
+    cursor = mOpenDialogs > 0;
+    for (UIPage* page : mShownPages) {
+        page->SetVisible(true);
+        // Only pages that say so let the world be drawn behind them, and
+        // only pages that say otherwise hide the cursor.
+        bool runEngine = false;
+        if (!page->GetPropertyBoolean("RunEngine", runEngine) || !runEngine) {
+            world = false;
+        }
+        bool showCursor = true;
+        if (!page->GetPropertyBoolean("ShowCursor", showCursor) || showCursor) {
+            cursor = true;
+        }
+    }
+}
+
 void KorvaneUI::DrawFrame(float dt) {
-    if (mSessions) {
-        // The loading page comes with the front-end screens; until then the
-        // answer is the program's (its first-frame shot waits for the map).
-        (void)mSessions->DrawWorld(dt);
+    ClientSettings& settings = ClientSettings::Instance();
+    if (mFrameDrawer == nullptr) {
+        // Without the engine's side of the frame (tools and tests of the
+        // module alone): the sessions draw the world and the UI goes over it.
+        if (mSessions) {
+            (void)mSessions->DrawWorld(dt);
+        }
+        mWorldDrawn = true;
+        mUIDrawn = true;
+        RenderUI(true, false);
+        return;
+    }
+    mFrameDrawer->SetFrameTime(dt);
+    const bool wasGuided = mGuidedMissileView;
+    mGuidedMissileView = false;
+    bool world = true;
+    bool cursor = false;
+    DecideWorldAndCursor(world, cursor);
+    mCursorShown = cursor;
+    UIManager* manager = UIManager::Find();
+    if (manager != nullptr) {
+        manager->SetCursorVisible(cursor);
+        if (mScreenWidth > 0 && mScreenHeight > 0) {
+            manager->SetScreenSize(mScreenWidth, mScreenHeight);
+        }
+    }
+    if (!world || mOverheadMapMode) {
+        mFrameDrawer->StopRenderTime();
+    }
+    const bool countdown =
+        mScreenshotCountdown > 0 || (settings.stateFlags & ClientSettings::kStateScreenshot) != 0;
+    bool loadingPage = false;
+    if (world) {
+        KorvaneUIFrameDrawer::WorldPass pass;
+        pass.overheadMap = mOverheadMapMode;
+        pass.screenshotCountdown = countdown;
+        mFrameDrawer->DrawWorld(dt, pass);
+        loadingPage = pass.loadingPage;
+        mGuidedMissileView = pass.guidedMissile;
+    } else {
+        mFrameDrawer->UpdateWithoutWorld(dt);
+    }
+    mWorldDrawn = world;
+    if (mGuidedMissileView != wasGuided) {
+        UpdateControlMode();
+    }
+    // The UI only when allowed: never over a guided missile's view, during a
+    // screenshot's countdown unless the shot is to be taken without it, and
+    // otherwise while its render layer is on.
+    bool drawUI = !mGuidedMissileView;
+    if (drawUI && countdown) {
+        drawUI = !mFrameDrawer->IsScreenshotWithoutUI();
+    } else if (drawUI) {
+        drawUI = (settings.displayFlags & ClientSettings::kDisplayUILayer) != 0;
+    }
+    mUIDrawn = drawUI;
+    if (drawUI) {
+        RenderUI(mWorldDrawn, loadingPage);
+    }
+}
+
+void KorvaneUI::RenderUI(bool worldDrawn, bool loadingPage) {
+    if (mFrameDrawer != nullptr) {
+        mFrameDrawer->StartUITimer();
+    }
+    UIPage* root = GetRootPage();
+    if (root != nullptr && !root->IsVisible() && mFrameDrawer != nullptr &&
+        mFrameDrawer->MustPlayerAct()) {
+        root->SetVisible(true);
+    }
+    if (mFrameDrawer != nullptr) {
+        mFrameDrawer->BeginUI(worldDrawn);
+    }
+    if (loadingPage) {
+        PushPageState();
+        ShowPage("loading");
     }
     UIManager* manager = UIManager::Find();
     if (mCanvas != nullptr && manager != nullptr && manager->GetRootPage() != nullptr) {
@@ -245,6 +348,13 @@ void KorvaneUI::DrawFrame(float dt) {
         manager->Render(*mCanvas);
         // What the UI queued lands over the world before the scene ends.
         mCanvas->Flush();
+    }
+    if (loadingPage) {
+        PopPageState();
+    }
+    if (mFrameDrawer != nullptr) {
+        mFrameDrawer->StopUITimer();
+        mFrameDrawer->EndUI();
     }
 }
 

@@ -127,8 +127,8 @@ TEST_F(HUDCrosshairTest, ConeOfFireSetsRadiusAndCorners) {
         LayOut(crosshair, c.degrees, c.fieldOfView);
         EXPECT_NEAR(crosshair.GetConeRadius(), c.radius, 0.01f);
         EXPECT_EQ(crosshair.GetCornerDistance(), c.corner);
-        for (const char* corner : {"COF_TopLeft", "COF_Fade_TopRight", "COF_BottomLeft",
-                                   "COF_Fade_BottomRight"}) {
+        for (const char* corner :
+             {"COF_TopLeft", "COF_Fade_TopRight", "COF_BottomLeft", "COF_Fade_BottomRight"}) {
             EXPECT_EQ(Piece(corner)->IsVisible(), c.cornersShown) << corner;
         }
         // The side pieces sit the radius away from the centre (34, 34).
@@ -242,8 +242,8 @@ TEST_F(HUDCrosshairTest, PageWithoutPiecesWorks) {
 
 // What each special crosshair shows of the twenty pieces.
 TEST_F(HUDCrosshairTest, SpecialLayoutsShowTheirOwnPieces) {
-    for (const char* name : {"AceCrosshair", "REKCrosshair", "ZureCrosshair",
-                             "SingleBombCrosshair", "ClusterBombCrosshair"}) {
+    for (const char* name : {"AceCrosshair", "REKCrosshair", "ZureCrosshair", "SingleBombCrosshair",
+                             "ClusterBombCrosshair"}) {
         SCOPED_TRACE(name);
         HUDCrosshairKind kind = MakeHUDCrosshair(name);
         ASSERT_NE(kind.crosshair, nullptr);
@@ -306,8 +306,9 @@ TEST_F(HUDCrosshairTest, NamesPickClassAndPage) {
         ASSERT_NE(kind.crosshair, nullptr);
         EXPECT_STREQ(kind.page, c.page) << c.name;
     }
-    EXPECT_NE(dynamic_cast<HUDPistolZureCrosshair*>(MakeHUDCrosshair("ZureCrosshair").crosshair.get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<HUDPistolZureCrosshair*>(MakeHUDCrosshair("ZureCrosshair").crosshair.get()),
+        nullptr);
     EXPECT_EQ(dynamic_cast<HUDPistolZureCrosshair*>(
                   MakeHUDCrosshair("PistolZureCrosshair").crosshair.get()),
               nullptr);
