@@ -23,6 +23,7 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/input/KeyMapHost.h"
@@ -89,6 +90,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         mFrameDrawer->AttachPage(static_cast<UIPage*>(hudPage));
     }
     mUIHost->GetUI().SetFrameDrawer(mFrameDrawer.get());
+    // The frame lays out the HUD's own crosshairs, and the visor follows
+    // the HUD's layout.
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        mFrameDrawer->SetCrosshairSource(&hud->GetCrosshairLink());
+        hud->SetFrameDrawer(mFrameDrawer.get());
+    }
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
     Settings::GetInstance().ApplyJoystickMode();
@@ -188,6 +195,9 @@ ProgramClient::~ProgramClient() {
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
     mUIHost->GetUI().SetFrameDrawer(nullptr);
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        hud->SetFrameDrawer(nullptr);
+    }
     mFrameDrawer.reset();
     mUIHost.reset();
     Weather::GetInstance().SetSessionLink(nullptr);

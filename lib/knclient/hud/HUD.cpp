@@ -4,6 +4,7 @@
 #include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
@@ -53,7 +54,8 @@ void SetPageProperty(UIPage* page, std::string_view name, const char16_t* value)
 HUD::HUD()
     : mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),
-      mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)) {
+      mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)),
+      mCrosshairLink(std::make_unique<HUDCrosshairLink>(*this)) {
     // The shared table is made by its first user; the HUD never frees it.
     (void)StringTable::GetInstance();
     RegisterCommand(InternName("hprint"), kCommandHprint);

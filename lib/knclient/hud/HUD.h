@@ -19,11 +19,13 @@ class Avatar;
 class ClientChatManager;
 class GameObject;
 class HUDCrosshair;
+class HUDCrosshairLink;
 class HUDDamage;
 class HUDDialog;
 class HUDDialogController;
 class HUDDragAndDropManager;
 class HUDEscape;
+class HUDFrameDrawer;
 class HUDGameHudHost;
 class HUDGrief;
 class HUDIcon;
@@ -158,9 +160,13 @@ public:
     void SetEscapeLinks(const HUDEscapeLinks& links);
     const std::vector<std::string>& GetChatLines() const { return mChatLines; }
 
-    // The game session's and the sessions' views of the HUD.
+    // The game session's, the sessions' and the frame drawer's views of the
+    // HUD.
     HUDGameHudHost& GetGameHudHost() const { return *mGameHost; }
     HUDSessionReceiver& GetSessionReceiver() const { return *mSessionReceiver; }
+    HUDCrosshairLink& GetCrosshairLink() const { return *mCrosshairLink; }
+    // The frame drawer whose gunner visor follows the HUD's layout.
+    void SetFrameDrawer(HUDFrameDrawer* drawer) { mFrameDrawer = drawer; }
 
     // The player's objects (the notices keep them current).
     void SetPlayerObject(GameObject* object);
@@ -340,4 +346,6 @@ private:
 
     std::unique_ptr<HUDGameHudHost> mGameHost;
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;
+    std::unique_ptr<HUDCrosshairLink> mCrosshairLink;
+    HUDFrameDrawer* mFrameDrawer = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/HUDShortcutsOverlay.h"
@@ -155,6 +156,10 @@ void HUD::UpdateLayout() {
     HUDWindow::RepositionAll();
     if (IMEPage* ime = GetIMEPage()) {
         ime->OnLayoutRefresh();
+    }
+    // The gunner visor's geometry follows the screen.
+    if (mFrameDrawer != nullptr) {
+        mFrameDrawer->UpdateLayout();
     }
 }
 
