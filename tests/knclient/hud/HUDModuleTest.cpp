@@ -4,6 +4,7 @@
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDEscape.h"
 #include "knclient/hud/HUDGameHudHost.h"
@@ -367,6 +368,23 @@ TEST_F(HUDModuleTest, GameCrosshairColourGoesToTheActiveCrosshair) {
     EXPECT_EQ(hud->GetTargetNameText()->GetOpacity(), 0.0f);
     EXPECT_EQ(host.LocalizeGameText("@Healing"), "Healing...");
     EXPECT_EQ(host.GetColorText(35).size(), 7u);
+}
+
+// The frame drawer's view of the HUD: its crosshairs, the unarmed one and
+// the view's field of view.
+TEST_F(HUDModuleTest, FrameDrawerUsesTheHudsCrosshairs) {
+    HUDCrosshairLink& link = hud->GetCrosshairLink();
+    HUDCrosshair* laid = link.GetCrosshair("ClusterBombCrosshair");
+    ASSERT_NE(dynamic_cast<HUDClusterBombCrosshair*>(laid), nullptr);
+    EXPECT_EQ(hud->GetActiveCrosshair(), laid);
+    EXPECT_EQ(hud->GetCrosshair(InternName("ClusterBombCrosshair")), laid);
+    link.ShowUnarmedCrosshair(true);
+    EXPECT_TRUE(hud->GetUnarmedCrosshair()->IsVisible());
+    link.ShowUnarmedCrosshair(false);
+    EXPECT_FALSE(hud->GetUnarmedCrosshair()->IsVisible());
+    link.SetCrosshairFieldOfView(0.25f);
+    EXPECT_FLOAT_EQ(laid->GetFieldOfView(), 0.25f);
+    EXPECT_EQ(hud->GetZoomText()->GetLocalText(), u"Zoom 4x");
 }
 
 TEST_F(HUDModuleTest, HprintPrintsItsFirstParameterOnly) {
