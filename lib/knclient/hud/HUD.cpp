@@ -204,7 +204,8 @@ void HUD::CreateTableWindows(UIPage* page) {
         if (page == nullptr) {
             continue;
         }
-        auto* widget = static_cast<UIWidget*>(page->GetObjectFromPath(row.path));
+        auto* widget =
+            static_cast<UIWidget*>(page->GetObjectFromPathTyped(row.path, UITypeId::Widget));
         if (widget == nullptr) {
             // Bound to nothing, the window stays inert.
             continue;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "knclient/ui/HUDWindow.h"
+#include "ui/UIWidget.h"
 
 // The active-item overlay: the held item, the slots, the mount gauges and
 // the stealth indicator, docked at the top or the bottom of the screen.

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "knclient/ui/HUDWindow.h"
+#include "ui/UIWidget.h"
 
 // The squad list window, docked at the top or the bottom of the HUD area;
 // the HUD keeps its height out of the area the other windows use.

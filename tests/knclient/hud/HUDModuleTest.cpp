@@ -177,6 +177,10 @@ TEST_F(DetachedHUDTest, DebugLinesNeedThePerformanceWindowAtAttach) {
 TEST_F(HUDModuleTest, DragManagerTicksOncePerGameSecondWhileTheCursorIsOff) {
     HUDDragAndDropManager* drag = hud->GetDragAndDropManager();
     ASSERT_NE(drag, nullptr);
+    // The clock starts at 0; a second passes before the first tick.
+    hud->UpdateGameFrame(0.01f);
+    EXPECT_EQ(drag->GetPeriodicSteps(), 0);
+    clock.Advance(1000);
     hud->UpdateGameFrame(0.01f);
     EXPECT_EQ(drag->GetPeriodicSteps(), 1);
     clock.Advance(400);
@@ -194,7 +198,7 @@ TEST_F(HUDModuleTest, DragManagerTicksOncePerGameSecondWhileTheCursorIsOff) {
     hud->UpdateGameFrame(0.01f);
     EXPECT_EQ(drag->GetPeriodicSteps(), 3);
     // The game frame's other steps ran each frame.
-    EXPECT_GE(ClientChatManager::Instance().GetFrameSteps(), 6);
+    EXPECT_GE(ClientChatManager::Instance().GetFrameSteps(), 7);
     EXPECT_EQ(hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)->GetFrameSteps(), 6);
 }
 
