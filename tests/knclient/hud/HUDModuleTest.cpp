@@ -1,6 +1,6 @@
 #include <set>
 
-#include "hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDCrosshair.h"

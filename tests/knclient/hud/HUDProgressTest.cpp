@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDGameHudHost.h"
