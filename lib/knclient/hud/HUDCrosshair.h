@@ -88,6 +88,7 @@ public:
     void Hide();
     // The page's centred place again (the screen changed size).
     void Recenter();
+    void Centre() { Recenter(); }
     // Radians; zero or less keeps the previous one (it is divided by).
     void SetFieldOfView(float radians);
     void SetDeployAllowed(bool allowed) { mDeployAllowed = allowed; }

@@ -219,6 +219,17 @@ engine3d::Engine3d* HUDFrameDrawer::Engine() const {
     return mEngine != nullptr ? mEngine : engine3d::Engine3d::Instance();
 }
 
+float HUDFrameDrawer::BaseFieldOfView() const {
+    float fov = 0.0f;
+    float aspect = 0.0f;
+    float nearZ = 0.0f;
+    float farZ = 0.0f;
+    if (const engine3d::Engine3d* engine = Engine()) {
+        engine->GetProjection(fov, aspect, nearZ, farZ);
+    }
+    return fov > 0.0f && std::isfinite(fov) ? fov : 1.0f;
+}
+
 CameraManager* HUDFrameDrawer::Camera() const {
     auto* sessions = dynamic_cast<ClientSessions*>(mUI.GetSessions());
     return sessions != nullptr ? &sessions->GetView().GetCamera() : nullptr;
@@ -263,9 +274,9 @@ void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
         if (thirdPerson || !(zoom > 0.0f)) {
             zoom = 1.0f;
         }
-        // The crosshairs scale with the zoomed view (the base view is 1
-        // radian wide as the crosshairs count it).
-        float fieldOfView = 1.0f / zoom;
+        // The crosshairs and the zoom text follow the zoomed view: the
+        // engine's projection is the base field of view.
+        float fieldOfView = BaseFieldOfView() / zoom;
         if (pass.guidedMissile) {
             fieldOfView *= kGuidedFieldOfView;
         }

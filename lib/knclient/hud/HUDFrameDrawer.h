@@ -158,6 +158,8 @@ public:
 private:
     engine3d::Engine3d* Engine() const;
     CameraManager* Camera() const;
+    // The engine's projection angle (1 radian without an engine).
+    float BaseFieldOfView() const;
     HUDFramePlayer& Player() const;
     HUDCrosshairSource* Source();
     // Places one weapon's crosshair at its aim point (hidden without one).

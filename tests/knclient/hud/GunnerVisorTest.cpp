@@ -60,7 +60,14 @@ bool Covered(const std::vector<Quad>& quads, Point p) {
 
 class GunnerVisorTest : public ::testing::Test, protected gametest::GameParts {
 protected:
-    GunnerVisorTest() { page = MakeUIRef<UIPage>(); }
+    GunnerVisorTest() {
+        page = MakeUIRef<UIPage>();
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord(),
+                            gametest::JeepRecord(),
+                            {"rifle", {{"type", "weapon"}}},
+                            {"clip", {{"type", "ammunition"}}}});
+    }
     void Screen(int32_t w, int32_t h) { page->SetSize(UIPoint(w, h)); }
     UIRef<UIPage> page;
 };

@@ -34,6 +34,11 @@ protected:
         screen->SetName("hud");
         screen->SetSize(UIPoint(1024, 768));
         page = AddCrosshairPage("DefaultCrosshair", true);
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord(),
+                            gametest::JeepRecord(),
+                            {"rifle", {{"type", "weapon"}}},
+                            {"clip", {{"type", "ammunition"}}}});
         player = MakeActiveAvatar(10);
         weapon = gametest::ArmHolder(objects, *player, "rifle", 11);
     }

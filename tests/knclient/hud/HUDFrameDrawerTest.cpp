@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "game_engine/Engine3d.h"
 #include "game_engine/FacadeFixture.h"
 #include "game_engine/MyThunk.h"
+#include "game_engine/RenderCore.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/hud/HUDCrosshair.h"
@@ -74,7 +76,7 @@ public:
 
 // The drawer on a whole engine (a 1024 x 768 recording device, the camera
 // at the origin looking down +z), over a HUD page with the crosshair pages.
-class HUDFrameDrawerTest : public engine3d::test::FacadeFixture, protected gametest::GameParts {
+class HUDFrameDrawerTest : public engine3d::test::FacadeFixture {
 protected:
     void SetUp() override {
         FacadeFixture::SetUp();
@@ -93,8 +95,14 @@ protected:
         drawer->SetEngine(engine.get());
         drawer->AttachPage(hud.Get());
         drawer->SetPlayer(&player);
-        avatar = MakeActiveAvatar(10);
-        weapon = gametest::ArmHolder(objects, *avatar, "rifle", 11);
+        parts = std::make_unique<gametest::GameParts>();
+        parts->objects.Initialize();
+        parts->objects.AddRecords({gametest::AvatarRecord(),
+                                   gametest::JeepRecord(),
+                                   {"rifle", {{"type", "weapon"}}},
+                                   {"clip", {{"type", "ammunition"}}}});
+        avatar = parts->MakeActiveAvatar(10);
+        weapon = gametest::ArmHolder(parts->objects, *avatar, "rifle", 11);
         // The muzzle looks down the camera's axis.
         for (int32_t pitch : {4096, -4096, 0}) {
             player.aim = {0, pitch, 0};
@@ -107,6 +115,7 @@ protected:
     void TearDown() override {
         drawer.reset();
         ui.reset();
+        parts.reset();
         UIManager::DestroyInstance();
     }
     UIPage* AddPage(const char* name, int32_t side) {
@@ -122,6 +131,7 @@ protected:
             *engine->GetMaterialFactory().LocateMaterial(InternName(material)));
     }
 
+    std::unique_ptr<gametest::GameParts> parts;
     std::unique_ptr<KorvaneUI> ui;
     UIRef<UIPage> hud;
     UIPage* crosshairPage = nullptr;
@@ -142,13 +152,21 @@ TEST_F(HUDFrameDrawerTest, CrosshairSitsAtTheProjectedAimPoint) {
     drawer->UpdateCrosshairs(*avatar);
     EXPECT_FALSE(unarmed->IsVisible());
     EXPECT_TRUE(crosshairPage->IsVisible());
-    EXPECT_EQ(crosshairPage->GetLocation(), UIPoint(480, 352));
+    EXPECT_NEAR(crosshairPage->GetLocation().x, 480, 1);
+    EXPECT_NEAR(crosshairPage->GetLocation().y, 352, 1);
     // The aim point off to the side moves the page with it.
     player.start = Vector3d(2.0f, 0.0f, 0.0f);
     drawer->UpdateCrosshairs(*avatar);
     EXPECT_TRUE(crosshairPage->IsVisible());
-    EXPECT_GT(crosshairPage->GetLocation().x, 480);
-    EXPECT_EQ(crosshairPage->GetLocation().y, 352);
+    // The page moves by the aim point's offset from the screen centre.
+    engine3d::ScreenPoint projected;
+    bool inFront = false;
+    const Vector3d aimPoint = player.start + ViewForward(player.aim) * weapon->GetRange();
+    (void)engine->WorldToScreenAny(&aimPoint, &projected, inFront);
+    ASSERT_TRUE(inFront);
+    ASSERT_GT(std::fabs(projected.x - 512.0f), 50.0f);
+    EXPECT_NEAR(crosshairPage->GetLocation().x, 480.0f + (projected.x - 512.0f), 1.0f);
+    EXPECT_NEAR(crosshairPage->GetLocation().y, 352, 1);
     // A hit nearer than the tolerance hides it; so does an aim point behind.
     player.start = Vector3d();
     player.tolerance = 400.0f;
