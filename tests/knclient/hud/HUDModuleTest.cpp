@@ -393,9 +393,9 @@ TEST_F(HUDModuleTest, FrameDrawerUsesTheHudsCrosshairs) {
 
 TEST_F(HUDModuleTest, HprintPrintsItsFirstParameterOnly) {
     const size_t before = hud->GetChatLines().size();
-    EXPECT_TRUE(Run("hprint"));
+    EXPECT_TRUE(parser.ExecuteText("hprint"));
     EXPECT_EQ(hud->GetChatLines().size(), before);
-    EXPECT_TRUE(Run("hprint hello 5 FF0000"));
+    EXPECT_TRUE(parser.ExecuteText("hprint hello 5 FF0000"));
     ASSERT_EQ(hud->GetChatLines().size(), before + 1);
     EXPECT_EQ(hud->GetChatLines().back(), "hello");
 }
