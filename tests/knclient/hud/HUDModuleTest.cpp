@@ -199,7 +199,7 @@ TEST_F(HUDModuleTest, DragManagerTicksOncePerGameSecondWhileTheCursorIsOff) {
     EXPECT_EQ(drag->GetPeriodicSteps(), 3);
     // The game frame's other steps ran each frame.
     EXPECT_GE(ClientChatManager::Instance().GetFrameSteps(), 7);
-    EXPECT_EQ(hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)->GetFrameSteps(), 6);
+    EXPECT_EQ(hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)->GetFrameSteps(), 7);
 }
 
 TEST_F(HUDModuleTest, LayoutCentresEveryCrosshairOnTheScreen) {

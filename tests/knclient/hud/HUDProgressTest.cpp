@@ -26,6 +26,11 @@ public:
 
 class HUDProgressTest : public HUDFixture {
 protected:
+    // The player is an avatar of the test records.
+    HUDProgressTest() {
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord()});
+    }
     // The bar's colour, or one of its colour properties.
     UIColor BarColour(const char* property = "BarBackgroundColor") const {
         UIColor colour;
