@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDFrameDrawer.h"
 
 class HUD;
