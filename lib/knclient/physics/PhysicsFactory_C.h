@@ -145,6 +145,10 @@ public:
                                     const int32_t angles[3], float* transform);
     SharedGeometrySet* UseGeometrySet(int32_t group);
     physkit::Model* AddStaticModel(physkit::Geometry* geometry, const physkit::Transform& world);
+    // The definition both fixed-physics forms build from, with its share group, or null when
+    // the name has no group or definition or would overrun the fixed-model budget. Only the
+    // barrier form (reportAll) traces the group and budget refusals.
+    PhysicsModelDef* FixedModelDefinition(StringRef modelName, bool reportAll, int32_t& group);
     const std::vector<StaticModelRecord*>& StaticModels() const { return staticModels; }
 
     // Non-virtual queries.

@@ -130,17 +130,17 @@ physkit::Model* PhysicsFactory_C::AddStaticModel(physkit::Geometry* geometry,
     return model;
 }
 
-int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d& position,
-                                             const int32_t angles[3], RecordList& out, int32_t type,
-                                             float sphereRadius, BarrierTriangleSource* dome) {
-    out.clear();
-    const int32_t group = GetGeometryShareGroup(modelName);
+PhysicsModelDef* PhysicsFactory_C::FixedModelDefinition(StringRef modelName, bool reportAll,
+                                                        int32_t& group) {
+    group = GetGeometryShareGroup(modelName);
     if (group == -1) {
-        PhysicsTrace(
-            "PhysicsFactory_C::CreateFixedPhysics('%s'): Could not create physics model as you "
-            "passed in an invalid type.\n",
-            modelName.c_str());
-        return 0;
+        if (reportAll) {
+            PhysicsTrace(
+                "PhysicsFactory_C::CreateFixedPhysics('%s'): Could not create physics model as "
+                "you passed in an invalid type.\n",
+                modelName.c_str());
+        }
+        return nullptr;
     }
     PhysicsModelDef* definition = FindModelDef(modelName);
     if (definition == nullptr) {
@@ -148,14 +148,28 @@ int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d
             "PhysicsFactory_C::CreateFixedPhysics('%s'): The desired physics model does not "
             "exist.\n",
             modelName.c_str());
-        return 0;
+        return nullptr;
     }
     if (!universe ||
         modelCount + static_cast<int32_t>(definition->Primitives().size()) >= kFixedModelBudget) {
-        PhysicsTrace(
-            "PhysicsFactory_C::CreateFixedPhysics('%s'): Could not create physics model as we are "
-            "out of models (this would crash Karma).\n",
-            modelName.c_str());
+        if (reportAll) {
+            PhysicsTrace(
+                "PhysicsFactory_C::CreateFixedPhysics('%s'): Could not create physics model as "
+                "we are out of models (this would crash Karma).\n",
+                modelName.c_str());
+        }
+        return nullptr;
+    }
+    return definition;
+}
+
+int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d& position,
+                                             const int32_t angles[3], RecordList& out, int32_t type,
+                                             float sphereRadius, BarrierTriangleSource* dome) {
+    out.clear();
+    int32_t group = -1;
+    PhysicsModelDef* definition = FixedModelDefinition(modelName, true, group);
+    if (definition == nullptr) {
         return 0;
     }
     SharedGeometrySet* set = UseGeometrySet(group);
@@ -260,20 +274,9 @@ int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d
 int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d& position,
                                              const int32_t angles[3], void* owner,
                                              RecordList& out) {
-    const int32_t group = GetGeometryShareGroup(modelName);
-    if (group == -1) {
-        return 0;
-    }
-    PhysicsModelDef* definition = FindModelDef(modelName);
+    int32_t group = -1;
+    PhysicsModelDef* definition = FixedModelDefinition(modelName, false, group);
     if (definition == nullptr) {
-        PhysicsTrace(
-            "PhysicsFactory_C::CreateFixedPhysics('%s'): The desired physics model does not "
-            "exist.\n",
-            modelName.c_str());
-        return 0;
-    }
-    if (!universe ||
-        modelCount + static_cast<int32_t>(definition->Primitives().size()) >= kFixedModelBudget) {
         return 0;
     }
     int32_t made = 0;

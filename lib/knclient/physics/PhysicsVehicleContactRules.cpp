@@ -56,19 +56,30 @@ bool CookieHasFloor(const ModelPart* part) {
            std::string_view(part->cookie.c_str()).find("floor") != std::string_view::npos;
 }
 
+// The opening every vehicle family shares. Null ends the rule at once with
+// `stopped` as its answer: no vehicle answers no contact, and a static kind the
+// vehicle stops on answers it.
+PhysicsVehicleRole* OpenVehicleRule(const ContactCase& c, bool& stopped) {
+    PhysicsVehicleRole* vehicle = VehicleOf(c);
+    stopped = vehicle != nullptr && StaticKindStops(c, *vehicle);
+    return stopped ? nullptr : vehicle;
+}
+
+// An aggregate model's contact element for this contact, seen from `part`.
+ModelPart* AggregateElement(ContactCase& c, ModelPart* part) {
+    return contactrules::ContactElement(*c.contact, c.instance, c.side, part, 3);
+}
+
 // The shape shared by the ground vehicles: static kinds, then an aggregate's
 // contact element through the wall rule, or a plain model's slope test.
 bool GroundMember(ContactCase& c, float limit) {
-    PhysicsVehicleRole* vehicle = VehicleOf(c);
+    bool stopped = false;
+    PhysicsVehicleRole* vehicle = OpenVehicleRule(c, stopped);
     if (vehicle == nullptr) {
-        return false;
-    }
-    if (StaticKindStops(c, *vehicle)) {
-        return true;
+        return stopped;
     }
     if (IsAggregateModel(c)) {
-        ModelPart* element =
-            contactrules::ContactElement(*c.contact, c.instance, c.side, c.Part(), 3);
+        ModelPart* element = AggregateElement(c, c.Part());
         return element != nullptr &&
                contactrules::WheelWallRule(c.instance, c.Owner(), element, *c.contact, c.Normal());
     }
@@ -122,15 +133,13 @@ bool LightGroundContactRules(ContactCase& c) {
 }
 
 bool HeavyGroundContactRules(ContactCase& c) {
-    PhysicsVehicleRole* vehicle = VehicleOf(c);
+    bool stopped = false;
+    PhysicsVehicleRole* vehicle = OpenVehicleRule(c, stopped);
     if (vehicle == nullptr) {
-        return false;
-    }
-    if (StaticKindStops(c, *vehicle)) {
-        return true;
+        return stopped;
     }
     if (IsAggregateModel(c)) {
-        ModelPart* element = ContactElement(*c.contact, c.instance, c.side, c.Part(), 3);
+        ModelPart* element = AggregateElement(c, c.Part());
         if (element == nullptr) {
             return false;
         }
@@ -147,16 +156,14 @@ bool HeavyGroundContactRules(ContactCase& c) {
 }
 
 bool LightningContactRules(ContactCase& c) {
-    PhysicsVehicleRole* vehicle = VehicleOf(c);
+    bool stopped = false;
+    PhysicsVehicleRole* vehicle = OpenVehicleRule(c, stopped);
     if (vehicle == nullptr) {
-        return false;
-    }
-    if (StaticKindStops(c, *vehicle)) {
-        return true;
+        return stopped;
     }
     ModelPart* part = c.Part();
     if (IsAggregateModel(c)) {
-        ModelPart* element = ContactElement(*c.contact, c.instance, c.side, part, 3);
+        ModelPart* element = AggregateElement(c, part);
         return WheelWallRule(c.instance, c.Owner(), element != nullptr ? element : part, *c.contact,
                              c.Normal());
     }
@@ -173,16 +180,14 @@ bool LightningContactRules(ContactCase& c) {
 }
 
 bool HoverContactRules(ContactCase& c) {
-    PhysicsVehicleRole* vehicle = VehicleOf(c);
+    bool stopped = false;
+    PhysicsVehicleRole* vehicle = OpenVehicleRule(c, stopped);
     if (vehicle == nullptr) {
-        return false;
-    }
-    if (StaticKindStops(c, *vehicle)) {
-        return true;
+        return stopped;
     }
     ModelPart* part = c.Part();
     if (IsAggregateModel(c)) {
-        ModelPart* element = ContactElement(*c.contact, c.instance, c.side, part, 3);
+        ModelPart* element = AggregateElement(c, part);
         return element != nullptr &&
                WheelWallRule(c.instance, c.Owner(), element, *c.contact, c.Normal());
     }
@@ -211,17 +216,15 @@ bool HoverContactRules(ContactCase& c) {
 }
 
 bool AircraftContactRules(ContactCase& c) {
-    PhysicsVehicleRole* vehicle = VehicleOf(c);
+    bool stopped = false;
+    PhysicsVehicleRole* vehicle = OpenVehicleRule(c, stopped);
     if (vehicle == nullptr) {
-        return false;
-    }
-    if (StaticKindStops(c, *vehicle)) {
-        return true;
+        return stopped;
     }
     if (!IsAggregateModel(c)) {
         return false;
     }
-    ModelPart* element = ContactElement(*c.contact, c.instance, c.side, c.Part(), 3);
+    ModelPart* element = AggregateElement(c, c.Part());
     if (element == nullptr) {
         return false;
     }
@@ -251,7 +254,7 @@ bool FrameContactRules(ContactCase& c) {
     }
     bool answer = false;
     if (IsAggregateModel(c)) {
-        ModelPart* element = ContactElement(*c.contact, c.instance, c.side, c.Part(), 3);
+        ModelPart* element = AggregateElement(c, c.Part());
         if (element != nullptr) {
             if (c.kind == 24) {
                 frame->NoteLodestarPlatform();

@@ -274,8 +274,10 @@ void ParticleSet::EndDraw() {
     }
 }
 
-void ParticleSet::DrawBillboards(const Vector3d& camera, const Vector3d& forward,
-                                 const Vector3d& up, const Vector3d& right) {
+// Fills one quad per live particle through `fill(i, quad)`, which answers
+// whether it wrote the quad, and draws what was written.
+template <class Fill>
+void ParticleSet::DrawQuads(Fill&& fill) {
     mDrawnQuads = 0;
     if (mActiveCount == 0 || mDevice == nullptr || mVertexBuffer == nullptr) {
         return;
@@ -293,23 +295,9 @@ void ParticleSet::DrawBillboards(const Vector3d& camera, const Vector3d& forward
     auto* v = reinterpret_cast<ParticleVertex*>(bytes);
     uint32_t n = 0;
     for (int i = 0; i < mActiveCount; ++i) {
-        if (mAlive[i] == 0) {
-            continue;
+        if (mAlive[i] != 0 && fill(i, v + size_t(n) * 4)) {
+            ++n;
         }
-        Vector3d p{mPosX[i], mPosY[i], mPosZ[i]};
-        if (mLocal) {
-            p += camera;
-        } else if ((p - camera).Dot(forward) <= 0.0f) {
-            continue;
-        }
-        const float w = mSize[i] * 0.707f;
-        const Vector3d a = p - right * w, b = p + up * w, c = p + right * w, d = p - up * w;
-        ParticleVertex* q = v + size_t(n) * 4;
-        q[0] = {a.x, a.y, a.z, 1, 1};
-        q[1] = {b.x, b.y, b.z, 1, 0};
-        q[2] = {c.x, c.y, c.z, 0, 0};
-        q[3] = {d.x, d.y, d.z, 0, 1};
-        ++n;
     }
     (void)mVertexBuffer->Unlock();
     if (n > 0) {
@@ -317,6 +305,25 @@ void ParticleSet::DrawBillboards(const Vector3d& camera, const Vector3d& forward
     }
     mDrawnQuads = n;
     EndDraw();
+}
+
+void ParticleSet::DrawBillboards(const Vector3d& camera, const Vector3d& forward,
+                                 const Vector3d& up, const Vector3d& right) {
+    DrawQuads([&](int i, ParticleVertex* q) {
+        Vector3d p{mPosX[i], mPosY[i], mPosZ[i]};
+        if (mLocal) {
+            p += camera;
+        } else if ((p - camera).Dot(forward) <= 0.0f) {
+            return false;
+        }
+        const float w = mSize[i] * 0.707f;
+        const Vector3d a = p - right * w, b = p + up * w, c = p + right * w, d = p - up * w;
+        q[0] = {a.x, a.y, a.z, 1, 1};
+        q[1] = {b.x, b.y, b.z, 1, 0};
+        q[2] = {c.x, c.y, c.z, 0, 0};
+        q[3] = {d.x, d.y, d.z, 0, 1};
+        return true;
+    });
 }
 
 void BillboardParticleSet::Draw(dev::Device&, const Vector3d& camera, const Vector3d& forward,
@@ -375,29 +382,10 @@ void RainParticleSet::RecordKindStates(dev::Device& device) {
 
 void RainParticleSet::Draw(dev::Device&, const Vector3d& camera, const Vector3d& forward,
                            const Vector3d&, const Vector3d&, bool) {
-    mDrawnQuads = 0;
-    if (mActiveCount == 0 || mDevice == nullptr || mVertexBuffer == nullptr) {
-        return;
-    }
-    BeginDraw();
-    mDevice->SetStreamSource(0, mVertexBuffer.get(), kVertexStride);
-    mDevice->SetIndices(mIndexBuffer.get(), 0);
-    uint8_t* bytes = nullptr;
-    if (dev::Failed(mVertexBuffer->Lock(0, uint32_t(mActiveCount) * 4 * kVertexStride, &bytes,
-                                        dev::lock::kDiscard)) ||
-        bytes == nullptr) {
-        EndDraw();
-        return;
-    }
-    auto* v = reinterpret_cast<ParticleVertex*>(bytes);
-    uint32_t n = 0;
-    for (int i = 0; i < mActiveCount; ++i) {
-        if (mAlive[i] == 0) {
-            continue;
-        }
+    DrawQuads([&](int i, ParticleVertex* out) {
         const Vector3d p{mPosX[i], mPosY[i], mPosZ[i]};
         if ((p - camera).Dot(forward) <= 0.0f) {
-            continue;
+            return false;
         }
         Vector3d d = Vector3d{mTailX[i], mTailY[i], mTailZ[i]} - p;
         d.Normalize();
@@ -406,19 +394,12 @@ void RainParticleSet::Draw(dev::Device&, const Vector3d& camera, const Vector3d&
         s *= mSize[i] * 0.5f;
         const Vector3d q = p - d * 0.5f;
         const Vector3d a = q - s, b = q + s, c = p + s, e = p - s;
-        ParticleVertex* out = v + size_t(n) * 4;
         out[0] = {a.x, a.y, a.z, 0, 1};
         out[1] = {b.x, b.y, b.z, 1, 1};
         out[2] = {c.x, c.y, c.z, 1, 0};
         out[3] = {e.x, e.y, e.z, 0, 0};
-        ++n;
-    }
-    (void)mVertexBuffer->Unlock();
-    if (n > 0) {
-        mDevice->DrawIndexedPrimitive(dev::PrimitiveType::kTriangleList, 0, n * 4, 0, n * 2);
-    }
-    mDrawnQuads = n;
-    EndDraw();
+        return true;
+    });
 }
 
 SnowParticleSet::SnowParticleSet() {

@@ -56,6 +56,8 @@ public:
     virtual void ResetParticle(int i);
     void BeginDraw();
     void EndDraw();
+    template <class Fill>
+    void DrawQuads(Fill&& fill);
     virtual void Free();
     // 0..1: the share of the particles that live; other values are ignored.
     void SetDensity(float x);
