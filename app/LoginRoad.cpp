@@ -13,6 +13,8 @@
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/UplinkHandler.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
@@ -236,6 +238,11 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
     receivers.ui = &s.frontEnd;
     receivers.social.display = mDisplay;
     receivers.social.progress = &s.progress;
+    // The HUD takes the action bar's messages and the chat lines.
+    if (auto* hud = dynamic_cast<HUD*>(ui.GetHUD())) {
+        receivers.hud = &hud->GetSessionReceiver();
+        receivers.social.chat = &hud->GetSessionReceiver();
+    }
     s.world.SetReceivers(receivers);
     s.world.Initialize(false);
     s.login.SetReceivers(receivers);

@@ -23,7 +23,9 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
@@ -98,6 +100,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         mFrameDrawer->AttachPage(static_cast<UIPage*>(hudPage));
     }
     mUIHost->GetUI().SetFrameDrawer(mFrameDrawer.get());
+    // The frame lays out the HUD's own crosshairs, and the visor follows
+    // the HUD's layout.
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        mFrameDrawer->SetCrosshairSource(&hud->GetCrosshairLink());
+        hud->SetFrameDrawer(mFrameDrawer.get());
+    }
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
     Settings::GetInstance().ApplyJoystickMode();
@@ -112,6 +120,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
                                                   mSessions->GetView().GetCamera());
     mGameHost->SetUIHost(mUIHost.get());
     game->SetHost(mGameHost.get());
+    // The module made the HUD: the game session speaks to it.
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        game->SetHud(&hud->GetGameHudHost());
+    }
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Instance()) {
@@ -191,6 +203,7 @@ ProgramClient::~ProgramClient() {
             game->SetFirstPersonModels(nullptr);
         }
         game->SetHost(nullptr);
+        game->SetHud(nullptr);
         game->SetWorld(nullptr);
         game->SetClientObjects(nullptr);
         game->SetSound({});
@@ -200,6 +213,9 @@ ProgramClient::~ProgramClient() {
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
     mUIHost->GetUI().SetFrameDrawer(nullptr);
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        hud->SetFrameDrawer(nullptr);
+    }
     mFrameDrawer.reset();
     mUIHost.reset();
     Weather::GetInstance().SetSessionLink(nullptr);

@@ -11,6 +11,7 @@
 #include "mapcontentswriter/MapContentsWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
+#include "soundwriter/SoundWriter.h"
 
 namespace samplecontent {
 
@@ -141,7 +142,10 @@ std::vector<UiPicture> UiPictures() {
             {"ui_hud_logo_au", 0xFFE02020},
             {"ui_hud_logo_ol", 0xFF2040E0},
             {"ui_hud_logo_zu", 0xFF20C020},
-            {"ui_hud_logo_neutral", 0xFFA0A0A0}};
+            {"ui_hud_logo_neutral", 0xFFA0A0A0},
+            // The guided missile's screen overlay and the gunner visor's mask.
+            {"rocketmotion", 0xC8000A0A},
+            {"apc_sponson_visor", 0xFF000000}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
@@ -529,6 +533,10 @@ PackWriter StartupPack() {
     for (SampleFile& file : BuildKeyMapFiles()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
+    // The HUD's hit sound in a vehicle: a short low knock.
+    pack.AddFile(
+        "vehicle_hit.wav",
+        soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 120, 0.4f, 110), 22050, 16, 1));
     return pack;
 }
 

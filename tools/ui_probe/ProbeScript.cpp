@@ -74,6 +74,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         HUD* made = hud.get();
         ui.SetHUD(std::move(hud));
         made->AttachPage(page);
+        // The HUD hides its page while it binds; the page flow shows a page
+        // once its module is attached.
+        page->SetVisible(true);
         return true;
     }
     HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());

@@ -206,6 +206,8 @@ public:
     }
     // The client weapon leaves its first-person state (an armour change).
     virtual void DropFirstPersonState(GameObject& weapon) { (void)weapon; }
+    // The avatar's client side plays its pain sound (a hit it felt).
+    virtual void PlayPainSound(GameObject& avatar) { (void)avatar; }
     // The avatar's client side plays the item's drop sound.
     virtual void PlayItemDropSound(GameObject& avatar, GameObject& item) {
         (void)avatar, (void)item;

@@ -2,110 +2,374 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDCrosshairLink.h"
+#include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDGrief.h"
+#include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/HUDMinimizeOverlay.h"
+#include "knclient/hud/HUDPerformance.h"
+#include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/HUDUpgradeTurret.h"
+#include "knclient/hud/HUDUplinkAbilitiesPane.h"
+#include "knclient/hud/HUDUploadVirus.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/IMEPage.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIText.h"
+
+// Construction, attach, detach and destruction of the HUD.
 
 namespace {
 namespace FILE_LOCAL {
 
-// Chat lines kept until the chat windows exist.
-constexpr size_t kKeptChatLines = 200;
+// Notices of every object: code 0 says the player's avatar changed.
+constexpr uint32_t kCodePlayerChanged = 0;
+
+// The debug statistics panel's place and size.
+constexpr UIPoint kDebugPanelLocation{5, 150};
+constexpr UIPoint kDebugPanelSize{700, 400};
+constexpr UIPoint kDebugTextSize{400, 400};
+
+void SetPageProperty(UIPage* page, std::string_view name, const char16_t* value) {
+    if (!page->SetProperty(name, value)) {
+        klog::Warning("HUD", "AttachPage", "The hud page refused the property %.*s",
+                      static_cast<int>(name.size()), name.data());
+    }
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUD::HUD() : mEscapeLinks(std::make_unique<HUDEscapeLinks>()) {}
+HUD::HUD()
+    : mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
+      mGameHost(std::make_unique<HUDGameHudHost>(*this)),
+      mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)),
+      mCrosshairLink(std::make_unique<HUDCrosshairLink>(*this)) {
+    // The shared table is made by its first user; the HUD never frees it.
+    (void)StringTable::GetInstance();
+    RegisterCommand(InternName("hprint"), kCommandHprint);
+    mLockProgress = 0.0f;
+    if (GameObjectManager* objects = HUDView::SessionObjects()) {
+        mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+    }
+}
 
 HUD::~HUD() {
+    CloseAllObjectViews();
+    ClientChatManager::Instance().DeleteChatWindows();
     DestroyViews();
+    mActiveCrosshair = nullptr;
+    mCrosshairs.clear();
     DestroyDialogs();
-    mEscape.reset();
-    mIMEPage.reset();
-    // Taken out first: a window detaching from the bar must not find it
-    // half destroyed.
-    std::unique_ptr<HUDMinimizeOverlay> bar = std::move(mMinimizeBar);
-    bar.reset();
+    DeleteWindows();
+    if (mFollowingCode) {
+        if (GameObjectManager* objects = HUDView::SessionObjects()) {
+            objects->RemoveCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+        }
+    }
+}
+
+void HUD::DeleteWindows() {
+    for (const HUDDeleteEntry& entry : GetHUDDeleteOrder()) {
+        switch (entry.step) {
+            case HUDDeleteStep::kWindow:
+                mWindows[static_cast<size_t>(entry.role)].reset();
+                break;
+            case HUDDeleteStep::kDialogControllers:
+                for (auto& controller : mControllers) {
+                    controller.reset();
+                }
+                break;
+            case HUDDeleteStep::kDragAndDropManager:
+                mDragAndDrop.reset();
+                break;
+            case HUDDeleteStep::kDamageIndicator:
+                mDamage.reset();
+                break;
+            case HUDDeleteStep::kGriefIndicator:
+                mGrief.reset();
+                break;
+            case HUDDeleteStep::kIcons:
+                for (auto& icon : mIcons) {
+                    icon.reset();
+                }
+                break;
+            case HUDDeleteStep::kMinimizeBar: {
+                // Taken out first: a window detaching from the bar must not
+                // find it half destroyed.
+                std::unique_ptr<HUDMinimizeOverlay> bar = std::move(mMinimizeBar);
+                bar.reset();
+                break;
+            }
+        }
+    }
 }
 
 void HUD::AttachPage(UIPage* page) {
+    // Built for one attach a lifetime; a second one starts from a clean page.
+    if (GetPage() != nullptr) {
+        DetachPage();
+    }
     KorvaneUIHud::AttachPage(page);
-    if (page == nullptr) {
+    // The session's objects may have come after the HUD was made.
+    if (!mFollowingCode) {
+        if (GameObjectManager* objects = HUDView::SessionObjects()) {
+            mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+        }
+    }
+    CreatePagelessObjects();
+    if (page != nullptr) {
+        BindPageObjects(page);
+    }
+    CreateTableWindows(page);
+    if (page != nullptr) {
+        for (auto& controller : mControllers) {
+            controller->Bind();
+        }
+        for (auto& icon : mIcons) {
+            if (icon != nullptr) {
+                icon->Bind(page);
+            }
+        }
+    }
+    if (auto* performance = GetWindowAs<HUDPerformance>(HUDRole::kPerformance);
+        page != nullptr && performance != nullptr && performance->IsEnabled()) {
+        BuildDebugPanel(page);
+    }
+    BindWidgets();
+    UpdateLayout();
+    if (HUDEscape* escape = GetEscapeMenu()) {
+        escape->RefreshOutfitRecall();
+    }
+}
+
+void HUD::CreatePagelessObjects() {
+    mMinimizeBar = std::make_unique<HUDMinimizeOverlay>();
+    mControllers[0] = std::make_unique<HUDUpgradeTurret>();
+    mControllers[1] = std::make_unique<HUDUploadVirus>();
+    mControllers[2] = std::make_unique<HUDUplinkAbilitiesPane>();
+    mDragAndDrop = std::make_unique<HUDDragAndDropManager>(*this);
+    mDamage = std::make_unique<HUDDamage>(GetPage());
+    mIcons[0] = std::make_unique<HUDIconRadar>();
+    mIcons[1] = std::make_unique<HUDIconMosquito>();
+    mIcons[2] = std::make_unique<HUDIconCrouch>();
+    mIcons[3] = std::make_unique<HUDIconBombDisabled>();
+    mIcons[4] = std::make_unique<HUDIconBombEnabled>();
+    mDragAndDrop->Bind();
+}
+
+void HUD::BindPageObjects(UIPage* page) {
+    if (!page->HasCallback(this)) {
+        page->AddCallback(this);
+    }
+    for (const char* property : {"FrontDamageIndicator.Visible", "LeftDamageIndicator.Visible",
+                                 "RightDamageIndicator.Visible", "RearDamageIndicator.Visible"}) {
+        // A page without the indicators refuses the dotted names; that is
+        // no fault of the page.
+        (void)page->SetProperty(property, u"false");
+    }
+    (void)mMinimizeBar->AttachWidget(
+        static_cast<UIWidget*>(page->GetObjectFromPathTyped("Minimize", UITypeId::Page)));
+    mGrief = std::make_unique<HUDGrief>();
+    mGrief->Bind(page);
+    mUnarmedCrosshair =
+        static_cast<UIPage*>(page->GetObjectFromPathTyped("UnarmedCrosshair", UITypeId::Page));
+    mDamageFeedback =
+        static_cast<UIWidget*>(page->GetObjectFromPathTyped("DamageFeedback", UITypeId::Widget));
+    mGriefFeedback =
+        static_cast<UIWidget*>(page->GetObjectFromPathTyped("GriefFeedback", UITypeId::Widget));
+    ClientChatManager& chat = ClientChatManager::Instance();
+    chat.BindChatWindows(page);
+    chat.LoadChatLayouts();
+}
+
+void HUD::CreateTableWindows(UIPage* page) {
+    for (const HUDWindowRow& row : GetHUDWindowTable()) {
+        std::unique_ptr<HUDWindow>& slot = mWindows[static_cast<size_t>(row.role)];
+        slot = row.make(*this);
+        if (row.role == HUDRole::kEscapeMenu) {
+            static_cast<HUDEscape*>(slot.get())->SetLinks(*mEscapeLinks);
+        }
+        if (page == nullptr) {
+            continue;
+        }
+        auto* widget =
+            static_cast<UIWidget*>(page->GetObjectFromPathTyped(row.path, UITypeId::Widget));
+        if (widget == nullptr) {
+            // Bound to nothing, the window stays inert.
+            continue;
+        }
+        // The window base hides its page when it binds; a window the table
+        // neither hides nor shows keeps what the markup says.
+        const bool markupVisible = widget->IsVisible();
+        (void)slot->AttachWidget(widget);
+        switch (row.action) {
+            case HUDAttachAction::kHide:
+                slot->Hide();
+                break;
+            case HUDAttachAction::kShow:
+                (void)slot->SetVisible(true);
+                break;
+            case HUDAttachAction::kKeep:
+                if (slot->GetWidget() == widget && widget->IsVisible() != markupVisible) {
+                    (void)slot->SetVisible(markupVisible);
+                }
+                break;
+        }
+    }
+}
+
+void HUD::BuildDebugPanel(UIPage* page) {
+    auto* performance = GetWindowAs<HUDPerformance>(HUDRole::kPerformance);
+    UIRef<UIPage> panel = MakeUIRef<UIPage>();
+    panel->SetName("DebugStatistics");
+    UIObjectList children;
+    page->GetChildren(children);
+    const bool added = children.empty() ? page->AddChild(panel.Get())
+                                        : page->InsertChildBefore(panel.Get(), children.front());
+    if (!added) {
+        klog::Warning("HUD", "AttachPage", "The debug statistics panel could not be added");
         return;
     }
-    mMinimizeBar = std::make_unique<HUDMinimizeOverlay>();
-    UIBaseObject* minimize = page->GetObjectFromPathTyped("Minimize", UITypeId::Page);
-    (void)mMinimizeBar->AttachWidget(static_cast<UIWidget*>(minimize));
-    if (auto* escape =
-            static_cast<UIWidget*>(page->GetObjectFromPathTyped("EscapeMenu", UITypeId::Page))) {
-        mEscape = std::make_unique<HUDEscape>();
-        mEscape->SetLinks(*mEscapeLinks);
-        (void)mEscape->AttachWidget(escape);
+    FILE_LOCAL::SetPageProperty(panel.Get(), "PackLocation", u"");
+    FILE_LOCAL::SetPageProperty(panel.Get(), "movable", u"True");
+    FILE_LOCAL::SetPageProperty(panel.Get(), "resizable", u"True");
+    FILE_LOCAL::SetPageProperty(panel.Get(), "GetsInput", u"false");
+    panel->SetSize(FILE_LOCAL::kDebugPanelSize);
+    panel->SetLocation(FILE_LOCAL::kDebugPanelLocation);
+    UIText* text = performance->GetText();
+    if (!panel->AddChild(text)) {
+        return;
     }
-    mIMEPage = std::make_unique<IMEPage>();
-    (void)mIMEPage->AttachWidget(
-        static_cast<UIWidget*>(page->GetObjectFromPathTyped("IME", UITypeId::Page)));
+    text->SetLocation(UIPoint(0, 0));
+    text->SetSize(FILE_LOCAL::kDebugTextSize);
+    (void)text->SetProperty("PackLocation", u"");
+    (void)text->SetProperty("PackSize", u"1,1");
+    mDebugPanel = panel.Get();
+    mDebugText = text;
+}
+
+void HUD::DetachPage() {
+    if (UIPage* page = GetPage()) {
+        page->RemoveCallback(this);
+    }
+    mUnarmedCrosshair = nullptr;
+    mDamageFeedback = nullptr;
+    mGriefFeedback = nullptr;
+    mInfo = nullptr;
+    mProgressView = nullptr;
+    mProgressLabel = nullptr;
+    mProgressBar = nullptr;
+    mBaseCrosshair = nullptr;
+    mZoomText = nullptr;
+    mTargetNameText = nullptr;
+    mDebugText = nullptr;
+    mDebugPanel = nullptr;
+    for (HUDRole role : GetHUDDetachOrder()) {
+        if (HUDWindow* window = GetWindow(role); window != nullptr && window->GetWidget()) {
+            window->DetachWidget();
+        }
+    }
+    for (auto& controller : mControllers) {
+        if (controller != nullptr) {
+            controller->Unbind();
+        }
+    }
+    if (mMinimizeBar != nullptr && mMinimizeBar->GetWidget() != nullptr) {
+        mMinimizeBar->DetachWidget();
+    }
+    // Object views and dialogs live on copies of the page's widgets.
+    DestroyViews();
+    DestroyDialogs();
+    KorvaneUIHud::DetachPage();
 }
 
 void HUD::SetEscapeLinks(const HUDEscapeLinks& links) {
     *mEscapeLinks = links;
-    if (mEscape != nullptr) {
-        mEscape->SetLinks(links);
+    if (HUDEscape* escape = GetEscapeMenu()) {
+        escape->SetLinks(links);
     }
 }
 
-void HUD::DetachPage() {
-    DestroyViews();
-    DestroyDialogs();
-    mEscape.reset();
-    mIMEPage.reset();
-    std::unique_ptr<HUDMinimizeOverlay> bar = std::move(mMinimizeBar);
-    bar.reset();
-    KorvaneUIHud::DetachPage();
+HUDEscape* HUD::GetEscapeMenu() const {
+    return GetWindowAs<HUDEscape>(HUDRole::kEscapeMenu);
 }
 
-void HUD::Update(uint32_t milliseconds) {
-    (void)milliseconds;
+IMEPage* HUD::GetIMEPage() const {
+    return GetWindowAs<IMEPage>(HUDRole::kIME);
+}
+
+KorvaneUIMinimizeBar* HUD::GetMinimizeBar() {
+    return mMinimizeBar.get();
 }
 
 void HUD::PrintChatLine(const std::string& text) {
     klog::Info("HUD", "PrintChatLine", "%s", text.c_str());
     mChatLines.push_back(text);
-    if (mChatLines.size() > FILE_LOCAL::kKeptChatLines) {
+    // Chat lines kept until the chat windows show them.
+    constexpr size_t kKeptChatLines = 200;
+    if (mChatLines.size() > kKeptChatLines) {
         mChatLines.erase(mChatLines.begin());
     }
+    ClientChatManager::Instance().DisplaySystemText(ToWideString(text));
 }
 
-void HUD::Refresh(int32_t width, int32_t height) {
-    HUDWindow::SetWindowArea(UIRect(0, 0, width, height));
-    HUDWindow::RepositionAll();
-    if (mIMEPage != nullptr) {
-        mIMEPage->OnLayoutRefresh();
+bool HUD::HandleCommand(int id, const ArgList& args) {
+    if (id != kCommandHprint) {
+        return false;
+    }
+    if (args.size() < 2) {
+        klog::Info("HUD", "HandleCommand", "Usage: hprint <text> (time) (color)");
+        return true;
+    }
+    // The time and colour parameters are read by nobody yet.
+    PrintChatLine(args[1]);
+    return true;
+}
+
+void HUD::NotifyObjectChanged(GameObjectMessage* message) {
+    (void)message;
+}
+
+void HUD::OnHoverIn(UIWidget* widget) {
+    UIPage* page = GetPage();
+    if (page == nullptr || widget != page) {
+        return;
+    }
+    UIManager* manager = UIManager::Find();
+    UIPage* root = manager != nullptr ? manager->GetRootPage() : nullptr;
+    UIWidget* under =
+        root != nullptr ? root->GetWidgetFromPoint(manager->GetLastMouseCoord(), false) : nullptr;
+    if (under == page) {
+        HUDWindow::SetSkipNextHover(false);
     }
 }
 
-void HUD::CaptureMouseCursor() {
-    SetWantsInput("Mouse");
-    SetShowCursor(true);
+void HUD::SetPlayerObject(GameObject* object) {
+    mPlayerObject = object;
+    mPlayerAvatar = dynamic_cast<Avatar*>(object);
 }
 
-void HUD::SetShowCursor(bool show) {
-    mCursorShown = show;
-    if (UIPage* page = GetPage()) {
-        (void)page->SetProperty("ShowCursor", show ? u"True" : u"False");
-    }
+bool HUD::IsWindowVisible(HUDRole role) const {
+    const HUDWindow* window = GetWindow(role);
+    return window != nullptr && window->GetWidget() != nullptr && window->IsVisible();
 }
 
-void HUD::SetWantsInput(const char* value) {
-    if (UIPage* page = GetPage(); page != nullptr && value != nullptr) {
-        (void)page->SetProperty("WantsInput", ToWideString(value));
-    }
+bool HUD::IsTrainingWarningVisible() const {
+    return IsWindowVisible(HUDRole::kTrainingWarning);
 }
 
-KorvaneUIMinimizeBar* HUD::GetMinimizeBar() {
-    return mMinimizeBar.get();
+bool HUD::IsOverheadMapOpen() const {
+    return IsWindowVisible(HUDRole::kOverheadMap);
 }

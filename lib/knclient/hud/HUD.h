@@ -1,57 +1,241 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/CommandParser.h"
+#include "core/StringRef.h"
+#include "knclient/hud/HUDWindowTable.h"
 #include "knclient/ui/KorvaneUIHud.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
+#include "ui/UIEventCallback.h"
+#include "ui/UITypes.h"
 
+class Avatar;
+class ClientChatManager;
 class GameObject;
+class HUDCrosshair;
+class HUDCrosshairLink;
+class HUDDamage;
 class HUDDialog;
+class HUDDialogController;
+class HUDDragAndDropManager;
 class HUDEscape;
+class HUDFrameDrawer;
+class HUDGameHudHost;
+class HUDGrief;
+class HUDIcon;
 class HUDMinimizeOverlay;
-class IMEPage;
-struct HUDEscapeLinks;
+class HUDSessionReceiver;
 class HUDView;
+class IMEPage;
+class UIPage;
+class UIProgressbar;
+class UIText;
+class UIWidget;
+struct HUDEscapeLinks;
 
-// The in-game UI module, in the form the window base needs: the "hud" page,
-// the mouse cursor and keyboard input it grants the windows (the page's
-// "ShowCursor" and "WantsInput"), and the minimise bar on the page's
-// "Minimize".  The HUD's windows, chat and panes join it in place.
-class HUD : public KorvaneUIHud {
+// The in-game UI module: the module of the page "hud".  It owns every
+// in-game window (the table of HUDWindowTable.h) and binds them to the page
+// when it is attached, keeps the crosshairs and the mouse-capture state,
+// the action progress bar and the info widgets, and answers the game
+// session (GameHudHost) and the sessions (HUDInterface) through the two
+// small objects it owns for them.
+//
+// Split by topic: construction, attach and destruction in HUD.cpp; the
+// per-frame steps, layout, zoom and debug text in HUDUpdate.cpp; crosshairs,
+// cursor and chat input in HUDCrosshairs.cpp; the progress bar, info widgets
+// and feedback in HUDProgress.cpp; object views and dialogs in their own.
+class HUD : public KorvaneUIHud,
+            public CommandParserInterface,
+            public GameObjectObserver,
+            public UIEventCallback {
 public:
+    // The camera's default field of view: magnifications are measured
+    // against it.
+    static constexpr float kDefaultFieldOfView = 1.1219975f;
+    // The console command "hprint".
+    static constexpr int32_t kCommandHprint = 0;
+    // The performance-monitor section around the game-frame step.
+    static constexpr int32_t kPerformanceSection = 50;
+    // The client setting that hides the engine statistics, and the one (in
+    // the third flag word) that shows the battle frame's resistances.
+    static constexpr uint32_t kSettingNoEngineStatistics = 0x4000000;
+    // Progress bar types with their own colour and label.
+    enum ProgressType : int32_t {
+        kProgressHack = 1,
+        kProgressRepair = 2,
+        kProgressHeal = 3,
+        kProgressRevive = 5,
+        kProgressChargeModule = 10,
+        kProgressLazer = 11,
+        kProgressUpgradeShield = 12,
+        kProgressUpgradeAmmo = 13,
+        kProgressUpgrade = 14,
+    };
+    // The sound of a hit taken in a vehicle.
+    static constexpr const char* kVehicleHitSound = "vehicle_hit.wav";
+    static constexpr float kVehicleHitRange = 10.0f;
+
+    // How a feedback widget's opacity rises with damage.
+    struct FeedbackParameters {
+        float base = 0.2f;
+        float maximum = 0.5f;
+        float gain = 0.02f;
+        float fadeSpeed = 0.7f;
+    };
+
     HUD();
-    // The bar goes first, while windows can still ask for it.
     ~HUD() override;
 
-    // Makes the minimise bar on the page's "Minimize", the escape menu on
-    // "EscapeMenu" and the input-method page holder on "IME".
+    // --- the module (HUD.cpp) ---------------------------------------------------
+    // Builds every window and binds it to the page; a null page makes the
+    // windows bound to nothing.
     void AttachPage(UIPage* page) override;
     void DetachPage() override;
-    void Update(uint32_t milliseconds) override;
+    // Once a UI frame with the UI clock's milliseconds (HUDUpdate.cpp).
+    void Update(uint32_t now) override;
+    // Once a game frame with the clamped frame time (HUDUpdate.cpp).
+    void UpdateGameFrame(float seconds);
+    void UpdateLayout();
+    void SetFieldOfView(float radians);
+    float GetFieldOfView() const { return mFieldOfView; }
+    void SetTargetName(const std::u16string& text);
+    const std::u16string& GetTargetName() const { return mTargetName; }
+    // Appends "\#RRGGBB<text>" and a line feed to the statistics panel;
+    // nothing when the panel was not built.
+    void AddDebugLine(const std::string& text, int32_t colour);
+    void ClearDebugText();
+    UIText* GetDebugText() const { return mDebugText; }
 
-    // KorvaneUIHud.
+    // --- KorvaneUIHud ------------------------------------------------------------
     void PrintChatLine(const std::string& text) override;
     void RefreshKeyLabels() override {}
-    // The window area becomes the screen, every window is placed again and
-    // the input-method page covers the screen.
+    // The screen was fitted: the page and the windows are laid out again.
     void Refresh(int32_t width, int32_t height) override;
     void CaptureMouseCursor() override;
-    // Hidden unless an open object view needs it (force: hidden anyway).
     void ReleaseMouseCursor(bool force) override;
-    bool IsCursorShown() const override { return mCursorShown; }
+    bool IsCursorShown() const override;
     void SetShowCursor(bool show) override;
     void SetWantsInput(const char* value) override;
-    bool IsOverheadMapOpen() const override { return false; }
+    bool IsOverheadMapOpen() const override;
     KorvaneUIMinimizeBar* GetMinimizeBar() override;
+    void CloseAllWindowsAndReset() override;
+    void ResetCharacterPanes() override;
+    void HideActionProgress() override;
+    void RefreshShortcutBar() override;
+    bool IsTrainingWarningVisible() const override;
+    void ReleaseMouseCapture() override { ReleaseMouseCursor(true); }
 
+    // CommandParserInterface: "hprint".
+    bool HandleCommand(int id, const ArgList& args) override;
+    // GameObjectObserver: the player's notices.
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    // UIEventCallback: the page itself under the mouse ends the skipped hover.
+    void OnHoverIn(UIWidget* widget) override;
+
+    // --- windows -----------------------------------------------------------------
+    HUDWindow* GetWindow(HUDRole role) const { return mWindows[static_cast<size_t>(role)].get(); }
+    template <class T>
+    T* GetWindowAs(HUDRole role) const {
+        return static_cast<T*>(GetWindow(role));
+    }
     HUDMinimizeOverlay* GetMinimizeOverlay() const { return mMinimizeBar.get(); }
-    HUDEscape* GetEscapeMenu() const { return mEscape.get(); }
-    IMEPage* GetIMEPage() const { return mIMEPage.get(); }
+    HUDEscape* GetEscapeMenu() const;
+    IMEPage* GetIMEPage() const;
+    HUDDragAndDropManager* GetDragAndDropManager() const { return mDragAndDrop.get(); }
+    HUDDamage* GetDamageIndicator() const { return mDamage.get(); }
+    HUDGrief* GetGriefIndicator() const { return mGrief.get(); }
+    HUDIcon* GetIcon(size_t slot) const {
+        return slot < mIcons.size() ? mIcons[slot].get() : nullptr;
+    }
+    HUDDialogController* GetDialogController(size_t index) const {
+        return index < mControllers.size() ? mControllers[index].get() : nullptr;
+    }
     // What the escape menu reaches beyond the HUD; kept for menus made later.
     void SetEscapeLinks(const HUDEscapeLinks& links);
     const std::vector<std::string>& GetChatLines() const { return mChatLines; }
+
+    // The game session's, the sessions' and the frame drawer's views of the
+    // HUD.
+    HUDGameHudHost& GetGameHudHost() const { return *mGameHost; }
+    HUDSessionReceiver& GetSessionReceiver() const { return *mSessionReceiver; }
+    HUDCrosshairLink& GetCrosshairLink() const { return *mCrosshairLink; }
+    // The frame drawer whose gunner visor follows the HUD's layout.
+    void SetFrameDrawer(HUDFrameDrawer* drawer) { mFrameDrawer = drawer; }
+
+    // The player's objects (the notices keep them current).
+    void SetPlayerObject(GameObject* object);
+    GameObject* GetPlayerObject() const { return mPlayerObject; }
+    Avatar* GetPlayerAvatar() const { return mPlayerAvatar; }
+    void SetHeldObject(GameObject* object) { mHeldObject = object; }
+    // The held weapon, or null while it is being removed (flags 0x100, 0x2000).
+    GameObject* GetHeldWeapon() const;
+
+    // --- crosshairs, cursor and chat input (HUDCrosshairs.cpp) ---------------
+    // The crosshair of the name, made on first request; null when none can
+    // be made.
+    HUDCrosshair* GetCrosshair(StringRef name);
+    size_t GetCrosshairCount() const { return mCrosshairs.size(); }
+    void HideCrosshairs();
+    void DestroyCrosshairs();
+    // The crosshair the frame lays out for the held weapon; the game
+    // session's colour goes to it.
+    void SetActiveCrosshair(HUDCrosshair* crosshair) { mActiveCrosshair = crosshair; }
+    HUDCrosshair* GetActiveCrosshair() const { return mActiveCrosshair; }
+    void ShowUnarmedCrosshair();
+    void HideUnarmedCrosshair();
+    void ShowBaseCrosshair();
+    void HideBaseCrosshair();
+    bool IsInteractiveWindowOpen(bool ignoreChat) const;
+    bool IsEscapeMenuOpen() const;
+    void OpenChatInput(int32_t mode);
+    void OpenChatInputWithText(const std::u16string& text);
+    void CloseChatInput();
+    UIWidget* GetChatWindow() const;
+
+    // --- progress bar, info widgets and feedback (HUDProgress.cpp) -----------
+    void BindWidgets();
+    void ShowActionProgressBar(bool show, int32_t type);
+    void SetActionProgressValue(float percent);
+    // Types 6 to 9 run an implant timer; the others show the bar.
+    void SetActionProgress(int32_t type, float percent);
+    void SetActionProgressLabel(const std::u16string& label);
+    void SetRepairProgressLabel();
+    void RefreshStatusBars();
+    void UpdateHealthDisplay();
+    void UpdateArmorDisplay();
+    void UpdateStaminaDisplay();
+    void UpdateMaxHealthDisplay();
+    void UpdateMaxArmorDisplay();
+    void UpdateMaxStaminaDisplay();
+    void FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters& parameters);
+    void FlashDamageFeedback(float amount) {
+        FlashFeedback(mDamageFeedback, amount, mDamageParameters);
+    }
+    void FlashGriefFeedback(float amount) {
+        FlashFeedback(mGriefFeedback, amount, mGriefParameters);
+    }
+    void OnPlayerDamaged(float damage);
+    static void ColorizeWidgets(UIWidget* widget, const UIColor& colour);
+    void SetStealthIndicator(bool on);
+    void SetMosquitoIconState(int32_t state);
+    void SetBombIcons(bool available, bool armed);
+
+    UIText* GetCentreMessageText() const { return mInfo; }
+    UIPage* GetProgressView() const { return mProgressView; }
+    UIText* GetProgressLabel() const { return mProgressLabel; }
+    UIProgressbar* GetProgressBar() const { return mProgressBar; }
+    UIPage* GetBaseCrosshair() const { return mBaseCrosshair; }
+    UIPage* GetUnarmedCrosshair() const { return mUnarmedCrosshair; }
+    UIText* GetZoomText() const { return mZoomText; }
+    UIText* GetTargetNameText() const { return mTargetNameText; }
+    UIWidget* GetDamageFeedback() const { return mDamageFeedback; }
+    UIWidget* GetGriefFeedback() const { return mGriefFeedback; }
 
     // --- object views (HUDObjectViews.cpp) ------------------------------------
     // Makes the view of an object in a mode; the window classes register it.
@@ -70,6 +254,8 @@ public:
     void CloseAllObjectViews();
     bool IsViewOpen(const HUDView* view) const;
     size_t GetOpenViewCount() const;
+    // Whether an open view keeps the mouse cursor.
+    bool IsCursorNeededByView() const;
 
     // --- dialogs (HUDDialogs.cpp) -------------------------------------------
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top
@@ -96,15 +282,70 @@ private:
     ViewEntry* FindView(const GameObject* object);
     void DestroyViews();
     void DestroyDialogs();
+    void CreatePagelessObjects();
+    void BindPageObjects(UIPage* page);
+    void CreateTableWindows(UIPage* page);
+    void BuildDebugPanel(UIPage* page);
+    void DeleteWindows();
+    void ClearCentreMessage();
+    bool IsWindowVisible(HUDRole role) const;
+    void MoveProgressView(bool down);
 
     ViewFactory mViewFactory;
     std::vector<ViewEntry> mViews;
     std::vector<DialogEntry> mDialogs;
     HUDDialog* mMessageDialog = nullptr;
-    bool mCursorShown = false;
+
+    // The player's objects.
+    GameObject* mPlayerObject = nullptr;
+    Avatar* mPlayerAvatar = nullptr;
+    GameObject* mHeldObject = nullptr;
+
+    // Widgets of the page, looked up once at attach.
+    UIPage* mUnarmedCrosshair = nullptr;
+    UIText* mInfo = nullptr;
+    UIPage* mProgressView = nullptr;
+    UIText* mProgressLabel = nullptr;
+    UIProgressbar* mProgressBar = nullptr;
+    UIPage* mBaseCrosshair = nullptr;
+    UIText* mZoomText = nullptr;
+    UIText* mTargetNameText = nullptr;
+    UIText* mDebugText = nullptr;
+    UIPage* mDebugPanel = nullptr;
+    UIWidget* mDamageFeedback = nullptr;
+    UIWidget* mGriefFeedback = nullptr;
+
+    std::map<StringRef, std::unique_ptr<HUDCrosshair>> mCrosshairs;
+    HUDCrosshair* mActiveCrosshair = nullptr;
+
+    float mLockProgress = 0.0f;
+    std::u16string mTargetName;
+    float mFieldOfView = 0.0f;
+    FeedbackParameters mDamageParameters;
+    FeedbackParameters mGriefParameters;
+    // Game-clock milliseconds of the last hit sound, seconds of the last
+    // drag-and-drop tick.
+    uint32_t mLastHitSound = 0;
+    uint32_t mLastDragTick = 0;
+    int32_t mLastMaxHealthAdjustment = 0;
+    bool mFollowingCode = false;
+
+    // The windows: the table's, then those made before any widget lookup.
+    std::array<std::unique_ptr<HUDWindow>, kHUDRoleCount> mWindows;
     std::unique_ptr<HUDMinimizeOverlay> mMinimizeBar;
-    std::unique_ptr<HUDEscape> mEscape;
-    std::unique_ptr<IMEPage> mIMEPage;
+    std::array<std::unique_ptr<HUDDialogController>, 3> mControllers;
+    std::unique_ptr<HUDDragAndDropManager> mDragAndDrop;
+    std::unique_ptr<HUDDamage> mDamage;
+    std::unique_ptr<HUDGrief> mGrief;
+    // Five status icons and the sixth slot that this HUD leaves empty.
+    std::array<std::unique_ptr<HUDIcon>, 6> mIcons;
     std::unique_ptr<HUDEscapeLinks> mEscapeLinks;
     std::vector<std::string> mChatLines;
+    int32_t mScreenWidth = 0;
+    int32_t mScreenHeight = 0;
+
+    std::unique_ptr<HUDGameHudHost> mGameHost;
+    std::unique_ptr<HUDSessionReceiver> mSessionReceiver;
+    std::unique_ptr<HUDCrosshairLink> mCrosshairLink;
+    HUDFrameDrawer* mFrameDrawer = nullptr;
 };

@@ -117,13 +117,8 @@ void HUD::DestroyViews() {
     views.clear();
 }
 
-void HUD::ReleaseMouseCursor(bool force) {
-    if (!force) {
-        for (const ViewEntry& entry : mViews) {
-            if (entry.open && entry.view->NeedsMouseCursor()) {
-                return;
-            }
-        }
-    }
-    SetShowCursor(false);
+bool HUD::IsCursorNeededByView() const {
+    return std::any_of(mViews.begin(), mViews.end(), [](const ViewEntry& entry) {
+        return entry.open && entry.view->NeedsMouseCursor();
+    });
 }

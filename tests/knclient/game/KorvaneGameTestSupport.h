@@ -303,6 +303,7 @@ public:
         uses.push_back({target, item, flag});
     }
     void RequestDismount(GameObject& avatar) override { dismounts.push_back(&avatar); }
+    void PlayPainSound(GameObject& avatar) override { painSounds.push_back(&avatar); }
     bool ProcessKeyMap(GameObject&, KeyMapManager&) override { return movementChanged; }
     // The client vehicle's part of the driver's report, when a test gives one.
     void FillStateReport(GameObject& vehicle, VehicleStateMessage& message) override {
@@ -392,6 +393,7 @@ public:
     std::vector<Holster> holsters;
     std::vector<UseCall> uses;
     std::vector<GameObject*> dismounts;
+    std::vector<GameObject*> painSounds;
     bool movementChanged = false;
     std::function<void(VehicleStateMessage&)> vehicleReport;
     std::function<void(FrameVehicleStateMessage&)> frameReport;

@@ -92,7 +92,7 @@ protected:
         reticle->SetSize(UIPoint(8, 8));
         ASSERT_TRUE(crosshairPage->AddChild(reticle.Get()));
         drawer = std::make_unique<HUDFrameDrawer>(*ui);
-        drawer->SetEngine(engine.get());
+        drawer->SetEngine(FacadeFixture::engine.get());
         drawer->AttachPage(hud.Get());
         drawer->SetPlayer(&player);
         parts = std::make_unique<gametest::GameParts>();
@@ -127,8 +127,8 @@ protected:
         return page.Get();
     }
     engine3d::TriList& ListOf(const char* material) {
-        return engine->GetScreenPipeline().ListOf(
-            *engine->GetMaterialFactory().LocateMaterial(InternName(material)));
+        return FacadeFixture::engine->GetScreenPipeline().ListOf(
+            *FacadeFixture::engine->GetMaterialFactory().LocateMaterial(InternName(material)));
     }
 
     std::unique_ptr<gametest::GameParts> parts;
@@ -162,7 +162,7 @@ TEST_F(HUDFrameDrawerTest, CrosshairSitsAtTheProjectedAimPoint) {
     engine3d::ScreenPoint projected;
     bool inFront = false;
     const Vector3d aimPoint = player.start + ViewForward(player.aim) * weapon->GetRange();
-    (void)engine->WorldToScreenAny(&aimPoint, &projected, inFront);
+    (void)FacadeFixture::engine->WorldToScreenAny(&aimPoint, &projected, inFront);
     ASSERT_TRUE(inFront);
     ASSERT_GT(std::fabs(projected.x - 512.0f), 50.0f);
     EXPECT_NEAR(crosshairPage->GetLocation().x, 480.0f + (projected.x - 512.0f), 1.0f);
@@ -205,7 +205,7 @@ TEST_F(HUDFrameDrawerTest, AimLineIsAOnePixelBlackQuad) {
 TEST_F(HUDFrameDrawerTest, GuidedMissileOverlayIsOneFullScreenQuad) {
     drawer->DrawGuidedMissileOverlay(0.016f);
     EXPECT_EQ(recorder->Count("DrawIndexedPrimitiveUP"), 0u) << "no material, no overlay";
-    (void)engine->GetMaterialFactory().LocateMaterial(InternName("rocketmotion"));
+    (void)FacadeFixture::engine->GetMaterialFactory().LocateMaterial(InternName("rocketmotion"));
     recorder->ClearLog();
     // Under a hundredth of a second the picture keeps its corner.
     drawer->DrawGuidedMissileOverlay(0.005f);

@@ -42,6 +42,8 @@ protected:
         hud = made.get();
         ui->SetHUD(std::move(made));
         hud->AttachPage(hudPage);
+        // The HUD hides its page while it binds; the page flow shows it.
+        hudPage->SetVisible(true);
         ASSERT_NE(hud->GetMinimizeOverlay(), nullptr);
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDView.h"
@@ -115,7 +116,8 @@ private:
 // sample markup, the HUD on its "hud" page (`hud` here; the game's recording
 // HUD host is GameParts::hud).
 struct HUDParts : gametest::GameParts {
-    HUDParts() {
+    // attach: the HUD takes the "hud" page at once (else a test does).
+    explicit HUDParts(bool attach = true) {
         // The windows reach the session as the program's do, through the
         // process's hub: GameParts' hub is replaced by that one, wired alike.
         game.reset();
@@ -146,7 +148,9 @@ struct HUDParts : gametest::GameParts {
         auto made = std::make_unique<HUD>();
         hud = made.get();
         ui->SetHUD(std::move(made));
-        hud->AttachPage(hudPage);
+        if (attach) {
+            hud->AttachPage(hudPage);
+        }
     }
     ~HUDParts() {
         ui.reset();
@@ -157,6 +161,7 @@ struct HUDParts : gametest::GameParts {
         }
         UIManager::DestroyInstance();
         StringTable::DestroyInstance();
+        ClientChatManager::DestroyInstance();
     }
 
     // A plain page below the HUD page (for views).
@@ -203,5 +208,11 @@ struct HUDParts : gametest::GameParts {
 };
 
 class HUDFixture : public ::testing::Test, protected HUDParts {};
+
+// The same parts with the HUD made but not attached.
+class DetachedHUDFixture : public ::testing::Test, protected HUDParts {
+protected:
+    DetachedHUDFixture() : HUDParts(false) {}
+};
 
 }  // namespace hudtest

@@ -55,7 +55,8 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
     const Section sections[] = {
         {"game_objects",
          {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
-          samplecontent::kAmmoType, samplecontent::kDoorType, "barrier", samplecontent::kSoldierType}},
+          samplecontent::kAmmoType, samplecontent::kDoorType, "barrier",
+          samplecontent::kSoldierType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},

@@ -1,0 +1,210 @@
+#include <cstring>
+
+#include "core/Log.h"
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/HUDView.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/KorvaneUIScreens.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+
+// The crosshair cache, the mouse cursor and the chat input line.
+
+namespace {
+namespace FILE_LOCAL {
+
+void SetVisible(UIWidget* widget, bool visible) {
+    if (widget != nullptr) {
+        widget->SetVisible(visible);
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+HUDCrosshair* HUD::GetCrosshair(StringRef name) {
+    if (name.IsEmpty()) {
+        return nullptr;
+    }
+    if (auto found = mCrosshairs.find(name); found != mCrosshairs.end()) {
+        return found->second.get();
+    }
+    HUDCrosshairKind kind = MakeHUDCrosshair(name.c_str());
+    std::unique_ptr<HUDCrosshair> made = std::move(kind.crosshair);
+    if (made == nullptr) {
+        klog::Warning("HUD", "GetCrosshair", "No crosshair with the name \"%s\" exists",
+                      name.c_str());
+        return nullptr;
+    }
+    const char* pageName = kind.page != nullptr ? kind.page : "DefaultCrosshair";
+    UIPage* page = GetPage();
+    made->AttachPage(page != nullptr
+                         ? static_cast<UIPage*>(page->GetObjectFromPathTyped(pageName, UITypeId::Page))
+                         : nullptr);
+    // A crosshair takes no field of view until one was set.
+    if (mFieldOfView > 0.0f) {
+        made->SetFieldOfView(mFieldOfView);
+    }
+    made->SetDeployAllowed(false);
+    made->SetActive(false);
+    HUDCrosshair* crosshair = made.get();
+    mCrosshairs.emplace(name, std::move(made));
+    return crosshair;
+}
+
+void HUD::HideCrosshairs() {
+    for (auto& [name, crosshair] : mCrosshairs) {
+        crosshair->Hide();
+    }
+}
+
+void HUD::DestroyCrosshairs() {
+    mActiveCrosshair = nullptr;
+    mCrosshairs.clear();
+}
+
+void HUD::ShowUnarmedCrosshair() {
+    FILE_LOCAL::SetVisible(mUnarmedCrosshair, true);
+}
+
+void HUD::HideUnarmedCrosshair() {
+    FILE_LOCAL::SetVisible(mUnarmedCrosshair, false);
+}
+
+void HUD::ShowBaseCrosshair() {
+    FILE_LOCAL::SetVisible(mBaseCrosshair, true);
+}
+
+void HUD::HideBaseCrosshair() {
+    FILE_LOCAL::SetVisible(mBaseCrosshair, false);
+}
+
+// --- the cursor -------------------------------------------------------------------
+
+void HUD::CaptureMouseCursor() {
+    if (GetPage() == nullptr) {
+        return;
+    }
+    SetWantsInput("Mouse");
+    SetShowCursor(true);
+}
+
+void HUD::ReleaseMouseCursor(bool force) {
+    UIPage* page = GetPage();
+    if (page == nullptr || !IsCursorShown()) {
+        return;
+    }
+    bool stays = false;
+    if (!force) {
+        stays = IsCursorNeededByView() || IsInteractiveWindowOpen(true) ||
+                (page->IsVisible() && (IsWindowVisible(HUDRole::kEscapeMenu) ||
+                                       IsWindowVisible(HUDRole::kOverheadMap)));
+    }
+    if (mDragAndDrop != nullptr && mDragAndDrop->IsDragInProgress()) {
+        stays = true;
+    }
+    // The keyboard capture goes in any case; while the "Dialogs" page shows
+    // the module keeps it, and the cursor stays for the dialog.
+    if (KorvaneUI* ui = KorvaneUI::GetInstance(); ui != nullptr && ui->SetKeyboardCapture(false)) {
+        stays = true;
+    }
+    if (stays) {
+        SetWantsInput("Mouse");
+        return;
+    }
+    SetWantsInput("False");
+    SetShowCursor(false);
+}
+
+bool HUD::IsCursorShown() const {
+    UIPage* page = GetPage();
+    bool shown = false;
+    return page != nullptr && page->GetPropertyBoolean("ShowCursor", shown) && shown;
+}
+
+void HUD::SetShowCursor(bool show) {
+    if (UIPage* page = GetPage()) {
+        (void)page->SetProperty("ShowCursor", show ? u"True" : u"False");
+    }
+}
+
+void HUD::SetWantsInput(const char* value) {
+    if (UIPage* page = GetPage(); page != nullptr && value != nullptr) {
+        std::u16string wide(value, value + std::strlen(value));
+        (void)page->SetProperty("WantsInput", wide);
+    }
+}
+
+bool HUD::IsInteractiveWindowOpen(bool ignoreChat) const {
+    if (GetOpenViewCount() > 0) {
+        return true;
+    }
+    const UIPage* page = GetPage();
+    if (page != nullptr && page->IsVisible()) {
+        for (HUDRole role :
+             {HUDRole::kCharacterPane, HUDRole::kStatisticsPane, HUDRole::kAwardProgress,
+              HUDRole::kPlayerPane, HUDRole::kOutfitPane, HUDRole::kOutfitListPane,
+              HUDRole::kOutfitCreationPane, HUDRole::kBugReport}) {
+            if (IsWindowVisible(role)) {
+                return true;
+            }
+        }
+    }
+    for (HUDRole role :
+         {HUDRole::kVoiceMacro, HUDRole::kTrainingSelect, HUDRole::kPlayerInterfaceMenu}) {
+        if (IsWindowVisible(role)) {
+            return true;
+        }
+    }
+    if (!ignoreChat && (ClientChatManager::Instance().HasOpenChatInput() ||
+                        IsWindowVisible(HUDRole::kExclamationHelp))) {
+        return true;
+    }
+    for (HUDRole role : {HUDRole::kSoulMark, HUDRole::kAddSoulMark, HUDRole::kRespawnMenu}) {
+        if (IsWindowVisible(role)) {
+            return true;
+        }
+    }
+    if (const KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (const KorvaneUIWindow* options = ui->GetVideoUI(); options && options->IsVisible()) {
+            return true;
+        }
+    }
+    if (mMessageDialog != nullptr && mMessageDialog->IsVisible()) {
+        return true;
+    }
+    return IsWindowVisible(HUDRole::kScores) || IsWindowVisible(HUDRole::kMailPane);
+}
+
+bool HUD::IsEscapeMenuOpen() const {
+    const UIPage* page = GetPage();
+    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kEscapeMenu);
+}
+
+// --- chat input --------------------------------------------------------------
+
+void HUD::OpenChatInput(int32_t mode) {
+    HUDWindow::SetSkipNextHover(true);
+    CaptureMouseCursor();
+    ClientChatManager::Instance().OpenChatInput(mode);
+}
+
+void HUD::OpenChatInputWithText(const std::u16string& text) {
+    HUDWindow::SetSkipNextHover(true);
+    CaptureMouseCursor();
+    ClientChatManager::Instance().OpenChatInputWithText(text);
+}
+
+void HUD::CloseChatInput() {
+    ClientChatManager::Instance().CloseChatInput();
+    ReleaseMouseCursor(false);
+}
+
+UIWidget* HUD::GetChatWindow() const {
+    return ClientChatManager::Instance().GetChatWindow();
+}

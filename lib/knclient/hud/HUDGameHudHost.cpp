@@ -1,0 +1,106 @@
+#include "knclient/hud/HUDGameHudHost.h"
+
+#include "core/TextConversion.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/ui/ColorManager.h"
+#include "knclient/ui/StringTable.h"
+#include "ui/widgets/UIText.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The colour table's crosshair colours: the own empire's, then empires 0,
+// 1 and 2, then any other.
+constexpr int32_t kOwnEmpireColour = 52;
+constexpr int32_t kFirstEmpireColour = 53;
+constexpr int32_t kOtherEmpireColour = 56;
+constexpr int32_t kEmpires = 3;
+// The player's own deployed equipment.
+constexpr int32_t kOwnDeployableColour = 35;
+
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    (void)ToNarrowString(text, out);
+    return out;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void HUDGameHudHost::Update(float dt) {
+    mHud.UpdateGameFrame(dt);
+}
+
+void HUDGameHudHost::ShowActionProgressBar(bool on, int32_t type) {
+    mHud.ShowActionProgressBar(on, type);
+}
+
+void HUDGameHudHost::SetActionProgressValue(int32_t percent) {
+    mHud.SetActionProgressValue(static_cast<float>(percent));
+}
+
+void HUDGameHudHost::ShowActionText(const std::string& key) {
+    mHud.SetActionProgressLabel(StringTable::GetInstance().GetString(key.c_str()));
+}
+
+void HUDGameHudHost::SetCrosshair(const UIColor& color, CrosshairShape shape) {
+    mShape = shape;
+    HUDCrosshair* crosshair = mHud.GetActiveCrosshair();
+    if (crosshair == nullptr) {
+        return;
+    }
+    crosshair->SetDeployAllowed(shape == CrosshairShape::kAlternate);
+    crosshair->SetColor(color);
+}
+
+void HUDGameHudHost::ShowCrosshairLabel(bool shown, const UIColor& color) {
+    UIText* label = mHud.GetTargetNameText();
+    if (label == nullptr) {
+        return;
+    }
+    if (!shown) {
+        label->SetOpacity(0.0f);
+        return;
+    }
+    label->SetTextColor(color);
+    label->SetOpacity(mHud.GetTargetName().empty() ? 0.0f : 1.0f);
+}
+
+UIColor HUDGameHudHost::GetEmpireLabelColor(int32_t empire, bool own) {
+    int32_t index = FILE_LOCAL::kOtherEmpireColour;
+    if (own) {
+        index = FILE_LOCAL::kOwnEmpireColour;
+    } else if (empire >= 0 && empire < FILE_LOCAL::kEmpires) {
+        index = FILE_LOCAL::kFirstEmpireColour + empire;
+    }
+    return ColorManager::Instance().GetColor(index);
+}
+
+std::string HUDGameHudHost::GetColorText(int32_t slot) {
+    return FILE_LOCAL::Narrow(ColorManager::Instance().GetColorString(slot));
+}
+
+uint32_t HUDGameHudHost::GetOwnDeployableColour() {
+    const UIColor colour = ColorManager::Instance().GetColor(FILE_LOCAL::kOwnDeployableColour);
+    return (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) |
+           colour.b;
+}
+
+std::string HUDGameHudHost::LocalizeGameText(const std::string& key) {
+    return FILE_LOCAL::Narrow(StringTable::GetInstance().GetString(key.c_str()));
+}
+
+void HUDGameHudHost::ShowDamageFlash(float damage) {
+    mHud.FlashDamageFeedback(damage);
+    mHud.OnPlayerDamaged(damage);
+}
+
+void HUDGameHudHost::ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
+    (void)guid, (void)angle, (void)flag;
+    mHud.OnPlayerDamaged(damage);
+}
+
+bool HUDGameHudHost::IsOverheadMapOpen() {
+    return mHud.IsOverheadMapOpen();
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "knclient/game/GameHudHost.h"
+
+class HUD;
+
+// The HUD as the game session sees it (KorvaneGame::SetHud): the rows the
+// HUD answers go to it, every other row keeps the seam's default until its
+// window answers it.
+class HUDGameHudHost final : public GameHudHost {
+public:
+    explicit HUDGameHudHost(HUD& hud) : mHud(hud) {}
+
+    // The game frame's step of the HUD.
+    void Update(float dt) override;
+    void ShowActionProgressBar(bool on, int32_t type) override;
+    void SetActionProgressValue(int32_t percent) override;
+    // The progress label shows the key's text.
+    void ShowActionText(const std::string& key) override;
+    // The crosshair the frame laid out takes the colour; its alternate
+    // shape is the deployable's "may deploy".
+    void SetCrosshair(const UIColor& color, CrosshairShape shape) override;
+    // The target name beside the crosshair in the colour, or hidden.
+    void ShowCrosshairLabel(bool shown, const UIColor& color) override;
+    UIColor GetEmpireLabelColor(int32_t empire, bool own) override;
+    std::string GetColorText(int32_t slot) override;
+    uint32_t GetOwnDeployableColour() override;
+    std::string LocalizeGameText(const std::string& key) override;
+    void ShowDamageFlash(float damage) override;
+    // A hit from a direction: the hit sounds (the marker is the damage
+    // indicator's).
+    void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
+    bool IsOverheadMapOpen() override;
+
+    CrosshairShape GetCrosshairShape() const { return mShape; }
+
+private:
+    HUD& mHud;
+    CrosshairShape mShape = CrosshairShape::kNormal;
+};

@@ -1,0 +1,270 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameClock.h"
+#include "core/TextConversion.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "knclient/hud/CharacterInfoOverlay.h"
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDAlarm.h"
+#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDDamage.h"
+#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/hud/HUDGrief.h"
+#include "knclient/hud/HUDRespawnMenu.h"
+#include "knclient/hud/HUDShortcutsOverlay.h"
+#include "knclient/hud/HUDVehicleIcon.h"
+#include "knclient/hud/IMEPage.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/Radar.h"
+#include "knclient/hud/SquadList.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/effectors/UIOpacityEffector.h"
+#include "ui/widgets/UIText.h"
+
+// The HUD's per-frame steps, its layout, the zoom text, the target name and
+// the debug statistics text.
+
+namespace {
+namespace FILE_LOCAL {
+
+// The zoom text is formatted into at most this many units.
+constexpr size_t kZoomTextSize = 128;
+constexpr float kZoomOpacity = 0.5f;
+constexpr float kZoomFadeSpeed = 1.0f;
+
+void FadeTo(UIWidget* widget, float opacity, float speed) {
+    UIRef<UIOpacityEffector> effector = MakeUIRef<UIOpacityEffector>(opacity, speed);
+    UIManager::GetInstance()->ExecuteEffector(effector.Get(), widget);
+}
+
+// The game clock's seconds; 0 without a clock.
+uint32_t GameSeconds() {
+    const GameClock* clock = GameClock::Instance();
+    return clock != nullptr ? clock->now / 1000 : 0;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void HUD::Update(uint32_t now) {
+    if (IsWindowVisible(HUDRole::kOverheadMap)) {
+        GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap)->Update(now);
+    }
+    if (IsWindowVisible(HUDRole::kRespawnMenu)) {
+        GetWindowAs<HUDRespawnMenu>(HUDRole::kRespawnMenu)->UpdateRelease(now);
+    }
+    if (IsWindowVisible(HUDRole::kAlarm)) {
+        GetWindowAs<HUDAlarm>(HUDRole::kAlarm)->Update(now);
+    }
+    ClearDebugText();
+}
+
+void HUD::UpdateGameFrame(float seconds) {
+    // The HUD's share of the frame shows in the engine's statistics.
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr) {
+        engine->GetPerformanceMonitor().StartCounter(kPerformanceSection);
+    }
+    ClientChatManager::Instance().Update(seconds);
+    if (mGrief != nullptr) {
+        mGrief->UpdateGameFrame(seconds);
+    }
+    if (auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)) {
+        character->UpdateGameFrame(seconds);
+    }
+    if (mDamage != nullptr) {
+        mDamage->UpdateGameFrame();
+    }
+    if (auto* icons = GetWindowAs<HUDVehicleIcon>(HUDRole::kVehicleIcons)) {
+        icons->UpdateGameFrame();
+    }
+    if (mPlayerAvatar != nullptr && mPlayerObject != nullptr && mPlayerObject->GetParent()) {
+        if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+            items->RefreshMountGauges();
+            items->RefreshHeldWeapon();
+            items->RefreshAmmoSlots();
+        }
+    }
+    UIPage* page = GetPage();
+    bool cursorShown = false;
+    if (page == nullptr || !page->GetPropertyBoolean("ShowCursor", cursorShown)) {
+        cursorShown = false;
+    }
+    if (!cursorShown && mDragAndDrop != nullptr) {
+        const uint32_t now = FILE_LOCAL::GameSeconds();
+        // A clock that went back counts as no time passed.
+        const uint32_t passed = now >= mLastDragTick ? now - mLastDragTick : 0;
+        if (passed >= 1) {
+            mDragAndDrop->PeriodicStep();
+            mLastDragTick = now;
+        }
+    }
+    if (engine != nullptr) {
+        engine->GetPerformanceMonitor().StopCounter(kPerformanceSection);
+    }
+}
+
+void HUD::Refresh(int32_t width, int32_t height) {
+    mScreenWidth = width;
+    mScreenHeight = height;
+    UpdateLayout();
+}
+
+void HUD::UpdateLayout() {
+    UIPage* page = GetPage();
+    UIPoint screen(mScreenWidth, mScreenHeight);
+    if (UIManager* manager = UIManager::Find()) {
+        if (const UIPage* root = manager->GetRootPage()) {
+            screen = root->GetSize();
+        }
+    }
+    if (page != nullptr) {
+        page->SetSize(screen);
+        page->Pack();
+    }
+    const UIPoint size = page != nullptr ? page->GetSize() : screen;
+    for (auto& [name, crosshair] : mCrosshairs) {
+        crosshair->Recenter();
+    }
+    int32_t top = 0;
+    int32_t bottom = size.y;
+    if (const auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+        if (items->IsDockedTop()) {
+            top = items->GetWidgetHeight();
+        } else {
+            bottom -= items->GetWidgetHeight();
+        }
+    }
+    if (const auto* squads = GetWindowAs<SquadList>(HUDRole::kSquadList);
+        squads != nullptr && IsWindowVisible(HUDRole::kSquadList)) {
+        if (squads->IsDockedTop()) {
+            top += squads->GetWidgetHeight();
+        } else {
+            bottom -= squads->GetWidgetHeight();
+        }
+    }
+    HUDWindow::SetWindowArea(UIRect(0, top, size.x, bottom));
+    HUDWindow::RepositionAll();
+    if (IMEPage* ime = GetIMEPage()) {
+        ime->OnLayoutRefresh();
+    }
+    // The gunner visor's geometry follows the screen.
+    if (mFrameDrawer != nullptr) {
+        mFrameDrawer->UpdateLayout();
+    }
+}
+
+void HUD::SetFieldOfView(float radians) {
+    if (radians == mFieldOfView) {
+        return;
+    }
+    // A field of view of 0 or less (or none at all) magnifies nothing: the
+    // zoom text fades and no crosshair takes it.
+    const bool valid = radians > 0.0f && std::isfinite(radians);
+    if (valid) {
+        if (auto* radar = GetWindowAs<Radar>(HUDRole::kRadar)) {
+            radar->SetFieldOfView(radians);
+        }
+        for (auto& [name, crosshair] : mCrosshairs) {
+            crosshair->SetFieldOfView(radians);
+        }
+    }
+    if (mZoomText != nullptr) {
+        UIManager::GetInstance()->CancelEffectorsForTarget(mZoomText);
+        const double magnification =
+            valid ? std::floor(static_cast<double>(kDefaultFieldOfView) / radians) : 0.0;
+        if (magnification <= 1.0) {
+            FILE_LOCAL::FadeTo(mZoomText, 0.0f, FILE_LOCAL::kZoomFadeSpeed);
+        } else {
+            FILE_LOCAL::FadeTo(mZoomText, FILE_LOCAL::kZoomOpacity, FILE_LOCAL::kZoomFadeSpeed);
+            const auto times = static_cast<int32_t>(std::min(magnification, 2147483647.0));
+            char16_t text[FILE_LOCAL::kZoomTextSize];
+            (void)StringTable::GetInstance().Format(text, FILE_LOCAL::kZoomTextSize, "@Zoom",
+                                                    times);
+            mZoomText->SetLocalText(text);
+        }
+    }
+    mFieldOfView = radians;
+}
+
+void HUD::SetTargetName(const std::u16string& text) {
+    if (mTargetNameText != nullptr) {
+        if (text.empty()) {
+            mTargetNameText->SetOpacity(0.0f);
+        } else {
+            mTargetNameText->SetOpacity(1.0f);
+            mTargetNameText->SetLocalText(text);
+        }
+    }
+    mTargetName = text;
+}
+
+void HUD::AddDebugLine(const std::string& text, int32_t colour) {
+    if (mDebugText == nullptr) {
+        return;
+    }
+    const auto bits = static_cast<uint32_t>(colour);
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "\\#%02X%02X%02X", (bits >> 16) & 0xFF, (bits >> 8) & 0xFF,
+                  bits & 0xFF);
+    std::u16string line = mDebugText->GetLocalText();
+    line += ToWideString(prefix);
+    line += ToWideString(text);
+    line += u'\n';
+    mDebugText->SetLocalText(line);
+    if (mDebugPanel != nullptr) {
+        mDebugPanel->SetVisible(true);
+    }
+}
+
+void HUD::ClearDebugText() {
+    if (mDebugPanel != nullptr) {
+        mDebugPanel->SetVisible(false);
+    }
+    if (mDebugText != nullptr) {
+        mDebugText->SetLocalText(std::u16string());
+    }
+}
+
+void HUD::RefreshShortcutBar() {
+    if (auto* shortcuts = GetWindowAs<HUDShortcutsOverlay>(HUDRole::kShortcutPage)) {
+        shortcuts->Refresh();
+    }
+    if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+        items->Refresh();
+    }
+}
+
+void HUD::HideActionProgress() {
+    ShowActionProgressBar(false, 0);
+}
+
+void HUD::CloseAllWindowsAndReset() {
+    CloseAllObjectViews();
+    for (const HUDWindowRow& row : GetHUDWindowTable()) {
+        // The shortcut page belongs to the active-item overlay, which stays.
+        if (row.role == HUDRole::kShortcutPage || row.role == HUDRole::kActiveItems ||
+            row.role == HUDRole::kStatusOverlay || row.role == HUDRole::kIME) {
+            continue;
+        }
+        if (HUDWindow* window = GetWindow(row.role); window != nullptr && window->GetWidget()) {
+            window->Hide();
+        }
+    }
+    mLastMaxHealthAdjustment = 0;
+}
+
+void HUD::ResetCharacterPanes() {
+    if (auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)) {
+        character->Reset();
+    }
+}

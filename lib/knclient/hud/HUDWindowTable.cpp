@@ -1,0 +1,254 @@
+#include "knclient/hud/HUDWindowTable.h"
+
+#include "knclient/hud/CharacterInfoOverlay.h"
+#include "knclient/hud/ExclamationHelp.h"
+#include "knclient/hud/FriendsList.h"
+#include "knclient/hud/HUDAcceptOutfitInvitation.h"
+#include "knclient/hud/HUDAcceptPlatoonInvitation.h"
+#include "knclient/hud/HUDAcceptSquadInvitation.h"
+#include "knclient/hud/HUDAcceptVoiceInvitation.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDAddSoulMark.h"
+#include "knclient/hud/HUDAlarm.h"
+#include "knclient/hud/HUDAvatarOxygen.h"
+#include "knclient/hud/HUDAwardPopup.h"
+#include "knclient/hud/HUDAwardProgress.h"
+#include "knclient/hud/HUDBugReport.h"
+#include "knclient/hud/HUDChatOptions.h"
+#include "knclient/hud/HUDCombatEngineering.h"
+#include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/HUDFlairDialog.h"
+#include "knclient/hud/HUDHeldTimedObject.h"
+#include "knclient/hud/HUDMailPane.h"
+#include "knclient/hud/HUDOutfitCreationPane.h"
+#include "knclient/hud/HUDOutfitListPane.h"
+#include "knclient/hud/HUDOutfitPane.h"
+#include "knclient/hud/HUDPerformance.h"
+#include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/HUDPowerOutageProgress.h"
+#include "knclient/hud/HUDRabbit.h"
+#include "knclient/hud/HUDRankPopup.h"
+#include "knclient/hud/HUDRequestSquadInvitation.h"
+#include "knclient/hud/HUDRespawnMenu.h"
+#include "knclient/hud/HUDScores.h"
+#include "knclient/hud/HUDSessionStats.h"
+#include "knclient/hud/HUDShortcutsOverlay.h"
+#include "knclient/hud/HUDSoldierManagement.h"
+#include "knclient/hud/HUDSoulMark.h"
+#include "knclient/hud/HUDStatusOverlay.h"
+#include "knclient/hud/HUDVehicleIcon.h"
+#include "knclient/hud/HUDVehicleOxygen.h"
+#include "knclient/hud/HUDVehicleStatus.h"
+#include "knclient/hud/HUDVoiceHost.h"
+#include "knclient/hud/IMEPage.h"
+#include "knclient/hud/MissionStatus.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/PlayerInterfaceMenu.h"
+#include "knclient/hud/Radar.h"
+#include "knclient/hud/SquadHomeBaseDialog.h"
+#include "knclient/hud/SquadList.h"
+#include "knclient/hud/SquadOrderDialog.h"
+#include "knclient/hud/StatisticsInfoOverlay.h"
+#include "knclient/hud/TrainingSelect.h"
+#include "knclient/hud/TrainingWarning.h"
+#include "knclient/hud/VoiceMacro.h"
+#include "knclient/hud/WarpQueueDialog.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+template <class T>
+std::unique_ptr<HUDWindow> Make(HUD& hud) {
+    (void)hud;
+    return std::make_unique<T>();
+}
+
+template <class T>
+std::unique_ptr<HUDWindow> MakeWithHud(HUD& hud) {
+    return std::make_unique<T>(hud);
+}
+
+using R = HUDRole;
+using A = HUDAttachAction;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
+    using namespace FILE_LOCAL;
+    static const std::array<HUDWindowRow, kHUDRoleCount> table{{
+        {R::kStatusOverlay, "ActiveItems.SoldierStatus", &Make<HUDStatusOverlay>, A::kKeep},
+        {R::kVoiceMacro, "VoiceMacro", &Make<VoiceMacro>, A::kHide},
+        {R::kRadar, "Radar", &Make<Radar>, A::kKeep},
+        {R::kSquadList, "SquadList", &Make<SquadList>, A::kKeep},
+        {R::kFriendsList, "FriendsList", &Make<FriendsList>, A::kKeep},
+        {R::kExclamationHelp, "ExclamationHelp", &Make<ExclamationHelp>, A::kKeep},
+        {R::kTrainingWarning, "OKDialog", &Make<TrainingWarning>, A::kHide},
+        {R::kTrainingSelect, "TrainingZone", &Make<TrainingSelect>, A::kHide},
+        {R::kCharacterPane, "CharacterPane", &Make<CharacterInfoOverlay>, A::kHide},
+        {R::kStatisticsPane, "StatisticsPane", &Make<StatisticsInfoOverlay>, A::kHide},
+        {R::kAwardProgress, "AwardProgress", &Make<HUDAwardProgress>, A::kHide},
+        {R::kVehicleIcons, "VehicleIcons", &Make<HUDVehicleIcon>, A::kHide},
+        {R::kDetailedDamageDisplay, "DetailedDamageDisplay", &Make<HUDVehicleStatus>, A::kHide},
+        {R::kShortcutPage, "ActiveItems.ShortcutPage", &Make<HUDShortcutsOverlay>, A::kShow},
+        {R::kActiveItems, "ActiveItems", &Make<HUDActiveItemOverlay>, A::kKeep},
+        {R::kMailPane, "Mail", &Make<HUDMailPane>, A::kKeep},
+        {R::kOutfitPane, "OutfitPane", &Make<HUDOutfitPane>, A::kKeep},
+        {R::kOutfitCreationPane, "OutfitCreationPane", &Make<HUDOutfitCreationPane>, A::kKeep},
+        {R::kOutfitListPane, "OutfitListPane", &Make<HUDOutfitListPane>, A::kKeep},
+        {R::kPlayerPane, "PlayerPane", &Make<HUDPlayerPane>, A::kHide},
+        {R::kOverheadMap, "OverheadMap", &Make<OverheadMapUI>, A::kHide},
+        {R::kSoldierManagement, "SoldierManagement", &Make<HUDSoldierManagement>, A::kKeep},
+        {R::kPlayerInterfaceMenu, "PlayerInterfaceMenu", &Make<PlayerInterfaceMenu>, A::kKeep},
+        {R::kEscapeMenu, "EscapeMenu", &Make<HUDEscape>, A::kKeep},
+        {R::kFlairDialog, "FlairDialog", &Make<HUDFlairDialog>, A::kHide},
+        {R::kBugReport, "BugReportPane", &Make<HUDBugReport>, A::kKeep},
+        {R::kAlarm, "Alarm", &Make<HUDAlarm>, A::kKeep},
+        {R::kVoiceHost, "VoiceHost", &Make<HUDVoiceHost>, A::kKeep},
+        {R::kSoulMark, "SoulMark", &Make<HUDSoulMark>, A::kKeep},
+        {R::kAddSoulMark, "AddSoulMark", &Make<HUDAddSoulMark>, A::kKeep},
+        {R::kRespawnMenu, "RespawnMenu", &Make<HUDRespawnMenu>, A::kKeep},
+        {R::kCaptureFlagStatus, "CaptureFlagStatus", &Make<HUDHeldTimedObject>, A::kHide},
+        {R::kRabbitStatus, "RabbitStatus", &Make<HUDRabbit>, A::kHide},
+        {R::kPowerOutageProgress, "PowerOutageProgress", &Make<HUDPowerOutageProgress>, A::kKeep},
+        {R::kScores, "Scores", &Make<HUDScores>, A::kHide},
+        {R::kSessionStats, "SessionStats", &Make<HUDSessionStats>, A::kKeep},
+        {R::kChatOptions, "ChatOptions", &Make<HUDChatOptions>, A::kKeep},
+        {R::kMissionStatus, "MissionStatus", &Make<MissionStatus>, A::kHide},
+        {R::kOutfitInvitation, "AcceptOutfitInvitation", &Make<HUDAcceptOutfitInvitation>,
+         A::kKeep},
+        {R::kSquadInvitation, "AcceptSquadInvitation", &Make<HUDAcceptSquadInvitation>, A::kKeep},
+        {R::kPlatoonInvitation, "AcceptPlatoonInvitation", &Make<HUDAcceptPlatoonInvitation>,
+         A::kKeep},
+        {R::kVoiceInvitation, "AcceptVoiceInvitation", &Make<HUDAcceptVoiceInvitation>, A::kKeep},
+        {R::kSquadInvitationRequest, "RequestSquadInvitation", &Make<HUDRequestSquadInvitation>,
+         A::kKeep},
+        {R::kPerformance, "Performance", &Make<HUDPerformance>, A::kKeep},
+        {R::kCombatEngineering, "CombatEngineering", &Make<HUDCombatEngineering>, A::kKeep},
+        {R::kAvatarOxygen, "AvatarOxygen", &Make<HUDAvatarOxygen>, A::kKeep},
+        {R::kVehicleOxygen, "VehicleOxygen", &Make<HUDVehicleOxygen>, A::kKeep},
+        {R::kRankPopup, "RankPopup", &Make<HUDRankPopup>, A::kKeep},
+        {R::kAwardPopup, "AwardPopup", &Make<HUDAwardPopup>, A::kKeep},
+        {R::kWarpQueue, "WarpQueueDialog", &MakeWithHud<WarpQueueDialog>, A::kHide},
+        {R::kSquadOrder, "SquadOrderDialog", &Make<SquadOrderDialog>, A::kHide},
+        {R::kSquadHomeBase, "SquadHomeBaseBindDialog", &MakeWithHud<SquadHomeBaseDialog>, A::kHide},
+        {R::kIME, "IME", &Make<IMEPage>, A::kKeep},
+    }};
+    return table;
+}
+
+const std::array<HUDRole, 42>& GetHUDDetachOrder() {
+    using FILE_LOCAL::R;
+    static const std::array<HUDRole, 42> order{
+        R::kRadar,
+        R::kCharacterPane,
+        R::kStatisticsPane,
+        R::kAwardProgress,
+        R::kActiveItems,
+        R::kVehicleIcons,
+        R::kDetailedDamageDisplay,
+        R::kOutfitPane,
+        R::kOutfitCreationPane,
+        R::kOutfitListPane,
+        R::kPlayerPane,
+        R::kStatusOverlay,
+        R::kVoiceMacro,
+        R::kPerformance,
+        R::kCombatEngineering,
+        R::kSquadList,
+        R::kFriendsList,
+        R::kExclamationHelp,
+        R::kTrainingWarning,
+        R::kTrainingSelect,
+        R::kOverheadMap,
+        R::kShortcutPage,
+        R::kSoldierManagement,
+        R::kPlayerInterfaceMenu,
+        R::kEscapeMenu,
+        R::kFlairDialog,
+        R::kBugReport,
+        R::kAlarm,
+        R::kVoiceHost,
+        R::kSoulMark,
+        R::kAddSoulMark,
+        R::kRespawnMenu,
+        R::kCaptureFlagStatus,
+        R::kRabbitStatus,
+        R::kScores,
+        R::kOutfitInvitation,
+        R::kSquadInvitation,
+        R::kPlatoonInvitation,
+        R::kVoiceInvitation,
+        R::kSquadInvitationRequest,
+        R::kAvatarOxygen,
+        R::kVehicleOxygen,
+    };
+    return order;
+}
+
+const std::array<HUDDeleteEntry, kHUDRoleCount + 6>& GetHUDDeleteOrder() {
+    using FILE_LOCAL::R;
+    using S = HUDDeleteStep;
+    static const std::array<HUDDeleteEntry, kHUDRoleCount + 6> order{{
+        {S::kWindow, R::kRadar},
+        {S::kWindow, R::kCharacterPane},
+        {S::kWindow, R::kStatisticsPane},
+        {S::kWindow, R::kAwardProgress},
+        {S::kWindow, R::kActiveItems},
+        {S::kWindow, R::kVehicleIcons},
+        {S::kWindow, R::kDetailedDamageDisplay},
+        {S::kWindow, R::kOutfitPane},
+        {S::kWindow, R::kOutfitCreationPane},
+        {S::kWindow, R::kOutfitListPane},
+        {S::kWindow, R::kPlayerPane},
+        {S::kWindow, R::kStatusOverlay},
+        {S::kWindow, R::kVoiceMacro},
+        {S::kWindow, R::kOverheadMap},
+        {S::kWindow, R::kShortcutPage},
+        {S::kWindow, R::kSoldierManagement},
+        {S::kWindow, R::kPlayerInterfaceMenu},
+        {S::kWindow, R::kEscapeMenu},
+        {S::kWindow, R::kFlairDialog},
+        {S::kWindow, R::kBugReport},
+        {S::kWindow, R::kAlarm},
+        {S::kWindow, R::kVoiceHost},
+        {S::kWindow, R::kSoulMark},
+        {S::kWindow, R::kAddSoulMark},
+        {S::kWindow, R::kRespawnMenu},
+        {S::kWindow, R::kCaptureFlagStatus},
+        {S::kWindow, R::kRabbitStatus},
+        {S::kWindow, R::kScores},
+        {S::kWindow, R::kSessionStats},
+        {S::kWindow, R::kChatOptions},
+        {S::kWindow, R::kMissionStatus},
+        {S::kWindow, R::kOutfitInvitation},
+        {S::kWindow, R::kSquadInvitation},
+        {S::kWindow, R::kPlatoonInvitation},
+        {S::kWindow, R::kVoiceInvitation},
+        {S::kWindow, R::kSquadInvitationRequest},
+        {S::kDialogControllers, R::kCount},
+        {S::kWindow, R::kSquadList},
+        {S::kWindow, R::kFriendsList},
+        {S::kWindow, R::kExclamationHelp},
+        {S::kWindow, R::kTrainingWarning},
+        {S::kWindow, R::kTrainingSelect},
+        {S::kWindow, R::kPerformance},
+        {S::kWindow, R::kCombatEngineering},
+        {S::kDragAndDropManager, R::kCount},
+        {S::kWindow, R::kAvatarOxygen},
+        {S::kWindow, R::kVehicleOxygen},
+        {S::kDamageIndicator, R::kCount},
+        {S::kGriefIndicator, R::kCount},
+        {S::kWindow, R::kRankPopup},
+        {S::kWindow, R::kAwardPopup},
+        {S::kIcons, R::kCount},
+        {S::kWindow, R::kWarpQueue},
+        {S::kWindow, R::kSquadOrder},
+        {S::kWindow, R::kSquadHomeBase},
+        {S::kWindow, R::kIME},
+        {S::kMinimizeBar, R::kCount},
+        {S::kWindow, R::kMailPane},
+        {S::kWindow, R::kPowerOutageProgress},
+    }};
+    return order;
+}

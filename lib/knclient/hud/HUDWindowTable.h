@@ -1,0 +1,105 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class HUD;
+class HUDWindow;
+
+// The HUD's windows bound by path, in creation order: each row says the
+// window's role, the path of its widget under the "hud" page, how it is made
+// and what the HUD does with it right after binding.
+enum class HUDRole : int32_t {
+    kStatusOverlay,
+    kVoiceMacro,
+    kRadar,
+    kSquadList,
+    kFriendsList,
+    kExclamationHelp,
+    kTrainingWarning,
+    kTrainingSelect,
+    kCharacterPane,
+    kStatisticsPane,
+    kAwardProgress,
+    kVehicleIcons,
+    kDetailedDamageDisplay,
+    kShortcutPage,
+    kActiveItems,
+    kMailPane,
+    kOutfitPane,
+    kOutfitCreationPane,
+    kOutfitListPane,
+    kPlayerPane,
+    kOverheadMap,
+    kSoldierManagement,
+    kPlayerInterfaceMenu,
+    kEscapeMenu,
+    kFlairDialog,
+    kBugReport,
+    kAlarm,
+    kVoiceHost,
+    kSoulMark,
+    kAddSoulMark,
+    kRespawnMenu,
+    kCaptureFlagStatus,
+    kRabbitStatus,
+    kPowerOutageProgress,
+    kScores,
+    kSessionStats,
+    kChatOptions,
+    kMissionStatus,
+    kOutfitInvitation,
+    kSquadInvitation,
+    kPlatoonInvitation,
+    kVoiceInvitation,
+    kSquadInvitationRequest,
+    kPerformance,
+    kCombatEngineering,
+    kAvatarOxygen,
+    kVehicleOxygen,
+    kRankPopup,
+    kAwardPopup,
+    kWarpQueue,
+    kSquadOrder,
+    kSquadHomeBase,
+    kIME,
+    kCount
+};
+
+inline constexpr size_t kHUDRoleCount = static_cast<size_t>(HUDRole::kCount);
+
+// What the HUD does with a window right after binding it.  kKeep leaves the
+// visibility the widget has in the markup.
+enum class HUDAttachAction : uint8_t { kKeep, kHide, kShow };
+
+struct HUDWindowRow {
+    HUDRole role;
+    const char* path;
+    std::unique_ptr<HUDWindow> (*make)(HUD& hud);
+    HUDAttachAction action;
+};
+
+// The rows in creation order (one per role, in the enum's order).
+const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable();
+
+// The windows that DetachPage unbinds, in its order (the dialog controllers
+// and the minimise bar, which are no table windows, follow them).
+const std::array<HUDRole, 42>& GetHUDDetachOrder();
+
+// One step of the HUD's deletion: a table window, or one of the objects made
+// before any widget lookup, at its place in the order.
+enum class HUDDeleteStep : int32_t {
+    kWindow,
+    kDialogControllers,
+    kDragAndDropManager,
+    kDamageIndicator,
+    kGriefIndicator,
+    kIcons,
+    kMinimizeBar,
+};
+struct HUDDeleteEntry {
+    HUDDeleteStep step;
+    HUDRole role;  // for kWindow
+};
+// Every table window once, with the other objects among them.
+const std::array<HUDDeleteEntry, kHUDRoleCount + 6>& GetHUDDeleteOrder();
