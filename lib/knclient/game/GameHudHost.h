@@ -289,6 +289,8 @@ public:
     // the key itself without one.
     virtual std::string LocalizeGameText(const std::string& key) { return key; }
     virtual void UpdateDamageIndicator() {}
+    // The grief pane's remaining equipment-lock seconds; nothing without the pane.
+    virtual void SetGriefTime(int32_t seconds) { (void)seconds; }
     virtual void RefreshAwardPane() {}
     virtual void AddSupportExperience(uint32_t amount) { (void)amount; }
     virtual void ShowSoulMark(const SoulMarkMessage& message) { (void)message; }

@@ -254,6 +254,8 @@ public:
         mapOpen = !mapOpen;
     }
     void RecenterOverheadMap(int32_t zone) override { recentered = zone; }
+    void SetGriefTime(int32_t seconds) override { griefTimes.push_back(seconds); }
+    std::vector<int32_t> griefTimes;
     bool GetDropPodTarget(int32_t& zone, Vector3d& position) override {
         zone = 7;
         position = Vector3d(1000.7f, 2000.2f, 0.0f);

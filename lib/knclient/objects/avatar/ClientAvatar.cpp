@@ -1,5 +1,6 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
+#include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"
 #include "knclient/world/WaterMap.h"
@@ -27,6 +29,13 @@ namespace FILE_LOCAL {
 constexpr uint32_t kViewBobFlag = 1u << 30;
 // Shared avatar flag bits the object part reads.
 constexpr uint32_t kSwimming = 11;
+constexpr float kAngleToRadians = 6.2831853f / 16384.0f;
+
+// The physics part the feet touch the ground with.
+StringRef FeetPart() {
+    static const StringRef kFeet = InternName("feet");
+    return kFeet;
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -281,6 +290,19 @@ float ClientAvatar::GetZoomFactor() const {
     return mZoom;
 }
 
+void ClientAvatar::UpdateZoom() {
+    if (!mStateBits.Test(kBitSmoothZoom) || std::fabs(mZoom - mTargetZoom) <= 0.01f) {
+        mZoom = mTargetZoom;
+        return;
+    }
+    mZoom = mZoom < mTargetZoom ? std::min(mTargetZoom, mZoom + 0.25f)
+                                : std::max(mTargetZoom, mZoom - 0.25f);
+}
+
+ClientInventoryObject* ClientAvatar::GetHeldWeapon() const {
+    return dynamic_cast<ClientInventoryObject*>(ClientGameObject::Of(GetHeldWeaponObject()));
+}
+
 bool ClientAvatar::IsCloakedOrHidden() const {
     return mGameObject->IsCloaked() || !mGameObject->TestFlag(GameObject::kFlagVisible);
 }
@@ -345,6 +367,34 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
                                       otherAggregate);
     if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
         local->AddContactImpulse(velocity);
+    }
+    if (ownCookie == FILE_LOCAL::FeetPart()) {
+        auto* client = dynamic_cast<ClientGameObject*>(other);
+        OnFeetContact(client != nullptr ? client->GetGameObject() : nullptr, normal);
+    }
+}
+
+void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                                  const Vector3d& velocity1, const Vector3d& velocity2,
+                                  const Vector3d& normal, const Vector3d& position, int32_t user) {
+    ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
+                                     position, user);
+    if (cookie == FILE_LOCAL::FeetPart()) {
+        OnFeetContact(nullptr, normal);
+    }
+}
+
+void ClientAvatar::OnFeetContact(GameObject* ground, const Vector3d& normal) {
+    mGroundObject = ground;
+    if (ground != nullptr && mStateBits.Test(kBitLandingSoundDue)) {
+        PlayLandingSound();
+        mStateBits.Clear(kBitLandingSoundDue);
+    }
+    const float slope =
+        static_cast<float>(GetAvatar()->GetMaxSlope()) * FILE_LOCAL::kAngleToRadians;
+    // Cleared with the other landing bits each frame; any walkable contact counts.
+    if (normal.z > std::sin(slope)) {
+        mStateBits.Set(kBitWalkableContact);
     }
 }
 

@@ -14,6 +14,7 @@
 class Avatar;
 class ClientArmorProperties;
 class ClientAvatarProperties;
+class ClientInventoryObject;
 class CloakHandler;
 class CRandom;
 
@@ -35,6 +36,7 @@ public:
     enum StateBit : uint32_t {
         kBitAutorun = 4,
         kBitUseOutstanding = 8,
+        kBitSmoothZoom = 17,
         kBitInteraction = 9,
         kBitPendingPosition = 11,
         kBitPendingOrientation = 12,
@@ -124,6 +126,15 @@ public:
     GameObject* GetHeldWeaponObject() const;
     float GetZoomFactor() const;
     void SetZoom(float zoom) { mZoom = zoom; }
+    void SetTargetZoom(float zoom) { mTargetZoom = zoom; }
+    // With smooth zoom the zoom moves 0.25 a frame toward its target;
+    // without, it takes the target at once.
+    void UpdateZoom();
+    // The weapon the occupant of a vehicle seat controls; null outside one
+    // (the client vehicles answer it).
+    virtual ClientInventoryObject* GetActiveSeatWeapon() const { return nullptr; }
+    // The client object of the held weapon; null without one.
+    ClientInventoryObject* GetHeldWeapon() const;
     bool IsCloakedOrHidden() const;
     void ClearLandingBits();
     void ClearContactFlags() { ClearLandingBits(); }
@@ -140,6 +151,16 @@ public:
                          const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
                          int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
                          int32_t ownAggregate, int32_t otherAggregate) override;
+    using ClientGameObject::OnWorldContact;
+    // World contacts of the feet: standing on the world, walkable or not.
+    void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                        const Vector3d& velocity1, const Vector3d& velocity2,
+                        const Vector3d& normal, const Vector3d& position, int32_t user) override;
+    // A contact of the feet with the ground (the world or an object): the
+    // object under the feet, a due landing sound on an object, and whether the
+    // ground is walkable (its normal's height above the sine of the soldier's
+    // slope limit).
+    void OnFeetContact(GameObject* ground, const Vector3d& normal);
     // ResolveBones steps 1 and 4: the foot bones and the body animation.
     void ResolveBones();
 
@@ -200,6 +221,10 @@ public:
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
     virtual void UpdateCapacitorAbility(float dt) { (void)dt; }
     virtual void RefreshCameraModes(int32_t value) { (void)value; }
+    // The oxygen step under water; the HUD's oxygen meter fills it.
+    virtual void UpdateBreath(float dt, float lifespan, float recovery, bool alive) {
+        (void)dt, (void)lifespan, (void)recovery, (void)alive;
+    }
     virtual int32_t GetZipLineAnimation(int32_t a, int32_t b) const {
         (void)a, (void)b;
         return 117;
@@ -256,6 +281,9 @@ public:
     // The eye's offset from the standing height (0 standing, negative lower).
     float GetViewHeightOffset() const { return mViewHeightOffset; }
     void SetViewHeightOffset(float offset) { mViewHeightOffset = offset; }
+    // When the last state message for a remote soldier arrived (game-clock ms).
+    uint32_t GetLastStateMessageTime() const { return mLastStateMessageTime; }
+    void SetLastStateMessageTime(uint32_t ms) { mLastStateMessageTime = ms; }
     float GetOdometer() const { return mOdometer; }
     void AddOdometer(float distance) { mOdometer += distance; }
     bool HasPendingMount() const { return mPendingMount != nullptr; }
@@ -304,6 +332,7 @@ private:
     StateBits<64> mControls;
     float mViewHeightOffset = 0.0f;
     float mOdometer = 0.0f;
+    uint32_t mLastStateMessageTime = 0;
     ClientAvatarProperties* mAvatarProperties = nullptr;
     engine3d::E3DHandle mBodyAnimation;
     engine3d::E3DHandle mMountAnimation;

@@ -723,6 +723,9 @@ void ClientAvatar::UpdateBaseAnimation(float dt) {
             } else {
                 b = s > 0.1f ? 122 : 117;
             }
+        } else if (mStateBits.Test(kBitInteraction)) {
+            // Using something: the body holds still on the idle slot.
+            b = 0;
         } else {
             b = ChooseLocomotion(avatar);
         }

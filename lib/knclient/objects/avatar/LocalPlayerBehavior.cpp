@@ -12,11 +12,14 @@
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -69,6 +72,18 @@ void LocalPlayerServices::SendFallImpact(ClientAvatar& avatar, const Vector3d& v
     const float zero[3] = {0.0f, 0.0f, 0.0f};
     const float v[3] = {velocity.x, velocity.y, velocity.z};
     comm->SendGenericCollisionKind2(position, zero, v);
+}
+
+LocalPlayerServices::SeatTurn LocalPlayerServices::GetSeatTurn(ClientGameObject& vehicle,
+                                                               ClientGameObject& avatar) {
+    // The seat's mount object belongs to the client vehicle; without one the
+    // seat record alone adds nothing.
+    SeatTurn turn;
+    const auto* shared = dynamic_cast<const Vehicle*>(vehicle.GetGameObject());
+    if (shared != nullptr && shared->GetMountPointOfChild(avatar.GetGameObject()) != nullptr) {
+        turn.records = 1;
+    }
+    return turn;
 }
 
 void LocalPlayerBehavior::SetServices(LocalPlayerServices* services) {
@@ -240,7 +255,10 @@ void LocalPlayerBehavior::Turn(float dt, std::array<int32_t, 3>& view, int32_t& 
         int32_t y = objmath::Truncate(yawIn);
         int32_t p = objmath::Truncate(pitchIn);
         const ClientArmorProperties* armor = avatar.GetArmorRecord();
-        if (heavy && armor != nullptr && avatar.GetContainerObject() == nullptr) {
+        const bool seatTurned = SeatedAxisTurn(dt, y, p);
+        if (seatTurned) {
+            // The seat decided the axis turn.
+        } else if (heavy && armor != nullptr && avatar.GetContainerObject() == nullptr) {
             Vector3d v;
             avatar.GetVelocityVector(v);
             const float speed =
@@ -301,6 +319,28 @@ void LocalPlayerBehavior::Turn(float dt, std::array<int32_t, 3>& view, int32_t& 
     }
 }
 
+bool LocalPlayerBehavior::SeatedAxisTurn(float dt, int32_t& y, int32_t& p) {
+    ClientAvatar& avatar = *OwnerAvatar();
+    ClientGameObject* container = avatar.GetContainerObject();
+    if (container == nullptr || container->GetGameObject()->GetTypeId() != 80) {
+        return false;
+    }
+    const LocalPlayerServices::SeatTurn seat = Services().GetSeatTurn(*container, avatar);
+    if (seat.records == 1 && !seat.hasMount) {
+        return true;
+    }
+    const int32_t turnRate = mProperties != nullptr ? mProperties->turnRate : 120;
+    const float r = static_cast<float>(seat.records == 1 ? seat.rate : turnRate) * dt;
+    y -= objmath::Truncate(r * mTurnAxis);
+    p += objmath::Truncate(r * mPitchAxis);
+    if (seat.records == 1 && seat.clamp) {
+        const int32_t cap = std::abs(objmath::Truncate(r));
+        y = std::clamp(y, -cap, cap);
+        p = std::clamp(p, -cap, cap);
+    }
+    return true;
+}
+
 void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw) {
     ClientAvatar& avatar = *OwnerAvatar();
     ::Avatar& shared = *avatar.GetAvatar();
@@ -335,6 +375,11 @@ bool LocalPlayerBehavior::Update(float dt) {
     ::Avatar& shared = *avatar->GetAvatar();
     ClientGameObject* container = avatar->GetContainerObject();
     Physics_C* physics = avatar->GetPhysics();
+    // The player's own hidden meshes (first-person view) still animate.
+    if (!avatar->GetFlags().Test(ClientObjectFlags::kVisible) &&
+        !avatar->GetFlags().Test(ClientObjectFlags::kAutoTargetTouched)) {
+        avatar->AdvanceAnimation(dt);
+    }
     if (physics != nullptr) {
         physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
         Vector3d v;
@@ -363,7 +408,7 @@ bool LocalPlayerBehavior::Update(float dt) {
             view[1] = std::clamp(view[1], -limits[0], limits[1]);
             view[2] = std::clamp(view[2], -limits[3], limits[2]);
         }
-        shared.SetViewOrientation(view[0], view[1], view[2]);
+        FinishFrame(dt, true, bodyYaw, view);
         return true;
     }
     const ClientArmorProperties* armor = avatar->GetArmorRecord();
@@ -421,13 +466,49 @@ bool LocalPlayerBehavior::Update(float dt) {
     }
     mLastPosition = position;
     MoveAvatar(dt, bodyYaw);
+    FinishFrame(dt, false, bodyYaw, view);
+    return true;
+}
+
+void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
+                                      const std::array<int32_t, 3>& view) {
+    ClientAvatar& avatar = *OwnerAvatar();
+    ::Avatar& shared = *avatar.GetAvatar();
     if (!shared.IsAutoTargeting() &&
-        !avatar->TestControlBit(ClientAvatar::kControlOrientationHold)) {
-        shared.SetOrientation(0, 0, bodyYaw);
+        !avatar.TestControlBit(ClientAvatar::kControlOrientationHold)) {
+        if (!seated) {
+            shared.SetOrientation(0, 0, bodyYaw);
+        }
         shared.SetViewOrientation(view[0], view[1], view[2]);
     }
-    if (avatar->TestControlBit(ClientAvatar::kControlHalt)) {
-        avatar->SetMoveFlags(avatar->GetMoveFlags() & ~0x3Fu);
+    if (avatar.TestControlBit(ClientAvatar::kControlHalt)) {
+        avatar.SetMoveFlags(avatar.GetMoveFlags() & ~0x3Fu);
     }
-    return true;
+    const bool alive = shared.GetHealth() > 0.01f;
+    if (const Armor* armor = shared.GetArmor()) {
+        avatar.UpdateBreath(dt, armor->GetWaterUnderwaterlifespan(),
+                            armor->GetWaterUnderwaterlifespanrecovery(), alive);
+    }
+    // A scoped rifle zooms itself; so does any weapon unless the zoom implant
+    // is usable, which zooms the avatar instead.
+    ClientInventoryObject* weapon = avatar.GetActiveSeatWeapon();
+    if (weapon == nullptr) {
+        weapon = avatar.GetHeldWeapon();
+    }
+    const auto* sharedWeapon =
+        weapon != nullptr ? dynamic_cast<const Weapon*>(weapon->GetGameObject()) : nullptr;
+    uint32_t slot = 0;
+    if ((sharedWeapon != nullptr && sharedWeapon->IsOICW()) ||
+        (weapon != nullptr && !shared.FindUsableImplant(6, slot))) {
+        weapon->SetSmoothZoom(avatar.TestControlBit(ClientAvatar::kControlZoom));
+        weapon->UpdateZoom();
+    } else {
+        avatar.UpdateZoom();
+    }
+    if (alive) {
+        KorvaneGame* game = avatar.Session();
+        if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+            hud->SetGriefTime(static_cast<int32_t>(shared.GetGriefTimeRemaining()));
+        }
+    }
 }

@@ -25,6 +25,15 @@ public:
         (void)container, (void)avatar, (void)limits;
         return false;
     }
+    // How a vehicle seat turns the avatar's axis input: the number of the
+    // avatar's seat records and, with one, its mount's turn rate and clamp.
+    struct SeatTurn {
+        int32_t records = 0;
+        bool hasMount = false;
+        int32_t rate = 0;
+        bool clamp = false;
+    };
+    virtual SeatTurn GetSeatTurn(ClientGameObject& vehicle, ClientGameObject& avatar);
     // The hard-landing report (a collision of kind 2 to the world server).
     virtual void SendFallImpact(ClientAvatar& avatar, const Vector3d& velocity);
 };
@@ -92,6 +101,9 @@ private:
     void ClearImpact();
     void Turn(float dt, std::array<int32_t, 3>& view, int32_t& bodyYaw);
     void MoveAvatar(float dt, int32_t bodyYaw);
+    // The seat's axis turning; false when the soldier is not in a vehicle.
+    bool SeatedAxisTurn(float dt, int32_t& y, int32_t& p);
+    void FinishFrame(float dt, bool seated, int32_t bodyYaw, const std::array<int32_t, 3>& view);
 
     uint32_t mFlags = kSettled | kImpactArmed;
     Vector3d mLastPosition{-10000.0f, -10000.0f, -10000.0f};

@@ -5,10 +5,13 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/physics/Physics_C.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {
@@ -21,6 +24,13 @@ uint32_t Now() {
 int32_t Wrap(int32_t angle) {
     const int32_t masked = objmath::MaskHeading(angle);
     return masked > 8192 ? masked - 16384 : masked;
+}
+
+bool IsWorldConnected(ClientAvatar& avatar) {
+    KorvaneGame* game = avatar.Session();
+    KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
+    const KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr;
+    return comm != nullptr && comm->IsConnected();
 }
 
 float Length(const Vector3d& v) {
@@ -93,6 +103,10 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
     if (message.mJumping != 0) {
         avatar->SetControlBit(ClientAvatar::kControlJump, true);
         if (shared.CanJump() && message.mJumpThrust == 0) {
+            Physics_C* physics = avatar->GetPhysics();
+            if (physics != nullptr && physics->IsPrimaryBodyEnabled()) {
+                physics->PrepareJump();
+            }
             Vector3d v;
             avatar->GetVelocityVector(v);
             const float j = shared.GetJumpSpeed();
@@ -115,6 +129,7 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
             shared.Uncloak();
         }
     }
+    avatar->SetLastStateMessageTime(mPacketTime);
 }
 
 int32_t NetworkPlayerBehavior::EaseAngle(int32_t current, int32_t target) {
@@ -152,7 +167,9 @@ bool NetworkPlayerBehavior::Update(float dt) {
     if (avatar == nullptr || avatar->GetContainerObject() != nullptr) {
         return false;
     }
-    if (Physics_C* physics = avatar->GetPhysics()) {
+    // Without the world server the body keeps its own place.
+    if (Physics_C* physics =
+            FILE_LOCAL::IsWorldConnected(*avatar) ? avatar->GetPhysics() : nullptr) {
         physics->ConstrainPosition(1.0f, 1.0f, 1.0f);
         physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
     }

@@ -149,6 +149,22 @@ TEST_F(AvatarAnimationTest, AutorunAndAnchoring) {
     EXPECT_EQ(avatar->GetBaseAnimation(), 117);
 }
 
+TEST_F(AvatarAnimationTest, UsingSomethingHoldsTheBodyOnTheIdleSlot) {
+    ClientAvatar* avatar = Mover(144, 0x1);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetStateBits().Set(ClientAvatar::kBitInteraction);
+    avatar->UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->GetBaseAnimation(), 0);
+    // Anchoring still wins over the use.
+    avatar->GetAvatar()->AssignAvatarFlag(Avatar::kAnchored, true);
+    avatar->UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->GetBaseAnimation(), 284);
+    avatar->GetAvatar()->AssignAvatarFlag(Avatar::kAnchored, false);
+    avatar->GetStateBits().Clear(ClientAvatar::kBitInteraction);
+    avatar->UpdateBaseAnimation(0.0f);
+    EXPECT_NE(avatar->GetBaseAnimation(), 0);
+}
+
 TEST_F(AvatarAnimationTest, MoveDirectionCountsComponentsAboveHalfTheSpeed) {
     // Facing +x (yaw 0); counter-clockwise positive, so -y is to the right.
     const struct {

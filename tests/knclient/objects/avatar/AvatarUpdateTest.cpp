@@ -1,5 +1,7 @@
 // The avatar's per-frame update: crouch height, jets, the bail-out landing,
 // the player's pending mount and the glide of the charging states.
+#include <cmath>
+
 #include "AvatarTestSupport.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
@@ -121,6 +123,63 @@ TEST_F(AvatarUpdateTest, FadingOutAndBackIn) {
     avatar->SetAlphaScale(0.995f);
     (void)avatar->Update(0.1f);
     EXPECT_FLOAT_EQ(avatar->GetAlphaScale(), 0.995f) << "not below 0.99: left alone";
+}
+
+}  // namespace
+
+namespace {
+
+class AvatarFeetTest : public avatartest::AvatarFixture {};
+
+TEST_F(AvatarFeetTest, FeetOnAnObjectPlayTheDueLandingOnce) {
+    ClientAvatar* avatar = MakeSoldier(160);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* jeep = Make("jeep", 161);
+    ASSERT_NE(jeep, nullptr);
+    const StringRef feet = InternName("feet");
+    const Vector3d up(0.0f, 0.0f, 1.0f);
+    avatar->GetStateBits().Set(ClientAvatar::kBitLandingSoundDue);
+    // Another part touching does nothing.
+    avatar->OnObjectContact(Client(jeep), true, Vector3d(), up, Vector3d(), 0, 0,
+                            InternName("torso"), StringRef(), 0, 0);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLandingSoundDue));
+    const size_t before = queue.GetSoundCount();
+    for (int i = 0; i < 2; ++i) {
+        avatar->OnObjectContact(Client(jeep), true, Vector3d(), up, Vector3d(), 0, 0, feet,
+                                StringRef(), 0, 0);
+    }
+    EXPECT_EQ(queue.GetSoundCount(), before + 1);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitLandingSoundDue));
+    // The world under the feet has no object: a due landing waits.
+    avatar->GetStateBits().Set(ClientAvatar::kBitLandingSoundDue);
+    avatar->OnWorldContact(feet, 0, true, Vector3d(), Vector3d(), up, Vector3d(), 0);
+    EXPECT_EQ(queue.GetSoundCount(), before + 1);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLandingSoundDue));
+}
+
+TEST_F(AvatarFeetTest, WalkableGroundIsSteeperThanTheSlopeLimitsSine) {
+    ClientAvatar* avatar = MakeSoldier(162);
+    ASSERT_NE(avatar, nullptr);
+    const StringRef feet = InternName("feet");
+    // The soldier's slope limit is 45 degrees: sine 0.7071.
+    const struct {
+        float z;
+        bool walkable;
+    } rows[] = {{1.0f, true}, {0.72f, true}, {0.70f, false}, {-1.0f, false}};
+    for (const auto& row : rows) {
+        avatar->ClearLandingBits();
+        avatar->OnWorldContact(feet, 0, true, Vector3d(), Vector3d(),
+                               Vector3d(std::sqrt(1.0f - row.z * row.z), 0.0f, row.z), Vector3d(),
+                               0);
+        EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitWalkableContact), row.walkable)
+            << row.z;
+    }
+    // A steep contact after a walkable one in the same frame keeps it.
+    avatar->OnWorldContact(feet, 0, true, Vector3d(), Vector3d(), Vector3d(0.0f, 0.0f, 1.0f),
+                           Vector3d(), 0);
+    avatar->OnWorldContact(feet, 0, true, Vector3d(), Vector3d(), Vector3d(1.0f, 0.0f, 0.0f),
+                           Vector3d(), 0);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitWalkableContact));
 }
 
 }  // namespace

@@ -19,7 +19,12 @@ public:
         (void)avatar;
         reports.push_back(velocity);
     }
+    SeatTurn GetSeatTurn(ClientGameObject& vehicle, ClientGameObject& avatar) override {
+        (void)vehicle, (void)avatar;
+        return seat;
+    }
     bool freelook = true;
+    SeatTurn seat;
     std::vector<Vector3d> reports;
 };
 
@@ -149,6 +154,77 @@ TEST_F(PlayerBehaviorsTest, ImpactsAreReportedAboveTheThresholdOrWhenForced) {
     EXPECT_EQ(behavior.GetImpactContacts(), 0);
 }
 
+TEST_F(PlayerBehaviorsTest, VehicleSeatsTurnByTheirMountsRate) {
+    auto [avatar, behavior] = Player(505);
+    ASSERT_NE(behavior, nullptr);
+    GameObject* jeep = Make("jeep", 506);
+    ASSERT_NE(jeep, nullptr);
+    jeep->SetActive(true);
+    ASSERT_TRUE(avatar->GetAvatar()->SetParent(jeep, 0));
+    ASSERT_EQ(avatar->GetContainerObject(), Client(jeep));
+    using SeatTurn = LocalPlayerServices::SeatTurn;
+    // dt 0.1, turn axis 1, pitch axis -1: the soldier's turn_rate 120 gives 12.
+    const struct {
+        SeatTurn seat;
+        int32_t yaw, pitch;
+    } rows[] = {{{0, false, 0, false}, -12, -12},
+                {{1, false, 500, true}, 0, 0},
+                {{1, true, 500, false}, -50, -50},
+                {{1, true, 500, true}, -50, -50},
+                {{2, true, 500, true}, -12, -12}};
+    for (const auto& row : rows) {
+        services.seat = row.seat;
+        avatar->GetAvatar()->SetViewOrientation(0, 0, 0);
+        behavior->SetFlag(LocalPlayerBehavior::kForceMouseLook, true);
+        behavior->SetAxes(1.0f, -1.0f);
+        (void)behavior->Update(0.1f);
+        EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[2], row.yaw) << row.seat.records;
+        EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[1], row.pitch) << row.seat.records;
+    }
+    // A clamped mount caps the mouse too: about 200 units of mouse yaw become 50.
+    services.seat = {1, true, 500, true};
+    avatar->GetAvatar()->SetViewOrientation(0, 0, 0);
+    behavior->SetAxes(0.0f, 0.0f);
+    behavior->SetMouseInput(60.0f, 0.0f);
+    (void)behavior->Update(0.1f);
+    EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[2], 50);
+    EXPECT_TRUE(avatar->GetAvatar()->SetParent(nullptr, 0));
+}
+
+TEST_F(PlayerBehaviorsTest, TheFrameEndsWithZoomAndGriefTime) {
+    auto [avatar, behavior] = Player(507);
+    ASSERT_NE(behavior, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    // Without a weapon the avatar's own zoom moves: a quarter a frame when
+    // smooth, at once otherwise.
+    const struct {
+        bool smooth;
+        float from, target, after;
+    } rows[] = {{true, 1.0f, 3.0f, 1.25f},
+                {true, 3.0f, 1.0f, 2.75f},
+                {true, 1.1f, 1.2f, 1.2f},
+                {true, 2.995f, 3.0f, 3.0f},
+                {false, 1.0f, 3.0f, 3.0f}};
+    for (const auto& row : rows) {
+        avatar->GetStateBits().Set(ClientAvatar::kBitSmoothZoom, row.smooth);
+        avatar->SetZoom(row.from);
+        avatar->SetTargetZoom(row.target);
+        (void)behavior->Update(0.016f);
+        EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), row.after) << row.from << " -> " << row.target;
+    }
+    shared.SetHealth(100.0f);
+    shared.SetEquipmentLockTime(30.0f);
+    (void)behavior->Update(0.016f);
+    ASSERT_FALSE(hud.griefTimes.empty());
+    EXPECT_GE(hud.griefTimes.back(), 29);
+    EXPECT_LE(hud.griefTimes.back(), 30);
+    // A dead soldier's pane is left alone.
+    hud.griefTimes.clear();
+    shared.SetHealth(0.0f);
+    (void)behavior->Update(0.016f);
+    EXPECT_TRUE(hud.griefTimes.empty());
+}
+
 TEST_F(PlayerBehaviorsTest, RemoteAnglesEaseAnEighthOfTheWay) {
     const struct {
         int32_t current, target, eased;
@@ -190,6 +266,7 @@ TEST_F(PlayerBehaviorsTest, ARemoteSoldierFollowsItsMessages) {
     message.mCloaked = 1;
     behavior->ProcessStatePacket(message);
     EXPECT_TRUE(avatar->GetAvatar()->IsCloaked() || !avatar->GetAvatar()->CanCloak());
+    EXPECT_EQ(avatar->GetLastStateMessageTime(), clock.Now());
     (void)behavior->Update(0.016f);
     EXPECT_FLOAT_EQ(avatar->GetAvatar()->GetPosition().x, 110.0f) << "10 off at rest snaps";
     EXPECT_EQ(avatar->GetAvatar()->GetOrientation()[2], 100);
