@@ -23,10 +23,12 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/options/Settings.h"
+#include "knclient/options/VideoUI.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
@@ -49,6 +51,22 @@ private:
     std::vector<int32_t> mSets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier};
 };
 
+// The escape menu's road to the UI module's options and help windows.
+class ProgramEscapeScreens final : public EscapeScreens {
+public:
+    explicit ProgramEscapeScreens(ProgramClient& client) : mClient(client) {}
+    void ShowOptions(int32_t tab, bool frontEnd) override {
+        mClient.GetUIHost().GetUI().ShowOptions(tab, frontEnd);
+    }
+    void ShowHelpTopic(const std::string& topic) override {
+        mClient.GetUIHost().ShowHelpTopic(topic, false);
+    }
+    void CheckQuit() override { mClient.GetUIHost().GetUI().CheckQuit(); }
+
+private:
+    ProgramClient& mClient;
+};
+
 }  // namespace
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
@@ -63,7 +81,19 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mSpectatorKeys = std::make_unique<SpectatorKeyMaps>();
     KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
-    KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
+    mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);
+    KorvaneUI::Creators().hud = [this](KorvaneUI&) {
+        auto hud = std::make_unique<HUD>();
+        HUDEscapeLinks links;
+        links.screens = mEscapeScreens.get();
+        hud->SetEscapeLinks(links);
+        return hud;
+    };
+    // The options window, over the UI module's host (made below, before
+    // the module's construction runs the slot).
+    KorvaneUI::Creators().videoUI = [this](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*mUIHost, *mUIHost));
+    };
     // The front-end screens are the modules of their pages: the splash is
     // the first screen, the loading screen covers each map load.
     mFrontEnd = std::make_unique<GameFrontEndServices>();

@@ -80,6 +80,11 @@ public:
     void SetTextureQuality(int32_t value);
     void SetColorDepthIndex(int32_t value);
     void SetPrefetch(int32_t value);
+    // The restart-bound switches without a setter of their own: texture
+    // type (3), vertical sync (5), triple buffer (6), alternate vehicles
+    // (11); other bits are refused.
+    void SetRestartBit(int32_t bit, bool on);
+    void SetReservedTextureMemory(int32_t megabytes) { mCurrent.fullResBuffer = megabytes; }
     void SetPendingWidth(int32_t width) { mCurrent.width = width; }
     void SetPendingHeight(int32_t height) { mCurrent.height = height; }
 
