@@ -101,6 +101,9 @@ public:
     // The configurations the options screen offers: every valid name with
     // an options file, "default" left out, sorted.
     std::vector<std::string> ListConfigurations() const;
+    // The load list's names: each file's name up to the first
+    // "_options.lst", valid names only, "default" left out, sorted.
+    std::vector<std::string> ListSavedNames() const;
     // Deletes "<name>_options.lst" and nothing else; false for a name that
     // is not a valid configuration name, for "default", or a failed delete.
     bool DeleteConfiguration(const std::string& name) const;

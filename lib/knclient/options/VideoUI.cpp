@@ -11,6 +11,7 @@
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 
@@ -105,6 +106,9 @@ bool VideoUI::AttachWidget(UIWidget* page) {
         mConfigurationName = Bind<UITextbox>("LoadSave.ConfigurationName");
         mSaveButton = Bind<UIButton>("LoadSave.SaveButton");
         mDefaultButton = Bind<UIButton>("LoadSave.DefaultButton");
+        mLoadButton = Bind<UIButton>("LoadSave.LoadButton");
+        mDeleteButton = Bind<UIButton>("LoadSave.DeleteButton");
+        BindLoadDialog();
         RefreshConfigurationName();
         // The key-map page.
         if (auto* keymap = static_cast<UIPage*>(mPages[kKeymapPage])) {
@@ -159,6 +163,9 @@ void VideoUI::DetachWidget() {
     mTabs.fill(nullptr);
     mPages.fill(nullptr);
     mHelpButton = mCancelButton = mSaveButton = mDefaultButton = nullptr;
+    mLoadButton = mDeleteButton = mLoadOk = mLoadDelete = mLoadCancel = nullptr;
+    mLoadDialog = nullptr;
+    mLoadList = nullptr;
     mConfigurationName = nullptr;
     mBackground = mFrontendBackground = mWarningText = nullptr;
     if (mPage) {
@@ -378,6 +385,15 @@ void VideoUI::OnButtonPressed(UIWidget* button) {
         PressSave();
         return;
     }
+    if (button == mLoadButton) {
+        OpenLoadDialog();
+        return;
+    }
+    if (button == mDeleteButton) {
+        DeleteNamed();
+        return;
+    }
+    (void)LoadDialogEvent(button, false);
 }
 
 void VideoUI::OnCheckboxPressed(UIWidget* checkbox) {
@@ -430,13 +446,17 @@ void VideoUI::OnDropdownboxSelect(UIWidget* dropdown) {
 }
 
 void VideoUI::OnListboxSelect(UIWidget* listbox) {
+    if (listbox != nullptr && listbox == mLoadList) {
+        RefreshLoadButtons();
+        return;
+    }
     if (const Settings* settings = TheSettings()) {
         (void)mColor.OnListSelect(listbox, *settings);
     }
 }
 
 void VideoUI::OnListboxDoubleClick(UIWidget* listbox) {
-    (void)listbox;
+    (void)LoadDialogEvent(listbox, true);
 }
 
 void VideoUI::OnSliderbarChanged(UIWidget* slider) {
@@ -465,8 +485,10 @@ void VideoUI::OnTextboxChanged(UIWidget* textbox) {
     }
     // The built-in configuration is neither saved over nor deleted.
     const bool builtIn = IsDefaultName(mConfigurationName->GetLocalText());
-    if (mSaveButton != nullptr) {
-        mSaveButton->SetEnabled(!builtIn);
+    for (UIButton* button : {mSaveButton, mDeleteButton}) {
+        if (button != nullptr) {
+            button->SetEnabled(!builtIn);
+        }
     }
 }
 

@@ -18,6 +18,7 @@ class KeyMapUIHost;
 class Settings;
 class UIButton;
 class UICheckbox;
+class UIListbox;
 class UIPage;
 class UITextbox;
 class VideoJoystickUI;
@@ -129,6 +130,14 @@ private:
     // A refused name: the box takes the fallback and the message says why.
     void RefuseName(const char* key, const std::string& fallback);
     static bool IsDefaultName(const std::u16string& name);
+    void BindLoadDialog();
+    void OpenLoadDialog();
+    // The load dialog's buttons and list; true when the widget is one.
+    bool LoadDialogEvent(UIWidget* widget, bool doubleClick);
+    void DeleteNamed();
+    void LoadConfiguration();
+    void RefreshLoadButtons();
+    std::string NameBoxText() const;
 
     KeyMapUIHost& mKeys;
     VideoUIHost& mHost;
@@ -140,6 +149,13 @@ private:
     UIButton* mCancelButton = nullptr;
     UIButton* mSaveButton = nullptr;
     UIButton* mDefaultButton = nullptr;
+    UIButton* mLoadButton = nullptr;
+    UIButton* mDeleteButton = nullptr;
+    UIWidget* mLoadDialog = nullptr;
+    UIListbox* mLoadList = nullptr;
+    UIButton* mLoadOk = nullptr;
+    UIButton* mLoadDelete = nullptr;
+    UIButton* mLoadCancel = nullptr;
     UITextbox* mConfigurationName = nullptr;
     UIWidget* mBackground = nullptr;
     UIWidget* mFrontendBackground = nullptr;

@@ -23,6 +23,9 @@ public:
     virtual void ShowHelpTopic(const std::string& topic, bool frontEnd) = 0;
     // Hides whichever standard dialog holds the widget.
     virtual void HideDialogOf(UIBaseObject* widget) = 0;
+    // Shows the dialog page of that name; hides the one shown.
+    virtual void ShowDialog(const std::string& name) = 0;
+    virtual void HideDialog() = 0;
     // The game session's scheduler, or null without a game.
     virtual TimedEventManager* GetTimedEvents() = 0;
     // The drawing device's display modes (width, height) in its order;
@@ -42,5 +45,5 @@ public:
                                    uint32_t flags) = 0;
     virtual bool IsSamplePlaying(int32_t handle) = 0;
     // A plain OK dialog with the string table's text of the key.
-    virtual void ShowOKDialog(const std::string& key) = 0;
+    virtual void ShowOKMessage(const std::string& key) = 0;
 };

@@ -460,7 +460,7 @@ VideoUISoundPage::Handled VideoUISoundPage::OnCheckbox(UIWidget* checkbox, Setti
         }
     }
     if (box == mLowQuality) {
-        host.ShowOKDialog("@SoundSettingsChangeNextTime");
+        host.ShowOKMessage("@SoundSettingsChangeNextTime");
     } else if (box == mPlayMusic) {
         RefreshMusic();
     }
@@ -481,7 +481,7 @@ VideoUISoundPage::Handled VideoUISoundPage::OnDropdown(UIWidget* dropdown, Setti
         return Handled::kChanged;
     }
     if (!settings->SetSoundProvider(row->GetName()) || !settings->ApplySoundProvider()) {
-        host.ShowOKDialog("@SoundProviderNotSupported");
+        host.ShowOKMessage("@SoundProviderNotSupported");
         SelectNamed(mProvider, settings->GetText("sound provider"));
     }
     RefreshEnvironment(*settings, host);

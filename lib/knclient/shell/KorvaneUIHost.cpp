@@ -11,9 +11,9 @@
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/sound/SoundSystem.h"
-#include "ui/UIManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "ui/UIManager.h"
 
 KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {
     // While recorded input plays back, the server sessions send nothing.
@@ -99,6 +99,14 @@ void KorvaneUIHost::HideDialogOf(UIBaseObject* widget) {
     mUI->HideDialogOf(widget);
 }
 
+void KorvaneUIHost::ShowDialog(const std::string& name) {
+    (void)mUI->ShowDialog(name);
+}
+
+void KorvaneUIHost::HideDialog() {
+    mUI->HideDialog();
+}
+
 TimedEventManager* KorvaneUIHost::GetTimedEvents() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr ? game->GetTimedEvents() : nullptr;
@@ -156,8 +164,8 @@ void KorvaneUIHost::PlayInterfaceSound(const std::string& name) {
 int32_t KorvaneUIHost::PlayTestSample(const std::string& name, float radius, float volume,
                                       uint32_t flags) {
     SoundSystem& sound = SoundSystem::GetInstance();
-    return sound.PlaySound3DAttenuated(name.c_str(), 1, sound.GetListenerPosition(), radius,
-                                       volume, flags);
+    return sound.PlaySound3DAttenuated(name.c_str(), 1, sound.GetListenerPosition(), radius, volume,
+                                       flags);
 }
 
 bool KorvaneUIHost::IsSamplePlaying(int32_t handle) {
@@ -165,7 +173,7 @@ bool KorvaneUIHost::IsSamplePlaying(int32_t handle) {
     return handle > 0 && !SoundSystem::GetInstance().IsSoundDone(handle);
 }
 
-void KorvaneUIHost::ShowOKDialog(const std::string& key) {
+void KorvaneUIHost::ShowOKMessage(const std::string& key) {
     std::u16string text;
     StringTable::GetInstance().CopyString(key.c_str(), text);
     mUI->ShowOKDialog(text);

@@ -52,6 +52,8 @@ public:
     // VideoUIHost.
     void ShowHelpTopic(const std::string& topic, bool frontEnd) override;
     void HideDialogOf(UIBaseObject* widget) override;
+    void ShowDialog(const std::string& name) override;
+    void HideDialog() override;
     TimedEventManager* GetTimedEvents() override;
     std::vector<std::pair<int32_t, int32_t>> GetDisplayModes() override;
     engine3d::Engine3dGlobals* GetEngineOptions() override;
@@ -61,7 +63,7 @@ public:
     int32_t PlayTestSample(const std::string& name, float radius, float volume,
                            uint32_t flags) override;
     bool IsSamplePlaying(int32_t handle) override;
-    void ShowOKDialog(const std::string& key) override;
+    void ShowOKMessage(const std::string& key) override;
 
     // The options' cull watermark to the world server (after it changed).
     void SendWatermarkLevel();

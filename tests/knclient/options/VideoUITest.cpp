@@ -32,6 +32,8 @@ public:
         calls.push_back("ShowHelpTopic " + topic + (frontEnd ? " 1" : " 0"));
     }
     void HideDialogOf(UIBaseObject*) override { calls.emplace_back("HideDialogOf"); }
+    void ShowDialog(const std::string& name) override { calls.push_back("ShowDialog " + name); }
+    void HideDialog() override { calls.emplace_back("HideDialog"); }
     TimedEventManager* GetTimedEvents() override { return events; }
     std::vector<std::pair<int32_t, int32_t>> GetDisplayModes() override { return modes; }
     engine3d::Engine3dGlobals* GetEngineOptions() override { return engine; }
@@ -49,7 +51,7 @@ public:
         return ++played;
     }
     bool IsSamplePlaying(int32_t handle) override { return handle == played && playing; }
-    void ShowOKDialog(const std::string& key) override { calls.push_back("ShowOKDialog " + key); }
+    void ShowOKMessage(const std::string& key) override { calls.push_back("ShowOKMessage " + key); }
 
     bool environment = true;
     bool playing = false;
@@ -166,7 +168,11 @@ std::string WindowMarkup() {
     m += "<Page Name=LoadSave><Textbox Name=ConfigurationName Size=100,20/>"
          "<Button Name=SaveButton/><Button Name=LoadButton/><Button Name=DeleteButton/>"
          "<Button Name=DefaultButton/></Page>";
-    m += "</Page></Page>";
+    m += "</Page>";
+    m += "<Page Name=Dialogs><Page Name=OptionsLoad><DataSource Name=Saved/>"
+         "<Listbox Name=List DataSource=Saved/><Button Name=OK/><Button Name=Delete/>"
+         "<Button Name=Cancel/><Image Name=Background/><Image Name=FrontendBackground/>"
+         "</Page></Page></Page>";
     return m;
 }
 
@@ -860,6 +866,45 @@ TEST_F(VideoUITest, TheSoundSubTabsShowOnePage) {
     EXPECT_TRUE(Widget<UIWidget>("SoundOptionsPage.MusicPage")->IsVisible());
     EXPECT_FALSE(Widget<UICheckbox>("SoundOptionsPage.SoundTab")->IsChecked());
     EXPECT_FALSE(window->HasUnsavedChanges());
+}
+
+TEST_F(VideoUITest, TheLoadDialogListsOnlyNamesThatCanBeLoaded) {
+    for (const char* file : {"default_options.lst", "alpha_options.lst", "beta_options.lst",
+                             "a_options.lst_options.lst", "x y_options.lst"}) {
+        options.WriteOptions(file, "setoption \"sound volume2d\" \"30\"\r\n");
+    }
+    Attach();
+    window->Open(VideoUI::kNoPage, false);
+    Press("LoadSave.LoadButton");
+    EXPECT_EQ(host.calls, std::vector<std::string>{"ShowDialog OptionsLoad"});
+    auto* list = Widget<UIListbox>("/Dialogs.OptionsLoad.List");
+    UIDataSource* rows = list->GetDataSource();
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < rows->GetChildCount(); ++i) {
+        names.push_back(rows->GetChildByIndex(i)->GetName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "alpha", "beta"}));
+    EXPECT_EQ(list->GetSelectedItemIndex(), 0);
+
+    // OK without a row keeps the dialog.
+    list->SetSelectedItemIndex(-1);
+    host.calls.clear();
+    Press("/Dialogs.OptionsLoad.OK");
+    EXPECT_TRUE(host.calls.empty());
+
+    // Delete removes the file and the row and keeps the box's name.
+    list->SetSelectedItemIndex(1);
+    Press("/Dialogs.OptionsLoad.Delete");
+    EXPECT_FALSE(std::filesystem::exists(options.keys.folder.Join("alpha_options.lst")));
+    EXPECT_EQ(rows->GetChildCount(), 2);
+    EXPECT_EQ(Widget<UITextbox>("LoadSave.ConfigurationName")->GetLocalText(), u"user");
+
+    // OK loads the chosen configuration.
+    list->SetSelectedItemIndex(1);
+    Press("/Dialogs.OptionsLoad.OK");
+    EXPECT_EQ(TheSettings().GetConfigurationName(), "beta");
+    EXPECT_EQ(TheSettings().GetInt("sound volume2d"), 30);
+    EXPECT_EQ(host.calls.back(), "HideDialog");
 }
 
 }  // namespace
