@@ -24,6 +24,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCrosshairLink.h"
+#include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/input/KeyMapHost.h"
@@ -32,6 +33,7 @@
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/options/Settings.h"
+#include "knclient/options/VideoUI.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
@@ -52,6 +54,22 @@ public:
 
 private:
     std::vector<int32_t> mSets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier};
+};
+
+// The escape menu's road to the UI module's options and help windows.
+class ProgramEscapeScreens final : public EscapeScreens {
+public:
+    explicit ProgramEscapeScreens(ProgramClient& client) : mClient(client) {}
+    void ShowOptions(int32_t tab, bool frontEnd) override {
+        mClient.GetUIHost().GetUI().ShowOptions(tab, frontEnd);
+    }
+    void ShowHelpTopic(const std::string& topic) override {
+        mClient.GetUIHost().ShowHelpTopic(topic, false);
+    }
+    void CheckQuit() override { mClient.GetUIHost().GetUI().CheckQuit(); }
+
+private:
+    ProgramClient& mClient;
 };
 
 }  // namespace
@@ -76,7 +94,19 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mSpectatorKeys = std::make_unique<SpectatorKeyMaps>();
     KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
-    KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
+    mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);
+    KorvaneUI::Creators().hud = [this](KorvaneUI&) {
+        auto hud = std::make_unique<HUD>();
+        HUDEscapeLinks links;
+        links.screens = mEscapeScreens.get();
+        hud->SetEscapeLinks(links);
+        return hud;
+    };
+    // The options window, over the UI module's host (made below, before
+    // the module's construction runs the slot).
+    KorvaneUI::Creators().videoUI = [this](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*mUIHost, *mUIHost));
+    };
     // The front-end screens are the modules of their pages: the splash is
     // the first screen, the loading screen covers each map load.
     mFrontEnd = std::make_unique<GameFrontEndServices>();

@@ -17,6 +17,7 @@ class GameSoundWorld;
 class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
+class EscapeScreens;
 class LoginRoad;
 class ProgramGameHost;
 class ProgramPlayerServices;
@@ -69,6 +70,8 @@ private:
     // What the front-end screens read of the engine and the game; made
     // before the UI module and kept until after it.
     std::unique_ptr<FrontEndServices> mFrontEnd;
+    // Outlives the UI module, whose HUD's escape menu holds it.
+    std::unique_ptr<EscapeScreens> mEscapeScreens;
     std::unique_ptr<LoginRoad> mRoad;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;

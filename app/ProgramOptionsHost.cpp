@@ -53,6 +53,12 @@ void ProgramOptionsHost::RelayoutPages() {
     }
 }
 
+void ProgramOptionsHost::RefreshDisplay() {
+    if (mUI != nullptr) {
+        mUI->SendWatermarkLevel();
+    }
+}
+
 int32_t ProgramOptionsHost::GetMachineClass() {
     return SystemRequirements::GetInstance().GetMachineClass();
 }

@@ -18,6 +18,8 @@ public:
     void SetDisplayMode(int32_t width, int32_t height, bool fullScreen,
                         int32_t backBuffers) override;
     void RelayoutPages() override;
+    // After a change of the cull watermark the world server hears the level.
+    void RefreshDisplay() override;
     int32_t GetMachineClass() override;
     void ApplyEnginePreset(int32_t level) override;
 

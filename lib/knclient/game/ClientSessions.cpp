@@ -114,6 +114,12 @@ bool ClientSessions::IsWorldConnected() const {
     return mWorld->IsConnected();
 }
 
+void ClientSessions::SendChat(uint32_t chatType, const std::u16string& text) {
+    if (mWorld->IsConnected()) {
+        mWorld->SendChat(chatType, text);
+    }
+}
+
 bool ClientSessions::IsLinkDead() const {
     return mWorld->IsLinkStalled();
 }

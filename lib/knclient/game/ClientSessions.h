@@ -30,6 +30,7 @@ public:
     bool DrawWorld(float dt) override;
     void RaiseAction(int32_t action) override;
     bool IsWorldConnected() const override;
+    void SendChat(uint32_t chatType, const std::u16string& text) override;
     // The world session's stalled link, its idle reports and the packets a
     // replay delivers.
     bool IsLinkDead() const override;

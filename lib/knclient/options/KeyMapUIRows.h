@@ -16,6 +16,7 @@ class UIPage;
 class UIScrollbar;
 class UISliderbar;
 class UIText;
+class UITextbox;
 
 // The key-binding editor's names and its access to widgets and row cells.
 namespace keymapui {
@@ -53,6 +54,8 @@ template <>
 inline constexpr int32_t kTypeOf<UISliderbar> = UITypeId::Sliderbar;
 template <>
 inline constexpr int32_t kTypeOf<UIText> = UITypeId::Text;
+template <>
+inline constexpr int32_t kTypeOf<UITextbox> = UITypeId::Textbox;
 template <class T>
 T* Find(const UIBaseObject* parent, std::string_view path) {
     static_assert(kTypeOf<T> != UITypeId::BaseObject, "a widget class the editor looks up");

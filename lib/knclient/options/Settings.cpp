@@ -355,6 +355,16 @@ void Settings::SetFullResFlag(int32_t index, bool on) {
     UpdateVideoChangedFlag();
 }
 
+void Settings::SetRestartBit(int32_t bit, bool on) {
+    if (bit != 3 && bit != 5 && bit != 6 && bit != 11) {
+        return;
+    }
+    if (mCurrent.bits.test(static_cast<size_t>(bit)) != on) {
+        mCurrent.bits.set(static_cast<size_t>(bit), on);
+        UpdateVideoChangedFlag();
+    }
+}
+
 void Settings::SetShorelines(bool on) {
     if (mCurrent.bits.test(kBitShorelines) != on) {
         mCurrent.bits.set(kBitShorelines, on);

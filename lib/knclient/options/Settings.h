@@ -80,6 +80,11 @@ public:
     void SetTextureQuality(int32_t value);
     void SetColorDepthIndex(int32_t value);
     void SetPrefetch(int32_t value);
+    // The restart-bound switches without a setter of their own: texture
+    // type (3), vertical sync (5), triple buffer (6), alternate vehicles
+    // (11); other bits are refused.
+    void SetRestartBit(int32_t bit, bool on);
+    void SetReservedTextureMemory(int32_t megabytes) { mCurrent.fullResBuffer = megabytes; }
     void SetPendingWidth(int32_t width) { mCurrent.width = width; }
     void SetPendingHeight(int32_t height) { mCurrent.height = height; }
 
@@ -96,6 +101,9 @@ public:
     // The configurations the options screen offers: every valid name with
     // an options file, "default" left out, sorted.
     std::vector<std::string> ListConfigurations() const;
+    // The load list's names: each file's name up to the first
+    // "_options.lst", valid names only, "default" left out, sorted.
+    std::vector<std::string> ListSavedNames() const;
     // Deletes "<name>_options.lst" and nothing else; false for a name that
     // is not a valid configuration name, for "default", or a failed delete.
     bool DeleteConfiguration(const std::string& name) const;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -229,6 +230,32 @@ std::vector<std::string> Settings::ListConfigurations() const {
         const std::string name = file.substr(0, file.size() - kSuffix.size());
         if (name != "default" && IsValidConfigurationName(name)) {
             names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Settings::ListSavedNames() const {
+    static constexpr std::string_view kSuffix = "_options.lst";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(mHost.GetWorkingFolder(), ec)) {
+        const std::string file = entry.path().filename().string();
+        const size_t at = file.find(kSuffix);
+        if (at == std::string::npos || at == 0) {
+            continue;
+        }
+        std::string name = file.substr(0, at);
+        std::string lower = name;
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        // A name the load would refuse as a file name or a batch line is no
+        // row to offer.
+        if (lower != "default" && IsValidConfigurationName(name) &&
+            std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
         }
     }
     std::sort(names.begin(), names.end());

@@ -22,6 +22,11 @@ bool VideoJoystickUI::AttachWidget(UIWidget* page) {
         VideoJoystickUI::DetachWidget();
     }
     mPage.Reset(page);
+    // A window of its own on the page: placement and layout like any other.
+    // Whether the page shows stays the options window's to decide.
+    const bool shown = page->IsVisible();
+    (void)HUDWindow::AttachWidget(page);
+    page->SetVisible(shown);
     DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
     mDeviceCount = joystick->GetDeviceCount();
     mPreview = DirectInputJoystick::CreateResponseSet();
@@ -91,6 +96,9 @@ void VideoJoystickUI::DetachWidget() {
             joystick->DestroyResponseSet(mPreview.get());
         }
         mPreview.reset();
+    }
+    if (mPage) {
+        HUDWindow::DetachWidget();
     }
     mPage.Reset();
 }
@@ -227,7 +235,7 @@ void VideoJoystickUI::OnButtonPressed(UIWidget* button) {
     }
     mAction = slot;
     RefreshAction();
-    SetPersistent(true);
+    mChanged = true;
 }
 
 void VideoJoystickUI::OnCheckboxPressed(UIWidget* checkbox) {
@@ -238,7 +246,7 @@ void VideoJoystickUI::OnCheckboxPressed(UIWidget* checkbox) {
         const bool inverted = mInvert->IsChecked();
         Current().invert[mAction] = inverted ? 1 : 0;
         RefreshInvert();
-        SetPersistent(true);
+        mChanged = true;
         return;
     }
     for (int32_t i = 0; i < kDeviceTabs; ++i) {
@@ -275,7 +283,7 @@ void VideoJoystickUI::OnDropdownboxSelect(UIWidget* dropdown) {
     mAction = slot;
     mMapping.ChooseAxis(slot, Current());
     RefreshAction();
-    SetPersistent(true);
+    mChanged = true;
 }
 
 void VideoJoystickUI::OnSliderbarChanged(UIWidget* slider) {
@@ -290,5 +298,5 @@ void VideoJoystickUI::OnSliderbarChanged(UIWidget* slider) {
     record.values[mAction][value] = static_cast<float>(mSliders.GetSliderValue(value));
     PushCurrentToPreview();
     DrawResponseGraph();
-    SetPersistent(true);
+    mChanged = true;
 }

@@ -19,7 +19,8 @@ struct ResponseSet;
 // is inverted, and the axis's response values, with the response curve drawn
 // live.  Edits change a working copy and a private preview response set of
 // the joystick device; they reach the options only through Apply.  The
-// window's changed flag is the persist flag of its window base.
+// changed flag is a member of its own: the window base's layout-changed bit
+// is cleared by every layout save, so a drag would forget unsaved edits.
 class VideoJoystickUI : public HUDWindow {
 public:
     static constexpr int32_t kDeviceTabs = 3;
@@ -52,7 +53,13 @@ public:
     static int32_t GetActionFunction(int32_t mode, int32_t slot) {
         return JoystickActionTables::GetActionFunction(mode, slot);
     }
-    bool IsChanged() const { return IsPersistent(); }
+    bool IsChanged() const { return mChanged; }
+    // The options window reads and clears the flag.
+    void ClearChanged() { mChanged = false; }
+    // The options window's name for Revert.
+    void Discard() { Revert(); }
+    // The current device's tables and widgets shown again.
+    void ShowCurrentDevice() { ChangeDevice(mDevice); }
     int32_t GetCurrentDevice() const { return mDevice; }
     int32_t GetCurrentMode() const { return mMode; }
     int32_t GetCurrentAction() const { return mAction; }
@@ -96,4 +103,5 @@ private:
     int32_t mMode = 0;
     int32_t mAction = 0;
     bool mBinding = false;
+    bool mChanged = false;
 };

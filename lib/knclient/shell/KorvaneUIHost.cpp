@@ -1,13 +1,19 @@
 #include "knclient/shell/KorvaneUIHost.h"
 
+#include "core/Log.h"
 #include "core/TextConversion.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/RenderDevice.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/shell/KNShell.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "ui/UIManager.h"
 
 KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {
     // While recorded input plays back, the server sessions send nothing.
@@ -79,6 +85,98 @@ Settings* KorvaneUIHost::GetSettings() {
 
 DirectInputJoystick* KorvaneUIHost::GetJoystick() {
     return DirectInputJoystick::GetInstance();
+}
+
+void KorvaneUIHost::ShowHelpTopic(const std::string& topic, bool frontEnd) {
+    // The help window comes with its own page; until then the topic is only
+    // named in the log.
+    (void)frontEnd;
+    klog::Info("KorvaneUIHost", "ShowHelpTopic", "No help window for the topic '%s'",
+               topic.c_str());
+}
+
+void KorvaneUIHost::HideDialogOf(UIBaseObject* widget) {
+    mUI->HideDialogOf(widget);
+}
+
+void KorvaneUIHost::ShowDialog(const std::string& name) {
+    (void)mUI->ShowDialog(name);
+}
+
+void KorvaneUIHost::HideDialog() {
+    mUI->HideDialog();
+}
+
+TimedEventManager* KorvaneUIHost::GetTimedEvents() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetTimedEvents() : nullptr;
+}
+
+void KorvaneUIHost::SendWatermarkLevel() {
+    if (const Settings* settings = Settings::PeekInstance()) {
+        mUI->SendWatermarkLevel(settings->GetInt("game cullwatermark"));
+    }
+}
+
+std::vector<std::pair<int32_t, int32_t>> KorvaneUIHost::GetDisplayModes() {
+    std::vector<std::pair<int32_t, int32_t>> modes;
+    const KNShell* shell = mShell != nullptr ? mShell : KNShell::Running();
+    const engine3d::RenderDevice* device = shell != nullptr ? shell->GetFramework() : nullptr;
+    if (device == nullptr) {
+        return modes;
+    }
+    const auto& adapters = device->GetAdapters();
+    const uint32_t chosen = device->GetChosenAdapter();
+    if (chosen >= adapters.size()) {
+        return modes;
+    }
+    const engine3d::AdapterRecord& adapter = adapters[chosen];
+    if (adapter.currentDevice >= adapter.devices.size()) {
+        return modes;
+    }
+    for (const engine3d::DisplayModeRecord& mode : adapter.devices[adapter.currentDevice].modes) {
+        modes.emplace_back(static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height));
+    }
+    return modes;
+}
+
+engine3d::Engine3dGlobals* KorvaneUIHost::GetEngineOptions() {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    return engine != nullptr ? &engine->GetOptions() : nullptr;
+}
+
+std::vector<std::string> KorvaneUIHost::GetProviderNames() {
+    std::vector<std::string> names;
+    SoundSystem::GetInstance().GetProviderNames(names);
+    return names;
+}
+
+bool KorvaneUIHost::ProviderSupportsEnvironment() {
+    return SoundSystem::GetInstance().ProviderSupportsEnvironment();
+}
+
+void KorvaneUIHost::PlayInterfaceSound(const std::string& name) {
+    if (UIManager* manager = UIManager::GetInstance()) {
+        manager->PlaySound(name);
+    }
+}
+
+int32_t KorvaneUIHost::PlayTestSample(const std::string& name, float radius, float volume,
+                                      uint32_t flags) {
+    SoundSystem& sound = SoundSystem::GetInstance();
+    return sound.PlaySound3DAttenuated(name.c_str(), 1, sound.GetListenerPosition(), radius, volume,
+                                       flags);
+}
+
+bool KorvaneUIHost::IsSamplePlaying(int32_t handle) {
+    // The test sample is a 3-D voice: its play id, not a 2-D sample handle.
+    return handle > 0 && !SoundSystem::GetInstance().IsSoundDone(handle);
+}
+
+void KorvaneUIHost::ShowOKMessage(const std::string& key) {
+    std::u16string text;
+    StringTable::GetInstance().CopyString(key.c_str(), text);
+    mUI->ShowOKDialog(text);
 }
 
 void KorvaneUIHost::OnCharacterNoRecord() {

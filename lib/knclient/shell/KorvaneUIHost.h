@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "knclient/options/KeyMapUIHost.h"
+#include "knclient/options/VideoUIHost.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knclient/shell/ClientUIModule.h"
 
@@ -11,12 +12,13 @@ class KNShell;
 class KorvaneUI;
 
 // The client UI module as the libraries above it see it: the application's
-// per-frame driver and device hook, the window shell's message filter and the
-// key-binding editor's host.  The module itself sits below the shell and the
-// options, so this owner joins them and forwards each call to it.
+// per-frame driver and device hook, the window shell's message filter, the
+// key-binding editor's host and the options window's.  The module itself sits below the shell and
+// the options, so this owner joins them and forwards each call to it.
 class KorvaneUIHost final : public ClientUIModule,
                             public KNShellMsgProcHandler,
                             public KeyMapUIHost,
+                            public VideoUIHost,
                             public KorvaneUIInterface {
 public:
     explicit KorvaneUIHost(std::unique_ptr<KorvaneUI> ui);
@@ -46,6 +48,25 @@ public:
                               const std::vector<std::u16string>& arguments) override;
     Settings* GetSettings() override;
     DirectInputJoystick* GetJoystick() override;
+
+    // VideoUIHost.
+    void ShowHelpTopic(const std::string& topic, bool frontEnd) override;
+    void HideDialogOf(UIBaseObject* widget) override;
+    void ShowDialog(const std::string& name) override;
+    void HideDialog() override;
+    TimedEventManager* GetTimedEvents() override;
+    std::vector<std::pair<int32_t, int32_t>> GetDisplayModes() override;
+    engine3d::Engine3dGlobals* GetEngineOptions() override;
+    std::vector<std::string> GetProviderNames() override;
+    bool ProviderSupportsEnvironment() override;
+    void PlayInterfaceSound(const std::string& name) override;
+    int32_t PlayTestSample(const std::string& name, float radius, float volume,
+                           uint32_t flags) override;
+    bool IsSamplePlaying(int32_t handle) override;
+    void ShowOKMessage(const std::string& key) override;
+
+    // The options' cull watermark to the world server (after it changed).
+    void SendWatermarkLevel();
 
     // KorvaneUIInterface: the sessions' road to the page flow.
     void OnCharacterNoRecord() override;

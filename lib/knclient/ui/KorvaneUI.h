@@ -141,6 +141,10 @@ public:
     virtual bool IsPlayerOnMap() const { return false; }
     virtual bool IsMissionActive() const { return false; }
     virtual void RefreshChatWindows() {}
+    // A chat line of that type to the world server (only while connected).
+    virtual void SendChat(uint32_t chatType, const std::u16string& text) {
+        (void)chatType, (void)text;
+    }
     // A new world session: the statistics handler and the zone data start
     // over.
     virtual void ResetWorldRecords() {}
@@ -336,6 +340,13 @@ public:
     KorvaneUIInstantAction* GetInstantAction() const { return mInstantAction.get(); }
     KorvaneUILoading* GetLoadingScreen() const { return mLoadingScreen.get(); }
     KorvaneUIWindow* GetVideoUI() const { return mVideoUI.get(); }
+    // Opens the options window at the page (6 keeps the current one) in
+    // front-end or game mode; nothing while it is visible.
+    void ShowOptions(int32_t page, bool frontEnd);
+    // The options' cull watermark (0, 1, else 2) as its two object counts,
+    // "%d %d", on chat type 46 while the world is connected.
+    void SendWatermarkLevel(int32_t cullWatermark);
+    static constexpr uint32_t kWatermarkChatType = 46;
     KorvaneUIWindow* GetHelpPage() const { return mHelpPage.get(); }
     KorvaneUIWindow* GetLinkDeadPage() const { return mLinkDeadPage.get(); }
     CommandParserInterface* GetCommandParser() const { return mCommandParser.get(); }

@@ -345,3 +345,22 @@ void KorvaneUI::RequestQuit(int32_t status) {
         mQuitHandler(status);
     }
 }
+
+void KorvaneUI::ShowOptions(int32_t page, bool frontEnd) {
+    if (mVideoUI == nullptr || mVideoUI->IsVisible()) {
+        return;
+    }
+    mVideoUI->Open(page, frontEnd);
+}
+
+void KorvaneUI::SendWatermarkLevel(int32_t cullWatermark) {
+    if (mSessions == nullptr || !mSessions->IsWorldConnected()) {
+        return;
+    }
+    // The object counts the server keeps before and after culling.
+    static constexpr int32_t kLevels[3][2] = {{40, 80}, {80, 120}, {120, 200}};
+    const int32_t level = cullWatermark <= 0 ? 0 : (cullWatermark == 1 ? 1 : 2);
+    const std::string text =
+        std::to_string(kLevels[level][0]) + " " + std::to_string(kLevels[level][1]);
+    mSessions->SendChat(kWatermarkChatType, ToWideString(text));
+}

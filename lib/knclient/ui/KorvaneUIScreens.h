@@ -114,6 +114,11 @@ public:
     // The frame's step while the window is up (now: the game clock's
     // milliseconds).
     virtual void Update(uint32_t now) { (void)now; }
+    // The options window opens at a page in front-end or game mode.
+    virtual void Open(int32_t page, bool frontEnd) {
+        (void)page, (void)frontEnd;
+        SetVisible(true);
+    }
     // The options window keeps its configuration before a map loads.
     virtual void SaveConfiguration() {}
     // The options window's key-binding editor; null for the others.

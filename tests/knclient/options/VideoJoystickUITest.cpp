@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -564,6 +565,24 @@ TEST_F(VideoJoystickUITest, DetachLeavesNoCallbacksAndReturnsThePreview) {
     std::vector<std::pair<float, float>> curve;
     EXPECT_TRUE(joystick->GetResponseCurve(0, nullptr, 0, curve));
     slider->SetValue(10, true);
+    EXPECT_FALSE(window->IsChanged());
+}
+
+TEST_F(VideoJoystickUITest, AnEditSurvivesALayoutSave) {
+    // A window move saves the layout, which clears the window base's
+    // layout-changed bit; the unsaved joystick edit must not go with it.
+    HUDLayoutFile layout{mFolder.Join("user_ui.lst")};
+    ScopedService<HUDLayoutFile> scoped{&layout};
+    devices.AddJoystick(Stick("Stick", 0xFF));
+    Open({"setoption \"joystick0 ground vehicle turn\" \"x axis\""});
+    Click(ActionButton(2));
+    ASSERT_TRUE(window->IsChanged());
+    window->SetPersistent(true);
+    (void)window->SaveLayout();
+    EXPECT_FALSE(window->IsPersistent());
+    EXPECT_TRUE(std::filesystem::exists(layout.path));
+    EXPECT_TRUE(window->IsChanged());
+    window->ClearChanged();
     EXPECT_FALSE(window->IsChanged());
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/GameClock.h"
 #include "core/Services.h"
+#include "core/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
@@ -43,8 +46,14 @@ public:
     void RaiseAction(int32_t action) override {
         log_.push_back("action " + std::to_string(action));
     }
-    bool IsWorldConnected() const override { return false; }
+    bool IsWorldConnected() const override { return connected; }
+    void SendChat(uint32_t chatType, const std::u16string& text) override {
+        std::string narrow;
+        (void)ToNarrowString(text, narrow);
+        log_.push_back("chat " + std::to_string(chatType) + " " + narrow);
+    }
     bool IsLinkDead() const override { return linkDead; }
+    bool connected = false;
     void SendGenericAction29() override { log_.push_back("generic 29"); }
     void SendGenericAction30() override { log_.push_back("generic 30"); }
     bool linkDead = false;
@@ -319,6 +328,26 @@ TEST_F(KorvaneUITest, ItInstallsTheLayoutFileOfTheConfiguration) {
     EXPECT_EQ(ui->GetLayoutPath(), fixture.folder.Join("alice_ui.lst"));
     ui.reset();
     EXPECT_EQ(Services::Get<HUDLayoutFile>(), nullptr);
+}
+
+TEST_F(KorvaneUITest, TheWatermarkLevelIsAChatOfType46WhileConnected) {
+    ui->SendWatermarkLevel(1);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(),
+                             [](const std::string& line) { return line.rfind("chat", 0) == 0; }));
+    spy->connected = true;
+    const struct {
+        int32_t level;
+        const char* line;
+    } rows[] = {{0, "chat 46 40 80"},
+                {1, "chat 46 80 120"},
+                {2, "chat 46 120 200"},
+                {-3, "chat 46 40 80"},
+                {9, "chat 46 120 200"}};
+    for (const auto& row : rows) {
+        log.clear();
+        ui->SendWatermarkLevel(row.level);
+        EXPECT_EQ(log, std::vector<std::string>{row.line}) << row.level;
+    }
 }
 
 TEST(KorvaneUIFormat, NumberedAndRunningArgumentsFillTheFormat) {
