@@ -118,9 +118,16 @@ struct Scene {
     std::vector<ClientAvatar*> clients;
 };
 
+// Made on first use and destroyed by main before the process's statics go:
+// the manager's teardown logs, and the log's per-thread buffer is gone by
+// the time function-local statics are destroyed.
+std::unique_ptr<Scene> gScene;
+
 Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    if (!gScene) {
+        gScene = std::make_unique<Scene>();
+    }
+    return *gScene;
 }
 
 void BM_RemoteAvatarFrame(benchmark::State& state) {
@@ -138,4 +145,13 @@ BENCHMARK(BM_RemoteAvatarFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gScene.reset();
+    return 0;
+}
