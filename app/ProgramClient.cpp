@@ -32,6 +32,7 @@
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -200,9 +201,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     game->SetSound(mSoundWorld->MakeLinks(SoundSystem::GetInstance(), MusicManager::GetInstance()));
     if (engine != nullptr) {
         // The view's arms and weapon as the engine's model instances; the
-        // client weapon records naming first-person models are not read yet,
-        // so every weapon shows the bare arms.
-        game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(*engine));
+        // client weapon names each weapon's first-person model.
+        game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(
+            *engine,
+            [](const Weapon& weapon) { return ClientWeapon::FirstPersonModelOf(weapon); }));
     }
     // The weather reads the game's zone and training state, and hears the
     // world session's weather messages.

@@ -31,6 +31,9 @@ inline constexpr const char* kSoldierType = "sample_soldier";
 // A door standing beside them: it opens for a player who walks up to it
 // (the server decides) and is drawn as a slab of its own mesh.
 inline constexpr const char* kDoorType = "sample_door";
+// A rifle lying on the ground (drawn with the ammunition box's mesh): the
+// program builds its client weapon, with its fire sound and drop sounds.
+inline constexpr const char* kWeaponType = "sample_rifle";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

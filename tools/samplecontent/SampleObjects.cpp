@@ -118,6 +118,14 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"player_open_door_radius", "4"},
                {"player_open_door_height", "3"}});
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
+    AddRecord(compiler, kWeaponType,
+              {{"type", "weapon"},
+               {"meshsequence", kAmmoType},
+               {"animationtype", "rifle"},
+               {"size_class", "medium"},
+               {"firemode0_ammo_types", kAmmoType},
+               {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
+               {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
     // The soldier the built-in peer's characters are made of.
@@ -146,7 +154,8 @@ std::vector<ObjectPlace> ObjectPlaces() {
     return {{kMineType, 6.0f, 2.0f},
             {kAmmoType, 4.0f, -3.0f},
             {kSoldierType, 2.0f, 5.0f},
-            {kDoorType, 9.0f, -1.0f}};
+            {kDoorType, 9.0f, -1.0f},
+            {kWeaponType, 3.0f, -5.0f}};
 }
 
 }  // namespace samplecontent

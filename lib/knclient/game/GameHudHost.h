@@ -313,4 +313,11 @@ public:
         (void)empire, (void)own;
         return UIColor(255, 255, 255, 255);
     }
+    // --- the held weapon's readouts and tool windows ------------------------------
+    // The ballistic sight's range readout: locked at the distance, or seeking.
+    virtual void ShowBallisticTargetStatus(bool locked, float distance) {
+        (void)locked, (void)distance;
+    }
+    // The tool window of a rek or nano-dispenser weapon; false without one.
+    virtual bool OpenToolWindow(GameObject& weapon) { return (void)weapon, false; }
 };

@@ -626,6 +626,17 @@ public:
     uint32_t GetLockToneHandle() const { return mLockToneHandle; }
     size_t GetLockingWeaponCount() const { return mLockingWeapons.size(); }
     size_t GetLockedWeaponCount() const { return mLockedWeapons.size(); }
+    // The player's own weapons' tones: a seeking weapon plays its "seeking"
+    // sound, a locked one its "lock" sound (each from its client record);
+    // a weapon is in one set at most.  Nothing plays while sound is off.
+    void StartTargetSeekTone(Weapon& weapon);
+    void StartTargetLockTone(Weapon& weapon);
+    void StopTargetTones(Weapon& weapon);
+    size_t GetSeekingToneCount() const { return mSeekingTones.size(); }
+    size_t GetLockedToneCount() const { return mLockedTones.size(); }
+    // The weapon's aim target reported upstream (ObjectDetectedMessage with
+    // the player's guid twice and the report kind).
+    void SendObjectDetected(GameObject* object, int32_t kind);
 
     // --- use prompts ----------------------------------------------------------
     static constexpr size_t kBitStrikeTargetChosen = 17;
@@ -1371,6 +1382,9 @@ private:
     Vector3d mAimOrigin;
     std::set<uint16_t> mLockingWeapons;
     std::set<uint16_t> mLockedWeapons;
+    // The player's weapons whose seek or lock tone plays, with its sample.
+    std::map<uint16_t, uint32_t> mSeekingTones;
+    std::map<uint16_t, uint32_t> mLockedTones;
     uint32_t mLockToneHandle = 0;
     struct DrivenVehicle {
         GameObject* vehicle;

@@ -12,4 +12,29 @@ public:
     void TakeLocalControl(GameObject& object) override;
     void ReleaseLocalControl(GameObject& object) override;
     void SetCloakDisplay(GameObject& object, bool hidden) override;
+
+    // --- the weapons family (ClientFamilyLinkWeapons.cpp) ----------------------
+    void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) override;
+    bool GetLastFireHintTime(Weapon& weapon, uint32_t& time) override;
+    void SetLastFireHintTime(Weapon& weapon, uint32_t time) override;
+    bool AdvanceFireMesh(Weapon& weapon) override;
+    void PlayMuzzleEffect(Weapon& weapon) override;
+    bool GetMuzzlePose(Weapon& weapon, Vector3d& position, std::array<int32_t, 3>& angles) override;
+    int32_t TakeMuzzleBarrel(Weapon& weapon) override;
+    bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
+                             std::array<int32_t, 3>& angles) override;
+    bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) override;
+    GameObject* GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) override;
+    void ClearWeaponTarget(Weapon& weapon) override;
+    void SetWeaponTarget(Weapon& weapon, GameObject* target) override;
+    void GetLockCapableWeapons(GameObject& avatar, std::vector<Weapon*>& out) override;
+    bool GetWeaponAimPoint(Weapon& weapon, Vector3d& point) override;
+    int32_t GetAlternateModeValue(Weapon& weapon) override;
+    float GetSecondRange(Weapon& weapon) override;
+    std::string GetLockSound(Weapon& weapon, bool locked) override;
+    bool MayReloadNow(Weapon& weapon) override;
+    void StartReload(Weapon& weapon, float delay) override;
+    void DropFirstPersonState(GameObject& weapon) override;
+    bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
+                                   FirstPersonWeapon& out) override;
 };

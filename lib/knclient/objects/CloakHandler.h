@@ -68,6 +68,10 @@ public:
     [[nodiscard]] float GetAlphaFadeMinRange() const { return mMinRange; }
     [[nodiscard]] float GetAlphaFadeMaxRange() const { return mMaxRange; }
     [[nodiscard]] float GetFadeOutRate() const { return mFadeOutRate; }
+    // Whether the wearer's continuous-use weapon is firing (its weapon
+    // reports each change of its firing state).
+    void SetFiring(bool firing) { mFiring = firing; }
+    [[nodiscard]] bool IsFiring() const { return mFiring; }
 
 private:
     // The tuning read from the avatar's or vehicle's client record.
@@ -118,6 +122,7 @@ private:
     float mMaxRange = 1000.0f;
     float mZoomFactor = 1.0f;
     bool mCloaked = false;
+    bool mFiring = false;
     ClientGameObject* mClient;
     bool mFollowsContainer = false;
     std::array<float, kSpeedHistory> mSpeeds{};

@@ -460,3 +460,13 @@ StringRef ClientAvatar::AvatarHeadModelName(int32_t empire, int32_t exosuit, int
     name += letter;
     return InternName(name.c_str());
 }
+
+void ClientAvatar::SetCloakFiringFlag(bool firing) {
+    if (mCloakHandler != nullptr) {
+        mCloakHandler->SetFiring(firing);
+    }
+}
+
+void ClientAvatar::CancelReloadEvent() {
+    (void)CancelTimedEvent(mWeaponActionEvent);
+}

@@ -171,6 +171,13 @@ public:
     bool IsOpacityHeld() const { return mOpacityHeld; }
     void SetOpacityHeld(bool on) { mOpacityHeld = on; }
     CloakHandler* GetCloakHandler() const { return mCloakHandler.get(); }
+    // The held continuous-use weapon's firing state, for the cloak.
+    void SetCloakFiringFlag(bool firing);
+    // The pending weapon action (a reload or an ammunition change) and its
+    // end: the shared weapon's own reload has begun.
+    void SetWeaponActionEvent(TimedEvent* event) { mWeaponActionEvent = event; }
+    TimedEvent* GetWeaponActionEvent() const { return mWeaponActionEvent; }
+    void CancelReloadEvent();
 
     // --- the animation set (18.111) -----------------------------------------------
     static StringRef GetAnimationName(int32_t index);
@@ -372,6 +379,7 @@ private:
     float mStepAccumulator = 0.0f;
     bool mCharacterView = false;
     bool mOpacityHeld = false;
+    TimedEvent* mWeaponActionEvent = nullptr;
     engine3d::E3DHandle mWakeEffect;
     StringRef mWakeName = StringRef::NullName();
     engine3d::E3DHandle mBailEffect;

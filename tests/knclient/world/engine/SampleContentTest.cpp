@@ -56,7 +56,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
         {"game_objects",
          {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
           samplecontent::kAmmoType, samplecontent::kDoorType, "barrier",
-          samplecontent::kSoldierType}},
+          samplecontent::kSoldierType, samplecontent::kWeaponType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},

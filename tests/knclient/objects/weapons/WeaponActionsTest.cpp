@@ -1,0 +1,234 @@
+// The client weapon's reload and dry-fire sounds, aim-target reports, zoom
+// steps, the ballistic range check and its flight times, and drop sounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "WeaponTestSupport.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
+
+namespace {
+
+using weapontest::Gun;
+
+class WeaponActionsTest : public weapontest::WeaponFixture {
+protected:
+    WeaponActionsTest()
+        : WeaponFixture({
+              Gun("loader", {{"firemode0_reloadtime", "2"},
+                             {"clientfiremode0_reload_sound", "reload.wav"},
+                             {"clientfiremode0_reloadend_sound", "clip_in.wav"},
+                             {"clientfiremode0_dryfire_sound", "click.wav"}}),
+              Gun("quick", {{"firemode0_reloadtime", "0"},
+                            {"clientfiremode0_reload_sound", "reload.wav"},
+                            {"clientfiremode0_reloadend_sound", "clip_in.wav"}}),
+              {"rek", {{"type", "rek"}, {"meshsequence", "crate_mesh"}}},
+              Gun("plain", {}),
+              Gun("scope", {{"firemode0_zoomlevel0", "1"},
+                            {"firemode0_zoomlevel1", "4"},
+                            {"firemode0_zoomlevel2", "8"}}),
+              Gun("oicw", {{"is_oicw", "true"},
+                           {"firemode0_ammo_types", "grenades"},
+                           {"firemode0_zoomlevel0", "1"},
+                           {"firemode0_zoomlevel1", "2"}}),
+              Gun("light_gun", {{"size_class", "small"}}),
+              Gun("medium_gun", {{"size_class", "medium"}}),
+          }) {}
+
+    int Count(const std::string& name) const {
+        const std::vector<std::string> sounds = Sounds();
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
+    void SetReloadEndLength(ClientWeapon& weapon, int32_t milliseconds) {
+        weapon.GetWeaponRecord()->clientFireModes[0]->reloadEndLength = milliseconds;
+    }
+};
+
+TEST_F(WeaponActionsTest, TheReloadEndSoundIsTimedToFinishWithTheReload) {
+    ClientWeapon* loader = MakeWeapon("loader", 40);
+    ASSERT_NE(loader, nullptr);
+    ASSERT_FLOAT_EQ(loader->GetWeapon()->GetReloadTime(), 2.0f);
+    SetReloadEndLength(*loader, 700);
+    queue.Reset();
+    loader->StartReload();
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"reload.wav"}));
+    Advance(1299);
+    EXPECT_EQ(Count("clip_in.wav"), 0);
+    Advance(1);
+    EXPECT_EQ(Count("clip_in.wav"), 1);
+    // An end sound longer than the reload is never scheduled.
+    SetReloadEndLength(*loader, 2500);
+    queue.Reset();
+    loader->StartReload();
+    Advance(3000);
+    EXPECT_EQ(Count("clip_in.wav"), 0);
+}
+
+TEST_F(WeaponActionsTest, AReloadWithoutTimePlaysItsSoundAndNoEndSound) {
+    ClientWeapon* quick = MakeWeapon("quick", 41);
+    ASSERT_NE(quick, nullptr);
+    queue.Reset();
+    quick->StartReload();
+    Advance(5000);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"reload.wav"}));
+}
+
+TEST_F(WeaponActionsTest, DryFireSoundsAtMostOnceInHalfASecond) {
+    ClientWeapon* loader = MakeWeapon("loader", 42);
+    ASSERT_NE(loader, nullptr);
+    queue.Reset();
+    loader->PlayDryFireSound();  // 0 ms
+    Advance(300);
+    loader->PlayDryFireSound();  // 300 ms: locked
+    Advance(300);
+    loader->PlayDryFireSound();  // 600 ms: free again
+    EXPECT_EQ(Count("click.wav"), 2);
+}
+
+TEST_F(WeaponActionsTest, TheSameAimTargetReportsAtOnceThenEveryTwoAndAHalfSeconds) {
+    Avatar* player = Soldier(50, true);
+    ClientWeapon* rek = MakeWeapon("rek", 51, player);
+    ASSERT_NE(rek, nullptr);
+    GameObject* crate = Make("crate", 52);
+    ASSERT_NE(
+        rek->GetWeapon()->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(nullptr)),
+        nullptr);
+    GameClock::Instance()->frameSeconds = 0.5f;
+    for (int frame = 0; frame < 13; ++frame) {
+        rek->SetAimTarget(crate);
+    }
+    // Frame 0 reports the new target; at 0.5 s a frame the timer passes
+    // 2.5 s on the sixth frame after each report (frames 6 and 12).
+    EXPECT_EQ(host.Count(97), 3);
+    EXPECT_EQ(rek->AimReportKind(), ClientWeapon::kReportRek);
+    ClientWeapon* plain = MakeWeapon("plain", 53);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->AimReportKind(), ClientWeapon::kReportPlain);
+    // Without the targeting state only a change reports.
+    ClientWeapon* held = MakeWeapon("plain", 54, player, 1);
+    ASSERT_NE(held, nullptr);
+    host.sent.clear();
+    for (int frame = 0; frame < 12; ++frame) {
+        held->SetAimTarget(crate);
+    }
+    EXPECT_EQ(host.Count(97), 1);
+}
+
+TEST_F(WeaponActionsTest, ZoomStepsFollowTheFireModesLevels) {
+    ClientWeapon* plain = MakeWeapon("plain", 60);
+    ClientWeapon* scope = MakeWeapon("scope", 61);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(scope, nullptr);
+    // One level (a mode without a list counts one): nothing changes or plays.
+    EXPECT_EQ(plain->GetZoomCount(), 1u);
+    queue.Reset();
+    plain->CycleZoom();
+    plain->ZoomIn();
+    EXPECT_EQ(plain->GetZoomIndex(), 0u);
+    EXPECT_TRUE(Sounds().empty());
+    // Three levels: up twice, then the cycle wraps to 0 going backward.
+    EXPECT_EQ(scope->GetZoomCount(), 3u);
+    scope->CycleZoom();
+    scope->ZoomIn();
+    scope->ZoomIn();  // at the top: nothing
+    EXPECT_EQ(scope->GetZoomIndex(), 2u);
+    scope->CycleZoom();
+    EXPECT_EQ(scope->GetZoomIndex(), 0u);
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"weapon_zoom_forward.wav", "weapon_zoom_forward.wav",
+                                        "weapon_zoom_backward.wav"}));
+    EXPECT_EQ(queue.GetSound(0).kind, SoundRequest::kTwoD);
+}
+
+TEST_F(WeaponActionsTest, TheEasedFactorStepsAQuarterAtATime) {
+    ClientWeapon* scope = MakeWeapon("scope", 62);
+    ASSERT_NE(scope, nullptr);
+    scope->SetSmoothZoom(true);
+    scope->CycleZoom();
+    int calls = 0;
+    while (scope->GetZoomFactor() != 4.0f && calls < 100) {
+        scope->UpdateZoomFactor();
+        ++calls;
+    }
+    EXPECT_EQ(calls, 12);
+}
+
+TEST_F(WeaponActionsTest, FlightTimesCoverTheAccelerationPhases) {
+    const struct {
+        float v, a, until, distance;
+        bool reached;
+        float seconds;
+    } cases[] = {
+        {100, 0, 0, 200, true, 2.0f},  {10, 20, 1, 20, true, 1.0f}, {10, 20, 1, 50, true, 2.0f},
+        {10, -20, 1, 50, false, 0.0f}, {0, 0, 0, 10, false, 0.0f},  {10, -100, 5, 2, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        float seconds = -1.0f;
+        EXPECT_EQ(ClientWeapon::FlightTime(c.v, c.a, c.until, c.distance, seconds), c.reached)
+            << c.v << " " << c.a << " " << c.until << " " << c.distance;
+        if (c.reached) {
+            EXPECT_FLOAT_EQ(seconds, c.seconds);
+        }
+    }
+}
+
+TEST_F(WeaponActionsTest, TheRangeCheckRefusesTooCloseTooFarAndUnzoomed) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    ClientWeapon* oicw = MakeWeapon("oicw", 70);
+    ASSERT_NE(oicw, nullptr);
+    Load(*oicw, "grenades", 71);
+    const float range = oicw->GetWeapon()->GetRange();
+    ASSERT_GT(range, 20.0f);
+    using Outcome = ClientWeapon::BallisticOutcome;
+    EXPECT_EQ(oicw->CheckBallisticTarget(50.0f), Outcome::kNoZoom);
+    oicw->ZoomIn();
+    const struct {
+        float distance;
+        Outcome outcome;
+    } cases[] = {{14.9f, Outcome::kTooClose},
+                 {range + 1.0f, Outcome::kTooFar},
+                 {15.0f, Outcome::kSet},
+                 {range, Outcome::kSet}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(oicw->CheckBallisticTarget(c.distance), c.outcome) << c.distance;
+        // A set target is cleared by the next press.
+        if (c.outcome == Outcome::kSet) {
+            EXPECT_TRUE(oicw->GetWeapon()->TestState(Weapon::kStateAlternateSwitch));
+            EXPECT_EQ(oicw->CheckBallisticTarget(c.distance), Outcome::kCleared);
+        }
+        Advance(600);  // the dry-fire sound may play again
+    }
+    EXPECT_EQ(weaponHud.messages, (std::vector<std::string>{"@TargetTooClose", "@TargetTooFar"}));
+    // 20 units: past the 20 accelerating ones, (20 + 10) / 30 seconds.
+    EXPECT_EQ(oicw->CheckBallisticTarget(20.0f), Outcome::kSet);
+    EXPECT_FLOAT_EQ(oicw->GetBallisticFlightTime(), 1.0f);
+    EXPECT_FLOAT_EQ(oicw->GetBallisticTargetDistance(), 20.0f);
+    // Zooming out to 0 drops the target.
+    oicw->ZoomOut();
+    EXPECT_FALSE(oicw->GetWeapon()->TestState(Weapon::kStateAlternateSwitch));
+    game->SetClientObjects(&clientObjects);
+}
+
+TEST_F(WeaponActionsTest, DropSoundsFollowSizeAndSurface) {
+    EXPECT_STREQ(ClientWeapon::DropSoundName(2, 1).c_str(), "weapon_drop_medium_concrete.wav");
+    const struct {
+        const char* type;
+        int32_t surface;
+        const char* name;
+    } cases[] = {
+        {"light_gun", ClientInventoryObject::kGrass, "weapon_drop_small_grass.wav"},
+        {"medium_gun", ClientInventoryObject::kConcrete, "weapon_drop_medium_concrete.wav"},
+        {"medium_gun", ClientInventoryObject::kMetal, "weapon_drop_medium_metal.wav"}};
+    uint16_t guid = 80;
+    for (const auto& c : cases) {
+        ClientWeapon* weapon = MakeWeapon(c.type, guid++);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_STREQ(weapon->GetDropSound(c.surface).c_str(), c.name) << c.type;
+    }
+    EXPECT_TRUE(ClientWeapon::DropSoundName(3, 0).IsNull());
+}
+
+}  // namespace
