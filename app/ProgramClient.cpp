@@ -23,6 +23,7 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDFrameDrawer.h"
@@ -209,6 +210,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mWeatherLink = std::make_unique<GameWeatherLink>(*game);
     Weather::GetInstance().SetSessionLink(mWeatherLink.get());
     mSocialDisplay = std::make_unique<GameSocialDisplay>(Weather::GetInstance());
+    // The chat rows of the social session reach the HUD.
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        mSocialDisplay->SetChatDisplay(&hud->GetSessionReceiver());
+    }
     if (mRoad != nullptr) {
         mRoad->SetSocialDisplay(mSocialDisplay.get());
     }
@@ -219,6 +224,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
 }
 
 ProgramClient::~ProgramClient() {
+    if (mSocialDisplay != nullptr) {
+        mSocialDisplay->SetChatDisplay(nullptr);
+    }
     ColorManager::SetChangeCallback(nullptr);
     CloakHandler::SetThirdPersonQuery(nullptr);
     LocalPlayerBehavior::SetServices(nullptr);
