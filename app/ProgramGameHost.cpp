@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "LoginRoad.h"
-#include "knclient/game/CameraManager.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -140,8 +140,8 @@ void ChatOverlay::FindWidgets(UIWidget* page) {
     }
     FILE_LOCAL::Show(mChatPane, true);
     FILE_LOCAL::Show(mChatScroll, true);
-    for (UIWidget* status : {static_cast<UIWidget*>(mStatusPane),
-                             static_cast<UIWidget*>(mStatusScroll), mDivider}) {
+    for (UIWidget* status :
+         {static_cast<UIWidget*>(mStatusPane), static_cast<UIWidget*>(mStatusScroll), mDivider}) {
         FILE_LOCAL::Show(status, IsPrimary());
     }
     if (mStatusScroll != nullptr && mStatusPane != nullptr) {
@@ -172,10 +172,10 @@ void ChatOverlay::FindWidgets(UIWidget* page) {
     mNewChat = Find<UIButton>(mControlPage, "NewChatButton", UITypeId::Button);
     mOptions = Find<UIButton>(mControlPage, "OptionsButton", UITypeId::Button);
     mLFSCheck = Find<UICheckbox>(mControlPage, "LFSCheck", UITypeId::Checkbox);
-    for (UIWidget* listened : {static_cast<UIWidget*>(mMinimize), static_cast<UIWidget*>(mSizeToggle),
-                               static_cast<UIWidget*>(mInput), static_cast<UIWidget*>(mNewChat),
-                               static_cast<UIWidget*>(mOptions),
-                               static_cast<UIWidget*>(mLFSCheck)}) {
+    for (UIWidget* listened :
+         {static_cast<UIWidget*>(mMinimize), static_cast<UIWidget*>(mSizeToggle),
+          static_cast<UIWidget*>(mInput), static_cast<UIWidget*>(mNewChat),
+          static_cast<UIWidget*>(mOptions), static_cast<UIWidget*>(mLFSCheck)}) {
         FILE_LOCAL::Listen(listened, this);
     }
     if (mLFSCheck != nullptr) {
@@ -349,12 +349,12 @@ bool ChatOverlay::OnMessage(UIWidget* widget, const UIMessage& message) {
     }
     if (message.kind == UIMessage::DragStart && mDivider != nullptr) {
         mStateFlags |= kStateDividerDrag;
-    } else if (dragging && (message.kind == UIMessage::MouseMove ||
-                            message.kind == UIMessage::DragOver)) {
+    } else if (dragging &&
+               (message.kind == UIMessage::MouseMove || message.kind == UIMessage::DragOver)) {
         DragDivider(message);
-    } else if (dragging && (message.kind == UIMessage::DragDrop ||
-                            message.kind == UIMessage::DragCancel ||
-                            (message.kind == UIMessage::MouseExit && widget == GetWidget()))) {
+    } else if (dragging &&
+               (message.kind == UIMessage::DragDrop || message.kind == UIMessage::DragCancel ||
+                (message.kind == UIMessage::MouseExit && widget == GetWidget()))) {
         mStateFlags &= ~kStateDividerDrag;
     }
     return HUDWindow::OnMessage(widget, message);

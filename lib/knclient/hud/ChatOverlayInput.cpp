@@ -154,9 +154,8 @@ void ChatOverlay::ShowHistoryEntry() {
 
 void ChatOverlay::SetLFSLabel(bool lookingForSquad) {
     if (mLFSCheck != nullptr) {
-        (void)mLFSCheck->SetProperty("Text",
-                                     StringTable::GetInstance().Lookup(lookingForSquad ? "@LFSM"
-                                                                                       : "@L"));
+        (void)mLFSCheck->SetProperty(
+            "Text", StringTable::GetInstance().Lookup(lookingForSquad ? "@LFSM" : "@L"));
     }
 }
 

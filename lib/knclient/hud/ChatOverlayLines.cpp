@@ -39,10 +39,10 @@ int32_t FilterBit(uint32_t chatType) {
     }
 }
 
-constexpr const char* kChannelTitles[] = {
-    "@ChatChannelOpen",    "@ChatChannelOpen",     "@ChatChannelSquad",
-    "@ChatChannelOutfit",  "@ChatChannelCommand",  "@ChatChannelPlatoon",
-    "@ChatChannelBroadcast", "@ChatChannelSquadLeader"};
+constexpr const char* kChannelTitles[] = {"@ChatChannelOpen",      "@ChatChannelOpen",
+                                          "@ChatChannelSquad",     "@ChatChannelOutfit",
+                                          "@ChatChannelCommand",   "@ChatChannelPlatoon",
+                                          "@ChatChannelBroadcast", "@ChatChannelSquadLeader"};
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -59,8 +59,8 @@ void ChatOverlay::AddMessage(const ChatMsg& message, bool store) {
     AddLine(message.mChatType, ChatWideText(message), message.mName, store);
 }
 
-void ChatOverlay::AddLine(uint32_t chatType, const std::u16string& text,
-                          const std::u16string& name, bool store) {
+void ChatOverlay::AddLine(uint32_t chatType, const std::u16string& text, const std::u16string& name,
+                          bool store) {
     if (chatType == kChatTypeSystem) {
         if (IsPrimary() && mStatusPane != nullptr) {
             AppendLine(mStatusPane, text);
@@ -173,6 +173,6 @@ void ChatOverlay::UpdateTitle() {
         return;
     }
     const bool known = mChannel >= 1 && mChannel <= 8;
-    mTitle->SetLocalText(StringTable::GetInstance().Lookup(
-        FILE_LOCAL::kChannelTitles[known ? mChannel - 1 : 1]));
+    mTitle->SetLocalText(
+        StringTable::GetInstance().Lookup(FILE_LOCAL::kChannelTitles[known ? mChannel - 1 : 1]));
 }

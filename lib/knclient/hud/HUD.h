@@ -329,12 +329,16 @@ public:
 
     // --- the message catalogue and prompts (HUDPrompts.cpp) -----------------
     // One operation per catalogue row: "Show" + the key without "@".
-#define KORVANE_HUD_PLAIN_SHOW(name, ...) \
-    void Show##name() { ShowCatalogueMessage(HUDMessageId::k##name); }
+#define KORVANE_HUD_PLAIN_SHOW(name, ...)            \
+    void Show##name() {                              \
+        ShowCatalogueMessage(HUDMessageId::k##name); \
+    }
     KORVANE_HUD_PLAIN_MESSAGES(KORVANE_HUD_PLAIN_SHOW)
 #undef KORVANE_HUD_PLAIN_SHOW
-#define KORVANE_HUD_OBJECT_SHOW(name, ...) \
-    void Show##name(const char* typeName) { ShowCatalogueMessage(HUDMessageId::k##name, typeName); }
+#define KORVANE_HUD_OBJECT_SHOW(name, ...)                     \
+    void Show##name(const char* typeName) {                    \
+        ShowCatalogueMessage(HUDMessageId::k##name, typeName); \
+    }
     KORVANE_HUD_OBJECT_MESSAGES(KORVANE_HUD_OBJECT_SHOW)
 #undef KORVANE_HUD_OBJECT_SHOW
     void ShowCatalogueMessage(HUDMessageId id, const char* typeName = nullptr);
@@ -374,8 +378,7 @@ public:
     void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude);
     void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude);
     void ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second, int32_t empire);
-    void ShowCaptureTerminalUnhacked(const char16_t* first, const char16_t* second,
-                                     int32_t empire);
+    void ShowCaptureTerminalUnhacked(const char16_t* first, const char16_t* second, int32_t empire);
     void ShowCaptureTerminalTimeRemaining(int32_t empire, int32_t milliseconds);
     void ShowBuildingEmpireChange(const std::u16string& building, int32_t empire);
     void ShowUplinkOrbitalStrikeCountdown(int32_t seconds);
@@ -383,7 +386,9 @@ public:
     void ShowCaptureFlag_NoResources(const std::u16string& facility);
     void ShowCaptureFlag_Pending(int32_t empire);
     void ShowNoHealOrRepairRequired();
-    void SetReceptacleInfoModule(int32_t type) { mReceptacleModule = type; }
+    void SetReceptacleInfoModule(int32_t type) {
+        mReceptacleModule = type;
+    }
     void ShowReceptacleInfo();
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;

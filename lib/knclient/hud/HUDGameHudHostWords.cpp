@@ -31,8 +31,7 @@ std::vector<std::u16string> Widen(const std::vector<std::string>& args) {
     return out;
 }
 
-const char16_t* Arg(const std::vector<std::u16string>& args, size_t index,
-                    size_t given) {
+const char16_t* Arg(const std::vector<std::u16string>& args, size_t index, size_t given) {
     return index < given ? args[index].c_str() : nullptr;
 }
 
@@ -128,8 +127,7 @@ void HUDGameHudHost::ShowUsePrompt(PromptKind kind, const std::string& key,
     }
 }
 
-void HUDGameHudHost::ShowInspectLine(const std::string& key,
-                                     const std::vector<std::string>& args) {
+void HUDGameHudHost::ShowInspectLine(const std::string& key, const std::vector<std::string>& args) {
     mHud.SetTargetName(FILE_LOCAL::Fill(key, args));
 }
 
@@ -180,8 +178,8 @@ bool HUDGameHudHost::AreDamageLinesShown() {
 }
 
 void HUDGameHudHost::ShowTransientMessage(const std::string& key, int32_t milliseconds) {
-    mHud.ShowTransientMessage(key.c_str(), milliseconds > 0 ? static_cast<uint32_t>(milliseconds)
-                                                            : 0);
+    mHud.ShowTransientMessage(key.c_str(),
+                              milliseconds > 0 ? static_cast<uint32_t>(milliseconds) : 0);
 }
 
 void HUDGameHudHost::ClearTransientMessage() {

@@ -122,8 +122,8 @@ void HUD::ShowKeyPrompt(const char* key, int32_t action, float fade, bool echo, 
         return;
     }
     const std::u16string keyName = FILE_LOCAL::FirstKey(action);
-    const std::u16string text = keyName.empty() ? FILE_LOCAL::UnmappedText(action)
-                                                : FILE_LOCAL::Fill(key, keyName.c_str());
+    const std::u16string text =
+        keyName.empty() ? FILE_LOCAL::UnmappedText(action) : FILE_LOCAL::Fill(key, keyName.c_str());
     if (force || text == mInfo->GetLocalText() ||
         mInfo->GetOpacity() < FILE_LOCAL::kReplaceOpacity) {
         DisplayMessage(text, fade, 0);
@@ -338,8 +338,7 @@ void HUD::ShowCaptureTerminalChange(bool hacked, const char16_t* first, const ch
     PrintChatLineWide(line);
 }
 
-void HUD::ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second,
-                                    int32_t empire) {
+void HUD::ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second, int32_t empire) {
     ShowCaptureTerminalChange(true, first, second, empire);
 }
 

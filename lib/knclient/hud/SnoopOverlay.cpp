@@ -136,8 +136,8 @@ void SnoopOverlay::WriteLogLine(const std::u16string& text) {
         const std::string name = LogFileName(mServerName, mWatchedName);
         // Never through a link someone placed under that name, and readable
         // by the user alone: the lines are another player's chat.
-        mLogFile = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+        mLogFile =
+            ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (mLogFile < 0) {
             if (!mOpenFailureReported) {
                 mOpenFailureReported = true;

@@ -31,12 +31,12 @@ using Names = std::span<const char* const>;
 constexpr const char* kCategories[] = {"VeryQuick", "Attack",  "Defend", "Need",
                                        "Repair",    "Warning", "Self",   "Tactical"};
 constexpr const char* kQuickPhrases[] = {
-    "Anytime", "Best",  "CeaseFire",          "DontKnow", "Excellent", "Fantastic", "GreatShot",
-    "Hail",    "Move",  "No",                 "Quiet",    "NeedReconstruction", "Sorry",
-    "Thanks",  "Help",  "Wave",               "Stop",     "Yes",       "ZeroChance"};
-constexpr const char* kTargets[] = {"TypeControl", "TypeDeployable", "TypeEquipment",
-                                    "TypeGenerator", "TypeMedical", "TypeSpawn", "TypeTurret",
-                                    "TypeVehicle"};
+    "Anytime", "Best", "CeaseFire", "DontKnow", "Excellent",          "Fantastic", "GreatShot",
+    "Hail",    "Move", "No",        "Quiet",    "NeedReconstruction", "Sorry",     "Thanks",
+    "Help",    "Wave", "Stop",      "Yes",      "ZeroChance"};
+constexpr const char* kTargets[] = {"TypeControl",   "TypeDeployable", "TypeEquipment",
+                                    "TypeGenerator", "TypeMedical",    "TypeSpawn",
+                                    "TypeTurret",    "TypeVehicle"};
 constexpr const char* kDefendTargets[] = {"TypeControl", "TypeEquipment", "TypeGenerator",
                                           "TypeSpawn",   "TypeTurret",    "TypeVehicle"};
 constexpr const char* kNeeds[] = {"NeedAir",    "NeedCovering", "NeedEscort",    "NeedGunner",
@@ -44,8 +44,8 @@ constexpr const char* kNeeds[] = {"NeedAir",    "NeedCovering", "NeedEscort",   
 constexpr const char* kWarnings[] = {"WarnAir",    "WarnCloaked", "WarnMAX",  "WarnSniper",
                                      "WarnTroops", "WarnGround",  "WarnClear"};
 constexpr const char* kSelf[] = {"SelfAttack", "SelfDefend", "SelfRepair"};
-constexpr const char* kTactics[] = {"TactRequest", "TactFallback", "TactCover",     "TactDeploy",
-                                    "TactEnemy",   "TactFollow",   "TactRetreat",   "TactSpreadOut",
+constexpr const char* kTactics[] = {"TactRequest", "TactFallback", "TactCover",   "TactDeploy",
+                                    "TactEnemy",   "TactFollow",   "TactRetreat", "TactSpreadOut",
                                     "TactTurret",  "TactWaypoint", "TactDecline"};
 
 // Category letters A..H index kCategories.
@@ -119,8 +119,7 @@ VoiceMacro::Selection VoiceMacro::ReadCode(const std::string& code) {
     if (selection.length < 2) {
         return selection;
     }
-    const int category =
-        FILE_LOCAL::IndexOf(code[1], std::size(FILE_LOCAL::kCategories));
+    const int category = FILE_LOCAL::IndexOf(code[1], std::size(FILE_LOCAL::kCategories));
     selection.names[1] = FILE_LOCAL::NameAt(FILE_LOCAL::kCategories, category);
     if (selection.length < 3 || category < 0) {
         return selection;
@@ -260,8 +259,8 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
     return true;
 }
 
-void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code,
-                            uint32_t chatType, GameObject& speaker) {
+void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code, uint32_t chatType,
+                            GameObject& speaker) {
     StringTable& strings = StringTable::GetInstance();
     std::string sound = "V";
     bool lastAppended = false;
@@ -284,8 +283,8 @@ void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code,
     }
     char file[160];
     std::snprintf(file, sizeof file,
-                  avatar->GetSex() == 1 ? "%s_male_%02d.wav" : "%s_female_%02d.wav",
-                  sound.c_str(), FILE_LOCAL::VoiceOf(*avatar));
+                  avatar->GetSex() == 1 ? "%s_male_%02d.wav" : "%s_female_%02d.wav", sound.c_str(),
+                  FILE_LOCAL::VoiceOf(*avatar));
     GameObject* player = game->GetPlayerAvatar();
     uint32_t flags = kPlayFlagsLocal;
     if (code[0] == 'N' && chatType != kChatTypeSquad && chatType != kChatTypePlatoon) {
@@ -305,8 +304,8 @@ void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code,
 
 void VoiceMacro::PlayEmote(const Selection& selection, GameObject& speaker, HUD& hud) {
     const size_t last = selection.length - 1;
-    const char16_t* emote = StringTable::GetInstance().FindString(FILE_LOCAL::Key(
-        "@VoiceL%dEmote_%s", selection.levels[last], selection.names[last]));
+    const char16_t* emote = StringTable::GetInstance().FindString(
+        FILE_LOCAL::Key("@VoiceL%dEmote_%s", selection.levels[last], selection.names[last]));
     if (emote == nullptr || emote[0] == u'(') {
         return;
     }

@@ -51,8 +51,8 @@ protected:
         std::string all;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
             std::ifstream in(entry.path(), std::ios::binary);
-            all += std::string((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+            all +=
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         }
         return all;
     }

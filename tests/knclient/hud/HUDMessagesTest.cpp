@@ -22,16 +22,13 @@ class HUDMessagesTest : public HUDFixture {
 protected:
     HUDMessagesTest() {
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord(),
-                            {"clip", {{"type", "ammunition"}}},
-                            {"Rifle_LEFT",
-                             {{"type", "weapon"},
-                              {"firemode0_ammo_max", "10"},
-                              {"firemode1_ammo_max", "10"}}},
-                            {"advanced_ace",
-                             {{"type", "weapon"},
-                              {"firemode0_ammo_max", "10"},
-                              {"firemode1_ammo_max", "10"}}}});
+        objects.AddRecords(
+            {gametest::AvatarRecord(),
+             {"clip", {{"type", "ammunition"}}},
+             {"Rifle_LEFT",
+              {{"type", "weapon"}, {"firemode0_ammo_max", "10"}, {"firemode1_ammo_max", "10"}}},
+             {"advanced_ace",
+              {{"type", "weapon"}, {"firemode0_ammo_max", "10"}, {"firemode1_ammo_max", "10"}}}});
         hud->SetChatManager(&chat);
         game->GetTimedEvents()->Update(clock.Now());
     }

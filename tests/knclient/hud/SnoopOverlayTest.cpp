@@ -16,8 +16,8 @@
 #include "core/Utf8.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/SnoopOverlay.h"
-#include "knclient/messages/ChatMsg.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/messages/ChatMsg.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
@@ -137,8 +137,8 @@ TEST_F(SnoopOverlayTest, TheWindowShowsLinesAndItsCancelButtonHidesIt) {
     window->AddLine(u"one");
     window->AppendLine(u"two");
     EXPECT_EQ(window->GetText()->GetLocalText(), u"one\ntwo\n");
-    auto* cancel = static_cast<UIButton*>(page->GetObjectFromPathTyped("CancelButton",
-                                                                       UITypeId::Button));
+    auto* cancel =
+        static_cast<UIButton*>(page->GetObjectFromPathTyped("CancelButton", UITypeId::Button));
     ASSERT_NE(cancel, nullptr);
     window->OnButtonPressed(cancel);
     EXPECT_FALSE(window->IsWidgetVisible());

@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextConversion.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/ClientChatManager.h"
-#include "core/TextConversion.h"
-#include "knclient/messages/ChatMsg.h"
-#include "knclient/net/NetMessage.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDView.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/net/NetMessage.h"
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
