@@ -27,6 +27,7 @@
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
@@ -211,6 +212,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mWeatherLink = std::make_unique<GameWeatherLink>(*game);
     Weather::GetInstance().SetSessionLink(mWeatherLink.get());
     mSocialDisplay = std::make_unique<GameSocialDisplay>(Weather::GetInstance());
+    // The chat rows of the social session reach the HUD.
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        mSocialDisplay->SetChatDisplay(&hud->GetSessionReceiver());
+    }
     if (mRoad != nullptr) {
         mRoad->SetSocialDisplay(mSocialDisplay.get());
     }
@@ -221,6 +226,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
 }
 
 ProgramClient::~ProgramClient() {
+    if (mSocialDisplay != nullptr) {
+        mSocialDisplay->SetChatDisplay(nullptr);
+    }
     ColorManager::SetChangeCallback(nullptr);
     CloakHandler::SetThirdPersonQuery(nullptr);
     LocalPlayerBehavior::SetServices(nullptr);

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "LoginRoad.h"
-#include "knclient/game/CameraManager.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/CameraManager.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/shell/KorvaneUIHost.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
 
 bool ProgramGameHost::IsMapLoaded() {
     const KorvaneEngine* front = KorvaneEngine::Instance();
@@ -26,12 +29,35 @@ void ProgramGameHost::ConsolePrint(const std::string& text) {
     std::printf("%s", text.c_str());
 }
 
+namespace {
+
+HUD* FindHud(KorvaneUIHost* host) {
+    return host != nullptr ? dynamic_cast<HUD*>(host->GetUI().GetHUD()) : nullptr;
+}
+
+// The centre messages of the session fade over the HUD's usual two seconds
+// after their time.
+constexpr float kCenterMessageFade = 2.0f;
+
+}  // namespace
+
 void ProgramGameHost::PrintChat(const std::string& text) {
     // Only our own string keys reach here; the zone entry is the line the
     // headless runs look for.
     if (text.rfind("@Enter_zone", 0) == 0) {
         std::printf("Zone entry: %s\n", text.c_str());
         std::fflush(stdout);
+    }
+    // The key's text with the server's texts as its arguments.
+    if (HUD* hud = FindHud(mUIHost)) {
+        hud->PrintChatLineWide(StringTable::GetInstance().Lookup(text.c_str()));
+    }
+}
+
+void ProgramGameHost::ShowCenterMessage(const std::string& key, uint32_t milliseconds) {
+    if (HUD* hud = FindHud(mUIHost)) {
+        hud->DisplayMessage(StringTable::GetInstance().Lookup(key.c_str()), kCenterMessageFade,
+                            milliseconds);
     }
 }
 

@@ -21,7 +21,9 @@ public:
     bool IsMapLoaded() override;
     void SendBeginZoning() override;
     void ConsolePrint(const std::string& text) override;
+    // Both reach the HUD once the module made it.
     void PrintChat(const std::string& text) override;
+    void ShowCenterMessage(const std::string& key, uint32_t milliseconds) override;
     void ShowLoginMessage(const char* key) override;
     void ShowServerSelection(const char* dialogKey) override;
     void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;

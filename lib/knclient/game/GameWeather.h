@@ -20,12 +20,28 @@ private:
 };
 
 // The social session's display receiver: the weather message goes to the
-// weather. The HUD's chat, mail and time-of-day calls join this receiver as
-// their windows come.
+// weather, the chat rows to the chat display (the HUD's) once one is set.
+// The mail and time-of-day calls join this receiver as their windows come.
 class GameSocialDisplay : public SocialDisplayInterface {
 public:
     explicit GameSocialDisplay(Weather& weather) : mWeather(weather) {}
     void ApplyWeather(const WeatherMessage& message) override;
+    void SetChatDisplay(SocialDisplayInterface* chat) { mChat = chat; }
+    void SetChatFilter(const SetChatFilterMessage& message) override {
+        if (mChat != nullptr) {
+            mChat->SetChatFilter(message);
+        }
+    }
+    void DisplayIncomingChat(const SnoopMsg& message) override {
+        if (mChat != nullptr) {
+            mChat->DisplayIncomingChat(message);
+        }
+    }
+    void PrintChatFormat(const char* key, uint32_t value) override {
+        if (mChat != nullptr) {
+            mChat->PrintChatFormat(key, value);
+        }
+    }
 
     // The message's clouds and storm cells in the weather's form.
     static void Convert(const WeatherMessage& message, std::vector<CloudDrift>& clouds,
@@ -33,4 +49,5 @@ public:
 
 private:
     Weather& mWeather;
+    SocialDisplayInterface* mChat = nullptr;
 };

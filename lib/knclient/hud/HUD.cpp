@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDCentreMessage.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDDamage.h"
@@ -191,6 +192,7 @@ void HUD::BindPageObjects(UIPage* page) {
         static_cast<UIWidget*>(page->GetObjectFromPathTyped("GriefFeedback", UITypeId::Widget));
     ClientChatManager& chat = ClientChatManager::Instance();
     chat.BindChatWindows(page);
+    chat.SetHud(this);
     chat.LoadChatLayouts();
 }
 
@@ -322,7 +324,8 @@ void HUD::PrintChatLine(const std::string& text) {
     if (mChatLines.size() > kKeptChatLines) {
         mChatLines.erase(mChatLines.begin());
     }
-    ClientChatManager::Instance().DisplaySystemText(ToWideString(text));
+    // Widened byte by byte: the narrow lines are our own.
+    PrintChatLineWide(ToWideString(text));
 }
 
 bool HUD::HandleCommand(int id, const ArgList& args) {

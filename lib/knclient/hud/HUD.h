@@ -4,11 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/CommandParser.h"
 #include "core/StringRef.h"
+#include "core/WideFormat.h"
+#include "knclient/hud/HUDMessageCatalogue.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
@@ -16,8 +19,11 @@
 #include "ui/UITypes.h"
 
 class Avatar;
+class ChatManagerLink;
+class ChatMsg;
 class ClientChatManager;
 class GameObject;
+class HUDCentreMessage;
 class HUDCrosshair;
 class HUDCrosshairLink;
 class HUDDamage;
@@ -268,6 +274,126 @@ public:
     HUDDialog* GetMessageDialog() const { return mMessageDialog; }
     void ForgetMessageDialog() { mMessageDialog = nullptr; }
 
+    // --- centre messages and chat printing (HUDMessages.cpp) ----------------
+    // The chat manager the HUD prints to: the process's, unless one was set
+    // (tests; null goes back to the process's).
+    ChatManagerLink& GetChatManager() const;
+    void SetChatManager(ChatManagerLink* manager) { mChatManager = manager; }
+    // The centre message: shown at full opacity, then faded over `fade`
+    // seconds, at once or after `hold` milliseconds of the game session's
+    // timed events; an empty text hides it.  Nothing without "Info".
+    void DisplayMessage(const std::u16string& text, float fade, uint32_t hold);
+    // Whether a held message waits for its fade.
+    bool IsCentreMessageHeld() const;
+    void ShowLocalizedMessage(const char* key, bool echo, bool isLong);
+    void ShowLocalizedMessageBrief(const char* key);
+    // For messages repeated every frame: the same text is shown again, a
+    // different one only once the shown one has faded below 0.2.
+    void ShowTransientMessage(const char* key, uint32_t hold);
+    void ShowTransientText(const std::u16string& text, float fade, uint32_t hold);
+    void PrintChatLineWide(const std::u16string& text);
+    // The key's text as a checked printf format (2,048 and 1,024 units); a
+    // text that does not take the arguments is logged once and printed as
+    // stored.
+    template <class... Args>
+    void PrintChatFormat(const char* key, const Args&... args) {
+        const WideArg list[] = {WideArg(args)..., WideArg(u"")};
+        PrintChatFormatArgs(kChatFormatSize, key, std::span<const WideArg>(list, sizeof...(Args)));
+    }
+    template <class... Args>
+    void PrintChatFormatShort(const char* key, const Args&... args) {
+        const WideArg list[] = {WideArg(args)..., WideArg(u"")};
+        PrintChatFormatArgs(kChatFormatShortSize, key,
+                            std::span<const WideArg>(list, sizeof...(Args)));
+    }
+    void PrintChatFormatArgs(size_t capacity, const char* key, std::span<const WideArg> args);
+    // The key's text filled by FormatText (%1..%6, %s).
+    void PrintChatLocalized(const char* key, const char16_t* a1 = nullptr,
+                            const char16_t* a2 = nullptr, const char16_t* a3 = nullptr,
+                            const char16_t* a4 = nullptr, const char16_t* a5 = nullptr,
+                            const char16_t* a6 = nullptr);
+    // A HUD notice (chat type 229) through the incoming-message display.
+    void PrintChatNotice(const std::u16string& text);
+    void DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra = nullptr);
+    void ShowDeployingMessage() { PrintChatFormat("@DeployingMessage"); }
+    void ShowUndeployingMessage() { PrintChatFormat("@UndeployingMessage"); }
+    void ShowWeaponFireMode(GameObject* weapon);
+    void ShowWeaponAmmunitionType(GameObject* weapon);
+    // A voice macro line, spoken by the voice macro menu.
+    void ShowVoiceMacroMessage(const std::u16string& name, const std::string& code);
+    // The show-damage switch of the chat commands.
+    bool AreDamageLinesShown() const { return mDamageLinesShown; }
+    void SetDamageLinesShown(bool shown) { mDamageLinesShown = shown; }
+    static constexpr size_t kChatFormatSize = 2048;
+    static constexpr size_t kChatFormatShortSize = 1024;
+
+    // --- the message catalogue and prompts (HUDPrompts.cpp) -----------------
+    // One operation per catalogue row: "Show" + the key without "@".
+#define KORVANE_HUD_PLAIN_SHOW(name, ...)            \
+    void Show##name() {                              \
+        ShowCatalogueMessage(HUDMessageId::k##name); \
+    }
+    KORVANE_HUD_PLAIN_MESSAGES(KORVANE_HUD_PLAIN_SHOW)
+#undef KORVANE_HUD_PLAIN_SHOW
+#define KORVANE_HUD_OBJECT_SHOW(name, ...)                     \
+    void Show##name(const char* typeName) {                    \
+        ShowCatalogueMessage(HUDMessageId::k##name, typeName); \
+    }
+    KORVANE_HUD_OBJECT_MESSAGES(KORVANE_HUD_OBJECT_SHOW)
+#undef KORVANE_HUD_OBJECT_SHOW
+    void ShowCatalogueMessage(HUDMessageId id, const char* typeName = nullptr);
+    // The key with the first key bound to the action (else "@ActionUnmapped"
+    // with the action's name); not while an object view is open unless
+    // forced.
+    void ShowKeyPrompt(const char* key, int32_t action, float fade, bool echo, bool force);
+    void ShowObjectUsePrompt(const char* key, const char* typeName);
+    void ShowTrunkPrompt(const char* vehicleTypeName);
+    void ShowDispenserTerminalPrompt(const char* typeName);
+    void ShowMainTerminalReclaimPrompt(uint32_t milliseconds);
+    void ShowCaptureFlagPrompt(const std::u16string& first, const std::u16string& second);
+    void ShowScorpionLockStatus(bool locked, float seconds);
+    void ShowObjectMessage(const char* key, const char* typeName);
+    void ShowFormattedMessage(const char* key, const char16_t* a1 = nullptr,
+                              const char16_t* a2 = nullptr, const char16_t* a3 = nullptr,
+                              const char16_t* a4 = nullptr, const char16_t* a5 = nullptr,
+                              const char16_t* a6 = nullptr);
+    void ShowMainTerminalCannotUseWrongOutfit(const std::u16string& name);
+    void ShowTimeUntilNextUse(uint32_t seconds);
+    void ShowHackSwitchTimeNotReached(uint32_t seconds);
+    void ShowVoiceSpam(uint32_t first, uint32_t second);
+    // The key's text as a printf format with the type's localized name (128
+    // units), fade 2.0 s: the vehicle and driver notices.
+    void ShowTypeNameMessage(const char* key, const char* typeName);
+    void ShowDifferingVehicleEmpire(const char* typeName);
+    bool ShowCannotBailFromObject(const char* typeName);
+    void ShowBuildingHacked(const char* typeName);
+    void ShowDriverParentBackInControl(const char* typeName);
+    void ShowVehicleIsNowLanding(const char* typeName);
+    void ShowVehicleBadPositionBailingOccupants(const char* typeName);
+    void ShowDriverLinkDead(bool linkDead, const char* typeName, bool aircraft);
+    void ShowDriverLinkDeadHasParent(bool linkDead, const char* typeName);
+    void ShowDriverParentLinkDead(bool linkDead, const char* typeName);
+    void ShowFlyingTooFastToLand(float speed);
+    void ShowFlyingAboveFlightCeiling(float ceiling, float altitude);
+    void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude);
+    void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude);
+    void ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second, int32_t empire);
+    void ShowCaptureTerminalUnhacked(const char16_t* first, const char16_t* second, int32_t empire);
+    void ShowCaptureTerminalTimeRemaining(int32_t empire, int32_t milliseconds);
+    void ShowBuildingEmpireChange(const std::u16string& building, int32_t empire);
+    void ShowUplinkOrbitalStrikeCountdown(int32_t seconds);
+    void ShowCaptureFlag_WrongFacility(const std::u16string& facility);
+    void ShowCaptureFlag_NoResources(const std::u16string& facility);
+    void ShowCaptureFlag_Pending(int32_t empire);
+    void ShowNoHealOrRepairRequired();
+    void SetReceptacleInfoModule(int32_t type) {
+        mReceptacleModule = type;
+    }
+    void ShowReceptacleInfo();
+    static constexpr int32_t kUseAction = 33;
+    static constexpr int32_t kFireModeAction = 67;
+    static constexpr int32_t kBailAction = 104;
+
 private:
     struct ViewEntry {
         std::unique_ptr<HUDView> view;
@@ -343,6 +469,15 @@ private:
     std::vector<std::string> mChatLines;
     int32_t mScreenWidth = 0;
     int32_t mScreenHeight = 0;
+
+    // Centre messages, chat printing and prompts.
+    void ShowCaptureTerminalChange(bool hacked, const char16_t* first, const char16_t* second,
+                                   int32_t empire);
+    void ShowCeilingMessage(const char* key, float ceiling, float altitude);
+    std::unique_ptr<HUDCentreMessage> mCentreMessage;
+    ChatManagerLink* mChatManager = nullptr;
+    int32_t mReceptacleModule = 0;
+    bool mDamageLinesShown = true;
 
     std::unique_ptr<HUDGameHudHost> mGameHost;
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;

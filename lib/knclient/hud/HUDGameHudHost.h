@@ -35,6 +35,28 @@ public:
     void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
     bool IsOverheadMapOpen() override;
 
+    // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
+    void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
+    // Notices of more than the usual two seconds take the long fade.
+    void ShowLocalizedMessage(const std::string& key, bool echo, float seconds) override;
+    void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override;
+    void DisplayIncomingChat(const ChatMsg& message) override;
+    // A key with a row in the HUD's catalogue shows as that row says; the
+    // others by their kind.
+    void ShowUsePrompt(PromptKind kind, const std::string& key,
+                       const std::vector<std::string>& args) override;
+    void ShowInspectLine(const std::string& key, const std::vector<std::string>& args) override;
+    void ClearInspectLine() override;
+    void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) override;
+    void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override;
+    void ShowGeneratorNotice(bool overloaded) override;
+    void ShowTrainingWarning() override;
+    void ShowUseRefusal(UseRefusal why) override;
+    void ShowNoCertification() override;
+    bool AreDamageLinesShown() override;
+    void ShowTransientMessage(const std::string& key, int32_t milliseconds) override;
+    void ClearTransientMessage() override;
+
     CrosshairShape GetCrosshairShape() const { return mShape; }
 
 private:

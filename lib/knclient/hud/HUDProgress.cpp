@@ -12,6 +12,7 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDCentreMessage.h"
 #include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/HUDStatusOverlay.h"
 #include "knclient/sound/SoundSystem.h"
@@ -136,6 +137,9 @@ void HUD::BindWidgets() {
 }
 
 void HUD::ClearCentreMessage() {
+    if (mCentreMessage != nullptr) {
+        mCentreMessage->Cancel();
+    }
     if (mInfo == nullptr) {
         return;
     }

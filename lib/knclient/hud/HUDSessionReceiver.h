@@ -3,19 +3,31 @@
 #include <string>
 
 #include "knclient/session/SessionReceivers.h"
+#include "knclient/session/SocialReceivers.h"
 
 class HUD;
 
-// The HUD as the sessions see it: the world session's "hud" receiver and
-// the social router's "chat" receiver.  The action bar rows go to the HUD;
-// the others keep the seam's defaults until their windows answer them.
-class HUDSessionReceiver final : public HUDInterface {
+// The HUD as the sessions see it: the world session's "hud" receiver, the
+// social router's "chat" receiver and the chat rows of its display
+// receiver.  The action bar rows and the chat rows go to the HUD; the
+// others keep the seam's defaults until their windows answer them.
+class HUDSessionReceiver final : public HUDInterface, public SocialDisplayInterface {
 public:
     explicit HUDSessionReceiver(HUD& hud) : mHud(hud) {}
 
     void SetActionProgressLabel(const std::u16string& label) override;
     void ShowActionProgressBar(bool on, int type) override;
     void SetActionProgress(int type, uint32_t value) override;
+
+    // Chat lines and the training warning.
+    void DisplayIncomingChat(const ChatMsg& message) override;
+    void DisplayEmptyChat(uint32_t chatType) override;
+    void ShowTrainingWarning() override;
+
+    // SocialDisplayInterface: the chat rows (the snoop line goes to the
+    // watched player's snoop window).
+    void DisplayIncomingChat(const SnoopMsg& message) override;
+    void PrintChatFormat(const char* key, uint32_t value) override;
 
 private:
     HUD& mHud;

@@ -14,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextConversion.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDView.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/net/NetMessage.h"
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -47,6 +51,103 @@ inline void LoadSampleStrings(const std::string& extra = std::string()) {
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
         false);
 }
+
+// More texts for the shared string table (lines of "@Key=text").
+inline void AddStrings(const std::string& lines) {
+    StringTable::GetInstance().ParseBytes(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(lines.data()), lines.size()),
+        false);
+}
+
+// --- the chat manager as the HUD and its windows see it ------------------------
+
+// Records what the HUD hands the chat manager; its members and emotes are
+// what a test sets.
+class RecordingChatManager : public ChatManagerLink {
+public:
+    struct Incoming {
+        uint32_t chatType;
+        std::u16string name;
+        std::u16string text;
+    };
+    void DisplaySystemText(const std::u16string& text) override { systemLines.push_back(text); }
+    void DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) override {
+        incoming.push_back({message.mChatType, message.mName,
+                            ChatWideText(message) + (extra != nullptr ? *extra : u"")});
+    }
+    int32_t FindEmote(const std::u16string& name) override {
+        for (size_t i = 0; i < emotes.size(); ++i) {
+            if (emotes[i] == name) {
+                return static_cast<int32_t>(i);
+            }
+        }
+        return -1;
+    }
+    Membership FindSquadMember(const std::u16string& name, GameObject*& avatar) override {
+        avatar = nullptr;
+        for (const Member& member : members) {
+            if (member.name == name) {
+                avatar = member.avatar;
+                return member.membership;
+            }
+        }
+        return Membership::kNone;
+    }
+    struct Member {
+        std::u16string name;
+        Membership membership;
+        GameObject* avatar;
+    };
+    // What the chat windows ask: each call as a line ("send TEXT|TELL|CHANNEL",
+    // "request", "close", "new", "closewindow", "logging 1", "mapchannel N").
+    void SendChatInput(const std::u16string& text, const std::u16string& tellTarget,
+                       int32_t channel, int32_t flags) override {
+        (void)flags;
+        std::string line;
+        (void)ToNarrowString(text + u"|" + tellTarget, line);
+        calls.push_back("send " + line + "|" + std::to_string(channel));
+    }
+    void RequestChatInput() override { calls.push_back("request"); }
+    void RequestCloseChatInput() override { calls.push_back("close"); }
+    int32_t GetWindowIndex(const ChatOverlay* window) override {
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (windows[i] == window) {
+                return static_cast<int32_t>(i + 1);
+            }
+        }
+        return 0;
+    }
+    void NewChatWindow() override { calls.push_back("new"); }
+    void CloseChatWindow(ChatOverlay* window) override {
+        (void)window;
+        calls.push_back("closewindow");
+    }
+    int32_t ParseTextLink(const std::u16string& link, std::u16string& name) override {
+        if (link.rfind(u"player:", 0) == 0) {
+            name = link.substr(7);
+            return 1;
+        }
+        return 0;
+    }
+    void SetLogging(bool on) override { calls.push_back(on ? "logging 1" : "logging 0"); }
+    bool IsOptionSet(int32_t option) override { return option == 5 && logging; }
+    void SetMapChannel(int32_t channel) override {
+        calls.push_back("mapchannel " + std::to_string(channel));
+    }
+    int32_t GetWindowCount() override { return windowCount; }
+    void SetWindowCount(int32_t count) override { windowCount = count; }
+    void SendMessage(NetMessage& message) override { sent.push_back(message.GetOpcode()); }
+
+    std::vector<std::u16string> systemLines;
+    std::vector<Incoming> incoming;
+    std::vector<std::string> calls;
+    std::vector<const ChatOverlay*> windows;
+    std::vector<int> sent;
+    int32_t windowCount = 0;
+    bool logging = false;
+    std::vector<std::u16string> emotes;
+    std::vector<Member> members;
+};
 
 // --- stand-ins for the escape menu's links ----------------------------------
 

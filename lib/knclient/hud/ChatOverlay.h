@@ -1,0 +1,170 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "knclient/ui/HUDWindow.h"
+
+class ChatManagerLink;
+class ChatMsg;
+class UIButton;
+class UICheckbox;
+class UIImage;
+class UIPage;
+class UIScrollbar;
+class UIText;
+class UITextbox;
+
+// The in-game chat window over a copy of the page "Chat": a status pane
+// above a chat pane with a divider between them, and a control page with
+// the input bar, the title of a secondary window and its buttons.  The
+// chat manager owns one primary window and any number of secondary ones
+// and hands every line to each; a window shows what its filter lets
+// through, keeps what it showed to rebuild the pane when the filter or
+// channel changes, and sends what the player types.
+//
+// Split by topic: attach, layout keys, divider and buttons here and in
+// ChatOverlay.cpp; the input bar in ChatOverlayInput.cpp; lines, filter and
+// channel in ChatOverlayLines.cpp.
+class ChatOverlay : public HUDWindow {
+public:
+    // Chat types with rules of their own.
+    static constexpr uint32_t kChatTypeSystem = 227;
+    static constexpr uint32_t kChatTypeBlackOps = 33;
+    static constexpr uint32_t kChatTypePlatoonLeader = 29;
+    // Filter bits (a set bit shows its category).
+    static constexpr int32_t kFilterCount = 9;
+    static constexpr uint32_t kAllFilters = 511;
+    static constexpr int32_t kDefaultChannel = 2;
+    static constexpr int32_t kLineLimit = 100;
+    // Stored messages kept for rebuilding: the newest this many.
+    static constexpr size_t kMaxStoredMessages = 1000;
+    static constexpr int32_t kDefaultMinHeight = 32;
+    // UI key codes the bar handles.
+    static constexpr uint16_t kKeyReturn = 13;
+    static constexpr uint16_t kKeyEscape = 27;
+    static constexpr uint16_t kKeyTab = 4105;
+    static constexpr uint16_t kKeyUp = 4134;
+    static constexpr uint16_t kKeyDown = 4136;
+
+    ChatOverlay(bool primary, ChatManagerLink& manager);
+    ~ChatOverlay() override;
+
+    bool IsPrimary() const { return (mStateFlags & kStatePrimary) != 0; }
+    bool IsInputOpen() const { return (mStateFlags & kStateInputOpen) != 0; }
+
+    // --- the window (ChatOverlay.cpp) -----------------------------------------
+    bool AttachWidget(UIWidget* widget) override;
+    void DetachWidget() override;
+    bool LoadWindowSettings(const char* section, const IniFile& file) override;
+    bool SaveWindowSettings(const char* section, const IniFile& file) override;
+    void OnButtonPressed(UIWidget* button) override;
+    bool OnMessage(UIWidget* widget, const UIMessage& message) override;
+    // Moves the divider to y, kept between the status pane's minimum below
+    // its top and the chat pane's minimum above its bottom; the panes take
+    // the room.  Unless keepScroll, each pane's bottom line stays in view.
+    bool MoveDivider(int32_t x, int32_t y, bool keepScroll);
+    UIText* GetStatusPane() const { return mStatusPane; }
+    UIText* GetChatPane() const { return mChatPane; }
+    UIWidget* GetDivider() const { return mDivider; }
+    UITextbox* GetInput() const { return mInput; }
+    UIText* GetTitleText() const { return mTitle; }
+    void ScrollChatUp() { ScrollPage(mChatPane, -1); }
+    void ScrollChatDown() { ScrollPage(mChatPane, 1); }
+    void ScrollStatusUp() { ScrollPage(mStatusPane, -1); }
+    void ScrollStatusDown() { ScrollPage(mStatusPane, 1); }
+
+    // --- the input bar (ChatOverlayInput.cpp) --------------------------------
+    void OpenInput(bool slash);
+    void CloseInput();
+    void OpenTellReply(const std::u16string& name);
+    void OnActiveChanged(bool active) override;
+    void OnDeactivate(UIWidget* widget) override;
+    void OnTextLinkClicked(UIWidget* text, const std::u16string& link) override;
+    const std::vector<std::u16string>& GetHistory() const { return mHistory; }
+    // Whether the player has game-master rights (the login's answer): only
+    // then may the tell reply be a game-master tell.
+    void SetGameMaster(bool on) { mGameMaster = on; }
+    // The names other callers use.
+    void ActivateInput(bool slash) { OpenInput(slash); }
+    void DeactivateInput() { CloseInput(); }
+    void StartTell(const std::u16string& name) { OpenTellReply(name); }
+
+    // --- lines, filter and channel (ChatOverlayLines.cpp) --------------------
+    void AddMessage(const ChatMsg& message, bool store);
+    void AppendLine(UIText* pane, const std::u16string& text);
+    void RebuildChatPane();
+    void ClearMessages();
+    void ClearPane(UIText* pane);
+    void SetChannel(uint32_t channel, bool force);
+    // An index above 8 is logged once and changes nothing.
+    void SetFilterEntry(uint32_t index, bool shown);
+    void SendChatFilter();
+    void UpdateTitle();
+    int32_t GetChannel() const { return mChannel; }
+    uint32_t GetFilterMask() const { return mFilterMask; }
+    void SetTellTarget(const std::u16string& name) { mTellTarget = name; }
+    const std::u16string& GetTellTarget() const { return mTellTarget; }
+    size_t GetStoredCount() const { return mStored.size(); }
+    // Whether the filter shows lines of the chat type.
+    bool IsShown(uint32_t chatType) const;
+    // The names other callers use.
+    void SetSendChannel(uint32_t channel) { SetChannel(channel, false); }
+    void SetReceiveChannel(uint32_t index, bool shown) { SetFilterEntry(index, shown); }
+    void ClearLines() { ClearMessages(); }
+    void RefreshLines() { RebuildChatPane(); }
+    void SetSquadLabel(bool lookingForSquad) { SetLFSLabel(lookingForSquad); }
+    void SetLFSLabel(bool lookingForSquad);
+    void SetLFSChecked(bool checked);
+
+private:
+    enum StateFlag : uint32_t {
+        kStatePrimary = 1u << 0,
+        kStateInputOpen = 1u << 1,
+        kStateDividerDrag = 1u << 4,
+        kStateClosing = 1u << 5,
+    };
+    struct StoredLine {
+        uint32_t chatType;
+        std::u16string name;
+        std::u16string text;
+    };
+    void FindWidgets(UIWidget* page);
+    void Rename(UIWidget* page);
+    void ForgetWidgets();
+    void ShowHistoryEntry();
+    bool HandleKey(UIWidget* widget, const UIMessage& message);
+    void DragDivider(const UIMessage& message);
+    void AddLine(uint32_t chatType, const std::u16string& text, const std::u16string& name,
+                 bool store);
+    static void ScrollPage(UIText* pane, int32_t direction);
+
+    ChatManagerLink& mManager;
+    uint32_t mStateFlags = 0;
+    UIPage* mControlPage = nullptr;
+    UIText* mStatusPane = nullptr;
+    UIScrollbar* mStatusScroll = nullptr;
+    UIWidget* mDivider = nullptr;
+    UIText* mChatPane = nullptr;
+    UIScrollbar* mChatScroll = nullptr;
+    UITextbox* mInput = nullptr;
+    UIImage* mInputBar = nullptr;
+    UICheckbox* mSizeToggle = nullptr;
+    UIButton* mMinimize = nullptr;
+    UIText* mTitle = nullptr;
+    UIButton* mNewChat = nullptr;
+    UIButton* mOptions = nullptr;
+    UICheckbox* mLFSCheck = nullptr;
+    std::deque<StoredLine> mStored;
+    UIPoint mPressPoint;
+    int32_t mStatusMinHeight = kDefaultMinHeight;
+    int32_t mChatMinHeight = kDefaultMinHeight;
+    std::u16string mTellTarget;
+    uint32_t mFilterMask = kAllFilters;
+    int32_t mChannel = kDefaultChannel;
+    std::vector<std::u16string> mHistory;
+    uint32_t mHistoryPosition = 0;
+    bool mFilterIndexReported = false;
+    bool mGameMaster = false;
+};

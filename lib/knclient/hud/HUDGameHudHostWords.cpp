@@ -1,0 +1,187 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "core/TextConversion.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/ui/HUDWindow.h"
+#include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+// The game session's words on the HUD: centre messages, use prompts,
+// refusals, notices and system chat lines.
+
+namespace {
+namespace FILE_LOCAL {
+
+// Notices longer than this take the HUD's long fade.
+constexpr float kUsualNoticeSeconds = 2.0f;
+constexpr size_t kMaxArguments = 6;
+
+// The session's arguments widened; at most six are used.
+std::vector<std::u16string> Widen(const std::vector<std::string>& args) {
+    std::vector<std::u16string> out;
+    for (size_t i = 0; i < args.size() && i < kMaxArguments; ++i) {
+        out.push_back(ToWideString(args[i]));
+    }
+    out.resize(kMaxArguments);
+    return out;
+}
+
+const char16_t* Arg(const std::vector<std::u16string>& args, size_t index, size_t given) {
+    return index < given ? args[index].c_str() : nullptr;
+}
+
+// A decimal argument; 0 when it is missing or no number.
+int64_t Number(const std::vector<std::string>& args, size_t index) {
+    if (index >= args.size()) {
+        return 0;
+    }
+    return std::strtoll(args[index].c_str(), nullptr, 10);
+}
+
+std::u16string Fill(const std::string& key, const std::vector<std::string>& args) {
+    const std::u16string format = StringTable::GetInstance().Lookup(key.c_str());
+    const std::vector<std::u16string> wide = Widen(args);
+    const size_t n = args.size();
+    std::u16string out;
+    FormatText(out, format.c_str(), Arg(wide, 0, n), Arg(wide, 1, n), Arg(wide, 2, n),
+               Arg(wide, 3, n), Arg(wide, 4, n), Arg(wide, 5, n));
+    return out;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void HUDGameHudHost::DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
+    mHud.DisplayMessage(StringTable::GetInstance().Lookup(key.c_str()), fade, milliseconds);
+}
+
+void HUDGameHudHost::ShowLocalizedMessage(const std::string& key, bool echo, float seconds) {
+    mHud.ShowLocalizedMessage(key.c_str(), echo, seconds > FILE_LOCAL::kUsualNoticeSeconds);
+}
+
+void HUDGameHudHost::PrintChatLocalized(const std::string& key,
+                                        const std::vector<std::string>& args) {
+    mHud.PrintChatLineWide(FILE_LOCAL::Fill(key, args));
+}
+
+void HUDGameHudHost::DisplayIncomingChat(const ChatMsg& message) {
+    mHud.DisplayIncomingChat(message);
+}
+
+void HUDGameHudHost::ShowUsePrompt(PromptKind kind, const std::string& key,
+                                   const std::vector<std::string>& args) {
+    const char* name = key.c_str();
+    const char* first = args.empty() ? nullptr : args[0].c_str();
+    // The keys whose arguments the HUD turns into its own.
+    if (key == "@HackSwitchTimeNotReached") {
+        // The session gives the milliseconds left; shown in whole seconds,
+        // rounded up.
+        const int64_t ms = FILE_LOCAL::Number(args, 0);
+        mHud.ShowHackSwitchTimeNotReached(ms > 0 ? static_cast<uint32_t>((ms + 999) / 1000) : 0);
+        return;
+    }
+    if (key == "@UplinkOrbitalStrikeCountdown") {
+        mHud.ShowUplinkOrbitalStrikeCountdown(static_cast<int32_t>(FILE_LOCAL::Number(args, 0)));
+        return;
+    }
+    if (key == "@BuildingHackedMessage") {
+        mHud.ShowBuildingHacked(first);
+        return;
+    }
+    if (key == "@CaptureFlag_Pending") {
+        const GameObject* player = mHud.GetPlayerObject();
+        mHud.ShowCaptureFlag_Pending(player != nullptr ? player->GetEmpire() : 3);
+        return;
+    }
+    if (const HUDMessageRow* row = FindHUDMessage(key)) {
+        mHud.ShowCatalogueMessage(row->id, first);
+        return;
+    }
+    switch (kind) {
+        case PromptKind::kInfo:
+        case PromptKind::kUseAction:
+            if (first != nullptr) {
+                mHud.ShowObjectUsePrompt(name, first);
+            } else {
+                mHud.ShowKeyPrompt(name, HUD::kUseAction, 1.0f, false, false);
+            }
+            break;
+        case PromptKind::kText:
+            mHud.ShowLocalizedMessageBrief(name);
+            break;
+        case PromptKind::kTransient:
+            mHud.ShowTransientMessage(name, 0);
+            break;
+        case PromptKind::kHud:
+            if (first != nullptr) {
+                mHud.ShowObjectUsePrompt(name, first);
+            } else {
+                mHud.ShowLocalizedMessage(name, false, false);
+            }
+            break;
+    }
+}
+
+void HUDGameHudHost::ShowInspectLine(const std::string& key, const std::vector<std::string>& args) {
+    mHud.SetTargetName(FILE_LOCAL::Fill(key, args));
+}
+
+void HUDGameHudHost::ClearInspectLine() {
+    mHud.SetTargetName(std::u16string());
+}
+
+void HUDGameHudHost::ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
+    mHud.ShowTypeNameMessage(key.c_str(), vehicleClass.c_str());
+}
+
+void HUDGameHudHost::ShowBuildingEmpireChange(const std::string& building, int32_t empire) {
+    mHud.ShowBuildingEmpireChange(ToWideString(building), empire);
+}
+
+void HUDGameHudHost::ShowGeneratorNotice(bool overloaded) {
+    if (overloaded) {
+        mHud.ShowGeneratorOverload();
+    } else {
+        mHud.ShowGeneratorRestored();
+    }
+}
+
+void HUDGameHudHost::ShowTrainingWarning() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kTrainingWarning);
+        window != nullptr && window->GetWidget() != nullptr) {
+        (void)window->SetVisible(true);
+    }
+}
+
+void HUDGameHudHost::ShowUseRefusal(UseRefusal why) {
+    switch (why) {
+        case UseRefusal::kTargetBusy:
+            mHud.ShowBusy();
+            break;
+        case UseRefusal::kLowAmmunition:
+            mHud.ShowNotEnoughAmmoToRevive();
+            break;
+    }
+}
+
+void HUDGameHudHost::ShowNoCertification() {
+    mHud.ShowNoCertification();
+}
+
+bool HUDGameHudHost::AreDamageLinesShown() {
+    return mHud.AreDamageLinesShown();
+}
+
+void HUDGameHudHost::ShowTransientMessage(const std::string& key, int32_t milliseconds) {
+    mHud.ShowTransientMessage(key.c_str(),
+                              milliseconds > 0 ? static_cast<uint32_t>(milliseconds) : 0);
+}
+
+void HUDGameHudHost::ClearTransientMessage() {
+    mHud.DisplayMessage(std::u16string(), 0.0f, 0);
+}

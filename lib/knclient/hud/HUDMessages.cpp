@@ -1,0 +1,196 @@
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "core/TextConversion.h"
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCentreMessage.h"
+#include "knclient/hud/VoiceMacro.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Weapon.h"
+#include "ui/UIManager.h"
+#include "ui/widgets/UIText.h"
+
+// The centre message, the chat lines the HUD prints, and the voice macro
+// line.
+
+namespace {
+namespace FILE_LOCAL {
+
+// Fades of the localized centre messages (seconds).
+constexpr float kLongFade = 4.0f;
+constexpr float kNormalFade = 2.0f;
+constexpr float kBriefFade = 0.5f;
+constexpr float kTransientFade = 1.0f;
+// Below this opacity a shown message may be replaced by a different one.
+constexpr float kReplaceOpacity = 0.2f;
+// Chat types the HUD itself makes.
+constexpr uint32_t kChatTypeNotice = 229;
+
+std::u16string Lookup(const char* key) {
+    return StringTable::GetInstance().Lookup(key);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) {
+        return false;
+    }
+    const std::string_view tail = text.substr(text.size() - end.size());
+    for (size_t i = 0; i < end.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) !=
+            std::tolower(static_cast<unsigned char>(end[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ChatManagerLink& HUD::GetChatManager() const {
+    return mChatManager != nullptr ? *mChatManager : ClientChatManager::Instance();
+}
+
+void HUD::DisplayMessage(const std::u16string& text, float fade, uint32_t hold) {
+    if (mInfo == nullptr) {
+        return;
+    }
+    if (mCentreMessage == nullptr) {
+        mCentreMessage = std::make_unique<HUDCentreMessage>();
+    }
+    mCentreMessage->Cancel();
+    mCentreMessage->SetWidget(mInfo);
+    mInfo->SetLocalText(text);
+    UIManager::GetInstance()->CancelEffectorsForTarget(mInfo);
+    if (text.empty()) {
+        mInfo->SetOpacity(0.0f);
+        return;
+    }
+    mInfo->SetOpacity(1.0f);
+    if (hold == 0) {
+        HUDCentreMessage::StartFade(mInfo, fade);
+        return;
+    }
+    mCentreMessage->Hold(fade, hold);
+}
+
+bool HUD::IsCentreMessageHeld() const {
+    return mCentreMessage != nullptr && mCentreMessage->IsPending();
+}
+
+void HUD::ShowLocalizedMessage(const char* key, bool echo, bool isLong) {
+    const std::u16string text = FILE_LOCAL::Lookup(key);
+    DisplayMessage(text, isLong ? FILE_LOCAL::kLongFade : FILE_LOCAL::kNormalFade, 0);
+    if (echo) {
+        PrintChatLineWide(text);
+    }
+}
+
+void HUD::ShowLocalizedMessageBrief(const char* key) {
+    DisplayMessage(FILE_LOCAL::Lookup(key), FILE_LOCAL::kBriefFade, 0);
+}
+
+void HUD::ShowTransientMessage(const char* key, uint32_t hold) {
+    if (mInfo == nullptr || key == nullptr) {
+        return;
+    }
+    ShowTransientText(FILE_LOCAL::Lookup(key), FILE_LOCAL::kTransientFade, hold);
+}
+
+void HUD::ShowTransientText(const std::u16string& text, float fade, uint32_t hold) {
+    if (mInfo == nullptr) {
+        return;
+    }
+    const bool faded = mInfo->GetOpacity() < FILE_LOCAL::kReplaceOpacity;
+    // The same text shows again at once (its fade restarts); a different
+    // one waits until the shown one has nearly gone.
+    if (text == mInfo->GetLocalText() || faded) {
+        DisplayMessage(text, fade, hold);
+    }
+}
+
+void HUD::PrintChatLineWide(const std::u16string& text) {
+    GetChatManager().DisplaySystemText(text);
+}
+
+void HUD::PrintChatFormatArgs(size_t capacity, const char* key, std::span<const WideArg> args) {
+    std::u16string out(capacity, u'\0');
+    const int written = StringTable::GetInstance().FormatArgs(out.data(), out.size(), key, args);
+    out.resize(written < 0 ? std::u16string_view(out.c_str()).size()
+                           : static_cast<size_t>(written));
+    PrintChatLineWide(out);
+}
+
+void HUD::PrintChatLocalized(const char* key, const char16_t* a1, const char16_t* a2,
+                             const char16_t* a3, const char16_t* a4, const char16_t* a5,
+                             const char16_t* a6) {
+    const std::u16string format = FILE_LOCAL::Lookup(key);
+    std::u16string out;
+    FormatText(out, format.c_str(), a1, a2, a3, a4, a5, a6);
+    PrintChatLineWide(out);
+}
+
+void HUD::PrintChatNotice(const std::u16string& text) {
+    ChatMsg message;
+    message.mChatType = FILE_LOCAL::kChatTypeNotice;
+    message.SetWideText(text);
+    GetChatManager().DisplayIncomingChat(message, nullptr);
+}
+
+void HUD::DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) {
+    GetChatManager().DisplayIncomingChat(message, extra);
+}
+
+void HUD::ShowWeaponFireMode(GameObject* weapon) {
+    auto* gun = dynamic_cast<Weapon*>(weapon);
+    if (gun == nullptr) {
+        return;
+    }
+    std::string name = gun->GetClassName().c_str();
+    if (FILE_LOCAL::EndsWithNoCase(name, "_left")) {
+        name.resize(name.size() - 5);
+    } else if (FILE_LOCAL::EndsWithNoCase(name, "_right")) {
+        name.resize(name.size() - 6);
+    }
+    std::string key = "@" + name + "_firemode" + std::to_string(gun->GetFireMode() + 1);
+    if (key == "@advanced_ace_firemode2" && gun->GetParent() != nullptr) {
+        key += "_";
+        key += gun->GetParent()->GetEmpireCode();
+    }
+    const std::u16string mode = FILE_LOCAL::Lookup(key.c_str());
+    PrintChatLocalized("@WeaponFireMode", mode.c_str());
+}
+
+void HUD::ShowWeaponAmmunitionType(GameObject* weapon) {
+    auto* gun = dynamic_cast<Weapon*>(weapon);
+    if (gun == nullptr) {
+        return;
+    }
+    std::string key;
+    if (const Ammunition* box = gun->GetAmmoBox(-1); box != nullptr) {
+        key = std::string("@") + box->GetClassName().c_str();
+    } else if (gun->IsDeployableActive()) {
+        key = std::string("@") + gun->GetCurrentAmmoType(-1).c_str();
+    } else {
+        return;
+    }
+    const std::u16string type = FILE_LOCAL::Lookup(key.c_str());
+    PrintChatLocalized("@WeaponAmmunitionType", type.c_str());
+}
+
+void HUD::ShowVoiceMacroMessage(const std::u16string& name, const std::string& code) {
+    if (GetPage() == nullptr) {
+        return;
+    }
+    if (auto* menu = GetWindowAs<VoiceMacro>(HUDRole::kVoiceMacro)) {
+        (void)menu->ShowMessage(name, code.c_str());
+    }
+}
