@@ -31,3 +31,24 @@ int32_t RadiansToAngle(double radians);
 inline int32_t RadiansToAngleRounded(float radians) {
     return static_cast<int32_t>(std::lround(radians * kAngleUnitsPerRadian));
 }
+
+// A stored heading, 0..16383: the angle's low 14 bits, so a negative angle
+// keeps its place in the turn.
+inline int32_t MaskHeading(int32_t angle) {
+    return static_cast<int32_t>(static_cast<uint32_t>(angle) & static_cast<uint32_t>(kAngleMask));
+}
+
+// The difference a - b of two angles, in -8192..8191.  Unsigned arithmetic,
+// so angles far apart do not overflow.
+inline int32_t AngleDifference(int32_t a, int32_t b) {
+    const uint32_t raw =
+        (static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) & static_cast<uint32_t>(kAngleMask);
+    return raw >= 8192u ? static_cast<int32_t>(raw) - kAngleUnitsPerTurn
+                        : static_cast<int32_t>(raw);
+}
+
+// An angle as a signed turn, -8191..8192 (half a turn stays positive).
+inline int32_t WrapHeading(int32_t angle) {
+    const int32_t masked = MaskHeading(angle);
+    return masked > 8192 ? masked - kAngleUnitsPerTurn : masked;
+}

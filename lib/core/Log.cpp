@@ -41,21 +41,47 @@ void LogDevice::Log(int32_t level, const char* category, const char* source, con
     va_end(args);
 }
 
+namespace {
+
+// Set when this thread's line buffer has been destroyed.  Trivially
+// destructible, so it stays readable through every later destructor of the
+// thread (thread_local objects made before the buffer) and, on the main
+// thread, of the process (objects with static storage).
+thread_local bool tLineBufferGone = false;
+
+// One buffer per thread, allocated once: 65,536 characters and the
+// terminator (too large for every caller's stack).
+struct LineBuffer {
+    std::vector<char> text = std::vector<char>(LogDevice::kMaxTextLength + 1);
+    ~LineBuffer() { tLineBufferGone = true; }
+};
+
+void FormatInto(std::vector<char>& buffer, const char* format, va_list args) {
+    buffer[0] = '\0';
+    if (format != nullptr) {
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    }
+    buffer[LogDevice::kMaxTextLength] = '\0';
+}
+
+}  // namespace
+
 void LogDevice::LogV(int32_t level, const char* category, const char* source, const char* format,
                      va_list args) {
     if (level < threshold) {
         return;
     }
-    // One buffer per thread, allocated once: 65,536 characters and the
-    // terminator (too large for every caller's stack).
-    thread_local std::vector<char> buffer(kMaxTextLength + 1);
-    buffer[0] = '\0';
-    if (format != nullptr) {
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    if (tLineBufferGone) {
+        // A destructor that runs after the thread's buffer went: a buffer of
+        // this line's own rather than the freed one.
+        std::vector<char> own(kMaxTextLength + 1);
+        FormatInto(own, format, args);
+        Write(LogMessage(level, category, source, own.data()));
+        return;
     }
-    buffer[kMaxTextLength] = '\0';
-    const LogMessage message(level, category, source, buffer.data());
-    Write(message);
+    thread_local LineBuffer buffer;
+    FormatInto(buffer.text, format, args);
+    Write(LogMessage(level, category, source, buffer.text.data()));
 }
 
 namespace klog {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/GameClock.h"
@@ -335,4 +337,64 @@ TEST_F(LogTest, MemoryDeviceCapacityParsing) {
               4194304u);
     // A zero-capacity device takes lines without writing anywhere.
     manager->FindLogDevice("mem4")->Log(LogLevel::Fatal, "A", "B", "into nothing");
+}
+
+namespace log_test_detail {
+
+// Prints every line it is given on stderr, where a death test reads it.
+class StderrLogDevice : public LogDevice {
+public:
+    void Write(const LogMessage& message) override {
+        std::fprintf(stderr, "%s\n", message.text.c_str());
+    }
+};
+
+// Logs one line from its destructor through the device it is given, or its
+// own when none.
+class LogsWhenDestroyed {
+public:
+    explicit LogsWhenDestroyed(LogDevice* device = nullptr)
+        : device_(device != nullptr ? device : &own_) {}
+    ~LogsWhenDestroyed() {
+        device_->Log(LogLevel::Info, "LogTest", "Teardown", "said while going, %d", 42);
+    }
+    LogDevice& Device() { return *device_; }
+
+private:
+    StderrLogDevice own_;
+    LogDevice* device_;
+};
+
+}  // namespace log_test_detail
+
+using log_test_detail::LogsWhenDestroyed;
+
+// A thread's objects go in reverse order of their making: one made before
+// the thread's first line outlives the line buffer, and its last line is
+// still written whole.
+TEST(LogTeardown, AThreadObjectMadeBeforeTheFirstLineLogsAfterTheBufferWent) {
+    RecordingLogDevice recorder;
+    std::thread worker([&recorder] {
+        thread_local LogsWhenDestroyed watcher(&recorder);
+        watcher.Device().Log(LogLevel::Info, "LogTest", "Worker", "first line");
+    });
+    worker.join();
+    ASSERT_EQ(recorder.lines.size(), 2u);
+    EXPECT_EQ(recorder.lines[0], "Info|LogTest|Worker|first line");
+    EXPECT_EQ(recorder.lines[1], "Info|LogTest|Teardown|said while going, 42");
+    // The thread that keeps its buffer still formats into it.
+    recorder.Log(LogLevel::Warning, "LogTest", "Main", "%s", "after");
+    EXPECT_EQ(recorder.lines.back(), "Warning|LogTest|Main|after");
+}
+
+// At exit the main thread's objects go before those with static storage,
+// whose destructors may log.
+TEST(LogTeardownDeathTest, AStaticObjectLogsAtExitAfterTheThreadBufferWent) {
+    EXPECT_EXIT(
+        {
+            static LogsWhenDestroyed atExit;
+            atExit.Device().Log(LogLevel::Info, "LogTest", "Child", "%s", "first line");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "first line\nsaid while going, 42\n");
 }

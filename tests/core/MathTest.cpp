@@ -37,6 +37,35 @@ TEST(Angle, TablesAndConversion) {
     EXPECT_EQ(RadiansToAngle(1e12), INT32_MAX);
 }
 
+// Headings keep their place in the turn for negative and far-out angles;
+// differences and signed turns split the turn at its half.
+TEST(Angle, HeadingsDifferencesAndSignedTurns) {
+    struct Case {
+        int32_t angle;
+        int32_t masked;
+        int32_t wrapped;
+    };
+    const Case headings[] = {
+        {0, 0, 0},           {-1, 16383, -1},     {16384, 0, 0},
+        {8192, 8192, 8192},  {8193, 8193, -8191}, {-8192, 8192, 8192},
+        {40000, 7232, 7232}, {INT32_MIN, 0, 0},   {INT32_MAX, 16383, -1},
+    };
+    for (const Case& c : headings) {
+        EXPECT_EQ(MaskHeading(c.angle), c.masked) << c.angle;
+        EXPECT_EQ(WrapHeading(c.angle), c.wrapped) << c.angle;
+    }
+    struct Difference {
+        int32_t a, b, difference;
+    };
+    const Difference differences[] = {
+        {100, 50, 50},  {50, 100, -50}, {0, 8192, -8192},           {8192, 0, -8192},
+        {16383, 1, -2}, {1, 16383, 2},  {INT32_MAX, INT32_MIN, -1},
+    };
+    for (const Difference& d : differences) {
+        EXPECT_EQ(AngleDifference(d.a, d.b), d.difference) << d.a << " - " << d.b;
+    }
+}
+
 TEST(Vector3d, LengthNormalizeAndOperators) {
     Vector3d v(3, 0, 4);
     EXPECT_FLOAT_EQ(v.Length(), 5.0f);

@@ -63,6 +63,23 @@ float Recover(float penalty, float dt, float recoveryTime, float fraction) {
     return std::max(0.0f, penalty - dt / recoveryTime * fraction);
 }
 
+// One frame of a penalty held at its fraction for a while after its cause,
+// then recovering.  True on the frame the hold runs out (the penalty stays
+// at its fraction for that frame).
+bool StepHeldPenalty(float& penalty, float& hold, float dt, float fraction, float recoveryTime) {
+    if (!(hold > 0.0f)) {
+        penalty = Recover(penalty, dt, recoveryTime, fraction);
+        return false;
+    }
+    hold -= dt;
+    if (hold > 0.0f) {
+        penalty = fraction;
+        return false;
+    }
+    hold = 0.0f;
+    return true;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -347,30 +364,22 @@ void CloakHandler::StepUseObject(float dt) {
     if (mHeldByMounting || mHoldEvents[0] != nullptr || mHoldEvents[1] != nullptr) {
         mUseObjectHold = mUseObjectPostPenalty;
     }
-    if (mUseObjectHold > 0.0f) {
-        mUseObjectHold -= dt;
-        if (mUseObjectHold > 0.0f) {
-            penalty = mUseObjectFraction;
-        } else {
-            // The hold ran out: the penalty stays this frame, and the cloaked
-            // turret tells it is cloaking again.
-            mUseObjectHold = 0.0f;
-            auto* vehicle = dynamic_cast<Vehicle*>(Shared());
-            if (vehicle != nullptr && vehicle->GetVehicleType() == kVehicleSpitfireCloaked) {
-                static const StringRef kCloakSound = InternName("cloak");
-                const SoundEntry& entry = mClient->GetSoundEntry(kCloakSound);
-                ClientGameObjectManager* manager = mClient->GetClientManager();
-                DeferredCommandQueue* queue =
-                    manager != nullptr ? manager->GetServices().queue : nullptr;
-                if (queue != nullptr && !entry.name.IsNull() && !entry.name.IsEmpty()) {
-                    (void)queue->QueueSound(SoundRequest(entry.name, 1, vehicle->GetPosition(),
-                                                         entry.second, entry.first,
-                                                         FILE_LOCAL::kCloakSoundFlags));
-                }
+    if (FILE_LOCAL::StepHeldPenalty(penalty, mUseObjectHold, dt, mUseObjectFraction,
+                                    mUseObjectRecoveryTime)) {
+        // The hold ran out: the cloaked turret tells it is cloaking again.
+        auto* vehicle = dynamic_cast<Vehicle*>(Shared());
+        if (vehicle != nullptr && vehicle->GetVehicleType() == kVehicleSpitfireCloaked) {
+            static const StringRef kCloakSound = InternName("cloak");
+            const SoundEntry& entry = mClient->GetSoundEntry(kCloakSound);
+            ClientGameObjectManager* manager = mClient->GetClientManager();
+            DeferredCommandQueue* queue =
+                manager != nullptr ? manager->GetServices().queue : nullptr;
+            if (queue != nullptr && !entry.name.IsNull() && !entry.name.IsEmpty()) {
+                (void)queue->QueueSound(SoundRequest(entry.name, 1, vehicle->GetPosition(),
+                                                     entry.second, entry.first,
+                                                     FILE_LOCAL::kCloakSoundFlags));
             }
         }
-    } else {
-        penalty = FILE_LOCAL::Recover(penalty, dt, mUseObjectRecoveryTime, mUseObjectFraction);
     }
     mActive[kUseObject] = penalty > 0.0f;
 }
@@ -382,16 +391,8 @@ void CloakHandler::StepDamage(float dt) {
         mActive[kDamage] = false;
         return;
     }
-    if (mDamageHold > 0.0f) {
-        mDamageHold -= dt;
-        if (mDamageHold > 0.0f) {
-            penalty = mDamageFraction;
-        } else {
-            mDamageHold = 0.0f;
-        }
-    } else {
-        penalty = FILE_LOCAL::Recover(penalty, dt, mDamageRecoveryTime, mDamageFraction);
-    }
+    (void)FILE_LOCAL::StepHeldPenalty(penalty, mDamageHold, dt, mDamageFraction,
+                                      mDamageRecoveryTime);
     mActive[kDamage] = penalty > 0.0f;
 }
 
@@ -422,7 +423,7 @@ uint32_t CloakHandler::ApplyViewerFade(uint32_t byte) const {
     const float d = std::sqrt(delta.Dot(delta));
     float f = 0.0f;
     if (mMaxRange > mMinRange) {
-        f = objmath::Clamp(1.0f - (d - mMinRange) / (mMaxRange - mMinRange), 0.0f, 1.0f);
+        f = std::clamp(1.0f - (d - mMinRange) / (mMaxRange - mMinRange), 0.0f, 1.0f);
     } else {
         // An empty fade band: seen fully up to the minimum, not at all beyond.
         f = d <= mMinRange ? 1.0f : 0.0f;
@@ -470,7 +471,7 @@ void CloakHandler::Update(float dt) {
             s = -mValues[i];
         }
     }
-    mOpacity = objmath::Clamp(1.0f - s, 0.0f, 1.0f);
+    mOpacity = std::clamp(1.0f - s, 0.0f, 1.0f);
     uint32_t byte = static_cast<uint32_t>(objmath::Truncate(mOpacity * 255.0f));
     byte = ApplyViewerFade(byte);
     mStateChanged = mCloaked != wasCloaked || mFollowsContainer != wasFollowing;

@@ -2,7 +2,9 @@
 // handlers that open doors, serve, warp, transfer and pick up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/Door.h"
+#include "knobjects/shared/buildings/DoorLock.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -726,6 +730,127 @@ TEST_F(NearbyObjectProcessorTest, AnEnemyLockKeepsItsDoorUnlitUnlessHackedOrOwne
             objects.DestroyGameObject(object, true);
         }
         objects.ProcessFrame();
+    }
+}
+
+TEST_F(NearbyObjectProcessorTest, ADoorLockedByAnEnemyIsStillAskedAndSaysSoEveryTwoSeconds) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    // A base of empire 1: its door 2.5 units ahead, the lock two units
+    // beyond it in the player's region 100; north of the door lies region
+    // 200, the side the lock protects.
+    objects.engine.locationIds[{104, 100}] = 100;
+    objects.engine.locationIds[{100, 100}] = 100;
+    objects.engine.locationIds[{102, 101}] = 200;
+    GameObject* base = Put("tower", 170, 0.0f, 10.0f);
+    auto* door = static_cast<Door*>(Put("door", 171, 2.5f, 0.5f));
+    GameObject* lock = Put("lock", 172, 4.5f, 0.5f);
+    ASSERT_TRUE(base != nullptr && door != nullptr && lock != nullptr);
+    base->AddChild(door, 0);
+    base->AddChild(lock, 1);
+    door->SetPosition(Vector3d(102.5f, 100.5f, 0.0f));
+    lock->SetPosition(Vector3d(104.5f, 100.5f, 0.0f));
+    base->SetEmpire(1);
+    door->SetEmpire(1);
+    player->SetEmpire(2);
+    objects.OnMapLoaded();
+    ASSERT_EQ(door->GetLock(), lock);
+    ASSERT_FALSE(door->CanOpenFor(player));
+    struct Step {
+        uint32_t second;
+        int requests;  // so far
+        size_t notices;
+    };
+    const Step steps[] = {{500, 1, 1}, {501, 1, 1}, {502, 1, 1}, {503, 2, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.second);
+        ScanAt({door}, step.second);
+        EXPECT_EQ(Sent(UseItemMessage::kOpcode), step.requests);
+        EXPECT_EQ(surroundingHud.messages,
+                  std::vector<std::string>(step.notices, "@DoorLockedByEnemy"));
+    }
+    // The door's own empire is let through without a word.
+    player->SetEmpire(1);
+    ScanAt({door}, 506);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 3);
+    EXPECT_EQ(surroundingHud.messages.size(), 2u);
+}
+
+TEST_F(NearbyObjectProcessorTest, OfTwoRefuellingSilosTheLaterInTheListIsTaken) {
+    auto* ant = static_cast<Vehicle*>(Put("ant", 60, 0.0f, 0.0f));
+    ASSERT_NE(ant, nullptr);
+    ant->AddChild(player, 1);
+    GameObject* nearSilo = Put("silo", 61, 2.0f, 0.0f);
+    GameObject* farSilo = Put("silo", 62, 12.0f, 0.0f);
+    nearby->GatherNearest({nearSilo, farSilo});
+    EXPECT_EQ(nearby->GetNearest(P::kSilo), farSilo);
+    nearby->GatherNearest({farSilo, nearSilo});
+    EXPECT_EQ(nearby->GetNearest(P::kSilo), nearSilo);
+}
+
+// Zone data whose buildings known from the server carry the names the map
+// data gives them.
+class NamedBuildings : public ZoneDataManager {
+public:
+    std::unique_ptr<ZoneBuildingInfo> CreateBuildingInfo(const ZoneBuildingInfo& source) override {
+        const auto found = names.find(source.GetGuid());
+        if (found == names.end()) {
+            return ZoneDataManager::CreateBuildingInfo(source);
+        }
+        return std::make_unique<ZoneBuildingInfo>(
+            source.GetZone(), source.GetGuid(), source.GetTypeName(),
+            InternName(found->second.c_str()), source.GetPosition(), source.GetHeading(),
+            source.GetBuildingType(), false, false, source.GetSoiRadius());
+    }
+    std::map<uint16_t, std::string> names;
+};
+
+TEST_F(NearbyObjectProcessorTest,
+       ATeleportRoomSendsToTheNextRoomOfTheRingOtherRoomsOfferTheWindow) {
+    NamedBuildings zones;
+    ScopedService<ZoneDataManager> scopedZones{&zones};
+    ASSERT_TRUE(zones.Initialize(nullptr));
+    // The map load starts the world afresh: the player comes after it.  Its
+    // second stage names the map (no server needed to step it).
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ASSERT_TRUE(game->RequestLoadMap("map11", "z1", 40000, 100, 1, -1));
+    (void)game->LoadMap();
+    (void)game->LoadMap();
+    ASSERT_EQ(game->GetMapName(), "map11");
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
+    game->SetPlayerObject(player, 0, 0);
+    zones.names = {{80, "ab_SE_Tport_01"}, {81, "ab_NE_Tport_01"}, {82, "x_y"}};
+    ASSERT_NE(zones.AddGenericBuildingInformation(1, 80, 1, 100.0f, 110.0f, 0.0f), nullptr);
+    ASSERT_NE(zones.AddGenericBuildingInformation(1, 81, 1, 300.0f, 400.0f, 5.0f), nullptr);
+    ASSERT_NE(zones.AddGenericBuildingInformation(1, 82, 1, 100.0f, 90.0f, 0.0f), nullptr);
+    struct Case {
+        uint16_t room;
+        bool sent;  // else the transfer window
+    };
+    const Case cases[] = {{80, true}, {82, false}};
+    uint16_t guid = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        nearby->Reset();
+        surroundingHud.transfer = false;
+        player->SetPosition(Vector3d(100.0f, 100.0f, 0.0f));
+        GameObject* room = Put("tower", c.room, 0.0f, 10.0f);
+        GameObject* zone = Put("warp_zone", guid++, 1.5f, 0.0f);
+        ASSERT_TRUE(room != nullptr && zone != nullptr);
+        room->AddChild(zone, 0);
+        zone->SetPosition(Vector3d(101.5f, 100.0f, 0.0f));
+        ScanAt({zone}, 600);
+        const Vector3d& at = player->GetPosition();
+        if (c.sent) {
+            // 6.5 units round the next room, just over its ground.
+            EXPECT_NEAR(std::hypot(at.x - 300.0f, at.y - 400.0f), 6.5f, 1e-3f);
+            EXPECT_NEAR(at.z, 5.05f, 1e-4f);
+            EXPECT_FALSE(surroundingHud.transfer);
+        } else {
+            EXPECT_EQ(at, Vector3d(100.0f, 100.0f, 0.0f));
+            EXPECT_TRUE(surroundingHud.transfer);
+            EXPECT_NE(nearby->GetFlags() & P::kTransferPending, 0u);
+        }
     }
 }
 

@@ -314,6 +314,12 @@ private:
 
 TEST(LiveOptionsHostTest, AColourLineOfTheOptionsFileReachesTheColourTable) {
     OptionsFixture fixture;
+    // The live host saves the configuration's name to the machine file the
+    // settings opened: one in the temp folder, never the working folder's.
+    ClientSettings clientSettings;
+    clientSettings.SetFilePaths(fixture.keys.folder.Join("machine.ini"),
+                                fixture.keys.folder.Join("client.ini"));
+    ScopedService<ClientSettings> slot(&clientSettings);
     std::vector<int32_t> changed;
     ColorManager::SetChangeCallback([&](int32_t index) { changed.push_back(index); });
     FolderLiveHost host(fixture.keys.folder.Path());
@@ -324,6 +330,7 @@ TEST(LiveOptionsHostTest, AColourLineOfTheOptionsFileReachesTheColourTable) {
     EXPECT_EQ(ColorManager::Instance().GetColorString(10), u"#112233");
     EXPECT_EQ(host.GetColor(10) & 0xFFFFFFu, 0x112233u);
     EXPECT_NE(std::find(changed.begin(), changed.end(), 10), changed.end());
+    EXPECT_EQ(host.GetMachineIniPath(), fixture.keys.folder.Join("machine.ini"));
     host.SetColor(40, 0xFF000000u);  // a fixed colour: refused
     EXPECT_EQ(ColorManager::Instance().GetColorString(40), u"#40FF40");
     ColorManager::SetChangeCallback(nullptr);

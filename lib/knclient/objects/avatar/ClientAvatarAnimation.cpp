@@ -8,7 +8,6 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientArmorProperties.h"
@@ -605,7 +604,7 @@ std::array<int32_t, 2> ClientAvatar::GetMoveDirection(const Vector3d& velocity, 
     if (speed <= minimum) {
         return {0, 0};
     }
-    const size_t angle = static_cast<size_t>(objmath::MaskHeading(facing));
+    const size_t angle = static_cast<size_t>(MaskHeading(facing));
     const float fx = gCosTable[angle];
     const float fy = gSinTable[angle];
     const float t = speed * 0.5f;

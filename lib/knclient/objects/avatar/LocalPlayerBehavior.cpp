@@ -31,11 +31,6 @@ uint32_t Now() {
     return GameClock::Instance()->now;
 }
 
-int32_t Wrap(int32_t angle) {
-    const int32_t masked = objmath::MaskHeading(angle);
-    return masked > 8192 ? masked - 16384 : masked;
-}
-
 // Body animations in which the view may turn 45 (heavy) or 60 degrees
 // before the body follows.
 bool IsStandingAnimation(int32_t index) {
@@ -286,8 +281,8 @@ void LocalPlayerBehavior::Turn(float dt, std::array<int32_t, 3>& view, int32_t& 
                 pitchCap = objmath::Truncate(armor->overdrivePitchRateMultiplier *
                                              static_cast<float>(pitchCap));
             }
-            y = std::clamp(FILE_LOCAL::Wrap(y), -yawCap, yawCap);
-            p = std::clamp(FILE_LOCAL::Wrap(p), -pitchCap, pitchCap);
+            y = std::clamp(WrapHeading(y), -yawCap, yawCap);
+            p = std::clamp(WrapHeading(p), -pitchCap, pitchCap);
         } else {
             const float rate = static_cast<float>(turnRate) * dt;
             const float sensitivity = services.GetMouseSensitivity();
@@ -348,7 +343,7 @@ void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw) {
     if (shared.GetZipLinePath() != -1) {
         return;
     }
-    const size_t h = static_cast<size_t>(objmath::MaskHeading(bodyYaw + avatar.GetMoveAngle()));
+    const size_t h = static_cast<size_t>(MaskHeading(bodyYaw + avatar.GetMoveAngle()));
     const Vector3d direction(gCosTable[h], gSinTable[h], 0.0f);
     float speed = avatar.GetMoveSpeed();
     const ClientArmorProperties* armor = avatar.GetArmorRecord();
@@ -417,18 +412,18 @@ bool LocalPlayerBehavior::Update(float dt) {
     const int32_t animation = avatar->GetBaseAnimation();
     if (FILE_LOCAL::IsStandingAnimation(animation)) {
         const int32_t limit = shared.GetExosuitType() == 2 ? 2048 : 2731;
-        view[2] = FILE_LOCAL::Wrap(view[2]);
+        view[2] = WrapHeading(view[2]);
         if (view[2] > limit) {
-            bodyYaw = objmath::MaskHeading(bodyYaw + view[2] - limit);
+            bodyYaw = MaskHeading(bodyYaw + view[2] - limit);
             view[2] = limit;
         } else if (view[2] < -limit) {
-            bodyYaw = objmath::MaskHeading(bodyYaw + view[2] + limit);
+            bodyYaw = MaskHeading(bodyYaw + view[2] + limit);
             view[2] = -limit;
         }
     } else if (animation == 284) {
-        view[2] = std::clamp(FILE_LOCAL::Wrap(view[2]), -2731, 2731);
+        view[2] = std::clamp(WrapHeading(view[2]), -2731, 2731);
     } else {
-        bodyYaw = objmath::MaskHeading(bodyYaw + view[2]);
+        bodyYaw = MaskHeading(bodyYaw + view[2]);
         view[2] = 0;
     }
 

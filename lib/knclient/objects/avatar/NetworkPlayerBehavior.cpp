@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -19,11 +20,6 @@ namespace FILE_LOCAL {
 
 uint32_t Now() {
     return GameClock::Instance()->now;
-}
-
-int32_t Wrap(int32_t angle) {
-    const int32_t masked = objmath::MaskHeading(angle);
-    return masked > 8192 ? masked - 16384 : masked;
 }
 
 bool IsWorldConnected(ClientAvatar& avatar) {
@@ -133,10 +129,10 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
 }
 
 int32_t NetworkPlayerBehavior::EaseAngle(int32_t current, int32_t target) {
-    const int32_t d = FILE_LOCAL::Wrap(target - current);
+    const int32_t d = WrapHeading(target - current);
     const int32_t eased =
         objmath::Truncate(static_cast<float>(current) + 0.125f * static_cast<float>(d));
-    return FILE_LOCAL::Wrap(eased);
+    return WrapHeading(eased);
 }
 
 float NetworkPlayerBehavior::PredictionSeconds(uint32_t now, uint32_t taken) {
