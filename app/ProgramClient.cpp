@@ -126,18 +126,15 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
                     "The user interface could not be set up: the content has no ui_root.ui");
     }
     // The module's draw step reaches the engine, the camera and the game
-    // through the frame drawer; its visor covers the HUD page.
+    // through the frame drawer, which lays out the HUD's own crosshairs and
+    // draws the HUD's gunner visor (without a HUD, its own over the page).
     mFrameDrawer = std::make_unique<HUDFrameDrawer>(mUIHost->GetUI());
-    if (UIBaseObject* hudPage = mUIHost->GetUI().FindUIObject("hud", UITypeId::Page)) {
+    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+        mFrameDrawer->SetCrosshairSource(&hud->GetCrosshairLink());
+    } else if (UIBaseObject* hudPage = mUIHost->GetUI().FindUIObject("hud", UITypeId::Page)) {
         mFrameDrawer->AttachPage(static_cast<UIPage*>(hudPage));
     }
     mUIHost->GetUI().SetFrameDrawer(mFrameDrawer.get());
-    // The frame lays out the HUD's own crosshairs, and the visor follows
-    // the HUD's layout.
-    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
-        mFrameDrawer->SetCrosshairSource(&hud->GetCrosshairLink());
-        hud->SetFrameDrawer(mFrameDrawer.get());
-    }
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
     Settings::GetInstance().ApplyJoystickMode();
@@ -253,9 +250,6 @@ ProgramClient::~ProgramClient() {
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
     mUIHost->GetUI().SetFrameDrawer(nullptr);
-    if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
-        hud->SetFrameDrawer(nullptr);
-    }
     mFrameDrawer.reset();
     mUIHost.reset();
     Weather::GetInstance().SetSessionLink(nullptr);

@@ -5,61 +5,21 @@
 // recording device.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <filesystem>
 #include <memory>
 
-#include "core/DataBaseManager.h"
-#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "platform/device/RecordingDirect3D.h"
+#include "support/RecordingEngine.h"
 
 namespace {
 
-namespace dev = platform::device;
-
-class App : public engine3d::E3D_RenderApp {
-public:
-    bool Startup(int) override { return true; }
-    void Shutdown() override {}
-    bool Frame() override { return true; }
-    void OnDeviceRestored() override {}
-};
-
 struct Scene {
     Scene() {
-        folder = std::filesystem::temp_directory_path() / "korvane_engine_front_bench";
-        std::filesystem::create_directories(folder);
-        DataBaseManager::CreateInstance(folder.string()).allowLooseReads = true;
-        engine = std::make_unique<engine3d::Engine3d>(
-            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
-            engine3d::EngineFolders{folder.string(), folder.string()});
-        dev::PresentParameters params;
-        params.backBufferWidth = 1024;
-        params.backBufferHeight = 768;
-        params.backBufferFormat = dev::fmt::kX8R8G8B8;
-        params.windowed = true;
-        (void)d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
-                               dev::create::kMixedVertexProcessing, params, device);
-        engine->GetRenderCore().SetDevice(device.get());
-        engine->SetRenderApp(&app);
-        (void)engine->Initialize();
+        rig.StartEngine();
+        engine = rig.engine.get();
     }
-    ~Scene() {
-        engine.reset();
-        device.reset();
-        DataBaseManager::DestroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    engine3d::AssetFileServices files;
-    dev::RecordingDirect3D d3d;
-    std::unique_ptr<dev::Device> device;
-    App app;
-    std::unique_ptr<engine3d::Engine3d> engine;
+    benchsupport::RecordingEngine rig{"korvane_engine_front_bench"};
+    engine3d::Engine3d* engine = nullptr;
 };
 
 // One engine for every benchmark: a second would register the engine's

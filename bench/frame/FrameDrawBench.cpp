@@ -6,35 +6,20 @@
 // to set beside it, so no ratio is printed.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <filesystem>
 #include <memory>
 
-#include "core/DataBaseManager.h"
-#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "platform/device/RecordingDirect3D.h"
+#include "support/RecordingEngine.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/markup/UILoader.h"
 
 namespace {
-
-namespace dev = platform::device;
-
-class App : public engine3d::E3D_RenderApp {
-public:
-    bool Startup(int) override { return true; }
-    void Shutdown() override {}
-    bool Frame() override { return true; }
-    void OnDeviceRestored() override {}
-};
 
 // The world's stand-in: a field of screen quads queued each frame.
 class StandInWorld : public KorvaneUISessions {
@@ -71,22 +56,8 @@ public:
 
 struct Scene {
     Scene() {
-        folder = std::filesystem::temp_directory_path() / "korvane_frame_bench";
-        std::filesystem::create_directories(folder);
-        DataBaseManager::CreateInstance(folder.string()).allowLooseReads = true;
-        engine = std::make_unique<engine3d::Engine3d>(
-            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
-            engine3d::EngineFolders{folder.string(), folder.string()});
-        dev::PresentParameters params;
-        params.backBufferWidth = 1024;
-        params.backBufferHeight = 768;
-        params.backBufferFormat = dev::fmt::kX8R8G8B8;
-        params.windowed = true;
-        (void)d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
-                               dev::create::kMixedVertexProcessing, params, device);
-        engine->GetRenderCore().SetDevice(device.get());
-        engine->SetRenderApp(&app);
-        (void)engine->Initialize();
+        rig.StartEngine();
+        engine = rig.engine.get();
 
         UIManager::GetInstance()->SetScreenSize(1024, 768);
         ui = std::make_unique<KorvaneUI>(1, std::make_unique<StandInWorld>());
@@ -98,7 +69,7 @@ struct Scene {
         }
         (void)ui->InstallEngineServices(engine->GetThunk());
         drawer = std::make_unique<HUDFrameDrawer>(*ui);
-        drawer->SetEngine(engine.get());
+        drawer->SetEngine(engine);
         hud = static_cast<UIPage*>(ui->FindUIObject("hud", UITypeId::Page));
         drawer->AttachPage(hud);
         ui->SetFrameDrawer(drawer.get());
@@ -110,18 +81,10 @@ struct Scene {
         ui.reset();
         root.Reset(nullptr);
         UIManager::DestroyInstance();
-        engine.reset();
-        device.reset();
-        DataBaseManager::DestroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        rig.StopEngine();
     }
-    std::filesystem::path folder;
-    engine3d::AssetFileServices files;
-    dev::RecordingDirect3D d3d;
-    std::unique_ptr<dev::Device> device;
-    App app;
-    std::unique_ptr<engine3d::Engine3d> engine;
+    benchsupport::RecordingEngine rig{"korvane_frame_bench"};
+    engine3d::Engine3d* engine = nullptr;
     std::unique_ptr<KorvaneUI> ui;
     UIRef<UIPage> root;
     UIPage* hud = nullptr;

@@ -3,7 +3,6 @@
 // a radius search that finds 400 objects through their sphere packs.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,28 +10,15 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
 #include "core/Resource.h"
-#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "platform/device/RecordingDirect3D.h"
+#include "support/RecordingEngine.h"
 
 namespace {
-
-namespace dev = platform::device;
-
-class App : public engine3d::E3D_RenderApp {
-public:
-    bool Startup(int) override { return true; }
-    void Shutdown() override {}
-    bool Frame() override { return true; }
-    void OnDeviceRestored() override {}
-};
 
 // One engine and one manager for every benchmark: a second engine would
 // register the engine's console commands again.
@@ -40,29 +26,17 @@ struct Scene {
     static constexpr int kObjects = 1000;
 
     Scene() {
-        folder = std::filesystem::temp_directory_path() / "korvane_client_objects_bench";
+        const std::filesystem::path& folder = rig.folder;
         std::filesystem::create_directories(folder / "game_objects");
         std::ofstream(folder / "game_objects" / "game_objects_crate.lst")
             << "add_resource crate\n"
                "add_property crate type generic\n"
                "add_property crate meshsequence none\n";
-        DataBaseManager::CreateInstance(folder.string()).allowLooseReads = true;
         AsciiDatabaseReader::SetLooseText(true);
         PropertiesManager::SetGameObjectsDatabase(
             std::make_unique<Resource>(InternName("game_objects"), folder.string()));
-        engine = std::make_unique<engine3d::Engine3d>(
-            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
-            engine3d::EngineFolders{folder.string(), folder.string()});
-        dev::PresentParameters params;
-        params.backBufferWidth = 1024;
-        params.backBufferHeight = 768;
-        params.backBufferFormat = dev::fmt::kX8R8G8B8;
-        params.windowed = true;
-        (void)d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
-                               dev::create::kMixedVertexProcessing, params, device);
-        engine->GetRenderCore().SetDevice(device.get());
-        engine->SetRenderApp(&app);
-        (void)engine->Initialize();
+        rig.StartEngine();
+        engine = rig.engine.get();
         manager = std::make_unique<ClientGameObjectManager>(nullptr, nullptr);
         (void)manager->Initialize();
         // The first 400 on a 20 x 20 grid one unit apart, all within 14 units
@@ -80,20 +54,12 @@ struct Scene {
     }
     ~Scene() {
         manager.reset();
-        engine.reset();
-        device.reset();
+        rig.StopEngine();
         PropertiesManager::DestroyGameObjectsDatabase();
-        DataBaseManager::DestroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     CommandParser console;
-    std::filesystem::path folder;
-    engine3d::AssetFileServices files;
-    dev::RecordingDirect3D d3d;
-    std::unique_ptr<dev::Device> device;
-    App app;
-    std::unique_ptr<engine3d::Engine3d> engine;
+    benchsupport::RecordingEngine rig{"korvane_client_objects_bench"};
+    engine3d::Engine3d* engine = nullptr;
     std::unique_ptr<ClientGameObjectManager> manager;
     std::vector<ClientGameObject*> clients;
 };

@@ -5,6 +5,7 @@
 
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
@@ -24,6 +25,37 @@ UIPage* HudPage(KorvaneUI& ui) {
 std::vector<std::unique_ptr<HUDWindow>>& Windows() {
     static std::vector<std::unique_ptr<HUDWindow>> windows;
     return windows;
+}
+
+// What the frame draws besides the UI.
+struct Screen {
+    uint32_t clear = 0xFF000000u;
+    float zoom = 1.0f;
+};
+Screen& TheScreen() {
+    static Screen screen;
+    return screen;
+}
+
+bool ShowCrosshair(HUD& hud, std::istringstream& in, std::string& error) {
+    std::string name;
+    float fieldOfView = 0.0f;
+    float degrees = 0.0f;
+    if (!(in >> name >> fieldOfView >> degrees) || !(fieldOfView > 0.0f)) {
+        error = "crosshair needs NAME FOV DEGREES with a field of view above 0";
+        return false;
+    }
+    HUDCrosshair* crosshair = hud.GetCrosshair(InternName(name.c_str()));
+    if (crosshair == nullptr || crosshair->GetPage() == nullptr) {
+        error = "the hud page has no crosshair for " + name;
+        return false;
+    }
+    hud.SetFieldOfView(fieldOfView);
+    crosshair->Show();
+    crosshair->SetConeOfFire(degrees, 0.0f, 0.0f);
+    crosshair->SetAmmoCount(30);
+    crosshair->Layout();
+    return true;
 }
 
 bool AddHudWindow(KorvaneUI& ui, std::istringstream& in, std::string& error) {
@@ -83,6 +115,16 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (hud == nullptr) {
         error = word + " needs the hud command first";
         return false;
+    }
+    if (word == "crosshair") {
+        return ShowCrosshair(*hud, in, error);
+    }
+    if (word == "scope") {
+        if (!(in >> TheScreen().zoom)) {
+            error = "scope needs a zoom";
+            return false;
+        }
+        return true;
     }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
@@ -189,7 +231,16 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             error = "no property " + path;
             return false;
         }
-    } else if (word == "hud" || word == "escape" || word == "huddialog") {
+    } else if (word == "clear") {
+        std::string colour;
+        if (!(in >> colour) || colour.size() != 6 ||
+            colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            error = "clear needs RRGGBB";
+            return false;
+        }
+        TheScreen().clear = 0xFF000000u | static_cast<uint32_t>(std::stoul(colour, nullptr, 16));
+    } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
+               word == "scope") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
@@ -232,6 +283,19 @@ bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error) {
 
 void ReleaseWindows() {
     Windows().clear();
+}
+
+uint32_t ClearColour() {
+    return TheScreen().clear;
+}
+
+std::vector<GunnerVisor::Quad> VisorQuads(KorvaneUI& ui) {
+    // Zoomed in, the visor darkens all but the sight's clear circle.
+    HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());
+    if (hud == nullptr || hud->GetGunnerVisor() == nullptr || !(TheScreen().zoom > 1.0f)) {
+        return {};
+    }
+    return hud->GetGunnerVisor()->MakeScopeMaskQuads();
 }
 
 }  // namespace ui_probe

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "knclient/hud/GunnerVisor.h"
 
 class KorvaneUI;
 
@@ -27,6 +30,13 @@ namespace ui_probe {
 //   hud                           the HUD attached to the "hud" page
 //   escape                        the HUD's escape menu shown
 //   huddialog ok|okcancel         a HUD dialog of that template shown
+//   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
+//                                 the screen centre with a cone of fire of
+//                                 DEGREES at field of view FOV (radians)
+//   scope ZOOM                    the HUD's gunner visor drawn under the UI
+//                                 at that zoom: its scope mask above zoom 1
+//   clear RRGGBB                  the colour the frame is cleared to (the
+//                                 world's stand-in; black at start)
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);
@@ -35,5 +45,10 @@ namespace ui_probe {
 // Lets go of the windows the script made (each writes its layout when it
 // must), before the module goes.
 void ReleaseWindows();
+// The frame's clear colour (0xAARRGGBB).
+uint32_t ClearColour();
+// The visor's quads to draw after the clear and before the UI (none unless
+// a scope line asked for them).
+std::vector<GunnerVisor::Quad> VisorQuads(KorvaneUI& ui);
 
 }  // namespace ui_probe

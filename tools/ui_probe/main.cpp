@@ -76,11 +76,34 @@ private:
     dev::Device& mDevice;
 };
 
-void DrawFrame(dev::Device& device, UIManager& ui, SkelEngineCanvas& canvas) {
+UIColor ColourOf(uint32_t argb) {
+    return UIColor(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                   static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+}
+
+// The cleared frame stands in for the world; the HUD's visor goes over it
+// as the frame drawer would put it after the world, each quad with its
+// corner colours, then the UI.
+void DrawFrame(dev::Device& device, KorvaneUI& module, UIManager& ui, SkelEngineCanvas& canvas) {
     (void)device.BeginScene();
-    (void)device.Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, 0xFF000000, 1.0f, 0);
+    (void)device.Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer,
+                       ui_probe::ClearColour(), 1.0f, 0);
     (void)canvas.BeginFrame();
     canvas.SetClipRect(UIRect(0, 0, kWidth, kHeight));
+    for (const GunnerVisor::Quad& quad : ui_probe::VisorQuads(module)) {
+        // The quad's corners go round; the canvas takes them as a strip.
+        constexpr int kStrip[4] = {0, 1, 3, 2};
+        UIFloatPoint positions[4];
+        UIFloatPoint uv[4];
+        UIColor colours[4];
+        for (int i = 0; i < 4; ++i) {
+            const int c = kStrip[i];
+            positions[i] = UIFloatPoint(quad.corners[c].x, quad.corners[c].y);
+            uv[i] = UIFloatPoint(quad.uv[c].x, quad.uv[c].y);
+            colours[i] = ColourOf(quad.colours[c]);
+        }
+        (void)canvas.DrawQuadColored(nullptr, positions, uv, colours);
+    }
     ui.Render(canvas);
     (void)device.EndScene();
 }
@@ -151,7 +174,7 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
                 (void)manager->ProcessEvent(message);
             }
             manager->Update();
-            DrawFrame(*device, *manager, canvas);
+            DrawFrame(*device, ui, *manager, canvas);
             if (dev::Failed(device->Present())) {
                 std::fprintf(stderr, "ui_probe: frame %lu could not be shown\n", f);
                 status = 1;
@@ -163,7 +186,7 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
             }
         }
         if (status == 0 && !png.empty()) {
-            DrawFrame(*device, *manager, canvas);
+            DrawFrame(*device, ui, *manager, canvas);
             std::vector<uint32_t> argb;
             if (!ReadBackBuffer(*device, argb) ||
                 !render_probe::WritePng(png, kWidth, kHeight, argb)) {

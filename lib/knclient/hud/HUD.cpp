@@ -4,6 +4,7 @@
 #include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDCentreMessage.h"
+#include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDDamage.h"
@@ -72,6 +73,7 @@ HUD::~HUD() {
     DestroyViews();
     mActiveCrosshair = nullptr;
     mCrosshairs.clear();
+    mGunnerVisor.reset();
     DestroyDialogs();
     DeleteWindows();
     if (mFollowingCode) {
@@ -157,6 +159,9 @@ void HUD::AttachPage(UIPage* page) {
 
 void HUD::CreatePagelessObjects() {
     mMinimizeBar = std::make_unique<HUDMinimizeOverlay>();
+    // The visor's geometry is built at once from the page's size.
+    mGunnerVisor = std::make_unique<GunnerVisor>(GetPage());
+    mGunnerVisor->BuildGeometry();
     mControllers[0] = std::make_unique<HUDUpgradeTurret>();
     mControllers[1] = std::make_unique<HUDUploadVirus>();
     mControllers[2] = std::make_unique<HUDUplinkAbilitiesPane>();
@@ -294,6 +299,10 @@ void HUD::DetachPage() {
     // Object views and dialogs live on copies of the page's widgets.
     DestroyViews();
     DestroyDialogs();
+    // The visor keeps no pointer to a page the HUD no longer holds.
+    if (mGunnerVisor != nullptr) {
+        mGunnerVisor = std::make_unique<GunnerVisor>(nullptr);
+    }
     KorvaneUIHud::DetachPage();
 }
 

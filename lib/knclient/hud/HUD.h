@@ -12,6 +12,7 @@
 #include "core/StringRef.h"
 #include "core/WideFormat.h"
 #include "knclient/hud/HUDMessageCatalogue.h"
+#include "knclient/hud/HUDResistanceSource.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
@@ -31,9 +32,9 @@ class HUDDialog;
 class HUDDialogController;
 class HUDDragAndDropManager;
 class HUDEscape;
-class HUDFrameDrawer;
 class HUDGameHudHost;
 class HUDGrief;
+class GunnerVisor;
 class HUDIcon;
 class HUDMinimizeOverlay;
 class HUDSessionReceiver;
@@ -68,9 +69,11 @@ public:
     static constexpr int32_t kCommandHprint = 0;
     // The performance-monitor section around the game-frame step.
     static constexpr int32_t kPerformanceSection = 50;
-    // The client setting that hides the engine statistics, and the one (in
-    // the third flag word) that shows the battle frame's resistances.
+    // The client setting that keeps the engine statistics off the debug
+    // panel (the display word's bit, which the traffic log shares), and the
+    // one of the system word that lists the battle frame's resistances.
     static constexpr uint32_t kSettingNoEngineStatistics = 0x4000000;
+    static constexpr uint32_t kSettingResistanceLines = 0x2;
     // Progress bar types with their own colour and label.
     enum ProgressType : int32_t {
         kProgressHack = 1,
@@ -108,7 +111,9 @@ public:
     // Once a game frame with the clamped frame time (HUDUpdate.cpp).
     void UpdateGameFrame(float seconds);
     void UpdateLayout();
-    void SetFieldOfView(float radians);
+    // The UI module's camera step; a field of view of 0 or less magnifies
+    // nothing.
+    void SetFieldOfView(float radians) override;
     float GetFieldOfView() const { return mFieldOfView; }
     void SetTargetName(const std::u16string& text);
     const std::u16string& GetTargetName() const { return mTargetName; }
@@ -117,6 +122,12 @@ public:
     void AddDebugLine(const std::string& text, int32_t colour);
     void ClearDebugText();
     UIText* GetDebugText() const { return mDebugText; }
+    // Where the resistance lines come from (not owned; null: none shown).
+    void SetResistanceSource(HUDResistanceSource* source) { mResistances = source; }
+    // One resistance line: "kind (N%)" with "!" before the ")" when the
+    // entry's flag is clear, and "part: " first for a sub-part's entry.
+    static std::string FormatResistanceLine(const std::string& part,
+                                            const HUDResistanceSource::Entry& entry);
 
     // --- KorvaneUIHud ------------------------------------------------------------
     void PrintChatLine(const std::string& text) override;
@@ -171,8 +182,9 @@ public:
     HUDGameHudHost& GetGameHudHost() const { return *mGameHost; }
     HUDSessionReceiver& GetSessionReceiver() const { return *mSessionReceiver; }
     HUDCrosshairLink& GetCrosshairLink() const { return *mCrosshairLink; }
-    // The frame drawer whose gunner visor follows the HUD's layout.
-    void SetFrameDrawer(HUDFrameDrawer* drawer) { mFrameDrawer = drawer; }
+    // The sight overlays the frame draws after the world: made at attach
+    // over the page, rebuilt by the layout.
+    GunnerVisor* GetGunnerVisor() const { return mGunnerVisor.get(); }
 
     // The player's objects (the notices keep them current).
     void SetPlayerObject(GameObject* object);
@@ -255,9 +267,13 @@ public:
     HUDView* OpenView(std::unique_ptr<HUDView> view, const UIPoint* position = nullptr);
     void CloseObjectView(GameObject* object, bool closedByServer);
     // Hides the view and calls its OnClose; a trade view is destroyed at
-    // once (true), the others are kept for reuse (false).
+    // once (true), the others are queued until the next game frame (false).
+    // A view that is not open is left alone (false).
     bool CloseView(HUDView* view);
     void CloseAllObjectViews();
+    // Deletes the queued views (the game frame's step).
+    void PurgeClosedViews();
+    size_t GetClosedViewCount() const;
     bool IsViewOpen(const HUDView* view) const;
     size_t GetOpenViewCount() const;
     // Whether an open view keeps the mouse cursor.
@@ -267,8 +283,12 @@ public:
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top
     // of the HUD page; a released one of the same kind is taken again.
     HUDDialog* CreateDialog(bool withCancel);
-    // Files a dialog that was hidden for reuse.
+    // Files a dialog that was hidden among the dead ones: the next game
+    // frame deletes it, and until then CreateDialog may take it again.
     void ReleaseDialog(HUDDialog* dialog);
+    // Deletes the dead dialogs with their page copies (the game frame's step).
+    void PurgeDeadDialogs();
+    size_t GetDialogCount() const { return mDialogs.size(); }
     // The HUD's message dialog with the text of the key.
     void ShowMessageDialog(const char* key);
     HUDDialog* GetMessageDialog() const { return mMessageDialog; }
@@ -405,7 +425,9 @@ private:
         bool released = false;
     };
     ViewEntry* FindView(const HUDView* view);
-    ViewEntry* FindView(const GameObject* object);
+    // The object's open view, else its queued view of that mode.
+    ViewEntry* FindView(const GameObject* object, int32_t queuedMode);
+    bool CloseView(HUDView* view, bool deleteTrade);
     void DestroyViews();
     void DestroyDialogs();
     void CreatePagelessObjects();
@@ -416,6 +438,8 @@ private:
     void ClearCentreMessage();
     bool IsWindowVisible(HUDRole role) const;
     void MoveProgressView(bool down);
+    void AddEngineStatistics();
+    void AddResistanceLines();
 
     ViewFactory mViewFactory;
     std::vector<ViewEntry> mViews;
@@ -443,6 +467,8 @@ private:
 
     std::map<StringRef, std::unique_ptr<HUDCrosshair>> mCrosshairs;
     HUDCrosshair* mActiveCrosshair = nullptr;
+    std::unique_ptr<GunnerVisor> mGunnerVisor;
+    HUDResistanceSource* mResistances = nullptr;
 
     float mLockProgress = 0.0f;
     std::u16string mTargetName;
@@ -482,5 +508,4 @@ private:
     std::unique_ptr<HUDGameHudHost> mGameHost;
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;
     std::unique_ptr<HUDCrosshairLink> mCrosshairLink;
-    HUDFrameDrawer* mFrameDrawer = nullptr;
 };

@@ -200,6 +200,13 @@ void HUDCrosshair::UpdateConeOfFire(Weapon* weapon, float aimYawDegrees, float a
         degrees = static_cast<float>(lobUnits) * FILE_LOCAL::kUnitsToRadians *
                   FILE_LOCAL::kRadiansToDegrees;
     }
+    SetConeOfFire(degrees, offsetX, offsetY);
+}
+
+void HUDCrosshair::SetConeOfFire(float degrees, float offsetX, float offsetY) {
+    if (mPage == nullptr) {
+        return;
+    }
     const float radians = degrees * FILE_LOCAL::kDegreesToRadians;
     mConeRadius = radians * static_cast<float>(GetScreenHeight()) * mInverseFieldOfView;
     if (!(mConeRadius >= kMinimumRadius)) {

@@ -80,6 +80,8 @@ public:
     // from the screen centre.
     virtual void UpdateConeOfFire(Weapon* weapon, float aimYawDegrees, float aimPitchDegrees,
                                   float offsetX, float offsetY);
+    // The same for a cone given in degrees.
+    void SetConeOfFire(float degrees, float offsetX, float offsetY);
     // Every piece that exists takes the colour.
     virtual void SetColor(const UIColor& color);
     virtual void Layout();

@@ -24,3 +24,7 @@ void HUDCrosshairLink::ShowUnarmedCrosshair(bool shown) {
 void HUDCrosshairLink::SetCrosshairFieldOfView(float radians) {
     mHud.SetFieldOfView(radians);
 }
+
+GunnerVisor* HUDCrosshairLink::GetGunnerVisor() {
+    return mHud.GetGunnerVisor();
+}

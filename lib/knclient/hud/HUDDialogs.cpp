@@ -5,7 +5,10 @@
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
 
-// The HUD's message dialogs, made on copies of the markup's templates.
+// The HUD's message dialogs, made on copies of the markup's templates.  A
+// dialog hidden by its own button is released from inside its handler, so
+// released dialogs are deleted at the next game frame (PurgeDeadDialogs);
+// until then CreateDialog takes one of the same kind again.
 
 namespace {
 namespace FILE_LOCAL {
@@ -16,6 +19,16 @@ void ForgetMessageDialog(HUDDialog* dialog) {
         if (hud->GetMessageDialog() == dialog) {
             hud->ForgetMessageDialog();
         }
+    }
+}
+
+// Deletes the dialog and takes its page copy off the HUD page.
+void DeleteDialog(std::unique_ptr<HUDDialog> dialog) {
+    UIWidget* page = dialog->GetPage();
+    UIRef<UIWidget> held(page);
+    dialog.reset();
+    if (page != nullptr && page->GetParent() != nullptr) {
+        (void)page->GetParent()->RemoveChild(page);
     }
 }
 
@@ -88,16 +101,29 @@ void HUD::ShowMessageDialog(const char* key) {
     mMessageDialog = dialog;
 }
 
+void HUD::PurgeDeadDialogs() {
+    std::vector<std::unique_ptr<HUDDialog>> dead;
+    for (auto it = mDialogs.begin(); it != mDialogs.end();) {
+        if (!it->released) {
+            ++it;
+            continue;
+        }
+        dead.push_back(std::move(it->dialog));
+        it = mDialogs.erase(it);
+    }
+    for (std::unique_ptr<HUDDialog>& dialog : dead) {
+        if (mMessageDialog == dialog.get()) {
+            mMessageDialog = nullptr;
+        }
+        FILE_LOCAL::DeleteDialog(std::move(dialog));
+    }
+}
+
 void HUD::DestroyDialogs() {
     mMessageDialog = nullptr;
     std::vector<DialogEntry> dialogs = std::move(mDialogs);
     mDialogs.clear();
     for (DialogEntry& entry : dialogs) {
-        UIWidget* page = entry.dialog->GetPage();
-        UIRef<UIWidget> held(page);
-        entry.dialog.reset();
-        if (page != nullptr && page->GetParent() != nullptr) {
-            (void)page->GetParent()->RemoveChild(page);
-        }
+        FILE_LOCAL::DeleteDialog(std::move(entry.dialog));
     }
 }

@@ -44,18 +44,32 @@ engine3d::ScreenVertex Vertex(float x, float y, uint32_t colour, float u = 0, fl
     return vertex;
 }
 
+// The player's object when it is an avatar.
+GameObject* PlayerAvatar() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    return player != nullptr && player->IsKindOf(ObjectClassId::Avatar) ? player : nullptr;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
 // --- the least crosshair cache ----------------------------------------------------
 
-HUDCrosshairCache::HUDCrosshairCache(UIPage* hudPage) : mPage(hudPage) {}
+HUDCrosshairCache::HUDCrosshairCache(UIPage* hudPage) {
+    SetPage(hudPage);
+}
 
 HUDCrosshairCache::~HUDCrosshairCache() = default;
 
 void HUDCrosshairCache::SetPage(UIPage* hudPage) {
     mCrosshairs.clear();
     mPage = hudPage;
+    mVisor.reset();
+    if (hudPage != nullptr) {
+        mVisor = std::make_unique<GunnerVisor>(hudPage);
+        mVisor->BuildGeometry();
+    }
 }
 
 HUDCrosshair* HUDCrosshairCache::GetCrosshair(const std::string& name) {
@@ -188,33 +202,29 @@ HUDFrameDrawer::~HUDFrameDrawer() = default;
 
 void HUDFrameDrawer::AttachPage(UIPage* hudPage) {
     mPage = hudPage;
-    mVisor = std::make_unique<GunnerVisor>(hudPage);
-    mVisor->SetAvatarSource(mPlayer);
-    mVisor->SetEngine(mEngine);
-    mVisor->BuildGeometry();
     if (mOwnCrosshairs != nullptr) {
         mOwnCrosshairs->SetPage(hudPage);
     }
 }
 
 void HUDFrameDrawer::UpdateLayout() {
-    if (mVisor != nullptr) {
-        mVisor->Rebuild();
+    if (mOwnCrosshairs != nullptr) {
+        if (GunnerVisor* visor = mOwnCrosshairs->GetGunnerVisor()) {
+            visor->Rebuild();
+        }
     }
 }
 
 void HUDFrameDrawer::SetPlayer(HUDFramePlayer* player) {
     mPlayer = player != nullptr ? player : mDefaultPlayer.get();
-    if (mVisor != nullptr) {
-        mVisor->SetAvatarSource(mPlayer);
-    }
 }
 
 void HUDFrameDrawer::SetEngine(engine3d::Engine3d* engine) {
     mEngine = engine;
-    if (mVisor != nullptr) {
-        mVisor->SetEngine(engine);
-    }
+}
+
+GunnerVisor* HUDFrameDrawer::GetVisor() {
+    return Source()->GetGunnerVisor();
 }
 
 engine3d::Engine3d* HUDFrameDrawer::Engine() const {
@@ -263,26 +273,37 @@ void HUDFrameDrawer::StopRenderTime() {
     }
 }
 
-void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    GameObject* avatar =
-        player != nullptr && player->IsKindOf(ObjectClassId::Avatar) ? player : nullptr;
+void HUDFrameDrawer::PrepareView(WorldPass& pass) {
+    pass.guidedMissile = false;
+    pass.fieldOfView = 0.0f;
+    GameObject* avatar = FILE_LOCAL::PlayerAvatar();
+    if (avatar == nullptr) {
+        return;
+    }
     CameraManager* camera = Camera();
     const bool thirdPerson = camera != nullptr && camera->IsThirdPerson();
-    if (avatar != nullptr) {
-        pass.guidedMissile = Player().IsSteeringGuidedMissile(*avatar);
-        float zoom = Player().GetZoom(*avatar);
-        if (thirdPerson || !(zoom > 0.0f)) {
-            zoom = 1.0f;
-        }
-        // The crosshairs and the zoom text follow the zoomed view: the
-        // engine's projection is the base field of view.
-        float fieldOfView = BaseFieldOfView() / zoom;
-        if (pass.guidedMissile) {
-            fieldOfView *= kGuidedFieldOfView;
-        }
-        Source()->SetCrosshairFieldOfView(fieldOfView);
+    pass.guidedMissile = Player().IsSteeringGuidedMissile(*avatar);
+    float zoom = Player().GetZoom(*avatar);
+    if (thirdPerson || !(zoom > 0.0f)) {
+        zoom = 1.0f;
+    }
+    // The crosshairs and the zoom text follow the zoomed view: the engine's
+    // projection is the base field of view.
+    float fieldOfView = BaseFieldOfView() / zoom;
+    if (pass.guidedMissile) {
+        fieldOfView *= kGuidedFieldOfView;
+    }
+    pass.fieldOfView = fieldOfView;
+}
+
+void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
+    GameObject* avatar = FILE_LOCAL::PlayerAvatar();
+    CameraManager* camera = Camera();
+    const bool thirdPerson = camera != nullptr && camera->IsThirdPerson();
+    // The HUD module takes the field of view from the UI module's camera
+    // step; the drawer's own crosshairs take it here.
+    if (mSource == nullptr && pass.fieldOfView > 0.0f) {
+        Source()->SetCrosshairFieldOfView(pass.fieldOfView);
     }
     pass.loadingPage = RenderWorld(dt, pass.overheadMap);
     if (pass.guidedMissile) {
@@ -299,8 +320,10 @@ void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
         !pass.screenshotCountdown && Player().GetAimLineTarget(*avatar, target)) {
         DrawAimLine(target);
     }
-    if (mVisor != nullptr) {
-        mVisor->Draw(avatar, thirdPerson);
+    if (GunnerVisor* visor = Source()->GetGunnerVisor()) {
+        visor->SetEngine(mEngine);
+        visor->SetAvatarSource(&Player());
+        visor->Draw(avatar, thirdPerson);
     }
 }
 

@@ -22,8 +22,9 @@ namespace engine3d {
 class Engine3d;
 }
 
-// The crosshairs by name, as the HUD keeps them: made on first request,
-// hidden together, and the unarmed crosshair of an empty hand.
+// What the frame draws of the HUD: the crosshairs by name, as the HUD
+// keeps them (made on first request, hidden together, and the unarmed
+// crosshair of an empty hand), and the HUD's gunner visor.
 class HUDCrosshairSource {
 public:
     virtual ~HUDCrosshairSource() = default;
@@ -33,10 +34,13 @@ public:
     virtual void ShowUnarmedCrosshair(bool shown) = 0;
     // The view's zoomed field of view (radians) for every crosshair.
     virtual void SetCrosshairFieldOfView(float radians) = 0;
+    // The visor over the HUD page; null before the page is attached.
+    virtual GunnerVisor* GetGunnerVisor() = 0;
 };
 
-// A least cache over the HUD page, for a HUD that keeps none of its own:
-// each name's class and page by MakeHUDCrosshair.
+// A least HUD side over the HUD page, for a frame without the HUD module
+// (tools and benches): each name's crosshair class and page by
+// MakeHUDCrosshair, and a visor of its own over the page.
 class HUDCrosshairCache final : public HUDCrosshairSource {
 public:
     explicit HUDCrosshairCache(UIPage* hudPage = nullptr);
@@ -46,12 +50,14 @@ public:
     void HideCrosshairs() override;
     void ShowUnarmedCrosshair(bool shown) override;
     void SetCrosshairFieldOfView(float radians) override;
+    GunnerVisor* GetGunnerVisor() override { return mVisor.get(); }
     size_t GetCount() const { return mCrosshairs.size(); }
 
 private:
-    UIPage* mPage;
+    UIPage* mPage = nullptr;
     float mFieldOfView = 1.0f;
     std::map<std::string, std::unique_ptr<HUDCrosshair>> mCrosshairs;
+    std::unique_ptr<GunnerVisor> mVisor;
 };
 
 // What the frame reads of the player's client avatar and its weapons; the
@@ -92,8 +98,8 @@ public:
 
 // The world part of the frame's draw, above the UI module: the camera, the
 // world and what the game draws into it, then the guided-missile overlay or
-// the crosshairs at their aim points, the aim line and the gunner visor.
-// The HUD module owns it with its visor.
+// the crosshairs at their aim points, the aim line and the HUD's gunner
+// visor (both reached through the crosshair source).
 class HUDFrameDrawer final : public KorvaneUIFrameDrawer {
 public:
     static constexpr uint32_t kOverlayColour = 0xC8000A0Au;
@@ -116,18 +122,23 @@ public:
     explicit HUDFrameDrawer(KorvaneUI& ui);
     ~HUDFrameDrawer() override;
 
-    // The page the visor covers (the HUD page); its size is the screen.
+    // The HUD page, for a frame without the HUD module: the drawer's own
+    // crosshairs and visor cover it (its size is the screen).
     void AttachPage(UIPage* hudPage);
-    // Rebuilds the visor after the screen changed size.
+    // Rebuilds the own visor after the screen changed size (the HUD module
+    // rebuilds its own in its layout).
     void UpdateLayout();
     void SetPlayer(HUDFramePlayer* player);
+    // The HUD module's crosshairs and visor; null: the drawer's own.
     void SetCrosshairSource(HUDCrosshairSource* source) { mSource = source; }
     // The engine to draw on; the process's when none is given.
     void SetEngine(engine3d::Engine3d* engine);
-    GunnerVisor* GetVisor() const { return mVisor.get(); }
+    // The visor the frame draws; null before a HUD page is known.
+    GunnerVisor* GetVisor();
 
     // KorvaneUIFrameDrawer.
     void SetFrameTime(float dt) override;
+    void PrepareView(WorldPass& pass) override;
     void StopRenderTime() override;
     void DrawWorld(float dt, WorldPass& pass) override;
     void UpdateWithoutWorld(float dt) override;
@@ -173,7 +184,6 @@ private:
     std::unique_ptr<HUDFramePlayer> mDefaultPlayer;
     HUDCrosshairSource* mSource = nullptr;
     std::unique_ptr<HUDCrosshairCache> mOwnCrosshairs;
-    std::unique_ptr<GunnerVisor> mVisor;
     UIPage* mPage = nullptr;
     float mOverlayTime = 0.0f;
     int32_t mOverlayCorner = 0;

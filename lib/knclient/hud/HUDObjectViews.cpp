@@ -3,8 +3,12 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDView.h"
 
-// The HUD's object-view registry: at most one view per game object, kept for
-// reuse after closing (trade windows excepted).
+// The HUD's object-view registry: at most one open view per game object.
+// A closed view is queued, not deleted: views often close from inside their
+// own event handlers, so the queue is emptied at the next game frame
+// (PurgeClosedViews); until then opening the same object in the same mode
+// takes the queued view back.  A trade view closed on its own is deleted at
+// once.
 
 HUD::ViewEntry* HUD::FindView(const HUDView* view) {
     for (ViewEntry& entry : mViews) {
@@ -15,9 +19,19 @@ HUD::ViewEntry* HUD::FindView(const HUDView* view) {
     return nullptr;
 }
 
-HUD::ViewEntry* HUD::FindView(const GameObject* object) {
+HUD::ViewEntry* HUD::FindView(const GameObject* object, int32_t queuedMode) {
+    if (object == nullptr) {
+        return nullptr;
+    }
     for (ViewEntry& entry : mViews) {
-        if (object != nullptr && entry.view->GetObject() == object) {
+        if (entry.open && entry.view->GetObject() == object) {
+            return &entry;
+        }
+    }
+    // A queued view of another mode stays queued: it is closed already.
+    for (ViewEntry& entry : mViews) {
+        if (!entry.open && entry.view->GetObject() == object &&
+            entry.view->GetMode() == queuedMode) {
             return &entry;
         }
     }
@@ -25,18 +39,14 @@ HUD::ViewEntry* HUD::FindView(const GameObject* object) {
 }
 
 HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
-    if (ViewEntry* entry = FindView(object)) {
+    if (ViewEntry* entry = FindView(object, mode)) {
         if (entry->view->GetMode() == mode) {
             entry->open = true;
             (void)entry->view->SetVisible(true);
             return entry->view.get();
         }
-        // One view per object: the old mode's view goes.
+        // One view per object: the old mode's view is closed (and queued).
         (void)CloseView(entry->view.get());
-        if (ViewEntry* stale = FindView(object)) {
-            std::unique_ptr<HUDView> gone = std::move(stale->view);
-            mViews.erase(mViews.begin() + (stale - mViews.data()));
-        }
     }
     if (!mViewFactory) {
         return nullptr;
@@ -59,22 +69,27 @@ HUDView* HUD::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
 }
 
 void HUD::CloseObjectView(GameObject* object, bool closedByServer) {
-    if (ViewEntry* entry = FindView(object)) {
+    if (ViewEntry* entry = FindView(object, -1); entry != nullptr && entry->open) {
         entry->view->SetClosedByServer(closedByServer);
         (void)CloseView(entry->view.get());
     }
 }
 
 bool HUD::CloseView(HUDView* view) {
+    return CloseView(view, true);
+}
+
+bool HUD::CloseView(HUDView* view, bool deleteTrade) {
     ViewEntry* entry = FindView(view);
-    if (entry == nullptr) {
+    // A queued view is closed already: it is never closed or queued twice.
+    if (entry == nullptr || !entry->open) {
         return false;
     }
     // Closed before it hides, so the cursor's release sees it gone.
     entry->open = false;
     view->Hide();
     view->OnClose();
-    if (view->GetMode() != HUDView::kModeTrade) {
+    if (!deleteTrade || view->GetMode() != HUDView::kModeTrade) {
         return false;
     }
     entry = FindView(view);
@@ -94,8 +109,9 @@ void HUD::CloseAllObjectViews() {
     }
     for (HUDView* view : open) {
         // A view closed earlier in this loop may have taken others with it.
+        // All at once, a trade view is queued like the others.
         if (const ViewEntry* entry = FindView(view); entry != nullptr && entry->open) {
-            (void)CloseView(view);
+            (void)CloseView(view, false);
         }
     }
 }
@@ -109,6 +125,26 @@ bool HUD::IsViewOpen(const HUDView* view) const {
 size_t HUD::GetOpenViewCount() const {
     return static_cast<size_t>(std::count_if(mViews.begin(), mViews.end(),
                                              [](const ViewEntry& entry) { return entry.open; }));
+}
+
+void HUD::PurgeClosedViews() {
+    std::vector<std::unique_ptr<HUDView>> closed;
+    for (auto it = mViews.begin(); it != mViews.end();) {
+        if (it->open) {
+            ++it;
+            continue;
+        }
+        closed.push_back(std::move(it->view));
+        it = mViews.erase(it);
+    }
+    // Deleted once the registry no longer lists them: a view's destructor
+    // may ask the HUD about its views.
+    closed.clear();
+}
+
+size_t HUD::GetClosedViewCount() const {
+    return static_cast<size_t>(std::count_if(mViews.begin(), mViews.end(),
+                                             [](const ViewEntry& entry) { return !entry.open; }));
 }
 
 void HUD::DestroyViews() {

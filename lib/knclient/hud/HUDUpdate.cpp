@@ -6,15 +6,17 @@
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/PerformanceMonitor.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDAlarm.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
-#include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/hud/HUDEngineStatistics.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/HUDShortcutsOverlay.h"
@@ -25,6 +27,8 @@
 #include "knclient/hud/SquadList.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/effectors/UIOpacityEffector.h"
@@ -66,6 +70,67 @@ void HUD::Update(uint32_t now) {
         GetWindowAs<HUDAlarm>(HUDRole::kAlarm)->Update(now);
     }
     ClearDebugText();
+    // The panel exists only when the performance window was switched on at
+    // attach; without it the lines have nowhere to go.
+    if (mDebugText == nullptr) {
+        return;
+    }
+    if (!ClientSettings::Instance().IsFlagSet(kSettingNoEngineStatistics)) {
+        AddEngineStatistics();
+    }
+    if ((ClientSettings::Instance().systemFlags & kSettingResistanceLines) != 0) {
+        AddResistanceLines();
+    }
+}
+
+void HUD::AddEngineStatistics() {
+    const engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    HUDEngineStatistics statistics;
+    if (engine == nullptr || !statistics.Read(engine->GetPerformanceMonitor())) {
+        return;
+    }
+    for (const HUDEngineStatistics::Line& line : statistics.lines) {
+        AddDebugLine(line.text, line.colour);
+    }
+}
+
+void HUD::AddResistanceLines() {
+    GameObject* frame = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
+    if (mPlayerAvatar == nullptr || frame == nullptr || mResistances == nullptr ||
+        !frame->IsKindOf(ObjectClassId::FrameVehicle)) {
+        return;
+    }
+    std::vector<HUDResistanceSource::Entry> own;
+    std::vector<HUDResistanceSource::Part> parts;
+    if (!mResistances->GetResistances(*frame, own, parts)) {
+        return;
+    }
+    constexpr int32_t kWhite = -1;
+    for (const HUDResistanceSource::Entry& entry : own) {
+        AddDebugLine(FormatResistanceLine(std::string(), entry), kWhite);
+    }
+    for (const HUDResistanceSource::Part& part : parts) {
+        for (const HUDResistanceSource::Entry& entry : part.entries) {
+            AddDebugLine(FormatResistanceLine(part.name, entry), kWhite);
+        }
+    }
+}
+
+std::string HUD::FormatResistanceLine(const std::string& part,
+                                      const HUDResistanceSource::Entry& entry) {
+    // The percentage is unsigned: a negative or NaN resistance shows 0
+    // rather than a wrapped or undefined number.
+    const float percent = entry.resistance * 100.0f;
+    const auto shown = percent > 0.0f ? static_cast<uint32_t>(std::min(percent, 4.0e9f)) : 0u;
+    const char* suffix = entry.flag ? "" : "!";
+    char text[256];
+    if (part.empty()) {
+        std::snprintf(text, sizeof text, "%s (%u%%%s)", entry.kind.c_str(), shown, suffix);
+    } else {
+        std::snprintf(text, sizeof text, "%s: %s (%u%%%s)", part.c_str(), entry.kind.c_str(), shown,
+                      suffix);
+    }
+    return text;
 }
 
 void HUD::UpdateGameFrame(float seconds) {
@@ -94,6 +159,10 @@ void HUD::UpdateGameFrame(float seconds) {
             items->RefreshAmmoSlots();
         }
     }
+    // Views and dialogs that closed since the last game frame: their own
+    // handlers have returned by now.
+    PurgeClosedViews();
+    PurgeDeadDialogs();
     UIPage* page = GetPage();
     bool cursorShown = false;
     if (page == nullptr || !page->GetPropertyBoolean("ShowCursor", cursorShown)) {
@@ -158,8 +227,8 @@ void HUD::UpdateLayout() {
         ime->OnLayoutRefresh();
     }
     // The gunner visor's geometry follows the screen.
-    if (mFrameDrawer != nullptr) {
-        mFrameDrawer->UpdateLayout();
+    if (mGunnerVisor != nullptr) {
+        mGunnerVisor->Rebuild();
     }
 }
 

@@ -21,10 +21,17 @@ public:
         bool overheadMap = false;
         bool screenshotCountdown = false;
         // Out: the world asks for the loading page this frame; the player
-        // steers a live guided missile (no UI this frame).
+        // steers a live guided missile (no UI this frame); the view's field
+        // of view divided by the player's zoom (radians), 0 while the player
+        // is no avatar.
         bool loadingPage = false;
         bool guidedMissile = false;
+        float fieldOfView = 0.0f;
     };
+    // The view of this frame before the world is drawn: whether the player
+    // steers a guided missile and the zoomed field of view, which the
+    // module hands to its HUD before the crosshairs are laid out.
+    virtual void PrepareView(WorldPass& pass) { (void)pass; }
     // The world drawn from the player's eye: the camera placed, the world,
     // the game's objects and the first-person view drawn, then the
     // guided-missile overlay or the crosshairs, aim line and gunner visor,

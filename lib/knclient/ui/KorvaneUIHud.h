@@ -47,6 +47,9 @@ public:
     virtual bool IsOverheadMapOpen() const { return false; }
     // Null until the HUD made its bar.
     virtual KorvaneUIMinimizeBar* GetMinimizeBar() { return nullptr; }
+    // The camera step's field of view (radians) divided by the player's
+    // zoom: the zoom text and the crosshairs follow it.
+    virtual void SetFieldOfView(float radians) { (void)radians; }
     // The console's "ui_sethudcolor".
     virtual void SetHudColour(const UIColor& colour) { (void)colour; }
 

@@ -299,6 +299,12 @@ void KorvaneUI::DrawFrame(float dt) {
         KorvaneUIFrameDrawer::WorldPass pass;
         pass.overheadMap = mOverheadMapMode;
         pass.screenshotCountdown = countdown;
+        // The camera step: the HUD takes the zoomed field of view before
+        // the crosshairs are laid out at their aim points.
+        mFrameDrawer->PrepareView(pass);
+        if (mHud != nullptr && pass.fieldOfView > 0.0f) {
+            mHud->SetFieldOfView(pass.fieldOfView);
+        }
         mFrameDrawer->DrawWorld(dt, pass);
         loadingPage = pass.loadingPage;
         mGuidedMissileView = pass.guidedMissile;

@@ -40,6 +40,7 @@ class RecordingDrawer : public KorvaneUIFrameDrawer {
 public:
     void SetFrameTime(float) override { calls.push_back("time"); }
     void StopRenderTime() override { calls.push_back("stop"); }
+    void PrepareView(WorldPass& pass) override { pass.fieldOfView = viewFieldOfView; }
     void DrawWorld(float, WorldPass& pass) override {
         calls.push_back(pass.screenshotCountdown ? "world shot" : "world");
         pass.loadingPage = askLoading;
@@ -62,6 +63,22 @@ public:
     bool guided = false;
     bool shotWithoutUI = false;
     bool mustAct = false;
+    float viewFieldOfView = 0.0f;
+};
+
+// A HUD that notes the field of view it is given among the drawer's calls.
+class FieldOfViewHud : public KorvaneUIHud {
+public:
+    explicit FieldOfViewHud(std::vector<std::string>& calls) : mCalls(calls) {}
+    void PrintChatLine(const std::string&) override {}
+    void RefreshKeyLabels() override {}
+    void Refresh(int32_t, int32_t) override {}
+    void SetFieldOfView(float radians) override {
+        mCalls.push_back("hud " + std::to_string(radians).substr(0, 4));
+    }
+
+private:
+    std::vector<std::string>& mCalls;
 };
 
 // Notes, when the UI's drawing is flushed, which pages were visible.
@@ -251,6 +268,25 @@ TEST_F(KorvaneUIDrawFrameTest, AHiddenRootShowsAgainWhenThePlayerMustAct) {
     drawer.mustAct = true;
     Frame();
     EXPECT_TRUE(root->IsVisible());
+}
+
+// The camera step hands the HUD the zoomed field of view before the world
+// (and with it the crosshairs) is drawn; without an avatar there is none.
+TEST_F(KorvaneUIDrawFrameTest, TheHudTakesTheViewsFieldOfViewBeforeTheWorld) {
+    ui->SetHUD(std::make_unique<FieldOfViewHud>(drawer.calls));
+    ui->ShowPage("game");
+    drawer.viewFieldOfView = 0.5f;
+    Frame();
+    EXPECT_EQ(drawer.Joined(), "time, hud 0.50, world, ui, end");
+    drawer.viewFieldOfView = 0.0f;
+    Frame();
+    EXPECT_EQ(drawer.Joined(), "time, world, ui, end");
+    // No world, no camera step.
+    drawer.viewFieldOfView = 0.5f;
+    ui->ShowPage("front");
+    Frame();
+    EXPECT_EQ(drawer.Joined(), "time, stop, noworld, ui clear, end");
+    ui->SetHUD(nullptr);
 }
 
 TEST_F(KorvaneUIDrawFrameTest, WithoutADrawerTheSessionsDrawTheWorld) {
