@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "LoginRoad.h"
-#include "knclient/game/CameraManager.h"
+#include "ProgramLogin.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/shell/KorvaneUIHost.h"
 
 bool ProgramGameHost::IsMapLoaded() {
@@ -36,8 +36,8 @@ void ProgramGameHost::PrintChat(const std::string& text) {
 }
 
 void ProgramGameHost::ShowLoginMessage(const char* key) {
-    if (mRoad != nullptr && key != nullptr) {
-        mRoad->OnLoginMessage(key);
+    if (mLogin != nullptr && key != nullptr) {
+        mLogin->OnLoginMessage(key);
     }
     if (mUIHost != nullptr) {
         mUIHost->ShowLoginMessage(key);
@@ -45,8 +45,8 @@ void ProgramGameHost::ShowLoginMessage(const char* key) {
 }
 
 void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
-    if (mRoad != nullptr) {
-        mRoad->OnServerSelection(dialogKey);
+    if (mLogin != nullptr) {
+        mLogin->OnServerSelection(dialogKey);
     }
     if (mUIHost != nullptr) {
         mUIHost->ShowServerSelection(dialogKey);
@@ -54,8 +54,8 @@ void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
 }
 
 void ProgramGameHost::ShowLinkLost(const char* key, const std::string&, const std::string&) {
-    if (mRoad != nullptr) {
-        mRoad->OnLinkLost(key);
+    if (mLogin != nullptr) {
+        mLogin->OnLinkLost(key);
     }
     if (mUIHost != nullptr) {
         mUIHost->ShowLinkLost(key);
