@@ -10,10 +10,8 @@
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
-#include "ui/widgets/UITextbox.h"
 
 namespace ui_probe {
 
@@ -210,23 +208,6 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         if (!ui.ShowMessageDialog(flags, text.c_str(), nullptr, nullptr, {})) {
             error = "no dialog for flags " + std::to_string(flags);
             return false;
-        }
-    } else if (word == "type") {
-        std::string path;
-        std::string text;
-        if (!(in >> path >> text)) {
-            error = "type needs a path and a text";
-            return false;
-        }
-        auto* box = static_cast<UITextbox*>(ui.FindUIObject(path, UITypeId::Textbox));
-        if (box == nullptr) {
-            error = "no text box " + path;
-            return false;
-        }
-        for (const char c : text) {
-            UIMessage message = UIMessage::Make(UIMessage::Character, UIPoint(0, 0));
-            message.key = static_cast<uint16_t>(static_cast<unsigned char>(c));
-            (void)box->ProcessMessage(message);
         }
     } else if (word == "hudwindow") {
         return AddHudWindow(ui, in, error);

@@ -20,8 +20,6 @@ namespace ui_probe {
 //   set PATH VALUE                a property under the root page
 //   weather X Y W H OFFX OFFY     a weather overlay on "hud" with a cloud layer
 //   mouse X Y                     the UI's mouse position
-//   type PATH TEXT                TEXT typed into the text box at PATH, one
-//                                 character message at a time
 //   dialog FLAGS TEXT             a standard dialog (flags as ShowMessageDialog
 //                                 takes them), its buttons hiding it
 //   hudwindow NAME X Y W H RRGGBB a movable game-screen window of that colour
