@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "FrameJournal.h"
-#include "LoginRoad.h"
 #include "ProgramBuildingHost.h"
 #include "ProgramClient.h"
+#include "ProgramLogin.h"
 #include "ProgramOptionsHost.h"
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
@@ -125,9 +125,10 @@ void ClientStartupHooks::RunShell() {
     ClientSettings& settings = Settings();
     const bool offlineMaps = !settings.clientFile.ReadString("offline", "map", "").empty() ||
                              !settings.clientFile.ReadString("offline", "map2", "").empty();
-    std::unique_ptr<LoginRoad> road;
+    std::unique_ptr<ProgramLogin> login;
     if (!offlineMaps) {
-        road = std::make_unique<LoginRoad>(options.user, options.password, options.offline);
+        login = std::make_unique<ProgramLogin>(options.user, options.password, options.given,
+                                               options.offline);
     }
     login_token::WipeText(options.password);
     // The user's options come before the window, over the program's host of
@@ -137,7 +138,7 @@ void ClientStartupHooks::RunShell() {
     Services::Register<OptionsHost>(mOptionsHost.get());
     (void)::Settings::GetInstance();
     frame_journal::Note("options");
-    mClient = std::make_unique<ProgramClient>(mEngine.get(), std::move(road));
+    mClient = std::make_unique<ProgramClient>(mEngine.get(), std::move(login));
     mOptionsHost->SetUIHost(&mClient->GetUIHost());
 
     mShellStatus = 1;

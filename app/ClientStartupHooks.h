@@ -16,7 +16,7 @@ class Engine3d;
 
 // The program's start-up steps beyond the process services: the
 // application object, the engine, the engine front and the window shell,
-// whose frames run the client UI module, the login road and the engine
+// whose frames run the client UI module, the program's login and the engine
 // front.
 class ClientStartupHooks : public ProcessStartupHooks {
 public:

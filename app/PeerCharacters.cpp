@@ -1,12 +1,11 @@
 #include "PeerCharacters.h"
 
-#include "core/BitStream.h"
 #include "core/Log.h"
 #include "core/StringRef.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
-#include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "testpeer/ObjectCreatePacket.h"
 
 namespace peercharacters {
 
@@ -43,34 +42,11 @@ testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& charac
     auto* avatar = static_cast<Avatar*>(model);
     avatar->SetName(character.name);
     avatar->SetEmpire(character.empire);
-    ObjectCreateMessage sent;
-    ObjectCreateMessage header;
-    for (ObjectCreateMessage* message : {&sent, &header}) {
-        message->mClassId = objects.GetTypeIndex(InternName("avatar"));
-        message->mObjectGuid = character.guid;
-    }
-    // The state's strings align to the whole message's bytes.
-    header.Write();
-    const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
-    BitStream shifted(4096);
-    if (lead > 0) {
-        shifted.WriteUInt32(0, lead);
-    }
-    model->WriteStateToStream(shifted, false);
-    shifted.WriteUInt32(0, 1);
-    model->WriteStateAfterChildren(shifted, false);
+    testpeer::Bytes packet = testpeer::ObjectCreatePacket(
+        *model, objects.GetTypeIndex(InternName("avatar")), character.guid);
     objects.DestroyGameObject(model, true);
     objects.ProcessFrame();
-    BitStream state(4096);
-    if (lead > 0) {
-        shifted.ReadUInt32(lead);
-    }
-    while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
-        state.WriteUInt32(shifted.ReadUInt32(1), 1);
-    }
-    sent.SetState(std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),
-                  state.GetWritePosition());
-    return testpeer::TestPeer::Serialise(sent);
+    return packet;
 }
 
 }  // namespace

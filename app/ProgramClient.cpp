@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "LoginRoad.h"
 #include "ProgramGameHost.h"
+#include "ProgramLogin.h"
 #include "ProgramSessions.h"
 #include "core/AssetFile.h"
 #include "core/Log.h"
@@ -84,8 +84,8 @@ public:
     float GetMouseSensitivity() override { return Settings::GetInstance().GetMouseSensitivity(); }
 };
 
-ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
-    : mRoad(std::move(road)) {
+ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<ProgramLogin> login)
+    : mLogin(std::move(login)) {
     auto sessions = std::make_unique<ProgramSessions>(*this);
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
@@ -145,7 +145,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();
-    mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get(),
+    mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mLogin.get(),
                                                   mSessions->GetView().GetCamera());
     mGameHost->SetUIHost(mUIHost.get());
     game->SetHost(mGameHost.get());
@@ -213,8 +213,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
         mSocialDisplay->SetChatDisplay(&hud->GetSessionReceiver());
     }
-    if (mRoad != nullptr) {
-        mRoad->SetSocialDisplay(mSocialDisplay.get());
+    if (mLogin != nullptr) {
+        mLogin->SetSocialDisplay(mSocialDisplay.get());
     }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
@@ -230,8 +230,8 @@ ProgramClient::~ProgramClient() {
     CloakHandler::SetThirdPersonQuery(nullptr);
     LocalPlayerBehavior::SetServices(nullptr);
     KeyMapManager::GetInstance().SetDefaultPlayer(nullptr);
-    if (mRoad != nullptr) {
-        mRoad->Stop(!mFailed);
+    if (mLogin != nullptr) {
+        mLogin->Stop(!mFailed);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
         // The engine's model instances go while the engine still exists
@@ -258,11 +258,11 @@ ProgramClient::~ProgramClient() {
 }
 
 bool ProgramClient::Start(ClientSettings& settings) {
-    if (mRoad == nullptr) {
+    if (mLogin == nullptr) {
         return true;
     }
-    mRoad->ForwardTo(mUIHost.get());
-    if (!mRoad->Start(settings, mUIHost->GetUI(), *mSessions, *KorvaneGame::GetInstance())) {
+    mLogin->ForwardTo(mUIHost.get());
+    if (!mLogin->Start(settings, mUIHost->GetUI(), *mSessions, *KorvaneGame::GetInstance())) {
         mFailed = true;
         return false;
     }
@@ -308,7 +308,7 @@ void ProgramClient::TakeLoginTurn() {
         // frame, which no normal road takes.
         std::exit(3);
     }
-    if (mRoad != nullptr && !mFailed && mRoad->Step() == LoginRoad::Turn::kFailed) {
+    if (mLogin != nullptr && !mFailed && mLogin->Step() == ProgramLogin::Turn::kFailed) {
         mFailed = true;
         // The failure dialog's OK: the pump closes the window at its next
         // turn, after this frame.

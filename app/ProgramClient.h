@@ -18,7 +18,7 @@ class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
 class EscapeScreens;
-class LoginRoad;
+class ProgramLogin;
 class ProgramGameHost;
 class ProgramPlayerServices;
 
@@ -29,14 +29,14 @@ class Engine3d;
 // The client above the shell as the program builds it: the client UI
 // module (behind its host, the shell's UI module) with the server sessions
 // and the game session it owns, the game's hosts over the world session and
-// the engine, and the login road.  Its sessions give the program its turns
-// inside the module's frame: the login road's step and the first-frame shot.
+// the engine, and the program's login.  Its sessions give the program its
+// turns inside the module's frame: the login's step and the first-frame shot.
 class ShellDeviceObjects;
 
 class ProgramClient {
 public:
-    // engine: null leaves the game without a world host; road: null offline.
-    ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road);
+    // engine: null leaves the game without a world host; login: null offline.
+    ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<ProgramLogin> login);
     // Logs out, then deletes the module with its sessions and the game,
     // then the hosts the game used.
     ~ProgramClient();
@@ -49,7 +49,7 @@ public:
     void AttachToShell(KNShell& shell);
 
     // The program's turns inside the module's frame (its sessions call
-    // them): the login road's step with the servers' pump, and the
+    // them): the login's step with the servers' pump, and the
     // screenshot's countdown after the world pass.
     void TakeLoginTurn();
     // `loadingPage`: the world pass drew no map (the engine front's answer).
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<FrontEndServices> mFrontEnd;
     // Outlives the UI module, whose HUD's escape menu holds it.
     std::unique_ptr<EscapeScreens> mEscapeScreens;
-    std::unique_ptr<LoginRoad> mRoad;
+    std::unique_ptr<ProgramLogin> mLogin;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;
     std::unique_ptr<GameSoundWorld> mSoundWorld;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "LoginRoad.h"
+#include "ProgramLogin.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/hud/HUD.h"
@@ -62,8 +62,8 @@ void ProgramGameHost::ShowCenterMessage(const std::string& key, uint32_t millise
 }
 
 void ProgramGameHost::ShowLoginMessage(const char* key) {
-    if (mRoad != nullptr && key != nullptr) {
-        mRoad->OnLoginMessage(key);
+    if (mLogin != nullptr && key != nullptr) {
+        mLogin->OnLoginMessage(key);
     }
     if (mUIHost != nullptr) {
         mUIHost->ShowLoginMessage(key);
@@ -71,8 +71,8 @@ void ProgramGameHost::ShowLoginMessage(const char* key) {
 }
 
 void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
-    if (mRoad != nullptr) {
-        mRoad->OnServerSelection(dialogKey);
+    if (mLogin != nullptr) {
+        mLogin->OnServerSelection(dialogKey);
     }
     if (mUIHost != nullptr) {
         mUIHost->ShowServerSelection(dialogKey);
@@ -80,8 +80,8 @@ void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
 }
 
 void ProgramGameHost::ShowLinkLost(const char* key, const std::string&, const std::string&) {
-    if (mRoad != nullptr) {
-        mRoad->OnLinkLost(key);
+    if (mLogin != nullptr) {
+        mLogin->OnLinkLost(key);
     }
     if (mUIHost != nullptr) {
         mUIHost->ShowLinkLost(key);

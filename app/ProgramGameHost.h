@@ -5,18 +5,18 @@
 
 class CameraManager;
 class KorvaneUIHost;
-class LoginRoad;
+class ProgramLogin;
 
-// The game session's host in the program while the screens are missing:
-// the world session carries the upstream messages, the map state comes
-// from the engine front, and what a page would show (login progress,
-// server selection, chat, the console) is printed.  Login failures end the
-// login road.
+// The game session's host in the program: the world session carries the
+// upstream messages, the map state comes from the engine front, what the
+// session asks of the pages goes to the UI module's flow, and the login's
+// progress, the zone entry, chat keys and the console are printed as well.
+// The program's login hears the login's progress and failures.
 class ProgramGameHost final : public KorvaneCommGameHost {
 public:
-    // road: null offline; camera: the view's.
-    ProgramGameHost(KorvaneComm& world, LoginRoad* road, CameraManager& camera)
-        : KorvaneCommGameHost(world, nullptr), mRoad(road), mCamera(camera) {}
+    // login: null offline; camera: the view's.
+    ProgramGameHost(KorvaneComm& world, ProgramLogin* login, CameraManager& camera)
+        : KorvaneCommGameHost(world, nullptr), mLogin(login), mCamera(camera) {}
 
     bool IsMapLoaded() override;
     void SendBeginZoning() override;
@@ -40,7 +40,7 @@ public:
     void SetCameraMode(int32_t mode) override;
 
 private:
-    LoginRoad* mRoad;
+    ProgramLogin* mLogin;
     CameraManager& mCamera;
     KorvaneUIHost* mUIHost = nullptr;
 };

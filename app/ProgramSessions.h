@@ -6,7 +6,7 @@
 class ProgramClient;
 
 // The client UI module's sessions as the program runs them: the program's
-// own turn (the login road) comes with the servers' pump, and its look after
+// own turn (its login) comes with the servers' pump, and its look after
 // the world pass (a requested screenshot) with the world draw, so the whole
 // frame stays in the module's driver.  Each step notes itself in the frame
 // journal.

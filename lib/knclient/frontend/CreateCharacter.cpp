@@ -33,11 +33,6 @@ namespace FILE_LOCAL {
 constexpr const char* kBackgrounds[] = {"CharacterView.TRBackground", "CharacterView.NCBackground",
                                         "CharacterView.VSBackground"};
 
-template <class T>
-T* Find(UIPage* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
-
 std::u16string Localized(const char* key) {
     std::u16string text;
     StringTable::GetInstance().CopyString(key, text);
@@ -61,15 +56,7 @@ CreateCharacter::~CreateCharacter() {
 }
 
 void CreateCharacter::Unhook() {
-    std::vector<UIWidget*> hooked = {mBoundPage, mNext,    mBack, mClose,  mHelp,
-                                     mOptions,   mNameBox, mMale, mFemale, mHeads};
-    hooked.insert(hooked.end(), mVoiceBoxes.begin(), mVoiceBoxes.end());
-    hooked.insert(hooked.end(), mVoiceLabels.begin(), mVoiceLabels.end());
-    for (UIWidget* widget : hooked) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     mView.Detach(*this);
     mBoundPage = nullptr;
     mNext = mBack = mClose = mHelp = mOptions = nullptr;
@@ -88,36 +75,28 @@ void CreateCharacter::AttachPage(UIPage* page) {
     if (page == nullptr) {
         return;
     }
-    using FILE_LOCAL::Find;
-    page->AddCallback(this);
-    mNext = Find<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
-    mBack = Find<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
-    mClose = Find<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
-    mHelp = Find<UIButton>(page, "FrontendBasic.HelpButton", UITypeId::Button);
-    mOptions = Find<UIButton>(page, "FrontendBasic.OptionsButton", UITypeId::Button);
+    mHooks.Hook(page);
+    mNext = mHooks.Take<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
+    mBack = mHooks.Take<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
+    mClose = mHooks.Take<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
+    mHelp = mHooks.Take<UIButton>(page, "FrontendBasic.HelpButton", UITypeId::Button);
+    mOptions = mHooks.Take<UIButton>(page, "FrontendBasic.OptionsButton", UITypeId::Button);
     for (size_t i = 0; i < 3; ++i) {
-        mBackgrounds[i] = Find<UIImage>(page, FILE_LOCAL::kBackgrounds[i], UITypeId::Image);
+        mBackgrounds[i] =
+            ScreenHooks::Find<UIImage>(page, FILE_LOCAL::kBackgrounds[i], UITypeId::Image);
     }
-    mNameBox = Find<UITextbox>(page, "CharacterView.Name", UITypeId::Textbox);
-    mMale = Find<UICheckbox>(page, "Male", UITypeId::Checkbox);
-    mFemale = Find<UICheckbox>(page, "Female", UITypeId::Checkbox);
+    mNameBox = mHooks.Take<UITextbox>(page, "CharacterView.Name", UITypeId::Textbox);
+    mMale = mHooks.Take<UICheckbox>(page, "Male", UITypeId::Checkbox);
+    mFemale = mHooks.Take<UICheckbox>(page, "Female", UITypeId::Checkbox);
     for (int32_t i = 0; i < kVoices; ++i) {
         char path[40];
         std::snprintf(path, sizeof path, "SoundPage.Voice%d", i);
-        mVoiceBoxes[static_cast<size_t>(i)] = Find<UICheckbox>(page, path, UITypeId::Checkbox);
+        mVoiceBoxes[static_cast<size_t>(i)] =
+            mHooks.Take<UICheckbox>(page, path, UITypeId::Checkbox);
         std::snprintf(path, sizeof path, "SoundPage.Voice%dText", i);
-        mVoiceLabels[static_cast<size_t>(i)] = Find<UIButton>(page, path, UITypeId::Button);
+        mVoiceLabels[static_cast<size_t>(i)] = mHooks.Take<UIButton>(page, path, UITypeId::Button);
     }
-    mHeads = Find<UIGrid>(page, "Heads.HeadGrid", UITypeId::Grid);
-    std::vector<UIWidget*> hooked = {mNext,    mBack, mClose,  mHelp, mOptions,
-                                     mNameBox, mMale, mFemale, mHeads};
-    hooked.insert(hooked.end(), mVoiceBoxes.begin(), mVoiceBoxes.end());
-    hooked.insert(hooked.end(), mVoiceLabels.begin(), mVoiceLabels.end());
-    for (UIWidget* widget : hooked) {
-        if (widget != nullptr) {
-            widget->AddCallback(this);
-        }
-    }
+    mHeads = mHooks.Take<UIGrid>(page, "Heads.HeadGrid", UITypeId::Grid);
     mView.Attach(*page, *this);
     RefreshVoiceButtons();
     if (mHeads != nullptr) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "knclient/frontend/CharacterViewControls.h"
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "ui/UIEventCallback.h"
 
@@ -77,6 +78,7 @@ private:
     char16_t mLastTyped = 0;
     std::u16string mName;
     UIPage* mBoundPage = nullptr;
+    ScreenHooks mHooks{*this};
     UIButton* mNext = nullptr;
     UIButton* mBack = nullptr;
     UIButton* mClose = nullptr;

@@ -44,14 +44,8 @@ CreditsScreen::~CreditsScreen() {
 }
 
 void CreditsScreen::Unhook() {
-    for (UIWidget* widget : {static_cast<UIWidget*>(mBoundPage), mHookedParent,
-                             static_cast<UIWidget*>(mNext), static_cast<UIWidget*>(mClose)}) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     mBoundPage = nullptr;
-    mHookedParent = nullptr;
     mList = nullptr;
     mLeft = mRight = nullptr;
     mNext = mClose = nullptr;
@@ -65,29 +59,20 @@ void CreditsScreen::AttachPage(UIPage* page) {
     if (page == nullptr) {
         return;
     }
-    page->AddCallback(this);
+    mHooks.Hook(page);
     if (auto* parent = dynamic_cast<UIWidget*>(page->GetParent())) {
-        parent->AddCallback(this);
-        mHookedParent = parent;
+        mHooks.Hook(parent);
     }
-    mList = static_cast<UIListbox*>(page->GetObjectFromPathTyped("List", UITypeId::Listbox));
+    mList = ScreenHooks::Find<UIListbox>(page, "List", UITypeId::Listbox);
     if (mList != nullptr) {
         mList->SetScrollLocation(UIPoint(0, 0));
     }
     (void)LoadCredits();
-    mLeft = static_cast<UIImage*>(page->GetObjectFromPathTyped("ImageLeft.Image", UITypeId::Image));
-    mRight =
-        static_cast<UIImage*>(page->GetObjectFromPathTyped("ImageRight.Image", UITypeId::Image));
+    mLeft = ScreenHooks::Find<UIImage>(page, "ImageLeft.Image", UITypeId::Image);
+    mRight = ScreenHooks::Find<UIImage>(page, "ImageRight.Image", UITypeId::Image);
     HideImages();
-    mNext = static_cast<UIButton*>(
-        page->GetObjectFromPathTyped("FrontendBasic.NextButton", UITypeId::Button));
-    mClose = static_cast<UIButton*>(
-        page->GetObjectFromPathTyped("FrontendBasic.CloseButton", UITypeId::Button));
-    for (UIButton* button : {mNext, mClose}) {
-        if (button != nullptr) {
-            button->AddCallback(this);
-        }
-    }
+    mNext = mHooks.Take<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
+    mClose = mHooks.Take<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
 }
 
 void CreditsScreen::DetachPage() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KNUIModule.h"
 #include "ui/UIEventCallback.h"
 
@@ -52,7 +53,7 @@ private:
     KorvaneUI& mUI;
     FrontEndServices& mServices;
     UIPage* mBoundPage = nullptr;
-    UIWidget* mHookedParent = nullptr;
+    ScreenHooks mHooks{*this};
     UIListbox* mList = nullptr;
     UIImage* mLeft = nullptr;
     UIImage* mRight = nullptr;

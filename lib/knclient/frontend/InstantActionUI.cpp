@@ -18,11 +18,6 @@ namespace FILE_LOCAL {
 constexpr const char* kBackgrounds[] = {"CharacterView.TRBackground", "CharacterView.NCBackground",
                                         "CharacterView.VSBackground"};
 
-template <class T>
-T* Find(UIPage* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -37,15 +32,7 @@ InstantActionUI::~InstantActionUI() {
 }
 
 void InstantActionUI::Unhook() {
-    for (UIWidget* widget :
-         {static_cast<UIWidget*>(mNext), static_cast<UIWidget*>(mClose),
-          static_cast<UIWidget*>(mHelp), static_cast<UIWidget*>(mBack),
-          static_cast<UIWidget*>(mOptions), static_cast<UIWidget*>(mSanctuaryButton),
-          static_cast<UIWidget*>(mHotSpotButton)}) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     mView.Detach(*this);
     mNext = mClose = mHelp = mBack = mOptions = mHeading = nullptr;
     mSanctuaryButton = mHotSpotButton = nullptr;
@@ -63,31 +50,22 @@ void InstantActionUI::AttachPage(UIPage* page) {
     Unhook();
     KNUIModule::AttachPage(page);
     mBoundPage = page;
-    using FILE_LOCAL::Find;
     page->AddCallback(this);
-    mNext = Find<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
-    mClose = Find<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
-    mHelp = Find<UIButton>(page, "FrontendBasic.HelpButton", UITypeId::Button);
-    mBack = Find<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
-    mOptions = Find<UIButton>(page, "FrontendBasic.OptionsButton", UITypeId::Button);
-    mSanctuaryButton = Find<UICheckbox>(page, "SanctuaryButton", UITypeId::Checkbox);
-    mHotSpotButton = Find<UICheckbox>(page, "InstantActionButton", UITypeId::Checkbox);
-    mSanctuaryImage = Find<UIImage>(page, "SanctuaryImage", UITypeId::Image);
-    mHotSpotImage = Find<UIImage>(page, "InstantActionImage", UITypeId::Image);
-    mDescription = Find<UIText>(page, "Description.Text", UITypeId::Text);
-    mHeading = Find<UIButton>(page, "CharacterView.Heading", UITypeId::Button);
-    mMapImage = Find<UIImage>(page, "CharacterView.MapImage", UITypeId::Image);
+    mNext = mHooks.Take<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
+    mClose = mHooks.Take<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
+    mHelp = mHooks.Take<UIButton>(page, "FrontendBasic.HelpButton", UITypeId::Button);
+    mBack = mHooks.Take<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
+    mOptions = mHooks.Take<UIButton>(page, "FrontendBasic.OptionsButton", UITypeId::Button);
+    mSanctuaryButton = mHooks.Take<UICheckbox>(page, "SanctuaryButton", UITypeId::Checkbox);
+    mHotSpotButton = mHooks.Take<UICheckbox>(page, "InstantActionButton", UITypeId::Checkbox);
+    mSanctuaryImage = ScreenHooks::Find<UIImage>(page, "SanctuaryImage", UITypeId::Image);
+    mHotSpotImage = ScreenHooks::Find<UIImage>(page, "InstantActionImage", UITypeId::Image);
+    mDescription = ScreenHooks::Find<UIText>(page, "Description.Text", UITypeId::Text);
+    mHeading = ScreenHooks::Find<UIButton>(page, "CharacterView.Heading", UITypeId::Button);
+    mMapImage = ScreenHooks::Find<UIImage>(page, "CharacterView.MapImage", UITypeId::Image);
     for (size_t i = 0; i < 3; ++i) {
-        mEmpireBackgrounds[i] = Find<UIImage>(page, FILE_LOCAL::kBackgrounds[i], UITypeId::Image);
-    }
-    for (UIWidget* widget :
-         {static_cast<UIWidget*>(mNext), static_cast<UIWidget*>(mClose),
-          static_cast<UIWidget*>(mHelp), static_cast<UIWidget*>(mBack),
-          static_cast<UIWidget*>(mOptions), static_cast<UIWidget*>(mSanctuaryButton),
-          static_cast<UIWidget*>(mHotSpotButton)}) {
-        if (widget != nullptr) {
-            widget->AddCallback(this);
-        }
+        mEmpireBackgrounds[i] =
+            ScreenHooks::Find<UIImage>(page, FILE_LOCAL::kBackgrounds[i], UITypeId::Image);
     }
     mView.Attach(*page, *this);
     mBackground = mMapImage;
@@ -157,42 +135,26 @@ void InstantActionUI::Reset() {
     SetDescription("@InstantActionDefaultDescription");
 }
 
-void InstantActionUI::ChooseHotSpot(bool chosen) {
-    mMode = chosen ? kHotSpot : kSanctuary;
+void InstantActionUI::Choose(uint8_t option, bool chosen) {
+    const bool hotSpot = option == kHotSpot;
+    mMode = chosen && hotSpot ? kHotSpot : kSanctuary;
     ShowAndEnable(mNext, chosen);
     if (mHotSpotButton != nullptr) {
-        mHotSpotButton->SetChecked(true);
+        mHotSpotButton->SetChecked(hotSpot);
     }
     if (mSanctuaryButton != nullptr) {
-        mSanctuaryButton->SetChecked(false);
+        mSanctuaryButton->SetChecked(!hotSpot);
     }
     if (mHotSpotImage != nullptr) {
-        mHotSpotImage->SetVisible(chosen);
+        mHotSpotImage->SetVisible(chosen && hotSpot);
     }
     if (mSanctuaryImage != nullptr) {
-        mSanctuaryImage->SetVisible(false);
+        mSanctuaryImage->SetVisible(chosen && !hotSpot);
     }
-    SetDescription(chosen ? "@InstantActionHotSpotDescription"
-                          : "@InstantActionDefaultDescription");
-}
-
-void InstantActionUI::ChooseSanctuary(bool chosen) {
-    mMode = kSanctuary;
-    ShowAndEnable(mNext, chosen);
-    if (mHotSpotButton != nullptr) {
-        mHotSpotButton->SetChecked(false);
-    }
-    if (mSanctuaryButton != nullptr) {
-        mSanctuaryButton->SetChecked(true);
-    }
-    if (mHotSpotImage != nullptr) {
-        mHotSpotImage->SetVisible(false);
-    }
-    if (mSanctuaryImage != nullptr) {
-        mSanctuaryImage->SetVisible(chosen);
-    }
-    SetDescription(chosen ? "@InstantActionSanctuaryDescription"
-                          : "@InstantActionDefaultDescription");
+    const char* description = !chosen   ? "@InstantActionDefaultDescription"
+                              : hotSpot ? "@InstantActionHotSpotDescription"
+                                        : "@InstantActionSanctuaryDescription";
+    SetDescription(description);
 }
 
 void InstantActionUI::SetDescription(const char* key) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "knclient/frontend/CharacterViewControls.h"
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "ui/UIEventCallback.h"
 
@@ -38,8 +39,8 @@ public:
     void SetCharacter(uint16_t objectId, uint32_t characterId) override;
 
     void Reset();
-    void ChooseHotSpot(bool chosen);
-    void ChooseSanctuary(bool chosen);
+    void ChooseHotSpot(bool chosen) { Choose(kHotSpot, chosen); }
+    void ChooseSanctuary(bool chosen) { Choose(kSanctuary, chosen); }
     void SetDescription(const char* key);
     void Enter();
 
@@ -50,6 +51,10 @@ public:
 
 private:
     void Unhook();
+    // The option's box checked and the other's cleared; when chosen, its
+    // picture and description show and Next is enabled (the mode is the
+    // hot spot only when that is chosen).
+    void Choose(uint8_t option, bool chosen);
     void ShowAndEnable(UIWidget* widget, bool on);
 
     KorvaneUI& mUI;
@@ -59,6 +64,7 @@ private:
     uint8_t mMode = kSanctuary;
     bool mSent = false;
     UIPage* mBoundPage = nullptr;
+    ScreenHooks mHooks{*this};
     UIButton* mNext = nullptr;
     UIButton* mClose = nullptr;
     UIButton* mHelp = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -26,11 +27,6 @@ namespace FILE_LOCAL {
 constexpr uint32_t kStep = 16;
 constexpr uint32_t kStall = 100;
 constexpr const char* kImageNames[] = {"G1", "G2", "G3", "G4", "Logo"};
-
-template <class T>
-T* Find(UIPage* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
 
 std::u16string LookUp(const char* key) {
     const char16_t* text = StringTable::GetInstance().Lookup(key);
@@ -89,7 +85,39 @@ Login::Login(KorvaneUI& ui, FrontEndServices& services) : mUI(ui), mServices(ser
 
 Login::~Login() {
     mSession = nullptr;
+    FILE_LOCAL::WipeText(mPresetPassword);
     DetachPage();
+}
+
+void Login::PresetLogin(const std::string& user, const std::string& password) {
+    FILE_LOCAL::WipeText(mPresetPassword);
+    mPresetUser = user;
+    mPresetPassword = password;
+    mPreset = true;
+}
+
+void Login::EnterPresetLogin() {
+    mPreset = false;
+    if (mUserName != nullptr && mPassword != nullptr) {
+        std::u16string text;
+        for (const char c : mPresetUser) {
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        }
+        mUserName->SetLocalText(text);
+        text.clear();
+        for (const char c : mPresetPassword) {
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        }
+        mPassword->SetLocalText(text);
+        std::fill(text.begin(), text.end(), u'\0');
+        UpdateEnterButton();
+    }
+    FILE_LOCAL::WipeText(mPresetPassword);
+    // As the enter button would: Connect reads the boxes and empties the
+    // password box.
+    if (mEnter != nullptr && mEnter->IsEnabled()) {
+        Connect();
+    }
 }
 
 bool Login::HasToken() const {
@@ -104,25 +132,18 @@ void Login::AttachPage(UIPage* page) {
     if (page == nullptr) {
         return;
     }
-    page->AddCallback(this);
-    using FILE_LOCAL::Find;
-    mUserName = Find<UITextbox>(page, "username", UITypeId::Textbox);
-    mPassword = Find<UITextbox>(page, "password", UITypeId::Textbox);
-    mEnter = Find<UIButton>(page, "enterbutton", UITypeId::Button);
-    mExit = Find<UIButton>(page, "exitbutton", UITypeId::Button);
+    mHooks.Hook(page);
+    mUserName = mHooks.Take<UITextbox>(page, "username", UITypeId::Textbox);
+    mPassword = mHooks.Take<UITextbox>(page, "password", UITypeId::Textbox);
+    mEnter = mHooks.Take<UIButton>(page, "enterbutton", UITypeId::Button);
+    mExit = mHooks.Take<UIButton>(page, "exitbutton", UITypeId::Button);
     for (size_t i = 0; i < mImages.size(); ++i) {
-        mImages[i] = Find<UIImage>(page, FILE_LOCAL::kImageNames[i], UITypeId::Image);
+        mImages[i] = ScreenHooks::Find<UIImage>(page, FILE_LOCAL::kImageNames[i], UITypeId::Image);
     }
-    mProgressBar =
-        Find<UIProgressbar>(page, "Login_Progress.Login_Progress_bar", UITypeId::Progressbar);
-    mProgressPanel = Find<UIWidget>(page, "Login_Progress", UITypeId::Widget);
-    mStatusText = Find<UIText>(page, "Login_Progress.Status_Message", UITypeId::Text);
-    for (UIWidget* widget : {static_cast<UIWidget*>(mUserName), static_cast<UIWidget*>(mPassword),
-                             static_cast<UIWidget*>(mEnter), static_cast<UIWidget*>(mExit)}) {
-        if (widget != nullptr) {
-            widget->AddCallback(this);
-        }
-    }
+    mProgressBar = ScreenHooks::Find<UIProgressbar>(page, "Login_Progress.Login_Progress_bar",
+                                                    UITypeId::Progressbar);
+    mProgressPanel = ScreenHooks::Find<UIWidget>(page, "Login_Progress", UITypeId::Widget);
+    mStatusText = ScreenHooks::Find<UIText>(page, "Login_Progress.Status_Message", UITypeId::Text);
     FILE_LOCAL::Enable(mEnter, false);
     ShowProgressPanel(false);
     if (mStatusText != nullptr) {
@@ -134,16 +155,8 @@ void Login::AttachPage(UIPage* page) {
 }
 
 void Login::DetachPage() {
-    for (UIWidget* widget : {static_cast<UIWidget*>(mUserName), static_cast<UIWidget*>(mPassword),
-                             static_cast<UIWidget*>(mEnter), static_cast<UIWidget*>(mExit)}) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     ForgetDialogButton();
-    if (mBoundPage != nullptr) {
-        mBoundPage->RemoveCallback(this);
-    }
     mBoundPage = nullptr;
     mUserName = mPassword = nullptr;
     mEnter = mExit = nullptr;
@@ -198,6 +211,8 @@ void Login::Tick() {
     if (mConnectPending) {
         mConnectPending = false;
         Connect();
+    } else if (mPreset && !HasToken() && mBoundPage->IsVisible()) {
+        EnterPresetLogin();
     }
     if (mBoundPage != nullptr && mBoundPage->IsVisible() && mFadingOut) {
         const float opacity = mBoundPage->GetOpacity() - kFadeOutStep;

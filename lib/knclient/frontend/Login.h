@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "ui/UIEventCallback.h"
 
@@ -59,6 +60,12 @@ public:
     void Connect();
     // Once the map has loaded: the page fades out and lets the session go.
     void FadeOut();
+    // A login the program was given (its command line's user name and
+    // password): the page's first tick while it shows fills the boxes and
+    // presses enter, as a player would; the copies are wiped once used.
+    // Ignored with a token, which logs in by itself.
+    void PresetLogin(const std::string& user, const std::string& password);
+    bool HasPresetLogin() const { return mPreset; }
     void UpdateEnterButton();
     // One 16 ms step of the fades and a pending connect.
     void Tick();
@@ -74,10 +81,12 @@ private:
     void ShowProgressPanel(bool on);
     void OnDialogOk();
     void ForgetDialogButton();
+    void EnterPresetLogin();
 
     KorvaneUI& mUI;
     FrontEndServices& mServices;
     UIPage* mBoundPage = nullptr;
+    ScreenHooks mHooks{*this};
     UITextbox* mUserName = nullptr;
     UITextbox* mPassword = nullptr;
     UIButton* mEnter = nullptr;
@@ -91,6 +100,9 @@ private:
     LoginComm* mSession = nullptr;
     bool mFadingOut = false;
     bool mConnectPending = false;
+    bool mPreset = false;
+    std::string mPresetUser;
+    std::string mPresetPassword;
     int32_t mRetries = 0;
     uint32_t mLastTick = 0;
     bool mFirstUpdate = true;

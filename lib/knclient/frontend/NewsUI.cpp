@@ -19,14 +19,7 @@ NewsUI::~NewsUI() {
 }
 
 void NewsUI::Unhook() {
-    for (UIWidget* widget :
-         {static_cast<UIWidget*>(mBoundPage), static_cast<UIWidget*>(mNext),
-          static_cast<UIWidget*>(mArchiveList), static_cast<UIWidget*>(mArchiveOpen),
-          static_cast<UIWidget*>(mArchiveClose)}) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     mBoundPage = mNewsPage = mArchivePage = nullptr;
     mArchiveList = nullptr;
     mArchiveClose = mHeading = mArchiveOpen = mNext = nullptr;
@@ -40,26 +33,16 @@ void NewsUI::AttachPage(UIPage* page) {
     if (page == nullptr) {
         return;
     }
-    page->AddCallback(this);
-    auto find = [page](const char* path, int32_t type) {
-        return page->GetObjectFromPathTyped(path, type);
-    };
-    mNewsPage = static_cast<UIPage*>(find("NewsPage", UITypeId::Page));
-    mArchivePage = static_cast<UIPage*>(find("ArchivePage", UITypeId::Page));
-    mArchiveList = static_cast<UIListbox*>(find("ArchivePage.NewsSelection", UITypeId::Listbox));
-    mArchiveClose = static_cast<UIButton*>(find("ArchivePage.NewsArchive", UITypeId::Button));
-    mHeading = static_cast<UIButton*>(find("NewsPage.NewsTopicHeading", UITypeId::Button));
-    mDate = static_cast<UIText*>(find("NewsPage.NewsDate", UITypeId::Text));
-    mArchiveOpen = static_cast<UIButton*>(find("NewsPage.NewsArchive", UITypeId::Button));
-    mText = static_cast<UIText*>(find("NewsPage.NewsText", UITypeId::Text));
-    mNext = static_cast<UIButton*>(find("FrontendBasic.NextButton", UITypeId::Button));
-    for (UIWidget* widget :
-         {static_cast<UIWidget*>(mNext), static_cast<UIWidget*>(mArchiveList),
-          static_cast<UIWidget*>(mArchiveOpen), static_cast<UIWidget*>(mArchiveClose)}) {
-        if (widget != nullptr) {
-            widget->AddCallback(this);
-        }
-    }
+    mHooks.Hook(page);
+    mNewsPage = ScreenHooks::Find<UIPage>(page, "NewsPage", UITypeId::Page);
+    mArchivePage = ScreenHooks::Find<UIPage>(page, "ArchivePage", UITypeId::Page);
+    mArchiveList = mHooks.Take<UIListbox>(page, "ArchivePage.NewsSelection", UITypeId::Listbox);
+    mArchiveClose = mHooks.Take<UIButton>(page, "ArchivePage.NewsArchive", UITypeId::Button);
+    mHeading = ScreenHooks::Find<UIButton>(page, "NewsPage.NewsTopicHeading", UITypeId::Button);
+    mDate = ScreenHooks::Find<UIText>(page, "NewsPage.NewsDate", UITypeId::Text);
+    mArchiveOpen = mHooks.Take<UIButton>(page, "NewsPage.NewsArchive", UITypeId::Button);
+    mText = ScreenHooks::Find<UIText>(page, "NewsPage.NewsText", UITypeId::Text);
+    mNext = mHooks.Take<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
     if (mArchivePage != nullptr) {
         mArchivePage->SetVisible(false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KNUIModule.h"
 #include "ui/UIEventCallback.h"
 
@@ -43,6 +44,7 @@ private:
     KorvaneUI& mUI;
     FrontEndServices& mServices;
     UIPage* mBoundPage = nullptr;
+    ScreenHooks mHooks{*this};
     UIPage* mNewsPage = nullptr;
     UIPage* mArchivePage = nullptr;
     UIListbox* mArchiveList = nullptr;

@@ -63,11 +63,6 @@ std::u16string Localized(const std::string& key) {
     return text;
 }
 
-template <class T>
-T* Find(UIPage* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -114,14 +109,7 @@ SelectEmpireUI::~SelectEmpireUI() {
 }
 
 void SelectEmpireUI::Unhook() {
-    std::vector<UIWidget*> hooked = {mBoundPage, mNext,  mBack,       mHelp,
-                                     mOptions,   mClose, mRotateLeft, mRotateRight};
-    hooked.insert(hooked.end(), mLogoButtons.begin(), mLogoButtons.end());
-    for (UIWidget* widget : hooked) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     mBoundPage = nullptr;
     mNext = mBack = mHelp = mOptions = mClose = mHeading = nullptr;
     mRotateLeft = mRotateRight = nullptr;
@@ -143,40 +131,33 @@ void SelectEmpireUI::AttachPage(UIPage* page) {
     if (page == nullptr) {
         return;
     }
-    using FILE_LOCAL::Find;
-    page->AddCallback(this);
-    mNext = Find<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
-    mBack = Find<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
-    mHelp = Find<UIButton>(page, "FrontendBasic.HelpButton", UITypeId::Button);
-    mOptions = Find<UIButton>(page, "FrontendBasic.OptionsButton", UITypeId::Button);
-    mClose = Find<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
-    mDescription = Find<UIText>(page, "EmpireDescription.EmpireText", UITypeId::Text);
-    mScrollbar = Find<UIScrollbar>(page, "EmpireDescription.Scrollbar", UITypeId::Scrollbar);
-    mHeading = Find<UIButton>(page, "EmpireDescription.Heading", UITypeId::Button);
+    mHooks.Hook(page);
+    mNext = mHooks.Take<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
+    mBack = mHooks.Take<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
+    mHelp = mHooks.Take<UIButton>(page, "FrontendBasic.HelpButton", UITypeId::Button);
+    mOptions = mHooks.Take<UIButton>(page, "FrontendBasic.OptionsButton", UITypeId::Button);
+    mClose = mHooks.Take<UIButton>(page, "FrontendBasic.CloseButton", UITypeId::Button);
+    mDescription = ScreenHooks::Find<UIText>(page, "EmpireDescription.EmpireText", UITypeId::Text);
+    mScrollbar =
+        ScreenHooks::Find<UIScrollbar>(page, "EmpireDescription.Scrollbar", UITypeId::Scrollbar);
+    mHeading = ScreenHooks::Find<UIButton>(page, "EmpireDescription.Heading", UITypeId::Button);
     for (size_t i = 0; i < 3; ++i) {
         const std::string logo = std::string("Logos.") + FILE_LOCAL::kCodes[i];
-        mLogoPages[i] = Find<UIWidget>(page, logo.c_str(), UITypeId::Widget);
-        mLogoButtons[i] = Find<UIButton>(page, (logo + ".Button").c_str(), UITypeId::Button);
-        mLogos[i] = Find<UIImage>(page, (logo + ".Logo").c_str(), UITypeId::Image);
-        mGlows[i] = Find<UIImage>(page, (logo + ".Glow").c_str(), UITypeId::Image);
-        mIncentiveTexts[i] = Find<UIText>(page, FILE_LOCAL::kIncentiveTexts[i], UITypeId::Text);
+        mLogoPages[i] = ScreenHooks::Find<UIWidget>(page, logo.c_str(), UITypeId::Widget);
+        mLogoButtons[i] = mHooks.Take<UIButton>(page, (logo + ".Button").c_str(), UITypeId::Button);
+        mLogos[i] = ScreenHooks::Find<UIImage>(page, (logo + ".Logo").c_str(), UITypeId::Image);
+        mGlows[i] = ScreenHooks::Find<UIImage>(page, (logo + ".Glow").c_str(), UITypeId::Image);
+        mIncentiveTexts[i] =
+            ScreenHooks::Find<UIText>(page, FILE_LOCAL::kIncentiveTexts[i], UITypeId::Text);
         mIncentiveButtons[i] =
-            Find<UIButton>(page, FILE_LOCAL::kIncentiveButtons[i], UITypeId::Button);
-        mIncentiveBars[i] =
-            Find<UIProgressbar>(page, FILE_LOCAL::kIncentiveBars[i], UITypeId::Progressbar);
+            ScreenHooks::Find<UIButton>(page, FILE_LOCAL::kIncentiveButtons[i], UITypeId::Button);
+        mIncentiveBars[i] = ScreenHooks::Find<UIProgressbar>(page, FILE_LOCAL::kIncentiveBars[i],
+                                                             UITypeId::Progressbar);
     }
-    mRotateLeft = Find<UIButton>(page, "RotateLeft", UITypeId::Button);
-    mRotateRight = Find<UIButton>(page, "RotateRight", UITypeId::Button);
+    mRotateLeft = mHooks.Take<UIButton>(page, "RotateLeft", UITypeId::Button);
+    mRotateRight = mHooks.Take<UIButton>(page, "RotateRight", UITypeId::Button);
     if (mHeading != nullptr) {
         mHeading->SetEnabled(false);
-    }
-    std::vector<UIWidget*> hooked = {mRotateLeft, mRotateRight, mNext, mBack,
-                                     mHelp,       mOptions,     mClose};
-    hooked.insert(hooked.end(), mLogoButtons.begin(), mLogoButtons.end());
-    for (UIWidget* widget : hooked) {
-        if (widget != nullptr) {
-            widget->AddCallback(this);
-        }
     }
     UpdateIncentives();
     SelectEmpire(kNone);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KNUIModule.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIEventCallback.h"
@@ -83,6 +84,7 @@ private:
     FrontEndServices& mServices;
     int32_t mSelected = kNone;
     UIPage* mBoundPage = nullptr;
+    ScreenHooks mHooks{*this};
     UIButton* mNext = nullptr;
     UIButton* mBack = nullptr;
     UIButton* mHelp = nullptr;

@@ -44,11 +44,6 @@ constexpr const char* kBackgrounds[] = {"CharacterView.TRBackground", "Character
                                         "CharacterView.VSBackground"};
 constexpr const char* kMiniIcons[] = {"/Frontend.MiniTR", "/Frontend.MiniNC", "/Frontend.MiniVS"};
 
-template <class T>
-T* Find(UIPage* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
-
 void Enable(UIWidget* widget, bool on) {
     if (widget != nullptr) {
         widget->SetEnabled(on);
@@ -92,18 +87,9 @@ WorldCharacterManagementUI::~WorldCharacterManagementUI() {
 }
 
 void WorldCharacterManagementUI::Unhook() {
-    for (UIWidget* widget : {static_cast<UIWidget*>(mCreate), static_cast<UIWidget*>(mList),
-                             static_cast<UIWidget*>(mDelete), static_cast<UIWidget*>(mNext),
-                             static_cast<UIWidget*>(mBack)}) {
-        if (widget != nullptr) {
-            widget->RemoveCallback(this);
-        }
-    }
+    mHooks.Release();
     mView.Detach(*this);
     ForgetDeleteDialog();
-    if (mBoundPage != nullptr) {
-        mBoundPage->RemoveCallback(this);
-    }
     mBoundPage = nullptr;
     mCreate = mDelete = mNext = mBack = nullptr;
     mList = nullptr;
@@ -125,32 +111,26 @@ void WorldCharacterManagementUI::AttachPage(UIPage* page) {
     if (page == nullptr) {
         return;
     }
-    using FILE_LOCAL::Find;
-    page->AddCallback(this);
-    mCreate = Find<UIButton>(page, "create", UITypeId::Button);
-    mList = Find<UIListbox>(page, "CharacterSelect.CharacterList", UITypeId::Listbox);
-    mDelete = Find<UIButton>(page, "delete", UITypeId::Button);
-    mNext = Find<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
-    mBack = Find<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
+    mHooks.Hook(page);
+    mCreate = mHooks.Take<UIButton>(page, "create", UITypeId::Button);
+    mList = mHooks.Take<UIListbox>(page, "CharacterSelect.CharacterList", UITypeId::Listbox);
+    mDelete = mHooks.Take<UIButton>(page, "delete", UITypeId::Button);
+    mNext = mHooks.Take<UIButton>(page, "FrontendBasic.NextButton", UITypeId::Button);
+    mBack = mHooks.Take<UIButton>(page, "FrontendBasic.BackButton", UITypeId::Button);
     for (size_t i = 0; i < 3; ++i) {
-        mIncentiveTexts[i] = Find<UIText>(page, FILE_LOCAL::kIncentiveTexts[i], UITypeId::Text);
+        mIncentiveTexts[i] =
+            ScreenHooks::Find<UIText>(page, FILE_LOCAL::kIncentiveTexts[i], UITypeId::Text);
         mIncentiveButtons[i] =
-            Find<UIButton>(page, FILE_LOCAL::kIncentiveButtons[i], UITypeId::Button);
-        mIncentiveBars[i] =
-            Find<UIProgressbar>(page, FILE_LOCAL::kIncentiveBars[i], UITypeId::Progressbar);
-        mEmpireBackgrounds[i] = Find<UIImage>(page, FILE_LOCAL::kBackgrounds[i], UITypeId::Image);
+            ScreenHooks::Find<UIButton>(page, FILE_LOCAL::kIncentiveButtons[i], UITypeId::Button);
+        mIncentiveBars[i] = ScreenHooks::Find<UIProgressbar>(page, FILE_LOCAL::kIncentiveBars[i],
+                                                             UITypeId::Progressbar);
+        mEmpireBackgrounds[i] =
+            ScreenHooks::Find<UIImage>(page, FILE_LOCAL::kBackgrounds[i], UITypeId::Image);
     }
-    mMapImage = Find<UIImage>(page, "CharacterView.MapImage", UITypeId::Image);
-    mLockPage = Find<UIWidget>(page, "EmpireDisabled", UITypeId::Widget);
-    mLockTimer = Find<UIText>(page, "EmpireDisabled.Timer", UITypeId::Text);
-    mLockIcon = Find<UIImage>(page, "EmpireDisabled.EmpireIcon", UITypeId::Image);
-    for (UIWidget* widget : {static_cast<UIWidget*>(mCreate), static_cast<UIWidget*>(mList),
-                             static_cast<UIWidget*>(mDelete), static_cast<UIWidget*>(mNext),
-                             static_cast<UIWidget*>(mBack)}) {
-        if (widget != nullptr) {
-            widget->AddCallback(this);
-        }
-    }
+    mMapImage = ScreenHooks::Find<UIImage>(page, "CharacterView.MapImage", UITypeId::Image);
+    mLockPage = ScreenHooks::Find<UIWidget>(page, "EmpireDisabled", UITypeId::Widget);
+    mLockTimer = ScreenHooks::Find<UIText>(page, "EmpireDisabled.Timer", UITypeId::Text);
+    mLockIcon = ScreenHooks::Find<UIImage>(page, "EmpireDisabled.EmpireIcon", UITypeId::Image);
     mView.Attach(*page, *this);
     UIDataSource* source = FindSource();
     if (mList != nullptr && source != nullptr && mList->GetDataSource() != source) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "knclient/frontend/CharacterViewControls.h"
+#include "knclient/frontend/ScreenHooks.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIEventCallback.h"
@@ -102,6 +103,7 @@ private:
     uint32_t mLockEnd = 0;
     int32_t mAllowedEmpire = kNoEmpire;
     UIPage* mBoundPage = nullptr;
+    ScreenHooks mHooks{*this};
     int32_t mSelected = -1;
     UIButton* mCreate = nullptr;
     UIListbox* mList = nullptr;

@@ -87,9 +87,11 @@ LoginOptions LoginOptions::Parse(int argc, const char* const* argv,
             options.offline = true;
         } else if (std::strcmp(argument, "--user") == 0 && i + 1 < argc) {
             options.user = argv[++i];
+            options.given = true;
         } else if (std::strcmp(argument, "--password") == 0 && i + 1 < argc) {
             options.password = argv[++i];
             options.passwordArguments.push_back(i);
+            options.given = true;
         } else {
             rest.emplace_back(argument);
         }

@@ -27,14 +27,17 @@ struct CommandLineSwitches {
     void ApplyTo(ClientSettings& settings) const;
 };
 
-// The login options of the built-in test peer's road, which come before the
-// switches: "--user NAME", "--password TEXT" and "--offline".  Their values
-// are taken out of the argument list, so a value that looks like a switch is
-// never read as one.
+// The login options, which come before the switches: "--user NAME",
+// "--password TEXT" and "--offline".  Their values are taken out of the
+// argument list, so a value that looks like a switch is never read as one.
+// With either of the first two the login page is filled in and entered by
+// itself (the other one keeps its default); without them the player types.
 struct LoginOptions {
     std::string user = "user";
     std::string password = "pw";
     bool offline = false;
+    // --user or --password was given.
+    bool given = false;
     // Indices (into the argument vector given to Parse) of password values,
     // so their characters can be wiped from the process arguments.
     std::vector<int> passwordArguments;

@@ -31,6 +31,7 @@
 #include "knclient/shell/Startup.h"
 #include "knclient/shell/StartupServices.h"
 #include "knclient/shell/SystemRequirements.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -170,7 +171,12 @@ void ProcessStartupHooks::DetectTextDatabaseMode() {
 }
 
 void ProcessStartupHooks::CreateGameObjects() {
-    mGameObjects = std::make_unique<Resource>(StringRef("game_objects"));
+    // One game_objects database for the process, which the object records'
+    // manager reads too: two of one name would each take the records the
+    // other replays, and the game's objects would have no types.
+    PropertiesManager::SetGameObjectsDatabase(std::make_unique<Resource>(StringRef("game_objects")),
+                                              PropertiesManager::DatabaseLifetime::kProcess);
+    mGameObjects = PropertiesManager::GetGameObjectsDatabase();
     InstallStartupServices(StartupStep::kGameObjects);
 }
 
@@ -271,7 +277,10 @@ std::vector<std::string> ProcessStartupHooks::FindPackEntries(const char* patter
 }
 
 void ProcessStartupHooks::DeleteParsers() {
-    mGameObjects.reset();
+    if (mGameObjects != nullptr && mGameObjects == PropertiesManager::GetGameObjectsDatabase()) {
+        PropertiesManager::DestroyProcessGameObjectsDatabase();
+    }
+    mGameObjects = nullptr;
     DataBaseManager::DestroyInstance();
     mKorvaneParser.reset();
     mParser.reset();

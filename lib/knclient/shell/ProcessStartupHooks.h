@@ -79,7 +79,7 @@ public:
     void CancelExecutor() override;
     void ReleasePlatformInfo() override;
 
-    Resource* GetGameObjects() const { return mGameObjects.get(); }
+    Resource* GetGameObjects() const { return mGameObjects; }
 
 private:
     // The process's animation cache: the one the engine published, else one
@@ -91,7 +91,9 @@ private:
     std::unique_ptr<CommandParser> mParser;
     // Made right after the global parser, gone before it.
     std::unique_ptr<KorvaneCommandParser> mKorvaneParser;
-    std::unique_ptr<Resource> mGameObjects;
+    // Kept in the properties manager's slot for the whole process (object
+    // managers come and go under it); destroyed by DeleteParsers.
+    Resource* mGameObjects = nullptr;
     // Made by the animation steps when no cache exists yet; it outlives the
     // engine, whose camera shakes hold its animations.
     std::unique_ptr<engine3d::AnimationFactory> mAnimations;

@@ -164,6 +164,31 @@ TEST_F(LoginTest, EnterLogsInOverLoopbackAndLeavesThePasswordBoxEmpty) {
     EXPECT_EQ(peer.GetLogins().size(), 1u);
 }
 
+TEST_F(LoginTest, APresetLoginIsEnteredAtTheFirstTickWhileThePageShows) {
+    const std::string password = "Copper-Lantern-52";
+    peer.expectedPassword = password;
+    Construct();
+    auto& screen = *static_cast<Login*>(ui->FindModule("login"));
+    screen.PresetLogin("user", password);
+    Frame();
+    Frame();
+    // The page is not shown yet (the splash is): nothing is entered.
+    EXPECT_TRUE(screen.HasPresetLogin());
+    ui->ShowPage("login");
+    ASSERT_TRUE(Visible("login"));
+    // The first update after the page's attach only starts its clock.
+    Frames(3);
+    EXPECT_FALSE(screen.HasPresetLogin());
+    EXPECT_TRUE(Box("password")->GetLocalText().empty());
+    EXPECT_FALSE(Button("enterbutton")->IsVisible());
+    EXPECT_EQ(Status(), u"Connecting...");
+    ASSERT_TRUE(PumpUntil([&] { return peer.GetLogins().size() == 1; }));
+    EXPECT_EQ(peer.GetLogins()[0].userName, "user");
+    EXPECT_TRUE(peer.GetLogins()[0].passwordMatches);
+    ASSERT_TRUE(PumpUntil([&] { return game.Has("login succeeded"); }));
+    EXPECT_FALSE(session.HoldsPassword());
+}
+
 TEST_F(LoginTest, ThreeFailureDialogsReturnToTheInputAndTheFourthQuits) {
     Open();
     for (int attempt = 1; attempt <= 4; ++attempt) {

@@ -3,14 +3,12 @@
 #include <functional>
 #include <thread>
 
-#include "core/BitStream.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/MountVehicleMsg.h"
-#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -24,6 +22,7 @@
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "testpeer/ObjectCreatePacket.h"
 #include "testpeer/TestPeer.h"
 
 using gametest::GameFixture;
@@ -73,35 +72,11 @@ protected:
     // The create message of a plain object of the type, as the server sends it.
     Bytes CreatePacket(const char* type, uint16_t guid) {
         GameObject* model = objects.Create(type, 999);
-        ObjectCreateMessage sent;
-        ObjectCreateMessage header;
-        for (ObjectCreateMessage* message : {&sent, &header}) {
-            message->mClassId = objects.GetTypeIndex(InternName(type));
-            message->mObjectGuid = guid;
-        }
-        // The state's strings align to the whole message's bytes.
-        header.Write();
-        const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
-        BitStream shifted(1024);
-        if (lead > 0) {
-            shifted.WriteUInt32(0, lead);
-        }
-        model->WriteStateToStream(shifted, false);
-        shifted.WriteUInt32(0, 1);
-        model->WriteStateAfterChildren(shifted, false);
+        Bytes packet =
+            testpeer::ObjectCreatePacket(*model, objects.GetTypeIndex(InternName(type)), guid);
         objects.DestroyGameObject(model, true);
         objects.ProcessFrame();
-        BitStream state(1024);
-        if (lead > 0) {
-            shifted.ReadUInt32(lead);
-        }
-        while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
-            state.WriteUInt32(shifted.ReadUInt32(1), 1);
-        }
-        sent.SetState(
-            std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),
-            state.GetWritePosition());
-        return TestPeer::Serialise(sent);
+        return packet;
     }
 
     KorvaneComm comm;

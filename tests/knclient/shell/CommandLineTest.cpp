@@ -74,6 +74,7 @@ TEST(CommandLineTest, LoginOptionsTakeTheirValuesOutOfTheSwitches) {
     EXPECT_EQ(options.user, "-W:bob");
     EXPECT_EQ(options.password, "-K:pw");
     EXPECT_TRUE(options.offline);
+    EXPECT_TRUE(options.given);
     EXPECT_EQ(options.passwordArguments, std::vector<int>{4});
     EXPECT_EQ(rest, std::vector<std::string>{"-C:x"});
     const CommandLineSwitches s = CommandLineSwitches::Parse(rest);
@@ -86,4 +87,5 @@ TEST(CommandLineTest, LoginOptionsTakeTheirValuesOutOfTheSwitches) {
     EXPECT_EQ(defaults.user, "user");
     EXPECT_EQ(defaults.password, "pw");
     EXPECT_FALSE(defaults.offline);
+    EXPECT_FALSE(defaults.given);
 }

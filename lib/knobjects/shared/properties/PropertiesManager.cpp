@@ -21,6 +21,8 @@ std::unique_ptr<Resource>& DatabaseSlot() {
     static std::unique_ptr<Resource> database;
     return database;
 }
+
+bool g_databaseForProcess = false;
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -41,11 +43,21 @@ Resource* PropertiesManager::GetGameObjectsDatabase() {
     return FILE_LOCAL::DatabaseSlot().get();
 }
 
-void PropertiesManager::SetGameObjectsDatabase(std::unique_ptr<Resource> database) {
+void PropertiesManager::SetGameObjectsDatabase(std::unique_ptr<Resource> database,
+                                               DatabaseLifetime lifetime) {
     FILE_LOCAL::DatabaseSlot() = std::move(database);
+    FILE_LOCAL::g_databaseForProcess =
+        FILE_LOCAL::DatabaseSlot() != nullptr && lifetime == DatabaseLifetime::kProcess;
 }
 
 void PropertiesManager::DestroyGameObjectsDatabase() {
+    if (!FILE_LOCAL::g_databaseForProcess) {
+        FILE_LOCAL::DatabaseSlot().reset();
+    }
+}
+
+void PropertiesManager::DestroyProcessGameObjectsDatabase() {
+    FILE_LOCAL::g_databaseForProcess = false;
     FILE_LOCAL::DatabaseSlot().reset();
 }
 

@@ -232,10 +232,18 @@ public:
     Resource* GetDatabase() const { return mDatabase; }
 
     // The process-wide game_objects database: start-up creates it, Initialize
-    // makes one when there is none, the object manager destroys it.
+    // makes one when there is none, the object manager destroys it — unless
+    // it was set for the whole process (the program's start-up), whose
+    // readers (ground cover, the event tables) keep it past any one manager.
+    enum class DatabaseLifetime { kObjectManager, kProcess };
     static Resource* GetGameObjectsDatabase();
-    static void SetGameObjectsDatabase(std::unique_ptr<Resource> database);
+    static void SetGameObjectsDatabase(
+        std::unique_ptr<Resource> database,
+        DatabaseLifetime lifetime = DatabaseLifetime::kObjectManager);
+    // The object manager's teardown: leaves a process-wide database alone.
     static void DestroyGameObjectsDatabase();
+    // The process's shut-down: destroys the database whatever its lifetime.
+    static void DestroyProcessGameObjectsDatabase();
 
 protected:
     // The record that stands in for every record of the type name while it

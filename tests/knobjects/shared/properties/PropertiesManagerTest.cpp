@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandParser.h"
+#include "core/Resource.h"
 #include "core/ResourceRecord.h"
 #include "knobjects/shared/properties/PropertiesCache.h"
 #include "support/GameObjectsFixture.h"
@@ -229,6 +231,26 @@ TEST_P(PropertiesManagerTest, ARecordClassCanStandInForASharedOne) {
     std::unique_ptr<VehicleMountZoneProperties> zone = manager->CreateVehicleMountZoneProperties();
     EXPECT_NE(zone, nullptr);
     EXPECT_NE(manager->CreateVehicleMountZoneProperties(), zone);
+}
+
+TEST(GameObjectsDatabaseLifetime, AProcessWideDatabaseOutlivesEachObjectManager) {
+    CommandParser parser;
+    // The program's start-up sets the database for the whole process: ground
+    // cover and the event tables keep reading it after a manager is gone.
+    PropertiesManager::SetGameObjectsDatabase(
+        std::make_unique<Resource>(InternName("game_objects")),
+        PropertiesManager::DatabaseLifetime::kProcess);
+    Resource* processWide = PropertiesManager::GetGameObjectsDatabase();
+    PropertiesManager::DestroyGameObjectsDatabase();  // an object manager's teardown
+    EXPECT_EQ(PropertiesManager::GetGameObjectsDatabase(), processWide);
+    PropertiesManager::DestroyProcessGameObjectsDatabase();
+    EXPECT_EQ(PropertiesManager::GetGameObjectsDatabase(), nullptr);
+
+    // A database set without a lifetime goes with the manager, as tests rely on.
+    PropertiesManager::SetGameObjectsDatabase(
+        std::make_unique<Resource>(InternName("game_objects")));
+    PropertiesManager::DestroyGameObjectsDatabase();  // an object manager's teardown
+    EXPECT_EQ(PropertiesManager::GetGameObjectsDatabase(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndCompiled, PropertiesManagerTest, ::testing::Values(true, false),

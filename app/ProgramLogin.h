@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+
+class ClientSessions;
+class ClientSettings;
+class KorvaneGame;
+class KorvaneUI;
+class KorvaneUIInterface;
+class SocialDisplayInterface;
+
+// The program's side of the login, which the front-end screens carry: it
+// points the login page's session at the login servers of client.ini, or,
+// with none listed or with --offline, at the built-in loopback test peer it
+// starts in this process (a failing listed server never falls back to it),
+// and prints the road's milestones for the headless runs.  A login given on
+// the command line (--user, --password) is entered on the login page by
+// itself, and, as nobody sits at the page to try again, its failure ends
+// the run; a player's own login fails into the page's dialogs.  Start, then
+// one Step per frame, then Stop.
+class ProgramLogin {
+public:
+    enum class Turn { kRunning, kFailed };
+
+    // given: the user name and password came on the command line.
+    ProgramLogin(std::string user, std::string password, bool given, bool offline);
+    ~ProgramLogin();
+
+    // false (and a message shown) when no login server can be named.
+    [[nodiscard]] bool Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& sessions,
+                             KorvaneGame& game);
+    // The UI module's host: the sessions' road to the page flow.  Set
+    // before Start.
+    void ForwardTo(KorvaneUIInterface* ui) { mForward = ui; }
+    // One frame's share beside the sessions' pump (the built-in peer's
+    // turn); never blocks.
+    Turn Step();
+    // Logs out and closes the sessions; prints how the run ended.
+    void Stop(bool ok);
+
+    // What the game session shows on the login page and the server
+    // selection (a key of the string table; null: the selection opens).
+    void OnLoginMessage(const char* key);
+    void OnServerSelection(const char* dialogKey);
+    void OnLinkLost(const char* key);
+    // The world session's display receiver (the weather's forwarder); set
+    // before Start.
+    void SetSocialDisplay(SocialDisplayInterface* display) { mDisplay = display; }
+
+private:
+    // A failure of a login from the command line ends the run (printed).
+    void Fail(const std::string& text);
+
+    struct State;
+    std::unique_ptr<State> mState;
+    std::string mUser;
+    std::string mPassword;  // wiped once handed to the login page
+    bool mGiven;
+    bool mOffline;
+    KorvaneUIInterface* mForward = nullptr;
+    SocialDisplayInterface* mDisplay = nullptr;
+};
