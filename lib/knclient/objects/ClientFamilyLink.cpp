@@ -61,7 +61,8 @@ void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
 
 void ClientFamilyLink::ReportSplash(Projectile& projectile, const Vector3d& position,
                                     GameObject* hit, uint32_t hitValue) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    ClientGameObject* client = ClientOf(projectile);
+    KorvaneGame* game = client != nullptr ? client->Session() : KorvaneGame::GetCurrent();
     auto* splash = game != nullptr ? dynamic_cast<SplashDamageManager*>(
                                          game->GetManager(SessionManagerKind::kSplashDamage))
                                    : nullptr;

@@ -244,10 +244,6 @@ void SplashDamageManager::RemovePending(Projectile& projectile) {
     }
 }
 
-void SplashDamageManager::ForgetTagsOf(uint16_t projectile) {
-    mTags.remove_if([projectile](const RayTag& tag) { return tag.projectile == projectile; });
-}
-
 bool SplashDamageManager::FilterTaggedHit(uint32_t objectId, const Vector3d& position,
                                           void* userData) {
     (void)position;
@@ -282,9 +278,9 @@ void SplashDamageManager::OnRayTraceResult(bool hit, const RayTraceHit& record) 
     GameObject* object = FindObject(answered.projectile);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Projectile)) {
         // The projectile went before its rays came back: nothing to report.
+        // Its other rays are still out with their tags and end one by one.
         mPending.erase(pending);
         mExplosions.erase(explosion);
-        ForgetTagsOf(answered.projectile);
         return;
     }
     auto& projectile = static_cast<Projectile&>(*object);

@@ -93,12 +93,12 @@ private:
     void MergeIntoParent(Projectile& child, Projectile& parent);
     void SendReport(Projectile& projectile, const Explosion& explosion);
     static void Release(Projectile& projectile);
-    void ForgetTagsOf(uint16_t projectile);
 
     KorvaneGame& mGame;
     // Projectiles whose rays are out, by guid.
     std::vector<uint16_t> mPending;
     std::map<uint16_t, Explosion> mExplosions;
+    // A tag lives until its ray answers (or the rays are taken back).
     std::list<RayTag> mTags;
     // The engine the rays went to, which takes them back.
     MyThunk* mQueuedOn = nullptr;

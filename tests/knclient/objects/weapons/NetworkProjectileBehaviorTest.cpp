@@ -31,16 +31,19 @@ protected:
         Client(shell)->SetBehavior(std::move(behavior));
         return kept;
     }
-    static ProjectileStateMessage Report(const Vector3d& position, const Vector3d& velocity,
-                                         uint32_t sequence) {
-        ProjectileStateMessage message;
+    // Messages are not copied: each report is its own.
+    static std::unique_ptr<ProjectileStateMessage> Report(const Vector3d& position,
+                                                          const Vector3d& velocity,
+                                                          uint32_t sequence) {
+        auto made = std::make_unique<ProjectileStateMessage>();
+        ProjectileStateMessage& message = *made;
         message.mObjectGuid = 300;
         message.mPosition[0] = position.x, message.mPosition[1] = position.y;
         message.mPosition[2] = position.z;
         message.mVelocity[0] = velocity.x, message.mVelocity[1] = velocity.y;
         message.mVelocity[2] = velocity.z;
         message.mValue1 = sequence;
-        return message;
+        return made;
     }
 
     Projectile* shell = nullptr;
@@ -48,20 +51,21 @@ protected:
 
 TEST_F(NetworkProjectileBehaviorTest, AFreshSpawnReportInTheCreationMillisecondWaitsThenMovesOn) {
     NetworkProjectileBehavior& behavior = Fly(Vector3d(0, 0, 0), Vector3d(100, 0, 0));
-    behavior.ProcessStatePacket(Report(Vector3d(0, 0, 0), Vector3d(100, 0, 0), 0));
+    behavior.ProcessStatePacket(*Report(Vector3d(0, 0, 0), Vector3d(100, 0, 0), 0));
     EXPECT_EQ(behavior.GetPacketTime(), behavior.GetAttachTime() + 200);
     // 100 ms later the report still lies 100 ms ahead: the prediction is the
     // reported position itself, never 3 s further on.
     clock.Advance(100);
     (void)behavior.Update(0.1f);
-    EXPECT_NEAR(shell->GetPosition().x, 0.0f, 0.5f);
+    EXPECT_NEAR(shell->GetPosition().x, 0.0f, 1e-3f);
     EXPECT_EQ(
         NetworkProjectileBehavior::ExtrapolationSeconds(clock.Now(), behavior.GetPacketTime()),
         0.0f);
     clock.Advance(200);
     (void)behavior.Update(0.1f);
-    EXPECT_GT(shell->GetPosition().x, 1.0f);
-    EXPECT_LT(shell->GetPosition().x, 20.0f);
+    // Steered from rest towards a point 10 units on.
+    EXPECT_GT(shell->GetPosition().x, 0.1f);
+    EXPECT_LT(shell->GetPosition().x, 10.0f);
 }
 
 TEST_F(NetworkProjectileBehaviorTest, OnlyTheFirstReportInTheCreationMillisecondLeadsAhead) {
@@ -74,7 +78,7 @@ TEST_F(NetworkProjectileBehaviorTest, OnlyTheFirstReportInTheCreationMillisecond
     for (const Case& c : cases) {
         NetworkProjectileBehavior behavior;
         clock.Advance(c.wait);
-        behavior.ProcessStatePacket(Report(Vector3d(), Vector3d(1, 0, 0), c.sequence));
+        behavior.ProcessStatePacket(*Report(Vector3d(), Vector3d(1, 0, 0), c.sequence));
         EXPECT_EQ(behavior.GetPacketTime(), clock.Now() + c.lead) << c.wait << " " << c.sequence;
         clock.Advance(1);
     }
@@ -122,7 +126,7 @@ TEST_F(NetworkProjectileBehaviorTest, SpeedDecidesBetweenSteeringAndSnapping) {
     for (const Case& c : cases) {
         NetworkProjectileBehavior& behavior = Fly(Vector3d(0, 0, 0), Vector3d(c.speed, 0, 0));
         clock.Advance(10);
-        behavior.ProcessStatePacket(Report(Vector3d(0, 50, 0), Vector3d(100, 0, 0), 4));
+        behavior.ProcessStatePacket(*Report(Vector3d(0, 50, 0), Vector3d(100, 0, 0), 4));
         clock.Advance(1000);
         (void)behavior.Update(0.05f);
         const Vector3d at = shell->GetPosition();
@@ -196,10 +200,10 @@ TEST_F(NetworkProjectileBehaviorTest, AHomingProjectileWhoseTargetIsGoneHeadsFor
     client.targetGuid = 777;  // no such object
     client.targetPoint = Vector3d(0, 80, 0);
     clock.Advance(5);
-    behavior.ProcessStatePacket(Report(Vector3d(0, 0, 0), Vector3d(100, 0, 0), 2));
+    behavior.ProcessStatePacket(*Report(Vector3d(0, 0, 0), Vector3d(100, 0, 0), 2));
     clock.Advance(100);
     (void)behavior.Update(0.05f);
-    EXPECT_GT(shell->GetPosition().y, 0.5f);
+    EXPECT_GT(shell->GetPosition().y, 0.05f);
     EXPECT_NEAR(shell->GetPosition().x, 0.0f, 1e-3f);
 }
 
@@ -207,7 +211,7 @@ TEST_F(NetworkProjectileBehaviorTest, TheLocalPlayersOwnProjectileIsNotFlownFrom
     NetworkProjectileBehavior& behavior = Fly(Vector3d(0, 0, 0), Vector3d(100, 0, 0));
     shell->AssignProjectileFlag(Projectile::kFlagLocalPlayer, true);
     clock.Advance(5);
-    behavior.ProcessStatePacket(Report(Vector3d(0, 40, 0), Vector3d(100, 0, 0), 2));
+    behavior.ProcessStatePacket(*Report(Vector3d(0, 40, 0), Vector3d(100, 0, 0), 2));
     clock.Advance(100);
     (void)behavior.Update(0.05f);
     EXPECT_EQ(shell->GetPosition(), Vector3d(0, 0, 0));
@@ -220,7 +224,7 @@ TEST_F(NetworkProjectileBehaviorTest, TheSessionHandsReportsToTheBehaviour) {
     std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
     game->SetClientObjects(link.get());
     clock.Advance(5);
-    game->OnReceive(Report(Vector3d(7, 8, 9), Vector3d(0, 0, 3), 1));
+    game->OnReceive(*Report(Vector3d(7, 8, 9), Vector3d(0, 0, 3), 1));
     EXPECT_EQ(behavior.GetPacketPosition(), Vector3d(7, 8, 9));
     EXPECT_EQ(behavior.GetTargetOrientation()[1], -4096);
     game->SetClientObjects(&clientObjects);

@@ -10,6 +10,7 @@
 #include "game_engine/world/RayTraceFactory.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ protected:
         : ProjectileFixture({{"grenade",
                               {{"type", "projectile"},
                                {"damage_radius", "10"},
-                               {"hasgravity", "false"},
-                               {"lifespan", "10"}}},
-                             {"heavy_grenade",
-                              {{"type", "projectile"},
-                               {"damage_radius", "10"},
-                               {"splash_occluded_by_avatar", "true"},
                                {"hasgravity", "false"},
                                {"lifespan", "10"}}},
                              {"dud", {{"type", "projectile"}, {"lifespan", "10"}}},
@@ -121,21 +116,26 @@ TEST_F(SplashDamageManagerTest, ASoldierInTheOpenIsReachedAtAllFourPointsAfterTh
 
 TEST_F(SplashDamageManagerTest, ABystanderBlocksOnlyForTypesOccludedBySoldiers) {
     struct Case {
-        const char* type;
+        bool occludedBySoldiers;
         bool targetReached;
     };
-    for (const Case& c : {Case{"grenade", true}, Case{"heavy_grenade", false}}) {
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
         host.splashes.clear();
         Avatar* bystander = Soldier(71, Vector3d(4, 0, 0));
         Avatar* target = Soldier(72, Vector3d(8, 0, 0));
-        Projectile* shell = MakeProjectile(c.type, 300, Vector3d(0, 0, 0.9f), Vector3d(10, 0, 0));
+        Projectile* shell =
+            MakeProjectile("grenade", 300, Vector3d(0, 0, 0.9f), Vector3d(10, 0, 0));
+        shell->GetProperties()->objectFlags.set(GameObjectProperties::kSplashOccludedByAvatar,
+                                                c.occludedBySoldiers);
         Explode(shell, Vector3d(0, 0, 0.9f));
+        EXPECT_EQ(Engine().GetRayTraceFactory().GetPendingCount(1), 8) << c.occludedBySoldiers;
         ServeRays();
-        ASSERT_EQ(host.splashes.size(), 1u) << c.type;
-        EXPECT_EQ(MaskOf(0, bystander->GetGuid()), kWholeSoldier) << c.type;
-        EXPECT_EQ(MaskOf(0, target->GetGuid()) != 0, c.targetReached) << c.type;
+        ASSERT_EQ(host.splashes.size(), 1u) << c.occludedBySoldiers;
+        EXPECT_EQ(MaskOf(0, bystander->GetGuid()), kWholeSoldier) << c.occludedBySoldiers;
+        EXPECT_EQ(MaskOf(0, target->GetGuid()) != 0, c.targetReached) << c.occludedBySoldiers;
         // A target no ray reached is not reported at all.
-        EXPECT_EQ(host.splashes[0].targets.size(), c.targetReached ? 2u : 1u) << c.type;
+        EXPECT_EQ(host.splashes[0].targets.size(), c.targetReached ? 2u : 1u)
+            << c.occludedBySoldiers;
         manager->DestroyGameObject(bystander, false);
         manager->DestroyGameObject(target, false);
         NextFrame();
@@ -205,8 +205,10 @@ TEST_F(SplashDamageManagerTest, SoldierSidePointsDependOnTheSuitAndTheBlastsDist
         float w;
         float side;  // distance of the side points from the centre line
     };
-    const Case cases[] = {{{10, 0, 0.9f}, 0.25f, 0.25f},
-                          {{10, 0, 0.9f}, 0.5f, 0.5f},
+    // The offset is divided by the 3-D distance.
+    const float level = 10.0f / std::sqrt(100.0f + 0.81f);
+    const Case cases[] = {{{10, 0, 0.9f}, 0.25f, 0.25f * level},
+                          {{10, 0, 0.9f}, 0.5f, 0.5f * level},
                           // From above at 45 degrees the sides close in.
                           {{10, 0, 10.0f}, 0.5f, 0.5f * 10.0f / std::sqrt(100.0f + 100.0f)}};
     for (const Case& c : cases) {
