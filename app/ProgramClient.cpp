@@ -179,6 +179,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     RegisterClientObjects(ClientObjectRegistry::Instance());
     mClientObjects = MakeClientObjectLink();
     game->SetClientObjects(mClientObjects.get());
+    if (!InstallClientManagers(*game)) {
+        klog::Error("ProgramClient", "ProgramClient",
+                    "The client's session managers did not start");
+    }
     // A cloaked soldier fades further with the sight's zoom only in first
     // person; the player's soldier turns by the user's mouse options.
     CameraManager* camera = &mSessions->GetView().GetCamera();

@@ -49,6 +49,13 @@ void KorvaneCommGameHost::SendHit(GameObject* shooter, GameObject* target, GameO
                   target != nullptr ? &targetView : nullptr, projectileView, message);
 }
 
+void KorvaneCommGameHost::SendSplashHit(GameObject* target, GameObject& projectile,
+                                        SplashHitMessage& message) {
+    SharedPlayObject targetView(target);
+    SharedPlayObject projectileView(&projectile);
+    mComm.SendSplashHit(target != nullptr ? &targetView : nullptr, projectileView, message);
+}
+
 void KorvaneCommGameHost::ResetWorldConnection() {
     (void)mComm.ResetConnection();
 }

@@ -18,6 +18,8 @@ public:
     void SendUpstream(NetMessage& message) override;
     void SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
                  HitMessage& message) override;
+    void SendSplashHit(GameObject* target, GameObject& projectile,
+                       SplashHitMessage& message) override;
     void ResetWorldConnection() override;
 
     void ConsolePrint(const std::string& text) override;

@@ -6,6 +6,7 @@ class GameObject;
 class GameObjectManager;
 class KorvaneComm;
 class HitMessage;
+class SplashHitMessage;
 class NetMessage;
 
 // What the game session calls in the parts of the client that sit around it
@@ -44,6 +45,12 @@ public:
     virtual void SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
                          HitMessage& message) {
         (void)shooter, (void)target, (void)projectile, (void)message;
+    }
+    // A splash report of the player's projectile (target: the object it
+    // struck, null for none).
+    virtual void SendSplashHit(GameObject* target, GameObject& projectile,
+                               SplashHitMessage& message) {
+        (void)target, (void)projectile, (void)message;
     }
 
     // Engine front: true once the map handed to "kne_map" is in place.

@@ -1,9 +1,13 @@
 #include "knclient/objects/ClientFamilyLink.h"
 
 #include "core/FileLocal.h"
+#include "core/Log.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/weapons/SplashDamageManager.h"
+#include "knobjects/shared/weapons/Projectile.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -53,4 +57,20 @@ void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
     const uint32_t byte =
         hidden ? static_cast<uint32_t>(objmath::Truncate(cloak->GetOpacity() * 255.0f)) : 255u;
     client->SetAlpha(byte, 0, 2, 1, true, 1);
+}
+
+void ClientFamilyLink::ReportSplash(Projectile& projectile, const Vector3d& position,
+                                    GameObject* hit, uint32_t hitValue) {
+    ClientGameObject* client = ClientOf(projectile);
+    KorvaneGame* game = client != nullptr ? client->Session() : KorvaneGame::GetCurrent();
+    auto* splash = game != nullptr ? dynamic_cast<SplashDamageManager*>(
+                                         game->GetManager(SessionManagerKind::kSplashDamage))
+                                   : nullptr;
+    if (splash == nullptr) {
+        klog::Error("ClientFamilyLink", "ReportSplash",
+                    "No splash damage manager: the splash of projectile %d is not reported",
+                    projectile.GetGuid());
+        return;
+    }
+    splash->ProcessExplosion(projectile, position, hit, hitValue);
 }

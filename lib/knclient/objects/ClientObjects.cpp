@@ -2,7 +2,9 @@
 
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/weapons/SplashDamageManager.h"
 
 void RegisterClientObjects(ClientObjectRegistry& registry) {
     RegisterAvatarObjects(registry);
@@ -14,4 +16,9 @@ void RegisterClientObjects(ClientObjectRegistry& registry) {
 
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {
     return std::make_unique<ClientFamilyLink>();
+}
+
+bool InstallClientManagers(KorvaneGame& game) {
+    return game.InstallManager(SessionManagerKind::kSplashDamage,
+                               std::make_unique<SplashDamageManager>(game));
 }

@@ -3,6 +3,7 @@
 
 class ClientObjectLink;
 class ClientObjectRegistry;
+class KorvaneGame;
 
 // The client classes above the session: every family registers its in-place
 // constructors by client class id, and the program installs the most derived
@@ -10,6 +11,9 @@ class ClientObjectRegistry;
 void RegisterClientObjects(ClientObjectRegistry& registry);
 // The link the program hands the game session (KorvaneGame::SetClientObjects).
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink();
+// The session's managers that the client classes provide (the splash
+// damage manager); false when one could not start.
+[[nodiscard]] bool InstallClientManagers(KorvaneGame& game);
 
 // One registration function per family folder.
 void RegisterAvatarObjects(ClientObjectRegistry& registry);

@@ -95,6 +95,28 @@ public:
                         message.mHitKind, Vector3d(from[0], from[1], from[2]),
                         Vector3d(at[0], at[1], at[2])});
     }
+    // A splash report: the object struck, the projectile and the targets
+    // with their hit masks.
+    struct Splash {
+        GameObject* target;
+        GameObject* projectile;
+        std::vector<std::pair<uint16_t, uint32_t>> targets;
+        uint16_t directGuid;
+        Vector3d origin;
+    };
+    void SendSplashHit(GameObject* target, GameObject& projectile,
+                       SplashHitMessage& message) override {
+        Splash splash{target,
+                      &projectile,
+                      {},
+                      message.GetExtraGuid(),
+                      Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2])};
+        for (const SplashHitMessage::Target& entry : message.GetTargets()) {
+            splash.targets.emplace_back(entry.guid, entry.value);
+        }
+        splashes.push_back(splash);
+    }
+    std::vector<Splash> splashes;
     void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override {
         linkLost.push_back(std::string(key != nullptr ? key : "") + "|" + arg1 + "|" + arg2);
     }

@@ -16,8 +16,9 @@ public:
         record.hit = hit;
         object_->OnRayTraceResult(hit, record);
     }
-    bool AcceptHit(int32_t spherePackId, const Vector3d& point, engine3d::RayTraceTask&) override {
-        return object_->FilterHit(static_cast<uint32_t>(spherePackId), point);
+    bool AcceptHit(int32_t spherePackId, const Vector3d& point,
+                   engine3d::RayTraceTask& task) override {
+        return object_->FilterTaggedHit(static_cast<uint32_t>(spherePackId), point, task.userData);
     }
 
 private:
@@ -87,6 +88,7 @@ uint32_t WorldEngineThunk::GetLocationId(const Vector3d& position) {
 
 void WorldEngineThunk::FillHit(const engine3d::RayTraceTask& task, RayTraceHit& out) {
     out = RayTraceHit{};
+    out.userData = task.userData;
     out.hit = task.hit != 0;
     out.hitPosition = task.hitPoint;
     out.endPosition = task.end;

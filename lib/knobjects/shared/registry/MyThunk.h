@@ -28,6 +28,8 @@ struct RayTraceHit {
     // can be placed on it.
     bool noMaterial = false;
     uint32_t hitValue = 0;  // handed on unchanged
+    // The tag the request was queued with, handed back unchanged.
+    void* userData = nullptr;
     bool hit = false;
     Vector3d normal;  // unit normal of the surface hit; zero when none
     // A bare bounding sphere was hit (no model or mesh answered): its centre.
@@ -64,6 +66,13 @@ public:
         (void)objectId;
         (void)position;
         return true;
+    }
+    // The same question with the tag of the request being traced (null for
+    // an immediate trace); callers that queue several rays tell them apart
+    // by it.
+    virtual bool FilterTaggedHit(uint32_t objectId, const Vector3d& position, void* userData) {
+        (void)userData;
+        return FilterHit(objectId, position);
     }
 };
 

@@ -104,6 +104,10 @@ public:
     const std::vector<std::unique_ptr<ProjectilePassRecord>>& GetPassRecords() const {
         return mPassRecords;
     }
+    // The splash targets are the pass records: the client's splash check
+    // marks the points its rays reached in each one's value and hands them on.
+    void AddSplashTarget(GameObject* target, uint32_t mask) { AddPassRecord(target, mask); }
+    std::vector<std::unique_ptr<ProjectilePassRecord>>& GetSplashTargets() { return mPassRecords; }
     void ClearGuidanceTarget();
     void GetSecondaryProjectileOrientation(uint32_t index, std::array<int32_t, 3>& out) const;
     float GetSecondaryProjectileDistance(uint32_t index) const;
