@@ -1,7 +1,9 @@
 #include "knclient/objects/weapons/NetworkProjectileBehavior.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -23,11 +25,6 @@ constexpr float kArrivalSquared = 9.0f;
 
 uint32_t Now() {
     return GameClock::Instance()->now;
-}
-
-int32_t Wrap(int32_t angle) {
-    const int32_t masked = objmath::MaskHeading(angle);
-    return masked > 8192 ? masked - 16384 : masked;
 }
 
 Vector3d ToVector(const float v[3]) {
@@ -104,16 +101,16 @@ std::array<int32_t, 3> NetworkProjectileBehavior::OrientationOf(const Vector3d& 
     if (length > 0.0f) {
         n = n * (1.0f / length);
     }
-    const float z = objmath::Clamp(n.z, -1.0f, 1.0f);
+    const float z = std::clamp(n.z, -1.0f, 1.0f);
     const int32_t pitch = objmath::Truncate(-std::asin(z) * FILE_LOCAL::kUnitsPerRadian);
     const int32_t yaw =
-        objmath::MaskHeading(objmath::Truncate(std::atan2(n.y, n.x) * FILE_LOCAL::kUnitsPerRadian));
+        MaskHeading(objmath::Truncate(std::atan2(n.y, n.x) * FILE_LOCAL::kUnitsPerRadian));
     return {0, pitch, yaw};
 }
 
 int32_t NetworkProjectileBehavior::EaseAngle(int32_t current, int32_t target) {
-    const int32_t d = FILE_LOCAL::Wrap(target - current);
-    return FILE_LOCAL::Wrap(
+    const int32_t d = WrapHeading(target - current);
+    return WrapHeading(
         objmath::Truncate(static_cast<float>(current) + 0.125f * static_cast<float>(d)));
 }
 
