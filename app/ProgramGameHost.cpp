@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "LoginRoad.h"
-#include "knclient/game/CameraManager.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/shell/KorvaneUIHost.h"
 
 bool ProgramGameHost::IsMapLoaded() {
@@ -71,6 +71,12 @@ void ProgramGameHost::ShowLoadingScreen(bool on) {
 void ProgramGameHost::ShowConfirmDialog(const char* key, const char* command) {
     if (mUIHost != nullptr) {
         mUIHost->ShowConfirmDialog(key, command);
+    }
+}
+
+void ProgramGameHost::SaveOptionsConfiguration() {
+    if (mUIHost != nullptr) {
+        mUIHost->SaveOptionsConfiguration();
     }
 }
 

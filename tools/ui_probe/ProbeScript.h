@@ -27,6 +27,8 @@ namespace ui_probe {
 //   hud                           the HUD attached to the "hud" page
 //   escape                        the HUD's escape menu shown
 //   huddialog ok|okcancel         a HUD dialog of that template shown
+//   options PAGE FRONTEND         KorvaneUI::ShowOptions (FRONTEND 0 or 1); the
+//                                 window needs ui_probe --options
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

@@ -265,7 +265,7 @@ void InstantActionUI::OnButtonPressed(UIWidget* button) {
         mCharacterId = 0;
         mUI.ShowPage("WorldCharacterManagement");
     } else if (button == mOptions) {
-        mServices.ShowOptions(6);
+        mUI.ShowOptions(KorvaneUI::kOptionsCurrentPage, true);
     }
 }
 
