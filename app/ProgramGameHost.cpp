@@ -100,6 +100,12 @@ void ProgramGameHost::ShowConfirmDialog(const char* key, const char* command) {
     }
 }
 
+void ProgramGameHost::SaveOptionsConfiguration() {
+    if (mUIHost != nullptr) {
+        mUIHost->SaveOptionsConfiguration();
+    }
+}
+
 void ProgramGameHost::ShowOKDialog(const std::string& text) {
     if (mUIHost != nullptr) {
         mUIHost->ShowOKDialog(text);

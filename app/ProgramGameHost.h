@@ -30,6 +30,7 @@ public:
     // The session's page requests reach the UI module's flow.
     void ShowLoadingScreen(bool on) override;
     void ShowConfirmDialog(const char* key, const char* command) override;
+    void SaveOptionsConfiguration() override;
     void ShowOKDialog(const std::string& text) override;
     void ShowMessageDialogText(const std::string& text) override;
     void HideSecondaryPage() override;

@@ -144,6 +144,9 @@ std::vector<UiPicture> UiPictures() {
             {"ui_hud_logo_zu", 0xFF20C020},
             {"ui_hud_logo_neutral", 0xFFA0A0A0},
             // The guided missile's screen overlay and the gunner visor's mask.
+            // The options window's slider thumbs and tracks.
+            {"ui_options_slider", 0xFFD0D8E0},
+            {"ui_options_track", 0xFF506070},
             {"rocketmotion", 0xC8000A0A},
             {"apc_sponson_visor", 0xFF000000}};
 }
@@ -581,10 +584,36 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
             return false;
         }
     }
+    if (!WriteVoiceBank(folder, error)) {
+        return false;
+    }
     // The news page's articles: a loose UTF-16 file of the working folder.
     const std::string news = (std::filesystem::path(folder) / kNewsFile).string();
     if (!ddstool::WriteFile(news, BuildNewsFile())) {
         error = "can't write " + news;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> VoiceTestSampleNames() {
+    std::vector<std::string> names;
+    for (const char* voice : {"VVW", "VVE", "VVB", "VVZ", "VVA"}) {
+        names.push_back(std::string(voice) + "_male_01.wav");
+    }
+    return names;
+}
+
+bool WriteVoiceBank(const std::string& folder, std::string& error) {
+    soundwriter::BankWriter bank;
+    uint32_t frequency = 330;
+    for (const std::string& name : VoiceTestSampleNames()) {
+        bank.Add(name, soundwriter::MakeTone(22050, 16, 1, 300, 0.4f, frequency), 22050, 16);
+        frequency += 55;
+    }
+    const std::string base = (std::filesystem::path(folder) / kVoiceBank).string();
+    if (!bank.Write(base)) {
+        error = "can't write " + base + ".wav and .idx";
         return false;
     }
     return true;

@@ -105,6 +105,12 @@ std::vector<uint8_t> BuildMapContents();
 std::vector<uint8_t> BuildGroundCoverDistribution();
 // The weather's textures (storms, clouds, bolts) and sounds.
 std::vector<SampleFile> BuildWeatherFiles();
+// The 3-D sample bank "3dsounds" (its ".wav" and ".idx" files, loose in the
+// content folder): the options window's test voices "VVW_male_01.wav" ...
+// "VVA_male_01.wav", one short generated tone each, a step higher each.
+inline constexpr const char* kVoiceBank = "3dsounds";
+std::vector<std::string> VoiceTestSampleNames();
+bool WriteVoiceBank(const std::string& folder, std::string& error);
 // The default key-map scripts of the nine key-map sets
 // ("default_global_keymap.lst" ... "default_bfm_keymap.lst"): W, A, S and D
 // move on foot and in vehicles.

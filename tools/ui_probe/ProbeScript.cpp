@@ -260,6 +260,18 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             error = "no dialog for flags " + std::to_string(flags);
             return false;
         }
+    } else if (word == "options") {
+        int page = 0;
+        int frontEnd = 0;
+        if (!(in >> page >> frontEnd)) {
+            error = "options needs PAGE FRONTEND";
+            return false;
+        }
+        if (ui.GetVideoUI() == nullptr) {
+            error = "options needs the options window (ui_probe --options)";
+            return false;
+        }
+        ui.ShowOptions(page, frontEnd != 0);
     } else if (word == "hudwindow") {
         return AddHudWindow(ui, in, error);
     } else {

@@ -37,6 +37,8 @@ namespace ui_probe {
 //                                 at that zoom: its scope mask above zoom 1
 //   clear RRGGBB                  the colour the frame is cleared to (the
 //                                 world's stand-in; black at start)
+//   options PAGE FRONTEND         KorvaneUI::ShowOptions (FRONTEND 0 or 1); the
+//                                 window needs ui_probe --options
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

@@ -1,13 +1,15 @@
 // ui_probe: the client UI module on the sample content in a window, through
 // the GL device, driven by a script (ProbeScript.h).
 //
-//   ui_probe --content DIR [--script FILE] [--frames N] [--png OUT]
+//   ui_probe --content DIR [--options] [--script FILE] [--frames N] [--png OUT]
 //
 // DIR is a folder samplecontent wrote.  The module is constructed as the
 // program constructs it (its first screen is the splash page over the
 // saved "hud" state), the script runs, then N frames are drawn (without
 // --frames it runs until SIGTERM or SIGINT) and the last one is written to
-// OUT.  After its first frame it prints "ui_probe: ready".
+// OUT.  After its first frame it prints "ui_probe: ready".  With --options
+// the options window joins the module as in the program, over the options
+// object of the working folder (its files land there).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,9 @@
 #include "core/LogDeviceManager.h"
 #include "core/StringRef.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/options/Settings.h"
+#include "knclient/options/VideoUI.h"
+#include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
@@ -51,7 +56,8 @@ void OnStopSignal(int) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: ui_probe --content DIR [--script FILE] [--frames N] [--png OUT]\n");
+                 "usage: ui_probe --content DIR [--options] [--script FILE] [--frames N] "
+                 "[--png OUT]\n");
     return 2;
 }
 
@@ -126,7 +132,7 @@ bool ReadBackBuffer(dev::Device& device, std::vector<uint32_t>& argb) {
     return true;
 }
 
-int Run(const std::string& content, const std::string& script, unsigned long frames,
+int Run(const std::string& content, bool options, const std::string& script, unsigned long frames,
         const std::string& png) {
     dev::GlDirect3D d3d(dev::GlOutput::kWindow);
     dev::PresentParameters params = dev::WindowedParameters(kWidth, kHeight);
@@ -155,7 +161,17 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
         manager->SetScreenSize(kWidth, kHeight);
         PictureCanvases pictures(*device);
         manager->AddCanvasFactory(&pictures);
-        KorvaneUI ui(1, nullptr);
+        // The module behind the host the program gives it: the options
+        // window's host is that one.
+        KorvaneUIHost host(std::make_unique<KorvaneUI>(1, nullptr));
+        KorvaneUI& ui = host.GetUI();
+        if (options) {
+            (void)Settings::GetInstance();
+            KorvaneUI::Creators().videoUI =
+                [&host](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+                return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(host, host));
+            };
+        }
         (void)ui.OnDeviceRestored(static_cast<float>(kWidth), static_cast<float>(kHeight));
         if (!ui.Construct(false)) {
             std::fprintf(stderr, "ui_probe: the UI module could not be constructed\n");
@@ -197,6 +213,8 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
         ui_probe::ReleaseWindows();
         manager->RemoveCanvasFactory(&pictures);
     }
+    KorvaneUI::Creators() = KorvaneUICreators();
+    Settings::DestroyInstance();
     UIManager::DestroyInstance();
     KeyMapManager::DestroyInstance();
     StringTable::DestroyInstance();
@@ -211,8 +229,13 @@ int main(int argc, char** argv) {
     std::string scriptFile;
     unsigned long frames = 0;
     std::string png;
+    bool options = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--options") {
+            options = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return Usage();
         }
@@ -244,5 +267,5 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
-    return Run(content, script, frames, png);
+    return Run(content, options, script, frames, png);
 }

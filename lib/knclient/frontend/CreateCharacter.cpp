@@ -168,7 +168,7 @@ void CreateCharacter::OnButtonPressed(UIWidget* button) {
     } else if (button == mHelp) {
         mServices.ShowHelpTopic("FrontendCreate");
     } else if (button == mOptions) {
-        mServices.ShowOptions(6);
+        mUI.ShowOptions(KorvaneUI::kOptionsCurrentPage, true);
     } else {
         for (int32_t i = 0; i < kVoices; ++i) {
             if (button == mVoiceLabels[static_cast<size_t>(i)]) {

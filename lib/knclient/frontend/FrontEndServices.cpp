@@ -30,11 +30,6 @@ void FrontEndServices::ShowHelpTopic(const std::string& topic) {
                topic.c_str());
 }
 
-void FrontEndServices::ShowOptions(int32_t page) {
-    klog::Info("FrontEndServices", "ShowOptions", "No options window for page %d in this build",
-               page);
-}
-
 std::string FrontEndServices::MaterialOf(UIWidget* widget) {
     auto* image = dynamic_cast<UIImage*>(widget);
     if (image == nullptr) {

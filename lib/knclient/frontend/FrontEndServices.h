@@ -43,10 +43,9 @@ public:
     virtual void SetLastServer(const std::string& world) { (void)world; }
     // The news banner's speed in pixels a second (the player's option).
     virtual float GetBannerScrollSpeed() const { return 70.0f; }
-    // The help page at a topic and the options window at a page, over the
-    // front end; without them one line is logged.
+    // The help page at a topic, over the front end; without one a line is
+    // logged.  (The Options buttons open the UI module's options window.)
     virtual void ShowHelpTopic(const std::string& topic);
-    virtual void ShowOptions(int32_t page);
 
     // The engine front's map load, as last stepped.
     struct LoadingProgress {

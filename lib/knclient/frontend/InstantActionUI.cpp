@@ -227,7 +227,7 @@ void InstantActionUI::OnButtonPressed(UIWidget* button) {
         mCharacterId = 0;
         mUI.ShowPage("WorldCharacterManagement");
     } else if (button == mOptions) {
-        mServices.ShowOptions(6);
+        mUI.ShowOptions(KorvaneUI::kOptionsCurrentPage, true);
     }
 }
 

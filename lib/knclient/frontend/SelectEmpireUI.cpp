@@ -409,7 +409,7 @@ void SelectEmpireUI::OnButtonPressed(UIWidget* button) {
     } else if (button == mHelp) {
         mServices.ShowHelpTopic("FrontendEmpire");
     } else if (button == mOptions) {
-        mServices.ShowOptions(6);
+        mUI.ShowOptions(KorvaneUI::kOptionsCurrentPage, true);
     } else if (button == mClose) {
         mUI.CheckQuit();
     } else if (button == mRotateLeft) {

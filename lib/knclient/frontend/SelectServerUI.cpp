@@ -308,7 +308,7 @@ void SelectServerUI::OnButtonPressed(UIWidget* button) {
     } else if (button == mHelp) {
         mServices.ShowHelpTopic("FrontendServer");
     } else if (button == mOptions) {
-        mServices.ShowOptions(6);
+        mUI.ShowOptions(KorvaneUI::kOptionsCurrentPage, true);
     } else if (button == mArchiveOpen && mArchivePage != nullptr) {
         mArchivePage->SetVisible(true);
     } else if (button == mArchiveClose && mArchivePage != nullptr) {

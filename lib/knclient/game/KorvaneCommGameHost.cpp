@@ -131,6 +131,12 @@ void KorvaneCommGameHost::ShowConfirmDialog(const char* key, const char* command
     }
 }
 
+void KorvaneCommGameHost::SaveOptionsConfiguration() {
+    if (mRest != nullptr) {
+        mRest->SaveOptionsConfiguration();
+    }
+}
+
 void KorvaneCommGameHost::SetSoundMuted(bool muted) {
     if (mRest != nullptr) {
         mRest->SetSoundMuted(muted);

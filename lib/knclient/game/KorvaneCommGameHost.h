@@ -34,6 +34,7 @@ public:
     void StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) override;
     void StopHelpWatcher() override;
     void ShowConfirmDialog(const char* key, const char* command) override;
+    void SaveOptionsConfiguration() override;
     void SetSoundMuted(bool muted) override;
     void RestoreFirstPersonView() override;
     void SetWorldConnectionFlag(uint32_t bit, bool on) override;

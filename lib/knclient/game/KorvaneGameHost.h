@@ -75,6 +75,9 @@ public:
     virtual void ShowConfirmDialog(const char* key, const char* command) {
         (void)key, (void)command;
     }
+    // The options window saves its named configuration and closes (the
+    // player enters a zone).
+    virtual void SaveOptionsConfiguration() {}
 
     virtual void SetSoundMuted(bool muted) { (void)muted; }
     // A respawn: the camera goes back to first person and the external view

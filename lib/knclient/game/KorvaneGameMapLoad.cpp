@@ -261,6 +261,7 @@ void KorvaneGame::EnterZone() {
         const char* display = GetZoneDisplayName(mZone);
         mHost->PrintChat(std::string("@Enter_zone^") + (display != nullptr ? display : "") + "~");
         mHost->PrintChat(pvp ? "@enter_pvp" : "@enter_nopvp");
+        mHost->SaveOptionsConfiguration();
     }
     mLoadMapRequest.reset();
     if (mHud != nullptr) {

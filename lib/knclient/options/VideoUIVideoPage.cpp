@@ -174,6 +174,13 @@ void VideoUIVideoPage::ShowSubPage(bool showAdvanced) {
     if (advancedTab != nullptr) {
         advancedTab->SetChecked(showAdvanced);
     }
+    // The pressed tab goes to the front of the page's children (drawn last,
+    // over the border line), the other to the back.
+    UICheckbox* other = showAdvanced ? generalTab : advancedTab;
+    if (page != nullptr && pressed != nullptr && other != nullptr) {
+        (void)page->MoveChild(pressed, UIBaseObject::kMoveToFront);
+        (void)page->MoveChild(other, UIBaseObject::kMoveToBack);
+    }
     // The border line runs from the pressed tab's right end to where it
     // ended in the markup.
     if (tabBorder != nullptr && pressed != nullptr) {

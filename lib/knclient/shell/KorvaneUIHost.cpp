@@ -249,6 +249,12 @@ void KorvaneUIHost::ShowConfirmDialog(const char* key, const char* command) {
     ShowMessageDialog(key, command);
 }
 
+void KorvaneUIHost::SaveOptionsConfiguration() {
+    if (KorvaneUIWindow* options = mUI->GetVideoUI()) {
+        options->SaveConfiguration();
+    }
+}
+
 void KorvaneUIHost::ShowOKDialog(const std::string& text) {
     mUI->ShowOKDialogText(text);
 }

@@ -82,6 +82,8 @@ public:
     void ShowServerSelection(const char* dialogKey);
     void ShowLinkLost(const char* key);
     void ShowConfirmDialog(const char* key, const char* command);
+    // The options window saves its configuration and closes.
+    void SaveOptionsConfiguration();
     void ShowOKDialog(const std::string& text);
     void HideSecondaryPage();
     void AdvanceLoadingStep();

@@ -343,6 +343,7 @@ public:
     // Opens the options window at the page (6 keeps the current one) in
     // front-end or game mode; nothing while it is visible.
     void ShowOptions(int32_t page, bool frontEnd);
+    static constexpr int32_t kOptionsCurrentPage = 6;
     // The options' cull watermark (0, 1, else 2) as its two object counts,
     // "%d %d", on chat type 46 while the world is connected.
     void SendWatermarkLevel(int32_t cullWatermark);

@@ -191,4 +191,10 @@ TEST_F(CreateCharacterTest, AVoiceClickedWhileTheLastPlaysChangesOnlyTheChoice) 
     EXPECT_TRUE(Asked("voice VVW_male_04.wav"));
 }
 
+TEST_F(CreateCharacterTest, OptionsOpensTheOptionsWindowOverTheFrontEnd) {
+    Open();
+    Widget<UIButton>("FrontendBasic.OptionsButton", UITypeId::Button)->Press();
+    EXPECT_TRUE(Logged("options open 6 front end"));
+}
+
 }  // namespace createcharactertest_detail

@@ -148,4 +148,10 @@ TEST_F(InstantActionUITest, HeldButtonsTurnAndZoomTheView) {
     EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
 }
 
+TEST_F(InstantActionUITest, OptionsOpensTheOptionsWindowOverTheFrontEnd) {
+    Open(101, 7);
+    Button("FrontendBasic.OptionsButton")->Press();
+    EXPECT_TRUE(Logged("options open 6 front end"));
+}
+
 }  // namespace instantactiontest_detail

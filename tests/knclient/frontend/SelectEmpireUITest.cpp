@@ -193,4 +193,13 @@ TEST(SelectEmpireCarouselTest, TheTablePassesTheFixedEntriesSmoothlyWithinItsBou
     }
 }
 
+TEST_F(SelectEmpireUITest, OptionsOpensTheOptionsWindowOverTheFrontEnd) {
+    Open();
+    Button("FrontendBasic.OptionsButton")->Press();
+    EXPECT_EQ(Count("options open 6 front end"), 1u);
+    // Pressed again while the window is up: it stays as it is.
+    Button("FrontendBasic.OptionsButton")->Press();
+    EXPECT_EQ(Count("options open 6 front end"), 1u);
+}
+
 }  // namespace selectempiretest_detail

@@ -346,7 +346,7 @@ TEST_F(SelectServerUITest, TheFrontEndButtonsOpenTheirPagesAndWindows) {
     Button("FrontendBasic.HelpButton")->Press();
     Button("FrontendBasic.OptionsButton")->Press();
     EXPECT_TRUE(Asked("help FrontendServer"));
-    EXPECT_TRUE(Asked("options 6"));
+    EXPECT_TRUE(Logged("options open 6 front end"));
     // The news archive opens and closes.
     auto* archive = Widget<UIPage>("ArchivePage", UITypeId::Page);
     EXPECT_FALSE(archive->IsVisible());

@@ -48,9 +48,13 @@ TEST_F(KorvaneGameMapLoadTest, OfflineLoadRunsEveryStageAndEntersTheZone) {
     EXPECT_EQ(loaded->category, "KorvaneGame");
     EXPECT_EQ(loaded->source, "LoadMap");
     EXPECT_EQ(host.beginZoning, 1);
+    EXPECT_EQ(host.optionsSaved, 0);
     game->Update(0.01f);
     game->Update(0.01f);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitZoneEntered));
+    // Entering the zone saves the options window's configuration (and so
+    // closes it), once.
+    EXPECT_EQ(host.optionsSaved, 1);
     EXPECT_EQ(engine.fakeServer, std::vector<std::string>{"kne_fakeserver"});
     EXPECT_NE(std::find(host.chat.begin(), host.chat.end(), "@enter_pvp"), host.chat.end());
     EXPECT_EQ(game->GetLoadMapRequest(), nullptr);

@@ -184,6 +184,8 @@ public:
     void ShowMessageDialogText(const std::string& text) override { messageDialogs.push_back(text); }
     void HideSecondaryPage() override { ++pagesHidden; }
     void ShowLoadingScreen(bool on) override { loadingScreens.push_back(on); }
+    void SaveOptionsConfiguration() override { ++optionsSaved; }
+    int optionsSaved = 0;
     std::vector<std::string> okDialogs;
     std::vector<std::string> messageDialogs;
     int pagesHidden = 0;

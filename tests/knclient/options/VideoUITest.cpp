@@ -633,6 +633,45 @@ TEST_F(VideoUIVideoTest, TextureAllFollowsTheThirteenClasses) {
     EXPECT_TRUE(all->IsChecked());
 }
 
+// The pressed sub-tab is drawn over the border line: it goes to the front
+// of the page's children and the other tab to the back; the border runs
+// from the pressed tab's right end to where it ended in the markup.
+TEST_F(VideoUIVideoTest, TheSubTabsSwapPlacesAndTheBorderFollows) {
+    Attach();
+    window->Open(VideoUI::kVideoPage, false);
+    auto* videoPage = Widget<UIPage>("VideoOptionsPage");
+    auto* general = Widget<UICheckbox>("VideoOptionsPage.GeneralTab");
+    auto* advanced = Widget<UICheckbox>("VideoOptionsPage.AdvancedTab");
+    auto* border = Widget<UIWidget>("VideoOptionsPage.TabBorderTop2");
+    const auto order = [&] {
+        UIObjectList children;
+        videoPage->GetChildren(children);
+        return children;
+    };
+    struct Case {
+        UICheckbox* pressed;
+        UICheckbox* other;
+        int32_t borderX;
+    };
+    for (const Case& c : {Case{advanced, general, 120}, Case{general, advanced, 60}}) {
+        window->OnCheckboxPressed(c.pressed);
+        const UIObjectList children = order();
+        ASSERT_FALSE(children.empty());
+        EXPECT_EQ(children.front(), c.pressed);
+        EXPECT_EQ(children.back(), c.other);
+        EXPECT_TRUE(c.pressed->IsChecked());
+        EXPECT_FALSE(c.other->IsChecked());
+        EXPECT_EQ(border->GetLocation().x, c.borderX);
+        EXPECT_EQ(border->GetLocation().y, 18);
+        EXPECT_EQ(border->GetLocation().x + border->GetWidth(), 520);
+        EXPECT_EQ(Widget<UIWidget>("VideoOptionsPage.AdvancedVideo")->IsVisible(),
+                  c.pressed == advanced);
+        EXPECT_EQ(Widget<UIWidget>("VideoOptionsPage.GeneralVideo")->IsVisible(),
+                  c.pressed == general);
+    }
+    EXPECT_FALSE(window->HasUnsavedChanges());
+}
+
 TEST_F(VideoUITest, TheWatermarkRowChangesOnlyWhenItDiffers) {
     Attach();
     window->Open(VideoUI::kGeneralPage, false);

@@ -2,9 +2,21 @@
 // page flow through its host.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "core/Services.h"
+#include "knclient/options/RecordingOptionsHost.h"
+#include "knclient/options/Settings.h"
+#include "knclient/options/VideoUI.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/support/UIModuleFixture.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UISliderbar.h"
 
 namespace hostflow_detail {
 
@@ -46,6 +58,125 @@ TEST_F(KorvaneUIHostFlowTest, TheGameSessionsRoadReachesTheFlow) {
     EXPECT_TRUE(Logged("hud chat @KeymapModified"));
     host->ShowLinkLost("@WorldConnectionLost");
     EXPECT_TRUE(Logged("hud close all"));
+}
+
+// The options window as the program makes it: over the module's host, in
+// the module's slot, on the sample content's "VideoOptions" page, with the
+// options object over a temp folder.
+class KorvaneUIHostOptionsTest : public KorvaneUIHostFlowTest {
+protected:
+    KorvaneUIHostOptionsTest() { constructAtSetUp = false; }
+    void SetUp() override {
+        options.folder = content.Path();
+        options.clientSettings.SetFilePaths(content.Path() + "/machine.ini",
+                                            content.Path() + "/client.ini");
+        KorvaneUIHostFlowTest::SetUp();
+        (void)Settings::GetInstance();
+        KorvaneUI::Creators().videoUI = [this](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+            return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*host, *host));
+        };
+        ASSERT_TRUE(Module().Construct(false));
+        window = dynamic_cast<VideoUIWindow*>(Module().GetVideoUI());
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        host.reset();
+        Settings::DestroyInstance();
+        KorvaneUIHostFlowTest::TearDown();
+    }
+    template <class T>
+    T* Widget(const std::string& path, int32_t type) {
+        return static_cast<T*>(Module().FindUIObject("VideoOptions." + path, type));
+    }
+    bool WindowUp() {
+        const UIBaseObject* page = Module().FindUIObject("VideoOptions", UITypeId::Page);
+        return page != nullptr && static_cast<const UIWidget*>(page)->IsVisible();
+    }
+    bool Shown(const std::string& path) {
+        const UIWidget* widget = Widget<UIWidget>(path, UITypeId::Widget);
+        return widget != nullptr && widget->IsVisible();
+    }
+
+    RecordingOptionsHost options;
+    ScopedService<OptionsHost> scoped{&options};
+    VideoUIWindow* window = nullptr;
+};
+
+TEST_F(KorvaneUIHostOptionsTest, ShowOptionsOpensTheWindowInTheFrontEndOrTheGame) {
+    VideoUI& video = window->GetWindow();
+    EXPECT_FALSE(WindowUp());
+    // From a front-end screen: page 6 keeps the page current since start-up.
+    Module().ShowPage("SelectServer");
+    Module().ShowOptions(KorvaneUI::kOptionsCurrentPage, true);
+    ASSERT_TRUE(WindowUp());
+    EXPECT_TRUE(video.IsFrontEndMode());
+    EXPECT_EQ(video.GetCurrentPage(), VideoUI::kKeymapPage);
+    EXPECT_TRUE(Shown("FrontendBackground"));
+    EXPECT_FALSE(Shown("Background"));
+    EXPECT_TRUE(Shown("KeymapOptionsPage"));
+    // While it is up a second opening changes nothing.
+    Module().ShowOptions(VideoUI::kSoundPage, false);
+    EXPECT_TRUE(video.IsFrontEndMode());
+    EXPECT_EQ(video.GetCurrentPage(), VideoUI::kKeymapPage);
+    EXPECT_TRUE(Shown("FrontendBackground"));
+    // Closed without changes, then opened from the game at the video page.
+    Widget<UIButton>("CancelButton", UITypeId::Button)->Press();
+    EXPECT_FALSE(WindowUp());
+    Module().ShowOptions(VideoUI::kVideoPage, false);
+    ASSERT_TRUE(WindowUp());
+    EXPECT_FALSE(video.IsFrontEndMode());
+    EXPECT_EQ(video.GetCurrentPage(), VideoUI::kVideoPage);
+    EXPECT_TRUE(Shown("Background"));
+    EXPECT_FALSE(Shown("FrontendBackground"));
+    EXPECT_TRUE(Shown("VideoOptionsPage"));
+    EXPECT_FALSE(Shown("KeymapOptionsPage"));
+}
+
+// The zone entry's call: the window saves the changed options under the
+// configuration's name and closes without asking.
+TEST_F(KorvaneUIHostOptionsTest, TheZoneEntrysSaveWritesTheOptionsAndCloses) {
+    Module().ShowOptions(VideoUI::kSoundPage, false);
+    ASSERT_TRUE(WindowUp());
+    auto* volume =
+        Widget<UISliderbar>("SoundOptionsPage.SoundPage.SoundVolume2d", UITypeId::Sliderbar);
+    ASSERT_NE(volume, nullptr);
+    volume->SetValue(40, true);
+    ASSERT_TRUE(window->GetWindow().HasUnsavedChanges());
+    const std::string file =
+        content.Path() + "/" + Settings::GetInstance().GetConfigurationName() + "_options.lst";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    host->SaveOptionsConfiguration();
+    EXPECT_FALSE(WindowUp());
+    EXPECT_FALSE(window->GetWindow().HasUnsavedChanges());
+    EXPECT_FALSE(window->GetWindow().IsSaveQuestionOpen());
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    // With the window closed and nothing changed it only stays closed.
+    host->SaveOptionsConfiguration();
+    EXPECT_FALSE(WindowUp());
+}
+
+// The content's load dialog lists the saved configurations over the game.
+TEST_F(KorvaneUIHostOptionsTest, TheContentsLoadDialogListsTheSavedConfigurations) {
+    std::FILE* file = std::fopen((content.Path() + "/alpha_options.lst").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("setoption \"sound volume2d\" \"30\"\r\n", file);
+    std::fclose(file);
+    Module().ShowOptions(KorvaneUI::kOptionsCurrentPage, false);
+    Widget<UIButton>("LoadSave.LoadButton", UITypeId::Button)->Press();
+    const auto* dialog =
+        static_cast<const UIWidget*>(Module().FindUIObject("Dialogs.OptionsLoad", UITypeId::Page));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsVisible());
+    auto* list = static_cast<UIListbox*>(
+        Module().FindUIObject("Dialogs.OptionsLoad.List", UITypeId::Listbox));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetDataSource()->GetChildCount(), 1);
+    EXPECT_EQ(list->GetDataSource()->GetChildByIndex(0)->GetName(), "alpha");
+    EXPECT_EQ(list->GetSelectedItemIndex(), 0);
+    const auto* background = static_cast<const UIWidget*>(
+        Module().FindUIObject("Dialogs.OptionsLoad.Background", UITypeId::Widget));
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->IsVisible());
 }
 
 }  // namespace hostflow_detail

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "SoundTestFixture.h"
 #include "knclient/sound/BankIndex.h"
 #include "knclient/sound/SampleBank.h"
+#include "samplecontent/SampleContent.h"
 
 namespace {
 
@@ -136,4 +139,30 @@ TEST_F(SoundTest, CachePurgeFreesTheLongestIdleUnreferencedSamples) {
     EXPECT_EQ(bank.GetCachedBytes(), 6000010);
     EXPECT_EQ(bank.GetCachedCount(), 3u);
     EXPECT_EQ(bank.GetLastPurge(), 30.0f);
+}
+
+// The sample content's 3-D bank, read back by the bank the sound system
+// opens: the options window's five test voices, each a 16-bit tone of its
+// own.
+TEST_F(SoundTest, TheSampleContentsBankHoldsTheOptionsTestVoices) {
+    std::string error;
+    ASSERT_TRUE(samplecontent::WriteVoiceBank(folder.Path(), error)) << error;
+    SampleBank bank(folder.Path());
+    bank.OpenBanks(samplecontent::kVoiceBank, false);
+    const std::vector<std::string> names = samplecontent::VoiceTestSampleNames();
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names.front(), "VVW_male_01.wav");
+    EXPECT_EQ(names.back(), "VVA_male_01.wav");
+    EXPECT_EQ(bank.GetSampleCount(), names.size());
+    std::vector<int32_t> offsets;
+    for (const std::string& name : names) {
+        const SampleBankEntry* entry = bank.FindEntry(name.c_str());
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->bits, 16) << name;
+        EXPECT_EQ(entry->rate, 22050) << name;
+        // 300 ms of 16-bit mono.
+        EXPECT_EQ(entry->size, 22050 * 2 * 300 / 1000) << name;
+        offsets.push_back(entry->offset);
+    }
+    EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end()));
 }

@@ -45,7 +45,6 @@ public:
     void SetLastServer(const std::string& world) override { lastServer = world; }
     float GetBannerScrollSpeed() const override { return bannerSpeed; }
     void ShowHelpTopic(const std::string& topic) override { asked.push_back("help " + topic); }
-    void ShowOptions(int32_t page) override { asked.push_back("options " + std::to_string(page)); }
     CharacterRecord GetCharacter(uint16_t objectId) const override {
         auto found = characters.find(objectId);
         return found != characters.end() ? found->second : CharacterRecord{};
@@ -119,6 +118,23 @@ public:
     std::vector<std::string> unloaded;
 };
 
+// The options window in the module's slot: records how it was opened.
+class RecordingOptionsWindow final : public KorvaneUIWindow {
+public:
+    explicit RecordingOptionsWindow(uimodule::CallLog& log) : mLog(log) {}
+    void Attach(UIPage*) override {}
+    void SetVisible(bool on) override { mVisible = on; }
+    bool IsVisible() const override { return mVisible; }
+    void Open(int32_t page, bool frontEnd) override {
+        mLog.push_back("options open " + std::to_string(page) + (frontEnd ? " front end" : ""));
+        mVisible = true;
+    }
+
+private:
+    uimodule::CallLog& mLog;
+    bool mVisible = false;
+};
+
 // The UI module over the sample content with the real front-end screens in
 // their slots (the other slots keep the recording stand-ins).
 class FrontEndFixture : public uimodule::UIModuleFixture {
@@ -128,6 +144,9 @@ protected:
         uimodule::UIModuleFixture::SetUp();
         services.newsFolder = content.Path();
         InstallFrontEndScreens(KorvaneUI::Creators(), services);
+        KorvaneUI::Creators().videoUI = [this](KorvaneUI&) {
+            return std::make_unique<RecordingOptionsWindow>(log);
+        };
     }
     // Construction, after the test has set the services up.  The markup's
     // pictures become texture canvases of their materials (no engine).
