@@ -32,16 +32,29 @@ int Resource::LoadAllRecords() {
     return Loading([&] { return reader_->LoadAllRecords(); });
 }
 
+void Resource::ClaimCommands() {
+    CommandParser* parser = CommandParser::GetGlobal();
+    if (parser != nullptr && !parser->IsRegistered(InternName("add_resource"))) {
+        RegisterCommand("add_resource", kAddResource);
+        RegisterCommand("set_resource_parent", kSetResourceParent);
+        RegisterCommand("add_property", kAddProperty);
+    }
+}
+
 bool Resource::HandleCommand(int id, const ArgList& args) {
+    // A record loaded by another resource belongs to that resource: without
+    // this hand-on a second "game_objects" database stays empty while the
+    // first collects its records.
+    Resource& target = sLoadingResource != nullptr ? *sLoadingResource : *this;
     switch (id) {
         case kAddResource:
-            AddResource(args);
+            target.AddResource(args);
             return true;
         case kSetResourceParent:
-            SetResourceParent(args);
+            target.SetResourceParent(args);
             return true;
         case kAddProperty:
-            AddProperty(args);
+            target.AddProperty(args);
             return true;
         default:
             return false;

@@ -17,7 +17,9 @@ public:
 
     // Creates the section's reader (loose folders below rootDirectory, the
     // current directory when empty) and registers the three commands; only
-    // the first resource to register them receives them.
+    // the first resource to register them receives console lines. Lines that
+    // a resource's own load replays always reach that resource, whichever
+    // resource owns the commands (the program keeps more than one).
     explicit Resource(StringRef name, std::string rootDirectory = {});
     ~Resource() override;
 
@@ -51,13 +53,25 @@ private:
     // Runs a load through the reader; lines it replays are a load, not a change.
     template <typename Load>
     auto Loading(Load&& load) {
+        ClaimCommands();
         ++loading_;
         struct Done {
             int& depth;
-            ~Done() { --depth; }
-        } done{loading_};
+            Resource*& loadingResource;
+            Resource* previous;
+            ~Done() {
+                --depth;
+                loadingResource = previous;
+            }
+        } done{loading_, sLoadingResource, sLoadingResource};
+        sLoadingResource = this;
         return load();
     }
+    // Registers the three commands again when their owner has gone.
+    void ClaimCommands();
+    // The resource whose load is replaying lines right now; the commands'
+    // owner hands those lines on to it.
+    inline static Resource* sLoadingResource = nullptr;
     void AddResource(const ArgList& args);
     void SetResourceParent(const ArgList& args);
     void AddProperty(const ArgList& args);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,27 @@ TEST_P(ResourceTest, LoadAllRecordsLoadsTheWholeSection) {
     Resource resource("game_objects", root.Path());
     EXPECT_EQ(resource.LoadAllRecords(), 4);
     EXPECT_EQ(resource.GetRecordCount(), 4u);
+}
+
+TEST_P(ResourceTest, EachResourceKeepsTheRecordsItsOwnLoadsReplay) {
+    // The program holds more than one "game_objects" resource; the one made
+    // first owns the commands, the others must still fill from their loads.
+    auto first = std::make_unique<Resource>("game_objects", root.Path());
+    Resource second("game_objects", root.Path());
+    EXPECT_EQ(second.LoadAllRecords(), 4);
+    EXPECT_EQ(second.GetRecordCount(), 4u);
+    EXPECT_EQ(first->GetRecordCount(), 0u);
+    ASSERT_NE(first->FindRecord("child"), nullptr);
+    EXPECT_EQ(first->GetRecordCount(), 2u);  // the child and the parent it names
+    EXPECT_EQ(second.GetRecordCount(), 4u);
+
+    // With the owner gone the commands are taken up again by the next load.
+    first.reset();
+    Resource third("game_objects", root.Path());
+    ASSERT_NE(third.FindRecord("grandchild"), nullptr);
+    int hp = 0;
+    EXPECT_TRUE(third.FindRecord("grandchild")->GetIntProperty("hp", hp));
+    EXPECT_EQ(hp, 10);
 }
 
 TEST_P(ResourceTest, OnlyChangesToKnownRecordsRaiseTheChangedFlag) {
