@@ -120,8 +120,9 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
-    // The soldier the built-in peer's characters are made of.
-    AddRecord(compiler, "avatar", {{"type", "avatar"}});
+    // The soldier the built-in peer's characters are made of; no model of
+    // its own either (without the key the client looks for a mesh "avatar").
+    AddRecord(compiler, "avatar", {{"type", "avatar"}, {"meshsequence", "none"}});
 }
 
 std::vector<SampleFile> BuildObjectMeshes() {
