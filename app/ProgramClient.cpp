@@ -30,6 +30,7 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -195,6 +196,11 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     if (game->GetObjectManager() == nullptr && !game->CreateObjectManager()) {
         klog::Error("ProgramClient", "ProgramClient",
                     "The game's object records could not be opened");
+    }
+    // The zone data loads with the object records; a failed load was logged.
+    if (const ClientZoneDataManager* zones = ClientZoneDataManager::Instance()) {
+        std::printf("%s\n", zones->DescribeLoad().c_str());
+        std::fflush(stdout);
     }
     // The user's options (read at start-up, before the window) and the
     // sound pieces the session drives.

@@ -45,6 +45,7 @@ std::vector<uint8_t> BuildGameObjects() {
                                             "ambient_sound_volume 0.5\n" + beacon +
                                             "soundkey_ping beacon_ping.wav 0.6 40\n");
     AddObjectRecords(compiler);
+    AddZoneMapRecords(compiler);
     return compiler.BuildFile();
 }
 
@@ -522,6 +523,9 @@ PackWriter StartupPack() {
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
     for (SampleFile& file : BuildObjectMeshes()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
+    for (SampleFile& file : BuildZoneMapContents()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
     for (PhysicsFile& file : BuildPhysicsFiles()) {

@@ -138,6 +138,16 @@ struct ObjectPlace {
 std::vector<ObjectPlace> ObjectPlaces();
 void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer);
 
+// The zone data: a "map" record for every zone map the client loads zone
+// data from (continents, sanctuaries, training ranges, islands, caverns),
+// an empty contents file for each map that is no cavern, and facilities,
+// links and warpgates on the continent kFeaturedZoneMap (zone "z4"), with
+// warpgates to the AU sanctuary ("map12") and to "map05".
+inline constexpr const char* kFeaturedZoneMap = "map04";
+std::vector<std::string> ZoneMapNames();
+void AddZoneMapRecords(DbCompiler& compiler);
+std::vector<SampleFile> BuildZoneMapContents();
+
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.
 [[nodiscard]] bool WriteSampleContent(const std::string& folder, std::string& error);

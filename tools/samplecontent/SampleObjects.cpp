@@ -128,8 +128,9 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
-    // The soldier the built-in peer's characters are made of.
-    AddRecord(compiler, "avatar", {{"type", "avatar"}});
+    // The soldier the built-in peer's characters are made of; no model of
+    // its own either (without the key the client looks for a mesh "avatar").
+    AddRecord(compiler, "avatar", {{"type", "avatar"}, {"meshsequence", "none"}});
 }
 
 std::vector<SampleFile> BuildObjectMeshes() {

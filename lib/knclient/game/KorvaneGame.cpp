@@ -18,9 +18,9 @@
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/game/SessionZoneDataHost.h"
-#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/game/SyncRecord.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/TacticsLayer.h"
@@ -134,7 +134,12 @@ bool KorvaneGame::SetUpZoneData() {
     if (mZoneDataHost == nullptr) {
         mZoneDataHost = std::make_unique<SessionZoneDataHost>(*this);
     }
-    return ClientZoneDataManager::CreateSingleton(mZoneDataHost.get());
+    if (!ClientZoneDataManager::CreateSingleton(mZoneDataHost.get())) {
+        return false;
+    }
+    klog::Info("KorvaneGame", "SetUpZoneData", "%s",
+               ClientZoneDataManager::Instance()->DescribeLoad().c_str());
+    return true;
 }
 
 bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<SessionManager> manager) {

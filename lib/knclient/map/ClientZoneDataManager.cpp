@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/Log.h"
 #include "core/Services.h"
@@ -99,10 +100,23 @@ bool ClientZoneDataManager::Initialize() {
     if (!LoadAllBuildingLinks()) {
         return fail("Unable to load building link info");
     }
+    // Loading the building links remade the cavern links, uncoloured: the
+    // colours again (the other links keep theirs, as their order stays).
+    AssignWarpgateLinkColors();
     if (!GenerateHotSpotInformation()) {
         return fail("Unable to generate hot spot info");
     }
     return true;
+}
+
+std::string ClientZoneDataManager::DescribeLoad() const {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Zone data loaded: %zu zones, %zu buildings, %zu building links, %zu warpgate "
+                  "links",
+                  GetZoneList().size(), GetBuildingList().size(), GetBuildingLinkList().size(),
+                  GetWarpgateLinks().size());
+    return text;
 }
 
 // --- factories ---------------------------------------------------------------------------
@@ -491,11 +505,15 @@ void ClientZoneDataManager::OnBroadcastWarpgate(ZoneBuildingInfo& building) {
 }
 
 void ClientZoneDataManager::OnWarpgateLinksOverridden() {
-    // The map window rebuilds its global-view links when it exists.
+    // An override replaces links with new, uncoloured ones.  The map window
+    // rebuilds its global-view links when it exists.
+    AssignWarpgateLinkColors();
 }
 
 void ClientZoneDataManager::OnZoneStateChanged(uint32_t zone) {
     (void)zone;
+    // A changed state remakes the cavern links, uncoloured.
+    AssignWarpgateLinkColors();
     if (mHost != nullptr) {
         mHost->RefreshWarpgates();
     }

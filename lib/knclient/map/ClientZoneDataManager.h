@@ -41,6 +41,9 @@ public:
     // at the first failure (logged).
     [[nodiscard]] virtual bool Initialize();
     using ZoneDataManager::Initialize;
+    // One line of what the load brought: zones, buildings, building links
+    // and warpgate links.
+    std::string DescribeLoad() const;
 
     // --- the record factories -----------------------------------------------------------
     std::unique_ptr<ZoneBuildingInfo> CreateBuildingInfo(const ZoneBuildingInfo& source) override;

@@ -2,6 +2,10 @@
 // zone messages reaching it.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/DataBaseManager.h"
+
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SessionZoneDataHost.h"
@@ -9,6 +13,8 @@
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/ZoneDataMessageApplier.h"
+#include "samplecontent/SampleContent.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -45,6 +51,36 @@ TEST_F(ClientZoneDataSetUpTest, WithoutZoneMapsTheSessionGoesOnAndAFailedLoadIsF
     }
     EXPECT_TRUE(atErrorLevel);
     EXPECT_EQ(ClientZoneDataManager::Instance(), nullptr);
+}
+
+TEST_F(ClientZoneDataSetUpTest, WithEveryZoneMapTheSessionMakesTheZoneDataOnceForItsLinks) {
+    // The sample's zone maps: a record for each (no links), contents files
+    // beside them.
+    TempFolder folder;
+    for (const samplecontent::SampleFile& file : samplecontent::BuildZoneMapContents()) {
+        folder.Write(file.name, std::string(file.bytes.begin(), file.bytes.end()));
+    }
+    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
+    objects.Initialize();
+    for (const std::string& map : samplecontent::ZoneMapNames()) {
+        objects.AddRecord(map, {{"type", "map"}});
+    }
+    ASSERT_TRUE(game->Initialize());
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_EQ(ZoneDataManager::Instance(), zones);
+    EXPECT_EQ(zones->GetBuildingList().size(), 9u);
+    EXPECT_EQ(logs.log->CountContaining("Zone data loaded: 29 zones, 9 buildings"), 1);
+    // The world session's links take the manager the session made.
+    game->StartWorldSession();
+    ASSERT_NE(game->GetRegistryLinks(), nullptr);
+    game->GetRegistryLinks()->GetZoneMessages().HandleMessage(ContinentalLockUpdateMessage(4, 1));
+    EXPECT_EQ(zones->GetContinentLockEmpire(4), 1);
+    EXPECT_EQ(ClientZoneDataManager::Instance(), zones);
+    // The session's end takes the zone data with it.
+    game.reset();
+    EXPECT_EQ(ZoneDataManager::Instance(), nullptr);
+    DataBaseManager::DestroyInstance();
 }
 
 TEST_F(ClientZoneDataSetUpTest, TheWorldSessionsZoneMessagesReachTheClientZoneData) {

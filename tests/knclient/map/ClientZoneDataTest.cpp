@@ -224,3 +224,102 @@ TEST_F(ClientZoneDataTest, LinksAtOneMapDataIdNeverShareAPaletteColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Zone 1 with a gate to each sanctuary and two cavern gates; every other
+// continent that takes part in the cavern links has two cavern gates too,
+// so the cavern c1's one gate is linked wherever the draw sends it.
+class WarpgateLinkColourTest : public ZoneMapFixture {
+protected:
+    WarpgateLinkColourTest() {
+        for (int32_t zone : GetZoneNumberList()) {
+            if (!IsContinentZone(zone) || !IsCavernLinkZone(zone)) {
+                continue;
+            }
+            std::vector<std::string> names = {"warpgate_cavern", "Cave_A", "Cave_B"};
+            std::vector<zonetest::ContentsObject> objects = {{0, 2, {100, 100, 0}},
+                                                             {0, 3, {300, 100, 0}}};
+            if (zone == 1) {
+                for (const char* gate : {"To_AU", "To_OL", "To_ZU"}) {
+                    names.insert(names.end(), {"warpgate", gate});
+                    objects.push_back({static_cast<uint16_t>(names.size() - 2),
+                                       static_cast<uint16_t>(names.size()),
+                                       {static_cast<float>(objects.size()) * 500.0f, 900, 0}});
+                }
+            }
+            Contents(GetZoneMapName(zone), names, objects);
+        }
+        // The sanctuaries' gates: home1 OL, home2 AU, home3 ZU.
+        for (const char* map : {"map11", "map12", "map13"}) {
+            Contents(map, {"warpgate", "Home_Gate"}, {{0, 2, {4096, 4096, 0}}});
+        }
+        ZoneMapSettings& z1 = zones->settings["map01"];
+        for (const auto& [gate, home] : {std::pair{"To_AU", "home2"}, std::pair{"To_OL", "home1"},
+                                         std::pair{"To_ZU", "home3"}}) {
+            z1.warpgates.push_back(
+                {InternName(gate), InternName(home), InternName("Home_Gate"), 3});
+        }
+        content.Write("groundcover_ugd01.lst",
+                      "kne_exactobject hst 7 10 10 0 1 1 1 0 0 0 C1_Gate\n");
+    }
+    // The colour of the link at the zone's building of that name; 1 when
+    // there is no such link.
+    uint64_t ColourAt(uint32_t zone, const char* name) const {
+        const ZoneBuildingInfo* building = zones->FindBuildingInfoByName(zone, InternName(name));
+        const ZoneWarpgateLink* link =
+            building != nullptr ? zones->FindWarpgateLink(zone, building->GetGuid()) : nullptr;
+        return link != nullptr ? link->displayColor : 1;
+    }
+    std::vector<const ZoneWarpgateLink*> CavernLinks() const {
+        std::vector<const ZoneWarpgateLink*> links;
+        for (const ZoneWarpgateLink* link : zones->GetWarpgateLinks()) {
+            if (IsCavernZone(static_cast<int32_t>(link->firstZone)) ||
+                IsCavernZone(static_cast<int32_t>(link->secondZone))) {
+                links.push_back(link);
+            }
+        }
+        return links;
+    }
+};
+
+TEST_F(WarpgateLinkColourTest, ASanctuaryLinkTakesItsEmpiresColour) {
+    Load();
+    const struct {
+        const char* gate;
+        uint32_t colour;
+    } rows[] = {{"To_AU", 0xFFFF3030u}, {"To_OL", 0xFF3030FFu}, {"To_ZU", 0xFFFF00FFu}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(ColourAt(1, row.gate), row.colour) << row.gate;
+    }
+    // Seen from the sanctuary's end: the same link.
+    EXPECT_EQ(ColourAt(12, "Home_Gate"), 0xFFFF3030u);
+}
+
+TEST_F(WarpgateLinkColourTest, CavernLinksAreColouredWheneverTheyAreMade) {
+    Load();
+    // The load links the cavern's gate to a continent's cavern gate.
+    ASSERT_EQ(CavernLinks().size(), 1u);
+    EXPECT_EQ(CavernLinks()[0]->displayColor, 0xFF25E23Du);
+    EXPECT_EQ(ColourAt(23, "C1_Gate"), ClientZoneDataManager::GetCavernLinkColor());
+    // The cavern closes: its link goes; it opens again: a new link, coloured.
+    ZoneDataMessageApplier applier(*zones, zones.get());
+    ZoneInfoMessage state;
+    state.SetInfo(23, false, 0);
+    applier.HandleMessage(state);
+    EXPECT_TRUE(CavernLinks().empty());
+    state.SetInfo(23, true, 0);
+    applier.HandleMessage(state);
+    ASSERT_EQ(CavernLinks().size(), 1u);
+    EXPECT_EQ(CavernLinks()[0]->displayColor, 0xFF25E23Du);
+    // The server's override links the cavern's gate to zone 1's first
+    // cavern gate: the new link is coloured too.
+    const ZoneBuildingInfo* cave = zones->FindBuildingInfoByName(1, InternName("Cave_A"));
+    ASSERT_NE(cave, nullptr);
+    WarpgateLinkOverrideMessage overrides;
+    overrides.AddLink({23, 7, 1, cave->GetGuid()});
+    applier.HandleMessage(overrides);
+    EXPECT_EQ(ColourAt(1, "Cave_A"), 0xFF25E23Du);
+}
+
+}  // namespace
