@@ -1,5 +1,5 @@
 // The client objects' frame costs over an engine on the recording device:
-// the active-list walk of 1,000 objects (each drawn through its Render) and
+// the active-list walk of 500 objects (each drawn through its Render) and
 // a radius search that finds 400 objects through their sphere packs.
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,8 @@ namespace {
 // One engine and one manager for every benchmark: a second engine would
 // register the engine's console commands again.
 struct Scene {
-    static constexpr int kObjects = 1000;
+    // The generic class's clock pool holds 512 observers, one per object.
+    static constexpr int kObjects = 500;
 
     Scene() {
         const std::filesystem::path& folder = rig.folder;
@@ -40,7 +41,7 @@ struct Scene {
         manager = std::make_unique<ClientGameObjectManager>(nullptr, nullptr);
         (void)manager->Initialize();
         // The first 400 on a 20 x 20 grid one unit apart, all within 14 units
-        // of its centre; the other 600 on a grid a kilometre away.
+        // of its centre; the other 100 on a grid a kilometre away.
         for (int i = 0; i < kObjects; ++i) {
             GameObject* object =
                 manager->CreateGameObject(StringRef("crate"), static_cast<uint16_t>(i + 1), 0);

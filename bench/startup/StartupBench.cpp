@@ -87,7 +87,8 @@ public:
     void Update() override {
         if (KorvaneEngine* front = KorvaneEngine::Instance()) {
             front->Update();
-            front->DrawWorld();
+            (void)front->DrawWorld(0.0f);
+            (void)front->FinishWorldDraw(0.0f);
         }
     }
     void OnDeviceRestored(float, float) override {}
@@ -124,7 +125,11 @@ public:
         mark_ = now;
         // The program's input devices, scripted: no events come.
         InputDeviceSet::Instance().SetDevices(&mInput);
-        KNShell shell;
+        // The shell (and its device) outlives the engine front, as the
+        // program's does: the front's weather gives its buffers back to the
+        // device when it goes.
+        mShell = std::make_unique<KNShell>();
+        KNShell& shell = *mShell;
         shell.SetPlatform(std::make_unique<platform::device::ScriptedAppWindow>(),
                           [] { return std::make_unique<platform::device::RecordingDirect3D>(); });
         if (shell.CreateMainWindow(false) != 0) {
@@ -158,6 +163,7 @@ public:
     void ReleaseEngine() override {
         ProcessStartupHooks::ReleaseEngine();
         Services::Destroy<KorvaneEngine>();
+        mShell.reset();
         mEngine.reset();
     }
     void DeleteApplication() override {
@@ -175,6 +181,7 @@ private:
     platform::input::ScriptedInputDevices mInput;
     std::unique_ptr<Korvane> mApp;
     std::unique_ptr<engine3d::Engine3d> mEngine;
+    std::unique_ptr<KNShell> mShell;
 };
 
 void BM_StartupServices(benchmark::State& state) {
