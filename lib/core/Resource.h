@@ -19,7 +19,7 @@ public:
     // current directory when empty) and registers the three commands; only
     // the first resource to register them receives console lines. Lines that
     // a resource's own load replays always reach that resource, whichever
-    // resource owns the commands (the program keeps more than one).
+    // resource owns the commands (tests and tools may keep more than one).
     explicit Resource(StringRef name, std::string rootDirectory = {});
     ~Resource() override;
 

@@ -172,8 +172,8 @@ void ProcessStartupHooks::DetectTextDatabaseMode() {
 
 void ProcessStartupHooks::CreateGameObjects() {
     // One game_objects database for the process, which the object records'
-    // manager reads too: two of one name would each take the records the
-    // other replays, and the game's objects would have no types.
+    // manager reads too: the records are read once, and ground cover and the
+    // event tables (made at this step) see the same types as the game.
     PropertiesManager::SetGameObjectsDatabase(std::make_unique<Resource>(StringRef("game_objects")),
                                               PropertiesManager::DatabaseLifetime::kProcess);
     mGameObjects = PropertiesManager::GetGameObjectsDatabase();
