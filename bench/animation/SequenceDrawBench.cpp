@@ -10,35 +10,24 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "core/DataBaseManager.h"
 #include "core/Matrix.h"
 #include "game_engine/AnimationPackageFactory.h"
-#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/LODCurveFactory.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "meshchunkwriter/MeshFileWriter.h"
-#include "platform/device/RecordingDirect3D.h"
+#include "support/RecordingEngine.h"
 
 namespace sequencebench {
 namespace {
 
-namespace dev = platform::device;
 constexpr int kInstances = 500;
 constexpr float kFrame = 1.0f / 60.0f;
-
-class App : public engine3d::E3D_RenderApp {
-public:
-    bool Startup(int) override { return true; }
-    void Shutdown() override {}
-    bool Frame() override { return true; }
-    void OnDeviceRestored() override {}
-};
 
 MeshFileBone Bone(const char* name, int32_t parent, float z) {
     MeshFileBone b;
@@ -73,31 +62,18 @@ MeshFile Model() {
 }
 
 struct Scene {
-    Scene() {
-        folder = std::filesystem::temp_directory_path() / "korvane_sequence_bench";
-        std::filesystem::create_directories(folder / "Models");
+    Scene() : bench("korvane_sequence_bench") {
+        std::filesystem::create_directories(bench.folder / "Models");
         const std::vector<uint8_t> bytes = BuildMeshFile(Model());
-        FILE* out = std::fopen((folder / "Models" / "walker.msh").c_str(), "wb");
+        FILE* out = std::fopen((bench.folder / "Models" / "walker.msh").c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
-        DataBaseManager::CreateInstance(folder.string()).allowLooseReads = true;
         DataBaseManager::GetInstance().AddPath("Models");
-        engine = std::make_unique<engine3d::Engine3d>(
-            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
-            engine3d::EngineFolders{folder.string(), folder.string()});
-        dev::PresentParameters params;
-        params.backBufferWidth = 1024;
-        params.backBufferHeight = 768;
-        params.backBufferFormat = dev::fmt::kX8R8G8B8;
-        params.windowed = true;
-        (void)d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
-                               dev::create::kMixedVertexProcessing, params, device);
+        bench.StartEngine();
+        engine3d::Engine3d* engine = bench.engine.get();
         engine3d::RenderCore& core = engine->GetRenderCore();
-        core.SetDevice(device.get());
         core.SetCamera(0, 0, 0, 0, 0, 1, 0, 1, 0);
         core.SetProjection(1.5707964f, 0.75f, 1.0f, 1000.0f);
-        engine->SetRenderApp(&app);
-        (void)engine->Initialize();
         const char* begin[] = {"lod_begin", "walker"};
         engine->GetLODCurveFactory()->HandleToken(0, 2, begin);
         const char* curve[] = {"lod_curve", "10", "40"};
@@ -114,19 +90,7 @@ struct Scene {
             sequences.push_back(s);
         }
     }
-    ~Scene() {
-        engine.reset();
-        device.reset();
-        DataBaseManager::DestroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    engine3d::AssetFileServices files;
-    dev::RecordingDirect3D d3d;
-    std::unique_ptr<dev::Device> device;
-    App app;
-    std::unique_ptr<engine3d::Engine3d> engine;
+    benchsupport::RecordingEngine bench;
     std::vector<engine3d::MeshSequence*> sequences;
 };
 
@@ -139,7 +103,7 @@ void BM_SequenceDraw(benchmark::State& state) {
             s->SetRot(1, angles, true);
             s->RenderMeshSequence({0, 0, 0}, kFrame);
         }
-        (void)scene.engine->EndScene();
+        (void)scene.bench.engine->EndScene();
     }
     state.SetItemsProcessed(state.iterations() * kInstances);
 }

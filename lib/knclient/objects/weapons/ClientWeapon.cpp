@@ -342,16 +342,20 @@ void ClientWeapon::AdvanceShotCounter() {
 
 bool ClientWeapon::GetMuzzlePosition(Vector3d& out, int32_t mode) const {
     const int32_t m = mode < 0 ? static_cast<int32_t>(CurrentMode()) : mode;
-    const engine3d::E3DHandle mesh = GetMeshSequence(static_cast<size_t>(GetFireMeshIndex(m)));
-    engine3d::Engine3d* engine = Engine();
-    if (mesh.IsNull() || engine == nullptr) {
+    engine3d::E3DHandle mesh;
+    int32_t bone = 0;
+    return FindMuzzleBone(m, mesh, bone) && Engine()->GetBonePos(mesh, bone, out);
+}
+
+bool ClientWeapon::FindMuzzleBone(int32_t mode, engine3d::E3DHandle& mesh, int32_t& bone) const {
+    mesh = GetMeshSequence(static_cast<size_t>(GetFireMeshIndex(mode)));
+    if (mesh.IsNull() || Engine() == nullptr) {
         return false;
     }
-    const int32_t bone =
-        mWeaponProperties != nullptr
-            ? mWeaponProperties->GetMuzzleBone(GetShotCounter(m), static_cast<uint32_t>(m))
-            : 0;
-    return engine->GetBonePos(mesh, bone, out);
+    bone = mWeaponProperties != nullptr
+               ? mWeaponProperties->GetMuzzleBone(GetShotCounter(mode), static_cast<uint32_t>(mode))
+               : 0;
+    return true;
 }
 
 bool ClientWeapon::GetMuzzleTransform(Vector3d& position, Vector3d& axis, int32_t mode) const {
@@ -362,15 +366,12 @@ bool ClientWeapon::GetMuzzleTransform(Vector3d& position, Vector3d& axis, int32_
                 ? 0
                 : static_cast<int32_t>(CurrentMode());
     }
-    const engine3d::E3DHandle mesh = GetMeshSequence(static_cast<size_t>(GetFireMeshIndex(m)));
-    engine3d::Engine3d* engine = Engine();
-    if (mesh.IsNull() || engine == nullptr) {
+    engine3d::E3DHandle mesh;
+    int32_t bone = 0;
+    if (!FindMuzzleBone(m, mesh, bone)) {
         return false;
     }
-    const int32_t bone =
-        mWeaponProperties != nullptr
-            ? mWeaponProperties->GetMuzzleBone(GetShotCounter(m), static_cast<uint32_t>(m))
-            : 0;
+    engine3d::Engine3d* engine = Engine();
     Quaternion q;
     if (!engine->GetBonePos(mesh, bone, position) || !engine->GetBoneQuat(mesh, bone, q)) {
         return false;

@@ -281,6 +281,9 @@ protected:
     void ReleaseEffect(engine3d::E3DHandle& effect);
     void ApplyAmmoSwap();
     void ReportAimTarget();
+    // The fire mesh of mode `mode` and the muzzle bone of its next shot; false without a mesh or
+    // engine.
+    bool FindMuzzleBone(int32_t mode, engine3d::E3DHandle& mesh, int32_t& bone) const;
 
     ClientWeaponProperties* mWeaponProperties;
     WeaponStateBits mWeaponFlags;
