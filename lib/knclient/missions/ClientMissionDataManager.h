@@ -24,6 +24,9 @@ public:
     // null when the section doesn't hold it.
     ClientMissionData* GetMission(StringRef name);
     size_t GetLoadedCount() const { return mMissions.size(); }
+    const std::map<StringRef, std::unique_ptr<ClientMissionData>>& GetLoaded() const {
+        return mMissions;
+    }
     // Reads the section's index again, so records written since are found;
     // records already loaded stay as they are.
     bool RefreshIndex();

@@ -9,10 +9,10 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
+#include "knclient/missions/MissionAction.h"
 
 class ClientMissionData;
 class DamageFeedbackMessage;
-class MissionAction;
 class MissionActionMessage;
 class MissionDamageCallback;
 class MissionHost;
