@@ -114,6 +114,7 @@ protected:
         SetMissionHost(&missionHost);
     }
     ~MissionFixture() override {
+        AsciiDatabaseReader::SetLooseText(savedLoose);
         StopActiveMission();
         SetMissionHost(nullptr);
         game->SetHost(&host);
@@ -137,10 +138,11 @@ protected:
     static void Frame() { UpdateActiveMission(); }
 
     static bool LooseText() {
+        const bool saved = AsciiDatabaseReader::IsLooseText();
         AsciiDatabaseReader::SetLooseText(true);
-        return true;
+        return saved;
     }
-    bool loose = LooseText();
+    bool savedLoose = LooseText();
     TempFolder root;
     ClientMissionDataManager records{root.Path()};
     ScopedService<ClientMissionDataManager> scoped;

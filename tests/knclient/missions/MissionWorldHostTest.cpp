@@ -23,8 +23,10 @@ protected:
     ~MissionWorldHostTest() override {
         StopActiveMission();
         StringTable::DestroyInstance();
+        AsciiDatabaseReader::SetLooseText(savedLoose);
     }
 
+    bool savedLoose = AsciiDatabaseReader::IsLooseText();
     objtest::ManualClock clock;
     objtest::LogCapture capture;
     missiontest::MissionLogReader log;
