@@ -2,15 +2,20 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <set>
 
 #include "core/Log.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionAction.h"
+#include "knclient/missions/MissionAvatarTriggers.h"
+#include "knclient/missions/MissionEquipmentTriggers.h"
 #include "knclient/missions/MissionLog.h"
 #include "knclient/missions/MissionTrigger.h"
+#include "knclient/missions/MissionVehicleTriggers.h"
 #include "knclient/missions/MissionWatchers.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -167,6 +172,77 @@ int32_t GlobalCode(StringRef keyword) {
     return index < 0 ? -1 : codes[index];
 }
 
+// Object-type names that the game-object records know; others dropped.
+std::set<StringRef> ObjectTypes(const Args& args, size_t from = 0) {
+    std::set<StringRef> names;
+    PropertiesManager* properties = PropertiesManager::Instance();
+    for (size_t i = from; i < args.size(); ++i) {
+        const StringRef name = InternName(args[i].c_str());
+        if (properties != nullptr && properties->HasType(name)) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+// The player's watchers of weapons, items, vehicles and carried balls.
+// `built` says whether the keyword is one of them (its line may still be
+// invalid: null).
+std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args, Mission* mission,
+                                            bool& built) {
+    static const std::vector<StringRef> words =
+        Intern({"weapon_reload", "weapon_fire_mode", "equip", "holster", "use_object",
+                "vehicle_stop", "vehicle_mount", "vehicle_dismount", "ball_pickup", "ball_drop"});
+    const int index = IndexOf(words, keyword);
+    built = index >= 0;
+    switch (index) {
+        case 0:
+            return std::make_unique<MissionTriggerWeaponReload>(mission);
+        case 1: {
+            uint32_t mode = 0;
+            if (args.size() != 1 || !missionargs::ReadUnsigned(args[0], mode)) {
+                return nullptr;
+            }
+            return std::make_unique<MissionTriggerWeaponFireMode>(mission, mode);
+        }
+        case 2:
+        case 4: {
+            std::set<StringRef> classes = ObjectTypes(args);
+            if (classes.empty()) {
+                return nullptr;
+            }
+            if (index == 4) {
+                return std::make_unique<MissionTriggerUseObject>(mission, std::move(classes));
+            }
+            return std::make_unique<MissionTriggerObjectEquipped>(mission, std::move(classes),
+                                                                  false);
+        }
+        case 3:
+            return std::make_unique<MissionTriggerObjectEquipped>(mission, std::set<StringRef>(),
+                                                                  true);
+        case 5:
+            return std::make_unique<MissionTriggerVehicleStop>(mission);
+        case 6: {
+            const StringRef vehicle = args.empty() ? StringRef() : InternName(args[0].c_str());
+            std::set<StringRef> points;
+            for (size_t i = 1; i < args.size(); ++i) {
+                points.insert(InternName(args[i].c_str()));
+            }
+            return std::make_unique<MissionTriggerVehicleMount>(mission, vehicle,
+                                                                std::move(points));
+        }
+        case 7:
+            return std::make_unique<MissionTriggerVehicleDismount>(
+                mission, args.empty() ? StringRef() : InternName(args[0].c_str()));
+        case 8:
+        case 9:
+            return std::make_unique<MissionTriggerBall>(
+                mission, args.empty() ? 0 : MissionTriggerBall::KindFromWord(args[0]), index == 9);
+        default:
+            return nullptr;
+    }
+}
+
 std::unique_ptr<MissionTrigger> MakeTrigger(StringRef keyword, const Args& args, Mission* mission,
                                             bool& built) {
     built = true;
@@ -203,6 +279,13 @@ std::unique_ptr<MissionTrigger> MakeTrigger(StringRef keyword, const Args& args,
         return std::make_unique<MissionTriggerPlayerCertification>(mission,
                                                                    std::move(certifications));
     }
+    if (std::unique_ptr<MissionTrigger> watcher = MakeWatcher(keyword, args, mission, built)) {
+        return watcher;
+    }
+    if (built) {
+        return nullptr;
+    }
+    built = true;
     const int32_t code = GlobalCode(keyword);
     if (code >= 0) {
         return std::make_unique<MissionTriggerGlobalObserver>(mission, static_cast<uint32_t>(code));

@@ -87,10 +87,13 @@ void MissionTriggerPlayerObserver::NotifyObjectChanged(GameObjectMessage* messag
         SetWatchedAvatar(nullptr);
         return;
     }
-    if (mAvatar != nullptr && message->mSubject == mAvatar &&
-        std::find(mCodes.begin(), mCodes.end(), message->mCode) != mCodes.end()) {
-        OnWatchedMessage(*message);
+    if (mAvatar != nullptr && message->mSubject == mAvatar) {
+        if (std::find(mCodes.begin(), mCodes.end(), message->mCode) != mCodes.end()) {
+            OnWatchedMessage(*message);
+        }
+        return;
     }
+    OnOtherMessage(*message);
 }
 
 // --- the global watcher ------------------------------------------------------

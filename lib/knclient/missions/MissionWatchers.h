@@ -31,6 +31,9 @@ protected:
     // A watched code of the watched object, after the base has followed
     // the player.
     virtual void OnWatchedMessage(GameObjectMessage& message) { (void)message; }
+    // A notice of another object the concrete watcher subscribed to (the
+    // held weapon, the driven vehicle).
+    virtual void OnOtherMessage(GameObjectMessage& message) { (void)message; }
     GameObjectManager* Objects() const;
 
     GameObject* mAvatar = nullptr;
