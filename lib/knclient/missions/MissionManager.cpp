@@ -190,9 +190,9 @@ std::set<StringRef> ObjectTypes(const Args& args, size_t from = 0) {
 // invalid: null).
 std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args, Mission* mission,
                                             bool& built) {
-    static const std::vector<StringRef> words =
-        Intern({"weapon_reload", "weapon_fire_mode", "equip", "holster", "use_object",
-                "vehicle_stop", "vehicle_mount", "vehicle_dismount", "ball_pickup", "ball_drop"});
+    static const std::vector<StringRef> words = Intern(
+        {"weapon_reload", "weapon_fire_mode", "equip", "holster", "use_object", "vehicle_stop",
+         "vehicle_mount", "vehicle_dismount", "ball_pickup", "ball_drop", "change_armor"});
     const int index = IndexOf(words, keyword);
     built = index >= 0;
     switch (index) {
@@ -238,6 +238,8 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
         case 9:
             return std::make_unique<MissionTriggerBall>(
                 mission, args.empty() ? 0 : MissionTriggerBall::KindFromWord(args[0]), index == 9);
+        case 10:
+            return MissionTriggerArmorChanged::Parse(mission, args);
         default:
             return nullptr;
     }

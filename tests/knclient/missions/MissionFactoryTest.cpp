@@ -117,8 +117,37 @@ TEST_F(MissionFactoryTest, TriggerArgumentsDecideWhetherATriggerIsBuilt) {
     ASSERT_NE(global, nullptr);
     EXPECT_EQ(static_cast<MissionTriggerGlobalObserver&>(*global).mCode, 288u);
     // A keyword of the language this client does not watch is said so.
-    EXPECT_EQ(Trigger("change_armor", {"hev"}), nullptr);
-    EXPECT_EQ(log.Count("Trigger type 'change_armor' is not supported by this client."), 1);
+    EXPECT_EQ(Trigger("implant_add"), nullptr);
+    EXPECT_EQ(log.Count("Trigger type 'implant_add' is not supported by this client."), 1);
+}
+
+// The suit words of "change_armor": the heavy suit needs exactly its
+// variant, "any" in any case is every suit, an unknown word the default.
+TEST_F(MissionFactoryTest, ArmourLinesNeedTheHeavySuitsVariant) {
+    struct Case {
+        Args args;
+        bool built;
+        const char* described;
+    };
+    const Case cases[] = {
+        {{"hev"}, false, ""},
+        {{"hev", "air", "more"}, false, ""},
+        {{}, false, ""},
+        {{"hev", "veh"}, true, "change_armor: hev veh"},
+        {{"med", "whatever"}, true, "change_armor: med"},
+        {{"ANY"}, true, "change_armor: any"},
+        {{"robe"}, true, "change_armor: def"},
+    };
+    for (const Case& c : cases) {
+        auto trigger = Trigger("change_armor", c.args);
+        EXPECT_EQ(trigger != nullptr, c.built) << c.described;
+        if (trigger != nullptr) {
+            std::string text;
+            trigger->Describe(text);
+            EXPECT_EQ(text, c.described);
+        }
+    }
+    EXPECT_EQ(log.Count("not supported"), 0);
 }
 
 TEST_F(MissionFactoryTest, SkipTriggersAreRefusedAsGlobalTriggers) {
