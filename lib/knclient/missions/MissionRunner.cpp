@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CrashContext.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionManager.h"
 
@@ -46,8 +47,7 @@ uint32_t StartMission(StringRef name) {
     const uint32_t result = state.active->Start();
     if (result != Mission::kStarted) {
         state.active.reset();
-        state.missionText.clear();
-        state.stepText.clear();
+        SetCurrentMissionText("");
     }
     return result;
 }
@@ -96,15 +96,20 @@ void UpdateActiveMission() {
     state.active->Update();
 }
 
+// The crash report prints the running mission and its step.
 void SetCurrentMissionText(const std::string& text) {
-    FILE_LOCAL::State().missionText = text;
+    auto& state = FILE_LOCAL::State();
+    state.missionText = text;
     if (text.empty()) {
-        FILE_LOCAL::State().stepText.clear();
+        state.stepText.clear();
     }
+    CrashContext::SetMission(state.missionText.c_str(), state.stepText.c_str());
 }
 
 void SetCurrentStepText(const std::string& text) {
-    FILE_LOCAL::State().stepText = text;
+    auto& state = FILE_LOCAL::State();
+    state.stepText = text;
+    CrashContext::SetMission(state.missionText.c_str(), state.stepText.c_str());
 }
 
 const std::string& GetCurrentMissionText() {

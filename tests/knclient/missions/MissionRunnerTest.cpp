@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
+#include "core/CrashContext.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionNotices.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -158,6 +159,10 @@ TEST_F(MissionRunnerTest, StepBackWalksTheHistoryBackwards) {
     EXPECT_EQ(mission->GetHistory(), (std::deque<StringRef>{InternName("start"), InternName("a")}));
     EXPECT_EQ(GetCurrentStepText(), "a");
     EXPECT_EQ(GetCurrentMissionText(), "walk");
+    EXPECT_STREQ(CrashContext::currentMission, "walk");
+    EXPECT_STREQ(CrashContext::currentMissionStep, "a");
+    GetActiveMission()->Cancel();
+    EXPECT_STREQ(CrashContext::currentMission, "");
 }
 
 TEST_F(MissionRunnerTest, CancelEndsTheMissionAndClearsTheWindow) {
