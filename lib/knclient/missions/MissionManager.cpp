@@ -11,6 +11,7 @@
 #include "knclient/missions/MissionAvatarTriggers.h"
 #include "knclient/missions/MissionEquipmentTriggers.h"
 #include "knclient/missions/MissionLog.h"
+#include "knclient/missions/MissionPlayerStateTriggers.h"
 #include "knclient/missions/MissionTrigger.h"
 #include "knclient/missions/MissionVehicleTriggers.h"
 #include "knclient/missions/MissionWatchers.h"
@@ -190,9 +191,26 @@ std::set<StringRef> ObjectTypes(const Args& args, size_t from = 0) {
 // invalid: null).
 std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args, Mission* mission,
                                             bool& built) {
-    static const std::vector<StringRef> words = Intern(
-        {"weapon_reload", "weapon_fire_mode", "equip", "holster", "use_object", "vehicle_stop",
-         "vehicle_mount", "vehicle_dismount", "ball_pickup", "ball_drop", "change_armor"});
+    static const std::vector<StringRef> words = Intern({"weapon_reload",
+                                                        "weapon_fire_mode",
+                                                        "equip",
+                                                        "holster",
+                                                        "use_object",
+                                                        "vehicle_stop",
+                                                        "vehicle_mount",
+                                                        "vehicle_dismount",
+                                                        "ball_pickup",
+                                                        "ball_drop",
+                                                        "change_armor",
+                                                        "player_died",
+                                                        "player_cloak",
+                                                        "player_jumpjet",
+                                                        "player_shield_on",
+                                                        "player_shield_off",
+                                                        "player_max_autorun_on",
+                                                        "player_max_autorun_off",
+                                                        "player_anchor",
+                                                        "player_unanchor"});
     const int index = IndexOf(words, keyword);
     built = index >= 0;
     switch (index) {
@@ -240,6 +258,21 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
                 mission, args.empty() ? 0 : MissionTriggerBall::KindFromWord(args[0]), index == 9);
         case 10:
             return MissionTriggerArmorChanged::Parse(mission, args);
+        case 11:
+            return std::make_unique<MissionTriggerPlayerDied>(mission);
+        case 12:
+            return std::make_unique<MissionTriggerPlayerCloak>(mission);
+        case 13:
+            return std::make_unique<MissionTriggerPlayerJumpJet>(mission);
+        case 14:
+        case 15:
+            return std::make_unique<MissionTriggerPlayerShield>(mission, index == 14);
+        case 16:
+        case 17:
+            return std::make_unique<MissionTriggerPlayerMAXAutorun>(mission, index == 16);
+        case 18:
+        case 19:
+            return std::make_unique<MissionTriggerPlayerAnchor>(mission, index == 19);
         default:
             return nullptr;
     }

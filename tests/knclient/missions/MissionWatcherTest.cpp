@@ -88,6 +88,28 @@ TEST_F(MissionWatcherTest, AFireModeTriggerSwitchedOnEmptyHandedWatchesNothing) 
     EXPECT_EQ(Fired(), 0);
 }
 
+// A state trigger fires at activation when the state already holds, and on
+// each notice after which it holds.
+TEST_F(MissionWatcherTest, StateTriggersFireWhenTheStateNowHolds) {
+    Avatar* player = Watch("player_max_autorun_on");
+    player->SetAutorun(true);
+    Frame();
+    EXPECT_EQ(Fired(), 1);
+    player->SetAutorun(false);
+    EXPECT_EQ(Fired(), 1);
+    player->SetAutorun(true);
+    EXPECT_EQ(Fired(), 2);
+}
+
+TEST_F(MissionWatcherTest, AnOffTriggerWaitsForTheStateToGo) {
+    Avatar* player = Watch("player_max_autorun_off");
+    player->SetAutorun(true);
+    Frame();
+    EXPECT_EQ(Fired(), 0);
+    player->SetAutorun(false);
+    EXPECT_EQ(Fired(), 1);
+}
+
 TEST_F(MissionWatcherTest, DescriptionsNameTheArguments) {
     Watch("vehicle_mount jeep driver");
     Frame();
