@@ -31,6 +31,7 @@
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/missions/MissionRunner.h"
 #include "knclient/missions/MissionWorldHost.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/CloakHandler.h"
@@ -249,6 +250,8 @@ ProgramClient::~ProgramClient() {
         mLogin->Stop(!mFailed);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        // A running mission ends while the session it watches is whole.
+        StopActiveMission();
         // The engine's model instances go while the engine still exists
         // (the program gave them together with the world host).
         if (mWorldHost != nullptr) {

@@ -210,7 +210,9 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
                                                         "player_max_autorun_on",
                                                         "player_max_autorun_off",
                                                         "player_anchor",
-                                                        "player_unanchor"});
+                                                        "player_unanchor",
+                                                        "vehicle_deploy",
+                                                        "vehicle_undeploy"});
     const int index = IndexOf(words, keyword);
     built = index >= 0;
     switch (index) {
@@ -273,6 +275,9 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
         case 18:
         case 19:
             return std::make_unique<MissionTriggerPlayerAnchor>(mission, index == 19);
+        case 20:
+        case 21:
+            return std::make_unique<MissionTriggerVehicleDeploy>(mission, index == 20);
         default:
             return nullptr;
     }

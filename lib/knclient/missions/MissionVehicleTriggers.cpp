@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleMessages.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -167,4 +169,61 @@ void MissionTriggerVehicleDismount::OnWatchedMessage(GameObjectMessage& message)
 bool MissionTriggerVehicleDismount::DescribeArgs(std::string& text) const {
     text += mClass.IsNull() ? "any" : mClass.c_str();
     return true;
+}
+
+// --- vehicle_deploy and vehicle_undeploy ------------------------------------------------
+
+MissionTriggerVehicleDeploy::MissionTriggerVehicleDeploy(Mission* mission, bool deploy)
+    : MissionTriggerPlayerObserver(mission), mDeploy(deploy) {
+    AddWatchedCode(Avatar_ControlledVehicleChanged);
+}
+
+MissionTriggerVehicleDeploy::~MissionTriggerVehicleDeploy() = default;
+
+void MissionTriggerVehicleDeploy::SetVehicle(GameObject* vehicle) {
+    if (vehicle == mVehicle) {
+        return;
+    }
+    GameObjectManager* objects = Objects();
+    if (mVehicle != nullptr && objects != nullptr) {
+        objects->RemoveObjectObserver(this, mVehicle, Vehicle_DeployStateChanged);
+    }
+    mVehicle = vehicle;
+    if (mVehicle != nullptr && objects != nullptr) {
+        objects->AddObjectObserver(this, mVehicle, Vehicle_DeployStateChanged);
+    }
+}
+
+void MissionTriggerVehicleDeploy::FollowControlledVehicle() {
+    const bool avatar = mAvatar != nullptr && mAvatar->IsKindOf(ObjectClassId::Avatar);
+    SetVehicle(avatar ? static_cast<Avatar*>(mAvatar)->GetControlledVehicle() : nullptr);
+}
+
+void MissionTriggerVehicleDeploy::Activate() {
+    MissionTriggerPlayerObserver::Activate();
+    FollowControlledVehicle();
+}
+
+void MissionTriggerVehicleDeploy::Deactivate() {
+    MissionTriggerPlayerObserver::Deactivate();
+    SetVehicle(nullptr);
+}
+
+void MissionTriggerVehicleDeploy::OnWatchedMessage(GameObjectMessage& message) {
+    (void)message;
+    FollowControlledVehicle();
+}
+
+void MissionTriggerVehicleDeploy::OnOtherMessage(GameObjectMessage& message) {
+    if (mAvatar == nullptr) {
+        SetVehicle(nullptr);
+        return;
+    }
+    if (message.mSubject != mVehicle || message.mCode != Vehicle_DeployStateChanged) {
+        return;
+    }
+    const int32_t state = static_cast<VehicleDeployStateChangedMessage&>(message).mState;
+    if (state == (mDeploy ? kDeployed : kUndeployed)) {
+        Fire();
+    }
 }

@@ -58,3 +58,27 @@ public:
 protected:
     void OnWatchedMessage(GameObjectMessage& message) override;
 };
+
+// "vehicle_deploy" / "vehicle_undeploy": the vehicle the player controls
+// reaches the deployed (3) or undeployed (0) state; never at activation.
+class MissionTriggerVehicleDeploy : public MissionTriggerPlayerObserver {
+public:
+    static constexpr int32_t kDeployed = 3;
+    static constexpr int32_t kUndeployed = 0;
+
+    MissionTriggerVehicleDeploy(Mission* mission, bool deploy);
+    ~MissionTriggerVehicleDeploy() override;
+    void Activate() override;
+    void Deactivate() override;
+
+    const bool mDeploy;
+    GameObject* mVehicle = nullptr;
+
+protected:
+    void OnWatchedMessage(GameObjectMessage& message) override;
+    void OnOtherMessage(GameObjectMessage& message) override;
+
+private:
+    void FollowControlledVehicle();
+    void SetVehicle(GameObject* vehicle);
+};

@@ -6,6 +6,7 @@
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionWatchers.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 
@@ -108,6 +109,27 @@ TEST_F(MissionWatcherTest, AnOffTriggerWaitsForTheStateToGo) {
     EXPECT_EQ(Fired(), 0);
     player->SetAutorun(false);
     EXPECT_EQ(Fired(), 1);
+}
+
+// The controlled vehicle's deploy state: only the wanted end state fires,
+// and the subscription follows the vehicle the player controls.
+TEST_F(MissionWatcherTest, ADeployTriggerFollowsTheControlledVehicle) {
+    Avatar* player = Watch("vehicle_deploy");
+    auto* first = static_cast<Vehicle*>(objects.Create("jeep", 20));
+    auto* second = static_cast<Vehicle*>(objects.Create("jeep", 21));
+    ASSERT_NE(second, nullptr);
+    player->SetControlledVehicle(first);
+    Frame();
+    for (int32_t state : {1, 2, 3, 0, 3}) {
+        first->SetDeployState(state);
+    }
+    EXPECT_EQ(Fired(), 2);
+    player->SetControlledVehicle(second);
+    first->SetDeployState(0);
+    first->SetDeployState(3);
+    EXPECT_EQ(Fired(), 2);
+    second->SetDeployState(3);
+    EXPECT_EQ(Fired(), 3);
 }
 
 TEST_F(MissionWatcherTest, DescriptionsNameTheArguments) {
