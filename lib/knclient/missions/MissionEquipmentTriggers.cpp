@@ -3,6 +3,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -172,5 +173,64 @@ void MissionTriggerUseObject::OnWatchedMessage(GameObjectMessage& message) {
 bool MissionTriggerUseObject::DescribeArgs(std::string& text) const {
     text += "class =";
     FILE_LOCAL::AppendNames(mClasses, text);
+    return true;
+}
+
+// --- weapon_change_ammo ------------------------------------------------------------------
+
+MissionTriggerWeaponChangeAmmo::MissionTriggerWeaponChangeAmmo(Mission* mission,
+                                                               std::set<StringRef> ammunition)
+    : MissionTriggerPlayerObserver(mission), mAmmunition(std::move(ammunition)) {
+    AddWatchedCode(Avatar_AmmoChangeRequested);
+}
+
+void MissionTriggerWeaponChangeAmmo::OnWatchedMessage(GameObjectMessage& message) {
+    (void)message;
+    if (mAmmunition.empty()) {
+        Fire();
+        return;
+    }
+    const Avatar* avatar = mAvatar != nullptr && mAvatar->IsKindOf(ObjectClassId::Avatar)
+                               ? static_cast<const Avatar*>(mAvatar)
+                               : nullptr;
+    GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+    if (held == nullptr || !held->IsKindOf(ObjectClassId::Weapon)) {
+        return;
+    }
+    const auto* weapon = static_cast<const Weapon*>(held);
+    if (FILE_LOCAL::InSet(mAmmunition, weapon->GetChildAt(weapon->GetAmmoSlot()))) {
+        Fire();
+    }
+}
+
+bool MissionTriggerWeaponChangeAmmo::DescribeArgs(std::string& text) const {
+    text += "type =";
+    if (mAmmunition.empty()) {
+        text += " any";
+    }
+    FILE_LOCAL::AppendNames(mAmmunition, text);
+    return true;
+}
+
+// --- add_child -----------------------------------------------------------------------------
+
+MissionTriggerChildAdded::MissionTriggerChildAdded(Mission* mission, std::set<StringRef> classes)
+    : MissionTriggerPlayerObserver(mission), mClasses(std::move(classes)) {
+    AddWatchedCode(GameObject_ChildAdded);
+}
+
+void MissionTriggerChildAdded::OnWatchedMessage(GameObjectMessage& message) {
+    if (FILE_LOCAL::InSet(mClasses, static_cast<GameObjectChildAddedMessage&>(message).mChild)) {
+        Fire();
+    }
+}
+
+bool MissionTriggerChildAdded::DescribeArgs(std::string& text) const {
+    bool first = true;
+    for (StringRef name : mClasses) {
+        text += first ? "" : " ";
+        text += name.c_str();
+        first = false;
+    }
     return true;
 }

@@ -69,3 +69,30 @@ public:
 protected:
     void OnWatchedMessage(GameObjectMessage& message) override;
 };
+
+// "weapon_change_ammo": the avatar changed ammunition (87), with any
+// ammunition when no names are given, else when the held weapon's loaded
+// ammunition is of one of the classes.
+class MissionTriggerWeaponChangeAmmo : public MissionTriggerPlayerObserver {
+public:
+    MissionTriggerWeaponChangeAmmo(Mission* mission, std::set<StringRef> ammunition);
+    bool DescribeArgs(std::string& text) const override;
+
+    const std::set<StringRef> mAmmunition;
+
+protected:
+    void OnWatchedMessage(GameObjectMessage& message) override;
+};
+
+// "add_child": an object of one of the classes comes into the player's
+// slots (34).
+class MissionTriggerChildAdded : public MissionTriggerPlayerObserver {
+public:
+    MissionTriggerChildAdded(Mission* mission, std::set<StringRef> classes);
+    bool DescribeArgs(std::string& text) const override;
+
+    const std::set<StringRef> mClasses;
+
+protected:
+    void OnWatchedMessage(GameObjectMessage& message) override;
+};

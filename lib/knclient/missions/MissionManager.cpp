@@ -212,7 +212,9 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
                                                         "player_anchor",
                                                         "player_unanchor",
                                                         "vehicle_deploy",
-                                                        "vehicle_undeploy"});
+                                                        "vehicle_undeploy",
+                                                        "weapon_change_ammo",
+                                                        "add_child"});
     const int index = IndexOf(words, keyword);
     built = index >= 0;
     switch (index) {
@@ -278,6 +280,26 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
         case 20:
         case 21:
             return std::make_unique<MissionTriggerVehicleDeploy>(mission, index == 20);
+        case 22: {
+            // Only names of the "ammunition" class (2) count.
+            std::set<StringRef> ammunition;
+            PropertiesManager* properties = PropertiesManager::Instance();
+            for (const std::string& word : args) {
+                const StringRef name = InternName(word.c_str());
+                if (properties != nullptr && properties->HasType(name) &&
+                    properties->GetClassId(name) == 2) {
+                    ammunition.insert(name);
+                }
+            }
+            return std::make_unique<MissionTriggerWeaponChangeAmmo>(mission, std::move(ammunition));
+        }
+        case 23: {
+            std::set<StringRef> classes = ObjectTypes(args);
+            if (classes.empty()) {
+                return nullptr;
+            }
+            return std::make_unique<MissionTriggerChildAdded>(mission, std::move(classes));
+        }
         default:
             return nullptr;
     }

@@ -132,6 +132,18 @@ TEST_F(MissionWatcherTest, ADeployTriggerFollowsTheControlledVehicle) {
     EXPECT_EQ(Fired(), 3);
 }
 
+TEST_F(MissionWatcherTest, AChildTriggerFiresForItsClassesOnly) {
+    Avatar* player = Watch("add_child llu no_such_type");
+    Frame();
+    GameObject* jeep = objects.Create("jeep", 20);
+    GameObject* ball = objects.Create("llu", 21);
+    ASSERT_NE(ball, nullptr);
+    player->AddChild(jeep, 1);
+    EXPECT_EQ(Fired(), 0);
+    player->AddChild(ball, 2);
+    EXPECT_EQ(Fired(), 1);
+}
+
 TEST_F(MissionWatcherTest, DescriptionsNameTheArguments) {
     Watch("vehicle_mount jeep driver");
     Frame();
