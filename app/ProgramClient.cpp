@@ -31,6 +31,8 @@
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/missions/MissionRunner.h"
+#include "knclient/missions/MissionWorldHost.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -168,8 +170,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     });
     if (engine != nullptr) {
         // The game's frame flushes the world's deferred commands once its
-        // objects have updated.
-        mWorldHost = std::make_unique<EngineWorldHost>(*engine, &SoundSystem::GetInstance());
+        // objects have updated, and the training missions run in it (their
+        // waypoints on the engine front's markers).
+        KorvaneEngine* front = KorvaneEngine::Instance();
+        mWorldHost = std::make_unique<MissionWorldHost>(
+            *engine, &SoundSystem::GetInstance(),
+            front != nullptr ? front->GetWaypoints() : nullptr);
         game->SetWorld(mWorldHost.get());
         // The UI's texture canvases, sounds and glyph-cache fonts on the
         // engine.
@@ -244,6 +250,8 @@ ProgramClient::~ProgramClient() {
         mLogin->Stop(!mFailed);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        // A running mission ends while the session it watches is whole.
+        StopActiveMission();
         // The engine's model instances go while the engine still exists
         // (the program gave them together with the world host).
         if (mWorldHost != nullptr) {

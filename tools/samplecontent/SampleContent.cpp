@@ -514,6 +514,7 @@ namespace {
 PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
+    pack.AddFile("missions.adb", BuildMissions());
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile("renderstate.adb", BuildRenderStates());

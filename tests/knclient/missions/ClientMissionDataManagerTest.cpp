@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "MissionTestSupport.h"
 #include "core/AsciiDatabaseReader.h"
 #include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
+#include "knclient/ui/StringTable.h"
+#include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -16,6 +20,8 @@ protected:
     bool savedLoose = AsciiDatabaseReader::IsLooseText();
     CommandParser parser;
     TempFolder root;
+    objtest::LogCapture capture;
+    missiontest::MissionLogReader log;
 };
 
 TEST_F(ClientMissionDataManagerTest, SharedLinesAndDefaults) {
@@ -98,6 +104,102 @@ TEST_F(ClientMissionDataManagerTest, ScriptLinesAttachToTheNearestTriggerOrStep)
     // The step line ended the action; the empire line after it went nowhere.
     EXPECT_EQ(start.mTriggers[0]->mActions[0]->mEmpire, MissionActionRecord::kAnyEmpire);
     EXPECT_TRUE(mission->mSteps.at(InternName("done"))->mActions.empty());
+}
+
+// Where each script line lands, and the filters and shared lines the
+// records keep.
+TEST_F(ClientMissionDataManagerTest, LinesLandWhereTheRecordStructurePutsThem) {
+    root.Write("missions/missions_order.lst",
+               "mission_begin order\n"
+               "mission_empire XX\n"
+               "mission_zones nowhere z4\n"
+               "mission_trigger first_global\n"
+               "mission_trigger second_global\n"
+               "mission_step a\n"
+               "mission_action entry_a\n"
+               "mission_action_empire OL\n"
+               "mission_trigger step_a_trigger\n"
+               "mission_action of_trigger\n"
+               "mission_step b\n"
+               "mission_action entry_b\n"
+               "mission_step a\n"
+               "mission_action still_b\n"
+               "mission_end\n");
+    ClientMissionDataManager manager(root.Path());
+    const ClientMissionData* mission = manager.GetMission(InternName("order"));
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->mEmpire, 3);
+    EXPECT_EQ(mission->mZones, (std::vector<int32_t>{4}));
+    ASSERT_EQ(mission->mGlobalTriggers.size(), 2u);
+    EXPECT_EQ(mission->mGlobalTriggers[1]->mType, InternName("second_global"));
+
+    const MissionStepRecord& a = *mission->mSteps.at(InternName("a"));
+    ASSERT_EQ(a.mActions.size(), 1u);
+    EXPECT_EQ(a.mActions[0]->mEmpire, 1);
+    ASSERT_EQ(a.mTriggers.size(), 1u);
+    ASSERT_EQ(a.mTriggers[0]->mActions.size(), 1u);
+    EXPECT_EQ(a.mTriggers[0]->mActions[0]->mEmpire, MissionActionRecord::kAnyEmpire);
+    // A repeated step name keeps the first step and leaves the current one
+    // as it was: the action after it is b's.
+    const MissionStepRecord& b = *mission->mSteps.at(InternName("b"));
+    ASSERT_EQ(b.mActions.size(), 2u);
+    EXPECT_EQ(b.mActions[1]->mType, InternName("still_b"));
+    EXPECT_EQ(log.Count("HandleCommand"), 0);
+}
+
+// Lines without a place (no open record, an action before any step or
+// trigger, an empire line without an action) are logged once each and
+// change no record.
+TEST_F(ClientMissionDataManagerTest, OrphanLinesAreLoggedOnceAndChangeNothing) {
+    root.Write("missions/missions_kept.lst",
+               "mission_begin kept\n"
+               "mission_action too_early\n"
+               "mission_action_empire AU\n"
+               "mission_step start\n"
+               "mission_action hello\n"
+               "mission_end\n");
+    ClientMissionDataManager manager(root.Path());
+    const ClientMissionData* kept = manager.GetMission(InternName("kept"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(log.Count("'mission_action' line ignored"), 1);
+    EXPECT_EQ(log.Count("'mission_action_empire' line ignored"), 1);
+    EXPECT_TRUE(kept->mGlobalTriggers.empty());
+    ASSERT_EQ(kept->mSteps.size(), 1u);
+    EXPECT_EQ(kept->mSteps.begin()->second->mActions.size(), 1u);
+
+    // A body after a repeated begin of a loaded name, as typed at the
+    // console: every line is refused, no record changes.
+    using Id = MissionDataManager::CommandId;
+    const std::vector<std::pair<Id, const char*>> body = {
+        {Id::kMissionBegin, "mission_begin kept"},
+        {Id::kMissionBattleRank, "mission_battle_rank 9"},
+        {Id::kMissionStep, "mission_step extra"},
+        {Id::kMissionTrigger, "mission_trigger delay 5"},
+        {Id::kMissionAction, "mission_action chat hi"},
+        {Id::kMissionDescription, "mission_description other"},
+        {Id::kMissionEnd, "mission_end"}};
+    for (const auto& [id, line] : body) {
+        manager.HandleCommand(id, ArgList(line));
+    }
+    EXPECT_EQ(kept->mBattleRank, 1u);
+    EXPECT_EQ(kept->mSteps.size(), 1u);
+    EXPECT_TRUE(kept->mGlobalTriggers.empty());
+    EXPECT_TRUE(kept->mDescription.IsEmpty());
+    EXPECT_EQ(log.Count("no mission record is open"), 5);
+}
+
+// Each mission's own string table joins the shared one.
+TEST(MissionStringTables, EveryListedMissionLoadsItsTable) {
+    AssetTestFolder folder;
+    folder.Write("missions/missions_one.lst", "mission_begin one\nmission_end\n");
+    folder.Write("missions/missions_two.lst", "mission_begin two\nmission_end\n");
+    folder.Write("missions_one.str", "@mission_one=First steps\n");
+    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
+    ClientMissionDataManager manager(folder.Path());
+    StringTable table;
+    EXPECT_EQ(manager.LoadStringTables(table), 1);
+    EXPECT_EQ(std::u16string(table.Lookup("@mission_one")), u"First steps");
+    DataBaseManager::DestroyInstance();
 }
 
 }  // namespace

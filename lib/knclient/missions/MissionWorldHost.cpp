@@ -1,0 +1,55 @@
+#include "knclient/missions/MissionWorldHost.h"
+
+#include "knclient/missions/ClientMissionDataManager.h"
+#include "knclient/missions/Mission.h"
+#include "knclient/missions/MissionRunner.h"
+
+MissionWorldHost::MissionWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
+                                   WaypointRenderer* waypoints)
+    : EngineWorldHost(engine, sound), mMissionHost(&engine, waypoints) {
+    SetMissionHost(&mMissionHost);
+    LoadMissionStringTables();
+}
+
+MissionWorldHost::~MissionWorldHost() {
+    // The mission's watchers hold the session's objects: it ends while they
+    // still exist.
+    StopActiveMission();
+    if (::GetMissionHost() == &mMissionHost) {
+        SetMissionHost(nullptr);
+    }
+}
+
+void MissionWorldHost::StepMissions(float dt) {
+    (void)dt;
+    ::UpdateActiveMission();
+}
+
+void MissionWorldHost::UpdateActiveMission() {
+    // The zone has been entered: server-evaluated triggers tell the new
+    // zone's server again.
+    if (Mission* mission = GetActiveMission()) {
+        mission->PollActiveTriggers();
+    }
+}
+
+void MissionWorldHost::StopMission() {
+    (void)CancelActiveMission();
+}
+
+bool MissionWorldHost::IsWarpgateLockedByMission() {
+    Mission* mission = GetActiveMission();
+    return mission != nullptr && (mission->GetState() & Mission::kWarpgatesLocked) != 0;
+}
+
+void MissionWorldHost::PassMissionAction(const MissionActionMessage& message) {
+    if (Mission* mission = GetActiveMission()) {
+        mission->DispatchServerCallback(message);
+    }
+}
+
+void MissionWorldHost::ShowMissionDamageFeedback(const DamageFeedbackMessage& message) {
+    if (Mission* mission = GetActiveMission()) {
+        mission->DispatchDamage(message);
+    }
+}

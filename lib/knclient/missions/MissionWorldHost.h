@@ -1,0 +1,28 @@
+#pragma once
+#include "knclient/game/EngineWorldHost.h"
+#include "knclient/missions/SessionMissionHost.h"
+
+// The program's world host: the engine front's world plus the training
+// missions.  The session's frame steps the running mission, its zone entry
+// polls the mission's triggers, leaving the world ends the mission, and
+// the mission sees its server messages and the damage feedback first.
+class MissionWorldHost : public EngineWorldHost {
+public:
+    // The missions' string tables join the shared table here, once, as the
+    // session is set up.
+    MissionWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
+                     WaypointRenderer* waypoints = nullptr);
+    ~MissionWorldHost() override;
+
+    void StepMissions(float dt) override;
+    void UpdateActiveMission() override;
+    void StopMission() override;
+    bool IsWarpgateLockedByMission() override;
+    void PassMissionAction(const MissionActionMessage& message) override;
+    void ShowMissionDamageFeedback(const DamageFeedbackMessage& message) override;
+
+    SessionMissionHost& GetMissionHost() { return mMissionHost; }
+
+private:
+    SessionMissionHost mMissionHost;
+};

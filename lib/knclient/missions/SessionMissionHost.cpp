@@ -1,0 +1,96 @@
+#include "knclient/missions/SessionMissionHost.h"
+
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/WaypointRenderer.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+
+KorvaneGame* SessionMissionHost::Game() const {
+    return mGame != nullptr ? mGame : KorvaneGame::GetCurrent();
+}
+
+Avatar* SessionMissionHost::GetPlayerAvatar() {
+    KorvaneGame* game = Game();
+    return game != nullptr ? game->PlayerAvatar() : nullptr;
+}
+
+GameObject* SessionMissionHost::GetPlayerObject() {
+    KorvaneGame* game = Game();
+    return game != nullptr ? game->GetPlayerObject() : nullptr;
+}
+
+int32_t SessionMissionHost::GetZone() {
+    KorvaneGame* game = Game();
+    return game != nullptr ? game->GetZone() : 0;
+}
+
+GameObjectManager* SessionMissionHost::GetObjectManager() {
+    KorvaneGame* game = Game();
+    return game != nullptr ? game->GetObjectManager() : nullptr;
+}
+
+ClientGameObjectManager* SessionMissionHost::GetClientObjectManager() {
+    return dynamic_cast<ClientGameObjectManager*>(GetObjectManager());
+}
+
+void SessionMissionHost::PrintChatLine(const std::string& text) {
+    if (KorvaneGame* game = Game()) {
+        game->PrintChatLine(text);
+    }
+}
+
+void SessionMissionHost::ShowHUDMessage(const std::string& key) {
+    if (KorvaneGame* game = Game()) {
+        game->ShowHUDMessage(key);
+    }
+}
+
+void SessionMissionHost::SendToWorld(NetMessage& message) {
+    KorvaneGame* game = Game();
+    if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
+        host->SendUpstream(message);
+    }
+}
+
+void SessionMissionHost::ReportCompletion(const std::string& name) {
+    if (KorvaneGame* game = Game()) {
+        game->SendMissionAction(name);
+    }
+}
+
+void SessionMissionHost::PlaySound(const std::string& name) {
+    KorvaneGame* game = Game();
+    if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
+        host->PlaySound(name);
+    }
+}
+
+void SessionMissionHost::PlayHelp(StringRef name, bool flag) {
+    // The timed-help player is not part of this client yet; the request is
+    // dropped.
+    (void)name, (void)flag;
+}
+
+bool SessionMissionHost::GetGroundZ(float x, float y, float& z) {
+    if (mEngine == nullptr) {
+        return false;
+    }
+    Vector3d normal;
+    return mEngine->GetWorldGroundZ(Vector3d(x, y, 0.0f), z, normal);
+}
+
+bool SessionMissionHost::HasMarker(StringRef key) {
+    return mWaypoints != nullptr && mWaypoints->HasMarker(key);
+}
+
+bool SessionMissionHost::AddMarker(StringRef key, const Vector3d& position, uint32_t flags,
+                                   uint32_t colour) {
+    return mWaypoints != nullptr && mWaypoints->AddMarker(key, position, flags, colour);
+}
+
+void SessionMissionHost::RemoveMarker(StringRef key) {
+    if (mWaypoints != nullptr) {
+        mWaypoints->RemoveMarker(key);
+    }
+}

@@ -1,0 +1,155 @@
+// The player's watchers of weapons, vehicles and carried balls, on real
+// objects of the test object manager.
+#include <gtest/gtest.h>
+
+#include "MissionTestSupport.h"
+#include "knclient/missions/Mission.h"
+#include "knclient/missions/MissionWatchers.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+
+class MissionWatcherTest : public missiontest::MissionFixture {
+protected:
+    MissionWatcherTest() {
+        objects.AddRecords({gametest::DrivenJeepRecord({{"mountpoint2_name", "gunner"}}),
+                            {"buggy", {{"type", "vehicle"}}},
+                            {"llu", {{"type", "ball"}, {"ball_type", "capture_flag"}}}});
+    }
+    // A running mission whose start step holds the one trigger line.
+    Avatar* Watch(const std::string& trigger) {
+        Avatar* player = Player();
+        Write("watch",
+              "mission_step start\nmission_trigger " + trigger + "\nmission_action chat @fired\n");
+        EXPECT_EQ(Start("watch"), Mission::kStarted);
+        return player;
+    }
+    int Fired() const { return log.Count("Triggering <"); }
+};
+
+TEST_F(MissionWatcherTest, AStopCountsOnlyAfterTheDrivenVehicleWentFasterThanOne) {
+    Avatar* player = Watch("vehicle_stop");
+    GameObject* jeep = objects.Create("jeep", 20);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(player, 0);
+    Frame();  // switched on at rest
+    const float speeds[] = {0.5f, 0.9f, 1.0f, 0.5f, 1.5f, 1.0f, 0.99f, 0.5f, 2.0f, 0.0f};
+    const int fired[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2};
+    for (size_t i = 0; i < std::size(speeds); ++i) {
+        jeep->SetVelocity(Vector3d(speeds[i], 0.0f, 0.0f));
+        EXPECT_EQ(Fired(), fired[i]) << "speed " << speeds[i];
+    }
+    // A passenger's vehicle is not watched.
+    jeep->RemoveChild(player);
+    jeep->AddChild(player, 1);
+    jeep->SetVelocity(Vector3d(5.0f, 0.0f, 0.0f));
+    jeep->SetVelocity(Vector3d(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Fired(), 2);
+}
+
+TEST_F(MissionWatcherTest, AMountWithAClassAndNoPointsFiresForAnySeat) {
+    Avatar* player = Watch("vehicle_mount jeep");
+    Frame();
+    GameObject* jeep = objects.Create("jeep", 20);
+    GameObject* buggy = objects.Create("buggy", 21);
+    ASSERT_NE(buggy, nullptr);
+    buggy->AddChild(player, 0);
+    EXPECT_EQ(Fired(), 0);
+    buggy->RemoveChild(player);
+    jeep->AddChild(player, 1);
+    EXPECT_EQ(Fired(), 1);
+    jeep->RemoveChild(player);
+    jeep->AddChild(player, 0);
+    EXPECT_EQ(Fired(), 2);
+}
+
+TEST_F(MissionWatcherTest, ADropFiresWithoutAPickupBefore) {
+    Avatar* player = Watch("ball_drop");
+    GameObject* ball = objects.Create("llu", 30);
+    ASSERT_NE(ball, nullptr);
+    // Already carried when the step starts: a drop trigger waits.
+    player->AddChild(ball, 0);
+    Frame();
+    EXPECT_EQ(Fired(), 0);
+    player->RemoveChild(ball);
+    EXPECT_EQ(Fired(), 1);
+}
+
+TEST_F(MissionWatcherTest, AFireModeTriggerSwitchedOnEmptyHandedWatchesNothing) {
+    Watch("weapon_fire_mode 0");
+    Frame();
+    Mission* mission = GetActiveMission();
+    ASSERT_NE(mission, nullptr);
+    const auto& triggers = mission->GetCurrentStep()->mTriggers;
+    ASSERT_EQ(triggers.size(), 1u);
+    MissionTrigger* trigger = triggers.begin()->first;
+    EXPECT_TRUE(trigger->IsActive());
+    EXPECT_EQ(static_cast<MissionTriggerPlayerObserver*>(trigger)->GetWatchedAvatar(), nullptr);
+    EXPECT_EQ(Fired(), 0);
+}
+
+// A state trigger fires at activation when the state already holds, and on
+// each notice after which it holds.
+TEST_F(MissionWatcherTest, StateTriggersFireWhenTheStateNowHolds) {
+    Avatar* player = Watch("player_max_autorun_on");
+    player->SetAutorun(true);
+    Frame();
+    EXPECT_EQ(Fired(), 1);
+    player->SetAutorun(false);
+    EXPECT_EQ(Fired(), 1);
+    player->SetAutorun(true);
+    EXPECT_EQ(Fired(), 2);
+}
+
+TEST_F(MissionWatcherTest, AnOffTriggerWaitsForTheStateToGo) {
+    Avatar* player = Watch("player_max_autorun_off");
+    player->SetAutorun(true);
+    Frame();
+    EXPECT_EQ(Fired(), 0);
+    player->SetAutorun(false);
+    EXPECT_EQ(Fired(), 1);
+}
+
+// The controlled vehicle's deploy state: only the wanted end state fires,
+// and the subscription follows the vehicle the player controls.
+TEST_F(MissionWatcherTest, ADeployTriggerFollowsTheControlledVehicle) {
+    Avatar* player = Watch("vehicle_deploy");
+    auto* first = static_cast<Vehicle*>(objects.Create("jeep", 20));
+    auto* second = static_cast<Vehicle*>(objects.Create("jeep", 21));
+    ASSERT_NE(second, nullptr);
+    player->SetControlledVehicle(first);
+    Frame();
+    for (int32_t state : {1, 2, 3, 0, 3}) {
+        first->SetDeployState(state);
+    }
+    EXPECT_EQ(Fired(), 2);
+    player->SetControlledVehicle(second);
+    first->SetDeployState(0);
+    first->SetDeployState(3);
+    EXPECT_EQ(Fired(), 2);
+    second->SetDeployState(3);
+    EXPECT_EQ(Fired(), 3);
+}
+
+TEST_F(MissionWatcherTest, AChildTriggerFiresForItsClassesOnly) {
+    Avatar* player = Watch("add_child llu no_such_type");
+    Frame();
+    GameObject* jeep = objects.Create("jeep", 20);
+    GameObject* ball = objects.Create("llu", 21);
+    ASSERT_NE(ball, nullptr);
+    player->AddChild(jeep, 1);
+    EXPECT_EQ(Fired(), 0);
+    player->AddChild(ball, 2);
+    EXPECT_EQ(Fired(), 1);
+}
+
+TEST_F(MissionWatcherTest, DescriptionsNameTheArguments) {
+    Watch("vehicle_mount jeep driver");
+    Frame();
+    EXPECT_EQ(GetActiveMission()->ListActiveTriggers(), 1);
+    EXPECT_NE(missionGame.chat.back().find(" - vehicle_mount: jeep mount point = driver"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The sample content's training mission, read from the start-up pack as the
+// program reads it, played from start to completion.
+#include <gtest/gtest.h>
+
+#include "MissionTestSupport.h"
+#include "core/DataBaseManager.h"
+#include "knclient/missions/Mission.h"
+#include "knclient/ui/StringTable.h"
+#include "samplecontent/SampleContent.h"
+#include "support/AssetTestFolder.h"
+
+namespace {
+
+class SampleMissionTest : public ::testing::Test, protected gametest::GameParts {
+protected:
+    SampleMissionTest() {
+        // The program reads the compiled section of the pack.
+        AsciiDatabaseReader::SetLooseText(false);
+        std::string error;
+        written = samplecontent::WriteSampleContent(folder.Path(), error);
+        EXPECT_TRUE(written) << error;
+        DataBaseManager::CreateInstance(folder.Path());
+        opened = DataBaseManager::GetInstance().OpenPack(InternName("startup"));
+        records = std::make_unique<ClientMissionDataManager>();
+        scoped = std::make_unique<ScopedService<ClientMissionDataManager>>(records.get());
+        game->SetHost(&missionGame);
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord()});
+        SetMissionHost(&missionHost);
+    }
+    ~SampleMissionTest() override {
+        StopActiveMission();
+        SetMissionHost(nullptr);
+        game->SetHost(&host);
+        scoped.reset();
+        records.reset();
+        DataBaseManager::DestroyInstance();
+        AsciiDatabaseReader::SetLooseText(savedLoose);
+    }
+
+    bool savedLoose = AsciiDatabaseReader::IsLooseText();
+    AssetTestFolder folder;
+    bool written = false;
+    bool opened = false;
+    std::unique_ptr<ClientMissionDataManager> records;
+    std::unique_ptr<ScopedService<ClientMissionDataManager>> scoped;
+    missiontest::MissionLogReader log;
+    missiontest::MissionGameHost missionGame;
+    missiontest::RecordingStatus status;
+    SessionMissionHost missionHost{nullptr, nullptr, game.get()};
+};
+
+TEST_F(SampleMissionTest, TheTrainingMissionRunsToCompletion) {
+    ASSERT_TRUE(opened);
+    std::vector<StringRef> names;
+    records->GetMissionNames(names);
+    EXPECT_EQ(names, (std::vector<StringRef>{InternName("training_basics")}));
+    StringTable table;
+    EXPECT_EQ(records->LoadStringTables(table), 1);
+    EXPECT_EQ(std::u16string(table.Lookup("@mission_training_basics")), u"Basic training");
+
+    missionHost.SetStatusDisplay(&status);
+    Avatar* player = MakePlayer(10);
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(1);
+    ASSERT_EQ(StartMission(InternName("training_basics")), Mission::kStarted);
+    Mission* mission = GetActiveMission();
+    UpdateActiveMission();  // start: the rank trigger moves on at once
+    UpdateActiveMission();  // zoom
+    EXPECT_EQ(mission->GetCurrentStep(), mission->FindStep(InternName("zoom")));
+    EXPECT_EQ(mission->GetWaypointCount(), 1u);
+    EXPECT_EQ(missionGame.centre, (std::vector<std::string>{"@training_basics_welcome"}));
+    GameObjectMessage zoomIn(288, nullptr);
+    objects.NotifyCodeObservers(&zoomIn);
+    EXPECT_FALSE(IsMissionRunning());
+    EXPECT_EQ(mission->GetWaypointCount(), 0u);
+    EXPECT_EQ(status.calls, (std::vector<std::string>{
+                                "mission training_basics", "message @training_basics_welcome",
+                                "add beacon", "complete beacon", "add zoom", "select zoom",
+                                "skip -B", "complete zoom", "ended"}));
+    EXPECT_EQ(log.Count("Error"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "dbcompiler/DbCompiler.h"
+#include "samplecontent/SampleContent.h"
+
+namespace samplecontent {
+
+// A short training mission: the start step greets the player, lists an
+// objective and places a green beacon, then moves on at once for any
+// player of rank 1; the second step waits for the overhead map's zoom-in
+// and completes the mission.  Skip buttons walk the two steps.
+std::vector<uint8_t> BuildMissions() {
+    DbCompiler compiler("mission_begin");
+    compiler.AddRecordText("training_basics",
+                           "mission_begin training_basics\n"
+                           "mission_version 1\n"
+                           "mission_description @mission_training_basics_desc\n"
+                           "mission_battle_rank 1\n"
+                           "mission_step start\n"
+                           "mission_action chat @training_basics_welcome 1\n"
+                           "mission_action status_message @training_basics_welcome\n"
+                           "mission_action add_objective beacon @training_basics_beacon\n"
+                           "mission_action create_waypoint beacon 00ff00 40 40\n"
+                           "mission_trigger player_battle_rank 1\n"
+                           "mission_action goto zoom\n"
+                           "mission_trigger skip_forward\n"
+                           "mission_action goto zoom\n"
+                           "mission_step zoom\n"
+                           "mission_action complete_objective beacon\n"
+                           "mission_action add_objective zoom @training_basics_zoom\n"
+                           "mission_action select_objective zoom\n"
+                           "mission_trigger ui_map_zoom_in\n"
+                           "mission_action complete_objective zoom\n"
+                           "mission_action destroy_waypoint beacon\n"
+                           "mission_action complete\n"
+                           "mission_trigger skip_back\n"
+                           "mission_action step_back\n"
+                           "mission_end\n");
+    return compiler.BuildFile();
+}
+
+}  // namespace samplecontent
