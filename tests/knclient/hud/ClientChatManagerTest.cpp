@@ -243,6 +243,8 @@ TEST_F(ClientChatManagerTest, BroadcastsAreLimitedByTheSecondsClock) {
 }
 
 TEST_F(ClientChatManagerTest, SilenceSparesSquadPlatoonAndOutfitAndBlackOpsBroadcastAsThirtyThree) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
     Avatar* avatar = MakePlayer(7);
     ASSERT_NE(avatar, nullptr);
     avatar->SetSilenced(600);
@@ -377,9 +379,17 @@ TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNev
     auto exit = Incoming(69, u"", u"bye");
     manager.DisplayChatMessage(*exit, false, nullptr);
 
-    for (const uint32_t type : {45u, 226u + 1u, 99u}) {
-        auto hostile = Incoming(type, u"Orin", u"%s%n%d");
-        manager.DisplayIncomingChat(*hostile, nullptr);
+    // Row 45 formats the sender's name into a text of our own table only.
+    auto hostile = Incoming(45, u"Orin", u"%s%n%d");
+    manager.DisplayIncomingChat(*hostile, nullptr);
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"%s%n%d");
+    AddStrings("@ChatTestJoined=%s joined.\n");
+    auto own = Incoming(45, u"Orin", u"@ChatTestJoined");
+    manager.DisplayIncomingChat(*own, nullptr);
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"Orin joined.");
+    for (const uint32_t type : {227u, 99u}) {
+        auto line = Incoming(type, u"Orin", u"%s%n%d");
+        manager.DisplayIncomingChat(*line, nullptr);
         EXPECT_EQ(LastSystem(), u"%s%n%d") << type;
     }
 }
@@ -484,12 +494,14 @@ TEST_F(ClientChatManagerTest, TheFilterCommandFlipsAndReportsTheMainWindowsChann
     main->SetChannel(3, false);
     main->SetFilterEntry(4, false);
     ASSERT_TRUE(manager.IsChatFilterOn());
+    // The window reports its own changes; the command's report follows.
+    const size_t before = chatHost.filters.size();
     manager.HandleChatFilterCommand({u"/filter"});
     EXPECT_FALSE(manager.IsChatFilterOn());
     EXPECT_EQ(LastSystem(), Text("@chatfilter_off"));
-    ASSERT_EQ(chatHost.filters.size(), 1u);
-    EXPECT_EQ(chatHost.filters[0], 30u);
-    EXPECT_EQ(chatHost.filterBits[0], 511u & ~(1u << 4));
+    ASSERT_EQ(chatHost.filters.size(), before + 1);
+    EXPECT_EQ(chatHost.filters.back(), 30u);
+    EXPECT_EQ(chatHost.filterBits.back(), 511u & ~(1u << 4));
 
     // The server's settings come back to the manager and the main window.
     SetChatFilterMessage reply(6, 1);
@@ -504,27 +516,39 @@ TEST_F(ClientChatManagerTest, TheFilterCommandFlipsAndReportsTheMainWindowsChann
 
 // --- the window set -------------------------------------------------------------------------
 
-TEST_F(ClientChatManagerTest, ExtraWindowsKeepTheirOrderAndComeBackAfterARestart) {
+TEST_F(ClientChatManagerTest, ClosingAnExtraWindowKeepsTheOthersInOrder) {
     ChatOverlay* a = manager.AddChatWindow();
     ChatOverlay* b = manager.AddChatWindow();
     ChatOverlay* c = manager.AddChatWindow();
     ASSERT_NE(c, nullptr);
+    EXPECT_EQ(manager.GetWindowCount(), 3);
     EXPECT_EQ(manager.GetChatWindowIndex(manager.GetPrimaryWindow()), 0);
     EXPECT_EQ(manager.GetChatWindowIndex(a), 1);
     EXPECT_EQ(manager.GetChatWindowIndex(c), 3);
     EXPECT_EQ(manager.GetChatWindowIndex(nullptr), -1);
     EXPECT_TRUE(manager.RemoveChatWindow(b));
     EXPECT_FALSE(manager.RemoveChatWindow(b));
+    EXPECT_EQ(manager.GetWindowCount(), 2);
     ASSERT_EQ(manager.GetExtraChatWindows().size(), 2u);
     EXPECT_EQ(manager.GetExtraChatWindows()[0].get(), a);
     EXPECT_EQ(manager.GetExtraChatWindows()[1].get(), c);
     EXPECT_EQ(manager.GetChatWindowIndex(c), 2);
+    // Lines reach every window that is left.
+    manager.DisplaySystemText(u"to all");
+    auto open = Incoming(26, u"Orin", u"seen twice");
+    manager.DisplayIncomingChat(*open, nullptr);
+    EXPECT_EQ(a->GetStoredCount(), 1u);
+    EXPECT_EQ(c->GetStoredCount(), 1u);
+}
 
-    // Two windows moved, the layout saved, the HUD built anew.
+TEST_F(ClientChatManagerTest, ExtraWindowsComeBackAtTheirPlacesAfterARestart) {
+    ChatOverlay* a = manager.AddChatWindow();
+    ChatOverlay* b = manager.AddChatWindow();
+    ASSERT_NE(b, nullptr);
     a->GetWidget()->SetLocation(UIPoint(100, 120));
     a->SetPersistent(true);
-    c->GetWidget()->SetLocation(UIPoint(300, 320));
-    c->SetPersistent(true);
+    b->GetWidget()->SetLocation(UIPoint(300, 320));
+    b->SetPersistent(true);
     hud->DetachPage();
     ClientChatManager::DestroyInstance();
     hud->AttachPage(hudPage);
