@@ -14,7 +14,9 @@ struct ChatRateLimit {
     uint32_t mNextSlot = 0;
 
     ChatRateLimit() = default;
-    ChatRateLimit(uint32_t maxMessages, int32_t windowSeconds) { Reset(maxMessages, windowSeconds); }
+    ChatRateLimit(uint32_t maxMessages, int32_t windowSeconds) {
+        Reset(maxMessages, windowSeconds);
+    }
 
     // New pair; the ring starts empty.
     void Reset(uint32_t maxMessages, int32_t windowSeconds);

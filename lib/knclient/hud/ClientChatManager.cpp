@@ -15,6 +15,7 @@
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -165,8 +166,8 @@ ChatOverlay* ClientChatManager::CreateExtraChatWindow() {
         // The template's own page may have been renamed as the main window;
         // the copy opens beside it, then its saved place (if any) wins.
         const UIPoint at = static_cast<UIWidget*>(source)->GetLocation();
-        page->SetLocation(UIPoint(at.x - FILE_LOCAL::kExtraWindowOffset,
-                                  at.y + FILE_LOCAL::kExtraWindowOffset));
+        page->SetLocation(
+            UIPoint(at.x - FILE_LOCAL::kExtraWindowOffset, at.y + FILE_LOCAL::kExtraWindowOffset));
     }
     auto window = std::make_unique<ChatOverlay>(false, *this);
     // Attached before it joins the list: the window then names itself by
@@ -282,6 +283,9 @@ void ClientChatManager::StartTell(const std::u16string* name) {
     if (mPrimary == nullptr) {
         return;
     }
+    if (FindActiveChatWindow() == nullptr) {
+        RequestChatInput();
+    }
     mPrimary->StartTell(name != nullptr ? *name : mReplyName);
 }
 
@@ -309,16 +313,69 @@ void ClientChatManager::OpenChatInput(int32_t mode) {
     mInputOpen = true;
     mInputMode = mode;
     mInputText.clear();
+    ActivateChatInput(mode);
 }
 
 void ClientChatManager::OpenChatInputWithText(const std::u16string& text) {
     mInputOpen = true;
     mInputText = text;
+    ActivateChatInput(0);
+    if (mPrimary != nullptr && mPrimary->GetInput() != nullptr && !IsMapChatInUse()) {
+        mPrimary->GetInput()->SetLocalText(text);
+        mPrimary->GetInput()->MoveCaretToEndOfLine();
+    }
 }
 
 void ClientChatManager::CloseChatInput() {
     mInputOpen = false;
     mInputText.clear();
+    DeactivateChatInput();
+}
+
+void ClientChatManager::ActivateChatInput(int32_t channel) {
+    // The map chat window takes the typing while it is shown; it has no
+    // input bar of its own yet.
+    if (IsMapChatInUse() || mPrimary == nullptr) {
+        return;
+    }
+    mPrimary->OpenInput(false);
+    if (channel >= 1 && channel <= 8) {
+        mPrimary->SetChannel(static_cast<uint32_t>(channel), false);
+    }
+}
+
+void ClientChatManager::RequestChatInput() {
+    if (mHud != nullptr) {
+        mHud->OpenChatInput(0);
+    } else {
+        OpenChatInput(0);
+    }
+}
+
+void ClientChatManager::RequestCloseChatInput() {
+    if (mHud != nullptr) {
+        mHud->CloseChatInput();
+    } else {
+        CloseChatInput();
+    }
+}
+
+ChatOverlay* ClientChatManager::FindActiveChatWindow() const {
+    if (mPrimary != nullptr && mPrimary->IsInputOpen()) {
+        return mPrimary.get();
+    }
+    for (const auto& window : mExtraChatWindows) {
+        if (window->IsInputOpen()) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+void ClientChatManager::DeactivateChatInput() {
+    if (ChatOverlay* window = FindActiveChatWindow()) {
+        window->CloseInput();
+    }
 }
 
 SnoopOverlay* ClientChatManager::GetSnoopWindow(const std::u16string& name) {

@@ -167,6 +167,12 @@ public:
     void OpenChatInput(int32_t mode);
     void OpenChatInputWithText(const std::u16string& text);
     void CloseChatInput();
+    // The input bar of the window that takes typing (the main one while
+    // the map chat window is hidden); channel 1..8 also selects the channel.
+    void ActivateChatInput(int32_t channel);
+    void DeactivateChatInput();
+    ChatOverlay* FindActiveChatWindow() const;
+    bool IsChatInputActive() const { return FindActiveChatWindow() != nullptr; }
     bool HasOpenChatInput() const { return mInputOpen; }
     int32_t GetInputMode() const { return mInputMode; }
     const std::u16string& GetInputText() const { return mInputText; }
@@ -201,8 +207,9 @@ public:
     }
     void SendChatInput(const std::u16string& text, const std::u16string& tellTarget,
                        int32_t channel, int32_t flags) override;
-    void RequestChatInput() override { mInputOpen = true; }
-    void RequestCloseChatInput() override { CloseChatInput(); }
+    // Through the HUD, which frees and takes back the mouse for typing.
+    void RequestChatInput() override;
+    void RequestCloseChatInput() override;
     int32_t GetWindowIndex(const ChatOverlay* window) override {
         return GetChatWindowIndex(window);
     }

@@ -66,9 +66,9 @@ ClientChatManager::HandlerTable() {
             {&M::HandleTellCommand, {32, 40}},
             {&M::HandleNoteCommand, {41}},
             {&M::HandleSendWithArguments,
-             {38,  42,  51,  52,  53,  69,  70,  90,  103, 109, 116, 123, 124, 125, 127, 131, 137,
-              138, 139, 140, 141, 142, 143, 155, 158, 163, 174, 175, 176, 179, 180, 183, 184, 190,
-              191, 194, 200, 120, 121}},
+             {38,  42,  51,  52,  53,  69,  70,  90,  103, 109, 116, 123, 124,
+              125, 127, 131, 137, 138, 139, 140, 141, 142, 143, 155, 158, 163,
+              174, 175, 176, 179, 180, 183, 184, 190, 191, 194, 200, 120, 121}},
             {&M::HandleLeaveWorldCommand, {47, 48, 49, 50, 61}},
             {&M::HandleSendWithoutArguments,
              {56, 57, 58, 59, 60, 72, 73, 97, 122, 132, 133, 165, 177, 178, 192, 210}},
@@ -81,8 +81,7 @@ ClientChatManager::HandlerTable() {
             {&M::HandleToggleGMCommand, {FILE_LOCAL::kTypeGMToggle}},
             {&M::HandleAnonymousCommand, {FILE_LOCAL::kTypeAnonymous}},
             {&M::HandleClientCommand, {FILE_LOCAL::kTypeChatLog, FILE_LOCAL::kTypeFilter, 237}},
-            {&M::HandleLocalOnlyCommand,
-             {89, 91, 96, 106, 166, 167, 168, 169, 202, 203, 205}},
+            {&M::HandleLocalOnlyCommand, {89, 91, 96, 106, 166, 167, 168, 169, 202, 203, 205}},
             {&M::HandleInertCommand, {251, 301, 302}},
         };
         for (const FILE_LOCAL::Binding& binding : bindings) {
@@ -128,8 +127,7 @@ void ClientChatManager::Initialize() {
     mSquadLeaderLimit.Reset(3, 10);
 }
 
-void ClientChatManager::BuildCommandWords(const StringTable& english,
-                                          const StringTable* language) {
+void ClientChatManager::BuildCommandWords(const StringTable& english, const StringTable* language) {
     mCommandWords.clear();
     for (uint32_t type = 0; type < kTypeCount; ++type) {
         const char* token = GetChatTokenFromChatType(type);
@@ -258,7 +256,8 @@ bool ClientChatManager::ToggleWord(const Words& words, bool current) {
     if (words.size() < 2) {
         return !current;
     }
-    return ToLowerWide(words[1]) == FILE_LOCAL::Lower(StringTable::GetInstance().Lookup("@ToggleOn"));
+    return ToLowerWide(words[1]) ==
+           FILE_LOCAL::Lower(StringTable::GetInstance().Lookup("@ToggleOn"));
 }
 
 void ClientChatManager::SetGMMode(bool on) {
@@ -287,8 +286,8 @@ void ClientChatManager::ReportGMLogin(bool on) {
 
 // --- the handlers ----------------------------------------------------------------
 
-int32_t ClientChatManager::HandleTellCommand(int32_t type, const Words& words,
-                                             std::u16string& text, std::u16string& recipient) {
+int32_t ClientChatManager::HandleTellCommand(int32_t type, const Words& words, std::u16string& text,
+                                             std::u16string& recipient) {
     if (!GetGMClient() && IsAvatarSilenced()) {
         DisplaySystemText(u"@silence_silenced");
         return kHandled;
@@ -304,8 +303,8 @@ int32_t ClientChatManager::HandleTellCommand(int32_t type, const Words& words,
     return gm ? FILE_LOCAL::kTypeGMTell : FILE_LOCAL::kTypeTell;
 }
 
-int32_t ClientChatManager::HandleNoteCommand(int32_t type, const Words& words,
-                                             std::u16string& text, std::u16string& recipient) {
+int32_t ClientChatManager::HandleNoteCommand(int32_t type, const Words& words, std::u16string& text,
+                                             std::u16string& recipient) {
     (void)type;
     if (!GetGMClient() && IsAvatarSilenced()) {
         DisplaySystemText(u"@silence_silenced");
@@ -385,8 +384,7 @@ int32_t ClientChatManager::HandleToggleGMCommand(int32_t type, const Words& word
 }
 
 int32_t ClientChatManager::HandleAnonymousCommand(int32_t type, const Words& words,
-                                                  std::u16string& text,
-                                                  std::u16string& recipient) {
+                                                  std::u16string& text, std::u16string& recipient) {
     (void)type, (void)text, (void)recipient;
     SetAnonymous(ToggleWord(words, mAnonymous));
     DisplaySystemText(mAnonymous ? u"@AnonymousEnabled" : u"@AnonymousDisabled");
@@ -411,8 +409,7 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
 }
 
 int32_t ClientChatManager::HandleLocalOnlyCommand(int32_t type, const Words& words,
-                                                  std::u16string& text,
-                                                  std::u16string& recipient) {
+                                                  std::u16string& text, std::u16string& recipient) {
     (void)type, (void)words, (void)recipient;
     text.clear();
     return kChatTypeLocal;

@@ -129,10 +129,10 @@ void Keep(std::vector<T>& lines, T line) {
 std::string UserConfigPath(const std::string& name) {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path folder = xdg != nullptr && xdg[0] != '\0'
-                                       ? std::filesystem::path(xdg)
-                                       : std::filesystem::path(home != nullptr ? home : ".") /
-                                             ".config";
+    std::filesystem::path folder =
+        xdg != nullptr && xdg[0] != '\0'
+            ? std::filesystem::path(xdg)
+            : std::filesystem::path(home != nullptr ? home : ".") / ".config";
     folder /= "korvane";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -221,8 +221,8 @@ void ClientChatManager::ConvertColourCodes(std::u16string& text) {
         }
         std::u16string replacement;
         if (allowed) {
-            replacement = u"\\" + ColorManager::Instance().GetColorString(FILE_LOCAL::kPaletteBase +
-                                                                          value);
+            replacement =
+                u"\\" + ColorManager::Instance().GetColorString(FILE_LOCAL::kPaletteBase + value);
         }
         text.replace(p, 3, replacement);
         p = text.find(u"\\#", p + replacement.size());
@@ -359,10 +359,10 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                     seconds = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
                 }
                 avatar->SetSilenced(seconds);
-                FormatChatLine(FILE_LOCAL::kGameMaster, "@chat_prefix_gmtell", name,
-                               StringTable::GetInstance().Lookup(seconds > 0 ? "@silence_on"
-                                                                             : "@silence_off"),
-                               line);
+                FormatChatLine(
+                    FILE_LOCAL::kGameMaster, "@chat_prefix_gmtell", name,
+                    StringTable::GetInstance().Lookup(seconds > 0 ? "@silence_on" : "@silence_off"),
+                    line);
                 system = true;
                 break;
             }
@@ -390,8 +390,7 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
             case 225:
             case 226:
                 if (mHud != nullptr) {
-                    mHud->ShowLocalizedMessage(message.GetNarrowText().c_str(), type == 226,
-                                               false);
+                    mHud->ShowLocalizedMessage(message.GetNarrowText().c_str(), type == 226, false);
                 }
                 return;
             case 228:

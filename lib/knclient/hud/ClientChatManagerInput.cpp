@@ -50,11 +50,11 @@ bool IsCommandChannelType(int32_t type) {
 }
 
 const char* const kEmoteKeys[] = {
-    "@EmoteCharge",     "@EmoteHalt",   "@EmoteNod",      "@EmoteStinky",   "@EmoteWave",
-    "@EmoteBow",        "@EmoteCabbagepatch", "@EmoteCheer", "@EmoteChestthump", "@EmoteChoking",
-    "@EmoteDunno",      "@EmoteFistup", "@EmoteFollowme", "@EmoteHelp",     "@EmoteLaugh",
-    "@EmoteMove",       "@EmoteNo",     "@EmoteRoundup",  "@EmoteSalute",   "@EmoteSorry",
-    "@EmoteSpreadout",  "@EmoteThumbsdown",
+    "@EmoteCharge",    "@EmoteHalt",         "@EmoteNod",      "@EmoteStinky",     "@EmoteWave",
+    "@EmoteBow",       "@EmoteCabbagepatch", "@EmoteCheer",    "@EmoteChestthump", "@EmoteChoking",
+    "@EmoteDunno",     "@EmoteFistup",       "@EmoteFollowme", "@EmoteHelp",       "@EmoteLaugh",
+    "@EmoteMove",      "@EmoteNo",           "@EmoteRoundup",  "@EmoteSalute",     "@EmoteSorry",
+    "@EmoteSpreadout", "@EmoteThumbsdown",
 };
 
 Avatar* PlayerAvatar() {
@@ -221,8 +221,8 @@ void ClientChatManager::SanitizeOutgoingText(std::u16string& text) {
     size_t p = text.find(u'\\');
     while (p != std::u16string::npos) {
         UIColor colour;
-        if (p + 8 <= text.size() && UIUtils::ParseColor(std::u16string_view(text).substr(p + 1, 7),
-                                                        colour)) {
+        if (p + 8 <= text.size() &&
+            UIUtils::ParseColor(std::u16string_view(text).substr(p + 1, 7), colour)) {
             text.erase(p, 8);
             p = text.find(u'\\', p);
         } else if (p + 1 < text.size() && text[p + 1] == u'#') {

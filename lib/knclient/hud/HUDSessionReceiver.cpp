@@ -1,8 +1,8 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
 
 void HUDSessionReceiver::SetActionProgressLabel(const std::u16string& label) {

@@ -16,8 +16,8 @@
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/ClientVersionStamp.h"
-#include "knclient/session/KorvaneGlobals.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/session/KorvaneGlobals.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
 

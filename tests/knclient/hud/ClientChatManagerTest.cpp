@@ -279,12 +279,8 @@ TEST_F(ClientChatManagerTest, OutgoingTextDropsRGBCodesAndDoublesOtherBackslashe
         std::u16string in;
         std::u16string out;
     } cases[] = {
-        {u"\\#FF0000hi", u"hi"},
-        {u"\\#3x", u"\\#3x"},
-        {u"a\\b", u"a\\\\b"},
-        {u"x\\", u"x\\\\"},
-        {u"\\#12", u"\\#12"},
-        {u"\\#00FF00\\#0000FFgo", u"go"},
+        {u"\\#FF0000hi", u"hi"}, {u"\\#3x", u"\\#3x"}, {u"a\\b", u"a\\\\b"},
+        {u"x\\", u"x\\\\"},      {u"\\#12", u"\\#12"}, {u"\\#00FF00\\#0000FFgo", u"go"},
     };
     for (const Case& c : cases) {
         chatHost.chats.clear();
@@ -461,8 +457,7 @@ TEST_F(ChatLogTest, ChatLinesAreLoggedAsUtf8AndOtherLinesAreNot) {
     manager.DisplaySystemText(u"a system line");
     auto unknown = Incoming(230, u"", u"mounted");
     manager.DisplayIncomingChat(*unknown, nullptr);
-    const std::string expected =
-        "01/01/1970 12:00:00  : Orin: caf\xC3\xA9 \xF0\x9F\x98\x80\n";
+    const std::string expected = "01/01/1970 12:00:00  : Orin: caf\xC3\xA9 \xF0\x9F\x98\x80\n";
     EXPECT_EQ(Read(), expected);
     struct stat info {};
     ASSERT_EQ(::stat(ClientChatManager::kLogFileName, &info), 0);
@@ -563,7 +558,10 @@ TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
         std::u16string link;
         int32_t kind;
         std::u16string rest;
-    } cases[] = {{u"", 0, u""}, {u"p", 1, u""}, {u"pVessa", 1, u"Vessa"}, {u"oRed", 2, u"Red"},
+    } cases[] = {{u"", 0, u""},
+                 {u"p", 1, u""},
+                 {u"pVessa", 1, u"Vessa"},
+                 {u"oRed", 2, u"Red"},
                  {u"xY", 0, u"Y"}};
     for (const Case& c : cases) {
         std::u16string rest = u"old";
