@@ -18,6 +18,7 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/options/Settings.h"
@@ -27,6 +28,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ChatFilter.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace hudtest {
 namespace {
@@ -551,6 +553,59 @@ TEST_F(ClientChatManagerTest, ExtraWindowsComeBackAtTheirPlacesAfterARestart) {
     ASSERT_EQ(restarted.GetExtraChatWindows().size(), 2u);
     EXPECT_EQ(restarted.GetExtraChatWindows()[0]->GetWidget()->GetLocation(), UIPoint(100, 120));
     EXPECT_EQ(restarted.GetExtraChatWindows()[1]->GetWidget()->GetLocation(), UIPoint(300, 320));
+}
+
+TEST_F(ClientChatManagerTest, ALineTypedInTheMainWindowGoesOutAndClosesTheInput) {
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->GetInput(), nullptr);
+    hudPage->SetVisible(true);
+    hud->OpenChatInput(0);
+    EXPECT_TRUE(main->IsInputOpen());
+    EXPECT_TRUE(manager.IsChatInputActive());
+    main->GetInput()->SetLocalText(u"  over the ridge");
+    UIMessage enter;
+    enter.kind = UIMessage::KeyDown;
+    enter.key = ChatOverlay::kKeyReturn;
+    (void)main->OnMessage(main->GetInput(), enter);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 26u);
+    EXPECT_EQ(chatHost.chats[0].text, u"over the ridge");
+    EXPECT_FALSE(main->IsInputOpen());
+    EXPECT_FALSE(manager.HasOpenChatInput());
+
+    // A reply without a name goes to the last tell's sender.
+    auto tell = Incoming(32, u"Vessa", u"psst");
+    manager.DisplayIncomingChat(*tell, nullptr);
+    manager.StartTell(nullptr);
+    EXPECT_TRUE(main->IsInputOpen());
+    EXPECT_EQ(main->GetInput()->GetLocalText(), Text("@CMT_TELL_cmd") + u" Vessa ");
+}
+
+TEST_F(ClientChatManagerTest, WithTheMapOpenTheToggleShowsAndHidesOnlyTheMapChat) {
+    hudPage->SetVisible(true);
+    ChatOverlay* extra = manager.AddChatWindow();
+    ASSERT_NE(extra, nullptr);
+    ASSERT_NE(manager.GetMapChatWindow(), nullptr);
+    (void)manager.GetPrimaryWindow()->SetVisible(true);
+    HUDWindow* map = hud->GetWindow(HUDRole::kOverheadMap);
+    ASSERT_NE(map, nullptr);
+    (void)map->SetVisible(true);
+    ASSERT_TRUE(hud->IsOverheadMapOpen());
+    for (const bool shown : {true, false}) {
+        manager.ToggleChatWindows();
+        EXPECT_EQ(manager.GetMapChatWindow()->IsVisible(), shown);
+        EXPECT_TRUE(manager.GetPrimaryWindow()->IsWidgetVisible());
+        EXPECT_TRUE(extra->IsWidgetVisible());
+    }
+    map->Hide();
+    manager.ToggleChatWindows();
+    EXPECT_FALSE(manager.GetPrimaryWindow()->IsWidgetVisible());
+    EXPECT_FALSE(extra->IsWidgetVisible());
+    EXPECT_FALSE(manager.GetMapChatWindow()->IsVisible());
+    manager.ToggleChatWindows();
+    EXPECT_TRUE(manager.GetPrimaryWindow()->IsWidgetVisible());
+    EXPECT_TRUE(extra->IsWidgetVisible());
 }
 
 TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
