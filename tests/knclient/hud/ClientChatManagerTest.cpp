@@ -22,6 +22,8 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/options/Settings.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/SessionReceivers.h"
 #include "knclient/session/SocialMessageRouter.h"
 #include "knclient/session/SocialReceivers.h"
 #include "knclient/ui/ColorManager.h"
@@ -390,6 +392,35 @@ TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNev
         manager.DisplayIncomingChat(*line, nullptr);
         EXPECT_EQ(LastSystem(), u"%s%n%d") << type;
     }
+}
+
+TEST_F(ClientChatManagerTest, TheSessionsOfflineLoopBackNeverCommands) {
+    // A world session that is not connected shows what it is given at once,
+    // through the same receiver the server's messages take.
+    struct SessionHost : ChatHost {
+        KorvaneComm* GetWorldSession() override { return &comm; }
+        KorvaneComm comm;
+    } offline;
+    SessionReceivers receivers;
+    receivers.hud = &hud->GetSessionReceiver();
+    offline.comm.SetReceivers(receivers);
+    game->SetHost(&offline);
+    ClientChatManager::SetGMClient(true);
+    const size_t shown = manager.GetSystemLines().size();
+    for (const int32_t type : {192, 69}) {
+        manager.ExecuteChatCommand(type, {u"/command", u"now"});
+        Frames(1);
+    }
+    EXPECT_TRUE(hud->AreDamageLinesShown());
+    EXPECT_EQ(manager.GetSystemLines().size(), shown);
+    // Typed chat loops back as a line all the same.
+    Type(u"anyone?");
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"anyone?");
+    // The same type from the session's receive path is obeyed.
+    auto fromServer = Incoming(192, u"", u"");
+    static_cast<HUDInterface&>(hud->GetSessionReceiver()).DisplayIncomingChat(*fromServer);
+    EXPECT_FALSE(hud->AreDamageLinesShown());
+    game->SetHost(&chatHost);
 }
 
 TEST_F(ClientChatManagerTest, ChatThroughTheSocialRouterReachesTheManagerFirst) {
