@@ -1,5 +1,6 @@
 #include "knclient/hud/ClientChatManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/TextConversion.h"
@@ -10,35 +11,21 @@
 #include "knclient/hud/SnoopOverlay.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/session/KorvaneGlobals.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace {
 namespace FILE_LOCAL {
 
-// The chat windows keep this many system lines until they show them.
-constexpr size_t kKeptLines = 200;
-// The chat type of a voice macro; its text is the macro's letter code.
-constexpr uint32_t kChatTypeVoice = 54;
-
-template <class T>
-void KeepNewest(std::vector<T>& lines) {
-    if (lines.size() > kKeptLines) {
-        lines.erase(lines.begin());
-    }
-}
+// An extra window opens this far left of and below its template.
+constexpr int32_t kExtraWindowOffset = 25;
 
 std::unique_ptr<ClientChatManager>& Slot() {
     static std::unique_ptr<ClientChatManager> instance;
     return instance;
-}
-
-// The chat type a typed line goes out on, by the window's channel (1 tell
-// to 8 squad leader); any other channel is the open one.
-uint32_t ChatTypeOfChannel(int32_t channel) {
-    static constexpr uint32_t kTypes[] = {32, 26, 30, 27, 4, 28, 3, 31};
-    return channel >= 1 && channel <= 8 ? kTypes[channel - 1] : 26;
 }
 
 KorvaneComm* WorldSession() {
@@ -53,6 +40,22 @@ std::u16string WorldServerName() {
     KorvaneComm* world = WorldSession();
     const char* name = world != nullptr ? world->GetWorldServerName() : nullptr;
     return ToWideString(name != nullptr && name[0] != '\0' ? name : "world");
+}
+
+// A copy of a template page of the HUD page, added to it; null without
+// the template or when the copy is refused.
+UIWidget* CopyTemplate(UIPage* hudPage, const char* name) {
+    UIBaseObject* source =
+        hudPage != nullptr ? hudPage->GetObjectFromPathTyped(name, UITypeId::Page) : nullptr;
+    if (source == nullptr) {
+        return nullptr;
+    }
+    UIRef<UIBaseObject> copy = source->DuplicateObject();
+    auto* page = static_cast<UIWidget*>(copy.Get());
+    if (page == nullptr || !hudPage->AddChild(page)) {
+        return nullptr;
+    }
+    return page;
 }
 
 }  // namespace FILE_LOCAL
@@ -71,13 +74,20 @@ std::u16string ChatWideText(const ChatMsg& message) {
 }
 
 ClientChatManager::ClientChatManager() = default;
-ClientChatManager::~ClientChatManager() = default;
+
+ClientChatManager::~ClientChatManager() {
+    Shutdown();
+    // The windows save their layouts as they go, asking the manager (the
+    // window count): they go while every member still stands.
+    DeleteChatWindows();
+}
 
 ClientChatManager& ClientChatManager::Instance() {
     std::unique_ptr<ClientChatManager>& slot = FILE_LOCAL::Slot();
     if (!slot) {
         slot = std::make_unique<ClientChatManager>();
     }
+    slot->Initialize();
     return *slot;
 }
 
@@ -85,8 +95,29 @@ void ClientChatManager::DestroyInstance() {
     FILE_LOCAL::Slot().reset();
 }
 
+bool ClientChatManager::GetGMClient() {
+    return gKorvaneGlobals.GetGMClient();
+}
+
+void ClientChatManager::SetGMClient(bool on) {
+    gKorvaneGlobals.SetGMClient(on);
+}
+
+void ClientChatManager::Shutdown() {
+    if (mPrimary != nullptr) {
+        mPrimary->ClearMessages();
+    }
+    mExtraChatWindows.clear();
+    CloseLogFile();
+    mPendingMessages.clear();
+}
+
+// --- windows -------------------------------------------------------------------
+
 void ClientChatManager::BindChatWindows(UIPage* hudPage) {
+    mExtraChatWindows.clear();
     mPrimary.reset();
+    mHudPage = hudPage;
     mChat = nullptr;
     mMapChat = nullptr;
     if (hudPage == nullptr) {
@@ -97,82 +128,254 @@ void ClientChatManager::BindChatWindows(UIPage* hudPage) {
     if (mChat != nullptr) {
         mPrimary = std::make_unique<ChatOverlay>(true, *this);
         (void)mPrimary->AttachWidget(mChat);
+        mPrimary->SetGameMaster(GetGMClient());
     }
+}
+
+void ClientChatManager::LoadChatLayouts() {
+    // The main window read "num_windows" when it attached; the extra
+    // windows it asks for come back now, each with its own saved place.
+    CreateExtraChatWindows();
 }
 
 void ClientChatManager::Update(float seconds) {
     (void)seconds;
     ++mFrameSteps;
+    SendPendingMessage();
 }
 
 void ClientChatManager::DeleteChatWindows() {
     mSnoopWindows.clear();
+    mExtraChatWindows.clear();
     mPrimary.reset();
     mHud = nullptr;
+    mHudPage = nullptr;
     mChat = nullptr;
     mMapChat = nullptr;
     mInputOpen = false;
+}
+
+ChatOverlay* ClientChatManager::CreateExtraChatWindow() {
+    UIBaseObject* source =
+        mHudPage != nullptr ? mHudPage->GetObjectFromPathTyped("Chat", UITypeId::Page) : nullptr;
+    UIWidget* page = FILE_LOCAL::CopyTemplate(mHudPage, "Chat");
+    if (page == nullptr) {
+        return nullptr;
+    }
+    if (source != nullptr) {
+        // The template's own page may have been renamed as the main window;
+        // the copy opens beside it, then its saved place (if any) wins.
+        const UIPoint at = static_cast<UIWidget*>(source)->GetLocation();
+        page->SetLocation(
+            UIPoint(at.x - FILE_LOCAL::kExtraWindowOffset, at.y + FILE_LOCAL::kExtraWindowOffset));
+    }
+    auto window = std::make_unique<ChatOverlay>(false, *this);
+    // Attached before it joins the list: the window then names itself by
+    // the next free position.
+    if (!window->AttachWidget(page)) {
+        (void)mHudPage->RemoveChild(page);
+        return nullptr;
+    }
+    window->SetGameMaster(GetGMClient());
+    if (mPrimary != nullptr) {
+        mPrimary->BringToFront();
+    }
+    window->BringToFront();
+    mExtraChatWindows.push_back(std::move(window));
+    return mExtraChatWindows.back().get();
+}
+
+void ClientChatManager::CreateExtraChatWindows() {
+    while (mExtraChatWindows.size() < mExtraChatWindowCount) {
+        ChatOverlay* window = CreateExtraChatWindow();
+        if (window == nullptr) {
+            return;
+        }
+        window->SetActive(false, false);
+    }
+}
+
+ChatOverlay* ClientChatManager::AddChatWindow() {
+    ChatOverlay* window = CreateExtraChatWindow();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    ++mExtraChatWindowCount;
+    if (mPrimary != nullptr) {
+        // The main window keeps the count as "num_windows".
+        mPrimary->SetPersistent(true);
+        (void)mPrimary->SaveLayout();
+    }
+    return window;
+}
+
+bool ClientChatManager::RemoveChatWindow(ChatOverlay* window) {
+    auto found = std::find_if(mExtraChatWindows.begin(), mExtraChatWindows.end(),
+                              [window](const auto& held) { return held.get() == window; });
+    if (found == mExtraChatWindows.end()) {
+        return false;
+    }
+    // Out of the list before it goes: the window asks for its position
+    // while it detaches.
+    std::unique_ptr<ChatOverlay> held = std::move(*found);
+    mExtraChatWindows.erase(found);
+    UIRef<UIWidget> page(held->GetWidget());
+    held.reset();
+    if (page && mHudPage != nullptr) {
+        (void)mHudPage->RemoveChild(page.Get());
+    }
+    if (mExtraChatWindowCount > 0) {
+        --mExtraChatWindowCount;
+    }
+    if (mPrimary != nullptr) {
+        mPrimary->SetPersistent(true);
+        (void)mPrimary->SaveLayout();
+    }
+    return true;
+}
+
+int32_t ClientChatManager::GetChatWindowIndex(const ChatOverlay* window) const {
+    if (window == nullptr) {
+        return -1;
+    }
+    if (window == mPrimary.get()) {
+        return 0;
+    }
+    for (size_t i = 0; i < mExtraChatWindows.size(); ++i) {
+        if (mExtraChatWindows[i].get() == window) {
+            return static_cast<int32_t>(i + 1);
+        }
+    }
+    return static_cast<int32_t>(mExtraChatWindows.size() + 1);
+}
+
+bool ClientChatManager::IsMapChatInUse() const {
+    return mMapChat != nullptr && mMapChat->IsVisible();
+}
+
+void ClientChatManager::ToggleChatWindows() {
+    if (mHud != nullptr && mHud->IsOverheadMapOpen()) {
+        if (mMapChat != nullptr) {
+            const bool show = !mMapChat->IsVisible();
+            mMapChat->SetVisible(show);
+        }
+        return;
+    }
+    const bool show = mPrimary == nullptr || !mPrimary->IsWidgetVisible();
+    if (mPrimary != nullptr) {
+        (void)mPrimary->SetVisible(show);
+    }
+    for (const auto& window : mExtraChatWindows) {
+        (void)window->SetVisible(show);
+    }
+}
+
+void ClientChatManager::SetMapChatVisible(bool on) {
+    if (mMapChat != nullptr) {
+        mMapChat->SetVisible(on);
+    }
+    if (!on && mPrimary != nullptr) {
+        mPrimary->BringToFront();
+    }
+}
+
+void ClientChatManager::StartTell(const std::u16string* name) {
+    if (mPrimary == nullptr) {
+        return;
+    }
+    if (FindActiveChatWindow() == nullptr) {
+        RequestChatInput();
+    }
+    mPrimary->StartTell(name != nullptr ? *name : mReplyName);
+}
+
+void ClientChatManager::RefreshChatWindows() {
+    if (mPrimary != nullptr) {
+        mPrimary->RebuildChatPane();
+    }
+    for (const auto& window : mExtraChatWindows) {
+        window->RebuildChatPane();
+    }
+}
+
+int32_t ClientChatManager::ParseChatLink(const std::u16string& link, std::u16string& rest) {
+    rest.clear();
+    if (link.empty()) {
+        return 0;
+    }
+    if (link.size() > 1) {
+        rest = link.substr(1);
+    }
+    return link[0] == u'p' ? 1 : link[0] == u'o' ? 2 : 0;
 }
 
 void ClientChatManager::OpenChatInput(int32_t mode) {
     mInputOpen = true;
     mInputMode = mode;
     mInputText.clear();
+    ActivateChatInput(mode);
 }
 
 void ClientChatManager::OpenChatInputWithText(const std::u16string& text) {
     mInputOpen = true;
     mInputText = text;
+    ActivateChatInput(0);
+    if (mPrimary != nullptr && mPrimary->GetInput() != nullptr && !IsMapChatInUse()) {
+        mPrimary->GetInput()->SetLocalText(text);
+        mPrimary->GetInput()->MoveCaretToEndOfLine();
+    }
 }
 
 void ClientChatManager::CloseChatInput() {
     mInputOpen = false;
     mInputText.clear();
+    DeactivateChatInput();
 }
 
-void ClientChatManager::DisplaySystemText(const std::u16string& text) {
-    mSystemLines.push_back(text);
-    FILE_LOCAL::KeepNewest(mSystemLines);
-    if (mPrimary != nullptr) {
-        ChatMsg line;
-        line.mChatType = ChatOverlay::kChatTypeSystem;
-        line.SetWideText(text);
-        mPrimary->AddMessage(line, false);
-    }
-}
-
-void ClientChatManager::DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) {
-    std::u16string text = ChatWideText(message);
-    if (message.mChatType == FILE_LOCAL::kChatTypeVoice && mHud != nullptr) {
-        std::string code;
-        (void)ToNarrowString(text, code);
-        mHud->ShowVoiceMacroMessage(message.mName, code);
+void ClientChatManager::ActivateChatInput(int32_t channel) {
+    // The map chat window takes the typing while it is shown; it has no
+    // input bar of its own yet.
+    if (IsMapChatInUse() || mPrimary == nullptr) {
         return;
     }
-    if (message.GetOpcode() == SnoopMsg::kOpcode) {
-        // A relayed line of a watched player: the extra text names him,
-        // else the sender is the watched one.
-        const auto& snoop = static_cast<const SnoopMsg&>(message);
-        const std::u16string& watched =
-            snoop.GetExtraText().empty() ? message.mName : snoop.GetExtraText();
-        if (SnoopOverlay* window = GetSnoopWindow(watched)) {
-            (void)window->SetVisible(true);
-            window->AppendLine(message.mName + u": " + text);
+    mPrimary->OpenInput(false);
+    if (channel >= 1 && channel <= 8) {
+        mPrimary->SetChannel(static_cast<uint32_t>(channel), false);
+    }
+}
+
+void ClientChatManager::RequestChatInput() {
+    if (mHud != nullptr) {
+        mHud->OpenChatInput(0);
+    } else {
+        OpenChatInput(0);
+    }
+}
+
+void ClientChatManager::RequestCloseChatInput() {
+    if (mHud != nullptr) {
+        mHud->CloseChatInput();
+    } else {
+        CloseChatInput();
+    }
+}
+
+ChatOverlay* ClientChatManager::FindActiveChatWindow() const {
+    if (mPrimary != nullptr && mPrimary->IsInputOpen()) {
+        return mPrimary.get();
+    }
+    for (const auto& window : mExtraChatWindows) {
+        if (window->IsInputOpen()) {
+            return window.get();
         }
-        return;
     }
-    if (extra != nullptr) {
-        text += *extra;
+    return nullptr;
+}
+
+void ClientChatManager::DeactivateChatInput() {
+    if (ChatOverlay* window = FindActiveChatWindow()) {
+        window->CloseInput();
     }
-    if (mPrimary != nullptr) {
-        ChatMsg line;
-        line.mChatType = message.mChatType;
-        line.mName = message.mName;
-        line.SetWideText(message.mName.empty() ? text : message.mName + u": " + text);
-        mPrimary->AddMessage(line, true);
-    }
-    mIncomingLines.push_back({message.mChatType, message.mName, std::move(text)});
-    FILE_LOCAL::KeepNewest(mIncomingLines);
 }
 
 SnoopOverlay* ClientChatManager::GetSnoopWindow(const std::u16string& name) {
@@ -182,14 +385,8 @@ SnoopOverlay* ClientChatManager::GetSnoopWindow(const std::u16string& name) {
         }
     }
     UIPage* hudPage = mHud != nullptr ? mHud->GetPage() : nullptr;
-    UIBaseObject* source =
-        hudPage != nullptr ? hudPage->GetObjectFromPathTyped("Snoop", UITypeId::Page) : nullptr;
-    if (source == nullptr) {
-        return nullptr;
-    }
-    UIRef<UIBaseObject> copy = source->DuplicateObject();
-    auto* page = static_cast<UIWidget*>(copy.Get());
-    if (!hudPage->AddChild(page)) {
+    UIWidget* page = FILE_LOCAL::CopyTemplate(hudPage, "Snoop");
+    if (page == nullptr) {
         return nullptr;
     }
     auto window = std::make_unique<SnoopOverlay>();
@@ -207,18 +404,16 @@ SnoopOverlay* ClientChatManager::GetSnoopWindow(const std::u16string& name) {
 void ClientChatManager::SendChatInput(const std::u16string& text, const std::u16string& tellTarget,
                                       int32_t channel, int32_t flags) {
     (void)flags;
-    KorvaneComm* world = FILE_LOCAL::WorldSession();
-    if (world == nullptr || text.empty()) {
-        return;
-    }
-    // A tell names its target before the text; the chat core's parser takes
-    // over the slash commands.
-    const uint32_t type = FILE_LOCAL::ChatTypeOfChannel(channel);
-    world->SendChat(type, channel == 1 ? tellTarget + u" " + text : text);
+    ProcessInput(text, tellTarget, channel, 0);
 }
 
 void ClientChatManager::SendMessage(NetMessage& message) {
     if (KorvaneComm* world = FILE_LOCAL::WorldSession()) {
         (void)world->SendMessage(message);
+        return;
+    }
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
+        host->SendUpstream(message);
     }
 }

@@ -1,115 +1,320 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/WideFormat.h"
 #include "knclient/hud/ChatManagerLink.h"
+#include "knclient/hud/ChatRateLimit.h"
 
 class ChatOverlay;
 class HUD;
+class SetChatFilterMessage;
 class SnoopOverlay;
+class StringTable;
 class UIPage;
 class UIWidget;
 
-// The chat manager in the form the HUD needs: it binds the HUD page's chat
-// window ("Chat") and map chat window ("MapChat"), steps once a game frame,
-// opens and closes the input line of the visible chat window and keeps the
-// system lines and the lines of the incoming-message display.  The chat
-// windows themselves join it here.
+// The client's one owner of chat: typed lines become chat messages or chat
+// commands (one handler per chat type), command results leave one a frame,
+// incoming chat and system lines are formatted and handed to every chat
+// window, chat lines can be logged to "chat.log", and the manager owns the
+// main, map, extra and snoop chat windows.
+//
+// Split by topic: state, windows and the HUD's requests here and in
+// ClientChatManager.cpp; the handler table, command words, usage and help
+// in ClientChatManagerCommands.cpp; typed lines, limits and the pending
+// queue in ClientChatManagerInput.cpp; incoming lines and system text in
+// ClientChatManagerDisplay.cpp; the chat log and filter settings in
+// ClientChatManagerLog.cpp.
 class ClientChatManager final : public ChatManagerLink {
 public:
+    // Chat types with a meaning of their own here.
+    static constexpr int32_t kChatTypeLocal = 0;
+    static constexpr int32_t kChatTypeSystem = 227;
+    // A handler's answer: it did everything itself.
+    static constexpr int32_t kHandled = 314;
+    static constexpr uint32_t kTypeCount = 315;
+    // A command line is narrowed into this many bytes, the terminator's
+    // place included.
+    static constexpr size_t kCommandBufferSize = 1024;
+    // Bounds of the formatted system and server texts, in 16-bit units.
+    static constexpr size_t kLocalizedCapacity = 2048;
+    static constexpr size_t kServerFormatCapacity = 1024;
+    static constexpr const char* kLogFileName = "chat.log";
+    static constexpr int32_t kOptionLogging = 5;
+
+    using Words = std::vector<std::u16string>;
+    // One chat command: (chat type, typed words, text out, recipient out) →
+    // the chat type to queue, 0 for a local line, kHandled for nothing.
+    using ChatCommandHandler = int32_t (ClientChatManager::*)(int32_t, const Words&,
+                                                              std::u16string&, std::u16string&);
+
+    // The one manager; made on first use, initialised once.
     static ClientChatManager& Instance();
     // Tests and shut-down: the next Instance() starts afresh.
     static void DestroyInstance();
 
-    // Binds "Chat" and "MapChat" under the HUD page (null: unbinds both).
-    void BindChatWindows(UIPage* hudPage);
-    void LoadChatLayouts() { ++mLayoutLoads; }
-    void Update(float seconds);
-    void DeleteChatWindows();
+    ClientChatManager();
+    ~ClientChatManager() override;
 
-    // The input line of the visible chat window: the map chat window while
-    // it is shown, else the main one.  Mode: the chat mode it opens in.
-    void OpenChatInput(int32_t mode);
-    void OpenChatInputWithText(const std::u16string& text);
-    void CloseChatInput();
-    bool HasOpenChatInput() const { return mInputOpen; }
-    int32_t GetInputMode() const { return mInputMode; }
-    const std::u16string& GetInputText() const { return mInputText; }
+    // --- life (ClientChatManager.cpp) ----------------------------------------
+    void Initialize();
+    // Empties the windows' lines, closes the log, drops pending messages.
+    void Shutdown();
+    // The GM-client flag of the process (the login sets it; never cleared
+    // by the program).
+    static bool GetGMClient();
+    static void SetGMClient(bool on);
+    bool IsGMMode() const { return mGMMode; }
+    bool IsAnonymous() const { return mAnonymous; }
+    bool IsChatFilterOn() const { return mFilterOn; }
+    bool IsLogging() const { return mLogging; }
+    const std::u16string& GetReplyName() const { return mReplyName; }
+    // The time the rate limits count in, whole seconds (system time unless
+    // a test sets its own).
+    void SetSecondsClock(std::function<int64_t()> clock) { mSecondsClock = std::move(clock); }
 
-    UIWidget* GetChatWindow() const { return mChat; }
-    // The primary chat window on "Chat"; null without the page.
-    ChatOverlay* GetPrimaryWindow() const { return mPrimary.get(); }
-    UIWidget* GetMapChatWindow() const { return mMapChat; }
-    void RefreshVoiceState() { ++mVoiceRefreshes; }
-    // A system line (chat type 227) in the chat windows.
+    // --- commands (ClientChatManagerCommands.cpp) ----------------------------
+    // The command words of the English table and, when given, the language
+    // table: "/word" tokens themselves, else the "_cmd", "_cmd1".."_cmd4"
+    // keys of each token; a later (higher) chat type takes a word over.
+    void BuildCommandWords(const StringTable& english, const StringTable* language);
+    const std::map<std::u16string, int32_t>& GetCommandWords() const { return mCommandWords; }
+    void ExecuteChatCommand(int32_t chatType, const Words& words);
+    bool ShowUsage(int32_t chatType, bool withHelp);
+    bool ShowCommandHelp(const std::u16string& word, bool withHelp);
+    static void JoinArguments(std::u16string& text, const Words& words, size_t first);
+    void QueueMessage(std::unique_ptr<ChatMsg> message);
+    size_t GetPendingCount() const { return mPendingMessages.size(); }
+    void SetGMMode(bool on);
+    void SetAnonymous(bool on);
+    void ReportGMLogin(bool on);
+    // Whether a chat type has a handler in the table.
+    static bool HasHandler(int32_t chatType);
+
+    // --- typed lines (ClientChatManagerInput.cpp) ----------------------------
+    // A typed line on a channel (1 tell .. 8 squad leader); chatType 0 lets
+    // the channel choose.
+    void ProcessInput(const std::u16string& line, const std::u16string& tellName, int32_t channel,
+                      int32_t chatType);
+    // The frame's step: at most one queued message leaves (or shows).
+    void SendPendingMessage();
+    static void SanitizeOutgoingText(std::u16string& text);
+    int32_t FindEmote(const std::u16string& name) override;
+    // A macro shortcut from the typed label and text; the last one made
+    // waits for the shortcut bar to take it.
+    void CreateMacro(const Words& words);
+    struct MacroShortcut {
+        std::u16string label;
+        std::u16string text;
+    };
+    const MacroShortcut& GetLastMacro() const { return mLastMacro; }
+    // Splits at runs of TAB, LF, CR and SPACE.
+    static Words SplitWords(const std::u16string& text);
+    const ChatRateLimit& GetBroadcastLimit() const { return mBroadcastLimit; }
+    void SetRateLimits(const ChatRateLimit& broadcast, const ChatRateLimit& command,
+                       const ChatRateLimit& squadLeader);
+
+    // --- incoming and system text (ClientChatManagerDisplay.cpp) -------------
     void DisplaySystemText(const std::u16string& text) override;
-    const std::vector<std::u16string>& GetSystemLines() const { return mSystemLines; }
-    // The incoming-message display: a voice macro (chat type 54) goes to the
-    // HUD's voice macro line; every message's text is kept as a line.
+    template <class... Args>
+    void DisplayLocalizedText(const char* key, const Args&... args) {
+        const WideArg list[] = {WideArg(args)..., WideArg(u"")};
+        DisplayLocalizedTextArgs(key, std::span<const WideArg>(list, sizeof...(Args)));
+    }
+    void DisplayLocalizedTextArgs(const char* key, std::span<const WideArg> args);
+    // A message to show: `trusted` is false for lines the client made or
+    // looped back itself, which never run the commanding types (exit, fly,
+    // speed, spectator, silence, show damage).
+    void DisplayChatMessage(ChatMsg& message, bool trusted, const std::u16string* snoopName);
+    void FormatChatLine(int32_t category, const char* prefixKey, const std::u16string& name,
+                        const std::u16string& text, std::u16string& line);
+    static void ConvertColourCodes(std::u16string& text);
+    void SaveInventoryLayout(const std::string& text);
+    void SetInventoryLayoutFile(const std::string& name) { mInventoryLayoutFile = name; }
     void DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) override;
+    // What the manager showed as system and chat lines (newest 200 each).
+    const std::vector<std::u16string>& GetSystemLines() const { return mSystemLines; }
     struct IncomingLine {
         uint32_t chatType = 0;
         std::u16string name;
         std::u16string text;
     };
     const std::vector<IncomingLine>& GetIncomingLines() const { return mIncomingLines; }
-    // No emote table and no squad handler yet: no emote, no member.
-    int32_t FindEmote(const std::u16string& name) override { return (void)name, -1; }
+    const std::vector<std::u16string>& GetChatLines() const { return mChatLines; }
+
+    // --- log and filter (ClientChatManagerLog.cpp) ---------------------------
+    void WriteChatLog(const std::u16string& line);
+    void HandleLoggingCommand(const Words& words);
+    void SetLogging(bool on) override;
+    void HandleChatFilterCommand(const Words& words);
+    void SendChatFilterSettings();
+    void ApplyChatFilterSettings(const SetChatFilterMessage& message);
+
+    // --- the windows (ClientChatManager.cpp) ---------------------------------
+    // Binds "Chat" and "MapChat" under the HUD page (null: unbinds both).
+    void BindChatWindows(UIPage* hudPage);
+    void LoadChatLayouts();
+    void Update(float seconds);
+    void DeleteChatWindows();
+    void OpenChatInput(int32_t mode);
+    void OpenChatInputWithText(const std::u16string& text);
+    void CloseChatInput();
+    // The input bar of the window that takes typing (the main one while
+    // the map chat window is hidden); channel 1..8 also selects the channel.
+    void ActivateChatInput(int32_t channel);
+    void DeactivateChatInput();
+    ChatOverlay* FindActiveChatWindow() const;
+    bool IsChatInputActive() const { return FindActiveChatWindow() != nullptr; }
+    bool HasOpenChatInput() const { return mInputOpen; }
+    int32_t GetInputMode() const { return mInputMode; }
+    const std::u16string& GetInputText() const { return mInputText; }
+    UIWidget* GetChatWindow() const { return mChat; }
+    ChatOverlay* GetPrimaryWindow() const { return mPrimary.get(); }
+    UIWidget* GetMapChatWindow() const { return mMapChat; }
+    void RefreshVoiceState() { ++mVoiceRefreshes; }
+    ChatOverlay* CreateExtraChatWindow();
+    void CreateExtraChatWindows();
+    ChatOverlay* AddChatWindow();
+    bool RemoveChatWindow(ChatOverlay* window);
+    int32_t GetChatWindowIndex(const ChatOverlay* window) const;
+    const std::vector<std::unique_ptr<ChatOverlay>>& GetExtraChatWindows() const {
+        return mExtraChatWindows;
+    }
+    // The map chat window counts as in use while it is bound and shown.
+    bool IsMapChatInUse() const;
+    void ToggleChatWindows();
+    void SetMapChatVisible(bool on);
+    void StartTell(const std::u16string* name);
+    void RefreshChatWindows();
+    static int32_t ParseChatLink(const std::u16string& link, std::u16string& rest);
+    SnoopOverlay* GetSnoopWindow(const std::u16string& name);
+    size_t GetSnoopWindowCount() const { return mSnoopWindows.size(); }
+    void SetHud(HUD* hud) { mHud = hud; }
+
+    // ChatManagerLink: what the chat windows ask.
     Membership FindSquadMember(const std::u16string& name, GameObject*& avatar) override {
         (void)name;
         avatar = nullptr;
         return Membership::kNone;
     }
-    // The chat windows' requests: typed lines go out on the channel's chat
-    // type; the input follows the HUD's commands.  Secondary windows, links,
-    // logging and options join with the chat core.
     void SendChatInput(const std::u16string& text, const std::u16string& tellTarget,
                        int32_t channel, int32_t flags) override;
-    void RequestChatInput() override { mInputOpen = true; }
-    void RequestCloseChatInput() override { CloseChatInput(); }
-    int32_t GetWindowIndex(const ChatOverlay* window) override { return (void)window, 0; }
-    void NewChatWindow() override {}
-    void CloseChatWindow(ChatOverlay* window) override { (void)window; }
-    int32_t ParseTextLink(const std::u16string& link, std::u16string& name) override {
-        (void)link;
-        name.clear();
-        return 0;
+    // Through the HUD, which frees and takes back the mouse for typing.
+    void RequestChatInput() override;
+    void RequestCloseChatInput() override;
+    int32_t GetWindowIndex(const ChatOverlay* window) override {
+        return GetChatWindowIndex(window);
     }
-    void SetLogging(bool on) override { mLogging = on; }
-    bool IsOptionSet(int32_t option) override { return (void)option, false; }
+    void NewChatWindow() override { (void)AddChatWindow(); }
+    void CloseChatWindow(ChatOverlay* window) override { (void)RemoveChatWindow(window); }
+    int32_t ParseTextLink(const std::u16string& link, std::u16string& name) override {
+        return ParseChatLink(link, name);
+    }
+    // Option 5: chat logging.
+    bool IsOptionSet(int32_t option) override { return option == kOptionLogging && mLogging; }
     void SetMapChannel(int32_t channel) override { mMapChannel = channel; }
-    int32_t GetWindowCount() override { return 0; }
-    void SetWindowCount(int32_t count) override { (void)count; }
+    int32_t GetWindowCount() override { return static_cast<int32_t>(mExtraChatWindowCount); }
+    void SetWindowCount(int32_t count) override {
+        mExtraChatWindowCount = count > 0 ? static_cast<uint32_t>(count) : 0;
+    }
     void SendMessage(NetMessage& message) override;
-    // The HUD whose voice macro menu speaks the voice lines; null unbinds.
-    void SetHud(HUD* hud) { mHud = hud; }
-    // The snoop window of a watched player, made on first use on a copy of
-    // the HUD page's "Snoop"; null without the HUD page or that page.
-    SnoopOverlay* GetSnoopWindow(const std::u16string& name);
-    size_t GetSnoopWindowCount() const { return mSnoopWindows.size(); }
-
-    ClientChatManager();
-    ~ClientChatManager() override;
 
     int32_t GetFrameSteps() const { return mFrameSteps; }
     int32_t GetVoiceRefreshes() const { return mVoiceRefreshes; }
 
 private:
+    // --- the handlers (ClientChatManagerCommands.cpp) ------------------------
+    static const std::array<ChatCommandHandler, kTypeCount>& HandlerTable();
+    int32_t HandleTellCommand(int32_t type, const Words& words, std::u16string& text,
+                              std::u16string& recipient);
+    int32_t HandleNoteCommand(int32_t type, const Words& words, std::u16string& text,
+                              std::u16string& recipient);
+    int32_t HandleSendWithoutArguments(int32_t type, const Words& words, std::u16string& text,
+                                       std::u16string& recipient);
+    int32_t HandleSendWithArguments(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    int32_t HandleSendOptionalArguments(int32_t type, const Words& words, std::u16string& text,
+                                        std::u16string& recipient);
+    int32_t HandleLeaveWorldCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    int32_t HandleChannelCommand(int32_t type, const Words& words, std::u16string& text,
+                                 std::u16string& recipient);
+    int32_t HandleToggleGMCommand(int32_t type, const Words& words, std::u16string& text,
+                                  std::u16string& recipient);
+    int32_t HandleAnonymousCommand(int32_t type, const Words& words, std::u16string& text,
+                                   std::u16string& recipient);
+    int32_t HandleClientCommand(int32_t type, const Words& words, std::u16string& text,
+                                std::u16string& recipient);
+    int32_t HandleLocalOnlyCommand(int32_t type, const Words& words, std::u16string& text,
+                                   std::u16string& recipient);
+    int32_t HandleInertCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
+    // "on" by the localized "@ToggleOn", else off; no word flips `current`.
+    static bool ToggleWord(const Words& words, bool current);
+
+    // --- sending (ClientChatManagerInput.cpp) --------------------------------
+    // To the world session; without a connection the session shows it here
+    // as if the server had sent it, and such a loop-back is not trusted.
+    void SendToWorld(ChatMsg& message);
+    bool IsAvatarSilenced() const;
+    int64_t NowSeconds() const;
+
+    // --- display (ClientChatManagerDisplay.cpp) ------------------------------
+    void AddToChatWindows(const ChatMsg& line, bool store);
+    void ShowChatLine(uint32_t chatType, const std::u16string& name, const std::u16string& line);
+    std::u16string ExpandText(const std::u16string& text);
+    // Row 45: the server's text is an argument of a fixed format, never a
+    // format itself.
+    std::u16string FormatServerText(const std::u16string& text, const std::u16string& name);
+    void CloseLogFile();
+
+    // Flags.
+    bool mInitialized = false;
+    bool mGMMode = false;
+    bool mAnonymous = false;
+    bool mFilterOn = true;
+    bool mLogging = false;
+    // Set while the manager's own message is handed to the session, whose
+    // offline loop-back shows it here at once.
+    bool mSendingOwn = false;
+
+    std::u16string mReplyName;
+    std::map<std::u16string, int32_t> mCommandWords;
+    int mLogFile = -1;
+    bool mLogFailureReported = false;
+    std::deque<std::unique_ptr<ChatMsg>> mPendingMessages;
+    std::string mInventoryLayoutFile;
+    ChatRateLimit mBroadcastLimit{5, 10};
+    ChatRateLimit mCommandLimit{5, 10};
+    ChatRateLimit mSquadLeaderLimit{3, 10};
+    std::function<int64_t()> mSecondsClock;
+    MacroShortcut mLastMacro;
+
+    // Windows.
+    UIPage* mHudPage = nullptr;
     UIWidget* mChat = nullptr;
     UIWidget* mMapChat = nullptr;
+    std::unique_ptr<ChatOverlay> mPrimary;
+    std::vector<std::unique_ptr<ChatOverlay>> mExtraChatWindows;
+    uint32_t mExtraChatWindowCount = 0;
+    std::vector<std::unique_ptr<SnoopOverlay>> mSnoopWindows;
+    HUD* mHud = nullptr;
+    int32_t mMapChannel = 2;
     bool mInputOpen = false;
     int32_t mInputMode = 0;
     std::u16string mInputText;
+
     std::vector<std::u16string> mSystemLines;
+    std::vector<std::u16string> mChatLines;
     std::vector<IncomingLine> mIncomingLines;
-    std::vector<std::unique_ptr<SnoopOverlay>> mSnoopWindows;
-    std::unique_ptr<ChatOverlay> mPrimary;
-    HUD* mHud = nullptr;
-    int32_t mMapChannel = 2;
-    bool mLogging = false;
     int32_t mFrameSteps = 0;
     int32_t mVoiceRefreshes = 0;
-    int32_t mLayoutLoads = 0;
 };

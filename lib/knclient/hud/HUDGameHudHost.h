@@ -54,6 +54,10 @@ public:
     void ShowUseRefusal(UseRefusal why) override;
     void ShowNoCertification() override;
     bool AreDamageLinesShown() override;
+    // A shortcut's chat text and a line addressed to a squad mate go
+    // through the chat manager.
+    void SendChatLine(const std::u16string& text, int32_t type) override;
+    void StartChatTo(const std::string& name) override;
     void ShowTransientMessage(const std::string& key, int32_t milliseconds) override;
     void ClearTransientMessage() override;
 

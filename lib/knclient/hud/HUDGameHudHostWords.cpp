@@ -4,6 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/ui/HUDWindow.h"
@@ -175,6 +176,16 @@ void HUDGameHudHost::ShowNoCertification() {
 
 bool HUDGameHudHost::AreDamageLinesShown() {
     return mHud.AreDamageLinesShown();
+}
+
+void HUDGameHudHost::SendChatLine(const std::u16string& text, int32_t type) {
+    // The shortcut's type is the channel it speaks on.
+    ClientChatManager::Instance().ProcessInput(text, std::u16string(), type, 0);
+}
+
+void HUDGameHudHost::StartChatTo(const std::string& name) {
+    const std::u16string wide = ToWideString(name);
+    ClientChatManager::Instance().StartTell(&wide);
 }
 
 void HUDGameHudHost::ShowTransientMessage(const std::string& key, int32_t milliseconds) {

@@ -1,5 +1,6 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/messages/ChatMsg.h"
@@ -40,4 +41,8 @@ void HUDSessionReceiver::PrintChatFormat(const char* key, uint32_t value) {
         return;
     }
     mHud.PrintChatFormat(key, value);
+}
+
+void HUDSessionReceiver::SetChatFilter(const SetChatFilterMessage& message) {
+    ClientChatManager::Instance().ApplyChatFilterSettings(message);
 }

@@ -28,6 +28,8 @@ public:
     // watched player's snoop window).
     void DisplayIncomingChat(const SnoopMsg& message) override;
     void PrintChatFormat(const char* key, uint32_t value) override;
+    // The server's chat filter and the main chat window's channels.
+    void SetChatFilter(const SetChatFilterMessage& message) override;
 
 private:
     HUD& mHud;

@@ -17,6 +17,7 @@
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/ClientVersionStamp.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/session/KorvaneGlobals.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
 
@@ -361,9 +362,11 @@ void LoginComm::OnReceive(const uint8_t* data, uint32_t length) {
 void LoginComm::HandleLoginResponse(const LoginRespMessage& response) {
     mAwaitingResponse = false;
     WipePassword();
-    if (response.GetPrivilegeLevel() > LoginRespMessage::kGameMasterPrivilegeAbove &&
-        mScreen != nullptr) {
-        mScreen->EnableAnonymousChat();
+    if (response.GetPrivilegeLevel() > LoginRespMessage::kGameMasterPrivilegeAbove) {
+        gKorvaneGlobals.SetGMClient(true);
+        if (mScreen != nullptr) {
+            mScreen->EnableAnonymousChat();
+        }
     }
     if (response.GetErrorCode() == 0 && response.GetAccountStatus() == 1) {
         if (mWorld != nullptr) {

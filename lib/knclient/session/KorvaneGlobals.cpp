@@ -1,0 +1,3 @@
+#include "knclient/session/KorvaneGlobals.h"
+
+KorvaneGlobals gKorvaneGlobals;

@@ -1,0 +1,664 @@
+// The chat manager over the HUD on the sample markup: command words and
+// permissions, typed lines with their limits and clean-up, the one-a-frame
+// queue, incoming lines by chat type, the chat log and the filter settings.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GameClock.h"
+#include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/options/Settings.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/SessionReceivers.h"
+#include "knclient/session/SocialMessageRouter.h"
+#include "knclient/session/SocialReceivers.h"
+#include "knclient/ui/ColorManager.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knshare/ChatFilter.h"
+#include "ui/widgets/UITextbox.h"
+
+namespace hudtest {
+namespace {
+
+// What left for the world server, as the game session's host saw it.
+struct SentChat {
+    uint32_t type;
+    std::u16string text;
+    std::u16string name;
+};
+
+class ChatHost : public gametest::RecordingHost {
+public:
+    void SendUpstream(NetMessage& message) override {
+        RecordingHost::SendUpstream(message);
+        if (message.GetOpcode() == ChatMsg::kOpcode) {
+            auto& chat = static_cast<ChatMsg&>(message);
+            chats.push_back({chat.mChatType, ChatWideText(chat), chat.mName});
+        } else if (message.GetOpcode() == SetChatFilterMessage::kOpcode) {
+            auto& filter = static_cast<SetChatFilterMessage&>(message);
+            filters.push_back(filter.GetChannel() * 10 + filter.GetFlag());
+            uint32_t bits = 0;
+            for (int i = 0; i < SetChatFilterMessage::kFilterCount; ++i) {
+                bits |= filter.GetFilter(i) ? 1u << i : 0u;
+            }
+            filterBits.push_back(bits);
+        }
+    }
+    std::vector<SentChat> chats;
+    std::vector<uint32_t> filters;
+    std::vector<uint32_t> filterBits;
+};
+
+class ClientChatManagerTest : public HUDFixture {
+protected:
+    ClientChatManagerTest() : manager(ClientChatManager::Instance()) {
+        game->SetHost(&chatHost);
+        ClientChatManager::SetGMClient(false);
+        manager.SetSecondsClock([this] { return now; });
+        // The sample strings carry the command words ("_cmd" keys).
+        manager.BuildCommandWords(StringTable::GetInstance(), nullptr);
+    }
+    ~ClientChatManagerTest() override {
+        ClientChatManager::SetGMClient(false);
+        game->SetHost(&host);
+    }
+
+    static std::u16string Text(const char* key) { return StringTable::GetInstance().Lookup(key); }
+    // The shown line without its leading colour code.
+    static std::u16string Body(const std::u16string& line) {
+        return line.size() >= 8 && line[0] == u'\\' ? line.substr(8) : line;
+    }
+    std::u16string LastSystem() const {
+        return manager.GetSystemLines().empty() ? std::u16string()
+                                                : Body(manager.GetSystemLines().back());
+    }
+    void Type(const std::u16string& line, int32_t channel = 2) {
+        manager.ProcessInput(line, u"Target", channel, 0);
+    }
+    // Every queued message leaves (one a frame).
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            manager.Update(0.1f);
+        }
+    }
+    static std::unique_ptr<ChatMsg> Incoming(uint32_t type, const std::u16string& name,
+                                             const std::u16string& text) {
+        auto message = std::make_unique<ChatMsg>();
+        message->mChatType = type;
+        message->mName = name;
+        message->SetWideText(text);
+        return message;
+    }
+
+    ChatHost chatHost;
+    ClientChatManager& manager;
+    int64_t now = 1000;
+};
+
+// --- words and permissions ---------------------------------------------------------
+
+TEST_F(ClientChatManagerTest, AWordOfTwoTypesRunsTheHigherFromEitherTable) {
+    // Types 10 and 20 are both command channels: the type sent tells which ran.
+    struct Case {
+        const char* english;
+        const char* language;
+    } cases[] = {
+        {"@CMT_COMMAND_CAVERN2_cmd=/X\n@CMT_COMMAND_ZONE6_cmd2=/x\n", ""},
+        {"@CMT_COMMAND_CAVERN2_cmd=/x\n", "@CMT_COMMAND_ZONE6_cmd4=/x\n"},
+        {"@CMT_COMMAND_ZONE6_cmd=/x\n", "@CMT_COMMAND_CAVERN2_cmd1=/x\n"},
+    };
+    for (const Case& c : cases) {
+        StringTable english;
+        StringTable language;
+        const std::string a = c.english;
+        const std::string b = c.language;
+        english.ParseBytes({reinterpret_cast<const uint8_t*>(a.data()), a.size()}, false);
+        language.ParseBytes({reinterpret_cast<const uint8_t*>(b.data()), b.size()}, false);
+        manager.BuildCommandWords(english, &language);
+        ASSERT_EQ(manager.GetCommandWords().count(u"/x"), 1u) << c.english;
+        EXPECT_EQ(manager.GetCommandWords().at(u"/x"), 20) << c.english;
+        chatHost.chats.clear();
+        Type(u"/x  hold   the gate");
+        ASSERT_EQ(chatHost.chats.size(), 1u) << c.english;
+        EXPECT_EQ(chatHost.chats[0].type, 20u);
+        EXPECT_EQ(chatHost.chats[0].text, u"hold the gate");
+    }
+    // Literal tokens are words of their own, lower-cased.
+    StringTable none;
+    manager.BuildCommandWords(none, nullptr);
+    EXPECT_EQ(manager.GetCommandWords().at(u"/respawnams"), 85);
+}
+
+TEST_F(ClientChatManagerTest, FlaggedTypesNeedAGameMasterClient) {
+    const ClientChatManager::Words words = {u"/gmbroadcast", u"all", u"hail"};
+    manager.ExecuteChatCommand(34, words);
+    EXPECT_EQ(LastSystem(), Text("@no_permission"));
+    Frames(3);
+    EXPECT_TRUE(chatHost.chats.empty());
+    EXPECT_EQ(manager.GetPendingCount(), 0u);
+
+    ClientChatManager::SetGMClient(true);
+    manager.ExecuteChatCommand(34, words);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 34u);
+    EXPECT_EQ(chatHost.chats[0].text, u"all hail");
+}
+
+TEST_F(ClientChatManagerTest, TypesWithoutHandlerAndUnknownHelpWordsAreReported) {
+    manager.ExecuteChatCommand(1, {u"/alliance"});
+    EXPECT_EQ(LastSystem(), Text("@ChatErrInvalidCommand"));
+    // "gm" lists the game masters' commands, but only for a GM client.
+    EXPECT_FALSE(manager.ShowCommandHelp(u"GM", false));
+    EXPECT_NE(LastSystem().find(u"GM"), std::u16string::npos);
+    EXPECT_EQ(LastSystem().rfind(Text("@ChatUnknownCommand").substr(0, 5), 0), 0u);
+    ClientChatManager::SetGMClient(true);
+    const size_t before = manager.GetSystemLines().size();
+    EXPECT_TRUE(manager.ShowCommandHelp(u"gm", false));
+    EXPECT_GT(manager.GetSystemLines().size(), before);
+    EXPECT_TRUE(chatHost.chats.empty());
+}
+
+TEST_F(ClientChatManagerTest, ALocalResultWithoutTextShowsNothingAndResultsLeaveOneAFrame) {
+    ClientChatManager::SetGMClient(true);
+    const size_t shown = manager.GetSystemLines().size();
+    // 89 is answered on the client alone: a local line with no text.
+    manager.ExecuteChatCommand(89, {u"/addimplant", u"x"});
+    manager.ExecuteChatCommand(72, {u"/lockserver"});
+    manager.ExecuteChatCommand(73, {u"/unlockserver"});
+    EXPECT_EQ(manager.GetPendingCount(), 3u);
+    Frames(1);
+    EXPECT_EQ(manager.GetSystemLines().size(), shown);
+    EXPECT_TRUE(chatHost.chats.empty());
+    Frames(1);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 72u);
+    Frames(5);
+    ASSERT_EQ(chatHost.chats.size(), 2u);
+    EXPECT_EQ(chatHost.chats[1].type, 73u);
+    // A sender that needs words shows the usage now and the error a frame
+    // later.
+    manager.ExecuteChatCommand(53, {u"/report"});
+    const size_t afterUsage = manager.GetSystemLines().size();
+    Frames(1);
+    EXPECT_EQ(manager.GetSystemLines().size(), afterUsage + 1);
+    EXPECT_EQ(LastSystem(), Text("@ChatErrInvalidArguments"));
+}
+
+// --- typed lines ---------------------------------------------------------------------
+
+TEST_F(ClientChatManagerTest, TellsAfterBlanksAreCommandsAndBlankLinesSendNothing) {
+    Type(u" \t  /TELL  Vessa  meet at   the tower");
+    EXPECT_TRUE(chatHost.chats.empty());
+    Frames(1);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 32u);
+    EXPECT_EQ(chatHost.chats[0].name, u"Vessa");
+    EXPECT_EQ(chatHost.chats[0].text, u"meet at the tower");
+
+    Type(u" \t\r\n ");
+    Type(u"");
+    // A tell with only a name shows its usage and sends nothing.
+    Type(u"/tell Vessa");
+    Frames(3);
+    EXPECT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(LastSystem(), Text("@CMT_TELL_usage"));
+}
+
+TEST_F(ClientChatManagerTest, BroadcastsAreLimitedByTheSecondsClock) {
+    manager.SetRateLimits({3, 60}, {1, 60}, {3, 10});
+    const int64_t times[] = {0, 1, 2, 3};
+    for (const int64_t t : times) {
+        now = t;
+        Type(u"rally", 7);
+    }
+    EXPECT_EQ(chatHost.chats.size(), 3u);
+    EXPECT_EQ(LastSystem(), u"Too many voice macros: 3 in 60 seconds.");
+    // The first send lies exactly a window back: it no longer counts.
+    now = 60;
+    Type(u"rally", 7);
+    ASSERT_EQ(chatHost.chats.size(), 4u);
+    EXPECT_EQ(chatHost.chats.back().type, 3u);
+
+    // Command chat of channel 5 (type 4) is never limited; type 5 is.
+    chatHost.chats.clear();
+    for (int i = 0; i < 3; ++i) {
+        Type(u"orders", 5);
+    }
+    EXPECT_EQ(chatHost.chats.size(), 3u);
+    manager.ProcessInput(u"all zones", u"", 2, 5);
+    manager.ProcessInput(u"all zones", u"", 2, 5);
+    ASSERT_EQ(chatHost.chats.size(), 4u);
+    EXPECT_EQ(chatHost.chats.back().type, 5u);
+}
+
+TEST_F(ClientChatManagerTest, SilenceSparesSquadPlatoonAndOutfitAndBlackOpsBroadcastAsThirtyThree) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* avatar = MakePlayer(7);
+    ASSERT_NE(avatar, nullptr);
+    avatar->SetSilenced(600);
+    ASSERT_TRUE(avatar->IsSilenced());
+    struct Case {
+        int32_t channel;
+        uint32_t sent;  // 0: refused
+    } cases[] = {{2, 0}, {7, 0}, {3, 30}, {6, 28}, {4, 27}};
+    for (const Case& c : cases) {
+        chatHost.chats.clear();
+        Type(u"hello", c.channel);
+        if (c.sent == 0) {
+            EXPECT_TRUE(chatHost.chats.empty()) << c.channel;
+            EXPECT_EQ(LastSystem(), Text("@silence_silenced"));
+        } else {
+            ASSERT_EQ(chatHost.chats.size(), 1u) << c.channel;
+            EXPECT_EQ(chatHost.chats[0].type, c.sent);
+        }
+    }
+    avatar->SetSilenced(0);
+    avatar->SetPrivileged(true);
+    manager.SetRateLimits({0, 60}, {0, 60}, {0, 10});
+    chatHost.chats.clear();
+    // A limit of none refuses broadcasts, but the black-ops type is not one.
+    Type(u"from the shadows", 7);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 33u);
+}
+
+TEST_F(ClientChatManagerTest, OutgoingTextDropsRGBCodesAndDoublesOtherBackslashes) {
+    struct Case {
+        std::u16string in;
+        std::u16string out;
+    } cases[] = {
+        {u"\\#FF0000hi", u"hi"}, {u"\\#3x", u"\\#3x"}, {u"a\\b", u"a\\\\b"},
+        {u"x\\", u"x\\\\"},      {u"\\#12", u"\\#12"}, {u"\\#00FF00\\#0000FFgo", u"go"},
+    };
+    for (const Case& c : cases) {
+        chatHost.chats.clear();
+        Type(c.in);
+        ASSERT_EQ(chatHost.chats.size(), 1u);
+        EXPECT_EQ(chatHost.chats[0].text, c.out);
+    }
+}
+
+TEST_F(ClientChatManagerTest, LongTypedLinesAreCutAndMacroLabelsKeepThreeLetters) {
+    std::u16string line = u"/tell Vessa ";
+    line.append(5000 - line.size(), u'w');
+    Type(line);
+    Frames(1);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].text.size(), ClientChatManager::kCommandBufferSize - 1 - 12);
+    chatHost.chats.clear();
+    Type(std::u16string(5000, u'z'));
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].text.size(), ClientChatManager::kCommandBufferSize - 1);
+
+    manager.CreateMacro({u"/macro", u"ABCD", u"go", u"now"});
+    EXPECT_EQ(LastSystem(), Text("@MacroErrMacroLabelTooLong"));
+    EXPECT_EQ(manager.GetLastMacro().label, u"ABC");
+    EXPECT_EQ(manager.GetLastMacro().text, u"go now");
+}
+
+// --- incoming -------------------------------------------------------------------------
+
+TEST_F(ClientChatManagerTest, TellsSetTheReplyNameButTheirEchoesDoNot) {
+    auto tell = Incoming(32, u"Vessa", u"psst");
+    manager.DisplayIncomingChat(*tell, nullptr);
+    EXPECT_EQ(manager.GetReplyName(), u"Vessa");
+    auto echo = Incoming(44, u"Orin", u"psst back");
+    manager.DisplayIncomingChat(*echo, nullptr);
+    EXPECT_EQ(manager.GetReplyName(), u"Vessa");
+    const std::u16string& line = manager.GetChatLines().back();
+    EXPECT_EQ(line.rfind(u"\\" + ColorManager::Instance().GetColorString(3), 0), 0u);
+    EXPECT_EQ(Body(line), Text("@chat_prefix_tellecho") + u" Orin: psst back");
+}
+
+TEST_F(ClientChatManagerTest, PaletteCodesFollowTheColourOptionAndFilteredWordsAreMasked) {
+    struct Case {
+        bool colours;
+        std::u16string in;
+        std::u16string out;
+    } cases[] = {
+        {true, u"\\#3red", u"\\" + ColorManager::Instance().GetColorString(39) + u"red"},
+        {false, u"\\#3red", u"red"},
+        {true, u"\\#zed", u"\\" + ColorManager::Instance().GetColorString(36) + u"ed"},
+        {true, u"\\# a", u"\\\\# a"},
+        {true, u"end\\#", u"end\\\\#"},
+    };
+    for (const Case& c : cases) {
+        Settings::GetInstance().SetBool("game chat colors", c.colours);
+        std::u16string text = c.in;
+        ClientChatManager::ConvertColourCodes(text);
+        EXPECT_EQ(text, c.out);
+    }
+    const std::string words = std::string("\xFF\xFE") + std::string("b\0a\0d\0", 6);
+    ChatFilter::Instance().LoadFromBytes(reinterpret_cast<const uint8_t*>(words.data()),
+                                         words.size());
+    auto broadcast = Incoming(3, u"Orin", u"a bad day");
+    manager.DisplayIncomingChat(*broadcast, nullptr);
+    const std::u16string body = Body(manager.GetChatLines().back());
+    const std::u16string head = Text("@chat_prefix_broadcast") + u" Orin: a ";
+    ASSERT_EQ(body.size(), head.size() + 7);
+    for (size_t i = head.size(); i < head.size() + 3; ++i) {
+        EXPECT_NE(std::u16string(u"!@#$%&").find(body[i]), std::u16string::npos) << i;
+    }
+    EXPECT_EQ(body.substr(head.size() + 3), u" day");
+    ChatFilter::Instance().Clear();
+}
+
+TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNeverAFormat) {
+    HUDGameHudHost& hudHost = hud->GetGameHudHost();
+    auto toggle = Incoming(192, u"", u"");
+    manager.DisplayIncomingChat(*toggle, nullptr);
+    EXPECT_EQ(LastSystem(), Text("@showdamage_off"));
+    EXPECT_FALSE(hudHost.AreDamageLinesShown());
+    manager.DisplayIncomingChat(*toggle, nullptr);
+    EXPECT_EQ(LastSystem(), Text("@showdamage_on"));
+    EXPECT_TRUE(hudHost.AreDamageLinesShown());
+
+    // The manager's own message looped back by the session commands
+    // nothing: a local type-0 line and a queued 192 that no server sent.
+    const size_t shown = manager.GetSystemLines().size();
+    auto local = Incoming(192, u"", u"");
+    manager.DisplayChatMessage(*local, false, nullptr);
+    EXPECT_TRUE(hudHost.AreDamageLinesShown());
+    EXPECT_EQ(manager.GetSystemLines().size(), shown);
+    auto exit = Incoming(69, u"", u"bye");
+    manager.DisplayChatMessage(*exit, false, nullptr);
+
+    // Row 45 formats the sender's name into a text of our own table only.
+    auto hostile = Incoming(45, u"Orin", u"%s%n%d");
+    manager.DisplayIncomingChat(*hostile, nullptr);
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"%s%n%d");
+    AddStrings("@ChatTestJoined=%s joined.\n");
+    auto own = Incoming(45, u"Orin", u"@ChatTestJoined");
+    manager.DisplayIncomingChat(*own, nullptr);
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"Orin joined.");
+    for (const uint32_t type : {227u, 99u}) {
+        auto line = Incoming(type, u"Orin", u"%s%n%d");
+        manager.DisplayIncomingChat(*line, nullptr);
+        EXPECT_EQ(LastSystem(), u"%s%n%d") << type;
+    }
+}
+
+TEST_F(ClientChatManagerTest, TheSessionsOfflineLoopBackNeverCommands) {
+    // A world session that is not connected shows what it is given at once,
+    // through the same receiver the server's messages take.
+    struct SessionHost : ChatHost {
+        KorvaneComm* GetWorldSession() override { return &comm; }
+        KorvaneComm comm;
+    } offline;
+    SessionReceivers receivers;
+    receivers.hud = &hud->GetSessionReceiver();
+    offline.comm.SetReceivers(receivers);
+    game->SetHost(&offline);
+    ClientChatManager::SetGMClient(true);
+    const size_t shown = manager.GetSystemLines().size();
+    for (const int32_t type : {192, 69}) {
+        manager.ExecuteChatCommand(type, {u"/command", u"now"});
+        Frames(1);
+    }
+    EXPECT_TRUE(hud->AreDamageLinesShown());
+    EXPECT_EQ(manager.GetSystemLines().size(), shown);
+    // Typed chat loops back as a line all the same.
+    Type(u"anyone?");
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"anyone?");
+    // The same type from the session's receive path is obeyed.
+    auto fromServer = Incoming(192, u"", u"");
+    static_cast<HUDInterface&>(hud->GetSessionReceiver()).DisplayIncomingChat(*fromServer);
+    EXPECT_FALSE(hud->AreDamageLinesShown());
+    game->SetHost(&chatHost);
+}
+
+TEST_F(ClientChatManagerTest, ChatThroughTheSocialRouterReachesTheManagerFirst) {
+    // The game's side effects see the line already shown.
+    struct Game : SocialGameInterface {
+        explicit Game(const ClientChatManager& chat) : chat(chat) {}
+        void OnChat(const ChatMsg& message) override {
+            shownBefore.push_back(!chat.GetChatLines().empty() &&
+                                  chat.GetChatLines().back().find(ChatWideText(message)) !=
+                                      std::u16string::npos);
+        }
+        const ClientChatManager& chat;
+        std::vector<bool> shownBefore;
+    } sideEffects(manager);
+    SocialMessageRouter router;
+    SocialReceivers receivers;
+    receivers.chat = &hud->GetSessionReceiver();
+    receivers.game = &sideEffects;
+    router.SetReceivers(receivers);
+    auto message = Incoming(26, u"Orin", u"over here");
+    router.Handle(*message);
+    ASSERT_FALSE(manager.GetChatLines().empty());
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"Orin: over here");
+    EXPECT_EQ(sideEffects.shownBefore, std::vector<bool>{true});
+}
+
+// --- the log and the filter -------------------------------------------------------------
+
+class ChatLogTest : public ClientChatManagerTest {
+protected:
+    ChatLogTest() : mOld(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder.Path());
+        const char* tz = std::getenv("TZ");
+        if (tz != nullptr) {
+            mTz = tz;
+            mHadTz = true;
+        }
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+    }
+    ~ChatLogTest() override {
+        std::filesystem::current_path(mOld);
+        if (mHadTz) {
+            ::setenv("TZ", mTz.c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    static std::string Read() {
+        std::ifstream in(ClientChatManager::kLogFileName, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path mOld;
+    std::string mTz;
+    bool mHadTz = false;
+};
+
+TEST_F(ChatLogTest, ChatLinesAreLoggedAsUtf8AndOtherLinesAreNot) {
+    GameClock::Instance()->wallSeconds = 0;
+    manager.HandleLoggingCommand({u"/chatlog"});
+    ASSERT_TRUE(manager.IsLogging());
+    auto open = Incoming(26, u"Orin", u"caf\u00e9 \U0001F600");
+    manager.DisplayIncomingChat(*open, nullptr);
+    manager.DisplaySystemText(u"a system line");
+    auto unknown = Incoming(230, u"", u"mounted");
+    manager.DisplayIncomingChat(*unknown, nullptr);
+    const std::string expected = "01/01/1970 12:00:00  : Orin: caf\xC3\xA9 \xF0\x9F\x98\x80\n";
+    EXPECT_EQ(Read(), expected);
+    struct stat info {};
+    ASSERT_EQ(::stat(ClientChatManager::kLogFileName, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Off closes the file; on again appends.
+    manager.HandleLoggingCommand({u"/chatlog"});
+    EXPECT_FALSE(manager.IsLogging());
+    manager.DisplayIncomingChat(*open, nullptr);
+    manager.HandleLoggingCommand({u"/chatlog", Text("@ToggleOn")});
+    GameClock::Instance()->wallSeconds = 1;
+    manager.DisplayIncomingChat(*open, nullptr);
+    EXPECT_EQ(Read(), expected + "01/01/1970 12:00:01  : Orin: caf\xC3\xA9 \xF0\x9F\x98\x80\n");
+}
+
+TEST_F(ChatLogTest, ALinkInPlaceOfTheLogIsRefused) {
+    std::filesystem::create_symlink(folder.Path() + "/elsewhere", ClientChatManager::kLogFileName);
+    manager.SetLogging(true);
+    auto open = Incoming(26, u"Orin", u"hi");
+    manager.DisplayIncomingChat(*open, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/elsewhere"));
+    // Chat goes on without the log.
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"Orin: hi");
+}
+
+TEST_F(ClientChatManagerTest, TheFilterCommandFlipsAndReportsTheMainWindowsChannels) {
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    main->SetChannel(3, false);
+    main->SetFilterEntry(4, false);
+    ASSERT_TRUE(manager.IsChatFilterOn());
+    // The window reports its own changes; the command's report follows.
+    const size_t before = chatHost.filters.size();
+    manager.HandleChatFilterCommand({u"/filter"});
+    EXPECT_FALSE(manager.IsChatFilterOn());
+    EXPECT_EQ(LastSystem(), Text("@chatfilter_off"));
+    ASSERT_EQ(chatHost.filters.size(), before + 1);
+    EXPECT_EQ(chatHost.filters.back(), 30u);
+    EXPECT_EQ(chatHost.filterBits.back(), 511u & ~(1u << 4));
+
+    // The server's settings come back to the manager and the main window.
+    SetChatFilterMessage reply(6, 1);
+    for (int i = 0; i < SetChatFilterMessage::kFilterCount; ++i) {
+        reply.SetFilter(i, i % 2 == 0);
+    }
+    static_cast<SocialDisplayInterface&>(hud->GetSessionReceiver()).SetChatFilter(reply);
+    EXPECT_TRUE(manager.IsChatFilterOn());
+    EXPECT_EQ(main->GetChannel(), 6);
+    EXPECT_EQ(main->GetFilterMask(), 0x155u);
+}
+
+// --- the window set -------------------------------------------------------------------------
+
+TEST_F(ClientChatManagerTest, ClosingAnExtraWindowKeepsTheOthersInOrder) {
+    ChatOverlay* a = manager.AddChatWindow();
+    ChatOverlay* b = manager.AddChatWindow();
+    ChatOverlay* c = manager.AddChatWindow();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(manager.GetWindowCount(), 3);
+    EXPECT_EQ(manager.GetChatWindowIndex(manager.GetPrimaryWindow()), 0);
+    EXPECT_EQ(manager.GetChatWindowIndex(a), 1);
+    EXPECT_EQ(manager.GetChatWindowIndex(c), 3);
+    EXPECT_EQ(manager.GetChatWindowIndex(nullptr), -1);
+    EXPECT_TRUE(manager.RemoveChatWindow(b));
+    EXPECT_FALSE(manager.RemoveChatWindow(b));
+    EXPECT_EQ(manager.GetWindowCount(), 2);
+    ASSERT_EQ(manager.GetExtraChatWindows().size(), 2u);
+    EXPECT_EQ(manager.GetExtraChatWindows()[0].get(), a);
+    EXPECT_EQ(manager.GetExtraChatWindows()[1].get(), c);
+    EXPECT_EQ(manager.GetChatWindowIndex(c), 2);
+    // Lines reach every window that is left.
+    manager.DisplaySystemText(u"to all");
+    auto open = Incoming(26, u"Orin", u"seen twice");
+    manager.DisplayIncomingChat(*open, nullptr);
+    EXPECT_EQ(a->GetStoredCount(), 1u);
+    EXPECT_EQ(c->GetStoredCount(), 1u);
+}
+
+TEST_F(ClientChatManagerTest, ExtraWindowsComeBackAtTheirPlacesAfterARestart) {
+    ChatOverlay* a = manager.AddChatWindow();
+    ChatOverlay* b = manager.AddChatWindow();
+    ASSERT_NE(b, nullptr);
+    a->GetWidget()->SetLocation(UIPoint(100, 120));
+    a->SetPersistent(true);
+    b->GetWidget()->SetLocation(UIPoint(300, 320));
+    b->SetPersistent(true);
+    hud->DetachPage();
+    ClientChatManager::DestroyInstance();
+    hud->AttachPage(hudPage);
+    ClientChatManager& restarted = ClientChatManager::Instance();
+    ASSERT_EQ(restarted.GetExtraChatWindows().size(), 2u);
+    EXPECT_EQ(restarted.GetExtraChatWindows()[0]->GetWidget()->GetLocation(), UIPoint(100, 120));
+    EXPECT_EQ(restarted.GetExtraChatWindows()[1]->GetWidget()->GetLocation(), UIPoint(300, 320));
+}
+
+TEST_F(ClientChatManagerTest, ALineTypedInTheMainWindowGoesOutAndClosesTheInput) {
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->GetInput(), nullptr);
+    hudPage->SetVisible(true);
+    hud->OpenChatInput(0);
+    EXPECT_TRUE(main->IsInputOpen());
+    EXPECT_TRUE(manager.IsChatInputActive());
+    main->GetInput()->SetLocalText(u"  over the ridge");
+    UIMessage enter;
+    enter.kind = UIMessage::KeyDown;
+    enter.key = ChatOverlay::kKeyReturn;
+    (void)main->OnMessage(main->GetInput(), enter);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 26u);
+    EXPECT_EQ(chatHost.chats[0].text, u"over the ridge");
+    EXPECT_FALSE(main->IsInputOpen());
+    EXPECT_FALSE(manager.HasOpenChatInput());
+
+    // A reply without a name goes to the last tell's sender.
+    auto tell = Incoming(32, u"Vessa", u"psst");
+    manager.DisplayIncomingChat(*tell, nullptr);
+    manager.StartTell(nullptr);
+    EXPECT_TRUE(main->IsInputOpen());
+    EXPECT_EQ(main->GetInput()->GetLocalText(), Text("@CMT_TELL_cmd") + u" Vessa ");
+}
+
+TEST_F(ClientChatManagerTest, WithTheMapOpenTheToggleShowsAndHidesOnlyTheMapChat) {
+    hudPage->SetVisible(true);
+    ChatOverlay* extra = manager.AddChatWindow();
+    ASSERT_NE(extra, nullptr);
+    ASSERT_NE(manager.GetMapChatWindow(), nullptr);
+    (void)manager.GetPrimaryWindow()->SetVisible(true);
+    HUDWindow* map = hud->GetWindow(HUDRole::kOverheadMap);
+    ASSERT_NE(map, nullptr);
+    (void)map->SetVisible(true);
+    ASSERT_TRUE(hud->IsOverheadMapOpen());
+    for (const bool shown : {true, false}) {
+        manager.ToggleChatWindows();
+        EXPECT_EQ(manager.GetMapChatWindow()->IsVisible(), shown);
+        EXPECT_TRUE(manager.GetPrimaryWindow()->IsWidgetVisible());
+        EXPECT_TRUE(extra->IsWidgetVisible());
+    }
+    map->Hide();
+    manager.ToggleChatWindows();
+    EXPECT_FALSE(manager.GetPrimaryWindow()->IsWidgetVisible());
+    EXPECT_FALSE(extra->IsWidgetVisible());
+    EXPECT_FALSE(manager.GetMapChatWindow()->IsVisible());
+    manager.ToggleChatWindows();
+    EXPECT_TRUE(manager.GetPrimaryWindow()->IsWidgetVisible());
+    EXPECT_TRUE(extra->IsWidgetVisible());
+}
+
+TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
+    struct Case {
+        std::u16string link;
+        int32_t kind;
+        std::u16string rest;
+    } cases[] = {{u"", 0, u""},
+                 {u"p", 1, u""},
+                 {u"pVessa", 1, u"Vessa"},
+                 {u"oRed", 2, u"Red"},
+                 {u"xY", 0, u"Y"}};
+    for (const Case& c : cases) {
+        std::u16string rest = u"old";
+        EXPECT_EQ(ClientChatManager::ParseChatLink(c.link, rest), c.kind);
+        EXPECT_EQ(rest, c.rest);
+    }
+    SnoopOverlay* first = manager.GetSnoopWindow(u"Orin");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager.GetSnoopWindow(u"Orin"), first);
+    EXPECT_EQ(manager.GetSnoopWindowCount(), 1u);
+}
+
+}  // namespace
+}  // namespace hudtest
