@@ -10,6 +10,7 @@
 #include "core/GameClock.h"
 #include "knclient/game/GameItemAvailabilityMessage.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientBuildingResourceSilo.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
@@ -173,6 +174,17 @@ TEST_F(TerminalsTest, AvailabilityNoticesMarkTheCatalogueStaleOnce) {
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetCatalogueSize(), 0u);
+    // Only a terminal that sells something listens for availability.
+    auto listens = [](const ClientTerminal* terminal) {
+        for (const GameObjectSubscription& s : terminal->GetSubscriptions()) {
+            if (s.object == nullptr && s.code == Game_ItemAvailabilityChanged) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(listens(shop));
+    EXPECT_FALSE(listens(bare));
     NoticeCounter shopNotices;
     NoticeCounter bareNotices;
     (void)shop->GetGameObject()->AddObserver(&shopNotices, Terminal_ClientNotice);
@@ -399,6 +411,39 @@ TEST_F(TerminalsTest, TheSessionSeamsReachTheTerminal) {
     // Only a terminal with a map mesh state switches it.
     EXPECT_TRUE(link.SetMeshState(*client->GetGameObject(), 9));
     EXPECT_FALSE(link.SetMeshState(*bare->GetGameObject(), 9));
+}
+
+// The program's link, holding the player's current action as the client
+// avatar will.
+class ActionLink : public ClientFamilyLink {
+public:
+    ClientAvatarAction* GetCurrentAction(GameObject&) override { return &action; }
+    ClientAvatarAction action;
+};
+
+TEST_F(TerminalsTest, TheSessionsHackBarAndFinishedHackReachTheCaptureTerminal) {
+    BindMeshState(60);
+    auto* client = Make<ClientCaptureTerminal>("capture", 60);
+    ASSERT_NE(client, nullptr);
+    (void)Player(70, Vector3d());
+    ActionLink link;
+    game->SetClientObjects(&link);
+    link.action.target = client->GetGameObject();
+    link.action.active = true;
+    link.action.kind = 1;  // a hack
+    ActionProgressMessage progress;
+    progress.mActionKind = 1;
+    progress.mProgress = 10;
+    game->OnReceive(progress);
+    EXPECT_EQ(link.action.end - link.action.start, 900000u);
+    // The server's success: the terminal's mesh state runs its own action.
+    actions->shared.calls.clear();
+    ActionResultMessage result;
+    result.SetResult(true, 0);
+    game->OnReceive(result);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- ToggleEffectKey null"}));
+    EXPECT_FALSE(link.action.active);
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST_F(TerminalsTest, MainTerminalVirusActionsAndAlert) {
