@@ -60,6 +60,7 @@ std::vector<gametest::ObjectRecord> TerminalRecords() {
           {"forsale_olgun", "ordertype_weapon"},
           {"forsale_plate", "ordertype_armor armorID_2"}}},
         {"bare", {{"type", "order_terminal"}}},
+        {"debug_shop", {{"type", "order_terminal"}, {"render_in_debug_only", "true"}}},
         {"rifle",
          {{"type", "weapon"},
           {"requirement_certification1", "medium_assault"},
@@ -411,6 +412,21 @@ TEST_F(TerminalsTest, TheSessionSeamsReachTheTerminal) {
     // Only a terminal with a map mesh state switches it.
     EXPECT_TRUE(link.SetMeshState(*client->GetGameObject(), 9));
     EXPECT_FALSE(link.SetMeshState(*bare->GetGameObject(), 9));
+}
+
+TEST_F(TerminalsTest, ATypeDrawnOnlyInDebugHidesItsMapMeshState) {
+    const struct {
+        const char* type;
+        bool hidden;
+    } rows[] = {{"debug_shop", true}, {"bare", false}};
+    uint16_t guid = 60;
+    for (const auto& row : rows) {
+        engine3d::MeshState& state = BindMeshState(guid);
+        ClientTerminal* terminal = Make(row.type, guid++);
+        ASSERT_NE(terminal, nullptr) << row.type;
+        terminal->Render(ClientRenderContext());
+        EXPECT_EQ(state.IsHidden(), row.hidden) << row.type;
+    }
 }
 
 // The program's link, holding the player's current action as the client

@@ -10,6 +10,7 @@
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
 #include "knobjects/shared/items/ArmorProperties.h"
+#include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
@@ -44,6 +45,7 @@ bool ClientTerminal::Initialize() {
     if (!result) {
         return result;
     }
+    ReadDebugOnly();
     BuildItemList();
     SortItemsByEmpire();
     ClientGameObjectManager* manager = GetClientManager();
@@ -154,8 +156,29 @@ void ClientTerminal::RefreshProperties() {
     if (ClientGameObjectManager* manager = GetClientManager()) {
         terminalProperties = manager->GetClientTerminalProperties(mGameObject->GetClassName());
     }
+    ReadDebugOnly();
     if ((terminalState & kCatalogueStale) == 0) {
         AnnounceStale();
+    }
+}
+
+void ClientTerminal::ReadDebugOnly() {
+    static const StringRef key = InternName("render_in_debug_only");
+    StringRef value;
+    bool on = false;
+    renderInDebugOnly = mGameObject->LookupProperty(key, value) &&
+                        Properties::ParseBoolean(value.c_str(), on) && on;
+}
+
+void ClientTerminal::Render(const ClientRenderContext& context) {
+    if (!renderInDebugOnly) {
+        ClientMapObject::Render(context);
+        return;
+    }
+    const E3DHandle state = MeshState();
+    engine3d::Engine3d* engine = Engine();
+    if (!state.IsNull() && engine != nullptr) {
+        (void)engine->HideMeshState(state);
     }
 }
 

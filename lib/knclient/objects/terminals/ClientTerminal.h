@@ -33,6 +33,8 @@ public:
     // terminal that sells anything hears every item-availability change.
     [[nodiscard]] bool Initialize() override;
     void RefreshProperties() override;
+    // A type drawn only in debug builds hides its map mesh state instead.
+    void Render(const ClientRenderContext& context) override;
     bool HasMeshNames() const override;
     // A terminal with a pop-up dialog, a map mesh state or an overridden
     // mesh sequence can be used.
@@ -105,8 +107,11 @@ protected:
     std::array<Rows, 3> empireItems;
     // Heading, sub-item and copied rows the kinds make for one request.
     std::vector<std::unique_ptr<TerminalItem>> requestRows;
+    bool renderInDebugOnly = false;
 
 private:
+    // The type's render_in_debug_only key, read once per record.
+    void ReadDebugOnly();
     void OnItemAvailability(StringRef typeName);
     void OnBuildingStateChanged();
     void AnnounceStale();
