@@ -69,6 +69,7 @@ std::vector<gametest::ObjectRecord> TerminalRecords() {
         {"olgun", {{"type", "weapon"}, {"purchase_empire", "ol"}}},
         {"plate", {{"type", "weapon"}, {"purchase_empire", "au"}}},
         {"hq", {{"type", "building"}, {"radius", "20"}}},
+        {"game_properties", {{"type", "game"}, {"purchase_exempt_au", "olgun"}}},
         {"capture", {{"type", "capture_terminal"}}},
         {"main", {{"type", "main_terminal"}, {"virus_switch_delay_seconds", "30"}}},
         {"silo", {{"type", "resource_silo"}, {"soundkey_active", "silo_hum.wav 0.5 30"}}},
@@ -236,11 +237,15 @@ TEST_F(TerminalsTest, UserPassesLockFilterAndAddExemptItems) {
         EXPECT_EQ(row->Test(TerminalItem::kLocked), rifle) << row->typeName.c_str();
         EXPECT_EQ(row->Test(TerminalItem::kAvailable), !rifle) << row->typeName.c_str();
     }
-    // Foreign items come only through the exempt list; none is set, so
-    // nothing is added.
-    const size_t before = rows.size();
-    shop->AddExemptItems(user, rows, StringRef::NullName());
-    EXPECT_EQ(rows.size(), before);
+    // Foreign lists add what the user's empire may buy there or what its
+    // exempt list names; a row already there is never added again.
+    for (int pass = 0; pass < 2; ++pass) {
+        shop->AddExemptItems(user, rows, StringRef::NullName());
+        EXPECT_EQ(Names(rows), (std::vector<std::string>{"nobuy", "olgun", "plate", "rifle"}));
+    }
+    ClientTerminal::Rows armour = shop->GetEmpireItems(0);
+    shop->AddExemptItems(user, armour, StringRef("armor"));
+    EXPECT_EQ(armour.size(), shop->GetEmpireItems(0).size());
     // Black ops: every row is available; foreign items of the order type are
     // added once; only black-ops rows stay.
     user->AssignFlag(GameObject::kFlagPrivileged, true);
