@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
+#include "core/Utf8.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
@@ -149,6 +150,20 @@ TEST_F(TerminalCertificationTest, CategoriesGetOneHeadingBeforeTheirFirstRow) {
         EXPECT_EQ(row->subtype, category) << row->typeName.c_str();
     }
     EXPECT_EQ(headings, (std::vector<int32_t>{0, 1, 2, 3}));
+    // The headings' texts are the category titles (an unknown key reads as
+    // itself).
+    std::vector<std::string> titles;
+    for (const TerminalItem* row : rows) {
+        if (row->cost == -1) {
+            titles.push_back(WideToUtf8(row->displayName));
+        }
+    }
+    const char* keys[] = {"Cert_Title_Weapons", "Cert_Title_Armor", "Cert_Title_Vehicles",
+                          "Cert_Title_Equipment"};
+    ASSERT_EQ(titles.size(), 4u);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_NE(titles[i].find(keys[i]), std::string::npos) << titles[i];
+    }
     // A second request rebuilds the lists (the previous rows are deleted;
     // the sanitizer sees a use of them).
     const size_t before = rows.size();
