@@ -34,6 +34,11 @@ inline constexpr const char* kDoorType = "sample_door";
 // A rifle lying on the ground (drawn with the ammunition box's mesh): the
 // program builds its client weapon, with its fire sound and drop sounds.
 inline constexpr const char* kWeaponType = "sample_rifle";
+// A terminal selling the rifle and its ammunition, and a facility's capture
+// terminal: a peer's object-create message of either type makes the
+// program's client terminal (its catalogue, ambient key and hack messages).
+inline constexpr const char* kTerminalType = "sample_terminal";
+inline constexpr const char* kCaptureTerminalType = "sample_capture_terminal";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

@@ -126,6 +126,15 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"firemode0_ammo_types", kAmmoType},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
+    // Terminals draw their placement's mesh, so they need no model here.
+    const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
+    const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
+    AddRecord(compiler, kTerminalType,
+              {{"type", "order_terminal"},
+               {forsaleWeapon.c_str(), "ordertype_weapon"},
+               {forsaleAmmo.c_str(), "ordertype_ammo"}});
+    AddRecord(compiler, kCaptureTerminalType,
+              {{"type", "capture_terminal"}, {"capture_time_seconds", "900"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
     // The soldier the built-in peer's characters are made of; no model of

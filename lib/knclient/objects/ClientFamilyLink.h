@@ -40,4 +40,9 @@ public:
     void DropFirstPersonState(GameObject& weapon) override;
     bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
                                    FirstPersonWeapon& out) override;
+
+    // --- the terminals family (ClientFamilyLinkTerminals.cpp) -----------------
+    // The capture terminal's record time (the black-ops time is not used).
+    float GetHackSeconds(GameObject& terminal) override;
+    bool SetMeshState(GameObject& terminal, int32_t state) override;
 };

@@ -12,6 +12,7 @@ void RegisterClientObjects(ClientObjectRegistry& registry) {
     RegisterVehicleObjects(registry);
     RegisterBuildingObjects(registry);
     RegisterItemObjects(registry);
+    RegisterTerminalObjects(registry);
 }
 
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {

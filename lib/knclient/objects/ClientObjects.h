@@ -21,3 +21,4 @@ void RegisterWeaponObjects(ClientObjectRegistry& registry);
 void RegisterVehicleObjects(ClientObjectRegistry& registry);
 void RegisterBuildingObjects(ClientObjectRegistry& registry);
 void RegisterItemObjects(ClientObjectRegistry& registry);
+void RegisterTerminalObjects(ClientObjectRegistry& registry);
