@@ -40,4 +40,15 @@ public:
     void DropFirstPersonState(GameObject& weapon) override;
     bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
                                    FirstPersonWeapon& out) override;
+
+    // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
+    bool WakeVehicleBody(GameObject& vehicle) override;
+    float GetVehicleMass(GameObject& vehicle) override;
+    void ApplyVehicleForce(GameObject& vehicle, const Vector3d& force) override;
+    bool IsVehicleBodyAtRest(GameObject& vehicle) override;
+    void FreezeVehicleBody(GameObject& vehicle) override;
+    uint32_t TakeContactMask(GameObject& vehicle) override;
+    int32_t GetVehicleKind(GameObject& vehicle) override;
+    bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
+    uint32_t GetStateAge(GameObject& object) override;
 };
