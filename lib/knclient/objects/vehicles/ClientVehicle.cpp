@@ -47,9 +47,9 @@ ClientVehicle::ClientVehicle(GameObject* object, ClientGameObjectProperties* pro
     if (mVehicleProperties != nullptr) {
         const ClientVehicleProperties& p = *mVehicleProperties;
         SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
-        if (sound != nullptr &&
-            (FILE_LOCAL::NamesSound(p.engineIdleName) || FILE_LOCAL::NamesSound(p.engineLoRpmName) ||
-             FILE_LOCAL::NamesSound(p.engineHiRpmName))) {
+        if (sound != nullptr && (FILE_LOCAL::NamesSound(p.engineIdleName) ||
+                                 FILE_LOCAL::NamesSound(p.engineLoRpmName) ||
+                                 FILE_LOCAL::NamesSound(p.engineHiRpmName))) {
             EngineSoundProperties keys;
             keys.ReadFrom(p);
             mEngineSound = std::make_unique<VehicleEngineSound>(
@@ -220,8 +220,11 @@ void ClientVehicle::DropNetworkBehavior() {
 
 void ClientVehicle::OnAnimationEvent(int32_t slot) {
     (void)slot;
+    // The handler learns of the cloak on its next step; the shared flag
+    // keeps a second event of the same frame from cloaking (and sounding)
+    // again.
     if (mKind != kVehicleSpitfireCloaked || mCloakHandler == nullptr ||
-        mCloakHandler->IsCloaked()) {
+        mCloakHandler->IsCloaked() || GetGameObject()->IsCloaked()) {
         return;
     }
     mCloakHandler->SetEnabled(true);
@@ -238,8 +241,7 @@ void ClientVehicle::QueueCloakSound(StringRef key) {
     }
     // A full queue drops the sound.
     (void)queue->QueueSound(SoundRequest(entry.name, 1, GetGameObject()->GetPosition(),
-                                         entry.second, entry.first,
-                                         FILE_LOCAL::kCloakSoundFlags));
+                                         entry.second, entry.first, FILE_LOCAL::kCloakSoundFlags));
 }
 
 bool ClientVehicle::HasCockpitView() const {

@@ -198,10 +198,14 @@ public:
     uint32_t GetAuxFlags() const { return mAuxFlags; }
 
     // --- the ClientGameObject defaults every client class inherits ---------------------
-    void SetFlag2Bit5(bool on) { mClientFlags2 = on ? (mClientFlags2 | 32u) : (mClientFlags2 & ~32u); }
+    void SetFlag2Bit5(bool on) {
+        mClientFlags2 = on ? (mClientFlags2 | 32u) : (mClientFlags2 & ~32u);
+    }
     bool IsFlag2Bit0Set() const { return (mClientFlags2 & 1u) != 0; }
     bool IsFlag2Bit1Set() const { return (mClientFlags2 & 2u) != 0; }
-    void SetFlag2Bit1(bool on) { mClientFlags2 = on ? (mClientFlags2 | 2u) : (mClientFlags2 & ~2u); }
+    void SetFlag2Bit1(bool on) {
+        mClientFlags2 = on ? (mClientFlags2 | 2u) : (mClientFlags2 & ~2u);
+    }
     bool IsFlag2Bit5Set() const { return (mClientFlags2 & 32u) != 0; }
     bool HasLinkedObject() const;
     bool IsCloakedOrHidden() const;
@@ -309,7 +313,7 @@ public:
         bool airborne = false;
         bool strafingPositive = false;
         bool strafingNegative = false;
-        bool gravityOff = false;  // client flag 0x8000
+        bool gravityOff = false;     // client flag 0x8000
         bool turnScalesOff = false;  // frame flags 0x60
         float forwardSpeed = 0.0f;
         float reverseSpeed = 0.0f;
@@ -401,7 +405,9 @@ public:
     void SetSequence(uint32_t sequence) override { mSequence = sequence; }
     void SetThrottle(float throttle) override;
     float GetThrottle() const { return mThrottle; }
-    bool TestStateBit(uint32_t bit) const override { return bit < 32 && (mSharedState >> bit & 1u); }
+    bool TestStateBit(uint32_t bit) const override {
+        return bit < 32 && (mSharedState >> bit & 1u);
+    }
     void SetStateBit(uint32_t bit, bool on) override;
     void SetDriveValue(float drive) override { mDriveValue = drive; }
     void SetStance(uint32_t stance) override { (void)stance; }

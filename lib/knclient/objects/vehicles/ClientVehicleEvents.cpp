@@ -67,8 +67,9 @@ ClientVehicle::Relation RelationOf(const GameObject* owner, const GameObject* pl
     const auto* a = dynamic_cast<const Avatar*>(owner);
     const auto* b = dynamic_cast<const Avatar*>(player);
     if (a != nullptr && b != nullptr) {
-        relation.sameSquadOrPlatoon = (a->GetSquadId() != 0 && a->GetSquadId() == b->GetSquadId()) ||
-                                      (a->GetPlatoonId() != 0 && a->GetPlatoonId() == b->GetPlatoonId());
+        relation.sameSquadOrPlatoon =
+            (a->GetSquadId() != 0 && a->GetSquadId() == b->GetSquadId()) ||
+            (a->GetPlatoonId() != 0 && a->GetPlatoonId() == b->GetPlatoonId());
         relation.sameOutfit = a->GetOutfitId() != 0 && a->GetOutfitId() == b->GetOutfitId();
     }
     return relation;
@@ -236,10 +237,10 @@ bool ClientVehicle::MarkersNear(MarkerKind kind, const MarkerView& view, float h
     if (view.destroyed || view.wreck) {
         return false;
     }
-    const bool empireOk = view.playerEmpire == view.vehicleEmpire ||
-                          view.vehicleEmpire == GameObject::kNeutralEmpire ||
-                          (kind == MarkerKind::kCargo &&
-                           view.playerEmpire == GameObject::kNeutralEmpire);
+    const bool empireOk =
+        view.playerEmpire == view.vehicleEmpire ||
+        view.vehicleEmpire == GameObject::kNeutralEmpire ||
+        (kind == MarkerKind::kCargo && view.playerEmpire == GameObject::kNeutralEmpire);
     if (!empireOk || (view.vehiclePrivileged && !view.playerPrivileged)) {
         return false;
     }
@@ -266,7 +267,8 @@ ClientVehicle::MarkerView ViewOf(const ClientVehicle& vehicle, const ClientAvata
     view.squaredDistance = offset.Dot(offset);
     view.speed = shared.GetVelocity().Length();
     view.destroyed = shared.IsDestroyed();
-    view.clientReady = !vehicle.TestFlag(21) && !vehicle.TestFlag(22) && vehicle.TestFlag(kReadyBit);
+    view.clientReady =
+        !vehicle.TestFlag(21) && !vehicle.TestFlag(22) && vehicle.TestFlag(kReadyBit);
     view.playerEmpire = avatar.GetEmpire();
     view.vehicleEmpire = shared.GetEmpire();
     view.vehiclePrivileged = shared.TestFlag(GameObject::kFlagPrivileged);
@@ -358,7 +360,8 @@ void ClientVehicle::UpdateCargoZoneIndicators(ClientAvatar* player) {
                                 : 900.0f;
     MarkerView view = FILE_LOCAL::ViewOf(*this, *player);
     bool near = false;
-    if (candidate != nullptr && candidate != vehicle && candidate->IsKindOf(ObjectClassId::Vehicle)) {
+    if (candidate != nullptr && candidate != vehicle &&
+        candidate->IsKindOf(ObjectClassId::Vehicle)) {
         const Vector3d offset = candidate->GetPosition() - vehicle->GetPosition();
         view.squaredDistance = offset.Dot(offset);
         near = MarkersNear(MarkerKind::kCargo, view, highlight);
@@ -370,8 +373,8 @@ void ClientVehicle::UpdateCargoZoneIndicators(ClientAvatar* player) {
             if (zone == nullptr) {
                 continue;
             }
-            const bool blocked = candidate->HasCarriedBall() ||
-                                 !MayLoadCargo(player->GetGameObject());
+            const bool blocked =
+                candidate->HasCarriedBall() || !MayLoadCargo(player->GetGameObject());
             FILE_LOCAL::Show(*zone, !blocked);
         }
         mStateBits.Set(kCargoZonesShown);

@@ -175,7 +175,8 @@ bool ClientVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool
             client->StartDismountTimer(engine->GetAnimationDuration(mAnimationSystem, name));
         }
     }
-    if (mKind == kVehiclePortableMannedTurret && text.find("gunnera_dismount") != std::string::npos) {
+    if (mKind == kVehiclePortableMannedTurret &&
+        text.find("gunnera_dismount") != std::string::npos) {
         mStateBits.Set(kSeatAnimationRunning);
     }
     return played;
@@ -268,7 +269,8 @@ StringRef ClientVehicle::GetSeatAnimationName(const char* prefix, const ClientGa
     }
     const StringRef seatName = seat->GetName();
     std::string name = std::string(prefix != nullptr ? prefix : "") +
-                       (seatName.IsNull() ? "" : seatName.c_str()) + (suffix != nullptr ? suffix : "");
+                       (seatName.IsNull() ? "" : seatName.c_str()) +
+                       (suffix != nullptr ? suffix : "");
     return InternName(FILE_LOCAL::Capped(name).c_str());
 }
 
@@ -291,8 +293,7 @@ uint32_t ClientVehicle::GetSeatCount() const {
     if (vehicle == nullptr) {
         return 0;
     }
-    return static_cast<uint32_t>(
-        std::min<size_t>(vehicle->GetSlotCount(), vehicle->GetSeatSlotCount()));
+    return static_cast<uint32_t>(vehicle->GetSeatSlotCount());
 }
 
 bool ClientVehicle::HandleObjectAction(uint32_t action) {

@@ -120,7 +120,8 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
             std::array<int32_t, 3> unused{};
             bonePose(0, root, unused);
             const Vector3d toVehicle = root - position;
-            const float horizontal = std::sqrt(toVehicle.x * toVehicle.x + toVehicle.y * toVehicle.y);
+            const float horizontal =
+                std::sqrt(toVehicle.x * toVehicle.x + toVehicle.y * toVehicle.y);
             const int32_t pitch = MaskHeading(objmath::Truncate(
                 std::atan2(position.z - root.z, horizontal) * kAngleUnitsPerRadian));
             orientation = {0, pitch, container->GetOrientation()[2]};
@@ -131,11 +132,11 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
             orientation = container->GetOrientation();
             if (const auto* carrier = dynamic_cast<const ClientVehicle*>(Of(container));
                 carrier != nullptr && carrier->GetVehicleProperties() != nullptr) {
-                position = position +
-                           FILE_LOCAL::Rotated(
-                               FILE_LOCAL::Offset(
-                                   carrier->GetVehicleProperties()->chaseCameraViewpoint),
-                               orientation);
+                position =
+                    position +
+                    FILE_LOCAL::Rotated(
+                        FILE_LOCAL::Offset(carrier->GetVehicleProperties()->chaseCameraViewpoint),
+                        orientation);
             }
             done = true;
         } else if (!container->IsKindOf(ObjectClassId::MapObject)) {
@@ -238,7 +239,8 @@ void ClientVehicle::UpdateMotion(float dt) {
         if (IsPhysicsFrozen()) {
             physics->ConstrainPosition(1.0f, 1.0f, 1.0f);
             physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
-        } else if (mode == 1 && speed * speed < FILE_LOCAL::kRestingSpeed * FILE_LOCAL::kRestingSpeed) {
+        } else if (mode == 1 &&
+                   speed * speed < FILE_LOCAL::kRestingSpeed * FILE_LOCAL::kRestingSpeed) {
             physics->ConstrainPosition(0.03f, 0.03f, 0.0f);
         } else {
             physics->ConstrainPosition(0.0f, 0.0f, 0.0f);

@@ -235,7 +235,8 @@ bool NetworkVehicleBehavior::Update(float dt) {
                         shared.SetOrientation(mStartAngles[0], mStartAngles[1], mStartAngles[2]);
                     }
                 }
-                if (flight && physics != nullptr && FILE_LOCAL::IsFlying(vehicle.GetFlightState())) {
+                if (flight && physics != nullptr &&
+                    FILE_LOCAL::IsFlying(vehicle.GetFlightState())) {
                     // Hovering aircraft hold their height against gravity.
                     if (physics->IsPrimaryBodyEnabled()) {
                         physics->AddPartForce(physics->GetRootPart(), 0.0f, 0.0f,
@@ -303,8 +304,8 @@ NetworkVehicleBehavior::Prediction NetworkVehicleBehavior::PredictFlightPosition
         sA = -sA, sB = -sB;
     }
     const float angle = static_cast<float>(theta) * kRadiansPerAngleUnit;
-    const Vector3d local(sA * radius * std::sin(angle),
-                         sB * (radius * std::cos(angle) - radius), 0.0f);
+    const Vector3d local(sA * radius * std::sin(angle), sB * (radius * std::cos(angle) - radius),
+                         0.0f);
     out.position = mTargetPosition + m.RotateVector(local);
     return out;
 }
@@ -418,8 +419,7 @@ NetworkVehicleBehavior::Prediction NetworkVehicleBehavior::PredictFramePosition(
         out.position = mTargetPosition + m.RotateVector(local);
     } else if (strafing) {
         const float sign = f.strafingNegative ? -1.0f : 1.0f;
-        out.position =
-            mTargetPosition + m.GetRow(1) * (sign * 0.9f * t * std::fabs(f.strafeSpeed));
+        out.position = mTargetPosition + m.GetRow(1) * (sign * 0.9f * t * std::fabs(f.strafeSpeed));
     }
     return out;
 }

@@ -6,11 +6,11 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
-#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 
 namespace {
