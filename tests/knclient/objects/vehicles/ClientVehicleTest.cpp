@@ -101,6 +101,33 @@ TEST_F(ClientVehicleTest, TheCloakedTurretGetsItsHandlerAtOnceButCloaksOnItsFirs
     EXPECT_EQ(queue.GetSoundCount(), 1u);
 }
 
+TEST_F(ClientVehicleTest, ACloakedTurretSoundsItsCloakAgainOnceItsUseHoldRunsOut) {
+    ClientVehicle* turret = MakeVehicle("spitfire_cloaked", 56);
+    ASSERT_NE(turret, nullptr);
+    CloakHandler* handler = turret->GetCloakHandler();
+    ASSERT_NE(handler, nullptr);
+    turret->OnAnimationEvent(0);
+    (void)turret->Update(0.1f);
+    ASSERT_TRUE(handler->IsCloaked());
+    queue.Reset();
+
+    // Firing holds the use penalty; when the hold and its tail have passed,
+    // the turret tells it is cloaking again, once.
+    handler->StartUseHold(0.5f, false);
+    (void)turret->Update(0.1f);
+    EXPECT_EQ(queue.GetSoundCount(), 0u) << "still held";
+    Advance(600);
+    for (int i = 0; i < 10 && queue.GetSoundCount() == 0; ++i) {
+        (void)turret->Update(0.1f);
+    }
+    ASSERT_EQ(queue.GetSoundCount(), 1u);
+    EXPECT_EQ(queue.GetSound(0).name, InternName("turret_cloak.wav"));
+    for (int i = 0; i < 5; ++i) {
+        (void)turret->Update(0.1f);
+    }
+    EXPECT_EQ(queue.GetSoundCount(), 1u);
+}
+
 // --- notifications -----------------------------------------------------------------
 
 TEST_F(ClientVehicleTest, ACloakChangeOfAnInactiveVehicleChangesNothing) {
