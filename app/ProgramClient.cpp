@@ -36,6 +36,7 @@
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
@@ -194,6 +195,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // person; the player's soldier turns by the user's mouse options.
     CameraManager* camera = &mSessions->GetView().GetCamera();
     CloakHandler::SetThirdPersonQuery([camera] { return camera->IsThirdPerson(); });
+    ClientVehicle::SetThirdPersonQuery([camera] { return camera->IsThirdPerson(); });
     mPlayerServices = std::make_unique<ProgramPlayerServices>();
     LocalPlayerBehavior::SetServices(mPlayerServices.get());
     // The session's own object manager, and with it the first-person view.
@@ -244,6 +246,7 @@ ProgramClient::~ProgramClient() {
     }
     ColorManager::SetChangeCallback(nullptr);
     CloakHandler::SetThirdPersonQuery(nullptr);
+    ClientVehicle::SetThirdPersonQuery(nullptr);
     LocalPlayerBehavior::SetServices(nullptr);
     KeyMapManager::GetInstance().SetDefaultPlayer(nullptr);
     if (mLogin != nullptr) {

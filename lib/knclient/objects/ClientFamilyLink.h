@@ -45,4 +45,15 @@ public:
     // The capture terminal's record time (the black-ops time is not used).
     float GetHackSeconds(GameObject& terminal) override;
     bool SetMeshState(GameObject& terminal, int32_t state) override;
+
+    // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
+    bool WakeVehicleBody(GameObject& vehicle) override;
+    float GetVehicleMass(GameObject& vehicle) override;
+    void ApplyVehicleForce(GameObject& vehicle, const Vector3d& force) override;
+    bool IsVehicleBodyAtRest(GameObject& vehicle) override;
+    void FreezeVehicleBody(GameObject& vehicle) override;
+    uint32_t TakeContactMask(GameObject& vehicle) override;
+    int32_t GetVehicleKind(GameObject& vehicle) override;
+    bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
+    uint32_t GetStateAge(GameObject& object) override;
 };

@@ -30,6 +30,12 @@ public:
     [[nodiscard]] bool IsSeatReady() const { return (mClientFlags & kSeatReady) != 0; }
     TimedEvent* GetPendingDismount() const { return mDismountEvent; }
     ClientMountPoint& GetSessionRecord() { return mSession; }
+    // The seat's mount and dismount animation variants: 0 none, 1 for the
+    // letter "a", 2 for "b" and so on.
+    int32_t GetMountVariant() const { return mMountVariant; }
+    int32_t GetDismountVariant() const { return mDismountVariant; }
+    void SetMountVariant(int32_t variant) { mMountVariant = variant; }
+    void SetDismountVariant(int32_t variant) { mDismountVariant = variant; }
 
     static ClientVehicleAvatarMountPoint* Of(const VehicleAvatarMountPoint* seat) {
         return seat != nullptr ? static_cast<ClientVehicleAvatarMountPoint*>(seat->mClientSeat)
@@ -38,6 +44,8 @@ public:
 
 private:
     uint32_t mClientFlags = kSeatReady;
+    int32_t mMountVariant = 0;
+    int32_t mDismountVariant = 0;
     TimedEvent* mDismountEvent = nullptr;
     TimedEventManager* mTimedEvents;
     ClientMountPoint mSession;

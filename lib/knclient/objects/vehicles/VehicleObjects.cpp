@@ -3,8 +3,10 @@
 //   registry.Register(kClientClassId, &ClientObjectRegistry::ConstructInPlace<ClientX>);
 // and the client kinds of every vehicle's mount points and zones go into the
 // registry's mount rows, so each vehicle built afterwards gets them.
+#include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
@@ -26,6 +28,12 @@ std::unique_ptr<Shared> Make(Record* record) {
 }  // namespace
 
 void RegisterVehicleObjects(ClientObjectRegistry& registry) {
+    // Until the hover vehicle's own class lands, hover vehicles are
+    // presented by the ground vehicle's class.
+    for (ClientClassId id : {ClientClassId::Vehicle, ClientClassId::HoverVehicle}) {
+        registry.Register(static_cast<int32_t>(id),
+                          &ClientObjectRegistry::ConstructInPlace<ClientVehicle>);
+    }
     ClientObjectRegistry::MountKinds kinds;
     kinds.seat = &MakeSeat;
     kinds.weapon = &Make<VehicleWeaponMountPoint, ClientVehicleWeaponMountPoint,

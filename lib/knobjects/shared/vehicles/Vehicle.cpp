@@ -439,6 +439,14 @@ VehicleMountZone* Vehicle::GetMountZone(int32_t n) const {
     return FILE_LOCAL::EntryAt(mMountZones, n);
 }
 
+VehicleCargoMountZone* Vehicle::GetCargoZone(int32_t n) const {
+    return FILE_LOCAL::EntryAt(mCargoZones, n);
+}
+
+VehicleEquipmentMountZone* Vehicle::GetEquipmentZone(int32_t n) const {
+    return FILE_LOCAL::EntryAt(mEquipmentZones, n);
+}
+
 VehicleMountZone* Vehicle::FindMountZoneById(int32_t id) const {
     for (VehicleMountZone* zone : mMountZones) {
         if (zone->GetId() == id) {

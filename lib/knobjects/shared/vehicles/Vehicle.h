@@ -265,6 +265,9 @@ public:
     bool IsChildInDriverSeat(const GameObject* child) const;
     bool IsChildInUsableSeat(const GameObject* child) const;
     VehicleMountZone* GetMountZone(int32_t n) const;
+    // The n-th cargo and equipment zone; null past the list.
+    VehicleCargoMountZone* GetCargoZone(int32_t n) const;
+    VehicleEquipmentMountZone* GetEquipmentZone(int32_t n) const;
     VehicleMountZone* FindMountZoneById(int32_t id) const;
     size_t GetMountZoneCount() const { return mMountZones.size(); }
     size_t GetCargoZoneCount() const { return mCargoZones.size(); }

@@ -1,0 +1,422 @@
+#include "knclient/objects/vehicles/ClientVehicle.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/sound/VehicleEngineSound.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// 60 x mass x the speed of a fall: sqrt(2 g h) = sqrt(h x 2 x 9.81), written
+// as the square root of (h / (2 x 9.81)) times 2 x 9.81 x 60 / 2.
+constexpr float kFallFactor = 0.20387359f;
+constexpr float kFallScale = 588.60004f;
+constexpr uint32_t kCloakSoundFlags = 1;
+
+bool NamesSound(StringRef name) {
+    return !name.IsNull() && !name.IsEmpty();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientVehicle::ClientVehicle(GameObject* object, ClientGameObjectProperties* properties)
+    : ClientGameObject(object, properties),
+      mVehicleProperties(dynamic_cast<ClientVehicleProperties*>(properties)) {
+    SetVehicleFlag(true);
+    mKind = KindOf(object != nullptr ? object->GetClassName() : StringRef::NullName());
+    ClientGameObjectManager* manager = GetClientManager();
+    if (mVehicleProperties != nullptr) {
+        const ClientVehicleProperties& p = *mVehicleProperties;
+        SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
+        if (sound != nullptr && (FILE_LOCAL::NamesSound(p.engineIdleName) ||
+                                 FILE_LOCAL::NamesSound(p.engineLoRpmName) ||
+                                 FILE_LOCAL::NamesSound(p.engineHiRpmName))) {
+            EngineSoundProperties keys;
+            keys.ReadFrom(p);
+            mEngineSound = std::make_unique<VehicleEngineSound>(
+                keys, *sound, [] { return GameClock::Instance()->now; });
+        }
+    }
+    if (Vehicle* vehicle = GetVehicle(); vehicle != nullptr && vehicle->GetVehicleProperties()) {
+        mUnderwaterTimeLeft = vehicle->GetVehicleProperties()->underwaterLifespan;
+    }
+    mVehicleFlags.Set(kConstructed12);
+    mVehicleFlags.Set(kConstructed30);
+    mStateBits.Set(kConstructed13);
+    mStateBits.Set(kRefreshPending);
+    if (object != nullptr && manager != nullptr) {
+        const std::string wreck = std::string(object->GetClassName().c_str()) + "_destroyed";
+        mDestroyedProperties = manager->GetClientVehicleProperties(InternName(wreck.c_str()));
+    }
+}
+
+ClientVehicle::~ClientVehicle() {
+    // The observer base leaves every list this object is in (the owner's
+    // too, which may be gone by now).
+    mWatchedOwner = nullptr;
+    for (TimedEvent*& event : mEvents) {
+        (void)ClientGameObject::CancelTimedEvent(event);
+    }
+    mEngineSound.reset();
+    mSoundEmitter.reset();
+    mVehicleFlags.Clear(kForceFieldEffectShown);
+    mCloakHandler.reset();
+    if (mPhysicsParts.empty()) {
+        mPhysicsBodyIndex = -1;
+    }
+}
+
+Vehicle* ClientVehicle::GetVehicle() const {
+    return dynamic_cast<Vehicle*>(GetGameObject());
+}
+
+int32_t ClientVehicle::KindOf(StringRef typeName) {
+    if (typeName.IsNull() || typeName.IsEmpty()) {
+        return kUnknownKind;
+    }
+    const int32_t kind = VehicleTypeFromName(typeName);
+    return kind >= 0 && kind < kUnknownKind ? kind : kUnknownKind;
+}
+
+float ClientVehicle::CollisionHeightThreshold(float height, float mass) {
+    // A missing entry reads as -1: its square root would be NaN, which no
+    // comparison would ever pass or fail consistently.
+    if (!(height >= 0.0f)) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return std::sqrt(height * FILE_LOCAL::kFallFactor) * mass * FILE_LOCAL::kFallScale;
+}
+
+bool ClientVehicle::Initialize() {
+    const bool based = ClientGameObject::Initialize();
+    bool result = based;
+    Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* shared =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (shared != nullptr) {
+        const float mass = shared->mass;
+        const float vmax = GetMaxForwardSpeed();
+        for (size_t i = 0; i < mCollisionHeightSpeed.size(); ++i) {
+            mCollisionHeightSpeed[i] = CollisionHeightThreshold(shared->collisionZHeight[i], mass);
+            mCollisionHeightDamage[i] = shared->collisionZHitPoints[i];
+            mCollisionThrottleSpeed[i] = shared->collisionXyThrottle[i] * vmax * mass * 60.0f;
+            mCollisionThrottleDamage[i] = shared->collisionXyHitPoints[i];
+        }
+    }
+    if (mKind == kVehicleFlail || mKind == kVehicleRouter || mKind == kVehicleSwitchblade) {
+        mHasRotationAccumulator = true;
+    }
+    StartTimedEvent(kEventArm10, 2.1f);
+    StartTimedEvent(kEventIndicators, 0.25f);
+    if (mVehicleProperties != nullptr &&
+        mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kCheckInvalidTerrain)) {
+        StartTimedEvent(kEventSurfaceCheck, 1.0f);
+    }
+    switch (mKind) {
+        case kVehicleMannedTurret:
+        case kVehicleSpitfireTurret:
+        case kVehicleImplantTerminal:
+        case kVehicleZureSentryTurret:
+        case kVehiclePortableMannedTurret:
+        case kVehicleSpitfireAa:
+        case kVehicleSpitfireCloaked:
+        case kVehicleTankTraps:
+            mStateBits.Set(kImmobile);
+            break;
+        default:
+            break;
+    }
+    static const StringRef kIdleDefault = InternName("bailout_vehicle_idle_effect");
+    static const StringRef kLandingDefault = InternName("bailout_vehicle_landing_effect");
+    static const StringRef kIdleKey = InternName("bailout_idle_effect_name");
+    static const StringRef kLandingKey = InternName("bailout_landing_effect_name");
+    mBailoutIdleEffect = kIdleDefault;
+    mBailoutLandingEffect = kLandingDefault;
+    if (mVehicleProperties != nullptr) {
+        std::string text;
+        if (mVehicleProperties->GetPropertyText(kIdleKey, text) && !text.empty()) {
+            mBailoutIdleEffect = InternName(text.c_str());
+        }
+        if (mVehicleProperties->GetPropertyText(kLandingKey, text) && !text.empty()) {
+            mBailoutLandingEffect = InternName(text.c_str());
+        }
+    }
+    mVehicleFlags.Set(kBailoutIdleResolved);
+    mVehicleFlags.Set(kBailoutLandingResolved);
+    if (vehicle != nullptr && vehicle->CanCloak() && !vehicle->UsesAvatarCloaking()) {
+        mCloakHandler = std::make_unique<CloakHandler>(this);
+        // The cloaked turret cloaks on its first animation event.
+        if (mKind != kVehicleSpitfireCloaked) {
+            mCloakHandler->SetEnabled(true);
+        }
+    }
+    // Every vehicle starts out moved by the server's state messages; the
+    // session swaps in the local behaviour when this client takes control.
+    if (GetBehavior() == nullptr) {
+        SetBehavior(std::make_unique<NetworkVehicleBehavior>());
+    }
+    return result;
+}
+
+void ClientVehicle::AttachMountZones() {
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+        if (VehicleMountZone* zone = vehicle->GetMountZone(static_cast<int32_t>(i))) {
+            zone->SetOwner(vehicle);
+        }
+    }
+}
+
+void ClientVehicle::RefreshProperties() {
+    ClientGameObject::RefreshProperties();
+    if (ClientGameObjectManager* manager = GetClientManager()) {
+        if (auto* record = manager->GetClientVehicleProperties(GetGameObject()->GetClassName())) {
+            mVehicleProperties = record;
+        }
+    }
+}
+
+bool ClientVehicle::WantsPhysics() const {
+    return !GetGameObject()->IsKindOf(ObjectClassId::MapObject) && mKind != kVehicleMannedTurret;
+}
+
+void ClientVehicle::DropLocalBehavior() {
+    ClientGameObject::DropLocalBehavior();
+    Behavior* left = GetBehavior();
+    if (left == nullptr || left->IsLocal()) {
+        SetBehavior(std::make_unique<NetworkVehicleBehavior>());
+    }
+}
+
+void ClientVehicle::DropNetworkBehavior() {
+    ClientGameObject::DropNetworkBehavior();
+    Behavior* left = GetBehavior();
+    if (left == nullptr || !left->IsLocal()) {
+        SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    }
+}
+
+void ClientVehicle::OnAnimationEvent(int32_t slot) {
+    (void)slot;
+    // The handler learns of the cloak on its next step; the shared flag
+    // keeps a second event of the same frame from cloaking (and sounding)
+    // again.
+    if (mKind != kVehicleSpitfireCloaked || mCloakHandler == nullptr ||
+        mCloakHandler->IsCloaked() || GetGameObject()->IsCloaked()) {
+        return;
+    }
+    mCloakHandler->SetEnabled(true);
+    GetGameObject()->SetCloakFlag();
+    static const StringRef kCloak = InternName("cloak");
+    QueueCloakSound(kCloak);
+}
+
+void ClientVehicle::QueueCloakSound(StringRef key) {
+    const SoundEntry& entry = GetSoundEntry(key);
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr || !FILE_LOCAL::NamesSound(entry.name)) {
+        return;
+    }
+    // A full queue drops the sound.
+    (void)queue->QueueSound(SoundRequest(entry.name, 1, GetGameObject()->GetPosition(),
+                                         entry.second, entry.first, FILE_LOCAL::kCloakSoundFlags));
+}
+
+bool ClientVehicle::HasCockpitView() const {
+    return mVehicleProperties != nullptr &&
+           mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kCockpitView);
+}
+
+bool ClientVehicle::IsTreaded() const {
+    return mVehicleProperties != nullptr &&
+           mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kIsTreaded);
+}
+
+bool ClientVehicle::CanFly() const {
+    return mVehicleProperties != nullptr &&
+           mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kCanFly);
+}
+
+bool ClientVehicle::UsesRaytraceForHacking() const {
+    return mVehicleProperties != nullptr &&
+           mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kUseRaytraceForHacking);
+}
+
+bool ClientVehicle::IsTypeAllowed() const {
+    // A type may move anywhere unless its record says "allowed" false.
+    static const StringRef kAllowed = InternName("allowed");
+    std::string text;
+    bool allowed = true;
+    if (mVehicleProperties != nullptr && mVehicleProperties->GetPropertyText(kAllowed, text)) {
+        (void)Properties::ParseBoolean(text.c_str(), allowed);
+    }
+    return allowed;
+}
+
+bool ClientVehicle::IsPhysicsFrozen() const {
+    const Vehicle* vehicle = GetVehicle();
+    const bool fixed = vehicle != nullptr && vehicle->TestPropertyFlag(VehicleProperties::kFixed);
+    return fixed || mVehicleFlags.Test(kPhysicsFrozen);
+}
+
+void ClientVehicle::SetSteerInput(float steer) {
+    mPreviousSteerInput = mSteerInput;
+    mSteerInput = steer;
+}
+
+bool ClientVehicle::IsOnVehicleCreationPad() const {
+    const GameObject* parent = GetGameObject()->GetParent();
+    return parent != nullptr && parent->IsKindOf(ObjectClassId::VehicleCreationPad);
+}
+
+bool ClientVehicle::IsControlledLocally() const {
+    const Behavior* behavior = GetBehavior();
+    return behavior != nullptr && behavior->IsLocal();
+}
+
+bool ClientVehicle::HasLinkedObject() const {
+    return GetGameObject()->GetLinkedObject() != nullptr;
+}
+
+bool ClientVehicle::IsCloakedOrHidden() const {
+    return GetGameObject()->IsCloaked() || TestFlag(Flag::kTreatAsCloaked);
+}
+
+float ClientVehicle::GetMaxForwardSpeed() const {
+    const Vehicle* vehicle = GetVehicle();
+    return vehicle != nullptr ? vehicle->GetMaxForwardSpeed() : 0.0f;
+}
+
+bool ClientVehicle::HasContactWith(const GameObject* object) const {
+    for (const GameObject* contact : mContacts) {
+        if (contact == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientVehicle::AddContact(GameObject* object) {
+    if (object != nullptr && !HasContactWith(object)) {
+        mContacts.push_back(object);
+    }
+}
+
+// --- the behaviours' side --------------------------------------------------------
+
+void ClientVehicle::SetMotionBit(uint32_t bit, bool on) {
+    const Behavior* behavior = GetBehavior();
+    if (behavior != nullptr && behavior->IsLocal()) {
+        return;
+    }
+    mVehicleFlags.Set(bit, on);
+}
+
+bool ClientVehicle::TestVehicleFlag(uint32_t bit) const {
+    return TestFlag(bit);
+}
+
+void ClientVehicle::ResetMotion() {
+    for (uint32_t bit : {kSteerPlusKey, kSteerMinusKey, kDriveForward, kDriveReverse}) {
+        mVehicleFlags.Clear(bit);
+    }
+    mThrottle = 0.0f;
+    mForwardSpeed = 0.0f;
+}
+
+void ClientVehicle::SetThrottle(float throttle) {
+    mPreviousThrottle = mThrottle;
+    mThrottle = throttle;
+}
+
+void ClientVehicle::SetStateBit(uint32_t bit, bool on) {
+    if (bit < 32) {
+        mSharedState = on ? (mSharedState | (1u << bit)) : (mSharedState & ~(1u << bit));
+    }
+}
+
+// --- the session's driven-vehicle list -------------------------------------------
+
+bool ClientVehicle::WakeVehicleBody() {
+    if (mPhysics == nullptr && WantsPhysics()) {
+        CreatePhysics();
+    }
+    if (mPhysics == nullptr) {
+        return false;
+    }
+    ResetPhysicsToObject();
+    mPhysics->EnableAll();
+    return true;
+}
+
+float ClientVehicle::GetVehicleMass() const {
+    if (mPhysics != nullptr) {
+        return mPhysics->GetMass();
+    }
+    const Vehicle* vehicle = GetVehicle();
+    return vehicle != nullptr && vehicle->GetVehicleProperties() != nullptr
+               ? vehicle->GetVehicleProperties()->mass
+               : 0.0f;
+}
+
+void ClientVehicle::ApplyVehicleForce(const Vector3d& force) {
+    if (mPhysics != nullptr) {
+        mPhysics->AddForce(force);
+    }
+}
+
+bool ClientVehicle::IsVehicleBodyAtRest() const {
+    return mPhysics != nullptr && mPhysics->IsPrimaryBodyEnabled() && mPhysics->IsAtRest();
+}
+
+void ClientVehicle::FreezeVehicleBody() {
+    if (mPhysics != nullptr) {
+        mPhysics->FreezeModels();
+    }
+}
+
+uint32_t ClientVehicle::TakeContactMask() {
+    const uint32_t mask = mContactMask;
+    mContactMask = 0;
+    return mask;
+}
+
+KorvaneComm* ClientVehicle::WorldSession() const {
+    KorvaneGame* game = Session();
+    KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
+    return host != nullptr ? host->GetWorldSession() : nullptr;
+}
+
+void ClientVehicle::ShowCenterMessage(const char* key) const {
+    if (KorvaneGame* game = Session()) {
+        game->ShowHUDMessage(key);
+    }
+}
+
+bool ClientVehicle::IsPlayerVehicle() const {
+    KorvaneGame* game = Session();
+    const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    return avatar != nullptr && avatar->GetParent() == GetGameObject();
+}

@@ -1,0 +1,503 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
+
+class ClientAvatar;
+class ClientVehicleAvatarMountPointProperties;
+class ClientVehicleProperties;
+class CloakHandler;
+class KorvaneComm;
+class Vehicle;
+class VehicleAvatarMountPoint;
+class VehicleEngineSound;
+
+// The client companion of one shared vehicle: its seats and seat
+// animations, the occupants' eye pose, the free motion of a vehicle no
+// physics moves, its timed events and the entry markers it shows a player on
+// foot, and the motion behaviour that moves it (LocalVehicleBehavior while
+// this client drives it, NetworkVehicleBehavior otherwise).
+//
+// The class is split by topic: ClientVehicle.cpp (object, kind, collision
+// thresholds, the behaviours' side), ClientVehicleNotify.cpp (the shared
+// vehicle's notifications), ClientVehicleSeats.cpp (seat animations, arcs,
+// aim fractions, cargo requests), ClientVehicleUpdate.cpp (the frame, the
+// eye pose, free motion, the end of a physics step) and
+// ClientVehicleEvents.cpp (timed events, entry markers, permission groups).
+class ClientVehicle : public ClientGameObject,
+                      public engine3d::E3D_AnimationCallback,
+                      public VehicleBehaviorOwner {
+public:
+    // mVehicleFlags (35 bits).
+    enum VehicleFlag : uint32_t {
+        kSteerPlusKey = 0,
+        kSteerMinusKey = 1,
+        kDriveForward = 2,
+        kDriveReverse = 3,
+        kCruiseMode = 7,
+        kConstructed12 = 12,
+        kSurfaceCheck = 15,
+        kInvalidTerrainPending = 16,
+        kLooksOutFromInside = 17,
+        kTrunkNoEntry = 18,
+        kForceFieldState19 = 19,
+        kForceFieldState20 = 20,
+        kForceFieldEffectShown = 21,
+        kContactFrame = 22,
+        kRefreshAvatarZones = 23,
+        kRefreshRequested = 24,
+        kBombCamera = 26,
+        kFlag27 = 27,
+        kPhysicsFrozen = 28,
+        kConstructed30 = 30,
+        kBailoutIdleResolved = 32,
+        kBailoutLandingResolved = 33,
+        kNoWorldContact = 34,
+    };
+    // mStateBits (40 bits).
+    enum StateBit : uint32_t {
+        kEngineEffects = 1,
+        kAvatarZonesShown = 4,
+        kCargoZonesShown = 5,
+        kEquipmentZonesShown = 6,
+        kWreckVisuals = 7,
+        kCloakEmitter = 8,
+        kConstructed13 = 13,
+        kRefreshPending = 16,
+        kRefreshDone = 21,
+        kUnderwaterGauge = 26,
+        kInputLocked = 28,
+        kImmobile = 30,
+        kEyePoseCached = 36,
+        kSeatAnimationRunning = 38,
+    };
+    // mAuxFlags.
+    enum AuxFlag : uint32_t {
+        kAuxTerrainChecks = 1u << 0,
+        kAuxEvent10 = 1u << 1,
+        kAuxEvent12Pending = 1u << 2,
+        kAuxCollisionArmed = 1u << 4,
+    };
+    // The vehicle's timed events.
+    enum Event : int32_t {
+        kEventLockOut6 = 6,
+        kEventDeployAbort = 7,
+        kEventTurretPush = 8,
+        kEventTerrainChecks = 9,
+        kEventArm10 = 10,
+        kEventSurfaceCheck = 11,
+        kEventTerrainReport = 12,
+        kEventForceField = 13,
+        kEventCollisionArmed = 14,
+        kEventIndicators = 15,
+        kEventLockOut16 = 16,
+        kEventPhysicsCreated = 17,
+        kEventBailLanding = 18,
+        kEventUnderTerrain = 19,
+        kEventDomePush = 20,
+        kEventSeatAnimation = 22,
+        kEventPhysicsSuspended = 23,
+        kEventHorn = 24,
+    };
+    // The kind code of a type name no table row knows.
+    static constexpr int32_t kUnknownKind = 53;
+    // Speeds up to this much still show the entry markers (m/s).
+    static constexpr float kMarkerSpeed = 2.0f;
+    // Zone mount refusals that show the blocked marker.
+    static bool ShowsBlockedMarker(int32_t reason);
+
+    ClientVehicle(GameObject* object, ClientGameObjectProperties* properties);
+    ~ClientVehicle() override;
+
+    // --- the object -------------------------------------------------------------------
+    Vehicle* GetVehicle() const;
+    ClientVehicleProperties* GetVehicleProperties() const { return mVehicleProperties; }
+    ClientVehicleProperties* GetDestroyedProperties() const { return mDestroyedProperties; }
+    // The kind code of a type name (case ignored): 0..52 for the known names,
+    // kUnknownKind for any other.
+    static int32_t KindOf(StringRef typeName);
+    int32_t GetKind() const { return mKind; }
+    // 60 x mass x the speed of a fall from the height at 9.81 m/s²; a
+    // missing (negative) height gives a threshold no impact reaches.
+    static float CollisionHeightThreshold(float height, float mass);
+    [[nodiscard]] bool Initialize() override;
+    void AttachMountZones();
+    void RefreshProperties() override;
+    bool WantsPhysics() const override;
+    void DropLocalBehavior() override;
+    void DropNetworkBehavior() override;
+    void AnimationDone(int slot) override { OnAnimationEvent(slot); }
+    void AnimationEvent(int slot, float time) override {
+        (void)time;
+        OnAnimationEvent(slot);
+    }
+    void OnAnimationEvent(int32_t slot);
+    bool HasEngineSound() const { return mEngineSound != nullptr; }
+    CloakHandler* GetCloakHandler() const { return mCloakHandler.get(); }
+    float GetCollisionHeightSpeed(size_t i) const { return mCollisionHeightSpeed.at(i); }
+    float GetCollisionHeightDamage(size_t i) const { return mCollisionHeightDamage.at(i); }
+    float GetCollisionThrottleSpeed(size_t i) const { return mCollisionThrottleSpeed.at(i); }
+    float GetCollisionThrottleDamage(size_t i) const { return mCollisionThrottleDamage.at(i); }
+    float GetUnderwaterTimeLeft() const { return mUnderwaterTimeLeft; }
+    StringRef GetBailoutIdleEffect() const { return mBailoutIdleEffect; }
+    StringRef GetBailoutLandingEffect() const { return mBailoutLandingEffect; }
+
+    // Accessors of the vehicle's own state.
+    int32_t GetPhysicsBodyIndex() const { return mPhysicsBodyIndex; }
+    void SetSpeedFraction(float fraction) { mSpeedFraction = fraction; }
+    float GetSpeedFraction() const { return mSpeedFraction; }
+    E3DHandle GetMainMeshSequence() const { return GetMeshSequence(0); }
+    size_t GetPhysicsPartCount() const { return mPhysicsParts.size(); }
+    void EndContactFrame() { mVehicleFlags.Clear(kContactFrame); }
+    bool IsVehicleFlag27Set() const { return mVehicleFlags.Test(kFlag27); }
+    bool IsAuxFlag2Set() const { return (mAuxFlags & kAuxEvent12Pending) != 0; }
+    bool HasCockpitView() const;
+    bool IsTreaded() const;
+    bool CanFly() const;
+    bool UsesRaytraceForHacking() const;
+    bool IsTypeAllowed() const;
+    // The type is fixed, or the vehicle is held frozen.
+    bool IsPhysicsFrozen() const;
+    bool IsFixedOrFrozen() const { return IsPhysicsFrozen(); }
+    // While the session reports this vehicle it neither drives nor is driven.
+    bool IsCarryingOrCarried() const { return GetSubStateCountdown() > 0.0f; }
+    bool IsMovementBlocked() const { return IsCarryingOrCarried(); }
+    float GetSteerInput() const { return mSteerInput; }
+    void SetSteerInput(float steer);
+    float GetForwardSpeed() const { return mForwardSpeed; }
+    void SetForwardSpeed(float speed) { mForwardSpeed = speed; }
+    int32_t GetSteeringAngle() const { return mSteeringAngle; }
+    void SetSteeringAngle(int32_t angle) { mSteeringAngle = angle; }
+    // The session's drive timer of this vehicle: seconds left while this
+    // client reports it after setting it in motion, -1 otherwise.
+    float GetSubStateCountdown() const;
+    float GetContactHoldTime() const { return mContactHoldTime; }
+    void SetContactHoldTime(float seconds) { mContactHoldTime = seconds; }
+    const Vector3d& GetWorldImpulseSum() const { return mWorldImpulseSum; }
+    const Vector3d& GetObjectImpulseSum() const { return mObjectImpulseSum; }
+    virtual float GetEyeHeightOffset() const { return 0.0f; }
+    virtual bool DrivesOutOfPad() const { return true; }
+    bool IsOnVehicleCreationPad() const;
+    // This client drives the vehicle (its behaviour is the local one).
+    bool IsControlledLocally() const;
+    VehicleStateBits& GetVehicleFlags() { return mVehicleFlags; }
+    const VehicleStateBits& GetVehicleFlags() const { return mVehicleFlags; }
+    VehicleExtraStateBits& GetStateBits() { return mStateBits; }
+    const VehicleExtraStateBits& GetStateBits() const { return mStateBits; }
+    uint32_t GetAuxFlags() const { return mAuxFlags; }
+
+    // --- the ClientGameObject defaults every client class inherits ---------------------
+    void SetFlag2Bit5(bool on) {
+        mClientFlags2 = on ? (mClientFlags2 | 32u) : (mClientFlags2 & ~32u);
+    }
+    bool IsFlag2Bit0Set() const { return (mClientFlags2 & 1u) != 0; }
+    bool IsFlag2Bit1Set() const { return (mClientFlags2 & 2u) != 0; }
+    void SetFlag2Bit1(bool on) {
+        mClientFlags2 = on ? (mClientFlags2 | 2u) : (mClientFlags2 & ~2u);
+    }
+    bool IsFlag2Bit5Set() const { return (mClientFlags2 & 32u) != 0; }
+    bool HasLinkedObject() const;
+    bool IsCloakedOrHidden() const;
+    bool IsSettleTimerRunning() const { return TestFlag(Flag::kSettling); }
+    void SetReferencePoint(const Vector3d& point) { mReferencePoint = point; }
+    const Vector3d& GetReferencePoint() const { return mReferencePoint; }
+
+    // --- notifications -------------------------------------------------------------------
+    void Notify(GameObjectMessage* message) override;
+    // The camera's mode, installed by the program: true in a third-person
+    // view; without one there is no camera.
+    static void SetThirdPersonQuery(std::function<bool()> query);
+
+    // --- seats, mounting and dismounting -------------------------------------------------
+    // "%s_mount" of the seat name in lower case, with the variant's letter
+    // (1 "a", 2 "b" …) appended; at most 255 characters.
+    static std::string MountAnimationName(const std::string& seat, int32_t variant);
+    // The death, bail or dismount name of a seat; pick draws the digit of a
+    // type with more than one death animation (1..count).
+    static std::string DismountAnimationName(const std::string& seat, bool death, bool bail,
+                                             int32_t variant, int32_t deathAnimations,
+                                             const std::function<int32_t(int32_t)>& pick);
+    bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat);
+    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip, bool bail);
+    VehicleAvatarMountPoint* GetOccupantSeat(const ClientGameObject& occupant) const;
+    struct Arcs {
+        int32_t up = 4096, down = 4096, left = 4096, right = 4096;
+    };
+    Arcs GetArcsOfFire(const ClientGameObject& occupant) const;
+    Arcs GetSeatViewLimits(const ClientGameObject& occupant) const {
+        return GetArcsOfFire(occupant);
+    }
+    void GetSeatAimFractions(const ClientGameObject& occupant, int32_t& first,
+                             int32_t& second) const;
+    // The aim fraction of an angle against two reference poses (0 for a
+    // reference of 0).
+    static int32_t AimFraction(int32_t angle, int32_t below, int32_t above);
+    StringRef GetSeatAnimationName(const char* prefix, const ClientGameObject& occupant,
+                                   const char* suffix) const;
+    bool IsUsableSeatIndex(const GameObject* object, uint32_t seat) const;
+    uint32_t GetSeatCount() const;
+    bool HandleObjectAction(uint32_t action);
+    // Loading into a carrier aircraft: refused with the HUD's message.
+    enum class CargoRefusal {
+        kNone,
+        kTooFast,
+        kTooClose,
+        kInAir,
+        kTooFar,
+        kNoZone,
+        kNoPlayer,
+    };
+    CargoRefusal CheckCargoMount(float carrierSpeed, float squaredDistance,
+                                 int32_t flightState) const;
+    bool TryMountAsCargo(ClientGameObject& carrier, bool equipment, float distance);
+    bool RequestCargoDismount();
+
+    // --- the frame, the eye pose and motion ---------------------------------------------
+    bool Update(float dt) override;
+    void GetOccupantEyePose(const ClientGameObject* occupant, Vector3d& position,
+                            std::array<int32_t, 3>& orientation);
+    void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
+                         std::array<int32_t, 3>& orientation) const override;
+    void UpdateMotion(float dt);
+    void OnPhysicsSettled(bool hadContacts);
+    // The neutral step hooks the ground drive, turrets and collisions fill.
+    virtual void UpdateSteering(float dt) { (void)dt; }
+    virtual void UpdateTurrets(float dt) { (void)dt; }
+    virtual void PhysicsStepPassive(float dt) { (void)dt; }
+    virtual void UpdateWheels(float dt) { (void)dt; }
+    virtual void ComputeForwardSpeed(float dt) { (void)dt; }
+    virtual void UpdateImpactTracking(float dt) { (void)dt; }
+    virtual void UpdateDriveInput() {}
+
+    // --- the behaviours' hooks (by their slot names) -------------------------------------
+    virtual void PreStep(float dt) {
+        UpdateSteering(dt);
+        UpdateTurrets(dt);
+    }
+    virtual void LocalDriveStep(float dt) { PhysicsStepPassive(dt); }
+    virtual void NetworkPreMotion(float dt) { UpdateWheels(dt); }
+    virtual void MotionStep(float dt, float scale, int32_t mode) {
+        (void)scale, (void)mode;
+        UpdateMotion(dt);
+        ComputeForwardSpeed(dt);
+    }
+    virtual void PostMotion(float dt) { UpdateImpactTracking(dt); }
+    virtual void OnPlaced() {}
+    // The aircraft and battle-frame values the remote prediction reads; the
+    // aircraft and frame classes answer them.
+    virtual float GetReferenceSpeed() const { return GetMaxForwardSpeed(); }
+    virtual float GetMaxForwardSpeed() const;
+    virtual int32_t GetFlightState() const { return 0; }
+    struct FlightTurn {
+        float maxFlightSpeed = 0.0f;  // m/s
+        float lowSpeedRate = 0.0f;    // angle units a second
+        float highSpeedRate = 0.0f;
+        float pitchFactor = 0.0f;
+    };
+    virtual FlightTurn GetFlightTurn() const { return FlightTurn(); }
+    // What a walking battle frame's remote prediction reads (speeds in km/h,
+    // turn rates in degrees a second); the frame class answers it.
+    struct FrameMotion {
+        uint32_t stance = 0;
+        bool airborne = false;
+        bool strafingPositive = false;
+        bool strafingNegative = false;
+        bool gravityOff = false;     // client flag 0x8000
+        bool turnScalesOff = false;  // frame flags 0x60
+        float forwardSpeed = 0.0f;
+        float reverseSpeed = 0.0f;
+        float strafeSpeed = 0.0f;
+        float strafeFactorA = 1.0f;
+        float strafeFactorB = 1.0f;
+        float airborneSpeed = 0.0f;
+        float speedFactor = 1.0f;
+        float forwardFactor = 1.0f;
+        float turnRate = 0.0f;
+        float turnFactor = 1.0f;
+        float stance2TurnScale = 1.0f;
+        float normalTurnScale = 1.0f;
+    };
+    virtual FrameMotion GetFrameMotion() const { return FrameMotion(); }
+    // The frame's strafe flags (3 positive, 4 negative) and direction.
+    virtual void SetFrameStrafe(int32_t direction) { mFrameStrafe = direction; }
+    int32_t GetFrameStrafe() const { return mFrameStrafe; }
+    // A battle frame stores its body yaw in place of the shared orientation.
+    virtual void SetBodyYaw(int32_t yaw) { mBodyYaw = yaw; }
+    int32_t GetBodyYaw() const { return mBodyYaw; }
+    virtual float GetTurnValue() const { return mTurnValue; }
+    void SetTurnValue(float value) {
+        mPreviousTurnValue = mTurnValue;
+        mTurnValue = value;
+    }
+    float GetPreviousTurnValue() const { return mPreviousTurnValue; }
+    float GetCurrentSpeed() const { return mCurrentSpeed; }
+    float GetFlightSpeed() const { return mFlightSpeed; }
+    // Vehicles this one touched in the last physics steps (the network
+    // behaviour holds a vehicle the player's vehicle touches).
+    bool HasContactWith(const GameObject* object) const;
+    void AddContact(GameObject* object);
+
+    // --- timed events, markers and permission groups ------------------------------------
+    void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
+    void CancelTimedEvent(int32_t event);
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    bool HasPendingEvent(int32_t event) const;
+    // Whether the markers of a zone kind show for the player: distances
+    // squared, speeds in m/s.
+    struct MarkerView {
+        bool onFoot = true;
+        float squaredDistance = 0.0f;
+        float speed = 0.0f;
+        bool destroyed = false;
+        bool clientReady = true;
+        int32_t playerEmpire = 0;
+        int32_t vehicleEmpire = 0;
+        bool vehiclePrivileged = false;
+        bool playerPrivileged = false;
+        bool flag16 = false;
+        bool wreck = false;
+        bool sameZone = true;
+        bool flag2Bit5 = false;
+    };
+    enum class MarkerKind { kAvatar, kCargo, kEquipment };
+    static bool MarkersNear(MarkerKind kind, const MarkerView& view, float highlightSquared);
+    void UpdateAvatarZoneIndicators(ClientAvatar* player);
+    void UpdateCargoZoneIndicators(ClientAvatar* player);
+    void UpdateEquipmentZoneIndicators(ClientAvatar* player);
+    // The permission groups' answers for an avatar (group 4: equipment, with
+    // its owner rule; group 3: loading cargo).
+    struct Relation {
+        bool isOwner = false;
+        bool sameEmpire = false;
+        bool sameSquadOrPlatoon = false;
+        bool sameOutfit = false;
+    };
+    static bool PermissionAllows(int32_t value, const Relation& relation, bool ownerRule);
+    bool MayUseEquipmentZone(const GameObject* player) const;
+    bool MayLoadCargo(const GameObject* avatar) const;
+    bool ReadResourceTuning();
+    // Physics suspension: the instance goes, and comes back after the time.
+    void SuspendPhysics(float seconds);
+
+    // --- the behaviours' side (VehicleBehaviorOwner) --------------------------------------
+    void SetMotionBit(uint32_t bit, bool on) override;
+    bool TestMotionBit(uint32_t bit) const { return mVehicleFlags.Test(bit); }
+    bool TestVehicleFlag(uint32_t bit) const override;
+    void ResetMotion() override;
+    void FireMountTrigger(int32_t mount) override { (void)mount; }
+    void SetCurrentSpeed(float speed) override { mCurrentSpeed = speed; }
+    void SetFlightSpeed(float speed) override { mFlightSpeed = speed; }
+    void SetFlightValue(uint32_t value) override { mFlightValue = value; }
+    void SetStateIndex(int32_t index) override { mStateIndex = index; }
+    void ClearMountFiredMarks() override {}
+    uint32_t GetSequence() const override { return mSequence; }
+    void SetSequence(uint32_t sequence) override { mSequence = sequence; }
+    void SetThrottle(float throttle) override;
+    float GetThrottle() const { return mThrottle; }
+    bool TestStateBit(uint32_t bit) const override {
+        return bit < 32 && (mSharedState >> bit & 1u);
+    }
+    void SetStateBit(uint32_t bit, bool on) override;
+    void SetDriveValue(float drive) override { mDriveValue = drive; }
+    void SetStance(uint32_t stance) override { (void)stance; }
+    void SetFrameStateA(bool on) override { (void)on; }
+    void SetFrameStateB(bool on) override { (void)on; }
+    void SetFrameControlBit(uint32_t bit, bool on) override { (void)bit, (void)on; }
+    bool TestFrameSecondFlag(uint32_t bit) const override { return (void)bit, false; }
+    float GetFrameTenths() const override { return 0.0f; }
+    void SetFrameTenths(float value) override { (void)value; }
+    void SetFrameValueE(float value) override { (void)value; }
+    void RunFrameStateA() override {}
+    void RunFrameStateB() override {}
+
+    // --- the session's driven-vehicle list -------------------------------------------------
+    bool WakeVehicleBody();
+    float GetVehicleMass() const;
+    void ApplyVehicleForce(const Vector3d& force);
+    bool IsVehicleBodyAtRest() const;
+    void FreezeVehicleBody();
+    uint32_t TakeContactMask();
+    void SetContactMask(uint32_t mask) { mContactMask = mask; }
+
+    // The world session the vehicle's requests go to (null without one).
+    KorvaneComm* WorldSession() const;
+
+protected:
+    // The client seat record of a seat; null without one.
+    static const ClientVehicleAvatarMountPointProperties* SeatRecord(
+        const VehicleAvatarMountPoint* seat);
+    void ShowCenterMessage(const char* key) const;
+    bool IsPlayerVehicle() const;
+    void QueueCloakSound(StringRef key);
+
+    VehicleStateBits mVehicleFlags;
+    VehicleExtraStateBits mStateBits;
+    uint32_t mAuxFlags = 0;
+    uint32_t mClientFlags2 = 0;
+    int32_t mKind = kUnknownKind;
+    ClientVehicleProperties* mVehicleProperties = nullptr;
+    ClientVehicleProperties* mDestroyedProperties = nullptr;
+    E3DHandle mAnimationSystem;
+    std::vector<E3DHandle> mExtraSequences;
+    std::vector<E3DHandle> mExtraAnimationSystems;
+    void* mAnimationCallbackData = nullptr;
+    float mSpeedFraction = 0.0f;
+    float mThrottle = 0.0f;
+    float mPreviousThrottle = 0.0f;
+    float mSteerInput = 0.0f;
+    float mPreviousSteerInput = 0.0f;
+    int32_t mSteeringWheelBone = -1;
+    int32_t mSteeringAngle = 0;
+    float mForwardSpeed = 0.0f;
+    float mCruiseSpeed = 0.0f;
+    float mSteerHoldTime = 0.0f;
+    std::unique_ptr<VehicleEngineSound> mEngineSound;
+    std::unique_ptr<SoundEmitter> mSoundEmitter;
+    std::unique_ptr<CloakHandler> mCloakHandler;
+    float mUnderwaterTimeLeft = 0.0f;
+    float mContactHoldTime = -0.1f;
+    int32_t mPhysicsBodyIndex = -1;
+    std::vector<int32_t> mPhysicsParts;
+    Vector3d mWorldImpulseSum;
+    Vector3d mObjectImpulseSum;
+    int32_t mChaseCameraBone = -1;
+    int32_t mFreeCameraBone = -1;
+    std::array<float, 5> mCollisionHeightSpeed{};
+    std::array<float, 5> mCollisionHeightDamage{};
+    std::array<float, 5> mCollisionThrottleSpeed{};
+    std::array<float, 5> mCollisionThrottleDamage{};
+    StringRef mBailoutIdleEffect = StringRef::NullName();
+    StringRef mBailoutLandingEffect = StringRef::NullName();
+    bool mHasRotationAccumulator = false;
+    // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
+    std::array<TimedEvent*, 32> mEvents{};
+    Vector3d mEyePosition;
+    std::array<int32_t, 3> mEyeOrientation{};
+    Vector3d mReferencePoint;
+    GameObject* mWatchedOwner = nullptr;
+    std::vector<GameObject*> mContacts;
+    uint32_t mContactMask = 0;
+    // What the state messages keep of the shared vehicle.
+    uint32_t mSequence = 0;
+    int32_t mStateIndex = -1;
+    uint32_t mSharedState = 0;
+    uint32_t mFlightValue = 0;
+    float mCurrentSpeed = 0.0f;
+    float mFlightSpeed = 0.0f;
+    float mDriveValue = 0.0f;
+    float mTurnValue = 0.0f;
+    float mPreviousTurnValue = 0.0f;
+    int32_t mFrameStrafe = 0;
+    int32_t mBodyYaw = 0;
+};

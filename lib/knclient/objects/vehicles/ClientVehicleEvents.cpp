@@ -1,0 +1,479 @@
+// The vehicle's timed events, the entry markers it shows a player standing
+// beside it, and the permission groups that decide who may use its
+// equipment or load it as cargo.
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/MountZone.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Events whose handle the vehicle keeps (the others run on their own).
+bool KeepsHandle(int32_t event) {
+    switch (event) {
+        case ClientVehicle::kEventLockOut6:
+        case ClientVehicle::kEventDeployAbort:
+        case ClientVehicle::kEventTerrainChecks:
+        case ClientVehicle::kEventTerrainReport:
+        case ClientVehicle::kEventForceField:
+        case ClientVehicle::kEventLockOut16:
+        case ClientVehicle::kEventPhysicsCreated:
+        case ClientVehicle::kEventUnderTerrain:
+        case ClientVehicle::kEventDomePush:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Repeating events and their period (ms); 0 for one-shot events.
+uint32_t RepeatPeriod(int32_t event) {
+    switch (event) {
+        case ClientVehicle::kEventSurfaceCheck:
+        case ClientVehicle::kEventUnderTerrain:
+            return 1000;
+        case ClientVehicle::kEventIndicators:
+            return 250;
+        default:
+            return 0;
+    }
+}
+
+constexpr uint32_t kClientPhysicsGone = 29;
+constexpr int32_t kPermissionCargo = 3;
+constexpr int32_t kPermissionEquipment = 4;
+
+// The client state bits a vehicle must have (31) and lack (21, 22) before it
+// shows markers.
+constexpr uint32_t kReadyBit = 31;
+
+ClientVehicle::Relation RelationOf(const GameObject* owner, const GameObject* player,
+                                   int32_t vehicleEmpire) {
+    ClientVehicle::Relation relation;
+    relation.isOwner = owner == player;
+    relation.sameEmpire = player->GetEmpire() == vehicleEmpire;
+    const auto* a = dynamic_cast<const Avatar*>(owner);
+    const auto* b = dynamic_cast<const Avatar*>(player);
+    if (a != nullptr && b != nullptr) {
+        relation.sameSquadOrPlatoon =
+            (a->GetSquadId() != 0 && a->GetSquadId() == b->GetSquadId()) ||
+            (a->GetPlatoonId() != 0 && a->GetPlatoonId() == b->GetPlatoonId());
+        relation.sameOutfit = a->GetOutfitId() != 0 && a->GetOutfitId() == b->GetOutfitId();
+    }
+    return relation;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientVehicle::StartTimedEvent(int32_t event, float seconds, int32_t data) {
+    if (event < 0 || static_cast<size_t>(event) >= mEvents.size()) {
+        return;
+    }
+    CancelTimedEvent(event);
+    const uint32_t delay = static_cast<uint32_t>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
+    const uint32_t period = FILE_LOCAL::RepeatPeriod(event);
+    TimedEvent* handle = ScheduleTimedEvent(event, delay, period, period != 0 ? -1 : 0, data);
+    if (FILE_LOCAL::KeepsHandle(event) || period != 0) {
+        mEvents[static_cast<size_t>(event)] = handle;
+    }
+    switch (event) {
+        case kEventTerrainReport:
+            mAuxFlags |= kAuxEvent12Pending;
+            break;
+        case kEventForceField:
+            mVehicleFlags.Set(kForceFieldState20);
+            break;
+        case kEventCollisionArmed:
+            mAuxFlags &= ~kAuxCollisionArmed;
+            break;
+        default:
+            break;
+    }
+}
+
+void ClientVehicle::CancelTimedEvent(int32_t event) {
+    if (event < 0 || static_cast<size_t>(event) >= mEvents.size()) {
+        return;
+    }
+    TimedEvent*& handle = mEvents[static_cast<size_t>(event)];
+    switch (event) {
+        case kEventDomePush:
+            // Forgotten, not cancelled: the earlier one still fires.
+            handle = nullptr;
+            return;
+        case kEventTerrainChecks:
+            mAuxFlags &= ~kAuxTerrainChecks;
+            break;
+        case kEventTerrainReport:
+            mAuxFlags &= ~kAuxEvent12Pending;
+            break;
+        case kEventForceField:
+            mVehicleFlags.Clear(kForceFieldState20);
+            break;
+        case kEventCollisionArmed:
+            mAuxFlags &= ~kAuxCollisionArmed;
+            return;
+        default:
+            break;
+    }
+    (void)ClientGameObject::CancelTimedEvent(handle);
+}
+
+bool ClientVehicle::HasPendingEvent(int32_t event) const {
+    return event >= 0 && static_cast<size_t>(event) < mEvents.size() &&
+           mEvents[static_cast<size_t>(event)] != nullptr;
+}
+
+bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
+    const int32_t type = event->type;
+    TimedEvent** handle = type >= 0 && static_cast<size_t>(type) < mEvents.size()
+                              ? &mEvents[static_cast<size_t>(type)]
+                              : nullptr;
+    // A one-shot event is finished once it fired: its handle goes.
+    auto forget = [&] {
+        if (handle != nullptr && (*handle == event || type == kEventDomePush)) {
+            *handle = nullptr;
+        }
+    };
+    switch (type) {
+        case kEventLockOut6:
+        case kEventDeployAbort:
+        case kEventLockOut16:
+        case kEventPhysicsCreated:
+        case kEventDomePush:
+        case kEventTurretPush:
+        case kEventBailLanding:
+        case kEventHorn:
+            forget();
+            return true;
+        case kEventTerrainChecks:
+            forget();
+            mAuxFlags |= kAuxTerrainChecks;
+            mVehicleFlags.Set(kSurfaceCheck);
+            return true;
+        case kEventArm10:
+            mAuxFlags |= kAuxEvent10;
+            return true;
+        case kEventSurfaceCheck:
+            mVehicleFlags.Set(kSurfaceCheck);
+            return false;
+        case kEventTerrainReport:
+            forget();
+            mAuxFlags &= ~kAuxEvent12Pending;
+            return true;
+        case kEventForceField:
+            forget();
+            mVehicleFlags.Clear(kForceFieldState20);
+            return true;
+        case kEventCollisionArmed:
+            mAuxFlags |= kAuxCollisionArmed;
+            return true;
+        case kEventIndicators: {
+            if (GetGameObject()->IsDestroyed()) {
+                forget();
+                return true;
+            }
+            KorvaneGame* game = Session();
+            auto* player = game != nullptr
+                               ? dynamic_cast<ClientAvatar*>(Of(game->GetPlayerAvatar()))
+                               : nullptr;
+            if (player != nullptr) {
+                UpdateAvatarZoneIndicators(player);
+                const Vehicle* vehicle = GetVehicle();
+                if (vehicle != nullptr && vehicle->GetCargoZoneCount() > 0) {
+                    UpdateCargoZoneIndicators(player);
+                }
+                if (vehicle != nullptr && vehicle->GetEquipmentZoneCount() > 0) {
+                    UpdateEquipmentZoneIndicators(player);
+                }
+                mStateBits.Clear(kRefreshPending);
+            }
+            return false;
+        }
+        case kEventUnderTerrain:
+            if (GetGameObject()->IsDestroyed()) {
+                forget();
+                return true;
+            }
+            return false;
+        case kEventSeatAnimation:
+            mStateBits.Clear(kSeatAnimationRunning);
+            return true;
+        case kEventPhysicsSuspended:
+            SetFlag(FILE_LOCAL::kClientPhysicsGone, false);
+            return true;
+        default:
+            return ClientGameObject::OnTimedEvent(now, event);
+    }
+}
+
+void ClientVehicle::SuspendPhysics(float seconds) {
+    if (mPhysics != nullptr) {
+        DestroyPhysics();
+    }
+    SetFlag(FILE_LOCAL::kClientPhysicsGone, true);
+    StartTimedEvent(kEventPhysicsSuspended, seconds);
+}
+
+bool ClientVehicle::ShowsBlockedMarker(int32_t reason) {
+    return reason == 3 || reason == 10 || (reason >= 12 && reason <= 18) ||
+           (reason >= 23 && reason <= 28);
+}
+
+bool ClientVehicle::MarkersNear(MarkerKind kind, const MarkerView& view, float highlightSquared) {
+    if (view.destroyed || view.wreck) {
+        return false;
+    }
+    const bool empireOk =
+        view.playerEmpire == view.vehicleEmpire ||
+        view.vehicleEmpire == GameObject::kNeutralEmpire ||
+        (kind == MarkerKind::kCargo && view.playerEmpire == GameObject::kNeutralEmpire);
+    if (!empireOk || (view.vehiclePrivileged && !view.playerPrivileged)) {
+        return false;
+    }
+    if (!view.sameZone && !view.flag2Bit5) {
+        return false;
+    }
+    if (kind == MarkerKind::kCargo) {
+        // The cargo markers need the carrier strictly slower and nearer.
+        return view.squaredDistance < highlightSquared && view.speed < kMarkerSpeed;
+    }
+    return view.onFoot && view.squaredDistance <= highlightSquared && view.speed <= kMarkerSpeed &&
+           view.clientReady && !view.flag16;
+}
+
+namespace {
+namespace FILE_LOCAL {
+
+ClientVehicle::MarkerView ViewOf(const ClientVehicle& vehicle, const ClientAvatar& player) {
+    const GameObject& shared = *vehicle.GetGameObject();
+    const GameObject& avatar = *player.GetGameObject();
+    ClientVehicle::MarkerView view;
+    view.onFoot = avatar.GetParent() == nullptr;
+    const Vector3d offset = avatar.GetPosition() - shared.GetPosition();
+    view.squaredDistance = offset.Dot(offset);
+    view.speed = shared.GetVelocity().Length();
+    view.destroyed = shared.IsDestroyed();
+    view.clientReady =
+        !vehicle.TestFlag(21) && !vehicle.TestFlag(22) && vehicle.TestFlag(kReadyBit);
+    view.playerEmpire = avatar.GetEmpire();
+    view.vehicleEmpire = shared.GetEmpire();
+    view.vehiclePrivileged = shared.TestFlag(GameObject::kFlagPrivileged);
+    view.playerPrivileged = avatar.TestFlag(GameObject::kFlagPrivileged);
+    view.flag16 = shared.TestFlag(GameObject::kFlag16);
+    view.wreck = vehicle.GetStateBits().Test(ClientVehicle::kWreckVisuals);
+    view.sameZone = vehicle.GetForceFieldId() == player.GetForceFieldId();
+    view.flag2Bit5 = vehicle.IsFlag2Bit5Set();
+    return view;
+}
+
+void HideBoth(ClientMountZoneHighlight& zone) {
+    zone.HideAvailableEffect();
+    zone.HideUnavailableEffect();
+}
+
+void Show(ClientMountZoneHighlight& zone, bool available) {
+    if (available) {
+        zone.ShowAvailableEffect();
+        zone.HideUnavailableEffect();
+    } else {
+        zone.HideAvailableEffect();
+        zone.ShowUnavailableEffect();
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientVehicle::UpdateAvatarZoneIndicators(ClientAvatar* player) {
+    Vehicle* vehicle = GetVehicle();
+    if (player == nullptr || vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr ||
+        !vehicle->TestPropertyFlag(VehicleProperties::kHasAttachedMountZones)) {
+        return;
+    }
+    const float highlight = mVehicleProperties != nullptr
+                                ? mVehicleProperties->avatarMountZoneHighlightDistanceSquared
+                                : 100.0f;
+    const bool near =
+        MarkersNear(MarkerKind::kAvatar, FILE_LOCAL::ViewOf(*this, *player), highlight);
+    if (near && (!mStateBits.Test(kAvatarZonesShown) || mStateBits.Test(kRefreshPending) ||
+                 mVehicleFlags.Test(kRefreshAvatarZones))) {
+        const GameObject* container = vehicle->GetParent();
+        const bool offered = container == nullptr || !container->IsKindOf(ObjectClassId::Building);
+        for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+            auto* zone = dynamic_cast<ClientVehicleMountZone*>(
+                vehicle->GetMountZone(static_cast<int32_t>(i)));
+            if (zone == nullptr) {
+                continue;
+            }
+            if (!offered) {
+                FILE_LOCAL::Show(*zone, false);
+                continue;
+            }
+            int32_t reason = 0;
+            if (vehicle->CanMount(player->GetGameObject(), zone, reason)) {
+                FILE_LOCAL::Show(*zone, true);
+            } else {
+                zone->HideAvailableEffect();
+                if (ShowsBlockedMarker(reason)) {
+                    zone->ShowUnavailableEffect();
+                } else {
+                    zone->HideUnavailableEffect();
+                }
+            }
+        }
+        mStateBits.Set(kAvatarZonesShown);
+    } else if (!near && mStateBits.Test(kAvatarZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+            if (auto* zone = dynamic_cast<ClientVehicleMountZone*>(
+                    vehicle->GetMountZone(static_cast<int32_t>(i)))) {
+                FILE_LOCAL::HideBoth(*zone);
+                zone->ReleaseHighlightProbe();
+            }
+        }
+        mStateBits.Clear(kAvatarZonesShown);
+        mVehicleFlags.Clear(kTrunkNoEntry);
+    }
+}
+
+void ClientVehicle::UpdateCargoZoneIndicators(ClientAvatar* player) {
+    Vehicle* vehicle = GetVehicle();
+    GameObject* candidate = player != nullptr ? player->GetGameObject()->GetParent() : nullptr;
+    if (vehicle == nullptr || player == nullptr) {
+        return;
+    }
+    const float highlight = mVehicleProperties != nullptr
+                                ? mVehicleProperties->cargoMountZoneHighlightDistanceSquared
+                                : 900.0f;
+    MarkerView view = FILE_LOCAL::ViewOf(*this, *player);
+    bool near = false;
+    if (candidate != nullptr && candidate != vehicle &&
+        candidate->IsKindOf(ObjectClassId::Vehicle)) {
+        const Vector3d offset = candidate->GetPosition() - vehicle->GetPosition();
+        view.squaredDistance = offset.Dot(offset);
+        near = MarkersNear(MarkerKind::kCargo, view, highlight);
+    }
+    if (near && (!mStateBits.Test(kCargoZonesShown) || mStateBits.Test(kRefreshPending))) {
+        for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+            auto* zone = dynamic_cast<ClientVehicleCargoMountZone*>(
+                vehicle->GetCargoZone(static_cast<int32_t>(i)));
+            if (zone == nullptr) {
+                continue;
+            }
+            const bool blocked =
+                candidate->HasCarriedBall() || !MayLoadCargo(player->GetGameObject());
+            FILE_LOCAL::Show(*zone, !blocked);
+        }
+        mStateBits.Set(kCargoZonesShown);
+    } else if (!near && mStateBits.Test(kCargoZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+            if (auto* zone = dynamic_cast<ClientVehicleCargoMountZone*>(
+                    vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
+                FILE_LOCAL::HideBoth(*zone);
+                zone->ReleaseHighlightProbe();
+            }
+        }
+        mStateBits.Clear(kCargoZonesShown);
+    }
+}
+
+void ClientVehicle::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || player == nullptr) {
+        return;
+    }
+    const float highlight = mVehicleProperties != nullptr
+                                ? mVehicleProperties->avatarMountZoneHighlightDistanceSquared
+                                : 100.0f;
+    const bool near =
+        MarkersNear(MarkerKind::kEquipment, FILE_LOCAL::ViewOf(*this, *player), highlight);
+    if (!near) {
+        if (mStateBits.Test(kEquipmentZonesShown)) {
+            for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+                if (auto* zone = dynamic_cast<ClientVehicleEquipmentMountZone*>(
+                        vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
+                    FILE_LOCAL::HideBoth(*zone);
+                    zone->ReleaseHighlightProbe();
+                }
+            }
+            mStateBits.Clear(kEquipmentZonesShown);
+        }
+        return;
+    }
+    if (mStateBits.Test(kEquipmentZonesShown) && !mStateBits.Test(kRefreshPending)) {
+        return;
+    }
+    for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+        auto* zone = dynamic_cast<ClientVehicleEquipmentMountZone*>(
+            vehicle->GetEquipmentZone(static_cast<int32_t>(i)));
+        if (zone == nullptr) {
+            continue;
+        }
+        const uint32_t flags = zone->GetPropertyFlags();
+        if ((flags & 1u) != 0 && vehicle->GetDeployState() != 3) {
+            FILE_LOCAL::Show(*zone, false);
+            continue;
+        }
+        if ((flags & 1u) == 0 && zone->FindFreeMountPoint() == nullptr) {
+            FILE_LOCAL::HideBoth(*zone);
+            continue;
+        }
+        FILE_LOCAL::Show(*zone, (flags & 2u) == 0 || MayUseEquipmentZone(player->GetGameObject()));
+    }
+    mStateBits.Set(kEquipmentZonesShown);
+}
+
+bool ClientVehicle::PermissionAllows(int32_t value, const Relation& relation, bool ownerRule) {
+    if (ownerRule && relation.isOwner) {
+        return true;
+    }
+    switch (value) {
+        case 3:
+            // Group 4 asks for the same empire; group 3 lets anyone load.
+            return ownerRule ? relation.sameEmpire : true;
+        case 1:
+            return relation.sameSquadOrPlatoon || relation.sameOutfit;
+        case 2:
+            return relation.sameOutfit;
+        default:
+            return false;
+    }
+}
+
+bool ClientVehicle::MayUseEquipmentZone(const GameObject* player) const {
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* owner = vehicle != nullptr ? vehicle->GetOwner() : nullptr;
+    if (player == nullptr || owner == nullptr) {
+        return true;
+    }
+    return PermissionAllows(vehicle->GetPermission(FILE_LOCAL::kPermissionEquipment),
+                            FILE_LOCAL::RelationOf(owner, player, vehicle->GetEmpire()), true);
+}
+
+bool ClientVehicle::MayLoadCargo(const GameObject* avatar) const {
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* owner = vehicle != nullptr ? vehicle->GetOwner() : nullptr;
+    if (avatar == nullptr || owner == nullptr || !owner->IsKindOf(ObjectClassId::Avatar)) {
+        return true;
+    }
+    return PermissionAllows(vehicle->GetPermission(FILE_LOCAL::kPermissionCargo),
+                            FILE_LOCAL::RelationOf(owner, avatar, vehicle->GetEmpire()), false);
+}
+
+bool ClientVehicle::ReadResourceTuning() {
+    // The autofire tuning comes with the automatic turrets' resource records.
+    return false;
+}

@@ -1,0 +1,276 @@
+// The vehicle's frame: the per-frame update, the occupants' eye pose with
+// its per-frame cache, the free motion of a vehicle no physics moves, and
+// the end of a physics step.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Angle.h"
+#include "core/FileLocal.h"
+#include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/ObjectMath.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kContactHoldFloor = -0.1f;
+// Free motion: the controller's limits, gravity and the speed below which
+// the vehicle stops dead.
+constexpr float kAcceleration = 45.0f;
+constexpr float kMinDeceleration = 100.0f;
+constexpr float kGravity = -9.81f;
+constexpr float kArrivalMargin = 0.2f;
+constexpr float kStopSpeed = 0.1f;
+constexpr float kTargetLead = 0.04f;
+constexpr float kRestingSpeed = 0.02f;
+// A seat of "viewpoint_use_bone_xy_but_root_z" sees from this high above
+// the root bone.
+constexpr float kRootEyeHeight = 5.0f;
+constexpr float kTerrainReportSeconds = 0.5f;
+
+Vector3d Offset(const float values[3]) {
+    return Vector3d(values[0], values[1], values[2]);
+}
+
+Vector3d Rotated(const Vector3d& offset, const std::array<int32_t, 3>& angles) {
+    Matrix m;
+    m.SetRotation(angles.data());
+    return m.RotateVector(offset);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+float ClientVehicle::GetSubStateCountdown() const {
+    const KorvaneGame* game = Session();
+    const std::optional<float> timer =
+        game != nullptr ? game->GetDriveTimer(GetGameObject()) : std::nullopt;
+    return timer.value_or(-1.0f);
+}
+
+bool ClientVehicle::Update(float dt) {
+    (void)GetPhysics();
+    mContactHoldTime = std::max(mContactHoldTime - dt, FILE_LOCAL::kContactHoldFloor);
+    if (mVehicleFlags.Test(kRefreshRequested)) {
+        mVehicleFlags.Clear(kRefreshRequested);
+        mStateBits.Set(kRefreshDone);
+    }
+    if (mStateBits.Test(kUnderwaterGauge) && mUnderwaterTimeLeft > 0.0f) {
+        mUnderwaterTimeLeft = std::max(mUnderwaterTimeLeft - dt, 0.0f);
+    }
+    const bool result = ClientGameObject::Update(dt);
+    UpdateDriveInput();
+    // The eye pose is worked out again in the next frame.
+    mStateBits.Clear(kEyePoseCached);
+    if (mCloakHandler != nullptr) {
+        mCloakHandler->Update(dt);
+    }
+    return result;
+}
+
+void ClientVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d& position,
+                                    std::array<int32_t, 3>& orientation) const {
+    // The pose is cached per frame; the cache is the vehicle's own state.
+    const_cast<ClientVehicle*>(this)->GetOccupantEyePose(child, position, orientation);
+}
+
+void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3d& position,
+                                       std::array<int32_t, 3>& orientation) {
+    if (mStateBits.Test(kEyePoseCached)) {
+        position = mEyePosition;
+        orientation = mEyeOrientation;
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(0);
+    // A bone's pose in mesh 0; the shared pose without the mesh.
+    auto bonePose = [&](int32_t bone, Vector3d& at, std::array<int32_t, 3>& angles) {
+        at = shared.GetPosition();
+        angles = shared.GetOrientation();
+        if (engine == nullptr || mesh.IsNull()) {
+            return;
+        }
+        const int32_t index = std::max(bone, 0);
+        Vector3d bonePosition;
+        int32_t boneAngles[3] = {0, 0, 0};
+        if (engine->GetBonePos(mesh, index, bonePosition) &&
+            engine->GetBoneRot(mesh, index, boneAngles)) {
+            at = bonePosition;
+            angles = {boneAngles[0], boneAngles[1], boneAngles[2]};
+        }
+    };
+    bool done = false;
+    if (const GameObject* container = shared.GetParent()) {
+        if (container->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+            // The pad's camera looks at the vehicle standing on it.
+            position = container->GetPosition();
+            Vector3d root;
+            std::array<int32_t, 3> unused{};
+            bonePose(0, root, unused);
+            const Vector3d toVehicle = root - position;
+            const float horizontal =
+                std::sqrt(toVehicle.x * toVehicle.x + toVehicle.y * toVehicle.y);
+            const int32_t pitch = MaskHeading(objmath::Truncate(
+                std::atan2(position.z - root.z, horizontal) * kAngleUnitsPerRadian));
+            orientation = {0, pitch, container->GetOrientation()[2]};
+            done = true;
+        } else if (container->IsKindOf(ObjectClassId::Vehicle)) {
+            // Carried as cargo: the carrier's chase camera.
+            position = container->GetPosition();
+            orientation = container->GetOrientation();
+            if (const auto* carrier = dynamic_cast<const ClientVehicle*>(Of(container));
+                carrier != nullptr && carrier->GetVehicleProperties() != nullptr) {
+                position =
+                    position +
+                    FILE_LOCAL::Rotated(
+                        FILE_LOCAL::Offset(carrier->GetVehicleProperties()->chaseCameraViewpoint),
+                        orientation);
+            }
+            done = true;
+        } else if (!container->IsKindOf(ObjectClassId::MapObject)) {
+            // Neither a pad nor a carrier: the vehicle's own pose, rather than
+            // whatever the caller's outputs held.
+            position = shared.GetPosition();
+            orientation = shared.GetOrientation();
+            done = true;
+        }
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        !done && vehicle != nullptr && occupant != nullptr
+            ? vehicle->GetMountPointOfChild(occupant->GetGameObject())
+            : nullptr;
+    if (!done && (seat == nullptr || seat->GetProperties() == nullptr)) {
+        position = shared.GetPosition();
+        orientation = shared.GetOrientation();
+        done = true;
+    }
+    if (!done) {
+        const VehicleAvatarMountPointProperties& props = *seat->GetProperties();
+        const bool driver = props.TestSeatFlag(VehicleAvatarMountPointProperties::kIsDriver);
+        const bool gunner = props.TestSeatFlag(VehicleAvatarMountPointProperties::kIsGunner);
+        const ClientVehicleProperties* record = mVehicleProperties;
+        Vector3d base;
+        std::array<int32_t, 3> baseAngles{};
+        if (mVehicleFlags.Test(kBombCamera) || (!driver && !gunner)) {
+            const bool bomb = mVehicleFlags.Test(kBombCamera);
+            bonePose(bomb ? mFreeCameraBone : mChaseCameraBone, base, baseAngles);
+            Vector3d offset;
+            if (record != nullptr) {
+                offset = FILE_LOCAL::Offset(bomb ? record->freeCameraViewpoint
+                                                 : record->chaseCameraViewpoint);
+            }
+            position = base + FILE_LOCAL::Rotated(offset, baseAngles);
+            orientation = baseAngles;
+        } else {
+            const ClientVehicleAvatarMountPointProperties* client = SeatRecord(seat);
+            bonePose(0, base, baseAngles);
+            base.z += GetEyeHeightOffset();
+            const Vector3d offset = FILE_LOCAL::Offset(props.viewPoint);
+            position = base + FILE_LOCAL::Rotated(offset, baseAngles);
+            const uint32_t type = client != nullptr ? client->viewPointType : 0;
+            switch (type) {
+                case ClientVehicleAvatarMountPointProperties::kViewpointUseBoneRotOnly:
+                case ClientVehicleAvatarMountPointProperties::kViewpointUseBoneRotMinusHeadYaw:
+                    orientation = baseAngles;
+                    break;
+                case ClientVehicleAvatarMountPointProperties::kViewpointUseBoneXyButRootZ: {
+                    Vector3d root;
+                    std::array<int32_t, 3> unused{};
+                    bonePose(0, root, unused);
+                    position.z = root.z + FILE_LOCAL::kRootEyeHeight;
+                    orientation = {0, 0, baseAngles[2]};
+                    break;
+                }
+                default: {
+                    const std::array<int32_t, 3>& own = shared.GetOrientation();
+                    for (size_t i = 0; i < 3; ++i) {
+                        orientation[i] = MaskHeading(own[i] + props.viewPointOrientation[i]);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    mEyePosition = position;
+    mEyeOrientation = orientation;
+    mStateBits.Set(kEyePoseCached);
+}
+
+void ClientVehicle::UpdateMotion(float dt) {
+    GameObject& shared = *GetGameObject();
+    Physics_C* physics = GetPhysics();
+    const bool active = physics != nullptr && physics->IsPrimaryBodyEnabled();
+    const int32_t mode = active ? 1 : 2;
+    MovementController& motion = GetMotion();
+    motion.SetAcceleration(FILE_LOCAL::kAcceleration);
+    motion.SetMinDeceleration(FILE_LOCAL::kMinDeceleration);
+    const Vector3d gravity(0.0f, 0.0f, FILE_LOCAL::kGravity);
+    Vector3d change;
+    (void)motion.ComputeMotion(dt, mode, gravity, gravity, mVelocity, shared.GetPosition(),
+                               FILE_LOCAL::kArrivalMargin, change, nullptr);
+    mVelocity = mVelocity + change;
+    const float speed = mVelocity.Length();
+    if (speed < FILE_LOCAL::kStopSpeed) {
+        mVelocity = Vector3d();
+        return;
+    }
+    if (physics != nullptr) {
+        physics->EnableAll();
+    }
+    if (mContactHoldTime <= 0.0f) {
+        mSpeed = speed;
+    }
+    if (physics != nullptr) {
+        const Vector3d target = shared.GetPosition() + mVelocity * (dt + FILE_LOCAL::kTargetLead);
+        (void)physics->SetConstraintPosition(target);
+        if (IsPhysicsFrozen()) {
+            physics->ConstrainPosition(1.0f, 1.0f, 1.0f);
+            physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
+        } else if (mode == 1 &&
+                   speed * speed < FILE_LOCAL::kRestingSpeed * FILE_LOCAL::kRestingSpeed) {
+            physics->ConstrainPosition(0.03f, 0.03f, 0.0f);
+        } else {
+            physics->ConstrainPosition(0.0f, 0.0f, 0.0f);
+        }
+        if (active) {
+            return;
+        }
+    }
+    shared.SetPosition(shared.GetPosition() + mVelocity * dt);
+}
+
+void ClientVehicle::OnPhysicsSettled(bool hadContacts) {
+    (void)ResolveCollisionImpulses();
+    if (hadContacts) {
+        mVehicleFlags.Clear(kNoWorldContact);
+        return;
+    }
+    if (mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle()) {
+        KorvaneGame* game = Session();
+        GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+        KorvaneComm* comm = WorldSession();
+        if (comm != nullptr && player != nullptr) {
+            const Vector3d& at = GetGameObject()->GetPosition();
+            const float position[3] = {at.x, at.y, at.z};
+            comm->SendInvalidTerrain(player->GetGuid(), GetGameObject()->GetGuid(), 0, position);
+        }
+        mVehicleFlags.Clear(kInvalidTerrainPending);
+        if (IsControlledLocally()) {
+            StartTimedEvent(kEventTerrainReport, FILE_LOCAL::kTerrainReportSeconds);
+        }
+    }
+    mVehicleFlags.Set(kNoWorldContact);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The client vehicle on the client-object fixture: soldier records beside
+// vehicle types of our own (a buggy with three seats, a treaded tank, the
+// cloaked turret and tank traps), a physics instance that records the
+// constraint, force and wake calls made on it, and a client vehicle double
+// that records its step hooks and answers the aircraft values.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../avatar/AvatarTestSupport.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace vehicletest {
+
+// A physics instance without bodies: it keeps what it was asked.
+class RecordingPhysics : public Physics_C {
+public:
+    struct Triple {
+        float x, y, z;
+        bool operator==(const Triple& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    void ConstrainPosition(float x, float y, float z) override { positions.push_back({x, y, z}); }
+    void ConstrainOrientation(float x, float y, float z) override {
+        orientations.push_back({x, y, z});
+    }
+    void ConstrainOrientation(bool enable) override { orientationEnabled = enable; }
+    void SyncConstraintToBody(bool, bool, bool, bool) override { ++syncs; }
+    bool IsPrimaryBodyEnabled() override { return enabled; }
+    void EnableAll() override { ++wakes; }
+    void FreezeModels() override { ++freezes; }
+    void AddForce(const Vector3d& force) override { forces.push_back(force); }
+    void GetVelocityVector(Vector3d& out) override { out = velocity; }
+    void SetVelocityVector(const Vector3d& v) override { velocity = v; }
+    void SetOrientation(const int32_t angles[3]) override {
+        placedAngles = {angles[0], angles[1], angles[2]};
+    }
+    bool SetConstraintPosition(const Vector3d& position) override {
+        target = position;
+        return true;
+    }
+
+    std::vector<Triple> positions;
+    std::vector<Triple> orientations;
+    std::vector<Vector3d> forces;
+    std::array<int32_t, 3> placedAngles{};
+    Vector3d velocity;
+    Vector3d target;
+    bool orientationEnabled = false;
+    bool enabled = false;
+    int syncs = 0, wakes = 0, freezes = 0;
+};
+
+// The client vehicle with its step hooks recorded and the aircraft values
+// answered by the test.
+class ScriptedVehicle : public ClientVehicle {
+public:
+    using ClientVehicle::ClientVehicle;
+    ~ScriptedVehicle() override { mPhysics = nullptr; }
+
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+    void PreStep(float) override { hooks.push_back("pre"); }
+    void LocalDriveStep(float) override { hooks.push_back("drive"); }
+    void NetworkPreMotion(float) override { hooks.push_back("wheels"); }
+    void MotionStep(float, float, int32_t) override { hooks.push_back("motion"); }
+    void PostMotion(float) override { hooks.push_back("post"); }
+    float GetTurnValue() const override { return turn; }
+    FlightTurn GetFlightTurn() const override { return flightTurn; }
+    float GetReferenceSpeed() const override { return referenceSpeed; }
+
+    std::vector<std::string> hooks;
+    float turn = 0.0f;
+    FlightTurn flightTurn;
+    float referenceSpeed = 0.0f;
+};
+
+inline std::vector<gametest::ObjectRecord> VehicleRecords() {
+    std::vector<gametest::ObjectRecord> records = avatartest::AvatarRecords();
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const gametest::ObjectRecord& r) { return r.first == "jeep"; }),
+                  records.end());
+    records.push_back({"buggy",
+                       {{"type", "vehicle"},
+                        {"mass", "1000"},
+                        {"collision_z_height1", "5"},
+                        {"collision_z_height2", "-1"},
+                        {"collision_z_hp2", "-1"},
+                        {"numdeathanims", "1"},
+                        {"mountpoint1_name", "DriverB"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint1_renderifcurrentchildin1stperson", "false"},
+                        {"mountpoint2_name", "gunner"},
+                        {"mountpoint2_isgunner", "true"},
+                        {"mountpoint2_viewpointtype", "viewpoint_use_bone_xy_but_root_z"},
+                        {"mountpoint2_refposeup", "0"},
+                        {"mountpoint3_name", "passenger"},
+                        {"hasattachedmountzones", "true"},
+                        {"mountzone1_mountpointindexes", "1"}}});
+    records.push_back({"tank", {{"type", "vehicle"}, {"istreaded", "true"}}});
+    records.push_back({"spitfire_cloaked",
+                       {{"type", "vehicle"},
+                        {"cloak_isactive", "true"},
+                        {"soundkey_cloak", "turret_cloak.wav"}}});
+    records.push_back({"tank_traps", {{"type", "vehicle"}}});
+    records.push_back({"walker", {{"type", "framevehicle"}}});
+    return records;
+}
+
+class ClientVehicleFixture : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleFixture() : MapObjectFixture(VehicleRecords()) {}
+
+    ClientVehicle* MakeVehicle(const std::string& type, uint16_t guid,
+                               const Vector3d& position = Vector3d()) {
+        GameObject* shared = Make(type, guid, position);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        auto* client = dynamic_cast<ClientVehicle*>(Client(shared));
+        EXPECT_NE(client, nullptr) << type;
+        return client;
+    }
+    // An active soldier of empire 0.
+    Avatar* MakeSoldier(uint16_t guid, const Vector3d& position = Vector3d()) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid, position));
+        EXPECT_NE(avatar, nullptr);
+        if (avatar != nullptr) {
+            avatar->SetActive(true);
+            avatar->SetEmpire(0);
+        }
+        return avatar;
+    }
+    // Seats the soldier; the fixture takes every seated soldier out again
+    // before the objects go.
+    bool Seat(Avatar* avatar, ClientVehicle* vehicle, uint32_t slot) {
+        if (!avatar->SetParent(vehicle->GetGameObject(), slot)) {
+            return false;
+        }
+        seated.push_back(avatar);
+        return true;
+    }
+    void TearDown() override {
+        for (Avatar* avatar : seated) {
+            (void)avatar->SetParent(nullptr, 0);
+        }
+        seated.clear();
+    }
+    // Moves the game clock on and runs the timed events that fell due.
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+
+    std::vector<Avatar*> seated;
+};
+
+}  // namespace vehicletest
