@@ -503,9 +503,13 @@ TEST_F(OverheadMapUITest, StrikeModeZoomAndUpload) {
 }
 
 TEST_F(OverheadMapUITest, ARevivalDuringRespawnChoiceLeavesTheModeAndClosesTheMap) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
     GameObject* avatar = MakePlayer(7);
     ASSERT_NE(avatar, nullptr);
     avatar->SetHealth(60.0f);
+    // The game screen shows, as in the running program.
+    hudPage->SetVisible(true);
     ASSERT_TRUE(ui->ToggleOverheadMap(false));
     ASSERT_EQ(map->GetPlayerAvatar(), avatar);
     ASSERT_TRUE(map->GetPage()->IsVisible());
