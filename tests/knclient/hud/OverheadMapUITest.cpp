@@ -112,6 +112,16 @@ TEST_F(OverheadMapUITest, AttachBuildsAMapPerZoneWithTheLayerStackInOrder) {
             EXPECT_NE(map->GetLayer(static_cast<uint32_t>(zone), layer), nullptr) << layer;
         }
     }
+    // Ithran's map carries its map name: one overview tile and 4 x 4 finer
+    // ones; the global views' map has none.
+    UIOverlayMap* ithran = map->GetZoneMap(4);
+    EXPECT_EQ(ithran->GetMapName(), "map04");
+    ASSERT_EQ(ithran->GetLevelLayer(0).GetChildCount(), 1u);
+    EXPECT_STREQ(static_cast<UIOverlayImage*>(ithran->GetLevelLayer(0).GetFirstChild())
+                     ->mTexture.c_str(),
+                 "ui_map04g");
+    EXPECT_EQ(ithran->GetLevelLayer(1).GetChildCount(), 16u);
+    EXPECT_EQ(map->GetZoneMap(0)->GetLevelLayer(0).GetChildCount(), 0u);
     EXPECT_EQ(map->GetLayer(4, 27), nullptr);
     EXPECT_EQ(map->GetLayer(4, -1), nullptr);
     EXPECT_EQ(map->GetLayer(999, 0), nullptr);
