@@ -98,6 +98,8 @@ struct UiPicture {
     uint32_t argb;
 };
 std::vector<UiPicture> UiPictures();
+// The colour of the overhead map's background tiles of Ithran's map.
+inline constexpr uint32_t kMapTileColour = 0xFF3A7A5A;
 // The sample news file: two articles.
 std::vector<uint8_t> BuildNewsFile();
 // An 8 x 8 picture of one colour.

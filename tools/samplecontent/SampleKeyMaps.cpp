@@ -31,7 +31,9 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"DownArrow\" \"@GA_PanMapDown\"\n"
      "km_addbinding \"LeftArrow\" \"@GA_PanMapLeft\"\n"
      "km_addbinding \"RightArrow\" \"@GA_PanMapRight\"\n"},
-    {"default_keymap.lst", "km_addbinding \"I\" \"@GA_ToggleInventory\"\n"},
+    {"default_keymap.lst",
+     "km_addbinding \"I\" \"@GA_ToggleInventory\"\n"
+     "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"},
     {"default_soldier_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},

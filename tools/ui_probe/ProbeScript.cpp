@@ -5,6 +5,7 @@
 
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
@@ -126,6 +127,22 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         }
         return true;
     }
+    if (word == "map") {
+        int zone = 0, level = 0;
+        if (!(in >> zone >> level) || zone < 0 || level < 0 || level > 7) {
+            error = "map needs ZONE LEVEL (0..7)";
+            return false;
+        }
+        if (!ui.ToggleOverheadMap(false) || hud->GetOverheadMap() == nullptr) {
+            error = "the overhead map did not open";
+            return false;
+        }
+        OverheadMapUI* map = hud->GetOverheadMap();
+        map->Recenter(static_cast<uint32_t>(zone));
+        map->CenterOn(4096.0f, 4096.0f);
+        map->SetZoomLevel(level);
+        return true;
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -240,7 +257,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         }
         TheScreen().clear = 0xFF000000u | static_cast<uint32_t>(std::stoul(colour, nullptr, 16));
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
-               word == "scope") {
+               word == "scope" || word == "map") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;

@@ -28,6 +28,9 @@ namespace ui_probe {
 //   hudwindow NAME X Y W H RRGGBB a movable game-screen window of that colour
 //                                 on "hud", kept in the layout file
 //   hud                           the HUD attached to the "hud" page
+//   map ZONE LEVEL                the HUD's overhead map opened on the zone,
+//                                 centred on the middle of its map at the
+//                                 zoom level (0..7)
 //   escape                        the HUD's escape menu shown
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at

@@ -33,6 +33,7 @@ class HUDDialogController;
 class HUDDragAndDropManager;
 class HUDEscape;
 class HUDGameHudHost;
+class OverheadMapUI;
 class HUDGrief;
 class GunnerVisor;
 class HUDIcon;
@@ -140,6 +141,12 @@ public:
     void SetShowCursor(bool show) override;
     void SetWantsInput(const char* value) override;
     bool IsOverheadMapOpen() const override;
+    // The overhead map window (HUDOverheadMap.cpp); null while detached.
+    OverheadMapUI* GetOverheadMap() const;
+    void ShowOverheadMap() override;
+    void HideOverheadMap() override;
+    void ResetOverheadMapView() override;
+    void ChangeOverheadMapPan(uint32_t set, uint32_t clear) override;
     KorvaneUIMinimizeBar* GetMinimizeBar() override;
     void CloseAllWindowsAndReset() override;
     void ResetCharacterPanes() override;

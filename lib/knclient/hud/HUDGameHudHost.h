@@ -35,6 +35,20 @@ public:
     void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
     bool IsOverheadMapOpen() override;
 
+    // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
+    void ToggleOverheadMap(bool force) override;
+    void RecenterOverheadMap(int32_t zone) override;
+    bool GetDropPodTarget(int32_t& zone, Vector3d& position) override;
+    void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) override;
+    void ShowRespawnChoice(uint32_t valueA, uint32_t delay) override;
+    void LeaveRespawnMode() override;
+    std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) override;
+    void RefreshBindMarks() override;
+    void OnDropPodError(uint32_t type) override;
+    // The warp queue's waiting mark on the map.
+    void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) override;
+    void CloseWarpQueue() override;
+
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
     // Notices of more than the usual two seconds take the long fade.

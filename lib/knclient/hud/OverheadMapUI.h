@@ -1,17 +1,371 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/Vector3d.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/HUDWindow.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
-// The HUD's overhead map window.
-class OverheadMapUI : public HUDWindow {
+class GameObject;
+class GameObjectManager;
+class OverheadMapRespawn;
+class OverheadMapRespawnProgress;
+class OverheadMapToolbar;
+class UIButton;
+class UIImageStyle;
+class UIOverheadMap;
+class UIOverlayLayer;
+class UIOverlayMap;
+class UIPage;
+class UIText;
+class UITextbox;
+class UITextStyle;
+
+// The in-game map window: one overlay map per zone, each with the same 27
+// layers that the zone data, the squads, the radar and the session draw
+// into; the continent view in its map widget with grid, eight zoom levels
+// and drag panning; the option sets that decide which layers show; the
+// map's modes (drop-pod, respawn, warp-gate and strike targeting) and the
+// fixed 16 ms animation clock.
+//
+// Split along its seams, one file each: the window's life and input here
+// (OverheadMapUI.cpp), the layer stacks and their refresh
+// (OverheadMapLayers.cpp), the markup style tables (OverheadMapStyles.cpp),
+// the option sets (OverheadMapOptions.cpp), grid, zoom and panning
+// (OverheadMapGrid.cpp), views and markers (OverheadMapViews.cpp) and the
+// modes (OverheadMapModes.cpp).
+class OverheadMapUI : public HUDWindow, public GameObjectObserver, public MapLayerSource {
 public:
-    OverheadMapUI() = default;
+    static constexpr int32_t kLayerCount = 27;
+    static constexpr int32_t kOptionCount = 27;
+    static constexpr int32_t kMaxZoomLevel = 7;
+    static constexpr uint32_t kStepMilliseconds = 16;
+    static constexpr int32_t kMapImageCount = 51;
+    static constexpr int32_t kWaypointIdCount = 18;
+    // The equipment sublayers the session's icon records fill.
+    static constexpr int32_t kIconLayerCount = 14;
 
-    // The per-frame update with the UI clock's milliseconds.
-    void Update(uint32_t now) { mLastUpdate = now; }
+    enum ModeBit : uint32_t {
+        kModeDroppod = 0x1,
+        kModeDroppodQueue = 0x2,
+        kModeRespawnSelect = 0x4,
+        kModeRespawnWait = 0x8,
+        kModeCommander = 0x10,
+        kModeWaypoints = 0x20,
+        kModeWarpgate = 0x80,
+        kModeOrbitalStrike = 0x100,
+        kModeSquadSelect = 0x200,
+        kModeExpWaypoints = 0x400,
+    };
+    enum InputBit : uint32_t {
+        kInputLeft = 0x1,
+        kInputRight = 0x2,
+        kInputDragging = 0x4,
+        kInputTextBox = 0x8,
+        kInputTextCaptured = 0x10,
+        kInputDropTarget = 0x20,
+        kInputStroke = 0x40,
+        kInputErase = 0x80,
+        kInputStrikeTarget = 0x100,
+    };
+    // Codes the window broadcasts to the object manager's code observers.
+    static constexpr uint32_t kCodeDropPointAccepted = 285;
+    static constexpr uint32_t kCodeWarpgateChosen = 286;
+    static constexpr uint32_t kCodeZoomedIn = 288;
+    static constexpr uint32_t kCodeZoomedOut = 289;
+    // The client UI module's option flag that turns the wheel round.
+    static constexpr uint32_t kOptionWheelReversed = 0x40000;
+
+    // The tactical overlay's process-wide values, shared with its windows.
+    static bool gTacticalShowEmpire[3];
+    static bool gTacticalShowDetection;
+    static int32_t gTacticalInfluenceGain;
+    static int32_t gTacticalDetectionOpacity;
+
+    OverheadMapUI();
+    ~OverheadMapUI() override;
+
+    // --- the window (OverheadMapUI.cpp) ---------------------------------------------
+    bool AttachWidget(UIWidget* page) override;
+    void DetachWidget() override;
+    bool LoadWindowSettings(const char* section, const IniFile& file) override;
+    bool SaveWindowSettings(const char* section, const IniFile& file) override;
+    void OnShow(UIWidget* widget) override;
+    void OnHide(UIWidget* widget) override;
+    void OnButtonPressed(UIWidget* button) override;
+    // False when the message was consumed.
+    bool OnMessage(UIWidget* widget, const UIMessage& message) override;
+    void OnActiveChanged(bool active) override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    // The HUD's per-frame call with the UI clock's milliseconds.
+    void Update(uint32_t now);
+    // One 16 ms animation step.
+    void Step();
+    uint32_t GetLastStepTime() const { return mLastStepTime; }
+    uint64_t GetStepCount() const { return mStepCount; }
     uint32_t GetLastUpdate() const { return mLastUpdate; }
 
+    // --- layers (OverheadMapLayers.cpp) ---------------------------------------------
+    void CreateZoneMaps();
+    void CreateMapLayers(UIOverlayMap* map);
+    UIOverlayMap* GetZoneMap(uint32_t zone) const;
+    size_t GetZoneMapCount() const { return mMapRootList.size(); }
+    // Layer 0..26 of the zone's map; null when either is missing.
+    UIOverlayLayer* GetLayer(uint32_t zone, int32_t layer) const;
+    UIOverlayLayer* GetBuildingSublayer(uint32_t zone, int32_t index, bool tower) const;
+    UIOverlayLayer* GetBuildingTextSublayer(uint32_t zone, int32_t index, bool tower) const;
+    UIOverlayLayer* GetCommandSublayer(uint32_t zone, int32_t index) const;
+    UIOverlayLayer* GetEquipmentSublayer(uint32_t zone, int32_t index) const;
+    UIOverlayLayer* GetProximitySublayer(uint32_t zone, int32_t index) const;
+    UIOverlayLayer* GetRespawnSublayer(uint32_t zone, int32_t index) const;
+    UIOverlayLayer* GetWarpgateSublayer(uint32_t zone, int32_t index) const;
+    UIOverlayLayer* GetCavernBuildingSublayer(uint32_t zone, int32_t index) const;
+    UIOverlayLayer* GetZiplineSublayer(uint32_t zone, int32_t index) const;
+    // 0 while a global view shows, else the selected continent.
+    uint32_t GetViewedContinent() const;
+    void ResetMapOverlays();
+    void RefreshLayers();
+    // The session's icon records of an equipment sublayer (0..13) of a zone;
+    // null for a zone without map or another layer.
+    std::vector<MapIconItem>* GetIconLayer(int32_t zone, int32_t layer);
+    // The drawn images of the shown zone's equipment follow the records.
+    void RefreshIconLayers();
+
+    // MapLayerSource.
+    UIOverlayLayer* GetLayer(uint32_t zone, MapLayer layer) override;
+    const UIImageStyle* GetImage(MapImagePage page, std::string_view name) override;
+    std::vector<const UIImageStyle*> GetFloorplans(uint32_t buildingType) override;
+    const UITextStyle* GetTextStyle(MapTextSize size) override;
+
+    // --- style tables (OverheadMapStyles.cpp) ---------------------------------------
+    void LoadMapStyles(UIPage* page);
+    void LoadBlipStyles(UIPage* page);
+    void LoadFloorplans(UIPage* page);
+    void LoadBuildingImages(UIPage* page, bool forceDomes);
+    void ClearMapStyles();
+    const UIImageStyle* GetMapImage(int32_t index) const;
+    const UIImageStyle* GetEmpireMapImage(int32_t empire) const;
+    const UIImageStyle* FindBlipImage(std::string_view typeName) const;
+    const UIImageStyle* GetVehicleBlipImage(int32_t kind) const;
+    const UIImageStyle* GetSoldierBlip() const { return mSoldierBlip; }
+
+    // --- options (OverheadMapOptions.cpp) -------------------------------------------
+    bool IsLayerOptionOn(int32_t option) const;
+    bool IsLayerOptionSetIn(int32_t option, bool respawnSet) const;
+    void ShowLayerOption(int32_t option);
+    void HideLayerOption(int32_t option);
+    void SetLayerOptionIn(int32_t option, bool respawnSet);
+    void ClearLayerOptionIn(int32_t option, bool respawnSet);
+    void AssignLayerOptionIn(int32_t option, bool on, bool respawnSet);
+    bool LoadSettings(const char* section, const IniFile& file);
+    bool SaveSettings(const char* section, const IniFile& file);
+    // A plain option toggle of the key actions.
+    void ToggleLayerOption(int32_t option);
+
+    // --- grid, zoom and panning (OverheadMapGrid.cpp) -------------------------------
+    void BuildGrid(uint32_t zone);
+    std::u16string GetGridReference(const float position[2], uint32_t zone) const;
+    static float GetZoomFactor(int32_t level);
+    void SetZoomLevel(int32_t level);
+    int32_t GetZoomLevel() const { return mZoomLevel; }
+    void ZoomIn();
+    void ZoomOut();
+    void ShowZoneMap(uint32_t zone);
+    void StopPanning();
+    void FindScrollArrows(UIPage* mapWindow);
+    // The wheel on the map window; false (never consumed).
+    bool HandleWheel(const UIMessage& message);
+    // Drag panning after the other handlers; true when it consumed.
+    bool HandlePanning(UIWidget* widget, const UIMessage& message, bool consumed);
+    void ChangePanKeys(uint32_t set, uint32_t clear);
+    uint32_t GetPanKeys() const { return mPanKeys; }
+
+    // --- views and markers (OverheadMapViews.cpp) -----------------------------------
+    bool IsInterstellarViewShown() const;
+    bool IsClusterViewShown() const;
+    bool IsContinentViewShown() const;
+    void SetInterstellarView(bool on);
+    void SetClusterView(bool on);
+    void ToggleInterstellarView();
+    void ToggleClusterView();
+    void CenterOnPlayer();
+    void CenterOnNextWaypoint();
+    void CenterOn(float x, float y);
+    // Point and name lookups the other windows use.
+    void WorldToMapPoint(const float world[2], float map[2]) const;
+    std::string GetZoneNameAt(uint32_t zone) const;
+    void ResetView();
+    // The session entered the zone: the map moves onto it.
+    void Recenter(uint32_t zone);
+    void Refresh() { RefreshLayers(); }
+    bool CanSwitchView() const;
+    bool CanCenterOnPlayer() const;
+    bool CanCycleWaypoints() const;
+    // The one key action of the overhead key map; false for another.
+    bool HandleKeyAction(std::string_view action, bool down);
+    uint32_t GetWaypointCycle() const { return mWaypointCycle; }
+
+    // --- modes (OverheadMapModes.cpp) ------------------------------------------------
+    // The session's respawn display (death position, empire, delay) and
+    // choice (its two values), and the leave when alive again.
+    void ShowRespawnDisplay(const Vector3d& position, uint32_t value, uint32_t delay);
+    void ShowRespawnChoice(uint32_t value, uint32_t delay);
+    void LeaveRespawnMode() { LeaveRespawnModes(false); }
+    void EnterRespawnSelection(const Vector3d& position, int32_t empire, uint32_t delay);
+    void EnterRespawnWait();
+    void LeaveRespawnModes(bool close);
+    // A kind whose option is unavailable asks for (0, 0, 0), except 8, 9, 10.
+    void RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone);
+    void EnterDropPodMode();
+    void LeaveDropPodMode(bool close);
+    void SetDropPodQueued(bool queued);
+    void ClearDropPodQueue() { mModeFlags &= ~kModeDroppodQueue; }
+    bool CanLaunchDroppod() const;
+    // An accepted drop point (broadcast 285).
+    void SetDropTarget(uint32_t zone, float x, float y);
+    bool GetDropPodTarget(int32_t& zone, Vector3d& position) const;
+    void OnDroppodRefused(uint32_t type);
+    void OnDropPodError(uint32_t type) { OnDroppodRefused(type); }
+    void EnterOrbitalStrikeMode();
+    void BeginOrbitalStrike() { EnterOrbitalStrikeMode(); }
+    void LeaveOrbitalStrikeMode(bool close);
+    void SetStrikeTarget(float x, float y);
+    bool IsStrikeTargetChosen() const { return (mInputState & kInputStrikeTarget) != 0; }
+    // One UplinkRequest (kind 4, x, y) for a chosen target; nothing without.
+    void UploadStrikeCoordinates();
+    void RefreshBindMarks();
+
+    // --- state ------------------------------------------------------------------------
+    uint32_t GetModeFlags() const { return mModeFlags; }
+    void SetModeFlags(uint32_t flags) { mModeFlags = flags; }
+    uint32_t GetInputState() const { return mInputState; }
+    uint32_t GetSelectedZone() const { return mSelectedZone; }
+    uint32_t GetShownMapId() const { return mShownMapId; }
+    uint32_t GetShownZone() const { return mShownZone; }
+    int32_t GetOverlayZone() const { return mOverlayZone; }
+    void SetShownContinent(uint32_t zone);
+    UIPage* GetPage() const { return mPage; }
+    UIPage* GetMapWindow() const { return mMapWindow; }
+    UIOverheadMap* GetMapView() const { return mMapView; }
+    HUDWindow* GetOpenSubWindow() const { return mOpenSubWindow; }
+    OverheadMapToolbar* GetToggleToolbar() const;
+    HUDWindow* GetLegend() const;
+    size_t GetRespawnWindowCount() const { return mRespawnWindows.size(); }
+    bool HasRespawnProgress() const { return mRespawnProgress != nullptr; }
+    uint32_t GetRespawnDelay() const { return mRespawnDelay; }
+    const Vector3d& GetFallbackPosition() const { return mFallbackPosition; }
+    GameObject* GetPlayerAvatar() const { return mPlayerAvatar; }
+
+    // The session's player zone (0 without a session).
+    static uint32_t PlayerZone();
+    static GameObjectManager* Objects();
+    static void Broadcast(uint32_t code);
+    // The localized text of a string-table key.
+    static std::u16string Localize(const char* key);
+    // 0xAABBGGRR to 0xAARRGGBB and back.
+    static uint32_t SwapRedBlue(uint32_t colour);
+
 private:
+    struct TitleButton {
+        UIButton* button = nullptr;
+        HUDWindow* window = nullptr;
+    };
+    void ReleaseChildren();
+    void ObserveAvatar(GameObject* avatar);
+    void StopObservingAvatar();
+    void ResetZoom();
+    void CloseMapWhenAsked(bool close);
+    void LeaveAllModes();
+    void PutMapOnPlayerZone();
+    uint32_t& OptionSetInForce();
+    const uint32_t& OptionSetInForce() const;
+    void SetSublayer(UIOverlayMap* map, int32_t layer, const char* sublayer, bool visible);
+    void SetLayer(UIOverlayMap* map, int32_t layer, bool visible);
+    void ApplyZoom();
+    void RefreshDrawnIcons(uint32_t zone);
+
+    // Input and page.
+    uint32_t mInputState = 0;
+    UIPage* mPage = nullptr;
+    UIButton* mCloseButton = nullptr;
+    UIButton* mHelpButton = nullptr;
+    UIText* mTitleText = nullptr;
+    UITextbox* mEditTextbox = nullptr;
+    UIText* mCommanderEditModeText = nullptr;
+
+    // Title-bar windows: battle plan, commander, toggles, actions, legend.
+    std::array<TitleButton, 5> mTitleButtons{};
+    std::vector<std::unique_ptr<HUDWindow>> mChildWindows;
+    OverheadMapToolbar* mDroppodToolbar = nullptr;
+    OverheadMapToolbar* mOrbitalStrikeToolbar = nullptr;
+    HUDWindow* mOpenSubWindow = nullptr;
+    UIButton* mOpenSubWindowButton = nullptr;
+
+    // Views and the continent map.
+    UIPage* mInterstellarMap = nullptr;
+    UIPage* mClusterMap = nullptr;
+    UIPage* mMapWindow = nullptr;
+    UIWidget* mEmpireLock = nullptr;
+    UIPage* mScrollPage = nullptr;
+    std::array<UIWidget*, 8> mScrollArrows{};
+    UIOverheadMap* mMapView = nullptr;
+    int32_t mOverlayZone = -1;
+    std::vector<std::unique_ptr<OverheadMapRespawn>> mRespawnWindows;
+    std::unique_ptr<OverheadMapRespawnProgress> mRespawnProgress;
+
+    // Style tables, borrowed from the markup.
+    std::array<const UITextStyle*, 3> mTextStyles{};
+    std::array<const UIImageStyle*, kMapImageCount> mMapImages{};
+    std::array<const UIImageStyle*, 10> mZureModuleImages{};
+    const UIImageStyle* mAvatarBlip = nullptr;
+    const UIImageStyle* mDeadAvatarBlip = nullptr;
+    const UIImageStyle* mSoldierBlip = nullptr;
+    const UIImageStyle* mSquadHomeBaseBlip = nullptr;
+    const UIImageStyle* mSquadXPCenterBlip = nullptr;
+    const UIImageStyle* mSquadXPCenterBlip1 = nullptr;
+    const UIImageStyle* mSquadXPCenterBlip2 = nullptr;
+    std::array<const UIImageStyle*, 10> mSquadBlips{};
+    std::map<std::string, const UIImageStyle*, std::less<>> mBlipsByType;
+    std::map<int32_t, const UIImageStyle*> mBuildingImages;
+    std::map<int32_t, const UIImageStyle*> mForceDomeImages;
+    std::map<int32_t, std::vector<const UIImageStyle*>> mFloorplans;
+
+    // Player and view state.
+    uint32_t mLastStepTime = 0;
     uint32_t mLastUpdate = 0;
+    uint64_t mStepCount = 0;
+    GameObject* mPlayerAvatar = nullptr;
+    uint32_t mShownMapId = 0;
+    uint32_t mShownZone = 0;
+    uint32_t mSelectedZone = 0;
+    Vector3d mFallbackPosition;
+    int32_t mFallbackEmpire = 3;
+    uint32_t mRespawnDelay = 0;
+    uint32_t mRespawnValue = 0;
+    std::map<uint32_t, std::unique_ptr<UIOverlayMap>> mMapRoots;
+    std::vector<UIOverlayMap*> mMapRootList;
+    UIPoint mDragAnchor;
+    float mDropTarget[2] = {0.0f, 0.0f};
+    uint32_t mDropTargetZone = 0;
+    float mStrikeTarget[2] = {0.0f, 0.0f};
+    uint32_t mWaypointCycle = 0;
+    int32_t mZoomLevel = 0;
+    uint32_t mPanKeys = 0;
+    uint32_t mModeFlags = 0;
+    uint32_t mRespawnOptions = 0;
+    uint32_t mOptions = 0;
+    bool mCodesObserved = false;
+
+    // The session's icon records, one vector per zone and equipment
+    // sublayer, and what was last drawn from them.
+    std::map<uint32_t, std::array<std::vector<MapIconItem>, kIconLayerCount>> mIconLayers;
+    uint32_t mDrawnIconZone = 0;
+    std::vector<MapIconItem> mDrawnIcons[kIconLayerCount];
 };

@@ -330,6 +330,13 @@ public:
     bool IsCharacterListPending() const { return mCharacterListPending; }
     bool IsOverheadMapMode() const { return mOverheadMapMode; }
     void SetOverheadMapMode(bool on) { mOverheadMapMode = on; }
+    // Opens the HUD's overhead map when it is closed and closes it when open
+    // (with the user interface hidden it only closes); the new mode.  The
+    // force flag is the callers' (closing whatever holds the map open).
+    bool ToggleOverheadMap(bool force);
+    // The module's option flags (bit 0x40000 turns the map's wheel round).
+    uint32_t GetOptionFlags() const { return mOptionFlags; }
+    void SetOptionFlags(uint32_t flags) { mOptionFlags = flags; }
 
     // The screens and windows made through the creator slots (null when
     // absent).
@@ -555,6 +562,8 @@ private:
     // overhead map's pan keys.
     void OfferFreeCameraKeys(KeyMapManager& keys);
     void PanOverheadMap(const KeyMapManager& keys);
+    // The overhead map key's press toggles the map.
+    void OfferOverheadMapKey(const KeyMapManager& keys);
     // The options window's key-binding editor while it waits for input.
     KorvaneUIKeyEditor* WaitingKeyEditor() const;
     void UpdateIdle(uint32_t now);
@@ -656,4 +665,5 @@ private:
     bool mCharacterListPending = false;
     bool mGameDisplayMode = true;
     bool mOverheadMapMode = false;
+    uint32_t mOptionFlags = 0;
 };

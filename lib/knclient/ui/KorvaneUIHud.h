@@ -68,6 +68,9 @@ public:
     // closes.
     virtual void ReleaseMouseCapture() {}
     virtual void CloseInteractiveWindow() {}
+    // The overhead map window shown or hidden by KorvaneUI::ToggleOverheadMap.
+    virtual void ShowOverheadMap() {}
+    virtual void HideOverheadMap() {}
     // The overhead map window shows its whole map again.
     virtual void ResetOverheadMapView() {}
     // The frame's key maps pan the overhead map window: bits 0x1 up, 0x2

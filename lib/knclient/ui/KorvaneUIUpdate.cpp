@@ -148,6 +148,7 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
         keys.BeginFrame();
         OfferFreeCameraKeys(keys);
         PanOverheadMap(keys);
+        OfferOverheadMapKey(keys);
         if (mSessions) {
             mSessions->ProcessKeyMap(keys);
         }
@@ -222,6 +223,38 @@ void KorvaneUI::PanOverheadMap(const KeyMapManager& keys) {
     if (set != 0 || clear != 0) {
         mHud->ChangeOverheadMapPan(set, clear);
     }
+}
+
+void KorvaneUI::OfferOverheadMapKey(const KeyMapManager& keys) {
+    static int32_t action = -1;
+    if (action < 0 && !FindActionByName("@GA_ToggleOverheadMap", action)) {
+        return;
+    }
+    if (keys.IsActionActive(action) && !keys.WasActionActive(action)) {
+        (void)ToggleOverheadMap(false);
+    }
+}
+
+bool KorvaneUI::ToggleOverheadMap(bool force) {
+    (void)force;
+    if (mHud == nullptr) {
+        return mOverheadMapMode;
+    }
+    const bool open = mHud->IsOverheadMapOpen();
+    if (!mUserInterfaceVisible) {
+        if (open) {
+            mHud->HideOverheadMap();
+        }
+        mOverheadMapMode = false;
+        return false;
+    }
+    if (open) {
+        mHud->HideOverheadMap();
+    } else {
+        mHud->ShowOverheadMap();
+    }
+    mOverheadMapMode = mHud->IsOverheadMapOpen();
+    return mOverheadMapMode;
 }
 
 KorvaneUIKeyEditor* KorvaneUI::WaitingKeyEditor() const {

@@ -26,6 +26,11 @@ public:
     void SetScale(float scale);
     void SetMode(int32_t mode);
     void SyncRect();
+    // The names the map windows use: zoom in world units per pixel, a pan
+    // by world units, and clamping (the finer level of detail) on or off.
+    void SetZoom(float zoom) { SetScale(zoom); }
+    void Pan(float dx, float dy, float dz) { MoveCenter(dx, dy, dz); }
+    void SetClamped(bool clamped) { SetMode(clamped ? 1 : 0); }
     void ScreenToMap(const float screen[2], float map[2]) const;
     // The map's extent fitted into the widget's largest centred square.
     void MapToScreen(const float map[2], float screen[2]) const;

@@ -26,6 +26,7 @@
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/UIOverheadMap.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -33,6 +34,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/markup/UILoader.h"
+#include "ui/markup/UILoaderExtension.h"
 #include "ui/support/FixedFont.h"
 
 namespace hudtest {
@@ -238,6 +240,8 @@ struct HUDParts : gametest::GameParts {
         ui = std::make_unique<KorvaneUI>(1, nullptr);
         EXPECT_TRUE(ui->SetLayoutConfiguration(folder.Path(), "user"));
         UILoader loader(SampleUiFolder());
+        // The map window's widget, as the client's loader makes it.
+        loader.RegisterTag("OverheadMap", UIStandardLoader<UIOverheadMap>::Instance());
         root = loader.Load("ui_root.ui", nullptr);
         EXPECT_TRUE(root) << "the sample markup did not load";
         if (!root) {

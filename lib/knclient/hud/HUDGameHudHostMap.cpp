@@ -1,0 +1,76 @@
+// The game session's overhead-map rows, answered by the HUD's map window.
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/ui/KorvaneUI.h"
+
+void HUDGameHudHost::ToggleOverheadMap(bool force) {
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        (void)ui->ToggleOverheadMap(force);
+    } else if (mHud.IsOverheadMapOpen()) {
+        mHud.HideOverheadMap();
+    } else {
+        mHud.ShowOverheadMap();
+    }
+}
+
+void HUDGameHudHost::RecenterOverheadMap(int32_t zone) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap(); map != nullptr && zone >= 0) {
+        map->Recenter(static_cast<uint32_t>(zone));
+    }
+}
+
+bool HUDGameHudHost::GetDropPodTarget(int32_t& zone, Vector3d& position) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr && map->GetDropPodTarget(zone, position);
+}
+
+void HUDGameHudHost::ShowRespawnDisplay(const Vector3d& position, uint32_t valueB,
+                                        uint32_t delay) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->ShowRespawnDisplay(position, valueB, delay);
+    }
+}
+
+void HUDGameHudHost::ShowRespawnChoice(uint32_t valueA, uint32_t delay) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->ShowRespawnChoice(valueA, delay);
+    }
+}
+
+void HUDGameHudHost::LeaveRespawnMode() {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->LeaveRespawnMode();
+    }
+}
+
+std::vector<MapIconItem>* HUDGameHudHost::GetMapLayer(int32_t zone, int32_t layer) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr ? map->GetIconLayer(zone, layer) : nullptr;
+}
+
+void HUDGameHudHost::RefreshBindMarks() {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->RefreshBindMarks();
+    }
+}
+
+void HUDGameHudHost::OnDropPodError(uint32_t type) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->OnDropPodError(type);
+    }
+}
+
+void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA,
+                                     uint32_t valueB) {
+    (void)zoneKey, (void)valueA, (void)valueB;
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->SetDropPodQueued(true);
+    }
+}
+
+void HUDGameHudHost::CloseWarpQueue() {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->ClearDropPodQueue();
+    }
+}

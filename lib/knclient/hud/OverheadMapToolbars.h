@@ -1,0 +1,51 @@
+#pragma once
+#include "knclient/hud/OverheadMapToolbar.h"
+
+class OverheadMapUI;
+
+// The map window's tool windows in their least form: each knows its map
+// window, shows the page of the current view level and has no buttons of
+// its own yet (Refresh has nothing to bring up to date).
+class OverheadMapToolbarOf : public OverheadMapToolbar {
+public:
+    explicit OverheadMapToolbarOf(OverheadMapUI* map) : mMap(map) {}
+    void Refresh() override {}
+    OverheadMapUI* GetMap() const { return mMap; }
+
+private:
+    OverheadMapUI* mMap;
+};
+
+class OverheadMapToolbarMain final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+class OverheadMapToolbarToggle final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+class OverheadMapToolbarBattleplan final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+class OverheadMapToolbarCommander final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+class OverheadMapToolbarDroppod final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+class OverheadMapToolbarOrbitalStrike final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+class OverheadMapToolbarClaimedFacilities final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
+// The legend pages by view level, like a toolbar.
+class OverheadMapLegend final : public OverheadMapToolbarOf {
+public:
+    using OverheadMapToolbarOf::OverheadMapToolbarOf;
+};
