@@ -235,6 +235,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         mLogin->SetSocialDisplay(mSocialDisplay.get());
     }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
+    mShootMapObjects = std::getenv("KORVANE_SHOOT_MAP_OBJECTS") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
         mExitFrame = static_cast<uint32_t>(std::strtoul(frame, nullptr, 10));
     }
@@ -336,6 +337,11 @@ void ProgramClient::TakeLoginTurn() {
         if (mShell != nullptr) {
             mShell->PostClose();
         }
+    }
+    // scripts/korvane-map-objects's look at the built-in world's objects:
+    // a screenshot once the client has made every one of them.
+    if (mShootMapObjects && mLogin != nullptr && mLogin->TakeAllObjectsMade()) {
+        ShootSoon();
     }
 }
 

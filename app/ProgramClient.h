@@ -96,6 +96,7 @@ private:
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;
     bool mShootFirstFrame = false;
+    bool mShootMapObjects = false;
     bool mFailed = false;
     // Test only: the frame inside which the process calls exit(3).
     uint32_t mExitFrame = 0;

@@ -9,6 +9,7 @@
 #include "PeerCharacters.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/Login.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/UplinkHandler.h"
@@ -19,7 +20,9 @@
 #include "knclient/session/LoginComm.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "testpeer/MapObjectPackets.h"
 #include "testpeer/TestPeer.h"
 
 namespace {
@@ -31,8 +34,24 @@ constexpr const char* kAuthenticating = "@Authenticating";
 constexpr const char* kDisconnected = "@LoginDisconnected";
 constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 
-// The built-in peer's worlds: one open, one open and empty, one locked.
-void SetUpPeer(testpeer::TestPeer& peer, GameObjectManager* objects) {
+// The guids the built-in world gives the sample map's objects: above its
+// characters' (0x0E01, 0x0E02).
+constexpr uint16_t kFirstMapObjectGuid = 0x0F01;
+
+// An object the built-in world announced at zone entry, until the client
+// has made it.
+struct AnnouncedObject {
+    std::string type;
+    uint16_t guid = 0;
+    bool made = false;
+};
+
+// The built-in peer's worlds: one open, one open and empty, one locked.  At
+// each zone entry the world announces the sample map's placed objects, as a
+// world server sends what stands in the zone.
+void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
+               std::vector<AnnouncedObject>& announced) {
+    GameObjectManager* objects = game.GetObjectManager();
     peer.script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true},
                           {"korvane-beta", 5, 0, 0, 1, true},
                           {"korvane-gamma", 0, 0, 1, 2, true}};
@@ -55,6 +74,27 @@ void SetUpPeer(testpeer::TestPeer& peer, GameObjectManager* objects) {
         peer.script.afterWorldEntry = std::move(characters);
         peer.script.afterPlayRequest.push_back(testpeer::TestPeer::Serialise(loadMap));
     }
+    if (objects == nullptr) {
+        return;
+    }
+    // Built when the client enters the zone: the models are made from the
+    // records like any object, and their meshes need the loaded map.
+    peer.script.onZoneEntry = [&game, &announced](testpeer::PeerScript& script) {
+        GameObjectManager* zoneObjects = game.GetObjectManager();
+        if (!announced.empty() || zoneObjects == nullptr) {
+            return;
+        }
+        std::vector<std::string> skipped;
+        for (testpeer::MapObjectPacket& object : testpeer::BuildMapObjectPackets(
+                 *zoneObjects, "sample", kFirstMapObjectGuid, &skipped)) {
+            script.afterZoneEntry.push_back(std::move(object.packet));
+            announced.push_back({object.type, object.guid, false});
+        }
+        for (const std::string& type : skipped) {
+            std::printf("The built-in world has no object of type \"%s\" to announce.\n",
+                        type.c_str());
+        }
+    };
 }
 
 }  // namespace FILE_LOCAL
@@ -70,9 +110,13 @@ struct ProgramLogin::State {
     // The command uplink's messages go to its handler.
     GameProgressReceiver progress;
     std::optional<testpeer::TestPeer> peer;
+    // The built-in world's map objects, printed as the client makes them.
+    std::vector<FILE_LOCAL::AnnouncedObject> announced;
+    KorvaneGame* game = nullptr;
     bool failed = false;
     bool playHeard = false;
     bool zoningHeard = false;
+    bool allMadeTaken = false;
     int retries = 0;
     // "host:port" of each login server, for the failure line.
     std::string serverNames;
@@ -97,7 +141,8 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
         if (mGiven) {
             s.peer->expectedPassword = mPassword;
         }
-        FILE_LOCAL::SetUpPeer(*s.peer, game.GetObjectManager());
+        s.game = &game;
+        FILE_LOCAL::SetUpPeer(*s.peer, game, s.announced);
         if (!s.peer->Start()) {
             std::printf("Could not open the loopback sockets of the test peer.\n");
             return false;
@@ -235,7 +280,43 @@ ProgramLogin::Turn ProgramLogin::Step() {
             }
         }
     }
+    if (s.zoningHeard) {
+        ReportMadeObjects();
+    }
     return Turn::kRunning;
+}
+
+void ProgramLogin::ReportMadeObjects() {
+    State& s = *mState;
+    GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
+    if (objects == nullptr) {
+        return;
+    }
+    for (FILE_LOCAL::AnnouncedObject& announced : s.announced) {
+        GameObject* object = announced.made ? nullptr : objects->GetObject(announced.guid);
+        if (object == nullptr) {
+            continue;
+        }
+        announced.made = true;
+        const Vector3d& at = object->GetPosition();
+        std::printf("Made the built-in world's %s (guid %u) at (%.1f, %.1f, %.1f)%s.\n",
+                    announced.type.c_str(), static_cast<unsigned>(announced.guid), at.x, at.y, at.z,
+                    ClientGameObject::Of(object) != nullptr ? " with its client object" : "");
+        std::fflush(stdout);
+    }
+}
+
+bool ProgramLogin::TakeAllObjectsMade() {
+    if (mState == nullptr || mState->allMadeTaken || mState->announced.empty()) {
+        return false;
+    }
+    for (const FILE_LOCAL::AnnouncedObject& announced : mState->announced) {
+        if (!announced.made) {
+            return false;
+        }
+    }
+    mState->allMadeTaken = true;
+    return true;
 }
 
 void ProgramLogin::Stop(bool ok) {

@@ -43,6 +43,9 @@ public:
     void OnLoginMessage(const char* key);
     void OnServerSelection(const char* dialogKey);
     void OnLinkLost(const char* key);
+    // True once, in the frame after the client made the last of the objects
+    // the built-in world announced.
+    bool TakeAllObjectsMade();
     // The world session's display receiver (the weather's forwarder); set
     // before Start.
     void SetSocialDisplay(SocialDisplayInterface* display) { mDisplay = display; }
@@ -50,6 +53,9 @@ public:
 private:
     // A failure of a login from the command line ends the run (printed).
     void Fail(const std::string& text);
+    // Prints each of the built-in world's map objects once the client has
+    // made it.
+    void ReportMadeObjects();
 
     struct State;
     std::unique_ptr<State> mState;

@@ -270,6 +270,15 @@ void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
         }
         return;
     }
+    if (length > 0 && data[0] == BeginZoningMessage::kOpcode) {
+        if (script.onZoneEntry) {
+            script.onZoneEntry(script);
+        }
+        for (const Bytes& packet : script.afterZoneEntry) {
+            SendToWorldClient(packet);
+        }
+        return;
+    }
     if (length <= 0 || data[0] != ConnectToWorldRequestMessage::kOpcode) {
         return;
     }

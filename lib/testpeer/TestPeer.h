@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct PeerScript {
     std::vector<Bytes> afterWorldEntry;
     // Packets the world side sends when a character is played (its map).
     std::vector<Bytes> afterPlayRequest;
+    // Packets the world side sends when the client tells it that zoning
+    // begins (the map loaded): the zone's objects.  Sent at each zone entry.
+    std::vector<Bytes> afterZoneEntry;
+    // Called at each zone entry before afterZoneEntry is sent, so a peer
+    // inside the client can build the zone's objects once the map is there.
+    std::function<void(PeerScript&)> onZoneEntry;
 };
 
 // How the peer's two servers are set up; read by Start.

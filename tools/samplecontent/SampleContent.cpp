@@ -54,8 +54,8 @@ std::vector<uint8_t> BuildMaterials() {
     // The map's vertices carry their light in their colours and have no
     // normals: lit by the world's lights they would show only the ambient
     // grey, so these materials draw unlit.
-    for (const char* material :
-         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType}) {
+    for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType,
+                                 kAmmoType, kDoorType, kBeaconType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }
@@ -599,6 +599,7 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kMineType, FlatTexture(0xFFFFFFFFu)},
         {kAmmoType, FlatTexture(0xFFFFFFFFu)},
         {kDoorType, FlatTexture(0xFFFFFFFFu)},
+        {kBeaconType, FlatTexture(0xFFFFFFFFu)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =

@@ -1,4 +1,5 @@
-// The sample map's placed objects beside the beacon: a high-explosive mine
+// The sample map's placed objects: the beacon (a yellow post) and beside it a
+// high-explosive mine
 // that fades out towards its render range, an ammunition box and a door,
 // each a mesh of its own, and the "barrier" type the client makes its
 // barriers of.
@@ -150,6 +151,10 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu))},
         {std::string(kDoorType) + ".msh",
          ObjectMesh(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au))},
+        // The beacon's record names no mesh sequence, so the client looks
+        // for a mesh of its type's name: a yellow post.
+        {std::string(kBeaconType) + ".msh",
+         ObjectMesh(kBeaconType, Prism(kBeaconType, 6, 0.25f, 2.5f, 0xFFE0C040u))},
     };
 }
 

@@ -153,10 +153,18 @@ TEST_F(ClientForceFieldManagerTest, ObjectsInAnotherFieldThanThePlayersAreHidden
     EXPECT_FALSE(fields->IsHiddenByField(*atEdge));
     EXPECT_TRUE(atEdge->TestFlag(ClientObjectFlags::kSeesThroughFields));
 
-    // The player in the field: the outdoor world outside it is hidden.
+    // The player in the field: the outdoor world outside it is hidden, what
+    // stands indoors (in no field) is not.
     game->SetPlayerDomeGuid(700);
     EXPECT_FALSE(fields->IsHiddenByField(*inField));
     EXPECT_TRUE(fields->IsHiddenByField(*outside));
+    // Without portal tracking a pack's place is its own outside flag.
+    ClientGameObject* indoors = Thing(723, 310.0f, 300.0f);
+    ASSERT_TRUE(Engine().SetSpherePackPortalState(indoors->GetSpherePack(), false));
+    ASSERT_TRUE(Engine().SetSpherePackOutside(indoors->GetSpherePack(), false));
+    ASSERT_FALSE(indoors->IsOutside());
+    EXPECT_FALSE(fields->IsHiddenByField(*indoors));
+    EXPECT_EQ(indoors->GetForceFieldId(), 0);
     // The objects' own visibility step asks the same.
     outside->RefreshVisibility(true);
     EXPECT_FLOAT_EQ(outside->GetOpacity(), 0.0f);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -22,6 +23,9 @@
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "mapcontentswriter/MapContentsWriter.h"
+#include "support/AssetTestFolder.h"
+#include "testpeer/MapObjectPackets.h"
 #include "testpeer/ObjectCreatePacket.h"
 #include "testpeer/TestPeer.h"
 
@@ -310,6 +314,72 @@ TEST_F(KorvaneGameSessionTest, ALazePointReachesOnlyALazeWeapon) {
     ASSERT_EQ(clientObjects.lazePoints.size(), 1u);
     EXPECT_EQ(clientObjects.lazePoints[0].weapon, designator);
     EXPECT_EQ(clientObjects.lazePoints[0].point, Vector3d(10.0f, 20.0f, 30.0f));
+}
+
+// The peer's world announces a map's placed objects once the client tells it
+// that zoning begins, as a world server does; the hub makes each of them
+// where the contents file places it.  Types the records do not know are
+// left out and named.
+TEST_F(KorvaneGameSessionTest, TheZoneEntryBringsTheMapsPlacedObjects) {
+    AssetTestFolder folder;
+    mapcontentswriter::MapContentsWriter contents;
+    contents.AddObject("gate_door", 1033.0f, 1023.0f, 100.0f);
+    contents.AddObject("no_such_type", 1030.0f, 1030.0f, 100.0f);
+    contents.AddObject("field_mine", 1030.0f, 1026.0f, 100.5f).orientation[2] = 4096;
+    contents.AddObject("loose_rifle", 1027.0f, 1019.0f, 100.25f);
+    ASSERT_TRUE(contents.Write(folder / "contents_peermap.mpo"));
+    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
+    struct DatabaseGone {
+        ~DatabaseGone() { DataBaseManager::DestroyInstance(); }
+    } databaseGone;
+    objects.Initialize();
+    objects.AddRecords({{"gate_door", {{"type", "door"}}},
+                        {"field_mine", {{"type", "he_mine"}}},
+                        {"loose_rifle", {{"type", "weapon"}}}});
+
+    std::vector<std::string> skipped;
+    std::vector<testpeer::MapObjectPacket> placed =
+        testpeer::BuildMapObjectPackets(objects, "peermap", 0x0F01, &skipped);
+    EXPECT_EQ(skipped, (std::vector<std::string>{"no_such_type"}));
+    ASSERT_EQ(placed.size(), 3u);
+    // Without a contents file there is nothing to announce.
+    EXPECT_TRUE(testpeer::BuildMapObjectPackets(objects, "nosuchmap", 0x0F01).empty());
+    // The models were let go; nothing was made under the announced guids yet.
+    EXPECT_EQ(objects.GetObject(0xFFF1), nullptr);
+    EXPECT_EQ(objects.GetObject(0x0F01), nullptr);
+    for (testpeer::MapObjectPacket& object : placed) {
+        peer.script.afterZoneEntry.push_back(object.packet);
+    }
+
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    ASSERT_TRUE(Pump([&] { return objects.GetObject(0x0F03) != nullptr; }));
+    EXPECT_TRUE(PeerSaw(BeginZoningMessage::kOpcode));
+    struct Made {
+        uint16_t guid;
+        const char* type;
+        Vector3d at;
+        int32_t yaw;
+    };
+    const Made made[] = {{0x0F01, "gate_door", {1033.0f, 1023.0f, 100.0f}, 0},
+                         {0x0F02, "field_mine", {1030.0f, 1026.0f, 100.5f}, 4096},
+                         {0x0F03, "loose_rifle", {1027.0f, 1019.0f, 100.25f}, 0}};
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.type);
+        GameObject* object = objects.GetObject(m.guid);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassName(), StringRef(m.type));
+        EXPECT_EQ(placed[static_cast<size_t>(m.guid - 0x0F01)].type, m.type);
+        // Positions travel quantized: 20 bits over 8192 units, 16 over 1024.
+        EXPECT_NEAR(object->GetPosition().x, m.at.x, 0.01f);
+        EXPECT_NEAR(object->GetPosition().y, m.at.y, 0.01f);
+        EXPECT_NEAR(object->GetPosition().z, m.at.z, 0.02f);
+        EXPECT_EQ(object->GetOrientation()[2], m.yaw);
+    }
 }
 
 }  // namespace

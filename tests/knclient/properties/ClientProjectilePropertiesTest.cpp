@@ -113,5 +113,36 @@ TEST_F(ClientProjectilePropertiesTest, SpawnWordsFlagsAndSounds) {
     }
 }
 
+// A flag of the shared record that is on by default is cleared by a false
+// value read from the database, through the client record's key chain; a
+// word that is no boolean leaves the default and fails.
+TEST_F(ClientProjectilePropertiesTest, DefaultOnFlagsOfTheSharedRecordReadFalse) {
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    const Case cases[] = {{nullptr, true}, {"false", false}, {"FALSE", false}, {"0", false},
+                          {"true", true},  {"1", true},      {"maybe", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "shell" + std::to_string(n++);
+        Keys keys = {{"type", "projectile"}};
+        if (c.value != nullptr) {
+            keys.push_back({"splash_occluded_by_avatar", c.value});
+        }
+        auto p = Build<ClientProjectileProperties>(name, keys);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->TestObjectFlag(GameObjectProperties::kSplashOccludedByAvatar), c.on)
+            << (c.value != nullptr ? c.value : "(no key)");
+    }
+    // Set on the record directly, the same.
+    auto p = Build<ClientProjectileProperties>("direct", {{"type", "projectile"}});
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->SetProperty(N("splash_occluded_by_avatar"), "false"));
+    EXPECT_FALSE(p->TestObjectFlag(GameObjectProperties::kSplashOccludedByAvatar));
+    EXPECT_FALSE(p->SetProperty(N("splash_occluded_by_avatar"), "maybe"));
+    EXPECT_FALSE(p->TestObjectFlag(GameObjectProperties::kSplashOccludedByAvatar));
+}
+
 }  // namespace
 }  // namespace proptest
