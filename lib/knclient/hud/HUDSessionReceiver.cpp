@@ -1,8 +1,10 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 
+#include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ClockCalibrationMessage.h"
 
 void HUDSessionReceiver::SetActionProgressLabel(const std::u16string& label) {
     mHud.SetActionProgressLabel(label);
@@ -40,4 +42,10 @@ void HUDSessionReceiver::PrintChatFormat(const char* key, uint32_t value) {
         return;
     }
     mHud.PrintChatFormat(key, value);
+}
+
+void HUDSessionReceiver::OnMail(const MailMessage& message) {
+    // The mail's texts come from other players: arguments, never formats.
+    (void)mHud.ShowMailReceived(ToWideString(message.GetFrom()), ToWideString(message.GetSubject()),
+                                ToWideString(message.GetText()));
 }

@@ -28,6 +28,8 @@ public:
     // watched player's snoop window).
     void DisplayIncomingChat(const SnoopMsg& message) override;
     void PrintChatFormat(const char* key, uint32_t value) override;
+    // A mail notice: announced and handed to the mail pane.
+    void OnMail(const MailMessage& message) override;
 
 private:
     HUD& mHud;
