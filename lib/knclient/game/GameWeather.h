@@ -21,7 +21,8 @@ private:
 
 // The social session's display receiver: the weather message goes to the
 // weather, the chat rows to the chat display (the HUD's) once one is set.
-// The mail and time-of-day calls join this receiver as their windows come.
+// The mail goes to the HUD with the chat rows; the time-of-day call joins
+// this receiver as its window comes.
 class GameSocialDisplay : public SocialDisplayInterface {
 public:
     explicit GameSocialDisplay(Weather& weather) : mWeather(weather) {}
@@ -40,6 +41,11 @@ public:
     void PrintChatFormat(const char* key, uint32_t value) override {
         if (mChat != nullptr) {
             mChat->PrintChatFormat(key, value);
+        }
+    }
+    void OnMail(const MailMessage& message) override {
+        if (mChat != nullptr) {
+            mChat->OnMail(message);
         }
     }
 

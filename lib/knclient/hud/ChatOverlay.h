@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "knclient/hud/ChatInputBox.h"
+#include "knclient/hud/ChatPanes.h"
 #include "knclient/ui/HUDWindow.h"
 
 class ChatManagerLink;
@@ -24,9 +25,11 @@ class UITextbox;
 // through, keeps what it showed to rebuild the pane when the filter or
 // channel changes, and sends what the player types.
 //
-// Split by topic: attach, layout keys, divider and buttons here and in
-// ChatOverlay.cpp; the input bar in ChatOverlayInput.cpp; lines, filter and
-// channel in ChatOverlayLines.cpp.
+// Split by topic: attach, divider and buttons in ChatOverlay.cpp; the
+// layout keys and size modes in ChatOverlayLayout.cpp; the input bar in
+// ChatOverlayInput.cpp; lines, filter and channel in ChatOverlayLines.cpp.
+// The panes and the text box are shared with the map window (ChatPanes,
+// ChatInputBox).
 class ChatOverlay : public HUDWindow {
 public:
     // Chat types with rules of their own.
@@ -37,16 +40,24 @@ public:
     static constexpr int32_t kFilterCount = 9;
     static constexpr uint32_t kAllFilters = 511;
     static constexpr int32_t kDefaultChannel = 2;
-    static constexpr int32_t kLineLimit = 100;
+    static constexpr int32_t kLineLimit = ChatPanes::kLineLimit;
     // Stored messages kept for rebuilding: the newest this many.
-    static constexpr size_t kMaxStoredMessages = 1000;
+    static constexpr size_t kMaxStoredMessages = ChatPanes::kMaxStoredMessages;
     static constexpr int32_t kDefaultMinHeight = 32;
     // UI key codes the bar handles.
-    static constexpr uint16_t kKeyReturn = 13;
-    static constexpr uint16_t kKeyEscape = 27;
-    static constexpr uint16_t kKeyTab = 4105;
-    static constexpr uint16_t kKeyUp = 4134;
-    static constexpr uint16_t kKeyDown = 4136;
+    static constexpr uint16_t kKeyReturn = ChatInputBox::kKeyReturn;
+    static constexpr uint16_t kKeyEscape = ChatInputBox::kKeyEscape;
+    static constexpr uint16_t kKeyTab = ChatInputBox::kKeyTab;
+    static constexpr uint16_t kKeyUp = ChatInputBox::kKeyUp;
+    static constexpr uint16_t kKeyDown = ChatInputBox::kKeyDown;
+    // One size-mode record: record 0 belongs to the size toggle on, record
+    // 1 to off.
+    struct SizeRecord {
+        int32_t alignment = 0;
+        UIPoint position;
+        UIPoint size;
+        int32_t divider = 0;
+    };
 
     ChatOverlay(bool primary, ChatManagerLink& manager);
     ~ChatOverlay() override;
@@ -57,23 +68,39 @@ public:
     // --- the window (ChatOverlay.cpp) -----------------------------------------
     bool AttachWidget(UIWidget* widget) override;
     void DetachWidget() override;
-    bool LoadWindowSettings(const char* section, const IniFile& file) override;
-    bool SaveWindowSettings(const char* section, const IniFile& file) override;
     void OnButtonPressed(UIWidget* button) override;
+    void OnCheckboxPressed(UIWidget* checkbox) override;
     bool OnMessage(UIWidget* widget, const UIMessage& message) override;
+    // A user resize keeps each pane's bottom line at the bottom; after every
+    // pack the chat pane stays above the input bar and keeps its minimum.
+    void OnResizeStart() override { mPanes.OnResizeStart(); }
+    void OnResizeEnd() override { mPanes.OnResizeEnd(); }
+    void OnPagePacked(UIWidget* page) override;
     // Moves the divider to y, kept between the status pane's minimum below
     // its top and the chat pane's minimum above its bottom; the panes take
     // the room.  Unless keepScroll, each pane's bottom line stays in view.
     bool MoveDivider(int32_t x, int32_t y, bool keepScroll);
-    UIText* GetStatusPane() const { return mStatusPane; }
-    UIText* GetChatPane() const { return mChatPane; }
-    UIWidget* GetDivider() const { return mDivider; }
+    UIText* GetStatusPane() const { return mPanes.GetStatusPane(); }
+    UIText* GetChatPane() const { return mPanes.GetChatPane(); }
+    UIWidget* GetDivider() const { return mPanes.GetDivider(); }
     UITextbox* GetInput() const { return mInput; }
     UIText* GetTitleText() const { return mTitle; }
-    void ScrollChatUp() { ScrollPage(mChatPane, -1); }
-    void ScrollChatDown() { ScrollPage(mChatPane, 1); }
-    void ScrollStatusUp() { ScrollPage(mStatusPane, -1); }
-    void ScrollStatusDown() { ScrollPage(mStatusPane, 1); }
+    UICheckbox* GetSizeToggle() const { return mSizeToggle; }
+    UIButton* GetMinimizeButton() const { return mMinimize; }
+    UIButton* GetOptionsButton() const { return mOptions; }
+    void ScrollChatUp() { ChatPanes::ScrollPage(GetChatPane(), -1); }
+    void ScrollChatDown() { ChatPanes::ScrollPage(GetChatPane(), 1); }
+    void ScrollStatusUp() { ChatPanes::ScrollPage(GetStatusPane(), -1); }
+    void ScrollStatusDown() { ChatPanes::ScrollPage(GetStatusPane(), 1); }
+
+    // --- layout keys and size modes (ChatOverlayLayout.cpp) ------------------
+    bool LoadWindowSettings(const char* section, const IniFile& file) override;
+    bool SaveWindowSettings(const char* section, const IniFile& file) override;
+    // Primary only: unless keepCurrent, the present placement goes into the
+    // current mode's record; then the record of `mode` is applied.
+    void ApplySizeMode(bool mode, bool keepCurrent);
+    bool GetSizeMode() const { return mSizeMode; }
+    const SizeRecord& GetSizeRecord(int32_t index) const { return mRecords[index != 0 ? 1 : 0]; }
 
     // --- the input bar (ChatOverlayInput.cpp) --------------------------------
     void OpenInput(bool slash);
@@ -82,7 +109,7 @@ public:
     void OnActiveChanged(bool active) override;
     void OnDeactivate(UIWidget* widget) override;
     void OnTextLinkClicked(UIWidget* text, const std::u16string& link) override;
-    const std::vector<std::u16string>& GetHistory() const { return mHistory; }
+    const std::vector<std::u16string>& GetHistory() const { return mInputBox.GetHistory(); }
     // Whether the player has game-master rights (the login's answer): only
     // then may the tell reply be a game-master tell.
     void SetGameMaster(bool on) { mGameMaster = on; }
@@ -106,7 +133,7 @@ public:
     uint32_t GetFilterMask() const { return mFilterMask; }
     void SetTellTarget(const std::u16string& name) { mTellTarget = name; }
     const std::u16string& GetTellTarget() const { return mTellTarget; }
-    size_t GetStoredCount() const { return mStored.size(); }
+    size_t GetStoredCount() const { return mPanes.GetStored().size(); }
     // Whether the filter shows lines of the chat type.
     bool IsShown(uint32_t chatType) const;
     // The names other callers use.
@@ -125,29 +152,20 @@ private:
         kStateDividerDrag = 1u << 4,
         kStateClosing = 1u << 5,
     };
-    struct StoredLine {
-        uint32_t chatType;
-        std::u16string name;
-        std::u16string text;
-    };
     void FindWidgets(UIWidget* page);
     void Rename(UIWidget* page);
     void ForgetWidgets();
-    void ShowHistoryEntry();
-    bool HandleKey(UIWidget* widget, const UIMessage& message);
-    void DragDivider(const UIMessage& message);
     void AddLine(uint32_t chatType, const std::u16string& text, const std::u16string& name,
                  bool store);
-    static void ScrollPage(UIText* pane, int32_t direction);
+    // The record of the current mode from the present placement; the
+    // defaults of a record that does not parse.
+    void CaptureRecord(SizeRecord& record);
+    SizeRecord DefaultRecord(int32_t index);
 
     ChatManagerLink& mManager;
     uint32_t mStateFlags = 0;
     UIPage* mControlPage = nullptr;
-    UIText* mStatusPane = nullptr;
-    UIScrollbar* mStatusScroll = nullptr;
-    UIWidget* mDivider = nullptr;
-    UIText* mChatPane = nullptr;
-    UIScrollbar* mChatScroll = nullptr;
+    ChatPanes mPanes{kDefaultMinHeight};
     UITextbox* mInput = nullptr;
     UIImage* mInputBar = nullptr;
     UICheckbox* mSizeToggle = nullptr;
@@ -156,15 +174,15 @@ private:
     UIButton* mNewChat = nullptr;
     UIButton* mOptions = nullptr;
     UICheckbox* mLFSCheck = nullptr;
-    std::deque<StoredLine> mStored;
-    UIPoint mPressPoint;
-    int32_t mStatusMinHeight = kDefaultMinHeight;
-    int32_t mChatMinHeight = kDefaultMinHeight;
     std::u16string mTellTarget;
     uint32_t mFilterMask = kAllFilters;
     int32_t mChannel = kDefaultChannel;
-    std::vector<std::u16string> mHistory;
-    uint32_t mHistoryPosition = 0;
+    ChatInputBox mInputBox;
+    bool mSizeMode = true;
+    SizeRecord mRecords[2];
     bool mFilterIndexReported = false;
     bool mGameMaster = false;
+    // Set while the layout is read: placing the divider then is no change
+    // to write back.
+    bool mReadingLayout = false;
 };

@@ -16,11 +16,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-// The chat manager's option of game-master tells.
-constexpr int32_t kOptionGameMasterTell = 1;
-// The link kind of a player name.
-constexpr int32_t kPlayerLink = 1;
-
 void Show(UIWidget* widget, bool show) {
     if (widget != nullptr) {
         widget->SetVisible(show);
@@ -41,16 +36,7 @@ void ChatOverlay::OpenInput(bool slash) {
             if (mInput != nullptr) {
                 FILE_LOCAL::Show(mControlPage, true);
                 FILE_LOCAL::Show(mInputBar, true);
-                FILE_LOCAL::Show(mInput, true);
-                mInput->SetFocused(true);
-                mInput->SetFocus();
-                // A half-typed line stays; an empty box may start a command.
-                if (mInput->GetLocalText().empty()) {
-                    mInput->SetLocalText(slash ? u"/" : u"");
-                    if (slash) {
-                        mInput->AdvanceCaret();
-                    }
-                }
+                ChatInputBox::Focus(mInput, slash);
             }
         }
     }
@@ -61,8 +47,7 @@ void ChatOverlay::CloseInput() {
     if (IsInputOpen()) {
         mStateFlags &= ~kStateInputOpen;
         if (mInput != nullptr && IsVisible()) {
-            mInput->SetFocused(false);
-            FILE_LOCAL::Show(mInput, false);
+            ChatInputBox::Unfocus(mInput);
             FILE_LOCAL::Show(mInputBar, false);
             FILE_LOCAL::Show(mControlPage, false);
         }
@@ -89,67 +74,15 @@ void ChatOverlay::OnDeactivate(UIWidget* widget) {
 
 void ChatOverlay::OpenTellReply(const std::u16string& name) {
     mManager.RequestChatInput();
-    const char* key = mManager.IsOptionSet(FILE_LOCAL::kOptionGameMasterTell) && mGameMaster
-                          ? "@CMT_GMTELL_cmd"
-                          : "@CMT_TELL_cmd";
-    if (mInput != nullptr) {
-        const std::u16string command = StringTable::GetInstance().Lookup(key);
-        mInput->SetLocalText(command + u" " + name + u" ");
-        mInput->MoveCaretToEndOfLine();
-    }
+    ChatInputBox::FillTellReply(mInput, mManager, mGameMaster, name);
 }
 
 void ChatOverlay::OnTextLinkClicked(UIWidget* text, const std::u16string& link) {
     (void)text;
     std::u16string name;
-    if (mManager.ParseTextLink(link, name) == FILE_LOCAL::kPlayerLink && mInput != nullptr) {
+    if (mManager.ParseTextLink(link, name) == ChatInputBox::kPlayerLink && mInput != nullptr) {
         OpenTellReply(name);
     }
-}
-
-bool ChatOverlay::HandleKey(UIWidget* widget, const UIMessage& message) {
-    switch (message.key) {
-        case kKeyReturn: {
-            if (widget == nullptr || widget != mInput) {
-                return false;
-            }
-            const std::u16string text = mInput->GetLocalText();
-            mInput->SetLocalText(std::u16string());
-            if (!text.empty()) {
-                mHistory.push_back(text);
-                mHistoryPosition = static_cast<uint32_t>(mHistory.size());
-                mManager.SendChatInput(text, mTellTarget, mChannel, 0);
-            }
-            mManager.RequestCloseChatInput();
-            return true;
-        }
-        case kKeyEscape:
-            mManager.RequestCloseChatInput();
-            return true;
-        case kKeyUp:
-            if (mHistoryPosition > 0) {
-                --mHistoryPosition;
-            }
-            ShowHistoryEntry();
-            return true;
-        case kKeyDown:
-            if (mHistoryPosition < mHistory.size()) {
-                ++mHistoryPosition;
-            }
-            ShowHistoryEntry();
-            return true;
-        default:
-            return false;
-    }
-}
-
-void ChatOverlay::ShowHistoryEntry() {
-    if (mInput == nullptr) {
-        return;
-    }
-    mInput->SetLocalText(mHistoryPosition < mHistory.size() ? mHistory[mHistoryPosition]
-                                                            : std::u16string());
-    mInput->MoveCaretToEndOfLine();
 }
 
 void ChatOverlay::SetLFSLabel(bool lookingForSquad) {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include "core/FileLocal.h"
@@ -15,30 +14,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-// The filter bit of a chat type; -1 for types every filter shows.
-int32_t FilterBit(uint32_t chatType) {
-    switch (chatType) {
-        case 32:
-        case 44:
-        case 45:
-            return 1;
-        case 26:
-            return 2;
-        case 30:
-            return 3;
-        case 27:
-            return 4;
-        case 28:
-            return 6;
-        case 3:
-            return 7;
-        case 31:
-            return 8;
-        default:
-            return chatType >= 4 && chatType <= 25 ? 5 : -1;
-    }
-}
-
 constexpr const char* kChannelTitles[] = {"@ChatChannelOpen",      "@ChatChannelOpen",
                                           "@ChatChannelSquad",     "@ChatChannelOutfit",
                                           "@ChatChannelCommand",   "@ChatChannelPlatoon",
@@ -48,11 +23,7 @@ constexpr const char* kChannelTitles[] = {"@ChatChannelOpen",      "@ChatChannel
 }  // namespace
 
 bool ChatOverlay::IsShown(uint32_t chatType) const {
-    if (chatType == kChatTypeBlackOps) {
-        return (mFilterMask & ((1u << 5) | (1u << 7))) != 0;
-    }
-    const int32_t bit = FILE_LOCAL::FilterBit(chatType);
-    return bit < 0 || (mFilterMask & (1u << bit)) != 0;
+    return ChatPanes::IsShown(mFilterMask, chatType);
 }
 
 void ChatOverlay::AddMessage(const ChatMsg& message, bool store) {
@@ -62,8 +33,8 @@ void ChatOverlay::AddMessage(const ChatMsg& message, bool store) {
 void ChatOverlay::AddLine(uint32_t chatType, const std::u16string& text, const std::u16string& name,
                           bool store) {
     if (chatType == kChatTypeSystem) {
-        if (IsPrimary() && mStatusPane != nullptr) {
-            AppendLine(mStatusPane, text);
+        if (IsPrimary()) {
+            AppendLine(GetStatusPane(), text);
         }
         return;
     }
@@ -71,58 +42,33 @@ void ChatOverlay::AddLine(uint32_t chatType, const std::u16string& text, const s
         return;
     }
     if (store) {
-        mStored.push_back({chatType, name, text});
         // The newest lines are kept; a rebuild cannot show more than the
         // pane's limit anyway.
-        while (mStored.size() > kMaxStoredMessages) {
-            mStored.pop_front();
-        }
+        mPanes.Store(chatType, name, text);
     }
-    if (mChatPane != nullptr) {
-        AppendLine(mChatPane, text);
-    }
+    AppendLine(GetChatPane(), text);
 }
 
 void ChatOverlay::AppendLine(UIText* pane, const std::u16string& text) {
-    if (pane == nullptr) {
-        return;
-    }
-    const std::u16string line = pane->GetLocalText().empty() ? text : u"\n" + text;
-    const UIPoint oldExtent = pane->GetScrollExtent();
-    const UIPoint oldScroll = pane->GetScrollLocation();
-    const int32_t height = pane->GetSize().y;
-    pane->AppendLocalText(line);
-    const int32_t limit = kLineLimit;
-    const int32_t lines = pane->GetLineCount();
-    if (lines > limit) {
-        pane->RemoveLeadingLines(lines - limit);
-    }
-    // A reader at (or near) the end follows; one scrolled up stays put.
-    if (oldScroll.y + height > oldExtent.y - height / 2) {
-        const int32_t y = std::max(0, pane->GetScrollExtent().y - height);
-        pane->SetScrollLocation(UIPoint(oldScroll.x, y));
-    }
+    ChatPanes::AppendLine(pane, text, kLineLimit);
 }
 
 void ChatOverlay::RebuildChatPane() {
-    if (mChatPane != nullptr) {
-        mChatPane->SetLocalText(std::u16string());
+    if (UIText* pane = GetChatPane()) {
+        pane->SetLocalText(std::u16string());
     }
-    for (const StoredLine& line : mStored) {
+    for (const ChatPanes::StoredLine& line : mPanes.GetStored()) {
         AddLine(line.chatType, line.text, line.name, false);
     }
 }
 
 void ChatOverlay::ClearPane(UIText* pane) {
-    if (pane != nullptr) {
-        pane->SetLocalText(std::u16string());
-        pane->SetScrollLocation(UIPoint(0, 0));
-    }
+    ChatPanes::ClearPane(pane);
 }
 
 void ChatOverlay::ClearMessages() {
-    mStored.clear();
-    ClearPane(mChatPane);
+    mPanes.ClearStored();
+    ClearPane(GetChatPane());
 }
 
 void ChatOverlay::SetChannel(uint32_t channel, bool force) {

@@ -69,6 +69,7 @@ HUD::HUD()
 
 HUD::~HUD() {
     CloseAllObjectViews();
+    mChatOptionsFor = nullptr;
     ClientChatManager::Instance().DeleteChatWindows();
     DestroyViews();
     mActiveCrosshair = nullptr;
@@ -196,6 +197,8 @@ void HUD::BindPageObjects(UIPage* page) {
     mGriefFeedback =
         static_cast<UIWidget*>(page->GetObjectFromPathTyped("GriefFeedback", UITypeId::Widget));
     ClientChatManager& chat = ClientChatManager::Instance();
+    // The windows are made anew; the options dialog edits none of them.
+    mChatOptionsFor = nullptr;
     chat.BindChatWindows(page);
     chat.SetHud(this);
     chat.LoadChatLayouts();

@@ -21,6 +21,8 @@
 
 class Avatar;
 class ChatManagerLink;
+class ChatOverlay;
+class ItemTransactionResultMessage;
 class ChatMsg;
 class ClientChatManager;
 class GameObject;
@@ -222,6 +224,11 @@ public:
     void OpenChatInputWithText(const std::u16string& text);
     void CloseChatInput();
     UIWidget* GetChatWindow() const;
+    // The chat options dialog edits one chat window at a time; a window
+    // that closes unbinds it first.
+    void OpenChatOptions(ChatOverlay* window);
+    void CloseChatOptionsFor(ChatOverlay* window);
+    ChatOverlay* GetChatOptionsTarget() const { return mChatOptionsFor; }
 
     // --- progress bar, info widgets and feedback (HUDProgress.cpp) -----------
     void BindWidgets();
@@ -417,6 +424,19 @@ public:
         mReceptacleModule = type;
     }
     void ShowReceptacleInfo();
+
+    // --- notices handed on to other windows (HUDNotices.cpp) ----------------
+    // A dispenser answers with a sound and a centre message; any other
+    // terminal's result goes to the open views of that terminal.
+    void ShowTerminalTransactionResult(GameObject& terminal,
+                                       const ItemTransactionResultMessage& result);
+    // Announced, echoed as a system line, then handed to the mail pane;
+    // false without the pane.
+    bool ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
+                          const std::u16string& text);
+    void ShowBlackOpsChange(bool on);
+    void ShowAwardPopup(const std::u16string& text, bool completed);
+    void ToggleExclamationHelpDialog();
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;
     static constexpr int32_t kBailAction = 104;
@@ -509,6 +529,7 @@ private:
     void ShowCeilingMessage(const char* key, float ceiling, float altitude);
     std::unique_ptr<HUDCentreMessage> mCentreMessage;
     ChatManagerLink* mChatManager = nullptr;
+    ChatOverlay* mChatOptionsFor = nullptr;
     int32_t mReceptacleModule = 0;
     bool mDamageLinesShown = true;
 

@@ -1,4 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
 #include "knclient/ui/HUDWindow.h"
 
 // The popup of a new award.
@@ -6,5 +11,20 @@
 // behaviour joins it here.
 class HUDAwardPopup : public HUDWindow {
 public:
+    struct Award {
+        std::u16string text;
+        bool completed;
+        int32_t seconds;
+    };
+    // Awards waiting to be shown; the oldest go first when more arrive.
+    static constexpr size_t kMaxQueued = 32;
+
     HUDAwardPopup() = default;
+
+    // Queues a text to be shown for the seconds.
+    void AddAward(const std::u16string& text, bool completed, int32_t seconds);
+    const std::deque<Award>& GetQueue() const { return mQueue; }
+
+private:
+    std::deque<Award> mQueue;
 };

@@ -1,10 +1,11 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDEscape.h"
 #include "knclient/hud/HUDView.h"
@@ -43,9 +44,9 @@ HUDCrosshair* HUD::GetCrosshair(StringRef name) {
     }
     const char* pageName = kind.page != nullptr ? kind.page : "DefaultCrosshair";
     UIPage* page = GetPage();
-    made->AttachPage(page != nullptr
-                         ? static_cast<UIPage*>(page->GetObjectFromPathTyped(pageName, UITypeId::Page))
-                         : nullptr);
+    made->AttachPage(page != nullptr ? static_cast<UIPage*>(
+                                           page->GetObjectFromPathTyped(pageName, UITypeId::Page))
+                                     : nullptr);
     // A crosshair takes no field of view until one was set.
     if (mFieldOfView > 0.0f) {
         made->SetFieldOfView(mFieldOfView);
@@ -102,8 +103,8 @@ void HUD::ReleaseMouseCursor(bool force) {
     bool stays = false;
     if (!force) {
         stays = IsCursorNeededByView() || IsInteractiveWindowOpen(true) ||
-                (page->IsVisible() && (IsWindowVisible(HUDRole::kEscapeMenu) ||
-                                       IsWindowVisible(HUDRole::kOverheadMap)));
+                (page->IsVisible() &&
+                 (IsWindowVisible(HUDRole::kEscapeMenu) || IsWindowVisible(HUDRole::kOverheadMap)));
     }
     if (mDragAndDrop != nullptr && mDragAndDrop->IsDragInProgress()) {
         stays = true;
@@ -191,7 +192,12 @@ bool HUD::IsEscapeMenuOpen() const {
 void HUD::OpenChatInput(int32_t mode) {
     HUDWindow::SetSkipNextHover(true);
     CaptureMouseCursor();
-    ClientChatManager::Instance().OpenChatInput(mode);
+    ClientChatManager& chat = ClientChatManager::Instance();
+    chat.OpenChatInput(mode);
+    // Mode 1 starts the line with a slash.
+    if (ChatOverlay* window = chat.GetPrimaryWindow()) {
+        window->OpenInput(mode == 1);
+    }
 }
 
 void HUD::OpenChatInputWithText(const std::u16string& text) {
@@ -201,8 +207,29 @@ void HUD::OpenChatInputWithText(const std::u16string& text) {
 }
 
 void HUD::CloseChatInput() {
-    ClientChatManager::Instance().CloseChatInput();
+    ClientChatManager& chat = ClientChatManager::Instance();
+    chat.CloseChatInput();
+    if (ChatOverlay* window = chat.GetPrimaryWindow(); window != nullptr && window->IsInputOpen()) {
+        window->CloseInput();
+    }
     ReleaseMouseCursor(false);
+}
+
+void HUD::OpenChatOptions(ChatOverlay* window) {
+    mChatOptionsFor = window;
+    if (HUDWindow* options = GetWindow(HUDRole::kChatOptions); options != nullptr) {
+        (void)options->SetVisible(window != nullptr);
+    }
+}
+
+void HUD::CloseChatOptionsFor(ChatOverlay* window) {
+    if (window == nullptr || window != mChatOptionsFor) {
+        return;
+    }
+    mChatOptionsFor = nullptr;
+    if (HUDWindow* options = GetWindow(HUDRole::kChatOptions); options != nullptr) {
+        (void)options->SetVisible(false);
+    }
 }
 
 UIWidget* HUD::GetChatWindow() const {

@@ -74,6 +74,9 @@ public:
     void StartChatTo(const std::string& name) override;
     void ShowTransientMessage(const std::string& key, int32_t milliseconds) override;
     void ClearTransientMessage() override;
+    // A purchase's answer: the dispenser's words or the terminal's views.
+    void ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,
+                               uint32_t error) override;
 
     CrosshairShape GetCrosshairShape() const { return mShape; }
 

@@ -7,6 +7,7 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
@@ -195,4 +196,14 @@ void HUDGameHudHost::ShowTransientMessage(const std::string& key, int32_t millis
 
 void HUDGameHudHost::ClearTransientMessage() {
     mHud.DisplayMessage(std::u16string(), 0.0f, 0);
+}
+
+void HUDGameHudHost::ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,
+                                           uint32_t error) {
+    ItemTransactionResultMessage result;
+    result.mTerminalGuid = terminal.GetGuid();
+    result.mTransactionType = type;
+    result.mSuccess = success ? 1 : 0;
+    result.mErrorCode = error;
+    mHud.ShowTerminalTransactionResult(terminal, result);
 }

@@ -8,6 +8,7 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCentreMessage.h"
+#include "knclient/hud/HUDWords.h"
 #include "knclient/hud/VoiceMacro.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/StringTable.h"
@@ -24,19 +25,14 @@
 namespace {
 namespace FILE_LOCAL {
 
-// Fades of the localized centre messages (seconds).
-constexpr float kLongFade = 4.0f;
-constexpr float kNormalFade = 2.0f;
-constexpr float kBriefFade = 0.5f;
-constexpr float kTransientFade = 1.0f;
-// Below this opacity a shown message may be replaced by a different one.
-constexpr float kReplaceOpacity = 0.2f;
+using hudwords::kBriefFade;
+using hudwords::kLongFade;
+using hudwords::kNormalFade;
+using hudwords::kReplaceOpacity;
+using hudwords::Lookup;
+constexpr float kTransientFade = hudwords::kShortFade;
 // Chat types the HUD itself makes.
 constexpr uint32_t kChatTypeNotice = 229;
-
-std::u16string Lookup(const char* key) {
-    return StringTable::GetInstance().Lookup(key);
-}
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size()) {

@@ -5,6 +5,7 @@
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDWords.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
@@ -20,25 +21,18 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kPromptFade = 1.0f;
-constexpr float kNoticeFade = 2.0f;
-constexpr float kLongFade = 4.0f;
+using hudwords::kLongFade;
+using hudwords::kReplaceOpacity;
+using hudwords::Lookup;
+constexpr float kPromptFade = hudwords::kShortFade;
+constexpr float kNoticeFade = hudwords::kNormalFade;
 constexpr float kScorpionFade = 0.25f;
-constexpr float kReplaceOpacity = 0.2f;
 // Buffers of the printf-style texts (units, terminator included).
 constexpr size_t kObjectMessageSize = 1024;
 constexpr size_t kTypeNameMessageSize = 128;
 constexpr size_t kDurationSize = 32;
 // The empire whose capture-terminal texts read "@BlackOps".
 constexpr int32_t kBlackOpsEmpire = 3;
-
-std::u16string Lookup(const char* key) {
-    return StringTable::GetInstance().Lookup(key);
-}
-
-std::u16string Lookup(const std::string& key) {
-    return Lookup(key.c_str());
-}
 
 // The localized name of an object type ("@" + the type name).
 std::u16string TypeText(const char* typeName) {

@@ -1,9 +1,11 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 
+#include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ClockCalibrationMessage.h"
 
 void HUDSessionReceiver::SetActionProgressLabel(const std::u16string& label) {
     mHud.SetActionProgressLabel(label);
@@ -45,4 +47,10 @@ void HUDSessionReceiver::PrintChatFormat(const char* key, uint32_t value) {
 
 void HUDSessionReceiver::SetChatFilter(const SetChatFilterMessage& message) {
     ClientChatManager::Instance().ApplyChatFilterSettings(message);
+}
+
+void HUDSessionReceiver::OnMail(const MailMessage& message) {
+    // The mail's texts come from other players: arguments, never formats.
+    (void)mHud.ShowMailReceived(ToWideString(message.GetFrom()), ToWideString(message.GetSubject()),
+                                ToWideString(message.GetText()));
 }

@@ -30,6 +30,8 @@ public:
     void PrintChatFormat(const char* key, uint32_t value) override;
     // The server's chat filter and the main chat window's channels.
     void SetChatFilter(const SetChatFilterMessage& message) override;
+    // A mail notice: announced and handed to the mail pane.
+    void OnMail(const MailMessage& message) override;
 
 private:
     HUD& mHud;

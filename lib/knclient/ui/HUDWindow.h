@@ -191,6 +191,9 @@ public:
     UIWidget* GetBackground() const { return mBackground.Get(); }
     UIWidget* GetTitle() const { return mTitle.Get(); }
     const std::string& GetName() const { return mName; }
+    // The window's section in the layout file; a window renamed after it was
+    // attached saves under its new name.
+    void SetName(const std::string& name) { mName = name; }
     float GetNormalOpacity() const { return mNormalOpacity; }
     float GetHoverOpacity() const { return mHoverOpacity; }
     void SetNormalOpacity(float opacity) { mNormalOpacity = opacity; }

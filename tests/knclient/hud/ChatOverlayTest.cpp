@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 
@@ -203,6 +205,122 @@ TEST_F(ChatOverlayTest, TheDividerStopsAtBothPanesMinimums) {
     ASSERT_TRUE(window->MoveDivider(x, 5000, false));
     EXPECT_EQ(divider->GetLocation().y, chatBottom - divider->GetSize().y - 32);
     EXPECT_EQ(chatPane->GetLocation().y + chatPane->GetSize().y, chatBottom);
+}
+
+TEST_F(ChatOverlayTest, AReaderScrolledUpStaysWhereHeIs) {
+    std::unique_ptr<ChatOverlay> window = Make(true);
+    UIText* pane = window->GetChatPane();
+    for (int i = 0; i < 40; ++i) {
+        Add(*window, 26, u"line");
+    }
+    const int32_t height = pane->GetSize().y;
+    // At the end the reader follows every line.
+    ASSERT_GT(pane->GetScrollExtent().y, 2 * height);
+    EXPECT_EQ(pane->GetScrollLocation().y, pane->GetScrollExtent().y - height);
+    pane->SetScrollLocation(UIPoint(0, 0));
+    Add(*window, 26, u"more");
+    EXPECT_EQ(pane->GetScrollLocation().y, 0);
+    // Within half a pane of the end still counts as the end.
+    pane->SetScrollLocation(UIPoint(0, pane->GetScrollExtent().y - height - height / 2 + 1));
+    Add(*window, 26, u"last");
+    EXPECT_EQ(pane->GetScrollLocation().y, pane->GetScrollExtent().y - height);
+}
+
+TEST_F(ChatOverlayTest, ARenamedSecondaryWritesItsNewSection) {
+    std::unique_ptr<ChatOverlay> first = Make(false);
+    std::unique_ptr<ChatOverlay> second = Make(false);
+    ASSERT_EQ(second->GetName(), "Chat2");
+    // The first closes through its button; the manager lets it go.
+    first->OnButtonPressed(first->GetMinimizeButton());
+    EXPECT_EQ(chat.calls.back(), "closewindow");
+    chat.windows.erase(chat.windows.begin());
+    first.reset();
+    second->SetChannel(4, false);
+    second->DetachWidget();
+    EXPECT_EQ(second->GetName(), "Chat1");
+    const std::string written = LayoutText();
+    const size_t section = written.find("[Chat1]");
+    ASSERT_NE(section, std::string::npos) << written;
+    EXPECT_NE(written.find("chat_channel=4", section), std::string::npos) << written;
+    EXPECT_EQ(written.find("[Chat2]"), std::string::npos) << written;
+}
+
+TEST_F(ChatOverlayTest, SizeModeRecordsReadWriteAndFallBack) {
+    {
+        std::ofstream out(folder.Path() + "/user_ui.lst");
+        out << "[Chat]\nMode0=0 10 20 300 200 90\nMode1=12 x\n";
+    }
+    std::unique_ptr<ChatOverlay> window = Make(true);
+    const ChatOverlay::SizeRecord& zero = window->GetSizeRecord(0);
+    EXPECT_EQ(zero.size, UIPoint(300, 200));
+    EXPECT_EQ(zero.divider, 90);
+    // Mode on applies record 0 at once.
+    EXPECT_EQ(window->GetWidget()->GetSize(), UIPoint(300, 200));
+    EXPECT_EQ(window->GetDivider()->GetLocation().y, 90);
+    // Record 1 did not parse: the page's size grown, the divider halfway.
+    const ChatOverlay::SizeRecord& one = window->GetSizeRecord(1);
+    EXPECT_EQ(one.size, UIPoint(400 + 100, 240 + 200));
+    EXPECT_EQ(one.divider, (240 + 200) / 2);
+    // The primary writes its own keys, the present placement into its record.
+    window->SetPersistent(false);
+    (void)window->MoveDivider(window->GetDivider()->GetLocation().x, 100, false);
+    const std::string written = LayoutText();
+    for (const char* key : {"logging=", "num_windows=", "mode=true", "Mode1=", "Mode0="}) {
+        EXPECT_NE(written.find(key), std::string::npos) << key << written;
+    }
+    EXPECT_NE(written.find(" 300 200 100"), std::string::npos) << written;
+    for (const char* key : {"chat_channel", "filtered"}) {
+        EXPECT_EQ(written.find(key), std::string::npos) << key;
+    }
+}
+
+TEST_F(ChatOverlayTest, APackTakesTheChatPanesMinimumFromTheStatusPane) {
+    std::unique_ptr<ChatOverlay> window = Make(true);
+    UIWidget* page = window->GetWidget();
+    UIText* status = window->GetStatusPane();
+    UIText* pane = window->GetChatPane();
+    const int32_t statusHeight = status->GetSize().y;
+    const int32_t dividerY = window->GetDivider()->GetLocation().y;
+    const int32_t top = pane->GetLocation().y;
+    // The page shrinks until 10 pixels of chat pane are left above the bar.
+    const int32_t bar = 18;
+    page->SetSize(UIPoint(page->GetSize().x, top + 10 + bar));
+    window->OnPagePacked(page);
+    EXPECT_EQ(pane->GetSize().y, 32);
+    EXPECT_EQ(pane->GetLocation().y + pane->GetSize().y, top + 10);
+    EXPECT_EQ(status->GetSize().y, statusHeight - 22);
+    EXPECT_EQ(window->GetDivider()->GetLocation().y, dividerY - 22);
+    // During a user resize the bottom line of each pane stays put.
+    for (int i = 0; i < 30; ++i) {
+        Add(*window, 26, u"line");
+    }
+    pane->SetScrollLocation(UIPoint(0, 48));
+    window->OnResizeStart();
+    pane->SetSize(UIPoint(pane->GetSize().x, 40));
+    window->OnPagePacked(page);
+    EXPECT_EQ(pane->GetScrollLocation().y, 48 + 32 - 40);
+    window->OnResizeEnd();
+}
+
+TEST_F(ChatOverlayTest, TheHudsChatCommandsOpenAndCloseThePrimaryInput) {
+    ChatOverlay* primary = ClientChatManager::Instance().GetPrimaryWindow();
+    ASSERT_NE(primary, nullptr);
+    hudPage->SetVisible(true);
+    hud->OpenChatInput(1);
+    EXPECT_TRUE(primary->IsInputOpen());
+    EXPECT_EQ(primary->GetInput()->GetLocalText(), u"/");
+    hud->CloseChatInput();
+    EXPECT_FALSE(primary->IsInputOpen());
+    EXPECT_FALSE(primary->GetInput()->IsVisible());
+    // The options button binds the dialog to its window; closing unbinds.
+    std::unique_ptr<ChatOverlay> secondary = Make(false);
+    secondary->OnButtonPressed(secondary->GetOptionsButton());
+    EXPECT_EQ(hud->GetChatOptionsTarget(), secondary.get());
+    secondary->OnButtonPressed(secondary->GetMinimizeButton());
+    EXPECT_EQ(hud->GetChatOptionsTarget(), nullptr);
+    // The primary's button only hides it.
+    primary->OnButtonPressed(primary->GetMinimizeButton());
+    EXPECT_FALSE(primary->IsWidgetVisible());
 }
 
 }  // namespace

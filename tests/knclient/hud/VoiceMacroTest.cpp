@@ -13,7 +13,7 @@
 namespace hudtest {
 namespace {
 
-class QueueWorld : public gametest::RecordingWorld {
+class VoiceQueueWorld : public gametest::RecordingWorld {
 public:
     DeferredCommandQueue* GetFrameQueue() override { return &queue; }
     DeferredCommandQueue queue;
@@ -69,7 +69,7 @@ protected:
     const SoundRequest& Sound(size_t index) const { return queueWorld.queue.GetSound(index); }
 
     RecordingChatManager chat;
-    QueueWorld queueWorld;
+    VoiceQueueWorld queueWorld;
     VoiceClientObjects voiceObjects;
     Avatar* player = nullptr;
     Avatar* stranger = nullptr;

@@ -1,0 +1,311 @@
+#include "knclient/hud/ChatPanes.h"
+
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "ui/UIEventCallback.h"
+#include "ui/UIManager.h"
+#include "ui/UIMessage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIScrollbar.h"
+#include "ui/widgets/UIText.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+template <class T>
+T* Find(UIWidget* in, const char* path, int32_t type) {
+    return in != nullptr ? static_cast<T*>(in->GetObjectFromPathTyped(path, type)) : nullptr;
+}
+
+int32_t MinHeight(const UIWidget* pane, int32_t fallback) {
+    int32_t value = 0;
+    if (pane == nullptr || !pane->GetPropertyInteger("minheight", value) || value < 0) {
+        return fallback;
+    }
+    return value;
+}
+
+// Scroll y that puts `bottom` (a scroll position) at the pane's bottom edge,
+// within the extent and never negative.
+void ScrollBottomTo(UIText* pane, int32_t bottom) {
+    const int32_t height = pane->GetSize().y;
+    int32_t y = std::min(bottom - height, pane->GetScrollExtent().y - height);
+    y = std::max(y, 0);
+    pane->SetScrollLocation(UIPoint(pane->GetScrollLocation().x, y));
+}
+
+// The pane's height changed from oldHeight; its bottom line stays in place.
+void KeepBottom(UIText* pane, int32_t oldHeight) {
+    ScrollBottomTo(pane, pane->GetScrollLocation().y + oldHeight);
+}
+
+// The filter bit of a chat type; -1 for types every filter shows.
+int32_t FilterBit(uint32_t chatType) {
+    switch (chatType) {
+        case 32:  // tell
+        case 44:
+        case 45:
+            return 1;
+        case 26:  // open
+            return 2;
+        case 30:  // squad
+            return 3;
+        case 27:  // outfit
+            return 4;
+        case 28:  // platoon
+            return 6;
+        case 3:  // broadcast
+            return 7;
+        case 31:  // squad leader
+            return 8;
+        default:  // the command types 4 to 25
+            return chatType >= 4 && chatType <= 25 ? 5 : -1;
+    }
+}
+
+constexpr uint32_t kCommandBit = 1u << 5;
+constexpr uint32_t kBroadcastBit = 1u << 7;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ChatPanes::ChatPanes(int32_t defaultMinHeight)
+    : mDefaultMinHeight(defaultMinHeight),
+      mStatusMinHeight(defaultMinHeight),
+      mChatMinHeight(defaultMinHeight) {}
+
+void ChatPanes::Find(UIWidget* page, UIEventCallback* callback) {
+    using FILE_LOCAL::Find;
+    mStatus = Find<UIText>(page, "OutputStatus", UITypeId::Text);
+    mStatusScroll = Find<UIScrollbar>(page, "ScrollOutputStatus", UITypeId::Scrollbar);
+    mDivider = Find<UIWidget>(page, "OutputDivider", UITypeId::Widget);
+    if (mDivider != nullptr && callback != nullptr && !mDivider->HasCallback(callback)) {
+        mDivider->AddCallback(callback);
+    }
+    mChat = Find<UIText>(page, "OutputChat", UITypeId::Text);
+    mChatScroll = Find<UIScrollbar>(page, "ScrollOutputChat", UITypeId::Scrollbar);
+    mStatusMinHeight = FILE_LOCAL::MinHeight(mStatus, mDefaultMinHeight);
+    mChatMinHeight = FILE_LOCAL::MinHeight(mChat, mDefaultMinHeight);
+}
+
+void ChatPanes::UseChatPane(UIText* pane, UIScrollbar* scroll) {
+    mChat = pane;
+    mChatScroll = scroll;
+    mChatMinHeight = FILE_LOCAL::MinHeight(mChat, mDefaultMinHeight);
+}
+
+void ChatPanes::ForgetStatus(UIEventCallback* callback) {
+    if (mDivider != nullptr) {
+        mDivider->RemoveCallback(callback);
+    }
+    mStatus = nullptr;
+    mStatusScroll = nullptr;
+    mDivider = nullptr;
+    mDragging = false;
+}
+
+void ChatPanes::Forget(UIEventCallback* callback) {
+    ForgetStatus(callback);
+    mChat = nullptr;
+    mChatScroll = nullptr;
+    mStatusBottomMark = -1;
+    mChatBottomMark = -1;
+}
+
+void ChatPanes::ResizeStatus(int32_t dx, int32_t dy, bool keepScroll) {
+    const int32_t oldHeight = mStatus->GetSize().y;
+    const UIPoint size(mStatus->GetSize().x + dx, oldHeight + dy);
+    mStatus->SetSize(size);
+    if (!keepScroll) {
+        FILE_LOCAL::KeepBottom(mStatus, oldHeight);
+    }
+    if (mStatusScroll != nullptr) {
+        mStatusScroll->SetSize(UIPoint(mStatusScroll->GetSize().x, size.y));
+    }
+}
+
+void ChatPanes::ResizeChat(int32_t dx, int32_t dy, bool keepScroll) {
+    const int32_t oldHeight = mChat->GetSize().y;
+    mChat->SetSize(UIPoint(mChat->GetSize().x - dx, oldHeight - dy));
+    mChat->SetLocation(UIPoint(mChat->GetLocation().x + dx, mChat->GetLocation().y + dy));
+    if (!keepScroll) {
+        FILE_LOCAL::KeepBottom(mChat, oldHeight);
+    }
+    if (mChatScroll != nullptr) {
+        mChatScroll->SetSize(UIPoint(mChatScroll->GetSize().x, oldHeight - dy));
+        mChatScroll->SetLocation(
+            UIPoint(mChatScroll->GetLocation().x, mChatScroll->GetLocation().y + dy));
+    }
+}
+
+bool ChatPanes::MoveDivider(int32_t x, int32_t y, bool keepScroll) {
+    if (mStatus == nullptr || mChat == nullptr || mDivider == nullptr) {
+        return false;
+    }
+    const int32_t minY = mStatus->GetLocation().y + mStatusMinHeight;
+    const int32_t chatBottom = mChat->GetLocation().y + mChat->GetSize().y;
+    const int32_t maxY = chatBottom - mDivider->GetSize().y - mChatMinHeight;
+    if (y < minY) {
+        y = minY;
+    } else if (y > maxY) {
+        y = maxY;
+    }
+    const int32_t dx = x - mDivider->GetLocation().x;
+    const int32_t dy = y - mDivider->GetLocation().y;
+    mDivider->SetLocation(UIPoint(x, y));
+    ResizeStatus(dx, dy, keepScroll);
+    ResizeChat(dx, dy, keepScroll);
+    return true;
+}
+
+bool ChatPanes::OnMouse(UIWidget* widget, const UIMessage& message, const UIWidget* input,
+                        UIWidget* page) {
+    if (message.IsButtonDown() && widget != input && !mDragging) {
+        mPressPoint = message.location;
+        return false;
+    }
+    if (message.kind == UIMessage::DragStart) {
+        mDragging = mDragging || mDivider != nullptr;
+        return false;
+    }
+    if (!mDragging) {
+        return false;
+    }
+    if (message.kind == UIMessage::MouseMove || message.kind == UIMessage::DragOver) {
+        if (mStatus == nullptr || mChat == nullptr || mDivider == nullptr) {
+            return false;
+        }
+        const UIPoint divider = mDivider->GetLocation();
+        int32_t y = message.location.y + divider.y - mPressPoint.y;
+        const int32_t minY = mStatus->GetLocation().y + mStatusMinHeight;
+        const int32_t maxY =
+            mChat->GetLocation().y + mChat->GetSize().y - mDivider->GetSize().y - mChatMinHeight;
+        y = y < minY ? minY : std::min(y, maxY);
+        const int32_t applied = y - divider.y;
+        if (UIManager* ui = UIManager::GetInstance(); ui != nullptr && page != nullptr) {
+            const UIPoint origin = page->GetWorldLocation();
+            ui->SetLastMouseCoord(
+                UIPoint(mPressPoint.x + origin.x, mPressPoint.y + origin.y + applied));
+        }
+        mPressPoint.y += applied;
+        return MoveDivider(divider.x, y, false);
+    }
+    if (message.kind == UIMessage::MouseExit && widget == page) {
+        // The page lost the capture: the UI's drag ends with ours.
+        if (UIManager* ui = UIManager::GetInstance()) {
+            ui->StartDrag(nullptr, nullptr);
+        }
+        mDragging = false;
+    } else if (message.kind == UIMessage::DragDrop || message.kind == UIMessage::DragCancel) {
+        mDragging = false;
+    }
+    return false;
+}
+
+void ChatPanes::OnResizeStart() {
+    if (mStatus != nullptr) {
+        mStatusBottomMark = mStatus->GetScrollLocation().y + mStatus->GetSize().y;
+    }
+    if (mChat != nullptr) {
+        mChatBottomMark = mChat->GetScrollLocation().y + mChat->GetSize().y;
+    }
+}
+
+void ChatPanes::OnResizeEnd() {
+    mStatusBottomMark = -1;
+    mChatBottomMark = -1;
+}
+
+void ChatPanes::OnPagePacked(int32_t limit) {
+    if (mChat == nullptr) {
+        return;
+    }
+    const int32_t top = mChat->GetLocation().y;
+    int32_t height = mChat->GetSize().y;
+    if (top + height > limit) {
+        height = limit - top;
+    }
+    if (height < mChatMinHeight && mStatus != nullptr && mDivider != nullptr) {
+        // The chat pane keeps its minimum; the room comes off the status pane.
+        const int32_t up = mChatMinHeight - height;
+        const int32_t oldStatusHeight = mStatus->GetSize().y;
+        mStatus->SetSize(UIPoint(mStatus->GetSize().x, oldStatusHeight - up));
+        if (mStatusBottomMark == -1) {
+            FILE_LOCAL::KeepBottom(mStatus, oldStatusHeight);
+        }
+        if (mStatusScroll != nullptr) {
+            mStatusScroll->SetSize(
+                UIPoint(mStatusScroll->GetSize().x, mStatusScroll->GetSize().y - up));
+        }
+        mDivider->SetLocation(UIPoint(mDivider->GetLocation().x, mDivider->GetLocation().y - up));
+        const int32_t oldChatHeight = mChat->GetSize().y;
+        mChat->SetLocation(UIPoint(mChat->GetLocation().x, top - up));
+        mChat->SetSize(UIPoint(mChat->GetSize().x, mChatMinHeight));
+        if (mChatBottomMark == -1) {
+            FILE_LOCAL::KeepBottom(mChat, oldChatHeight);
+        }
+        if (mChatScroll != nullptr) {
+            mChatScroll->SetLocation(
+                UIPoint(mChatScroll->GetLocation().x, mChatScroll->GetLocation().y - up));
+            mChatScroll->SetSize(UIPoint(mChatScroll->GetSize().x, mChatMinHeight));
+        }
+    }
+    if (mStatus != nullptr && mStatusBottomMark != -1) {
+        FILE_LOCAL::ScrollBottomTo(mStatus, mStatusBottomMark);
+    }
+    if (mChatBottomMark != -1) {
+        FILE_LOCAL::ScrollBottomTo(mChat, mChatBottomMark);
+    }
+}
+
+void ChatPanes::AppendLine(UIText* pane, const std::u16string& text, int32_t limit) {
+    if (pane == nullptr) {
+        return;
+    }
+    const std::u16string line = pane->GetLocalText().empty() ? text : u"\n" + text;
+    const UIPoint oldExtent = pane->GetScrollExtent();
+    const UIPoint oldScroll = pane->GetScrollLocation();
+    const int32_t height = pane->GetSize().y;
+    pane->AppendLocalText(line);
+    const int32_t lines = pane->GetLineCount();
+    if (lines > limit) {
+        pane->RemoveLeadingLines(lines - limit);
+    }
+    if (oldScroll.y + height > oldExtent.y - height / 2) {
+        const int32_t y = std::max(0, pane->GetScrollExtent().y - height);
+        pane->SetScrollLocation(UIPoint(oldScroll.x, y));
+    }
+}
+
+void ChatPanes::ClearPane(UIText* pane) {
+    if (pane != nullptr) {
+        pane->SetLocalText(std::u16string());
+        pane->SetScrollLocation(UIPoint(0, 0));
+    }
+}
+
+void ChatPanes::ScrollPage(UIText* pane, int32_t direction) {
+    if (pane == nullptr) {
+        return;
+    }
+    const int32_t height = pane->GetSize().y;
+    const int32_t limit = std::max(0, pane->GetScrollExtent().y - height);
+    const int32_t y = std::clamp(pane->GetScrollLocation().y + direction * height, 0, limit);
+    pane->ScrollToPoint(UIPoint(pane->GetScrollLocation().x, y));
+}
+
+bool ChatPanes::IsShown(uint32_t mask, uint32_t chatType) {
+    if (chatType == kChatTypeBlackOps) {
+        return (mask & (FILE_LOCAL::kCommandBit | FILE_LOCAL::kBroadcastBit)) != 0;
+    }
+    const int32_t bit = FILE_LOCAL::FilterBit(chatType);
+    return bit < 0 || (mask & (1u << bit)) != 0;
+}
+
+void ChatPanes::Store(uint32_t chatType, const std::u16string& name, const std::u16string& text) {
+    mStored.push_back({chatType, name, text});
+    while (mStored.size() > kMaxStoredMessages) {
+        mStored.pop_front();
+    }
+}

@@ -1,0 +1,102 @@
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAwardPopup.h"
+#include "knclient/hud/HUDMailPane.h"
+#include "knclient/hud/HUDView.h"
+#include "knclient/hud/HUDWords.h"
+#include "knclient/hud/TerminalErrorTexts.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/options/Settings.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+// The notices that end in another window (the object views, the mail pane,
+// the award popup) or in a user option.
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr const char* kSuccessSound = "interface_item_select.wav";
+constexpr const char* kErrorSound = "interface_feedback_error.wav";
+// Seconds the award popup shows a Black Ops change and an award.
+constexpr int32_t kBlackOpsSeconds = 4;
+constexpr int32_t kAwardSeconds = 10;
+// The option that enables the exclamation-help dialogs.
+constexpr const char* kExclamationHelpOption = "game exclamationhelp";
+
+void PlayInterfaceSound(const char* name) {
+    (void)SoundSystem::GetInstance().PlaySound(InternName(name), 0);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void HUD::ShowTerminalTransactionResult(GameObject& terminal,
+                                        const ItemTransactionResultMessage& result) {
+    if (terminal.IsKindOf(ObjectClassId::DispenserTerminal)) {
+        if (result.mSuccess != 0) {
+            FILE_LOCAL::PlayInterfaceSound(FILE_LOCAL::kSuccessSound);
+            ShowLocalizedMessage("@TerminalSuccessDispenser", false, false);
+            return;
+        }
+        FILE_LOCAL::PlayInterfaceSound(FILE_LOCAL::kErrorSound);
+        std::u16string text;
+        if (GetTerminalErrorText(static_cast<int32_t>(result.mErrorCode), text)) {
+            DisplayMessage(text, hudwords::kNormalFade, 0);
+        }
+        return;
+    }
+    // A view may close others while it takes the result: the open views of
+    // the terminal are listed first and asked again before each call.
+    std::vector<HUDView*> views;
+    for (const ViewEntry& entry : mViews) {
+        if (entry.open && entry.view != nullptr && entry.view->GetObject() == &terminal) {
+            views.push_back(entry.view.get());
+        }
+    }
+    for (HUDView* view : views) {
+        if (const ViewEntry* entry = FindView(view); entry != nullptr && entry->open) {
+            view->OnTransactionResult(result);
+        }
+    }
+}
+
+bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
+                           const std::u16string& text) {
+    auto* pane = GetWindowAs<HUDMailPane>(HUDRole::kMailPane);
+    if (pane == nullptr) {
+        return false;
+    }
+    DisplayMessage(hudwords::Lookup("@MailReceived_HUD"), hudwords::kLongFade, 0);
+    // The argument names the key bound to the mail pane's toggle.
+    std::u16string line;
+    (void)StringTable::GetInstance().ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~",
+                                                line);
+    GetChatManager().DisplaySystemText(line);
+    return pane->AddMail(sender, subject, text);
+}
+
+void HUD::ShowBlackOpsChange(bool on) {
+    if (auto* popup = GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
+        popup->AddAward(hudwords::Lookup(on ? "@BlackOpsOn" : "@BlackOpsOff"), on,
+                        FILE_LOCAL::kBlackOpsSeconds);
+    }
+}
+
+void HUD::ShowAwardPopup(const std::u16string& text, bool completed) {
+    if (auto* popup = GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
+        popup->AddAward(text, completed, FILE_LOCAL::kAwardSeconds);
+    }
+}
+
+void HUD::ToggleExclamationHelpDialog() {
+    Settings& settings = Settings::GetInstance();
+    const bool was = settings.GetBool(FILE_LOCAL::kExclamationHelpOption);
+    settings.SetExclamationHelp(!was);
+    PrintChatFormat(was ? "@ExclamationHelpDialogDisabled" : "@ExclamationHelpDialogEnabled");
+}
