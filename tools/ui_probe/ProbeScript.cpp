@@ -9,11 +9,15 @@
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/HUDPerformance.h"
+#include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace ui_probe {
 
@@ -143,6 +147,19 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         map->SetZoomLevel(level);
         return true;
     }
+    if (word == "performance") {
+        int ping = 0;
+        auto* pane = hud->GetWindowAs<HUDPerformance>(HUDRole::kPerformance);
+        if (!(in >> ping) || pane == nullptr) {
+            error = pane == nullptr ? "the hud page has no Performance pane"
+                                    : "performance needs a ping";
+            return false;
+        }
+        (void)pane->SetVisible(true);
+        // As the world session reports its second: no traffic, no loss.
+        hud->GetSessionReceiver().ShowNetworkStatistics(0, 0, static_cast<uint32_t>(ping), 0.0f);
+        return true;
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -257,7 +274,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         }
         TheScreen().clear = 0xFF000000u | static_cast<uint32_t>(std::stoul(colour, nullptr, 16));
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
-               word == "scope" || word == "map") {
+               word == "scope" || word == "map" || word == "performance") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
@@ -289,6 +306,26 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             return false;
         }
         ui.ShowOptions(page, frontEnd != 0);
+    } else if (word == "type") {
+        std::string path;
+        std::string text;
+        if (!(in >> path >> text)) {
+            error = "type needs a path and a text";
+            return false;
+        }
+        auto* box = static_cast<UITextbox*>(ui.FindUIObject(path, UITypeId::Textbox));
+        if (box == nullptr) {
+            error = "no text box " + path;
+            return false;
+        }
+        for (const char c : text) {
+            UIMessage message = UIMessage::Make(UIMessage::Character, UIPoint(0, 0));
+            message.key = static_cast<uint16_t>(static_cast<unsigned char>(c));
+            (void)box->ProcessMessage(message);
+        }
+        // Its caret blinks by the clock: without the focus the picture
+        // shows only the text.
+        box->SetFocused(false);
     } else if (word == "hudwindow") {
         return AddHudWindow(ui, in, error);
     } else {

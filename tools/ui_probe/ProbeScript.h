@@ -23,6 +23,9 @@ namespace ui_probe {
 //   set PATH VALUE                a property under the root page
 //   weather X Y W H OFFX OFFY     a weather overlay on "hud" with a cloud layer
 //   mouse X Y                     the UI's mouse position
+//   type PATH TEXT                TEXT typed into the text box at PATH, one
+//                                 character message at a time; the box then
+//                                 loses the focus (no blinking caret)
 //   dialog FLAGS TEXT             a standard dialog (flags as ShowMessageDialog
 //                                 takes them), its buttons hiding it
 //   hudwindow NAME X Y W H RRGGBB a movable game-screen window of that colour
@@ -32,6 +35,8 @@ namespace ui_probe {
 //                                 centred on the middle of its map at the
 //                                 zoom level (0..7)
 //   escape                        the HUD's escape menu shown
+//   performance PING              the HUD's performance pane shown, given
+//                                 that ping as the world session reports it
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

@@ -39,6 +39,7 @@
 #include "ui/UIPage.h"
 #include "ui/UIServices.h"
 #include "ui_demo/UIDemoInput.h"
+#include "ui_probe/ProbeGlyphs.h"
 #include "ui_probe/ProbeScript.h"
 
 namespace dev = platform::device;
@@ -161,6 +162,10 @@ int Run(const std::string& content, bool options, const std::string& script, uns
         manager->SetScreenSize(kWidth, kHeight);
         PictureCanvases pictures(*device);
         manager->AddCanvasFactory(&pictures);
+        // The glyph cache's textures, for the text the program draws; made
+        // before the module, which lets go of its fonts when it goes.
+        ui_probe::ProbeGlyphs glyphs(*device);
+        manager->AddCanvasFactory(&glyphs);
         // The module behind the host the program gives it: the options
         // window's host is that one.
         KorvaneUIHost host(std::make_unique<KorvaneUI>(1, nullptr));
@@ -171,6 +176,9 @@ int Run(const std::string& content, bool options, const std::string& script, uns
                 [&host](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
                 return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(host, host));
             };
+        }
+        if (!ui.InstallFontManager(&glyphs)) {
+            std::fprintf(stderr, "ui_probe: no fonts; text is not drawn\n");
         }
         (void)ui.OnDeviceRestored(static_cast<float>(kWidth), static_cast<float>(kHeight));
         if (!ui.Construct(false)) {
@@ -212,6 +220,7 @@ int Run(const std::string& content, bool options, const std::string& script, uns
         }
         ui_probe::ReleaseWindows();
         manager->RemoveCanvasFactory(&pictures);
+        manager->RemoveCanvasFactory(&glyphs);
     }
     KorvaneUI::Creators() = KorvaneUICreators();
     Settings::DestroyInstance();

@@ -236,6 +236,8 @@ void HUD::CreateTableWindows(UIPage* page) {
                     (void)slot->SetVisible(markupVisible);
                 }
                 break;
+            case HUDAttachAction::kLayout:
+                break;
         }
     }
 }

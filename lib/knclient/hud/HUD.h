@@ -154,6 +154,8 @@ public:
     void ResetCharacterPanes() override;
     void HideActionProgress() override;
     void RefreshShortcutBar() override;
+    // The module's frame: the measured rate to the performance pane.
+    void SetPerformanceFrameRate(float framesPerSecond) override;
     bool IsTrainingWarningVisible() const override;
     void ReleaseMouseCapture() override { ReleaseMouseCursor(true); }
 

@@ -1,9 +1,13 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDPerformance.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 
@@ -32,6 +36,19 @@ void HUDSessionReceiver::DisplayEmptyChat(uint32_t chatType) {
 
 void HUDSessionReceiver::ShowTrainingWarning() {
     mHud.GetGameHudHost().ShowTrainingWarning();
+}
+
+void HUDSessionReceiver::ShowNetworkStatistics(int32_t bytesUp, int32_t bytesDown, uint32_t ping,
+                                               float packetLoss) {
+    auto* pane = mHud.GetWindowAs<HUDPerformance>(HUDRole::kPerformance);
+    if (pane == nullptr) {
+        return;
+    }
+    pane->SetUpstream(bytesUp);
+    pane->SetDownstream(bytesDown);
+    // A ping beyond the int range is as bad as any above the bound.
+    pane->SetPing(static_cast<int32_t>(std::min<uint32_t>(ping, INT32_MAX)));
+    pane->SetLoss(packetLoss);
 }
 
 void HUDSessionReceiver::DisplayIncomingChat(const SnoopMsg& message) {

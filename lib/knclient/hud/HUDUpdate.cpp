@@ -18,6 +18,7 @@
 #include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDEngineStatistics.h"
 #include "knclient/hud/HUDGrief.h"
+#include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/HUDShortcutsOverlay.h"
 #include "knclient/hud/HUDVehicleIcon.h"
@@ -131,6 +132,12 @@ std::string HUD::FormatResistanceLine(const std::string& part,
                       suffix);
     }
     return text;
+}
+
+void HUD::SetPerformanceFrameRate(float framesPerSecond) {
+    if (auto* performance = GetWindowAs<HUDPerformance>(HUDRole::kPerformance)) {
+        performance->SetFrameRate(framesPerSecond);
+    }
 }
 
 void HUD::UpdateGameFrame(float seconds) {

@@ -123,7 +123,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kVoiceInvitation, "AcceptVoiceInvitation", &Make<HUDAcceptVoiceInvitation>, A::kKeep},
         {R::kSquadInvitationRequest, "RequestSquadInvitation", &Make<HUDRequestSquadInvitation>,
          A::kKeep},
-        {R::kPerformance, "Performance", &Make<HUDPerformance>, A::kKeep},
+        {R::kPerformance, "Performance", &Make<HUDPerformance>, A::kLayout},
         {R::kCombatEngineering, "CombatEngineering", &Make<HUDCombatEngineering>, A::kKeep},
         {R::kAvatarOxygen, "AvatarOxygen", &Make<HUDAvatarOxygen>, A::kKeep},
         {R::kVehicleOxygen, "VehicleOxygen", &Make<HUDVehicleOxygen>, A::kKeep},

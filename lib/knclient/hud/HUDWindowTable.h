@@ -69,8 +69,9 @@ enum class HUDRole : int32_t {
 inline constexpr size_t kHUDRoleCount = static_cast<size_t>(HUDRole::kCount);
 
 // What the HUD does with a window right after binding it.  kKeep leaves the
-// visibility the widget has in the markup.
-enum class HUDAttachAction : uint8_t { kKeep, kHide, kShow };
+// visibility the widget has in the markup; kLayout leaves what the window's
+// own layout (the user's layout file) made of it.
+enum class HUDAttachAction : uint8_t { kKeep, kHide, kShow, kLayout };
 
 struct HUDWindowRow {
     HUDRole role;

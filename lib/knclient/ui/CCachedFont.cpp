@@ -241,14 +241,13 @@ int32_t CCachedFont::WrapText(std::u16string_view text, int32_t maxWidth,
 }
 
 int32_t CCachedFont::DrawText(UICanvas& canvas, std::u16string_view text, int32_t x, int32_t y,
-                              int32_t width, const UIRect& rect, const UIColor& color,
-                              uint32_t flags, uint32_t) {
-    const UIColor saved = canvas.GetState().color;
-    canvas.SetColor(color);
-    const int32_t lines =
-        DrawTextInRect(canvas, text, UIRect(x, y, x + width, rect.bottom), rect, 0, flags, 0);
-    canvas.SetColor(saved);
-    return lines;
+                              int32_t width, const UIRect& rect, const UIColor&, uint32_t flags,
+                              uint32_t) {
+    // The glyphs take the canvas's colour, which the text renderer has set
+    // (the text's colour and its colour tags).  The colour argument is the
+    // renderer's last tag, all zero when the line has none: drawing with it
+    // would make untagged text invisible.
+    return DrawTextInRect(canvas, text, UIRect(x, y, x + width, rect.bottom), rect, 0, flags, 0);
 }
 
 int32_t CCachedFont::DrawTextInRect(UICanvas& canvas, std::u16string_view text,

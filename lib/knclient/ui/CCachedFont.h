@@ -39,7 +39,8 @@ public:
     int32_t Initialize(std::unique_ptr<platform::font::GlyphRasterizer> rasterizer);
 
     // The toolkit's call: DrawTextInRect over (x, y)-(x + width, rect's
-    // bottom), clipped by rect, in the colour.
+    // bottom), clipped by rect, in the canvas's colour (the colour argument,
+    // the renderer's last colour tag, is not used).
     int32_t DrawText(UICanvas& canvas, std::u16string_view text, int32_t x, int32_t y,
                      int32_t width, const UIRect& rect, const UIColor& color, uint32_t flags,
                      uint32_t reserved) override;

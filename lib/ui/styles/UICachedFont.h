@@ -13,8 +13,10 @@ class UICachedFont {
 public:
     virtual ~UICachedFont() = default;
     // Lays the text out in the box from (x, y) to x + width and the
-    // rectangle's bottom and draws it in the colour; flag bit 2 asks for the
-    // layout without drawing.  Returns what the cache's layout reports.
+    // rectangle's bottom and draws it in the canvas's colour; `color` is the
+    // renderer's last colour tag of the line (all zero without one), which a
+    // font may ignore.  Flag bit 2 asks for the layout without drawing.
+    // Returns what the cache's layout reports.
     virtual int32_t DrawText(UICanvas& canvas, std::u16string_view text, int32_t x, int32_t y,
                              int32_t width, const UIRect& rect, const UIColor& color,
                              uint32_t flags, uint32_t reserved) = 0;
