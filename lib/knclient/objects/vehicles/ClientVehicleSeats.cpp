@@ -15,6 +15,7 @@
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleCargoMountZoneProperties.h"
+#include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
