@@ -1,6 +1,6 @@
 // The client objects' frame costs over an engine on the recording device:
 // the active-list walk of 500 objects (each drawn through its Render) and
-// a radius search that finds 400 objects through their sphere packs.
+// a radius search that finds 400 doors through their sphere packs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "core/CommandParser.h"
 #include "core/Resource.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/world/RangeSearchManager.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
@@ -23,7 +24,8 @@ namespace {
 // One engine and one manager for every benchmark: a second engine would
 // register the engine's console commands again.
 struct Scene {
-    // The generic class's clock pool holds 512 observers, one per object.
+    // The generic class's clock pool holds 512 observers, one per object
+    // (the doors' pool is larger).
     static constexpr int kObjects = 500;
 
     Scene() {
@@ -32,7 +34,10 @@ struct Scene {
         std::ofstream(folder / "game_objects" / "game_objects_crate.lst")
             << "add_resource crate\n"
                "add_property crate type generic\n"
-               "add_property crate meshsequence none\n";
+               "add_property crate meshsequence none\n"
+               "add_resource panel\n"
+               "add_property panel type door\n"
+               "add_property panel meshsequence none\n";
         AsciiDatabaseReader::SetLooseText(true);
         PropertiesManager::SetGameObjectsDatabase(
             std::make_unique<Resource>(InternName("game_objects"), folder.string()));
@@ -41,10 +46,12 @@ struct Scene {
         manager = std::make_unique<ClientGameObjectManager>(nullptr, nullptr);
         (void)manager->Initialize();
         // The first 400 on a 20 x 20 grid one unit apart, all within 14 units
-        // of its centre; the other 100 on a grid a kilometre away.
+        // of its centre; the other 100 on a grid a kilometre away.  The near
+        // ones are doors: generic objects have no search category, so the
+        // engine's search never holds them.
         for (int i = 0; i < kObjects; ++i) {
-            GameObject* object =
-                manager->CreateGameObject(StringRef("crate"), static_cast<uint16_t>(i + 1), 0);
+            GameObject* object = manager->CreateGameObject(StringRef(i < 400 ? "panel" : "crate"),
+                                                           static_cast<uint16_t>(i + 1), 0);
             if (object == nullptr) {
                 continue;
             }
@@ -52,6 +59,13 @@ struct Scene {
             object->SetPosition(Vector3d(away + float(i % 20), float(i / 20), 0.0f));
             clients.push_back(ClientGameObject::Of(object));
         }
+        // The search walks the engine's tree of the universe's sphere packs,
+        // which the engine rebuilds once a second as the frames go by; the
+        // bench has no frames, so the manager's packs are made the
+        // universe's and the tree is rebuilt once here.
+        (void)engine->SetUniverse("bench", manager->GetSpherePackFactory(), {}, {}, {});
+        engine->GetRangeSearch().RequestRebuild();
+        (void)engine->UpdateSearchAndPhysics(0.0f);
     }
     ~Scene() {
         manager.reset();
@@ -93,6 +107,9 @@ void BM_RadiusSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["found"] = static_cast<double>(found.size());
+    if (found.size() != 400u) {
+        state.SkipWithError("the search did not find the 400 objects within reach");
+    }
 }
 BENCHMARK(BM_RadiusSearch);
 
