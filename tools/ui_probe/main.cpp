@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,7 +27,6 @@
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
 #include "knclient/shell/KorvaneUIHost.h"
-#include "knclient/ui/GlyphTextureHost.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
@@ -82,53 +80,6 @@ public:
 
 private:
     dev::Device& mDevice;
-};
-
-// The font manager's glyph textures on the device: texels are staged in
-// memory and, at each unlock, become the pixels of the texture canvas named
-// after the glyph texture's material, which the UI manager hands the font.
-class GlyphTextures final : public GlyphTextureHost, public UICanvasFactory {
-public:
-    explicit GlyphTextures(dev::Device& device) : mDevice(device) {}
-    TextureId CreateGlyphTexture(int32_t, const std::string& material) override {
-        const TextureId id = ++mNext;
-        mTexels[id].assign(static_cast<size_t>(kEdge) * kEdge * 4, 0);
-        mNames[id] = material;
-        return id;
-    }
-    uint8_t* LockGlyphTexture(TextureId texture, int32_t& pitch) override {
-        pitch = kEdge * 4;
-        return mTexels[texture].data();
-    }
-    void UnlockGlyphTexture(TextureId texture) override {
-        const std::vector<uint8_t>& bytes = mTexels[texture];
-        std::vector<uint32_t> argb(static_cast<size_t>(kEdge) * kEdge);
-        for (size_t i = 0; i < argb.size(); ++i) {
-            argb[i] = (uint32_t{bytes[i * 4 + 3]} << 24) | (uint32_t{bytes[i * 4 + 2]} << 16) |
-                      (uint32_t{bytes[i * 4 + 1]} << 8) | bytes[i * 4];
-        }
-        (void)Canvas(mNames[texture])->LoadPixels(mDevice, kEdge, kEdge, argb);
-    }
-    // Asked after the pictures: every other material is a glyph texture's.
-    UIRef<UICanvas> CreateCanvas(std::string_view, std::string_view name) override {
-        return UIRef<UICanvas>(Canvas(std::string(name)).Get());
-    }
-
-private:
-    static constexpr int32_t kEdge = 256;
-    UIRef<SkelTextureCanvas>& Canvas(const std::string& name) {
-        UIRef<SkelTextureCanvas>& canvas = mNamed[name];
-        if (canvas == nullptr) {
-            canvas = MakeUIRef<SkelTextureCanvas>();
-        }
-        return canvas;
-    }
-
-    dev::Device& mDevice;
-    TextureId mNext = 0;
-    std::map<TextureId, std::vector<uint8_t>> mTexels;
-    std::map<TextureId, std::string> mNames;
-    std::map<std::string, UIRef<SkelTextureCanvas>> mNamed;
 };
 
 UIColor ColourOf(uint32_t argb) {
@@ -210,8 +161,6 @@ int Run(const std::string& content, bool options, const std::string& script, uns
         manager->SetScreenSize(kWidth, kHeight);
         PictureCanvases pictures(*device);
         manager->AddCanvasFactory(&pictures);
-        GlyphTextures glyphs(*device);
-        manager->AddCanvasFactory(&glyphs);
         // The module behind the host the program gives it: the options
         // window's host is that one.
         KorvaneUIHost host(std::make_unique<KorvaneUI>(1, nullptr));
@@ -224,11 +173,6 @@ int Run(const std::string& content, bool options, const std::string& script, uns
             };
         }
         (void)ui.OnDeviceRestored(static_cast<float>(kWidth), static_cast<float>(kHeight));
-        // Text is drawn with the program's fonts through glyph textures on
-        // the device (without them no text shows).
-        if (!ui.InstallFontManager(&glyphs)) {
-            std::fprintf(stderr, "ui_probe: the fonts could not be set up; texts are not drawn\n");
-        }
         if (!ui.Construct(false)) {
             std::fprintf(stderr, "ui_probe: the UI module could not be constructed\n");
             status = 1;
@@ -267,7 +211,6 @@ int Run(const std::string& content, bool options, const std::string& script, uns
             }
         }
         ui_probe::ReleaseWindows();
-        manager->RemoveCanvasFactory(&glyphs);
         manager->RemoveCanvasFactory(&pictures);
     }
     KorvaneUI::Creators() = KorvaneUICreators();
