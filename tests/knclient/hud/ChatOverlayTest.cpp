@@ -274,6 +274,28 @@ TEST_F(ChatOverlayTest, SizeModeRecordsReadWriteAndFallBack) {
     }
 }
 
+TEST_F(ChatOverlayTest, SizeRecordsThatCannotBeUsedTakeTheDefaults) {
+    const char* const kBad[] = {"",
+                                "1 2 3 4 5",
+                                "1 2 3 4 5 6 7",
+                                "1  2 3 4 5 6",
+                                "0 0 0 0 0 9",
+                                "0 0 0 -400 240 9",
+                                "0 0 0 400 240 0",
+                                "0 0 0 99999999999 240 9"};
+    for (const char* text : kBad) {
+        {
+            std::ofstream out(folder.Path() + "/user_ui.lst");
+            out << "[Chat]\nMode0=" << text << "\n";
+        }
+        std::unique_ptr<ChatOverlay> window = Make(true);
+        const ChatOverlay::SizeRecord& zero = window->GetSizeRecord(0);
+        EXPECT_EQ(zero.size, UIPoint(400, 240)) << text;
+        EXPECT_EQ(zero.divider, 120) << text;
+        EXPECT_EQ(window->GetWidget()->GetSize(), UIPoint(400, 240)) << text;
+    }
+}
+
 TEST_F(ChatOverlayTest, APackTakesTheChatPanesMinimumFromTheStatusPane) {
     std::unique_ptr<ChatOverlay> window = Make(true);
     UIWidget* page = window->GetWidget();
