@@ -560,6 +560,9 @@ PackWriter StartupPack() {
     for (SampleFile& file : BuildKeyMapFiles()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
+    for (SampleFile& file : BuildVoiceMacroSounds()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     // The HUD's hit sound in a vehicle: a short low knock.
     pack.AddFile(
         "vehicle_hit.wav",

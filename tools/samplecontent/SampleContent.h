@@ -115,6 +115,10 @@ std::vector<uint8_t> BuildMapContents();
 std::vector<uint8_t> BuildGroundCoverDistribution();
 // The weather's textures (storms, clouds, bolts) and sounds.
 std::vector<SampleFile> BuildWeatherFiles();
+// The voice macros' phrase sounds, generated tones named as the voice
+// macro plays them ("VTacRequest_female_03.wav"): every phrase of the sample
+// voice catalogue with a sound, both sexes, voices 1 to 5.
+std::vector<SampleFile> BuildVoiceMacroSounds();
 // The 3-D sample bank "3dsounds" (its ".wav" and ".idx" files, loose in the
 // content folder): the options window's test voices "VVW_male_01.wav" ...
 // "VVA_male_01.wav", one short generated tone each, a step higher each.

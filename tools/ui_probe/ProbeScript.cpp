@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "core/TextConversion.h"
+#include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/HUDCrosshair.h"
@@ -14,8 +16,10 @@
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
+#include "ui/UITimer.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UITextbox.h"
 
@@ -40,6 +44,29 @@ struct Screen {
 Screen& TheScreen() {
     static Screen screen;
     return screen;
+}
+
+// The UI's clock once "fakeclock" ran: it moves only by "advance".
+uint32_t gFakeNow = 0;
+uint32_t FakeNow() {
+    return gFakeNow;
+}
+
+// The primary chat window's divider moved by DY.
+bool MoveChatDivider(std::istringstream& in, std::string& error) {
+    ChatOverlay* chat = ClientChatManager::Instance().GetPrimaryWindow();
+    if (chat == nullptr) {
+        error = "chatdivider needs the hud page's chat window";
+        return false;
+    }
+    int dy = 0;
+    UIWidget* divider = chat->GetDivider();
+    if (!(in >> dy) || divider == nullptr) {
+        error = "chatdivider needs DY and the chat window's divider";
+        return false;
+    }
+    (void)chat->MoveDivider(divider->GetLocation().x, divider->GetLocation().y + dy, false);
+    return true;
 }
 
 bool ShowCrosshair(HUD& hud, std::istringstream& in, std::string& error) {
@@ -160,6 +187,18 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         hud->GetSessionReceiver().ShowNetworkStatistics(0, 0, static_cast<uint32_t>(ping), 0.0f);
         return true;
     }
+    if (word == "message") {
+        std::string key;
+        if (!(in >> key)) {
+            error = "message needs a key";
+            return false;
+        }
+        hud->ShowLocalizedMessage(key.c_str(), false, false);
+        return true;
+    }
+    if (word == "chatdivider") {
+        return MoveChatDivider(in, error);
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -273,8 +312,22 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             return false;
         }
         TheScreen().clear = 0xFF000000u | static_cast<uint32_t>(std::stoul(colour, nullptr, 16));
+    } else if (word == "fakeclock") {
+        gFakeNow = UITimer::GetTime();
+        UITimer::SetSource(&FakeNow);
+        // The manager's time catches up now, so only "advance" moves it.
+        UIManager::GetInstance()->Update();
+    } else if (word == "advance") {
+        uint32_t milliseconds = 0;
+        if (!(in >> milliseconds)) {
+            error = "advance needs milliseconds";
+            return false;
+        }
+        gFakeNow += milliseconds;
+        UIManager::GetInstance()->Update();
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
-               word == "scope" || word == "map" || word == "performance") {
+               word == "scope" || word == "map" || word == "performance" || word == "message" ||
+               word == "chatdivider") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
@@ -349,6 +402,7 @@ bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error) {
 
 void ReleaseWindows() {
     Windows().clear();
+    UITimer::SetSource(nullptr);
 }
 
 uint32_t ClearColour() {

@@ -47,6 +47,11 @@ namespace ui_probe {
 //                                 world's stand-in; black at start)
 //   options PAGE FRONTEND         KorvaneUI::ShowOptions (FRONTEND 0 or 1); the
 //                                 window needs ui_probe --options
+//   message KEY                   the HUD's centre message of the key
+//   chatdivider DY                the primary chat window's divider moved by
+//                                 DY pixels
+//   fakeclock                     the UI's clock stops; only advance moves it
+//   advance MS                    the stopped clock moves on MS milliseconds
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

@@ -22,7 +22,8 @@ std::string RecordKey(int32_t index) {
     return "Mode" + std::to_string(index);
 }
 
-// Six decimal integers separated by single spaces, nothing else.
+// Six decimal integers separated by single spaces, nothing else, with a
+// width and height above 0.
 bool ParseRecord(const std::string& text, ChatOverlay::SizeRecord& record) {
     int32_t values[6] = {};
     size_t at = 0;
@@ -46,7 +47,8 @@ bool ParseRecord(const std::string& text, ChatOverlay::SizeRecord& record) {
         }
         values[i] = static_cast<int32_t>(negative ? -value : value);
     }
-    if (at != text.size()) {
+    // A window of no size could never be seen or grabbed again.
+    if (at != text.size() || values[3] <= 0 || values[4] <= 0) {
         return false;
     }
     record.alignment = values[0];

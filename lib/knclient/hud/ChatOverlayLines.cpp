@@ -54,12 +54,7 @@ void ChatOverlay::AppendLine(UIText* pane, const std::u16string& text) {
 }
 
 void ChatOverlay::RebuildChatPane() {
-    if (UIText* pane = GetChatPane()) {
-        pane->SetLocalText(std::u16string());
-    }
-    for (const ChatPanes::StoredLine& line : mPanes.GetStored()) {
-        AddLine(line.chatType, line.text, line.name, false);
-    }
+    mPanes.Rebuild(GetChatPane(), mFilterMask, kLineLimit);
 }
 
 void ChatOverlay::ClearPane(UIText* pane) {

@@ -166,12 +166,7 @@ void ChatOverlayMap::AppendLine(UIText* pane, const std::u16string& text) {
 }
 
 void ChatOverlayMap::RebuildChatPane() {
-    if (UIText* pane = GetChatPane()) {
-        pane->SetLocalText(std::u16string());
-    }
-    for (const ChatPanes::StoredLine& line : mPanes.GetStored()) {
-        AddLine(line.chatType, line.text, line.name, false);
-    }
+    mPanes.Rebuild(GetChatPane(), kShowAll, ChatPanes::kLineLimit);
 }
 
 void ChatOverlayMap::ClearPane(UIText* pane) {

@@ -1,6 +1,7 @@
 #include "knclient/hud/ChatPanes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/FileLocal.h"
 #include "ui/UIEventCallback.h"
@@ -301,6 +302,40 @@ bool ChatPanes::IsShown(uint32_t mask, uint32_t chatType) {
     }
     const int32_t bit = FILE_LOCAL::FilterBit(chatType);
     return bit < 0 || (mask & (1u << bit)) != 0;
+}
+
+void ChatPanes::Rebuild(UIText* pane, uint32_t mask, int32_t limit) const {
+    if (pane == nullptr) {
+        return;
+    }
+    std::vector<const std::u16string*> shown;
+    for (const StoredLine& line : mStored) {
+        if (IsShown(mask, line.chatType)) {
+            shown.push_back(&line.text);
+        }
+    }
+    const size_t first = shown.size() > static_cast<size_t>(std::max(limit, 0))
+                             ? shown.size() - static_cast<size_t>(std::max(limit, 0))
+                             : 0;
+    std::u16string text;
+    for (size_t i = first; i < shown.size(); ++i) {
+        if (i > first) {
+            text += u'\n';
+        }
+        text += *shown[i];
+    }
+    pane->SetLocalText(text);
+    if (shown.empty()) {
+        return;
+    }
+    // The limit counts laid-out lines: a long line may wrap.
+    const int32_t lines = pane->GetLineCount();
+    if (lines > limit) {
+        pane->RemoveLeadingLines(lines - limit);
+    }
+    // The first line appended to an empty pane always makes it follow.
+    const int32_t y = std::max(0, pane->GetScrollExtent().y - pane->GetSize().y);
+    pane->SetScrollLocation(UIPoint(pane->GetScrollLocation().x, y));
 }
 
 void ChatPanes::Store(uint32_t chatType, const std::u16string& name, const std::u16string& text) {

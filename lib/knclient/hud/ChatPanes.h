@@ -81,6 +81,11 @@ public:
     // do; types outside the categories always show.
     static bool IsShown(uint32_t mask, uint32_t chatType);
 
+    // The chat pane shows again the kept lines the mask lets through, as
+    // if each were appended in turn: the newest `limit` of them, the reader
+    // at the end.  One layout instead of one per line.
+    void Rebuild(UIText* pane, uint32_t mask, int32_t limit) const;
+
     void Store(uint32_t chatType, const std::u16string& name, const std::u16string& text);
     const std::deque<StoredLine>& GetStored() const { return mStored; }
     void ClearStored() { mStored.clear(); }

@@ -75,6 +75,37 @@ TEST_F(ChatOverlayTest, PanesKeepTheirNewestHundredLines) {
     EXPECT_EQ(window->GetStoredCount(), 150u);
 }
 
+TEST_F(ChatOverlayTest, ARebuildShowsWhatAppendingEveryKeptLineWouldShow) {
+    // A secondary window's full-height pane, with lines long enough to wrap.
+    std::unique_ptr<ChatOverlay> window = Make(false);
+    UIText* pane = window->GetChatPane();
+    std::u16string longText;
+    for (int i = 0; i < 12; ++i) {
+        longText += u"convoy moving north ";
+    }
+    for (int i = 1; i <= 160; ++i) {
+        Add(*window, i % 3 == 0 ? 30 : 26,
+            (i % 7 == 0 ? longText : u"line ") + ToWideString(std::to_string(i)));
+    }
+    const std::u16string appended = pane->GetLocalText();
+    const int32_t appendedLines = pane->GetLineCount();
+    ASSERT_EQ(appendedLines, 100);
+    pane->SetScrollLocation(UIPoint(0, 0));
+    window->RebuildChatPane();
+    EXPECT_EQ(pane->GetLocalText(), appended);
+    EXPECT_EQ(pane->GetLineCount(), appendedLines);
+    EXPECT_EQ(pane->GetScrollLocation().y, pane->GetScrollExtent().y - pane->GetSize().y);
+    // Hiding the squad lines shows the newest open ones only.
+    window->SetFilterEntry(3, false);
+    EXPECT_EQ(pane->GetLocalText().find(u"line 159"), std::u16string::npos);
+    EXPECT_NE(pane->GetLocalText().find(u"line 158\n"), std::u16string::npos);
+    EXPECT_EQ(pane->GetLocalText().substr(pane->GetLocalText().size() - 8), u"line 160");
+    // Nothing to show: an empty pane.
+    window->SetFilterEntry(2, false);
+    window->SetFilterEntry(3, false);
+    EXPECT_TRUE(pane->GetLocalText().empty());
+}
+
 TEST_F(ChatOverlayTest, TheFilterDecidesByCategoryAndRebuildsFromWhatWasShown) {
     std::unique_ptr<ChatOverlay> window = Make(true);
     window->SetFilterEntry(5, false);
@@ -271,6 +302,28 @@ TEST_F(ChatOverlayTest, SizeModeRecordsReadWriteAndFallBack) {
     EXPECT_NE(written.find(" 300 200 100"), std::string::npos) << written;
     for (const char* key : {"chat_channel", "filtered"}) {
         EXPECT_EQ(written.find(key), std::string::npos) << key;
+    }
+}
+
+TEST_F(ChatOverlayTest, SizeRecordsThatCannotBeUsedTakeTheDefaults) {
+    const char* const kBad[] = {"",
+                                "1 2 3 4 5",
+                                "1 2 3 4 5 6 7",
+                                "1  2 3 4 5 6",
+                                "0 0 0 0 0 9",
+                                "0 0 0 -400 240 9",
+                                "0 0 0 400 240 0",
+                                "0 0 0 99999999999 240 9"};
+    for (const char* text : kBad) {
+        {
+            std::ofstream out(folder.Path() + "/user_ui.lst");
+            out << "[Chat]\nMode0=" << text << "\n";
+        }
+        std::unique_ptr<ChatOverlay> window = Make(true);
+        const ChatOverlay::SizeRecord& zero = window->GetSizeRecord(0);
+        EXPECT_EQ(zero.size, UIPoint(400, 240)) << text;
+        EXPECT_EQ(zero.divider, 120) << text;
+        EXPECT_EQ(window->GetWidget()->GetSize(), UIPoint(400, 240)) << text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "SoundTestFixture.h"
 #include "knclient/sound/BankIndex.h"
 #include "knclient/sound/SampleBank.h"
+#include "platform/sound/WavReader.h"
 #include "samplecontent/SampleContent.h"
 
 namespace {
@@ -165,4 +166,28 @@ TEST_F(SoundTest, TheSampleContentsBankHoldsTheOptionsTestVoices) {
         offsets.push_back(entry->offset);
     }
     EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end()));
+}
+
+// The sample content's voice-macro phrases: one 8-bit tone per phrase, sex
+// and voice, each read back by our WAV reader, named as the voice macro
+// asks for them.
+TEST_F(SoundTest, TheSampleContentsVoiceMacroPhrasesAreReadableTones) {
+    const std::vector<samplecontent::SampleFile> files = samplecontent::BuildVoiceMacroSounds();
+    ASSERT_EQ(files.size(), 30u * 2u * 5u);
+    std::vector<std::string> names;
+    for (const samplecontent::SampleFile& file : files) {
+        platform::sound::PcmSound pcm;
+        std::string error;
+        ASSERT_TRUE(platform::sound::ReadWav(file.bytes.data(), file.bytes.size(), pcm, error))
+            << file.name << ": " << error;
+        EXPECT_EQ(pcm.bits, 8) << file.name;
+        EXPECT_EQ(pcm.data.size(), 11025u * 200u / 1000u) << file.name;
+        names.push_back(file.name);
+    }
+    for (const char* name : {"VAnytime_male_01.wav", "VZeroChance_female_05.wav",
+                             "VTacRequest_female_03.wav", "VTacDecline_male_02.wav"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
