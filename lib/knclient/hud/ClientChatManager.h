@@ -226,6 +226,7 @@ public:
         mExtraChatWindowCount = count > 0 ? static_cast<uint32_t>(count) : 0;
     }
     void SendMessage(NetMessage& message) override;
+    void ShowChatOptions(ChatOverlay* window) override;
 
     int32_t GetFrameSteps() const { return mFrameSteps; }
     int32_t GetVoiceRefreshes() const { return mVoiceRefreshes; }

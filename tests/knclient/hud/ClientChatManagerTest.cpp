@@ -16,6 +16,8 @@
 #include "core/GameClock.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDChatOptions.h"
+#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDWindowTable.h"
@@ -30,6 +32,9 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ChatFilter.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 
 namespace hudtest {
@@ -637,6 +642,66 @@ TEST_F(ClientChatManagerTest, WithTheMapOpenTheToggleShowsAndHidesOnlyTheMapChat
     manager.ToggleChatWindows();
     EXPECT_TRUE(manager.GetPrimaryWindow()->IsWidgetVisible());
     EXPECT_TRUE(extra->IsWidgetVisible());
+}
+
+TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndAppliesOnSave) {
+    hudPage->SetVisible(true);
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    manager.ShowChatOptions(main);
+    auto* options = dynamic_cast<HUDChatOptions*>(hud->GetWindow(HUDRole::kChatOptions));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->IsTarget(main));
+    EXPECT_TRUE(options->IsWidgetVisible());
+    UIWidget* page = options->GetWidget();
+    auto* receive = static_cast<UIListbox*>(
+        page->GetObjectFromPathTyped("ReceivePage.ReceiveList", UITypeId::Listbox));
+    auto* send = static_cast<UIListbox*>(
+        page->GetObjectFromPathTyped("SendPage.SendList", UITypeId::Listbox));
+    auto* name = static_cast<UITextbox*>(
+        page->GetObjectFromPathTyped("SendPage.SendPlayerName", UITypeId::Textbox));
+    auto* close =
+        static_cast<UIButton*>(page->GetObjectFromPathTyped("CloseButton", UITypeId::Button));
+    ASSERT_TRUE(receive != nullptr && send != nullptr && name != nullptr && close != nullptr);
+    ASSERT_NE(receive->GetDataSource(), nullptr);
+    ASSERT_NE(send->GetDataSource(), nullptr);
+    EXPECT_FALSE(name->IsEnabled());
+
+    // A receive kind switched off, then the change dropped at the question.
+    receive->SetSelectedItemIndex(3);
+    options->OnListboxSelect(receive);
+    EXPECT_FALSE(options->GetEditedReceive(3));
+    EXPECT_TRUE(options->IsModified());
+    options->OnButtonPressed(close);
+    HUDDialog* question = options->GetSaveQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetText()->GetLocalText(), Text("@SaveOptionsOnExit"));
+    question->OnButtonPressed(question->GetCancelButton());
+    EXPECT_FALSE(options->IsWidgetVisible());
+    EXPECT_EQ(main->GetFilterMask(), ChatOverlay::kAllFilters);
+
+    // The tell channel enables the name; saving applies channel and kinds.
+    manager.ShowChatOptions(main);
+    receive->SetSelectedItemIndex(3);
+    options->OnListboxSelect(receive);
+    send->SetSelectedItemIndex(0);
+    options->OnListboxSelect(send);
+    EXPECT_EQ(options->GetEditedChannel(), 1);
+    EXPECT_TRUE(name->IsEnabled());
+    name->SetLocalText(u"Vessa");
+    options->OnButtonPressed(close);
+    question = options->GetSaveQuestion();
+    ASSERT_NE(question, nullptr);
+    question->OnButtonPressed(question->GetOKButton());
+    EXPECT_FALSE(options->IsWidgetVisible());
+    EXPECT_EQ(main->GetChannel(), 1);
+    EXPECT_EQ(main->GetTellTarget(), u"Vessa");
+    EXPECT_EQ(main->GetFilterMask(), ChatOverlay::kAllFilters & ~(1u << 3));
+    // Closing without a change asks nothing.
+    manager.ShowChatOptions(main);
+    options->OnButtonPressed(close);
+    EXPECT_EQ(options->GetSaveQuestion(), nullptr);
+    EXPECT_FALSE(options->IsWidgetVisible());
 }
 
 TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
