@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ChatFilter.h"
+#include "knshare/ChatMessageInfo.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
@@ -84,6 +87,11 @@ protected:
     }
 
     static std::u16string Text(const char* key) { return StringTable::GetInstance().Lookup(key); }
+    static std::string ToNarrow(const std::u16string& text) {
+        std::string out;
+        (void)ToNarrowString(text, out);
+        return out;
+    }
     // The shown line without its leading colour code.
     static std::u16string Body(const std::u16string& line) {
         return line.size() >= 8 && line[0] == u'\\' ? line.substr(8) : line;
@@ -147,6 +155,32 @@ TEST_F(ClientChatManagerTest, AWordOfTwoTypesRunsTheHigherFromEitherTable) {
     StringTable none;
     manager.BuildCommandWords(none, nullptr);
     EXPECT_EQ(manager.GetCommandWords().at(u"/respawnams"), 85);
+}
+
+TEST_F(ClientChatManagerTest, TheSampleEnglishTableNamesEveryCommand) {
+    std::ifstream in(SampleUiFolder() + "/english.str", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    StringTable english;
+    english.ParseBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, false);
+    manager.BuildCommandWords(english, nullptr);
+    const std::map<std::u16string, int32_t>& words = manager.GetCommandWords();
+    for (const auto& [word, type] : std::vector<std::pair<std::u16string, int32_t>>{
+             {u"/tell", 32}, {u"/t", 32}, {u"/chatlog", 236}, {u"/filter", 239}, {u"/b", 3}}) {
+        ASSERT_EQ(words.count(word), 1u) << ToNarrow(word);
+        EXPECT_EQ(words.at(word), type) << ToNarrow(word);
+    }
+    // Every type with a token has a word, and its usage shows.
+    for (uint32_t type = 0; type < ClientChatManager::kTypeCount; ++type) {
+        const char* token = GetChatTokenFromChatType(type);
+        if (token == nullptr || token[0] == '\0' || type == 0) {
+            continue;
+        }
+        bool named = false;
+        for (const auto& entry : words) {
+            named = named || entry.second == static_cast<int32_t>(type);
+        }
+        EXPECT_TRUE(named) << token;
+    }
 }
 
 TEST_F(ClientChatManagerTest, FlaggedTypesNeedAGameMasterClient) {
