@@ -23,6 +23,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/options/Settings.h"
@@ -738,7 +739,7 @@ TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndApplie
     EXPECT_FALSE(options->IsWidgetVisible());
 }
 
-TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
+TEST_F(ChatLogTest, LinksAndSnoopWindowsAreFoundByName) {
     struct Case {
         std::u16string link;
         int32_t kind;
@@ -757,6 +758,17 @@ TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(manager.GetSnoopWindow(u"Orin"), first);
     EXPECT_EQ(manager.GetSnoopWindowCount(), 1u);
+    // A watched player's tell shows in his window and changes nothing here.
+    SnoopMsg relayed;
+    relayed.mChatType = 32;
+    relayed.mName = u"Vessa";
+    relayed.SetWideText(u"secret");
+    relayed.SetExtraText(u"Orin");
+    manager.DisplayIncomingChat(relayed, nullptr);
+    EXPECT_EQ(manager.GetSnoopWindowCount(), 1u);
+    EXPECT_TRUE(manager.GetReplyName().empty());
+    EXPECT_TRUE(manager.GetChatLines().empty());
+    EXPECT_NE(first->GetText()->GetLocalText().find(u"Vessa: secret"), std::u16string::npos);
 }
 
 }  // namespace
