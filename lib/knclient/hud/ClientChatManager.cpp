@@ -8,6 +8,8 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDChatOptions.h"
+#include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/SnoopOverlay.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/session/KorvaneComm.h"
@@ -215,6 +217,14 @@ bool ClientChatManager::RemoveChatWindow(ChatOverlay* window) {
     if (found == mExtraChatWindows.end()) {
         return false;
     }
+    // The options window lets go of a window that goes.
+    auto* options = mHud != nullptr
+                        ? dynamic_cast<HUDChatOptions*>(mHud->GetWindow(HUDRole::kChatOptions))
+                        : nullptr;
+    if (options != nullptr && options->IsTarget(window)) {
+        options->SetTarget(nullptr);
+        options->Hide();
+    }
     // Out of the list before it goes: the window asks for its position
     // while it detaches.
     std::unique_ptr<ChatOverlay> held = std::move(*found);
@@ -405,6 +415,18 @@ void ClientChatManager::SendChatInput(const std::u16string& text, const std::u16
                                       int32_t channel, int32_t flags) {
     (void)flags;
     ProcessInput(text, tellTarget, channel, 0);
+}
+
+void ClientChatManager::ShowChatOptions(ChatOverlay* window) {
+    auto* options = mHud != nullptr
+                        ? dynamic_cast<HUDChatOptions*>(mHud->GetWindow(HUDRole::kChatOptions))
+                        : nullptr;
+    if (options == nullptr || window == nullptr) {
+        return;
+    }
+    options->SetTarget(window);
+    (void)options->SetVisible(true);
+    options->BringToFront();
 }
 
 void ClientChatManager::SendMessage(NetMessage& message) {

@@ -226,6 +226,7 @@ public:
         mExtraChatWindowCount = count > 0 ? static_cast<uint32_t>(count) : 0;
     }
     void SendMessage(NetMessage& message) override;
+    void ShowChatOptions(ChatOverlay* window) override;
 
     int32_t GetFrameSteps() const { return mFrameSteps; }
     int32_t GetVoiceRefreshes() const { return mVoiceRefreshes; }
@@ -233,6 +234,8 @@ public:
 private:
     // --- the handlers (ClientChatManagerCommands.cpp) ------------------------
     static const std::array<ChatCommandHandler, kTypeCount>& HandlerTable();
+    // The words of "english.str" and "commands_<language>.str".
+    void LoadCommandWords();
     int32_t HandleTellCommand(int32_t type, const Words& words, std::u16string& text,
                               std::u16string& recipient);
     int32_t HandleNoteCommand(int32_t type, const Words& words, std::u16string& text,

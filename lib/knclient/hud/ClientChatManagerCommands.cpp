@@ -107,6 +107,14 @@ void ClientChatManager::Initialize() {
     mInitialized = true;
     (void)HandlerTable();
     ChatFilter::Instance().Load();
+    LoadCommandWords();
+    // The game properties carry no chat limits yet: their defaults hold.
+    mBroadcastLimit.Reset(3, 60);
+    mCommandLimit.Reset(5, 300);
+    mSquadLeaderLimit.Reset(3, 10);
+}
+
+void ClientChatManager::LoadCommandWords() {
     StringTable english;
     if (!english.ParseFile("english.str")) {
         klog::Info("ClientChatManager", "Initialize", "No english.str: no English command words");
@@ -121,10 +129,6 @@ void ClientChatManager::Initialize() {
         }
     }
     BuildCommandWords(english, local.get());
-    // The game properties carry no chat limits yet: their defaults hold.
-    mBroadcastLimit.Reset(3, 60);
-    mCommandLimit.Reset(5, 300);
-    mSquadLeaderLimit.Reset(3, 10);
 }
 
 void ClientChatManager::BuildCommandWords(const StringTable& english, const StringTable* language) {

@@ -284,6 +284,16 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
     const uint32_t type = message.mChatType;
     const std::u16string& name = message.mName;
     const std::u16string text = ChatWideText(message);
+    if (snoopName != nullptr) {
+        // Another player's line, relayed: it only shows.  Run through the
+        // rows it would set this player's reply name, uncloak him or save
+        // files for him.
+        if (SnoopOverlay* window = GetSnoopWindow(*snoopName)) {
+            (void)window->SetVisible(true);
+            window->AppendLine(name + u": " + text);
+        }
+        return;
+    }
     std::u16string line;
     bool system = false;
     std::string prefix;
@@ -410,13 +420,6 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                 system = true;
                 break;
         }
-    }
-    if (snoopName != nullptr) {
-        if (SnoopOverlay* window = GetSnoopWindow(*snoopName)) {
-            (void)window->SetVisible(true);
-            window->AppendLine(name + u": " + text);
-        }
-        return;
     }
     if (line.empty()) {
         return;

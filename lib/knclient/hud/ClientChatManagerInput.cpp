@@ -119,6 +119,10 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
         if (words.empty()) {
             return;
         }
+        if (mCommandWords.empty()) {
+            // Made before the packs were open: the words are read now.
+            LoadCommandWords();
+        }
         auto found = mCommandWords.find(ToLowerWide(words[0]));
         if (found != mCommandWords.end()) {
             ExecuteChatCommand(found->second, words);

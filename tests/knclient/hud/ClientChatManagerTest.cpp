@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,9 +18,12 @@
 #include "core/GameClock.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDChatOptions.h"
+#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/options/Settings.h"
@@ -30,6 +35,10 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ChatFilter.h"
+#include "knshare/ChatMessageInfo.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 
 namespace hudtest {
@@ -79,6 +88,11 @@ protected:
     }
 
     static std::u16string Text(const char* key) { return StringTable::GetInstance().Lookup(key); }
+    static std::string ToNarrow(const std::u16string& text) {
+        std::string out;
+        (void)ToNarrowString(text, out);
+        return out;
+    }
     // The shown line without its leading colour code.
     static std::u16string Body(const std::u16string& line) {
         return line.size() >= 8 && line[0] == u'\\' ? line.substr(8) : line;
@@ -142,6 +156,32 @@ TEST_F(ClientChatManagerTest, AWordOfTwoTypesRunsTheHigherFromEitherTable) {
     StringTable none;
     manager.BuildCommandWords(none, nullptr);
     EXPECT_EQ(manager.GetCommandWords().at(u"/respawnams"), 85);
+}
+
+TEST_F(ClientChatManagerTest, TheSampleEnglishTableNamesEveryCommand) {
+    std::ifstream in(SampleUiFolder() + "/english.str", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    StringTable english;
+    english.ParseBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, false);
+    manager.BuildCommandWords(english, nullptr);
+    const std::map<std::u16string, int32_t>& words = manager.GetCommandWords();
+    for (const auto& [word, type] : std::vector<std::pair<std::u16string, int32_t>>{
+             {u"/tell", 32}, {u"/t", 32}, {u"/chatlog", 236}, {u"/filter", 239}, {u"/b", 3}}) {
+        ASSERT_EQ(words.count(word), 1u) << ToNarrow(word);
+        EXPECT_EQ(words.at(word), type) << ToNarrow(word);
+    }
+    // Every type with a token has a word, and its usage shows.
+    for (uint32_t type = 0; type < ClientChatManager::kTypeCount; ++type) {
+        const char* token = GetChatTokenFromChatType(type);
+        if (token == nullptr || token[0] == '\0' || type == 0) {
+            continue;
+        }
+        bool named = false;
+        for (const auto& entry : words) {
+            named = named || entry.second == static_cast<int32_t>(type);
+        }
+        EXPECT_TRUE(named) << token;
+    }
 }
 
 TEST_F(ClientChatManagerTest, FlaggedTypesNeedAGameMasterClient) {
@@ -639,7 +679,67 @@ TEST_F(ClientChatManagerTest, WithTheMapOpenTheToggleShowsAndHidesOnlyTheMapChat
     EXPECT_TRUE(extra->IsWidgetVisible());
 }
 
-TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
+TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndAppliesOnSave) {
+    hudPage->SetVisible(true);
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    manager.ShowChatOptions(main);
+    auto* options = dynamic_cast<HUDChatOptions*>(hud->GetWindow(HUDRole::kChatOptions));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->IsTarget(main));
+    EXPECT_TRUE(options->IsWidgetVisible());
+    UIWidget* page = options->GetWidget();
+    auto* receive = static_cast<UIListbox*>(
+        page->GetObjectFromPathTyped("ReceivePage.ReceiveList", UITypeId::Listbox));
+    auto* send = static_cast<UIListbox*>(
+        page->GetObjectFromPathTyped("SendPage.SendList", UITypeId::Listbox));
+    auto* name = static_cast<UITextbox*>(
+        page->GetObjectFromPathTyped("SendPage.SendPlayerName", UITypeId::Textbox));
+    auto* close =
+        static_cast<UIButton*>(page->GetObjectFromPathTyped("CloseButton", UITypeId::Button));
+    ASSERT_TRUE(receive != nullptr && send != nullptr && name != nullptr && close != nullptr);
+    ASSERT_NE(receive->GetDataSource(), nullptr);
+    ASSERT_NE(send->GetDataSource(), nullptr);
+    EXPECT_FALSE(name->IsEnabled());
+
+    // A receive kind switched off, then the change dropped at the question.
+    receive->SetSelectedItemIndex(3);
+    options->OnListboxSelect(receive);
+    EXPECT_FALSE(options->GetEditedReceive(3));
+    EXPECT_TRUE(options->IsModified());
+    options->OnButtonPressed(close);
+    HUDDialog* question = options->GetSaveQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetText()->GetLocalText(), Text("@SaveOptionsOnExit"));
+    question->OnButtonPressed(question->GetCancelButton());
+    EXPECT_FALSE(options->IsWidgetVisible());
+    EXPECT_EQ(main->GetFilterMask(), ChatOverlay::kAllFilters);
+
+    // The tell channel enables the name; saving applies channel and kinds.
+    manager.ShowChatOptions(main);
+    receive->SetSelectedItemIndex(3);
+    options->OnListboxSelect(receive);
+    send->SetSelectedItemIndex(0);
+    options->OnListboxSelect(send);
+    EXPECT_EQ(options->GetEditedChannel(), 1);
+    EXPECT_TRUE(name->IsEnabled());
+    name->SetLocalText(u"Vessa");
+    options->OnButtonPressed(close);
+    question = options->GetSaveQuestion();
+    ASSERT_NE(question, nullptr);
+    question->OnButtonPressed(question->GetOKButton());
+    EXPECT_FALSE(options->IsWidgetVisible());
+    EXPECT_EQ(main->GetChannel(), 1);
+    EXPECT_EQ(main->GetTellTarget(), u"Vessa");
+    EXPECT_EQ(main->GetFilterMask(), ChatOverlay::kAllFilters & ~(1u << 3));
+    // Closing without a change asks nothing.
+    manager.ShowChatOptions(main);
+    options->OnButtonPressed(close);
+    EXPECT_EQ(options->GetSaveQuestion(), nullptr);
+    EXPECT_FALSE(options->IsWidgetVisible());
+}
+
+TEST_F(ChatLogTest, LinksAndSnoopWindowsAreFoundByName) {
     struct Case {
         std::u16string link;
         int32_t kind;
@@ -658,6 +758,17 @@ TEST_F(ClientChatManagerTest, LinksAndSnoopWindowsAreFoundByName) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(manager.GetSnoopWindow(u"Orin"), first);
     EXPECT_EQ(manager.GetSnoopWindowCount(), 1u);
+    // A watched player's tell shows in his window and changes nothing here.
+    SnoopMsg relayed;
+    relayed.mChatType = 32;
+    relayed.mName = u"Vessa";
+    relayed.SetWideText(u"secret");
+    relayed.SetExtraText(u"Orin");
+    manager.DisplayIncomingChat(relayed, nullptr);
+    EXPECT_EQ(manager.GetSnoopWindowCount(), 1u);
+    EXPECT_TRUE(manager.GetReplyName().empty());
+    EXPECT_TRUE(manager.GetChatLines().empty());
+    EXPECT_NE(first->GetText()->GetLocalText().find(u"Vessa: secret"), std::u16string::npos);
 }
 
 }  // namespace
