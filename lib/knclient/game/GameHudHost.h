@@ -157,6 +157,13 @@ public:
     virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
         (void)key, (void)fade, (void)milliseconds;
     }
+    // A capture terminal was hacked (or secured again) by the empire: the
+    // centre notice and the chat line, naming the facility by its zone-data
+    // name and its display name (either may be empty).
+    virtual void ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
+                                           const std::string& displayName, int32_t empire) {
+        (void)hacked, (void)buildingName, (void)displayName, (void)empire;
+    }
     // Object views: whether one is open, closing one and refreshing them.
     virtual bool HasOpenObjectView() { return false; }
     virtual void CloseObjectView(GameObject& object, bool refresh) { (void)object, (void)refresh; }

@@ -51,6 +51,8 @@ public:
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
+    void ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
+                                   const std::string& displayName, int32_t empire) override;
     // Notices of more than the usual two seconds take the long fade.
     void ShowLocalizedMessage(const std::string& key, bool echo, float seconds) override;
     void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override;

@@ -62,6 +62,19 @@ void HUDGameHudHost::DisplayMessage(const std::string& key, float fade, uint32_t
     mHud.DisplayMessage(StringTable::GetInstance().Lookup(key.c_str()), fade, milliseconds);
 }
 
+void HUDGameHudHost::ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
+                                               const std::string& displayName, int32_t empire) {
+    const std::u16string first = ToWideString(buildingName);
+    const std::u16string second = ToWideString(displayName);
+    const char16_t* a = first.empty() ? nullptr : first.c_str();
+    const char16_t* b = second.empty() ? nullptr : second.c_str();
+    if (hacked) {
+        mHud.ShowCaptureTerminalHacked(a, b, empire);
+    } else {
+        mHud.ShowCaptureTerminalUnhacked(a, b, empire);
+    }
+}
+
 void HUDGameHudHost::ShowLocalizedMessage(const std::string& key, bool echo, float seconds) {
     mHud.ShowLocalizedMessage(key.c_str(), echo, seconds > FILE_LOCAL::kUsualNoticeSeconds);
 }

@@ -287,6 +287,25 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
     // A localized chat line with the server's texts as arguments.
     host.PrintChatLocalized("@CaptureTerminalHacked2", {"Auric", "Tower"});
     EXPECT_EQ(chat.systemLines.back(), u"Auric hacked the capture terminal of Tower.");
+    // A capture terminal's change: the HUD picks the forms by the names it
+    // is given and names the empire itself.
+    const struct {
+        bool hacked;
+        const char* building;
+        const char* display;
+        std::u16string tail;
+    } captures[] = {
+        {true, "", "Tower", u" hacked the capture terminal of Tower."},
+        {true, "Ithran", "Tower", u" hacked the capture terminal of Tower (Ithran)."},
+        {false, "Ithran", "", u" freed the capture terminal of Ithran."},
+    };
+    for (const auto& row : captures) {
+        host.ShowCaptureTerminalChange(row.hacked, row.building, row.display, 1);
+        const std::u16string& line = chat.systemLines.back();
+        ASSERT_GE(line.size(), row.tail.size()) << row.building;
+        EXPECT_EQ(line.substr(line.size() - row.tail.size()), row.tail) << row.building;
+        EXPECT_FALSE(Shown().empty());
+    }
     // A vehicle notice with the class's localized name.
     AddStrings("@jeep=Jeep\n");
     host.ShowVehicleNotice("@VehicleIsNowLanding", "jeep");

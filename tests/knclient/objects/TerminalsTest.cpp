@@ -38,6 +38,11 @@ public:
     void ShowLocalizedMessage(const std::string& key, bool echo, float) override {
         notices.push_back(key + (echo ? "|echo" : ""));
     }
+    void ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
+                                   const std::string& displayName, int32_t empire) override {
+        captures.push_back((hacked ? "hacked|" : "secured|") + buildingName + "|" + displayName +
+                           "|" + std::to_string(empire));
+    }
     void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override {
         std::string line = key;
         for (const std::string& arg : args) {
@@ -47,6 +52,8 @@ public:
     }
     std::vector<std::string> notices;
     std::vector<std::string> chat;
+    // "hacked|building|display|empire" of each capture notice.
+    std::vector<std::string> captures;
 };
 
 std::vector<gametest::ObjectRecord> TerminalRecords() {
@@ -370,15 +377,15 @@ TEST_F(TerminalsTest, CaptureAttributesDriveTheCapturingEmpireAndMessages) {
     // Empire 2 hacks: byte 2 = 3, 600 tenths.
     ASSERT_TRUE(client->SetAttribute(20, (3 << 16) | 600));
     EXPECT_EQ(terminal->GetCapturingEmpire(), 2);
-    ASSERT_EQ(hud.prompts.size(), 1u);
-    EXPECT_EQ(hud.prompts[0].substr(0, 28), "1|@CaptureTerminalHackedHUD2");
-    ASSERT_EQ(hud.chat.size(), 1u);
-    EXPECT_EQ(hud.chat[0].substr(0, 24), "@CaptureTerminalHacked2|");
+    // The facility is named by its display name (the test has no zone
+    // data names); the HUD picks the one-name forms.
+    const std::string display = Client(building)->GetDisplayName();
+    EXPECT_EQ(hud.captures, (std::vector<std::string>{"hacked||" + display + "|2"}));
     // The same empire and flag again only moves the end time.
     GameClock::Instance()->now = 1000;
     ASSERT_TRUE(client->SetAttribute(20, (3 << 16) | 600));
     EXPECT_EQ(terminal->GetCaptureEndTime(), 61000u);
-    EXPECT_EQ(hud.prompts.size(), 1u);
+    EXPECT_EQ(hud.captures.size(), 1u);
     // Byte 2 = 4 and both flags clear ends the capture with no message (no
     // flag A); the pending hack is cleared.
     terminal->SetCapturePending(true);
@@ -386,12 +393,12 @@ TEST_F(TerminalsTest, CaptureAttributesDriveTheCapturingEmpireAndMessages) {
     EXPECT_EQ(terminal->GetCapturingEmpire(), GameObject::kNeutralEmpire);
     EXPECT_FALSE(terminal->IsCapturing());
     EXPECT_EQ(terminal->GetCaptureFlags() & CaptureTerminal::kCapturePendingBit, 0u);
-    EXPECT_EQ(hud.prompts.size(), 1u);
+    EXPECT_EQ(hud.captures.size(), 1u);
     // Secured again with flag A: the unhacked message names the owner.
     ASSERT_TRUE(client->SetAttribute(20, (3 << 16) | 600));
     ASSERT_TRUE(client->SetAttribute(20, (4 << 16) | (1 << 24)));
-    ASSERT_EQ(hud.chat.size(), 3u);
-    EXPECT_EQ(hud.chat[2].substr(0, 26), "@CaptureTerminalUnhacked2|");
+    ASSERT_EQ(hud.captures.size(), 3u);
+    EXPECT_EQ(hud.captures[2], "secured||" + display + "|0");
     // Action 14 marks a pending hack.
     EXPECT_TRUE(client->HandleAction(14));
     EXPECT_NE(terminal->GetCaptureFlags() & CaptureTerminal::kCapturePendingBit, 0u);
@@ -399,10 +406,9 @@ TEST_F(TerminalsTest, CaptureAttributesDriveTheCapturingEmpireAndMessages) {
     (void)Player(71, Vector3d(25.0f, 0.0f, 0.0f));
     actions->shared.calls.clear();
     ASSERT_TRUE(client->SetAttribute(20, (2 << 16) | 600));
-    EXPECT_EQ(hud.chat.size(), 3u);
+    EXPECT_EQ(hud.captures.size(), 3u);
     terminal->SetEmpire(1);
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeInKey empire_ol"}));
-    (void)building;
 }
 
 TEST_F(TerminalsTest, TheSessionSeamsReachTheTerminal) {

@@ -1,7 +1,6 @@
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 
 #include <string>
-#include <vector>
 
 #include "core/Utf8.h"
 #include "game_engine/Engine3d.h"
@@ -144,29 +143,9 @@ void ClientCaptureTerminal::OnCapturingEmpireChanged(int32_t previous, int32_t n
     }
     const ClientGameObject* client = ClientGameObject::Of(building);
     const std::string displayName = client != nullptr ? client->GetDisplayName() : std::string();
-    std::string hudKey;
-    std::string chatKey;
-    int32_t empire = 0;
     if (next != GameObject::kNeutralEmpire || flagB) {
-        hudKey = "@CaptureTerminalHacked";
-        empire = next;
+        hud->ShowCaptureTerminalChange(true, zoneName, displayName, next);
     } else if (flagA && previous != mGameObject->GetEmpire()) {
-        hudKey = "@CaptureTerminalUnhacked";
-        empire = mGameObject->GetEmpire();
-    } else {
-        return;
+        hud->ShowCaptureTerminalChange(false, zoneName, displayName, mGameObject->GetEmpire());
     }
-    chatKey = hudKey;
-    hudKey += "HUD";
-    std::vector<std::string> args;
-    if (!zoneName.empty() && !displayName.empty()) {
-        args = {zoneName, displayName};
-    } else {
-        hudKey += "2";
-        chatKey += "2";
-        args = {zoneName.empty() ? displayName : zoneName};
-    }
-    args.push_back(ClientGameObject::GetEmpireDisplayName(empire));
-    hud->ShowUsePrompt(GameHudHost::PromptKind::kText, hudKey, args);
-    hud->PrintChatLocalized(chatKey, args);
 }

@@ -12,8 +12,6 @@ public:
     // The server's hack-state attribute and the hack-pending action.
     static constexpr uint32_t kHackStateAttribute = 20;
     static constexpr uint32_t kHackPendingAction = 14;
-    // Seconds a hack message stays in the centre of the screen.
-    static constexpr float kMessageSeconds = 4.0f;
 
     ClientCaptureTerminal(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientCaptureTerminal() override;
