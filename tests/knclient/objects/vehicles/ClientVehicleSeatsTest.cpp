@@ -169,6 +169,14 @@ TEST_F(ClientVehicleSeatsTest, TheSurfaceCheckAndUnderTerrainEventsRepeatUntilSt
     Advance(2000);
     EXPECT_FALSE(buggy->GetVehicleFlags().Test(ClientVehicle::kSurfaceCheck));
     EXPECT_TRUE(buggy->HasPendingEvent(ClientVehicle::kEventUnderTerrain));
+    // The indicator refresh started by Initialize runs on as well; both stop
+    // with the vehicle's destruction.
+    EXPECT_TRUE(buggy->HasPendingEvent(ClientVehicle::kEventIndicators));
+    buggy->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
+    Advance(1000);
+    EXPECT_FALSE(buggy->HasPendingEvent(ClientVehicle::kEventUnderTerrain));
+    EXPECT_FALSE(buggy->HasPendingEvent(ClientVehicle::kEventIndicators));
+    buggy->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
 }
 
 // --- entry markers and permission groups ------------------------------------------------
