@@ -8,6 +8,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/objects/CloakHandler.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -32,6 +33,16 @@ TEST_F(ClientVehicleTest, AVehicleTheServerAnnouncesGetsItsClientVehicle) {
     EXPECT_NE(dynamic_cast<NetworkVehicleBehavior*>(buggy->GetBehavior()), nullptr);
     EXPECT_EQ(buggy->GetBailoutIdleEffect(), InternName("bailout_vehicle_idle_effect"));
     EXPECT_EQ(buggy->GetBailoutLandingEffect(), InternName("bailout_vehicle_landing_effect"));
+}
+
+TEST_F(ClientVehicleTest, OnlyATypeThatNamesAnEngineSoundGetsTheEngineSound) {
+    manager->GetServices().sound = &SoundSystem::GetInstance();
+    ClientVehicle* tank = MakeVehicle("tank", 59);
+    ClientVehicle* buggy = MakeVehicle("buggy", 60);
+    ASSERT_TRUE(tank && buggy);
+    EXPECT_TRUE(tank->HasEngineSound());
+    EXPECT_FALSE(buggy->HasEngineSound());
+    manager->GetServices().sound = nullptr;
 }
 
 TEST_F(ClientVehicleTest, KindCodesComeFromTheTypeNameWhateverItsCase) {
