@@ -8,9 +8,9 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/objects/CloakHandler.h"
-#include "knclient/sound/SoundSystem.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 

@@ -98,8 +98,8 @@ inline std::vector<gametest::ObjectRecord> VehicleRecords() {
                         {"mountpoint3_name", "passenger"},
                         {"hasattachedmountzones", "true"},
                         {"mountzone1_mountpointindexes", "1"}}});
-    records.push_back({"tank",
-                       {{"type", "vehicle"}, {"istreaded", "true"}, {"engineidlename", "idle.wav"}}});
+    records.push_back(
+        {"tank", {{"type", "vehicle"}, {"istreaded", "true"}, {"engineidlename", "idle.wav"}}});
     records.push_back({"spitfire_cloaked",
                        {{"type", "vehicle"},
                         {"cloak_isactive", "true"},
