@@ -56,4 +56,5 @@ public:
     int32_t GetVehicleKind(GameObject& vehicle) override;
     bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
     uint32_t GetStateAge(GameObject& object) override;
+    ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) override;
 };

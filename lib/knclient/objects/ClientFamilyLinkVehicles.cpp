@@ -65,3 +65,9 @@ uint32_t ClientFamilyLink::GetStateAge(GameObject& object) {
     }
     return GameClock::Instance()->now - behavior->GetPacketTime();
 }
+
+ClientMountPoint* ClientFamilyLink::GetMountPointOf(GameObject& vehicle, const GameObject& object) {
+    ClientVehicle* client = VehicleOf(vehicle);
+    return client != nullptr ? client->GetMountPointOf(object)
+                             : ClientObjectLink::GetMountPointOf(vehicle, object);
+}

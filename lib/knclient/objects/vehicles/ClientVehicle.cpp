@@ -169,6 +169,7 @@ bool ClientVehicle::Initialize() {
             mCloakHandler->SetEnabled(true);
         }
     }
+    AttachMountZones();
     // Every vehicle starts out moved by the server's state messages; the
     // session swaps in the local behaviour when this client takes control.
     if (GetBehavior() == nullptr) {
@@ -182,8 +183,26 @@ void ClientVehicle::AttachMountZones() {
     if (vehicle == nullptr) {
         return;
     }
+    // Handed again once the client object exists: the client zones resolve
+    // their marker effects in the vehicle's effect package through it.
     for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
         if (VehicleMountZone* zone = vehicle->GetMountZone(static_cast<int32_t>(i))) {
+            zone->SetOwner(vehicle);
+            if (auto* client = dynamic_cast<ClientVehicleMountZone*>(zone)) {
+                client->ResolveEffects();
+            }
+        }
+    }
+    for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+        if (VehicleCargoMountZone* zone = vehicle->GetCargoZone(static_cast<int32_t>(i))) {
+            zone->SetOwner(vehicle);
+            if (auto* client = dynamic_cast<ClientVehicleCargoMountZone*>(zone)) {
+                client->ResolveEffects();
+            }
+        }
+    }
+    for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+        if (VehicleEquipmentMountZone* zone = vehicle->GetEquipmentZone(static_cast<int32_t>(i))) {
             zone->SetOwner(vehicle);
         }
     }

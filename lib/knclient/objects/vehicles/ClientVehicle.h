@@ -15,6 +15,7 @@
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
 
 class ClientAvatar;
+struct ClientMountPoint;
 class ClientVehicleAvatarMountPointProperties;
 class ClientVehicleProperties;
 class CloakHandler;
@@ -271,6 +272,13 @@ public:
                          std::array<int32_t, 3>& orientation) const override;
     void UpdateMotion(float dt);
     void OnPhysicsSettled(bool hadContacts);
+    // SyncMeshToGameObject: a vehicle the player looks out of from inside
+    // counts as drawn without being drawn (unless it stands on a pad).
+    void Render(const ClientRenderContext& context) override;
+    void SyncMeshToGameObject(const ClientRenderContext& context) { Render(context); }
+    // The session's record of the mount point (seat, weapon, cargo or
+    // equipment mount) that holds the object; null when none does.
+    ClientMountPoint* GetMountPointOf(const GameObject& object) const;
     // The neutral step hooks the ground drive, turrets and collisions fill.
     virtual void UpdateSteering(float dt) { (void)dt; }
     virtual void UpdateTurrets(float dt) { (void)dt; }

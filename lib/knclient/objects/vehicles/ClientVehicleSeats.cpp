@@ -13,6 +13,9 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleCargoMountZoneProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -186,6 +189,28 @@ bool ClientVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool
 VehicleAvatarMountPoint* ClientVehicle::GetOccupantSeat(const ClientGameObject& occupant) const {
     const Vehicle* vehicle = GetVehicle();
     return vehicle != nullptr ? vehicle->GetMountPointOfChild(occupant.GetGameObject()) : nullptr;
+}
+
+ClientMountPoint* ClientVehicle::GetMountPointOf(const GameObject& object) const {
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return nullptr;
+    }
+    if (auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetMountPointOfChild(&object))) {
+        return &seat->GetSessionRecord();
+    }
+    if (auto* mount =
+            ClientVehicleWeaponMountPoint::Of(vehicle->FindWeaponMountOfWeapon(&object))) {
+        return &mount->GetSessionRecord();
+    }
+    if (auto* cargo = ClientVehicleCargoMountPoint::Of(vehicle->GetCargoMountOfChild(&object))) {
+        return &cargo->GetSessionRecord();
+    }
+    if (auto* equipment =
+            ClientVehicleEquipmentMountPoint::Of(vehicle->GetEquipmentMountOfChild(&object))) {
+        return &equipment->GetSessionRecord();
+    }
+    return nullptr;
 }
 
 ClientVehicle::Arcs ClientVehicle::GetArcsOfFire(const ClientGameObject& occupant) const {

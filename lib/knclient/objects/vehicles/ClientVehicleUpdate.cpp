@@ -209,6 +209,17 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
     mStateBits.Set(kEyePoseCached);
 }
 
+void ClientVehicle::Render(const ClientRenderContext& context) {
+    if (mVehicleFlags.Test(kLooksOutFromInside)) {
+        if (!IsOnVehicleCreationPad()) {
+            SetFlag(Flag::kDrawn, true);
+            return;
+        }
+        mVehicleFlags.Clear(kLooksOutFromInside);
+    }
+    ClientGameObject::Render(context);
+}
+
 void ClientVehicle::UpdateMotion(float dt) {
     GameObject& shared = *GetGameObject();
     Physics_C* physics = GetPhysics();

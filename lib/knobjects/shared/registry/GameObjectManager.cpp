@@ -148,6 +148,12 @@ void GameObjectManager::DestroyGameObject(GameObject* object, bool withChildren)
     if (object->mParent != nullptr) {
         object->mParent->RemoveChild(object);
     }
+    if (object->mParent != nullptr) {
+        // The parent did not hold it in a slot (it was given a parent
+        // without being added): it must not keep pointing at an object
+        // that may be freed first.
+        (void)object->SetParent(nullptr, 0);
+    }
     if (withChildren) {
         for (uint32_t i = 0; i < object->GetSlotCount(); ++i) {
             GameObject* child = object->GetChildAt(i);
@@ -301,11 +307,13 @@ void GameObjectManager::ProcessUpdateList() {
 void GameObjectManager::Reset() {
     BroadcastCode(Game_ObjectsReset);
     // Children that a parent does not destroy with itself (slots it hides)
-    // are only detached; they become roots of the next round.
+    // are only detached; they become roots of the next round. So does an
+    // object whose parent is going without having held it in a slot:
+    // otherwise it would outlive the reset with its resources still held.
     for (;;) {
         std::vector<GameObject*> roots;
         for (const auto& [guid, object] : mObjectsByGuid) {
-            if (object->mParent == nullptr) {
+            if (object->mParent == nullptr || object->mParent->IsBeingDestroyed()) {
                 roots.push_back(object);
             }
         }

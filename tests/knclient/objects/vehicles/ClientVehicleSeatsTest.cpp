@@ -169,6 +169,14 @@ TEST_F(ClientVehicleSeatsTest, TheSurfaceCheckAndUnderTerrainEventsRepeatUntilSt
     Advance(2000);
     EXPECT_FALSE(buggy->GetVehicleFlags().Test(ClientVehicle::kSurfaceCheck));
     EXPECT_TRUE(buggy->HasPendingEvent(ClientVehicle::kEventUnderTerrain));
+    // The indicator refresh started by Initialize runs on as well; both stop
+    // with the vehicle's destruction.
+    EXPECT_TRUE(buggy->HasPendingEvent(ClientVehicle::kEventIndicators));
+    buggy->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
+    Advance(1000);
+    EXPECT_FALSE(buggy->HasPendingEvent(ClientVehicle::kEventUnderTerrain));
+    EXPECT_FALSE(buggy->HasPendingEvent(ClientVehicle::kEventIndicators));
+    buggy->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
 }
 
 // --- entry markers and permission groups ------------------------------------------------
@@ -289,6 +297,39 @@ TEST_F(ClientVehicleSeatsTest, APrivilegedVehicleShowsNoMarkersToAnUnprivilegedP
     player->AssignFlag(GameObject::kFlagPrivileged, true);
     buggy->UpdateAvatarZoneIndicators(client);
     EXPECT_TRUE(buggy->GetStateBits().Test(ClientVehicle::kAvatarZonesShown));
+}
+
+TEST_F(ClientVehicleSeatsTest, SoldiersStillSeatedWhenTheManagerResetsGoWithTheirVehicle) {
+    // Left in their seats on purpose: the session may end with the player
+    // seated. Seated the way the vehicle takes them and by their own parent
+    // link alone (the vehicle then holds them in no slot); each reset must
+    // give back every sphere pack before the factory goes, and the next
+    // round starts clean.
+    for (const bool added : {true, false}) {
+        for (int round = 0; round < 2; ++round) {
+            ClientVehicle* buggy = MakeVehicle("buggy", 40);
+            Avatar* driver = MakeSoldier(41);
+            Avatar* gunner = MakeSoldier(42);
+            ASSERT_NE(buggy, nullptr);
+            ASSERT_NE(driver, nullptr);
+            ASSERT_NE(gunner, nullptr);
+            GameObject* shared = buggy->GetGameObject();
+            if (added) {
+                shared->AddChild(driver, 1);
+                shared->AddChild(gunner, 2);
+            } else {
+                ASSERT_TRUE(driver->SetParent(shared, 1));
+                ASSERT_TRUE(gunner->SetParent(shared, 2));
+                ASSERT_FALSE(Client(driver)->GetSpherePack().IsNull());
+            }
+            EXPECT_EQ(driver->GetParent(), shared);
+            manager->Reset();
+            for (uint16_t guid : {40, 41, 42}) {
+                EXPECT_EQ(manager->GetObject(guid), nullptr)
+                    << "added " << added << " round " << round << " guid " << guid;
+            }
+        }
+    }
 }
 
 }  // namespace

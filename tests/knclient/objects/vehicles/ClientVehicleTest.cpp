@@ -8,7 +8,9 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
@@ -31,6 +33,16 @@ TEST_F(ClientVehicleTest, AVehicleTheServerAnnouncesGetsItsClientVehicle) {
     EXPECT_NE(dynamic_cast<NetworkVehicleBehavior*>(buggy->GetBehavior()), nullptr);
     EXPECT_EQ(buggy->GetBailoutIdleEffect(), InternName("bailout_vehicle_idle_effect"));
     EXPECT_EQ(buggy->GetBailoutLandingEffect(), InternName("bailout_vehicle_landing_effect"));
+}
+
+TEST_F(ClientVehicleTest, OnlyATypeThatNamesAnEngineSoundGetsTheEngineSound) {
+    manager->GetServices().sound = &SoundSystem::GetInstance();
+    ClientVehicle* tank = MakeVehicle("tank", 59);
+    ClientVehicle* buggy = MakeVehicle("buggy", 60);
+    ASSERT_TRUE(tank && buggy);
+    EXPECT_TRUE(tank->HasEngineSound());
+    EXPECT_FALSE(buggy->HasEngineSound());
+    manager->GetServices().sound = nullptr;
 }
 
 TEST_F(ClientVehicleTest, KindCodesComeFromTheTypeNameWhateverItsCase) {
@@ -274,6 +286,35 @@ TEST_F(ClientVehicleTest, AVehicleInAContainerOfAnotherKindSeesFromItsOwnPose) {
     buggy->GetOccupantEyePose(nullptr, eye, angles);
     EXPECT_EQ(eye, buggy->GetGameObject()->GetPosition());
     EXPECT_TRUE(buggy->GetGameObject()->SetParent(nullptr, 0));
+}
+
+TEST_F(ClientVehicleTest, AVehicleSeenFromInsideCountsAsDrawnWithoutBeingDrawn) {
+    ClientVehicle* buggy = MakeVehicle("buggy", 57);
+    ASSERT_NE(buggy, nullptr);
+    buggy->GetVehicleFlags().Set(ClientVehicle::kLooksOutFromInside);
+    buggy->SetFlag(ClientObjectFlags::kDrawn, false);
+    buggy->SetFlag(ClientObjectFlags::kAlphaDirty, true);
+    buggy->SyncMeshToGameObject(ClientRenderContext());
+    EXPECT_TRUE(buggy->TestFlag(ClientObjectFlags::kDrawn));
+    EXPECT_TRUE(buggy->TestFlag(ClientObjectFlags::kAlphaDirty)) << "nothing was drawn";
+
+    buggy->GetVehicleFlags().Clear(ClientVehicle::kLooksOutFromInside);
+    buggy->SyncMeshToGameObject(ClientRenderContext());
+    EXPECT_FALSE(buggy->TestFlag(ClientObjectFlags::kAlphaDirty)) << "drawn as usual";
+}
+
+TEST_F(ClientVehicleTest, TheSessionFindsTheRecordOfTheSeatAnOccupantSitsIn) {
+    ClientVehicle* buggy = MakeVehicle("buggy", 58);
+    Avatar* gunner = MakeSoldier(26);
+    Avatar* walker = MakeSoldier(27);
+    ASSERT_TRUE(buggy && gunner && walker);
+    ASSERT_TRUE(Seat(gunner, buggy, 1));
+    auto* vehicle = dynamic_cast<Vehicle*>(buggy->GetGameObject());
+    ASSERT_NE(vehicle, nullptr);
+    auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetMountPointOfChild(gunner));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(buggy->GetMountPointOf(*gunner), &seat->GetSessionRecord());
+    EXPECT_EQ(buggy->GetMountPointOf(*walker), nullptr);
 }
 
 TEST_F(ClientVehicleTest, FreeMotionBelowATenthOfAMetreASecondStopsDead) {

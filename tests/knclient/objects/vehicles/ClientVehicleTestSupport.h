@@ -98,7 +98,8 @@ inline std::vector<gametest::ObjectRecord> VehicleRecords() {
                         {"mountpoint3_name", "passenger"},
                         {"hasattachedmountzones", "true"},
                         {"mountzone1_mountpointindexes", "1"}}});
-    records.push_back({"tank", {{"type", "vehicle"}, {"istreaded", "true"}}});
+    records.push_back(
+        {"tank", {{"type", "vehicle"}, {"istreaded", "true"}, {"engineidlename", "idle.wav"}}});
     records.push_back({"spitfire_cloaked",
                        {{"type", "vehicle"},
                         {"cloak_isactive", "true"},
@@ -134,28 +135,16 @@ protected:
         }
         return avatar;
     }
-    // Seats the soldier; the fixture takes every seated soldier out again
-    // before the objects go.
+    // Seats the soldier by its own parent link; it is left seated when the
+    // objects go, as a session may end with the player in a seat.
     bool Seat(Avatar* avatar, ClientVehicle* vehicle, uint32_t slot) {
-        if (!avatar->SetParent(vehicle->GetGameObject(), slot)) {
-            return false;
-        }
-        seated.push_back(avatar);
-        return true;
-    }
-    void TearDown() override {
-        for (Avatar* avatar : seated) {
-            (void)avatar->SetParent(nullptr, 0);
-        }
-        seated.clear();
+        return avatar->SetParent(vehicle->GetGameObject(), slot);
     }
     // Moves the game clock on and runs the timed events that fell due.
     void Advance(uint32_t milliseconds) {
         clock.Advance(milliseconds);
         manager->GetTimedEventManager()->Update(clock.Now());
     }
-
-    std::vector<Avatar*> seated;
 };
 
 }  // namespace vehicletest

@@ -265,6 +265,26 @@ TEST_F(GameObjectManagerTest, ResetEmptiesTheWorldAndKeepsTables) {
     EXPECT_NE(manager.Create("a", 1), nullptr);
 }
 
+TEST_F(GameObjectManagerTest, AnObjectLinkedToAParentThatHoldsItInNoSlot) {
+    // Given a parent by its own link alone, the object is in no slot of the
+    // parent: the parent's going must neither leave it pointing at freed
+    // memory nor let it outlive a reset.
+    GameObject* parent = manager.Create("a", 1);
+    GameObject* linked = manager.Create("b", 2);
+    ASSERT_TRUE(linked->SetParent(parent, 3));
+    manager.DestroyGameObject(linked, true);
+    EXPECT_EQ(linked->GetParent(), nullptr);
+    EXPECT_EQ(manager.GetObject(1), parent);
+    manager.ProcessFrame();
+
+    linked = manager.Create("b", 2);
+    ASSERT_TRUE(linked->SetParent(parent, 3));
+    manager.Reset();
+    EXPECT_TRUE(manager.GetObjectsByGuid().empty());
+    EXPECT_EQ(manager.GetLiveObjectCount(), 0);
+    EXPECT_EQ(manager.releasedGuids, (std::vector<uint16_t>{2, 1, 2}));
+}
+
 TEST_F(GameObjectManagerTest, InitializeAndShutdown) {
     EXPECT_FALSE(manager.Initialize());
     EXPECT_TRUE(manager.Shutdown());
