@@ -4,6 +4,7 @@
 
 #include "MissionTestSupport.h"
 #include "knclient/missions/Mission.h"
+#include "knclient/missions/MissionVehicleTriggers.h"
 #include "knclient/missions/MissionWatchers.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -46,6 +47,23 @@ TEST_F(MissionWatcherTest, AStopCountsOnlyAfterTheDrivenVehicleWentFasterThanOne
     jeep->SetVelocity(Vector3d(5.0f, 0.0f, 0.0f));
     jeep->SetVelocity(Vector3d(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(Fired(), 2);
+}
+
+// The followed vehicle going away is dropped, not kept as a dangling
+// pointer.
+TEST_F(MissionWatcherTest, ADeletedVehicleIsNoLongerFollowed) {
+    Avatar* player = Watch("vehicle_stop");
+    GameObject* jeep = objects.Create("jeep", 20);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(player, 0);
+    Frame();
+    Mission* mission = GetActiveMission();
+    auto* trigger = static_cast<MissionTriggerVehicleStop*>(
+        mission->GetCurrentStep()->mTriggers.begin()->first);
+    EXPECT_EQ(trigger->mVehicle, jeep);
+    objects.DestroyGameObject(jeep, false);
+    objects.ProcessFrame();
+    EXPECT_EQ(trigger->mVehicle, nullptr);
 }
 
 TEST_F(MissionWatcherTest, AMountWithAClassAndNoPointsFiresForAnySeat) {
