@@ -30,6 +30,9 @@ TEST_F(MissionFactoryTest, KeywordsAreFoundWhateverTheirCase) {
     EXPECT_TRUE(skip->IsSkipForward());
     EXPECT_EQ(skip->mName, InternName("skip_forward"));
     EXPECT_NE(dynamic_cast<MissionActionSetHealth*>(Action("SET_HEALTH", {"50"}).get()), nullptr);
+    auto armour = Trigger("Change_Armor", {"med"});
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(armour->mName, InternName("change_armor"));
 
     EXPECT_EQ(Trigger("foo"), nullptr);
     EXPECT_EQ(log.Count("Error, MissionManager, CreateMissionTrigger, Unknown trigger type 'foo'."),

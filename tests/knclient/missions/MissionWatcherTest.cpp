@@ -95,7 +95,7 @@ TEST_F(MissionWatcherTest, ADropFiresWithoutAPickupBefore) {
 }
 
 TEST_F(MissionWatcherTest, AFireModeTriggerSwitchedOnEmptyHandedWatchesNothing) {
-    Watch("weapon_fire_mode 0");
+    Avatar* player = Watch("weapon_fire_mode 0");
     Frame();
     Mission* mission = GetActiveMission();
     ASSERT_NE(mission, nullptr);
@@ -104,7 +104,18 @@ TEST_F(MissionWatcherTest, AFireModeTriggerSwitchedOnEmptyHandedWatchesNothing) 
     MissionTrigger* trigger = triggers.begin()->first;
     EXPECT_TRUE(trigger->IsActive());
     EXPECT_EQ(static_cast<MissionTriggerPlayerObserver*>(trigger)->GetWatchedAvatar(), nullptr);
+    // Drawing a weapon in mode 0 afterwards changes nothing in this activation.
+    objects.AddRecords({{"rifle", {{"type", "weapon"}}}, {"clip", {{"type", "ammunition"}}}});
+    Weapon* rifle = gametest::ArmHolder(objects, *player, "rifle", 40);
+    ASSERT_NE(rifle, nullptr);
+    player->SetHeldObject(rifle);
+    EXPECT_EQ(rifle->GetFireMode(), 0u);
     EXPECT_EQ(Fired(), 0);
+    // Switched on again while it is held, the mode it is in fires at once.
+    trigger->SetActive(false);
+    trigger->SetActive(true);
+    EXPECT_EQ(Fired(), 1);
+    trigger->SetActive(false);
 }
 
 // A state trigger fires at activation when the state already holds, and on
