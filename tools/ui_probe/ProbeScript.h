@@ -29,6 +29,8 @@ namespace ui_probe {
 //                                 on "hud", kept in the layout file
 //   hud                           the HUD attached to the "hud" page
 //   escape                        the HUD's escape menu shown
+//   mission OBJECTIVES            the HUD's mission status window with the
+//                                 sample mission and that many objectives
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of
