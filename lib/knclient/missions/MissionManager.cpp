@@ -8,6 +8,7 @@
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionAction.h"
+#include "knclient/missions/MissionAvatarEventTriggers.h"
 #include "knclient/missions/MissionAvatarTriggers.h"
 #include "knclient/missions/MissionEquipmentTriggers.h"
 #include "knclient/missions/MissionLog.h"
@@ -214,7 +215,9 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
                                                         "vehicle_deploy",
                                                         "vehicle_undeploy",
                                                         "weapon_change_ammo",
-                                                        "add_child"});
+                                                        "add_child",
+                                                        "player_add_certification",
+                                                        "save_inventory_favorite"});
     const int index = IndexOf(words, keyword);
     built = index >= 0;
     switch (index) {
@@ -300,6 +303,10 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
             }
             return std::make_unique<MissionTriggerChildAdded>(mission, std::move(classes));
         }
+        case 24:
+            return std::make_unique<MissionTriggerPlayerAddCertification>(mission);
+        case 25:
+            return std::make_unique<MissionTriggerInventoryFavorite>(mission);
         default:
             return nullptr;
     }

@@ -182,3 +182,40 @@ TEST_F(MissionWatcherTest, DescriptionsNameTheArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Events of the avatar fire on the change alone: a revoked certification
+// and a cleared favourite are no event, and a state held before the step
+// started counts for nothing.
+TEST_F(MissionWatcherTest, EventTriggersFireOnTheirChangeOnly) {
+    {
+        Avatar* player = Player();
+        ASSERT_TRUE(player->AddCertification(InternName("heavy_assault")));
+        StopActiveMission();
+        Write("cert",
+              "mission_step start\nmission_trigger player_add_certification\n"
+              "mission_action chat @fired\n");
+        ASSERT_EQ(Start("cert"), Mission::kStarted);
+        Frame();
+        EXPECT_EQ(Fired(), 0);
+        ASSERT_TRUE(player->RemoveCertification(InternName("heavy_assault")));
+        EXPECT_EQ(Fired(), 0);
+        ASSERT_TRUE(player->AddCertification(InternName("medium_assault")));
+        EXPECT_EQ(Fired(), 1);
+    }
+    StopActiveMission();
+    Write("favourite",
+          "mission_step start\nmission_trigger save_inventory_favorite\n"
+          "mission_action chat @fired\n");
+    ASSERT_EQ(Start("favourite"), Mission::kStarted);
+    Avatar* player = static_cast<Avatar*>(missionHost.GetPlayerAvatar());
+    ASSERT_NE(player, nullptr);
+    Frame();
+    ASSERT_TRUE(player->SetInventoryFavorite(2, u"", "", 0, 0));
+    EXPECT_EQ(Fired(), 1);
+    ASSERT_TRUE(player->SetInventoryFavorite(2, u"Sniper kit", "", 0, 0));
+    EXPECT_EQ(Fired(), 2);
+}
+
+}  // namespace
