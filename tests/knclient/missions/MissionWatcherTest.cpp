@@ -219,3 +219,84 @@ TEST_F(MissionWatcherTest, EventTriggersFireOnTheirChangeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The implant triggers: a named implant the player already has fires an
+// add trigger at once, "any" waits for an implant placed into an empty
+// slot, and a removal never counts at the start.
+TEST_F(MissionWatcherTest, ImplantTriggersWatchTheirImplantOrAny) {
+    objects.AddRecords({{"surge", {{"type", "implant"}}},
+                        {"targeting", {{"type", "implant"}}},
+                        {"advanced_regen", {{"type", "implant"}}}});
+    struct Case {
+        const char* trigger;
+        int firedAtStart;
+        int firedAfterTargetingAdded;
+        int firedAfterRegenAdded;
+        int firedAfterSurgeRemoved;
+    };
+    const Case cases[] = {
+        {"implant_add", 0, 1, 2, 2},
+        {"implant_add surge", 1, 1, 1, 1},
+        {"implant_add no_such_implant", 0, 1, 2, 2},
+        {"implant_add targeting", 0, 1, 1, 1},
+        {"implant_remove surge", 0, 0, 0, 1},
+        {"implant_remove targeting", 0, 0, 0, 0},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        StopActiveMission();
+        // Each case its own mission: a loaded record is kept.
+        const std::string name = "implant" + std::to_string(number++);
+        Avatar* player = Player();
+        ASSERT_TRUE(player->SetMaxImplants(3));
+        for (uint32_t slot = 0; slot < 3; ++slot) {
+            (void)player->RemoveImplant(slot);
+        }
+        // A surge implant (type 9) already sits in slot 0.
+        ASSERT_TRUE(player->SetImplant(0, 9));
+        const int before = Fired();
+        Write(name, std::string("mission_step start\nmission_trigger ") + c.trigger +
+                        "\nmission_action chat @fired\n");
+        ASSERT_EQ(Start(name), Mission::kStarted);
+        Frame();
+        EXPECT_EQ(Fired() - before, c.firedAtStart);
+        ASSERT_TRUE(player->SetImplant(1, 1));
+        EXPECT_EQ(Fired() - before, c.firedAfterTargetingAdded);
+        ASSERT_TRUE(player->SetImplant(2, 0));
+        EXPECT_EQ(Fired() - before, c.firedAfterRegenAdded);
+        ASSERT_TRUE(player->RemoveImplant(0));
+        EXPECT_EQ(Fired() - before, c.firedAfterSurgeRemoved);
+    }
+}
+
+// An implant switched on fires "implant_enabled"; switched off it does not,
+// and a named implant already on fires at the start.
+TEST_F(MissionWatcherTest, AnEnabledTriggerFiresForAnImplantSwitchedOn) {
+    objects.AddRecords({{"surge", {{"type", "implant"}}}});
+    Avatar* player = Player();
+    ASSERT_TRUE(player->SetMaxImplants(1));
+    ASSERT_TRUE(player->SetImplant(0, 9));
+    Write("enabled_any",
+          "mission_step start\nmission_trigger implant_enabled\n"
+          "mission_action chat @fired\n");
+    ASSERT_EQ(Start("enabled_any"), Mission::kStarted);
+    Frame();
+    EXPECT_EQ(Fired(), 0);
+    ASSERT_TRUE(player->SetImplantEnabled(0, true));
+    EXPECT_EQ(Fired(), 1);
+    ASSERT_TRUE(player->SetImplantEnabled(0, false));
+    EXPECT_EQ(Fired(), 1);
+    ASSERT_TRUE(player->SetImplantEnabled(0, true));
+    StopActiveMission();
+    Write("enabled_surge",
+          "mission_step start\nmission_trigger implant_enabled surge\n"
+          "mission_action chat @fired\n");
+    ASSERT_EQ(Start("enabled_surge"), Mission::kStarted);
+    Frame();
+    EXPECT_EQ(Fired(), 3);
+}
+
+}  // namespace
