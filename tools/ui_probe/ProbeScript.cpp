@@ -7,12 +7,13 @@
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/MissionStatus.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -124,6 +125,29 @@ bool AddHudWindow(KorvaneUI& ui, std::istringstream& in, std::string& error) {
     return true;
 }
 
+// The sample training mission in the HUD's status window, with that many
+// objectives.
+bool ShowMission(HUD& hud, std::istringstream& in, std::string& error) {
+    int objectives = 0;
+    if (!(in >> objectives) || objectives < 0) {
+        error = "mission needs a number of objectives";
+        return false;
+    }
+    auto* status = hud.GetWindowAs<MissionStatus>(HUDRole::kMissionStatus);
+    if (status == nullptr || status->GetWidget() == nullptr) {
+        error = "the hud page has no MissionStatus";
+        return false;
+    }
+    status->SetMission(InternName("training_basics"));
+    status->ShowStatusMessage("@training_basics_welcome");
+    for (int i = 0; i < objectives; ++i) {
+        const std::string name = "objective" + std::to_string(i);
+        status->AddObjective(InternName(name.c_str()),
+                             i % 2 == 0 ? "@training_basics_beacon" : "@training_basics_zoom");
+    }
+    return true;
+}
+
 // The HUD windows' commands: the HUD on the "hud" page, its escape menu,
 // one of its dialogs.
 bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
@@ -198,6 +222,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     }
     if (word == "chatdivider") {
         return MoveChatDivider(in, error);
+    }
+    if (word == "mission") {
+        return ShowMission(*hud, in, error);
     }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
@@ -327,7 +354,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         UIManager::GetInstance()->Update();
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
-               word == "chatdivider") {
+               word == "chatdivider" || word == "mission") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;

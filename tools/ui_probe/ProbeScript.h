@@ -37,6 +37,8 @@ namespace ui_probe {
 //   escape                        the HUD's escape menu shown
 //   performance PING              the HUD's performance pane shown, given
 //                                 that ping as the world session reports it
+//   mission OBJECTIVES            the HUD's mission status window with the
+//                                 sample mission and that many objectives
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

@@ -82,6 +82,10 @@ Mission::~Mission() {
     }
 }
 
+MissionStatusDisplay* Mission::StatusWindow() const {
+    return mHost != nullptr ? mHost->GetStatusDisplay() : nullptr;
+}
+
 StringRef Mission::GetName() const {
     return mRecord.mName;
 }
@@ -176,7 +180,7 @@ uint32_t Mission::Start() {
     }
     LogMissionDebug("Start", "'%s' mission started.", GetName().c_str());
     SetCurrentMissionText(GetName().c_str());
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->SetMission(GetName());
     }
     const uint32_t result = GotoStepInternal(StartStepName(), false);
@@ -192,6 +196,9 @@ uint32_t Mission::Start() {
 }
 
 void Mission::Announce(const char* key, uint32_t code) {
+    if (mHost == nullptr) {
+        return;
+    }
     mHost->PrintChatLine(std::string(key) + "^@mission_" + GetName().c_str() + "~");
     if (GameObjectManager* objects = mHost->GetObjectManager()) {
         MissionNotice notice(code, GetName());
@@ -269,7 +276,7 @@ void Mission::Update() {
     }
     if (mPendingStep == nullptr && !IsFinished()) {
         step->mActive = true;
-        if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+        if (MissionStatusDisplay* status = StatusWindow()) {
             status->SetSkipButtons(mSkipForward != nullptr, mSkipBack != nullptr);
         }
     }
@@ -316,7 +323,7 @@ void Mission::Cancel() {
     EndTriggers();
     Announce("@MissionCanceled", Mission_Canceled);
     LogMissionDebug("Cancel", "'%s' mission canceled.", GetName().c_str());
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->ClearObjectives();
         status->MissionEnded();
     }
@@ -329,12 +336,14 @@ void Mission::Complete() {
     LogMissionDebug("Complete", "'%s' mission completed.", GetName().c_str());
     EndTriggers();
     Announce("@MissionCompleted", Mission_Completed);
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->MissionEnded();
     }
     // A request only: the server checks the mission, the zone and what the
     // player did before it records the completion.
-    mHost->ReportCompletion(GetName().c_str());
+    if (mHost != nullptr) {
+        mHost->ReportCompletion(GetName().c_str());
+    }
 }
 
 void Mission::PollActiveTriggers() {
@@ -435,6 +444,9 @@ int Mission::ListActiveTriggers() {
                 ++count;
             }
         }
+    }
+    if (mHost == nullptr) {
+        return count;
     }
     mHost->PrintChatLine("\\#B4B4FF" + std::to_string(count) + " active triggers.\n" + listing);
     return count;

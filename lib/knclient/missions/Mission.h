@@ -16,6 +16,7 @@ class DamageFeedbackMessage;
 class MissionActionMessage;
 class MissionDamageCallback;
 class MissionHost;
+class MissionStatusDisplay;
 class MissionTrigger;
 class MissionTriggerServerCallback;
 class MissionWaypointObserver;
@@ -152,6 +153,8 @@ private:
         Vector3d position;
     };
 
+    // Null without a host or when the HUD has no status window.
+    MissionStatusDisplay* StatusWindow() const;
     void RunActions(const MissionActionList& actions);
     void SwitchOffStep();
     void EndTriggers();

@@ -13,7 +13,7 @@ bool Mission::AddObjective(StringRef name, StringRef text) {
         return false;
     }
     mObjectives[name] = Objective{text, false};
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->AddObjective(name, text);
     }
     return true;
@@ -24,7 +24,7 @@ void Mission::SelectObjective(StringRef name) {
         LogMissionError("SelectObjective", "Objective \"%s\" not found!", name.c_str());
         return;
     }
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->SelectObjective(name);
     }
 }
@@ -34,7 +34,7 @@ bool Mission::RemoveObjective(StringRef name) {
         LogMissionError("RemoveObjective", "Objective \"%s\" not found!", name.c_str());
         return false;
     }
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->RemoveObjective(name);
     }
     return true;
@@ -50,7 +50,7 @@ bool Mission::CompleteObjective(StringRef name) {
         return false;
     }
     it->second.completed = true;
-    if (MissionStatusDisplay* status = mHost->GetStatusDisplay()) {
+    if (MissionStatusDisplay* status = StatusWindow()) {
         status->CompleteObjective(name);
     }
     return true;
@@ -147,7 +147,7 @@ void Mission::RemoveWaypointObserver(MissionWaypointObserver* observer, StringRe
 }
 
 void Mission::ShowStatusMessage(const std::vector<std::string>& arguments) {
-    MissionStatusDisplay* status = mHost->GetStatusDisplay();
+    MissionStatusDisplay* status = StatusWindow();
     if (status != nullptr && !arguments.empty()) {
         status->ShowStatusMessage(InternName(arguments[0].c_str()));
     }

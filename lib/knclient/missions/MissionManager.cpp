@@ -8,8 +8,10 @@
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionAction.h"
+#include "knclient/missions/MissionAvatarEventTriggers.h"
 #include "knclient/missions/MissionAvatarTriggers.h"
 #include "knclient/missions/MissionEquipmentTriggers.h"
+#include "knclient/missions/MissionImplantTriggers.h"
 #include "knclient/missions/MissionLog.h"
 #include "knclient/missions/MissionPlayerStateTriggers.h"
 #include "knclient/missions/MissionTrigger.h"
@@ -214,7 +216,14 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
                                                         "vehicle_deploy",
                                                         "vehicle_undeploy",
                                                         "weapon_change_ammo",
-                                                        "add_child"});
+                                                        "add_child",
+                                                        "player_add_certification",
+                                                        "save_inventory_favorite",
+                                                        "implant_add",
+                                                        "implant_remove",
+                                                        "implant_enabled",
+                                                        "implant_activate",
+                                                        "implant_deactivate"});
     const int index = IndexOf(words, keyword);
     built = index >= 0;
     switch (index) {
@@ -299,6 +308,27 @@ std::unique_ptr<MissionTrigger> MakeWatcher(StringRef keyword, const Args& args,
                 return nullptr;
             }
             return std::make_unique<MissionTriggerChildAdded>(mission, std::move(classes));
+        }
+        case 24:
+            return std::make_unique<MissionTriggerPlayerAddCertification>(mission);
+        case 25:
+            return std::make_unique<MissionTriggerInventoryFavorite>(mission);
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30: {
+            // A missing or unknown implant name means any implant.
+            const int32_t type =
+                MissionTriggerImplant::TypeFromWord(args.empty() ? nullptr : args[0].c_str());
+            if (index == 28) {
+                return std::make_unique<MissionTriggerImplantEnabled>(mission, type);
+            }
+            if (index == 26 || index == 27) {
+                return std::make_unique<MissionTriggerImplantAddRemove>(mission, type, index == 26);
+            }
+            return std::make_unique<MissionTriggerImplantActivateDeactivate>(mission, type,
+                                                                             index == 29);
         }
         default:
             return nullptr;

@@ -41,10 +41,12 @@ void MissionTriggerVehicleStop::SetVehicle(GameObject* vehicle) {
     GameObjectManager* objects = Objects();
     if (mVehicle != nullptr && objects != nullptr) {
         objects->RemoveObjectObserver(this, mVehicle, GameObject_VelocityChanged);
+        objects->RemoveObjectObserver(this, mVehicle, GameObject_Deleting);
     }
     mVehicle = vehicle;
     if (mVehicle != nullptr && objects != nullptr) {
         objects->AddObjectObserver(this, mVehicle, GameObject_VelocityChanged);
+        objects->AddObjectObserver(this, mVehicle, GameObject_Deleting);
     }
 }
 
@@ -75,6 +77,11 @@ void MissionTriggerVehicleStop::OnWatchedMessage(GameObjectMessage& message) {
 
 void MissionTriggerVehicleStop::OnOtherMessage(GameObjectMessage& message) {
     if (mAvatar == nullptr) {
+        SetVehicle(nullptr);
+        return;
+    }
+    // A vehicle going away is no longer followed (its pointer would dangle).
+    if (message.mSubject == mVehicle && message.mCode == GameObject_Deleting) {
         SetVehicle(nullptr);
         return;
     }
@@ -187,10 +194,12 @@ void MissionTriggerVehicleDeploy::SetVehicle(GameObject* vehicle) {
     GameObjectManager* objects = Objects();
     if (mVehicle != nullptr && objects != nullptr) {
         objects->RemoveObjectObserver(this, mVehicle, Vehicle_DeployStateChanged);
+        objects->RemoveObjectObserver(this, mVehicle, GameObject_Deleting);
     }
     mVehicle = vehicle;
     if (mVehicle != nullptr && objects != nullptr) {
         objects->AddObjectObserver(this, mVehicle, Vehicle_DeployStateChanged);
+        objects->AddObjectObserver(this, mVehicle, GameObject_Deleting);
     }
 }
 
@@ -216,6 +225,10 @@ void MissionTriggerVehicleDeploy::OnWatchedMessage(GameObjectMessage& message) {
 
 void MissionTriggerVehicleDeploy::OnOtherMessage(GameObjectMessage& message) {
     if (mAvatar == nullptr) {
+        SetVehicle(nullptr);
+        return;
+    }
+    if (message.mSubject == mVehicle && message.mCode == GameObject_Deleting) {
         SetVehicle(nullptr);
         return;
     }

@@ -7,6 +7,7 @@
 MissionWorldHost::MissionWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                                    WaypointRenderer* waypoints)
     : EngineWorldHost(engine, sound), mMissionHost(&engine, waypoints) {
+    mMissionHost.SetStatusDisplay(&mStatusLink);
     SetMissionHost(&mMissionHost);
     LoadMissionStringTables();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "knclient/game/EngineWorldHost.h"
+#include "knclient/missions/HUDMissionStatusLink.h"
 #include "knclient/missions/SessionMissionHost.h"
 
 // The program's world host: the engine front's world plus the training
@@ -22,7 +23,10 @@ public:
     void ShowMissionDamageFeedback(const DamageFeedbackMessage& message) override;
 
     SessionMissionHost& GetMissionHost() { return mMissionHost; }
+    HUDMissionStatusLink& GetStatusLink() { return mStatusLink; }
 
 private:
+    // The HUD's status window shows the running mission.
+    HUDMissionStatusLink mStatusLink;
     SessionMissionHost mMissionHost;
 };

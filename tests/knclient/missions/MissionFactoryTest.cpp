@@ -3,6 +3,7 @@
 #include "MissionTestSupport.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionAction.h"
+#include "knclient/missions/MissionImplantTriggers.h"
 #include "knclient/missions/MissionManager.h"
 #include "knclient/missions/MissionTrigger.h"
 #include "knclient/missions/MissionWatchers.h"
@@ -30,6 +31,9 @@ TEST_F(MissionFactoryTest, KeywordsAreFoundWhateverTheirCase) {
     EXPECT_TRUE(skip->IsSkipForward());
     EXPECT_EQ(skip->mName, InternName("skip_forward"));
     EXPECT_NE(dynamic_cast<MissionActionSetHealth*>(Action("SET_HEALTH", {"50"}).get()), nullptr);
+    auto armour = Trigger("Change_Armor", {"med"});
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(armour->mName, InternName("change_armor"));
 
     EXPECT_EQ(Trigger("foo"), nullptr);
     EXPECT_EQ(log.Count("Error, MissionManager, CreateMissionTrigger, Unknown trigger type 'foo'."),
@@ -117,8 +121,17 @@ TEST_F(MissionFactoryTest, TriggerArgumentsDecideWhetherATriggerIsBuilt) {
     ASSERT_NE(global, nullptr);
     EXPECT_EQ(static_cast<MissionTriggerGlobalObserver&>(*global).mCode, 288u);
     // A keyword of the language this client does not watch is said so.
-    EXPECT_EQ(Trigger("implant_add"), nullptr);
-    EXPECT_EQ(log.Count("Trigger type 'implant_add' is not supported by this client."), 1);
+    EXPECT_EQ(Trigger("load_inventory_favorite"), nullptr);
+    EXPECT_EQ(log.Count("Trigger type 'load_inventory_favorite' is not supported by this client."),
+              1);
+    // The implant triggers take a missing or unknown implant as any.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"no_such_implant"}, {"surge"}}) {
+        auto implant = Trigger("implant_remove", args);
+        ASSERT_NE(implant, nullptr);
+        EXPECT_EQ(static_cast<MissionTriggerImplant&>(*implant).GetImplantType(),
+                  args.size() == 1 && args[0] == "surge" ? 9 : MissionTriggerImplant::kAnyImplant);
+    }
 }
 
 // The suit words of "change_armor": the heavy suit needs exactly its
