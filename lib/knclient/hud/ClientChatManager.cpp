@@ -323,13 +323,13 @@ void ClientChatManager::OpenChatInput(int32_t mode) {
     mInputOpen = true;
     mInputMode = mode;
     mInputText.clear();
-    ActivateChatInput(mode);
+    ActivateChatInput(mode == 1);
 }
 
 void ClientChatManager::OpenChatInputWithText(const std::u16string& text) {
     mInputOpen = true;
     mInputText = text;
-    ActivateChatInput(0);
+    ActivateChatInput(false);
     if (mPrimary != nullptr && mPrimary->GetInput() != nullptr && !IsMapChatInUse()) {
         mPrimary->GetInput()->SetLocalText(text);
         mPrimary->GetInput()->MoveCaretToEndOfLine();
@@ -342,16 +342,13 @@ void ClientChatManager::CloseChatInput() {
     DeactivateChatInput();
 }
 
-void ClientChatManager::ActivateChatInput(int32_t channel) {
+void ClientChatManager::ActivateChatInput(bool slash) {
     // The map chat window takes the typing while it is shown; it has no
     // input bar of its own yet.
     if (IsMapChatInUse() || mPrimary == nullptr) {
         return;
     }
-    mPrimary->OpenInput(false);
-    if (channel >= 1 && channel <= 8) {
-        mPrimary->SetChannel(static_cast<uint32_t>(channel), false);
-    }
+    mPrimary->OpenInput(slash);
 }
 
 void ClientChatManager::RequestChatInput() {
@@ -418,15 +415,9 @@ void ClientChatManager::SendChatInput(const std::u16string& text, const std::u16
 }
 
 void ClientChatManager::ShowChatOptions(ChatOverlay* window) {
-    auto* options = mHud != nullptr
-                        ? dynamic_cast<HUDChatOptions*>(mHud->GetWindow(HUDRole::kChatOptions))
-                        : nullptr;
-    if (options == nullptr || window == nullptr) {
-        return;
+    if (mHud != nullptr && window != nullptr) {
+        mHud->OpenChatOptions(window);
     }
-    options->SetTarget(window);
-    (void)options->SetVisible(true);
-    options->BringToFront();
 }
 
 void ClientChatManager::SendMessage(NetMessage& message) {

@@ -168,8 +168,8 @@ public:
     void OpenChatInputWithText(const std::u16string& text);
     void CloseChatInput();
     // The input bar of the window that takes typing (the main one while
-    // the map chat window is hidden); channel 1..8 also selects the channel.
-    void ActivateChatInput(int32_t channel);
+    // the map chat window is hidden), its line started with a slash or empty.
+    void ActivateChatInput(bool slash);
     void DeactivateChatInput();
     ChatOverlay* FindActiveChatWindow() const;
     bool IsChatInputActive() const { return FindActiveChatWindow() != nullptr; }

@@ -4,6 +4,7 @@
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDChatOptions.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
@@ -192,12 +193,8 @@ bool HUD::IsEscapeMenuOpen() const {
 void HUD::OpenChatInput(int32_t mode) {
     HUDWindow::SetSkipNextHover(true);
     CaptureMouseCursor();
-    ClientChatManager& chat = ClientChatManager::Instance();
-    chat.OpenChatInput(mode);
     // Mode 1 starts the line with a slash.
-    if (ChatOverlay* window = chat.GetPrimaryWindow()) {
-        window->OpenInput(mode == 1);
-    }
+    ClientChatManager::Instance().OpenChatInput(mode);
 }
 
 void HUD::OpenChatInputWithText(const std::u16string& text) {
@@ -207,18 +204,25 @@ void HUD::OpenChatInputWithText(const std::u16string& text) {
 }
 
 void HUD::CloseChatInput() {
-    ClientChatManager& chat = ClientChatManager::Instance();
-    chat.CloseChatInput();
-    if (ChatOverlay* window = chat.GetPrimaryWindow(); window != nullptr && window->IsInputOpen()) {
-        window->CloseInput();
-    }
+    ClientChatManager::Instance().CloseChatInput();
     ReleaseMouseCursor(false);
 }
 
 void HUD::OpenChatOptions(ChatOverlay* window) {
     mChatOptionsFor = window;
-    if (HUDWindow* options = GetWindow(HUDRole::kChatOptions); options != nullptr) {
-        (void)options->SetVisible(window != nullptr);
+    HUDWindow* options = GetWindow(HUDRole::kChatOptions);
+    if (options == nullptr) {
+        return;
+    }
+    // The options window edits the channels and filters of the window whose
+    // button opened it.
+    if (auto* chatOptions = dynamic_cast<HUDChatOptions*>(options);
+        chatOptions != nullptr && window != nullptr) {
+        chatOptions->SetTarget(window);
+    }
+    (void)options->SetVisible(window != nullptr);
+    if (window != nullptr) {
+        options->BringToFront();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDAwardPopup.h"
 #include "knclient/hud/HUDMailPane.h"
