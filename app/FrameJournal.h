@@ -5,8 +5,9 @@
 // file, "options" when the user's options are read, "window" when the window
 // has its device, and each frame "pump", "keys", "game", "world" as the UI
 // module's driver runs them ("keys forward" while the forward action is
-// held; "world" followed by the view's eye x, y, z, yaw and pitch).  Without
-// it nothing is written.
+// held; "world" followed by the view's eye x, y, z, yaw and pitch), and
+// "pages" with the names of the root's visible pages whenever they change.
+// Without it nothing is written.
 namespace frame_journal {
 
 void Note(const char* step);

@@ -5,6 +5,9 @@
 #include "FrameJournal.h"
 #include "ProgramClient.h"
 #include "knclient/input/KeyMapManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ constexpr int32_t kActionForward = 0;
 
 void ProgramSessions::Pump(uint32_t milliseconds) {
     frame_journal::Note("pump");
+    NotePages();
     mClient.TakeLoginTurn();
     ClientSessions::Pump(milliseconds);
 }
@@ -58,4 +62,25 @@ void ProgramSessions::NoteWorld() {
                   static_cast<double>(eye.y), static_cast<double>(eye.z),
                   static_cast<int>(angles.yaw), static_cast<int>(angles.pitch));
     frame_journal::Note(line);
+}
+
+void ProgramSessions::NotePages() {
+    const UIManager* manager = frame_journal::IsOpen() ? UIManager::Find() : nullptr;
+    const UIPage* root = manager != nullptr ? manager->GetRootPage() : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    std::string line = "pages";
+    UIObjectList children;
+    root->GetChildren(children);
+    for (const UIBaseObject* child : children) {
+        if (child != nullptr && child->IsA(UITypeId::Page) &&
+            static_cast<const UIPage*>(child)->IsVisible()) {
+            line += " " + child->GetName();
+        }
+    }
+    if (line != mPages) {
+        mPages = line;
+        frame_journal::Note(line.c_str());
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "knclient/game/ClientSessions.h"
 
@@ -9,7 +10,8 @@ class ProgramClient;
 // own turn (its login) comes with the servers' pump, and its look after
 // the world pass (a requested screenshot) with the world draw, so the whole
 // frame stays in the module's driver.  Each step notes itself in the frame
-// journal.
+// journal, and with the servers' pump the pages shown ("pages" and the
+// names of the root's visible pages) whenever they changed.
 class ProgramSessions final : public ClientSessions {
 public:
     explicit ProgramSessions(ProgramClient& client) : mClient(client) {}
@@ -27,6 +29,8 @@ public:
 
 private:
     void NoteWorld();
+    void NotePages();
     ProgramClient& mClient;
+    std::string mPages;
     bool mForwardOffered = false;
 };

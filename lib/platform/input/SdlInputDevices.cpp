@@ -144,6 +144,13 @@ bool SdlInputDevices::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Return types a carriage return as well, as the text input
+            // does not report it: pages press their default button on that
+            // character, not on the key.
+            if (event.type == SDL_KEYDOWN && (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                              event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                text_.push_back(u'\r');
+            }
             if (event.key.repeat != 0) {
                 return true;
             }

@@ -10,7 +10,9 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 #include "testpeer/TestPeer.h"
+#include "ui/UIManager.h"
 #include "ui/UIMessage.h"
+#include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIText.h"
@@ -242,6 +244,67 @@ TEST_F(LoginTest, ATokenHidesTheInputAndLogsInAtTheNextTickAndItsFailureQuits) {
     ui->OnLoginConnectionFailed();
     PressDialogOk();
     EXPECT_TRUE(Asked("console quit"));
+}
+
+// The page's own effectors show the enter button once it can be used and
+// hide it again when a box is emptied.
+TEST_F(LoginTest, TheEnterButtonFadesInWhenEnabledAndOutWhenDisabled) {
+    Open();
+    UIButton* enter = Button("enterbutton");
+    EXPECT_FLOAT_EQ(enter->GetOpacity(), 0.0f);
+    Type("username", "user");
+    for (int i = 0; i < 40; ++i) {
+        UIManager::GetInstance()->StepEffectors();
+    }
+    EXPECT_FLOAT_EQ(enter->GetOpacity(), 0.0f);
+    Type("password", "pw");
+    ASSERT_TRUE(enter->IsEnabled());
+    UIManager::GetInstance()->StepEffectors();
+    EXPECT_GT(enter->GetOpacity(), 0.0f);
+    for (int i = 0; i < 40; ++i) {
+        UIManager::GetInstance()->StepEffectors();
+    }
+    EXPECT_FLOAT_EQ(enter->GetOpacity(), 1.0f);
+    // Backspace twice empties the password box.
+    for (int i = 0; i < 2; ++i) {
+        UIMessage message = UIMessage::Make(UIMessage::KeyDown, UIPoint(0, 0));
+        message.key = UIKey::Backspace;
+        (void)Box("password")->ProcessMessage(message);
+    }
+    ASSERT_TRUE(Box("password")->GetLocalText().empty());
+    EXPECT_FALSE(enter->IsEnabled());
+    for (int i = 0; i < 40; ++i) {
+        UIManager::GetInstance()->StepEffectors();
+    }
+    EXPECT_FLOAT_EQ(enter->GetOpacity(), 0.0f);
+}
+
+// Return typed in the password box presses the enter button (the typed
+// carriage return has no scan code); the bare key does not, nor does a
+// carriage return while a box is empty.
+TEST_F(LoginTest, ReturnTypedInThePasswordBoxLogsIn) {
+    Open();
+    UIPage* page = static_cast<UIPage*>(ui->FindUIObject("login", UITypeId::Page));
+    ASSERT_NE(page, nullptr);
+    auto typeReturn = [&](uint32_t scanCode) {
+        UIMessage message = UIMessage::Make(UIMessage::KeyDown, UIPoint(0, 0));
+        message.key = UIKey::Enter;
+        message.scanCode = scanCode;
+        (void)page->ProcessMessage(message);
+    };
+    Type("username", "user");
+    Box("password")->SetFocus();
+    typeReturn(0);
+    EXPECT_TRUE(Button("enterbutton")->IsVisible());
+    Type("password", "pw");
+    typeReturn(28);
+    EXPECT_TRUE(Button("enterbutton")->IsVisible());
+    EXPECT_FALSE(Box("password")->GetLocalText().empty());
+    typeReturn(0);
+    EXPECT_FALSE(Button("enterbutton")->IsVisible());
+    EXPECT_TRUE(Box("password")->GetLocalText().empty());
+    ASSERT_TRUE(PumpUntil([&] { return peer.GetLogins().size() == 1; }));
+    EXPECT_EQ(peer.GetLogins()[0].userName, "user");
 }
 
 TEST_F(LoginTest, StatusTextsFollowTheSessionsProgress) {

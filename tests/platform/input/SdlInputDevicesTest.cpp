@@ -76,6 +76,26 @@ TEST_F(SdlInputDevicesTest, TextInputArrivesAsUtf16Units) {
     EXPECT_EQ(text, std::u16string(u"\u00E9\U0001F600"));
 }
 
+TEST_F(SdlInputDevicesTest, ReturnAndKeypadEnterAlsoTypeACarriageReturnOtherKeysDoNot) {
+    for (const SDL_Scancode code :
+         {SDL_SCANCODE_RETURN, SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_TAB}) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = code;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        event.type = SDL_KEYUP;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    devices_->PumpEvents();
+    std::u16string text;
+    devices_->ReadText(text);
+    // One each for the two Enter keys' presses, none for releases.
+    EXPECT_EQ(text, std::u16string(u"\r\r"));
+    std::vector<KeyData> keys;
+    EXPECT_EQ(devices_->ReadKeyboard(keys), ReadResult::kOk);
+    EXPECT_EQ(keys.size(), 8u);
+}
+
 TEST_F(SdlInputDevicesTest, VirtualJoystickAxesScaleToTheDeviceRangeAndHatsToHundredthsOfADegree) {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 4, 1);
     ASSERT_GE(index, 0) << SDL_GetError();
