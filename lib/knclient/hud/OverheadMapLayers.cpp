@@ -480,6 +480,11 @@ void OverheadMapUI::RefreshLayers() {
         on(map, L::kExpWaypoint, opt(25));
         map->mRotation = 0.0f;
     }
+    // The respawn markers show while a respawn point is being chosen.
+    for (UIOverlayMap* map : mMapRootList) {
+        on(map, L::kRespawn, !global && (mModeFlags & kModeRespawnSelect) != 0);
+    }
+    RefreshStrikeMarker();
     if (zones != nullptr) {
         zones->RebuildHotSpotOverlays(true);
     }

@@ -162,6 +162,7 @@ void OverheadMapUI::EnterRespawnSelection(const Vector3d& position, int32_t empi
     ResetZoom();
     RefreshLayers();
     SetInterstellarView(false);
+    RefreshRespawnMarkers();
     RefreshLayers();
     CenterOnPlayer();
     if (KorvaneGame::IsTrainingZone()) {

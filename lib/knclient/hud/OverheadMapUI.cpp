@@ -313,6 +313,11 @@ void OverheadMapUI::DetachWidget() {
     if (MapLayerSource::Get() == this) {
         MapLayerSource::Install(nullptr);
     }
+    // The markers go with their layers.
+    mAvatarMarker = nullptr;
+    mStrikeMarker = nullptr;
+    mRespawnMarkers.clear();
+    mRespawnZones.clear();
     mMapRootList.clear();
     mMapRoots.clear();
     mOverlayZone = -1;
@@ -486,7 +491,9 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
     switch (message->mCode) {
         case FILE_LOCAL::kCodePlayerAvatarChanged:
             ObserveAvatar(subject);
-            if (subject != nullptr && subject->GetHealth() > 0.0f) {
+            if (subject == nullptr || subject->GetHealth() <= 0.0f) {
+                RefreshRespawnMarkers();
+            } else {
                 LeaveRespawnModes(true);
             }
             RefreshLayers();
@@ -512,6 +519,15 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
                 RefreshLayers();
             }
             break;
+        case FILE_LOCAL::kCodeAvatarState:
+            if (subject != nullptr && subject == mPlayerAvatar) {
+                RefreshRespawnMarkers();
+            }
+            break;
+        case FILE_LOCAL::kCodeBuildingStateFlag:
+        case FILE_LOCAL::kCodeVehicleDeployState:
+            RefreshRespawnMarkers();
+            break;
         case FILE_LOCAL::kCodeCommandRank:
             if (subject != nullptr && subject == mPlayerAvatar) {
                 RefreshLayers();
@@ -533,6 +549,7 @@ void OverheadMapUI::Update(uint32_t now) {
             mLastStepTime += kStepMilliseconds;
         }
     }
+    RefreshAvatarMarker();
     RefreshIconLayers();
     if (mRespawnProgress != nullptr) {
         mRespawnProgress->Update(now);

@@ -16,6 +16,7 @@
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knclient/ui/overlay/UIOverlayText.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
@@ -539,6 +540,85 @@ TEST_F(OverheadMapUITest, ARevivalDuringRespawnChoiceLeavesTheModeAndClosesTheMa
     EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeRespawnSelect, 0u);
     EXPECT_FALSE(map->GetPage()->IsVisible());
     EXPECT_FALSE(ui->IsOverheadMapMode());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverheadMapUITest, RespawnMarkersSanctuaryKindExtentsAndWaitingTime) {
+    Open();
+    // Without an avatar the player is of no empire: its sanctuary marker is
+    // kind 10 at (512, 512).
+    map->RefreshRespawnMarkers();
+    const uint32_t sanctuary = static_cast<uint32_t>(GetSanctuaryZone(3));
+    UIOverlayLayer* normal = map->GetRespawnSublayer(sanctuary, 1);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_EQ(normal->GetChildCount(), 1u);
+    auto* marker = static_cast<UIOverlayImage*>(normal->GetFirstChild());
+    EXPECT_EQ(marker->GetPosition().x, 512.0f);
+    EXPECT_EQ(marker->GetPosition().y, 512.0f);
+    EXPECT_STREQ(marker->mName.c_str(), "RespawnOverlayObject");
+    const OverheadMapUI::RespawnMarkerData* data = map->FindRespawnMarkerData(marker->mKey);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->kind, 10u);
+    // Its image follows the rule of any other kind, its text the sanctuary's.
+    EXPECT_EQ(marker->mWorldExtent[1], 80.0f);
+    EXPECT_EQ(marker->mPixelExtent[1], 6.0f);
+    UIOverlayLayer* over = map->GetRespawnSublayer(sanctuary, 0);
+    ASSERT_EQ(over->GetChildCount(), 2u);
+    auto* text = static_cast<UIOverlayText*>(over->GetFirstChild());
+    ASSERT_TRUE(text->IsA(UIOverlayText::kClassId));
+    EXPECT_EQ(text->mWorldExtent[1], 256.0f);
+    EXPECT_EQ(text->mPixelExtent[1], 4.0f);
+
+    // 1,999 ms wait: one whole second.
+    map->AddRespawnMarker(4, 100.0f, 200.0f, 8, 1999, 33);
+    UIOverlayLayer* ithranOver = map->GetRespawnSublayer(4, 0);
+    ASSERT_EQ(ithranOver->GetChildCount(), 2u);
+    EXPECT_EQ(static_cast<UIOverlayText*>(ithranOver->GetFirstChild())->mText, u"1 s");
+    // Zones with markers, in the order of their first marker.
+    EXPECT_EQ(map->GetRespawnZones(), (std::vector<uint32_t>{sanctuary, 4}));
+    map->ClearRespawnMarkers();
+    EXPECT_EQ(map->GetRespawnSublayer(4, 1)->GetChildCount(), 0u);
+    EXPECT_TRUE(map->GetRespawnZones().empty());
+}
+
+TEST_F(OverheadMapUITest, TheOwnArrowHidesInDropPodSelectionAndWrapsOnAWrappingMap) {
+    Open();
+    map->Update(100);
+    UIOverlayImage* arrow = map->GetAvatarMarker();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsVisible());
+    map->SetModeFlags(OverheadMapUI::kModeDroppod);
+    map->Update(200);
+    EXPECT_FALSE(arrow->IsVisible());
+    map->SetModeFlags(0);
+    // The view's map wraps: a point past its width comes back from the left.
+    map->ShowZoneMap(4);
+    UIOverlayMap* ithran = map->GetZoneMap(4);
+    ithran->wrap = true;
+    map->ShowRespawnDisplay(Vector3d(ithran->GetMapWidth() + 10.0, 300.0, 0.0), 3, 0);
+    map->SetModeFlags(0);
+    map->ShowZoneMap(4);
+    map->Update(300);
+    EXPECT_NEAR(arrow->GetPosition().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(arrow->GetPosition().y, 300.0f, 1e-3f);
+    EXPECT_TRUE(arrow->IsVisible());
+}
+
+TEST_F(OverheadMapUITest, TheStrikeMarkerFlashesAtTheChosenTarget) {
+    Open();
+    map->EnterOrbitalStrikeMode();
+    EXPECT_EQ(map->GetStrikeMarker(), nullptr);
+    map->SetStrikeTarget(700.0f, 900.0f);
+    UIOverlayImage* marker = map->GetStrikeMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->IsVisible());
+    EXPECT_EQ(marker->GetPosition().x, 700.0f);
+    EXPECT_EQ(marker->mStyle, map->GetMapImage(28));
+    EXPECT_TRUE(marker->GetColorFlash(false).IsAnimating());
+    EXPECT_TRUE(marker->GetScaleFlash().IsAnimating());
 }
 
 }  // namespace
