@@ -464,7 +464,10 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
         default: break;
     }
     bool consumed = false;
-    if (message.kind == UIMessage::MouseWheel && widget != nullptr &&
+    if ((mModeFlags & kModeRespawnSelect) != 0) {
+        consumed = HandleRespawnClick(widget, message);
+    }
+    if (!consumed && message.kind == UIMessage::MouseWheel && widget != nullptr &&
         (widget == mMapWindow || widget == mMapView)) {
         consumed = HandleWheel(message);
     }

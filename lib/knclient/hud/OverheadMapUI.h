@@ -264,6 +264,14 @@ public:
     void RefreshStrikeMarker();
     UIOverlayImage* GetStrikeMarker() const { return mStrikeMarker; }
 
+    // --- input (OverheadMapInput.cpp) -----------------------------------------------
+    // A left release on a respawn marker asks for that spawn, unless its
+    // zone is locked or full (a chat line says which); true when consumed.
+    bool HandleRespawnClick(UIWidget* widget, const UIMessage& message);
+    void SetCommandEditModeText(const char* key);
+    void SetEditWaypoints(bool on);
+    void SetEditSquadXPWaypoints(bool on);
+
     // --- state ------------------------------------------------------------------------
     uint32_t GetModeFlags() const { return mModeFlags; }
     void SetModeFlags(uint32_t flags) { mModeFlags = flags; }
@@ -302,6 +310,7 @@ private:
     void ReleaseChildren();
     void ObserveAvatar(GameObject* avatar);
     void StopObservingAvatar();
+    void PrintChatLine(const char* key);
     void ResetZoom();
     void CloseMapWhenAsked(bool close);
     void LeaveAllModes();
