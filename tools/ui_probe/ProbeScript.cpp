@@ -5,10 +5,10 @@
 
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -74,8 +74,7 @@ void OverheadMapUI::PrintChatLine(const char* key) {
 
 void OverheadMapUI::SetCommandEditModeText(const char* key) {
     if (mCommanderEditModeText != nullptr) {
-        mCommanderEditModeText->SetText(
-            Localize(key != nullptr ? key : "@CommandEditMode_None"));
+        mCommanderEditModeText->SetText(Localize(key != nullptr ? key : "@CommandEditMode_None"));
     }
 }
 

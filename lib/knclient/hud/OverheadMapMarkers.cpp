@@ -44,8 +44,7 @@ float Wrap(float value, float extent) {
 }  // namespace
 
 Vector3d OverheadMapUI::GetPlayerMapPosition() const {
-    Vector3d position =
-        mPlayerAvatar != nullptr ? mPlayerAvatar->GetPosition() : mFallbackPosition;
+    Vector3d position = mPlayerAvatar != nullptr ? mPlayerAvatar->GetPosition() : mFallbackPosition;
     const UIOverlayMap* map = mMapView != nullptr ? mMapView->GetMap() : nullptr;
     if (map != nullptr && map->wrap) {
         position.x = FILE_LOCAL::Wrap(static_cast<float>(position.x), map->GetMapWidth());
@@ -57,7 +56,7 @@ Vector3d OverheadMapUI::GetPlayerMapPosition() const {
 void OverheadMapUI::RefreshAvatarMarker() {
     UIOverlayLayer* layer = GetLayer(PlayerZone(), static_cast<int32_t>(MapLayer::kAvatar));
     if (mAvatarMarker == nullptr && layer != nullptr) {
-        mAvatarMarker = new UIOverlayImage(layer, false);  // owned by the layer
+        mAvatarMarker = std::make_unique<UIOverlayImage>(layer, false);
         mAvatarMarker->mStyle = mAvatarBlip;
         mAvatarMarker->mDropShadow = true;
         mAvatarMarker->mShadowOffset[0] = mAvatarMarker->mShadowOffset[1] = 2.0f;
@@ -87,13 +86,12 @@ void OverheadMapUI::RefreshAvatarMarker() {
 }
 
 UIOverlayImage* OverheadMapUI::GetAvatarMarker() const {
-    return mAvatarMarker;
+    return mAvatarMarker.get();
 }
 
 void OverheadMapUI::ClearRespawnMarkers() {
     for (UIOverlayMap* map : mMapRootList) {
-        UIOverlayLayer* respawn =
-            map->FindSublayer(InternName(MapLayerName(MapLayer::kRespawn)));
+        UIOverlayLayer* respawn = map->FindSublayer(InternName(MapLayerName(MapLayer::kRespawn)));
         if (respawn == nullptr) {
             continue;
         }
@@ -107,8 +105,8 @@ void OverheadMapUI::ClearRespawnMarkers() {
     mRespawnZones.clear();
 }
 
-void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t kind,
-                                     uint32_t time, uint32_t value) {
+void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t kind, uint32_t time,
+                                     uint32_t value) {
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
     if (kind != 10 && zones != nullptr && !zones->IsZoneActive(zone)) {
         return;
@@ -183,12 +181,11 @@ void OverheadMapUI::RefreshRespawnMarkers() {
         empire = 3;
     }
     const FILE_LOCAL::SanctuaryMark& mark = FILE_LOCAL::kSanctuaryMarks[empire];
-    AddRespawnMarker(static_cast<uint32_t>(GetSanctuaryZone(empire)), mark.x, mark.y, mark.kind,
-                     0, 0);
+    AddRespawnMarker(static_cast<uint32_t>(GetSanctuaryZone(empire)), mark.x, mark.y, mark.kind, 0,
+                     0);
 }
 
-const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(
-    uint32_t key) const {
+const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(uint32_t key) const {
     return key >= 1 && key <= mRespawnMarkers.size() ? mRespawnMarkers[key - 1].get() : nullptr;
 }
 

@@ -144,7 +144,8 @@ void OverheadMapUI::OnDroppodRefused(uint32_t type) {
             mInputState &= ~kInputDropTarget;
             RefreshLayers();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -386,8 +386,10 @@ private:
     float mDropTarget[2] = {0.0f, 0.0f};
     uint32_t mDropTargetZone = 0;
     float mStrikeTarget[2] = {0.0f, 0.0f};
-    // Markers, owned by their layers.
-    UIOverlayImage* mAvatarMarker = nullptr;
+    // The own arrow lives in a layer that does not own its children (the
+    // squads fill it too), so the window owns it; the strike marker's layer
+    // owns it.
+    std::unique_ptr<UIOverlayImage> mAvatarMarker;
     UIOverlayImage* mStrikeMarker = nullptr;
     std::vector<std::unique_ptr<RespawnMarkerData>> mRespawnMarkers;
     std::vector<uint32_t> mRespawnZones;

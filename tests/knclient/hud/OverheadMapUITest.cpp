@@ -118,9 +118,9 @@ TEST_F(OverheadMapUITest, AttachBuildsAMapPerZoneWithTheLayerStackInOrder) {
     UIOverlayMap* ithran = map->GetZoneMap(4);
     EXPECT_EQ(ithran->GetMapName(), "map04");
     ASSERT_EQ(ithran->GetLevelLayer(0).GetChildCount(), 1u);
-    EXPECT_STREQ(static_cast<UIOverlayImage*>(ithran->GetLevelLayer(0).GetFirstChild())
-                     ->mTexture.c_str(),
-                 "ui_map04g");
+    EXPECT_STREQ(
+        static_cast<UIOverlayImage*>(ithran->GetLevelLayer(0).GetFirstChild())->mTexture.c_str(),
+        "ui_map04g");
     EXPECT_EQ(ithran->GetLevelLayer(1).GetChildCount(), 16u);
     EXPECT_EQ(map->GetZoneMap(0)->GetLevelLayer(0).GetChildCount(), 0u);
     EXPECT_EQ(map->GetLayer(4, 27), nullptr);
@@ -128,8 +128,7 @@ TEST_F(OverheadMapUITest, AttachBuildsAMapPerZoneWithTheLayerStackInOrder) {
     EXPECT_EQ(map->GetLayer(999, 0), nullptr);
     // Sublayers by their lookup index; beyond the table nothing.
     ASSERT_NE(map->GetEquipmentSublayer(4, 3), nullptr);
-    EXPECT_STREQ(map->GetEquipmentSublayer(4, 3)->mName.c_str(),
-                 "equipment_motion_detector_range");
+    EXPECT_STREQ(map->GetEquipmentSublayer(4, 3)->mName.c_str(), "equipment_motion_detector_range");
     EXPECT_STREQ(map->GetBuildingTextSublayer(4, 7, true)->mName.c_str(), "building_name");
     EXPECT_STREQ(map->GetRespawnSublayer(4, 0)->mName.c_str(), "respawn_mouse_over");
     EXPECT_EQ(map->GetEquipmentSublayer(4, 14), nullptr);
@@ -252,9 +251,8 @@ TEST_F(OverheadMapUITest, RefreshLayersFollowsViewZoomAndZoneAndSkipsAHiddenWind
         int32_t level;
         bool shown;
     };
-    for (const Case& c :
-         {Case{island, 2, false}, Case{island, 3, true}, Case{other, 4, false},
-          Case{other, 5, true}}) {
+    for (const Case& c : {Case{island, 2, false}, Case{island, 3, true}, Case{other, 4, false},
+                          Case{other, 5, true}}) {
         map->SetShownContinent(static_cast<uint32_t>(c.zone));
         map->SetZoomLevel(c.level);
         EXPECT_EQ(LayerShown(4, MapLayer::kTowerText), c.shown) << c.zone << " " << c.level;
@@ -334,16 +332,47 @@ TEST_F(OverheadMapUITest, OptionsStartAtTheDefaultsAndAChangeWritesEveryKey) {
             keys.insert(line.substr(0, line.find('=')));
         }
     }
-    for (const char* key :
-         {"v_bldg_resources", "v_soi", "v_bldg_warnings", "v_equipment", "v_hotspots", "v_squad",
-          "v_text", "v_waypoints", "v_battleplans", "v_weather", "v_grid", "v_cont_info",
-          "v_pop_list", "v_empire_ben", "v_squad_home_base", "v_squad_exp_waypts", "v_ceiling",
-          "v_ground", "v_ziplines", "v_tactics", "vr_bldg_resources", "vr_soi",
-          "vr_bldg_warnings", "vr_equipment", "vr_hotspots", "vr_squad", "vr_text",
-          "vr_waypoints", "vr_battleplans", "vr_weather", "vr_grid", "vr_ceiling", "vr_ground",
-          "vr_ziplines", "vr_tactics", "tactical_show_empire0", "tactical_show_empire1",
-          "tactical_show_empire2", "tactical_show_detection", "tactical_influence_gain",
-          "tactical_detection_opacity"}) {
+    for (const char* key : {"v_bldg_resources",
+                            "v_soi",
+                            "v_bldg_warnings",
+                            "v_equipment",
+                            "v_hotspots",
+                            "v_squad",
+                            "v_text",
+                            "v_waypoints",
+                            "v_battleplans",
+                            "v_weather",
+                            "v_grid",
+                            "v_cont_info",
+                            "v_pop_list",
+                            "v_empire_ben",
+                            "v_squad_home_base",
+                            "v_squad_exp_waypts",
+                            "v_ceiling",
+                            "v_ground",
+                            "v_ziplines",
+                            "v_tactics",
+                            "vr_bldg_resources",
+                            "vr_soi",
+                            "vr_bldg_warnings",
+                            "vr_equipment",
+                            "vr_hotspots",
+                            "vr_squad",
+                            "vr_text",
+                            "vr_waypoints",
+                            "vr_battleplans",
+                            "vr_weather",
+                            "vr_grid",
+                            "vr_ceiling",
+                            "vr_ground",
+                            "vr_ziplines",
+                            "vr_tactics",
+                            "tactical_show_empire0",
+                            "tactical_show_empire1",
+                            "tactical_show_empire2",
+                            "tactical_show_detection",
+                            "tactical_influence_gain",
+                            "tactical_detection_opacity"}) {
         EXPECT_EQ(keys.count(key), 1u) << key;
     }
     EXPECT_EQ(IniFile(path).ReadBool("OverheadMap", "v_weather", false), true);
@@ -437,8 +466,7 @@ TEST_F(OverheadMapUITest, ZoomLevelsWheelAndDrag) {
     EXPECT_NEAR(zoneMap->center[0], 4000.0f - 10.0f * z, 1e-3f);
     EXPECT_NEAR(zoneMap->center[1], 4000.0f, 1e-3f);
     // A release over another widget still ends the drag.
-    EXPECT_FALSE(
-        map->OnMessage(map->GetPage(), UIMessage::Make(UIMessage::LeftButtonUp, {0, 0})));
+    EXPECT_FALSE(map->OnMessage(map->GetPage(), UIMessage::Make(UIMessage::LeftButtonUp, {0, 0})));
     EXPECT_EQ(map->GetInputState() & OverheadMapUI::kInputDragging, 0u);
 }
 
