@@ -146,9 +146,11 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
     }
     if (mGameKeyboard) {
         keys.BeginFrame();
+        // The map key is the module's own: the free camera, which clears
+        // every action it flies on, never takes it.
+        OfferOverheadMapKey(keys);
         OfferFreeCameraKeys(keys);
         PanOverheadMap(keys);
-        OfferOverheadMapKey(keys);
         if (mSessions) {
             mSessions->ProcessKeyMap(keys);
         }
