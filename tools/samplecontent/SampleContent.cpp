@@ -113,7 +113,7 @@ std::vector<std::string> UiMaterialNames() {
 }
 
 std::vector<UiPicture> UiPictures() {
-    std::vector<UiPicture> pictures = {{"ui_weather_cloud_layer_01", 0xFFC04040},
+    return {{"ui_weather_cloud_layer_01", 0xFFC04040},
             {"ui_weather_cloud_layer_02", 0xFF40C040},
             {"ui_weather_cloud_layer_03", 0xFF4040C0},
             {"ui_weather_cloud_layer_04", 0xFFC0C040},
@@ -150,25 +150,26 @@ std::vector<UiPicture> UiPictures() {
             {"ui_options_track", 0xFF506070},
             {"rocketmotion", 0xC8000A0A},
             {"apc_sponson_visor", 0xFF000000},
-            // The overhead map's placeholder icon.
-            {"ui_map_icon", 0xFFFFFFFF}};
-    // The overhead map's background tiles of Ithran's map: the whole map at
-    // once and the finer level's 4 x 4 tiles, all of one colour.
-    static const std::vector<std::string> kTileNames = [] {
-        std::vector<std::string> names = {"ui_map04g"};
-        for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) {
-                char name[32];
-                std::snprintf(name, sizeof(name), "ui_map04c_%02d_%02d", column, row);
-                names.push_back(name);
-            }
-        }
-        return names;
-    }();
-    for (const std::string& name : kTileNames) {
-        pictures.push_back({name.c_str(), kMapTileColour});
-    }
-    return pictures;
+            // The overhead map's placeholder icon, and Ithran's background
+            // tiles: the whole map at once and the finer level's 4 x 4.
+            {"ui_map_icon", 0xFFFFFFFF},
+            {"ui_map04g", kMapTileColour},
+            {"ui_map04c_00_00", kMapTileColour},
+            {"ui_map04c_00_01", kMapTileColour},
+            {"ui_map04c_00_02", kMapTileColour},
+            {"ui_map04c_00_03", kMapTileColour},
+            {"ui_map04c_01_00", kMapTileColour},
+            {"ui_map04c_01_01", kMapTileColour},
+            {"ui_map04c_01_02", kMapTileColour},
+            {"ui_map04c_01_03", kMapTileColour},
+            {"ui_map04c_02_00", kMapTileColour},
+            {"ui_map04c_02_01", kMapTileColour},
+            {"ui_map04c_02_02", kMapTileColour},
+            {"ui_map04c_02_03", kMapTileColour},
+            {"ui_map04c_03_00", kMapTileColour},
+            {"ui_map04c_03_01", kMapTileColour},
+            {"ui_map04c_03_02", kMapTileColour},
+            {"ui_map04c_03_03", kMapTileColour}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {

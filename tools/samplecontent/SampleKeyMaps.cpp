@@ -25,15 +25,15 @@ struct KeyMapScript {
     "km_addbinding \"RightArrow\" \"@GA_TurnRight\"\n"
 
 constexpr KeyMapScript kScripts[] = {
-    {"default_global_keymap.lst", "km_addbinding \"F12\" \"@GA_Screenshot\"\n"},
+    {"default_global_keymap.lst",
+     "km_addbinding \"F12\" \"@GA_Screenshot\"\n"
+     "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"},
     {"default_overhead_keymap.lst",
      "km_addbinding \"UpArrow\" \"@GA_PanMapUp\"\n"
      "km_addbinding \"DownArrow\" \"@GA_PanMapDown\"\n"
      "km_addbinding \"LeftArrow\" \"@GA_PanMapLeft\"\n"
      "km_addbinding \"RightArrow\" \"@GA_PanMapRight\"\n"},
-    {"default_keymap.lst",
-     "km_addbinding \"I\" \"@GA_ToggleInventory\"\n"
-     "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"},
+    {"default_keymap.lst", "km_addbinding \"I\" \"@GA_ToggleInventory\"\n"},
     {"default_soldier_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},

@@ -25,8 +25,7 @@ bool HUDGameHudHost::GetDropPodTarget(int32_t& zone, Vector3d& position) {
     return map != nullptr && map->GetDropPodTarget(zone, position);
 }
 
-void HUDGameHudHost::ShowRespawnDisplay(const Vector3d& position, uint32_t valueB,
-                                        uint32_t delay) {
+void HUDGameHudHost::ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->ShowRespawnDisplay(position, valueB, delay);
     }
@@ -61,8 +60,7 @@ void HUDGameHudHost::OnDropPodError(uint32_t type) {
     }
 }
 
-void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA,
-                                     uint32_t valueB) {
+void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
     (void)zoneKey, (void)valueA, (void)valueB;
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->SetDropPodQueued(true);

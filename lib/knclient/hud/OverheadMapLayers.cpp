@@ -132,9 +132,9 @@ constexpr const char* kEquipmentSublayers[] = {"boomer",
                                                "tank_traps",
                                                "portable_manned_turret",
                                                "sensor_shield"};
-constexpr const char* kProximitySublayers[] = {
-    "proximity_floorplan", "proximity_teleporter", "proximity_ground_objects",
-    "proximity_radar",     "proximity_capture",    "proximity_zure_module"};
+constexpr const char* kProximitySublayers[] = {"proximity_floorplan",      "proximity_teleporter",
+                                               "proximity_ground_objects", "proximity_radar",
+                                               "proximity_capture",        "proximity_zure_module"};
 constexpr const char* kRespawnSublayers[] = {"respawn_mouse_over", "respawn_normal"};
 constexpr const char* kWarpgateSublayers[] = {"warpgate_structure", "warpgate_selection"};
 constexpr const char* kZiplineSublayers[] = {"zipline_start_point", "zipline_end_point",
@@ -337,10 +337,10 @@ void OverheadMapUI::ResetMapOverlays() {
         SetSublayer(map, static_cast<int32_t>(L::kWarpgate), "warpgate_selection", false);
         on(map, L::kWaypoint, true);
         on(map, L::kExpWaypoint, true);
-        for (L layer : {L::kTactics, L::kAvatar, L::kBattleplan, L::kBuildingLink, L::kBuildingText,
-                        L::kCaptureFlag, L::kCommand, L::kDroppod, L::kEquipment, L::kGrid,
-                        L::kHotspot, L::kOrbital, L::kRespawn, L::kTowerText, L::kZureModule,
-                        L::kWeather}) {
+        for (L layer :
+             {L::kTactics, L::kAvatar, L::kBattleplan, L::kBuildingLink, L::kBuildingText,
+              L::kCaptureFlag, L::kCommand, L::kDroppod, L::kEquipment, L::kGrid, L::kHotspot,
+              L::kOrbital, L::kRespawn, L::kTowerText, L::kZureModule, L::kWeather}) {
             on(map, layer, false);
         }
         for (L layer : {L::kBuilding, L::kTower}) {
@@ -417,8 +417,8 @@ void OverheadMapUI::RefreshLayers() {
         const bool towerTexts =
             mZoomLevel >= 5 || (mZoomLevel >= 3 && mShownMapId == FILE_LOCAL::kIslandMapDataId);
         const bool commander = (mModeFlags & kModeCommander) != 0;
-        const bool droppod = (mModeFlags & kModeDroppod) != 0 &&
-                             (mInputState & kInputDropTarget) != 0 && opt(11);
+        const bool droppod =
+            (mModeFlags & kModeDroppod) != 0 && (mInputState & kInputDropTarget) != 0 && opt(11);
         for (UIOverlayMap* map : mMapRootList) {
             for (L layer : {L::kBuilding, L::kBuildingText, L::kCavernBuilding, L::kTower,
                             L::kZipline, L::kCaptureFlag, L::kZureModule}) {
@@ -442,8 +442,8 @@ void OverheadMapUI::RefreshLayers() {
             }
             for (L layer : {L::kBuildingText, L::kTowerText}) {
                 sub(map, layer, "building_outfit", mZoomLevel >= 5 && opt(2));
-                for (const char* name :
-                     {"building_density", "building_generator", "building_hack", "building_spawn"}) {
+                for (const char* name : {"building_density", "building_generator", "building_hack",
+                                         "building_spawn"}) {
                     sub(map, layer, name, opt(5));
                 }
                 sub(map, layer, "building_benefits", opt(1));
@@ -480,6 +480,11 @@ void OverheadMapUI::RefreshLayers() {
         on(map, L::kExpWaypoint, opt(25));
         map->mRotation = 0.0f;
     }
+    // The respawn markers show while a respawn point is being chosen.
+    for (UIOverlayMap* map : mMapRootList) {
+        on(map, L::kRespawn, !global && (mModeFlags & kModeRespawnSelect) != 0);
+    }
+    RefreshStrikeMarker();
     if (zones != nullptr) {
         zones->RebuildHotSpotOverlays(true);
     }
@@ -499,9 +504,8 @@ void OverheadMapUI::RefreshLayers() {
         (void)mOrbitalStrikeToolbar->SetVisible((mModeFlags & kModeOrbitalStrike) != 0);
     }
     if (mCloseButton != nullptr) {
-        mCloseButton->SetVisible(
-            (mModeFlags & (kModeDroppod | kModeDroppodQueue | kModeRespawnSelect |
-                           kModeRespawnWait)) == 0);
+        mCloseButton->SetVisible((mModeFlags & (kModeDroppod | kModeDroppodQueue |
+                                                kModeRespawnSelect | kModeRespawnWait)) == 0);
     }
 }
 

@@ -144,7 +144,8 @@ void OverheadMapUI::OnDroppodRefused(uint32_t type) {
             mInputState &= ~kInputDropTarget;
             RefreshLayers();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -162,6 +163,7 @@ void OverheadMapUI::EnterRespawnSelection(const Vector3d& position, int32_t empi
     ResetZoom();
     RefreshLayers();
     SetInterstellarView(false);
+    RefreshRespawnMarkers();
     RefreshLayers();
     CenterOnPlayer();
     if (KorvaneGame::IsTrainingZone()) {

@@ -16,13 +16,26 @@ struct OptionKey {
 // (1, 2, 7, 8, 9, 11, 16, and in the respawn set also 10, 17, 23, 24, 25)
 // never reach the file.
 constexpr OptionKey kLoadKeys[] = {
-    {3, "v_bldg_resources"},   {4, "v_soi"},         {5, "v_bldg_warnings"},
-    {12, "v_equipment"},       {14, "v_hotspots"},   {18, "v_squad"},
-    {19, "v_text"},            {20, "v_waypoints"},  {0, "v_battleplans"},
-    {15, "v_grid"},            {21, "v_weather"},    {10, "v_cont_info"},
-    {17, "v_pop_list"},        {23, "v_empire_ben"}, {24, "v_squad_home_base"},
-    {25, "v_squad_exp_waypts"}, {6, "v_ceiling"},    {13, "v_ground"},
-    {22, "v_ziplines"},        {26, "v_tactics"},
+    {3, "v_bldg_resources"},
+    {4, "v_soi"},
+    {5, "v_bldg_warnings"},
+    {12, "v_equipment"},
+    {14, "v_hotspots"},
+    {18, "v_squad"},
+    {19, "v_text"},
+    {20, "v_waypoints"},
+    {0, "v_battleplans"},
+    {15, "v_grid"},
+    {21, "v_weather"},
+    {10, "v_cont_info"},
+    {17, "v_pop_list"},
+    {23, "v_empire_ben"},
+    {24, "v_squad_home_base"},
+    {25, "v_squad_exp_waypts"},
+    {6, "v_ceiling"},
+    {13, "v_ground"},
+    {22, "v_ziplines"},
+    {26, "v_tactics"},
 };
 constexpr OptionKey kRespawnLoadKeys[] = {
     {3, "vr_bldg_resources"}, {4, "vr_soi"},       {5, "vr_bldg_warnings"}, {12, "vr_equipment"},
@@ -32,13 +45,26 @@ constexpr OptionKey kRespawnLoadKeys[] = {
 };
 // Saving writes weather before grid.
 constexpr OptionKey kSaveKeys[] = {
-    {3, "v_bldg_resources"},   {4, "v_soi"},         {5, "v_bldg_warnings"},
-    {12, "v_equipment"},       {14, "v_hotspots"},   {18, "v_squad"},
-    {19, "v_text"},            {20, "v_waypoints"},  {0, "v_battleplans"},
-    {21, "v_weather"},         {15, "v_grid"},       {10, "v_cont_info"},
-    {17, "v_pop_list"},        {23, "v_empire_ben"}, {24, "v_squad_home_base"},
-    {25, "v_squad_exp_waypts"}, {6, "v_ceiling"},    {13, "v_ground"},
-    {22, "v_ziplines"},        {26, "v_tactics"},
+    {3, "v_bldg_resources"},
+    {4, "v_soi"},
+    {5, "v_bldg_warnings"},
+    {12, "v_equipment"},
+    {14, "v_hotspots"},
+    {18, "v_squad"},
+    {19, "v_text"},
+    {20, "v_waypoints"},
+    {0, "v_battleplans"},
+    {21, "v_weather"},
+    {15, "v_grid"},
+    {10, "v_cont_info"},
+    {17, "v_pop_list"},
+    {23, "v_empire_ben"},
+    {24, "v_squad_home_base"},
+    {25, "v_squad_exp_waypts"},
+    {6, "v_ceiling"},
+    {13, "v_ground"},
+    {22, "v_ziplines"},
+    {26, "v_tactics"},
 };
 constexpr OptionKey kRespawnSaveKeys[] = {
     {3, "vr_bldg_resources"}, {4, "vr_soi"},       {5, "vr_bldg_warnings"}, {12, "vr_equipment"},
@@ -55,13 +81,11 @@ bool InRange(int32_t option) {
 }  // namespace
 
 uint32_t& OverheadMapUI::OptionSetInForce() {
-    return (mModeFlags & (kModeRespawnSelect | kModeRespawnWait)) != 0 ? mRespawnOptions
-                                                                        : mOptions;
+    return (mModeFlags & (kModeRespawnSelect | kModeRespawnWait)) != 0 ? mRespawnOptions : mOptions;
 }
 
 const uint32_t& OverheadMapUI::OptionSetInForce() const {
-    return (mModeFlags & (kModeRespawnSelect | kModeRespawnWait)) != 0 ? mRespawnOptions
-                                                                        : mOptions;
+    return (mModeFlags & (kModeRespawnSelect | kModeRespawnWait)) != 0 ? mRespawnOptions : mOptions;
 }
 
 bool OverheadMapUI::IsLayerOptionOn(int32_t option) const {
@@ -128,14 +152,14 @@ bool OverheadMapUI::LoadSettings(const char* section, const IniFile& file) {
     gTacticalDetectionOpacity =
         file.ReadInt(section, "tactical_detection_opacity", gTacticalDetectionOpacity);
     for (const FILE_LOCAL::OptionKey& row : FILE_LOCAL::kLoadKeys) {
-        AssignLayerOptionIn(
-            row.option, file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, false)),
-            false);
+        AssignLayerOptionIn(row.option,
+                            file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, false)),
+                            false);
     }
     for (const FILE_LOCAL::OptionKey& row : FILE_LOCAL::kRespawnLoadKeys) {
-        AssignLayerOptionIn(
-            row.option, file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, true)),
-            true);
+        AssignLayerOptionIn(row.option,
+                            file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, true)),
+                            true);
     }
     return true;
 }

@@ -11,11 +11,12 @@
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/ZoneTable.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knshare/ZoneTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
@@ -45,7 +46,13 @@ constexpr uint32_t kAvatarCodes[] = {kCodeGoingAway, kCodeAvatarState, kCodeHeal
 constexpr const char* kTitleButtons[] = {"TitleBar.BattleplanButton", "TitleBar.CommanderButton",
                                          "TitleBar.TogglesButton", "TitleBar.ActionsButton",
                                          "TitleBar.LegendButton"};
-enum TitleWindow : size_t { kBattleplan = 0, kCommander = 1, kToggles = 2, kActions = 3, kLegend = 4 };
+enum TitleWindow : size_t {
+    kBattleplan = 0,
+    kCommander = 1,
+    kToggles = 2,
+    kActions = 3,
+    kLegend = 4
+};
 
 template <class T>
 T* Find(UIWidget* under, const char* path, int32_t type) {
@@ -73,7 +80,8 @@ int32_t OverheadMapUI::gTacticalDetectionOpacity = 50;
 OverheadMapUI::OverheadMapUI() {
     // The option defaults: the ordinary map shows nearly everything, the
     // respawn map only spheres of influence, squads, texts and waypoints.
-    for (int32_t bit : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 24, 25}) {
+    for (int32_t bit :
+         {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 24, 25}) {
         mOptions |= 1u << bit;
     }
     for (int32_t bit : {4, 18, 19, 20}) {
@@ -171,8 +179,8 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
             attach(std::make_unique<OverheadMapToolbarDroppod>(this), "DroppodToolbar"));
         mTitleButtons[FILE_LOCAL::kActions].window =
             attach(std::make_unique<OverheadMapToolbarMain>(this), "MainToolbar");
-        mOrbitalStrikeToolbar = static_cast<OverheadMapToolbar*>(
-            attach(std::make_unique<OverheadMapToolbarOrbitalStrike>(this), "OrbitalStrikeToolbar"));
+        mOrbitalStrikeToolbar = static_cast<OverheadMapToolbar*>(attach(
+            std::make_unique<OverheadMapToolbarOrbitalStrike>(this), "OrbitalStrikeToolbar"));
         attach(std::make_unique<OverheadMapToolbarClaimedFacilities>(this),
                "ClaimedFacilityToolbar")
             ->Hide();
@@ -313,6 +321,11 @@ void OverheadMapUI::DetachWidget() {
     if (MapLayerSource::Get() == this) {
         MapLayerSource::Install(nullptr);
     }
+    // The markers go with their layers; the own arrow leaves its layer first.
+    mAvatarMarker.reset();
+    mStrikeMarker = nullptr;
+    mRespawnMarkers.clear();
+    mRespawnZones.clear();
     mMapRootList.clear();
     mMapRoots.clear();
     mOverlayZone = -1;
@@ -452,14 +465,26 @@ void OverheadMapUI::OnButtonPressed(UIWidget* button) {
 
 bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     switch (message.kind) {
-        case UIMessage::LeftButtonDown: mInputState |= kInputLeft; break;
-        case UIMessage::LeftButtonUp: mInputState &= ~kInputLeft; break;
-        case UIMessage::RightButtonDown: mInputState |= kInputRight; break;
-        case UIMessage::RightButtonUp: mInputState &= ~kInputRight; break;
-        default: break;
+        case UIMessage::LeftButtonDown:
+            mInputState |= kInputLeft;
+            break;
+        case UIMessage::LeftButtonUp:
+            mInputState &= ~kInputLeft;
+            break;
+        case UIMessage::RightButtonDown:
+            mInputState |= kInputRight;
+            break;
+        case UIMessage::RightButtonUp:
+            mInputState &= ~kInputRight;
+            break;
+        default:
+            break;
     }
     bool consumed = false;
-    if (message.kind == UIMessage::MouseWheel && widget != nullptr &&
+    if ((mModeFlags & kModeRespawnSelect) != 0) {
+        consumed = HandleRespawnClick(widget, message);
+    }
+    if (!consumed && message.kind == UIMessage::MouseWheel && widget != nullptr &&
         (widget == mMapWindow || widget == mMapView)) {
         consumed = HandleWheel(message);
     }
@@ -486,7 +511,9 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
     switch (message->mCode) {
         case FILE_LOCAL::kCodePlayerAvatarChanged:
             ObserveAvatar(subject);
-            if (subject != nullptr && subject->GetHealth() > 0.0f) {
+            if (subject == nullptr || subject->GetHealth() <= 0.0f) {
+                RefreshRespawnMarkers();
+            } else {
                 LeaveRespawnModes(true);
             }
             RefreshLayers();
@@ -512,12 +539,22 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
                 RefreshLayers();
             }
             break;
+        case FILE_LOCAL::kCodeAvatarState:
+            if (subject != nullptr && subject == mPlayerAvatar) {
+                RefreshRespawnMarkers();
+            }
+            break;
+        case FILE_LOCAL::kCodeBuildingStateFlag:
+        case FILE_LOCAL::kCodeVehicleDeployState:
+            RefreshRespawnMarkers();
+            break;
         case FILE_LOCAL::kCodeCommandRank:
             if (subject != nullptr && subject == mPlayerAvatar) {
                 RefreshLayers();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -533,6 +570,7 @@ void OverheadMapUI::Update(uint32_t now) {
             mLastStepTime += kStepMilliseconds;
         }
     }
+    RefreshAvatarMarker();
     RefreshIconLayers();
     if (mRespawnProgress != nullptr) {
         mRespawnProgress->Update(now);

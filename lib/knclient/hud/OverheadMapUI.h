@@ -21,6 +21,7 @@ class OverheadMapToolbar;
 class UIButton;
 class UIImageStyle;
 class UIOverheadMap;
+class UIOverlayImage;
 class UIOverlayLayer;
 class UIOverlayMap;
 class UIPage;
@@ -242,6 +243,35 @@ public:
     void UploadStrikeCoordinates();
     void RefreshBindMarks();
 
+    // --- markers (OverheadMapMarkers.cpp) -------------------------------------------
+    // What a respawn marker stands for: the spawn kind, its value and zone.
+    // The marker images carry its 1-based index in the window's table as
+    // their key (a key is 32 bits; a pointer would not fit).
+    struct RespawnMarkerData {
+        uint32_t kind = 0;
+        uint32_t value = 0;
+        uint32_t zone = 0;
+    };
+    Vector3d GetPlayerMapPosition() const;
+    void RefreshAvatarMarker();
+    UIOverlayImage* GetAvatarMarker() const;
+    void ClearRespawnMarkers();
+    void AddRespawnMarker(uint32_t zone, float x, float y, uint32_t kind, uint32_t time,
+                          uint32_t value);
+    void RefreshRespawnMarkers();
+    const RespawnMarkerData* FindRespawnMarkerData(uint32_t key) const;
+    const std::vector<uint32_t>& GetRespawnZones() const { return mRespawnZones; }
+    void RefreshStrikeMarker();
+    UIOverlayImage* GetStrikeMarker() const { return mStrikeMarker; }
+
+    // --- input (OverheadMapInput.cpp) -----------------------------------------------
+    // A left release on a respawn marker asks for that spawn, unless its
+    // zone is locked or full (a chat line says which); true when consumed.
+    bool HandleRespawnClick(UIWidget* widget, const UIMessage& message);
+    void SetCommandEditModeText(const char* key);
+    void SetEditWaypoints(bool on);
+    void SetEditSquadXPWaypoints(bool on);
+
     // --- state ------------------------------------------------------------------------
     uint32_t GetModeFlags() const { return mModeFlags; }
     void SetModeFlags(uint32_t flags) { mModeFlags = flags; }
@@ -280,6 +310,7 @@ private:
     void ReleaseChildren();
     void ObserveAvatar(GameObject* avatar);
     void StopObservingAvatar();
+    void PrintChatLine(const char* key);
     void ResetZoom();
     void CloseMapWhenAsked(bool close);
     void LeaveAllModes();
@@ -355,6 +386,13 @@ private:
     float mDropTarget[2] = {0.0f, 0.0f};
     uint32_t mDropTargetZone = 0;
     float mStrikeTarget[2] = {0.0f, 0.0f};
+    // The own arrow lives in a layer that does not own its children (the
+    // squads fill it too), so the window owns it; the strike marker's layer
+    // owns it.
+    std::unique_ptr<UIOverlayImage> mAvatarMarker;
+    UIOverlayImage* mStrikeMarker = nullptr;
+    std::vector<std::unique_ptr<RespawnMarkerData>> mRespawnMarkers;
+    std::vector<uint32_t> mRespawnZones;
     uint32_t mWaypointCycle = 0;
     int32_t mZoomLevel = 0;
     uint32_t mPanKeys = 0;

@@ -108,10 +108,9 @@ void OverheadMapUI::ToggleInterstellarView() {
 
 void OverheadMapUI::ToggleClusterView() {
     const bool shared = mShownMapId != 0 && IsSharedMapDataId(static_cast<int32_t>(mShownMapId));
-    const bool modes =
-        (mModeFlags & kModeDroppod) != 0 ||
-        (mModeFlags &
-         (kModeDroppodQueue | kModeRespawnSelect | kModeRespawnWait | kModeOrbitalStrike)) == 0;
+    const bool modes = (mModeFlags & kModeDroppod) != 0 ||
+                       (mModeFlags & (kModeDroppodQueue | kModeRespawnSelect | kModeRespawnWait |
+                                      kModeOrbitalStrike)) == 0;
     if (shared && modes) {
         SetClusterView(!IsClusterViewShown());
     }
@@ -125,8 +124,8 @@ bool OverheadMapUI::CanCenterOnPlayer() const {
 }
 
 bool OverheadMapUI::CanCycleWaypoints() const {
-    return (mModeFlags & (kModeDroppod | kModeDroppodQueue | kModeRespawnSelect |
-                          kModeRespawnWait | kModeWarpgate | kModeOrbitalStrike)) == 0;
+    return (mModeFlags & (kModeDroppod | kModeDroppodQueue | kModeRespawnSelect | kModeRespawnWait |
+                          kModeWarpgate | kModeOrbitalStrike)) == 0;
 }
 
 void OverheadMapUI::CenterOn(float x, float y) {

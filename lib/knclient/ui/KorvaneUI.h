@@ -562,8 +562,6 @@ private:
     // overhead map's pan keys.
     void OfferFreeCameraKeys(KeyMapManager& keys);
     void PanOverheadMap(const KeyMapManager& keys);
-    // The overhead map key's press toggles the map.
-    void OfferOverheadMapKey(const KeyMapManager& keys);
     // The options window's key-binding editor while it waits for input.
     KorvaneUIKeyEditor* WaitingKeyEditor() const;
     void UpdateIdle(uint32_t now);

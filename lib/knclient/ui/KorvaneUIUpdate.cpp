@@ -148,7 +148,6 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
         keys.BeginFrame();
         OfferFreeCameraKeys(keys);
         PanOverheadMap(keys);
-        OfferOverheadMapKey(keys);
         if (mSessions) {
             mSessions->ProcessKeyMap(keys);
         }
@@ -222,16 +221,6 @@ void KorvaneUI::PanOverheadMap(const KeyMapManager& keys) {
     }
     if (set != 0 || clear != 0) {
         mHud->ChangeOverheadMapPan(set, clear);
-    }
-}
-
-void KorvaneUI::OfferOverheadMapKey(const KeyMapManager& keys) {
-    static int32_t action = -1;
-    if (action < 0 && !FindActionByName("@GA_ToggleOverheadMap", action)) {
-        return;
-    }
-    if (keys.IsActionActive(action) && !keys.WasActionActive(action)) {
-        (void)ToggleOverheadMap(false);
     }
 }
 
@@ -585,6 +574,14 @@ void KorvaneUI::PressCode(uint32_t code) {
 }
 
 void KorvaneUI::RaiseAction(int32_t action) {
+    // The map key is an event action that belongs to this module: it works
+    // whether or not the player has an avatar (the game's actions need one),
+    // and the game never sees it.
+    int32_t mapAction = -1;
+    if (FindActionByName("@GA_ToggleOverheadMap", mapAction) && action == mapAction) {
+        (void)ToggleOverheadMap(false);
+        return;
+    }
     if (mSessions) {
         mSessions->RaiseAction(action);
     }

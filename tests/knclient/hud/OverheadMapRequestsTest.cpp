@@ -13,7 +13,10 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "testpeer/TestPeer.h"
+#include "ui/UIManager.h"
+#include "ui/UIMessage.h"
 
 namespace {
 
@@ -92,6 +95,35 @@ TEST_F(OverheadMapRequestsTest, AStrikeTargetLeavesAsOneUplinkRequest) {
     ASSERT_EQ(sent.size(), 1u);
     UplinkRequest expected(UplinkRequest::kTargetKind, 1500.0f, 2500.0f, 1);
     EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverheadMapRequestsTest, ARespawnClickOnAMarkerAsksForItsSpawn) {
+    (void)map->SetVisible(true);
+    map->ShowRespawnDisplay(Vector3d(100.0, 100.0, 0.0), 3, 0);
+    ASSERT_NE(map->GetModeFlags() & OverheadMapUI::kModeRespawnSelect, 0u);
+    // A facility's spawn point (kind 8) in the player's zone.
+    map->AddRespawnMarker(0, 50.0f, 60.0f, 8, 0, 41);
+    UIOverlayLayer* normal = map->GetRespawnSublayer(0, 1);
+    ASSERT_NE(normal, nullptr);
+    UIOverlayObject* marker = normal->GetFirstChild();
+    ASSERT_NE(marker, nullptr);
+    UIManager::Find()->SetLastMouseCoord(UIPoint(1, 1));
+    // A click beside every marker is not taken by the respawn choice.
+    (void)map->OnMessage(map->GetMapWindow(),
+                         UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(1, 1)));
+    const UIFloatPoint at = marker->WorldToCanvas({50.0f, 60.0f});
+    UIManager::Find()->SetLastMouseCoord(
+        UIPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)));
+    EXPECT_FALSE(map->OnMessage(map->GetMapWindow(),
+                                UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(0, 0))));
+    ASSERT_TRUE(Pump([&] { return !PeerPackets(SpawnRequestMessage::kOpcode).empty(); }));
+    const std::vector<Bytes> sent = PeerPackets(SpawnRequestMessage::kOpcode);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Spawn(8, 41, 0));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knclient/ui/overlay/UIOverlayText.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
@@ -117,9 +118,9 @@ TEST_F(OverheadMapUITest, AttachBuildsAMapPerZoneWithTheLayerStackInOrder) {
     UIOverlayMap* ithran = map->GetZoneMap(4);
     EXPECT_EQ(ithran->GetMapName(), "map04");
     ASSERT_EQ(ithran->GetLevelLayer(0).GetChildCount(), 1u);
-    EXPECT_STREQ(static_cast<UIOverlayImage*>(ithran->GetLevelLayer(0).GetFirstChild())
-                     ->mTexture.c_str(),
-                 "ui_map04g");
+    EXPECT_STREQ(
+        static_cast<UIOverlayImage*>(ithran->GetLevelLayer(0).GetFirstChild())->mTexture.c_str(),
+        "ui_map04g");
     EXPECT_EQ(ithran->GetLevelLayer(1).GetChildCount(), 16u);
     EXPECT_EQ(map->GetZoneMap(0)->GetLevelLayer(0).GetChildCount(), 0u);
     EXPECT_EQ(map->GetLayer(4, 27), nullptr);
@@ -127,8 +128,7 @@ TEST_F(OverheadMapUITest, AttachBuildsAMapPerZoneWithTheLayerStackInOrder) {
     EXPECT_EQ(map->GetLayer(999, 0), nullptr);
     // Sublayers by their lookup index; beyond the table nothing.
     ASSERT_NE(map->GetEquipmentSublayer(4, 3), nullptr);
-    EXPECT_STREQ(map->GetEquipmentSublayer(4, 3)->mName.c_str(),
-                 "equipment_motion_detector_range");
+    EXPECT_STREQ(map->GetEquipmentSublayer(4, 3)->mName.c_str(), "equipment_motion_detector_range");
     EXPECT_STREQ(map->GetBuildingTextSublayer(4, 7, true)->mName.c_str(), "building_name");
     EXPECT_STREQ(map->GetRespawnSublayer(4, 0)->mName.c_str(), "respawn_mouse_over");
     EXPECT_EQ(map->GetEquipmentSublayer(4, 14), nullptr);
@@ -251,9 +251,8 @@ TEST_F(OverheadMapUITest, RefreshLayersFollowsViewZoomAndZoneAndSkipsAHiddenWind
         int32_t level;
         bool shown;
     };
-    for (const Case& c :
-         {Case{island, 2, false}, Case{island, 3, true}, Case{other, 4, false},
-          Case{other, 5, true}}) {
+    for (const Case& c : {Case{island, 2, false}, Case{island, 3, true}, Case{other, 4, false},
+                          Case{other, 5, true}}) {
         map->SetShownContinent(static_cast<uint32_t>(c.zone));
         map->SetZoomLevel(c.level);
         EXPECT_EQ(LayerShown(4, MapLayer::kTowerText), c.shown) << c.zone << " " << c.level;
@@ -333,16 +332,47 @@ TEST_F(OverheadMapUITest, OptionsStartAtTheDefaultsAndAChangeWritesEveryKey) {
             keys.insert(line.substr(0, line.find('=')));
         }
     }
-    for (const char* key :
-         {"v_bldg_resources", "v_soi", "v_bldg_warnings", "v_equipment", "v_hotspots", "v_squad",
-          "v_text", "v_waypoints", "v_battleplans", "v_weather", "v_grid", "v_cont_info",
-          "v_pop_list", "v_empire_ben", "v_squad_home_base", "v_squad_exp_waypts", "v_ceiling",
-          "v_ground", "v_ziplines", "v_tactics", "vr_bldg_resources", "vr_soi",
-          "vr_bldg_warnings", "vr_equipment", "vr_hotspots", "vr_squad", "vr_text",
-          "vr_waypoints", "vr_battleplans", "vr_weather", "vr_grid", "vr_ceiling", "vr_ground",
-          "vr_ziplines", "vr_tactics", "tactical_show_empire0", "tactical_show_empire1",
-          "tactical_show_empire2", "tactical_show_detection", "tactical_influence_gain",
-          "tactical_detection_opacity"}) {
+    for (const char* key : {"v_bldg_resources",
+                            "v_soi",
+                            "v_bldg_warnings",
+                            "v_equipment",
+                            "v_hotspots",
+                            "v_squad",
+                            "v_text",
+                            "v_waypoints",
+                            "v_battleplans",
+                            "v_weather",
+                            "v_grid",
+                            "v_cont_info",
+                            "v_pop_list",
+                            "v_empire_ben",
+                            "v_squad_home_base",
+                            "v_squad_exp_waypts",
+                            "v_ceiling",
+                            "v_ground",
+                            "v_ziplines",
+                            "v_tactics",
+                            "vr_bldg_resources",
+                            "vr_soi",
+                            "vr_bldg_warnings",
+                            "vr_equipment",
+                            "vr_hotspots",
+                            "vr_squad",
+                            "vr_text",
+                            "vr_waypoints",
+                            "vr_battleplans",
+                            "vr_weather",
+                            "vr_grid",
+                            "vr_ceiling",
+                            "vr_ground",
+                            "vr_ziplines",
+                            "vr_tactics",
+                            "tactical_show_empire0",
+                            "tactical_show_empire1",
+                            "tactical_show_empire2",
+                            "tactical_show_detection",
+                            "tactical_influence_gain",
+                            "tactical_detection_opacity"}) {
         EXPECT_EQ(keys.count(key), 1u) << key;
     }
     EXPECT_EQ(IniFile(path).ReadBool("OverheadMap", "v_weather", false), true);
@@ -436,8 +466,7 @@ TEST_F(OverheadMapUITest, ZoomLevelsWheelAndDrag) {
     EXPECT_NEAR(zoneMap->center[0], 4000.0f - 10.0f * z, 1e-3f);
     EXPECT_NEAR(zoneMap->center[1], 4000.0f, 1e-3f);
     // A release over another widget still ends the drag.
-    EXPECT_FALSE(
-        map->OnMessage(map->GetPage(), UIMessage::Make(UIMessage::LeftButtonUp, {0, 0})));
+    EXPECT_FALSE(map->OnMessage(map->GetPage(), UIMessage::Make(UIMessage::LeftButtonUp, {0, 0})));
     EXPECT_EQ(map->GetInputState() & OverheadMapUI::kInputDragging, 0u);
 }
 
@@ -539,6 +568,85 @@ TEST_F(OverheadMapUITest, ARevivalDuringRespawnChoiceLeavesTheModeAndClosesTheMa
     EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeRespawnSelect, 0u);
     EXPECT_FALSE(map->GetPage()->IsVisible());
     EXPECT_FALSE(ui->IsOverheadMapMode());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverheadMapUITest, RespawnMarkersSanctuaryKindExtentsAndWaitingTime) {
+    Open();
+    // Without an avatar the player is of no empire: its sanctuary marker is
+    // kind 10 at (512, 512).
+    map->RefreshRespawnMarkers();
+    const uint32_t sanctuary = static_cast<uint32_t>(GetSanctuaryZone(3));
+    UIOverlayLayer* normal = map->GetRespawnSublayer(sanctuary, 1);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_EQ(normal->GetChildCount(), 1u);
+    auto* marker = static_cast<UIOverlayImage*>(normal->GetFirstChild());
+    EXPECT_EQ(marker->GetPosition().x, 512.0f);
+    EXPECT_EQ(marker->GetPosition().y, 512.0f);
+    EXPECT_STREQ(marker->mName.c_str(), "RespawnOverlayObject");
+    const OverheadMapUI::RespawnMarkerData* data = map->FindRespawnMarkerData(marker->mKey);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->kind, 10u);
+    // Its image follows the rule of any other kind, its text the sanctuary's.
+    EXPECT_EQ(marker->mWorldExtent[1], 80.0f);
+    EXPECT_EQ(marker->mPixelExtent[1], 6.0f);
+    UIOverlayLayer* over = map->GetRespawnSublayer(sanctuary, 0);
+    ASSERT_EQ(over->GetChildCount(), 2u);
+    auto* text = static_cast<UIOverlayText*>(over->GetFirstChild());
+    ASSERT_TRUE(text->IsA(UIOverlayText::kClassId));
+    EXPECT_EQ(text->mWorldExtent[1], 256.0f);
+    EXPECT_EQ(text->mPixelExtent[1], 4.0f);
+
+    // 1,999 ms wait: one whole second.
+    map->AddRespawnMarker(4, 100.0f, 200.0f, 8, 1999, 33);
+    UIOverlayLayer* ithranOver = map->GetRespawnSublayer(4, 0);
+    ASSERT_EQ(ithranOver->GetChildCount(), 2u);
+    EXPECT_EQ(static_cast<UIOverlayText*>(ithranOver->GetFirstChild())->mText, u"1 s");
+    // Zones with markers, in the order of their first marker.
+    EXPECT_EQ(map->GetRespawnZones(), (std::vector<uint32_t>{sanctuary, 4}));
+    map->ClearRespawnMarkers();
+    EXPECT_EQ(map->GetRespawnSublayer(4, 1)->GetChildCount(), 0u);
+    EXPECT_TRUE(map->GetRespawnZones().empty());
+}
+
+TEST_F(OverheadMapUITest, TheOwnArrowHidesInDropPodSelectionAndWrapsOnAWrappingMap) {
+    Open();
+    map->Update(100);
+    UIOverlayImage* arrow = map->GetAvatarMarker();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsVisible());
+    map->SetModeFlags(OverheadMapUI::kModeDroppod);
+    map->Update(200);
+    EXPECT_FALSE(arrow->IsVisible());
+    map->SetModeFlags(0);
+    // The view's map wraps: a point past its width comes back from the left.
+    map->ShowZoneMap(4);
+    UIOverlayMap* ithran = map->GetZoneMap(4);
+    ithran->wrap = true;
+    map->ShowRespawnDisplay(Vector3d(ithran->GetMapWidth() + 10.0, 300.0, 0.0), 3, 0);
+    map->SetModeFlags(0);
+    map->ShowZoneMap(4);
+    map->Update(300);
+    EXPECT_NEAR(arrow->GetPosition().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(arrow->GetPosition().y, 300.0f, 1e-3f);
+    EXPECT_TRUE(arrow->IsVisible());
+}
+
+TEST_F(OverheadMapUITest, TheStrikeMarkerFlashesAtTheChosenTarget) {
+    Open();
+    map->EnterOrbitalStrikeMode();
+    EXPECT_EQ(map->GetStrikeMarker(), nullptr);
+    map->SetStrikeTarget(700.0f, 900.0f);
+    UIOverlayImage* marker = map->GetStrikeMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->IsVisible());
+    EXPECT_EQ(marker->GetPosition().x, 700.0f);
+    EXPECT_EQ(marker->mStyle, map->GetMapImage(28));
+    EXPECT_TRUE(marker->GetColorFlash(false).IsAnimating());
+    EXPECT_TRUE(marker->GetScaleFlash().IsAnimating());
 }
 
 }  // namespace

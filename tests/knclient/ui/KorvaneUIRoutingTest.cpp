@@ -22,6 +22,8 @@ namespace uiroutingtest_detail {
 constexpr uint32_t kKeyW = 17;
 constexpr uint32_t kKeyD = 32;
 constexpr uint32_t kKeyUpArrow = 200;
+constexpr uint8_t kKeyM = 50;
+constexpr uint8_t kKeyI = 23;
 constexpr int32_t kSoldierSet = kKeyMapSoldier;
 constexpr int32_t kOverheadSet = kKeyMapOverhead;
 
@@ -73,6 +75,8 @@ protected:
     static constexpr uint32_t kKeyW = uiroutingtest_detail::kKeyW;
     static constexpr uint32_t kKeyD = uiroutingtest_detail::kKeyD;
     static constexpr uint32_t kKeyUpArrow = uiroutingtest_detail::kKeyUpArrow;
+    static constexpr uint8_t kKeyM = uiroutingtest_detail::kKeyM;
+    static constexpr uint8_t kKeyI = uiroutingtest_detail::kKeyI;
     void SetUp() override {
         InputQueues::Instance().Clear();
         Win32Keyboard::DestroyInstance();
@@ -184,6 +188,38 @@ TEST_F(KorvaneUIRoutingTest, PanKeysSetAndClearTheOverheadMapsBitsOnTheirEdges) 
     EXPECT_TRUE(Lines("hud pan").empty());
     Frame();
     EXPECT_EQ(Lines("hud pan"), std::vector<std::string>{"hud pan +0 -1"});
+}
+
+// The map key is an event action of the sample's global key map: pressed on
+// the keyboard device, it opens and shuts the map before any avatar is the
+// player, and only the module sees it; the game still gets its own keys.
+TEST_F(KorvaneUIRoutingTest, TheMapKeyOpensAndShutsTheMapWithoutAnAvatar) {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    keys.SetPlayer(nullptr);
+    uiroutingtest_detail::SetsPlayer spectator;
+    spectator.sets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier};
+    keys.SetDefaultPlayer(&spectator);
+    ASSERT_NE(hudModule, nullptr);
+    int32_t inventory = -1;
+    ASSERT_TRUE(FindActionByName("@GA_ToggleInventory", inventory));
+    const auto tap = [&](uint8_t code) {
+        devices.PressKey(code);
+        Frame();
+        devices.ReleaseKey(code);
+        Frame();
+    };
+    Frame();
+    tap(kKeyM);
+    EXPECT_TRUE(hudModule->mapOpen);
+    EXPECT_TRUE(ui->IsOverheadMapMode());
+    tap(kKeyM);
+    EXPECT_FALSE(hudModule->mapOpen);
+    EXPECT_FALSE(ui->IsOverheadMapMode());
+    EXPECT_TRUE(sessions->actions.empty());
+    tap(kKeyI);
+    EXPECT_EQ(sessions->actions, std::vector<int32_t>{inventory});
+    EXPECT_FALSE(hudModule->mapOpen);
+    keys.SetDefaultPlayer(nullptr);
 }
 
 TEST_F(KorvaneUIRoutingTest, ThePerformanceWindowGetsTheEnginesFrameRate) {

@@ -30,7 +30,8 @@ public:
     explicit RecordingSessions(CallLog& log) : mLog(log) {}
     void Pump(uint32_t) override {}
     void UpdateGame(float) override {}
-    void RaiseAction(int32_t) override {}
+    // The game's key actions, in order.
+    void RaiseAction(int32_t action) override { actions.push_back(action); }
     bool IsWorldConnected() const override { return worldConnected; }
     bool IsOfflineGame() const override { return offline; }
     bool HasCameraManager() const override { return camera; }
@@ -52,6 +53,7 @@ public:
     bool IsFreeCamera() const override { return freeCamera; }
     float GetFrameRate() const override { return frameRate; }
 
+    std::vector<int32_t> actions;
     int32_t cameraTakes = -1;
     bool freeCamera = false;
     float frameRate = 0.0f;
@@ -152,6 +154,11 @@ public:
     void SetPerformanceFrameRate(float fps) override {
         mLog.push_back("hud fps " + std::to_string(static_cast<int>(fps)));
     }
+    // The overhead map window, open or shut.
+    bool IsOverheadMapOpen() const override { return mapOpen; }
+    void ShowOverheadMap() override { mapOpen = true; }
+    void HideOverheadMap() override { mapOpen = false; }
+    bool mapOpen = false;
 
 private:
     CallLog& mLog;
