@@ -11,32 +11,12 @@
 #include "core/Log.h"
 #include "core/Utf8.h"
 #include "core/WideText.h"
+#include "knclient/hud/AppendFile.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/SnoopOverlay.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/StringTable.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 void ClientChatManager::WriteChatLog(const std::u16string& line) {
     if (mLogFile < 0) {
@@ -60,7 +40,7 @@ void ClientChatManager::WriteChatLog(const std::u16string& line) {
     // Surrogate pairs are joined into one 4-byte sequence.
     const std::string bytes =
         SnoopOverlay::Stamp(clock != nullptr ? clock->wallSeconds : 0) + WideToUtf8(text) + "\n";
-    if (!FILE_LOCAL::WriteAll(mLogFile, bytes)) {
+    if (!appendfile::WriteAll(mLogFile, bytes)) {
         klog::Warning("ClientChatManager", "WriteChatLog", "A chat line was not logged: %s",
                       std::strerror(errno));
     }

@@ -12,6 +12,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/Utf8.h"
+#include "knclient/hud/AppendFile.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIScrollbar.h"
@@ -43,21 +44,6 @@ std::string SafePart(const std::u16string& name) {
         out.resize(SnoopOverlay::kMaxNamePart);
     }
     return out;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace FILE_LOCAL
@@ -150,7 +136,7 @@ void SnoopOverlay::WriteLogLine(const std::u16string& text) {
     const GameClock* clock = GameClock::Instance();
     const std::string line =
         Stamp(clock != nullptr ? clock->wallSeconds : 0) + WideToUtf8(text) + "\n";
-    if (!FILE_LOCAL::WriteAll(mLogFile, line)) {
+    if (!appendfile::WriteAll(mLogFile, line)) {
         klog::Warning("SnoopOverlay", "WriteLogLine", "A line of the snoop log was not written: %s",
                       std::strerror(errno));
     }
