@@ -53,6 +53,4 @@ public:
     virtual void SetWindowCount(int32_t count) = 0;
     // A message to the world server through the session's reliable path.
     virtual void SendMessage(NetMessage& message) = 0;
-    // The options window, set to edit the chat window (its options button).
-    virtual void ShowChatOptions(ChatOverlay* window) { (void)window; }
 };

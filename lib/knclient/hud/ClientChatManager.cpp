@@ -321,14 +321,11 @@ int32_t ClientChatManager::ParseChatLink(const std::u16string& link, std::u16str
 
 void ClientChatManager::OpenChatInput(int32_t mode) {
     mInputOpen = true;
-    mInputMode = mode;
-    mInputText.clear();
     ActivateChatInput(mode == 1);
 }
 
 void ClientChatManager::OpenChatInputWithText(const std::u16string& text) {
     mInputOpen = true;
-    mInputText = text;
     ActivateChatInput(false);
     if (mPrimary != nullptr && mPrimary->GetInput() != nullptr && !IsMapChatInUse()) {
         mPrimary->GetInput()->SetLocalText(text);
@@ -336,9 +333,15 @@ void ClientChatManager::OpenChatInputWithText(const std::u16string& text) {
     }
 }
 
+std::u16string ClientChatManager::GetInputText() const {
+    if (mPrimary == nullptr || mPrimary->GetInput() == nullptr || IsMapChatInUse()) {
+        return {};
+    }
+    return mPrimary->GetInput()->GetLocalText();
+}
+
 void ClientChatManager::CloseChatInput() {
     mInputOpen = false;
-    mInputText.clear();
     DeactivateChatInput();
 }
 
@@ -412,12 +415,6 @@ void ClientChatManager::SendChatInput(const std::u16string& text, const std::u16
                                       int32_t channel, int32_t flags) {
     (void)flags;
     ProcessInput(text, tellTarget, channel, 0);
-}
-
-void ClientChatManager::ShowChatOptions(ChatOverlay* window) {
-    if (mHud != nullptr && window != nullptr) {
-        mHud->OpenChatOptions(window);
-    }
 }
 
 void ClientChatManager::SendMessage(NetMessage& message) {

@@ -174,8 +174,8 @@ public:
     ChatOverlay* FindActiveChatWindow() const;
     bool IsChatInputActive() const { return FindActiveChatWindow() != nullptr; }
     bool HasOpenChatInput() const { return mInputOpen; }
-    int32_t GetInputMode() const { return mInputMode; }
-    const std::u16string& GetInputText() const { return mInputText; }
+    // What the main window's input box holds (empty while the map chat types).
+    std::u16string GetInputText() const;
     UIWidget* GetChatWindow() const { return mChat; }
     ChatOverlay* GetPrimaryWindow() const { return mPrimary.get(); }
     UIWidget* GetMapChatWindow() const { return mMapChat; }
@@ -226,7 +226,6 @@ public:
         mExtraChatWindowCount = count > 0 ? static_cast<uint32_t>(count) : 0;
     }
     void SendMessage(NetMessage& message) override;
-    void ShowChatOptions(ChatOverlay* window) override;
 
     int32_t GetFrameSteps() const { return mFrameSteps; }
     int32_t GetVoiceRefreshes() const { return mVoiceRefreshes; }
@@ -312,8 +311,6 @@ private:
     HUD* mHud = nullptr;
     int32_t mMapChannel = 2;
     bool mInputOpen = false;
-    int32_t mInputMode = 0;
-    std::u16string mInputText;
 
     std::vector<std::u16string> mSystemLines;
     std::vector<std::u16string> mChatLines;

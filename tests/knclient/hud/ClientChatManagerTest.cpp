@@ -683,7 +683,7 @@ TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndApplie
     hudPage->SetVisible(true);
     ChatOverlay* main = manager.GetPrimaryWindow();
     ASSERT_NE(main, nullptr);
-    manager.ShowChatOptions(main);
+    main->OnButtonPressed(main->GetOptionsButton());
     auto* options = dynamic_cast<HUDChatOptions*>(hud->GetWindow(HUDRole::kChatOptions));
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->IsTarget(main));
@@ -716,7 +716,7 @@ TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndApplie
     EXPECT_EQ(main->GetFilterMask(), ChatOverlay::kAllFilters);
 
     // The tell channel enables the name; saving applies channel and kinds.
-    manager.ShowChatOptions(main);
+    main->OnButtonPressed(main->GetOptionsButton());
     receive->SetSelectedItemIndex(3);
     options->OnListboxSelect(receive);
     send->SetSelectedItemIndex(0);
@@ -733,7 +733,7 @@ TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndApplie
     EXPECT_EQ(main->GetTellTarget(), u"Vessa");
     EXPECT_EQ(main->GetFilterMask(), ChatOverlay::kAllFilters & ~(1u << 3));
     // Closing without a change asks nothing.
-    manager.ShowChatOptions(main);
+    main->OnButtonPressed(main->GetOptionsButton());
     options->OnButtonPressed(close);
     EXPECT_EQ(options->GetSaveQuestion(), nullptr);
     EXPECT_FALSE(options->IsWidgetVisible());
