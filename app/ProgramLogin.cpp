@@ -57,6 +57,9 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
                           {"korvane-gamma", 0, 0, 1, 2, true}};
     // The world is the player's choice on the server list (or -W:'s).
     peer.script.connectToWorld = -1;
+    // A live world's traffic never stops for long; the client counts a link
+    // quiet for 1.5 s as dead.
+    peer.script.worldKeepAliveMs = 500;
     // The peer's world holds the sample continent our tools make; it is
     // loaded when a character is played.
     LoadMapMessage loadMap;

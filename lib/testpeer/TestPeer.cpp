@@ -9,6 +9,7 @@
 #include "core/FileLocal.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "udp/UdpConnection.h"
@@ -78,6 +79,20 @@ void TestPeer::Pump() {
         mWorldManager->GiveTime(5, true);
     }
     AnswerPings();
+    SendWorldKeepAlive();
+}
+
+void TestPeer::SendWorldKeepAlive() {
+    if (script.worldKeepAliveMs == 0 || mWorldClient == nullptr) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < mNextWorldKeepAlive) {
+        return;
+    }
+    mNextWorldKeepAlive = now + std::chrono::milliseconds(script.worldKeepAliveMs);
+    KeepAliveMessage message(0);
+    (void)SendToWorldClient(Serialise(message), false);
 }
 
 void TestPeer::Wait(int maxWaitMs, UdpManager* const* clientManagers, int clientCount) {

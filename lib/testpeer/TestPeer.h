@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -59,6 +60,11 @@ struct PeerScript {
     // Called at each zone entry before afterZoneEntry is sent, so a peer
     // inside the client can build the zone's objects once the map is there.
     std::function<void(PeerScript&)> onZoneEntry;
+    // While a world client is connected, the world side sends it a
+    // keep-alive this often (milliseconds; 0: never), as a live server's
+    // steady traffic would, so the client does not take the quiet link for
+    // a dead one.
+    uint32_t worldKeepAliveMs = 0;
 };
 
 // How the peer's two servers are set up; read by Start.
@@ -166,12 +172,14 @@ private:
     void OnTransferRequest(const uint8_t* data, int length);
     void OnWorldPacket(const uint8_t* data, int length);
     void AnswerPings();
+    void SendWorldKeepAlive();
     void ReleaseEnded();
 
     RefPtr<UdpManager> mLoginManager;
     RefPtr<UdpManager> mWorldManager;
     RefPtr<UdpConnection> mLoginClient;
     RefPtr<UdpConnection> mWorldClient;
+    std::chrono::steady_clock::time_point mNextWorldKeepAlive{};
     // Connections that ended, released at the next pump.
     std::vector<RefPtr<UdpConnection>> mEnded;
     platform::net::DatagramSocket mPingSocket;

@@ -383,3 +383,20 @@ TEST_F(KorvaneGameSessionTest, TheZoneEntryBringsTheMapsPlacedObjects) {
 }
 
 }  // namespace
+
+TEST_F(KorvaneGameSessionTest, TheBuiltInWorldsKeepAlivesKeepAQuietLinkLive) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    // A silent world: once its deadline has passed, the seventh late update
+    // calls the link stalled (the program then shows its link-dead page).
+    clock.Advance(10000);
+    int steps = 0;
+    ASSERT_TRUE(Pump([&] { return ++steps > 20; }));
+    EXPECT_TRUE(comm.IsLinkStalled());
+    // The peer's keep-alives refresh the deadline as a live world's traffic
+    // would.
+    peer.script.worldKeepAliveMs = 1;
+    steps = 0;
+    ASSERT_TRUE(Pump([&] { return ++steps > 200; }));
+    EXPECT_FALSE(comm.IsLinkStalled());
+    EXPECT_EQ(comm.GetStallCount(), 0u);
+}
