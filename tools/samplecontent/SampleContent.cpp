@@ -604,6 +604,9 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kAmmoType, FlatTexture(0xFFFFFFFFu)},
         {kDoorType, FlatTexture(0xFFFFFFFFu)},
         {kBeaconType, FlatTexture(0xFFFFFFFFu)},
+        // Untextured quads (the UI's plain fills, map overlays) draw with
+        // this material: white, so the quad's own colour shows.
+        {"ui_null", FlatTexture(0xFFFFFFFFu)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =
