@@ -127,13 +127,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"firemode0_ammo_types", kAmmoType},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
-    // The vehicle's steering wheel is its mesh's second bone, so the client
-    // vehicle binds a bone of its own mesh.
+    // A box body on one bone: no steering wheel or turret of its own.
     AddRecord(compiler, kVehicleType,
               {{"type", "vehicle"},
                {"meshsequence", kVehicleType},
                {"mass", "1200"},
-               {"steeringwheelbone", "Bip01_Body"},
                {"mountpoint1_name", "driver"},
                {"mountpoint1_isdriver", "true"}});
     // Terminals draw their placement's mesh, so they need no model here.
