@@ -55,7 +55,7 @@ std::vector<uint8_t> BuildMaterials() {
     // normals: lit by the world's lights they would show only the ambient
     // grey, so these materials draw unlit.
     for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType,
-                                 kAmmoType, kDoorType, kBeaconType}) {
+                                 kAmmoType, kDoorType, kBeaconType, kVehicleType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }
@@ -604,6 +604,7 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kAmmoType, FlatTexture(0xFFFFFFFFu)},
         {kDoorType, FlatTexture(0xFFFFFFFFu)},
         {kBeaconType, FlatTexture(0xFFFFFFFFu)},
+        {kVehicleType, FlatTexture(0xFFFFFFFFu)},
         // Untextured quads (the UI's plain fills, map overlays) draw with
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},

@@ -34,6 +34,10 @@ inline constexpr const char* kDoorType = "sample_door";
 // A rifle lying on the ground (drawn with the ammunition box's mesh): the
 // program builds its client weapon, with its fire sound and drop sounds.
 inline constexpr const char* kWeaponType = "sample_rifle";
+// A small ground vehicle parked beside them (a box body on its own mesh,
+// one driver seat): the program builds its client vehicle, which moves it
+// by the server's state messages.
+inline constexpr const char* kVehicleType = "sample_buggy";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

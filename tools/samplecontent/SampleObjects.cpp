@@ -1,8 +1,8 @@
 // The sample map's placed objects: the beacon (a yellow post) and beside it a
 // high-explosive mine
-// that fades out towards its render range, an ammunition box and a door,
-// each a mesh of its own, and the "barrier" type the client makes its
-// barriers of.
+// that fades out towards its render range, an ammunition box, a door and a
+// small ground vehicle, each a mesh of its own, and the "barrier" type the
+// client makes its barriers of.
 #include <array>
 #include <cmath>
 #include <string>
@@ -127,6 +127,13 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"firemode0_ammo_types", kAmmoType},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
+    // A box body on one bone: no steering wheel or turret of its own.
+    AddRecord(compiler, kVehicleType,
+              {{"type", "vehicle"},
+               {"meshsequence", kVehicleType},
+               {"mass", "1200"},
+               {"mountpoint1_name", "driver"},
+               {"mountpoint1_isdriver", "true"}});
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -151,6 +158,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu))},
         {std::string(kDoorType) + ".msh",
          ObjectMesh(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au))},
+        {std::string(kVehicleType) + ".msh",
+         ObjectMesh(kVehicleType, Slab(kVehicleType, 2.2f, 3.6f, 1.4f, 0xFF2F5A3Cu))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -170,7 +179,8 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kAmmoType, 4.0f, -3.0f},
             {kSoldierType, 2.0f, 5.0f},
             {kDoorType, 9.0f, -1.0f},
-            {kWeaponType, 3.0f, -5.0f}};
+            {kWeaponType, 3.0f, -5.0f},
+            {kVehicleType, -6.0f, 2.0f}};
 }
 
 }  // namespace samplecontent

@@ -183,6 +183,8 @@ public:
     virtual void OpenUplinkWindow() {}
     // The overhead-map window and the player panes follow a new player avatar.
     virtual void RefreshPlayerPanes() {}
+    // The active-item overlay shows the player's items and seat afresh.
+    virtual void RefreshActiveItems() {}
     // --- timed actions, alerts and deployment feedback ------------------------
     // The client UI module hears the server's result of the player's action.
     virtual void OnActionResult(bool success) { (void)success; }

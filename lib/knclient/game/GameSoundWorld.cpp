@@ -1,8 +1,11 @@
 #include "knclient/game/GameSoundWorld.h"
 
 #include "core/Resource.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 
 GameSoundWorld::~GameSoundWorld() = default;
 
@@ -32,4 +35,22 @@ StringRef GameSoundWorld::GetCurrentMapName() {
     return StringRef(mGame.GetMapName().c_str());
 }
 
-void GameSoundWorld::FindVehicles(const Vector3d&, float, std::vector<EngineSoundVehicle*>&) {}
+void GameSoundWorld::FindVehicles(const Vector3d& center, float radius,
+                                  std::vector<EngineSoundVehicle*>& found) {
+    found.clear();
+    GameObjectManager* objects = mGame.GetObjectManager();
+    if (objects == nullptr) {
+        return;
+    }
+    // Every kind of vehicle; those whose client object hears no engine are
+    // left out.
+    std::vector<GameObject*> near;
+    std::vector<float> squaredDistances;
+    (void)objects->FindObjectsInRadius(center, ObjectClassId::Vehicle, radius, near,
+                                       squaredDistances);
+    for (GameObject* object : near) {
+        if (auto* vehicle = dynamic_cast<EngineSoundVehicle*>(ClientGameObject::Of(object))) {
+            found.push_back(vehicle);
+        }
+    }
+}

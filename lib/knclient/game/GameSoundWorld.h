@@ -10,9 +10,9 @@ class MusicManager;
 class SoundSystem;
 struct GameSoundLinks;
 
-// The session's world as its ambient and vehicle sounds see it, in its least
-// form until the client objects join: no object is an ambient source or an
-// engine yet (their client classes answer that), the map's sound record is
+// The session's world as its ambient and vehicle sounds see it: the client
+// vehicles near the listener are the engines (no object is an ambient
+// source yet; its client class answers that), the map's sound record is
 // read from the game objects' database under the session's map name.  Owns
 // the session's ambient sounds and engine sounds.
 class GameSoundWorld final : public AmbientSourceWorld, public EngineSoundWorld {

@@ -2,6 +2,7 @@
 
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
@@ -99,6 +100,12 @@ void HUDGameHudHost::ShowDamageFlash(float damage) {
 void HUDGameHudHost::ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
     (void)guid, (void)angle, (void)flag;
     mHud.OnPlayerDamaged(damage);
+}
+
+void HUDGameHudHost::RefreshActiveItems() {
+    if (auto* items = mHud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+        items->Refresh();
+    }
 }
 
 bool HUDGameHudHost::IsOverheadMapOpen() {

@@ -34,6 +34,8 @@ public:
     // indicator's).
     void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
     bool IsOverheadMapOpen() override;
+    // The active-item overlay's refresh (a vehicle the player entered).
+    void RefreshActiveItems() override;
 
     // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
     void ToggleOverheadMap(bool force) override;

@@ -55,6 +55,8 @@ public:
     uint32_t TakeContactMask(GameObject& vehicle) override;
     int32_t GetVehicleKind(GameObject& vehicle) override;
     bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
+    Weapon* GetSeatWeapon(GameObject& avatar) override;
+    bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) override;
     uint32_t GetStateAge(GameObject& object) override;
     ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) override;
 };

@@ -1,10 +1,12 @@
 // The session's seam as the client vehicle answers it: the bodies of the
 // vehicles this client sets in motion, the kind code and the equipment
-// permission.  An object without a client vehicle keeps the seam's default.
+// permission, the seat's weapon and where a mount holds its weapon.  An object without a client
+// vehicle keeps the seam's default.
 #include "core/GameClock.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -70,4 +72,18 @@ ClientMountPoint* ClientFamilyLink::GetMountPointOf(GameObject& vehicle, const G
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr ? client->GetMountPointOf(object)
                              : ClientObjectLink::GetMountPointOf(vehicle, object);
+}
+
+Weapon* ClientFamilyLink::GetSeatWeapon(GameObject& avatar) {
+    GameObject* vehicle = avatar.GetParent();
+    ClientVehicle* client = vehicle != nullptr ? VehicleOf(*vehicle) : nullptr;
+    return client != nullptr ? client->GetSeatWeapon(avatar)
+                             : ClientObjectLink::GetSeatWeapon(avatar);
+}
+
+bool ClientFamilyLink::GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon,
+                                              Vector3d& position) {
+    ClientVehicle* client = VehicleOf(vehicle);
+    return client != nullptr ? client->GetWeaponMountPosition(weapon, position)
+                             : ClientObjectLink::GetWeaponMountPosition(vehicle, weapon, position);
 }

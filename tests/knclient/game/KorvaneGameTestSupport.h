@@ -278,6 +278,8 @@ public:
         mapOpen = !mapOpen;
     }
     void RecenterOverheadMap(int32_t zone) override { recentered = zone; }
+    void RefreshActiveItems() override { ++activeItemRefreshes; }
+    int activeItemRefreshes = 0;
     void SetGriefTime(int32_t seconds) override { griefTimes.push_back(seconds); }
     std::vector<int32_t> griefTimes;
     bool GetDropPodTarget(int32_t& zone, Vector3d& position) override {

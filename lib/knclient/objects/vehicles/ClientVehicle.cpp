@@ -6,6 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
@@ -18,6 +19,8 @@
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/sound/VehicleEngineSound.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
@@ -73,12 +76,14 @@ ClientVehicle::~ClientVehicle() {
     // The observer base leaves every list this object is in (the owner's
     // too, which may be gone by now).
     mWatchedOwner = nullptr;
+    ReleaseExtraMeshes();
     for (TimedEvent*& event : mEvents) {
         (void)ClientGameObject::CancelTimedEvent(event);
     }
     mEngineSound.reset();
     mSoundEmitter.reset();
     mVehicleFlags.Clear(kForceFieldEffectShown);
+    EndForceFieldEffect();
     mCloakHandler.reset();
     if (mPhysicsParts.empty()) {
         mPhysicsBodyIndex = -1;
@@ -170,6 +175,16 @@ bool ClientVehicle::Initialize() {
         }
     }
     AttachMountZones();
+    // A vehicle linked to an object the map has yet to make waits for the
+    // manager's objects to be complete (code 18).
+    if (vehicle != nullptr && vehicle->GetLinkedObject() != nullptr) {
+        if (GameObjectManager* objects = vehicle->GetManager()) {
+            (void)objects->AddCodeObserver(this, Game_MapLoaded);
+        }
+    }
+    // A vehicle announced already active sees no change of its active
+    // state: its bones, extra meshes and seat animations are bound now.
+    SwitchDeployState();
     // Every vehicle starts out moved by the server's state messages; the
     // session swaps in the local behaviour when this client takes control.
     if (GetBehavior() == nullptr) {
@@ -215,6 +230,16 @@ void ClientVehicle::RefreshProperties() {
             mVehicleProperties = record;
         }
     }
+}
+
+void ClientVehicle::EndForceFieldEffect() {
+    if (mForceFieldEffect.IsNull()) {
+        return;
+    }
+    if (engine3d::Engine3d* engine = Engine()) {
+        (void)engine->TerminateEffect(mForceFieldEffect);
+    }
+    mForceFieldEffect = E3DHandle();
 }
 
 bool ClientVehicle::WantsPhysics() const {

@@ -13,6 +13,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
+#include "knclient/sound/VehicleSoundManager.h"
 
 class ClientAvatar;
 struct ClientMountPoint;
@@ -23,6 +24,7 @@ class KorvaneComm;
 class Vehicle;
 class VehicleAvatarMountPoint;
 class VehicleEngineSound;
+class Weapon;
 
 // The client companion of one shared vehicle: its seats and seat
 // animations, the occupants' eye pose, the free motion of a vehicle no
@@ -38,7 +40,8 @@ class VehicleEngineSound;
 // ClientVehicleEvents.cpp (timed events, entry markers, permission groups).
 class ClientVehicle : public ClientGameObject,
                       public engine3d::E3D_AnimationCallback,
-                      public VehicleBehaviorOwner {
+                      public VehicleBehaviorOwner,
+                      public EngineSoundVehicle {
 public:
     // mVehicleFlags (35 bits).
     enum VehicleFlag : uint32_t {
@@ -197,6 +200,90 @@ public:
     VehicleExtraStateBits& GetStateBits() { return mStateBits; }
     const VehicleExtraStateBits& GetStateBits() const { return mStateBits; }
     uint32_t GetAuxFlags() const { return mAuxFlags; }
+
+    // --- bones, extra meshes, seat animation systems (ClientVehicleBones.cpp) ------------
+    // The bone of a name in mesh 0; -1 without the mesh, the name or the bone.
+    int32_t BoneOf(StringRef name) const;
+    // What a change of the active or deploy state rebuilds: bones, extra
+    // meshes and the seat animation systems.
+    void SwitchDeployState();
+    void BindBones();
+    void BindTurretBones();
+    void BindSeatViewBones();
+    void CreateExtraMeshes();
+    // The animation systems of mesh 0 and of every extra mesh (none for a
+    // type with "noanims" or while one exists).
+    void CreateAnimationSystems();
+    // Queues the release of the animation systems and extra meshes.
+    void ReleaseExtraMeshes();
+    // Hangs a mounted weapon's meshes on its mount's bones; false when the
+    // weapon is on no mount of this vehicle or names no bones.
+    bool OnWeaponAttached(ClientGameObject& weapon);
+    // Where the mount that carries the weapon has its bone on mesh 0 (its
+    // first bound attach bone, else its first yaw bone, else the root); false
+    // when no mount carries it or there is no mesh.
+    bool GetWeaponMountPosition(const GameObject& weapon, Vector3d& position) const;
+    // The first weapon of the occupant's seat whose client object is hidden
+    // in its container (client state bit 3); null without one.
+    Weapon* GetSeatWeapon(const GameObject& occupant) const;
+    // Whether extra meshes load their "_low" forms (types that allow it).
+    static void SetLowResolutionMeshes(bool on);
+    static bool UsesLowResolution();
+    E3DHandle GetAnimationSystem() const { return mAnimationSystem; }
+    const std::vector<E3DHandle>& GetExtraSequences() const { return mExtraSequences; }
+    const std::vector<E3DHandle>& GetExtraAnimationSystems() const {
+        return mExtraAnimationSystems;
+    }
+    int32_t GetSteeringWheelBone() const { return mSteeringWheelBone; }
+    int32_t GetChaseCameraBone() const { return mChaseCameraBone; }
+    int32_t GetFreeCameraBone() const { return mFreeCameraBone; }
+
+    // --- the engine sounds' view (ClientVehicleClock.cpp) ----------------------------------
+    using ClientGameObject::GetCenter;
+    GameObject* GetSharedObject() override { return GetGameObject(); }
+    Vector3d GetCenter() override;
+    float GetCurrentThrottle() override { return mThrottle; }
+    // The engine sound exists and a driver sits in the vehicle or the
+    // engine still sounds.
+    bool IsEngineRunning() override;
+    VehicleEngineSound* GetEngineSound() override { return mEngineSound.get(); }
+    // Not destroyed and not hidden from sound (client state bit 21).
+    bool IsAudible() override;
+
+    // --- the clock tick (ClientVehicleClock.cpp) -----------------------------------------
+    // The object clock's second pass is the vehicle's tick.
+    void OnLateClock(int value) override {
+        (void)value;
+        OnClockTick();
+    }
+    void OnClockTick();
+    // The steering wheel bone's rotation: the full turn of the side steered
+    // to, scaled by the steering angle over the type's largest angle at a
+    // stand (a largest angle of 0 leaves the wheel straight).
+    static std::array<int32_t, 3> SteeringWheelRotation(int32_t steeringAngle, int32_t maxAngle,
+                                                        const int32_t left[3],
+                                                        const int32_t right[3]);
+    // Turret aiming sets the mounts' bones (neutral until turrets aim).
+    virtual void ApplyTurretBones() {}
+
+    // --- notification reactions other parts of the vehicle fill (neutral here) ---------
+    virtual void OnLocalPlayerEntered() {}
+    virtual void OnWatchedObjectDestroyed(GameObject* object) { (void)object; }
+    virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
+    virtual void OnHealthChanged() {}
+    virtual void UpdateOwnerDecal() {}
+    virtual void OnVehicleParentChanged() {}
+    virtual void OnObjectStateChanged() {}
+    virtual void RefreshTextureSet() {}
+    virtual void OnDeployStateChanged() {}
+    virtual void OnPowerStateChanged() {}
+    virtual void SetRouterActiveEffect(bool deployed, int32_t value) {
+        (void)deployed, (void)value;
+    }
+    virtual void UpdateAmsSphereEffect() {}
+    // The force-field damage effect while it runs (null otherwise).
+    E3DHandle GetForceFieldEffect() const { return mForceFieldEffect; }
+    void EndForceFieldEffect();
 
     // --- the ClientGameObject defaults every client class inherits ---------------------
     void SetFlag2Bit5(bool on) {
@@ -457,6 +544,7 @@ protected:
     ClientVehicleProperties* mVehicleProperties = nullptr;
     ClientVehicleProperties* mDestroyedProperties = nullptr;
     E3DHandle mAnimationSystem;
+    E3DHandle mForceFieldEffect;
     std::vector<E3DHandle> mExtraSequences;
     std::vector<E3DHandle> mExtraAnimationSystems;
     void* mAnimationCallbackData = nullptr;

@@ -37,6 +37,12 @@ public:
     void SetMountVariant(int32_t variant) { mMountVariant = variant; }
     void SetDismountVariant(int32_t variant) { mDismountVariant = variant; }
 
+    // The seat's view bones in the vehicle's mesh 0 (-1 none) and whether
+    // the alternate view is in use.
+    int32_t viewBone = -1;
+    int32_t alternateViewBone = -1;
+    bool alternateView = false;
+
     static ClientVehicleAvatarMountPoint* Of(const VehicleAvatarMountPoint* seat) {
         return seat != nullptr ? static_cast<ClientVehicleAvatarMountPoint*>(seat->mClientSeat)
                                : nullptr;

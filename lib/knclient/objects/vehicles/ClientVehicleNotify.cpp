@@ -4,13 +4,17 @@
 #include <utility>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -25,6 +29,8 @@ namespace FILE_LOCAL {
 constexpr uint32_t kLastCode = 231;
 constexpr uint32_t kSharedForceFieldBit = 11;
 constexpr uint32_t kClientPhysicsGone = 29;
+// The force-field effect runs until the vehicle ends it.
+constexpr uint32_t kInfiniteEffect = 2;
 
 std::function<bool()>& ThirdPersonQuery() {
     static std::function<bool()> query;
@@ -66,9 +72,23 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             }
             break;
         }
+        case Game_PlayerAvatarChanged: {
+            if (GameObjectManager* objects = shared.GetManager()) {
+                objects->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
+            }
+            OnLocalPlayerEntered();
+            KorvaneGame* game = Session();
+            if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+                hud->RefreshActiveItems();
+            }
+            break;
+        }
         case Game_MapLoaded: {
             // The objects are complete: a turret in a building follows its
             // power and hacking.
+            if (GameObjectManager* objects = shared.GetManager()) {
+                objects->RemoveCodeObserver(this, Game_MapLoaded);
+            }
             GameObject* container = shared.GetParent();
             if (container != nullptr && container->IsKindOf(ObjectClassId::Building)) {
                 (void)container->AddObserver(this, Building_PowerStateChanged);
@@ -76,6 +96,68 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             }
             break;
         }
+        case GameObject_ActiveChanged:
+            SwitchDeployState();
+            break;
+        case GameObject_ChildAdded: {
+            // A weapon put on one of the mounts hangs on the mount's bones.
+            const auto* added = dynamic_cast<GameObjectChildAddedMessage*>(message);
+            ClientGameObject* child =
+                added != nullptr ? ClientGameObject::Of(added->mChild) : nullptr;
+            if (child == nullptr || !child->GetGameObject()->IsKindOf(ObjectClassId::Weapon)) {
+                break;
+            }
+            (void)OnWeaponAttached(*child);
+            if (shared.TestFlag(GameObject::kFlagActive)) {
+                // The new gun's mount and seat bones are looked up again.
+                BindTurretBones();
+                BindSeatViewBones();
+            }
+            break;
+        }
+        case GameObject_EmpireChanged:
+            if (message->mSubject != &shared) {
+                break;
+            }
+            if (mKind == kVehicleZureSentryTurret && !GetSpherePack().IsNull()) {
+                // A turret taken over is a target again.
+                if (engine3d::Engine3d* engine = Engine()) {
+                    (void)engine->SetSpherePackRaytrace(GetSpherePack(), true);
+                }
+            } else if (mKind == kVehicleRouter) {
+                const auto* change = dynamic_cast<GameObjectEmpireChangedMessage*>(message);
+                const Vehicle* vehicle = GetVehicle();
+                SetRouterActiveEffect(vehicle != nullptr && vehicle->GetDeployState() == 3,
+                                      change != nullptr ? change->mPreviousEmpire : 0);
+            }
+            break;
+        case GameObject_Destroyed:
+            OnWatchedObjectDestroyed(message->mSubject);
+            break;
+        case GameObject_HealthChanged:
+            OnHealthChanged();
+            break;
+        case Avatar_Attribute42Changed:
+            UpdateOwnerDecal();
+            break;
+        case GameObject_ParentChanged:
+            OnVehicleParentChanged();
+            break;
+        case GameObject_Deleting:
+            OnWatchedObjectGoingAway(message->mSubject);
+            break;
+        case GameObject_StateChanged:
+            OnObjectStateChanged();
+            break;
+        case GameObject_PrivilegedChanged:
+            RefreshTextureSet();
+            break;
+        case Vehicle_DeployStateChanged:
+            OnDeployStateChanged();
+            break;
+        case Vehicle_PowerStateChanged:
+            OnPowerStateChanged();
+            break;
         case GameObject_DeconstructChanged:
             if (mPhysics != nullptr) {
                 DestroyPhysics();
@@ -116,11 +198,24 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             if (shared.TestFlag(FILE_LOCAL::kSharedForceFieldBit) &&
                 mVehicleFlags.Test(kForceFieldState19)) {
                 mVehicleFlags.Set(kForceFieldEffectShown);
+                const StringRef effect = mVehicleProperties != nullptr
+                                             ? mVehicleProperties->forceFieldDamageEffect
+                                             : StringRef::NullName();
+                engine3d::Engine3d* engine = Engine();
+                if (mForceFieldEffect.IsNull() && !effect.IsNull() && !effect.IsEmpty() &&
+                    engine != nullptr) {
+                    const Vector3d at = shared.GetPosition();
+                    const std::array<int32_t, 3> angles = shared.GetOrientation();
+                    mForceFieldEffect = engine->CreateEffect(
+                        effect, &at, angles.data(), E3DHandle(), 0, FILE_LOCAL::kInfiniteEffect);
+                }
+                UpdateAmsSphereEffect();
             } else {
                 mVehicleFlags.Clear(kForceFieldEffectShown);
             }
             break;
         case GameObject_OwnerChanged: {
+            UpdateOwnerDecal();
             const auto* owned = dynamic_cast<GameObjectOwnerChangedMessage*>(message);
             if (owned == nullptr) {
                 break;

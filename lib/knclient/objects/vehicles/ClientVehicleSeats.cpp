@@ -232,6 +232,16 @@ ClientVehicle::Arcs ClientVehicle::GetArcsOfFire(const ClientGameObject& occupan
     arcs.down = FILE_LOCAL::Entry(record->lookDownLimit, deployIndex);
     arcs.left = FILE_LOCAL::Entry(record->lookLeftLimit, deployIndex);
     arcs.right = FILE_LOCAL::Entry(record->lookRightLimit, deployIndex);
+    // A turret that overrides its arcs limits the seat that works it.
+    const VehicleAvatarMountPoint* seat = GetOccupantSeat(occupant);
+    const ClientVehicleWeaponMountPoint* mount =
+        ClientVehicleWeaponMountPoint::Of(seat->GetFirstWeaponMountPoint());
+    if (mount != nullptr && mount->arcOverride.on) {
+        arcs.up = mount->arcOverride.up;
+        arcs.down = mount->arcOverride.down;
+        arcs.left = mount->arcOverride.left;
+        arcs.right = mount->arcOverride.right;
+    }
     return arcs;
 }
 

@@ -12,6 +12,7 @@
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -65,6 +66,12 @@ bool ClientVehicle::Update(float dt) {
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);
         mStateBits.Set(kRefreshDone);
+    }
+    // The force-field effect ends once the field and its hold time are over.
+    if (!mForceFieldEffect.IsNull() && !mVehicleFlags.Test(kForceFieldState20) &&
+        !mVehicleFlags.Test(kForceFieldEffectShown)) {
+        EndForceFieldEffect();
+        UpdateAmsSphereEffect();
     }
     if (mStateBits.Test(kUnderwaterGauge) && mUnderwaterTimeLeft > 0.0f) {
         mUnderwaterTimeLeft = std::max(mUnderwaterTimeLeft - dt, 0.0f);
@@ -176,9 +183,18 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
             orientation = baseAngles;
         } else {
             const ClientVehicleAvatarMountPointProperties* client = SeatRecord(seat);
-            bonePose(0, base, baseAngles);
+            // The seat's bound view bone (bone 0 while none is bound); the
+            // alternate view has its own bone and offsets.
+            const ClientVehicleAvatarMountPoint* place = ClientVehicleAvatarMountPoint::Of(seat);
+            const bool alternate =
+                place != nullptr && place->alternateView && place->alternateViewBone != -1;
+            const int32_t viewBone = place == nullptr ? 0
+                                     : alternate      ? place->alternateViewBone
+                                                      : place->viewBone;
+            bonePose(viewBone, base, baseAngles);
             base.z += GetEyeHeightOffset();
-            const Vector3d offset = FILE_LOCAL::Offset(props.viewPoint);
+            const Vector3d offset =
+                FILE_LOCAL::Offset(alternate ? props.alternateViewPoint : props.viewPoint);
             position = base + FILE_LOCAL::Rotated(offset, baseAngles);
             const uint32_t type = client != nullptr ? client->viewPointType : 0;
             switch (type) {
@@ -197,7 +213,9 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
                 default: {
                     const std::array<int32_t, 3>& own = shared.GetOrientation();
                     for (size_t i = 0; i < 3; ++i) {
-                        orientation[i] = MaskHeading(own[i] + props.viewPointOrientation[i]);
+                        orientation[i] =
+                            MaskHeading(own[i] + (alternate ? props.alternateViewPointOrientation[i]
+                                                            : props.viewPointOrientation[i]));
                     }
                     break;
                 }

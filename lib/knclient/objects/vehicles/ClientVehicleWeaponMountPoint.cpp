@@ -17,4 +17,5 @@ void ClientVehicleWeaponMountPoint::ClearBoneLists() {
     pitchStates.clear();
     yawStates.clear();
     count = 0;
+    elevateBone = -1;
 }

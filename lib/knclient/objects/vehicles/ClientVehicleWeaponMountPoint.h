@@ -22,6 +22,14 @@ public:
     std::vector<int32_t> pitchStates;
     std::vector<int32_t> yawStates;
     int32_t count = 0;
+    int32_t elevateBone = -1;
+    // While set, the four values (up, down, left, right) replace the seat's
+    // arcs of fire.
+    struct ArcOverride {
+        bool on = false;
+        int32_t up = 0, down = 0, left = 0, right = 0;
+    };
+    ArcOverride arcOverride;
     // Zeroed at construction; the vehicle's aiming keeps it.
     int32_t aimState[4] = {0, 0, 0, 0};
 

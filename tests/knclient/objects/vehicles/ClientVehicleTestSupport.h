@@ -105,6 +105,43 @@ inline std::vector<gametest::ObjectRecord> VehicleRecords() {
                         {"cloak_isactive", "true"},
                         {"soundkey_cloak", "turret_cloak.wav"}}});
     records.push_back({"tank_traps", {{"type", "vehicle"}}});
+    // On the fixture's rigid mesh (bones Bip01, Bip01_Spine one up,
+    // Bip01_Head one more): bones of its own, extra meshes (one that no file
+    // holds), a seat that sees from a bone and works a turret.
+    records.push_back({"rover",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"steeringwheelbone", "Bip01_Spine"},
+                        {"chasecamerabonename", "Bip01_Head"},
+                        {"freecamerabonename", "no_such_bone"},
+                        {"attach_sequence_mesh_name", "crate_mesh no_such_mesh"},
+                        {"attach_sequence_my_bone_name", "Bip01_Head Bip01_Spine"},
+                        {"child_attach_sequence_mesh_name", "crate_mesh"},
+                        {"child_attach_sequence_parent_mesh_name", "crate_mesh"},
+                        {"child_attach_sequence_parent_bone_name", "Bip01_Spine"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_viewpointbone", "Bip01_Spine"},
+                        {"mountpoint1_viewpoint_alternatebone", "Bip01_Head"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"mountpoint1_lookuplimit", "1000"},
+                        {"weaponpoint1_pitchbone", "Bip01_Spine"},
+                        {"weaponpoint1_yawbone", "Bip01_Head"},
+                        {"weaponpoint1_AttachBones", "Bip01_Head Bip01"},
+                        {"weaponpoint1_elevatebone", "Bip01"}}});
+    // A gun for the rover's turret, hung by its root bone.
+    records.push_back(
+        {"cannon",
+         {{"type", "weapon"}, {"meshsequence", "crate_mesh"}, {"weaponattachbonenames", "Bip01"}}});
+    // A vehicle whose force field shows an effect of the test's.
+    records.push_back(
+        {"shielded", {{"type", "vehicle"}, {"force_field_damage_effect", "ff_test_fx"}}});
+    // The same mesh without seat animations, its steering wheel the root.
+    records.push_back({"still_rover",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"steeringwheelbone", "Bip01"},
+                        {"noanims", "true"}}});
     records.push_back({"walker", {{"type", "framevehicle"}}});
     return records;
 }

@@ -1,0 +1,367 @@
+// The vehicle's bones on mesh 0 (steering wheel, cameras, seat views, the
+// weapon mounts' turning bones), the extra meshes attached to it, the seat
+// animation systems, and the weapon meshes a mount carries.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
+#include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The weapon component whose damage swaps the weapon's attach bones.
+constexpr int32_t kMountComponent = 28;
+// The empire that keeps the weapon's own materials.
+constexpr int32_t kNoEmpire = 3;
+
+bool Named(StringRef name) {
+    return !name.IsNull() && !name.IsEmpty();
+}
+
+// "%s_low" of a name, bounded like every name the vehicle builds.
+StringRef LowResName(StringRef name) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s_low", name.c_str());
+    return InternName(text);
+}
+
+void Put(std::vector<int32_t>& list, size_t at, int32_t value) {
+    if (list.size() <= at) {
+        list.resize(at + 1, -1);
+    }
+    list[at] = value;
+}
+
+bool& LowResolution() {
+    static bool on = false;
+    return on;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientVehicle::SetLowResolutionMeshes(bool on) {
+    FILE_LOCAL::LowResolution() = on;
+}
+
+bool ClientVehicle::UsesLowResolution() {
+    return FILE_LOCAL::LowResolution();
+}
+
+int32_t ClientVehicle::BoneOf(StringRef name) const {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || mesh.IsNull() || !FILE_LOCAL::Named(name) ||
+        !engine->HasBone(mesh, name)) {
+        return -1;
+    }
+    return engine->GetBoneIndex(mesh, name);
+}
+
+void ClientVehicle::SwitchDeployState() {
+    BindBones();
+    CreateAnimationSystems();
+}
+
+void ClientVehicle::BindBones() {
+    const ClientVehicleProperties* record = mVehicleProperties;
+    // The root bone turns the whole vehicle, never a steering wheel.
+    const int32_t wheel = record != nullptr ? BoneOf(record->steeringWheelBone) : -1;
+    mSteeringWheelBone = wheel == 0 ? -1 : wheel;
+    CreateExtraMeshes();
+    BindTurretBones();
+    BindSeatViewBones();
+    mChaseCameraBone = record != nullptr ? BoneOf(record->chaseCameraBoneName) : -1;
+    mFreeCameraBone = record != nullptr ? BoneOf(record->freeCameraBoneName) : -1;
+}
+
+void ClientVehicle::BindTurretBones() {
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    for (size_t m = 0; m < vehicle->GetWeaponMountSlotCount(); ++m) {
+        VehicleWeaponMountPoint* shared = vehicle->GetWeaponMountPoint(static_cast<int32_t>(m));
+        ClientVehicleWeaponMountPoint* mount = ClientVehicleWeaponMountPoint::Of(shared);
+        if (mount == nullptr) {
+            continue;
+        }
+        mount->ClearBoneLists();
+        const auto* record =
+            dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(shared->GetProperties());
+        if (record == nullptr) {
+            continue;
+        }
+        const size_t turning = std::min(record->pitchBones.size(), record->yawBones.size());
+        for (size_t i = 0; i < turning; ++i) {
+            const int32_t pitch = BoneOf(record->pitchBones[i]);
+            const int32_t yaw = BoneOf(record->yawBones[i]);
+            if (pitch > 0) {
+                FILE_LOCAL::Put(mount->pitchBones, i, pitch);
+                FILE_LOCAL::Put(mount->pitchStates, i, 0);
+            }
+            if (yaw > 0) {
+                FILE_LOCAL::Put(mount->yawBones, i, yaw);
+                FILE_LOCAL::Put(mount->yawStates, i, 0);
+            }
+            mount->count =
+                static_cast<int32_t>(std::max(mount->pitchBones.size(), mount->yawBones.size()));
+        }
+        for (size_t j = 0; j < record->attachBones.size(); ++j) {
+            const int32_t bone = BoneOf(record->attachBones[j]);
+            if (bone > 0) {
+                FILE_LOCAL::Put(mount->attachBones, j, bone);
+            }
+        }
+        const int32_t elevate = BoneOf(record->elevateBone);
+        mount->elevateBone = elevate > 0 ? elevate : -1;
+    }
+}
+
+void ClientVehicle::BindSeatViewBones() {
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    for (size_t s = 0; s < vehicle->GetSeatSlotCount(); ++s) {
+        VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(s));
+        ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(seat);
+        if (client == nullptr || seat->GetProperties() == nullptr) {
+            continue;
+        }
+        const VehicleAvatarMountPointProperties& props = *seat->GetProperties();
+        const int32_t view = BoneOf(props.viewPointBone);
+        if (view >= 0) {
+            client->viewBone = view;
+        }
+        if (FILE_LOCAL::Named(props.alternateViewPointBone)) {
+            const int32_t alternate = BoneOf(props.alternateViewPointBone);
+            if (alternate >= 0) {
+                client->alternateViewBone = alternate;
+            }
+        }
+        if (mKind == kVehicleMannedTurret) {
+            const VehicleWeaponMountPoint* first = seat->GetFirstWeaponMountPoint();
+            const GameObject* weapon = first != nullptr ? first->GetWeapon() : nullptr;
+            const char* type = weapon != nullptr ? weapon->GetClassName().c_str() : "";
+            client->alternateView =
+                std::string(type) == "phalanx_avcombo" || std::string(type) == "phalanx_flakcombo";
+        }
+    }
+}
+
+void ClientVehicle::CreateExtraMeshes() {
+    engine3d::Engine3d* engine = Engine();
+    const ClientVehicleProperties* record = mVehicleProperties;
+    const E3DHandle main = GetMeshSequence(0);
+    if (!mExtraSequences.empty() || engine == nullptr || record == nullptr || main.IsNull() ||
+        record->attachSequenceMeshNames.empty() || GetGameObject()->IsDestroyed()) {
+        return;
+    }
+    const bool low = record->TestVehicleFlag(ClientVehicleProperties::kUseLowResSwapPackage) &&
+                     UsesLowResolution();
+    std::vector<StringRef> names;
+    for (size_t i = 0; i < record->attachSequenceMeshNames.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        StringRef name = record->GetAttachSequenceMeshName(index);
+        if (!FILE_LOCAL::Named(name)) {
+            continue;
+        }
+        if (low) {
+            name = FILE_LOCAL::LowResName(name);
+        }
+        const E3DHandle extra = engine->CreateMeshSequence(name);
+        if (extra.IsNull()) {
+            continue;
+        }
+        const StringRef parentBone = record->GetAttachSequenceMyBoneName(index);
+        const StringRef childBone = record->GetAttachSequenceChildBoneName(index);
+        if (FILE_LOCAL::Named(childBone)) {
+            (void)engine->AttachSequence(extra, main, parentBone, childBone);
+        } else {
+            (void)engine->AttachSequence(extra, main, parentBone);
+        }
+        mExtraSequences.push_back(extra);
+        names.push_back(record->GetAttachSequenceMeshName(index));
+    }
+    // Child meshes hang from the extra mesh their parent name matches.
+    for (size_t i = 0; i < record->childAttachSequenceMeshNames.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        const StringRef name = record->GetChildAttachSequenceMeshName(index);
+        const StringRef parent = record->GetChildAttachSequenceParentMeshName(index);
+        const auto found = std::find(names.begin(), names.end(), parent);
+        if (!FILE_LOCAL::Named(name) || found == names.end()) {
+            continue;
+        }
+        const E3DHandle child = engine->CreateMeshSequence(name);
+        if (child.IsNull()) {
+            continue;
+        }
+        const E3DHandle host = mExtraSequences[static_cast<size_t>(found - names.begin())];
+        const StringRef childBone = record->GetChildAttachSequenceChildBoneName(index);
+        const StringRef parentBone = record->GetChildAttachSequenceParentBoneName(index);
+        if (FILE_LOCAL::Named(childBone)) {
+            (void)engine->AttachSequence(child, host, parentBone, childBone);
+        } else {
+            (void)engine->AttachSequence(child, host, parentBone);
+        }
+        mExtraSequences.push_back(child);
+        names.push_back(name);
+    }
+}
+
+void ClientVehicle::CreateAnimationSystems() {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle main = GetMeshSequence(0);
+    if (engine == nullptr || main.IsNull() || !mAnimationSystem.IsNull() ||
+        (mVehicleProperties != nullptr &&
+         mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kNoAnims))) {
+        return;
+    }
+    const StringRef package = GetAnimationPackageName();
+    mAnimationSystem = engine->CreateAnimationSystem(main, package);
+    mExtraAnimationSystems.clear();
+    for (const E3DHandle& extra : mExtraSequences) {
+        const E3DHandle system = engine->CreateAnimationSystem(extra, package);
+        if (!system.IsNull()) {
+            mExtraAnimationSystems.push_back(system);
+        }
+    }
+}
+
+void ClientVehicle::ReleaseExtraMeshes() {
+    DeferredCommandQueue* queue = Queue();
+    engine3d::Engine3d* engine = Engine();
+    // A full queue drops a release with the rest of the frame's.
+    auto release = [queue](ReleaseRequest request) {
+        if (queue != nullptr) {
+            (void)queue->QueueRelease(request);
+        }
+    };
+    if (!mAnimationSystem.IsNull()) {
+        ReleaseRequest request;
+        request.kind = ReleaseRequest::kAnimationSystem;
+        request.system = mAnimationSystem;
+        release(request);
+        mAnimationSystem = E3DHandle();
+    }
+    for (const E3DHandle& system : mExtraAnimationSystems) {
+        ReleaseRequest request;
+        request.kind = ReleaseRequest::kAnimationSystem;
+        request.system = system;
+        release(request);
+    }
+    for (const E3DHandle& sequence : mExtraSequences) {
+        if (engine != nullptr) {
+            (void)engine->DetachSequence(sequence);
+        }
+        ReleaseRequest request;
+        request.kind = ReleaseRequest::kMeshSequence;
+        request.sequence = sequence;
+        release(request);
+    }
+    mExtraAnimationSystems.clear();
+    mExtraSequences.clear();
+}
+
+bool ClientVehicle::OnWeaponAttached(ClientGameObject& weapon) {
+    Vehicle* vehicle = GetVehicle();
+    GameObject* shared = weapon.GetGameObject();
+    if (vehicle == nullptr || shared == nullptr || !shared->IsKindOf(ObjectClassId::Weapon)) {
+        return false;
+    }
+    const VehicleWeaponMountPoint* mount = vehicle->FindWeaponMountOfWeapon(shared);
+    const auto* mountRecord =
+        mount != nullptr
+            ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(mount->GetProperties())
+            : nullptr;
+    const auto* weaponRecord = dynamic_cast<const ClientWeaponProperties*>(weapon.GetProperties());
+    if (mountRecord == nullptr || weaponRecord == nullptr) {
+        return false;
+    }
+    const auto* asWeapon = dynamic_cast<const Weapon*>(shared);
+    const bool damaged =
+        asWeapon != nullptr && asWeapon->IsComponentDamaged(FILE_LOCAL::kMountComponent);
+    const std::vector<StringRef>& weaponBones = damaged
+                                                    ? weaponRecord->destroyedWeaponAttachBoneNames
+                                                    : weaponRecord->weaponAttachBoneNames;
+    const std::vector<StringRef>& vehicleBones = mountRecord->attachBones;
+    if (weaponBones.empty() || vehicleBones.empty()) {
+        return false;
+    }
+    const size_t meshes =
+        std::min({weapon.GetMeshSequenceCount(), weaponBones.size(), vehicleBones.size()});
+    for (size_t i = 0; i < meshes; ++i) {
+        if (FILE_LOCAL::Named(weaponBones[i])) {
+            AttachChildObject(shared, vehicleBones[i], weaponBones[i], i);
+        }
+    }
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle main = GetMeshSequence(0);
+    const E3DHandle weaponMain = weapon.GetMeshSequence(0);
+    if (engine != nullptr && !main.IsNull() && !weaponMain.IsNull()) {
+        Vector3d root;
+        if (engine->GetSkeletonBonePos(main, 0, root)) {
+            (void)engine->SetPos(weaponMain, Vector3d(-root.x, -root.y, -root.z));
+        }
+        if (GetGameObject()->GetEmpire() != FILE_LOCAL::kNoEmpire) {
+            const StringRef empire = InternName(GetGameObject()->GetEmpireCode());
+            for (size_t i = 0; i < weapon.GetMeshSequenceCount(); ++i) {
+                (void)engine->SetSwapPackage(weapon.GetMeshSequence(i), empire, StringRef());
+            }
+        }
+    }
+    return true;
+}
+
+bool ClientVehicle::GetWeaponMountPosition(const GameObject& weapon, Vector3d& position) const {
+    const Vehicle* vehicle = GetVehicle();
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle main = GetMeshSequence(0);
+    const ClientVehicleWeaponMountPoint* mount =
+        vehicle != nullptr
+            ? ClientVehicleWeaponMountPoint::Of(vehicle->FindWeaponMountOfWeapon(&weapon))
+            : nullptr;
+    if (mount == nullptr || engine == nullptr || main.IsNull()) {
+        return false;
+    }
+    int32_t bone = 0;
+    for (const std::vector<int32_t>* list : {&mount->attachBones, &mount->yawBones}) {
+        const auto found =
+            std::find_if(list->begin(), list->end(), [](int32_t index) { return index > 0; });
+        if (found != list->end()) {
+            bone = *found;
+            break;
+        }
+    }
+    return engine->GetBonePos(main, bone, position);
+}
+
+Weapon* ClientVehicle::GetSeatWeapon(const GameObject& occupant) const {
+    const Vehicle* vehicle = GetVehicle();
+    std::vector<GameObject*> weapons;
+    if (vehicle == nullptr || !vehicle->GetSeatWeapons(&occupant, weapons)) {
+        return nullptr;
+    }
+    for (GameObject* weapon : weapons) {
+        const ClientGameObject* client = weapon != nullptr ? ClientGameObject::Of(weapon) : nullptr;
+        if (client != nullptr && client->TestFlag(Flag::kHiddenInContainer)) {
+            return dynamic_cast<Weapon*>(weapon);
+        }
+    }
+    return nullptr;
+}
