@@ -16,6 +16,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/LoginMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 #include "knclient/shell/LoginToken.h"
@@ -57,6 +58,9 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
                           {"korvane-gamma", 0, 0, 1, 2, true}};
     // The world is the player's choice on the server list (or -W:'s).
     peer.script.connectToWorld = -1;
+    // The built-in world's account is its game master, so the game master's
+    // chat commands (the training missions' among them) can be tried on it.
+    peer.script.privilegeLevel = LoginRespMessage::kGameMasterPrivilegeAbove + 1;
     // The peer's world holds the sample continent our tools make; it is
     // loaded when a character is played.
     LoadMapMessage loadMap;

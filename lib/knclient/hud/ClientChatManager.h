@@ -275,8 +275,8 @@ private:
                                          std::u16string& recipient);
     int32_t HandleGotoMissionStepCommand(int32_t type, const Words& words, std::u16string& text,
                                          std::u16string& recipient);
-    int32_t HandleShowMissionTriggersCommand(int32_t type, const Words& words,
-                                             std::u16string& text, std::u16string& recipient);
+    int32_t HandleShowMissionTriggersCommand(int32_t type, const Words& words, std::u16string& text,
+                                             std::u16string& recipient);
     // "on" by the localized "@ToggleOn", else off; no word flips `current`.
     static bool ToggleWord(const Words& words, bool current);
 

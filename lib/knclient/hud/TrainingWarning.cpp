@@ -42,7 +42,8 @@ bool TrainingWarning::AttachWidget(UIWidget* widget) {
     if (widget == nullptr || !HUDWindow::AttachWidget(widget)) {
         return false;
     }
-    mOkButton = static_cast<UIButton*>(widget->GetObjectFromPathTyped("OKButton", UITypeId::Button));
+    mOkButton =
+        static_cast<UIButton*>(widget->GetObjectFromPathTyped("OKButton", UITypeId::Button));
     mText = static_cast<UIText*>(widget->GetObjectFromPathTyped("Text", UITypeId::Text));
     if (mOkButton != nullptr) {
         mOkButton->AddCallback(this);
@@ -88,7 +89,8 @@ void TrainingWarning::OnShow(UIWidget* widget) {
     TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timed != nullptr) {
         mDelayTimer = timed->AddTimedEvent(kDelayEvent, mDelay, 0, 0, 0, this);
-        mBlinkTimer = timed->AddTimedEvent(kBlinkEvent, kBlinkInterval, kBlinkInterval, -1, 0, this);
+        mBlinkTimer =
+            timed->AddTimedEvent(kBlinkEvent, kBlinkInterval, kBlinkInterval, -1, 0, this);
     }
     if (mText != nullptr) {
         mText->SetVisible(true);

@@ -266,8 +266,8 @@ std::unique_ptr<MissionTrigger> MissionTriggerInflictDamage::Parse(
             targets.insert(name);
         }
     }
-    return std::make_unique<MissionTriggerInflictDamage>(
-        mission, missionempire::FromWord(args[0]), std::move(targets));
+    return std::make_unique<MissionTriggerInflictDamage>(mission, missionempire::FromWord(args[0]),
+                                                         std::move(targets));
 }
 
 void MissionTriggerInflictDamage::OnDamageFeedback(const DamageFeedbackMessage& message) {
@@ -313,8 +313,9 @@ bool MissionTriggerInflictDamage::DescribeArgs(std::string& text) const {
     return true;
 }
 
-std::unique_ptr<MissionTrigger> MissionTriggerSelfHeal::Parse(
-    Mission* mission, const std::vector<std::string>& args, bool repair) {
+std::unique_ptr<MissionTrigger> MissionTriggerSelfHeal::Parse(Mission* mission,
+                                                              const std::vector<std::string>& args,
+                                                              bool repair) {
     float threshold = 0.0f;
     if (!args.empty() && !missionargs::ReadFloat(args[0], threshold)) {
         threshold = 0.0f;

@@ -121,8 +121,7 @@ public:
     MissionTriggerSelfHeal(Mission* mission, bool repair, float threshold)
         : MissionDamageTrigger(mission), mFlags(repair ? kRepair : 0u), mThreshold(threshold) {}
     static std::unique_ptr<MissionTrigger> Parse(Mission* mission,
-                                                 const std::vector<std::string>& args,
-                                                 bool repair);
+                                                 const std::vector<std::string>& args, bool repair);
     void Activate() override;
     void OnDamageFeedback(const DamageFeedbackMessage& message) override;
     bool DescribeArgs(std::string& text) const override;

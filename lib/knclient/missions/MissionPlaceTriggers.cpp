@@ -178,8 +178,8 @@ void MissionTriggerLocation::Check() {
 
 bool MissionTriggerLocation::DescribeArgs(std::string& text) const {
     std::ostringstream out = FILE_LOCAL::Stream();
-    out << mPoint.x << ' ' << mPoint.y << ' ' << mPoint.z << "  range = "
-        << std::sqrt(mRadiusSquared);
+    out << mPoint.x << ' ' << mPoint.y << ' ' << mPoint.z
+        << "  range = " << std::sqrt(mRadiusSquared);
     text = out.str();
     return true;
 }

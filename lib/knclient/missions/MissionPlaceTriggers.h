@@ -86,7 +86,8 @@ public:
 // activation.
 class MissionTriggerDelay : public MissionTrigger, public TimedEventCallbackInterface {
 public:
-    MissionTriggerDelay(Mission* mission, uint32_t delay) : MissionTrigger(mission), mDelay(delay) {}
+    MissionTriggerDelay(Mission* mission, uint32_t delay)
+        : MissionTrigger(mission), mDelay(delay) {}
     ~MissionTriggerDelay() override;
     void Activate() override;
     void Deactivate() override;

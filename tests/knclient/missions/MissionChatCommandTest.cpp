@@ -161,7 +161,8 @@ TEST_F(MissionChatCommandTest, GotoAndCompleteNameWhatTheyCouldNotFind) {
     EXPECT_EQ(Lines(), before);
     ASSERT_NE(GetActiveMission(), nullptr);
     ASSERT_NE(GetActiveMission()->GetCurrentStep(), nullptr);
-    EXPECT_EQ(GetActiveMission()->GetCurrentStep(), GetActiveMission()->FindStep(InternName("second")));
+    EXPECT_EQ(GetActiveMission()->GetCurrentStep(),
+              GetActiveMission()->FindStep(InternName("second")));
     Run(215, {u"nowhere"});
     EXPECT_EQ(Last(), "There is no mission named nowhere.");
     Run(215, {u"basics"});

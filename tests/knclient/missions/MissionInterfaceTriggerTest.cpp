@@ -100,9 +100,10 @@ TEST_F(MissionInterfaceTriggerTest, ACursorTriggerWaitsForTheNextChange) {
 }
 
 TEST_F(MissionInterfaceTriggerTest, MapAndRadarNoticesFireEachTime) {
-    const std::pair<const char*, uint32_t> cases[] = {
-        {"ui_map_zoom_in", 288}, {"ui_map_zoom_out", 289}, {"ui_radar_zoom_in", 290},
-        {"ui_select_drop_location", 285}};
+    const std::pair<const char*, uint32_t> cases[] = {{"ui_map_zoom_in", 288},
+                                                      {"ui_map_zoom_out", 289},
+                                                      {"ui_radar_zoom_in", 290},
+                                                      {"ui_select_drop_location", 285}};
     int expected = 0;
     for (const auto& [keyword, code] : cases) {
         SCOPED_TRACE(keyword);

@@ -60,12 +60,11 @@ TEST_F(MissionPlaceTriggerTest, APointLineReadsWhatItCanAndTakesTheGroundOtherwi
 TEST_F(MissionPlaceTriggerTest, ALocationFiresOncePerEntryAndNeverOnTheRadius) {
     struct Step {
         float x;
-        int near;     // firings of "location" so far
-        int far;      // of "location_reverse"
+        int near;  // firings of "location" so far
+        int far;   // of "location_reverse"
     };
-    const Step steps[] = {{10.0f, 0, 0}, {9.99f, 1, 0}, {5.0f, 1, 0}, {10.0f, 1, 0},
-                          {3.0f, 2, 0},  {10.01f, 2, 1}, {20.0f, 2, 1}, {10.0f, 2, 1},
-                          {11.0f, 2, 2}};
+    const Step steps[] = {{10.0f, 0, 0},  {9.99f, 1, 0}, {5.0f, 1, 0},  {10.0f, 1, 0}, {3.0f, 2, 0},
+                          {10.01f, 2, 1}, {20.0f, 2, 1}, {10.0f, 2, 1}, {11.0f, 2, 2}};
     Avatar* player = Player();
     for (const bool reverse : {false, true}) {
         SCOPED_TRACE(reverse);
@@ -124,9 +123,9 @@ TEST_F(MissionPlaceTriggerTest, AMissionWaypointIsFollowedOnlyWhileItExists) {
     Check(trigger);
     // Gone: the latch keeps its value and nothing fires at the origin.
     EXPECT_EQ(Fired(), 1);
-    EXPECT_NE(static_cast<MissionTriggerLocation*>(trigger)->mFlags &
-                  MissionTriggerLocation::kNoPosition,
-              0u);
+    EXPECT_NE(
+        static_cast<MissionTriggerLocation*>(trigger)->mFlags & MissionTriggerLocation::kNoPosition,
+        0u);
 }
 
 TEST_F(MissionPlaceTriggerTest, IndoorsAndOutdoorsFireOncePerChange) {
@@ -242,8 +241,8 @@ TEST_F(MissionPlaceTriggerTest, APlacedWaypointCountsInsideTheRadiusOnly) {
         float y;
         int fired;
     };
-    for (const Case& c : {Case{110.0f, 100.0f, 0}, Case{106.0f, 108.0f, 0},
-                          Case{105.0f, 105.0f, 1}, Case{500.0f, 0.0f, 1}}) {
+    for (const Case& c : {Case{110.0f, 100.0f, 0}, Case{106.0f, 108.0f, 0}, Case{105.0f, 105.0f, 1},
+                          Case{500.0f, 0.0f, 1}}) {
         PersonalWaypointCreatedMessage placed(nullptr, c.x, c.y);
         objects.NotifyCodeObservers(&placed);
         EXPECT_EQ(Fired(), c.fired) << c.x << " " << c.y;
