@@ -330,8 +330,10 @@ void MissionTriggerInspectObject::ForgetPending() {
 }
 
 bool MissionTriggerInspectObject::Matches(GameObjectMessage& message) {
-    // Every notice of code 6 carries the inspected object.
-    GameObject* inspected = static_cast<InspectedObjectMessage&>(message).mInspected;
+    // A notice of the code without the inspected object (a bare broadcast)
+    // counts as looking at nothing.
+    const auto* notice = dynamic_cast<const InspectedObjectMessage*>(&message);
+    GameObject* inspected = notice != nullptr ? notice->mInspected : nullptr;
     GameObject* inspector = message.mSubject;
     if (inspected == nullptr || inspector == nullptr ||
         mClasses.count(inspected->GetClassName()) == 0) {
@@ -441,8 +443,13 @@ void MissionTriggerPlayerWaypointCreate::Activate() {
 }
 
 bool MissionTriggerPlayerWaypointCreate::Matches(GameObjectMessage& message) {
-    const auto& created = static_cast<PersonalWaypointCreatedMessage&>(message);
-    return Accepts(created.mX, created.mY);
+    // Without the waypoint's place (a bare broadcast) only a trigger without
+    // a position accepts it.
+    const auto* created = dynamic_cast<const PersonalWaypointCreatedMessage*>(&message);
+    if (created == nullptr) {
+        return !mHasPosition;
+    }
+    return Accepts(created->mX, created->mY);
 }
 
 bool MissionTriggerPlayerWaypointCreate::DescribeArgs(std::string& text) const {

@@ -223,6 +223,10 @@ TEST_F(MissionPlaceTriggerTest, AFarInspectionFiresOnceThePlayerWalksWithinRange
     InspectedObjectMessage away(player, nullptr);
     objects.NotifyCodeObservers(&away);
     EXPECT_FALSE(trigger->IsPending());
+    // A bare notice of the code carries no object: looking at nothing.
+    objects.NotifyCodeObservers(&far);
+    objects.BroadcastCode(MissionTriggerInspectObject::kInspectCode);
+    EXPECT_FALSE(trigger->IsPending());
     objects.NotifyCodeObservers(&far);
     objects.DestroyGameObject(crate, false);
     objects.ProcessFrame();
@@ -247,6 +251,9 @@ TEST_F(MissionPlaceTriggerTest, APlacedWaypointCountsInsideTheRadiusOnly) {
         objects.NotifyCodeObservers(&placed);
         EXPECT_EQ(Fired(), c.fired) << c.x << " " << c.y;
     }
+    // A bare notice has no place: it is inside no radius.
+    objects.BroadcastCode(MissionTriggerPlayerWaypointCreate::kCreatedCode);
+    EXPECT_EQ(Fired(), 1);
     StopActiveMission();
     // One that already exists counts at activation, in any zone.
     familyHost.hasWaypoint = true;
