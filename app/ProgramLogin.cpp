@@ -16,6 +16,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/LoginMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 #include "knclient/shell/LoginToken.h"
@@ -60,6 +61,9 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
     // A live world's traffic never stops for long; the client counts a link
     // quiet for 1.5 s as dead.
     peer.script.worldKeepAliveMs = 500;
+    // The built-in world's account is its game master, so the game master's
+    // chat commands (the training missions' among them) can be tried on it.
+    peer.script.privilegeLevel = LoginRespMessage::kGameMasterPrivilegeAbove + 1;
     // The peer's world holds the sample continent our tools make; it is
     // loaded when a character is played.
     LoadMapMessage loadMap;

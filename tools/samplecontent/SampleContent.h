@@ -75,8 +75,9 @@ struct SampleFile {
 };
 
 std::vector<uint8_t> BuildGameObjects();
-// The missions database: one short training mission of our own,
-// "training_basics" (its texts are ui/missions_training_basics.str).
+// The missions database: two short training missions of our own,
+// "training_basics" and "training_timing" (their texts are
+// ui/missions_<name>.str).
 std::vector<uint8_t> BuildMissions();
 // The UI sources of tools/samplecontent/ui (the string table "strings.str"
 // among them), embedded when the build is configured.

@@ -34,6 +34,29 @@ std::vector<uint8_t> BuildMissions() {
                            "mission_trigger skip_back\n"
                            "mission_action step_back\n"
                            "mission_end\n");
+    // The timed lesson: a wait of two seconds on the game clock, then the
+    // player shows the mouse cursor (after the step began) to complete it.
+    compiler.AddRecordText("training_timing",
+                           "mission_begin training_timing\n"
+                           "mission_version 1\n"
+                           "mission_description @mission_training_timing_desc\n"
+                           "mission_step start\n"
+                           "mission_action chat @training_timing_wait 1\n"
+                           "mission_action add_objective wait @training_timing_wait\n"
+                           "mission_trigger delay 2000\n"
+                           "mission_action complete_objective wait\n"
+                           "mission_action goto cursor\n"
+                           "mission_trigger skip_forward\n"
+                           "mission_action goto cursor\n"
+                           "mission_step cursor\n"
+                           "mission_action add_objective cursor @training_timing_cursor\n"
+                           "mission_action select_objective cursor\n"
+                           "mission_trigger ui_show_cursor\n"
+                           "mission_action complete_objective cursor\n"
+                           "mission_action complete\n"
+                           "mission_trigger skip_back\n"
+                           "mission_action step_back\n"
+                           "mission_end\n");
     return compiler.BuildFile();
 }
 

@@ -26,6 +26,12 @@ public:
         (void)slot, (void)point, (void)zone;
     }
     virtual void ClearWaypoint(int32_t slot) { (void)slot; }
+    // The player's own waypoint and the zone it stands in; false when he
+    // has none.
+    virtual bool GetPersonalWaypoint(Vector3d& point, int32_t& zone) {
+        (void)point, (void)zone;
+        return false;
+    }
     // The squad-definition screens: ask the server to invite a character into
     // the player's squad, or cancel that invitation; the player's character
     // id (0 when none is known).

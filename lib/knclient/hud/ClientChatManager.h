@@ -13,6 +13,7 @@
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/ChatRateLimit.h"
 
+class ChatMissionLink;
 class ChatOverlay;
 class HUD;
 class SetChatFilterMessage;
@@ -98,6 +99,9 @@ public:
     void ReportGMLogin(bool on);
     // Whether a chat type has a handler in the table.
     static bool HasHandler(int32_t chatType);
+    // The missions' side of the mission commands (null: none installed).
+    static void SetMissionLink(ChatMissionLink* link);
+    static ChatMissionLink* GetMissionLink();
 
     // --- typed lines (ClientChatManagerInput.cpp) ----------------------------
     // A typed line on a channel (1 tell .. 8 squad leader); chatType 0 lets
@@ -259,6 +263,19 @@ private:
                                    std::u16string& recipient);
     int32_t HandleInertCommand(int32_t type, const Words& words, std::u16string& text,
                                std::u16string& recipient);
+    // --- the mission commands (ClientChatManagerMissions.cpp) -----------------
+    int32_t HandleStartMissionCommand(int32_t type, const Words& words, std::u16string& text,
+                                      std::u16string& recipient);
+    int32_t HandleResetMissionCommand(int32_t type, const Words& words, std::u16string& text,
+                                      std::u16string& recipient);
+    int32_t HandleCancelMissionCommand(int32_t type, const Words& words, std::u16string& text,
+                                       std::u16string& recipient);
+    int32_t HandleCompleteMissionCommand(int32_t type, const Words& words, std::u16string& text,
+                                         std::u16string& recipient);
+    int32_t HandleGotoMissionStepCommand(int32_t type, const Words& words, std::u16string& text,
+                                         std::u16string& recipient);
+    int32_t HandleShowMissionTriggersCommand(int32_t type, const Words& words, std::u16string& text,
+                                             std::u16string& recipient);
     // "on" by the localized "@ToggleOn", else off; no word flips `current`.
     static bool ToggleWord(const Words& words, bool current);
 

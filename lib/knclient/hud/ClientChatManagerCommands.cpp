@@ -83,6 +83,12 @@ ClientChatManager::HandlerTable() {
             {&M::HandleClientCommand, {FILE_LOCAL::kTypeChatLog, FILE_LOCAL::kTypeFilter, 237}},
             {&M::HandleLocalOnlyCommand, {89, 91, 96, 106, 166, 167, 168, 169, 202, 203, 205}},
             {&M::HandleInertCommand, {251, 301, 302}},
+            {&M::HandleStartMissionCommand, {212}},
+            {&M::HandleResetMissionCommand, {213}},
+            {&M::HandleCancelMissionCommand, {214}},
+            {&M::HandleCompleteMissionCommand, {215}},
+            {&M::HandleGotoMissionStepCommand, {216}},
+            {&M::HandleShowMissionTriggersCommand, {217}},
         };
         for (const FILE_LOCAL::Binding& binding : bindings) {
             for (const int32_t type : binding.types) {

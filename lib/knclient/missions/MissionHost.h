@@ -11,6 +11,7 @@ class GameObject;
 class GameObjectManager;
 class MissionStatusDisplay;
 class NetMessage;
+class TimedEventManager;
 
 // What a running mission asks of the game around it: the player, the zone,
 // the chat and centre messages, the world server, the object notices, the
@@ -50,6 +51,29 @@ public:
     virtual bool AddMarker(StringRef key, const Vector3d& position, uint32_t flags,
                            uint32_t colour) = 0;
     virtual void RemoveMarker(StringRef key) = 0;
+
+    // What the place, time and interface triggers ask; each answers "none"
+    // unless the host knows better.
+    // The game session's delayed calls; null without a session.
+    virtual TimedEventManager* GetTimedEvents() { return nullptr; }
+    // The player's own map waypoint and the zone it was placed in.
+    virtual bool GetPersonalWaypoint(Vector3d& position, int32_t& zone) {
+        (void)position, (void)zone;
+        return false;
+    }
+    // False without the player's client object; else `outside` tells
+    // whether it stands outdoors.
+    virtual bool GetPlayerOutside(bool& outside) {
+        (void)outside;
+        return false;
+    }
+    virtual bool IsThirdPersonCamera() { return false; }
+    // False when the UI has no help window; else `visible` tells whether it
+    // is shown.
+    virtual bool GetHelpWindowVisible(bool& visible) {
+        (void)visible;
+        return false;
+    }
 };
 
 // The mission status window as the runner drives it.

@@ -15,6 +15,7 @@
 #include "knclient/missions/MissionLog.h"
 #include "knclient/missions/MissionPlayerStateTriggers.h"
 #include "knclient/missions/MissionTrigger.h"
+#include "knclient/missions/MissionTriggerFamilies.h"
 #include "knclient/missions/MissionVehicleTriggers.h"
 #include "knclient/missions/MissionWatchers.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
@@ -373,6 +374,12 @@ std::unique_ptr<MissionTrigger> MakeTrigger(StringRef keyword, const Args& args,
     }
     if (std::unique_ptr<MissionTrigger> watcher = MakeWatcher(keyword, args, mission, built)) {
         return watcher;
+    }
+    if (built) {
+        return nullptr;
+    }
+    if (std::unique_ptr<MissionTrigger> family = MakeFamilyTrigger(keyword, args, mission, built)) {
+        return family;
     }
     if (built) {
         return nullptr;

@@ -1,5 +1,6 @@
 #include "knclient/missions/MissionWorldHost.h"
 
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionRunner.h"
@@ -9,6 +10,8 @@ MissionWorldHost::MissionWorldHost(engine3d::Engine3d& engine, SoundSystem* soun
     : EngineWorldHost(engine, sound), mMissionHost(&engine, waypoints) {
     mMissionHost.SetStatusDisplay(&mStatusLink);
     SetMissionHost(&mMissionHost);
+    // The game master's mission commands reach the runner through here.
+    ClientChatManager::SetMissionLink(&mChatCommands);
     LoadMissionStringTables();
 }
 
@@ -16,6 +19,9 @@ MissionWorldHost::~MissionWorldHost() {
     // The mission's watchers hold the session's objects: it ends while they
     // still exist.
     StopActiveMission();
+    if (ClientChatManager::GetMissionLink() == &mChatCommands) {
+        ClientChatManager::SetMissionLink(nullptr);
+    }
     if (::GetMissionHost() == &mMissionHost) {
         SetMissionHost(nullptr);
     }

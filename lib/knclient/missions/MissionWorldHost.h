@@ -1,12 +1,14 @@
 #pragma once
 #include "knclient/game/EngineWorldHost.h"
+#include "knclient/missions/ChatMissionCommands.h"
 #include "knclient/missions/HUDMissionStatusLink.h"
 #include "knclient/missions/SessionMissionHost.h"
 
 // The program's world host: the engine front's world plus the training
 // missions.  The session's frame steps the running mission, its zone entry
 // polls the mission's triggers, leaving the world ends the mission, and
-// the mission sees its server messages and the damage feedback first.
+// the mission sees its server messages and the damage feedback first; the
+// game master's mission commands of the chat reach the runner through it.
 class MissionWorldHost : public EngineWorldHost {
 public:
     // The missions' string tables join the shared table here, once, as the
@@ -29,4 +31,5 @@ private:
     // The HUD's status window shows the running mission.
     HUDMissionStatusLink mStatusLink;
     SessionMissionHost mMissionHost;
+    ChatMissionCommands mChatCommands;
 };

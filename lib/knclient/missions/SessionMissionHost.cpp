@@ -2,9 +2,14 @@
 
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/WaypointRenderer.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientSessions.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/ui/KorvaneUI.h"
 
 KorvaneGame* SessionMissionHost::Game() const {
     return mGame != nullptr ? mGame : KorvaneGame::GetCurrent();
@@ -93,4 +98,42 @@ void SessionMissionHost::RemoveMarker(StringRef key) {
     if (mWaypoints != nullptr) {
         mWaypoints->RemoveMarker(key);
     }
+}
+
+TimedEventManager* SessionMissionHost::GetTimedEvents() {
+    KorvaneGame* game = Game();
+    return game != nullptr ? game->GetTimedEvents() : nullptr;
+}
+
+bool SessionMissionHost::GetPersonalWaypoint(Vector3d& position, int32_t& zone) {
+    KorvaneGame* game = Game();
+    GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
+    return squads != nullptr && squads->GetPersonalWaypoint(position, zone);
+}
+
+bool SessionMissionHost::GetPlayerOutside(bool& outside) {
+    KorvaneGame* game = Game();
+    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
+    if (player == nullptr || clients == nullptr) {
+        return false;
+    }
+    outside = clients->IsOutside(*player);
+    return true;
+}
+
+bool SessionMissionHost::IsThirdPersonCamera() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
+    return sessions != nullptr && sessions->GetView().GetCamera().IsThirdPerson();
+}
+
+bool SessionMissionHost::GetHelpWindowVisible(bool& visible) {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUIWindow* help = ui != nullptr ? ui->GetHelpPage() : nullptr;
+    if (help == nullptr) {
+        return false;
+    }
+    visible = help->IsVisible();
+    return true;
 }

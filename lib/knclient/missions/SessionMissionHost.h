@@ -35,6 +35,11 @@ public:
     bool AddMarker(StringRef key, const Vector3d& position, uint32_t flags,
                    uint32_t colour) override;
     void RemoveMarker(StringRef key) override;
+    TimedEventManager* GetTimedEvents() override;
+    bool GetPersonalWaypoint(Vector3d& position, int32_t& zone) override;
+    bool GetPlayerOutside(bool& outside) override;
+    bool IsThirdPersonCamera() override;
+    bool GetHelpWindowVisible(bool& visible) override;
 
     void SetStatusDisplay(MissionStatusDisplay* status) { mStatus = status; }
 

@@ -120,10 +120,13 @@ TEST_F(MissionFactoryTest, TriggerArgumentsDecideWhetherATriggerIsBuilt) {
     auto global = Trigger("ui_map_zoom_in", {"extra"});
     ASSERT_NE(global, nullptr);
     EXPECT_EQ(static_cast<MissionTriggerGlobalObserver&>(*global).mCode, 288u);
-    // A keyword of the language this client does not watch is said so.
-    EXPECT_EQ(Trigger("load_inventory_favorite"), nullptr);
-    EXPECT_EQ(log.Count("Trigger type 'load_inventory_favorite' is not supported by this client."),
-              1);
+    // Every keyword of the language is watched by this client: none is
+    // left out as unsupported (a line may still be invalid).
+    EXPECT_NE(Trigger("load_inventory_favorite"), nullptr);
+    for (StringRef keyword : MissionManager::TriggerKeywords()) {
+        (void)Trigger(keyword.c_str());
+    }
+    EXPECT_EQ(log.Count("is not supported by this client."), 0);
     // The implant triggers take a missing or unknown implant as any.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"no_such_implant"}, {"surge"}}) {

@@ -1,13 +1,15 @@
-// The sample content's training mission, read from the start-up pack as the
+// The sample content's training missions, read from the start-up pack as the
 // program reads it, played from start to completion.
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "core/TimedEvent.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/ui/StringTable.h"
 #include "samplecontent/SampleContent.h"
 #include "support/AssetTestFolder.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -54,9 +56,10 @@ TEST_F(SampleMissionTest, TheTrainingMissionRunsToCompletion) {
     ASSERT_TRUE(opened);
     std::vector<StringRef> names;
     records->GetMissionNames(names);
-    EXPECT_EQ(names, (std::vector<StringRef>{InternName("training_basics")}));
+    EXPECT_EQ(names, (std::vector<StringRef>{InternName("training_basics"),
+                                             InternName("training_timing")}));
     StringTable table;
-    EXPECT_EQ(records->LoadStringTables(table), 1);
+    EXPECT_EQ(records->LoadStringTables(table), 2);
     EXPECT_EQ(std::u16string(table.Lookup("@mission_training_basics")), u"Basic training");
 
     missionHost.SetStatusDisplay(&status);
@@ -78,6 +81,35 @@ TEST_F(SampleMissionTest, TheTrainingMissionRunsToCompletion) {
                                 "mission training_basics", "message @training_basics_welcome",
                                 "add beacon", "complete beacon", "add zoom", "select zoom",
                                 "skip -B", "complete zoom", "ended"}));
+    EXPECT_EQ(log.Count("Error"), 0);
+}
+
+// The timed lesson: the wait runs on the game clock, and only a cursor
+// shown after the step began counts.
+TEST_F(SampleMissionTest, TheTimedMissionWaitsThenWatchesTheCursor) {
+    ASSERT_TRUE(opened);
+    missionHost.SetStatusDisplay(&status);
+    Avatar* player = MakePlayer(10);
+    ASSERT_NE(player, nullptr);
+    UIManager& ui = *UIManager::GetInstance();
+    ui.SetMouseCursorActive(true);
+    TimedEventManager* events = game->GetTimedEvents();
+    ASSERT_NE(events, nullptr);
+    events->Update(clock.Now());
+    ASSERT_EQ(StartMission(InternName("training_timing")), Mission::kStarted);
+    Mission* mission = GetActiveMission();
+    UpdateActiveMission();
+    clock.Advance(1999);
+    events->Update(clock.Now());
+    EXPECT_EQ(mission->GetCurrentStep(), mission->FindStep(InternName("start")));
+    clock.Advance(1);
+    events->Update(clock.Now());
+    UpdateActiveMission();
+    EXPECT_EQ(mission->GetCurrentStep(), mission->FindStep(InternName("cursor")));
+    ui.SetMouseCursorActive(false);
+    EXPECT_TRUE(IsMissionRunning());
+    ui.SetMouseCursorActive(true);
+    EXPECT_FALSE(IsMissionRunning());
     EXPECT_EQ(log.Count("Error"), 0);
 }
 
