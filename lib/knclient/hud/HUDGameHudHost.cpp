@@ -3,7 +3,10 @@
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDView.h"
 #include "knclient/ui/ColorManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/widgets/UIText.h"
 
@@ -30,6 +33,13 @@ std::string Narrow(const std::u16string& text) {
 
 void HUDGameHudHost::Update(float dt) {
     mHud.UpdateGameFrame(dt);
+}
+
+void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
+    (void)user;
+    if (target.IsKindOf(ObjectClassId::Terminal) || target.IsKindOf(ObjectClassId::BFMTerminal)) {
+        (void)mHud.OpenObjectView(&target, HUDView::kModeTerminal);
+    }
 }
 
 void HUDGameHudHost::ShowActionProgressBar(bool on, int32_t type) {

@@ -34,6 +34,9 @@ public:
     // indicator's).
     void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
     bool IsOverheadMapOpen() override;
+    // A terminal's screen opens as the HUD's object view of the terminal
+    // (mode 1); other targets keep the seam's default.
+    void OpenUseScreen(GameObject& user, GameObject& target) override;
 
     // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
     void ToggleOverheadMap(bool force) override;
