@@ -101,7 +101,6 @@ bool TerminalListScreen::Open(const UIPoint* position) {
     for (const char* rect : mLayout.frameRects) {
         (void)mPage->SetProperty(std::string(rect) + ".GetsInput", u"false");
     }
-    mPage->SetVisible(true);
     if (mBuyButton != nullptr) {
         std::string sound;
         if (mBuyButton->GetPropertyNarrow("PressSound", sound)) {
@@ -238,8 +237,8 @@ void TerminalListScreen::BindPlayer(bool on) {
         mWatchedAvatar = next;
     }
     GameObject* terminal = GetTerminal();
-    SetTerminalObject(avatar != nullptr ? static_cast<ClientGameObject*>(avatar->GetClientObject())
-                                        : nullptr);
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SetTerminalObject(avatar != nullptr && game != nullptr ? game->OwnedClientOf(avatar) : nullptr);
     SetUserObject(on && terminal != nullptr ? terminal->GetRootParent() : nullptr);
     if (objects != nullptr && terminal != nullptr) {
         if (on) {
@@ -443,7 +442,11 @@ void TerminalListScreen::NotifyObjectChanged(GameObjectMessage* message) {
         return;
     }
     if (code == kCodeChildAdded || code == kCodeChildRemoved) {
-        const auto* slot = static_cast<const GameObjectChildAddedMessage*>(message);
+        // Added and removed notices share the payload, not the class.
+        const auto* slot = dynamic_cast<const GameObjectChildSlotPayload*>(message);
+        if (slot == nullptr) {
+            return;
+        }
         if (slot->mSlot == kHoldingSlot || (code == kCodeChildAdded && slot->mSlot == kKnifeSlot &&
                                             mLayout.errorSoundOnRefusedDoubleClick)) {
             RefillKeepingRow();
@@ -457,7 +460,10 @@ void TerminalListScreen::NotifyObjectChanged(GameObjectMessage* message) {
             }
         }
     } else if (code == kCodeChildMoved) {
-        const auto* moved = static_cast<const GameObjectChildMovedMessage*>(message);
+        const auto* moved = dynamic_cast<const GameObjectChildMovedPayload*>(message);
+        if (moved == nullptr) {
+            return;
+        }
         if (moved->mNewSlot == kHoldingSlot) {
             if (mBuyButton != nullptr) {
                 mBuyButton->SetEnabled(false);

@@ -101,7 +101,7 @@ void TerminalListScreen::UpdateFavoriteButtons() {
 }
 
 bool TerminalListScreen::ChooseFavoriteByKey(char16_t key) {
-    if (mLayout.favoritesKind < 0 || mSaveDialogOpen || !IsFavoritesTab() || !IsVisible() ||
+    if (mLayout.favoritesKind < 0 || mSaveDialogOpen || !IsFavoritesTab() || !IsWidgetVisible() ||
         mFavoritesListbox == nullptr || mFavoritesDataSource == nullptr) {
         return false;
     }

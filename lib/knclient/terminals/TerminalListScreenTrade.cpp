@@ -57,7 +57,11 @@ std::vector<TerminalItem> TerminalListScreen::BuildEntries() {
         return mEntrySource(mTab);
     }
     std::vector<TerminalItem> entries;
-    auto* terminal = dynamic_cast<ClientTerminal*>(GetTerminalClientObject());
+    // Only the session's own client objects are known to be client objects.
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    auto* terminal = game != nullptr && GetTerminal() != nullptr
+                         ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
+                         : nullptr;
     Avatar* avatar = GetAvatar();
     if (terminal == nullptr || avatar == nullptr) {
         return entries;
