@@ -5,9 +5,9 @@
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/ui/ColorManager.h"
+#include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knclient/ui/StringTable.h"
 #include "ui/widgets/UIText.h"
 
 namespace {

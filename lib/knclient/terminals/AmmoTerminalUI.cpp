@@ -20,7 +20,8 @@ void BuyIntoInventory(const std::string& itemName) {
     if (made == nullptr) {
         return;
     }
-    if (auto* item = dynamic_cast<InventoryObject*>(made); item != nullptr && item->GetStackSizeMax() > 1) {
+    if (auto* item = dynamic_cast<InventoryObject*>(made);
+        item != nullptr && item->GetStackSizeMax() > 1) {
         item->SetQuantity(item->GetStackSizeMax());
     }
     uint32_t slot = 0;

@@ -151,8 +151,8 @@ bool OrderTerminalUI::IsEntryAvailable(const TerminalItem& entry, UIData& row) {
         WeaponProperties* weapon =
             properties != nullptr ? properties->FindWeaponProperties(entry.typeName) : nullptr;
         GameObject* knife = avatar->GetSlotObject(kKnifeSlot);
-        if (weapon != nullptr && weapon->TestWeaponFlag(WeaponProperties::kMelee) && knife != nullptr &&
-            knife->GetClassName() == entry.typeName) {
+        if (weapon != nullptr && weapon->TestWeaponFlag(WeaponProperties::kMelee) &&
+            knife != nullptr && knife->GetClassName() == entry.typeName) {
             return false;
         }
     }

@@ -7,7 +7,13 @@
 // purchase only for missing certifications, awards or command rank.
 class OrderTerminalUI : public TerminalListScreen {
 public:
-    enum Tab : int32_t { kWeapons = 0, kArmor = 1, kEquipment = 2, kVehicleAmmo = 3, kFavorites = 4 };
+    enum Tab : int32_t {
+        kWeapons = 0,
+        kArmor = 1,
+        kEquipment = 2,
+        kVehicleAmmo = 3,
+        kFavorites = 4
+    };
     // Terminal error codes of the purchase check.
     static constexpr int32_t kErrorCertification = 6;
     static constexpr int32_t kErrorItemNotAvailable = 13;

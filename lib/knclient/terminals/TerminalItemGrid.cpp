@@ -48,7 +48,8 @@ int32_t CloseRow(OpenRow& open, UIDataSource& rows, int32_t listboxWidth) {
         if (!open.present[n]) {
             continue;
         }
-        (void)open.row->SetProperty(NumberedKey("item", n, ".x"), Decimal(position - open.width[n]));
+        (void)open.row->SetProperty(NumberedKey("item", n, ".x"),
+                                    Decimal(position - open.width[n]));
         position -= open.width[n] + kIconGap;
     }
     int32_t listed = 0;
@@ -73,8 +74,9 @@ void AddIcon(OpenRow& open, const TerminalItem& entry, const ItemGridRules& rule
     UIData& row = *open.row;
     (void)row.SetProperty(NumberedKey("item", number, ".w"), Decimal(width));
     (void)row.SetProperty(NumberedKey("item", number, ".icon"), ToWideString(icon.path));
-    (void)row.SetProperty(NumberedKey("item", number, ".name"),
-                          ToWideString(entry.typeName.c_str() != nullptr ? entry.typeName.c_str() : ""));
+    (void)row.SetProperty(
+        NumberedKey("item", number, ".name"),
+        ToWideString(entry.typeName.c_str() != nullptr ? entry.typeName.c_str() : ""));
     (void)row.SetProperty(NumberedKey("HasItem", number), u"true");
 }
 
@@ -137,8 +139,9 @@ int32_t FillItemGrid(UIDataSource& rows, const std::vector<TerminalItem>& entrie
             if (rules.purchaseKeys) {
                 const uint32_t left = rules.delayLeft ? rules.delayLeft(entry.typeName) : 0;
                 char16_t buffer[32] = {};
-                (void)row.SetProperty("time", left > 0 ? std::u16string(FormatDuration(buffer, left, true))
-                                                       : std::u16string());
+                (void)row.SetProperty("time",
+                                      left > 0 ? std::u16string(FormatDuration(buffer, left, true))
+                                               : std::u16string());
                 (void)row.SetProperty("IsNotHeading", u"true");
                 if (!usable) {
                     (void)row.SetProperty("available", u"false");

@@ -170,7 +170,9 @@ protected:
     // --- what the screens use --------------------------------------------------------
     UIData* GetSelectedRow() const;
     UIData* GetSelectedFavorite() const;
-    bool IsFavoritesTab() const { return mLayout.favoritesKind >= 0 && mTab == mLayout.favoritesTab; }
+    bool IsFavoritesTab() const {
+        return mLayout.favoritesKind >= 0 && mTab == mLayout.favoritesTab;
+    }
     void SetTab(int32_t tab) { mTab = tab; }
     void UpdateTabs();
     void UpdateSelection();

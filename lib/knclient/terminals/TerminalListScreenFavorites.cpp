@@ -173,8 +173,8 @@ void TerminalListScreen::OpenSaveFavoriteDialog() {
     FILE_LOCAL::Listen(mSaveCancelButton, this, true);
     mSaveDialogOpen = true;
     if (mSaveNameTextbox != nullptr) {
-        (void)mSaveNameTextbox->SetProperty(
-            "MaxLength", ToWideString(std::to_string(FILE_LOCAL::kNameLength)));
+        (void)mSaveNameTextbox->SetProperty("MaxLength",
+                                            ToWideString(std::to_string(FILE_LOCAL::kNameLength)));
         mSaveNameTextbox->SetLocalText(std::u16string());
         mSaveNameTextbox->SetCaret(0);
         mSaveNameTextbox->SetFocus();

@@ -90,8 +90,8 @@ bool TerminalListScreen::FindItemIcon(StringRef name, ItemIcon& icon) const {
     }
     paths.push_back(base);
     for (const std::string& path : paths) {
-        if (auto* style =
-                static_cast<UIImageStyle*>(mPage->GetObjectFromPathTyped(path, UITypeId::ImageStyle))) {
+        if (auto* style = static_cast<UIImageStyle*>(
+                mPage->GetObjectFromPathTyped(path, UITypeId::ImageStyle))) {
             icon.path = path;
             icon.width = style->GetWidth();
             icon.height = style->GetHeight();
@@ -152,9 +152,8 @@ void TerminalListScreen::UpdateSelection() {
             }
             if (mSelectionMarker != nullptr) {
                 const UIPoint at = mItemListbox->GetLocation();
-                mSelectionMarker->SetLocation(
-                    UIPoint(at.x + x, at.y + rowHeight * index -
-                                          mItemListbox->GetScrollLocation().y));
+                mSelectionMarker->SetLocation(UIPoint(
+                    at.x + x, at.y + rowHeight * index - mItemListbox->GetScrollLocation().y));
                 mSelectionMarker->SetSize(UIPoint(w + 1, rowHeight + 1));
                 mSelectionMarker->SetVisible(true);
             }
@@ -255,8 +254,8 @@ void TerminalListScreen::Sell() {
     // A sale goes to the session whatever its state: it queues while the
     // link is down.
     if (KorvaneComm* world = WorldSession()) {
-        world->SendItemTransaction(terminal->GetGuid(), kTransactionSell, TransactionListIndex(), "",
-                                   0, held->GetGuid());
+        world->SendItemTransaction(terminal->GetGuid(), kTransactionSell, TransactionListIndex(),
+                                   "", 0, held->GetGuid());
     }
     if (IsOffline()) {
         if (GameObjectManager* objects = SessionObjects()) {

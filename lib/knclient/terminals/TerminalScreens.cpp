@@ -4,6 +4,7 @@
 #include "knclient/terminals/AmmoTerminalUI.h"
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
+#include "knclient/terminals/VehicleTerminalUI.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
@@ -17,6 +18,9 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
     }
     if (object->IsKindOf(ObjectClassId::RearmTerminal)) {
         return std::make_unique<RearmTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::VehiclePurchaseTerminal)) {
+        return std::make_unique<VehicleTerminalUI>(object);
     }
     if (object->IsKindOf(ObjectClassId::OrderTerminal)) {
         return std::make_unique<OrderTerminalUI>(object);

@@ -338,7 +338,8 @@ TEST_F(TerminalScreenTest, TheRearmScreenOpensOnItsAmmunitionAndScalesItsIcons) 
     GameObject* pad = objects.Create("rearm_pad", 41);
     auto view = std::make_unique<RearmTerminalUI>(pad);
     view->SetEntrySource([](int32_t) {
-        return std::vector<TerminalItem>{ScreenEntry("sample_shell", 0), ScreenEntry("sample_cell", kRowSub),
+        return std::vector<TerminalItem>{ScreenEntry("sample_shell", 0),
+                                         ScreenEntry("sample_cell", kRowSub),
                                          ScreenEntry("sample_flare", kRowSub)};
     });
     auto* screen = static_cast<RearmTerminalUI*>(hud->OpenView(std::move(view)));
