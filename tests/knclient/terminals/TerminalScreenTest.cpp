@@ -20,6 +20,7 @@
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
 #include "knclient/terminals/TerminalScreens.h"
+#include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIData.h"
@@ -55,7 +56,13 @@ protected:
         objects.AddRecords({gametest::AvatarRecord(),
                             {"equipment_terminal", {{"type", "order_terminal"}}},
                             {"rearm_pad", {{"type", "rearm_terminal"}}},
-                            {"generator", {{"type", "shield_generator"}}}});
+                            {"generator", {{"type", "shield_generator"}}},
+                            {"sample_rifle",
+                             {{"type", "weapon"},
+                              {"command_rank_required", "5"},
+                              {"requirement_certification1", "medium_assault"}}},
+                            {"sample_pistol", {{"type", "weapon"}, {"command_rank_required", "5"}}},
+                            {"sample_knife", {{"type", "weapon"}, {"melee", "true"}}}});
         avatar = MakePlayer(22);
         terminal = objects.Create("equipment_terminal", 40);
         // The rifle row with two sub-items, then the knife row.
@@ -353,6 +360,52 @@ TEST_F(TerminalScreenTest, TheRearmScreenOpensOnItsAmmunitionAndScalesItsIcons) 
         ASSERT_TRUE(row->GetPropertyNarrow(key, width)) << key;
         EXPECT_EQ(width, expected) << key;
     }
+}
+
+TEST_F(TerminalScreenTest, TheClientRefusesOnlyWhatTheAvatarMayNotUse) {
+    Connect();
+    entries = {ScreenEntry("sample_rifle", kRowShown), ScreenEntry("sample_pistol", kRowShown),
+               ScreenEntry("sample_ammo", kRowShown)};
+    OrderTerminalUI* screen = OpenOrder();
+    ASSERT_NE(screen, nullptr);
+    // Missing certification and command rank: the certification's code.
+    const struct {
+        int32_t row;
+        int32_t code;
+    } cases[] = {{0, OrderTerminalUI::kErrorItemNotAvailable},
+                 {1, OrderTerminalUI::kErrorCommandExperience},
+                 {2, 0}};
+    for (const auto& c : cases) {
+        screen->GetItemListbox()->SetSelectedItemIndex(c.row);
+        EXPECT_EQ(screen->CheckPurchase(), c.code) << c.row;
+        screen->Buy(false);
+    }
+    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode);
+    ASSERT_EQ(sent.size(), 1u) << "only the allowed item is sent";
+    EXPECT_EQ(sent[0], Transaction(40, 2, 0, "sample_ammo", 0, 0));
+}
+
+TEST_F(TerminalScreenTest, AMeleeWeaponInTheKnifeSlotIsGrey) {
+    GameObject* knife = objects.Create("sample_knife", 80);
+    ASSERT_NE(knife, nullptr);
+    avatar->AddChild(knife, Avatar::kKnifeSlot);
+    ASSERT_EQ(avatar->GetSlotObject(Avatar::kKnifeSlot), knife);
+    entries = {ScreenEntry("sample_knife", kRowShown), ScreenEntry("sample_pistol", kRowShown)};
+    OrderTerminalUI* screen = OpenOrder();
+    ASSERT_NE(screen, nullptr);
+    UIData* knifeRow =
+        static_cast<UIData*>(screen->GetItemListbox()->GetDataSource()->GetChild("sample_knife"));
+    UIData* pistolRow =
+        static_cast<UIData*>(screen->GetItemListbox()->GetDataSource()->GetChild("sample_pistol"));
+    ASSERT_NE(knifeRow, nullptr);
+    ASSERT_NE(pistolRow, nullptr);
+    std::u16string colour;
+    ASSERT_TRUE(knifeRow->GetProperty("color", colour));
+    EXPECT_EQ(colour, ColorManager::Instance().GetColorString(58));
+    ASSERT_TRUE(pistolRow->GetProperty("color", colour));
+    EXPECT_EQ(colour, ColorManager::Instance().GetColorString(57));
+    screen->GetItemListbox()->SetSelectedItemIndex(0);
+    EXPECT_FALSE(screen->GetBuyButton()->IsEnabled());
 }
 
 }  // namespace
