@@ -150,8 +150,11 @@ protected:
 };
 
 TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
+    // The program's road: the world server's use answer reaches the game
+    // session, which hands it to the HUD.
     InstallTerminalScreens(*hud);
     HUDGameHudHost hudHost(*hud);
+    game->SetHud(&hudHost);
     const struct {
         const char* record;
         const char* page;
@@ -162,7 +165,10 @@ TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
     for (const auto& c : cases) {
         GameObject* used = objects.Create(c.record, guid++);
         ASSERT_NE(used, nullptr) << c.record;
-        hudHost.OpenUseScreen(*avatar, *used);
+        UseItemMessage use;
+        use.mUserGuid = avatar->GetGuid();
+        use.mGuid3 = used->GetGuid();
+        game->OnReceive(use);
         ASSERT_EQ(hud->GetOpenViewCount(), 1u) << c.record;
         auto* page = static_cast<UIPage*>(hudPage->GetObjectFromPathTyped(c.page, UITypeId::Page));
         ASSERT_NE(page, nullptr) << c.page;
@@ -171,10 +177,16 @@ TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
         EXPECT_FALSE(page->IsVisible()) << c.page;
         hud->PurgeClosedViews();
     }
-    // A locker is no terminal screen.
+    // Another's use opens nothing; a plain object is no terminal screen.
+    GameObject* other = objects.Create("avatar", guid++);
+    UseItemMessage foreign;
+    foreign.mUserGuid = other->GetGuid();
+    foreign.mGuid3 = terminal->GetGuid();
+    game->OnReceive(foreign);
     GameObject* crate = objects.Create("crate", guid++);
     hudHost.OpenUseScreen(*avatar, *crate);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
+    game->SetHud(&this->GameParts::hud);
 }
 
 TEST_F(TerminalScreenTest, TheMarkerCoversTheReleasedIconAndItsTextShows) {
