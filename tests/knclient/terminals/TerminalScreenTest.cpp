@@ -111,17 +111,20 @@ protected:
     }
     // Every message of the opcode the peer got, after a marker message
     // has arrived (so that none still travels).
-    std::vector<Bytes> Received(int opcode) {
-        const size_t before = peer.GetWorldPackets().size();
-        comm.SendChat(1, u"marker");
-        EXPECT_TRUE(Pump([&] { return peer.GetWorldPackets().size() > before; }));
-        std::vector<Bytes> found;
-        for (const Bytes& packet : peer.GetWorldPackets()) {
-            if (!packet.empty() && packet[0] == opcode) {
-                found.push_back(packet);
+    // The messages of the opcode the peer got, once `expected` of them
+    // arrived (more show when they came first).
+    std::vector<Bytes> Received(int opcode, size_t expected) {
+        auto found = [&] {
+            std::vector<Bytes> out;
+            for (const Bytes& packet : peer.GetWorldPackets()) {
+                if (!packet.empty() && packet[0] == opcode) {
+                    out.push_back(packet);
+                }
             }
-        }
-        return found;
+            return out;
+        };
+        EXPECT_TRUE(Pump([&] { return found().size() >= expected; }));
+        return found();
     }
     static Bytes Transaction(uint16_t terminal, uint32_t kind, uint32_t list, const char* name,
                              uint32_t value, uint32_t item) {
@@ -218,6 +221,7 @@ TEST_F(TerminalScreenTest, TheMarkerCoversTheReleasedIconAndItsTextShows) {
 
 TEST_F(TerminalScreenTest, PurchasesAndSalesLeaveAsItemTransactions) {
     Connect();
+    entries = {ScreenEntry("sample_ammo", kRowShown), ScreenEntry("armour", kRowShown, 3)};
     OrderTerminalUI* screen = OpenOrder();
     ASSERT_NE(screen, nullptr);
     // No row: nothing is sent.
@@ -235,9 +239,9 @@ TEST_F(TerminalScreenTest, PurchasesAndSalesLeaveAsItemTransactions) {
     avatar->AddChild(held, TerminalListScreen::kHoldingSlot);
     ASSERT_EQ(avatar->GetSlotObject(TerminalListScreen::kHoldingSlot), held);
     screen->Sell();
-    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode);
+    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode, 3);
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0], Transaction(40, 2, 0, "sample_rifle", 0, 0));
+    EXPECT_EQ(sent[0], Transaction(40, 2, 0, "sample_ammo", 0, 0));
     EXPECT_EQ(sent[1], Transaction(40, 2, 1, "armour", 3, 0));
     EXPECT_EQ(sent[2], Transaction(40, 3, 1, "", 0, 70));
 }
@@ -301,7 +305,7 @@ TEST_F(TerminalScreenTest, FavouritesOpenTheirTabAndAreChosenByKey) {
     EXPECT_TRUE(ok->IsEnabled());
     screen->OnButtonPressed(ok);
     EXPECT_FALSE(screen->IsSaveDialogOpen());
-    const std::vector<Bytes> loads = Received(ItemTransactionMessage::kOpcode);
+    const std::vector<Bytes> loads = Received(ItemTransactionMessage::kOpcode, 1);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0], Transaction(40, 6, 4, "", 9, 0));
     FavoritesRequest save;
@@ -310,7 +314,7 @@ TEST_F(TerminalScreenTest, FavouritesOpenTheirTabAndAreChosenByKey) {
     save.mAction = FavoritesRequest::kActionAdd;
     save.mIndex = 1;
     save.SetName(u"abc");
-    const std::vector<Bytes> saves = Received(FavoritesRequest::kOpcode);
+    const std::vector<Bytes> saves = Received(FavoritesRequest::kOpcode, 1);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0], TestPeer::Serialise(save));
 }
@@ -392,7 +396,7 @@ TEST_F(TerminalScreenTest, TheClientRefusesOnlyWhatTheAvatarMayNotUse) {
         EXPECT_EQ(screen->CheckPurchase(), c.code) << c.row;
         screen->Buy(false);
     }
-    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode);
+    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode, 1);
     ASSERT_EQ(sent.size(), 1u) << "only the allowed item is sent";
     EXPECT_EQ(sent[0], Transaction(40, 2, 0, "sample_ammo", 0, 0));
 }
@@ -418,6 +422,41 @@ TEST_F(TerminalScreenTest, AMeleeWeaponInTheKnifeSlotIsGrey) {
     EXPECT_EQ(colour, ColorManager::Instance().GetColorString(57));
     screen->GetItemListbox()->SetSelectedItemIndex(0);
     EXPECT_FALSE(screen->GetBuyButton()->IsEnabled());
+}
+
+TEST_F(TerminalScreenTest, TheRearmScreenOpensOnSavedVehicleLoadoutsWithFiveKeys) {
+    ASSERT_TRUE(avatar->SetVehicleFavorite(4, u"convoy", "jeep"));
+    GameObject* pad = objects.Create("rearm_pad", 42);
+    auto view = std::make_unique<RearmTerminalUI>(pad);
+    view->SetEntrySource([](int32_t) { return std::vector<TerminalItem>(); });
+    auto* screen = static_cast<RearmTerminalUI*>(hud->OpenView(std::move(view)));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetSelectedTab(), RearmTerminalUI::kFavorites);
+    EXPECT_FALSE(screen->ChooseFavoriteByKey(u'6'));
+    EXPECT_FALSE(screen->ChooseFavoriteByKey(u'0'));
+    EXPECT_TRUE(screen->ChooseFavoriteByKey(u'5'));
+    EXPECT_EQ(screen->GetFavoritesListbox()->GetSelectedItemIndex(), 4);
+}
+
+TEST_F(TerminalScreenTest, TheAmmunitionScreenListsOnlyAGeneratorsOffer) {
+    const struct {
+        const char* record;
+        int32_t rows;
+    } cases[] = {{"generator", 2}, {"equipment_terminal", 0}};
+    uint16_t guid = 90;
+    for (const auto& c : cases) {
+        auto view = std::make_unique<AmmoTerminalUI>(objects.Create(c.record, guid++));
+        view->SetEntrySource([](int32_t) {
+            return std::vector<TerminalItem>{ScreenEntry("sample_shell", 0),
+                                             ScreenEntry("sample_cell", kRowShown)};
+        });
+        auto* screen = static_cast<AmmoTerminalUI*>(hud->OpenView(std::move(view)));
+        ASSERT_NE(screen, nullptr) << c.record;
+        EXPECT_EQ(screen->GetItemListbox()->GetDataSource()->GetChildCount(), c.rows) << c.record;
+        EXPECT_EQ(screen->GetBuyButton()->IsEnabled(), c.rows > 0) << c.record;
+        hud->CloseAllObjectViews();
+        hud->PurgeClosedViews();
+    }
 }
 
 }  // namespace

@@ -80,17 +80,20 @@ protected:
         }
         return true;
     }
-    std::vector<Bytes> Received(int opcode) {
-        const size_t before = peer.GetWorldPackets().size();
-        comm.SendChat(1, u"marker");
-        EXPECT_TRUE(Pump([&] { return peer.GetWorldPackets().size() > before; }));
-        std::vector<Bytes> found;
-        for (const Bytes& packet : peer.GetWorldPackets()) {
-            if (!packet.empty() && packet[0] == opcode) {
-                found.push_back(packet);
+    // The messages of the opcode the peer got, once `expected` of them
+    // arrived (more show when they came first).
+    std::vector<Bytes> Received(int opcode, size_t expected) {
+        auto found = [&] {
+            std::vector<Bytes> out;
+            for (const Bytes& packet : peer.GetWorldPackets()) {
+                if (!packet.empty() && packet[0] == opcode) {
+                    out.push_back(packet);
+                }
             }
-        }
-        return found;
+            return out;
+        };
+        EXPECT_TRUE(Pump([&] { return found().size() >= expected; }));
+        return found();
     }
     static std::string Key(UIData* row, const char* key) {
         std::string value;
@@ -159,7 +162,7 @@ TEST_F(VehicleTerminalTest, OnePurchaseAtATimeUntilItsResult) {
     expected.mTerminalGuid = 45;
     expected.mTransactionType = 1;
     expected.SetItemName("jeep");
-    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode);
+    const std::vector<Bytes> sent = Received(ItemTransactionMessage::kOpcode, 2);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
     EXPECT_EQ(sent[1], TestPeer::Serialise(expected));
