@@ -87,6 +87,7 @@ ListScreenLayout OrderTerminalUI::Layout() {
     layout.grid.widthRule = IconWidthRule::kGrid;
     layout.grid.purchaseKeys = true;
     layout.movesToOpenPosition = false;
+    layout.centresPointer = true;
     layout.closesViewsOnHide = true;
     layout.favoritesKind = 0;
     layout.favoritesTab = kFavorites;

@@ -277,6 +277,11 @@ void TerminalListScreen::OnShow(UIWidget* widget) {
     if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
         (void)ui->SetKeyboardCapture(true);
     }
+    if (UIManager* manager = UIManager::Find(); manager != nullptr && mLayout.centresPointer) {
+        const UIPoint at = mPage->GetWorldLocation();
+        const UIPoint size = mPage->GetSize();
+        manager->SetLastMouseCoord(UIPoint(at.x + size.x / 2, at.y + size.y / 2));
+    }
 }
 
 void TerminalListScreen::OnHide(UIWidget* widget) {

@@ -44,6 +44,8 @@ struct ListScreenLayout {
     const char* helpTopic = "HUDEquipment";
     ItemGridRules grid;
     bool movesToOpenPosition = true;
+    // Showing puts the remembered pointer on the page's centre.
+    bool centresPointer = false;
     bool closesViewsOnHide = false;
     // Favourites: kind -1 has none.
     int32_t favoritesKind = -1;

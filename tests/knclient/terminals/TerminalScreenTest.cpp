@@ -24,6 +24,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIData.h"
+#include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
@@ -324,6 +325,8 @@ TEST_F(TerminalScreenTest, WithoutFavouritesTheWeaponTabOpensAndKeysPassOn) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetSelectedTab(), OrderTerminalUI::kWeapons);
     EXPECT_FALSE(screen->ChooseFavoriteByKey(u'1')) << "not on the favourites tab";
+    // The pointer is put on the page's centre (440 x 470 at 280, 150).
+    EXPECT_EQ(UIManager::Find()->GetLastMouseCoord(), UIPoint(500, 385));
     ASSERT_FALSE(tabsAsked.empty());
     EXPECT_EQ(tabsAsked.back(), OrderTerminalUI::kWeapons);
 }
