@@ -40,6 +40,7 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
+#include "knclient/terminals/TerminalScreens.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
@@ -106,6 +107,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         HUDEscapeLinks links;
         links.screens = mEscapeScreens.get();
         hud->SetEscapeLinks(links);
+        InstallTerminalScreens(*hud);
         return hud;
     };
     // The options window, over the UI module's host (made below, before

@@ -186,6 +186,7 @@ public:
     }
     // What the escape menu reaches beyond the HUD; kept for menus made later.
     void SetEscapeLinks(const HUDEscapeLinks& links);
+    const HUDEscapeLinks& GetEscapeLinks() const { return *mEscapeLinks; }
     const std::vector<std::string>& GetChatLines() const { return mChatLines; }
 
     // The game session's, the sessions' and the frame drawer's views of the

@@ -4,8 +4,11 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDView.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
@@ -31,6 +34,13 @@ std::string Narrow(const std::u16string& text) {
 
 void HUDGameHudHost::Update(float dt) {
     mHud.UpdateGameFrame(dt);
+}
+
+void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
+    (void)user;
+    if (target.IsKindOf(ObjectClassId::Terminal) || target.IsKindOf(ObjectClassId::BFMTerminal)) {
+        (void)mHud.OpenObjectView(&target, HUDView::kModeTerminal);
+    }
 }
 
 void HUDGameHudHost::ShowActionProgressBar(bool on, int32_t type) {

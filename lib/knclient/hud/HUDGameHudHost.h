@@ -36,6 +36,9 @@ public:
     bool IsOverheadMapOpen() override;
     // The active-item overlay's refresh (a vehicle the player entered).
     void RefreshActiveItems() override;
+    // A terminal's screen opens as the HUD's object view of the terminal
+    // (mode 1); other targets keep the seam's default.
+    void OpenUseScreen(GameObject& user, GameObject& target) override;
 
     // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
     void ToggleOverheadMap(bool force) override;

@@ -1,0 +1,264 @@
+// The favourites page of a list screen: rows of the avatar's saved
+// loadouts, chosen by number key or double-click, loaded through an item
+// transaction, saved under a name and deleted through favourites requests.
+#include <string>
+
+#include "core/TextConversion.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/terminals/TerminalListScreen.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UITextbox.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kNameLength = 36;
+constexpr int32_t kHeavyExosuit = 2;
+
+bool ReadFlag(const UIData* row, const char* key, bool fallback) {
+    bool value = fallback;
+    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
+        return fallback;
+    }
+    return value;
+}
+
+void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
+    if (widget == nullptr) {
+        return;
+    }
+    if (on && !widget->HasCallback(callback)) {
+        widget->AddCallback(callback);
+    } else if (!on) {
+        widget->RemoveCallback(callback);
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+UIData* TerminalListScreen::GetSelectedFavorite() const {
+    return mFavoritesListbox != nullptr ? mFavoritesListbox->GetSelectedItem() : nullptr;
+}
+
+void TerminalListScreen::FillFavoriteRows() {
+    Avatar* avatar = GetAvatar();
+    if (mFavoritesDataSource == nullptr || avatar == nullptr) {
+        return;
+    }
+    const int32_t selected =
+        mFavoritesListbox != nullptr ? mFavoritesListbox->GetSelectedItemIndex() : -1;
+    mFillingFavorites = true;
+    mFavoritesDataSource->Clear();
+    for (int32_t slot = 0; slot < mLayout.favoriteSlots; ++slot) {
+        std::u16string name;
+        std::string description;
+        const bool filled =
+            mLayout.favoritesKind == 0
+                ? avatar->GetInventoryFavorite(static_cast<uint32_t>(slot), name, description)
+                : avatar->GetVehicleFavorite(static_cast<uint32_t>(slot), name, description);
+        const bool empty = !filled || name.empty();
+        UIRef<UIData> row = MakeUIRef<UIData>();
+        row->SetName("Favorite" + std::to_string(slot));
+        (void)row->SetProperty("slotIndex", ToWideString(std::to_string(slot)));
+        (void)row->SetProperty("isEmpty", empty ? u"true" : u"false");
+        (void)row->SetProperty("internationalize", empty ? u"@EmptyFavorite" : name);
+        (void)row->SetProperty("time", u"");
+        (void)row->SetProperty("available", empty ? u"false" : u"true");
+        (void)mFavoritesDataSource->AddChild(row.Get());
+    }
+    mFillingFavorites = false;
+    if (mFavoritesListbox != nullptr) {
+        mFavoritesListbox->SetSelectedItemIndex(selected);
+    }
+}
+
+void TerminalListScreen::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
+    (void)server, (void)context;
+    if (code == kUINotifyChildAdded && !mFillingFavorites) {
+        RefreshFavorites();
+    }
+}
+
+void TerminalListScreen::UpdateFavoriteButtons() {
+    UIData* row = GetSelectedFavorite();
+    const bool empty = FILE_LOCAL::ReadFlag(row, "isEmpty", true);
+    const bool available = FILE_LOCAL::ReadFlag(row, "available", false);
+    if (mLoadButton != nullptr) {
+        mLoadButton->SetEnabled(!empty && (available || !mLayout.favoritesNeedAvailable));
+    }
+    if (mSaveButton != nullptr) {
+        mSaveButton->SetEnabled(row != nullptr);
+    }
+    if (mDeleteButton != nullptr) {
+        mDeleteButton->SetEnabled(!empty);
+    }
+}
+
+bool TerminalListScreen::ChooseFavoriteByKey(char16_t key) {
+    if (mLayout.favoritesKind < 0 || mSaveDialogOpen || !IsFavoritesTab() || !IsWidgetVisible() ||
+        mFavoritesListbox == nullptr || mFavoritesDataSource == nullptr) {
+        return false;
+    }
+    int32_t index = -1;
+    if (key >= u'1' && key <= u'9') {
+        index = key - u'1';
+    } else if (key == u'0') {
+        index = 9;
+    }
+    if (index < 0 || index >= mLayout.favoriteSlots ||
+        index >= mFavoritesDataSource->GetChildCount()) {
+        return false;
+    }
+    mFavoritesListbox->SetSelectedItemIndex(index);
+    UpdateFavoriteButtons();
+    (void)ChooseFavoriteRow(GetSelectedFavorite());
+    return true;
+}
+
+bool TerminalListScreen::ChooseFavoriteRow(UIData* row) {
+    bool empty = true;
+    if (row == nullptr || !row->GetPropertyBoolean("isEmpty", empty)) {
+        return false;
+    }
+    if (empty) {
+        OpenSaveFavoriteDialog();
+    } else if (IsFavoriteLoadable(*row)) {
+        LoadFavorite();
+    } else {
+        PlayUISound(kErrorSound);
+    }
+    return true;
+}
+
+void TerminalListScreen::LoadFavorite() {
+    UIData* row = GetSelectedFavorite();
+    Avatar* avatar = GetAvatar();
+    GameObject* terminal = GetTerminal();
+    int32_t slot = -1;
+    if (row == nullptr || avatar == nullptr || terminal == nullptr ||
+        !row->GetPropertyInteger("slotIndex", slot) || slot < 0) {
+        return;
+    }
+    if (mLayout.holstersOnLoad && avatar->GetArmorType() != FILE_LOCAL::kHeavyExosuit &&
+        avatar->GetHeldObject() != nullptr) {
+        avatar->SetHeldObject(nullptr);
+    }
+    if (KorvaneComm* world = WorldSession()) {
+        world->SendItemTransaction(terminal->GetGuid(), kTransactionLoadFavorite,
+                                   TransactionListIndex(), "", static_cast<uint32_t>(slot), 0);
+    }
+}
+
+void TerminalListScreen::OpenSaveFavoriteDialog() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    if (ui == nullptr || mLayout.favoritesKind < 0) {
+        return;
+    }
+    CloseSaveDialog();
+    UIWidget* input = nullptr;
+    KorvaneUI::DialogParts parts;
+    parts.ok = &mSaveOkButton;
+    parts.cancel = &mSaveCancelButton;
+    parts.textInput = &input;
+    (void)ui->ShowMessageDialog(KorvaneUI::kDialogTextEntry, mLayout.saveKey, nullptr, nullptr,
+                                parts);
+    mSaveNameTextbox = dynamic_cast<UITextbox*>(input);
+    FILE_LOCAL::Listen(mSaveOkButton, this, true);
+    FILE_LOCAL::Listen(mSaveCancelButton, this, true);
+    mSaveDialogOpen = true;
+    if (mSaveNameTextbox != nullptr) {
+        (void)mSaveNameTextbox->SetProperty("MaxLength",
+                                            ToWideString(std::to_string(FILE_LOCAL::kNameLength)));
+        mSaveNameTextbox->SetLocalText(std::u16string());
+        mSaveNameTextbox->SetCaret(0);
+        mSaveNameTextbox->SetFocus();
+        FILE_LOCAL::Listen(mSaveNameTextbox, this, true);
+    }
+    if (mSaveOkButton != nullptr) {
+        mSaveOkButton->SetEnabled(false);
+    }
+}
+
+void TerminalListScreen::OnTextboxChanged(UIWidget* textbox) {
+    if (textbox == nullptr || textbox != mSaveNameTextbox) {
+        return;
+    }
+    // A name can never be taken for a string-table key.
+    std::u16string text = mSaveNameTextbox->GetLocalText();
+    const size_t before = text.size();
+    std::erase(text, u'@');
+    if (text.size() != before) {
+        mSaveNameTextbox->SetLocalText(text);
+    }
+    if (mSaveOkButton != nullptr) {
+        mSaveOkButton->SetEnabled(!text.empty());
+    }
+}
+
+void TerminalListScreen::SaveFavorite() {
+    const std::u16string name =
+        mSaveNameTextbox != nullptr ? mSaveNameTextbox->GetLocalText() : std::u16string();
+    UIData* row = GetSelectedFavorite();
+    Avatar* avatar = GetAvatar();
+    int32_t slot = -1;
+    if (!name.empty() && row != nullptr && avatar != nullptr &&
+        row->GetPropertyInteger("slotIndex", slot) && slot >= 0) {
+        if (KorvaneComm* world = WorldSession()) {
+            world->SendFavoritesRequest(avatar->GetGuid(),
+                                        static_cast<uint32_t>(mLayout.favoritesKind),
+                                        static_cast<uint32_t>(slot), name);
+        }
+    }
+    CloseSaveDialog();
+}
+
+void TerminalListScreen::CloseSaveDialog() {
+    FILE_LOCAL::Listen(mSaveOkButton, this, false);
+    FILE_LOCAL::Listen(mSaveCancelButton, this, false);
+    FILE_LOCAL::Listen(mSaveNameTextbox, this, false);
+    mSaveOkButton = mSaveCancelButton = nullptr;
+    mSaveNameTextbox = nullptr;
+    mSaveDialogOpen = false;
+}
+
+void TerminalListScreen::OpenDeleteFavoriteDialog() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    if (ui == nullptr || mLayout.favoritesKind < 0) {
+        return;
+    }
+    CloseDeleteDialog();
+    KorvaneUI::DialogParts parts;
+    parts.ok = &mDeleteOkButton;
+    parts.cancel = &mDeleteCancelButton;
+    (void)ui->ShowMessageDialog(KorvaneUI::kDialogOkCancel, mLayout.deleteKey, nullptr, nullptr,
+                                parts);
+    FILE_LOCAL::Listen(mDeleteOkButton, this, true);
+    FILE_LOCAL::Listen(mDeleteCancelButton, this, true);
+}
+
+void TerminalListScreen::DeleteFavorite() {
+    UIData* row = GetSelectedFavorite();
+    Avatar* avatar = GetAvatar();
+    int32_t slot = -1;
+    if (row != nullptr && avatar != nullptr && row->GetPropertyInteger("slotIndex", slot) &&
+        slot >= 0) {
+        if (KorvaneComm* world = WorldSession()) {
+            world->SendFavoritesDelete(avatar->GetGuid(),
+                                       static_cast<uint32_t>(mLayout.favoritesKind),
+                                       static_cast<uint32_t>(slot));
+        }
+    }
+    CloseDeleteDialog();
+}
+
+void TerminalListScreen::CloseDeleteDialog() {
+    FILE_LOCAL::Listen(mDeleteOkButton, this, false);
+    FILE_LOCAL::Listen(mDeleteCancelButton, this, false);
+    mDeleteOkButton = mDeleteCancelButton = nullptr;
+}

@@ -1,0 +1,33 @@
+#include "knclient/terminals/TerminalScreens.h"
+
+#include "knclient/hud/HUD.h"
+#include "knclient/terminals/AmmoTerminalUI.h"
+#include "knclient/terminals/OrderTerminalUI.h"
+#include "knclient/terminals/RearmTerminalUI.h"
+#include "knclient/terminals/VehicleTerminalUI.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
+    if (object == nullptr || mode != HUDView::kModeTerminal) {
+        return nullptr;
+    }
+    // The narrowest kind first: a kind may derive from another.
+    if (object->IsKindOf(ObjectClassId::ShieldGenerator)) {
+        return std::make_unique<AmmoTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::RearmTerminal)) {
+        return std::make_unique<RearmTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::VehiclePurchaseTerminal)) {
+        return std::make_unique<VehicleTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::OrderTerminal)) {
+        return std::make_unique<OrderTerminalUI>(object);
+    }
+    return nullptr;
+}
+
+void InstallTerminalScreens(HUD& hud) {
+    hud.SetViewFactory(&MakeTerminalView);
+}
