@@ -290,13 +290,15 @@ public:
     void ShowActionProgressBar(bool on, int32_t) override { bar.push_back(on); }
     void SetActionProgressValue(int32_t percent) override { progress.push_back(percent); }
     void ShowActionText(const std::string& key) override { texts.push_back(key); }
-    // First-time help: "key|seconds|flag" of each entry queued.
+    // First-time help: "key|seconds|flag" of each entry queued; answers
+    // whether a help window took it (none by default).
     bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override {
         help.push_back(key + "|" + std::to_string(static_cast<int>(value)) + "|" +
                        std::to_string(count));
-        return true;
+        return helpWindow;
     }
     std::vector<std::string> help;
+    bool helpWindow = false;
     void ShowSquadList(bool on) override { squadList.push_back(on); }
     std::vector<bool> squadList;
     bool IsSquadWindowVisible() override { return squadVisible; }

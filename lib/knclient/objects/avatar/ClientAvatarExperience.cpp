@@ -140,7 +140,7 @@ void ClientAvatar::ShowHelp(const ExperienceEventRecord& record, GameObject& obj
     if (hud == nullptr) {
         return;
     }
-    const char* message = record.message.c_str() != nullptr ? record.message.c_str() : "";
+    const char* message = FILE_LOCAL::IsNullOrEmpty(record.message) ? "" : record.message.c_str();
     (void)hud->QueueExclamationHelp(message, static_cast<float>(record.decay), flag ? 1 : 0);
     if (!FILE_LOCAL::IsNullOrEmpty(record.description)) {
         game->PrintChatLine(record.description.c_str());
