@@ -33,8 +33,9 @@ bool ClientAvatar::CanFireWeapon(std::string* reason) const {
         Refuse(reason, "@nouse_heavyrunmode");
         return false;
     }
-    // The lockout's last millisecond still refuses.
-    if (NowMilliseconds() <= mFireLockoutUntil) {
+    // The lockout's last millisecond still refuses; 0 is no lockout (else a
+    // clock that starts at 0 would refuse the first shots of the game).
+    if (mFireLockoutUntil != 0 && NowMilliseconds() <= mFireLockoutUntil) {
         Refuse(reason, "@nouse_insideforcedome");
         return false;
     }
