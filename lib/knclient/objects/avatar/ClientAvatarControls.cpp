@@ -70,7 +70,7 @@ bool AnchoringOrAnchored(const Avatar& avatar) {
 Weapon* HeldWeapon(const Avatar& avatar) {
     GameObject* held = avatar.GetHeldObject();
     return held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(held)
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 void StopHeldWeapon(const Avatar& avatar) {
@@ -256,8 +256,7 @@ void ClientAvatar::HandleJumpKey(KeyMapManager& keys, Avatar& avatar) {
         return;
     }
     mStateBits.Clear(kBitCrouchLatch);
-    const bool refused = !avatar.CanJump() || IsBusy() ||
-                         FILE_LOCAL::AnchoringOrAnchored(avatar) ||
+    const bool refused = !avatar.CanJump() || IsBusy() || FILE_LOCAL::AnchoringOrAnchored(avatar) ||
                          avatar.TestAvatarFlag(Avatar::kLeavingAnchored) ||
                          mStateBits.Test(kBitWalkForced);
     if (refused) {
@@ -412,8 +411,8 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
         default:
             if (action >= kFirstHolster && action <= kLastHolster) {
                 KorvaneGame* game = Session();
-                if (ClientObjectHost* objects = game != nullptr ? game->GetClientObjects()
-                                                                : nullptr) {
+                if (ClientObjectHost* objects =
+                        game != nullptr ? game->GetClientObjects() : nullptr) {
                     objects->UseHolster(avatar, kHolsterOfAction[action - kFirstHolster]);
                 }
             }

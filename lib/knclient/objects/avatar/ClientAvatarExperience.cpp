@@ -231,9 +231,9 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     if (message->mCode == Avatar_FirstTimeEventAdded) {
         const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
         GameObjectManager* objects = mGameObject->GetManager();
-        GameObject* object =
-            objects != nullptr ? objects->GetObject(static_cast<uint16_t>(added->GetSecond()))
-                               : nullptr;
+        GameObject* object = objects != nullptr
+                                 ? objects->GetObject(static_cast<uint16_t>(added->GetSecond()))
+                                 : nullptr;
         for (StringRef name : added->GetFirst()) {
             OnFirstTimeEventAdded(name, object);
         }

@@ -43,9 +43,7 @@ enum : int32_t {
 
 class AvatarControlsTest : public AvatarFixture {
 protected:
-    AvatarControlsTest()
-        : AvatarFixture({}),
-          settings(optionsHost) {}
+    AvatarControlsTest() : AvatarFixture({}), settings(optionsHost) {}
     void SetUp() override {
         // A key of its own for each of actions 0 to 12, bound by a key-map
         // file the way the program loads them.
@@ -102,8 +100,8 @@ protected:
         return host.centerMessages != before;
     }
     int Messages(const std::string& key) const {
-        return static_cast<int>(std::count(host.centerMessages.begin(), host.centerMessages.end(),
-                                           key + "|2000"));
+        return static_cast<int>(
+            std::count(host.centerMessages.begin(), host.centerMessages.end(), key + "|2000"));
     }
 
     RecordingOptionsHost optionsHost;
@@ -142,7 +140,8 @@ TEST_F(AvatarControlsTest, TheWalkKeyInvertsTheRunByDefaultOption) {
         bool runByDefault;
         bool keyHeld;
         bool walking;
-    } rows[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, true}};
+    } rows[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, true}};
     uint16_t guid = 310;
     for (const auto& row : rows) {
         ClientAvatar* avatar = MakePlayerSoldier(guid++, 0);
@@ -206,8 +205,7 @@ TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
 
 class AvatarAutorunTest : public AvatarFixture {
 protected:
-    AvatarAutorunTest()
-        : AvatarFixture({}) {}
+    AvatarAutorunTest() : AvatarFixture({}) {}
     ClientAvatar* MakeHeavy(uint16_t guid) {
         ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), 2);
         EXPECT_NE(avatar, nullptr);
@@ -221,8 +219,8 @@ protected:
         game->GetTimedEvents()->Update(clock.Now());
     }
     int Messages(const std::string& key) const {
-        return static_cast<int>(std::count(host.centerMessages.begin(), host.centerMessages.end(),
-                                           key + "|2000"));
+        return static_cast<int>(
+            std::count(host.centerMessages.begin(), host.centerMessages.end(), key + "|2000"));
     }
 };
 

@@ -89,8 +89,8 @@ class AvatarAnchorTest : public AvatarExperienceTest {
 protected:
     AvatarAnchorTest() : AvatarExperienceTest({{"can_anchor", "1"}}) {}
     int Messages(const std::string& key) const {
-        return static_cast<int>(std::count(host.centerMessages.begin(), host.centerMessages.end(),
-                                           key + "|2000"));
+        return static_cast<int>(
+            std::count(host.centerMessages.begin(), host.centerMessages.end(), key + "|2000"));
     }
 };
 
