@@ -248,6 +248,8 @@ public:
     virtual bool QueueExclamationHelp(const std::string& key, float value, int32_t count) {
         return (void)key, (void)value, (void)count, false;
     }
+    // The squad list held open by its key.
+    virtual void ShowSquadList(bool on) { (void)on; }
     // A system chat line localized from the key and formatted with the
     // arguments (outside texts are only ever arguments).
     virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {

@@ -318,6 +318,7 @@ public:
     void SetHelpWatcher(bool on);
     // The user options the actions change and the frame reads (null: none).
     void SetOptions(Settings* options) { mOptions = options; }
+    Settings* GetOptions() const { return mOptions; }
     int32_t GetUseMode() const { return mUseMode; }
     void SetUseMode(int32_t mode) { mUseMode = mode; }
     // How many targeting ticks have run (the tick's own work belongs to the

@@ -59,6 +59,29 @@ void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
     client->SetAlpha(byte, 0, 2, 1, true, 1);
 }
 
+bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    return client != nullptr && client->HandleKeyInput(keys);
+}
+
+void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(object)) {
+        client->HandleObjectAction(action);
+    }
+}
+
+void ClientFamilyLink::RequestDismount(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        (void)client->RequestDismount();
+    }
+}
+
+void ClientFamilyLink::RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->RaiseExperienceEvent(InternName(event.c_str()), false);
+    }
+}
+
 void ClientFamilyLink::ReportSplash(Projectile& projectile, const Vector3d& position,
                                     GameObject* hit, uint32_t hitValue) {
     ClientGameObject* client = ClientOf(projectile);

@@ -16,6 +16,12 @@ public:
     void ReportSplash(Projectile& projectile, const Vector3d& position, GameObject* hit,
                       uint32_t hitValue) override;
 
+    // --- the avatar's controls and first-time help (ClientFamilyLink.cpp) -------
+    bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
+    void DoObjectAction(GameObject& object, int32_t action) override;
+    void RequestDismount(GameObject& avatar) override;
+    void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
+
     // --- the weapons family (ClientFamilyLinkWeapons.cpp) ----------------------
     void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) override;
     bool GetLastFireHintTime(Weapon& weapon, uint32_t& time) override;

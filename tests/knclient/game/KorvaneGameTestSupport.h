@@ -128,6 +128,8 @@ public:
     void ShowCenterMessage(const std::string& key, uint32_t milliseconds) override {
         centerMessages.push_back(key + "|" + std::to_string(milliseconds));
     }
+    void PlaySound(const std::string& name) override { sounds.push_back(name); }
+    std::vector<std::string> sounds;
     int Count(int opcode) const {
         return static_cast<int>(std::count(sent.begin(), sent.end(), opcode));
     }
@@ -290,6 +292,17 @@ public:
     void ShowActionProgressBar(bool on, int32_t) override { bar.push_back(on); }
     void SetActionProgressValue(int32_t percent) override { progress.push_back(percent); }
     void ShowActionText(const std::string& key) override { texts.push_back(key); }
+    // First-time help: "key|seconds|flag" of each entry queued; answers
+    // whether a help window took it (none by default).
+    bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override {
+        help.push_back(key + "|" + std::to_string(static_cast<int>(value)) + "|" +
+                       std::to_string(count));
+        return helpWindow;
+    }
+    std::vector<std::string> help;
+    bool helpWindow = false;
+    void ShowSquadList(bool on) override { squadList.push_back(on); }
+    std::vector<bool> squadList;
     bool IsSquadWindowVisible() override { return squadVisible; }
     std::string GetSquadMemberName(int32_t index, bool& self) override {
         self = index == 0;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class ClientAvatarProperties;
 class ClientInventoryObject;
 class CloakHandler;
 class CRandom;
+class KeyMapManager;
+class KorvaneComm;
 
 // The client companion of one shared soldier: the local player's or any
 // other in view.  It presents the shared avatar (body animation, crouch
@@ -27,7 +30,9 @@ class CRandom;
 // The class is split by topic: ClientAvatar.cpp (object, pose, water),
 // ClientAvatarAnimation.cpp (the animation set and the base-animation
 // selector), ClientAvatarUpdate.cpp (the per-frame update and landing) and
-// ClientAvatarSounds.cpp (footsteps, landing and item sounds).
+// ClientAvatarSounds.cpp (footsteps, landing and item sounds),
+// ClientAvatarControls.cpp (the player's keys and one-shot actions) and
+// ClientAvatarExperience.cpp (first-time help and the heavy suit's autorun).
 class ClientAvatar : public ClientGameObject,
                      public engine3d::E3D_AnimationCallback,
                      public AnimationEventCallback {
@@ -35,6 +40,16 @@ public:
     // State bits of mStateBits, by number.
     enum StateBit : uint32_t {
         kBitAutorun = 4,
+        kBitForwardHeld = 3,
+        kBitAutorunDelay = 18,
+        kBitAutorunAccelerating = 19,
+        kBitAutorunDecelerating = 20,
+        kBitRaiseRegardlessOfView = 29,
+        kBitSeatRequest = 41,
+        kBitCrouchLatch = 45,
+        kBitHacking = 46,
+        kBitFireReleaseNeeded = 50,
+        kBitWalkForced = 59,
         kBitUseOutstanding = 8,
         kBitSmoothZoom = 17,
         kBitInteraction = 9,
@@ -80,6 +95,21 @@ public:
     // Timed-event type of the avatar's steps and the data of the bail landing.
     static constexpr int32_t kEventStep = 6;
     static constexpr int32_t kStepBailLanded = 32;
+    // The end of the heavy exosuit's autorun start delay.
+    static constexpr int32_t kEventAutorunDelay = 13;
+    // Movement flags of mMoveFlags: the keys' four and the joystick's two.
+    enum MoveFlag : uint32_t {
+        kMoveForward = 0x1,
+        kMoveBackward = 0x2,
+        kMoveStrafeLeft = 0x4,
+        kMoveAxisForward = 0x8,
+        kMoveStrafeRight = 0x10,
+        kMoveAxisBackward = 0x20,
+        kMoveKeys = 0x17,
+        kMoveAll = 0x3F,
+    };
+    // The heavy exosuit, whose autorun ramps.
+    static constexpr int32_t kHeavyExosuit = 2;
     // The animation table: 409 indices, 12..408 bound on the body.
     static constexpr int32_t kAnimationCount = 409;
     static constexpr int32_t kFirstBoundAnimation = 12;
@@ -178,6 +208,77 @@ public:
     void SetWeaponActionEvent(TimedEvent* event) { mWeaponActionEvent = event; }
     TimedEvent* GetWeaponActionEvent() const { return mWeaponActionEvent; }
     void CancelReloadEvent();
+
+    // --- controls (ClientAvatarControls.cpp) ---------------------------------------------
+    // One frame of the key maps' action states; true when the movement flags
+    // or the turning bits changed.
+    bool HandleKeyInput(KeyMapManager& keys);
+    // A one-shot game action of the key maps.
+    void HandleObjectAction(int32_t action);
+    // Autorun ends for a movement input (not while anchoring or anchored).
+    void CancelAutorun();
+    // The last refusal shown as "@Busy" (-1: none); a repeat is not shown again.
+    int32_t GetLastRefusedAction() const { return mLastRefusedAction; }
+    void SetLastRefusedAction(int32_t action) { mLastRefusedAction = action; }
+    const Vector3d& GetSeatEntryPoint() const { return mSeatEntryPoint; }
+    // The frame's length the jets' thrust is scaled by (Update stores it).
+    void SetFrameSeconds(float seconds) { mFrameSeconds = seconds; }
+
+    // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
+    // False when refused (its message shown); a repeat while the first
+    // request is under way is true and sends nothing.
+    bool RequestDismount();
+    void RequestTrainingZone(int32_t zone);
+    void SetInTrainingZone(int32_t zone) { RequestTrainingZone(zone); }
+    // The zip-line request of the jump key on a line; the zip-line part fills it.
+    virtual void RequestZipLine(bool leave) { (void)leave; }
+
+    // --- fire permission (ClientAvatarPermission.cpp) -------------------------------------
+    // Whether the held weapon may fire; a refusal with a text to show writes
+    // it to the reason (silent refusals leave it empty).
+    [[nodiscard]] bool CanFireWeapon(std::string* reason) const;
+    // Passing through a force dome refuses fire for the game's penalty time.
+    void SetFireLockout();
+    uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }
+
+    // --- first-time help and autorun (ClientAvatarExperience.cpp) -------------------------
+    struct ExperienceEventRecord {
+        StringRef message = StringRef::NullName();
+        StringRef sound = StringRef::NullName();
+        StringRef description = StringRef::NullName();
+        StringRef checklistDescription = StringRef::NullName();
+        int32_t repeat = 0;
+        int32_t decay = 60;
+        bool active = false;
+    };
+    void ReadExperienceEvent(StringRef name, ExperienceEventRecord& record) const;
+    // Shows the help of a first-time event once per life of this client object.
+    void ShowExperienceEvent(GameObject* object, StringRef name, bool flag);
+    void RaiseExperienceEvent(StringRef name, bool flag) {
+        ShowExperienceEvent(mGameObject, name, flag);
+    }
+    void RaiseObjectExperienceEvent(GameObject& object, bool flag);
+    [[nodiscard]] bool IsNewExperienceEvent(StringRef name) const;
+    [[nodiscard]] bool HasShownExperienceEvent(StringRef name) const {
+        return mShownExperienceEvents.count(name) != 0;
+    }
+    // The shared avatar announced a new first-time event (code 127).
+    void OnFirstTimeEventAdded(StringRef name, GameObject* object);
+    void MarkExperienceEventShown(StringRef name);
+    // Other spellings callers use.
+    void TriggerFirstTimeEvent(GameObject* object, StringRef name, bool flag) {
+        ShowExperienceEvent(object, name, flag);
+    }
+    void MarkFirstTimeEvent(StringRef name) { MarkExperienceEventShown(name); }
+    bool IsFirstTimeEventPending(StringRef name) const { return IsNewExperienceEvent(name); }
+    [[nodiscard]] bool StartAutorun();
+    // At once: every phase ends now; else the run slows to walking speed
+    // first (false while the start delay still runs).
+    [[nodiscard]] bool StopAutorun(bool atOnce);
+    // The forward speed while autorun accelerates (bit 19) or slows (bit 20).
+    float UpdateAutorunSpeed(float dt);
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    void Notify(GameObjectMessage* message) override;
 
     // --- the animation set (18.111) -----------------------------------------------
     static StringRef GetAnimationName(int32_t index);
@@ -323,6 +424,23 @@ private:
     };
 
     bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
+    KorvaneComm* WorldSession() const;
+    void ShowCenterMessage(const char* key) const;
+    void PlayErrorSound() const;
+    // Key-input steps (ClientAvatarControls.cpp).
+    void HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar);
+    void CancelCharging(Avatar& avatar);
+    void HandleJumpKey(KeyMapManager& keys, Avatar& avatar);
+    void HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt);
+    void HandleStanceKeys(KeyMapManager& keys, Avatar& avatar);
+    void HandleFireKey(KeyMapManager& keys, Avatar& avatar);
+    void HandleSeatedAction(int32_t action);
+    void HandleAbilityAction(Avatar& avatar);
+    void HandleAnchorAction(Avatar& avatar);
+    void HandleAutorunAction(Avatar& avatar);
+    bool IsOnZipLine() const;
+    void ShowHelp(const ExperienceEventRecord& record, GameObject& object, bool flag);
+    bool MayShowHelp() const;
     bool IsInView() const { return TestFlag(Flag::kDrawn); }
     DeferredCommandQueue* FrameQueue() const { return Queue(); }
     void QueueBodyAnimation(int32_t index, float rate);
@@ -386,4 +504,10 @@ private:
     std::unique_ptr<PendingMount> mPendingMount;
     std::unique_ptr<WarpRecord> mWarpRecord;
     std::unique_ptr<CloakHandler> mCloakHandler;
+    int32_t mLastRefusedAction = -1;
+    float mFrameSeconds = 0.0f;
+    uint32_t mFireLockoutUntil = 0;
+    Vector3d mSeatEntryPoint{-1.0f, -1.0f, -1.0f};
+    std::set<StringRef> mShownExperienceEvents;
+    TimedEvent* mAutorunEvent = nullptr;
 };

@@ -755,7 +755,6 @@ void ClientAvatar::UpdateMoveFromVelocity(const Vector3d& velocity) {
 }
 
 void ClientAvatar::UpdateMoveFromInput(float dt) {
-    (void)dt;
     Avatar& avatar = *GetAvatar();
     if (avatar.IsDestroyed()) {
         return;
@@ -770,10 +769,9 @@ void ClientAvatar::UpdateMoveFromInput(float dt) {
     float speed = 0.0f;
     if (mStateBits.Test(18)) {
         speed = 0.0f;
-    } else if (mStateBits.Test(19) || mStateBits.Test(20)) {
-        // The heavy exosuit's autorun ramps its own speed; until it lands the
-        // run speed stands for it.
-        speed = avatar.GetRunSpeed();
+    } else if (mStateBits.Test(kBitAutorunAccelerating) ||
+               mStateBits.Test(kBitAutorunDecelerating)) {
+        speed = UpdateAutorunSpeed(dt);
     } else if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
         speed = FILE_LOCAL::CrouchSpeed(avatar, f, r);
     } else {

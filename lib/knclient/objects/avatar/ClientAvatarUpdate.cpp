@@ -211,6 +211,7 @@ void ClientAvatar::UpdateFade(float dt) {
 
 bool ClientAvatar::Update(float dt) {
     Avatar& avatar = *GetAvatar();
+    mFrameSeconds = dt;
     Vector3d velocity;
     GetVelocityVector(velocity);
     avatar.SetVelocity(velocity);

@@ -15,7 +15,8 @@
 namespace avatartest {
 
 inline std::vector<gametest::ObjectRecord> AvatarRecords(
-    const objtest::TestObjectDatabase::Keys& more = {}) {
+    const objtest::TestObjectDatabase::Keys& more = {},
+    const objtest::TestObjectDatabase::Keys& heavyMore = {}) {
     gametest::ObjectRecord soldier{"avatar",
                                    {{"type", "avatar"},
                                     {"maxhealth", "100"},
@@ -26,6 +27,8 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
                                     {"cloak_alphafade_minrange", "900"},
                                     {"cloak_alphafade_maxrange", "1000"}}};
     soldier.second.insert(soldier.second.end(), more.begin(), more.end());
+    gametest::ObjectRecord heavy{"auhev", {{"type", "armor"}, {"view_up_limit", "60"}}};
+    heavy.second.insert(heavy.second.end(), heavyMore.begin(), heavyMore.end());
     return {soldier,
             {"aumlite",
              {{"type", "armor"},
@@ -33,7 +36,7 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
               {"footstep_walk_range", "25"},
               {"footstep_run_volume", "0.3"},
               {"footstep_run_range", "30"}}},
-            {"auhev", {{"type", "armor"}, {"view_up_limit", "60"}}},
+            heavy,
             {"jeep", {{"type", "vehicle"}}}};
 }
 
@@ -54,8 +57,9 @@ private:
 
 class AvatarFixture : public mapobjtest::MapObjectFixture {
 protected:
-    explicit AvatarFixture(const objtest::TestObjectDatabase::Keys& more = {})
-        : MapObjectFixture(AvatarRecords(more)) {
+    explicit AvatarFixture(const objtest::TestObjectDatabase::Keys& more = {},
+                           const objtest::TestObjectDatabase::Keys& heavyMore = {})
+        : MapObjectFixture(AvatarRecords(more, heavyMore)) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
     }

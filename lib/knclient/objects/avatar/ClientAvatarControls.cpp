@@ -1,0 +1,525 @@
+// The player's keys and one-shot actions: movement flags for the local
+// behaviour, stance and jump changes of the shared avatar, and the requests
+// and refusals of the one-shot actions.
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/options/Settings.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Game actions of the key maps this class reads.
+enum Action : int32_t {
+    kForward = 0,
+    kBackward = 1,
+    kTurnLeft = 2,
+    kTurnRight = 3,
+    kStrafeLeft = 4,
+    kStrafeRight = 5,
+    kWalkRun = 6,
+    kFire = 7,
+    kJump = 8,
+    kStealth = 9,
+    kCrouch = 10,
+    kLookLeft = 11,
+    kLookRight = 12,
+    kSquadList = 24,
+    kAutorun = 30,
+    kToggleCrouch = 31,
+    kAnchors = 32,
+    kUse = 33,
+    kFirstHolster = 34,
+    kLastHolster = 38,
+    kSmoothZoom = 75,
+    kDropSpecialItem = 76,
+    kBail = 104,
+};
+
+// Holsters of actions 34 to 38: left hip, right hip, left back, right back, knife.
+constexpr int32_t kHolsterOfAction[] = {1, 0, 3, 2, 4};
+
+constexpr int32_t kStealthExosuit = 3;
+constexpr int32_t kChargeCancelAnimation = 368;
+
+// A press: active this frame, not the last.
+bool Pressed(const KeyMapManager& keys, int32_t action) {
+    return keys.IsActionActive(action) && !keys.WasActionActive(action);
+}
+
+bool Charging(const Avatar& avatar) {
+    return avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+           avatar.TestAvatarFlag(Avatar::kImprinting);
+}
+
+bool AnchoringOrAnchored(const Avatar& avatar) {
+    return avatar.TestAvatarFlag(Avatar::kAnchoring) || avatar.TestAvatarFlag(Avatar::kAnchored);
+}
+
+Weapon* HeldWeapon(const Avatar& avatar) {
+    GameObject* held = avatar.GetHeldObject();
+    return held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(held)
+                                                                    : nullptr;
+}
+
+void StopHeldWeapon(const Avatar& avatar) {
+    if (Weapon* weapon = HeldWeapon(avatar); weapon != nullptr && weapon->IsFiring()) {
+        weapon->StopFiring();
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+// --- small services ----------------------------------------------------------------------
+
+KorvaneComm* ClientAvatar::WorldSession() const {
+    KorvaneGame* game = Session();
+    KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
+    return host != nullptr ? host->GetWorldSession() : nullptr;
+}
+
+void ClientAvatar::ShowCenterMessage(const char* key) const {
+    if (KorvaneGame* game = Session()) {
+        game->ShowHUDMessage(key);
+    }
+}
+
+void ClientAvatar::PlayErrorSound() const {
+    if (KorvaneGame* game = Session()) {
+        game->PlayErrorFeedbackSound();
+    }
+}
+
+bool ClientAvatar::IsOnZipLine() const {
+    return GetAvatar()->GetZipLinePath() != -1;
+}
+
+void ClientAvatar::CancelAutorun() {
+    const Avatar& avatar = *GetAvatar();
+    if (!mStateBits.Test(kBitAutorun) || FILE_LOCAL::AnchoringOrAnchored(avatar)) {
+        return;
+    }
+    // The heavy suit slows down first; the bit stays while it still can't.
+    if (avatar.GetExosuitType() != kHeavyExosuit || StopAutorun(false)) {
+        mStateBits.Clear(kBitAutorun);
+    }
+}
+
+// --- the key pass ---------------------------------------------------------------------------
+
+bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    const uint32_t movesBefore = mMoveFlags;
+    const bool turningBefore =
+        mControls.Test(kControlTurnLeft) || mControls.Test(kControlTurnRight);
+    const auto changed = [&] {
+        const bool turning = mControls.Test(kControlTurnLeft) || mControls.Test(kControlTurnRight);
+        return mMoveFlags != movesBefore || turning != turningBefore;
+    };
+    mMoveFlags &= ~static_cast<uint32_t>(kMoveKeys);
+    mControls.Clear(kControlTurnLeft);
+    mControls.Clear(kControlTurnRight);
+
+    if (mStateBits.Test(kBitInteraction)) {
+        HandleInteractionKeys(keys, avatar);
+        return changed();
+    }
+    if (mStateBits.Test(kBitSeatRequest)) {
+        return changed();
+    }
+    KorvaneGame* game = Session();
+    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    if (hud != nullptr && keys.IsActionActive(kSquadList) != keys.WasActionActive(kSquadList)) {
+        hud->ShowSquadList(keys.IsActionActive(kSquadList));
+    }
+    if (HasContainer()) {
+        // Seated input belongs to the vehicle's own key pass.
+        return changed();
+    }
+    if (avatar.IsDestroyed()) {
+        StopHeldWeapon(avatar);
+        return changed();
+    }
+    if (avatar.GetGuidedObject() != nullptr) {
+        mStateBits.Clear(kBitAutorun);
+        mMoveFlags &= ~static_cast<uint32_t>(kMoveAll);
+        return changed();
+    }
+    if (mStateBits.Test(kBitAutorunDelay)) {
+        // The heavy suit's start delay ignores the movement keys.
+        return changed();
+    }
+    if (mStateBits.Test(kBitFireReleaseNeeded) && !keys.IsActionActive(kFire)) {
+        mStateBits.Clear(kBitFireReleaseNeeded);
+    }
+    HandleJumpKey(keys, avatar);
+    HandleJetKey(keys, avatar, mFrameSeconds);
+
+    if (keys.IsActionActive(kForward)) {
+        if (!mStateBits.Test(kBitForwardHeld)) {
+            // Only the press ends autorun: holding forward while it runs keeps it.
+            CancelAutorun();
+        }
+        mMoveFlags |= kMoveForward;
+        mStateBits.Set(kBitForwardHeld);
+    } else {
+        mStateBits.Clear(kBitForwardHeld);
+    }
+    const struct {
+        int32_t action;
+        uint32_t flag;
+    } kSideways[] = {{kBackward, kMoveBackward},
+                     {kStrafeLeft, kMoveStrafeLeft},
+                     {kStrafeRight, kMoveStrafeRight}};
+    for (const auto& key : kSideways) {
+        if (keys.IsActionActive(key.action)) {
+            CancelAutorun();
+            mMoveFlags |= key.flag;
+        }
+    }
+    HandleStanceKeys(keys, avatar);
+    if (keys.IsActionActive(kLookLeft) || keys.IsActionActive(kTurnLeft)) {
+        CancelAutorun();
+        mControls.Set(kControlTurnLeft);
+    }
+    if (keys.IsActionActive(kLookRight) || keys.IsActionActive(kTurnRight)) {
+        CancelAutorun();
+        mControls.Set(kControlTurnRight);
+    }
+    if (mStateBits.Test(kBitAutorun) || mStateBits.Test(kBitAutorunDecelerating)) {
+        mMoveFlags |= kMoveForward;
+    }
+    if (AnchoringOrAnchored(avatar) && (mMoveFlags & kMoveAll) != 0) {
+        mMoveFlags &= ~static_cast<uint32_t>(kMoveAll);
+        if (!avatar.TestAvatarFlag(Avatar::kAnchoring) &&
+            !avatar.TestAvatarFlag(Avatar::kLeavingAnchored)) {
+            ShowCenterMessage("@ArmorAnchoredCantMove");
+        }
+    }
+    avatar.AssignAvatarFlag(Avatar::kMoving, (mMoveFlags & kMoveAll) != 0);
+    if (Charging(avatar) && keys.IsActionActive(kFire)) {
+        CancelCharging(avatar);
+    }
+    HandleFireKey(keys, avatar);
+    return changed();
+}
+
+void ClientAvatar::HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar) {
+    using namespace FILE_LOCAL;
+    if (mStateBits.Test(kBitHacking)) {
+        if (Pressed(keys, kFire)) {
+            mStateBits.Clear(kBitHacking);
+            mStateBits.Clear(kBitInteraction);
+            mControls.Clear(kControlHalt);
+            mControls.Clear(kControlOrientationHold);
+            StopHeldWeapon(avatar);
+            mStateBits.Set(kBitFireReleaseNeeded);
+        }
+        return;
+    }
+    if (Charging(avatar) && Pressed(keys, kFire)) {
+        CancelCharging(avatar);
+    }
+}
+
+void ClientAvatar::CancelCharging(Avatar& avatar) {
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendGenericAction19();
+    }
+    avatar.SetChargingModule(false);
+    avatar.SetImprinting(false);
+    if (!avatar.IsDestroyed()) {
+        QueueBodyAnimation(FILE_LOCAL::kChargeCancelAnimation, 1.0f);
+        mStateBits.Set(kBitModuleCharge61);
+    }
+    KorvaneGame* game = Session();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->ShowActionProgressBar(false, 10);
+    }
+}
+
+void ClientAvatar::HandleJumpKey(KeyMapManager& keys, Avatar& avatar) {
+    if (!keys.IsActionActive(FILE_LOCAL::kJump)) {
+        return;
+    }
+    mStateBits.Clear(kBitCrouchLatch);
+    const bool refused = !avatar.CanJump() || IsBusy() || FILE_LOCAL::AnchoringOrAnchored(avatar) ||
+                         avatar.TestAvatarFlag(Avatar::kLeavingAnchored) ||
+                         mStateBits.Test(kBitWalkForced);
+    if (refused) {
+        if (IsOnZipLine()) {
+            RequestZipLine(true);
+        }
+        return;
+    }
+    const float speed = avatar.GetJumpSpeed();
+    Vector3d velocity;
+    GetVelocityVector(velocity);
+    if (velocity.z <= speed) {
+        avatar.Jump();
+        velocity.z = std::min(velocity.z + speed, speed);
+        SetVelocityVector(velocity);
+    }
+}
+
+void ClientAvatar::HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt) {
+    using namespace FILE_LOCAL;
+    Armor* armor = avatar.GetArmor();
+    const float thrust = armor != nullptr ? armor->GetCapacitorJumpLift() : 0.0f;
+    if (thrust <= 0.0f) {
+        if (Pressed(keys, kStealth)) {
+            HandleObjectAction(kStealth);
+        }
+        return;
+    }
+    if (keys.IsActionActive(kStealth)) {
+        if (IsOnZipLine()) {
+            ShowCenterMessage("@ArmorCantJumpThrustOnZipline");
+            if (Pressed(keys, kStealth)) {
+                PlayErrorSound();
+            }
+            return;
+        }
+        const float energy = avatar.GetCapacitor();
+        const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
+        if (energy > 0.0f && (energy >= armor->GetCapacitorJumpMin() || airborne)) {
+            avatar.BeginJumpThrust();
+            Vector3d velocity;
+            GetVelocityVector(velocity);
+            velocity.z += thrust * dt;
+            SetVelocityVector(velocity);
+        }
+    } else if (keys.WasActionActive(kStealth)) {
+        avatar.EndJumpThrust();
+    }
+}
+
+void ClientAvatar::HandleStanceKeys(KeyMapManager& keys, Avatar& avatar) {
+    using namespace FILE_LOCAL;
+    if (!avatar.CanCrouch() || avatar.TestFlag(GameObject::kFlagForcedStale)) {
+        avatar.ClearActionFlag();
+    } else if (keys.IsActionActive(kCrouch)) {
+        mStateBits.Clear(kBitCrouchLatch);
+        avatar.RaiseActionFlag();
+    } else if (mStateBits.Test(kBitCrouchLatch)) {
+        avatar.RaiseActionFlag();
+    } else if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
+        avatar.ClearActionFlag();
+    }
+    // The walk key inverts the run-by-default option: both on or both off walk.
+    KorvaneGame* game = Session();
+    const Settings* options = game != nullptr ? game->GetOptions() : nullptr;
+    const bool runByDefault = options != nullptr && options->GetBool("game always run");
+    const bool walk = mStateBits.Test(kBitWalkForced) || !avatar.CanRun() ||
+                      keys.IsActionActive(kWalkRun) == runByDefault;
+    avatar.AssignAvatarFlag(Avatar::kWalking, walk);
+}
+
+void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
+    using namespace FILE_LOCAL;
+    Weapon* weapon = HeldWeapon(avatar);
+    if (avatar.TestFlag(GameObject::kFlagBusy)) {
+        if (weapon != nullptr && weapon->IsFiring()) {
+            weapon->StopFiring();
+        }
+        return;
+    }
+    if (weapon == nullptr || mStateBits.Test(kBitFireReleaseNeeded)) {
+        return;
+    }
+    if (!keys.IsActionActive(kFire)) {
+        if (weapon->IsFiring()) {
+            weapon->StopFiring();
+        }
+        return;
+    }
+    std::string refusal;
+    if (CanFireWeapon(&refusal)) {
+        if (!weapon->IsFiring()) {
+            weapon->StartFiring();
+        }
+        return;
+    }
+    if (Pressed(keys, kFire) && !refusal.empty()) {
+        ShowCenterMessage(refusal.c_str());
+    }
+    if (weapon->IsFiring()) {
+        weapon->StopFiring();
+    }
+}
+
+// --- one-shot actions -------------------------------------------------------------------------
+
+void ClientAvatar::HandleObjectAction(int32_t action) {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    if (mStateBits.Test(kBitInteraction) || mStateBits.Test(kBitSeatRequest) ||
+        avatar.IsDestroyed()) {
+        return;
+    }
+    if (HasContainer()) {
+        HandleSeatedAction(action);
+        return;
+    }
+    switch (action) {
+        case kStealth:
+            HandleAbilityAction(avatar);
+            break;
+        case kAutorun:
+            HandleAutorunAction(avatar);
+            break;
+        case kToggleCrouch:
+            if (mStateBits.Test(kBitCrouchLatch) || avatar.CanCrouch()) {
+                mStateBits.Set(kBitCrouchLatch, !mStateBits.Test(kBitCrouchLatch));
+            }
+            break;
+        case kAnchors:
+            HandleAnchorAction(avatar);
+            break;
+        case kUse: {
+            KorvaneGame* game = Session();
+            GameObject* target = game != nullptr ? game->GetInspectedObject() : nullptr;
+            if (IsLocalPlayer() && target != nullptr && target->IsXpActive()) {
+                ShowExperienceEvent(target, target->GetXpEvent(), false);
+            }
+            mSeatEntryPoint = avatar.GetPosition();
+            break;
+        }
+        case kSmoothZoom:
+            mControls.Set(kControlZoom, !mControls.Test(kControlZoom));
+            break;
+        case kDropSpecialItem:
+            if (avatar.GetCarriedBall() != nullptr) {
+                if (KorvaneComm* comm = WorldSession()) {
+                    comm->SendGenericAction11();
+                }
+            }
+            break;
+        default:
+            if (action >= kFirstHolster && action <= kLastHolster) {
+                KorvaneGame* game = Session();
+                if (ClientObjectHost* objects =
+                        game != nullptr ? game->GetClientObjects() : nullptr) {
+                    objects->UseHolster(avatar, kHolsterOfAction[action - kFirstHolster]);
+                }
+            }
+            break;
+    }
+}
+
+void ClientAvatar::HandleSeatedAction(int32_t action) {
+    using namespace FILE_LOCAL;
+    if (action != kUse && action != kBail) {
+        return;
+    }
+    if (GetAvatar()->TestFlag(GameObject::kFlagBusy) || mWeaponActionEvent != nullptr) {
+        // A repeated refusal of the same action is not shown again.
+        if (action != mLastRefusedAction) {
+            ShowCenterMessage("@Busy");
+        }
+        mLastRefusedAction = action;
+        return;
+    }
+    if (action == kUse) {
+        RequestDismount();
+    }
+}
+
+void ClientAvatar::HandleAbilityAction(Avatar& avatar) {
+    if (avatar.GetExosuitType() != FILE_LOCAL::kStealthExosuit) {
+        return;
+    }
+    if (GameObject* ball = avatar.GetCarriedBall()) {
+        (void)ball;
+        switch (avatar.GetCarriedBallType()) {
+            case 1:
+                ShowCenterMessage("@CloakDisabledByCaptureFlag");
+                break;
+            case 2:
+                ShowCenterMessage("@CloakDisabledByMonolithUnit");
+                break;
+            case 3:
+                ShowCenterMessage("@CloakDisabledByZureModule");
+                break;
+            default:
+                ShowCenterMessage("@CloakDisabledByBall");
+                break;
+        }
+        return;
+    }
+    avatar.ToggleCloak();
+}
+
+void ClientAvatar::HandleAutorunAction(Avatar& avatar) {
+    const bool heavy = avatar.GetExosuitType() == kHeavyExosuit;
+    if (heavy && IsOnZipLine() && !mStateBits.Test(kBitAutorun)) {
+        ShowCenterMessage("@ArmorCantAutorunOnZipLine");
+        PlayErrorSound();
+        return;
+    }
+    if (FILE_LOCAL::AnchoringOrAnchored(avatar)) {
+        return;
+    }
+    if (!heavy) {
+        mStateBits.Set(kBitAutorun, !mStateBits.Test(kBitAutorun));
+    } else if (mStateBits.Test(kBitAutorun)) {
+        if (StopAutorun(false)) {
+            mStateBits.Clear(kBitAutorun);
+        }
+    } else if (StartAutorun()) {
+        mStateBits.Set(kBitAutorun);
+    }
+}
+
+void ClientAvatar::HandleAnchorAction(Avatar& avatar) {
+    Armor* armor = avatar.GetArmor();
+    if (armor == nullptr || !armor->CanAnchor() || avatar.TestFlag(GameObject::kFlagBusy)) {
+        return;
+    }
+    if (avatar.TestAvatarFlag(Avatar::kAnchored)) {
+        if (!avatar.TestAvatarFlag(Avatar::kLeavingAnchored)) {
+            ShowCenterMessage("@ArmorUnanchoring");
+            if (KorvaneComm* comm = WorldSession()) {
+                comm->SendGenericAction16();
+            }
+            avatar.BeginUnanchoring();
+        }
+        return;
+    }
+    if (avatar.TestAvatarFlag(Avatar::kAnchoring) ||
+        avatar.TestAvatarFlag(Avatar::kCapacitorEngaged)) {
+        return;
+    }
+    if (avatar.TestAvatarFlag(Avatar::kMoving) || avatar.TestAvatarFlag(Avatar::kAutorun) ||
+        avatar.TestFlag(GameObject::kFlagForcedStale) || !mStateBits.Test(kBitWalkableContact)) {
+        ShowCenterMessage("@ArmorCantAnchorWhileMoving");
+        PlayErrorSound();
+        return;
+    }
+    if (IsOnZipLine()) {
+        ShowCenterMessage("@ArmorCantAnchorOnZipLine");
+        PlayErrorSound();
+        return;
+    }
+    if (mStateBits.Test(kBitSeatRequest)) {
+        return;
+    }
+    ShowCenterMessage("@ArmorAnchoring");
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendGenericAction15();
+    }
+    avatar.BeginAnchoring();
+}

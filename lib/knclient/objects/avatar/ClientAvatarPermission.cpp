@@ -1,0 +1,62 @@
+// Whether the held weapon may fire now, and the force dome's fire lockout.
+#include <cmath>
+
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+void Refuse(std::string* reason, const char* text) {
+    if (reason != nullptr) {
+        *reason = text;
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientAvatar::CanFireWeapon(std::string* reason) const {
+    using FILE_LOCAL::Refuse;
+    if (reason != nullptr) {
+        reason->clear();
+    }
+    const Avatar& avatar = *GetAvatar();
+    if (avatar.TestFlag(GameObject::kFlagTeleporting)) {
+        return false;
+    }
+    if (avatar.TestAvatarFlag(Avatar::kAutorun)) {
+        Refuse(reason, "@nouse_heavyrunmode");
+        return false;
+    }
+    // The lockout's last millisecond still refuses; 0 is no lockout (else a
+    // clock that starts at 0 would refuse the first shots of the game).
+    if (mFireLockoutUntil != 0 && NowMilliseconds() <= mFireLockoutUntil) {
+        Refuse(reason, "@nouse_insideforcedome");
+        return false;
+    }
+    GameObject* held = avatar.GetHeldObject();
+    const auto* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                             ? static_cast<const Weapon*>(held)
+                             : nullptr;
+    if (avatar.GetGriefTimeRemaining() > 0.0f && (weapon == nullptr || !weapon->IsNoGrief())) {
+        Refuse(reason, "@nouse_equipmentlock");
+        return false;
+    }
+    if (held == nullptr && avatar.GetParent() == nullptr) {
+        Refuse(reason, "@nouse_noheldobject");
+        return false;
+    }
+    return true;
+}
+
+void ClientAvatar::SetFireLockout() {
+    ClientGameObjectManager* manager = GetClientManager();
+    GameProperties* game = manager != nullptr ? manager->GetGameProperties() : nullptr;
+    const float seconds = game != nullptr ? game->forceDomeFirePenaltyS : 2.0f;
+    mFireLockoutUntil = NowMilliseconds() + static_cast<uint32_t>(std::lround(seconds * 1000.0f));
+}

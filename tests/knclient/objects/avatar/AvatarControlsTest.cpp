@@ -1,0 +1,324 @@
+// The player's keys and one-shot actions on the client avatar, through the
+// session's key-map pass and the family link, and the heavy exosuit's
+// autorun.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "core/DataBaseManager.h"
+#include "knclient/input/KeyMap.h"
+#include "knclient/input/KeyMapHost.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/options/RecordingOptionsHost.h"
+#include "knclient/options/Settings.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+
+class SoldierSets : public KeyMapPlayer {
+public:
+    const std::vector<int32_t>& GetActiveKeyMapSets() const override { return sets; }
+    std::vector<int32_t> sets{kKeyMapGlobal};
+};
+
+// The family link with the holster draw (another part's) recorded.
+class HolsterRecordingLink : public ClientFamilyLink {
+public:
+    void UseHolster(GameObject&, int32_t slot) override { holsters.push_back(slot); }
+    std::vector<int32_t> holsters;
+};
+
+// Actions by number; each is bound to its own key.
+enum : int32_t {
+    kForward = 0,
+    kBackward = 1,
+    kWalkRun = 6,
+    kAutorunAction = 30,
+};
+
+class AvatarControlsTest : public AvatarFixture {
+protected:
+    AvatarControlsTest() : AvatarFixture({}), settings(optionsHost) {}
+    void SetUp() override {
+        // A key of its own for each of actions 0 to 12, bound by a key-map
+        // file the way the program loads them.
+        static constexpr uint32_t kScanCodes[] = {17, 31, 16, 18, 30, 32, 19,
+                                                  33, 34, 35, 46, 36, 37};
+        std::string script;
+        for (int32_t action = 0; action <= 12; ++action) {
+            std::string action_name;
+            std::string key_name;
+            KeyMap::GetActionName(action, action_name);
+            KeyMapManager::GetKeyName(kScanCodes[action], key_name);
+            codes[action] = kScanCodes[action];
+            script += "km_addbinding \"" + key_name + "\" \"" + action_name + "\"\n";
+        }
+        const std::string path = folder.Write("user_global_keymap.lst", script);
+        DataBaseManager::GetInstance().AddLooseFile(InternName("user_global_keymap.lst"),
+                                                    InternName(folder.Path().c_str()),
+                                                    InternName(path.c_str()));
+        ASSERT_TRUE(keys().Initialize(kKeyMapGlobal));
+        keys().SetPlayer(&sets);
+        game->SetOptions(&settings);
+        game->SetClientObjects(&link);
+    }
+    void TearDown() override {
+        game->SetClientObjects(&clientObjects);
+        keys().SetPlayer(nullptr);
+        KeyMapManager::DestroyInstance();
+        game->SetOptions(nullptr);
+    }
+    static KeyMapManager& keys() { return KeyMapManager::GetInstance(); }
+    uint32_t Code(int32_t action) const { return codes[action]; }
+
+    // The player's soldier of the exosuit (0 light, 2 heavy).
+    ClientAvatar* MakePlayerSoldier(uint16_t guid, int32_t exosuit) {
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), exosuit);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    // One frame of the session's key pass with these actions held.
+    bool Frame(std::initializer_list<int32_t> held) {
+        for (int32_t action = 0; action <= 12; ++action) {
+            keys().OnKeyUp(Code(action));
+        }
+        for (int32_t action : held) {
+            keys().OnKeyDown(Code(action));
+        }
+        keys().Update();
+        const std::vector<std::string> before = host.centerMessages;
+        game->ProcessKeyMap(keys());
+        keys().EndFrame();
+        return host.centerMessages != before;
+    }
+    int Messages(const std::string& key) const {
+        return static_cast<int>(
+            std::count(host.centerMessages.begin(), host.centerMessages.end(), key + "|2000"));
+    }
+
+    RecordingOptionsHost optionsHost;
+    Settings settings;
+    TempFolder folder;
+    uint32_t codes[13] = {};
+    SoldierSets sets;
+    HolsterRecordingLink link;
+};
+
+TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
+    ClientAvatar* avatar = MakePlayerSoldier(300, 0);
+    ASSERT_NE(avatar, nullptr);
+    Frame({kForward});
+    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward);
+    // Autorun engaged while forward stays held is not cancelled by the hold.
+    link.DoObjectAction(*avatar->GetGameObject(), kAutorunAction);
+    ASSERT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+    Frame({kForward});
+    Frame({kForward});
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+    Frame({});
+    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward)
+        << "autorun moves on without the key";
+    Frame({kForward});
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+    // Backward cancels at once, held or not.
+    link.DoObjectAction(*avatar->GetGameObject(), kAutorunAction);
+    Frame({kBackward});
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+    EXPECT_EQ(avatar->GetMoveFlags(), static_cast<uint32_t>(ClientAvatar::kMoveBackward));
+}
+
+TEST_F(AvatarControlsTest, TheWalkKeyInvertsTheRunByDefaultOption) {
+    const struct {
+        bool runByDefault;
+        bool keyHeld;
+        bool walking;
+    } rows[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, true}};
+    uint16_t guid = 310;
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakePlayerSoldier(guid++, 0);
+        ASSERT_NE(avatar, nullptr);
+        ASSERT_TRUE(avatar->GetAvatar()->CanRun());
+        (void)settings.SetBool("game always run", row.runByDefault);
+        if (row.keyHeld) {
+            Frame({kWalkRun});
+        } else {
+            Frame({});
+        }
+        EXPECT_EQ(avatar->GetAvatar()->TestAvatarFlag(Avatar::kWalking), row.walking)
+            << row.runByDefault << row.keyHeld;
+    }
+}
+
+TEST_F(AvatarControlsTest, AnAnchoredSoldierStaysAndIsToldOnlyWhenFullyAnchored) {
+    const struct {
+        uint32_t flag;
+        int told;
+    } rows[] = {{Avatar::kAnchored, 1}, {Avatar::kAnchoring, 0}};
+    uint16_t guid = 320;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        ClientAvatar* avatar = MakePlayerSoldier(guid++, 2);
+        ASSERT_NE(avatar, nullptr);
+        avatar->GetAvatar()->AssignAvatarFlag(row.flag, true);
+        Frame({kForward});
+        EXPECT_EQ(avatar->GetMoveFlags(), 0u) << row.flag;
+        EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kMoving));
+        EXPECT_EQ(Messages("@ArmorAnchoredCantMove"), row.told) << row.flag;
+    }
+}
+
+TEST_F(AvatarControlsTest, TheHolsterActionsDrawTheirSlots) {
+    ClientAvatar* avatar = MakePlayerSoldier(330, 0);
+    ASSERT_NE(avatar, nullptr);
+    for (int32_t action = 34; action <= 38; ++action) {
+        game->DoAction(action);
+    }
+    EXPECT_EQ(link.holsters, (std::vector<int32_t>{1, 0, 3, 2, 4}));
+}
+
+TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
+    ClientAvatar* avatar = MakePlayerSoldier(340, 0);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* jeep = Make("jeep", 341);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(avatar->GetGameObject(), 0);
+    ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
+    avatar->GetGameObject()->AssignFlag(GameObject::kFlagBusy, true);
+    for (int i = 0; i < 2; ++i) {
+        avatar->HandleObjectAction(104);
+    }
+    avatar->HandleObjectAction(33);
+    EXPECT_EQ(Messages("@Busy"), 2) << "104 once, then 33";
+    EXPECT_EQ(avatar->GetLastRefusedAction(), 33);
+}
+
+// --- autorun -----------------------------------------------------------------------------
+
+class AvatarAutorunTest : public AvatarFixture {
+protected:
+    AvatarAutorunTest() : AvatarFixture({}) {}
+    ClientAvatar* MakeHeavy(uint16_t guid) {
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), 2);
+        EXPECT_NE(avatar, nullptr);
+        if (avatar != nullptr) {
+            EXPECT_EQ(avatar->GetAvatar()->GetExosuitType(), ClientAvatar::kHeavyExosuit);
+        }
+        return avatar;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+    int Messages(const std::string& key) const {
+        return static_cast<int>(
+            std::count(host.centerMessages.begin(), host.centerMessages.end(), key + "|2000"));
+    }
+};
+
+TEST_F(AvatarAutorunTest, StoppingInTheDelayFailsThenTheRunSlowsAndDisengages) {
+    ClientAvatar* avatar = MakeHeavy(350);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    ASSERT_TRUE(avatar->StartAutorun());
+    EXPECT_EQ(Messages("@AutorunEngage"), 1);
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAutorun));
+    EXPECT_FALSE(avatar->StartAutorun()) << "already on";
+    EXPECT_FALSE(avatar->StopAutorun(false)) << "the start delay still runs";
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAutorun));
+    Advance(shared.GetArmor()->GetAutorunInitDelayMs());
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunDelay));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunAccelerating));
+    EXPECT_TRUE(avatar->StopAutorun(false));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunAccelerating));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunDecelerating));
+    EXPECT_EQ(Messages("@AutorunDisengage"), 0);
+    // Slowing from the run speed ends at the walk speed, then it is off.
+    avatar->SetMoveSpeed(shared.GetRunSpeed());
+    float speed = shared.GetRunSpeed();
+    for (int frame = 0; frame < 1000 && shared.TestAvatarFlag(Avatar::kAutorun); ++frame) {
+        speed = avatar->UpdateAutorunSpeed(0.1f);
+        avatar->SetMoveSpeed(speed);
+    }
+    EXPECT_FLOAT_EQ(speed, shared.GetWalkSpeed());
+    EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAutorun));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunDecelerating));
+    EXPECT_EQ(Messages("@AutorunDisengage"), 1);
+}
+
+TEST_F(AvatarAutorunTest, StoppingAtOnceEndsEveryPhase) {
+    ClientAvatar* avatar = MakeHeavy(351);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(avatar->StartAutorun());
+    EXPECT_TRUE(avatar->StopAutorun(true));
+    EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kAutorun));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunDelay));
+    // The cancelled delay never arrives.
+    Advance(60000);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunAccelerating));
+    EXPECT_EQ(Messages("@AutorunDisengage"), 1);
+}
+
+}  // namespace
+
+// --- the ramp against the suit's own values ---------------------------------------------------
+
+namespace {
+
+// A heavy suit walking at 2, running at 6, ramping up over 2000 ms and down
+// over 0 ms.
+class AvatarAutorunRampTest : public AvatarFixture {
+protected:
+    AvatarAutorunRampTest()
+        : AvatarFixture({}, {{"walk_forward_speed", "2"},
+                             {"run_forward_speed", "6"},
+                             {"autorun_acceltime_ms", "2000"},
+                             {"autorun_deceltime_ms", "0"}}) {}
+};
+
+TEST_F(AvatarAutorunRampTest, HalfASecondOfTwoThousandMillisecondsAddsAQuarterOfTheSpan) {
+    ClientAvatar* avatar = MakeSoldier(360, Vector3d(), 2);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    ASSERT_FLOAT_EQ(shared.GetWalkSpeed(), 2.0f);
+    ASSERT_FLOAT_EQ(shared.GetRunSpeed(), 6.0f);
+    avatar->GetStateBits().Set(ClientAvatar::kBitAutorunAccelerating);
+    const struct {
+        float from;
+        float dt;
+        float to;
+        bool stillAccelerating;
+    } rows[] = {
+        {1.0f, 0.5f, 2.0f, true},   // below walking speed: walking speed first
+        {2.0f, 0.5f, 3.0f, true},   // (6 - 2) x 0.5 s / 2 s
+        {5.5f, 0.5f, 6.0f, false},  // reaching the run speed ends the ramp
+    };
+    for (const auto& row : rows) {
+        avatar->GetStateBits().Set(ClientAvatar::kBitAutorunAccelerating);
+        avatar->SetMoveSpeed(row.from);
+        EXPECT_FLOAT_EQ(avatar->UpdateAutorunSpeed(row.dt), row.to) << row.from;
+        EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunAccelerating),
+                  row.stillAccelerating)
+            << row.from;
+    }
+}
+
+TEST_F(AvatarAutorunRampTest, ASlowDownTimeOfZeroReachesWalkingSpeedAtOnce) {
+    ClientAvatar* avatar = MakeSoldier(361, Vector3d(), 2);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetAvatar()->SetAutorun(true);
+    avatar->GetStateBits().Set(ClientAvatar::kBitAutorunDecelerating);
+    avatar->SetMoveSpeed(6.0f);
+    EXPECT_FLOAT_EQ(avatar->UpdateAutorunSpeed(0.016f), 2.0f);
+    EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kAutorun));
+}
+
+}  // namespace

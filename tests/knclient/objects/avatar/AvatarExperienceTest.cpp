@@ -1,0 +1,124 @@
+// First-time help on the client avatar and the requests the avatar hands to
+// the world session (read back from the session's upstream traffic log).
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+using avatartest::UpstreamCapture;
+
+class AvatarExperienceTest : public AvatarFixture {
+protected:
+    explicit AvatarExperienceTest(const objtest::TestObjectDatabase::Keys& heavyMore = {})
+        : AvatarFixture({}, heavyMore) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    ClientAvatar* MakePlayerSoldier(uint16_t guid, int32_t exosuit = 0) {
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), exosuit);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarExperienceTest, AnEventShowsItsHelpOnceAndThePlayerReportsIt) {
+    ClientAvatar* avatar = MakePlayerSoldier(400);
+    ASSERT_NE(avatar, nullptr);
+    const StringRef name = InternName("xpe_first_steps");
+    ASSERT_TRUE(avatar->IsNewExperienceEvent(name));
+    link.RaiseExperienceEvent(*avatar->GetGameObject(), "xpe_first_steps");
+    // A name without keys of its own shows with the defaults (60 s).
+    EXPECT_EQ(hud.help, (std::vector<std::string>{"|60|0"}));
+    EXPECT_TRUE(avatar->HasShownExperienceEvent(name));
+    EXPECT_FALSE(avatar->IsNewExperienceEvent(name));
+    EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    link.RaiseExperienceEvent(*avatar->GetGameObject(), "xpe_first_steps");
+    EXPECT_EQ(hud.help.size(), 1u) << "a second showing shows nothing";
+    EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u);
+}
+
+TEST_F(AvatarExperienceTest, AnotherSoldiersNewEventIsNotReportedAsOurs) {
+    ClientAvatar* player = MakePlayerSoldier(410);
+    ClientAvatar* other = MakeSoldier(411);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    other->GetAvatar()->AddFirstTimeEventNotify(InternName("xpe_other"), 411);
+    EXPECT_TRUE(other->HasShownExperienceEvent(InternName("xpe_other")));
+    EXPECT_TRUE(upstream.Sent("AvatarFirstTimeEventMessage").empty());
+    player->GetAvatar()->AddFirstTimeEventNotify(InternName("xpe_mine"), 410);
+    EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u);
+}
+
+TEST_F(AvatarExperienceTest, HelpWaitsWhileTheHintsOptionIsOff) {
+    ClientAvatar* avatar = MakePlayerSoldier(420);
+    ASSERT_NE(avatar, nullptr);
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t flags = settings.displayFlags;
+    settings.displayFlags &= ~ClientSettings::kDisplayHelpHints;
+    avatar->RaiseExperienceEvent(InternName("xpe_later"), false);
+    EXPECT_TRUE(hud.help.empty());
+    EXPECT_TRUE(avatar->IsNewExperienceEvent(InternName("xpe_later")));
+    settings.displayFlags = flags;
+    avatar->RaiseExperienceEvent(InternName("xpe_later"), false);
+    EXPECT_EQ(hud.help.size(), 1u);
+}
+
+class AvatarAnchorTest : public AvatarExperienceTest {
+protected:
+    AvatarAnchorTest() : AvatarExperienceTest({{"can_anchor", "1"}}) {}
+    int Messages(const std::string& key) const {
+        return static_cast<int>(
+            std::count(host.centerMessages.begin(), host.centerMessages.end(), key + "|2000"));
+    }
+};
+
+TEST_F(AvatarAnchorTest, AnchoringAsksTheServerOnlyStandingOnWalkableGround) {
+    ClientAvatar* avatar = MakePlayerSoldier(430, 2);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    ASSERT_NE(shared.GetArmor(), nullptr);
+    ASSERT_TRUE(shared.GetArmor()->CanAnchor());
+    constexpr int32_t kAnchors = 32;
+    // No walkable ground under the feet counts as moving.
+    avatar->HandleObjectAction(kAnchors);
+    EXPECT_EQ(Messages("@ArmorCantAnchorWhileMoving"), 1);
+    EXPECT_EQ(host.sounds, (std::vector<std::string>{"interface_feedback_error.wav"}));
+    EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchoring));
+    EXPECT_TRUE(upstream.Sent("GenericActionMessage").empty());
+    avatar->GetStateBits().Set(ClientAvatar::kBitWalkableContact);
+    avatar->HandleObjectAction(kAnchors);
+    EXPECT_EQ(Messages("@ArmorAnchoring"), 1);
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAnchoring));
+    shared.SetAnchored(true);
+    avatar->HandleObjectAction(kAnchors);
+    EXPECT_EQ(Messages("@ArmorUnanchoring"), 1);
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kLeavingAnchored));
+    const std::vector<std::string> sent = upstream.Sent("GenericActionMessage");
+    ASSERT_EQ(sent.size(), 2u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("15"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[1].find("16"), std::string::npos) << sent[1];
+}
+
+}  // namespace

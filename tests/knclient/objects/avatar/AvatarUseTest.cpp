@@ -1,0 +1,126 @@
+// Leaving a seat, asking for the training zone and the fire permission of
+// the client avatar.
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knshare/ZoneTable.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+using avatartest::UpstreamCapture;
+
+class AvatarUseTest : public AvatarFixture {
+protected:
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    ClientAvatar* MakePlayerSoldier(uint16_t guid) {
+        ClientAvatar* avatar = MakeSoldier(guid);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarUseTest, ASecondDismountWhileTheFirstIsUnderWaySendsNothing) {
+    ClientAvatar* avatar = MakePlayerSoldier(500);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* jeep = Make("jeep", 501);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(avatar->GetGameObject(), 0);
+    ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
+    // The session's console command and the use key both ask through the link.
+    link.RequestDismount(*avatar->GetGameObject());
+    EXPECT_TRUE(avatar->GetGameObject()->TestFlag(GameObject::kFlagBusy));
+    EXPECT_TRUE(avatar->RequestDismount());
+    link.DoObjectAction(*avatar->GetGameObject(), 33);
+    EXPECT_EQ(upstream.Sent("DismountVehicleMsg").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    EXPECT_TRUE(host.centerMessages.empty()) << "the repeat is not refused aloud";
+    // Another soldier's busy state with no request of its own is refused.
+    ClientAvatar* other = MakeSoldier(502);
+    ASSERT_NE(other, nullptr);
+    other->GetGameObject()->AssignFlag(GameObject::kFlagBusy, true);
+    EXPECT_FALSE(other->RequestDismount());
+    EXPECT_EQ(host.centerMessages, (std::vector<std::string>{"@Busy|2000"}));
+}
+
+TEST_F(AvatarUseTest, OnlyTheOwnSanctuaryIsAskedForWhilePrivileged) {
+    ClientAvatar* avatar = MakePlayerSoldier(510);
+    ASSERT_NE(avatar, nullptr);
+    GameObject& shared = *avatar->GetGameObject();
+    shared.AssignFlag(GameObject::kFlagPrivileged, true);
+    const int32_t sanctuary = GetSanctuaryZone(shared.GetEmpire());
+    avatar->RequestTrainingZone(sanctuary + 1);
+    EXPECT_TRUE(upstream.Sent("TrainingZoneMessage").empty());
+    EXPECT_EQ(logs.log->CountContaining("Avatar requested the training zone while black ops"), 1);
+    avatar->RequestTrainingZone(sanctuary);
+    EXPECT_EQ(upstream.Sent("TrainingZoneMessage").size(), 1u);
+    shared.AssignFlag(GameObject::kFlagPrivileged, false);
+    avatar->RequestTrainingZone(sanctuary + 1);
+    EXPECT_EQ(upstream.Sent("TrainingZoneMessage").size(), 2u);
+}
+
+TEST_F(AvatarUseTest, TheDomeLockoutRefusesThroughItsLastMillisecond) {
+    ClientAvatar* avatar = MakePlayerSoldier(520);
+    ASSERT_NE(avatar, nullptr);
+    // Seated, the soldier needs nothing in hand to pass the last check.
+    GameObject* jeep = Make("jeep", 521);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(avatar->GetGameObject(), 0);
+    ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
+    std::string reason;
+    const uint32_t start = clock.Now();
+    avatar->SetFireLockout();
+    EXPECT_EQ(avatar->GetFireLockoutUntil(), start + 2000);
+    clock.Advance(2000);
+    EXPECT_FALSE(avatar->CanFireWeapon(&reason));
+    EXPECT_EQ(reason, "@nouse_insideforcedome");
+    clock.Advance(1);
+    EXPECT_TRUE(avatar->CanFireWeapon(&reason));
+    EXPECT_EQ(reason, "");
+}
+
+TEST_F(AvatarUseTest, FirePermissionRefusalsInTheirOrder) {
+    const struct {
+        bool teleporting;
+        bool autorun;
+        float griefSeconds;
+        bool allowed;
+        const char* reason;
+    } rows[] = {
+        {true, true, 10.0f, false, ""},  // silent, before every other check
+        {false, true, 10.0f, false, "@nouse_heavyrunmode"},
+        {false, false, 10.0f, false, "@nouse_equipmentlock"},  // an empty hand in grief time
+        {false, false, 0.0f, false, "@nouse_noheldobject"},
+    };
+    uint16_t guid = 530;
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakePlayerSoldier(guid++);
+        ASSERT_NE(avatar, nullptr);
+        Avatar& shared = *avatar->GetAvatar();
+        shared.AssignFlag(GameObject::kFlagTeleporting, row.teleporting);
+        shared.AssignAvatarFlag(Avatar::kAutorun, row.autorun);
+        shared.SetEquipmentLockTime(row.griefSeconds);
+        std::string reason = "stale";
+        EXPECT_EQ(avatar->CanFireWeapon(&reason), row.allowed) << row.reason;
+        EXPECT_EQ(reason, row.reason);
+    }
+}
+
+}  // namespace
