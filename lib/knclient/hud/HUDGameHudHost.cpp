@@ -1,8 +1,10 @@
 #include "knclient/hud/HUDGameHudHost.h"
 
 #include "core/TextConversion.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/Radar.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/widgets/UIText.h"
@@ -103,4 +105,30 @@ void HUDGameHudHost::ShowDamageMarker(uint16_t guid, float damage, int32_t angle
 
 bool HUDGameHudHost::IsOverheadMapOpen() {
     return mHud.IsOverheadMapOpen();
+}
+
+void HUDGameHudHost::DrawNameTags(GameObject& avatar, int32_t mode) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
+        display->Draw(avatar, mode);
+    }
+}
+
+void HUDGameHudHost::SetNameDisplayMode(int32_t mode) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
+        display->SetMode(mode);
+    }
+}
+
+bool HUDGameHudHost::UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) {
+    Radar* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar);
+    if (radar == nullptr) {
+        return false;
+    }
+    if (radar->IsVisible()) {
+        (void)radar->Update(objects, dt);
+    }
+    threat = radar->GetRadarAlert();
+    return true;
 }
