@@ -104,7 +104,9 @@ void Radar::ZoomOut(bool wrap) {
 }
 
 void Radar::SetRange(float range, bool both) {
-    if (range == mRange) {
+    // Asking for the shown range while moving away from it stops the move
+    // (comparing with the shown range alone would let it run on).
+    if (range == mRange && range == mTargetRange) {
         return;
     }
     mTargetRange = range;
@@ -124,6 +126,16 @@ void Radar::RefreshRange() {
             dynamic_cast<UIText*>(FindChild(FindChild(GetWidget(), "MapPage"), "Range"))) {
         label->SetLocalText(std::u16string(mRangeText.begin(), mRangeText.end()));
     }
+}
+
+void Radar::StepRange() {
+    if (mRange == mTargetRange) {
+        return;
+    }
+    const float gap = mTargetRange - mRange;
+    mRange =
+        std::fabs(gap) < kRangeStep ? mTargetRange : mRange + (gap > 0 ? kRangeStep : -kRangeStep);
+    RefreshRange();
 }
 
 void Radar::ApplyOptions(const RadarOptions& options) {
@@ -269,13 +281,7 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
     if (mObjects == nullptr) {
         mObjects = objects;
     }
-    // The range animation.
-    if (mRange != mTargetRange) {
-        const float gap = mTargetRange - mRange;
-        mRange = std::fabs(gap) < kRangeStep ? mTargetRange
-                                             : mRange + (gap > 0 ? kRangeStep : -kRangeStep);
-        RefreshRange();
-    }
+    StepRange();
     std::vector<GameObject*> found;
     std::vector<float> distances;
     (void)objects->FindObjectsInRadius(player->GetPosition(), ObjectClassId::GameObject,

@@ -70,6 +70,9 @@ public:
     // The wanted range, and the shown one too with `both`.
     void SetRange(float range, bool both);
     void RefreshRange();
+    // One frame of the range animation: the shown range moves kRangeStep
+    // towards the wanted one (exactly onto it when nearer).
+    void StepRange();
     void ApplyOptions(const RadarOptions& options);
     void ApplySettings(const RadarOptions& options) { ApplyOptions(options); }
     void SetSquadRing(bool on);

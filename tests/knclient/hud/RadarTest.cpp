@@ -81,6 +81,29 @@ TEST_F(RadarZoomTest, StepsBroadcastAndStopAtTheEndsUnlessWrapped) {
     EXPECT_EQ(radar.GetRange(), 100.0f);
 }
 
+TEST(RadarRange, TheShownRangeMovesTwoMetresAFrameOntoTheWantedOne) {
+    Radar radar;
+    radar.SetRange(195.0f, false);
+    EXPECT_EQ(radar.GetRange(), 200.0f);
+    EXPECT_EQ(radar.GetTargetRange(), 195.0f);
+    std::vector<float> shown;
+    for (int frame = 0; frame < 4; ++frame) {
+        radar.StepRange();
+        shown.push_back(radar.GetRange());
+    }
+    EXPECT_EQ(shown, (std::vector<float>{198.0f, 196.0f, 195.0f, 195.0f}));
+    EXPECT_EQ(radar.GetRangeText(), "195m");
+    // Below the cap the cull radius is the square's corner.
+    radar.SetRange(100.0f, true);
+    EXPECT_FLOAT_EQ(radar.GetCullRadius(), 141.42136f);
+    // Asking for the shown range again stops a move away from it.
+    radar.SetRange(150.0f, false);
+    radar.SetRange(100.0f, false);
+    EXPECT_EQ(radar.GetTargetRange(), 100.0f);
+    radar.StepRange();
+    EXPECT_EQ(radar.GetRange(), 100.0f);
+}
+
 TEST(RadarLayout, OnlyATableRangeIsTakenFromTheLayout) {
     TempFolder folder;
     const IniFile file(folder.Join("user_ui.lst"));
@@ -153,6 +176,39 @@ TEST(RadarStealth, CloakedVehiclesShowByEmpireSpeedAndCover) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(radar::IsHidden(c.object, c.coverage, {}), c.hidden) << c.what;
+    }
+}
+
+TEST(RadarStealth, GeneratorRadarShowsAvatarsOfTheSameGenerator) {
+    RadarCoverage covered;
+    covered.empire = 1;
+    covered.generatorRadar = true;
+    covered.coveringGenerator = 40;
+    RadarObjectFacts avatar;
+    avatar.classId = ObjectClassId::Avatar;
+    avatar.empire = 2;
+    avatar.coveringGenerator = 40;
+    avatar.hasGeneratorRadar = true;
+    const struct {
+        const char* what;
+        uint16_t generator;
+        bool hasRadar;
+        bool state80;
+        bool flag100;
+        bool hidden;
+    } cases[] = {
+        {"same generator", 40, true, false, false, false},
+        {"another generator with radar", 41, true, false, false, true},
+        {"another generator without radar", 41, false, false, false, false},
+        {"state bit 0x80 set", 40, true, true, false, true},
+        {"client flag 0x100 set", 40, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        avatar.coveringGenerator = c.generator;
+        avatar.hasGeneratorRadar = c.hasRadar;
+        avatar.avatarState80 = c.state80;
+        avatar.clientFlag100 = c.flag100;
+        EXPECT_EQ(radar::IsHidden(avatar, covered, {}), c.hidden) << c.what;
     }
 }
 
