@@ -28,6 +28,8 @@
 #include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/NameDisplayManager.h"
+#include "knclient/hud/SessionNameTagSource.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -193,6 +195,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         klog::Error("ProgramClient", "ProgramClient",
                     "The client's session managers did not start");
     }
+    // The name tags, aim points and zone markers over the world.
+    if (!game->InstallManager(SessionManagerKind::kNameDisplay,
+                              std::make_unique<NameDisplayManager>(
+                                  std::make_unique<SessionNameTagSource>(*game), engine))) {
+        klog::Error("ProgramClient", "ProgramClient", "The name display did not start");
+    }
     // A cloaked soldier fades further with the sight's zoom only in first
     // person; the player's soldier turns by the user's mouse options.
     CameraManager* camera = &mSessions->GetView().GetCamera();
@@ -265,6 +273,8 @@ ProgramClient::~ProgramClient() {
         }
         game->SetHost(nullptr);
         game->SetHud(nullptr);
+        // The name tags hold widgets of the UI, which goes before the hub.
+        game->ReleaseNameDisplay();
         game->SetWorld(nullptr);
         game->SetClientObjects(nullptr);
         game->SetSound({});

@@ -133,5 +133,7 @@ bool GameView::Draw(float dt, KorvaneGame* game) {
     // same world pass, which the game then ends.
     game->DrawClientObjects(mEye, dt);
     game->EndWorldPass(dt);
+    // The name tags float over the finished world.
+    game->DrawNameTags();
     return loadingPage;
 }

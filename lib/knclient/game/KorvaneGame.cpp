@@ -147,8 +147,28 @@ bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<Sessio
     // The old manager goes before its successor starts: both may hold the
     // same process-wide registrations.
     slot.reset();
-    slot = manager != nullptr ? std::move(manager) : std::make_unique<SessionManager>();
+    if (manager == nullptr) {
+        // The name display's default keeps the mode even without drawing.
+        manager = kind == SessionManagerKind::kNameDisplay ? std::make_unique<SessionNameDisplay>()
+                                                           : std::make_unique<SessionManager>();
+    }
+    // A replacement name display keeps the user's mode.
+    if (auto* display = dynamic_cast<SessionNameDisplay*>(manager.get())) {
+        display->SetMode(mNameDisplayMode);
+    }
+    slot = std::move(manager);
     return slot->Start();
+}
+
+SessionNameDisplay* KorvaneGame::GetNameDisplay() const {
+    return dynamic_cast<SessionNameDisplay*>(GetManager(SessionManagerKind::kNameDisplay));
+}
+
+void KorvaneGame::SetNameDisplayMode(int32_t mode) {
+    mNameDisplayMode = mode >= 0 && mode <= 2 ? mode : 0;
+    if (SessionNameDisplay* display = GetNameDisplay()) {
+        display->SetMode(mNameDisplayMode);
+    }
 }
 
 void KorvaneGame::UpdateManager(SessionManagerKind kind, float dt) {
@@ -473,6 +493,9 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     mAvatarValueB = valueB;
     // What the old player saw is not the new one's.
     ClearDetection();
+    if (SessionNameDisplay* display = GetNameDisplay()) {
+        display->ResetZoneState();
+    }
     mPlayerDomeGuid = 0;
     // A special light belongs to the player it was switched on for.
     EndBallGunLight();

@@ -311,8 +311,9 @@ public:
     }
     void SetDeconstructTarget(GameObject* object) { mDeconstructTarget = object; }
     int32_t GetNameDisplayMode() const { return mNameDisplayMode; }
-    // The user's name display type: 0..2, anything else is 0.
-    void SetNameDisplayMode(int32_t mode) { mNameDisplayMode = mode >= 0 && mode <= 2 ? mode : 0; }
+    // The user's name display type: 0..2, anything else is 0; the name
+    // display takes it too.
+    void SetNameDisplayMode(int32_t mode);
     // The user's first-time help switch: on starts the help watcher on the
     // player's avatar (when there is one), off stops a running watcher.
     void SetHelpWatcher(bool on);
@@ -1548,6 +1549,8 @@ public:
     SessionManager* GetManager(SessionManagerKind kind) const {
         return mManagers[static_cast<size_t>(kind)].get();
     }
+    // The name display's slot; null only after ReleaseNameDisplay.
+    SessionNameDisplay* GetNameDisplay() const;
     // The UI module takes the name tags down before the hub goes.
     void ReleaseNameDisplay() {
         mManagers[static_cast<size_t>(SessionManagerKind::kNameDisplay)].reset();

@@ -64,7 +64,11 @@ bool KorvaneGame::DoAction(int action) {
         return true;
     }
     if (action == FILE_LOCAL::kActionNameTags) {
-        mNameDisplayMode = (mNameDisplayMode + 1) % 3;
+        // The name display owns the cycle rule.
+        if (SessionNameDisplay* display = GetNameDisplay()) {
+            (void)display->CycleMode();
+            mNameDisplayMode = display->GetMode();
+        }
         if (mHud != nullptr) {
             mHud->SetNameDisplayMode(mNameDisplayMode);
         }

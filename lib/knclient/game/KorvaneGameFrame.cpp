@@ -112,6 +112,7 @@ void KorvaneGame::Update(float dt) {
     if (mWorld != nullptr) {
         mWorld->FlushDeferredCommands();
     }
+    UpdateManager(SessionManagerKind::kNameDisplay, dt);
     UpdateManager(SessionManagerKind::kSquadHandler, dt);
     UpdateManager(SessionManagerKind::kOutfits, dt);
     UpdateManager(SessionManagerKind::kBattleplans, dt);

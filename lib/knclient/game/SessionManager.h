@@ -1,5 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+#include "core/Vector3d.h"
 
 // A manager the game session owns for its whole life: set up once when the
 // session initialises, run each frame, started afresh when the world is
@@ -25,6 +28,39 @@ class SessionOutfitManager : public SessionManager {
 public:
     // Null while the player belongs to no outfit, pending or formed.
     virtual Outfit* GetOwnOutfit() const { return nullptr; }
+};
+
+class GameObject;
+
+// The name display's slot: the mode and its one cycle rule live here, so
+// the name-tags action, the options and the drawing manager agree whether
+// or not the drawing manager is installed.  This default draws nothing.
+class SessionNameDisplay : public SessionManager {
+public:
+    // 0 names, 1 names with the outfit line, 2 no player names.
+    int32_t GetMode() const { return mMode; }
+    // Values outside 0..2 become 0.
+    virtual void SetMode(int32_t mode) { mMode = mode >= 0 && mode <= 2 ? mode : 0; }
+    // 0 -> 1 and 1 -> 2 answer false; 2 -> 0 answers true: the names are
+    // back on.
+    bool CycleMode() {
+        const bool wrapped = mMode >= 2;
+        SetMode(wrapped ? 0 : mMode + 1);
+        return wrapped;
+    }
+    // The floating tags around the player avatar, in the mode.
+    virtual void Draw(GameObject& avatar, int32_t mode) { (void)avatar, (void)mode; }
+    // The player object was set: the zone is looked at again.
+    virtual void ResetZoneState() {}
+    // The vehicle weapons' aim points of this frame.
+    virtual void ClearReticules() {}
+    virtual void AddReticule(const Vector3d& start, const Vector3d& target, float speed,
+                             float gravity) {
+        (void)start, (void)target, (void)speed, (void)gravity;
+    }
+
+private:
+    int32_t mMode = 0;
 };
 
 // The managers the session owns, in the order it creates them.

@@ -1,10 +1,12 @@
 #include "knclient/hud/HUDGameHudHost.h"
 
 #include "core/TextConversion.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDView.h"
+#include "knclient/hud/Radar.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -120,4 +122,30 @@ void HUDGameHudHost::RefreshActiveItems() {
 
 bool HUDGameHudHost::IsOverheadMapOpen() {
     return mHud.IsOverheadMapOpen();
+}
+
+void HUDGameHudHost::DrawNameTags(GameObject& avatar, int32_t mode) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
+        display->Draw(avatar, mode);
+    }
+}
+
+void HUDGameHudHost::SetNameDisplayMode(int32_t mode) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
+        display->SetMode(mode);
+    }
+}
+
+bool HUDGameHudHost::UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) {
+    Radar* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar);
+    if (radar == nullptr) {
+        return false;
+    }
+    if (radar->IsVisible()) {
+        (void)radar->Update(objects, dt);
+    }
+    threat = radar->GetRadarAlert();
+    return true;
 }

@@ -16,6 +16,9 @@ public:
 
     // The game frame's step of the HUD.
     void Update(float dt) override;
+    // The radar's frame; its alert is the music's threat.  False without a
+    // radar.
+    bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) override;
     void ShowActionProgressBar(bool on, int32_t type) override;
     void SetActionProgressValue(int32_t percent) override;
     // The progress label shows the key's text.
@@ -39,6 +42,9 @@ public:
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); other targets keep the seam's default.
     void OpenUseScreen(GameObject& user, GameObject& target) override;
+    // The session's name display draws the tags and takes the mode.
+    void DrawNameTags(GameObject& avatar, int32_t mode) override;
+    void SetNameDisplayMode(int32_t mode) override;
 
     // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
     void ToggleOverheadMap(bool force) override;

@@ -136,7 +136,9 @@ TEST_F(KorvaneGameManagersTest, EveryKindHasADoNothingManagerFromTheStart) {
 TEST_F(KorvaneGameManagersTest, TheFrameRunsTheSocialManagersAndLeavingTheWorldResetsThem) {
     InstallAll();
     game->Update(0.25f);
-    EXPECT_EQ(log, (std::vector<std::string>{"squads 0.25", "outfits 0.25", "plans 0.25"}));
+    // The name display's blink runs with the frame too.
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"names 0.25", "squads 0.25", "outfits 0.25", "plans 0.25"}));
     log.clear();
     game->LeaveWorld(false);
     EXPECT_EQ(log, (std::vector<std::string>{"squads reset", "outfits reset", "plans reset"}));
@@ -147,7 +149,7 @@ TEST_F(KorvaneGameManagersTest, AFailedStartIsReportedAndTheManagerStaysInstalle
     InstallAll(false);
     EXPECT_NE(game->GetManager(SessionManagerKind::kOutfits), nullptr);
     game->Update(0.5f);
-    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.size(), 4u);
     // The replacement starts only after the one it replaces has gone.
     log.clear();
     EXPECT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
@@ -279,6 +281,45 @@ TEST_F(KorvaneGameManagersTest, TheOrbitalShuttleEventIsRaisedOnceForTheShuttles
     }
     game->SetPlayerObject(nullptr, 0, 0);
     avatar->GetParent()->RemoveChild(avatar);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the times the zone is to be looked at again; the mode and its
+// cycle are the slot's own.
+class CountingNameDisplay : public SessionNameDisplay {
+public:
+    void ResetZoneState() override { ++zoneResets; }
+    int zoneResets = 0;
+};
+
+TEST_F(KorvaneGameManagersTest, TheNameDisplayOwnsTheModeAndItsCycle) {
+    // The default slot keeps the mode without drawing anything.
+    ASSERT_NE(game->GetNameDisplay(), nullptr);
+    game->SetNameDisplayMode(2);
+    EXPECT_EQ(game->GetNameDisplay()->GetMode(), 2);
+    // A replacement takes the user's mode over.
+    auto made = std::make_unique<CountingNameDisplay>();
+    CountingNameDisplay* names = made.get();
+    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay, std::move(made)));
+    EXPECT_EQ(names->GetMode(), 2);
+    // The name-tags action cycles through the display's rule.
+    game->DoAction(99);
+    EXPECT_EQ(names->GetMode(), 0);
+    EXPECT_EQ(game->GetNameDisplayMode(), 0);
+    game->DoAction(99);
+    EXPECT_EQ(names->GetMode(), 1);
+    game->SetNameDisplayMode(7);
+    EXPECT_EQ(names->GetMode(), 0);
+    // A new player object makes the display look at the zone again.
+    const int before = names->zoneResets;
+    MakePlayer(10);
+    EXPECT_EQ(names->zoneResets, before + 1);
+    game->ReleaseNameDisplay();
+    EXPECT_EQ(game->GetNameDisplay(), nullptr);
+    game->DoAction(99);  // nothing to cycle, nothing breaks
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "knclient/hud/SessionNameTagSource.h"
+
+#include "core/GameClock.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+void SessionNameTagSource::GetNearby(std::vector<GameObject*>& out) {
+    mGame.GetDetectedObjects(out);
+}
+
+void SessionNameTagSource::ReadGroup(const Avatar& avatar, const Avatar* player,
+                                     int32_t& platoonSquad, bool& inPlayerSquad) {
+    platoonSquad = -1;
+    inPlayerSquad = false;
+    if (player == nullptr) {
+        return;
+    }
+    if (player->GetPlatoonId() != 0 && avatar.GetPlatoonId() == player->GetPlatoonId()) {
+        const int32_t squad = avatar.GetPlatoonPosition();
+        platoonSquad = squad >= 0 && squad < 3 ? squad : 0;
+    }
+    inPlayerSquad = player->GetSquadId() != 0 && avatar.GetSquadId() == player->GetSquadId();
+}
+
+bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, NameTagFacts& out) {
+    auto* avatar = dynamic_cast<Avatar*>(&object);
+    auto* vehicle = dynamic_cast<Vehicle*>(&object);
+    if (avatar == nullptr && vehicle == nullptr) {
+        return false;
+    }
+    const Avatar* playerAvatar = mGame.PlayerAvatar();
+    out.eligible = !object.IsDestroyed() && !object.IsBeingDestroyed() &&
+                   !object.TestFlag(GameObject::kFlagBeingRemoved);
+    out.avatar = avatar != nullptr;
+    out.vehicle = vehicle != nullptr;
+    out.friendly = object.GetEmpire() == player.GetEmpire() &&
+                   object.TestFlag(GameObject::kFlagPrivileged) ==
+                       player.TestFlag(GameObject::kFlagPrivileged);
+    if (const KorvaneGame::DetectionState* state = mGame.GetDetectionState(&object)) {
+        out.detectionLevel = state->level;
+    }
+    out.health = object.GetHealth();
+    out.maxHealth = object.GetMaxHealth();
+    out.ownedByPlayer = playerAvatar != nullptr && object.GetOwner() == playerAvatar;
+    out.head = object.GetPosition();
+    if (avatar != nullptr) {
+        out.name = avatar->GetNameText();
+        out.outfit = avatar->GetOutfitName();
+        ReadGroup(*avatar, playerAvatar, out.platoonSquad, out.inPlayerSquad);
+        out.hasSecond = avatar->GetMaxArmorIntegrity() > 0.0f;
+        out.second = avatar->GetArmorIntegrity();
+        out.maxSecond = avatar->GetMaxArmorIntegrity();
+        out.head.z += kAvatarHeadHeight;
+        return true;
+    }
+    // A vehicle lists its occupants from its top down.
+    out.head.z += object.GetRadius();
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i) {
+        const auto* occupant = dynamic_cast<const Avatar*>(object.GetChildAt(i));
+        if (occupant == nullptr) {
+            continue;
+        }
+        NameTagFacts::Passenger passenger;
+        passenger.name = occupant->GetNameText();
+        passenger.friendly = occupant->GetEmpire() == player.GetEmpire();
+        ReadGroup(*occupant, playerAvatar, passenger.platoonSquad, passenger.inPlayerSquad);
+        out.passengers.push_back(std::move(passenger));
+    }
+    return true;
+}
+
+int32_t SessionNameTagSource::GetZone() {
+    return mGame.GetZone();
+}
+
+bool SessionNameTagSource::IsTrainingZone() {
+    return KorvaneGame::IsTrainingZone();
+}
+
+bool SessionNameTagSource::HasTargetingImplant() {
+    return mGame.HasTargetingImplant();
+}
+
+uint32_t SessionNameTagSource::Now() {
+    return GameClock::Instance()->now;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "knclient/hud/NameTagSource.h"
+
+class Avatar;
+class KorvaneGame;
+
+// The name display's reading of the running session: the detection pass's
+// objects and levels, and the avatars' and vehicles' own states.  States
+// the object model does not keep yet (link-dead, emotes, support flags,
+// shadowsight, squad searches, detection thresholds) read as off or 0.
+class SessionNameTagSource final : public NameTagSource {
+public:
+    // Tags float this high above an avatar's feet.
+    static constexpr float kAvatarHeadHeight = 2.0f;
+
+    explicit SessionNameTagSource(KorvaneGame& game) : mGame(game) {}
+
+    void GetNearby(std::vector<GameObject*>& out) override;
+    bool Describe(GameObject& object, GameObject& player, NameTagFacts& out) override;
+    int32_t GetZone() override;
+    bool IsTrainingZone() override;
+    bool HasTargetingImplant() override;
+    uint32_t Now() override;
+    void SetReticuleUnderCrosshair(bool on) override { mReticuleUnderCrosshair = on; }
+    bool IsReticuleUnderCrosshair() const { return mReticuleUnderCrosshair; }
+
+private:
+    // Squad and platoon of one avatar as the player sees them.
+    static void ReadGroup(const Avatar& avatar, const Avatar* player, int32_t& platoonSquad,
+                          bool& inPlayerSquad);
+
+    KorvaneGame& mGame;
+    bool mReticuleUnderCrosshair = false;
+};
