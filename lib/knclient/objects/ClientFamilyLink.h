@@ -57,4 +57,11 @@ public:
     bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
     uint32_t GetStateAge(GameObject& object) override;
     ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) override;
+    // The drive: the player's control actions and keys reach the vehicle it
+    // sits in (or is), and the server's deploy states and control override
+    // reach the client vehicle.
+    void DoObjectAction(GameObject& object, int32_t action) override;
+    bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
+    void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;
+    void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) override;
 };

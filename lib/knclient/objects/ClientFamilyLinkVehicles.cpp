@@ -2,9 +2,12 @@
 // vehicles this client sets in motion, the kind code and the equipment
 // permission.  An object without a client vehicle keeps the seam's default.
 #include "core/GameClock.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 
@@ -70,4 +73,55 @@ ClientMountPoint* ClientFamilyLink::GetMountPointOf(GameObject& vehicle, const G
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr ? client->GetMountPointOf(object)
                              : ClientObjectLink::GetMountPointOf(vehicle, object);
+}
+
+// --- the drive ------------------------------------------------------------------
+
+void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
+    if (ClientVehicle* vehicle = VehicleOf(object)) {
+        vehicle->HandleControlAction(action);
+        return;
+    }
+    GameObject* container = object.GetParent();
+    ClientVehicle* vehicle = container != nullptr ? VehicleOf(*container) : nullptr;
+    ClientGameObject* occupant = ClientOf(object);
+    if (vehicle != nullptr && occupant != nullptr) {
+        vehicle->HandleControlActionFromOccupant(action, *occupant);
+        return;
+    }
+    ClientObjectLink::DoObjectAction(object, action);
+}
+
+bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
+    GameObject* container = avatar.GetParent();
+    ClientVehicle* vehicle = container != nullptr ? VehicleOf(*container) : nullptr;
+    ClientGameObject* occupant = ClientOf(avatar);
+    if (vehicle == nullptr || occupant == nullptr) {
+        return ClientObjectLink::ProcessKeyMap(avatar, keys);
+    }
+    vehicle->UpdateSeatWeaponFire(KeyMapDriveKeys(keys), *occupant);
+    return false;
+}
+
+void ClientFamilyLink::SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
+    const auto value = static_cast<int32_t>(state);
+    if (ClientVehicle* client = VehicleOf(vehicle)) {
+        (void)client->SetDeployState(value, own, true);
+    } else if (auto* shared = dynamic_cast<Vehicle*>(&vehicle)) {
+        // Without its client half the state is still kept.
+        shared->SetDeployState(value);
+    }
+}
+
+void ClientFamilyLink::ApplyServerOverride(GameObject& vehicle,
+                                           const ServerVehicleOverrideMsg& message) {
+    ClientVehicle* client = VehicleOf(vehicle);
+    if (client == nullptr) {
+        return;
+    }
+    const float speed = static_cast<float>(message.mSpeed) * (message.mReverse != 0 ? -1.0f : 1.0f);
+    client->SetForcedControls(message.mLockThrottle == 1, speed, message.mLockDirection == 1,
+                              message.GetDirection(), message.mNotify != 0,
+                              static_cast<int32_t>(message.mInputHoldA),
+                              static_cast<int32_t>(message.mInputHoldB));
 }

@@ -365,11 +365,6 @@ void ClientVehicle::ResetMotion() {
     mForwardSpeed = 0.0f;
 }
 
-void ClientVehicle::SetThrottle(float throttle) {
-    mPreviousThrottle = mThrottle;
-    mThrottle = throttle;
-}
-
 void ClientVehicle::SetStateBit(uint32_t bit, bool on) {
     if (bit < 32) {
         mSharedState = on ? (mSharedState | (1u << bit)) : (mSharedState & ~(1u << bit));
