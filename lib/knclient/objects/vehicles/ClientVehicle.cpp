@@ -284,14 +284,10 @@ bool ClientVehicle::UsesRaytraceForHacking() const {
 }
 
 bool ClientVehicle::IsTypeAllowed() const {
-    // A type may move anywhere unless its record says "allowed" false.
-    static const StringRef kAllowed = InternName("allowed");
-    std::string text;
-    bool allowed = true;
-    if (mVehicleProperties != nullptr && mVehicleProperties->GetPropertyText(kAllowed, text)) {
-        (void)Properties::ParseBoolean(text.c_str(), allowed);
-    }
-    return allowed;
+    // The record's "allowed" flag (on unless the record clears it); the
+    // flag table consumes the key, so it is read from the flag word.
+    return mVehicleProperties == nullptr ||
+           mVehicleProperties->TestItemFlag(ItemProperties::kAllowed);
 }
 
 bool ClientVehicle::IsPhysicsFrozen() const {

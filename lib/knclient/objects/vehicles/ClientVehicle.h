@@ -479,6 +479,8 @@ public:
     // The server's deploy state: locks the input while deploying or
     // deployed; returns the shared vehicle's answer (whether it changed).
     bool SetDeployState(int32_t state, bool announce, bool local);
+    // The vehicle's controller (its driver when none is set).
+    GameObject* ControllingObject() const;
     // The driver's throttle is held low while the controller has grief time.
     bool IsControllerEquipLocked() const;
     // How much the throttle level may move this step, and the power factor

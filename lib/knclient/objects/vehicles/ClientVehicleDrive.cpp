@@ -262,8 +262,7 @@ void ClientVehicle::SetCruiseSpeed(float speed) {
     }
     const Vehicle* vehicle = GetVehicle();
     const float top = GetMaxForwardSpeed();
-    const auto* controller =
-        vehicle != nullptr ? dynamic_cast<const Avatar*>(vehicle->GetController()) : nullptr;
+    const auto* controller = dynamic_cast<const Avatar*>(ControllingObject());
     if (controller != nullptr && controller->GetCarriedBallType() == kCaptureFlagKind) {
         const float cap = kFlagCarrierSpeedFactor * top;
         speed = Clamp(speed, -cap, cap);
@@ -302,10 +301,19 @@ void ClientVehicle::SetThrottle(float throttle) {
     mThrottle = throttle;
 }
 
-bool ClientVehicle::IsControllerEquipLocked() const {
+GameObject* ClientVehicle::ControllingObject() const {
     const Vehicle* vehicle = GetVehicle();
-    const auto* controller =
-        vehicle != nullptr ? dynamic_cast<const Avatar*>(vehicle->GetController()) : nullptr;
+    if (vehicle == nullptr) {
+        return nullptr;
+    }
+    // The driver seat makes its occupant the controller; a vehicle inside
+    // another keeps none, and then its driver counts.
+    GameObject* controller = vehicle->GetController();
+    return controller != nullptr ? controller : vehicle->GetDriver();
+}
+
+bool ClientVehicle::IsControllerEquipLocked() const {
+    const auto* controller = dynamic_cast<const Avatar*>(ControllingObject());
     return controller != nullptr && controller->GetGriefTimeRemaining() > 0.0f;
 }
 
