@@ -12,6 +12,7 @@
 #include "core/Vector3d.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
 
 class ClientAvatar;
@@ -281,11 +282,11 @@ public:
     // equipment mount) that holds the object; null when none does.
     ClientMountPoint* GetMountPointOf(const GameObject& object) const;
     // The neutral step hooks the ground drive, turrets and collisions fill.
-    virtual void UpdateSteering(float dt) { (void)dt; }
+    virtual void UpdateSteering(float dt);
     virtual void UpdateTurrets(float dt) { (void)dt; }
-    virtual void PhysicsStepPassive(float dt) { (void)dt; }
-    virtual void UpdateWheels(float dt) { (void)dt; }
-    virtual void ComputeForwardSpeed(float dt) { (void)dt; }
+    virtual void PhysicsStepPassive(float dt);
+    virtual void UpdateWheels(float dt);
+    virtual void ComputeForwardSpeed(float dt);
     virtual void UpdateImpactTracking(float dt) { (void)dt; }
     virtual void UpdateDriveInput();
 
@@ -502,6 +503,22 @@ public:
     void SetAutoDrivePath(int32_t path) { mAutoDrivePath = path; }
     float GetPendingCruiseSpeed() const { return mPendingCruiseSpeed; }
 
+    // --- wheels and the drive step (ClientVehicleWheels.cpp) -----------------------------
+    // The wheel list of the type's (or the wreck's) wheel records, and each
+    // physical wheel's joint, body and joint flags once the instance exists.
+    void BuildWheels();
+    void BindWheelPhysics();
+    const std::vector<std::unique_ptr<ClientWheel>>& GetWheels() const { return mWheels; }
+    // The steering limit (radians) at the forward speed; halved under the
+    // slowing virus.
+    float GetSteeringLimit() const;
+    // Each physics step of a vehicle this client drives: the joints get
+    // their desired speeds and powers.
+    bool StepsDuringPhysics() override { return true; }
+    void PhysicsStep(float dt) override;
+    void DriveStep(float dt, bool forced);
+    void OnPhysicsCreated() override;
+
     // The world session the vehicle's requests go to (null without one).
     KorvaneComm* WorldSession() const;
 
@@ -581,4 +598,5 @@ protected:
     uint32_t mZoneMessageTime = 0;
     float mInclineTime = 0.0f;
     float mPendingCruiseSpeed = 0.0f;
+    std::vector<std::unique_ptr<ClientWheel>> mWheels;
 };
