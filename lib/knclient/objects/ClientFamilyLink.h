@@ -64,4 +64,8 @@ public:
     bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
     void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;
     void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) override;
+    // A long-range shot's landing: the vehicles' ballistic trace.
+    bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                 uint16_t shooterGuid, float fall, float seconds,
+                                 Vector3d& landing) override;
 };

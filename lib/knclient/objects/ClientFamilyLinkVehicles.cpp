@@ -125,3 +125,10 @@ void ClientFamilyLink::ApplyServerOverride(GameObject& vehicle,
                               static_cast<int32_t>(message.mInputHoldA),
                               static_cast<int32_t>(message.mInputHoldB));
 }
+
+bool ClientFamilyLink::ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                               uint16_t shooterGuid, float fall, float seconds,
+                                               Vector3d& landing) {
+    return ClientVehicle::ComputeBallisticLanding(velocity, start, landing, shooterGuid, fall,
+                                                  seconds);
+}

@@ -518,6 +518,16 @@ public:
     void PhysicsStep(float dt) override;
     void DriveStep(float dt, bool forced);
     void OnPhysicsCreated() override;
+    // Where a shot launched from start with the velocity under the gravity
+    // first meets the world, traced in ten straight pieces of the step's
+    // time; false (and the hit point untouched) when none meets it.
+    static bool TraceBallisticPath(const Vector3d& velocity, const Vector3d& start, Vector3d& hit,
+                                   uint16_t ignoredGuid, float gravity, float step);
+    static bool ComputeBallisticLanding(const Vector3d& velocity, const Vector3d& start,
+                                        Vector3d& hit, uint16_t ignoredGuid, float gravity,
+                                        float step) {
+        return TraceBallisticPath(velocity, start, hit, ignoredGuid, gravity, step);
+    }
 
     // The world session the vehicle's requests go to (null without one).
     KorvaneComm* WorldSession() const;
