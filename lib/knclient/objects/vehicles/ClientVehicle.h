@@ -500,7 +500,19 @@ public:
                            bool announce, int32_t brakeKind, int32_t gearKind);
     void ResetDriveControls();
     int32_t GetAutoDrivePath() const { return mAutoDrivePath; }
-    void SetAutoDrivePath(int32_t path) { mAutoDrivePath = path; }
+    // A fresh vehicle starts its automatic drive along the path (picked by
+    // whoever seats the player); the frame's wheel update steps it.
+    void SetAutoDrivePath(int32_t path) {
+        mAutoDrivePath = path;
+        if (path >= 0) {
+            mStateBits.Set(kAutoDriveStarting);
+            mStateBits.Set(kInputLocked);
+        }
+    }
+    void UpdateAutoDrive(float dt);
+    void StepAutoDrive(float dt);
+    bool IsPlayerDriving() const;
+    float GetAutoDriveTime() const { return mAutoDriveTime; }
     float GetPendingCruiseSpeed() const { return mPendingCruiseSpeed; }
 
     // --- wheels and the drive step (ClientVehicleWheels.cpp) -----------------------------
@@ -608,5 +620,7 @@ protected:
     uint32_t mZoneMessageTime = 0;
     float mInclineTime = 0.0f;
     float mPendingCruiseSpeed = 0.0f;
+    float mAutoDriveTime = 0.0f;
+    bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
 };

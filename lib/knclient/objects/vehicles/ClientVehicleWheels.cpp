@@ -154,6 +154,7 @@ void ClientVehicle::UpdateWheels(float dt) {
         }
         mForwardSpeed = Dot(mVelocity, forward);
     }
+    UpdateAutoDrive(dt);
     const float speed = active ? mForwardSpeed : Dot(mVelocity, forward);
     const Vehicle* vehicle = GetVehicle();
     const bool driven = vehicle != nullptr && vehicle->HasDriver();
@@ -211,6 +212,7 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
         record == nullptr) {
         return;
     }
+    UpdateAutoDrive(dt);
     GameObject& shared = *GetGameObject();
     const Vector3d forward = ForwardAxis(shared);
     Vector3d velocity;

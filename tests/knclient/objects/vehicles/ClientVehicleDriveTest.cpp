@@ -8,10 +8,12 @@
 #include <set>
 
 #include "ClientVehicleTestSupport.h"
+#include "core/Services.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {
@@ -462,6 +464,57 @@ TEST_F(ClientVehicleDriveTest, TheSeamHandsTheVehicleActionsDeployStatesAndTheOv
     link.ApplyServerOverride(*rover->GetGameObject(), release);
     EXPECT_EQ(Shown("@Bail_ResumeFullControlOfVehicle"), 1);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kThrottleForced));
+}
+
+// --- the automatic drive -------------------------------------------------------------
+
+TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sOnTheLastLeg) {
+    KorvanePathManager paths;
+    ScopedService<KorvanePathManager> installed(&paths);
+    auto line = std::make_unique<ObjectPath>();
+    for (float x : {0.0f, 10.0f, 20.0f}) {
+        line->AddPoint(Vector3d(x, 0.0f, 0.0f));
+    }
+    paths.AddPath(std::move(line));
+    ClientVehicle* rover = MakeVehicle("rover", 62);
+    ASSERT_NE(rover, nullptr);
+    Avatar* driver = SeatDriver(rover, 63);
+    game->SetPlayerObject(driver, 0, 0);
+    ASSERT_TRUE(rover->IsPlayerDriving());
+
+    rover->SetAutoDrivePath(0);
+    rover->UpdateAutoDrive(0.5f);
+    // A forced throttle meanwhile is only kept as the later cruise speed.
+    rover->SetForcedControls(true, 6.0f, false, 0.0f, false, 0, 0);
+    EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kThrottleForced));
+    EXPECT_EQ(Shown("@AutoDrivingOutOfBldg"), 1);
+    EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kDriveForward));
+    EXPECT_TRUE(rover->GetStateBits().Test(ClientVehicle::kInputLocked));
+    EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.5f);
+    rover->UpdateAutoDrive(0.5f);
+    EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.65f) << "capped on a straight path";
+    // Keys and cruise actions are locked out while it drives itself.
+    rover->HandleControlAction(113);
+    EXPECT_EQ(rover->GetCruiseSpeed(), 0.0f);
+
+    // Not yet on the last leg: it keeps driving whatever the time.
+    for (int i = 0; i < 30; ++i) {
+        rover->UpdateAutoDrive(1.0f);
+    }
+    EXPECT_EQ(rover->GetAutoDrivePath(), 0);
+    // At the middle point the last leg begins; 25 s in, it gives up.
+    rover->GetGameObject()->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    rover->UpdateAutoDrive(1.0f);
+    EXPECT_EQ(rover->GetAutoDrivePath(), -1);
+    EXPECT_EQ(Shown("@DriverNowHasControl"), 1);
+    EXPECT_NEAR(rover->GetGameObject()->GetPosition().x, 20.0f, 1e-4f) << "put at the end";
+    EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kCruiseMode));
+    EXPECT_FLOAT_EQ(rover->GetCruiseSpeed(), 6.0f) << "the cruise speed kept for later";
+    // The next frame hands the controls back.
+    rover->UpdateAutoDrive(0.1f);
+    EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kInputLocked));
+    EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kAutoDriveActive));
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 }  // namespace
