@@ -529,6 +529,7 @@ public:
     bool StepsDuringPhysics() override { return true; }
     void PhysicsStep(float dt) override;
     void DriveStep(float dt, bool forced);
+    bool RollsOnWheels() const;
     void OnPhysicsCreated() override;
     // Where a shot launched from start with the velocity under the gravity
     // first meets the world, traced in ten straight pieces of the step's

@@ -11,6 +11,7 @@
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientWheelProperties.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
@@ -189,8 +190,17 @@ void ClientVehicle::UpdateWheels(float dt) {
     }
 }
 
+bool ClientVehicle::RollsOnWheels() const {
+    // Hover vehicles, aircraft and battle frames have drive steps of their
+    // own classes.
+    const GameObject& shared = *GetGameObject();
+    return !shared.IsKindOf(ObjectClassId::HoverVehicle) &&
+           !shared.IsKindOf(ObjectClassId::FlightVehicle) &&
+           !shared.IsKindOf(ObjectClassId::FrameVehicle);
+}
+
 void ClientVehicle::PhysicsStep(float dt) {
-    if (IsControlledLocally()) {
+    if (RollsOnWheels() && IsControlledLocally()) {
         DriveStep(dt, true);
     }
 }
@@ -198,7 +208,7 @@ void ClientVehicle::PhysicsStep(float dt) {
 void ClientVehicle::PhysicsStepPassive(float dt) {
     // The physics steps drive a vehicle this client drives; the frame's
     // passive step serves the others, so no level is stepped twice.
-    if (!IsControlledLocally()) {
+    if (RollsOnWheels() && !IsControlledLocally()) {
         DriveStep(dt, false);
     }
 }
