@@ -222,6 +222,11 @@ void ClientVehicle::HandleControlAction(int32_t action) {
             return;
         }
     }
+    if (action == kLeaveCarrier) {
+        // Only a vehicle carried by an aircraft asks to be set down.
+        (void)RequestCargoDismount();
+        return;
+    }
     if (action == kDeploy || action == kUndeploy) {
         // Deploying itself is the server's: the request goes with the
         // vehicle's deploy family; the drive only keeps the refusals.

@@ -60,6 +60,7 @@ std::vector<gametest::ObjectRecord> DriveRecords() {
     feather.push_back({"avatarmowing_avatarweight_kg", "35"});
     records.push_back({"feather_rover", feather});
     records.push_back({"ball", {{"type", "ball"}, {"max_vehicle_throttle", "0.5"}}});
+    records.push_back({"carrier_vehicle", {{"type", "vehicle"}}});
     return records;
 }
 
@@ -166,6 +167,21 @@ TEST_F(ClientVehicleDriveTest, ATypeNotAllowedInTheZoneIsRefusedAtMostEveryOneAn
     EXPECT_EQ(Shown(key), 3);
     EXPECT_TRUE(rover->IsBraking());
     EXPECT_FALSE(rover->GetVehicleFlags().Test(ClientVehicle::kDriveForward));
+}
+
+TEST_F(ClientVehicleDriveTest, AVehicleInsideAnotherTakesOnlyTheLeaveAction) {
+    ClientVehicle* rover = MakeVehicle("rover", 64);
+    ClientVehicle* carrier = MakeVehicle("carrier_vehicle", 65);
+    ASSERT_TRUE(rover != nullptr && carrier != nullptr);
+    ASSERT_TRUE(rover->GetGameObject()->SetParent(carrier->GetGameObject(), 40));
+    rover->HandleControlAction(113);
+    EXPECT_EQ(rover->GetCruiseSpeed(), 0.0f);
+    rover->HandleControlAction(33);  // not an aircraft: nothing to ask
+    EXPECT_TRUE(host.centerMessages.empty());
+    EXPECT_TRUE(host.sent.empty());
+    ASSERT_TRUE(rover->GetGameObject()->SetParent(nullptr, 0));
+    rover->HandleControlAction(113);
+    EXPECT_NEAR(rover->GetCruiseSpeed(), 10.0f, 1e-3f);
 }
 
 // --- keys and the frame's drive input ------------------------------------------------
