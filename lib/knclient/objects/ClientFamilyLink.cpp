@@ -6,6 +6,8 @@
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
 #include "knobjects/shared/weapons/Projectile.h"
 
@@ -15,6 +17,17 @@ namespace FILE_LOCAL {
 ClientAvatar* AvatarOf(GameObject& object) {
     return dynamic_cast<ClientAvatar*>(ClientObjectLink::ClientOf(object));
 }
+
+ClientVehicle* ContainerVehicleOf(GameObject& object) {
+    GameObject* container = object.GetParent();
+    return container != nullptr
+               ? dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(*container))
+               : nullptr;
+}
+
+// The seated soldier's own actions: use leaves the seat, bail jumps out.
+constexpr int32_t kUseAction = 33;
+constexpr int32_t kBailAction = 104;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -61,12 +74,36 @@ void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
 
 bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
     ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
-    return client != nullptr && client->HandleKeyInput(keys);
+    if (client == nullptr) {
+        return ClientObjectLink::ProcessKeyMap(avatar, keys);
+    }
+    // The soldier's pass ends early in a seat; the vehicle reads the keys of
+    // its driver.
+    const bool changed = client->HandleKeyInput(keys);
+    if (ClientVehicle* vehicle = FILE_LOCAL::ContainerVehicleOf(avatar)) {
+        vehicle->UpdateSeatWeaponFire(KeyMapDriveKeys(keys), *client);
+    }
+    return changed;
 }
 
 void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
-    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(object)) {
+    if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientOf(object))) {
+        vehicle->HandleControlAction(action);
+        return;
+    }
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(object);
+    if (client == nullptr) {
+        ClientObjectLink::DoObjectAction(object, action);
+        return;
+    }
+    // Leaving the seat (use, bail) is the soldier's; a seated driver's other
+    // actions drive the vehicle.
+    ClientVehicle* vehicle = FILE_LOCAL::ContainerVehicleOf(object);
+    if (vehicle == nullptr || action == FILE_LOCAL::kUseAction ||
+        action == FILE_LOCAL::kBailAction) {
         client->HandleObjectAction(action);
+    } else {
+        vehicle->HandleControlActionFromOccupant(action, *client);
     }
 }
 

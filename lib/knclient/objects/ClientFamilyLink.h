@@ -17,6 +17,8 @@ public:
                       uint32_t hitValue) override;
 
     // --- the avatar's controls and first-time help (ClientFamilyLink.cpp) -------
+    // Keys and one-shot actions reach the soldier; a seated driver's reach the
+    // vehicle too (a vehicle's own actions go to it directly).
     bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
     void DoObjectAction(GameObject& object, int32_t action) override;
     void RequestDismount(GameObject& avatar) override;
@@ -65,4 +67,12 @@ public:
     bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) override;
     uint32_t GetStateAge(GameObject& object) override;
     ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) override;
+    // The drive: the server's deploy states and control override reach the
+    // client vehicle (the player's keys and actions: ClientFamilyLink.cpp).
+    void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;
+    void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) override;
+    // A long-range shot's landing: the vehicles' ballistic trace.
+    bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                 uint16_t shooterGuid, float fall, float seconds,
+                                 Vector3d& landing) override;
 };

@@ -3,10 +3,13 @@
 // permission, the seat's weapon and where a mount holds its weapon.  An object without a client
 // vehicle keeps the seam's default.
 #include "core/GameClock.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 
@@ -86,4 +89,34 @@ bool ClientFamilyLink::GetWeaponMountPosition(GameObject& vehicle, Weapon& weapo
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr ? client->GetWeaponMountPosition(weapon, position)
                              : ClientObjectLink::GetWeaponMountPosition(vehicle, weapon, position);
+// --- the drive ------------------------------------------------------------------
+
+void ClientFamilyLink::SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
+    const auto value = static_cast<int32_t>(state);
+    if (ClientVehicle* client = VehicleOf(vehicle)) {
+        (void)client->SetDeployState(value, own, true);
+    } else if (auto* shared = dynamic_cast<Vehicle*>(&vehicle)) {
+        // Without its client half the state is still kept.
+        shared->SetDeployState(value);
+    }
+}
+
+void ClientFamilyLink::ApplyServerOverride(GameObject& vehicle,
+                                           const ServerVehicleOverrideMsg& message) {
+    ClientVehicle* client = VehicleOf(vehicle);
+    if (client == nullptr) {
+        return;
+    }
+    const float speed = static_cast<float>(message.mSpeed) * (message.mReverse != 0 ? -1.0f : 1.0f);
+    client->SetForcedControls(message.mLockThrottle == 1, speed, message.mLockDirection == 1,
+                              message.GetDirection(), message.mNotify != 0,
+                              static_cast<int32_t>(message.mInputHoldA),
+                              static_cast<int32_t>(message.mInputHoldB));
+}
+
+bool ClientFamilyLink::ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                               uint16_t shooterGuid, float fall, float seconds,
+                                               Vector3d& landing) {
+    return ClientVehicle::ComputeBallisticLanding(velocity, start, landing, shooterGuid, fall,
+                                                  seconds);
 }

@@ -309,14 +309,10 @@ bool ClientVehicle::UsesRaytraceForHacking() const {
 }
 
 bool ClientVehicle::IsTypeAllowed() const {
-    // A type may move anywhere unless its record says "allowed" false.
-    static const StringRef kAllowed = InternName("allowed");
-    std::string text;
-    bool allowed = true;
-    if (mVehicleProperties != nullptr && mVehicleProperties->GetPropertyText(kAllowed, text)) {
-        (void)Properties::ParseBoolean(text.c_str(), allowed);
-    }
-    return allowed;
+    // The record's "allowed" flag (on unless the record clears it); the
+    // flag table consumes the key, so it is read from the flag word.
+    return mVehicleProperties == nullptr ||
+           mVehicleProperties->TestItemFlag(ItemProperties::kAllowed);
 }
 
 bool ClientVehicle::IsPhysicsFrozen() const {
@@ -388,11 +384,6 @@ void ClientVehicle::ResetMotion() {
     }
     mThrottle = 0.0f;
     mForwardSpeed = 0.0f;
-}
-
-void ClientVehicle::SetThrottle(float throttle) {
-    mPreviousThrottle = mThrottle;
-    mThrottle = throttle;
 }
 
 void ClientVehicle::SetStateBit(uint32_t bit, bool on) {

@@ -12,6 +12,7 @@
 #include "core/Vector3d.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
 #include "knclient/sound/VehicleSoundManager.h"
 
@@ -20,6 +21,7 @@ struct ClientMountPoint;
 class ClientVehicleAvatarMountPointProperties;
 class ClientVehicleProperties;
 class CloakHandler;
+class DriveKeys;
 class KorvaneComm;
 class Vehicle;
 class VehicleAvatarMountPoint;
@@ -367,13 +369,13 @@ public:
     // equipment mount) that holds the object; null when none does.
     ClientMountPoint* GetMountPointOf(const GameObject& object) const;
     // The neutral step hooks the ground drive, turrets and collisions fill.
-    virtual void UpdateSteering(float dt) { (void)dt; }
+    virtual void UpdateSteering(float dt);
     virtual void UpdateTurrets(float dt) { (void)dt; }
-    virtual void PhysicsStepPassive(float dt) { (void)dt; }
-    virtual void UpdateWheels(float dt) { (void)dt; }
-    virtual void ComputeForwardSpeed(float dt) { (void)dt; }
+    virtual void PhysicsStepPassive(float dt);
+    virtual void UpdateWheels(float dt);
+    virtual void ComputeForwardSpeed(float dt);
     virtual void UpdateImpactTracking(float dt) { (void)dt; }
-    virtual void UpdateDriveInput() {}
+    virtual void UpdateDriveInput();
 
     // --- the behaviours' hooks (by their slot names) -------------------------------------
     virtual void PreStep(float dt) {
@@ -525,6 +527,108 @@ public:
     uint32_t TakeContactMask();
     void SetContactMask(uint32_t mask) { mContactMask = mask; }
 
+    // --- drive input, throttle and forced controls (ClientVehicleDrive.cpp,
+    // ClientVehicleThrottle.cpp) ---------------------------------------------------------
+    // mVehicleFlags of the forced controls.
+    enum DriveFlag : uint32_t {
+        kGearHigh = 8,
+        kGearLow = 9,
+        kBrakeKindA = 10,
+        kBrakeKindB = 14,
+        kBrakeForced = 25,
+    };
+    // mStateBits of the drive.
+    enum DriveStateBit : uint32_t {
+        kSteerIdle = 15,
+        kThrottleForced = 17,
+        kSteerForced = 18,
+        kAutoDriveStarting = 20,
+        kAutoDriveActive = 22,
+        kCarrierActionsOnly = 24,
+        kGearForced = 31,
+    };
+    // The movement refusal of a type not allowed in the zone: at most once
+    // per 1.5 s of game clock, or at once when the clock went back.
+    void ShowZoneRefusal();
+    // The driver's keys, every frame while the player drives.
+    void HandleKeyInput(const DriveKeys& keys);
+    // A control action of the player; the occupant's forwarder hands the
+    // driver's actions on and takes the seat's own (bail).
+    void HandleControlAction(int32_t action);
+    void HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant);
+    // The driver's keys of a frame while the occupant sits in the vehicle.
+    void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);
+    void SetDriveInput(float steer, float throttle, bool brake);
+    void SetCruiseSpeed(float speed);
+    void SetTargetSpeed(float speed) { SetCruiseSpeed(speed); }
+    float GetCruiseSpeed() const { return mCruiseSpeed; }
+    bool IsBraking() const { return mBrake; }
+    void SetBraking(bool on) { mBrake = on; }
+    // The server's deploy state: locks the input while deploying or
+    // deployed; returns the shared vehicle's answer (whether it changed).
+    bool SetDeployState(int32_t state, bool announce, bool local);
+    // The vehicle's controller (its driver when none is set).
+    GameObject* ControllingObject() const;
+    // The driver's throttle is held low while the controller has grief time.
+    bool IsControllerEquipLocked() const;
+    // How much the throttle level may move this step, and the power factor
+    // of a steep climb.
+    float GetThrottleStep(float dt, float level) const;
+    float GetInclineFactor(float dt, float level);
+    float GetInclineTime() const { return mInclineTime; }
+    float GetSpeedRatio() const;
+    void ScaleSpeedLimit(float factor);
+    // The vehicle ran into a soldier: its speed is cut (stopped dead by a
+    // head-on hit when it is not heavier than the soldier).
+    void OnAvatarMowed(const GameObject& avatar);
+    // Game code takes throttle, steering, brake or gear away from the
+    // player; clearing the last one gives control back.
+    void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering, float steering,
+                           bool announce, int32_t brakeKind, int32_t gearKind);
+    void ResetDriveControls();
+    int32_t GetAutoDrivePath() const { return mAutoDrivePath; }
+    // A fresh vehicle starts its automatic drive along the path (picked by
+    // whoever seats the player); the frame's wheel update steps it.
+    void SetAutoDrivePath(int32_t path) {
+        mAutoDrivePath = path;
+        if (path >= 0) {
+            mStateBits.Set(kAutoDriveStarting);
+            mStateBits.Set(kInputLocked);
+        }
+    }
+    void UpdateAutoDrive(float dt);
+    void StepAutoDrive(float dt);
+    bool IsPlayerDriving() const;
+    float GetAutoDriveTime() const { return mAutoDriveTime; }
+    float GetPendingCruiseSpeed() const { return mPendingCruiseSpeed; }
+
+    // --- wheels and the drive step (ClientVehicleWheels.cpp) -----------------------------
+    // The wheel list of the type's (or the wreck's) wheel records, and each
+    // physical wheel's joint, body and joint flags once the instance exists.
+    void BuildWheels();
+    void BindWheelPhysics();
+    const std::vector<std::unique_ptr<ClientWheel>>& GetWheels() const { return mWheels; }
+    // The steering limit (radians) at the forward speed; halved under the
+    // slowing virus.
+    float GetSteeringLimit() const;
+    // Each physics step of a vehicle this client drives: the joints get
+    // their desired speeds and powers.
+    bool StepsDuringPhysics() override { return true; }
+    void PhysicsStep(float dt) override;
+    void DriveStep(float dt, bool forced);
+    bool RollsOnWheels() const;
+    void OnPhysicsCreated() override;
+    // Where a shot launched from start with the velocity under the gravity
+    // first meets the world, traced in ten straight pieces of the step's
+    // time; false (and the hit point untouched) when none meets it.
+    static bool TraceBallisticPath(const Vector3d& velocity, const Vector3d& start, Vector3d& hit,
+                                   uint16_t ignoredGuid, float gravity, float step);
+    static bool ComputeBallisticLanding(const Vector3d& velocity, const Vector3d& start,
+                                        Vector3d& hit, uint16_t ignoredGuid, float gravity,
+                                        float step) {
+        return TraceBallisticPath(velocity, start, hit, ignoredGuid, gravity, step);
+    }
+
     // The world session the vehicle's requests go to (null without one).
     KorvaneComm* WorldSession() const;
 
@@ -596,4 +700,16 @@ protected:
     float mPreviousTurnValue = 0.0f;
     int32_t mFrameStrafe = 0;
     int32_t mBodyYaw = 0;
+    // The drive: the brake flag, the auto-drive path (-1 none), the zone
+    // refusal's last time, the incline penalty's clock and the cruise speed
+    // an automatic drive hands over.
+    bool mBrake = false;
+    int32_t mAutoDrivePath = -1;
+    bool mZoneMessageShown = false;
+    uint32_t mZoneMessageTime = 0;
+    float mInclineTime = 0.0f;
+    float mPendingCruiseSpeed = 0.0f;
+    float mAutoDriveTime = 0.0f;
+    bool mAutoDriveHeld = false;
+    std::vector<std::unique_ptr<ClientWheel>> mWheels;
 };

@@ -1,0 +1,137 @@
+// A fresh vehicle drives itself out of its bay along the map's path before
+// the driver takes over: steering from the path follower, a throttle that
+// eases off in turns, and a give-up that puts the vehicle at the path's end
+// when the last leg takes too long.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/world/KorvanePathManager.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Seconds on the last leg before the vehicle is put at the end.
+constexpr float kGiveUpSeconds = 25.0f;
+// A treaded vehicle's steering reach (angle units).
+constexpr int32_t kTreadedTurn = 2730;
+// A path point counts as reached within 2 m; the last target runs on 5 m.
+constexpr float kArrivalSquared = 4.0f;
+constexpr float kLeadDistance = 5.0f;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientVehicle::IsPlayerDriving() const {
+    const KorvaneGame* game = Session();
+    const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    return avatar != nullptr && vehicle != nullptr && vehicle->IsChildInDriverSeat(avatar);
+}
+
+void ClientVehicle::UpdateAutoDrive(float dt) {
+    Physics_C* physics = GetPhysics();
+    if (mAutoDrivePath >= 0) {
+        mStateBits.Set(kAutoDriveActive);
+        if (IsPlayerDriving()) {
+            StepAutoDrive(dt);
+        } else if (physics != nullptr && !mAutoDriveHeld) {
+            (void)physics->Hold(true);
+            mAutoDriveHeld = true;
+        }
+        return;
+    }
+    if (mStateBits.Test(kAutoDriveActive)) {
+        mStateBits.Clear(kInputLocked);
+        mStateBits.Clear(kAutoDriveActive);
+        if (physics != nullptr && mAutoDriveHeld) {
+            (void)physics->Hold(false);
+        }
+        mAutoDriveHeld = false;
+    }
+}
+
+void ClientVehicle::StepAutoDrive(float dt) {
+    using namespace FILE_LOCAL;
+    Physics_C* physics = GetPhysics();
+    mStateBits.Set(kInputLocked);
+    if (mStateBits.Test(kAutoDriveStarting)) {
+        mStateBits.Clear(kAutoDriveStarting);
+        mAutoDriveTime = 0.0f;
+        if (physics != nullptr && !mAutoDriveHeld) {
+            (void)physics->Hold(true);
+            mAutoDriveHeld = true;
+        }
+        mPendingCruiseSpeed = 0.0f;
+    }
+    for (uint32_t bit : std::initializer_list<uint32_t>{
+             kSteerPlusKey, kSteerMinusKey, kDriveForward, kDriveReverse, kCruiseMode, kGearHigh,
+             kGearLow, kBrakeKindA, kBrakeKindB}) {
+        mVehicleFlags.Clear(bit);
+    }
+    const ClientVehicleProperties* record = mVehicleProperties;
+    mSteerHoldTime = record != nullptr ? record->secondsToMaxWheel : 0.0f;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* limits =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    const int32_t reach =
+        IsTreaded() ? kTreadedTurn : (limits != nullptr ? limits->maxWheelWhenStoppedAngle : 0);
+
+    KorvanePathManager& paths = KorvanePathManager::GetInstance();
+    int32_t path = -1;
+    bool forward = true;
+    int32_t current = -1;
+    int32_t next = -1;
+    paths.GetFollowState(path, forward, current, next);
+    if (path != mAutoDrivePath) {
+        forward = true;
+        (void)paths.SelectPath(mAutoDrivePath, forward);
+        paths.GetFollowState(path, forward, current, next);
+    }
+    GameObject& shared = *GetGameObject();
+    int32_t angles[3] = {0, 0, 0};
+    const bool arrived = paths.Steer(shared.GetPosition(), shared.GetOrientation().data(), reach,
+                                     kArrivalSquared, angles, kLeadDistance);
+    mAutoDriveTime += dt;
+    paths.GetFollowState(path, forward, current, next);
+    if (!arrived) {
+        const int32_t last = paths.GetPointCount(mAutoDrivePath) - 1;
+        const int32_t end = forward ? last : 0;
+        // A path the follower cannot read has no leg left to drive.
+        const bool lastLeg = path < 0 || next == end;
+        if (!(mAutoDriveTime > kGiveUpSeconds && lastLeg)) {
+            ShowCenterMessage("@AutoDrivingOutOfBldg");
+            mVehicleFlags.Set(kDriveForward);
+            const float turn = static_cast<float>(angles[2]);
+            // A reach of 0 steers nothing rather than dividing by it.
+            const float share = reach != 0 ? std::fabs(turn / static_cast<float>(reach)) : 0.0f;
+            const float cap = share > 0.05f ? 0.25f : (share > 0.025f ? 0.45f : 0.65f);
+            mThrottle = std::min(mThrottle + dt, cap);
+            mVehicleFlags.Set(angles[2] < 0 ? kSteerMinusKey : kSteerPlusKey);
+            SetSteerInput(angles[2] < 0 ? -share : share);
+            return;
+        }
+        Vector3d at;
+        if (end >= 0 && paths.GetPathPoint(mAutoDrivePath, end, at)) {
+            if (physics != nullptr) {
+                physics->WarpToPosition(at, false);
+            } else {
+                shared.SetPosition(at);
+            }
+        }
+    }
+    ShowCenterMessage("@DriverNowHasControl");
+    mAutoDrivePath = -1;
+    if (mPendingCruiseSpeed > 0.0f) {
+        mVehicleFlags.Clear(kDriveForward);
+        mVehicleFlags.Set(kCruiseMode);
+        mCruiseSpeed = mPendingCruiseSpeed;
+    }
+}

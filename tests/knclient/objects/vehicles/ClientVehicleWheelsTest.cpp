@@ -1,0 +1,232 @@
+// The vehicle's wheels and drive step on a physics instance that records the
+// joint commands: the wheel list and joint flags, the steering limit and its
+// steps, the brake, the throttle level's drive speed, a zero top speed, the
+// wheels' spin and the locked and idle joints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/physics/ModelPart.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/properties/ClientWheelProperties.h"
+
+namespace {
+
+// Joints by name, their flags scripted and their commands recorded.
+class JointPhysics : public vehicletest::RecordingPhysics {
+public:
+    ModelPart* FindPartByName(StringRef name) override {
+        auto& part = parts[std::string(name.c_str())];
+        if (part == nullptr) {
+            part = std::make_unique<ModelPart>();
+        }
+        return part.get();
+    }
+    ModelPart* Part(const char* name) { return FindPartByName(InternName(name)); }
+    bool IsSteeringWheel(StringRef, StringRef part) override { return Has(steering, part); }
+    bool IsDrivingWheel(StringRef, StringRef part) override { return Has(driving, part); }
+    bool IsBrakingWheel(StringRef, StringRef part) override { return Has(braking, part); }
+    void SetModelDesiredVelocityAndPower(ModelPart* part, float velocity, float power) override {
+        drive[part] = {velocity, power};
+    }
+    void SetModelSteeringAngle(ModelPart* part, float radians) override { steer[part] = radians; }
+
+    struct Drive {
+        float velocity = 0.0f;
+        float power = 0.0f;
+    };
+    std::map<std::string, std::unique_ptr<ModelPart>> parts;
+    std::set<std::string> steering, driving, braking;
+    std::map<ModelPart*, Drive> drive;
+    std::map<ModelPart*, float> steer;
+
+private:
+    static bool Has(const std::set<std::string>& names, StringRef part) {
+        return names.count(part.c_str()) != 0;
+    }
+};
+
+// The client vehicle with a physics instance of the test's.
+class WheeledVehicle : public ClientVehicle {
+public:
+    using ClientVehicle::ClientVehicle;
+    ~WheeledVehicle() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) {
+        mPhysics = physics;
+        OnPhysicsCreated();
+    }
+    void SetClientVelocity(const Vector3d& v) { mVelocity = v; }
+};
+
+std::vector<gametest::ObjectRecord> WheelRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    records.push_back({"wheeler",
+                       {{"type", "vehicle"},
+                        {"maxhealth", "1000"},
+                        {"maxforward", "72"},  // 20 m/s
+                        {"maxreverse", "18"},  // 5 m/s
+                        {"maxwheelwhenstopped", "30"},
+                        {"maxwheelatfullspeed", "10"},
+                        {"secondstomaxwheel", "0.5"},
+                        {"secondstofullthrottle", "1"},
+                        {"throttletorque", "600"},
+                        {"idletorque", "100"},
+                        {"braketorque", "1000"},
+                        {"mountpoint1_name", "driver"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"wheel1_constraint", "wheel_fl"},
+                        {"wheel1_model", "tyre_fl"},
+                        {"wheel1_radius", "0.5"},
+                        {"wheel2_constraint", "axle_f_l"},
+                        {"wheel2_model", "tyre_rear"},
+                        {"wheel2_radius", "0.5"},
+                        {"wheel3_constraint", "spare"},
+                        {"wheel3_model", "tyre_spare"},
+                        {"wheel3_hasphysics", "false"}}});
+    return records;
+}
+
+class ClientVehicleWheelsTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleWheelsTest() : MapObjectFixture(WheelRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::Vehicle),
+            &ClientObjectRegistry::ConstructInPlace<WheeledVehicle>);
+        physics.steering = {"wheel_fl"};
+        physics.driving = {"wheel_fl", "axle_f_l"};
+        physics.braking = {"axle_f_l"};
+        physics.enabled = true;
+    }
+
+    WheeledVehicle* MakeWheeler(uint16_t guid) {
+        GameObject* shared = Make("wheeler", guid);
+        EXPECT_NE(shared, nullptr);
+        shared->SetActive(true);
+        shared->SetHealth(1000.0f);
+        auto* vehicle = dynamic_cast<WheeledVehicle*>(Client(shared));
+        EXPECT_NE(vehicle, nullptr);
+        if (vehicle != nullptr) {
+            vehicle->UsePhysics(&physics);
+        }
+        return vehicle;
+    }
+    JointPhysics::Drive DriveOf(const char* joint) { return physics.drive[physics.Part(joint)]; }
+
+    JointPhysics physics;
+};
+
+TEST_F(ClientVehicleWheelsTest, WheelsTakeTheirJointsFlagsAndCornerFromTheConstraint) {
+    WheeledVehicle* vehicle = MakeWheeler(40);
+    ASSERT_NE(vehicle, nullptr);
+    const auto& wheels = vehicle->GetWheels();
+    ASSERT_EQ(wheels.size(), 3u);
+    EXPECT_EQ(wheels[0]->positionCode, ClientWheel::kFrontLeft) << "\"fl\"";
+    EXPECT_EQ(wheels[1]->positionCode, ClientWheel::kNoCorner) << "\"_f_l\": only two count";
+    EXPECT_EQ(wheels[0]->jointPart, physics.Part("wheel_fl"));
+    EXPECT_EQ(wheels[0]->modelPart, physics.Part("tyre_fl"));
+    EXPECT_TRUE(wheels[0]->steers && wheels[0]->drives && !wheels[0]->brakes);
+    EXPECT_TRUE(!wheels[1]->steers && wheels[1]->drives && wheels[1]->brakes);
+    EXPECT_EQ(wheels[2]->jointPart, nullptr) << "a wheel without physics has no joint";
+}
+
+TEST_F(ClientVehicleWheelsTest, TheSteeringLimitNarrowsWithSpeedAndStepsTowardTheTarget) {
+    WheeledVehicle* vehicle = MakeWheeler(41);
+    ASSERT_NE(vehicle, nullptr);
+    const float stopped = 30.0f * 3.14159265f / 180.0f;
+    const float full = 10.0f * 3.14159265f / 180.0f;
+    const struct {
+        float speed;
+        bool brake;
+        float limit;
+    } rows[] = {{0.0f, false, stopped},
+                {20.0f, false, full},
+                {-10.0f, false, (full + stopped) / 2.0f},
+                {20.0f, true, stopped}};
+    for (const auto& row : rows) {
+        vehicle->SetForwardSpeed(row.speed);
+        vehicle->SetBraking(row.brake);
+        EXPECT_NEAR(vehicle->GetSteeringLimit(), row.limit, 1e-4f) << row.speed;
+    }
+    vehicle->SetBraking(false);
+    vehicle->GetGameObject()->SetHacked(1, nullptr, -1.0f, 0, 6);
+    vehicle->SetForwardSpeed(0.0f);
+    EXPECT_NEAR(vehicle->GetSteeringLimit(), stopped / 2.0f, 1e-4f) << "the slowing virus";
+
+    // Full lock at rest is 1365 units; half a second reaches it, a tenth
+    // goes a fifth of the way.
+    ClientVehicle* other = MakeWheeler(42);
+    ASSERT_NE(other, nullptr);
+    other->SetSteerInput(1.0f);
+    other->UpdateSteering(0.1f);
+    EXPECT_NEAR(other->GetSteeringAngle(), 273, 1);
+    for (int i = 0; i < 10; ++i) {
+        other->UpdateSteering(0.1f);
+    }
+    EXPECT_EQ(other->GetSteeringAngle(), 1365) << "never past the target";
+}
+
+TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBrakeHolds) {
+    WheeledVehicle* vehicle = MakeWheeler(43);
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->SetThrottle(1.0f);
+    vehicle->DriveStep(0.25f, true);
+    EXPECT_NEAR(vehicle->GetSpeedFraction(), 0.25f, 1e-5f);
+    // 0.25 of 20 m/s on a 0.5 m wheel: 10 rad/s, with idle and throttle power.
+    EXPECT_NEAR(DriveOf("wheel_fl").velocity, 10.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, 700.0f);
+    EXPECT_NEAR(DriveOf("axle_f_l").velocity, 10.0f, 1e-3f);
+
+    vehicle->SetBraking(true);
+    vehicle->DriveStep(0.25f, true);
+    EXPECT_EQ(DriveOf("axle_f_l").velocity, 0.0f);
+    EXPECT_FLOAT_EQ(DriveOf("axle_f_l").power, 1000.0f + 700.0f) << "brake plus drive power";
+    EXPECT_EQ(vehicle->GetSpeedFraction(), 0.0f);
+
+    // Without an active instance nothing is commanded.
+    physics.drive.clear();
+    physics.enabled = false;
+    vehicle->DriveStep(0.25f, true);
+    EXPECT_TRUE(physics.drive.empty());
+}
+
+TEST_F(ClientVehicleWheelsTest, ATopSpeedOfZeroDrivesAndSteersNothing) {
+    WheeledVehicle* vehicle = MakeWheeler(44);
+    ASSERT_NE(vehicle, nullptr);
+    auto* record = vehicle->GetVehicle()->GetVehicleProperties();
+    record->maxForwardSpeed = 0.0f;
+    record->maxReverseSpeed = 0.0f;
+    vehicle->SetThrottle(1.0f);
+    vehicle->SetSteerInput(1.0f);
+    vehicle->DriveStep(0.5f, true);
+    EXPECT_EQ(vehicle->GetSteeringLimit(), 0.0f);
+    EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
+    EXPECT_FALSE(std::isnan(DriveOf("wheel_fl").velocity));
+    vehicle->UpdateWheels(0.1f);
+    EXPECT_EQ(vehicle->GetSpeedFraction(), 0.0f);
+    EXPECT_FALSE(std::isnan(vehicle->GetSpeedFraction()));
+}
+
+TEST_F(ClientVehicleWheelsTest, WheelsSpinOneTurnPerCircumferenceAndIdleWithoutADriver) {
+    WheeledVehicle* vehicle = MakeWheeler(45);
+    ASSERT_NE(vehicle, nullptr);
+    // pi m at 0.5 m radius is one turn: pi m/s for a second, in ten steps.
+    vehicle->SetClientVelocity(Vector3d(3.14159265f, 0.0f, 0.0f));
+    for (int i = 0; i < 10; ++i) {
+        vehicle->UpdateWheels(0.1f);
+    }
+    EXPECT_NEAR(vehicle->GetForwardSpeed(), 3.14159265f, 1e-5f);
+    const int32_t spin = vehicle->GetWheels()[0]->spinAngle;
+    EXPECT_TRUE(spin <= 10 || spin >= 16374) << spin;
+    EXPECT_NEAR(vehicle->GetSpeedFraction(), 3.14159265f / 20.0f, 1e-3f);
+    // Nobody drives: the joints hold with brake and idle torque.
+    EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
+    EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, 1100.0f);
+}
+
+}  // namespace
