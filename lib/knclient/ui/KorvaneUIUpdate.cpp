@@ -582,6 +582,12 @@ void KorvaneUI::RaiseAction(int32_t action) {
         (void)ToggleOverheadMap(false);
         return;
     }
+    // The dial's key is the HUD's; the game is handed it as well.
+    int32_t dialAction = -1;
+    if (mHud != nullptr && FindActionByName("@GA_ToggleVehicleDirectionIndicator", dialAction) &&
+        action == dialAction) {
+        mHud->ToggleVehicleIcons();
+    }
     if (mSessions) {
         mSessions->RaiseAction(action);
     }

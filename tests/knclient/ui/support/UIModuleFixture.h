@@ -159,6 +159,8 @@ public:
     void ShowOverheadMap() override { mapOpen = true; }
     void HideOverheadMap() override { mapOpen = false; }
     bool mapOpen = false;
+    void ToggleVehicleIcons() override { ++dialToggles; }
+    int dialToggles = 0;
 
 private:
     CallLog& mLog;
