@@ -452,6 +452,9 @@ public:
     void RefreshVehicleIcon();
     // A vehicle's health as a fraction; 0 for a maximum of 0 or less.
     static float HealthFraction(float health, float maximum);
+    // The detailed damage display: shown only while the player sits in a
+    // battle frame, hidden when it is visible.
+    void ShowVehicleStatus(bool show);
 
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;
@@ -496,6 +499,8 @@ private:
     // dereferenced before it is found again as the player's container).
     const GameObject* mIconVehicle = nullptr;
     uint16_t mIconVehicleGuid = 0;
+    // The frame damage the detailed damage display was last filled from.
+    uint64_t mDamageSignature = 0;
     Avatar* mPlayerAvatar = nullptr;
     GameObject* mHeldObject = nullptr;
 

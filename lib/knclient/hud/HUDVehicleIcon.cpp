@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/TextConversion.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDVehicleDirectionIndicator.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -129,6 +130,15 @@ void HUDVehicleIcon::DetachWidget() {
     mPage = nullptr;
     mDirectionIndicator.reset();
     HUDWindow::DetachWidget();
+}
+
+void HUDVehicleIcon::OnHoverIn(UIWidget* widget) {
+    if (widget == mPage) {
+        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+            hud->ShowVehicleStatus(true);
+        }
+    }
+    HUDWindow::OnHoverIn(widget);
 }
 
 bool HUDVehicleIcon::LoadWindowSettings(const char* section, const IniFile& file) {

@@ -40,6 +40,8 @@ public:
     void DetachWidget() override;
     bool LoadWindowSettings(const char* section, const IniFile& file) override;
     bool SaveWindowSettings(const char* section, const IniFile& file) override;
+    // The pointer on the icon opens the detailed damage display.
+    void OnHoverIn(UIWidget* widget) override;
 
     // Builds the icon for the vehicle; false without one or without its
     // picture page.

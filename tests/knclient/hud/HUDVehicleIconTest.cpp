@@ -8,12 +8,16 @@
 
 #include "core/CRandom.h"
 #include "knclient/hud/HUDVehicleDirectionIndicator.h"
+#include "knclient/hud/HUDVehicleStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
 #include "ui/widgets/UIEllipse.h"
 #include "ui/widgets/UIProgressbar.h"
 
@@ -309,6 +313,134 @@ TEST_F(HUDVehicleIconTest, TheFrameStepFollowsThePlayersVehicle) {
     hud->UpdateGameFrame(0.01f);
     EXPECT_EQ(icon->GetIconPage(), nullptr);
     EXPECT_FALSE(icon->IsWidgetVisible());
+}
+
+// The rows of the detailed damage display as "type location severity
+// colour | location text | value text".
+std::vector<std::string> Rows(const HUDVehicleStatus& status) {
+    std::vector<std::string> rows;
+    UIObjectList children;
+    status.GetDamageSource()->GetChildren(children);
+    for (UIBaseObject* row : children) {
+        std::string line;
+        for (const char* name :
+             {"type", "location", "severity", "color", "DamageLocation", "DamageValue"}) {
+            std::string value;
+            EXPECT_TRUE(row->GetPropertyNarrow(name, value)) << name;
+            line += (line.empty() ? "" : "|") + value;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+TEST_F(HUDVehicleIconTest, ThePercentTextIsTheShortestDecimalWithItsSign) {
+    const struct {
+        float factor;
+        const char16_t* text;
+    } cases[] = {{1.25f, u"+25"},
+                 {0.5f, u"-50"},
+                 {1.0f, u"0"},
+                 {1.1f, u"+10"},
+                 {0.0f, u"-100"},
+                 {2.5f, u"+150"},
+                 {1.333333f, u"+33.3333"},
+                 {1.0000001f, u"+1.19209e-05"},
+                 {10001.0f, u"+1e+06"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HUDVehicleStatus::FormatPercent(c.factor), c.text) << c.factor;
+    }
+}
+
+TEST_F(HUDVehicleIconTest, TheDamageListKeepsOneRowPerEffectSortedBySeverityThenType) {
+    auto* status = hud->GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->GetDamageSource(), nullptr);
+    status->AddDamageEntry(21, -4, 2, 1.25f);
+    status->AddDamageEntry(13, -5, 5, 0.5f);
+    status->AddDamageEntry(22, -3, 5, 1.0f);
+    status->AddDamageEntry(2, -7, 7, 1.0f);
+    status->AddDamageEntry(28, 2, 1, 1.0f);
+    // The same type and location again: one row, the newer severity.
+    status->AddDamageEntry(21, -4, 6, 1.25f);
+    EXPECT_EQ(Rows(*status), (std::vector<std::string>{
+                                 "2|-7|7|#FFFF00|Frame|Frame destroyed",
+                                 "21|-4|6|#FFFF00|Sensors|Range +25%",
+                                 "13|-5|5|#FFFF00|Movement servos|Strafe speed -50%",
+                                 "22|-3|5|#FF0000|Shield generator|Destroyed",
+                                 "28|2|1|#FF0000|Gunner weapon|Destroyed",
+                             }));
+    status->RemoveDamageEntry(13, -5);
+    status->RemoveDamageEntry(13, -4);  // no such row
+    EXPECT_EQ(Rows(*status).size(), 4u);
+    for (int32_t type : {5, 7, 22, 23, 28, 30}) {
+        EXPECT_EQ(std::u16string(HUDVehicleStatus::RowColor(type)), u"#FF0000") << type;
+    }
+    for (int32_t type : {0, 3, 24, 29, 35, 99}) {
+        EXPECT_EQ(std::u16string(HUDVehicleStatus::RowColor(type)), u"#FFFF00") << type;
+    }
+    EXPECT_STREQ(HUDVehicleStatus::LocationKey(3), "invalid");
+    status->ClearDamageList();
+    EXPECT_TRUE(Rows(*status).empty());
+}
+
+TEST_F(HUDVehicleIconTest, TheDamageDisplayDocksBesideTheIconAndDragsItAlong) {
+    auto* status = hud->GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
+    ASSERT_TRUE(status && status->GetDamageListPage() && icon->GetWidget());
+    UIWidget* page = status->GetWidget();
+    UIPage* list = status->GetDamageListPage();
+    ASSERT_EQ(list->GetLocation().x, 8);
+    // At the right edge the list opens to the icon's left.
+    icon->GetWidget()->SetLocation(UIPoint(904, 560));
+    status->OnShow(page);
+    EXPECT_EQ(page->GetLocation(), UIPoint(904 + 8 - 280 - 8, 560 - 24));
+    EXPECT_EQ(list->GetLocation(), UIPoint(0, 0));
+    // Room on the right: beside the icon, the list where the markup has it.
+    icon->GetWidget()->SetLocation(UIPoint(300, 400));
+    status->OnShow(page);
+    EXPECT_EQ(page->GetLocation(), UIPoint(292, 376));
+    EXPECT_EQ(list->GetLocation(), UIPoint(8, 0));
+
+    // Dragged, the icon follows at (+8, +24).
+    status->OnMoveStart();
+    page->SetLocation(UIPoint(100, 200));
+    UIMessage move;
+    move.kind = UIMessage::MouseMove;
+    (void)status->OnMessage(page, move);
+    EXPECT_EQ(icon->GetWidget()->GetLocation(), UIPoint(108, 224));
+    status->OnMoveEnd();
+    page->SetLocation(UIPoint(10, 20));
+    (void)status->OnMessage(page, move);
+    EXPECT_EQ(icon->GetWidget()->GetLocation(), UIPoint(108, 224));
+}
+
+TEST_F(HUDVehicleIconTest, TheFrameStepFillsTheDamageListAndTheIconOpensItOnlyForAFrame) {
+    Avatar* player = MakePlayer(62);
+    auto* frame = static_cast<FrameVehicle*>(MakeVehicle("walker_ar", 63));
+    Vehicle* buggy = MakeVehicle("buggy", 64);
+    ASSERT_TRUE(player && frame && buggy);
+    auto* status = hud->GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
+    ASSERT_NE(status, nullptr);
+    hud->SetPlayerObject(player);
+
+    Seat(buggy, player, "driver");
+    hud->UpdateGameFrame(0.01f);
+    icon->OnHoverIn(icon->GetWidget());
+    EXPECT_FALSE(status->IsWidgetVisible());
+    buggy->RemoveChild(player);
+
+    frame->SetComponentDamage(21, 3, 1.25f, false);
+    frame->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), frame);
+    hud->UpdateGameFrame(0.01f);
+    EXPECT_EQ(Rows(*status), std::vector<std::string>{"21|-4|3|#FFFF00|Sensors|Range +25%"});
+    frame->SetComponentDamage(23, 5, 1.0f, false);
+    hud->UpdateGameFrame(0.01f);
+    EXPECT_EQ(Rows(*status).size(), 2u);
+    icon->OnHoverIn(icon->GetWidget());
+    EXPECT_TRUE(status->IsWidgetVisible());
+    status->OnHoverOut(status->GetWidget());
+    EXPECT_FALSE(status->IsWidgetVisible());
 }
 
 }  // namespace
