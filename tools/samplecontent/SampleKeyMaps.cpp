@@ -39,7 +39,8 @@ constexpr KeyMapScript kScripts[] = {
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_vehicle_keymap.lst",
      "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"
-     "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"},
+     "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
+     "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
     {"default_ground_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_air_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT},

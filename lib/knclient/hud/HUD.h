@@ -455,6 +455,7 @@ public:
     // The detailed damage display: shown only while the player sits in a
     // battle frame, hidden when it is visible.
     void ShowVehicleStatus(bool show);
+    void ToggleDetailedDamageDisplay() override;
 
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;

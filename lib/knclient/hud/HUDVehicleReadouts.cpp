@@ -72,6 +72,11 @@ void HUD::ShowVehicleStatus(bool show) {
     }
 }
 
+void HUD::ToggleDetailedDamageDisplay() {
+    const auto* status = GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
+    ShowVehicleStatus(status == nullptr || !status->IsWidgetVisible());
+}
+
 void HUD::ToggleVehicleIcons() {
     if (auto* icon = GetWindowAs<HUDVehicleIcon>(HUDRole::kVehicleIcons)) {
         icon->ToggleDirectionIndicator();

@@ -441,6 +441,11 @@ TEST_F(HUDVehicleIconTest, TheFrameStepFillsTheDamageListAndTheIconOpensItOnlyFo
     EXPECT_TRUE(status->IsWidgetVisible());
     status->OnHoverOut(status->GetWidget());
     EXPECT_FALSE(status->IsWidgetVisible());
+    // The vehicle status key opens and shuts it.
+    hud->ToggleDetailedDamageDisplay();
+    EXPECT_TRUE(status->IsWidgetVisible());
+    hud->ToggleDetailedDamageDisplay();
+    EXPECT_FALSE(status->IsWidgetVisible());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr uint32_t kKeyUpArrow = 200;
 constexpr uint8_t kKeyM = 50;
 constexpr uint8_t kKeyI = 23;
 constexpr uint8_t kKeyV = 47;
+constexpr uint8_t kKeyB = 48;
 constexpr int32_t kSoldierSet = kKeyMapSoldier;
 constexpr int32_t kOverheadSet = kKeyMapOverhead;
 
@@ -79,6 +80,7 @@ protected:
     static constexpr uint8_t kKeyM = uiroutingtest_detail::kKeyM;
     static constexpr uint8_t kKeyI = uiroutingtest_detail::kKeyI;
     static constexpr uint8_t kKeyV = uiroutingtest_detail::kKeyV;
+    static constexpr uint8_t kKeyB = uiroutingtest_detail::kKeyB;
     void SetUp() override {
         InputQueues::Instance().Clear();
         Win32Keyboard::DestroyInstance();
@@ -224,9 +226,9 @@ TEST_F(KorvaneUIRoutingTest, TheMapKeyOpensAndShutsTheMapWithoutAnAvatar) {
     keys.SetDefaultPlayer(nullptr);
 }
 
-// The vehicle key map's dial key switches the HUD's direction dial, and the
-// game is handed the action as well.
-TEST_F(KorvaneUIRoutingTest, TheDialKeyTogglesTheVehicleDirectionDial) {
+// The vehicle key map's dial and status keys switch the HUD's direction
+// dial and damage display, and the game is handed the actions as well.
+TEST_F(KorvaneUIRoutingTest, TheVehicleKeysToggleTheDialAndTheDamageDisplay) {
     KeyMapManager& keys = KeyMapManager::GetInstance();
     keys.SetPlayer(nullptr);
     uiroutingtest_detail::SetsPlayer driver;
@@ -244,6 +246,15 @@ TEST_F(KorvaneUIRoutingTest, TheDialKeyTogglesTheVehicleDirectionDial) {
         EXPECT_EQ(hudModule->dialToggles, press);
     }
     EXPECT_EQ(sessions->actions, (std::vector<int32_t>{dial, dial}));
+    int32_t status = -1;
+    ASSERT_TRUE(FindActionByName("@GA_ToggleVehicleStatus", status));
+    devices.PressKey(kKeyB);
+    Frame();
+    devices.ReleaseKey(kKeyB);
+    Frame();
+    EXPECT_EQ(hudModule->statusToggles, 1);
+    EXPECT_EQ(hudModule->dialToggles, 2);
+    EXPECT_EQ(sessions->actions, (std::vector<int32_t>{dial, dial, status}));
     keys.SetDefaultPlayer(nullptr);
 }
 

@@ -161,6 +161,8 @@ public:
     bool mapOpen = false;
     void ToggleVehicleIcons() override { ++dialToggles; }
     int dialToggles = 0;
+    void ToggleDetailedDamageDisplay() override { ++statusToggles; }
+    int statusToggles = 0;
 
 private:
     CallLog& mLog;
