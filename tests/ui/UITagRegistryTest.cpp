@@ -102,6 +102,7 @@ TEST_F(UITagRegistryTest, StandardTagsMakeTheirClasses) {
         "OpacityEffector",
         "ColorEffector",
         "RotationEffector",
+        "InfiniteOpacityEffector",
     };
     UILoader loader(ContentRoot());
     for (const char* tag : tags) {

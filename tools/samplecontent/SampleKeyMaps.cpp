@@ -37,7 +37,10 @@ constexpr KeyMapScript kScripts[] = {
     {"default_soldier_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
-    {"default_vehicle_keymap.lst", "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"},
+    {"default_vehicle_keymap.lst",
+     "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"
+     "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
+     "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
     {"default_ground_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_air_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT},

@@ -440,6 +440,24 @@ public:
     void ShowBlackOpsChange(bool on);
     void ShowAwardPopup(const std::u16string& text, bool completed);
     void ToggleExclamationHelpDialog();
+
+    // --- the vehicle icon (HUDVehicleReadouts.cpp) --------------------------------
+    // The vehicle direction dial switched on or off by the user.
+    void ToggleVehicleIcons() override;
+    void ToggleDirectionIndicator() {
+        ToggleVehicleIcons();
+    }
+    // Once a game frame: the icon follows the vehicle the player sits in
+    // (built anew when it changes, shown while it has a picture), with its
+    // health, a battle frame's shield and the turned dial.
+    void RefreshVehicleIcon();
+    // A vehicle's health as a fraction; 0 for a maximum of 0 or less.
+    static float HealthFraction(float health, float maximum);
+    // The detailed damage display: shown only while the player sits in a
+    // battle frame, hidden when it is visible.
+    void ShowVehicleStatus(bool show);
+    void ToggleDetailedDamageDisplay() override;
+
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;
     static constexpr int32_t kBailAction = 104;
@@ -478,6 +496,13 @@ private:
 
     // The player's objects.
     GameObject* mPlayerObject = nullptr;
+    // The vehicle the icon was built for, known by its guid as well, so a
+    // new object at the same address is not taken for it (never
+    // dereferenced before it is found again as the player's container).
+    const GameObject* mIconVehicle = nullptr;
+    uint16_t mIconVehicleGuid = 0;
+    // The frame damage the detailed damage display was last filled from.
+    uint64_t mDamageSignature = 0;
     Avatar* mPlayerAvatar = nullptr;
     GameObject* mHeldObject = nullptr;
 

@@ -21,7 +21,6 @@
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/HUDShortcutsOverlay.h"
-#include "knclient/hud/HUDVehicleIcon.h"
 #include "knclient/hud/IMEPage.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/Radar.h"
@@ -156,9 +155,7 @@ void HUD::UpdateGameFrame(float seconds) {
     if (mDamage != nullptr) {
         mDamage->UpdateGameFrame();
     }
-    if (auto* icons = GetWindowAs<HUDVehicleIcon>(HUDRole::kVehicleIcons)) {
-        icons->UpdateGameFrame();
-    }
+    RefreshVehicleIcon();
     if (mPlayerAvatar != nullptr && mPlayerObject != nullptr && mPlayerObject->GetParent()) {
         if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
             items->RefreshMountGauges();

@@ -52,6 +52,10 @@ public:
     virtual void SetFieldOfView(float radians) { (void)radians; }
     // The console's "ui_sethudcolor".
     virtual void SetHudColour(const UIColor& colour) { (void)colour; }
+    // The vehicle direction dial's key: the user's switch of the dial.
+    virtual void ToggleVehicleIcons() {}
+    // The vehicle status key: the detailed damage display opened or shut.
+    virtual void ToggleDetailedDamageDisplay() {}
 
     // The page flow's calls; the HUD module answers them.
     // The world connection went: every window closes, the rabbit status

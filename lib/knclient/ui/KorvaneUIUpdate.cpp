@@ -582,6 +582,16 @@ void KorvaneUI::RaiseAction(int32_t action) {
         (void)ToggleOverheadMap(false);
         return;
     }
+    // The vehicle keys are the HUD's; the game is handed them as well.
+    int32_t dialAction = -1;
+    int32_t statusAction = -1;
+    if (mHud != nullptr && FindActionByName("@GA_ToggleVehicleDirectionIndicator", dialAction) &&
+        action == dialAction) {
+        mHud->ToggleVehicleIcons();
+    } else if (mHud != nullptr && FindActionByName("@GA_ToggleVehicleStatus", statusAction) &&
+               action == statusAction) {
+        mHud->ToggleDetailedDamageDisplay();
+    }
     if (mSessions) {
         mSessions->RaiseAction(action);
     }

@@ -19,6 +19,10 @@ public:
     float GetSpeed() const { return mSpeed; }
     // The step is a sixtieth of the speed.
     void SetSpeed(float speed);
+    float GetTargetOpacity() const { return mTargetOpacity; }
+    void SetTargetOpacity(float target) { mTargetOpacity = target; }
+    bool GetBackground() const { return mBackground; }
+    void SetBackground(bool on) { mBackground = on; }
 
 private:
     bool mBackground = false;

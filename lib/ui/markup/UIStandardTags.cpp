@@ -9,6 +9,7 @@
 #include "ui/UIPage.h"
 #include "ui/effectors/UIColorEffector.h"
 #include "ui/effectors/UILocationEffector.h"
+#include "ui/effectors/InfiniteOpacityEffector.h"
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/effectors/UIRotationEffector.h"
 #include "ui/markup/UILoader.h"
@@ -141,6 +142,7 @@ const TagRow* StandardTags(size_t& count) {
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
         {"OpacityEffector", Make<UIOpacityEffector>()},
+        {"InfiniteOpacityEffector", Make<InfiniteOpacityEffector>()},
         {"ColorEffector", Make<UIColorEffector>()},
         {"RotationEffector", Make<UIRotationEffector>()},
     };

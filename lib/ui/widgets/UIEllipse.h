@@ -18,6 +18,17 @@ public:
     void SetOpacity(float opacity) override;
 
     const UIColor& GetInnerRadiusColor() const { return mInnerColor; }
+    // The inner edge's colour alone (SetColor sets both edges).
+    void SetInnerRadiusColor(const UIColor& color) {
+        mInnerColor = color;
+        mInnerColorSet = true;
+    }
+    bool IsInnerRadiusColorSet() const { return mInnerColorSet; }
+    float GetThickness() const { return mThickness; }
+    void SetThickness(float thickness) {
+        mThickness = thickness;
+        mDirty = true;
+    }
     // Widget pixels: points of the line, or inner/outer pairs of the band.
     const std::vector<UIFloatPoint>& GetVertices() const { return mVertices; }
 

@@ -24,6 +24,8 @@ constexpr uint32_t kKeyD = 32;
 constexpr uint32_t kKeyUpArrow = 200;
 constexpr uint8_t kKeyM = 50;
 constexpr uint8_t kKeyI = 23;
+constexpr uint8_t kKeyV = 47;
+constexpr uint8_t kKeyB = 48;
 constexpr int32_t kSoldierSet = kKeyMapSoldier;
 constexpr int32_t kOverheadSet = kKeyMapOverhead;
 
@@ -77,6 +79,8 @@ protected:
     static constexpr uint32_t kKeyUpArrow = uiroutingtest_detail::kKeyUpArrow;
     static constexpr uint8_t kKeyM = uiroutingtest_detail::kKeyM;
     static constexpr uint8_t kKeyI = uiroutingtest_detail::kKeyI;
+    static constexpr uint8_t kKeyV = uiroutingtest_detail::kKeyV;
+    static constexpr uint8_t kKeyB = uiroutingtest_detail::kKeyB;
     void SetUp() override {
         InputQueues::Instance().Clear();
         Win32Keyboard::DestroyInstance();
@@ -219,6 +223,38 @@ TEST_F(KorvaneUIRoutingTest, TheMapKeyOpensAndShutsTheMapWithoutAnAvatar) {
     tap(kKeyI);
     EXPECT_EQ(sessions->actions, std::vector<int32_t>{inventory});
     EXPECT_FALSE(hudModule->mapOpen);
+    keys.SetDefaultPlayer(nullptr);
+}
+
+// The vehicle key map's dial and status keys switch the HUD's direction
+// dial and damage display, and the game is handed the actions as well.
+TEST_F(KorvaneUIRoutingTest, TheVehicleKeysToggleTheDialAndTheDamageDisplay) {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    keys.SetPlayer(nullptr);
+    uiroutingtest_detail::SetsPlayer driver;
+    driver.sets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapVehicle};
+    keys.SetDefaultPlayer(&driver);
+    ASSERT_NE(hudModule, nullptr);
+    int32_t dial = -1;
+    ASSERT_TRUE(FindActionByName("@GA_ToggleVehicleDirectionIndicator", dial));
+    Frame();
+    for (int press = 1; press <= 2; ++press) {
+        devices.PressKey(kKeyV);
+        Frame();
+        devices.ReleaseKey(kKeyV);
+        Frame();
+        EXPECT_EQ(hudModule->dialToggles, press);
+    }
+    EXPECT_EQ(sessions->actions, (std::vector<int32_t>{dial, dial}));
+    int32_t status = -1;
+    ASSERT_TRUE(FindActionByName("@GA_ToggleVehicleStatus", status));
+    devices.PressKey(kKeyB);
+    Frame();
+    devices.ReleaseKey(kKeyB);
+    Frame();
+    EXPECT_EQ(hudModule->statusToggles, 1);
+    EXPECT_EQ(hudModule->dialToggles, 2);
+    EXPECT_EQ(sessions->actions, (std::vector<int32_t>{dial, dial, status}));
     keys.SetDefaultPlayer(nullptr);
 }
 

@@ -62,6 +62,7 @@ ClientVehicle::ClientVehicle(GameObject* object, ClientGameObjectProperties* pro
     if (Vehicle* vehicle = GetVehicle(); vehicle != nullptr && vehicle->GetVehicleProperties()) {
         mUnderwaterTimeLeft = vehicle->GetVehicleProperties()->underwaterLifespan;
     }
+    mGroundImpact.Reset();
     mVehicleFlags.Set(kConstructed12);
     mVehicleFlags.Set(kConstructed30);
     mStateBits.Set(kConstructed13);

@@ -15,6 +15,7 @@
 #include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
 #include "knclient/sound/VehicleSoundManager.h"
+#include "knclient/objects/vehicles/VehicleContactAccumulator.h"
 
 class ClientAvatar;
 struct ClientMountPoint;
@@ -444,6 +445,9 @@ public:
     // behaviour holds a vehicle the player's vehicle touches).
     bool HasContactWith(const GameObject* object) const;
     void AddContact(GameObject* object);
+    // The record of the vehicle's impacts with the ground: reset at
+    // construction and whenever a driver takes the driver's seat.
+    VehicleContactAccumulator& GetGroundImpactRecord() { return mGroundImpact; }
 
     // --- timed events, markers and permission groups ------------------------------------
     void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
@@ -687,6 +691,7 @@ protected:
     Vector3d mReferencePoint;
     GameObject* mWatchedOwner = nullptr;
     std::vector<GameObject*> mContacts;
+    VehicleContactAccumulator mGroundImpact;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.
     uint32_t mSequence = 0;

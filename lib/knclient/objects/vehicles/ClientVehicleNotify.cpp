@@ -51,6 +51,16 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
     }
     GameObject& shared = *GetGameObject();
     switch (message->mCode) {
+        case GameObject_ChildAdded: {
+            // A new driver starts the ground-impact record afresh.
+            const auto* added = static_cast<GameObjectChildAddedMessage*>(message);
+            const Vehicle* vehicle = GetVehicle();
+            GameObject* child = shared.GetChildAt(added->mSlot);
+            if (vehicle != nullptr && child != nullptr && vehicle->IsChildInDriverSeat(child)) {
+                mGroundImpact.Reset();
+            }
+            break;
+        }
         case Game_CameraModeChanged: {
             mVehicleFlags.Clear(kLooksOutFromInside);
             const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();

@@ -159,6 +159,10 @@ public:
     void ShowOverheadMap() override { mapOpen = true; }
     void HideOverheadMap() override { mapOpen = false; }
     bool mapOpen = false;
+    void ToggleVehicleIcons() override { ++dialToggles; }
+    int dialToggles = 0;
+    void ToggleDetailedDamageDisplay() override { ++statusToggles; }
+    int statusToggles = 0;
 
 private:
     CallLog& mLog;
