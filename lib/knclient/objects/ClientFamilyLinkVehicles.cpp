@@ -89,6 +89,8 @@ bool ClientFamilyLink::GetWeaponMountPosition(GameObject& vehicle, Weapon& weapo
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr ? client->GetWeaponMountPosition(weapon, position)
                              : ClientObjectLink::GetWeaponMountPosition(vehicle, weapon, position);
+}
+
 // --- the drive ------------------------------------------------------------------
 
 void ClientFamilyLink::SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
