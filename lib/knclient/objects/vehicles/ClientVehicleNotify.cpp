@@ -51,16 +51,6 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
     }
     GameObject& shared = *GetGameObject();
     switch (message->mCode) {
-        case GameObject_ChildAdded: {
-            // A new driver starts the ground-impact record afresh.
-            const auto* added = static_cast<GameObjectChildAddedMessage*>(message);
-            const Vehicle* vehicle = GetVehicle();
-            GameObject* child = shared.GetChildAt(added->mSlot);
-            if (vehicle != nullptr && child != nullptr && vehicle->IsChildInDriverSeat(child)) {
-                mGroundImpact.Reset();
-            }
-            break;
-        }
         case Game_CameraModeChanged: {
             mVehicleFlags.Clear(kLooksOutFromInside);
             const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
@@ -110,8 +100,14 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             SwitchDeployState();
             break;
         case GameObject_ChildAdded: {
-            // A weapon put on one of the mounts hangs on the mount's bones.
             const auto* added = dynamic_cast<GameObjectChildAddedMessage*>(message);
+            // A new driver starts the ground-impact record afresh.
+            const Vehicle* vehicle = GetVehicle();
+            GameObject* seated = added != nullptr ? shared.GetChildAt(added->mSlot) : nullptr;
+            if (vehicle != nullptr && seated != nullptr && vehicle->IsChildInDriverSeat(seated)) {
+                mGroundImpact.Reset();
+            }
+            // A weapon put on one of the mounts hangs on the mount's bones.
             ClientGameObject* child =
                 added != nullptr ? ClientGameObject::Of(added->mChild) : nullptr;
             if (child == nullptr || !child->GetGameObject()->IsKindOf(ObjectClassId::Weapon)) {
