@@ -10,6 +10,7 @@
 class Avatar;
 class ClientTerminalProperties;
 class GameObject;
+class ItemProperties;
 
 // The client object of every terminal and the base of its kinds: the
 // catalogue read from the type's sale entries, split per empire and filtered
@@ -93,6 +94,13 @@ protected:
     void ClearWorkingLists();
     // A row made for one request, owned until the working lists are cleared.
     TerminalItem* AddRequestRow(const TerminalItem& row);
+    // One sub-item row per useable_object_types entry of the type's
+    // inventory record, appended to availableRows or lockedRows.
+    void AppendSubRows(const ItemProperties* type, bool available);
+    // The row to availableRows (bit 0) or lockedRows, then its sub-rows.
+    void AppendWithSubRows(TerminalItem* row);
+    // resultRows = availableRows followed by lockedRows.
+    void JoinResultRows();
     // The ambient key follows the terminal's power and flag 0x10000.
     void UpdateAmbientKey();
     // The building the terminal stands in (its parent); null otherwise.

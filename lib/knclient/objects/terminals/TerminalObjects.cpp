@@ -4,12 +4,14 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/terminals/ClientBFMTerminal.h"
 #include "knclient/objects/terminals/ClientBuildingResourceSilo.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/terminals/ClientTerminalKinds.h"
+#include "knclient/objects/terminals/ClientVehiclePurchaseTerminal.h"
 
 void RegisterTerminalObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -27,9 +29,12 @@ void RegisterTerminalObjects(ClientObjectRegistry& registry) {
         &ClientObjectRegistry::ConstructInPlace<ClientCertificationTerminal>);
     add(Id::ImplantTerminalInterface,
         &ClientObjectRegistry::ConstructInPlace<ClientImplantTerminalInterface>);
-    for (Id id :
-         {Id::OrderTerminal, Id::BFMTerminal, Id::RearmTerminal, Id::AncientWeaponRechargeTerminal,
-          Id::RepairTerminal, Id::VehiclePurchaseTerminal, Id::PainTerminal, Id::MedicalTerminal}) {
+    add(Id::BFMTerminal, &ClientObjectRegistry::ConstructInPlace<ClientBFMTerminal>);
+    add(Id::RearmTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRearmTerminal>);
+    add(Id::VehiclePurchaseTerminal,
+        &ClientObjectRegistry::ConstructInPlace<ClientVehiclePurchaseTerminal>);
+    for (Id id : {Id::OrderTerminal, Id::AncientWeaponRechargeTerminal, Id::RepairTerminal,
+                  Id::PainTerminal, Id::MedicalTerminal}) {
         add(id, &ClientObjectRegistry::ConstructInPlace<ClientTerminal>);
     }
 }
