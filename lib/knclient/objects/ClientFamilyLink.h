@@ -45,6 +45,8 @@ public:
     // The capture terminal's record time (the black-ops time is not used).
     float GetHackSeconds(GameObject& terminal) override;
     bool SetMeshState(GameObject& terminal, int32_t state) override;
+    // The server's word that a proximity terminal starts or stops working.
+    void SetProximityUse(GameObject& terminal, uint8_t state) override;
 
     // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
     bool WakeVehicleBody(GameObject& vehicle) override;

@@ -85,6 +85,9 @@ protected:
     const SoundEntry& GetActivateSound() const;
     const SoundEntry& GetActiveLoopSound() const;
     const SoundEntry& GetDeactivateSound() const;
+    // A one-shot deferred sound of the entry at the terminal's position;
+    // dropped when the entry names no sample or the queue is full.
+    void PlayTerminalSound(const SoundEntry& entry) const;
     // The localized text of "@" + name.
     static std::u16string Localize(const std::string& key);
     // Empties the catalogue and every list (the kinds' per-request rows go

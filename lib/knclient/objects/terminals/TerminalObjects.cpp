@@ -1,6 +1,4 @@
-// The terminals family's client classes.  The selling and service kinds
-// whose own behaviour is not built yet present their objects as the base
-// terminal (its catalogue, ambient key and notices).
+// The terminals family's client classes.
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
@@ -9,6 +7,8 @@
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
+#include "knclient/objects/terminals/ClientOrderTerminal.h"
+#include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/terminals/ClientTerminalKinds.h"
 #include "knclient/objects/terminals/ClientVehiclePurchaseTerminal.h"
@@ -33,8 +33,11 @@ void RegisterTerminalObjects(ClientObjectRegistry& registry) {
     add(Id::RearmTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRearmTerminal>);
     add(Id::VehiclePurchaseTerminal,
         &ClientObjectRegistry::ConstructInPlace<ClientVehiclePurchaseTerminal>);
-    for (Id id : {Id::OrderTerminal, Id::AncientWeaponRechargeTerminal, Id::RepairTerminal,
-                  Id::PainTerminal, Id::MedicalTerminal}) {
-        add(id, &ClientObjectRegistry::ConstructInPlace<ClientTerminal>);
-    }
+    add(Id::OrderTerminal, &ClientObjectRegistry::ConstructInPlace<ClientOrderTerminal>);
+    add(Id::MedicalTerminal, &ClientObjectRegistry::ConstructInPlace<ClientMedicalTerminal>);
+    // The pain terminal heals nobody, but starts and stops like a medical one.
+    add(Id::PainTerminal, &ClientObjectRegistry::ConstructInPlace<ClientMedicalTerminal>);
+    add(Id::RepairTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRepairTerminal>);
+    add(Id::AncientWeaponRechargeTerminal,
+        &ClientObjectRegistry::ConstructInPlace<ClientAncientWeaponRechargeTerminal>);
 }
