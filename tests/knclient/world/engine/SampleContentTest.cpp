@@ -57,7 +57,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
          {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
           samplecontent::kAmmoType, samplecontent::kDoorType, "barrier",
           samplecontent::kSoldierType, samplecontent::kWeaponType, samplecontent::kTerminalType,
-          samplecontent::kCaptureTerminalType}},
+          samplecontent::kCaptureTerminalType, samplecontent::kMedicalTerminalType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},
