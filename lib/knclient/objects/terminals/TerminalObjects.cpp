@@ -8,6 +8,7 @@
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
 #include "knclient/objects/terminals/ClientOrderTerminal.h"
+#include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/terminals/ClientTerminalKinds.h"
@@ -35,8 +36,7 @@ void RegisterTerminalObjects(ClientObjectRegistry& registry) {
         &ClientObjectRegistry::ConstructInPlace<ClientVehiclePurchaseTerminal>);
     add(Id::OrderTerminal, &ClientObjectRegistry::ConstructInPlace<ClientOrderTerminal>);
     add(Id::MedicalTerminal, &ClientObjectRegistry::ConstructInPlace<ClientMedicalTerminal>);
-    // The pain terminal heals nobody, but starts and stops like a medical one.
-    add(Id::PainTerminal, &ClientObjectRegistry::ConstructInPlace<ClientMedicalTerminal>);
+    add(Id::PainTerminal, &ClientObjectRegistry::ConstructInPlace<ClientPainTerminal>);
     add(Id::RepairTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRepairTerminal>);
     add(Id::AncientWeaponRechargeTerminal,
         &ClientObjectRegistry::ConstructInPlace<ClientAncientWeaponRechargeTerminal>);

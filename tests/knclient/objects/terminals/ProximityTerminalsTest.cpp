@@ -11,9 +11,12 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
@@ -30,12 +33,22 @@ gametest::ObjectRecord Record(const char* name, const char* type) {
              {"soundkey_deactivate", "term_off.wav 1 40"}}};
 }
 
+gametest::ObjectRecord PainRecord() {
+    gametest::ObjectRecord record = Record("pain", "pain_terminal");
+    record.second.push_back({"pain_terminal_emits_low_level_damage", "true"});
+    record.second.push_back({"soundkey_damage", "pain_buzz.wav 1 20"});
+    return record;
+}
+
 class ProximityTerminalsTest : public MapObjectFixture {
 protected:
     ProximityTerminalsTest()
         : MapObjectFixture({Record("medic", "medical_terminal"),
                             Record("recharger", "recharge_terminal"),
-                            Record("repairer", "repair_terminal")}) {
+                            Record("repairer", "repair_terminal"),
+                            PainRecord(),
+                            gametest::AvatarRecord(),
+                            {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
         // The loop binds only to a sample the banks hold.
         soundwriter::BankWriter bank;
         bank.Add("term_loop.wav", soundwriter::MakeFill(44100, 0));
@@ -47,7 +60,11 @@ protected:
         manager->GetServices().sound = sound.get();
         game->SetClientObjects(&link);
     }
-    ~ProximityTerminalsTest() override { manager->GetServices().sound = nullptr; }
+    // The link and the sound system go before the session's objects do.
+    ~ProximityTerminalsTest() override {
+        game->SetClientObjects(&clientObjects);
+        manager->GetServices().sound = nullptr;
+    }
 
     template <class T>
     T* Make(const char* type, uint16_t guid, bool meshState) {
@@ -170,6 +187,59 @@ TEST_F(ProximityTerminalsTest, AStopWithinASecondCancelsThePendingFadeIn) {
     // "active" was never faded in, so it is not faded out either.
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
                                                       "- TriggerAnimation retract"}));
+}
+
+TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsThePlayer) {
+    auto* building = static_cast<Building*>(MapObjectFixture::Make("hq", 10));
+    ASSERT_NE(building, nullptr);
+    building->SetActive(true);
+    building->SetEmpire(0);
+    auto place = [&](uint16_t guid, const Vector3d& at, int32_t empire) {
+        GameObject* object = MapObjectFixture::Make("pain", guid, at);
+        EXPECT_NE(object, nullptr);
+        object->SetActive(true);
+        building->AddChild(object, guid);
+        object->SetEmpire(empire);
+        object->SetPosition(at);
+        return dynamic_cast<ClientPainTerminal*>(Client(object));
+    };
+    ClientPainTerminal* near = place(60, Vector3d(5, 0, 0), 0);
+    ClientPainTerminal* far = place(61, Vector3d(15, 0, 0), 0);
+    ClientPainTerminal* neutral = place(62, Vector3d(25, 0, 0), GameObject::kNeutralEmpire);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(neutral, nullptr);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    player->SetEmpire(1);
+    game->SetPlayerObject(player, 0, 0);
+    // All three in the player's room.
+    NextFrame();
+    const int32_t room = Engine().GetLocationId(Vector3d(0, 0, 1));
+    for (ClientPainTerminal* terminal : {near, far, neutral}) {
+        terminal->SetTerminalLocationId(room);
+    }
+    // The nearest hostile one alone; the neutral one never.
+    EXPECT_TRUE(near->IsPlayerAffected());
+    EXPECT_FALSE(far->IsPlayerAffected());
+    EXPECT_FALSE(neutral->IsPlayerAffected());
+    bool inField = false;
+    bool inWarning = false;
+    near->TestPainField(inField, inWarning);
+    EXPECT_TRUE(inField);
+    EXPECT_TRUE(inWarning);
+    EXPECT_STREQ(near->GetAmbientSound().c_str(), "pain_buzz.wav");
+    EXPECT_TRUE(far->GetAmbientSound().IsNull());
+    // Another room: the far terminal no longer competes.
+    far->SetTerminalLocationId(near->GetTerminalLocationId() + 1);
+    EXPECT_FALSE(far->IsPlayerAffected());
+    // A friend, or an unpowered building, is never hurt.
+    player->SetEmpire(0);
+    EXPECT_FALSE(near->IsPlayerAffected());
+    player->SetEmpire(1);
+    building->SetPowerState(1);
+    EXPECT_FALSE(near->IsPlayerAffected());
 }
 
 }  // namespace
