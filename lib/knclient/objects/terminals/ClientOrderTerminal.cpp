@@ -84,6 +84,19 @@ const ClientTerminal::Rows& ClientOrderTerminal::GetPageItems(int32_t which) con
     }
 }
 
+ClientTerminal::Rows& ClientOrderTerminal::PageItems(int32_t which) {
+    switch (which) {
+        case kArmor:
+            return armorItems;
+        case kEquipment:
+            return equipmentItems;
+        case kVehicleAmmo:
+            return vehicleAmmoItems;
+        default:
+            return weaponItems;
+    }
+}
+
 void ClientOrderTerminal::RefreshItemList(Avatar* user) {
     ClientTerminal::RefreshItemList(user);
     weaponItems.clear();
@@ -118,7 +131,7 @@ void ClientOrderTerminal::GetTerminalItems(Avatar* user) {
     if (page < kWeapons || page > kVehicleAmmo) {
         return;
     }
-    Rows& items = const_cast<Rows&>(GetPageItems(page));
+    Rows& items = PageItems(page);
     ClearWorkingLists();
     AddExemptItems(user, items, kOrderTypes[static_cast<size_t>(page)]);
     FilterPurchasable(user, items);

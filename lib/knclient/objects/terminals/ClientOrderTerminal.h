@@ -39,6 +39,8 @@ public:
     int32_t page = kWeapons;
 
 private:
+    // The list of a page already known to be 0-3.
+    Rows& PageItems(int32_t which);
     void BuildWeaponRows(Rows& items);
     void BuildArmorRows(Rows& items);
     TerminalItem* MakeHeading(const char* group);
