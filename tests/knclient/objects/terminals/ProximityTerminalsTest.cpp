@@ -18,6 +18,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/terminals/Terminal.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
 
@@ -123,6 +124,23 @@ TEST_F(ProximityTerminalsTest, TheServersUseFlagFadesTheKeyPlaysOnceAndLoops) {
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_off.wav"}));
     EXPECT_EQ(medic->GetLoopSound(), nullptr);
     EXPECT_FALSE(medic->TestFlag(ClientObjectFlags::kClockRegistered));
+}
+
+TEST_F(ProximityTerminalsTest, TheSessionAsksTheTerminalWhetherItServesAnObject) {
+    auto* medic = Make<ClientMedicalTerminal>("medic", 60, true);
+    ASSERT_NE(medic, nullptr);
+    GameObject* terminal = medic->GetGameObject();
+    terminal->SetEmpire(0);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    player->SetEmpire(0);
+    const auto* shared = dynamic_cast<const Terminal*>(terminal);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(link.TestProximityTerminal(*terminal, *player),
+              static_cast<int32_t>(shared->CheckUser(player)));
+    // Anything that is no terminal serves nobody.
+    EXPECT_EQ(link.TestProximityTerminal(*player, *terminal), -1);
 }
 
 TEST_F(ProximityTerminalsTest, WithoutAMeshStateOnlyTheRechargeTerminalPlays) {
