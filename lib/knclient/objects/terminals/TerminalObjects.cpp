@@ -10,6 +10,7 @@
 #include "knclient/objects/terminals/ClientOrderTerminal.h"
 #include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
+#include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/terminals/ClientTerminalKinds.h"
 #include "knclient/objects/terminals/ClientVehiclePurchaseTerminal.h"
@@ -37,6 +38,7 @@ void RegisterTerminalObjects(ClientObjectRegistry& registry) {
     add(Id::OrderTerminal, &ClientObjectRegistry::ConstructInPlace<ClientOrderTerminal>);
     add(Id::MedicalTerminal, &ClientObjectRegistry::ConstructInPlace<ClientMedicalTerminal>);
     add(Id::PainTerminal, &ClientObjectRegistry::ConstructInPlace<ClientPainTerminal>);
+    add(Id::ShieldGenerator, &ClientObjectRegistry::ConstructInPlace<ClientShieldGenerator>);
     add(Id::RepairTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRepairTerminal>);
     add(Id::AncientWeaponRechargeTerminal,
         &ClientObjectRegistry::ConstructInPlace<ClientAncientWeaponRechargeTerminal>);
