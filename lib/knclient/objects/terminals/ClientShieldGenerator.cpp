@@ -1,6 +1,7 @@
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 
 #include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dAliases.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knclient/sound/SoundRequest.h"
@@ -146,7 +147,7 @@ void ClientShieldGenerator::OnHit(float previousHealth) {
         return;
     }
     if (engine3d::Engine3d* engine = Engine()) {
-        (void)engine->SetShieldSphereActive(mGameObject->GetGuid(), 0);
+        (void)engine3d::aliases::SetShieldSphereEnabled(*engine, mGameObject->GetGuid(), false);
     }
     const ClientShieldGeneratorProperties& p = *shieldProperties;
     const float seconds = ShieldDownSeconds(
@@ -181,7 +182,7 @@ void ClientShieldGenerator::PlayUpgraded() {
 bool ClientShieldGenerator::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event != nullptr && event->type == kShieldDownEvent) {
         if (engine3d::Engine3d* engine = Engine()) {
-            (void)engine->SetShieldSphereActive(mGameObject->GetGuid(), 1);
+            (void)engine3d::aliases::SetShieldSphereEnabled(*engine, mGameObject->GetGuid(), true);
         }
         shieldDown = nullptr;
         return true;
