@@ -243,6 +243,10 @@ inline int IsSphereVisible(const Engine3d& engine, const Vector3d& centre, float
 inline float GetTimeScale(const Engine3d& engine) {
     return engine.GetEffectTimeScale();
 }
+// A shield sphere switched on or off by its key.
+inline bool SetShieldSphereEnabled(Engine3d& engine, uint32_t key, bool enabled) {
+    return engine.SetShieldSphereActive(key, enabled ? 1 : 0);
+}
 inline void SetEffectLimits(Engine3d& engine, uint32_t high, uint32_t medium, uint32_t low) {
     engine.ConfigureEffectPools(high, medium, low);
 }

@@ -136,6 +136,12 @@ TEST_F(EffectFacadeTest, ShieldSphereTableHoldsSixteenKeys) {
     EXPECT_FALSE(engine->SetShieldSphereActive(3, 0));
     EXPECT_TRUE(engine->SetShieldSphereActive(17, 0));
     EXPECT_FALSE(effects.IsBlockedByDome({0, 0, 0})) << "inactive";
+    // The other name of the row switches it back on, and off again.
+    EXPECT_TRUE(aliases::SetShieldSphereEnabled(*engine, 17, true));
+    EXPECT_TRUE(effects.IsBlockedByDome({0, 0, 0}));
+    EXPECT_FALSE(aliases::SetShieldSphereEnabled(*engine, 3, true)) << "a removed key";
+    EXPECT_TRUE(aliases::SetShieldSphereEnabled(*engine, 17, false));
+    EXPECT_FALSE(effects.IsBlockedByDome({0, 0, 0}));
     EXPECT_TRUE(engine->LocateShieldSphere({400, 0, 0}));
     EXPECT_FALSE(effects.IsBlockedByDome({405, 0, 0}));
     EXPECT_TRUE(effects.IsBlockedByDome({500, 0, 0})) << "outside the sphere around the eye";

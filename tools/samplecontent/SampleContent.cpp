@@ -568,6 +568,21 @@ PackWriter StartupPack() {
     pack.AddFile(
         "vehicle_hit.wav",
         soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 120, 0.4f, 110), 22050, 16, 1));
+    // The medical terminal's start, hum and stop: a rising, a steady and a
+    // falling pitch.
+    const struct {
+        const char* name;
+        uint32_t hertz;
+        uint32_t milliseconds;
+    } medical[] = {{"medical_on.wav", 660, 250},
+                   {"medical_hum.wav", 220, 1000},
+                   {"medical_off.wav", 330, 250}};
+    for (const auto& tone : medical) {
+        pack.AddFile(tone.name,
+                     soundwriter::BuildWav(
+                         soundwriter::MakeTone(22050, 16, 1, tone.milliseconds, 0.3f, tone.hertz),
+                         22050, 16, 1));
+    }
     return pack;
 }
 

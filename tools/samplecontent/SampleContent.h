@@ -43,6 +43,8 @@ inline constexpr const char* kVehicleType = "sample_buggy";
 // program's client terminal (its catalogue, ambient key and hack messages).
 inline constexpr const char* kTerminalType = "sample_terminal";
 inline constexpr const char* kCaptureTerminalType = "sample_capture_terminal";
+// A medical terminal: it works on whoever stands near it, with no screen.
+inline constexpr const char* kMedicalTerminalType = "sample_medical_terminal";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

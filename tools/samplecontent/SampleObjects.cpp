@@ -143,6 +143,12 @@ void AddObjectRecords(DbCompiler& compiler) {
                {forsaleAmmo.c_str(), "ordertype_ammo"}});
     AddRecord(compiler, kCaptureTerminalType,
               {{"type", "capture_terminal"}, {"capture_time_seconds", "900"}});
+    AddRecord(compiler, kMedicalTerminalType,
+              {{"type", "medical_terminal"},
+               {"useradius", "5"},
+               {"soundkey_activate", "medical_on.wav 0.8 30"},
+               {"soundkey_active", "medical_hum.wav 0.5 30"},
+               {"soundkey_deactivate", "medical_off.wav 0.8 30"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
     // The soldier the built-in peer's characters are made of; no model of
@@ -180,7 +186,10 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kSoldierType, 2.0f, 5.0f},
             {kDoorType, 9.0f, -1.0f},
             {kWeaponType, 3.0f, -5.0f},
-            {kVehicleType, -6.0f, 2.0f}};
+            {kVehicleType, -6.0f, 2.0f},
+            {kTerminalType, 12.0f, 4.0f},
+            {kCaptureTerminalType, 12.0f, -4.0f},
+            {kMedicalTerminalType, 14.0f, 0.0f}};
 }
 
 }  // namespace samplecontent

@@ -53,6 +53,11 @@ public:
     // The capture terminal's record time (the black-ops time is not used).
     float GetHackSeconds(GameObject& terminal) override;
     bool SetMeshState(GameObject& terminal, int32_t state) override;
+    // The server's word that a proximity terminal starts or stops working.
+    void SetProximityUse(GameObject& terminal, uint8_t state) override;
+    // The terminal's refusal test for the object (0: it serves it); -1 for
+    // anything that is no terminal.
+    int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) override;
 
     // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
     bool WakeVehicleBody(GameObject& vehicle) override;

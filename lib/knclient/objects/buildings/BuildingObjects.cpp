@@ -7,6 +7,7 @@
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
+#include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 
 void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -18,4 +19,5 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::DoorLock, &ClientObjectRegistry::ConstructInPlace<ClientDoorLock>);
     add(Id::Barrier, &ClientObjectRegistry::ConstructInPlace<ClientBarrier>);
     add(Id::AnimatedBarrier, &ClientObjectRegistry::ConstructInPlace<ClientAnimatedBarrier>);
+    add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/GameItemAvailabilityMessage.h"
 #include "knclient/properties/ClientTerminalProperties.h"
+#include "knclient/sound/SoundRequest.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
@@ -23,6 +25,8 @@ constexpr float kAmbientFadeIn = 0.1f;
 constexpr float kAmbientFadeOut = 0.5f;
 // Power state a building reports while offline.
 constexpr int32_t kPowerOffline = 1;
+// A terminal's start and stop sounds play once in 3-D.
+constexpr uint32_t kOneShotPlayFlags = 0;
 
 const StringRef& AmbientKey() {
     static const StringRef key = InternName("ambient");
@@ -221,6 +225,15 @@ const SoundEntry& ClientTerminal::GetActiveLoopSound() const {
 const SoundEntry& ClientTerminal::GetDeactivateSound() const {
     static const StringRef key = InternName("deactivate");
     return GetSoundEntry(key);
+}
+
+void ClientTerminal::PlayTerminalSound(const SoundEntry& entry) const {
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr || entry.name.IsNull() || entry.name.IsEmpty()) {
+        return;
+    }
+    (void)queue->QueueSound(SoundRequest(entry.name, 1, mGameObject->GetPosition(), entry.second,
+                                         entry.first, FILE_LOCAL::kOneShotPlayFlags));
 }
 
 std::u16string ClientTerminal::Localize(const std::string& key) {

@@ -10,6 +10,7 @@
 class Avatar;
 class ClientTerminalProperties;
 class GameObject;
+class ItemProperties;
 
 // The client object of every terminal and the base of its kinds: the
 // catalogue read from the type's sale entries, split per empire and filtered
@@ -84,6 +85,9 @@ protected:
     const SoundEntry& GetActivateSound() const;
     const SoundEntry& GetActiveLoopSound() const;
     const SoundEntry& GetDeactivateSound() const;
+    // A one-shot deferred sound of the entry at the terminal's position;
+    // dropped when the entry names no sample or the queue is full.
+    void PlayTerminalSound(const SoundEntry& entry) const;
     // The localized text of "@" + name.
     static std::u16string Localize(const std::string& key);
     // Empties the catalogue and every list (the kinds' per-request rows go
@@ -93,6 +97,13 @@ protected:
     void ClearWorkingLists();
     // A row made for one request, owned until the working lists are cleared.
     TerminalItem* AddRequestRow(const TerminalItem& row);
+    // One sub-item row per useable_object_types entry of the type's
+    // inventory record, appended to availableRows or lockedRows.
+    void AppendSubRows(const ItemProperties* type, bool available);
+    // The row to availableRows (bit 0) or lockedRows, then its sub-rows.
+    void AppendWithSubRows(TerminalItem* row);
+    // resultRows = availableRows followed by lockedRows.
+    void JoinResultRows();
     // The ambient key follows the terminal's power and flag 0x10000.
     void UpdateAmbientKey();
     // The building the terminal stands in (its parent); null otherwise.

@@ -5,6 +5,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/InventoryObjectProperties.h"
 #include "knobjects/shared/items/ItemProperties.h"
 #include "knobjects/shared/properties/GameProperties.h"
 
@@ -130,4 +131,33 @@ void ClientTerminal::SortRowsByCategory(Rows& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const TerminalItem* a, const TerminalItem* b) {
         return a->subtype < b->subtype;
     });
+}
+
+void ClientTerminal::AppendSubRows(const ItemProperties* type, bool available) {
+    const auto* inventory = dynamic_cast<const InventoryObjectProperties*>(type);
+    if (inventory == nullptr) {
+        return;
+    }
+    ClientGameObjectManager* manager = GetClientManager();
+    Rows& into = available ? availableRows : lockedRows;
+    for (const StringRef& entry : inventory->useableObjectTypes) {
+        TerminalItem row;
+        row.typeName = entry;
+        row.displayName = Localize(std::string("@") + entry.c_str());
+        row.flags = TerminalItem::kSubItem;
+        // The record lets a screen buy the ammunition from the sub-row.
+        row.typeProperties = manager != nullptr ? manager->GetGameObjectProperties(entry) : nullptr;
+        into.push_back(AddRequestRow(row));
+    }
+}
+
+void ClientTerminal::AppendWithSubRows(TerminalItem* row) {
+    const bool available = row->Test(TerminalItem::kAvailable);
+    (available ? availableRows : lockedRows).push_back(row);
+    AppendSubRows(row->typeProperties, available);
+}
+
+void ClientTerminal::JoinResultRows() {
+    resultRows = availableRows;
+    resultRows.insert(resultRows.end(), lockedRows.begin(), lockedRows.end());
 }

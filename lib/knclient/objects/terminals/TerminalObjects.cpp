@@ -1,15 +1,19 @@
-// The terminals family's client classes.  The selling and service kinds
-// whose own behaviour is not built yet present their objects as the base
-// terminal (its catalogue, ambient key and notices).
+// The terminals family's client classes.
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/terminals/ClientBFMTerminal.h"
 #include "knclient/objects/terminals/ClientBuildingResourceSilo.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
+#include "knclient/objects/terminals/ClientOrderTerminal.h"
+#include "knclient/objects/terminals/ClientPainTerminal.h"
+#include "knclient/objects/terminals/ClientProximityTerminals.h"
+#include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/terminals/ClientTerminalKinds.h"
+#include "knclient/objects/terminals/ClientVehiclePurchaseTerminal.h"
 
 void RegisterTerminalObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -27,9 +31,15 @@ void RegisterTerminalObjects(ClientObjectRegistry& registry) {
         &ClientObjectRegistry::ConstructInPlace<ClientCertificationTerminal>);
     add(Id::ImplantTerminalInterface,
         &ClientObjectRegistry::ConstructInPlace<ClientImplantTerminalInterface>);
-    for (Id id :
-         {Id::OrderTerminal, Id::BFMTerminal, Id::RearmTerminal, Id::AncientWeaponRechargeTerminal,
-          Id::RepairTerminal, Id::VehiclePurchaseTerminal, Id::PainTerminal, Id::MedicalTerminal}) {
-        add(id, &ClientObjectRegistry::ConstructInPlace<ClientTerminal>);
-    }
+    add(Id::BFMTerminal, &ClientObjectRegistry::ConstructInPlace<ClientBFMTerminal>);
+    add(Id::RearmTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRearmTerminal>);
+    add(Id::VehiclePurchaseTerminal,
+        &ClientObjectRegistry::ConstructInPlace<ClientVehiclePurchaseTerminal>);
+    add(Id::OrderTerminal, &ClientObjectRegistry::ConstructInPlace<ClientOrderTerminal>);
+    add(Id::MedicalTerminal, &ClientObjectRegistry::ConstructInPlace<ClientMedicalTerminal>);
+    add(Id::PainTerminal, &ClientObjectRegistry::ConstructInPlace<ClientPainTerminal>);
+    add(Id::ShieldGenerator, &ClientObjectRegistry::ConstructInPlace<ClientShieldGenerator>);
+    add(Id::RepairTerminal, &ClientObjectRegistry::ConstructInPlace<ClientRepairTerminal>);
+    add(Id::AncientWeaponRechargeTerminal,
+        &ClientObjectRegistry::ConstructInPlace<ClientAncientWeaponRechargeTerminal>);
 }

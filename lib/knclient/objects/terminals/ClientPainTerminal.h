@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include "knclient/objects/terminals/ClientProximityTerminals.h"
+
+// A medical terminal that hurts enemies in its room instead: the player is
+// in its field when the terminal is hostile, its building powered and armed,
+// the player stands in the same room (location id) and no other pain
+// terminal of that room is nearer.  The ambient sound tells the player.
+class ClientPainTerminal : public ClientMedicalTerminal {
+public:
+    // How far from the player other pain terminals are looked for.
+    static constexpr float kRivalSearchRadius = 30.0f;
+    // Implant number of "silent_run".
+    static constexpr int32_t kSilentRunImplant = 8;
+
+    using ClientMedicalTerminal::ClientMedicalTerminal;
+    ~ClientPainTerminal() override;
+
+    [[nodiscard]] bool Initialize() override;
+    void Notify(GameObjectMessage* message) override;
+    StringRef GetAmbientSound() const override;
+
+    // Whether the player is in the field (hurt) and in the warning area.
+    void TestPainField(bool& inField, bool& inWarning) const;
+    // The conditions before the distances: the terminal affects the player.
+    bool IsPlayerAffected() const;
+
+    int32_t GetTerminalLocationId() const { return locationId; }
+    // The room of the terminal; the map-loaded notice sets it.
+    void SetTerminalLocationId(int32_t id) { locationId = id; }
+
+private:
+    // Building power and arming; `armed` says the building's bit-7 rule held.
+    bool IsBuildingActive(bool& armed) const;
+    int32_t LocationAt(const Vector3d& point) const;
+
+    int32_t locationId = 0;
+};

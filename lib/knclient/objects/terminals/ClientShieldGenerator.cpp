@@ -1,0 +1,227 @@
+#include "knclient/objects/terminals/ClientShieldGenerator.h"
+
+#include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dAliases.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/properties/ClientTerminalProperties.h"
+#include "knclient/sound/SoundRequest.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Attribute ids the server sets.
+constexpr uint32_t kIgnoredAttribute = 108;
+constexpr uint32_t kShieldHealthAttribute = 109;
+constexpr uint32_t kAmmoChargeAttribute = 110;
+constexpr uint32_t kRadarChargeAttribute = 111;
+// A hit below one hit point counts as the smallest hit.
+constexpr float kSmallestHit = 1.0f;
+constexpr uint32_t kUpgradedPlayFlags = 65;
+
+ShieldGenerator* Shared(GameObject* object) {
+    return dynamic_cast<ShieldGenerator*>(object);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientShieldGenerator::ClientShieldGenerator(GameObject* object,
+                                             ClientGameObjectProperties* properties)
+    : ClientTerminal(object, properties),
+      shieldProperties(dynamic_cast<ClientShieldGeneratorProperties*>(properties)) {}
+
+ClientShieldGenerator::~ClientShieldGenerator() {
+    (void)CancelTimedEvent(shieldDown);
+    if ((shieldState & kShieldActive) != 0) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            (void)engine->RemoveShieldSphere(mGameObject->GetGuid());
+        }
+    }
+}
+
+float ClientShieldGenerator::ShieldDownSeconds(float minTime, float maxTime, float minHitPoints,
+                                               float maxHitPoints, float damage) {
+    float d = damage;
+    if (d < FILE_LOCAL::kSmallestHit) {
+        d = minHitPoints;
+    } else if (d > maxHitPoints) {
+        d = maxHitPoints;
+    }
+    if (minHitPoints == maxHitPoints) {
+        return d < minHitPoints ? minTime : maxTime;
+    }
+    return minTime - (minHitPoints - d) * (minTime - maxTime) / (minHitPoints - maxHitPoints);
+}
+
+bool ClientShieldGenerator::SetAttribute(uint32_t id, int32_t value) {
+    ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    const auto unsignedValue = static_cast<uint32_t>(value);
+    switch (id) {
+        case FILE_LOCAL::kIgnoredAttribute:
+            return true;
+        case FILE_LOCAL::kShieldHealthAttribute:
+            if (shared != nullptr) {
+                shared->SetShieldHealth(unsignedValue);
+            }
+            return true;
+        case FILE_LOCAL::kAmmoChargeAttribute:
+            if (shared != nullptr) {
+                shared->SetAmmoCharge(unsignedValue);
+            }
+            return true;
+        case FILE_LOCAL::kRadarChargeAttribute:
+            if (shared != nullptr) {
+                shared->SetRadarCharge(unsignedValue);
+            }
+            return true;
+        default:
+            return ClientGameObject::SetAttribute(id, value);
+    }
+}
+
+void ClientShieldGenerator::SetShieldActive(bool on) {
+    engine3d::Engine3d* engine = Engine();
+    const uint32_t key = mGameObject->GetGuid();
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    const bool destroyed = !mGameObject->IsIntact();
+    if (on && !destroyed) {
+        if ((shieldState & kShieldActive) != 0) {
+            return;
+        }
+        shieldState |= kShieldActive;
+        if (engine != nullptr) {
+            const float radius = shared != nullptr ? shared->GetShieldRadius() : 0.0f;
+            (void)engine->AddShieldSphere(mGameObject->GetPosition(), radius, key, 1);
+            (void)engine->SetShieldSphereActive(key, 1);
+        }
+        return;
+    }
+    if ((shieldState & kShieldActive) == 0 && !destroyed) {
+        return;
+    }
+    shieldState &= ~kShieldActive;
+    if (engine != nullptr) {
+        (void)engine->RemoveShieldSphere(key);
+    }
+}
+
+void ClientShieldGenerator::Notify(GameObjectMessage* message) {
+    // The terminal's own notices are not the generator's.
+    ClientGameObject::Notify(message);
+    if (message == nullptr || message->mSubject != mGameObject) {
+        return;
+    }
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    switch (message->mCode) {
+        case GameObject_DeconstructChanged:
+        case GameObject_Destroyed:
+            SetShieldActive(false);
+            return;
+        case GameObject_Flag21Changed:
+            SetShieldActive(true);
+            return;
+        case GameObject_HealthChanged:
+            OnHit(static_cast<GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
+            return;
+        case ShieldGenerator_AmmoChargeChanged:
+            if (shared != nullptr) {
+                OnChargeChanged(shared->GetAmmoCharge(), shared->GetMaxAmmoCharge(), kAmmoFull);
+            }
+            return;
+        case ShieldGenerator_RadarChargeChanged:
+            if (shared != nullptr) {
+                OnChargeChanged(shared->GetRadarCharge(), shared->GetMaxRadarCharge(), kRadarFull);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void ClientShieldGenerator::OnHit(float previousHealth) {
+    const float health = mGameObject->GetHealth();
+    if (health >= previousHealth || shieldProperties == nullptr) {
+        return;
+    }
+    if (engine3d::Engine3d* engine = Engine()) {
+        (void)engine3d::aliases::SetShieldSphereEnabled(*engine, mGameObject->GetGuid(), false);
+    }
+    const ClientShieldGeneratorProperties& p = *shieldProperties;
+    const float seconds = ShieldDownSeconds(
+        p.forceFieldDamageMinTime, p.forceFieldDamageMaxTime, p.forceFieldDamageMinHitPoints,
+        p.forceFieldDamageMaxHitPoints, previousHealth - health);
+    // A second hit restarts the wait.
+    (void)CancelTimedEvent(shieldDown);
+    shieldDown =
+        ScheduleTimedEvent(kShieldDownEvent, static_cast<uint32_t>(seconds * 1000.0f), 0, 0, 0);
+}
+
+void ClientShieldGenerator::OnChargeChanged(uint32_t charge, uint32_t maximum, uint32_t bit) {
+    if ((shieldState & bit) == 0 && charge == maximum) {
+        shieldState |= bit;
+        PlayUpgraded();
+    } else if (charge == 0) {
+        shieldState &= ~bit;
+    }
+}
+
+void ClientShieldGenerator::PlayUpgraded() {
+    static const StringRef kUpgraded = InternName("upgraded");
+    const SoundEntry& entry = GetSoundEntry(kUpgraded);
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr || entry.name.IsNull() || entry.name.IsEmpty()) {
+        return;
+    }
+    (void)queue->QueueSound(SoundRequest(entry.name, 1, mGameObject->GetPosition(), entry.second,
+                                         entry.first, FILE_LOCAL::kUpgradedPlayFlags));
+}
+
+bool ClientShieldGenerator::OnTimedEvent(uint32_t now, TimedEvent* event) {
+    if (event != nullptr && event->type == kShieldDownEvent) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            (void)engine3d::aliases::SetShieldSphereEnabled(*engine, mGameObject->GetGuid(), true);
+        }
+        shieldDown = nullptr;
+        return true;
+    }
+    return ClientTerminal::OnTimedEvent(now, event);
+}
+
+bool ClientShieldGenerator::Update(float dt) {
+    if ((shieldState & kFirstUpdate) != 0) {
+        shieldState &= ~kFirstUpdate;
+        SetShieldActive(true);
+    }
+    return ClientTerminal::Update(dt);
+}
+
+void ClientShieldGenerator::RefreshItemList(Avatar* user) {
+    ClientTerminal::RefreshItemList(user);
+    equipmentItems.clear();
+    if (user == nullptr) {
+        return;
+    }
+    static const StringRef kEquipment = InternName("equipment");
+    for (TerminalItem* item : GetEmpireItems(user->GetEmpire())) {
+        if (item->orderType == kEquipment) {
+            equipmentItems.push_back(item);
+        }
+    }
+}
+
+void ClientShieldGenerator::GetTerminalItems(Avatar* user) {
+    RefreshItemList(user);
+    ClearWorkingLists();
+    static const StringRef kEquipment = InternName("equipment");
+    AddExemptItems(user, equipmentItems, kEquipment);
+    FilterPurchasable(user, equipmentItems);
+    MarkUsableItems(user, equipmentItems);
+    SortRowsByName(equipmentItems);
+    for (TerminalItem* row : equipmentItems) {
+        (row->Test(TerminalItem::kAvailable) ? availableRows : lockedRows).push_back(row);
+    }
+    JoinResultRows();
+}

@@ -1,0 +1,263 @@
+// The terminals that work on whoever stands near them: the server's use
+// flag through the session, the "active" key, the start and stop sounds in
+// the frame's queue, the loop on a real sound system over a null device, and
+// the repair terminal's count and delayed fade-in on the session's timers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../MapObjectTestSupport.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/terminals/ClientPainTerminal.h"
+#include "knclient/objects/terminals/ClientProximityTerminals.h"
+#include "knclient/sound/SoundEmitter.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/terminals/Terminal.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
+
+using mapobjtest::MapObjectFixture;
+
+namespace {
+
+gametest::ObjectRecord Record(const char* name, const char* type) {
+    return {name,
+            {{"type", type},
+             {"soundkey_activate", "term_on.wav 1 40"},
+             {"soundkey_active", "term_loop.wav 0.5 30"},
+             {"soundkey_deactivate", "term_off.wav 1 40"}}};
+}
+
+gametest::ObjectRecord PainRecord() {
+    gametest::ObjectRecord record = Record("pain", "pain_terminal");
+    record.second.push_back({"pain_terminal_emits_low_level_damage", "true"});
+    record.second.push_back({"soundkey_damage", "pain_buzz.wav 1 20"});
+    return record;
+}
+
+class ProximityTerminalsTest : public MapObjectFixture {
+protected:
+    ProximityTerminalsTest()
+        : MapObjectFixture({Record("medic", "medical_terminal"),
+                            Record("recharger", "recharge_terminal"),
+                            Record("repairer", "repair_terminal"),
+                            PainRecord(),
+                            gametest::AvatarRecord(),
+                            {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
+        // The loop binds only to a sample the banks hold.
+        soundwriter::BankWriter bank;
+        bank.Add("term_loop.wav", soundwriter::MakeFill(44100, 0));
+        EXPECT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+        sound = std::make_unique<SoundSystem>(std::make_unique<platform::sound::NullAudioDevice>(),
+                                              content.Path());
+        EXPECT_TRUE(
+            sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+        manager->GetServices().sound = sound.get();
+        game->SetClientObjects(&link);
+    }
+    // The link and the sound system go before the session's objects do.
+    ~ProximityTerminalsTest() override {
+        game->SetClientObjects(&clientObjects);
+        manager->GetServices().sound = nullptr;
+    }
+
+    template <class T>
+    T* Make(const char* type, uint16_t guid, bool meshState) {
+        if (meshState) {
+            BindMeshState(guid);
+        }
+        GameObject* object = MapObjectFixture::Make(type, guid);
+        EXPECT_NE(object, nullptr) << type;
+        auto* client = dynamic_cast<T*>(Client(object));
+        EXPECT_NE(client, nullptr) << type;
+        object->SetActive(true);
+        actions->shared.calls.clear();
+        return client;
+    }
+    // The server's word through the session.
+    void Use(uint16_t terminal, bool on) {
+        game->OnReceive(ProximityTerminalUseMessage(70, terminal, on ? 1 : 0));
+    }
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            names.emplace_back(queue.GetSound(i).name.c_str());
+        }
+        return names;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+    void Clear() {
+        actions->shared.calls.clear();
+        queue.Reset();
+    }
+
+    std::unique_ptr<SoundSystem> sound;
+    ClientFamilyLink link;
+};
+
+TEST_F(ProximityTerminalsTest, TheServersUseFlagFadesTheKeyPlaysOnceAndLoops) {
+    auto* medic = Make<ClientMedicalTerminal>("medic", 60, true);
+    ASSERT_NE(medic, nullptr);
+    Use(60, true);
+    EXPECT_TRUE(medic->IsInUse());
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeInKey active"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_on.wav"}));
+    ASSERT_NE(medic->GetLoopSound(), nullptr);
+    EXPECT_STREQ(medic->GetLoopSound()->GetName().c_str(), "term_loop.wav");
+    EXPECT_TRUE(medic->TestFlag(ClientObjectFlags::kClockRegistered));
+    // The same flag again changes nothing.
+    Clear();
+    Use(60, true);
+    EXPECT_TRUE(StateCalls().empty());
+    EXPECT_TRUE(Sounds().empty());
+    Use(60, false);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeOutKey active"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_off.wav"}));
+    EXPECT_EQ(medic->GetLoopSound(), nullptr);
+    EXPECT_FALSE(medic->TestFlag(ClientObjectFlags::kClockRegistered));
+}
+
+TEST_F(ProximityTerminalsTest, TheSessionAsksTheTerminalWhetherItServesAnObject) {
+    auto* medic = Make<ClientMedicalTerminal>("medic", 60, true);
+    ASSERT_NE(medic, nullptr);
+    GameObject* terminal = medic->GetGameObject();
+    terminal->SetEmpire(0);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    player->SetEmpire(0);
+    const auto* shared = dynamic_cast<const Terminal*>(terminal);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(link.TestProximityTerminal(*terminal, *player),
+              static_cast<int32_t>(shared->CheckUser(player)));
+    // Anything that is no terminal serves nobody.
+    EXPECT_EQ(link.TestProximityTerminal(*player, *terminal), -1);
+}
+
+TEST_F(ProximityTerminalsTest, WithoutAMeshStateOnlyTheRechargeTerminalPlays) {
+    auto* medic = Make<ClientMedicalTerminal>("medic", 60, false);
+    auto* recharger = Make<ClientAncientWeaponRechargeTerminal>("recharger", 61, false);
+    ASSERT_NE(medic, nullptr);
+    ASSERT_NE(recharger, nullptr);
+    Use(60, true);
+    EXPECT_TRUE(medic->IsInUse());
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(medic->GetLoopSound(), nullptr);
+    Use(61, true);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_on.wav"}));
+    ASSERT_NE(recharger->GetLoopSound(), nullptr);
+    Use(61, false);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_on.wav", "term_off.wav"}));
+    EXPECT_EQ(recharger->GetLoopSound(), nullptr);
+}
+
+TEST_F(ProximityTerminalsTest, RepairExpandsOnceRetractsAtZeroAndFadesInAfterASecond) {
+    auto* repair = Make<ClientRepairTerminal>("repairer", 60, true);
+    ASSERT_NE(repair, nullptr);
+    GameObject* object = repair->GetGameObject();
+    GameObjectMessage notice(Terminal_ProximityUseChanged, object);
+    // Two users: the second start changes nothing visible.
+    repair->SetInUse(true);
+    repair->Notify(&notice);
+    EXPECT_EQ(repair->GetInUseCount(), 2);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_on.wav"}));
+    EXPECT_EQ(repair->GetUseState(),
+              ClientRepairTerminal::kExpanded | ClientRepairTerminal::kLoopAllowed);
+    Advance(1000);
+    EXPECT_EQ(StateCalls(),
+              (std::vector<std::string>{"- TriggerAnimation expand", "- FadeInKey active"}));
+    EXPECT_FALSE(repair->HasPendingFadeIn());
+    // One stop leaves it expanded; the second retracts and fades out.
+    Clear();
+    repair->SetInUse(false);
+    EXPECT_EQ(repair->GetInUseCount(), 1);
+    EXPECT_TRUE(StateCalls().empty());
+    repair->Notify(&notice);
+    EXPECT_EQ(repair->GetInUseCount(), 0);
+    EXPECT_EQ(StateCalls(),
+              (std::vector<std::string>{"- TriggerAnimation retract", "- FadeOutKey active"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"term_off.wav"}));
+    EXPECT_EQ(repair->GetUseState(), 0);
+    // A further stop notice does not drive the count below zero.
+    repair->Notify(&notice);
+    EXPECT_EQ(repair->GetInUseCount(), 0);
+}
+
+TEST_F(ProximityTerminalsTest, AStopWithinASecondCancelsThePendingFadeIn) {
+    auto* repair = Make<ClientRepairTerminal>("repairer", 60, true);
+    ASSERT_NE(repair, nullptr);
+    Use(60, true);
+    EXPECT_TRUE(repair->HasPendingFadeIn());
+    Advance(500);
+    Use(60, false);
+    EXPECT_FALSE(repair->HasPendingFadeIn());
+    Advance(1000);
+    // "active" was never faded in, so it is not faded out either.
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
+                                                      "- TriggerAnimation retract"}));
+}
+
+TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsThePlayer) {
+    auto* building = static_cast<Building*>(MapObjectFixture::Make("hq", 10));
+    ASSERT_NE(building, nullptr);
+    building->SetActive(true);
+    building->SetEmpire(0);
+    auto place = [&](uint16_t guid, const Vector3d& at, int32_t empire) {
+        GameObject* object = MapObjectFixture::Make("pain", guid, at);
+        EXPECT_NE(object, nullptr);
+        object->SetActive(true);
+        building->AddChild(object, guid);
+        object->SetEmpire(empire);
+        object->SetPosition(at);
+        return dynamic_cast<ClientPainTerminal*>(Client(object));
+    };
+    ClientPainTerminal* near = place(60, Vector3d(5, 0, 0), 0);
+    ClientPainTerminal* far = place(61, Vector3d(15, 0, 0), 0);
+    ClientPainTerminal* neutral = place(62, Vector3d(25, 0, 0), GameObject::kNeutralEmpire);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(neutral, nullptr);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    player->SetEmpire(1);
+    game->SetPlayerObject(player, 0, 0);
+    // All three in the player's room.
+    NextFrame();
+    const int32_t room = Engine().GetLocationId(Vector3d(0, 0, 1));
+    for (ClientPainTerminal* terminal : {near, far, neutral}) {
+        terminal->SetTerminalLocationId(room);
+    }
+    // The nearest hostile one alone; the neutral one never.
+    EXPECT_TRUE(near->IsPlayerAffected());
+    EXPECT_FALSE(far->IsPlayerAffected());
+    EXPECT_FALSE(neutral->IsPlayerAffected());
+    bool inField = false;
+    bool inWarning = false;
+    near->TestPainField(inField, inWarning);
+    EXPECT_TRUE(inField);
+    EXPECT_TRUE(inWarning);
+    EXPECT_STREQ(near->GetAmbientSound().c_str(), "pain_buzz.wav");
+    EXPECT_TRUE(far->GetAmbientSound().IsNull());
+    // Another room: the far terminal no longer competes.
+    far->SetTerminalLocationId(near->GetTerminalLocationId() + 1);
+    EXPECT_FALSE(far->IsPlayerAffected());
+    // A friend, or an unpowered building, is never hurt.
+    player->SetEmpire(0);
+    EXPECT_FALSE(near->IsPlayerAffected());
+    player->SetEmpire(1);
+    building->SetPowerState(1);
+    EXPECT_FALSE(near->IsPlayerAffected());
+}
+
+}  // namespace
