@@ -241,6 +241,9 @@ private:
     void LoadCommandWords();
     int32_t HandleTellCommand(int32_t type, const Words& words, std::u16string& text,
                               std::u16string& recipient);
+    // "@CMT_ALARM": the HUD's alarm window.
+    int32_t HandleAlarmCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
     int32_t HandleNoteCommand(int32_t type, const Words& words, std::u16string& text,
                               std::u16string& recipient);
     int32_t HandleSendWithoutArguments(int32_t type, const Words& words, std::u16string& text,

@@ -13,6 +13,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -32,6 +33,7 @@ constexpr int32_t kTypeTell = 32;
 constexpr int32_t kTypeNote = 41;
 constexpr int32_t kTypeGMToggle = 66;
 constexpr int32_t kTypeAnonymous = 67;
+constexpr int32_t kTypeAlarm = 233;
 constexpr int32_t kTypeChatLog = 236;
 constexpr int32_t kTypeFilter = 239;
 
@@ -89,6 +91,7 @@ ClientChatManager::HandlerTable() {
             {&M::HandleCompleteMissionCommand, {215}},
             {&M::HandleGotoMissionStepCommand, {216}},
             {&M::HandleShowMissionTriggersCommand, {217}},
+            {&M::HandleAlarmCommand, {FILE_LOCAL::kTypeAlarm}},
         };
         for (const FILE_LOCAL::Binding& binding : bindings) {
             for (const int32_t type : binding.types) {
@@ -414,6 +417,15 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
         default:
             CreateMacro(words);
             break;
+    }
+    return kHandled;
+}
+
+int32_t ClientChatManager::HandleAlarmCommand(int32_t type, const Words& words,
+                                              std::u16string& text, std::u16string& recipient) {
+    (void)type, (void)words, (void)text, (void)recipient;
+    if (mHud != nullptr) {
+        mHud->ShowAlarm();
     }
     return kHandled;
 }

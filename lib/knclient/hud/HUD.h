@@ -308,6 +308,12 @@ public:
     size_t GetDialogCount() const { return mDialogs.size(); }
     // The HUD's message dialog with the text of the key.
     void ShowMessageDialog(const char* key);
+    // The message dialog with a text of its own.
+    void ShowDialogText(const std::u16string& text);
+    // The alarm window (the chat command "@CMT_ALARM").
+    void ShowAlarm();
+    // A help topic through the UI module's screens; logged when none is set.
+    void ShowHelpTopic(const std::string& topic);
     HUDDialog* GetMessageDialog() const { return mMessageDialog; }
     void ForgetMessageDialog() { mMessageDialog = nullptr; }
 

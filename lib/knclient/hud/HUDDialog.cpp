@@ -68,10 +68,17 @@ void HUDDialog::DetachWidget() {
 }
 
 void HUDDialog::SetTextKey(const char* key) {
-    if (mText == nullptr || key == nullptr) {
+    if (key == nullptr) {
         return;
     }
-    mText->SetLocalText(std::u16string(StringTable::GetInstance().Lookup(key)));
+    SetText(std::u16string(StringTable::GetInstance().Lookup(key)));
+}
+
+void HUDDialog::SetText(const std::u16string& text) {
+    if (mText == nullptr) {
+        return;
+    }
+    mText->SetLocalText(text);
     const UIPoint size = mText->GetSize();
     const UIPoint needed = mText->GetTextExtent();
     if (needed.y <= size.y) {

@@ -27,6 +27,8 @@ public:
     // The key's localized text; a text taller than its widget grows the
     // widget and the page by the missing height.
     void SetTextKey(const char* key);
+    // The same with a text of its own (shown as it stands, never a format).
+    void SetText(const std::u16string& text);
 
     void OnShow(UIWidget* widget) override;
     void OnHide(UIWidget* widget) override;

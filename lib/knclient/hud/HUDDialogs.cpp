@@ -1,6 +1,8 @@
 #include "core/Log.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDEscapeLinks.h"
+#include "knclient/ui/StringTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
@@ -85,6 +87,11 @@ void HUD::ReleaseDialog(HUDDialog* dialog) {
 }
 
 void HUD::ShowMessageDialog(const char* key) {
+    ShowDialogText(key != nullptr ? std::u16string(StringTable::GetInstance().Lookup(key))
+                                  : std::u16string());
+}
+
+void HUD::ShowDialogText(const std::u16string& text) {
     if (mMessageDialog != nullptr) {
         HUDDialog* open = mMessageDialog;
         mMessageDialog = nullptr;
@@ -94,7 +101,7 @@ void HUD::ShowMessageDialog(const char* key) {
     if (dialog == nullptr) {
         return;
     }
-    dialog->SetTextKey(key);
+    dialog->SetText(text);
     dialog->SetFlag(HUDWindow::kNeedsMouse, false);
     (void)dialog->SetVisible(true);
     dialog->SetOnOK(&FILE_LOCAL::ForgetMessageDialog);
@@ -126,4 +133,18 @@ void HUD::DestroyDialogs() {
     for (DialogEntry& entry : dialogs) {
         FILE_LOCAL::DeleteDialog(std::move(entry.dialog));
     }
+}
+
+void HUD::ShowAlarm() {
+    if (HUDWindow* alarm = GetWindow(HUDRole::kAlarm)) {
+        (void)alarm->SetVisible(true);
+    }
+}
+
+void HUD::ShowHelpTopic(const std::string& topic) {
+    if (mEscapeLinks == nullptr || mEscapeLinks->screens == nullptr) {
+        klog::Info("HUD", "ShowHelpTopic", "No help screen for the topic %s", topic.c_str());
+        return;
+    }
+    mEscapeLinks->screens->ShowHelpTopic(topic);
 }
