@@ -356,4 +356,22 @@ TEST_F(SelectServerUITest, TheFrontEndButtonsOpenTheirPagesAndWindows) {
     EXPECT_FALSE(archive->IsVisible());
 }
 
+// The running program hands the screen to the session before the page was
+// ever shown, and the worlds arrive while the login page still shows: the
+// list bound when the page shows must hold them.
+TEST_F(SelectServerUITest, WorldsThatArriveBeforeThePageShowsAreInItsList) {
+    Construct();
+    ASSERT_TRUE(ui->SetLayoutConfiguration(content.Path(), "tester"));
+    session.SetServerSelect(&Screen());
+    ASSERT_TRUE(session.Initialize());
+    ASSERT_TRUE(session.Login("user", std::string("pw")));
+    ASSERT_TRUE(PumpUntil([&] { return Source() != nullptr && Source()->GetChildCount() == 4; }));
+    ui->ShowPage("SelectServer");
+    ASSERT_TRUE(Visible("SelectServer"));
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->GetDataSource(), Source());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"korvane-alpha", "korvane-beta", "korvane-gamma",
+                                                 "korvane-delta"}));
+}
+
 }  // namespace selectservertest_detail
