@@ -213,6 +213,10 @@ void HUDAlarm::FindWidgets(UIWidget* page) {
     mHourSlider = Find<UISliderbar>(page, "HourSlider", UITypeId::Sliderbar);
     mStatusText = Find<UIText>(page, "Text", UITypeId::Text);
     mCurrentTimeText = Find<UIText>(page, "CurrentTime", UITypeId::Text);
+    ListenToWidgets(true);
+}
+
+void HUDAlarm::ListenToWidgets(bool on) {
     for (UIWidget* listened :
          {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mHelpButton),
           static_cast<UIWidget*>(mSetButton), static_cast<UIWidget*>(mClearButton),
@@ -221,25 +225,19 @@ void HUDAlarm::FindWidgets(UIWidget* page) {
           static_cast<UIWidget*>(mHourInput), static_cast<UIWidget*>(mTimeInput),
           static_cast<UIWidget*>(mTextInput), static_cast<UIWidget*>(mMinSlider),
           static_cast<UIWidget*>(mHourSlider)}) {
-        if (listened != nullptr && !listened->HasCallback(this)) {
+        if (listened == nullptr) {
+            continue;
+        }
+        if (!on) {
+            listened->RemoveCallback(this);
+        } else if (!listened->HasCallback(this)) {
             listened->AddCallback(this);
         }
     }
 }
 
 void HUDAlarm::ForgetWidgets() {
-    for (UIWidget* listened :
-         {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mHelpButton),
-          static_cast<UIWidget*>(mSetButton), static_cast<UIWidget*>(mClearButton),
-          static_cast<UIWidget*>(mStartupCheck), static_cast<UIWidget*>(mTimeCheck),
-          static_cast<UIWidget*>(mWarningCheck), static_cast<UIWidget*>(mMinuteInput),
-          static_cast<UIWidget*>(mHourInput), static_cast<UIWidget*>(mTimeInput),
-          static_cast<UIWidget*>(mTextInput), static_cast<UIWidget*>(mMinSlider),
-          static_cast<UIWidget*>(mHourSlider)}) {
-        if (listened != nullptr) {
-            listened->RemoveCallback(this);
-        }
-    }
+    ListenToWidgets(false);
     mPage = nullptr;
     mCancelButton = mHelpButton = mSetButton = mClearButton = nullptr;
     mStartupCheck = mTimeCheck = mWarningCheck = nullptr;

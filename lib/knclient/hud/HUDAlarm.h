@@ -81,6 +81,8 @@ public:
 
 private:
     void FindWidgets(UIWidget* page);
+    // Every button, box and slider of the page heard (on) or let go.
+    void ListenToWidgets(bool on);
     void ForgetWidgets();
     TimedEvent*& EventOf(int id);
     void CancelEvent(int id);

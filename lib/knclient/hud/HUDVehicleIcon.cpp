@@ -94,6 +94,21 @@ UIWidget* FindWidget(UIPage* page, const char* name, int32_t type) {
     return static_cast<UIWidget*>(page->GetObjectFromPathTyped(name, type));
 }
 
+// Calls visit(button, mount point name) for each button of a picture page
+// that names a seat, turret or cargo bay.
+template <class Visit>
+void ForEachMountButton(UIPage& page, Visit&& visit) {
+    UIObjectList children;
+    page.GetChildren(children);
+    for (UIBaseObject* child : children) {
+        std::string mountName;
+        if (child != nullptr && child->IsA(UITypeId::Button) &&
+            child->GetPropertyNarrow("MountPointName", mountName)) {
+            visit(static_cast<UIWidget*>(child), mountName);
+        }
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -271,15 +286,7 @@ void HUDVehicleIcon::UpdateSeatButtons(Vehicle* vehicle, const GameObject* self)
             return;
         }
     }
-    UIObjectList children;
-    mIconPage->GetChildren(children);
-    for (UIBaseObject* child : children) {
-        std::string mountName;
-        if (child == nullptr || !child->IsA(UITypeId::Button) ||
-            !child->GetPropertyNarrow("MountPointName", mountName)) {
-            continue;
-        }
-        auto* button = static_cast<UIWidget*>(child);
+    FILE_LOCAL::ForEachMountButton(*mIconPage, [&](UIWidget* button, const std::string& mountName) {
         button->SetTooltip(std::u16string());
         if (VehicleAvatarMountPoint* seat = vehicle->FindMountPointByName(mountName.c_str())) {
             const GameObject* occupant =
@@ -299,7 +306,7 @@ void HUDVehicleIcon::UpdateSeatButtons(Vehicle* vehicle, const GameObject* self)
             }
             button->SetVisible(driver != nullptr);
         }
-    }
+    });
 }
 
 float HUDVehicleIcon::TurretRotation(int32_t heading) {
@@ -316,19 +323,11 @@ void HUDVehicleIcon::UpdateTurretHeadings(Vehicle* vehicle) {
     if (vehicle == nullptr || mIconPage == nullptr) {
         return;
     }
-    UIObjectList children;
-    mIconPage->GetChildren(children);
-    for (UIBaseObject* child : children) {
-        std::string mountName;
-        if (child == nullptr || !child->IsA(UITypeId::Button) ||
-            !child->GetPropertyNarrow("MountPointName", mountName)) {
-            continue;
-        }
-        auto* button = static_cast<UIWidget*>(child);
+    FILE_LOCAL::ForEachMountButton(*mIconPage, [&](UIWidget* button, const std::string& mountName) {
         VehicleAvatarMountPoint* seat = vehicle->FindMountPointByName(mountName.c_str());
         if (!button->IsVisible() || seat == nullptr ||
             vehicle->GetChildAt(static_cast<uint32_t>(seat->mSlotIndex)) == nullptr) {
-            continue;
+            return;
         }
         VehicleWeaponMountPoint* mount = seat->GetFirstWeaponMountPoint();
         if (mount != nullptr) {
@@ -340,7 +339,7 @@ void HUDVehicleIcon::UpdateTurretHeadings(Vehicle* vehicle) {
         const VehicleWeaponMountPointProperties* properties =
             mount != nullptr ? mount->GetProperties() : nullptr;
         if (properties == nullptr) {
-            continue;
+            return;
         }
         int32_t heading = mount->GetAimAngles()[2];
         if (properties->TestMountFlag(VehicleWeaponMountPointProperties::kIsIndependentTurret)) {
@@ -348,7 +347,7 @@ void HUDVehicleIcon::UpdateTurretHeadings(Vehicle* vehicle) {
         }
         heading += properties->defaultOrientation[2];
         button->SetRotation(TurretRotation(heading));
-    }
+    });
 }
 
 void HUDVehicleIcon::SetProgress(float fraction) {

@@ -1,4 +1,5 @@
 #include "knclient/terminals/TerminalListScreen.h"
+#include "knclient/terminals/TerminalWidgets.h"
 
 #include <string>
 
@@ -25,28 +26,6 @@
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-template <class T>
-T* Find(UIWidget* in, const std::string& path, int32_t type) {
-    return in != nullptr ? static_cast<T*>(in->GetObjectFromPathTyped(path, type)) : nullptr;
-}
-
-void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
-    if (widget == nullptr) {
-        return;
-    }
-    if (on && !widget->HasCallback(callback)) {
-        widget->AddCallback(callback);
-    } else if (!on) {
-        widget->RemoveCallback(callback);
-    }
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 TerminalListScreen::TerminalListScreen(GameObject* terminal, ListScreenLayout layout)
     : TerminalUI(terminal), mLayout(std::move(layout)) {
@@ -85,11 +64,11 @@ bool TerminalListScreen::Open(const UIPoint* position) {
     (void)SubscribeToObject(position);
     HUD* hud = GetOwningHUD();
     UIPage* hudPage = hud != nullptr ? hud->GetHUDPage() : nullptr;
-    mPage = FILE_LOCAL::Find<UIPage>(hudPage, mLayout.page, UITypeId::Page);
+    mPage = terminalwidgets::Find<UIPage>(hudPage, mLayout.page, UITypeId::Page);
     if (mPage == nullptr) {
         return false;
     }
-    FILE_LOCAL::Listen(mPage, this, true);
+    terminalwidgets::Listen(mPage, this, true);
     if (mLayout.movesToOpenPosition && position != nullptr) {
         mPage->SetLocation(*position);
     }
@@ -116,7 +95,7 @@ bool TerminalListScreen::Open(const UIPoint* position) {
 }
 
 void TerminalListScreen::BindWidgets() {
-    using FILE_LOCAL::Find;
+    using terminalwidgets::Find;
     const std::string list = mLayout.listPage;
     const std::string name = mLayout.listName;
     mHelpButton = Find<UIButton>(mPage, "HelpButton", UITypeId::Button);
@@ -151,37 +130,30 @@ void TerminalListScreen::BindWidgets() {
             mFavoritesDataSource->AddObserver(this);
         }
     }
-    for (UIWidget* widget :
-         {static_cast<UIWidget*>(mHelpButton), static_cast<UIWidget*>(mCancelButton),
-          static_cast<UIWidget*>(mBuyButton), static_cast<UIWidget*>(mSellButton),
-          static_cast<UIWidget*>(mItemListbox), static_cast<UIWidget*>(mItemScrollbar),
-          static_cast<UIWidget*>(mLoadButton), static_cast<UIWidget*>(mSaveButton),
-          static_cast<UIWidget*>(mDeleteButton), static_cast<UIWidget*>(mFavoritesListbox)}) {
-        FILE_LOCAL::Listen(widget, this, true);
-    }
-    for (const auto& [tab, index] : mTabButtons) {
-        (void)index;
-        FILE_LOCAL::Listen(tab, this, true);
-    }
+    ListenToWidgets(true);
     if (mSelectionMarker != nullptr) {
         mSelectionMarker->SetVisible(false);
     }
     mLayout.grid.listboxWidth = mItemListbox != nullptr ? mItemListbox->GetSize().x : 0;
 }
 
-void TerminalListScreen::ReleaseWidgets() {
+void TerminalListScreen::ListenToWidgets(bool on) {
     for (UIWidget* widget :
          {static_cast<UIWidget*>(mHelpButton), static_cast<UIWidget*>(mCancelButton),
           static_cast<UIWidget*>(mBuyButton), static_cast<UIWidget*>(mSellButton),
           static_cast<UIWidget*>(mItemListbox), static_cast<UIWidget*>(mItemScrollbar),
           static_cast<UIWidget*>(mLoadButton), static_cast<UIWidget*>(mSaveButton),
           static_cast<UIWidget*>(mDeleteButton), static_cast<UIWidget*>(mFavoritesListbox)}) {
-        FILE_LOCAL::Listen(widget, this, false);
+        terminalwidgets::Listen(widget, this, on);
     }
     for (const auto& [tab, index] : mTabButtons) {
         (void)index;
-        FILE_LOCAL::Listen(tab, this, false);
+        terminalwidgets::Listen(tab, this, on);
     }
+}
+
+void TerminalListScreen::ReleaseWidgets() {
+    ListenToWidgets(false);
     if (mFavoritesDataSource != nullptr) {
         mFavoritesDataSource->RemoveObserver(this);
     }
@@ -213,7 +185,7 @@ void TerminalListScreen::DetachWidget() {
     ReleaseWidgets();
     mPage = nullptr;
     mBuySound.clear();
-    FILE_LOCAL::Listen(page, this, false);
+    terminalwidgets::Listen(page, this, false);
     if (GetWidget() != nullptr) {
         HUDWindow::DetachWidget();
     }

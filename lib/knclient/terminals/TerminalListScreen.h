@@ -200,6 +200,8 @@ protected:
 
 private:
     void BindWidgets();
+    // Every button, list and tab of the page heard (on) or let go.
+    void ListenToWidgets(bool on);
     void ReleaseWidgets();
     void BindPlayer(bool on);
     void ChangeTab(int32_t tab);

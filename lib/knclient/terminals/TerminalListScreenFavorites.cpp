@@ -6,6 +6,7 @@
 #include "core/TextConversion.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/terminals/TerminalListScreen.h"
+#include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "ui/UIData.h"
@@ -26,17 +27,6 @@ bool ReadFlag(const UIData* row, const char* key, bool fallback) {
         return fallback;
     }
     return value;
-}
-
-void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
-    if (widget == nullptr) {
-        return;
-    }
-    if (on && !widget->HasCallback(callback)) {
-        widget->AddCallback(callback);
-    } else if (!on) {
-        widget->RemoveCallback(callback);
-    }
 }
 
 }  // namespace FILE_LOCAL
@@ -169,8 +159,8 @@ void TerminalListScreen::OpenSaveFavoriteDialog() {
     (void)ui->ShowMessageDialog(KorvaneUI::kDialogTextEntry, mLayout.saveKey, nullptr, nullptr,
                                 parts);
     mSaveNameTextbox = dynamic_cast<UITextbox*>(input);
-    FILE_LOCAL::Listen(mSaveOkButton, this, true);
-    FILE_LOCAL::Listen(mSaveCancelButton, this, true);
+    terminalwidgets::Listen(mSaveOkButton, this, true);
+    terminalwidgets::Listen(mSaveCancelButton, this, true);
     mSaveDialogOpen = true;
     if (mSaveNameTextbox != nullptr) {
         (void)mSaveNameTextbox->SetProperty("MaxLength",
@@ -178,7 +168,7 @@ void TerminalListScreen::OpenSaveFavoriteDialog() {
         mSaveNameTextbox->SetLocalText(std::u16string());
         mSaveNameTextbox->SetCaret(0);
         mSaveNameTextbox->SetFocus();
-        FILE_LOCAL::Listen(mSaveNameTextbox, this, true);
+        terminalwidgets::Listen(mSaveNameTextbox, this, true);
     }
     if (mSaveOkButton != nullptr) {
         mSaveOkButton->SetEnabled(false);
@@ -219,9 +209,9 @@ void TerminalListScreen::SaveFavorite() {
 }
 
 void TerminalListScreen::CloseSaveDialog() {
-    FILE_LOCAL::Listen(mSaveOkButton, this, false);
-    FILE_LOCAL::Listen(mSaveCancelButton, this, false);
-    FILE_LOCAL::Listen(mSaveNameTextbox, this, false);
+    terminalwidgets::Listen(mSaveOkButton, this, false);
+    terminalwidgets::Listen(mSaveCancelButton, this, false);
+    terminalwidgets::Listen(mSaveNameTextbox, this, false);
     mSaveOkButton = mSaveCancelButton = nullptr;
     mSaveNameTextbox = nullptr;
     mSaveDialogOpen = false;
@@ -238,8 +228,8 @@ void TerminalListScreen::OpenDeleteFavoriteDialog() {
     parts.cancel = &mDeleteCancelButton;
     (void)ui->ShowMessageDialog(KorvaneUI::kDialogOkCancel, mLayout.deleteKey, nullptr, nullptr,
                                 parts);
-    FILE_LOCAL::Listen(mDeleteOkButton, this, true);
-    FILE_LOCAL::Listen(mDeleteCancelButton, this, true);
+    terminalwidgets::Listen(mDeleteOkButton, this, true);
+    terminalwidgets::Listen(mDeleteCancelButton, this, true);
 }
 
 void TerminalListScreen::DeleteFavorite() {
@@ -258,7 +248,7 @@ void TerminalListScreen::DeleteFavorite() {
 }
 
 void TerminalListScreen::CloseDeleteDialog() {
-    FILE_LOCAL::Listen(mDeleteOkButton, this, false);
-    FILE_LOCAL::Listen(mDeleteCancelButton, this, false);
+    terminalwidgets::Listen(mDeleteOkButton, this, false);
+    terminalwidgets::Listen(mDeleteCancelButton, this, false);
     mDeleteOkButton = mDeleteCancelButton = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "knclient/terminals/VehicleTerminalUI.h"
+#include "knclient/terminals/TerminalWidgets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,22 +37,6 @@
 
 namespace {
 namespace FILE_LOCAL {
-
-template <class T>
-T* Find(UIWidget* in, const std::string& path, int32_t type) {
-    return in != nullptr ? static_cast<T*>(in->GetObjectFromPathTyped(path, type)) : nullptr;
-}
-
-void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
-    if (widget == nullptr) {
-        return;
-    }
-    if (on && !widget->HasCallback(callback)) {
-        widget->AddCallback(callback);
-    } else if (!on) {
-        widget->RemoveCallback(callback);
-    }
-}
 
 // The driver's seat takes the armour; a type without a record or without
 // a driver's seat takes any.
@@ -95,7 +80,7 @@ VehicleTerminalUI::~VehicleTerminalUI() {
 }
 
 bool VehicleTerminalUI::Open(const UIPoint* position) {
-    using FILE_LOCAL::Find;
+    using terminalwidgets::Find;
     const bool subscribed = SubscribeToObject(position);
     HUD* hud = GetOwningHUD();
     mPage = Find<UIPage>(hud != nullptr ? hud->GetHUDPage() : nullptr, "VehicleTerminal",
@@ -103,7 +88,7 @@ bool VehicleTerminalUI::Open(const UIPoint* position) {
     if (mPage == nullptr) {
         return false;
     }
-    FILE_LOCAL::Listen(mPage, this, true);
+    terminalwidgets::Listen(mPage, this, true);
     if (ClientGameObjectManager* clients = ClientGameObjectManager::Current()) {
         clients->AddClockObserver(this, kClockCategory);
         mClockRegistered = true;
@@ -120,7 +105,7 @@ bool VehicleTerminalUI::Open(const UIPoint* position) {
     for (UIWidget* widget :
          {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mBuyButton),
           static_cast<UIWidget*>(mHelpButton), static_cast<UIWidget*>(mVehicleListbox)}) {
-        FILE_LOCAL::Listen(widget, this, true);
+        terminalwidgets::Listen(widget, this, true);
     }
     (void)mPage->SetProperty("BorderRect.GetsInput", u"false");
     (void)mPage->SetProperty("VehicleListboxRect.GetsInput", u"false");
@@ -142,7 +127,7 @@ void VehicleTerminalUI::DetachWidget() {
          {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mBuyButton),
           static_cast<UIWidget*>(mHelpButton), static_cast<UIWidget*>(mVehicleListbox),
           static_cast<UIWidget*>(mPage)}) {
-        FILE_LOCAL::Listen(widget, this, false);
+        terminalwidgets::Listen(widget, this, false);
     }
     mPage = nullptr;
     mVehicleInfoText = nullptr;
