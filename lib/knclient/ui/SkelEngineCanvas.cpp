@@ -55,6 +55,7 @@ void SkelEngineCanvas::Flush() {
     if (mThunk != nullptr) {
         mThunk->FlushRenderQueues();
     }
+    mQueuedMaterial = engine3d::E3DHandle();
 }
 
 bool SkelEngineCanvas::QueueQuad(UICanvas* image, const UIFloatPoint positions[4],
@@ -63,6 +64,14 @@ bool SkelEngineCanvas::QueueQuad(UICanvas* image, const UIFloatPoint positions[4
     const engine3d::E3DHandle material = textured != nullptr
                                              ? textured->GetMaterial()
                                              : SkelTextureCanvasFactory::GetFallbackMaterial();
+    if (!mQueuedMaterial.IsNull() && (material.record != mQueuedMaterial.record ||
+                                      material.generation != mQueuedMaterial.generation)) {
+        // Quads of the material before go first: a text over a backdrop
+        // stays over it, and one batch filling up mid-frame draws no
+        // earlier text under later backdrops.
+        mThunk->FlushRenderQueues();
+    }
+    mQueuedMaterial = material;
     engine3d::ScreenVertex corners[4];
     for (int i = 0; i < 4; ++i) {
         corners[i].x = positions[i].x - kHalfPixel;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game_engine/EngineHandle.h"
 #include "platform/device/Device.h"
 #include "ui/UICanvas.h"
 
@@ -12,7 +13,9 @@ class MyThunk;
 // pre-transformed, coloured, textured screen vertices, in screen pixels.
 // On the engine (the client) quads are queued through the engine facade
 // with their source's material ("ui_null" without one) and lines as line
-// strips; its clip is the engine's viewport.  On a bare device (the UI demo
+// strips; its clip is the engine's viewport.  The engine batches quads by
+// material; the canvas draws the queued quads whenever the material
+// changes, so what the toolkit draws later is always on top.  On a bare device (the UI demo
 // and its font atlas) they are drawn straight to the device.
 class SkelEngineCanvas : public UICanvas {
 public:
@@ -62,4 +65,8 @@ private:
     engine3d::MyThunk* mThunk = nullptr;
     float mDepth = 0.1f;
     bool mClipEnabled = false;
+    // The material of the quads queued since the last flush: the engine
+    // batches quads by material, so a run of another material's quads
+    // draws what came before first and the toolkit's order holds.
+    engine3d::E3DHandle mQueuedMaterial;
 };

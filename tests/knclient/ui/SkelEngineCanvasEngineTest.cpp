@@ -93,4 +93,50 @@ TEST_F(SkelEngineCanvasEngineTest, SegmentsAreCutToTheClipBeforeTheEngine) {
     EXPECT_EQ(x1, 100.0f);
 }
 
+// The engine batches quads by material; the canvas keeps the toolkit's
+// order by drawing what is queued whenever the material changes, so a text
+// stays over its backdrop and under a later page's backdrop.  (Drawn per
+// material at the frame's end, every backdrop went under every text, and a
+// batch that filled up mid-frame drew its earlier texts under later
+// backdrops.)
+TEST_F(SkelEngineCanvasEngineTest, AQuadOfAnotherMaterialDrawsTheQueuedOnesFirst) {
+    engine3d::MyThunk& thunk = *engine->GetThunk();
+    const engine3d::E3DHandle texture = thunk.LocateTexture(InternName("nodata"));
+    ASSERT_FALSE(texture.IsNull());
+    ASSERT_FALSE(engine->CreateMaterialFromTexture(InternName("canvas_glyphs"), texture).IsNull());
+    SkelTextureCanvasFactory factory(&thunk);
+    UIRef<UICanvas> glyphs = factory.CreateCanvas("", "canvas_glyphs");
+    UIRef<SkelEngineCanvas> canvas = MakeUIRef<SkelEngineCanvas>(thunk, UIPoint(1024, 768));
+    const UIFloatPoint corners[4] = {{10, 20}, {30, 20}, {10, 40}, {30, 40}};
+    const UIFloatPoint uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    Material& backdrop = MaterialNamed("ui_null");
+    Material& text = MaterialNamed("canvas_glyphs");
+    const auto queued = [](const Material& m) {
+        return m.screenList != nullptr ? m.screenList->GetVertexCount() : 0;
+    };
+    recorder->ClearLog();
+    // Two backdrops batch together.
+    ASSERT_TRUE(canvas->DrawQuad(nullptr, corners, uv));
+    ASSERT_TRUE(canvas->DrawQuad(nullptr, corners, uv));
+    EXPECT_EQ(queued(backdrop), 8);
+    EXPECT_EQ(recorder->Count("DrawIndexedPrimitiveUP"), 0u);
+    // The text after them: the backdrops are drawn first.
+    ASSERT_TRUE(canvas->DrawQuad(glyphs.Get(), corners, uv));
+    EXPECT_EQ(queued(backdrop), 0);
+    EXPECT_EQ(queued(text), 4);
+    EXPECT_EQ(recorder->Count("DrawIndexedPrimitiveUP"), 1u);
+    // A later backdrop: the text is drawn before it.
+    ASSERT_TRUE(canvas->DrawQuad(nullptr, corners, uv));
+    EXPECT_EQ(queued(text), 0);
+    EXPECT_EQ(queued(backdrop), 4);
+    EXPECT_EQ(recorder->Count("DrawIndexedPrimitiveUP"), 2u);
+    canvas->Flush();
+    EXPECT_EQ(queued(backdrop), 0);
+    EXPECT_EQ(recorder->Count("DrawIndexedPrimitiveUP"), 3u);
+    // After a flush the next quad starts a run of its own: nothing to draw.
+    ASSERT_TRUE(canvas->DrawQuad(glyphs.Get(), corners, uv));
+    EXPECT_EQ(recorder->Count("DrawIndexedPrimitiveUP"), 3u);
+    canvas->Flush();
+}
+
 }  // namespace
