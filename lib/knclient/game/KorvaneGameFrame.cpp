@@ -145,7 +145,8 @@ void KorvaneGame::Update(float dt) {
                     mSound.music->EndThreat();
                 }
             }
-            // What the player sees is only marked while a map window shows it.
+            // Detection runs whenever the HUD has a map window, shown or not: the
+            // name display reads what it marks every frame.
             UpdateDetection(dt);
         }
     }
