@@ -9,6 +9,7 @@
 #include "knclient/ui/StringTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/UIWidgetListening.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIImage.h"
@@ -31,18 +32,6 @@ T* Find(UIWidget* in, const char* path, int32_t type) {
 void Show(UIWidget* widget, bool show) {
     if (widget != nullptr) {
         widget->SetVisible(show);
-    }
-}
-
-void Listen(UIWidget* widget, UIEventCallback* callback) {
-    if (widget != nullptr && !widget->HasCallback(callback)) {
-        widget->AddCallback(callback);
-    }
-}
-
-void StopListening(UIWidget* widget, UIEventCallback* callback) {
-    if (widget != nullptr) {
-        widget->RemoveCallback(callback);
     }
 }
 
@@ -70,7 +59,7 @@ bool ChatOverlay::AttachWidget(UIWidget* widget) {
         }
         (void)widget->SetProperty("WantsInput", u"true");
         FindWidgets(widget);
-        FILE_LOCAL::Listen(widget, this);
+        SetWidgetListening(widget, this, true);
         SetKeyboardMode(kKeyboardWhileActive);
         UpdateInputMode();
         SetFlag(kActivateOnHover, true);
@@ -79,7 +68,7 @@ bool ChatOverlay::AttachWidget(UIWidget* widget) {
         if (!IsPrimary()) {
             for (UICheckbox** box : {&mLFSCheck, &mSizeToggle}) {
                 FILE_LOCAL::Show(static_cast<UIWidget*>(*box), false);
-                FILE_LOCAL::StopListening(static_cast<UIWidget*>(*box), this);
+                SetWidgetListening(*box, this, false);
                 *box = nullptr;
             }
             if (mMinimize != nullptr) {
@@ -136,12 +125,8 @@ void ChatOverlay::FindWidgets(UIWidget* page) {
     mNewChat = Find<UIButton>(mControlPage, "NewChatButton", UITypeId::Button);
     mOptions = Find<UIButton>(mControlPage, "OptionsButton", UITypeId::Button);
     mLFSCheck = Find<UICheckbox>(mControlPage, "LFSCheck", UITypeId::Checkbox);
-    for (UIWidget* listened :
-         {static_cast<UIWidget*>(mMinimize), static_cast<UIWidget*>(mSizeToggle),
-          static_cast<UIWidget*>(mInput), static_cast<UIWidget*>(mNewChat),
-          static_cast<UIWidget*>(mOptions), static_cast<UIWidget*>(mLFSCheck)}) {
-        FILE_LOCAL::Listen(listened, this);
-    }
+    SetWidgetsListening({mMinimize, mSizeToggle, mInput, mNewChat, mOptions, mLFSCheck}, this,
+                        true);
     if (mLFSCheck != nullptr) {
         mLFSCheck->SetChecked(false);
     }
@@ -174,12 +159,8 @@ void ChatOverlay::DetachWidget() {
         SetPersistent(true);
     }
     (void)SaveLayout();
-    for (UIWidget* listened :
-         {static_cast<UIWidget*>(mInput), static_cast<UIWidget*>(mMinimize),
-          static_cast<UIWidget*>(mSizeToggle), static_cast<UIWidget*>(mNewChat),
-          static_cast<UIWidget*>(mOptions), static_cast<UIWidget*>(mLFSCheck), page}) {
-        FILE_LOCAL::StopListening(listened, this);
-    }
+    SetWidgetsListening({mInput, mMinimize, mSizeToggle, mNewChat, mOptions, mLFSCheck, page}, this,
+                        false);
     ForgetWidgets();
     HUDWindow::DetachWidget();
 }

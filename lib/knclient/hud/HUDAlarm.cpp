@@ -13,6 +13,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "ui/UITypeIds.h"
+#include "ui/UIWidgetListening.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UISliderbar.h"
@@ -217,23 +218,10 @@ void HUDAlarm::FindWidgets(UIWidget* page) {
 }
 
 void HUDAlarm::ListenToWidgets(bool on) {
-    for (UIWidget* listened :
-         {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mHelpButton),
-          static_cast<UIWidget*>(mSetButton), static_cast<UIWidget*>(mClearButton),
-          static_cast<UIWidget*>(mStartupCheck), static_cast<UIWidget*>(mTimeCheck),
-          static_cast<UIWidget*>(mWarningCheck), static_cast<UIWidget*>(mMinuteInput),
-          static_cast<UIWidget*>(mHourInput), static_cast<UIWidget*>(mTimeInput),
-          static_cast<UIWidget*>(mTextInput), static_cast<UIWidget*>(mMinSlider),
-          static_cast<UIWidget*>(mHourSlider)}) {
-        if (listened == nullptr) {
-            continue;
-        }
-        if (!on) {
-            listened->RemoveCallback(this);
-        } else if (!listened->HasCallback(this)) {
-            listened->AddCallback(this);
-        }
-    }
+    SetWidgetsListening(
+        {mCancelButton, mHelpButton, mSetButton, mClearButton, mStartupCheck, mTimeCheck,
+         mWarningCheck, mMinuteInput, mHourInput, mTimeInput, mTextInput, mMinSlider, mHourSlider},
+        this, on);
 }
 
 void HUDAlarm::ForgetWidgets() {

@@ -13,6 +13,7 @@
 #include "ui/UIDataSource.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIUtils.h"
+#include "ui/UIWidgetListening.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
@@ -89,17 +90,14 @@ bool HUDChatOptions::AttachWidget(UIWidget* widget) {
     mSendList = Find<UIListbox>(widget, "SendPage.SendList", UITypeId::Listbox);
     mName = Find<UITextbox>(widget, "SendPage.SendPlayerName", UITypeId::Textbox);
     mReceiveList = Find<UIListbox>(widget, "ReceivePage.ReceiveList", UITypeId::Listbox);
-    for (UIWidget* listened :
-         {static_cast<UIWidget*>(mClose), static_cast<UIWidget*>(mHelp),
-          static_cast<UIWidget*>(mOk), static_cast<UIWidget*>(mCancel),
-          static_cast<UIWidget*>(mColors), static_cast<UIWidget*>(mSendList),
-          static_cast<UIWidget*>(mName), static_cast<UIWidget*>(mReceiveList)}) {
-        if (listened != nullptr && !listened->HasCallback(this)) {
-            listened->AddCallback(this);
-        }
-    }
+    ListenToWidgets(true);
     (void)LoadLayout();
     return true;
+}
+
+void HUDChatOptions::ListenToWidgets(bool on) {
+    SetWidgetsListening({mClose, mHelp, mOk, mCancel, mColors, mSendList, mName, mReceiveList},
+                        this, on);
 }
 
 void HUDChatOptions::DetachWidget() {
@@ -108,15 +106,7 @@ void HUDChatOptions::DetachWidget() {
     }
     (void)SaveLayout();
     CloseQuestion();
-    for (UIWidget* listened :
-         {static_cast<UIWidget*>(mClose), static_cast<UIWidget*>(mHelp),
-          static_cast<UIWidget*>(mOk), static_cast<UIWidget*>(mCancel),
-          static_cast<UIWidget*>(mColors), static_cast<UIWidget*>(mSendList),
-          static_cast<UIWidget*>(mName), static_cast<UIWidget*>(mReceiveList)}) {
-        if (listened != nullptr) {
-            listened->RemoveCallback(this);
-        }
-    }
+    ListenToWidgets(false);
     ForgetWidgets();
     mTarget = nullptr;
     HUDWindow::DetachWidget();

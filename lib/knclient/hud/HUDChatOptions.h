@@ -50,6 +50,7 @@ private:
     static void OnDiscardAnswer(HUDDialog* dialog);
     static HUDChatOptions* OwnerOf(HUDDialog* dialog);
     void CloseQuestion();
+    void ListenToWidgets(bool on);
     void ForgetWidgets();
 
     ChatOverlay* mTarget = nullptr;

@@ -9,6 +9,7 @@
 #include "knclient/options/VideoJoystickUI.h"
 #include "knclient/options/VideoUIHost.h"
 #include "ui/UIPage.h"
+#include "ui/UIWidgetListening.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIListbox.h"
@@ -293,11 +294,7 @@ void VideoUI::ShowSaveQuestion() {
     }
     mExitOk.Reset(ok);
     mExitCancel.Reset(cancel);
-    for (UIButton* button : {ok, cancel}) {
-        if (button != nullptr) {
-            button->AddCallback(this);
-        }
-    }
+    SetWidgetsListening({ok, cancel}, this, true);
 }
 
 void VideoUI::CloseSaveQuestion() {

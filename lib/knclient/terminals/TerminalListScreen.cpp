@@ -68,7 +68,7 @@ bool TerminalListScreen::Open(const UIPoint* position) {
     if (mPage == nullptr) {
         return false;
     }
-    terminalwidgets::Listen(mPage, this, true);
+    SetWidgetListening(mPage, this, true);
     if (mLayout.movesToOpenPosition && position != nullptr) {
         mPage->SetLocation(*position);
     }
@@ -144,11 +144,11 @@ void TerminalListScreen::ListenToWidgets(bool on) {
           static_cast<UIWidget*>(mItemListbox), static_cast<UIWidget*>(mItemScrollbar),
           static_cast<UIWidget*>(mLoadButton), static_cast<UIWidget*>(mSaveButton),
           static_cast<UIWidget*>(mDeleteButton), static_cast<UIWidget*>(mFavoritesListbox)}) {
-        terminalwidgets::Listen(widget, this, on);
+        SetWidgetListening(widget, this, on);
     }
     for (const auto& [tab, index] : mTabButtons) {
         (void)index;
-        terminalwidgets::Listen(tab, this, on);
+        SetWidgetListening(tab, this, on);
     }
 }
 
@@ -185,7 +185,7 @@ void TerminalListScreen::DetachWidget() {
     ReleaseWidgets();
     mPage = nullptr;
     mBuySound.clear();
-    terminalwidgets::Listen(page, this, false);
+    SetWidgetListening(page, this, false);
     if (GetWidget() != nullptr) {
         HUDWindow::DetachWidget();
     }

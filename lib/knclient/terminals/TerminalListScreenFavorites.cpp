@@ -159,8 +159,8 @@ void TerminalListScreen::OpenSaveFavoriteDialog() {
     (void)ui->ShowMessageDialog(KorvaneUI::kDialogTextEntry, mLayout.saveKey, nullptr, nullptr,
                                 parts);
     mSaveNameTextbox = dynamic_cast<UITextbox*>(input);
-    terminalwidgets::Listen(mSaveOkButton, this, true);
-    terminalwidgets::Listen(mSaveCancelButton, this, true);
+    SetWidgetListening(mSaveOkButton, this, true);
+    SetWidgetListening(mSaveCancelButton, this, true);
     mSaveDialogOpen = true;
     if (mSaveNameTextbox != nullptr) {
         (void)mSaveNameTextbox->SetProperty("MaxLength",
@@ -168,7 +168,7 @@ void TerminalListScreen::OpenSaveFavoriteDialog() {
         mSaveNameTextbox->SetLocalText(std::u16string());
         mSaveNameTextbox->SetCaret(0);
         mSaveNameTextbox->SetFocus();
-        terminalwidgets::Listen(mSaveNameTextbox, this, true);
+        SetWidgetListening(mSaveNameTextbox, this, true);
     }
     if (mSaveOkButton != nullptr) {
         mSaveOkButton->SetEnabled(false);
@@ -209,9 +209,9 @@ void TerminalListScreen::SaveFavorite() {
 }
 
 void TerminalListScreen::CloseSaveDialog() {
-    terminalwidgets::Listen(mSaveOkButton, this, false);
-    terminalwidgets::Listen(mSaveCancelButton, this, false);
-    terminalwidgets::Listen(mSaveNameTextbox, this, false);
+    SetWidgetListening(mSaveOkButton, this, false);
+    SetWidgetListening(mSaveCancelButton, this, false);
+    SetWidgetListening(mSaveNameTextbox, this, false);
     mSaveOkButton = mSaveCancelButton = nullptr;
     mSaveNameTextbox = nullptr;
     mSaveDialogOpen = false;
@@ -228,8 +228,8 @@ void TerminalListScreen::OpenDeleteFavoriteDialog() {
     parts.cancel = &mDeleteCancelButton;
     (void)ui->ShowMessageDialog(KorvaneUI::kDialogOkCancel, mLayout.deleteKey, nullptr, nullptr,
                                 parts);
-    terminalwidgets::Listen(mDeleteOkButton, this, true);
-    terminalwidgets::Listen(mDeleteCancelButton, this, true);
+    SetWidgetListening(mDeleteOkButton, this, true);
+    SetWidgetListening(mDeleteCancelButton, this, true);
 }
 
 void TerminalListScreen::DeleteFavorite() {
@@ -248,7 +248,7 @@ void TerminalListScreen::DeleteFavorite() {
 }
 
 void TerminalListScreen::CloseDeleteDialog() {
-    terminalwidgets::Listen(mDeleteOkButton, this, false);
-    terminalwidgets::Listen(mDeleteCancelButton, this, false);
+    SetWidgetListening(mDeleteOkButton, this, false);
+    SetWidgetListening(mDeleteCancelButton, this, false);
     mDeleteOkButton = mDeleteCancelButton = nullptr;
 }

@@ -88,7 +88,7 @@ bool VehicleTerminalUI::Open(const UIPoint* position) {
     if (mPage == nullptr) {
         return false;
     }
-    terminalwidgets::Listen(mPage, this, true);
+    SetWidgetListening(mPage, this, true);
     if (ClientGameObjectManager* clients = ClientGameObjectManager::Current()) {
         clients->AddClockObserver(this, kClockCategory);
         mClockRegistered = true;
@@ -105,7 +105,7 @@ bool VehicleTerminalUI::Open(const UIPoint* position) {
     for (UIWidget* widget :
          {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mBuyButton),
           static_cast<UIWidget*>(mHelpButton), static_cast<UIWidget*>(mVehicleListbox)}) {
-        terminalwidgets::Listen(widget, this, true);
+        SetWidgetListening(widget, this, true);
     }
     (void)mPage->SetProperty("BorderRect.GetsInput", u"false");
     (void)mPage->SetProperty("VehicleListboxRect.GetsInput", u"false");
@@ -127,7 +127,7 @@ void VehicleTerminalUI::DetachWidget() {
          {static_cast<UIWidget*>(mCancelButton), static_cast<UIWidget*>(mBuyButton),
           static_cast<UIWidget*>(mHelpButton), static_cast<UIWidget*>(mVehicleListbox),
           static_cast<UIWidget*>(mPage)}) {
-        terminalwidgets::Listen(widget, this, false);
+        SetWidgetListening(widget, this, false);
     }
     mPage = nullptr;
     mVehicleInfoText = nullptr;
