@@ -281,6 +281,14 @@ private:
                                              std::u16string& recipient);
     // "on" by the localized "@ToggleOn", else off; no word flips `current`.
     static bool ToggleWord(const Words& words, bool current);
+    // --- the zone markers (ClientChatManagerMarkers.cpp) ----------------------
+    // "@CMT_PAINTBALL": add, remove and list the zone's floating labels.
+    int32_t HandlePaintballCommand(int32_t type, const Words& words, std::u16string& text,
+                                   std::u16string& recipient);
+    // The localized add or remove word of a list command (the English words
+    // also count), or neither.
+    enum class ListWord { kNone, kAdd, kRemove };
+    static ListWord MatchListWord(const std::u16string& word);
 
     // --- sending (ClientChatManagerInput.cpp) --------------------------------
     // To the world session; without a connection the session shows it here

@@ -34,6 +34,7 @@ constexpr int32_t kTypeNote = 41;
 constexpr int32_t kTypeGMToggle = 66;
 constexpr int32_t kTypeAnonymous = 67;
 constexpr int32_t kTypeAlarm = 233;
+constexpr int32_t kTypePaintball = 307;
 constexpr int32_t kTypeChatLog = 236;
 constexpr int32_t kTypeFilter = 239;
 
@@ -92,6 +93,7 @@ ClientChatManager::HandlerTable() {
             {&M::HandleGotoMissionStepCommand, {216}},
             {&M::HandleShowMissionTriggersCommand, {217}},
             {&M::HandleAlarmCommand, {FILE_LOCAL::kTypeAlarm}},
+            {&M::HandlePaintballCommand, {FILE_LOCAL::kTypePaintball}},
         };
         for (const FILE_LOCAL::Binding& binding : bindings) {
             for (const int32_t type : binding.types) {
