@@ -27,7 +27,9 @@ struct KeyMapScript {
 constexpr KeyMapScript kScripts[] = {
     {"default_global_keymap.lst",
      "km_addbinding \"F12\" \"@GA_Screenshot\"\n"
-     "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"},
+     "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"
+     "km_addbinding \"PageUp\" \"@GA_RadarIncrease\"\n"
+     "km_addbinding \"PageDown\" \"@GA_RadarDecrease\"\n"},
     {"default_overhead_keymap.lst",
      "km_addbinding \"UpArrow\" \"@GA_PanMapUp\"\n"
      "km_addbinding \"DownArrow\" \"@GA_PanMapDown\"\n"

@@ -463,6 +463,9 @@ public:
     // battle frame, hidden when it is visible.
     void ShowVehicleStatus(bool show);
     void ToggleDetailedDamageDisplay() override;
+    // The radar's range keys (nothing without a radar window).
+    void IncreaseRadarRange() override;
+    void DecreaseRadarRange() override;
 
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;

@@ -341,3 +341,15 @@ void HUD::ResetCharacterPanes() {
         character->Reset();
     }
 }
+
+void HUD::IncreaseRadarRange() {
+    if (auto* radar = GetWindowAs<Radar>(HUDRole::kRadar)) {
+        radar->IncreaseRange();
+    }
+}
+
+void HUD::DecreaseRadarRange() {
+    if (auto* radar = GetWindowAs<Radar>(HUDRole::kRadar)) {
+        radar->DecreaseRange();
+    }
+}

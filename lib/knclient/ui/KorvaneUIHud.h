@@ -56,6 +56,9 @@ public:
     virtual void ToggleVehicleIcons() {}
     // The vehicle status key: the detailed damage display opened or shut.
     virtual void ToggleDetailedDamageDisplay() {}
+    // The radar's range keys: one range step up or down.
+    virtual void IncreaseRadarRange() {}
+    virtual void DecreaseRadarRange() {}
 
     // The page flow's calls; the HUD module answers them.
     // The world connection went: every window closes, the rabbit status

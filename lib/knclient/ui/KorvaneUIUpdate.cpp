@@ -582,15 +582,23 @@ void KorvaneUI::RaiseAction(int32_t action) {
         (void)ToggleOverheadMap(false);
         return;
     }
-    // The vehicle keys are the HUD's; the game is handed them as well.
-    int32_t dialAction = -1;
-    int32_t statusAction = -1;
-    if (mHud != nullptr && FindActionByName("@GA_ToggleVehicleDirectionIndicator", dialAction) &&
-        action == dialAction) {
-        mHud->ToggleVehicleIcons();
-    } else if (mHud != nullptr && FindActionByName("@GA_ToggleVehicleStatus", statusAction) &&
-               action == statusAction) {
-        mHud->ToggleDetailedDamageDisplay();
+    // The vehicle and radar keys are the HUD's; the game is handed them as well.
+    struct HudKey {
+        const char* name;
+        void (KorvaneUIHud::*run)();
+    };
+    static constexpr HudKey kHudKeys[] = {
+        {"@GA_ToggleVehicleDirectionIndicator", &KorvaneUIHud::ToggleVehicleIcons},
+        {"@GA_ToggleVehicleStatus", &KorvaneUIHud::ToggleDetailedDamageDisplay},
+        {"@GA_RadarIncrease", &KorvaneUIHud::IncreaseRadarRange},
+        {"@GA_RadarDecrease", &KorvaneUIHud::DecreaseRadarRange},
+    };
+    for (const HudKey& key : kHudKeys) {
+        int32_t bound = -1;
+        if (mHud != nullptr && FindActionByName(key.name, bound) && action == bound) {
+            (mHud.get()->*key.run)();
+            break;
+        }
     }
     if (mSessions) {
         mSessions->RaiseAction(action);

@@ -26,6 +26,8 @@ constexpr uint8_t kKeyM = 50;
 constexpr uint8_t kKeyI = 23;
 constexpr uint8_t kKeyV = 47;
 constexpr uint8_t kKeyB = 48;
+constexpr uint8_t kKeyPageUp = 201;
+constexpr uint8_t kKeyPageDown = 209;
 constexpr int32_t kSoldierSet = kKeyMapSoldier;
 constexpr int32_t kOverheadSet = kKeyMapOverhead;
 
@@ -81,6 +83,8 @@ protected:
     static constexpr uint8_t kKeyI = uiroutingtest_detail::kKeyI;
     static constexpr uint8_t kKeyV = uiroutingtest_detail::kKeyV;
     static constexpr uint8_t kKeyB = uiroutingtest_detail::kKeyB;
+    static constexpr uint8_t kKeyPageUp = uiroutingtest_detail::kKeyPageUp;
+    static constexpr uint8_t kKeyPageDown = uiroutingtest_detail::kKeyPageDown;
     void SetUp() override {
         InputQueues::Instance().Clear();
         Win32Keyboard::DestroyInstance();
@@ -227,7 +231,8 @@ TEST_F(KorvaneUIRoutingTest, TheMapKeyOpensAndShutsTheMapWithoutAnAvatar) {
 }
 
 // The vehicle key map's dial and status keys switch the HUD's direction
-// dial and damage display, and the game is handed the actions as well.
+// dial and damage display, the radar keys step its range, and the game is
+// handed the actions as well.
 TEST_F(KorvaneUIRoutingTest, TheVehicleKeysToggleTheDialAndTheDamageDisplay) {
     KeyMapManager& keys = KeyMapManager::GetInstance();
     keys.SetPlayer(nullptr);
@@ -255,6 +260,15 @@ TEST_F(KorvaneUIRoutingTest, TheVehicleKeysToggleTheDialAndTheDamageDisplay) {
     EXPECT_EQ(hudModule->statusToggles, 1);
     EXPECT_EQ(hudModule->dialToggles, 2);
     EXPECT_EQ(sessions->actions, (std::vector<int32_t>{dial, dial, status}));
+    // The global map's radar keys step the radar's range.
+    for (const uint8_t key : {kKeyPageUp, kKeyPageUp, kKeyPageDown}) {
+        devices.PressKey(key);
+        Frame();
+        devices.ReleaseKey(key);
+        Frame();
+    }
+    EXPECT_EQ(hudModule->radarSteps, 1);
+    EXPECT_EQ(sessions->actions.size(), 6u);
     keys.SetDefaultPlayer(nullptr);
 }
 

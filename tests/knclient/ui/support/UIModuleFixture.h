@@ -163,6 +163,9 @@ public:
     int dialToggles = 0;
     void ToggleDetailedDamageDisplay() override { ++statusToggles; }
     int statusToggles = 0;
+    void IncreaseRadarRange() override { ++radarSteps; }
+    void DecreaseRadarRange() override { --radarSteps; }
+    int radarSteps = 0;
 
 private:
     CallLog& mLog;
