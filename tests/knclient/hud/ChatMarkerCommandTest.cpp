@@ -43,8 +43,9 @@ protected:
         EXPECT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay, std::move(display)));
     }
     ~ChatMarkerCommandTest() override {
+        // The test manager's own client object is released with the soldier.
         if (soldier != nullptr) {
-            soldier->SetClientObject(nullptr);
+            soldier->SetClientObject(recorder);
         }
         (void)game->InstallManager(SessionManagerKind::kNameDisplay, nullptr);
         ClientChatManager::SetGMClient(false);
@@ -74,6 +75,7 @@ protected:
         soldier = MakePlayer(7);
         soldier->SetPosition(at);
         client = std::make_unique<ClientGameObject>(soldier, nullptr);
+        recorder = soldier->GetClientObject();
         soldier->SetClientObject(client.get());
     }
 
@@ -81,6 +83,7 @@ protected:
     NameDisplayManager* markers = nullptr;
     Avatar* soldier = nullptr;
     std::unique_ptr<ClientGameObject> client;
+    void* recorder = nullptr;
 };
 
 TEST_F(ChatMarkerCommandTest, MarkersArePlacedAtAPointWithOrWithoutAColourAndSavedAtOnce) {
