@@ -299,8 +299,18 @@ VehicleCreationPad* VehicleTerminalUI::FindPad(GameObject& terminal) {
 GameObject* VehicleTerminalUI::CreateVehicleLocally(Avatar& player, GameObject& terminal,
                                                     const std::string& type) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObject* made = game != nullptr ? MakeVehicleOnPad(*game, player, terminal, type) : nullptr;
+    if (made != nullptr) {
+        CloseAllViews();
+    }
+    return made;
+}
+
+GameObject* VehicleTerminalUI::MakeVehicleOnPad(KorvaneGame& session, Avatar& player,
+                                                GameObject& terminal, const std::string& type) {
+    KorvaneGame* game = &session;
     VehicleCreationPad* pad = FindPad(terminal);
-    if (game == nullptr || pad == nullptr) {
+    if (pad == nullptr) {
         return nullptr;
     }
     auto* padClient = dynamic_cast<ClientVehicleCreationPad*>(game->OwnedClientOf(pad));
@@ -356,7 +366,6 @@ GameObject* VehicleTerminalUI::CreateVehicleLocally(Avatar& player, GameObject& 
     // record, so the new vehicle does not seem to have moved there.
     vehicle->SetPosition(vehicle->GetPosition());
     pad->AddChild(vehicle, pad->GetChildCount());
-    CloseAllViews();
     return vehicle;
 }
 

@@ -10,6 +10,7 @@
 #include "knclient/terminals/VehicleRows.h"
 
 class Avatar;
+class KorvaneGame;
 class UIButton;
 class UIData;
 class UIDataSource;
@@ -61,6 +62,9 @@ public:
     // as the world server would.  A pad that is not clear shows error 18.
     // Answers the object made (null when none).
     GameObject* CreateVehicleLocally(Avatar& player, GameObject& terminal, const std::string& type);
+    // The same in a given session, without closing the views.
+    static GameObject* MakeVehicleOnPad(KorvaneGame& game, Avatar& player, GameObject& terminal,
+                                        const std::string& type);
     // The creation pad of a vehicle or battle-frame terminal: the one it
     // found nearby, else the object it links to.
     static VehicleCreationPad* FindPad(GameObject& terminal);
