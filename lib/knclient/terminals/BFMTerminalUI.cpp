@@ -159,6 +159,7 @@ void BFMTerminalUI::OnShow(UIWidget* widget) {
     }
     TerminalListScreen::OnShow(widget);
     if (GetSelectedTab() == kChassis) {
+        FillChassisList();
         SelectChassisRow(0);
     }
     UpdateBuyButton();
