@@ -131,6 +131,7 @@ void BFMTerminalUI::OnEmptyFavoriteChosen() {
 }
 
 void BFMTerminalUI::OnFavoriteLoadSent() {
-    // Only a pad waits for the frame the load brings.
-    mPurchasePending = IsPadTerminal();
+    // Only a pad waits for the frame the load brings, and only for a load
+    // that went out: one queued on a link that is down may get no answer.
+    mPurchasePending = IsPadTerminal() && ConnectedWorld() != nullptr;
 }
