@@ -45,6 +45,14 @@ inline constexpr const char* kTerminalType = "sample_terminal";
 inline constexpr const char* kCaptureTerminalType = "sample_capture_terminal";
 // A medical terminal: it works on whoever stands near it, with no screen.
 inline constexpr const char* kMedicalTerminalType = "sample_medical_terminal";
+// A vehicle terminal selling the buggy and a battle-frame terminal selling
+// the sample frame, both beside the creation pad where a bought vehicle
+// appears (turned a quarter round, two units ahead): using either opens
+// its screen; offline a bought buggy is made on the pad.
+inline constexpr const char* kVehicleTerminalType = "sample_vehicle_terminal";
+inline constexpr const char* kFrameTerminalType = "sample_frame_terminal";
+inline constexpr const char* kCreationPadType = "sample_vehicle_pad";
+inline constexpr const char* kFrameType = "sample_frame";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

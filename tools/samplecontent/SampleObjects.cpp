@@ -149,6 +149,22 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"soundkey_activate", "medical_on.wav 0.8 30"},
                {"soundkey_active", "medical_hum.wav 0.5 30"},
                {"soundkey_deactivate", "medical_off.wav 0.8 30"}});
+    const std::string forsaleBuggy = std::string("forsale_") + kVehicleType;
+    const std::string forsaleFrame = std::string("forsale_") + kFrameType;
+    AddRecord(compiler, kVehicleTerminalType,
+              {{"type", "vehicle_terminal"}, {forsaleBuggy.c_str(), "ordertype_vehicle"}});
+    AddRecord(compiler, kFrameTerminalType,
+              {{"type", "bfm_terminal"}, {forsaleFrame.c_str(), "ordertype_chassis"}});
+    AddRecord(compiler, kCreationPadType,
+              {{"type", "vehicle_creation_pad"},
+               {"vehiclecreationzoffset", "1.0"},
+               {"vehiclecreationzorientoffset", "90"},
+               {"vehiclecreationxoffset", "2"}});
+    AddRecord(compiler, kFrameType,
+              {{"type", "framevehicle"},
+               {"mountpoint1_name", "pilot"},
+               {"mountpoint1_isdriver", "true"},
+               {"mountpoint2_name", "gunner"}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
     // The soldier the built-in peer's characters are made of; no model of
@@ -189,7 +205,10 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kVehicleType, -6.0f, 2.0f},
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
-            {kMedicalTerminalType, 14.0f, 0.0f}};
+            {kMedicalTerminalType, 14.0f, 0.0f},
+            {kCreationPadType, 22.0f, 10.0f},
+            {kVehicleTerminalType, 16.0f, 8.0f},
+            {kFrameTerminalType, 16.0f, 12.0f}};
 }
 
 }  // namespace samplecontent

@@ -1,4 +1,5 @@
 #include "ui_probe/ProbeScript.h"
+#include "ui_probe/ProbeTerminals.h"
 
 #include <memory>
 #include <sstream>
@@ -356,6 +357,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission") {
         return RunHudLine(ui, word, in, error);
+    } else if (word == "terminalrows") {
+        return ShowTerminalRows(ui, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {

@@ -54,6 +54,8 @@ namespace ui_probe {
 //                                 DY pixels
 //   fakeclock                     the UI's clock stops; only advance moves it
 //   advance MS                    the stopped clock moves on MS milliseconds
+//   terminalrows weapons|vehicles a terminal screen's list of two rows
+//                                 (ProbeTerminals.h)
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

@@ -18,6 +18,9 @@ public:
         mDragging = false;
         return was;
     }
+    // Drops the dragged object when a screen it came to goes away; true when
+    // a drag was in progress.
+    bool DiscardDraggedObject() { return CancelDrag(); }
     // The periodic step (a held item that left its container is dropped).
     void PeriodicStep() { ++mPeriodicSteps; }
 

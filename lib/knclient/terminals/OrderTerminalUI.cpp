@@ -6,6 +6,8 @@
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/terminals/ClientOrderTerminal.h"
+#include "knclient/ui/ColorManager.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
@@ -28,6 +30,8 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr uint32_t kHolsterCount = 6;
+constexpr int32_t kAvailableColour = 57;
+constexpr int32_t kUnavailableColour = 58;
 
 bool ReadFlag(const UIData* row, const char* key, bool fallback) {
     bool value = fallback;
@@ -286,5 +290,78 @@ void OrderTerminalUI::RefreshPurchaseTimers() {
 void OrderTerminalUI::OnSecond() {
     if (GetSelectedTab() <= kEquipment) {
         RefreshPurchaseTimers();
+    } else if (GetSelectedTab() == kFavorites && RefreshFavoriteTimers()) {
+        RefreshFavorites();
     }
+}
+
+std::string OrderTerminalUI::WornModelName() const {
+    Avatar* avatar = GetAvatar();
+    std::string model;
+    if (avatar != nullptr) {
+        (void)GetAvatarModelName(avatar->GetEmpire(), avatar->GetExosuitType(), avatar->GetSex(),
+                                 model, avatar->GetWeaponLoadoutId());
+    }
+    return model;
+}
+
+void OrderTerminalUI::RefreshFavorites() {
+    Avatar* avatar = GetAvatar();
+    UIDataSource* rows = GetFavoritesDataSource();
+    if (avatar == nullptr || rows == nullptr) {
+        return;
+    }
+    const std::string worn = WornModelName();
+    auto* terminal = dynamic_cast<ClientOrderTerminal*>(GetClientTerminal());
+    const std::u16string white =
+        ColorManager::Instance().GetColorString(FILE_LOCAL::kAvailableColour);
+    const std::u16string grey =
+        ColorManager::Instance().GetColorString(FILE_LOCAL::kUnavailableColour);
+    UIObjectList children;
+    rows->GetChildren(children);
+    for (UIBaseObject* child : children) {
+        auto* row = static_cast<UIData*>(child);
+        std::string armor;
+        std::u16string time;
+        // A suit without a model name reads as an empty name.
+        (void)row->GetPropertyNarrow("armorType", armor);
+        (void)row->GetProperty("time", time);
+        bool available = false;
+        if (!FILE_LOCAL::ReadFlag(row, "isEmpty", true)) {
+            available = armor == worn || (terminal != nullptr &&
+                                          terminal->OffersArmor(armor, avatar) && time.empty());
+        }
+        (void)row->SetProperty("available", available ? u"true" : u"false");
+        (void)row->SetProperty("textcolor", available ? white : grey);
+    }
+    UpdateFavoriteButtons();
+}
+
+bool OrderTerminalUI::RefreshFavoriteTimers() {
+    Avatar* avatar = GetAvatar();
+    UIDataSource* rows = GetFavoritesDataSource();
+    if (avatar == nullptr || rows == nullptr || GetSelectedTab() != kFavorites) {
+        return false;
+    }
+    const uint32_t now = GameClock::Instance()->wallSeconds;
+    bool ranOut = false;
+    UIObjectList children;
+    rows->GetChildren(children);
+    for (UIBaseObject* child : children) {
+        std::string armor;
+        if (!child->GetPropertyNarrow("armorType", armor) || armor.empty()) {
+            continue;
+        }
+        const uint32_t end = avatar->GetPurchaseTimer(InternName(armor.c_str()));
+        std::u16string old;
+        (void)child->GetProperty("time", old);
+        if (end > now) {
+            char16_t buffer[32] = {};
+            (void)child->SetProperty("time", FormatDuration(buffer, end - now, true));
+        } else if (!old.empty()) {
+            (void)child->SetProperty("time", u"");
+            ranOut = true;
+        }
+    }
+    return ranOut;
 }

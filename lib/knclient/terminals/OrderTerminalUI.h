@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "knclient/terminals/TerminalListScreen.h"
 
 // The equipment terminal's screen: weapons, armour, equipment and vehicle
@@ -34,9 +36,16 @@ protected:
     void BuyOffline() override;
     bool IsFavoriteLoadable(UIData& row) const override;
     void OnSecond() override;
+    // A filled favourite is available in the armour the avatar wears, or
+    // in one the terminal sells it that is under no purchase delay.
+    void RefreshFavorites() override;
+    // The delays of the favourites' armour; true when one ran out.
+    bool RefreshFavoriteTimers() override;
 
 private:
     // The armour row names the suit the avatar wears.
     bool IsWornArmor(const UIData& row) const;
     void RefreshPurchaseTimers();
+    // The model name of the suit the avatar wears; empty when it has none.
+    std::string WornModelName() const;
 };

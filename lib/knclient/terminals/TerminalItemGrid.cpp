@@ -67,7 +67,7 @@ void AddIcon(OpenRow& open, const TerminalItem& entry, const ItemGridRules& rule
     if (!rules.findIcon || !rules.findIcon(entry.typeName, icon)) {
         return;
     }
-    const int32_t width = IconWidth(rules.widthRule, icon.width, icon.height);
+    const int32_t width = IconWidth(rules.widthRule, icon.width, icon.height, number);
     open.width[number] = width;
     open.present[number] = true;
     open.highest = std::max(open.highest, number);
@@ -83,8 +83,12 @@ void AddIcon(OpenRow& open, const TerminalItem& entry, const ItemGridRules& rule
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t IconWidth(IconWidthRule rule, int32_t width, int32_t height) {
+int32_t IconWidth(IconWidthRule rule, int32_t width, int32_t height, int32_t number) {
     constexpr int32_t kFitted = 25;
+    constexpr int32_t kFrameSubIcon = 30;
+    if (rule == IconWidthRule::kFrameWeapons) {
+        return number <= 1 ? width : kFrameSubIcon;
+    }
     if (rule == IconWidthRule::kGrid) {
         if (width >= 61 && height >= 61) {
             return kFitted;
@@ -129,7 +133,9 @@ int32_t FillItemGrid(UIDataSource& rows, const std::vector<TerminalItem>& entrie
             continue;
         }
         if (!subItem) {
-            (void)row.SetProperty("IsHeading", u"false");
+            if (rules.headingKeys) {
+                (void)row.SetProperty("IsHeading", u"false");
+            }
             (void)row.SetProperty("IsItem", u"true");
             (void)row.SetProperty("IsSubitem", u"false");
             bool usable = !entry.Test(TerminalItem::kLocked);

@@ -11,8 +11,9 @@ class UIDataSource;
 
 // How a screen sizes the icons of its rows: the equipment screens fit big
 // icons into 25 pixels and halve tall ones; the rearm and ammunition
-// screens scale every icon to a height of 25.
-enum class IconWidthRule { kGrid, kScaled };
+// screens scale every icon to a height of 25; the battle-frame weapons keep
+// the first icon's own width and give every further one 30.
+enum class IconWidthRule { kGrid, kScaled, kFrameWeapons };
 
 // An icon image found for an item: its UI path and its size in pixels.
 struct ItemIcon {
@@ -28,6 +29,8 @@ struct ItemGridRules {
     bool listEveryRow = false;
     // Item rows carry "time", "available" and heading rows "IsNotHeading".
     bool purchaseKeys = false;
+    // Item rows carry "IsHeading" "false" (the battle-frame rows do not).
+    bool headingKeys = true;
     // Icons are laid out from this edge leftwards.
     int32_t listboxWidth = 0;
     // The item's icon; false when it has none.
@@ -39,8 +42,8 @@ struct ItemGridRules {
     std::function<bool(const TerminalItem& entry, UIData& row)> available;
 };
 
-// The width an icon of that size takes in its row.
-int32_t IconWidth(IconWidthRule rule, int32_t width, int32_t height);
+// The width an icon of that size takes in its row as icon `number` (1-9).
+int32_t IconWidth(IconWidthRule rule, int32_t width, int32_t height, int32_t number = 1);
 
 // Rebuilds the rows of the data source from the terminal's entries: a
 // heading or an item starts a row, sub-items join it as its next icons (at

@@ -10,6 +10,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDEscapeLinks.h"
+#include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -231,7 +232,7 @@ void TerminalListScreen::OnShow(UIWidget* widget) {
         tab->SetEnabled(true);
         tab->SetOpacity(1.0f);
     }
-    mTab = ChooseTab();
+    SetTab(ChooseTab());
     UpdateTabs();
     FillItemGrid();
     if (mItemListbox != nullptr) {
@@ -295,14 +296,35 @@ void TerminalListScreen::UpdateTabs() {
     if (mFavoritesPage != nullptr) {
         if (IsFavoritesTab()) {
             FillFavoriteRows();
+            (void)RefreshFavoriteTimers();
             RefreshFavorites();
         }
         mFavoritesPage->SetVisible(IsFavoritesTab());
     }
 }
 
-void TerminalListScreen::ChangeTab(int32_t tab) {
+int32_t TerminalListScreen::ChooseTab() {
+    if (ClientTerminal* client = GetClientTerminal()) {
+        const int32_t kept = client->GetSelectedPage();
+        for (const auto& [path, index] : mLayout.tabs) {
+            (void)path;
+            if (index == kept) {
+                return kept;
+            }
+        }
+    }
+    return mLayout.tabs.empty() ? 0 : mLayout.tabs.front().second;
+}
+
+void TerminalListScreen::SetTab(int32_t tab) {
     mTab = tab;
+    if (ClientTerminal* client = GetClientTerminal()) {
+        client->SetSelectedPage(tab);
+    }
+}
+
+void TerminalListScreen::ChangeTab(int32_t tab) {
+    SetTab(tab);
     if (!IsFavoritesTab()) {
         FillItemGrid();
         if (mItemListbox != nullptr) {

@@ -11,6 +11,7 @@
 #include "ui/UINotification.h"
 
 class Avatar;
+class ClientTerminal;
 class KorvaneComm;
 class UIButton;
 class UICheckbox;
@@ -86,6 +87,10 @@ public:
     static constexpr uint32_t kTransactionSell = 3;
     static constexpr uint32_t kTransactionLoadFavorite = 6;
     static constexpr const char* kErrorSound = "interface_feedback_error.wav";
+    // Favourites kinds.
+    static constexpr int32_t kInventoryFavorites = 0;
+    static constexpr int32_t kVehicleFavorites = 1;
+    static constexpr int32_t kFrameFavorites = 2;
 
     TerminalListScreen(GameObject* terminal, ListScreenLayout layout);
     ~TerminalListScreen() override;
@@ -113,7 +118,8 @@ public:
     // The player's operations, as the buttons and keys run them.
     void Buy(bool byDoubleClick);
     void Sell();
-    void LoadFavorite();
+    // True when the load went out.
+    bool LoadFavorite();
     void OpenSaveFavoriteDialog();
     void OpenDeleteFavoriteDialog();
     // A favourite slot key ('1'..'9', '0'); true when it was taken.
@@ -145,8 +151,9 @@ public:
 
 protected:
     // --- what the screens change ----------------------------------------------------
-    // The tab the screen opens on.
-    virtual int32_t ChooseTab() { return mLayout.tabs.empty() ? 0 : mLayout.tabs.front().second; }
+    // The tab the screen opens on: by default the one the terminal kept,
+    // else the first.
+    virtual int32_t ChooseTab();
     // A terminal error code (0: may buy).
     virtual int32_t CheckPurchase() { return 0; }
     // The value of the purchase transaction.
@@ -166,6 +173,12 @@ protected:
         return true;
     }
     virtual void RefreshFavorites() {}
+    // Rewrites the favourites' delays; true when one ran out.
+    virtual bool RefreshFavoriteTimers() { return false; }
+    // A favourites row that is empty was chosen by key or double-click.
+    virtual void OnEmptyFavoriteChosen() { OpenSaveFavoriteDialog(); }
+    // A favourite load was sent.
+    virtual void OnFavoriteLoadSent() {}
     virtual void OnSecond() {}
     virtual void OnTabChanged() {}
 
@@ -175,11 +188,15 @@ protected:
     bool IsFavoritesTab() const {
         return mLayout.favoritesKind >= 0 && mTab == mLayout.favoritesTab;
     }
-    void SetTab(int32_t tab) { mTab = tab; }
-    void UpdateTabs();
+    // The selected tab, kept in the terminal's client object too.
+    void SetTab(int32_t tab);
+    virtual void UpdateTabs();
+    // The terminal's client object; null without a game or when the
+    // terminal has none.
+    ClientTerminal* GetClientTerminal() const;
     void UpdateSelection();
-    void UpdateItemInfo();
-    void UpdateFavoriteButtons();
+    virtual void UpdateItemInfo();
+    virtual void UpdateFavoriteButtons();
     void FillFavoriteRows();
     void RefillKeepingRow();
     void SetSellEnabled();
@@ -197,6 +214,16 @@ protected:
     // A favourites row chosen by key or double-click; true when it had an
     // "isEmpty".
     bool ChooseFavoriteRow(UIData* row);
+    void SetSelectedItem(const std::string& name) { mSelectedItem = name; }
+    UIPage* GetPage() const { return mPage; }
+    UIButton* GetLoadButton() const { return mLoadButton; }
+    UIButton* GetSaveButton() const { return mSaveButton; }
+    UIButton* GetDeleteButton() const { return mDeleteButton; }
+    UIDataSource* GetFavoritesDataSource() const { return mFavoritesDataSource; }
+    UIPage* GetListPage() const { return mListPage; }
+    UIPage* GetFavoritesPage() const { return mFavoritesPage; }
+    // The entries of the selected tab.
+    std::vector<TerminalItem> BuildEntries();
 
 private:
     void BindWidgets();
@@ -209,7 +236,6 @@ private:
     void DeleteFavorite();
     void CloseSaveDialog();
     void CloseDeleteDialog();
-    std::vector<TerminalItem> BuildEntries();
 
     ListScreenLayout mLayout;
     int32_t mTab = 0;

@@ -46,20 +46,39 @@ void TerminalListScreen::FillFavoriteRows() {
     mFillingFavorites = true;
     mFavoritesDataSource->Clear();
     for (int32_t slot = 0; slot < mLayout.favoriteSlots; ++slot) {
+        const auto index = static_cast<uint32_t>(slot);
         std::u16string name;
         std::string description;
-        const bool filled =
-            mLayout.favoritesKind == 0
-                ? avatar->GetInventoryFavorite(static_cast<uint32_t>(slot), name, description)
-                : avatar->GetVehicleFavorite(static_cast<uint32_t>(slot), name, description);
-        const bool empty = !filled || name.empty();
+        bool filled = false;
         UIRef<UIData> row = MakeUIRef<UIData>();
+        if (mLayout.favoritesKind == kInventoryFavorites) {
+            filled = avatar->GetInventoryFavorite(index, name, description);
+            // An inventory favourite keeps the exosuit it was saved in and
+            // its loadout; the row names the model that suit gives.
+            int32_t exosuit = 0, loadout = 0;
+            std::string model;
+            if (filled && avatar->GetInventoryFavoriteValues(index, exosuit, loadout)) {
+                (void)GetAvatarModelName(avatar->GetEmpire(), exosuit, avatar->GetSex(), model,
+                                         loadout);
+            }
+            (void)row->SetProperty("armorType", ToWideString(model));
+        } else if (mLayout.favoritesKind == kVehicleFavorites) {
+            filled = avatar->GetVehicleFavorite(index, name, description);
+        } else {
+            filled = avatar->GetBfmFavorite(index, name, description);
+            StringRef chassis;
+            const bool typed =
+                filled && avatar->GetBfmFavoriteType(index, chassis) && chassis.c_str() != nullptr;
+            (void)row->SetProperty("chassisName", ToWideString(typed ? chassis.c_str() : ""));
+        }
+        const bool empty = !filled || name.empty();
         row->SetName("Favorite" + std::to_string(slot));
         (void)row->SetProperty("slotIndex", ToWideString(std::to_string(slot)));
         (void)row->SetProperty("isEmpty", empty ? u"true" : u"false");
         (void)row->SetProperty("internationalize", empty ? u"@EmptyFavorite" : name);
         (void)row->SetProperty("time", u"");
         (void)row->SetProperty("available", empty ? u"false" : u"true");
+        (void)row->SetProperty("textcolor", u"#ffffff");
         (void)mFavoritesDataSource->AddChild(row.Get());
     }
     mFillingFavorites = false;
@@ -71,6 +90,7 @@ void TerminalListScreen::FillFavoriteRows() {
 void TerminalListScreen::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
     (void)server, (void)context;
     if (code == kUINotifyChildAdded && !mFillingFavorites) {
+        (void)RefreshFavoriteTimers();
         RefreshFavorites();
     }
 }
@@ -117,7 +137,7 @@ bool TerminalListScreen::ChooseFavoriteRow(UIData* row) {
         return false;
     }
     if (empty) {
-        OpenSaveFavoriteDialog();
+        OnEmptyFavoriteChosen();
     } else if (IsFavoriteLoadable(*row)) {
         LoadFavorite();
     } else {
@@ -126,23 +146,27 @@ bool TerminalListScreen::ChooseFavoriteRow(UIData* row) {
     return true;
 }
 
-void TerminalListScreen::LoadFavorite() {
+bool TerminalListScreen::LoadFavorite() {
     UIData* row = GetSelectedFavorite();
     Avatar* avatar = GetAvatar();
     GameObject* terminal = GetTerminal();
     int32_t slot = -1;
     if (row == nullptr || avatar == nullptr || terminal == nullptr ||
         !row->GetPropertyInteger("slotIndex", slot) || slot < 0) {
-        return;
+        return false;
     }
     if (mLayout.holstersOnLoad && avatar->GetArmorType() != FILE_LOCAL::kHeavyExosuit &&
         avatar->GetHeldObject() != nullptr) {
         avatar->SetHeldObject(nullptr);
     }
-    if (KorvaneComm* world = WorldSession()) {
-        world->SendItemTransaction(terminal->GetGuid(), kTransactionLoadFavorite,
-                                   TransactionListIndex(), "", static_cast<uint32_t>(slot), 0);
+    KorvaneComm* world = WorldSession();
+    if (world == nullptr) {
+        return false;
     }
+    world->SendItemTransaction(terminal->GetGuid(), kTransactionLoadFavorite,
+                               TransactionListIndex(), "", static_cast<uint32_t>(slot), 0);
+    OnFavoriteLoadSent();
+    return true;
 }
 
 void TerminalListScreen::OpenSaveFavoriteDialog() {

@@ -57,15 +57,13 @@ std::vector<TerminalItem> TerminalListScreen::BuildEntries() {
         return mEntrySource(mTab);
     }
     std::vector<TerminalItem> entries;
-    // Only the session's own client objects are known to be client objects.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* terminal = game != nullptr && GetTerminal() != nullptr
-                         ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
-                         : nullptr;
+    ClientTerminal* terminal = GetClientTerminal();
     Avatar* avatar = GetAvatar();
     if (terminal == nullptr || avatar == nullptr) {
         return entries;
     }
+    // The terminal builds the list of the page it holds: the screen's tab.
+    terminal->SetSelectedPage(mTab);
     terminal->BuildEntryList(avatar);
     for (const TerminalItem* row : terminal->GetResultRows()) {
         if (row != nullptr) {
@@ -73,6 +71,14 @@ std::vector<TerminalItem> TerminalListScreen::BuildEntries() {
         }
     }
     return entries;
+}
+
+ClientTerminal* TerminalListScreen::GetClientTerminal() const {
+    // Only the session's own client objects are known to be client objects.
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr && GetTerminal() != nullptr
+               ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
+               : nullptr;
 }
 
 bool TerminalListScreen::FindItemIcon(StringRef name, ItemIcon& icon) const {

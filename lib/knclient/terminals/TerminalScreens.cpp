@@ -2,6 +2,7 @@
 
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/AmmoTerminalUI.h"
+#include "knclient/terminals/BFMTerminalUI.h"
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
 #include "knclient/terminals/VehicleTerminalUI.h"
@@ -24,6 +25,9 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
     }
     if (object->IsKindOf(ObjectClassId::OrderTerminal)) {
         return std::make_unique<OrderTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::BFMTerminal)) {
+        return std::make_unique<BFMTerminalUI>(object);
     }
     return nullptr;
 }

@@ -7,8 +7,8 @@ class HUD;
 class HUDView;
 
 // The terminal screen the HUD opens for an object in a view mode: the
-// equipment (class 57), rearm (61), shield generator (66) and vehicle (83)
-// screens in mode 1; null for anything else.
+// equipment (class 57), rearm (61), shield generator (66), vehicle (83) and
+// battle-frame (12) screens in mode 1; null for anything else.
 std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode);
 
 // Makes the HUD open its object views through MakeTerminalView.

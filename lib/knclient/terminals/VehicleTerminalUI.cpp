@@ -3,74 +3,40 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/Matrix.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/terminals/TerminalListScreen.h"
-#include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
-#include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knobjects/shared/vehicles/VehicleAvatarMountPointProperties.h"
-#include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/terminals/BFMTerminal.h"
+#include "knobjects/shared/terminals/VehiclePurchaseTerminal.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
-#include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-// The driver's seat takes the armour; a type without a record or without
-// a driver's seat takes any.
-bool DriverAcceptsArmor(StringRef vehicle, int32_t armorType) {
-    PropertiesManager* properties = PropertiesManager::Instance();
-    VehicleProperties* record =
-        properties != nullptr ? properties->FindVehicleProperties(vehicle) : nullptr;
-    if (record == nullptr) {
-        return true;
-    }
-    for (const auto& seat : record->seats) {
-        if (seat != nullptr && seat->TestSeatFlag(VehicleAvatarMountPointProperties::kIsDriver)) {
-            return seat->AcceptsArmorType(armorType);
-        }
-    }
-    return true;
-}
-
-std::u16string Remaining(Avatar& avatar, StringRef type) {
-    const uint32_t now = GameClock::Instance()->wallSeconds;
-    const uint32_t end = avatar.GetPurchaseTimer(type);
-    if (end <= now) {
-        return std::u16string();
-    }
-    char16_t buffer[32] = {};
-    return FormatDuration(buffer, end - now, true);
-}
-
-std::u16string Decimal(int32_t value) {
-    return ToWideString(std::to_string(value));
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 VehicleTerminalUI::VehicleTerminalUI(GameObject* terminal) : TerminalUI(terminal) {}
 
@@ -178,54 +144,18 @@ std::vector<TerminalItem> VehicleTerminalUI::BuildEntries() const {
     return entries;
 }
 
+VehicleRowRules VehicleTerminalUI::RowRules(Avatar& avatar) const {
+    return VehicleRowRulesFor(avatar, mPage,
+                              mVehicleListbox != nullptr ? mVehicleListbox->GetSize().x : 0);
+}
+
 void VehicleTerminalUI::FillItemGrid() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
     if (avatar == nullptr || mVehicleDataSource == nullptr) {
         return;
     }
-    const std::vector<TerminalItem> entries = BuildEntries();
-    mVehicleDataSource->Clear();
-    const std::u16string colour = ColorManager::Instance().GetColorString(57);
-    const int32_t listWidth = mVehicleListbox != nullptr ? mVehicleListbox->GetSize().x : 0;
-    for (const TerminalItem& entry : entries) {
-        if (entry.Test(TerminalItem::kLocked) || entry.typeName.c_str() == nullptr) {
-            continue;
-        }
-        const std::string name = entry.typeName.c_str();
-        UIRef<UIData> row = MakeUIRef<UIData>();
-        row->SetName(name);
-        const bool armorOk = FILE_LOCAL::DriverAcceptsArmor(entry.typeName, avatar->GetArmorType());
-        (void)row->SetProperty(
-            "ValidArmor", armorOk
-                              ? std::u16string()
-                              : std::u16string(StringTable::GetInstance().Lookup("@InvalidArmor")));
-        (void)row->SetProperty("armorok", armorOk ? u"true" : u"false");
-        (void)row->SetProperty("internationalize", entry.displayName);
-        (void)row->SetProperty("time", FILE_LOCAL::Remaining(*avatar, entry.typeName));
-        (void)row->SetProperty("color", colour);
-        std::vector<std::string> paths;
-        if (const char* empire = avatar->GetEmpireCode()) {
-            paths.push_back("/ItemIcons1GridHigh." + name + "_" + empire);
-        }
-        paths.push_back("/ItemIcons1GridHigh." + name);
-        bool hasIcon = false;
-        for (const std::string& path : paths) {
-            auto* style = static_cast<UIImageStyle*>(
-                mPage != nullptr ? mPage->GetObjectFromPathTyped(path, UITypeId::ImageStyle)
-                                 : nullptr);
-            if (style != nullptr && mVehicleListbox != nullptr) {
-                (void)row->SetProperty("item.icon", ToWideString(path));
-                (void)row->SetProperty("item.x",
-                                       FILE_LOCAL::Decimal(listWidth - style->GetWidth() - 25));
-                (void)row->SetProperty("item.w", FILE_LOCAL::Decimal(style->GetWidth()));
-                hasIcon = true;
-                break;
-            }
-        }
-        (void)row->SetProperty("HasIcon", hasIcon ? u"true" : u"false");
-        (void)mVehicleDataSource->AddChild(row.Get());
-    }
+    (void)FillVehicleRows(*mVehicleDataSource, BuildEntries(), RowRules(*avatar));
 }
 
 void VehicleTerminalUI::OnShow(UIWidget* widget) {
@@ -315,10 +245,24 @@ void VehicleTerminalUI::OnListboxDoubleClick(UIWidget* listbox) {
     }
 }
 
-void VehicleTerminalUI::Buy() {
+int32_t VehicleTerminalUI::CheckPurchase(std::string& typeName) const {
     UIData* row = mVehicleListbox != nullptr ? mVehicleListbox->GetSelectedItem() : nullptr;
+    typeName = row != nullptr ? row->GetName() : std::string();
+    // Refusals come back from the world server as failed results.
+    return 0;
+}
+
+void VehicleTerminalUI::Buy() {
     GameObject* terminal = GetTerminal();
-    if (mPurchasePending || row == nullptr || terminal == nullptr) {
+    std::string type;
+    if (mPurchasePending || terminal == nullptr) {
+        return;
+    }
+    if (const int32_t code = CheckPurchase(type); code != 0) {
+        ShowErrorText(code);
+        return;
+    }
+    if (type.empty()) {
         return;
     }
     // Pending only once the purchase went out: without a world session and
@@ -326,7 +270,111 @@ void VehicleTerminalUI::Buy() {
     if (KorvaneComm* world = TerminalListScreen::ConnectedWorld()) {
         mPurchasePending = true;
         world->SendItemTransaction(terminal->GetGuid(), kTransactionBuyVehicle, kListIndex,
-                                   row->GetName().c_str(), 0, 0);
+                                   type.c_str(), 0, 0);
+    } else if (TerminalListScreen::IsOffline()) {
+        KorvaneGame* game = KorvaneGame::GetCurrent();
+        auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+        if (avatar != nullptr) {
+            CreateVehicleLocally(*avatar, *terminal, type);
+        }
+    }
+}
+
+VehicleCreationPad* VehicleTerminalUI::FindPad(GameObject& terminal) {
+    if (auto* purchase = dynamic_cast<VehiclePurchaseTerminal*>(&terminal)) {
+        if (VehicleCreationPad* pad = purchase->GetCreationPad()) {
+            return pad;
+        }
+    } else if (auto* frames = dynamic_cast<BFMTerminal*>(&terminal)) {
+        if (VehicleCreationPad* pad = frames->GetCreationPad()) {
+            return pad;
+        }
+    }
+    GameObject* linked = terminal.GetLinkedObject();
+    return linked != nullptr && linked->IsKindOf(ObjectClassId::VehicleCreationPad)
+               ? static_cast<VehicleCreationPad*>(linked)
+               : nullptr;
+}
+
+GameObject* VehicleTerminalUI::CreateVehicleLocally(Avatar& player, GameObject& terminal,
+                                                    const std::string& type) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObject* made = game != nullptr ? MakeVehicleOnPad(*game, player, terminal, type) : nullptr;
+    if (made != nullptr) {
+        CloseAllViews();
+    }
+    return made;
+}
+
+GameObject* VehicleTerminalUI::MakeVehicleOnPad(KorvaneGame& session, Avatar& player,
+                                                GameObject& terminal, const std::string& type) {
+    KorvaneGame* game = &session;
+    VehicleCreationPad* pad = FindPad(terminal);
+    if (pad == nullptr) {
+        return nullptr;
+    }
+    auto* padClient = dynamic_cast<ClientVehicleCreationPad*>(game->OwnedClientOf(pad));
+    if (padClient != nullptr && !padClient->IsClear()) {
+        ShowErrorText(kErrorPadNotClear);
+        return nullptr;
+    }
+    Vector3d position = pad->GetPosition();
+    position.z += pad->GetCreationZOffset();
+    std::array<int32_t, 3> orientation = pad->GetOrientation();
+    StringRef text;
+    if (pad->LookupProperty(InternName("vehiclecreationzorientoffset"), text) &&
+        text.c_str() != nullptr) {
+        const double degrees = std::atoi(text.c_str());
+        const auto units = static_cast<int32_t>(std::lround(degrees * kTurn / 360.0));
+        orientation[2] = ((orientation[2] + units) % kTurn + kTurn) % kTurn;
+    }
+    GameObject* made = game->CreateLocalObject(0, type.c_str(), position, orientation, false);
+    if (made == nullptr || !made->IsKindOf(ObjectClassId::Vehicle)) {
+        return made;
+    }
+    auto* vehicle = static_cast<Vehicle*>(made);
+    vehicle->SetFlag1(false);
+    vehicle->SetEmpire(player.GetEmpire());
+    vehicle->SetOwner(&player);
+    if (GameObject* previous = player.GetControlledVehicle(); previous != nullptr) {
+        // As if the world server had deleted it.
+        game->OnReceive(ObjectDeleteMessage(previous->GetGuid(), 1));
+    }
+    player.SetControlledVehicle(vehicle);
+    StringRef alternate;
+    StringRef bone;
+    const bool attachesToBone =
+        vehicle->LookupProperty(InternName("usealternateattachbonenameifavailable"), alternate) &&
+        alternate.c_str() != nullptr && std::string(alternate.c_str()) == "true" &&
+        pad->LookupProperty(InternName("altanimattachbonename"), bone);
+    if (!attachesToBone) {
+        auto offset = [&](const char* key) {
+            StringRef value;
+            return pad->LookupProperty(InternName(key), value) && value.c_str() != nullptr
+                       ? static_cast<float>(std::atof(value.c_str()))
+                       : 0.0f;
+        };
+        Matrix turn;
+        turn.SetRotationAngles(pad->GetOrientation()[0], pad->GetOrientation()[1],
+                               pad->GetOrientation()[2]);
+        const Vector3d shift = turn.RotateVector(
+            Vector3d(offset("vehiclecreationxoffset"), offset("vehiclecreationyoffset"), 0.0f));
+        vehicle->SetPosition(
+            Vector3d(position.x + shift.x, position.y + shift.y, position.z + shift.z));
+    }
+    // The second setting copies the position into the previous-position
+    // record, so the new vehicle does not seem to have moved there.
+    vehicle->SetPosition(vehicle->GetPosition());
+    pad->AddChild(vehicle, pad->GetChildCount());
+    return vehicle;
+}
+
+void VehicleTerminalUI::ShowErrorText(int32_t code) {
+    std::u16string text;
+    if (GetTerminalErrorText(code, text) && !text.empty()) {
+        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+            ui->ShowOKDialog(text);
+        }
     }
 }
 
@@ -340,12 +388,7 @@ void VehicleTerminalUI::OnTransactionResult(const ItemTransactionResultMessage& 
         CloseAllViews();
         return;
     }
-    std::u16string text;
-    if (GetTerminalErrorText(static_cast<int32_t>(message.mErrorCode), text) && !text.empty()) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
-            ui->ShowOKDialog(text);
-        }
-    }
+    ShowErrorText(static_cast<int32_t>(message.mErrorCode));
 }
 
 void VehicleTerminalUI::NotifyObjectChanged(GameObjectMessage* message) {
@@ -375,18 +418,8 @@ void VehicleTerminalUI::NotifyObjectChanged(GameObjectMessage* message) {
 void VehicleTerminalUI::UpdatePurchaseDelays() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
-    if (avatar == nullptr || mVehicleDataSource == nullptr) {
-        return;
-    }
-    UIObjectList rows;
-    mVehicleDataSource->GetChildren(rows);
-    for (UIBaseObject* row : rows) {
-        const std::u16string time =
-            FILE_LOCAL::Remaining(*avatar, InternName(row->GetName().c_str()));
-        std::u16string old;
-        if (!row->GetProperty("time", old) || old != time) {
-            (void)row->SetProperty("time", time);
-        }
+    if (avatar != nullptr && mVehicleDataSource != nullptr) {
+        (void)RefreshVehicleRowDelays(*mVehicleDataSource, RowRules(*avatar));
     }
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/ClockObserver.h"
 #include "knclient/hud/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
+#include "knclient/terminals/VehicleRows.h"
 
+class Avatar;
+class KorvaneGame;
 class UIButton;
 class UIData;
 class UIDataSource;
 class UIListbox;
 class UIPage;
 class UIText;
+class VehicleCreationPad;
 
 // The vehicle terminal's screen: one list of the vehicles the terminal
 // offers, each with its icon, its purchase delay and a warning when the
@@ -28,6 +33,10 @@ public:
     // has none.
     static constexpr uint32_t kListIndex = 0;
     static constexpr uint32_t kCodeItemListChanged = 251;
+    // "@TerminalErrorCreationPadNotClear".
+    static constexpr int32_t kErrorPadNotClear = 18;
+    // Orientation units of a whole turn.
+    static constexpr int32_t kTurn = 16384;
 
     explicit VehicleTerminalUI(GameObject* terminal);
     ~VehicleTerminalUI() override;
@@ -46,6 +55,20 @@ public:
     void OnListboxDoubleClick(UIWidget* listbox) override;
 
     void Buy();
+    // The local purchase check: the selected type, and always 0.
+    int32_t CheckPurchase(std::string& typeName) const;
+    // The offline purchase: the vehicle made on the terminal's pad, owned
+    // and controlled by the player, the player's previous vehicle deleted
+    // as the world server would.  A pad that is not clear shows error 18.
+    // Answers the object made (null when none).
+    GameObject* CreateVehicleLocally(Avatar& player, GameObject& terminal, const std::string& type);
+    // The same in a given session, without closing the views.
+    static GameObject* MakeVehicleOnPad(KorvaneGame& game, Avatar& player, GameObject& terminal,
+                                        const std::string& type);
+    // The creation pad of a vehicle or battle-frame terminal: the one it
+    // found nearby, else the object it links to.
+    static VehicleCreationPad* FindPad(GameObject& terminal);
+    static void ShowErrorText(int32_t code);
     // The terminal's entries; by default its client object builds them.
     using EntrySource = std::function<std::vector<TerminalItem>()>;
     void SetEntrySource(EntrySource source) { mEntrySource = std::move(source); }
@@ -63,6 +86,7 @@ private:
     void UpdateBuyButton();
     void CloseAllViews();
     std::vector<TerminalItem> BuildEntries() const;
+    VehicleRowRules RowRules(Avatar& avatar) const;
 
     int32_t mSelectedIndex = 0;
     UIPage* mPage = nullptr;

@@ -18,6 +18,7 @@
 #include "knclient/terminals/TerminalScreens.h"
 #include "knclient/terminals/VehicleTerminalUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -46,7 +47,12 @@ protected:
         objects.AddRecords({gametest::AvatarRecord(),
                             gametest::DrivenJeepRecord(),
                             {"buggy", {{"type", "vehicle"}}},
-                            {"motor_pool", {{"type", "vehicle_terminal"}}}});
+                            {"motor_pool", {{"type", "vehicle_terminal"}}},
+                            {"vehicle_pad",
+                             {{"type", "vehicle_creation_pad"},
+                              {"vehiclecreationzoffset", "1.5"},
+                              {"vehiclecreationzorientoffset", "90"},
+                              {"vehiclecreationxoffset", "2"}}}});
         avatar = MakePlayer(22);
         terminal = objects.Create("motor_pool", 45);
         entries = {Vehicle("jeep"), Vehicle("buggy"), Vehicle("tank", TerminalItem::kLocked)};
@@ -210,6 +216,50 @@ TEST_F(VehicleTerminalTest, ADelayCountsDownEachSecond) {
     EXPECT_TRUE(ended.empty() || ended == "<none>") << ended;
     gameClock->wallSeconds = savedWall;
     gameClock->now = savedNow;
+}
+
+TEST_F(VehicleTerminalTest, OfflineTheVehicleIsMadeOnThePadAndReplacesTheOldOne) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    avatar->SetEmpire(1);
+    // The pad turned half round turns the x offset with it.
+    const struct {
+        int32_t padHeading;
+        float x;
+        int32_t heading;
+    } cases[] = {{0, 102.0f, 4096}, {8192, 98.0f, 12288}};
+    uint16_t guid = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.padHeading);
+        GameObject* pad = objects.Create("vehicle_pad", guid++);
+        ASSERT_NE(pad, nullptr);
+        pad->SetPosition(Vector3d(100.0f, 50.0f, 10.0f));
+        pad->SetOrientation(0, 0, c.padHeading);
+        terminal->SetLinkedObject(pad);
+        GameObject* old = objects.Create("jeep", guid++);
+        const uint16_t oldGuid = old->GetGuid();
+        avatar->SetControlledVehicle(old);
+        VehicleTerminalUI* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        screen->GetListbox()->SetSelectedItemIndex(1);
+        screen->OnListboxSelect(screen->GetListbox());
+        screen->OnButtonPressed(screen->GetBuyButton());
+        EXPECT_FALSE(screen->IsPurchasePending());
+        GameObject* made = avatar->GetControlledVehicle();
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(made, old);
+        EXPECT_EQ(made->GetClassName(), InternName("buggy"));
+        EXPECT_EQ(made->GetOwner(), avatar);
+        EXPECT_EQ(made->GetEmpire(), 1);
+        EXPECT_EQ(made->GetParent(), pad);
+        EXPECT_EQ(objects.GetObject(oldGuid), nullptr) << "the old vehicle is deleted";
+        EXPECT_NEAR(made->GetPosition().x, c.x, 1e-3);
+        EXPECT_NEAR(made->GetPosition().y, 50.0f, 1e-3);
+        EXPECT_NEAR(made->GetPosition().z, 11.5f, 1e-3);
+        EXPECT_EQ(made->GetPreviousPosition().x, made->GetPosition().x);
+        EXPECT_EQ(made->GetOrientation()[2], c.heading);
+        EXPECT_EQ(hud->GetOpenViewCount(), 0u) << "the purchase closes the screen";
+        hud->PurgeClosedViews();
+    }
 }
 
 }  // namespace

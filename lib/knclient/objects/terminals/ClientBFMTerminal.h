@@ -24,6 +24,8 @@ public:
     bool OffersChassis(StringRef typeName) const { return IsFrameAvailable(typeName); }
 
     const Rows& GetChassisItems() const { return chassisItems; }
+    void SetSelectedPage(int32_t selected) override { page = selected; }
+    int32_t GetSelectedPage() const override { return page; }
 
     int32_t page = kChassis;
 

@@ -35,6 +35,8 @@ public:
     }
 
     const Rows& GetPageItems(int32_t which) const;
+    void SetSelectedPage(int32_t selected) override { page = selected; }
+    int32_t GetSelectedPage() const override { return page; }
 
     int32_t page = kWeapons;
 

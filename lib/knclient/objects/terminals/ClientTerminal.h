@@ -61,6 +61,10 @@ public:
 
     // The screens' name of the request.
     void BuildEntryList(Avatar* user) { GetTerminalItems(user); }
+    // The page (the screen's tab) the entry list is built for; a terminal
+    // with pages keeps it between uses of its screen.
+    virtual void SetSelectedPage(int32_t page) { (void)page; }
+    virtual int32_t GetSelectedPage() const { return 0; }
 
     // Stable sorts: by display name without regard to case (equal names keep
     // their order), and by subtype ascending.

@@ -30,6 +30,8 @@ public:
     void RefreshItemList(Avatar* user) override;
     void GetTerminalItems(Avatar* user) override;
     void SetSpherePack(E3DHandle pack) override;
+    void SetSelectedPage(int32_t selected) override { page = selected; }
+    int32_t GetSelectedPage() const override { return page; }
 
     int32_t page = kItemsPage;
 

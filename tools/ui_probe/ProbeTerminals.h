@@ -1,0 +1,16 @@
+#pragma once
+#include <sstream>
+#include <string>
+
+class KorvaneUI;
+
+namespace ui_probe {
+
+// "terminalrows weapons|vehicles": a terminal screen's page shown on the
+// "hud" page with two rows made by the screens' own row fills.  weapons:
+// the battle-frame screen's weapon list, an available frame gun and a
+// locked frame; vehicles: the vehicle screen's list, a jeep whose driver's
+// seat refuses the armour and a buggy that takes it.
+[[nodiscard]] bool ShowTerminalRows(KorvaneUI& ui, std::istringstream& in, std::string& error);
+
+}  // namespace ui_probe
