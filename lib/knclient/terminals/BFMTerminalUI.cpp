@@ -96,14 +96,12 @@ bool BFMTerminalUI::Open(const UIPoint* position) {
         Find<UIDataSource>(page, "ChassisPage.OrderTerminalDataSource", UITypeId::DataSource);
     mChassisListbox =
         Find<UIListbox>(page, "ChassisPage.ListPage.OrderTerminalListbox", UITypeId::Listbox);
-    terminalwidgets::Listen(mChassisBuyButton, this, true);
-    terminalwidgets::Listen(mChassisListbox, this, true);
+    SetWidgetsListening({mChassisBuyButton, mChassisListbox}, this, true);
     return attached;
 }
 
 void BFMTerminalUI::DetachWidget() {
-    terminalwidgets::Listen(mChassisBuyButton, this, false);
-    terminalwidgets::Listen(mChassisListbox, this, false);
+    SetWidgetsListening({mChassisBuyButton, mChassisListbox}, this, false);
     mChassisPage = nullptr;
     mChassisBuyButton = nullptr;
     mChassisInfoText = nullptr;
