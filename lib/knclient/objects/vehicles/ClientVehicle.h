@@ -555,10 +555,10 @@ public:
     // per 1.5 s of game clock, or at once when the clock went back.
     void ShowZoneRefusal();
     // The driver's keys, every frame while the player drives.
-    void HandleKeyInput(const DriveKeys& keys);
+    virtual void HandleKeyInput(const DriveKeys& keys);
     // A control action of the player; the occupant's forwarder hands the
     // driver's actions on and takes the seat's own (bail).
-    void HandleControlAction(int32_t action);
+    virtual void HandleControlAction(int32_t action);
     void HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant);
     // The driver's keys of a frame while the occupant sits in the vehicle.
     void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);
