@@ -352,10 +352,9 @@ void ClientHoverVehicle::UpdateBobbing(float dt) {
         mBobPhase = 0.0f;
     } else {
         mBobOffset = std::sin(mBobPhase * kRadiansPerUnit) * record->hoverOscillationHeight;
-        mBobPhase += static_cast<float>(record->hoverOscillationFrequency) * dt;
-        if (mBobPhase >= kFullTurnUnits) {
-            mBobPhase -= kFullTurnUnits;
-        }
+        // Kept within a turn however long the step or fast the rate.
+        mBobPhase = std::fmod(
+            mBobPhase + static_cast<float>(record->hoverOscillationFrequency) * dt, kFullTurnUnits);
     }
     size_t n = 0;
     for (ModelPart* pad : physics->GetParts()) {

@@ -54,6 +54,16 @@ float SpeedFactorOf(const GameObject* carried) {
     return record != nullptr ? record->maxVehicleThrottle : 1.0f;
 }
 
+// The pads' joints hold still with the parking power; the pads themselves
+// are pushed by their contacts.
+void IdlePadMotors(Physics_C& physics, float power) {
+    for (ModelPart* part : physics.GetParts()) {
+        if (part != nullptr && part->carWheelJoint != nullptr) {
+            physics.SetModelDesiredVelocityAndPower(part, 0.0f, power);
+        }
+    }
+}
+
 // Moves value toward target by at most step, never past it.
 float Toward(float value, float target, float step) {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
@@ -280,6 +290,7 @@ bool ClientHoverVehicle::PadsOnDeepWater() {
     if (physics == nullptr || record == nullptr) {
         return false;
     }
+    IdlePadMotors(*physics, record->throttleTorque);
     bool any = false;
     bool all = true;
     for (ModelPart* pad : physics->GetParts()) {
@@ -287,8 +298,6 @@ bool ClientHoverVehicle::PadsOnDeepWater() {
             continue;
         }
         any = true;
-        // Every pad's motor idles, whether or not it floats.
-        physics->SetModelDesiredVelocityAndPower(pad, 0.0f, record->throttleTorque);
         Vector3d at;
         physics->GetPartPosition(pad, at);
         at.z -= physics->GetPartSphereRadius(pad);
@@ -351,11 +360,7 @@ void ClientHoverVehicle::NetworkPreMotion(float dt) {
         }
         mDesiredVelocity = shared.GetVelocity();
         if (!vehicle->HasDriver()) {
-            for (ModelPart* pad : physics->GetParts()) {
-                if (pad != nullptr && (pad->flags & ModelPart::kGroundContact) != 0) {
-                    physics->SetModelDesiredVelocityAndPower(pad, 0.0f, record->throttleTorque);
-                }
-            }
+            FILE_LOCAL::IdlePadMotors(*physics, record->throttleTorque);
         }
     }
     const float top = mForwardSpeed > 0.0f ? record->maxForwardSpeed : record->maxReverseSpeed;
