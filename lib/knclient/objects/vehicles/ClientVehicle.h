@@ -270,7 +270,7 @@ public:
     virtual void ApplyTurretBones() {}
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
-    virtual void OnLocalPlayerEntered() {}
+    virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
     virtual void OnWatchedObjectDestroyed(GameObject* object) { (void)object; }
     virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
     virtual void OnHealthChanged() {}
@@ -600,6 +600,9 @@ public:
             mStateBits.Set(kInputLocked);
         }
     }
+    // The player took the driver's seat of a vehicle fresh on a facility's
+    // creation pad: the nearest bay path (within 30 m) drives it out.
+    bool StartDriveOutOfPad();
     void UpdateAutoDrive(float dt);
     void StepAutoDrive(float dt);
     bool IsPlayerDriving() const;

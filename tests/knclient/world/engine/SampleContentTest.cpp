@@ -58,7 +58,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kAmmoType, samplecontent::kDoorType, "barrier",
           samplecontent::kSoldierType, samplecontent::kWeaponType, samplecontent::kTerminalType,
           samplecontent::kCaptureTerminalType, samplecontent::kVehicleType,
-          samplecontent::kMedicalTerminalType}},
+          samplecontent::kMedicalTerminalType, samplecontent::kHoverType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},
