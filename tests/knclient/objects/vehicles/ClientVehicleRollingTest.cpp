@@ -1,7 +1,7 @@
 // The wheeled drive on the real physics kit: a four-wheeled buggy of our own
-// phys_ text stands on a fixed slab and the vehicle's own drive step hands
+// phys_ text stands on flat ground and the vehicle's own drive step hands
 // its wheel joints speeds, torques and steering angles between fixed 1/60 s
-// kit steps.  Full throttle rolls it forward along its heading, a steered
+// kit steps.  The ground is the engine's world: a flat square at z = 0.  Full throttle rolls it forward along its heading, a steered
 // wheel turns it, and the brake brings it to rest.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,12 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsSession.h"
 #include "knclient/physics/Physics_C.h"
@@ -21,28 +25,40 @@
 namespace {
 
 constexpr const char* kModels =
+    // Rubber grips the ground (material 0).
+    "phys_material_interaction rubber\n"
+    "phys_material_friction 1.0\n"
     "phys_model threemanheavybuggy\n"
     "phys_box root 1000 4 2 0.8 0 0 1.0\n"
     "phys_cookie root\n"
     "phys_com_offset 0 0 -0.3\n"
     "phys_end_info\n"
-    "phys_sphere wheel_fl 30 0.45 1.5 1.1 0.45\nphys_cookie dirt_front_left\nphys_end_info\n"
-    "phys_sphere wheel_fr 30 0.45 1.5 -1.1 0.45\nphys_cookie dirt_front_right\nphys_end_info\n"
-    "phys_sphere wheel_rl 30 0.45 -1.5 1.1 0.45\nphys_cookie dirt_rear_left\nphys_end_info\n"
-    "phys_sphere wheel_rr 30 0.45 -1.5 -1.1 0.45\nphys_cookie dirt_rear_right\nphys_end_info\n"
+    "phys_sphere wheel_fl 30 0.45 1.5 1.1 0.45\nphys_cookie dirt_front_left\n"
+    "phys_material rubber\nphys_end_info\n"
+    "phys_sphere wheel_fr 30 0.45 1.5 -1.1 0.45\nphys_cookie dirt_front_right\n"
+    "phys_material rubber\nphys_end_info\n"
+    "phys_sphere wheel_rl 30 0.45 -1.5 1.1 0.45\nphys_cookie dirt_rear_left\n"
+    "phys_material rubber\nphys_end_info\n"
+    "phys_sphere wheel_rr 30 0.45 -1.5 -1.1 0.45\nphys_cookie dirt_rear_right\n"
+    "phys_material rubber\nphys_end_info\n"
     "phys_carwheel joint_fl root wheel_fl\nphys_carwheel_steers true\n"
+    "phys_carwheel_suspension_travel 0.4\n"
     "phys_carwheel joint_fr root wheel_fr\nphys_carwheel_steers true\n"
+    "phys_carwheel_suspension_travel 0.4\n"
     "phys_carwheel joint_rl root wheel_rl\nphys_carwheel_drives true\nphys_carwheel_brakes true\n"
+    "phys_carwheel_suspension_travel 0.4\n"
     "phys_carwheel joint_rr root wheel_rr\nphys_carwheel_drives true\nphys_carwheel_brakes true\n"
-    // The ground: a fixed slab whose top is z = 0.
-    "phys_model vehicle_barrier\n"
-    "phys_box slab 0 400 400 2 0 0 -1\n"
-    "phys_end_info\n";
+    "phys_carwheel_suspension_travel 0.4\n";
 
-// The session as the physics reads it: everything stays active.
+// The session as the physics reads it: the player sits in the buggy (so
+// the factory keeps its bodies awake, as it does for the player's vehicle)
+// and everything stays active.
 class WideSession : public PhysicsSession {
 public:
+    PhysicsOwner* GetPhysicsPlayer() override { return player; }
+    bool HasObjectManager() override { return true; }
     bool IsDeveloperSwitchOn() override { return true; }
+    PhysicsOwner* player = nullptr;
 };
 
 class RollingVehicle : public ClientVehicle {
@@ -99,20 +115,22 @@ protected:
         factory = PhysicsFactory_C::Instance();
         ASSERT_NE(factory, nullptr);
         factory->SetGameSession(&session);
-        const int32_t flat[3] = {0, 0, 0};
-        ASSERT_GT(factory->CreateFixedPhysics(InternName("vehicle_barrier"), Vector3d(), flat,
-                                              ground, 1, 0.0f, nullptr),
-                  0);
+        ground.AddQuad({-300, -300, 0}, {300, -300, 0}, {300, 300, 0}, {-300, 300, 0});
+        engine3d::test::SequenceFixture::engine->GetUniverse().SetWorld("flat", nullptr, nullptr,
+                                                                       &ground, nullptr);
     }
     void TearDown() override {
+        session.player = nullptr;
         if (vehicle != nullptr) {
+            vehicle->SetBehavior(nullptr);
             vehicle->UsePhysics(nullptr);
         }
         if (car != nullptr) {
             factory->ReleasePhysics(car);
         }
-        factory->ReleaseFixedPhysics(ground);
         PhysicsFactory_C::DestroyInstance();
+        engine3d::test::SequenceFixture::engine->GetUniverse().SetWorld(nullptr, nullptr, nullptr,
+                                                                       nullptr, nullptr);
     }
     // The buggy at the origin, heading along +x, on the slab.
     void MakeBuggy() {
@@ -127,14 +145,17 @@ protected:
         car->SetOwner(vehicle);
         car->ActivateModel();
         vehicle->UsePhysics(car);
+        vehicle->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        session.player = vehicle;
         ASSERT_EQ(vehicle->GetWheels().size(), 4u);
     }
-    // The vehicle's steering and drive step, then one kit step.
+    // Frames of 1/60 s as the program runs them: the local behaviour frees
+    // the root constraint and steers, then the factory's step calls the
+    // vehicle's drive step before the kit steps.
     void Drive(float seconds) {
         const int steps = static_cast<int>(std::lround(seconds * 60.0f));
         for (int i = 0; i < steps; ++i) {
-            vehicle->UpdateSteering(Physics_C::kTimeStep);
-            vehicle->DriveStep(Physics_C::kTimeStep, true);
+            (void)vehicle->GetBehavior()->Update(Physics_C::kTimeStep);
             factory->Process(Physics_C::kTimeStep);
         }
     }
@@ -156,7 +177,7 @@ protected:
 
     WideSession session;
     PhysicsFactory_C* factory = nullptr;
-    PhysicsFactory_C::RecordList ground;
+    engine3d::TriangleSet ground;
     RollingVehicle* vehicle = nullptr;
     Physics_C* car = nullptr;
 };
@@ -166,7 +187,7 @@ TEST_F(ClientVehicleRollingTest, FullThrottleRollsItForwardAndTheBrakeStopsIt) {
     ASSERT_FALSE(HasFatalFailure());
     Drive(1.0f);  // settles on its wheels
     const Vector3d start = Position();
-    EXPECT_GT(start.z, -1.0f) << "held up by the slab";
+    EXPECT_GT(start.z, -1.0f) << "held up by the ground";
     EXPECT_LT(Velocity().Length(), 0.5f);
 
     vehicle->SetDriveInput(0.0f, 1.0f, false);
@@ -174,7 +195,7 @@ TEST_F(ClientVehicleRollingTest, FullThrottleRollsItForwardAndTheBrakeStopsIt) {
     const Vector3d rolled = Position();
     EXPECT_GT(rolled.x - start.x, 3.0f) << "forward along its heading";
     EXPECT_LT(std::fabs(rolled.y - start.y), 0.5f) << "straight on";
-    EXPECT_NEAR(rolled.z, start.z, 0.2f) << "still on the slab";
+    EXPECT_NEAR(rolled.z, start.z, 0.2f) << "still on the ground";
     EXPECT_GT(Velocity().x, 2.0f);
     EXPECT_LE(Velocity().x, 10.5f) << "no faster than its top speed";
     EXPECT_GT(vehicle->GetForwardSpeed(), 2.0f) << "the drive step measured it";
@@ -187,22 +208,21 @@ TEST_F(ClientVehicleRollingTest, FullThrottleRollsItForwardAndTheBrakeStopsIt) {
     EXPECT_LT((Position() - stopped).Length(), 0.1f) << "and it stays there";
 }
 
-TEST_F(ClientVehicleRollingTest, SteeredWheelsTurnItsHeading) {
+TEST_F(ClientVehicleRollingTest, SteeredWheelsTurnItsHeadingTheSteeredWay) {
     MakeBuggy();
     ASSERT_FALSE(HasFatalFailure());
     Drive(1.0f);
-    const int32_t heading = Yaw();
-    vehicle->SetDriveInput(1.0f, 0.6f, false);
-    Drive(2.0f);
-    const int32_t turned = (Yaw() - heading + 24576) % 16384 - 8192;
-    EXPECT_GT(std::abs(turned), 400) << "more than about 9 degrees";
-    EXPECT_NE(vehicle->GetSteeringAngle(), 0);
-    // The other way turns the other way.
-    const int32_t before = Yaw();
-    vehicle->SetDriveInput(-1.0f, 0.6f, false);
-    Drive(2.0f);
-    const int32_t back = (Yaw() - before + 24576) % 16384 - 8192;
-    EXPECT_LT(static_cast<int64_t>(back) * turned, 0) << turned << " then " << back;
+    // Positive steering is the turn-left key's: the heading grows; then the
+    // other way brings it back down.
+    for (const float steer : {1.0f, -1.0f}) {
+        const int32_t heading = Yaw();
+        vehicle->SetDriveInput(steer, 0.6f, false);
+        Drive(2.0f);
+        EXPECT_NE(vehicle->GetSteeringAngle(), 0);
+        const int32_t turned = (Yaw() - heading + 24576) % 16384 - 8192;
+        EXPECT_GT(static_cast<float>(turned) * steer, 400.0f)
+            << steer << ": more than about 9 degrees the steered way, not " << turned;
+    }
 }
 
 }  // namespace
