@@ -77,8 +77,7 @@ void ClientHoverVehicle::HandleKeyInput(const DriveKeys& keys) {
     using namespace FILE_LOCAL;
     const Vehicle* vehicle = GetVehicle();
     if (vehicle == nullptr || mStateIndex != -1 || DriverPending() ||
-        mStateBits.Test(kInputLocked) ||
-        vehicle->TestPropertyFlag(VehicleProperties::kFixed)) {
+        mStateBits.Test(kInputLocked) || vehicle->TestPropertyFlag(VehicleProperties::kFixed)) {
         return;
     }
     const bool throttleForced = mStateBits.Test(kThrottleForced);
@@ -201,8 +200,7 @@ void ClientHoverVehicle::HandleControlAction(int32_t action) {
     // requests; the drive keeps only the zone refusal for it.
 }
 
-std::string ClientHoverVehicle::HoverMountAnimationName(const std::string& seat,
-                                                        int32_t variants) {
+std::string ClientHoverVehicle::HoverMountAnimationName(const std::string& seat, int32_t variants) {
     std::string name;
     for (char c : seat) {
         name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
@@ -396,8 +394,8 @@ void ClientHoverVehicle::UpdateThrusterSound() {
     }
     ClientGameObjectManager* manager = GetClientManager();
     SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
-    mThrusterSound =
-        sound != nullptr ? std::make_unique<SoundEmitter>(*sound) : std::make_unique<SoundEmitter>();
+    mThrusterSound = sound != nullptr ? std::make_unique<SoundEmitter>(*sound)
+                                      : std::make_unique<SoundEmitter>();
     (void)mThrusterSound->StartExplicit(record->strafeSoundFile, record->strafeSoundMinDistance,
                                         record->strafeSoundMaxDistance, volume, true, centre, 0);
 }

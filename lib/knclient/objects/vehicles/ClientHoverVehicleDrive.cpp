@@ -106,8 +106,8 @@ void ClientHoverVehicle::HoverDrive(float dt, bool fixedStep) {
         const int32_t pitch = std::max(Signed(shared.GetOrientation()[0]), -most);
         float response = vehicle->IsPowered() ? 1.0f : 0.0f;
         float thrust = response;
-        const bool overridden = mStateBits.Test(kThrottleForced) ||
-                                mStateBits.Test(kSteerForced) || mStateBits.Test(kGearForced);
+        const bool overridden = mStateBits.Test(kThrottleForced) || mStateBits.Test(kSteerForced) ||
+                                mStateBits.Test(kGearForced);
         if (mStateIndex == -1 && !overridden) {
             response = std::fabs(GetInclineFactor(dt, level));
             // A maximum pitch of 0 reads the pitch share as 0.
@@ -147,9 +147,9 @@ void ClientHoverVehicle::HoverDrive(float dt, bool fixedStep) {
             }
         }
         const float water = GetWaterFactor();
-        const float force =
-            level * (level > 0.0f ? limits.maxForwardSpeed : limits.maxReverseSpeed) * water *
-            response;
+        const float force = level *
+                            (level > 0.0f ? limits.maxForwardSpeed : limits.maxReverseSpeed) *
+                            water * response;
         mPadDrive = mPadDrive * (water * thrust);
         mDesiredVelocity =
             RotationOf(shared.GetOrientation()).RotateVector(Vector3d(force, 0.0f, 0.0f));
@@ -172,9 +172,8 @@ void ClientHoverVehicle::HoverDrive(float dt, bool fixedStep) {
         UpdateWaterState(PadsOnDeepWater(), dt);
     }
     if (fixedStep && mStateBits.Test(kExtraGravityState) && mVehicleFlags.Test(kExtraGravityFlag)) {
-        physics->AddForce(
-            Vector3d(0.0f, 0.0f,
-                     -limits.mass * limits.additionalGravityForcePercentage * kGravity));
+        physics->AddForce(Vector3d(
+            0.0f, 0.0f, -limits.mass * limits.additionalGravityForcePercentage * kGravity));
     }
 }
 
@@ -397,8 +396,8 @@ void ClientHoverVehicle::UpdateDriveInput() {
     // A top speed of 0 gives a target of 0 rather than a division by zero.
     auto share = [](float speed, float limit) { return limit > 0.0f ? speed / limit : 0.0f; };
     if (mVehicleFlags.Test(kCruiseMode)) {
-        mThrottleTarget = mCruiseSpeed < 0.0f ? share(mCruiseSpeed, reverse)
-                                              : share(mCruiseSpeed, top);
+        mThrottleTarget =
+            mCruiseSpeed < 0.0f ? share(mCruiseSpeed, reverse) : share(mCruiseSpeed, top);
     } else if (mVehicleFlags.Test(kDriveForward)) {
         SetCruiseSpeed(top);
         mThrottleTarget = share(mCruiseSpeed, top);

@@ -99,11 +99,11 @@ std::vector<gametest::ObjectRecord> HoverRecords() {
         {"mountpoint2_name", "gunner"}};
     records.push_back({"skimmer", hover});
     auto curved = hover;
-    for (const auto& key : std::vector<std::pair<std::string, std::string>>{
-             {"throttlevalue1", "0.5"},
-             {"secondstothrottle1", "1"},
-             {"throttlevalue2", "1.0"},
-             {"secondstothrottle2", "4"}}) {
+    for (const auto& key :
+         std::vector<std::pair<std::string, std::string>>{{"throttlevalue1", "0.5"},
+                                                          {"secondstothrottle1", "1"},
+                                                          {"throttlevalue2", "1.0"},
+                                                          {"secondstothrottle2", "4"}}) {
         curved.push_back(key);
     }
     records.push_back({"curved_skimmer", curved});

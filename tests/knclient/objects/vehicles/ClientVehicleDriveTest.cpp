@@ -557,7 +557,8 @@ TEST_F(ClientVehicleDriveTest, ThePlayerTakingTheWheelOnABayPadStartsTheDriveOut
     ASSERT_TRUE(fresh->GetGameObject()->SetParent(pad, 0));
 
     // Taking the wheel: the seat's child-added notice reaches the vehicle.
-    for (auto [vehicle, guid] : {std::pair{fresh, uint16_t{74}}, std::pair{outside, uint16_t{75}}}) {
+    for (auto [vehicle, guid] :
+         {std::pair{fresh, uint16_t{74}}, std::pair{outside, uint16_t{75}}}) {
         auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
         ASSERT_NE(avatar, nullptr);
         avatar->SetActive(true);

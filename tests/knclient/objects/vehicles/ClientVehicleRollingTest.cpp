@@ -1,8 +1,8 @@
 // The wheeled drive on the real physics kit: a four-wheeled buggy of our own
 // phys_ text stands on flat ground and the vehicle's own drive step hands
 // its wheel joints speeds, torques and steering angles between fixed 1/60 s
-// kit steps.  The ground is the engine's world: a flat square at z = 0.  Full throttle rolls it forward along its heading, a steered
-// wheel turns it, and the brake brings it to rest.
+// kit steps.  The ground is the engine's world: a flat square at z = 0.  Full throttle rolls it
+// forward along its heading, a steered wheel turns it, and the brake brings it to rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,7 +117,7 @@ protected:
         factory->SetGameSession(&session);
         ground.AddQuad({-300, -300, 0}, {300, -300, 0}, {300, 300, 0}, {-300, 300, 0});
         engine3d::test::SequenceFixture::engine->GetUniverse().SetWorld("flat", nullptr, nullptr,
-                                                                       &ground, nullptr);
+                                                                        &ground, nullptr);
     }
     void TearDown() override {
         session.player = nullptr;
@@ -130,7 +130,7 @@ protected:
         }
         PhysicsFactory_C::DestroyInstance();
         engine3d::test::SequenceFixture::engine->GetUniverse().SetWorld(nullptr, nullptr, nullptr,
-                                                                       nullptr, nullptr);
+                                                                        nullptr, nullptr);
     }
     // The buggy at the origin, heading along +x, on the slab.
     void MakeBuggy() {
