@@ -71,6 +71,8 @@ public:
     std::vector<StringRef> GetMeshNames() const override;
     // maxforward plus the strafe speed, in m/s.
     float GetMaxSpeed() const;
+    // The occupants' eyes sink with the body while it is lowered.
+    float GetEyeHeightOffset() const override { return mLoweringOffset; }
     void SetTranslucent(bool on) override;
     void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
 

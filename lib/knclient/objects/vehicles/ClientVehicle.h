@@ -639,6 +639,16 @@ public:
     // The world session the vehicle's requests go to (null without one).
     KorvaneComm* WorldSession() const;
 
+    // --- attributes, actions and the ability key (ClientVehicleAttributes.cpp) ---------
+    // The server's attribute and action messages; the ids and characters the
+    // vehicle does not know go to the client object's table.
+    bool SetAttribute(uint32_t id, int32_t value) override;
+    bool HandleAction(uint32_t code) override;
+    // The driver's ability key: the APC kinds' special ability when charged;
+    // true when the request went out.
+    bool UseVehicleAbility();
+    int32_t GetAbilityCharge() const { return mAbilityCharge; }
+
 protected:
     // The client seat record of a seat; null without one.
     static const ClientVehicleAvatarMountPointProperties* SeatRecord(
@@ -720,4 +730,5 @@ protected:
     float mAutoDriveTime = 0.0f;
     bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
+    int32_t mAbilityCharge = 0;
 };

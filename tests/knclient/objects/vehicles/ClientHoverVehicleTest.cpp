@@ -371,6 +371,7 @@ TEST_F(ClientHoverVehicleTest, LoweringCompletesAPendingMountExactlyAtTheDepthTh
     EXPECT_NEAR(hover->GetLoweringOffset(), -0.8f, 1e-5f);
     hover->UpdateLowering(0.15f);
     EXPECT_FLOAT_EQ(hover->GetLoweringOffset(), -1.0f) << "clamped to the depth";
+    EXPECT_FLOAT_EQ(hover->GetEyeHeightOffset(), -1.0f) << "the riders' eyes sink with it";
     EXPECT_FALSE(hover->HasPendingMounts());
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], std::make_pair(static_cast<GameObject*>(rider), true));
