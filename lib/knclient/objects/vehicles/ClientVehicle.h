@@ -645,7 +645,7 @@ public:
     bool SetAttribute(uint32_t id, int32_t value) override;
     bool HandleAction(uint32_t code) override;
     // The driver's ability key: the APC kinds' special ability when charged;
-    // true when the request went out.
+    // true when the request was handed to the session.
     bool UseVehicleAbility();
     int32_t GetAbilityCharge() const { return mAbilityCharge; }
 

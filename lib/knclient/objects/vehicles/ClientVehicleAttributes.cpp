@@ -86,6 +86,8 @@ bool ClientVehicle::UseVehicleAbility() {
     if (session == nullptr) {
         return false;
     }
+    // Handed to the session; its delivery is the connection's business.
     GenericObjectActionMessage message(GetGameObject()->GetGuid(), kAbilityAction);
-    return session->Send(message);
+    (void)session->Send(message);
+    return true;
 }
