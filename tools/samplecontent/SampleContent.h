@@ -38,6 +38,10 @@ inline constexpr const char* kWeaponType = "sample_rifle";
 // one driver seat): the program builds its client vehicle, which moves it
 // by the server's state messages.
 inline constexpr const char* kVehicleType = "sample_buggy";
+// A hover vehicle beside it (a flat hull on its own mesh, one driver seat):
+// the program builds its hover client object, which floats, strafes and
+// bobs on its pads while driven.
+inline constexpr const char* kHoverType = "sample_skimmer";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

@@ -1,7 +1,7 @@
 // The sample map's placed objects: the beacon (a yellow post) and beside it a
 // high-explosive mine
 // that fades out towards its render range, an ammunition box, a door and a
-// small ground vehicle, each a mesh of its own, and the "barrier" type the
+// small ground vehicle and a hover vehicle, each a mesh of its own, and the "barrier" type the
 // client makes its barriers of.
 #include <array>
 #include <cmath>
@@ -134,6 +134,22 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mass", "1200"},
                {"mountpoint1_name", "driver"},
                {"mountpoint1_isdriver", "true"}});
+    // A flat hull that hovers: strafes at 36 km/h, sinks 1 m for boarding
+    // and bobs 10 cm while idle.
+    AddRecord(compiler, kHoverType,
+              {{"type", "hovervehicle"},
+               {"meshsequence", kHoverType},
+               {"mass", "900"},
+               {"maxforward", "72"},
+               {"maxreverse", "18"},
+               {"strafespeed", "36"},
+               {"strafefractionatmaxspeed", "0.5"},
+               {"hover_animzoffset", "-1.0"},
+               {"hover_animzoffsettime", "0.5"},
+               {"hover_oscillationheight_m", "0.1"},
+               {"hover_oscillationfrequence_dps", "90"},
+               {"mountpoint1_name", "driver"},
+               {"mountpoint1_isdriver", "true"}});
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -182,6 +198,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au))},
         {std::string(kVehicleType) + ".msh",
          ObjectMesh(kVehicleType, Slab(kVehicleType, 2.2f, 3.6f, 1.4f, 0xFF2F5A3Cu))},
+        {std::string(kHoverType) + ".msh",
+         ObjectMesh(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -203,6 +221,7 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kDoorType, 9.0f, -1.0f},
             {kWeaponType, 3.0f, -5.0f},
             {kVehicleType, -6.0f, 2.0f},
+            {kHoverType, -6.0f, -4.0f},
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
             {kMedicalTerminalType, 14.0f, 0.0f},

@@ -342,7 +342,7 @@ void Constraint::GetHingeMotor(float& velocity, float& maxForce) const {
 void Constraint::GetSteeringMotor(float& velocity, float& maxForce) const {
     velocity = maxForce = 0;
     if (kind_ == ConstraintKind::kCarWheel) {
-        velocity = static_cast<float>(dJointGetHinge2Param(impl_->joints[0], dParamVel));
+        velocity = -static_cast<float>(dJointGetHinge2Param(impl_->joints[0], dParamVel));
         maxForce = ForceOf(dJointGetHinge2Param(impl_->joints[0], dParamFMax));
     }
 }
@@ -350,7 +350,7 @@ void Constraint::GetSteeringMotor(float& velocity, float& maxForce) const {
 void Constraint::GetDriveMotor(float& velocity, float& maxForce) const {
     velocity = maxForce = 0;
     if (kind_ == ConstraintKind::kCarWheel) {
-        velocity = static_cast<float>(dJointGetHinge2Param(impl_->joints[0], dParamVel2));
+        velocity = -static_cast<float>(dJointGetHinge2Param(impl_->joints[0], dParamVel2));
         maxForce = ForceOf(dJointGetHinge2Param(impl_->joints[0], dParamFMax2));
     }
 }
@@ -390,7 +390,11 @@ void Constraint::SetSteeringMotor(float velocity, float maxForce) {
     if (kind_ != ConstraintKind::kCarWheel) {
         return;
     }
-    dJointSetHinge2Param(impl_->joints[0], dParamVel, velocity);
+    // The car wheel's motors turn the wheel against its chassis; ODE's
+    // hinge2 rates run the other way (chassis against wheel).  Without the
+    // sign a positive drive speed rolled the vehicle backwards and the
+    // steering servo ran away from its target to the stop.
+    dJointSetHinge2Param(impl_->joints[0], dParamVel, -velocity);
     dJointSetHinge2Param(impl_->joints[0], dParamFMax, Strength(maxForce));
 }
 
@@ -398,7 +402,7 @@ void Constraint::SetDriveMotor(float velocity, float maxForce) {
     if (kind_ != ConstraintKind::kCarWheel) {
         return;
     }
-    dJointSetHinge2Param(impl_->joints[0], dParamVel2, velocity);
+    dJointSetHinge2Param(impl_->joints[0], dParamVel2, -velocity);
     dJointSetHinge2Param(impl_->joints[0], dParamFMax2, Strength(maxForce));
 }
 

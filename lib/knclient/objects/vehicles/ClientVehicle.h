@@ -270,7 +270,7 @@ public:
     virtual void ApplyTurretBones() {}
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
-    virtual void OnLocalPlayerEntered() {}
+    virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
     virtual void OnWatchedObjectDestroyed(GameObject* object) { (void)object; }
     virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
     virtual void OnHealthChanged() {}
@@ -555,10 +555,10 @@ public:
     // per 1.5 s of game clock, or at once when the clock went back.
     void ShowZoneRefusal();
     // The driver's keys, every frame while the player drives.
-    void HandleKeyInput(const DriveKeys& keys);
+    virtual void HandleKeyInput(const DriveKeys& keys);
     // A control action of the player; the occupant's forwarder hands the
     // driver's actions on and takes the seat's own (bail).
-    void HandleControlAction(int32_t action);
+    virtual void HandleControlAction(int32_t action);
     void HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant);
     // The driver's keys of a frame while the occupant sits in the vehicle.
     void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);
@@ -600,6 +600,9 @@ public:
             mStateBits.Set(kInputLocked);
         }
     }
+    // The player took the driver's seat of a vehicle fresh on a facility's
+    // creation pad: the nearest bay path (within 30 m) drives it out.
+    bool StartDriveOutOfPad();
     void UpdateAutoDrive(float dt);
     void StepAutoDrive(float dt);
     bool IsPlayerDriving() const;
@@ -635,6 +638,16 @@ public:
 
     // The world session the vehicle's requests go to (null without one).
     KorvaneComm* WorldSession() const;
+
+    // --- attributes, actions and the ability key (ClientVehicleAttributes.cpp) ---------
+    // The server's attribute and action messages; the ids and characters the
+    // vehicle does not know go to the client object's table.
+    bool SetAttribute(uint32_t id, int32_t value) override;
+    bool HandleAction(uint32_t code) override;
+    // The driver's ability key: the APC kinds' special ability when charged;
+    // true when the request was handed to the session.
+    bool UseVehicleAbility();
+    int32_t GetAbilityCharge() const { return mAbilityCharge; }
 
 protected:
     // The client seat record of a seat; null without one.
@@ -717,4 +730,5 @@ protected:
     float mAutoDriveTime = 0.0f;
     bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
+    int32_t mAbilityCharge = 0;
 };

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/world/KorvanePathManager.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
@@ -25,6 +28,8 @@ constexpr int32_t kTreadedTurn = 2730;
 // A path point counts as reached within 2 m; the last target runs on 5 m.
 constexpr float kArrivalSquared = 4.0f;
 constexpr float kLeadDistance = 5.0f;
+// A bay's path starts within 30 m of its pad.
+constexpr float kPadPathSquared = 900.0f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -34,6 +39,36 @@ bool ClientVehicle::IsPlayerDriving() const {
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = GetVehicle();
     return avatar != nullptr && vehicle != nullptr && vehicle->IsChildInDriverSeat(avatar);
+}
+
+bool ClientVehicle::StartDriveOutOfPad() {
+    GameObject& shared = *GetGameObject();
+    GameObject* pad = shared.GetParent();
+    if (!DrivesOutOfPad() || pad == nullptr || !pad->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+        return false;
+    }
+    const auto* building = dynamic_cast<const Building*>(shared.GetRootParent());
+    if (building == nullptr || !building->IsFacility()) {
+        return false;
+    }
+    SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    KorvanePathManager& paths = KorvanePathManager::GetInstance();
+    float squared = 0.0f;
+    int32_t path = paths.FindNearestPath(true, pad->GetPosition(), squared, -1);
+    if (path < 0 || !(squared < FILE_LOCAL::kPadPathSquared)) {
+        return false;
+    }
+    // A bay with several ways out picks one of its group at random.
+    const int32_t group = paths.GetGroup(path);
+    if (group > 0) {
+        std::vector<int32_t> numbers;
+        if (paths.GetPathsInGroup(group, numbers) > 1 && !numbers.empty()) {
+            path = numbers[static_cast<size_t>(CRandom::Global().Next()) % numbers.size()];
+        }
+    }
+    SetAutoDrivePath(path);
+    (void)paths.SelectPath(path, true);
+    return true;
 }
 
 void ClientVehicle::UpdateAutoDrive(float dt) {

@@ -227,7 +227,13 @@ void ClientVehicle::HandleControlAction(int32_t action) {
         (void)RequestCargoDismount();
         return;
     }
-    if (action == kDeploy || action == kUndeploy) {
+    if (action == kUndeploy) {
+        // The driver's special key: the vehicle's ability (undeploying
+        // itself goes with the vehicle's deploy family).
+        (void)UseVehicleAbility();
+        return;
+    }
+    if (action == kDeploy) {
         // Deploying itself is the server's: the request goes with the
         // vehicle's deploy family; the drive only keeps the refusals.
         return;

@@ -106,6 +106,11 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             GameObject* seated = added != nullptr ? shared.GetChildAt(added->mSlot) : nullptr;
             if (vehicle != nullptr && seated != nullptr && vehicle->IsChildInDriverSeat(seated)) {
                 mGroundImpact.Reset();
+                // The player took the wheel (a fresh vehicle drives out of its bay).
+                KorvaneGame* game = Session();
+                if (game != nullptr && game->GetPlayerAvatar() == seated) {
+                    OnLocalPlayerEntered();
+                }
             }
             // A weapon put on one of the mounts hangs on the mount's bones.
             ClientGameObject* child =

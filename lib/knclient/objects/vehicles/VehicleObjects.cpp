@@ -6,6 +6,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
@@ -28,12 +29,10 @@ std::unique_ptr<Shared> Make(Record* record) {
 }  // namespace
 
 void RegisterVehicleObjects(ClientObjectRegistry& registry) {
-    // Until the hover vehicle's own class lands, hover vehicles are
-    // presented by the ground vehicle's class.
-    for (ClientClassId id : {ClientClassId::Vehicle, ClientClassId::HoverVehicle}) {
-        registry.Register(static_cast<int32_t>(id),
-                          &ClientObjectRegistry::ConstructInPlace<ClientVehicle>);
-    }
+    registry.Register(static_cast<int32_t>(ClientClassId::Vehicle),
+                      &ClientObjectRegistry::ConstructInPlace<ClientVehicle>);
+    registry.Register(static_cast<int32_t>(ClientClassId::HoverVehicle),
+                      &ClientObjectRegistry::ConstructInPlace<ClientHoverVehicle>);
     ClientObjectRegistry::MountKinds kinds;
     kinds.seat = &MakeSeat;
     kinds.weapon = &Make<VehicleWeaponMountPoint, ClientVehicleWeaponMountPoint,

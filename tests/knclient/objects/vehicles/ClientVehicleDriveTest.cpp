@@ -61,6 +61,8 @@ std::vector<gametest::ObjectRecord> DriveRecords() {
     records.push_back({"feather_rover", feather});
     records.push_back({"ball", {{"type", "ball"}, {"max_vehicle_throttle", "0.5"}}});
     records.push_back({"carrier_vehicle", {{"type", "vehicle"}}});
+    records.push_back({"bay_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
     return records;
 }
 
@@ -530,6 +532,45 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
     rover->UpdateAutoDrive(0.1f);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kInputLocked));
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kAutoDriveActive));
+    game->SetPlayerObject(nullptr, 0, 0);
+}
+
+TEST_F(ClientVehicleDriveTest, ThePlayerTakingTheWheelOnABayPadStartsTheDriveOut) {
+    KorvanePathManager paths;
+    ScopedService<KorvanePathManager> installed(&paths);
+    // A far path first, then the bay's own, 5 m from the pad.
+    for (float start : {100.0f, 5.0f}) {
+        auto line = std::make_unique<ObjectPath>();
+        line->AddPoint(Vector3d(start, 0.0f, 0.0f));
+        line->AddPoint(Vector3d(start + 20.0f, 0.0f, 0.0f));
+        paths.AddPath(std::move(line));
+    }
+    GameObject* plant = Make("bay_plant", 70);
+    GameObject* pad = Make("bay_pad", 71);
+    ASSERT_NE(plant, nullptr);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->SetParent(plant, 0));
+    ClientVehicle* fresh = MakeVehicle("rover", 72);
+    ClientVehicle* outside = MakeVehicle("rover", 73);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(outside, nullptr);
+    ASSERT_TRUE(fresh->GetGameObject()->SetParent(pad, 0));
+
+    // Taking the wheel: the seat's child-added notice reaches the vehicle.
+    for (auto [vehicle, guid] :
+         {std::pair{fresh, uint16_t{74}}, std::pair{outside, uint16_t{75}}}) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        ASSERT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        game->SetPlayerObject(avatar, 0, 0);
+        ASSERT_TRUE(avatar->SetParent(vehicle->GetGameObject(), 0));
+        vehicle->GetVehicle()->AddChild(avatar, 0);
+    }
+    EXPECT_EQ(fresh->GetAutoDrivePath(), 1) << "the bay's path, not the far one";
+    EXPECT_TRUE(fresh->GetStateBits().Test(ClientVehicle::kAutoDriveStarting));
+    EXPECT_TRUE(fresh->GetStateBits().Test(ClientVehicle::kInputLocked));
+    EXPECT_EQ(outside->GetAutoDrivePath(), -1) << "no pad, no drive out";
+    EXPECT_FALSE(outside->GetStateBits().Test(ClientVehicle::kInputLocked));
     game->SetPlayerObject(nullptr, 0, 0);
 }
 

@@ -60,7 +60,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kCaptureTerminalType, samplecontent::kVehicleType,
           samplecontent::kMedicalTerminalType, samplecontent::kVehicleTerminalType,
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
-          samplecontent::kFrameType}},
+          samplecontent::kFrameType, samplecontent::kHoverType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},

@@ -1,0 +1,191 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+
+class SoundEmitter;
+
+// The client object of a hover vehicle: a vehicle that floats on pads.  Its
+// physics instance has one body per pad; the contact handling asks it for
+// the surface velocity the pads push along (GetDesiredVelocity plus the
+// strafe drive of GetPadDrive), it turns by rotating its orientation
+// constraint about the vertical axis, and its thrust fades while every pad
+// floats on deep water.  Boarding lowers the body until the pending mounts
+// and dismounts complete; an idle vehicle bobs on its pads.
+//
+// Split by topic: ClientHoverVehicle.cpp (object, notifications, timed
+// events, queries, the contact handling's role), ClientHoverVehicleDrive.cpp
+// (the drive step, strafe, throttle ramp, steering, water) and
+// ClientHoverVehicleControls.cpp (keys, control actions, lowering, bobbing,
+// pending mounts, the thruster sound).
+class ClientHoverVehicle : public ClientVehicle, public PhysicsVehicleRole {
+public:
+    // mHoverFlags.
+    enum HoverFlag : uint32_t {
+        kStrafing = 1u << 0,
+        kOnDeepWater = 1u << 1,
+        kMayRise = 1u << 2,
+        kTrainingLook = 1u << 3,
+        kDriverSeatFilled = 1u << 4,
+        kJoystickStrafe = 1u << 5,
+        kHasThrusterSound = 1u << 6,
+    };
+    // mVehicleFlags of the strafe keys.
+    enum StrafeBit : uint32_t {
+        kStrafePlus = 8,
+        kStrafeMinus = 9,
+    };
+    // The hover's own timed events.
+    enum HoverEvent : int32_t {
+        kEventMountAnimation = 26,
+        kEventDismountAnimation = 27,
+        kEventRecovery = 28,
+    };
+    // mAuxFlags: the vehicle is disabled (drowned or shut down).
+    static constexpr uint32_t kAuxDisabled = 1u << 9;
+    // km/h to m/s.
+    static constexpr float kKmhToMs = 0.27778f;
+    // Pad contacts between these angles (units) from the forward axis take
+    // the strafe drive: 65° to 115°.
+    static constexpr int32_t kPadAngleLow = 2958;
+    static constexpr int32_t kPadAngleHigh = 5233;
+    // A climb steeper than this (units) while the thrust is weak gives up.
+    static constexpr int32_t kRecoveryClimb = 226;
+    static constexpr float kRecoverySeconds = 0.5f;
+
+    ClientHoverVehicle(GameObject* object, ClientGameObjectProperties* properties);
+    ~ClientHoverVehicle() override;
+
+    // --- the object (ClientHoverVehicle.cpp) ----------------------------------------------
+    bool Update(float dt) override;
+    void Notify(GameObjectMessage* message) override;
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    void StartHoverEvent(int32_t event, float seconds);
+    void CancelHoverEvent(int32_t event);
+    bool IsHoverEventPending(int32_t event) const;
+    std::vector<StringRef> GetMeshNames() const override;
+    // maxforward plus the strafe speed, in m/s.
+    float GetMaxSpeed() const;
+    // The occupants' eyes sink with the body while it is lowered.
+    float GetEyeHeightOffset() const override { return mLoweringOffset; }
+    void SetTranslucent(bool on) override;
+    void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
+
+    // --- the contact handling's role ----------------------------------------------------
+    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
+    Vector3d GetDesiredVelocity() override { return mDesiredVelocity; }
+    Vector3d GetPadDriveVector() override { return mPadDrive; }
+    // mPadDrive for a contact normal 65° to 115° from the forward axis,
+    // else nothing.
+    Vector3d GetPadDrive(const Vector3d& normal) override;
+    void SetThrottleTarget(float value) override { mThrottleTarget = value; }
+    float GetThrottleTarget() const { return mThrottleTarget; }
+    void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
+    void SetSpeedOverride(float value) override { mCruiseSpeed = value; }
+    int32_t GetStateIndex() override { return mStateIndex; }
+
+    // --- the drive (ClientHoverVehicleDrive.cpp) ------------------------------------------
+    // The fixed physics step drives; the frame's local step measures.
+    void PhysicsStep(float dt) override { HoverDrive(dt, true); }
+    void LocalDriveStep(float dt) override { HoverDrive(dt, false); }
+    void NetworkPreMotion(float dt) override;
+    void HoverDrive(float dt, bool fixedStep);
+    // The strafe part of the pad drive (mPadDrive) for the engine level.
+    void UpdateStrafeDrive(float dt, float level);
+    // The current throttle approaching mThrottleTarget; stored and returned.
+    float RampThrottle(float dt);
+    // The pads' water test; true when all of them float on deep water.
+    bool PadsOnDeepWater();
+    void UpdateWaterState(bool allOnDeepWater, float dt);
+    float GetWaterFactor() const;
+    void UpdateDriveInput() override;
+    void ResetHoverControls();
+    bool IsDisabled() const { return (mAuxFlags & kAuxDisabled) != 0; }
+    void OnPhysicsCreated() override;
+
+    // --- controls, lowering and bobbing (ClientHoverVehicleControls.cpp) -------------------
+    void HandleKeyInput(const DriveKeys& keys) override;
+    void HandleControlAction(int32_t action) override;
+    // dx: the horizontal mouse movement; ratio: the user's steering ratio.
+    void HandleMouseSteer(float dx, float ratio);
+    void UpdateLowering(float dt);
+    void UpdateBobbing(float dt);
+    // Rider entry and exit wait for the body to sink; false when no entry
+    // was made (the caller completes at once).
+    bool AddPendingMount(GameObject* avatar, int32_t seat, const Vector3d& position);
+    bool AddPendingDismount(GameObject* avatar, int32_t seat);
+    void CompletePendingMounts();
+    bool HasPendingMounts() const { return !mPendingMounts.empty() || !mPendingDismounts.empty(); }
+    // What completes a rider's entry (mount true) or exit; the seating
+    // family installs it.
+    using RiderCompletion = void (*)(GameObject* avatar, int32_t seat, bool mount);
+    static void SetRiderCompletion(RiderCompletion completion);
+    // low + |strafe| × (high − low).
+    float GetThrusterVolume() const;
+    void UpdateThrusterSound();
+    // The name of the seat's mount animation ("%s_mount" plus the variant's
+    // letter).
+    static std::string HoverMountAnimationName(const std::string& seat, int32_t variants);
+
+    // --- state ---------------------------------------------------------------------------
+    uint32_t GetHoverFlags() const { return mHoverFlags; }
+    bool TestHoverFlag(uint32_t flag) const { return (mHoverFlags & flag) != 0; }
+    const Vector3d& GetPadDriveValue() const { return mPadDrive; }
+    float GetSteering() const { return mSteering; }
+    float GetStrafe() const { return mStrafe; }
+    float GetStrafeTarget() const { return mStrafeTarget; }
+    float GetTurnRate() const { return mTurnRate; }
+    float GetWaterTime() const { return mWaterTime; }
+    float GetLoweringOffset() const { return mLoweringOffset; }
+    float GetBobOffset() const { return mBobOffset; }
+    float GetBobPhase() const { return mBobPhase; }
+    const Vector3d& GetForwardAxis() const { return mForwardAxis; }
+    void SetForwardAxis(const Vector3d& axis) { mForwardAxis = axis; }
+    SoundEmitter* GetThrusterSound() const { return mThrusterSound.get(); }
+
+private:
+    struct PendingMount {
+        GameObject* avatar;
+        int32_t seat;
+        Vector3d position;
+    };
+    struct PendingDismount {
+        GameObject* avatar;
+        int32_t seat;
+    };
+    void Watch(GameObject* avatar, bool on);
+    void DropPending(GameObject* avatar);
+    void ZeroDrive();
+    bool DriverPending() const;
+    void ShowHoverZoneRefusal();
+
+    uint32_t mHoverFlags = 0;
+    Vector3d mPadDrive;
+    float mLastSteerDirection = 0.0f;
+    float mSteering = 0.0f;
+    float mStrafe = 0.0f;
+    float mStrafeTarget = 0.0f;
+    float mStrafeMagnitude = 1.0f;
+    Vector3d mDesiredVelocity;
+    float mTurnRate = 0.0f;
+    std::unique_ptr<SoundEmitter> mThrusterSound;
+    float mThrusterVolumeLow = 0.0f;
+    float mThrusterVolumeHigh = 0.0f;
+    float mWaterTime = 0.0f;
+    std::vector<PendingMount> mPendingMounts;
+    std::vector<PendingDismount> mPendingDismounts;
+    float mLoweringOffset = 0.0f;
+    std::vector<StringRef> mMeshNames;
+    TimedEvent* mMountAnimEvent = nullptr;
+    TimedEvent* mRecoveryEvent = nullptr;
+    float mBobOffset = 0.0f;
+    float mBobPhase = 0.0f;
+    Vector3d mForwardAxis{1.0f, 0.0f, 0.0f};
+    float mThrottleTarget = 0.0f;
+    std::vector<float> mPadRestRadii;
+};

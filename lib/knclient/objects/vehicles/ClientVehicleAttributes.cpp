@@ -1,0 +1,93 @@
+// The server's attribute and action messages as the vehicle reads them
+// (permission groups, the health bonus, the speed attribute, the ability
+// charge, the privileged flag) and the driver's ability key.
+#include "core/FileLocal.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+enum Attribute : uint32_t {
+    kPermissionFirst = 10,  // groups 1..4 are ids 10..13
+    kPermissionLast = 13,
+    kHealthBonus = 80,
+    kKeepsSpeed = 81,
+    kAbilityCharge = 113,
+};
+enum ActionCode : uint32_t {
+    kPrivilegedOn = 56,
+    kPrivilegedOff = 57,
+};
+// mStateBits: the speed attribute (the velocity stays when the driver leaves).
+constexpr uint32_t kKeepsSpeedBit = 37;
+// The generic object action of the APC kinds' ability.
+constexpr uint32_t kAbilityAction = 55;
+
+bool IsApcKind(int32_t kind) {
+    return kind == kVehicleApc || kind == kVehicleApcAu || kind == kVehicleApcZu ||
+           kind == kVehicleApcOl;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientVehicle::SetAttribute(uint32_t id, int32_t value) {
+    using namespace FILE_LOCAL;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return ClientGameObject::SetAttribute(id, value);
+    }
+    if (id >= kPermissionFirst && id <= kPermissionLast) {
+        vehicle->SetPermission(value, static_cast<int32_t>(id - kPermissionFirst) + 1);
+        return true;
+    }
+    switch (id) {
+        case kHealthBonus:
+            // Percent on the wire: 150 is a bonus of 1.5.
+            vehicle->SetMaxHealthBonus(static_cast<float>(value) * 0.01f);
+            return true;
+        case kKeepsSpeed:
+            mStateBits.Set(kKeepsSpeedBit, value != 0);
+            return true;
+        case kAbilityCharge:
+            mAbilityCharge = value;
+            return true;
+        default:
+            return ClientGameObject::SetAttribute(id, value);
+    }
+}
+
+bool ClientVehicle::HandleAction(uint32_t code) {
+    using namespace FILE_LOCAL;
+    if (code == kPrivilegedOn || code == kPrivilegedOff) {
+        // Answered even when the flag does not change.
+        GetGameObject()->SetPrivileged(code == kPrivilegedOn);
+        return true;
+    }
+    return ClientGameObject::HandleAction(code);
+}
+
+bool ClientVehicle::UseVehicleAbility() {
+    using namespace FILE_LOCAL;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* record =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (record == nullptr || !IsApcKind(mKind) ||
+        !(static_cast<float>(mAbilityCharge) > record->capacitorSpecialCost - 1.0f)) {
+        return false;
+    }
+    KorvaneComm* session = WorldSession();
+    if (session == nullptr) {
+        return false;
+    }
+    // Handed to the session; its delivery is the connection's business.
+    GenericObjectActionMessage message(GetGameObject()->GetGuid(), kAbilityAction);
+    (void)session->Send(message);
+    return true;
+}

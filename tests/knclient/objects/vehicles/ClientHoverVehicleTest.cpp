@@ -1,0 +1,437 @@
+// The hover vehicle on the client-object fixture with a physics instance
+// that records what it is told: the class the factory makes for a hover
+// type, the throttle ramp along its curve, the pads' strafe drive and the
+// contact angles that take it, the water state, the steering update from
+// keys, mouse and control actions, the lowering that completes a rider's
+// entry, the idle bobbing and the thruster's volume.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/physics/ModelPart.h"
+#include "knclient/sound/SoundEmitter.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+
+class ScriptedKeys : public DriveKeys {
+public:
+    bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
+    bool WasActionActive(int32_t) const override { return false; }
+    std::set<int32_t> now;
+};
+
+// Two pads whose sphere radii the vehicle may change.
+class PadPhysics : public vehicletest::RecordingPhysics {
+public:
+    PadPhysics() {
+        for (ModelPart& pad : pads) {
+            pad.flags = ModelPart::kGroundContact;
+            parts.push_back(&pad);
+        }
+    }
+    float GetPartSphereRadius(ModelPart* part) override { return radius[Index(part)]; }
+    bool SetPartSphereRadius(ModelPart* part, float value) override {
+        radius[Index(part)] = value;
+        return true;
+    }
+    void GetConstraintOrientation(int32_t out[3]) override {
+        for (int i = 0; i < 3; ++i) {
+            out[i] = constraint[i];
+        }
+    }
+    bool SetConstraintOrientation(const int32_t angles[3]) override {
+        for (int i = 0; i < 3; ++i) {
+            constraint[i] = angles[i];
+        }
+        return true;
+    }
+    size_t Index(ModelPart* part) const { return part == &pads[0] ? 0 : 1; }
+
+    ModelPart pads[2];
+    float radius[2] = {0.5f, 0.5f};
+    int32_t constraint[3] = {100, 200, 1000};
+};
+
+class TestHover : public ClientHoverVehicle {
+public:
+    using ClientHoverVehicle::ClientHoverVehicle;
+    ~TestHover() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) {
+        mPhysics = physics;
+        OnPhysicsCreated();
+    }
+};
+
+std::vector<gametest::ObjectRecord> HoverRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    const gametest::ObjectRecord::second_type hover = {
+        {"type", "hovervehicle"},
+        {"maxhealth", "1000"},
+        {"maxforward", "72"},  // km/h: 20 m/s
+        {"maxreverse", "18"},  // 5 m/s
+        {"maxwheelwhenstopped", "90"},
+        {"maxwheelatfullspeed", "45"},
+        {"strafespeed", "36"},  // km/h: 10 m/s
+        {"strafefractionatmaxspeed", "0.5"},
+        {"secondstomaxstrafe", "0.5"},
+        {"secondstozerostrafe", "0.25"},
+        {"secondstofullthrottle", "2"},
+        {"secondstofullreversethrottle", "1"},
+        {"water_maxspeedpercentage", "0.25"},
+        {"water_maxspeedpercentage_hover_secondstil", "2"},
+        {"hover_animzoffset", "-1.0"},
+        {"hover_animzoffsettime", "0.5"},
+        {"hover_oscillationheight_m", "0.2"},
+        {"hover_oscillationfrequence_dps", "90"},  // 4096 units a second
+        {"strafesoundfile", "thruster.wav"},
+        {"strafesoundminvolume", "0.2"},
+        {"strafesoundmaxvolume", "1.0"},
+        {"mountpoint1_name", "driver"},
+        {"mountpoint1_isdriver", "true"},
+        {"mountpoint2_name", "gunner"}};
+    records.push_back({"skimmer", hover});
+    auto curved = hover;
+    for (const auto& key :
+         std::vector<std::pair<std::string, std::string>>{{"throttlevalue1", "0.5"},
+                                                          {"secondstothrottle1", "1"},
+                                                          {"throttlevalue2", "1.0"},
+                                                          {"secondstothrottle2", "4"}}) {
+        curved.push_back(key);
+    }
+    records.push_back({"curved_skimmer", curved});
+    auto banned = hover;
+    banned.push_back({"allowed", "false"});
+    records.push_back({"banned_skimmer", banned});
+    return records;
+}
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class ClientHoverVehicleTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientHoverVehicleTest() : MapObjectFixture(HoverRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::HoverVehicle),
+            &ClientObjectRegistry::ConstructInPlace<TestHover>);
+    }
+    TestHover* MakeHover(const std::string& type, uint16_t guid) {
+        GameObject* shared = Make(type, guid);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetHealth(1000.0f);
+        auto* hover = dynamic_cast<TestHover*>(Client(shared));
+        EXPECT_NE(hover, nullptr) << type;
+        return hover;
+    }
+    Avatar* SeatDriver(ClientHoverVehicle* hover, uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        EXPECT_TRUE(avatar->SetParent(hover->GetGameObject(), 0));
+        hover->GetVehicle()->AddChild(avatar, 0);
+        return avatar;
+    }
+    int Shown(const std::string& key) const {
+        int count = 0;
+        for (const std::string& line : host.centerMessages) {
+            count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+    // Ramps for the seconds toward the target in sixtieths.
+    static void Ramp(ClientHoverVehicle& hover, float seconds) {
+        const int steps = static_cast<int>(std::lround(seconds / kStep));
+        for (int i = 0; i < steps; ++i) {
+            hover.RampThrottle(kStep);
+        }
+    }
+
+    ScriptedKeys keys;
+    PadPhysics physics;
+};
+
+TEST_F(ClientHoverVehicleTest, AHoverTypeBecomesAHoverVehicleTheContactsCanAsk) {
+    // The program's own registry, not the test's subclass.
+    ClientObjectRegistry::Instance().Register(
+        static_cast<int32_t>(ClientClassId::HoverVehicle),
+        &ClientObjectRegistry::ConstructInPlace<ClientHoverVehicle>);
+    GameObject* shared = Make("skimmer", 40);
+    ASSERT_NE(shared, nullptr);
+    auto* hover = dynamic_cast<ClientHoverVehicle*>(Client(shared));
+    ASSERT_NE(hover, nullptr);
+    EXPECT_EQ(hover->AsPhysicsVehicle(), static_cast<PhysicsVehicleRole*>(hover));
+    EXPECT_EQ(hover->GetPhysicsOwnerKind(), PhysicsOwner::Kind::kHoverVehicle);
+    EXPECT_NEAR(hover->GetMaxSpeed(), 30.0f, 0.001f);
+    EXPECT_TRUE(hover->TestHoverFlag(ClientHoverVehicle::kMayRise));
+    EXPECT_TRUE(hover->TestHoverFlag(ClientHoverVehicle::kHasThrusterSound));
+    EXPECT_TRUE(hover->StepsDuringPhysics()) << "the fixed physics step drives it";
+}
+
+TEST_F(ClientHoverVehicleTest, TheThrottleRampsAlongTheCurveOrLinearlyWithoutOne) {
+    TestHover* curved = MakeHover("curved_skimmer", 41);
+    TestHover* plain = MakeHover("skimmer", 42);
+    ASSERT_NE(curved, nullptr);
+    ASSERT_NE(plain, nullptr);
+    curved->SetThrottleTarget(1.0f);
+    plain->SetThrottleTarget(1.0f);
+    Ramp(*curved, 1.0f);
+    Ramp(*plain, 1.0f);
+    EXPECT_NEAR(curved->GetThrottle(), 0.5f, 0.02f) << "the first half takes 1 s";
+    EXPECT_NEAR(plain->GetThrottle(), 0.5f, 0.02f) << "an empty curve: dt / 2 s";
+    Ramp(*curved, 2.0f);
+    EXPECT_NEAR(curved->GetThrottle(), 0.75f, 0.02f) << "the second half takes 4 s";
+    Ramp(*curved, 2.0f);
+    EXPECT_NEAR(curved->GetThrottle(), 1.0f, 0.02f);
+    Ramp(*curved, 1.0f);
+    EXPECT_FLOAT_EQ(curved->GetThrottle(), 1.0f) << "never past the target";
+
+    // Coasting down runs at half the reverse rate; the brake at twice it.
+    curved->SetThrottleTarget(0.0f);
+    Ramp(*curved, 0.5f);
+    EXPECT_NEAR(curved->GetThrottle(), 0.75f, 0.02f);
+    curved->SetBraking(true);
+    Ramp(*curved, 0.25f);
+    EXPECT_NEAR(curved->GetThrottle(), 0.25f, 0.02f);
+    Ramp(*curved, 1.0f);
+    EXPECT_FLOAT_EQ(curved->GetThrottle(), 0.0f);
+}
+
+TEST_F(ClientHoverVehicleTest, StrafeRampsWithoutOvershootAndThePadsTakeItSideOn) {
+    TestHover* hover = MakeHover("skimmer", 43);
+    ASSERT_NE(hover, nullptr);
+    keys.now = {4};
+    hover->HandleKeyInput(keys);
+    EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafePlus));
+    float last = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        hover->UpdateStrafeDrive(kStep, 0.0f);
+        EXPECT_GE(hover->GetStrafe(), last);
+        EXPECT_LE(hover->GetStrafe(), 1.0f);
+        last = hover->GetStrafe();
+    }
+    const float cap = 36.0f * 0.27778f;
+    EXPECT_FLOAT_EQ(hover->GetStrafe(), 1.0f) << "0.5 s to full strafe";
+    EXPECT_NEAR(hover->GetPadDriveValue().Length(), cap, 1e-3f);
+    // At full engine level the strafe keeps the type's fraction of its cap.
+    hover->UpdateStrafeDrive(kStep, 1.0f);
+    EXPECT_NEAR(hover->GetPadDriveValue().Length(), cap * 0.5f, 1e-3f);
+
+    const float degree = 3.14159265f / 180.0f;
+    const struct {
+        float degrees;
+        bool drives;
+    } rows[] = {{60.0f, false}, {90.0f, true}, {120.0f, false}, {0.0f, false}};
+    for (const auto& row : rows) {
+        const Vector3d normal(std::cos(row.degrees * degree), std::sin(row.degrees * degree), 0);
+        const Vector3d pad = hover->GetPadDrive(normal);
+        EXPECT_EQ(pad.Length() > 0.0f, row.drives) << row.degrees;
+    }
+
+    // Letting go returns to zero over the shorter time.
+    keys.now.clear();
+    hover->HandleKeyInput(keys);
+    for (int i = 0; i < 15; ++i) {
+        hover->UpdateStrafeDrive(kStep, 0.0f);
+    }
+    EXPECT_NEAR(hover->GetStrafe(), 0.0f, 1e-6f);
+}
+
+TEST_F(ClientHoverVehicleTest, DeepWaterFadesTheThrustToItsFloorAndLandClearsIt) {
+    TestHover* hover = MakeHover("skimmer", 44);
+    ASSERT_NE(hover, nullptr);
+    EXPECT_FLOAT_EQ(hover->GetWaterFactor(), 1.0f);
+    hover->UpdateWaterState(true, kStep);
+    EXPECT_TRUE(hover->TestHoverFlag(ClientHoverVehicle::kOnDeepWater));
+    EXPECT_FLOAT_EQ(hover->GetWaterTime(), 0.0f) << "the first wet step starts the clock";
+    for (int i = 0; i < 60; ++i) {
+        hover->UpdateWaterState(true, kStep);
+    }
+    EXPECT_NEAR(hover->GetWaterFactor(), 1.0f - 0.5f * 0.75f, 1e-3f);
+    for (int i = 0; i < 120; ++i) {
+        hover->UpdateWaterState(true, kStep);
+    }
+    EXPECT_FLOAT_EQ(hover->GetWaterTime(), 2.0f);
+    EXPECT_FLOAT_EQ(hover->GetWaterFactor(), 0.25f) << "the floor";
+    hover->UpdateWaterState(false, kStep);
+    EXPECT_FALSE(hover->TestHoverFlag(ClientHoverVehicle::kOnDeepWater));
+    EXPECT_FLOAT_EQ(hover->GetWaterFactor(), 1.0f);
+}
+
+TEST_F(ClientHoverVehicleTest, TheFixedStepDrivesThePadsAndTurnsTheConstraint) {
+    TestHover* hover = MakeHover("skimmer", 45);
+    ASSERT_NE(hover, nullptr);
+    hover->UsePhysics(&physics);
+    hover->SetSpeedFraction(0.5f);
+    hover->SetTurnValue(1.0f);
+    hover->LocalDriveStep(kStep);  // measures: the ramp from 0 stays at 0 …
+    const float rate = hover->GetTurnRate();
+    EXPECT_NEAR(rate, 4096.0f, 1.0f) << "90 degrees a second at level 0";
+    hover->SetSpeedFraction(0.5f);
+    hover->PhysicsStep(kStep);  // … and the fixed step drives.
+    EXPECT_NEAR(hover->GetDesiredVelocity().x, 0.5f * 20.0f, 1e-3f);
+    EXPECT_NEAR(hover->GetDesiredVelocity().y, 0.0f, 1e-3f);
+    ASSERT_FALSE(physics.orientations.empty());
+    EXPECT_TRUE((physics.orientations.back() == vehicletest::RecordingPhysics::Triple{0, 0, 0.5f}));
+    EXPECT_EQ(physics.constraint[0], 0);
+    EXPECT_EQ(physics.constraint[1], 0);
+    EXPECT_EQ(physics.constraint[2], 1000 + std::lround(rate * kStep));
+
+    // Reversing uses the reverse top speed.
+    hover->SetSpeedFraction(-1.0f);
+    hover->PhysicsStep(kStep);
+    EXPECT_NEAR(hover->GetDesiredVelocity().x, -5.0f, 1e-3f);
+}
+
+TEST_F(ClientHoverVehicleTest, KeysMouseAndActionsSteerAndSetTheThrottleTarget) {
+    TestHover* hover = MakeHover("skimmer", 46);
+    ASSERT_NE(hover, nullptr);
+    const struct {
+        std::set<int32_t> held;
+        float turn;
+        float target;
+        bool brake;
+    } rows[] = {{{0}, 0.0f, 1.0f, false},
+                {{1}, 0.0f, -1.0f, false},
+                {{0, 2}, 1.0f, 1.0f, false},
+                {{3}, -1.0f, 0.0f, false},
+                {{0, 22}, 0.0f, 0.0f, true}};
+    for (const auto& row : rows) {
+        keys.now = row.held;
+        hover->HandleKeyInput(keys);
+        hover->UpdateDriveInput();
+        EXPECT_FLOAT_EQ(hover->GetTurnValue(), row.turn) << *row.held.begin();
+        EXPECT_FLOAT_EQ(hover->GetThrottleTarget(), row.target) << *row.held.begin();
+        EXPECT_EQ(hover->IsBraking(), row.brake) << *row.held.begin();
+    }
+    keys.now.clear();
+    hover->HandleKeyInput(keys);
+
+    // The mouse: dx × ratio × 360/16384, clamped.
+    hover->HandleMouseSteer(-10.0f, 2.0f);
+    EXPECT_FLOAT_EQ(hover->GetSteering(), 20.0f * 0.02197265625f);
+    hover->UpdateDriveInput();
+    EXPECT_FLOAT_EQ(hover->GetTurnValue(), 20.0f * 0.02197265625f);
+    hover->HandleMouseSteer(-1000.0f, 1.0f);
+    EXPECT_FLOAT_EQ(hover->GetSteering(), 1.0f);
+    hover->HandleControlAction(105);
+    EXPECT_FLOAT_EQ(hover->GetSteering(), 0.0f) << "recentred";
+
+    // Action 113: half the top speed as an analog throttle.
+    hover->HandleControlAction(113);
+    EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientVehicle::kCruiseMode));
+    hover->UpdateDriveInput();
+    EXPECT_FLOAT_EQ(hover->GetThrottleTarget(), 0.5f);
+    hover->HandleControlAction(120);
+    EXPECT_NEAR(hover->GetCruiseSpeed(), 9.8f, 1e-4f);
+
+    // Dead: no throttle at all.
+    hover->GetGameObject()->SetHealth(0.0f);
+    hover->UpdateDriveInput();
+    EXPECT_FLOAT_EQ(hover->GetThrottleTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(hover->GetThrottle(), 0.0f);
+}
+
+TEST_F(ClientHoverVehicleTest, AZoneThatBansTheTypeRefusesKeysAndActions) {
+    TestHover* hover = MakeHover("banned_skimmer", 47);
+    ASSERT_NE(hover, nullptr);
+    keys.now = {4};
+    hover->HandleKeyInput(keys);
+    EXPECT_TRUE(hover->IsBraking());
+    EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafePlus));
+    EXPECT_EQ(Shown("@Vehicle_MovementOfThisVehicleTypeNotAllowedOnThisZone"), 1);
+    hover->HandleControlAction(118);
+    EXPECT_EQ(hover->GetCruiseSpeed(), 0.0f);
+}
+
+TEST_F(ClientHoverVehicleTest, LoweringCompletesAPendingMountExactlyAtTheDepthThenRises) {
+    TestHover* hover = MakeHover("skimmer", 48);
+    ASSERT_NE(hover, nullptr);
+    static std::vector<std::pair<GameObject*, bool>> completed;
+    completed.clear();
+    ClientHoverVehicle::SetRiderCompletion(
+        [](GameObject* avatar, int32_t, bool mount) { completed.emplace_back(avatar, mount); });
+    Avatar* rider = SeatDriver(hover, 49);
+    ASSERT_TRUE(hover->AddPendingMount(rider, 0, Vector3d(2, 0, 0)));
+    EXPECT_FALSE(hover->AddPendingMount(nullptr, 0, Vector3d())) << "the caller completes";
+    for (int i = 0; i < 4; ++i) {
+        hover->UpdateLowering(0.1f);
+        EXPECT_TRUE(hover->HasPendingMounts()) << i;
+    }
+    EXPECT_NEAR(hover->GetLoweringOffset(), -0.8f, 1e-5f);
+    hover->UpdateLowering(0.15f);
+    EXPECT_FLOAT_EQ(hover->GetLoweringOffset(), -1.0f) << "clamped to the depth";
+    EXPECT_FLOAT_EQ(hover->GetEyeHeightOffset(), -1.0f) << "the riders' eyes sink with it";
+    EXPECT_FALSE(hover->HasPendingMounts());
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], std::make_pair(static_cast<GameObject*>(rider), true));
+    // Nothing pending: it rises back over the same time.
+    hover->UpdateLowering(0.25f);
+    EXPECT_NEAR(hover->GetLoweringOffset(), -0.5f, 1e-5f);
+    hover->UpdateLowering(1.0f);
+    EXPECT_FLOAT_EQ(hover->GetLoweringOffset(), 0.0f);
+
+    // A rider who goes away while pending is forgotten, not completed.
+    ASSERT_TRUE(hover->AddPendingDismount(rider, 0));
+    rider->SetParent(nullptr, 0);
+    hover->GetVehicle()->RemoveChild(rider);
+    EXPECT_FALSE(hover->HasPendingMounts());
+    ClientHoverVehicle::SetRiderCompletion(nullptr);
+}
+
+TEST_F(ClientHoverVehicleTest, AnIdleDrivenVehicleBobsOnItsPads) {
+    TestHover* hover = MakeHover("skimmer", 50);
+    ASSERT_NE(hover, nullptr);
+    hover->UsePhysics(&physics);
+    hover->UpdateBobbing(1.0f);
+    EXPECT_FLOAT_EQ(hover->GetBobPhase(), 0.0f) << "no driver: busy";
+    SeatDriver(hover, 51);
+    hover->UpdateBobbing(1.0f);  // sin(0) now, the phase a quarter turn on
+    EXPECT_FLOAT_EQ(hover->GetBobOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(hover->GetBobPhase(), 4096.0f);
+    hover->UpdateBobbing(1.0f);
+    EXPECT_FLOAT_EQ(hover->GetBobOffset(), 0.2f);
+    EXPECT_FLOAT_EQ(physics.radius[0], 0.7f);
+    EXPECT_FLOAT_EQ(physics.radius[1], 0.7f);
+    for (int i = 0; i < 2; ++i) {
+        hover->UpdateBobbing(1.0f);
+    }
+    EXPECT_FLOAT_EQ(hover->GetBobPhase(), 0.0f) << "wraps at a full turn";
+    hover->SetTurnValue(0.5f);  // turning on the spot is busy
+    hover->UpdateBobbing(1.0f);
+    EXPECT_FLOAT_EQ(hover->GetBobOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(physics.radius[0], 0.5f);
+}
+
+TEST_F(ClientHoverVehicleTest, TheThrusterFollowsTheStrafeAndSeatsNameTheirAnimation) {
+    TestHover* hover = MakeHover("skimmer", 52);
+    ASSERT_NE(hover, nullptr);
+    keys.now = {5};
+    hover->HandleKeyInput(keys);
+    for (int i = 0; i < 15; ++i) {
+        hover->UpdateStrafeDrive(kStep, 0.0f);
+    }
+    EXPECT_NEAR(hover->GetStrafe(), -0.5f, 1e-3f);
+    EXPECT_NEAR(hover->GetThrusterVolume(), 0.6f, 1e-3f);
+    hover->UpdateThrusterSound();
+    EXPECT_EQ(hover->GetThrusterSound(), nullptr) << "without a driver it is silent";
+    SeatDriver(hover, 53);
+    hover->UpdateThrusterSound();
+    ASSERT_NE(hover->GetThrusterSound(), nullptr);
+    EXPECT_FLOAT_EQ(hover->GetThrusterSound()->GetVolume(), 0.6f);
+
+    EXPECT_EQ(ClientHoverVehicle::HoverMountAnimationName("Gunner", 2), "gunner_mountb");
+    EXPECT_EQ(ClientHoverVehicle::HoverMountAnimationName("driver", 0), "driver_mount");
+}
+
+}  // namespace

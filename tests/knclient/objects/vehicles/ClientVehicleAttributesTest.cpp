@@ -1,0 +1,105 @@
+// The vehicle's attribute and action messages and the driver's ability key,
+// with the requests read back from the session's traffic log.
+#include <gtest/gtest.h>
+
+#include "../avatar/AvatarUpstreamSupport.h"
+#include "ClientVehicleTestSupport.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+
+using avatartest::UpstreamCapture;
+
+std::vector<gametest::ObjectRecord> AbilityRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    for (const char* name : {"apc", "apc_zu", "ams"}) {
+        records.push_back({name, {{"type", "vehicle"}, {"vehicle_capacitor_special_cost", "50"}}});
+    }
+    return records;
+}
+
+class ClientVehicleAttributesTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleAttributesTest() : MapObjectFixture(AbilityRecords()) {}
+    void SetUp() override { game->SetHost(&upstream.host); }
+    void TearDown() override { game->SetHost(&host); }
+    size_t AbilityRequests() const {
+        size_t count = 0;
+        for (const std::string& line : upstream.Sent("GenericObjectActionMessage")) {
+            count += line.find("55") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    ClientVehicle* MakeVehicle(const std::string& type, uint16_t guid) {
+        GameObject* shared = Make(type, guid);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        return dynamic_cast<ClientVehicle*>(Client(shared));
+    }
+
+    UpstreamCapture upstream{host};
+};
+
+TEST_F(ClientVehicleAttributesTest, AttributesSetPermissionsTheHealthBonusAndTheCharge) {
+    ClientVehicle* buggy = MakeVehicle("buggy", 40);
+    ASSERT_NE(buggy, nullptr);
+    Vehicle* shared = buggy->GetVehicle();
+    const struct {
+        uint32_t id;
+        int32_t value;
+    } rows[] = {{10, 3}, {11, 0}, {12, 1}, {13, 2}, {80, 150}, {81, 1}, {113, 49}};
+    for (const auto& row : rows) {
+        EXPECT_TRUE(buggy->SetAttribute(row.id, row.value)) << row.id;
+    }
+    EXPECT_EQ(shared->GetPermission(Vehicle::kPermissionDriver), 3);
+    EXPECT_EQ(shared->GetPermission(Vehicle::kPermissionGunner), 0);
+    EXPECT_EQ(shared->GetPermission(Vehicle::kPermissionPassenger), 1);
+    EXPECT_EQ(shared->GetPermission(Vehicle::kPermissionTrunk), 2);
+    EXPECT_FLOAT_EQ(shared->GetMaxHealthBonus(), 1.5f);
+    EXPECT_TRUE(buggy->GetStateBits().Test(37)) << "keeps its speed when the driver leaves";
+    EXPECT_EQ(buggy->GetAbilityCharge(), 49);
+    // Other ids are the client object's: health.
+    EXPECT_TRUE(buggy->SetAttribute(0, 321));
+    EXPECT_FLOAT_EQ(buggy->GetGameObject()->GetHealth(), 321.0f);
+
+    // The privileged flag; both answer even without a change.
+    for (uint32_t code : {56u, 56u, 57u, 57u}) {
+        EXPECT_TRUE(buggy->HandleAction(code)) << code;
+        EXPECT_EQ(buggy->GetGameObject()->TestFlag(GameObject::kFlagPrivileged), code == 56u);
+    }
+}
+
+TEST_F(ClientVehicleAttributesTest, TheAbilityGoesOutOnlyForAnApcWithCharge) {
+    const struct {
+        const char* type;
+        int32_t charge;
+        bool sent;
+    } rows[] = {{"apc", 50, true},
+                {"apc_zu", 50, true},
+                {"apc", 49, false},  // the charge must exceed the cost minus 1
+                {"ams", 100, false},
+                {"buggy", 100, false}};
+    uint16_t guid = 50;
+    size_t expected = 0;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid++);
+        ASSERT_NE(vehicle, nullptr) << row.type;
+        ASSERT_TRUE(vehicle->SetAttribute(113, row.charge));
+        EXPECT_EQ(vehicle->UseVehicleAbility(), row.sent) << row.type << " " << row.charge;
+        expected += row.sent ? 1 : 0;
+        EXPECT_EQ(AbilityRequests(), expected) << ::testing::PrintToString(upstream.All());
+    }
+    // The driver's special key asks for it.
+    ClientVehicle* apc = MakeVehicle("apc", guid++);
+    ASSERT_NE(apc, nullptr);
+    ASSERT_TRUE(apc->SetAttribute(113, 60));
+    apc->HandleControlAction(106);
+    EXPECT_EQ(AbilityRequests(), expected + 1);
+}
+
+}  // namespace
