@@ -1,5 +1,6 @@
 // The HUD's side of the warp queue dialog, the held tools' choice dialogs
 // and the uplink abilities dialog.
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDUpgradeTurret.h"
@@ -85,7 +86,8 @@ bool HUD::IsUplinkAbilitiesOpen() const {
 
 bool HUDGameHudHost::OpenToolWindow(GameObject& weapon) {
     // The use target is the one the player's avatar holds.
-    GameObject* avatar = mHud.GetPlayerAvatar();
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     GameObject* target = avatar != nullptr ? avatar->GetTarget() : nullptr;
     if (weapon.IsKindOf(ObjectClassId::RemoteElectronicsKit)) {
         mHud.ShowUploadVirusDialog(target);
