@@ -66,8 +66,8 @@ bool HUDGameHudHost::IsWarpQueueOpen() {
 
 void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
     // The zone's label is a string-table key: the dialog's text localizes it.
-    mHud.ShowWarpQueue(std::u16string(zoneKey.begin(), zoneKey.end()),
-                       static_cast<int32_t>(valueA), static_cast<int32_t>(valueB));
+    mHud.ShowWarpQueue(std::u16string(zoneKey.begin(), zoneKey.end()), static_cast<int32_t>(valueA),
+                       static_cast<int32_t>(valueB));
 }
 
 void HUDGameHudHost::CloseWarpQueue() {

@@ -191,7 +191,8 @@ void HUDHeldTimedObject::ShowHeldObject() {
         KorvaneGame* game = KorvaneGame::GetCurrent();
         GameWorldHost* world = game != nullptr ? game->GetWorldHost() : nullptr;
         if (world != nullptr && flag->GetBallTarget() != nullptr) {
-            const std::string name = world->GetBuildingName(game->GetZone(), *flag->GetBallTarget());
+            const std::string name =
+                world->GetBuildingName(game->GetZone(), *flag->GetBallTarget());
             destination = Utf8ToWide(name);
         }
         ShowCountdownOf(true, flag->GetExpiryTime(), tints, icon, destination);
@@ -206,8 +207,8 @@ void HUDHeldTimedObject::ShowHeldObject() {
         tints.normal = FILE_LOCAL::FromRgb(ZureModuleTypeColor(type));
         tints.urgent = UIColor(255, 0, 0, 0);
         tints.warning = UIColor(245, 202, 0, 0);
-        destination = StringTable::GetInstance().GetString(
-            ZureModuleTypeTextKey(type, module->GetFlag4()));
+        destination =
+            StringTable::GetInstance().GetString(ZureModuleTypeTextKey(type, module->GetFlag4()));
         ShowCountdownOf(false, module->GetTimerEnd(), tints, icon, destination);
         return;
     }
@@ -341,8 +342,7 @@ void HUDHeldTimedObject::ScheduleTick() {
         return;
     }
     mEvents = events;
-    mTickEvent =
-        events->AddTimedEvent(FILE_LOCAL::kTickEventId, kTickMilliseconds, 0, 0, 0, this);
+    mTickEvent = events->AddTimedEvent(FILE_LOCAL::kTickEventId, kTickMilliseconds, 0, 0, 0, this);
 }
 
 void HUDHeldTimedObject::CancelTick() {

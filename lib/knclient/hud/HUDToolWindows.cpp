@@ -58,15 +58,15 @@ bool HUD::IsWarpQueueActive() const {
 }
 
 void HUD::ShowUploadVirusDialog(GameObject* target) {
-    if (auto* dialog = static_cast<HUDUploadVirus*>(
-            GetDialogController(FILE_LOCAL::kVirusController))) {
+    if (auto* dialog =
+            static_cast<HUDUploadVirus*>(GetDialogController(FILE_LOCAL::kVirusController))) {
         dialog->Show(target);
     }
 }
 
 void HUD::ShowUpgradeTurretDialog(GameObject* target) {
-    if (auto* dialog = static_cast<HUDUpgradeTurret*>(
-            GetDialogController(FILE_LOCAL::kTurretController))) {
+    if (auto* dialog =
+            static_cast<HUDUpgradeTurret*>(GetDialogController(FILE_LOCAL::kTurretController))) {
         dialog->Show(target);
     }
 }

@@ -164,7 +164,8 @@ void HUDUpgradeTurret::NotifyObjectChanged(GameObjectMessage* message) {
             break;
         case GameObject_HealthChanged: {
             const GameObject* subject = message->mSubject;
-            if (subject == nullptr || subject->GetHealth() < kHealthShare * subject->GetMaxHealth()) {
+            if (subject == nullptr ||
+                subject->GetHealth() < kHealthShare * subject->GetMaxHealth()) {
                 Close();
             }
             break;

@@ -31,11 +31,9 @@ struct AbilityRow {
     int32_t request;
 };
 // By ability number; the orbital strike sends nothing (the map targets it).
-constexpr AbilityRow kAbilities[] = {{u"reveal_friendlies", 0}, {u"reveal_enemies", 1},
-                                     {u"emp", 3},
-                                     {u"orbital_strike", -1},
-                                     {u"recall_squad", 9},
-                                     {u"recall_platoon", 10}};
+constexpr AbilityRow kAbilities[] = {
+    {u"reveal_friendlies", 0}, {u"reveal_enemies", 1}, {u"emp", 3},
+    {u"orbital_strike", -1},   {u"recall_squad", 9},   {u"recall_platoon", 10}};
 
 bool IsOutside(Avatar& avatar) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
@@ -218,8 +216,8 @@ void HUDUplinkAbilitiesPane::UpdateTimers() {
             continue;
         }
         button->SetVisible(true);
-        button->SetEnabled(avatar->IsUplinkReady(ability) &&
-                           IsUplinkAllowedInZone(ability, zone) && outside);
+        button->SetEnabled(avatar->IsUplinkReady(ability) && IsUplinkAllowedInZone(ability, zone) &&
+                           outside);
     }
 }
 

@@ -44,8 +44,7 @@ public:
     GameObject* GetTerminal() const { return mTerminal; }
     UIText* GetStateText() const { return mStateText; }
     UIButton* GetVirusButton(int32_t virus) const {
-        return virus >= 0 && virus < kNoVirus ? mVirusButtons[static_cast<size_t>(virus)]
-                                              : nullptr;
+        return virus >= 0 && virus < kNoVirus ? mVirusButtons[static_cast<size_t>(virus)] : nullptr;
     }
     UIButton* GetCancelButton() const { return mCancelButton; }
 

@@ -105,8 +105,7 @@ void WarpQueueDialog::Watch(bool on) {
     }
 }
 
-void WarpQueueDialog::EnterQueue(const std::u16string& zoneText, int32_t position,
-                                 int32_t length) {
+void WarpQueueDialog::EnterQueue(const std::u16string& zoneText, int32_t position, int32_t length) {
     if (mQueued) {
         UpdateStatus(position, length);
         return;
@@ -118,21 +117,25 @@ void WarpQueueDialog::EnterQueue(const std::u16string& zoneText, int32_t positio
         mVehicle = avatar->GetParent();
         mVehicleRoot = mVehicle != nullptr ? mVehicle->GetRootParent() : nullptr;
         Watch(true);
-        if (mZoneText != nullptr) {
-            mZoneText->SetText(zoneText);
-        }
-        UpdateStatus(position, length);
         // Only the driver may take his vehicle out of the queue.
-        const bool driver =
-            mVehicle == nullptr || !mVehicle->IsKindOf(ObjectClassId::Vehicle) ||
-            static_cast<const Vehicle*>(mVehicle)->IsChildInDriverSeat(mAvatar);
-        if (mCancelButton != nullptr) {
-            mCancelButton->SetEnabled(driver);
-        }
-        (void)SetVisible(true);
+        const bool driver = mVehicle == nullptr || !mVehicle->IsKindOf(ObjectClassId::Vehicle) ||
+                            static_cast<const Vehicle*>(mVehicle)->IsChildInDriverSeat(mAvatar);
+        Present(zoneText, position, length, driver);
         Announce("@WarpQueueEntered");
     }
     mQueued = true;
+}
+
+void WarpQueueDialog::Present(const std::u16string& zoneText, int32_t position, int32_t length,
+                              bool mayCancel) {
+    if (mZoneText != nullptr) {
+        mZoneText->SetText(zoneText);
+    }
+    UpdateStatus(position, length);
+    if (mCancelButton != nullptr) {
+        mCancelButton->SetEnabled(mayCancel);
+    }
+    (void)SetVisible(true);
 }
 
 void WarpQueueDialog::UpdateStatus(int32_t position, int32_t length) {

@@ -34,6 +34,9 @@ public:
     // avatar the dialog only marks itself queued.
     void EnterQueue(const std::u16string& zoneText, int32_t position, int32_t length);
     void UpdateStatus(int32_t position, int32_t length);
+    // The zone, the place and the cancel button shown (the queue's entry
+    // without its watches).
+    void Present(const std::u16string& zoneText, int32_t position, int32_t length, bool mayCancel);
     // Nothing unless queued.
     void LeaveQueue();
 

@@ -39,11 +39,11 @@ TEST(HeldCountdownRules, TextAndIconTintFollowTheTimeLeft) {
         const char16_t* text;
         UIColor tint;
     } cases[] = {
-        {600'000, u"10:00.0", tints.normal},  {119'000, u"1:59.0", tints.warning},
-        {119'100, u"1:59.1", tints.warning},  {119'200, u"1:59.2", tints.normal},
-        {119'500, u"1:59.5", tints.normal},   {45'000, u"0:45.0", tints.warning},
-        {29'300, u"0:29.3", tints.urgent},    {29'700, u"0:29.7", tints.normal},
-        {120'000, u"2:00.0", tints.normal},   {599 * 60'000, u"599:00.0", tints.normal},
+        {600'000, u"10:00.0", tints.normal}, {119'000, u"1:59.0", tints.warning},
+        {119'100, u"1:59.1", tints.warning}, {119'200, u"1:59.2", tints.normal},
+        {119'500, u"1:59.5", tints.normal},  {45'000, u"0:45.0", tints.warning},
+        {29'300, u"0:29.3", tints.urgent},   {29'700, u"0:29.7", tints.normal},
+        {120'000, u"2:00.0", tints.normal},  {599 * 60'000, u"599:00.0", tints.normal},
         {600 * 60'000, u"", tints.normal},
     };
     for (const auto& c : cases) {
@@ -102,10 +102,11 @@ class HUDHeldTimedObjectTest : public HUDFixture {
 protected:
     HUDHeldTimedObjectTest() {
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord(),
-                            {"flag", {{"type", "capture_flag"}, {"ball_type", "capture_flag"}}},
-                            {"rabbit", {{"type", "ball"}, {"ball_type", "rabbit"}}},
-                            {"module", {{"type", "zure_module_class"}, {"ball_type", "zure_module"}}}});
+        objects.AddRecords(
+            {gametest::AvatarRecord(),
+             {"flag", {{"type", "capture_flag"}, {"ball_type", "capture_flag"}}},
+             {"rabbit", {{"type", "ball"}, {"ball_type", "rabbit"}}},
+             {"module", {{"type", "zure_module_class"}, {"ball_type", "zure_module"}}}});
         player = MakePlayer(20);
         NotifyCode(player, Game_PlayerAvatarChanged);
     }
