@@ -18,10 +18,10 @@ HUDDialogController::~HUDDialogController() {
 }
 
 void HUDDialogController::Bind() {
-    if (mDialog != nullptr) {
+    if (mDialog) {
         mDialog->RemoveCallback(this);
     }
-    mDialog = nullptr;
+    mDialog.Reset();
     UIManager* manager = UIManager::Find();
     mRootPage = manager != nullptr ? manager->GetRootPage() : nullptr;
     if (mRootPage == nullptr) {
@@ -32,18 +32,19 @@ void HUDDialogController::Bind() {
     if (!path.empty() && path.front() == '/') {
         path.remove_prefix(1);
     }
-    mDialog = static_cast<UIWidget*>(mRootPage->GetObjectFromPathTyped(path, UITypeId::Widget));
-    if (mDialog != nullptr && !mDialog->HasCallback(this)) {
+    mDialog.Reset(
+        static_cast<UIWidget*>(mRootPage->GetObjectFromPathTyped(path, UITypeId::Widget)));
+    if (mDialog && !mDialog->HasCallback(this)) {
         mDialog->AddCallback(this);
     }
 }
 
 void HUDDialogController::Unbind() {
     Close();
-    if (mDialog != nullptr) {
+    if (mDialog) {
         mDialog->RemoveCallback(this);
     }
-    mDialog = nullptr;
+    mDialog.Reset();
     mRootPage = nullptr;
 }
 
@@ -52,7 +53,7 @@ bool HUDDialogController::Open() {
 }
 
 bool HUDDialogController::IsOpen() const {
-    return mDialog != nullptr && mDialog->IsVisible();
+    return mDialog && mDialog->IsVisible();
 }
 
 bool HUDDialogController::OnMessage(UIWidget* widget, const UIMessage& message) {
@@ -65,7 +66,7 @@ bool HUDDialogController::OnMessage(UIWidget* widget, const UIMessage& message) 
 }
 
 UIWidget* HUDDialogController::FindPart(const char* name, int32_t type, bool listen) {
-    if (mDialog == nullptr) {
+    if (!mDialog) {
         return nullptr;
     }
     auto* part = static_cast<UIWidget*>(mDialog->GetObjectFromPathTyped(name, type));
@@ -83,7 +84,7 @@ void HUDDialogController::Forget(UIWidget*& widget) {
 }
 
 bool HUDDialogController::ShowDialog() {
-    if (mDialog == nullptr) {
+    if (!mDialog) {
         return false;
     }
     if (UIManager* manager = UIManager::Find()) {
@@ -103,12 +104,12 @@ bool HUDDialogController::ShowDialog() {
 }
 
 void HUDDialogController::HideDialog() {
-    if (mDialog == nullptr) {
+    if (!mDialog) {
         return;
     }
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mDestroying ? nullptr : KorvaneUI::GetInstance();
     if (ui != nullptr) {
-        ui->HideDialog(mDialog);
+        ui->HideDialog(mDialog.Get());
     }
     mDialog->SetVisible(false);
 }

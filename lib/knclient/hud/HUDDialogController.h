@@ -4,6 +4,8 @@
 
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIEventCallback.h"
+#include "ui/UIRef.h"
+#include "ui/UIWidget.h"
 
 class GameObject;
 class UIPage;
@@ -36,7 +38,7 @@ public:
     void NotifyObjectChanged(GameObjectMessage* message) override { (void)message; }
 
     const std::string& GetPath() const { return mPath; }
-    UIWidget* GetDialog() const { return mDialog; }
+    UIWidget* GetDialog() const { return mDialog.Get(); }
     UIPage* GetRootPage() const { return mRootPage; }
 
 protected:
@@ -54,6 +56,10 @@ protected:
     void WatchPlayer();
     void UnwatchPlayer();
     GameObject* GetWatchedAvatar() const { return mAvatar; }
+    // A controller being destroyed hides its dialog quietly: the UI module
+    // may be going too.
+    void BeginDestruction() { mDestroying = true; }
+    bool IsDestroying() const { return mDestroying; }
     // The watched objects that go away are forgotten first (their observer
     // lists go with them).
     void ForgetDeleted(GameObject* subject);
@@ -61,7 +67,10 @@ protected:
 private:
     std::string mPath;
     UIPage* mRootPage = nullptr;
-    UIWidget* mDialog = nullptr;
+    // Held, so the dialog and its buttons outlive a page tree that goes
+    // before the HUD does.
+    UIRef<UIWidget> mDialog;
     GameObject* mAvatar = nullptr;
     bool mFollowingCode = false;
+    bool mDestroying = false;
 };

@@ -12,6 +12,7 @@
 #include "ui/widgets/UIButton.h"
 
 HUDUpgradeTurret::~HUDUpgradeTurret() {
+    BeginDestruction();
     HUDUpgradeTurret::Unbind();
 }
 
@@ -110,7 +111,7 @@ void HUDUpgradeTurret::Close() {
     GameObject* avatar = GetWatchedAvatar();
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (avatar != nullptr && mChosenUpgrade == kNone && clients != nullptr) {
+    if (avatar != nullptr && mChosenUpgrade == kNone && clients != nullptr && !IsDestroying()) {
         clients->CancelCurrentAction(*avatar);
     }
     WatchHealth(false);

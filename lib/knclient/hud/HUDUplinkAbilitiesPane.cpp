@@ -56,6 +56,7 @@ void SetRow(UIData* row, const char* name, const std::u16string& value) {
 }  // namespace
 
 HUDUplinkAbilitiesPane::~HUDUplinkAbilitiesPane() {
+    BeginDestruction();
     HUDUplinkAbilitiesPane::Unbind();
     StopClock();
 }

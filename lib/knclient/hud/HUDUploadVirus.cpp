@@ -25,6 +25,7 @@ constexpr const char* kVirusButtons[] = {"UnlockButton", "ModuleButton", "Resour
 }  // namespace
 
 HUDUploadVirus::~HUDUploadVirus() {
+    BeginDestruction();
     HUDUploadVirus::Unbind();
 }
 
@@ -114,7 +115,7 @@ void HUDUploadVirus::Close() {
     GameObject* avatar = GetWatchedAvatar();
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (avatar != nullptr && mChosenVirus == kNoVirus && clients != nullptr) {
+    if (avatar != nullptr && mChosenVirus == kNoVirus && clients != nullptr && !IsDestroying()) {
         clients->CancelCurrentAction(*avatar);
     }
     UnwatchPlayer();
