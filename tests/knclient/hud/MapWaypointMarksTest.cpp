@@ -34,6 +34,11 @@ TEST_F(MapWaypointMarksTest, AMarkIsAClampedImageOnTheZonesWaypointLayerUntilRem
     EXPECT_FLOAT_EQ(mark->mMargin, 5.0f);
     EXPECT_FLOAT_EQ(mark->GetPosition().x, 1000.0f);
     EXPECT_FLOAT_EQ(mark->GetPosition().y, 2000.0f);
+    // Shown with the map on the zone (the waypoint option is on by default).
+    hudPage->SetVisible(true);
+    ASSERT_TRUE(ui->ToggleOverheadMap(false));
+    hud->GetOverheadMap()->Recenter(kZone);
+    EXPECT_TRUE(mark->IsShownWithParents());
 
     // The same name again moves the mark instead of adding one.
     ASSERT_TRUE(marks.Add(hud->GetOverheadMap(), kZone, beacon, 10.0f, 20.0f, 0x00FF80));
