@@ -568,6 +568,10 @@ PackWriter StartupPack() {
     pack.AddFile(
         "vehicle_hit.wav",
         soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 120, 0.4f, 110), 22050, 16, 1));
+    // The held countdown's warning: a short high tick.
+    pack.AddFile(
+        "clock_warn.wav",
+        soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 80, 0.4f, 1320), 22050, 16, 1));
     // The medical terminal's start, hum and stop: a rising, a steady and a
     // falling pitch.
     const struct {

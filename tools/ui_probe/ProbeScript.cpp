@@ -11,10 +11,12 @@
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/HUDHeldTimedObject.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/MissionStatus.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/WarpQueueDialog.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -149,6 +151,36 @@ bool ShowMission(HUD& hud, std::istringstream& in, std::string& error) {
     return true;
 }
 
+// The held countdown of a capture flag with that many milliseconds left,
+// one tick drawn (the probe has no game session to tick it on).
+bool ShowHeldFlag(HUD& hud, std::istringstream& in, std::string& error) {
+    uint32_t left = 0;
+    auto* window = hud.GetWindowAs<HUDHeldTimedObject>(HUDRole::kCaptureFlagStatus);
+    if (!(in >> left) || window == nullptr || window->GetWidget() == nullptr) {
+        error = window == nullptr ? "the hud page has no CaptureFlagStatus"
+                                  : "heldflag needs milliseconds left";
+        return false;
+    }
+    constexpr uint32_t kNow = 1000000;
+    window->ShowCountdownOf(true, kNow + left, HUDHeldTimedObject::Tints(), nullptr,
+                            u"Ithran Cryo Facility");
+    (void)window->Tick(kNow);
+    return true;
+}
+
+// The warp queue dialog as a driver or a passenger sees it.
+bool ShowWarpQueue(HUD& hud, std::istringstream& in, std::string& error) {
+    std::string who;
+    auto* dialog = hud.GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue);
+    if (!(in >> who) || (who != "driver" && who != "passenger") || dialog == nullptr) {
+        error = dialog == nullptr ? "the hud page has no WarpQueueDialog"
+                                  : "warpqueue needs driver or passenger";
+        return false;
+    }
+    dialog->Present(u"@Ithran_Cryo", 3, 10, who == "driver");
+    return true;
+}
+
 // The HUD windows' commands: the HUD on the "hud" page, its escape menu,
 // one of its dialogs.
 bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
@@ -226,6 +258,12 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     }
     if (word == "mission") {
         return ShowMission(*hud, in, error);
+    }
+    if (word == "heldflag") {
+        return ShowHeldFlag(*hud, in, error);
+    }
+    if (word == "warpqueue") {
+        return ShowWarpQueue(*hud, in, error);
     }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
@@ -355,7 +393,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         UIManager::GetInstance()->Update();
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
-               word == "chatdivider" || word == "mission") {
+               word == "chatdivider" || word == "mission" || word == "heldflag" ||
+               word == "warpqueue") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -39,6 +39,10 @@ namespace ui_probe {
 //                                 that ping as the world session reports it
 //   mission OBJECTIVES            the HUD's mission status window with the
 //                                 sample mission and that many objectives
+//   heldflag MS                   the HUD's held countdown of a capture flag
+//                                 with MS milliseconds left, one tick drawn
+//   warpqueue driver|passenger    the HUD's warp queue dialog as the driver
+//                                 (Cancel enabled) or a passenger sees it
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

@@ -447,6 +447,19 @@ public:
     void ShowAwardPopup(const std::u16string& text, bool completed);
     void ToggleExclamationHelpDialog();
 
+    // --- the warp queue, the held tools' dialogs and the uplink (HUDToolWindows.cpp)
+    // The dialog takes the entry and the overhead map waits with it.
+    void ShowWarpQueue(const std::u16string& zoneText, int32_t position, int32_t length);
+    void HideWarpQueue();
+    void SetMapWarpQueueState(bool queued);
+    bool IsWarpQueueActive() const;
+    // The held tools' choice dialogs on the target of their use.
+    void ShowUploadVirusDialog(GameObject* target);
+    void ShowUpgradeTurretDialog(GameObject* target);
+    // The uplink abilities dialog; open while the hud page shows it.
+    void OpenUplinkAbilities();
+    bool IsUplinkAbilitiesOpen() const;
+
     // --- the vehicle icon (HUDVehicleReadouts.cpp) --------------------------------
     // The vehicle direction dial switched on or off by the user.
     void ToggleVehicleIcons() override;

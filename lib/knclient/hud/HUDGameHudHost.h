@@ -56,7 +56,8 @@ public:
     std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) override;
     void RefreshBindMarks() override;
     void OnDropPodError(uint32_t type) override;
-    // The warp queue's waiting mark on the map.
+    // The warp queue dialog (it tells the map that the player waits).
+    bool IsWarpQueueOpen() override;
     void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) override;
     void CloseWarpQueue() override;
 
@@ -90,6 +91,13 @@ public:
     // A purchase's answer: the dispenser's words or the terminal's views.
     void ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,
                                uint32_t error) override;
+
+    // --- the held tools' dialogs and the uplink (HUDToolWindows.cpp) ---
+    // A rek opens the virus dialog, a nano dispenser the turret upgrade
+    // dialog, on the player's current target.
+    bool OpenToolWindow(GameObject& weapon) override;
+    bool IsUplinkWindowOpen() override;
+    void OpenUplinkWindow() override;
 
     CrosshairShape GetCrosshairShape() const { return mShape; }
 

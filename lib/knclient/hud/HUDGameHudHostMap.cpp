@@ -60,15 +60,16 @@ void HUDGameHudHost::OnDropPodError(uint32_t type) {
     }
 }
 
+bool HUDGameHudHost::IsWarpQueueOpen() {
+    return mHud.IsWarpQueueActive();
+}
+
 void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
-    (void)zoneKey, (void)valueA, (void)valueB;
-    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
-        map->SetDropPodQueued(true);
-    }
+    // The zone's label is a string-table key: the dialog's text localizes it.
+    mHud.ShowWarpQueue(std::u16string(zoneKey.begin(), zoneKey.end()), static_cast<int32_t>(valueA),
+                       static_cast<int32_t>(valueB));
 }
 
 void HUDGameHudHost::CloseWarpQueue() {
-    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
-        map->ClearDropPodQueue();
-    }
+    mHud.HideWarpQueue();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "knclient/hud/MapWaypointMarks.h"
 #include "knclient/missions/MissionHost.h"
 
 namespace engine3d {
@@ -10,7 +11,8 @@ class WaypointRenderer;
 // The missions' host in the running program: the current game session
 // (KorvaneGame::GetCurrent) for the player, the zone, the chat, the world
 // server and the object notices; the engine for the ground and the
-// engine front's waypoint markers.  Each part may be missing.
+// engine front's waypoint markers, and the HUD's overhead map for the
+// waypoints' map marks.  Each part may be missing.
 class SessionMissionHost : public MissionHost {
 public:
     // Without a game the current session is asked each time.
@@ -42,6 +44,7 @@ public:
     bool GetHelpWindowVisible(bool& visible) override;
 
     void SetStatusDisplay(MissionStatusDisplay* status) { mStatus = status; }
+    const MapWaypointMarks& GetMapMarks() const { return mMapMarks; }
 
 private:
     KorvaneGame* Game() const;
@@ -50,4 +53,5 @@ private:
     WaypointRenderer* mWaypoints;
     KorvaneGame* mGame;
     MissionStatusDisplay* mStatus = nullptr;
+    MapWaypointMarks mMapMarks;
 };

@@ -1,0 +1,109 @@
+// The HUD's side of the warp queue dialog, the held tools' choice dialogs
+// and the uplink abilities dialog.
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDUpgradeTurret.h"
+#include "knclient/hud/HUDUplinkAbilitiesPane.h"
+#include "knclient/hud/HUDUploadVirus.h"
+#include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/WarpQueueDialog.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "ui/UIPage.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The controllers' places among the HUD's dialog controllers.
+constexpr size_t kTurretController = 0;
+constexpr size_t kVirusController = 1;
+constexpr size_t kUplinkController = 2;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void HUD::ShowWarpQueue(const std::u16string& zoneText, int32_t position, int32_t length) {
+    if (auto* dialog = GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue)) {
+        dialog->EnterQueue(zoneText, position, length);
+    }
+    SetMapWarpQueueState(true);
+}
+
+void HUD::HideWarpQueue() {
+    if (auto* dialog = GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue)) {
+        dialog->LeaveQueue();
+    }
+    // The map leaves its waiting mode even when the dialog had nothing to
+    // leave (a queue entered while the HUD had no dialog).
+    SetMapWarpQueueState(false);
+}
+
+void HUD::SetMapWarpQueueState(bool queued) {
+    OverheadMapUI* map = GetOverheadMap();
+    if (map == nullptr) {
+        return;
+    }
+    if (queued) {
+        map->SetDropPodQueued(true);
+    } else {
+        map->ClearDropPodQueue();
+    }
+}
+
+bool HUD::IsWarpQueueActive() const {
+    const auto* dialog = GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue);
+    return dialog != nullptr && dialog->IsQueued();
+}
+
+void HUD::ShowUploadVirusDialog(GameObject* target) {
+    if (auto* dialog =
+            static_cast<HUDUploadVirus*>(GetDialogController(FILE_LOCAL::kVirusController))) {
+        dialog->Show(target);
+    }
+}
+
+void HUD::ShowUpgradeTurretDialog(GameObject* target) {
+    if (auto* dialog =
+            static_cast<HUDUpgradeTurret*>(GetDialogController(FILE_LOCAL::kTurretController))) {
+        dialog->Show(target);
+    }
+}
+
+void HUD::OpenUplinkAbilities() {
+    if (HUDDialogController* pane = GetDialogController(FILE_LOCAL::kUplinkController)) {
+        (void)pane->Open();
+    }
+}
+
+bool HUD::IsUplinkAbilitiesOpen() const {
+    const HUDDialogController* pane = GetDialogController(FILE_LOCAL::kUplinkController);
+    return GetPage() != nullptr && GetPage()->IsVisible() && pane != nullptr && pane->IsOpen();
+}
+
+// --- the game session's rows -------------------------------------------------------
+
+bool HUDGameHudHost::OpenToolWindow(GameObject& weapon) {
+    // The use target is the one the player's avatar holds.
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    GameObject* target = avatar != nullptr ? avatar->GetTarget() : nullptr;
+    if (weapon.IsKindOf(ObjectClassId::RemoteElectronicsKit)) {
+        mHud.ShowUploadVirusDialog(target);
+        return true;
+    }
+    if (weapon.IsKindOf(ObjectClassId::NanoDispenser)) {
+        mHud.ShowUpgradeTurretDialog(target);
+        return true;
+    }
+    return false;
+}
+
+bool HUDGameHudHost::IsUplinkWindowOpen() {
+    return mHud.IsUplinkAbilitiesOpen();
+}
+
+void HUDGameHudHost::OpenUplinkWindow() {
+    mHud.OpenUplinkAbilities();
+}
