@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "core/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -34,7 +35,6 @@ constexpr int32_t kShuttleKind = 12;
 // 16384 angle units a turn: acos in radians x 16384 / 2π.
 constexpr float kRadiansToAngle = 2607.5945f;
 constexpr float kTiltLimit = 2048.0f;
-constexpr float kTurnToRadians = 6.2831853f / 16384.0f;
 
 bool IsFlying(int32_t state) {
     return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
@@ -284,11 +284,9 @@ bool ClientAvatar::IsTiltedOver(const ClientGameObject* object) {
     if (object == nullptr) {
         return false;
     }
-    // The object's up axis after its rotation (yaw leaves it upright).
-    const std::array<int32_t, 3>& angles = object->GetGameObject()->GetOrientation();
-    const float pitch = static_cast<float>(angles[0]) * FILE_LOCAL::kTurnToRadians;
-    const float roll = static_cast<float>(angles[1]) * FILE_LOCAL::kTurnToRadians;
-    const float z = std::clamp(std::cos(pitch) * std::cos(roll), -1.0f, 1.0f);
+    Matrix rotation;
+    rotation.SetRotation(object->GetGameObject()->GetOrientation().data());
+    const float z = std::clamp(rotation.RotateVector(Vector3d(0.0f, 0.0f, 1.0f)).z, -1.0f, 1.0f);
     return std::acos(z) * FILE_LOCAL::kRadiansToAngle > FILE_LOCAL::kTiltLimit;
 }
 

@@ -132,8 +132,9 @@ void ClientAvatar::CreateSeatAnimations() {
     const bool unisex =
         record != nullptr && record->TestVehicleFlag(ClientVehicleProperties::kUnisexAnims);
     std::string prefix = avatar.GetSex() == 2 && !unisex ? "z_" : "";
-    if (!mMountAnimation.IsNull() && !frame.IsNull()) {
-        const StringRef bone = record != nullptr ? record->attachBone : StringRef::EmptyName();
+    const StringRef bone = record != nullptr ? record->attachBone : StringRef::EmptyName();
+    // A vehicle that names no bone to carry the body leaves it where it is.
+    if (!mMountAnimation.IsNull() && !frame.IsNull() && !bone.IsNull() && bone.c_str()[0] != '\0') {
         (void)engine->AttachSequence(body, frame, bone);
         Vector3d root;
         if (engine->GetSkeletonBonePos(frame, 0, root)) {
