@@ -511,6 +511,9 @@ public:
     void SetPendingExitPose(const Vector3d& position, const std::array<int32_t, 3>& orientation);
     // The exit point once (state bit 32 cleared), else the soldier's position.
     Vector3d GetPlacementPosition();
+    // The height of the world under a point near it (a short ray down from
+    // just above it); the point's own height when nothing is there.
+    float GroundHeightNear(const Vector3d& point) const;
     int32_t GetSeatNumber() const { return mSeatNumber; }
     float GetMountRadius() const { return mMountRadius; }
     float GetMountSector() const { return mMountSector; }

@@ -19,6 +19,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -35,6 +36,11 @@ constexpr int32_t kShuttleKind = 12;
 // 16384 angle units a turn: acos in radians x 16384 / 2π.
 constexpr float kRadiansToAngle = 2607.5945f;
 constexpr float kTiltLimit = 2048.0f;
+// The ground under a seat's exit: terrain and structures a little above and
+// below it.
+constexpr float kGroundProbeAbove = 2.0f;
+constexpr float kGroundProbeBelow = 20.0f;
+constexpr uint32_t kGroundMask = 3;
 
 bool IsFlying(int32_t state) {
     return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
@@ -199,7 +205,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
     if (mSeatZoneIndex != -1 && vehicle->GetMountZonePosition(mSeatZoneIndex, exit, false)) {
         const GameObject* holder = vehicle->GetParent();
         if (holder == nullptr || !holder->IsKindOf(ObjectClassId::Building)) {
-            exit.z = std::max(exit.z, GetGroundHeight(exit, true));
+            exit.z = std::max(exit.z, GroundHeightNear(exit));
         }
         if (fall) {
             exit.z += kFallRaise;
@@ -367,4 +373,18 @@ Vector3d ClientAvatar::GetPlacementPosition() {
         return mSeatExitPoint;
     }
     return mGameObject->GetPosition();
+}
+
+float ClientAvatar::GroundHeightNear(const Vector3d& point) const {
+    GameObjectManager* objects = mGameObject->GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    RayTraceHit hit;
+    if (world != nullptr &&
+        world->RayTrace(point + Vector3d(0.0f, 0.0f, FILE_LOCAL::kGroundProbeAbove),
+                        point - Vector3d(0.0f, 0.0f, FILE_LOCAL::kGroundProbeBelow), 0,
+                        FILE_LOCAL::kGroundMask, nullptr, hit) &&
+        hit.hit) {
+        return hit.hitPosition.z;
+    }
+    return point.z;
 }

@@ -476,7 +476,7 @@ void ClientAvatar::FinishSeatExit() {
         }
         (void)engine->DetachSequence(body);
     }
-    const float ground = GetGroundHeight(pending, true) + kGroundClearance;
+    const float ground = GroundHeightNear(pending) + kGroundClearance;
     pending.z = std::max(pending.z, ground);
     avatar.ClearViewOrientation();
     if (!avatar.IsCloaked()) {

@@ -411,6 +411,9 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     EXPECT_EQ(soldier->GetFullBodyAnimation(), -1);
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitExitRunning));
     EXPECT_EQ(soldier->GetBaseAnimation(), 117);
+    // Out of the seat, neither controls the other, and both go quietly.
+    EXPECT_EQ(vehicle->GetGameObject()->GetController(), nullptr);
+    EXPECT_EQ(soldier->GetGameObject()->GetController(), nullptr);
 
     // No attached mount zones: out at once, nothing played by the vehicle.
     ClientVehicle* flatbed = Vehicle("flatbed", 332, Vector3d(70, 50, 0));
@@ -422,6 +425,9 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     EXPECT_EQ(driver->GetFullBodyAnimation(), -1);
     EXPECT_FALSE(driver->GetStateBits().Test(ClientAvatar::kBitExitRunning));
     EXPECT_EQ(driver->GetGameObject()->GetParent(), nullptr);
+    manager->Reset();
+    manager->ProcessFrame();
+    EXPECT_EQ(logs.log->CountContaining("Loop formed"), 0);
 }
 
 TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeconds) {
