@@ -16,16 +16,16 @@ const char* TypeName(const GameObject& object) {
 
 }  // namespace
 
-void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects,
-                       uint16_t soldierGuid, uint16_t vehicleGuid) {
+void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uint16_t soldierGuid,
+                       uint16_t vehicleGuid) {
     GameObject* soldier = soldierGuid != 0 ? objects.GetObject(soldierGuid) : nullptr;
     GameObject* vehicle = vehicleGuid != 0 ? objects.GetObject(vehicleGuid) : nullptr;
     const auto* client = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(soldier));
     if (soldier == nullptr || vehicle == nullptr || client == nullptr) {
         return;
     }
-    const bool seated = soldier->GetParent() == vehicle &&
-                        client->GetStateBits().Test(ClientAvatar::kBitSeated);
+    const bool seated =
+        soldier->GetParent() == vehicle && client->GetStateBits().Test(ClientAvatar::kBitSeated);
     switch (mStage) {
         case Stage::kWaiting: {
             MountVehicleMsg mount(soldierGuid, vehicleGuid, 0);
@@ -59,9 +59,10 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects,
                 // the way out was blocked).
                 const Vector3d offset = soldier->GetPosition() - vehicle->GetPosition();
                 const float beside = std::sqrt(offset.x * offset.x + offset.y * offset.y);
-                std::printf("The built-in world's %s (guid %u) left %s and stands %.1f beside it.\n",
-                            TypeName(*soldier), static_cast<unsigned>(soldierGuid),
-                            TypeName(*vehicle), beside);
+                std::printf(
+                    "The built-in world's %s (guid %u) left %s and stands %.1f beside it.\n",
+                    TypeName(*soldier), static_cast<unsigned>(soldierGuid), TypeName(*vehicle),
+                    beside);
                 std::fflush(stdout);
                 mStage = Stage::kDone;
             }

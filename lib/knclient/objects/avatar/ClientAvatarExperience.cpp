@@ -231,8 +231,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     }
     if (message->mCode == GameObject_ParentChanged) {
         const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
-        OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent,
-                        change->mNewSlot);
+        OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent, change->mNewSlot);
         return;
     }
     if (message->mCode == Avatar_FirstTimeEventAdded) {

@@ -135,11 +135,11 @@ void ClientAvatar::EnterSeat(Vehicle* vehicle, int32_t seat) {
             // The entry is seen from the zone nearest to where he stood.
             float distance = 0.0f;
             Vector3d zone;
-            mSeatEntryPoint = vehicle->FindNearestMountZoneFor(mGameObject->GetPosition(), false,
-                                                               point->GetId(), distance, &zone,
-                                                               true) != nullptr
-                                  ? zone
-                                  : mGameObject->GetPosition();
+            mSeatEntryPoint =
+                vehicle->FindNearestMountZoneFor(mGameObject->GetPosition(), false, point->GetId(),
+                                                 distance, &zone, true) != nullptr
+                    ? zone
+                    : mGameObject->GetPosition();
         }
     }
     CreateSeatAnimations();
@@ -179,8 +179,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
             fall = true;
             PlaceAtBailPoint(*client, carrierClient);
             carryOn = false;
-        } else if (clientVehicle != nullptr &&
-                   !vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
+        } else if (clientVehicle != nullptr && !vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
             const float limit = 0.1f * clientVehicle->GetMaxForwardSpeed();
             fall = clientVehicle->GetCurrentSpeed() > limit && limit > 0.0f;
         }
@@ -346,9 +345,8 @@ void ClientAvatar::SetWatchedObject(uint16_t guid) {
         return;
     }
     GameObjectManager* objects = mGameObject->GetManager();
-    if (GameObject* old = objects != nullptr && mTrackedGuid != 0
-                              ? objects->GetObject(mTrackedGuid)
-                              : nullptr) {
+    if (GameObject* old =
+            objects != nullptr && mTrackedGuid != 0 ? objects->GetObject(mTrackedGuid) : nullptr) {
         old->RemoveObserver(this, ClientObject_Notice318);
     }
     if (GameObject* watched =

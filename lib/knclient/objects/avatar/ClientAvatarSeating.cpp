@@ -83,7 +83,8 @@ std::string VariantLetter(int32_t count, int32_t& stored) {
     if (count <= 1) {
         return std::string();
     }
-    const int32_t k = static_cast<int32_t>(ClientAvatar::Random().Next() % static_cast<uint32_t>(count));
+    const int32_t k =
+        static_cast<int32_t>(ClientAvatar::Random().Next() % static_cast<uint32_t>(count));
     stored = k;
     return k > 0 ? std::string(1, static_cast<char>(96 + k)) : std::string();
 }
@@ -193,13 +194,12 @@ void ClientAvatar::CreateSeatAnimations() {
     const bool dropPod = client->GetKind() == kDropPodKind;
     if (heavy) {
         bind(kMount, seatName + "_" + prefix + heavyString + "_mount" + mountLetter);
-        bind(kDismount, dropPod ? prefix + heavyString + "_deploy" + dismountLetter
-                                : seatName + "_" + prefix + heavyString + "_dismount" +
-                                      dismountLetter);
+        bind(kDismount, dropPod
+                            ? prefix + heavyString + "_deploy" + dismountLetter
+                            : seatName + "_" + prefix + heavyString + "_dismount" + dismountLetter);
     } else {
         bind(kMount, prefix + seatName + "_mount" + mountLetter);
-        bind(kDismount,
-             prefix + seatName + (dropPod ? "_deploy" : "_dismount") + dismountLetter);
+        bind(kDismount, prefix + seatName + (dropPod ? "_deploy" : "_dismount") + dismountLetter);
     }
     bind(kBailBase, prefix + seatName + "_bail_base");
     bind(kBump, ownIdle ? prefix + seatName + "_bump" : prefix + "Driver_bump");
@@ -251,10 +251,9 @@ void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) 
         if (!sound.IsNull() && queue != nullptr) {
             Vector3d centre;
             GetCenter(centre);
-            (void)queue->QueueSound(SoundRequest(sound, 1, centre, record->soundRange,
-                                                 record->soundVolume,
-                                                 IsLocalPlayer() ? kLocalSoundFlags
-                                                                 : kOtherSoundFlags));
+            (void)queue->QueueSound(
+                SoundRequest(sound, 1, centre, record->soundRange, record->soundVolume,
+                             IsLocalPlayer() ? kLocalSoundFlags : kOtherSoundFlags));
         }
     }
     std::string nameText;
@@ -275,8 +274,8 @@ void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) 
         (void)engine->TriggerAnimation(mMountAnimation, kMount, 1.0f, E3DHandle());
         const float d = engine->GetAnimationDuration(mMountAnimation, kMount);
         SetBusyTime(d);
-        (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::lround(d * 1000.0f)), 0,
-                                 0, kStepSeatEntered);
+        (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::lround(d * 1000.0f)), 0, 0,
+                                 kStepSeatEntered);
         if (mCloakHandler != nullptr) {
             mCloakHandler->StartSeatTransition(d, false);
         }
@@ -366,7 +365,8 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         (void)BuildSeatAnimationName(*client, nameText);
     }
     const StringRef name = InternName(nameText.c_str());
-    const ClientVehicleAvatarMountPointProperties* record = SeatRecord(vehicle->GetMountPoint(seat));
+    const ClientVehicleAvatarMountPointProperties* record =
+        SeatRecord(vehicle->GetMountPoint(seat));
     DeferredCommandQueue* queue = FrameQueue();
     if (record != nullptr && !avatar.IsDestroyed() && vehicle->TestFlag(GameObject::kFlagActive) &&
         queue != nullptr) {
@@ -374,10 +374,9 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         if (!sound.IsNull()) {
             Vector3d centre;
             GetCenter(centre);
-            (void)queue->QueueSound(SoundRequest(sound, 1, centre, record->soundRange,
-                                                 record->soundVolume,
-                                                 IsLocalPlayer() ? kLocalSoundFlags
-                                                                 : kOtherSoundFlags));
+            (void)queue->QueueSound(
+                SoundRequest(sound, 1, centre, record->soundRange, record->soundVolume,
+                             IsLocalPlayer() ? kLocalSoundFlags : kOtherSoundFlags));
         }
     }
     const bool dead = avatar.GetHealth() <= 0.0f;
@@ -617,7 +616,8 @@ void ClientAvatar::OnSeatStep(int32_t data) {
         case kStepSeatLeft:
             FinishSeatExit();
             mStateBits.Clear(kBitDismountAnimating);
-            if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBodyAnimation.IsNull()) {
+            if (engine3d::Engine3d* engine = Engine();
+                engine != nullptr && !mBodyAnimation.IsNull()) {
                 (void)engine->ReleaseAllInfluence(mBodyAnimation, true);
             }
             mSeatExitEvent = nullptr;

@@ -34,10 +34,11 @@ constexpr uint32_t kExitRayMask = 0x100007;
 // The seat animations of the test package: each name plays one of two clips,
 // a short one (1 s) and a long one (2 s).
 const std::vector<std::string> kShortNames = {
-    "gunner", "gunner_mount", "gunnera_mount", "gunnerb_mount", "gunner_mounta",
-    "gunner_mountb", "gunner_dismount", "gunner_turn", "gunner_bail_base", "gunner_bump",
-    "gunner_pain", "z_gunner", "z_gunner_mount", "driverb_mount", "driverb_turn",
-    "Driver", "Driver_bump", "gunner_AUhev_mount", "gunner_AUhev_dismount", "AUgunner",
+    "gunner",           "gunner_mount",       "gunnera_mount",         "gunnerb_mount",
+    "gunner_mounta",    "gunner_mountb",      "gunner_dismount",       "gunner_turn",
+    "gunner_bail_base", "gunner_bump",        "gunner_pain",           "z_gunner",
+    "z_gunner_mount",   "driverb_mount",      "driverb_turn",          "Driver",
+    "Driver_bump",      "gunner_AUhev_mount", "gunner_AUhev_dismount", "AUgunner",
     "rear_hatch_mount", "rear_hatch"};
 const std::vector<std::string> kLongNames = {"z_gunner_dismount"};
 
@@ -113,8 +114,8 @@ protected:
         for (const auto* list : {&kShortNames, &kLongNames}) {
             const char* clip = list == &kShortNames ? "short_clip" : "long_clip";
             for (const std::string& name : *list) {
-                const char* add[] = {"ap_add", clip, name.c_str(), "false", "0", "play_once",
-                                     "0.5"};
+                const char* add[] = {"ap_add", clip,        name.c_str(), "false",
+                                     "0",      "play_once", "0.5"};
                 packages.HandleToken(1, 7, add);
             }
         }
@@ -244,8 +245,8 @@ TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone
         ClientVehicle* vehicle = Vehicle(row.vehicle, guid++, Vector3d(50, 50, 0));
         ClientAvatar* soldier = Soldier(guid++, Vector3d(53, 50, 0), row.sex, row.exosuit);
         ASSERT_TRUE(vehicle && soldier);
-        game->MountVehicle(soldier->GetGameObject()->GetGuid(),
-                           vehicle->GetGameObject()->GetGuid(), row.seat);
+        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
+                           row.seat);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
         ASSERT_FALSE(soldier->GetMountAnimation().IsNull());
         EXPECT_PRED2(SameName, SlotName(*soldier, row.slot), row.name);
@@ -266,13 +267,12 @@ TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone
 TEST_F(AvatarSeatingTest, ThreeMountVariantsBindNoLetterAOrBAndTheSeatKeepsTheDraw) {
     std::set<std::string> seen;
     for (uint16_t i = 0; i < 12 && seen.size() < 3; ++i) {
-        ClientVehicle* vehicle = Vehicle("seatjeep", static_cast<uint16_t>(200 + 2 * i),
-                                         Vector3d(50, 50, 0));
-        ClientAvatar* soldier =
-            Soldier(static_cast<uint16_t>(201 + 2 * i), Vector3d(53, 50, 0));
+        ClientVehicle* vehicle =
+            Vehicle("seatjeep", static_cast<uint16_t>(200 + 2 * i), Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(static_cast<uint16_t>(201 + 2 * i), Vector3d(53, 50, 0));
         ASSERT_TRUE(vehicle && soldier);
-        game->MountVehicle(soldier->GetGameObject()->GetGuid(),
-                           vehicle->GetGameObject()->GetGuid(), 1);
+        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
+                           1);
         const std::string name = SlotName(*soldier, 2);
         auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
         ASSERT_NE(seat, nullptr);
@@ -337,7 +337,8 @@ TEST_F(AvatarSeatingTest, AnEntryIsInstantOutOfViewWithoutAnEntryPointOrWithoutA
     EXPECT_FALSE(nowhere->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
 }
 
-TEST_F(AvatarSeatingTest, LeavingPlacesTheSoldierAtTheExitPointUnlessSomethingOtherThanTheHullBlocks) {
+TEST_F(AvatarSeatingTest,
+       LeavingPlacesTheSoldierAtTheExitPointUnlessSomethingOtherThanTheHullBlocks) {
     const struct {
         const char* what;
         std::vector<RayTraceHit> candidates;
