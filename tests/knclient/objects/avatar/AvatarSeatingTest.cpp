@@ -444,6 +444,9 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     ASSERT_NE(soldier->GetMountReadiness(), nullptr);
     EXPECT_TRUE(soldier->GetMountReadiness()->mounting);
 
+    // The wait holds the player's actions: the use key asks for nothing yet.
+    soldier->HandleObjectAction(33);
+    EXPECT_EQ(soldier->GetLastRefusedAction(), -1);
     soldier->UpdateMountReadiness(1.0f);
     ASSERT_FALSE(hud.progress.empty());
     EXPECT_EQ(hud.progress.back(), 50);
@@ -454,6 +457,10 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     ASSERT_FALSE(hud.bar.empty());
     EXPECT_FALSE(hud.bar.back()) << "the bar goes at 2.0 s";
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitMountReadiness));
+    soldier->HandleObjectAction(33);
+    EXPECT_EQ(soldier->GetLastRefusedAction(), 33) << "after the wait the use key asks to leave";
+    soldier->SetBusyUntil(0);
+    soldier->GetGameObject()->AssignFlag(GameObject::kFlagBusy, false);
 
     // A vehicle that goes ends the wait at once.
     game->DismountVehicle(341, false);
