@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PeerCharacters.h"
+#include "PeerSeating.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/Login.h"
 #include "knclient/game/ClientGameObject.h"
@@ -23,6 +24,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "testpeer/MapObjectPackets.h"
 #include "testpeer/TestPeer.h"
 
@@ -119,6 +121,8 @@ struct ProgramLogin::State {
     std::optional<testpeer::TestPeer> peer;
     // The built-in world's map objects, printed as the client makes them.
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
+    // Its soldier takes a seat of its vehicle once they are made.
+    PeerSeating seating;
     KorvaneGame* game = nullptr;
     bool failed = false;
     bool playHeard = false;
@@ -289,6 +293,7 @@ ProgramLogin::Turn ProgramLogin::Step() {
     }
     if (s.zoningHeard) {
         ReportMadeObjects();
+        SeatTheSoldier();
     }
     return Turn::kRunning;
 }
@@ -311,6 +316,31 @@ void ProgramLogin::ReportMadeObjects() {
                     ClientGameObject::Of(object) != nullptr ? " with its client object" : "");
         std::fflush(stdout);
     }
+}
+
+void ProgramLogin::SeatTheSoldier() {
+    State& s = *mState;
+    GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
+    if (!s.peer || objects == nullptr || s.announced.empty()) {
+        return;
+    }
+    uint16_t soldier = 0;
+    uint16_t vehicle = 0;
+    for (const FILE_LOCAL::AnnouncedObject& announced : s.announced) {
+        if (!announced.made) {
+            return;
+        }
+        const GameObject* object = objects->GetObject(announced.guid);
+        if (object == nullptr) {
+            continue;
+        }
+        if (soldier == 0 && object->IsKindOf(ObjectClassId::Avatar)) {
+            soldier = announced.guid;
+        } else if (vehicle == 0 && object->IsKindOf(ObjectClassId::Vehicle)) {
+            vehicle = announced.guid;
+        }
+    }
+    s.seating.Step(*s.peer, *objects, soldier, vehicle);
 }
 
 bool ProgramLogin::TakeAllObjectsMade() {

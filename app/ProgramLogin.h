@@ -56,6 +56,8 @@ private:
     // Prints each of the built-in world's map objects once the client has
     // made it.
     void ReportMadeObjects();
+    // The built-in world's soldier takes a seat of its vehicle and leaves it.
+    void SeatTheSoldier();
 
     struct State;
     std::unique_ptr<State> mState;

@@ -127,13 +127,18 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"firemode0_ammo_types", kAmmoType},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
-    // A box body on one bone: no steering wheel or turret of its own.
+    // A box body on one bone: no steering wheel or turret of its own.  The
+    // driver gets in and out by a door on the left, where he stands after.
     AddRecord(compiler, kVehicleType,
               {{"type", "vehicle"},
                {"meshsequence", kVehicleType},
                {"mass", "1200"},
                {"mountpoint1_name", "driver"},
-               {"mountpoint1_isdriver", "true"}});
+               {"mountpoint1_isdriver", "true"},
+               {"hasattachedmountzones", "true"},
+               {"mountzone1_name", "driver_door"},
+               {"mountzone1_mountpointindexes", "1"},
+               {"mountzone1_location", "-2 0 0"}});
     // A flat hull that hovers: strafes at 36 km/h, sinks 1 m for boarding
     // and bobs 10 cm while idle.
     AddRecord(compiler, kHoverType,

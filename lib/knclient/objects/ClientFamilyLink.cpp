@@ -119,6 +119,12 @@ void ClientFamilyLink::RaiseExperienceEvent(GameObject& avatar, const std::strin
     }
 }
 
+void ClientFamilyLink::RebuildKeyMapStack(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->RebuildKeyMapStack();
+    }
+}
+
 void ClientFamilyLink::ReportSplash(Projectile& projectile, const Vector3d& position,
                                     GameObject* hit, uint32_t hitValue) {
     ClientGameObject* client = ClientOf(projectile);

@@ -23,6 +23,8 @@ public:
     void DoObjectAction(GameObject& object, int32_t action) override;
     void RequestDismount(GameObject& avatar) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
+    // The camera modes offered for what the new player body is in.
+    void RebuildKeyMapStack(GameObject& avatar) override;
 
     // --- the weapons family (ClientFamilyLinkWeapons.cpp) ----------------------
     void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) override;

@@ -51,15 +51,8 @@ ClientAvatar::ClientAvatar(GameObject* object, ClientGameObjectProperties* prope
 
 ClientAvatar::~ClientAvatar() {
     ReleaseBodyAnimation();
-    if (!mMountAnimation.IsNull()) {
-        if (DeferredCommandQueue* queue = FrameQueue()) {
-            ReleaseRequest request;
-            request.kind = ReleaseRequest::kAnimationSystem;
-            request.system = mMountAnimation;
-            (void)queue->QueueRelease(request);
-        }
-        mMountAnimation = engine3d::E3DHandle();
-    }
+    ReleaseSeatAnimation();
+    SetWatchedObject(0);
     ClearTimedEvents();
     if (engine3d::Engine3d* engine = Engine()) {
         if (!mWakeEffect.IsNull()) {
@@ -93,7 +86,7 @@ bool ClientAvatar::Initialize() {
     mQueuedAnimation = -1;
     SetMeshYawOffset(4096);
     const bool result = ClientGameObject::Initialize();
-    RefreshCameraModes(0);
+    RefreshCameraModes(false);
     if (result) {
         ResolveBones();
     } else {

@@ -13,6 +13,7 @@
 #include "knclient/objects/StateBits.h"
 
 class Avatar;
+class Vehicle;
 class ClientArmorProperties;
 class ClientAvatarProperties;
 class ClientInventoryObject;
@@ -81,6 +82,19 @@ public:
         kBit81 = 81,
         kBitDeployedContact = 82,
         kBitBallgunSeat = 83,
+        // The seat: an exit running (8 and 9), an entry started (15), the
+        // cargo dismount wanted and sent (30, 31), the exit point known (32),
+        // the bail placement chose the position (38), an animated entry (48),
+        // the player's dismount animation (53), seated (72).
+        kBitExitRunning = 8,
+        kBitSeatEntryStarted = 15,
+        kBitCargoDismountWanted = 30,
+        kBitCargoDismountSent = 31,
+        kBitExitPointKnown = 32,
+        kBitBailPlaced = 38,
+        kBitSeatEntryAnimating = 48,
+        kBitDismountAnimating = 53,
+        kBitSeated = 72,
     };
     // Control bits the input and the behaviours set (the avatar's control word).
     enum ControlBit : uint32_t {
@@ -95,6 +109,8 @@ public:
     // Timed-event type of the avatar's steps and the data of the bail landing.
     static constexpr int32_t kEventStep = 6;
     static constexpr int32_t kStepBailLanded = 32;
+    // The end of the second a fall or bail ignores the vehicle left.
+    static constexpr int32_t kEventLeftVehicle = 7;
     // The end of the heavy exosuit's autorun start delay.
     static constexpr int32_t kEventAutorunDelay = 13;
     // Movement flags of mMoveFlags: the keys' four and the joystick's two.
@@ -325,10 +341,8 @@ public:
     virtual void OnLanded() { mFallState = 1; }
     virtual void UpdateViewTurn(float dt) { (void)dt; }
     virtual void UpdateSeatFade(float dt) { (void)dt; }
-    virtual void UpdateMountReadiness(float dt) { (void)dt; }
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
     virtual void UpdateCapacitorAbility(float dt) { (void)dt; }
-    virtual void RefreshCameraModes(int32_t value) { (void)value; }
     // The oxygen step under water; the HUD's oxygen meter fills it.
     virtual void UpdateBreath(float dt, float lifespan, float recovery, bool alive) {
         (void)dt, (void)lifespan, (void)recovery, (void)alive;
@@ -355,6 +369,8 @@ public:
     // The armour weight: 0 light, 1 medium, 2 heavy.
     int32_t GetArmorWeight() const;
     static void SetRandom(CRandom* random);
+    // The generator SetRandom installed, else the global one.
+    static CRandom& Random();
 
     // --- what the behaviours and tests read and write ------------------------------------
     AvatarStateBits& GetStateBits() { return mStateBits; }
@@ -404,6 +420,103 @@ public:
     // A queued foot effect (name, position, orientation) the next update starts.
     void SetFootEffect(StringRef name, const Vector3d& position,
                        const std::array<int32_t, 3>& orientation);
+
+    // --- vehicle seating (ClientAvatarSeating.cpp) ---------------------------------------
+    // The full-body actions of the seat: entering, dismounting, bailing and
+    // the bail-out fall's idle.
+    static constexpr int32_t kSeatEntering = 2;
+    static constexpr int32_t kSeatDismounting = 3;
+    static constexpr int32_t kSeatBailing = 4;
+    static constexpr int32_t kBailIdle = 147;
+    // Timed-event data of the seat steps (type kEventStep).
+    static constexpr int32_t kStepSeatEntered = 25;
+    static constexpr int32_t kStepSeatLeft = 26;
+    static constexpr int32_t kStepBailFall = 31;
+    // Settings flag: the "use_help" mode (no seat animations, the readiness wait).
+    static constexpr uint32_t kUseHelpFlag = 0x1000;
+    // The seat animation set for the seat the soldier now occupies, bound to
+    // the vehicle's model; without a body or a package the soldier has none
+    // and his entries and exits are instant.
+    void CreateSeatAnimations();
+    void StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant);
+    void FinishSeatEntry();
+    void StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail);
+    // Places the soldier outside the vehicle being left (the exit point, else
+    // where his body stood), unless the way out is blocked.
+    void FinishSeatExit();
+    // Puts the soldier at the seat's exit point (or the carrier's cargo zone)
+    // falling, in the bail-out idle.
+    void PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject* carrier);
+    void ReleaseSeatAnimation();
+    // True when a dismount request went out (only while one was asked for).
+    bool RequestCargoDismount();
+    // Tells the server that the soldier leaves his vehicle now.
+    void RequestBail();
+    // A finished seat step of the timed events (data 25, 26 and 31).
+    void OnSeatStep(int32_t data);
+    engine3d::E3DHandle GetMountAnimation() const { return mMountAnimation; }
+    int32_t GetSeatZoneIndex() const { return mSeatZoneIndex; }
+    StringRef GetSeatAnimationName() const { return mSeatAnimationName; }
+    const Vector3d& GetSeatExitPoint() const { return mSeatExitPoint; }
+    void SetSeatEntryPoint(const Vector3d& point) { mSeatEntryPoint = point; }
+    const Vector3d& GetPendingPosition() const { return mPendingPosition; }
+    const std::array<int32_t, 3>& GetPendingOrientation() const { return mPendingOrientation; }
+    // The seat's fade of the soldier: {rate, value, fading out}; null when none.
+    struct SeatFade {
+        float rate = 0.0f;
+        float value = 1.0f;
+        bool fadingOut = false;
+    };
+    const SeatFade* GetSeatFade() const { return mSeatFade.get(); }
+
+    // --- the seat hand-over (ClientAvatarSeatHandover.cpp) --------------------------------
+    // The parent change of the shared avatar: into a vehicle's seat or out of it.
+    void OnParentChanged(GameObject* oldParent, uint32_t oldSlot, GameObject* newParent,
+                         uint32_t newSlot);
+    void EnterSeat(Vehicle* vehicle, int32_t seat);
+    void LeaveSeat(Vehicle* vehicle, int32_t seat);
+    // The readiness wait of a mount or dismount (the "use_help" mode), every frame.
+    void UpdateMountReadiness(float dt);
+    // The vehicle a mount or dismount waits for (PendingVehicleWatch); null when none.
+    struct PendingVehicleWatch {
+        uint16_t vehicleGuid = 0;
+        float elapsed = 0.0f;
+        bool mounting = false;
+    };
+    const PendingVehicleWatch* GetMountReadiness() const { return mMountReadiness.get(); }
+    void StartMountReadiness(GameObject* vehicle, bool mounting);
+    // The seat name the vehicle's own animations are built from: the heavy
+    // exosuit's S + "_" + empire + the vehicle's heavy string, else the
+    // female prefix "z_" (unless the vehicle's animations are unisex) + S.
+    bool BuildSeatAnimationName(const ClientGameObject& vehicle, std::string& out) const;
+    // Whether the object leans more than 45 degrees from upright.
+    static bool IsTiltedOver(const ClientGameObject* object);
+    // The camera modes offered to the player (the UI reads them), ending in 0.
+    void RefreshCameraModes(bool locked);
+    void RebuildKeyMapStack() { RefreshCameraModes(false); }
+    const std::vector<int32_t>& GetCameraModes() const { return mCameraModes; }
+    // The walking or crouched animation of a move column, in the held
+    // item's grip family (row 0 crouched, 1 walking, 2 running; column 0 idle,
+    // 1 forward, 2 left, 3 backward, 4 right).
+    int32_t GetGripAnimation(int32_t row, int32_t column) const;
+    int32_t GetAnimationIndex(int32_t row, int32_t column) const {
+        return GetGripAnimation(row, column);
+    }
+    static int32_t GripAnimation(int32_t grip, int32_t row, int32_t column);
+    // The watched object whose zone value the soldier mirrors (0: none).
+    void SetWatchedObject(uint16_t guid);
+    uint16_t GetWatchedGuid() const { return mTrackedGuid; }
+    // The vehicle left by a fall or a bail, ignored by the contacts for 1 s.
+    bool IsRecentlyLeftVehicle(const GameObject* vehicle) const;
+    void SetPendingExitPose(const Vector3d& position, const std::array<int32_t, 3>& orientation);
+    // The exit point once (state bit 32 cleared), else the soldier's position.
+    Vector3d GetPlacementPosition();
+    // The height of the world under a point near it (a short ray down from
+    // just above it); the point's own height when nothing is there.
+    float GroundHeightNear(const Vector3d& point) const;
+    int32_t GetSeatNumber() const { return mSeatNumber; }
+    float GetMountRadius() const { return mMountRadius; }
+    float GetMountSector() const { return mMountSector; }
 
 private:
     struct PendingMount {
@@ -508,6 +621,27 @@ private:
     float mFrameSeconds = 0.0f;
     uint32_t mFireLockoutUntil = 0;
     Vector3d mSeatEntryPoint{-1.0f, -1.0f, -1.0f};
+    // The seat: where the soldier leaves it, the mount zone naming its
+    // animations (-1: the seat's own name) and that name.
+    Vector3d mSeatExitPoint;
+    int32_t mSeatZoneIndex = -1;
+    StringRef mSeatAnimationName = StringRef::NullName();
+    std::unique_ptr<SeatFade> mSeatFade;
+    TimedEvent* mSeatExitEvent = nullptr;
+    uint16_t mTrackedGuid = 0;
+    Vector3d mSeatVehiclePosition;
+    std::array<int32_t, 3> mSeatVehicleOrientation{};
+    float mMountSector = 0.0f;
+    float mMountRadius = 5.0f;
+    uint16_t mLeftVehicleGuid = 0;
+    TimedEvent* mLeftVehicleEvent = nullptr;
+    struct ExitPose {
+        Vector3d position;
+        std::array<int32_t, 3> orientation{};
+    };
+    std::unique_ptr<ExitPose> mPendingExitPose;
+    std::unique_ptr<PendingVehicleWatch> mMountReadiness;
+    std::vector<int32_t> mCameraModes;
     std::set<StringRef> mShownExperienceEvents;
     TimedEvent* mAutorunEvent = nullptr;
 };

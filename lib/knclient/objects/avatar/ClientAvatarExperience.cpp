@@ -17,6 +17,7 @@
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
 namespace {
@@ -228,6 +229,11 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     if (message == nullptr || message->mSubject != mGameObject) {
         return;
     }
+    if (message->mCode == GameObject_ParentChanged) {
+        const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
+        OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent, change->mNewSlot);
+        return;
+    }
     if (message->mCode == Avatar_FirstTimeEventAdded) {
         const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
         GameObjectManager* objects = mGameObject->GetManager();
@@ -324,6 +330,21 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         }
         mStateBits.Clear(kBitAutorunDelay);
         mStateBits.Set(kBitAutorunAccelerating);
+        return true;
+    }
+    if (event != nullptr && event->type == kEventStep) {
+        const int32_t data = event->userValue;
+        if (event == mSeatExitEvent) {
+            mSeatExitEvent = nullptr;
+        }
+        OnSeatStep(data);
+        return true;
+    }
+    if (event != nullptr && event->type == kEventLeftVehicle) {
+        if (event == mLeftVehicleEvent) {
+            mLeftVehicleEvent = nullptr;
+        }
+        mLeftVehicleGuid = 0;
         return true;
     }
     return ClientGameObject::OnTimedEvent(now, event);

@@ -99,6 +99,10 @@ void ClientAvatar::SetRandom(CRandom* random) {
     FILE_LOCAL::gRandom = random;
 }
 
+CRandom& ClientAvatar::Random() {
+    return FILE_LOCAL::Random();
+}
+
 StringRef ClientAvatar::FootstepSoundName(int32_t weight, bool walking, int32_t surface,
                                           int32_t variant) {
     if (surface < 0 || surface >= FILE_LOCAL::kSurfaces || variant < 0 || variant > 2) {

@@ -322,6 +322,14 @@ public:
     bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat);
     bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip, bool bail);
     VehicleAvatarMountPoint* GetOccupantSeat(const ClientGameObject& occupant) const;
+    // The soldier's seating tells the vehicle once he sits (the occupants'
+    // handling fills these); a seat low enough to leave uses the seat's
+    // alternate look.
+    virtual void OnDriverSeated(ClientAvatar& avatar) { (void)avatar; }
+    virtual void OnOccupantSeated(ClientAvatar& avatar) { (void)avatar; }
+    virtual bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const {
+        return (void)avatar, false;
+    }
     struct Arcs {
         int32_t up = 4096, down = 4096, left = 4096, right = 4096;
     };

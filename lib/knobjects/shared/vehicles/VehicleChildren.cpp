@@ -93,10 +93,13 @@ void Vehicle::AddChild(GameObject* child, uint32_t slot) {
         }
     }
     if (seat != nullptr) {
-        UpdateSeatWeaponControllers(seat, previousOccupant);
+        // A seated soldier has no controller; dropping the one the base gave
+        // him before a driver takes the vehicle keeps the two from forming a
+        // loop (driver controlled by the vehicle controlled by the driver).
         if (child->GetController() != nullptr) {
             child->SetController(nullptr);
         }
+        UpdateSeatWeaponControllers(seat, previousOccupant);
         WatchCarrier(child, true);
         if (child->HasCarriedBall()) {
             SetCarriedObject(static_cast<Avatar*>(child)->GetCarriedBall());

@@ -7,6 +7,7 @@
 
 #include "AvatarTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
@@ -190,7 +191,13 @@ TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
     ASSERT_NE(avatar, nullptr);
     GameObject* jeep = Make("jeep", 341);
     ASSERT_NE(jeep, nullptr);
+    // Outside the "use_help" mode, whose readiness wait after getting in
+    // holds every action for its two seconds.
+    ClientSettings& settings = ClientSettings::Instance();
+    const bool help = settings.IsFlagSet(ClientAvatar::kUseHelpFlag);
+    (void)settings.ClearFlags(ClientAvatar::kUseHelpFlag);
     jeep->AddChild(avatar->GetGameObject(), 0);
+    (void)settings.SetFlags(ClientAvatar::kUseHelpFlag, help);
     ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
     avatar->GetGameObject()->AssignFlag(GameObject::kFlagBusy, true);
     for (int i = 0; i < 2; ++i) {

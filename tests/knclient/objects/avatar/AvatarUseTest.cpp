@@ -123,4 +123,28 @@ TEST_F(AvatarUseTest, FirePermissionRefusalsInTheirOrder) {
     }
 }
 
+TEST_F(AvatarUseTest, ABailAsksTheServerToLetTheSoldierOutAndOnFootAsksNothing) {
+    ClientAvatar* avatar = MakePlayerSoldier(510);
+    ASSERT_NE(avatar, nullptr);
+    avatar->RequestBail();
+    EXPECT_TRUE(upstream.Sent("DismountVehicle").empty()) << "nothing to bail out of";
+    GameObject* jeep = Make("jeep", 511);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(avatar->GetGameObject(), 0);
+    avatar->RequestBail();
+    EXPECT_EQ(upstream.Sent("DismountVehicleMsg").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    EXPECT_TRUE(upstream.Sent("DismountVehicleCargoMsg").empty()) << "the jeep is not carried";
+}
+
+TEST_F(AvatarUseTest, TheSessionsNewPlayerBodyGetsTheCameraModesOfWhereItIs) {
+    ClientAvatar* avatar = MakePlayerSoldier(520);
+    ASSERT_NE(avatar, nullptr);
+    link.RebuildKeyMapStack(*avatar->GetGameObject());
+    EXPECT_EQ(avatar->GetCameraModes(), (std::vector<int32_t>{3, 2, 0}));
+    avatar->GetGameObject()->SetHealth(0.0f);
+    link.RebuildKeyMapStack(*avatar->GetGameObject());
+    EXPECT_EQ(avatar->GetCameraModes(), (std::vector<int32_t>{0})) << "a dead soldier has none";
+}
+
 }  // namespace

@@ -1,0 +1,388 @@
+// The seat hand-over: the shared avatar's parent change into or out of a
+// vehicle seat starts the seating, and around it the readiness wait, the
+// seat names, the camera modes offered, the grip animations and the vehicle
+// a fall left behind.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "core/Matrix.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/MountZone.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kReadinessSeconds = 2.0f;
+constexpr int32_t kReadinessBar = 1;
+constexpr uint32_t kLeftVehicleMs = 1000;
+constexpr float kFallRaise = 1.5f;
+constexpr int32_t kShuttleKind = 12;
+// 16384 angle units a turn: acos in radians x 16384 / 2π.
+constexpr float kRadiansToAngle = 2607.5945f;
+constexpr float kTiltLimit = 2048.0f;
+// The ground under a seat's exit: terrain and structures a little above and
+// below it.
+constexpr float kGroundProbeAbove = 2.0f;
+constexpr float kGroundProbeBelow = 20.0f;
+constexpr uint32_t kGroundMask = 3;
+
+bool IsFlying(int32_t state) {
+    return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
+}
+
+const ClientVehicleAvatarMountPointProperties* SeatRecord(const VehicleAvatarMountPoint* seat) {
+    return seat != nullptr
+               ? dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(seat->GetProperties())
+               : nullptr;
+}
+
+const char* EmpireCode(int32_t empire) {
+    static const char* const kCodes[] = {"AU", "OL", "ZU"};
+    return empire >= 0 && empire <= 2 ? kCodes[empire] : "NE";
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, GameObject* newParent,
+                                   uint32_t newSlot) {
+    Avatar& avatar = *GetAvatar();
+    mStateBits.Clear(kBitCargoDismountWanted);
+    mStateBits.Clear(kBitCargoDismountSent);
+    const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
+    if (newParent != nullptr) {
+        mGroundObject = nullptr;
+        mStateBits.Clear(kBitFadingOut);
+        if (auto* vehicle = dynamic_cast<Vehicle*>(newParent)) {
+            // A soldier sits upright and stops running on his own.
+            mStateBits.Clear(kBitCrouchLatch);
+            avatar.AssignAvatarFlag(Avatar::kCrouched, false);
+            mVerticalOffset = 0.0f;
+            if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
+                !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
+                if (avatar.GetExosuitType() == kHeavyExosuit) {
+                    if (StopAutorun(true)) {
+                        mStateBits.Clear(kBitAutorun);
+                    }
+                } else {
+                    mStateBits.Clear(kBitAutorun);
+                }
+            }
+            SetWatchedObject(0);
+            if (help) {
+                StartMountReadiness(vehicle, true);
+                mStateBits.Set(kBitExitPointKnown);
+            }
+            EnterSeat(vehicle, static_cast<int32_t>(newSlot));
+        }
+    }
+    auto* left = dynamic_cast<Vehicle*>(oldParent);
+    if (left == nullptr) {
+        return;
+    }
+    SetWatchedObject(left->GetGuid());
+    mStateBits.Clear(kBitSeated);
+    if (help) {
+        StartMountReadiness(left, false);
+    }
+    LeaveSeat(left, static_cast<int32_t>(oldSlot));
+    const ClientVehicleAvatarMountPointProperties* record =
+        FILE_LOCAL::SeatRecord(left->GetMountPoint(static_cast<int32_t>(oldSlot)));
+    if (IsLocalPlayer() && record != nullptr &&
+        record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
+        SetInBallgunSeat(false);
+    }
+}
+
+void ClientAvatar::StartMountReadiness(GameObject* vehicle, bool mounting) {
+    if (mMountReadiness == nullptr) {
+        mMountReadiness = std::make_unique<PendingVehicleWatch>();
+    }
+    mMountReadiness->vehicleGuid = vehicle != nullptr ? vehicle->GetGuid() : 0;
+    mMountReadiness->elapsed = 0.0f;
+    mMountReadiness->mounting = mounting;
+    mStateBits.Set(kBitMountReadiness);
+}
+
+void ClientAvatar::EnterSeat(Vehicle* vehicle, int32_t seat) {
+    if (vehicle == nullptr) {
+        return;
+    }
+    ReleaseSeatAnimation();
+    mSeatNumber = seat + 1;
+    VehicleAvatarMountPoint* point = vehicle->GetMountPoint(seat);
+    if (const ClientVehicleAvatarMountPointProperties* record = FILE_LOCAL::SeatRecord(point)) {
+        mMountSector = record->PickMountDismountSector();
+        mMountRadius = record->mountDismountRadius;
+        Behavior* behavior = GetBehavior();
+        if (behavior == nullptr || !behavior->IsLocal()) {
+            // The entry is seen from the zone nearest to where he stood.
+            float distance = 0.0f;
+            Vector3d zone;
+            mSeatEntryPoint =
+                vehicle->FindNearestMountZoneFor(mGameObject->GetPosition(), false, point->GetId(),
+                                                 distance, &zone, true) != nullptr
+                    ? zone
+                    : mGameObject->GetPosition();
+        }
+    }
+    CreateSeatAnimations();
+    mSeatVehiclePosition = vehicle->GetPosition();
+    mSeatVehicleOrientation = vehicle->GetOrientation();
+    StartSeatEntry(*vehicle, seat, IsTiltedOver(Of(vehicle)));
+}
+
+void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
+    using namespace FILE_LOCAL;
+    if (vehicle == nullptr) {
+        return;
+    }
+    ClientGameObject* client = Of(vehicle);
+    auto* clientVehicle = dynamic_cast<ClientVehicle*>(client);
+    Avatar& avatar = *GetAvatar();
+    if (mPhysics != nullptr) {
+        mPhysics->WarpToPosition(vehicle->GetPosition(), false);
+    }
+    avatar.SetPosition(vehicle->GetPosition());
+    bool fall = false;
+    bool carryOn = true;
+    if (avatar.GetHealth() > 0.0f) {
+        GameObject* carrier = vehicle->GetParent();
+        auto* carrierClient =
+            carrier != nullptr ? dynamic_cast<ClientVehicle*>(Of(carrier)) : nullptr;
+        if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
+            fall = clientVehicle != nullptr && IsFlying(clientVehicle->GetFlightState());
+            if (clientVehicle != nullptr && clientVehicle->GetKind() == kShuttleKind) {
+                FinishSeatExit();
+                carryOn = false;
+            }
+        } else if (carrier != nullptr && carrier->IsKindOf(ObjectClassId::FlightVehicle) &&
+                   client != nullptr) {
+            // Carried vehicles let their soldiers out through the carrier,
+            // which comes with the cargo exits; in flight they fall free.
+            fall = true;
+            PlaceAtBailPoint(*client, carrierClient);
+            carryOn = false;
+        } else if (clientVehicle != nullptr && !vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
+            const float limit = 0.1f * clientVehicle->GetMaxForwardSpeed();
+            fall = clientVehicle->GetCurrentSpeed() > limit && limit > 0.0f;
+        }
+    } else {
+        carryOn = false;
+    }
+    mSeatNumber = seat + 1;
+    mSeatVehiclePosition = vehicle->GetPosition();
+    mSeatVehicleOrientation = vehicle->GetOrientation();
+    if (fall) {
+        mLeftVehicleGuid = vehicle->GetGuid();
+        (void)CancelTimedEvent(mLeftVehicleEvent);
+        mLeftVehicleEvent = ScheduleTimedEvent(kEventLeftVehicle, kLeftVehicleMs, 0, 0, 0);
+    }
+    const ClientVehicleAvatarMountPointProperties* record =
+        SeatRecord(vehicle->GetMountPoint(seat));
+    if (record != nullptr) {
+        mMountSector = record->PickMountDismountSector();
+        mMountRadius = record->mountDismountRadius;
+    }
+    Vector3d exit;
+    if (mSeatZoneIndex != -1 && vehicle->GetMountZonePosition(mSeatZoneIndex, exit, false)) {
+        const GameObject* holder = vehicle->GetParent();
+        if (holder == nullptr || !holder->IsKindOf(ObjectClassId::Building)) {
+            exit.z = std::max(exit.z, GroundHeightNear(exit));
+        }
+        if (fall) {
+            exit.z += kFallRaise;
+        }
+        mSeatExitPoint = exit;
+        mStateBits.Set(kBitExitPointKnown);
+    } else {
+        mStateBits.Clear(kBitExitPointKnown);
+    }
+    TouchTimestamp();
+    SetFlag(Flag::kDrawn, true);
+    MarkVisible();
+    if (!carryOn) {
+        return;
+    }
+    StartSeatExit(vehicle, seat, fall);
+    if (record != nullptr &&
+        record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kFadeDismounterIn) &&
+        (!record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kFadeOnCloakOnly) ||
+         vehicle->IsCloaked())) {
+        mSeatFade = std::make_unique<SeatFade>(SeatFade{record->fadeRate, 0.0f, false});
+    }
+}
+
+void ClientAvatar::UpdateMountReadiness(float dt) {
+    if (mMountReadiness == nullptr) {
+        mStateBits.Clear(kBitMountReadiness);
+        return;
+    }
+    const float t = mMountReadiness->elapsed + dt;
+    GameObjectManager* objects = mGameObject->GetManager();
+    // The record keeps the guid: a vehicle that is gone no longer answers to it.
+    GameObject* vehicle = objects != nullptr && mMountReadiness->vehicleGuid != 0
+                              ? objects->GetObject(mMountReadiness->vehicleGuid)
+                              : nullptr;
+    const bool gone = vehicle == nullptr || vehicle->IsDestroyed();
+    KorvaneGame* game = Session();
+    GameHudHost* hud = game != nullptr && IsLocalPlayer() ? game->GetHudHost() : nullptr;
+    if (t >= FILE_LOCAL::kReadinessSeconds || gone) {
+        mStateBits.Clear(kBitMountReadiness);
+        mStateBits.Clear(kBitInteraction);
+        if (mMountReadiness->mounting && !gone) {
+            if (auto* client = dynamic_cast<ClientVehicle*>(Of(vehicle))) {
+                client->OnDriverSeated(*this);
+            }
+        }
+        if (hud != nullptr) {
+            hud->ShowActionProgressBar(false, FILE_LOCAL::kReadinessBar);
+        }
+        mMountReadiness.reset();
+        return;
+    }
+    mStateBits.Set(kBitInteraction);
+    mMountReadiness->elapsed = t;
+    if (hud != nullptr) {
+        hud->ShowActionText(mMountReadiness->mounting ? "@VehicleMountAwaitingReadiness"
+                                                      : "@VehicleDismountAwaitingReadiness");
+        hud->ShowActionProgressBar(true, FILE_LOCAL::kReadinessBar);
+        hud->SetActionProgressValue(
+            static_cast<int32_t>(std::lround(t * 100.0f / FILE_LOCAL::kReadinessSeconds)));
+    }
+}
+
+bool ClientAvatar::BuildSeatAnimationName(const ClientGameObject& vehicle, std::string& out) const {
+    const Avatar& avatar = *GetAvatar();
+    const auto* record = dynamic_cast<const ClientVehicleProperties*>(vehicle.GetProperties());
+    const std::string seat = mSeatAnimationName.IsNull() ? "" : mSeatAnimationName.c_str();
+    if (avatar.GetExosuitType() == kHeavyExosuit) {
+        out = seat + "_" + FILE_LOCAL::EmpireCode(avatar.GetEmpire()) +
+              (record != nullptr && !record->heavyMountString.IsNull()
+                   ? record->heavyMountString.c_str()
+                   : "");
+        return true;
+    }
+    const bool unisex =
+        record != nullptr && record->TestVehicleFlag(ClientVehicleProperties::kUnisexAnims);
+    out = (avatar.GetSex() == 2 && !unisex ? "z_" : "") + seat;
+    return true;
+}
+
+bool ClientAvatar::IsTiltedOver(const ClientGameObject* object) {
+    if (object == nullptr) {
+        return false;
+    }
+    Matrix rotation;
+    rotation.SetRotation(object->GetGameObject()->GetOrientation().data());
+    const float z = std::clamp(rotation.RotateVector(Vector3d(0.0f, 0.0f, 1.0f)).z, -1.0f, 1.0f);
+    return std::acos(z) * FILE_LOCAL::kRadiansToAngle > FILE_LOCAL::kTiltLimit;
+}
+
+void ClientAvatar::RefreshCameraModes(bool locked) {
+    if (!IsLocalPlayer()) {
+        return;
+    }
+    mCameraModes.clear();
+    const Avatar& avatar = *GetAvatar();
+    if (locked) {
+        mCameraModes.push_back(1);
+    } else if (!avatar.IsDestroyed()) {
+        const GameObject* container = avatar.GetParent();
+        if (container == nullptr) {
+            mCameraModes.push_back(3);
+            if (avatar.GetExosuitType() == kHeavyExosuit) {
+                mCameraModes.push_back(4);
+            }
+            mCameraModes.push_back(2);
+        } else if (container->IsKindOf(ObjectClassId::FrameVehicle)) {
+            mCameraModes.insert(mCameraModes.end(), {8, 2});
+        } else if (container->IsKindOf(ObjectClassId::FlightVehicle) ||
+                   container->IsKindOf(ObjectClassId::HoverVehicle)) {
+            mCameraModes.insert(mCameraModes.end(), {7, 5, 2});
+        } else if (container->IsKindOf(ObjectClassId::Vehicle)) {
+            mCameraModes.insert(mCameraModes.end(), {6, 5, 2});
+        } else {
+            mCameraModes.push_back(2);
+        }
+    }
+    mCameraModes.push_back(0);
+}
+
+int32_t ClientAvatar::GripAnimation(int32_t grip, int32_t row, int32_t column) {
+    static constexpr int32_t kTable[3][5] = {
+        {118, 132, 138, 135, 139}, {117, 119, 140, 126, 141}, {117, 122, 142, 129, 143}};
+    if (grip == 2) {
+        column = 3;
+    }
+    row = std::clamp(row, 0, 2);
+    column = std::clamp(column, 0, 4);
+    return MapToGrip(kTable[row][column], grip);
+}
+
+int32_t ClientAvatar::GetGripAnimation(int32_t row, int32_t column) const {
+    return GripAnimation(GetHeldGripClass(), row, column);
+}
+
+void ClientAvatar::SetWatchedObject(uint16_t guid) {
+    if (guid == mTrackedGuid) {
+        return;
+    }
+    GameObjectManager* objects = mGameObject->GetManager();
+    if (GameObject* old =
+            objects != nullptr && mTrackedGuid != 0 ? objects->GetObject(mTrackedGuid) : nullptr) {
+        old->RemoveObserver(this, ClientObject_Notice318);
+    }
+    if (GameObject* watched =
+            objects != nullptr && guid != 0 ? objects->GetObject(guid) : nullptr) {
+        (void)watched->AddObserver(this, ClientObject_Notice318);
+    }
+    mTrackedGuid = guid;
+}
+
+bool ClientAvatar::IsRecentlyLeftVehicle(const GameObject* vehicle) const {
+    return vehicle != nullptr && mLeftVehicleGuid != 0 && vehicle->GetGuid() == mLeftVehicleGuid;
+}
+
+void ClientAvatar::SetPendingExitPose(const Vector3d& position,
+                                      const std::array<int32_t, 3>& orientation) {
+    mPendingExitPose = std::make_unique<ExitPose>(ExitPose{position, orientation});
+}
+
+Vector3d ClientAvatar::GetPlacementPosition() {
+    if (mStateBits.Test(kBitExitPointKnown)) {
+        mStateBits.Clear(kBitExitPointKnown);
+        return mSeatExitPoint;
+    }
+    return mGameObject->GetPosition();
+}
+
+float ClientAvatar::GroundHeightNear(const Vector3d& point) const {
+    GameObjectManager* objects = mGameObject->GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    RayTraceHit hit;
+    if (world != nullptr &&
+        world->RayTrace(point + Vector3d(0.0f, 0.0f, FILE_LOCAL::kGroundProbeAbove),
+                        point - Vector3d(0.0f, 0.0f, FILE_LOCAL::kGroundProbeBelow), 0,
+                        FILE_LOCAL::kGroundMask, nullptr, hit) &&
+        hit.hit) {
+        return hit.hitPosition.z;
+    }
+    return point.z;
+}

@@ -1,0 +1,518 @@
+// The soldier in a vehicle seat: the seat animation names bound on the
+// vehicle's package (real clips of our animation writer), the session's
+// mount and dismount reaching the seating through the parent change,
+// animated and instant entries, the placement outside with its scripted
+// obstruction ray, the readiness wait of the help mode, the bail request and
+// the camera modes and grip animations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationSystem.h"
+#include "game_engine/animation/AnimationTestSupport.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "support/ObjectTestFixture.h"
+
+namespace {
+
+using engine3d::E3DHandle;
+
+constexpr uint32_t kExitRayMask = 0x100007;
+
+// The seat animations of the test package: each name plays one of two clips,
+// a short one (1 s) and a long one (2 s).
+const std::vector<std::string> kShortNames = {
+    "gunner",           "gunner_mount",       "gunnera_mount",         "gunnerb_mount",
+    "gunner_mounta",    "gunner_mountb",      "gunner_dismount",       "gunner_turn",
+    "gunner_bail_base", "gunner_bump",        "gunner_pain",           "z_gunner",
+    "z_gunner_mount",   "driverb_mount",      "driverb_turn",          "Driver",
+    "Driver_bump",      "gunner_AUhev_mount", "gunner_AUhev_dismount", "AUgunner",
+    "rear_hatch_mount", "rear_hatch"};
+const std::vector<std::string> kLongNames = {"z_gunner_dismount"};
+
+std::vector<gametest::ObjectRecord> SeatingRecords() {
+    std::vector<gametest::ObjectRecord> records =
+        avatartest::AvatarRecords({{"meshsequence", "crate_mesh"}});
+    const std::vector<std::pair<std::string, std::string>> jeep = {
+        {"type", "vehicle"},
+        {"meshsequence", "tank_mesh"},
+        {"animationpackage", "seat_anims"},
+        {"heavymountstring", "hev"},
+        {"hasattachedmountzones", "true"},
+        {"maxhealth", "100"},
+        {"mountpoint1_name", "driverb"},
+        {"mountpoint1_isdriver", "true"},
+        {"mountpoint2_name", "gunner"},
+        {"mountpoint2_num_mount_anims", "3"},
+        {"mountpoint2_defaultlookorientation", "10 20 30"},
+        {"mountpoint2_sound_mount", "door_close.wav"},
+        {"mountpoint3_name", "passenger"},
+        {"mountzone1_mountpointindexes", "1 2"},
+        {"mountzone1_location", "3 0 0"},
+        {"mountzone2_name", "rear_hatch"},
+        {"mountzone2_mountpointindexes", "3"},
+        {"mountzone2_location", "-3 0 0"}};
+    records.push_back({"seatjeep", jeep});
+    auto unisex = jeep;
+    unisex.push_back({"unisex_anims", "true"});
+    records.push_back({"unijeep", unisex});
+    // No attached mount zones: the soldier is placed outside at once.
+    records.push_back({"flatbed",
+                       {{"type", "vehicle"},
+                        {"maxhealth", "100"},
+                        {"mountpoint1_name", "driver"},
+                        {"mountpoint1_isdriver", "true"}}});
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const gametest::ObjectRecord& r) { return r.first == "jeep"; }),
+                  records.end());
+    return records;
+}
+
+// Only the exit ray is answered from the script; every other trace misses.
+class ExitRays : public objtest::ScriptedEngine {
+public:
+    bool RayTrace(const Vector3d& start, const Vector3d& end, uint32_t ignoreId,
+                  uint32_t collisionMask, E3D_RayTraceCallback* filter,
+                  RayTraceHit& result) override {
+        if (collisionMask == kExitRayMask) {
+            return ScriptedEngine::RayTrace(start, end, ignoreId, collisionMask, filter, result);
+        }
+        immediate.push_back({start, end, filter, nullptr, ignoreId, 0, collisionMask});
+        return false;
+    }
+};
+
+class AvatarSeatingTest : public mapobjtest::MapObjectFixture {
+protected:
+    AvatarSeatingTest() : MapObjectFixture(SeatingRecords()) {
+        random.Seed(7);
+        ClientAvatar::SetRandom(&random);
+        mHelpWas = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
+        (void)ClientSettings::Instance().ClearFlags(ClientAvatar::kUseHelpFlag);
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        animwriter::WriteAnimationPack(folder.Join("seats.ubr"),
+                                       {Clip("short_clip", 1.0f), Clip("long_clip", 2.0f)});
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("seats"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "seat_anims"};
+        packages.HandleToken(0, 2, begin);
+        for (const auto* list : {&kShortNames, &kLongNames}) {
+            const char* clip = list == &kShortNames ? "short_clip" : "long_clip";
+            for (const std::string& name : *list) {
+                const char* add[] = {"ap_add", clip,        name.c_str(), "false",
+                                     "0",      "play_once", "0.5"};
+                packages.HandleToken(1, 7, add);
+            }
+        }
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+        // Past the animation rate limit's start-up window.
+        Engine().GetRenderCore().SetFrameTime(1.0f);
+        manager->SetEngine(&rays);
+    }
+    ~AvatarSeatingTest() override {
+        manager->SetEngine(nullptr);
+        // The engine's instances hold clips of the animation cache.
+        manager->Reset();
+        manager->ProcessFrame();
+        // Released seat sets wait in the frame's queue, which no frame
+        // flushes here: the engine goes before the clips it plays.
+        engine3d::test::SequenceFixture::engine.reset();
+        (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, mHelpWas);
+        ClientAvatar::SetRandom(nullptr);
+    }
+
+    static animwriter::PackAnimation Clip(const std::string& name, float seconds) {
+        animwriter::PackAnimation a = engine3d::test::OneBone(name, 0, "Bip01_Spine");
+        a.duration = seconds;
+        for (float& time : a.tracks[0].positionKeys->times) {
+            time *= seconds;
+        }
+        return a;
+    }
+
+    ClientAvatar* Soldier(uint16_t guid, const Vector3d& at, int32_t sex = 1, int32_t exosuit = 0) {
+        auto* shared = static_cast<Avatar*>(Make("avatar", guid, at));
+        EXPECT_NE(shared, nullptr);
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetSex(sex);
+        shared->SetEmpire(0);
+        shared->SetExosuit(exosuit == 1 ? 0 : 1, 0);
+        shared->SetExosuit(exosuit, 0);
+        return dynamic_cast<ClientAvatar*>(Client(shared));
+    }
+    ClientVehicle* Vehicle(const std::string& type, uint16_t guid, const Vector3d& at) {
+        GameObject* shared = Make(type, guid, at);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        return dynamic_cast<ClientVehicle*>(Client(shared));
+    }
+    static engine3d::AnimationSystem* System(E3DHandle handle) {
+        return handle.IsNull() ? nullptr
+                               : static_cast<engine3d::AnimationSystem*>(handle.record->object);
+    }
+    // The name a slot of the soldier's seat set plays (empty when none);
+    // names compare without regard to case, as the engine's do.
+    std::string SlotName(ClientAvatar& soldier, int32_t slot) {
+        engine3d::AnimationSystem* system = System(soldier.GetMountAnimation());
+        if (system == nullptr) {
+            return std::string();
+        }
+        // The seat's idle runs once he sits; the slot asked for replaces it.
+        system->ReleaseAllInfluence(true);
+        system->DropQueuedTransitions();
+        if (!system->TriggerAnimation(slot, 1.0f, nullptr) ||
+            system->GetOneShotOption() == nullptr) {
+            return std::string();
+        }
+        const StringRef name = system->GetOneShotOption()->alias;
+        system->ReleaseAllInfluence(true);
+        return name.c_str();
+    }
+    static bool SameName(const std::string& a, const std::string& b) {
+        return InternName(a.c_str()) == InternName(b.c_str());
+    }
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+
+    CRandom random;
+    ExitRays rays;
+    bool mHelpWas = false;
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone) {
+    const struct {
+        const char* vehicle;
+        int32_t sex;
+        int32_t exosuit;
+        uint32_t seat;
+        int32_t slot;
+        const char* name;
+    } rows[] = {
+        {"seatjeep", 1, 0, 1, 0, "gunner"},
+        {"seatjeep", 1, 0, 1, 3, "gunner_dismount"},
+        {"seatjeep", 1, 0, 1, 1, "gunner_turn"},
+        {"seatjeep", 1, 0, 1, 4, "gunner_bail_base"},
+        {"seatjeep", 1, 0, 1, 5, "gunner_bump"},
+        {"seatjeep", 1, 0, 1, 6, "gunner_pain"},
+        {"seatjeep", 2, 0, 1, 0, "z_gunner"},
+        {"seatjeep", 2, 0, 1, 3, "z_gunner_dismount"},
+        {"unijeep", 2, 0, 1, 0, "gunner"},
+        {"unijeep", 2, 0, 1, 3, "gunner_dismount"},
+        // "driverb" idles as "Driver" and keeps its own mount and turn names.
+        {"seatjeep", 1, 0, 0, 0, "Driver"},
+        {"seatjeep", 1, 0, 0, 5, "Driver_bump"},
+        {"seatjeep", 1, 0, 0, 2, "driverb_mount"},
+        {"seatjeep", 1, 0, 0, 1, "driverb_turn"},
+        // The heavy suit: the empire code and the vehicle's heavy string.
+        {"seatjeep", 1, 2, 1, 3, "gunner_AUhev_dismount"},
+        {"seatjeep", 1, 2, 1, 0, "AUgunner"},
+        // A named mount zone names the passenger seat's animations.
+        {"seatjeep", 1, 0, 2, 2, "rear_hatch_mount"},
+        {"seatjeep", 1, 0, 2, 0, "rear_hatch"},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.vehicle) + " slot " + std::to_string(row.slot) + " " +
+                     row.name);
+        ClientVehicle* vehicle = Vehicle(row.vehicle, guid++, Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(guid++, Vector3d(53, 50, 0), row.sex, row.exosuit);
+        ASSERT_TRUE(vehicle && soldier);
+        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
+                           row.seat);
+        ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
+        ASSERT_FALSE(soldier->GetMountAnimation().IsNull());
+        EXPECT_PRED2(SameName, SlotName(*soldier, row.slot), row.name);
+    }
+    // The zone index names the zone; the seat's own name leaves it at -1.
+    ClientVehicle* vehicle = Vehicle("seatjeep", 90, Vector3d(50, 50, 0));
+    ClientAvatar* rear = Soldier(91, Vector3d(47, 50, 0));
+    ClientAvatar* front = Soldier(92, Vector3d(53, 50, 0));
+    game->MountVehicle(91, 90, 2);
+    game->MountVehicle(92, 90, 0);
+    EXPECT_EQ(rear->GetSeatZoneIndex(), 1);
+    EXPECT_EQ(rear->GetSeatAnimationName(), InternName("rear_hatch"));
+    EXPECT_EQ(front->GetSeatZoneIndex(), -1);
+    EXPECT_EQ(front->GetSeatAnimationName(), InternName("driverb"));
+    (void)vehicle;
+}
+
+TEST_F(AvatarSeatingTest, ThreeMountVariantsBindNoLetterAOrBAndTheSeatKeepsTheDraw) {
+    std::set<std::string> seen;
+    for (uint16_t i = 0; i < 12 && seen.size() < 3; ++i) {
+        ClientVehicle* vehicle =
+            Vehicle("seatjeep", static_cast<uint16_t>(200 + 2 * i), Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(static_cast<uint16_t>(201 + 2 * i), Vector3d(53, 50, 0));
+        ASSERT_TRUE(vehicle && soldier);
+        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
+                           1);
+        const std::string name = SlotName(*soldier, 2);
+        auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
+        ASSERT_NE(seat, nullptr);
+        const std::string letters[] = {"", "a", "b"};
+        const int32_t variant = seat->GetMountVariant();
+        ASSERT_GE(variant, 0);
+        ASSERT_LE(variant, 2);
+        EXPECT_PRED2(SameName, name, "gunner_mount" + letters[variant]);
+        seen.insert(name);
+    }
+    EXPECT_EQ(seen.size(), 3u) << "the seeded draws reach all three variants";
+}
+
+TEST_F(AvatarSeatingTest, AnInViewSoldierAnimatesHisEntryAndSitsWhenTheMountClipEnds) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 300, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(301, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    queue.Reset();
+    game->MountVehicle(301, 300, 1);
+
+    auto& bits = soldier->GetStateBits();
+    EXPECT_TRUE(bits.Test(ClientAvatar::kBitSeatEntryAnimating));
+    EXPECT_FALSE(bits.Test(ClientAvatar::kBitSeated));
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatEntering);
+    // The seat's look and mount sound.
+    const auto& view = soldier->GetAvatar()->GetViewOrientation();
+    EXPECT_EQ(view[0] != 0 || view[1] != 0 || view[2] != 0, true);
+    ASSERT_GE(queue.GetSoundCount(), 1u);
+    EXPECT_EQ(queue.GetSound(0).name, InternName("door_close.wav"));
+    // The vehicle plays its own side of the entry.
+    engine3d::AnimationSystem* own = System(vehicle->GetAnimationSystem());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetOneShotOption(), nullptr);
+    EXPECT_EQ(std::string(own->GetOneShotOption()->alias.c_str()).rfind("gunner_mount", 0), 0u);
+
+    Advance(999);
+    EXPECT_FALSE(bits.Test(ClientAvatar::kBitSeated)) << "the 1 s clip still runs";
+    Advance(1);
+    EXPECT_TRUE(bits.Test(ClientAvatar::kBitSeated));
+    EXPECT_FALSE(bits.Test(ClientAvatar::kBitSeatEntryAnimating));
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), -1);
+}
+
+TEST_F(AvatarSeatingTest, AnEntryIsInstantOutOfViewWithoutAnEntryPointOrWithoutABody) {
+    // A remote soldier nobody sees, in a vehicle nobody sees.
+    ClientVehicle* vehicle = Vehicle("seatjeep", 310, Vector3d(50, 50, 0));
+    ClientAvatar* unseen = Soldier(311, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && unseen);
+    game->MountVehicle(311, 310, 1);
+    EXPECT_TRUE(unseen->GetStateBits().Test(ClientAvatar::kBitSeated));
+    EXPECT_FALSE(unseen->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
+
+    // In view, but entering from (-1, -1, -1): no entry point, no animation.
+    ClientAvatar* nowhere = Soldier(312, Vector3d(53, 52, 0));
+    ASSERT_NE(nowhere, nullptr);
+    nowhere->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    nowhere->SetSeatEntryPoint(Vector3d(-1, -1, -1));
+    nowhere->DropNetworkBehavior();  // a local behaviour keeps its entry point
+    game->MountVehicle(312, 310, 0);
+    EXPECT_TRUE(nowhere->GetStateBits().Test(ClientAvatar::kBitSeated));
+    EXPECT_FALSE(nowhere->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
+}
+
+TEST_F(AvatarSeatingTest,
+       LeavingPlacesTheSoldierAtTheExitPointUnlessSomethingOtherThanTheHullBlocks) {
+    const struct {
+        const char* what;
+        std::vector<RayTraceHit> candidates;
+        bool atVehicle;
+    } rows[] = {
+        {"nothing in the way", {}, false},
+        {"only the vehicle's own hull",
+         {objtest::ScriptedEngine::MakeHit(Vector3d(49, 50, 1), Vector3d(-1, 0, 0), 320)},
+         false},
+        {"a wall behind the hull",
+         {objtest::ScriptedEngine::MakeHit(Vector3d(49, 50, 1), Vector3d(-1, 0, 0), 320),
+          objtest::ScriptedEngine::MakeHit(Vector3d(48, 50, 1), Vector3d(1, 0, 0), 0)},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClientVehicle* vehicle = Vehicle("seatjeep", 320, Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(321, Vector3d(47, 50, 0));
+        ASSERT_TRUE(vehicle && soldier);
+        // The passenger gets in by the named rear hatch, which is his way out.
+        game->MountVehicle(321, 320, 2);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        ASSERT_EQ(soldier->GetSeatZoneIndex(), 1);
+        Vector3d exit;
+        ASSERT_TRUE(vehicle->GetVehicle()->GetMountZonePosition(1, exit, false));
+        ASSERT_NE(exit.x, 50.0f);
+        rays.immediate.clear();
+        rays.answers.clear();
+        rays.ScriptRayTrace(row.candidates);
+        game->DismountVehicle(321, false);
+
+        EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+        const Vector3d& at = soldier->GetGameObject()->GetPosition();
+        const Vector3d expected = row.atVehicle ? Vector3d(50, 50, 0) : exit;
+        EXPECT_FLOAT_EQ(at.x, expected.x);
+        EXPECT_FLOAT_EQ(at.y, expected.y);
+        // One exit ray, from the hull, with the vehicle's own guid excluded.
+        size_t exitRays = 0;
+        for (const objtest::TracedRay& ray : rays.immediate) {
+            if (ray.collisionMask == kExitRayMask) {
+                ++exitRays;
+                EXPECT_EQ(ray.ignoreId, 320u);
+            }
+        }
+        EXPECT_EQ(exitRays, 1u);
+        EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        EXPECT_EQ(soldier->GetBaseAnimation(), 117);
+        EXPECT_EQ(soldier->GetSeatZoneIndex(), -1);
+        EXPECT_TRUE(soldier->GetMountAnimation().IsNull());
+        manager->DestroyGameObject(vehicle->GetGameObject(), true);
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        NextFrame();
+    }
+}
+
+TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZonesPlacesAtOnce) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 330, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(331, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    game->MountVehicle(331, 330, 1);
+    ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    // An exit is seen when the vehicle is drawn (or the soldier is the player).
+    vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->DismountVehicle(331, false);
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitExitRunning));
+    auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_FALSE(seat->IsSeatReady()) << "the vehicle's dismount animation runs";
+    Advance(1000);
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), -1);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitExitRunning));
+    EXPECT_EQ(soldier->GetBaseAnimation(), 117);
+    // Out of the seat, neither controls the other, and both go quietly.
+    EXPECT_EQ(vehicle->GetGameObject()->GetController(), nullptr);
+    EXPECT_EQ(soldier->GetGameObject()->GetController(), nullptr);
+
+    // No attached mount zones: out at once, nothing played by the vehicle.
+    ClientVehicle* flatbed = Vehicle("flatbed", 332, Vector3d(70, 50, 0));
+    ClientAvatar* driver = Soldier(333, Vector3d(72, 50, 0));
+    ASSERT_TRUE(flatbed && driver);
+    game->MountVehicle(333, 332, 0);
+    flatbed->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->DismountVehicle(333, false);
+    EXPECT_EQ(driver->GetFullBodyAnimation(), -1);
+    EXPECT_FALSE(driver->GetStateBits().Test(ClientAvatar::kBitExitRunning));
+    EXPECT_EQ(driver->GetGameObject()->GetParent(), nullptr);
+    manager->Reset();
+    manager->ProcessFrame();
+    EXPECT_EQ(logs.log->CountContaining("Loop formed"), 0);
+}
+
+TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeconds) {
+    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, true);
+    ClientVehicle* vehicle = Vehicle("seatjeep", 340, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(341, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
+    game->MountVehicle(341, 340, 1);
+    // The help mode binds only the idle and the turn, and sits at once.
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    EXPECT_EQ(SlotName(*soldier, 2), "");
+    ASSERT_NE(soldier->GetMountReadiness(), nullptr);
+    EXPECT_TRUE(soldier->GetMountReadiness()->mounting);
+
+    // The wait holds the player's actions: the use key asks for nothing yet.
+    soldier->HandleObjectAction(33);
+    EXPECT_EQ(soldier->GetLastRefusedAction(), -1);
+    soldier->UpdateMountReadiness(1.0f);
+    ASSERT_FALSE(hud.progress.empty());
+    EXPECT_EQ(hud.progress.back(), 50);
+    EXPECT_EQ(hud.texts.back(), "@VehicleMountAwaitingReadiness");
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitInteraction));
+    soldier->UpdateMountReadiness(1.0f);
+    EXPECT_EQ(soldier->GetMountReadiness(), nullptr);
+    ASSERT_FALSE(hud.bar.empty());
+    EXPECT_FALSE(hud.bar.back()) << "the bar goes at 2.0 s";
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitMountReadiness));
+    soldier->HandleObjectAction(33);
+    EXPECT_EQ(soldier->GetLastRefusedAction(), 33) << "after the wait the use key asks to leave";
+    soldier->SetBusyUntil(0);
+    soldier->GetGameObject()->AssignFlag(GameObject::kFlagBusy, false);
+
+    // A vehicle that goes ends the wait at once.
+    game->DismountVehicle(341, false);
+    ASSERT_NE(soldier->GetMountReadiness(), nullptr);
+    EXPECT_FALSE(soldier->GetMountReadiness()->mounting);
+    manager->DestroyGameObject(vehicle->GetGameObject(), true);
+    NextFrame();
+    soldier->UpdateMountReadiness(0.1f);
+    EXPECT_EQ(soldier->GetMountReadiness(), nullptr);
+}
+
+TEST_F(AvatarSeatingTest, CameraModesAndGripAnimationsFollowTheSoldiersPlace) {
+    ClientAvatar* heavy = Soldier(350, Vector3d(10, 10, 0), 1, ClientAvatar::kHeavyExosuit);
+    ASSERT_NE(heavy, nullptr);
+    heavy->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
+    heavy->RefreshCameraModes(false);
+    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{3, 4, 2, 0}));
+    heavy->RefreshCameraModes(true);
+    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{1, 0}));
+    heavy->RefreshCameraModes(false);
+    ClientVehicle* vehicle = Vehicle("seatjeep", 351, Vector3d(50, 50, 0));
+    ASSERT_NE(vehicle, nullptr);
+    game->MountVehicle(350, 351, 1);
+    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{3, 4, 2, 0}))
+        << "the player's entry animates; the modes change once he sits";
+    Advance(1000);
+    EXPECT_TRUE(heavy->GetStateBits().Test(ClientAvatar::kBitSeated));
+    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{6, 5, 2, 0}));
+
+    const struct {
+        int32_t grip;
+        int32_t expected;
+    } grips[] = {{0, 119}, {2, 158}, {1, 188}};
+    for (const auto& row : grips) {
+        EXPECT_EQ(ClientAvatar::GripAnimation(row.grip, 1, 1), row.expected) << row.grip;
+    }
+    EXPECT_EQ(heavy->GetGripAnimation(1, 1), 119) << "empty hands";
+}
+
+TEST_F(AvatarSeatingTest, TiltedVehiclesAreThoseLeaningMoreThanFortyFiveDegrees) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 360, Vector3d(50, 50, 0));
+    ASSERT_NE(vehicle, nullptr);
+    const struct {
+        int32_t pitch, roll, yaw;
+        bool tilted;
+    } rows[] = {{0, 0, 5000, false}, {2000, 0, 0, false}, {2100, 0, 0, true}, {0, 8192, 0, true}};
+    for (const auto& row : rows) {
+        vehicle->GetGameObject()->SetOrientation(row.pitch, row.roll, row.yaw);
+        EXPECT_EQ(ClientAvatar::IsTiltedOver(vehicle), row.tilted)
+            << row.pitch << " " << row.roll << " " << row.yaw;
+    }
+    EXPECT_FALSE(ClientAvatar::IsTiltedOver(nullptr));
+}
+
+}  // namespace
