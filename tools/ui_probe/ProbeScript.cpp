@@ -23,6 +23,7 @@
 #include "ui/UITimer.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UITextbox.h"
+#include "ui_probe/ProbeActiveItems.h"
 
 namespace ui_probe {
 
@@ -226,6 +227,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "mission") {
         return ShowMission(*hud, in, error);
     }
+    if (word == "activeitems" || word == "vehicleicon") {
+        return RunActiveItemsLine(*hud, word, in, error);
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -354,7 +358,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         UIManager::GetInstance()->Update();
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
-               word == "chatdivider" || word == "mission") {
+               word == "chatdivider" || word == "mission" || word == "activeitems" ||
+               word == "vehicleicon") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;

@@ -299,10 +299,10 @@ void ActiveItemSlot::UpdateAmmoCount(Avatar* avatar) {
     }
     if (mAmmoProgress != nullptr) {
         // A magazine of no capacity shows empty rather than a division by 0.
-        mAmmoProgress->SetProgress(count < 0      ? 1.0f
-                                   : capacity < 1 ? 0.0f
-                                                  : static_cast<float>(count) /
-                                                        static_cast<float>(capacity));
+        mAmmoProgress->SetProgress(count < 0 ? 1.0f
+                                   : capacity < 1
+                                       ? 0.0f
+                                       : static_cast<float>(count) / static_cast<float>(capacity));
     }
 }
 
@@ -318,10 +318,10 @@ void ActiveItemSlot::UpdateReserveAmmo(Avatar* avatar) {
             reserve = -1;
         } else if (box != nullptr) {
             auto* vehicle = dynamic_cast<Vehicle*>(avatar->GetParent());
-            reserve = vehicle != nullptr ? vehicle->CountTrunkAmmo(box->GetClassName())
-                                         : FILE_LOCAL::CountItems(*avatar, box->GetClassName(),
-                                                                  FILE_LOCAL::kFirstInventorySlot,
-                                                                  nullptr);
+            reserve = vehicle != nullptr
+                          ? vehicle->CountTrunkAmmo(box->GetClassName())
+                          : FILE_LOCAL::CountItems(*avatar, box->GetClassName(),
+                                                   FILE_LOCAL::kFirstInventorySlot, nullptr);
         } else {
             reserve = FILE_LOCAL::CountItems(*avatar, item->GetClassName(), 0, item);
         }
@@ -348,8 +348,8 @@ void ActiveItemSlot::UpdateAmmoIcon(Avatar* avatar) {
         if (const Ammunition* box = weapon->GetAmmoBox()) {
             const std::string name = box->GetClassName().c_str();
             const std::string path = FILE_LOCAL::kIconPrefix + name;
-            if (auto* style = FILE_LOCAL::Find<UIImageStyle>(mPage, path.c_str(),
-                                                             UITypeId::ImageStyle)) {
+            if (auto* style =
+                    FILE_LOCAL::Find<UIImageStyle>(mPage, path.c_str(), UITypeId::ImageStyle)) {
                 mAmmoIcon->SetVisible(true);
                 mAmmoIcon->SetStyle(style);
                 found = true;
@@ -380,9 +380,9 @@ UIPoint ActiveItemSlot::IconSize(UIPoint styleSize) {
     if (width <= kIconMaxWidth) {
         return UIPoint(width, kIconHeight);
     }
-    return UIPoint(kIconMaxWidth, static_cast<int32_t>(static_cast<float>(styleSize.y) *
-                                                       kIconMaxWidth /
-                                                       static_cast<float>(styleSize.x)));
+    return UIPoint(kIconMaxWidth,
+                   static_cast<int32_t>(static_cast<float>(styleSize.y) * kIconMaxWidth /
+                                        static_cast<float>(styleSize.x)));
 }
 
 void ActiveItemSlot::UpdateWeaponIcon(GameObject* item, Avatar* avatar) {

@@ -217,10 +217,10 @@ int32_t HUDActiveItemOverlay::ArrangePages(int32_t mode) {
             Show(mVehicleCapacitorLabel, HasState(CapacitorShown));
             Show(mStatusBar, status);
             Show(mStatusLabel, status);
-            const int32_t count =
-                (HasState(AfterburnerShown) ? 1 : 0) + (HasState(ResourceShown) ? 1 : 0) +
-                (HasState(FlightCapacitorShown) ? 1 : 0) + (HasState(CapacitorShown) ? 1 : 0) +
-                (status ? 1 : 0);
+            const int32_t count = (HasState(AfterburnerShown) ? 1 : 0) +
+                                  (HasState(ResourceShown) ? 1 : 0) +
+                                  (HasState(FlightCapacitorShown) ? 1 : 0) +
+                                  (HasState(CapacitorShown) ? 1 : 0) + (status ? 1 : 0);
             mStatusPage->SetVisible(count > 0);
             if (count > 0) {
                 mStatusPage->SetSize(mStatusPage->GetMaximumSize());
@@ -268,8 +268,8 @@ int32_t HUDActiveItemOverlay::ArrangePages(int32_t mode) {
                 x += slot->GetSize().x;
             }
         }
-        mInventoryPage->SetSize(UIPoint(mInventoryPage->GetMinimumSize().x + x,
-                                        mInventoryPage->GetMinimumSize().y));
+        mInventoryPage->SetSize(
+            UIPoint(mInventoryPage->GetMinimumSize().x + x, mInventoryPage->GetMinimumSize().y));
         total += Width(mInventoryPage);
     }
     if (Visible(mMailAlert)) {
@@ -392,7 +392,8 @@ void HUDActiveItemOverlay::PlaceWindow() {
     bool top = true;
     int32_t squadHeight = 0;
     HUD* hud = FindHud();
-    const auto* squads = hud != nullptr ? hud->GetWindowAs<SquadList>(HUDRole::kSquadList) : nullptr;
+    const auto* squads =
+        hud != nullptr ? hud->GetWindowAs<SquadList>(HUDRole::kSquadList) : nullptr;
     if (squads != nullptr && squads->GetWidget() != nullptr && squads->IsVisible()) {
         top = squads->IsDockedTop();
         squadHeight = squads->GetWidgetHeight();
@@ -556,7 +557,7 @@ ActiveItemSlot* HUDActiveItemOverlay::FindSlotForWeapon(const Weapon* weapon) co
     }
     if (IsPilotingFrame()) {
         return static_cast<FrameVehicle*>(vehicle)->GetArmWeapon(1) == weapon ? GetSlot(kSlotBFM2)
-                                                                             : GetSlot(kSlotBFM1);
+                                                                              : GetSlot(kSlotBFM1);
     }
     return weapon->GetParent() == vehicle ? GetSlot(kSlotVehicle) : nullptr;
 }
@@ -584,8 +585,8 @@ void HUDActiveItemOverlay::Refresh() {
 void HUDActiveItemOverlay::RefreshAmmoCounts() {
     ++mSlotRefreshes;
     if (mAvatar != nullptr) {
-        for (const SlotName name : {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1,
-                                    kSlotBFM2}) {
+        for (const SlotName name :
+             {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1, kSlotBFM2}) {
             ActiveItemSlot* slot = GetSlot(name);
             if (slot != nullptr && slot->IsVisible()) {
                 slot->UpdateAmmoCount(mAvatar);
@@ -600,8 +601,8 @@ void HUDActiveItemOverlay::RefreshAmmoCounts() {
 void HUDActiveItemOverlay::RefreshReserveAmmo() {
     ++mSlotRefreshes;
     if (mAvatar != nullptr) {
-        for (const SlotName name : {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1,
-                                    kSlotBFM2}) {
+        for (const SlotName name :
+             {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1, kSlotBFM2}) {
             ActiveItemSlot* slot = GetSlot(name);
             if (slot != nullptr && slot->IsVisible()) {
                 slot->UpdateReserveAmmo(mAvatar);

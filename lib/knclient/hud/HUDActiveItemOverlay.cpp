@@ -45,9 +45,8 @@ struct SlotRow {
     int32_t action;
 };
 constexpr SlotRow kSlotRows[HUDActiveItemOverlay::kSlotCount] = {
-    {"Slot1", 0, 35},       {"Slot2", 2, 37},         {"Slot3", 1, 34},
-    {"Slot4", 3, 36},       {"SlotKnife", 4, 38},     {"SlotVehicle", -1, 38},
-    {"SlotBFM1", -1, 155},  {"SlotBFM2", -1, 156},
+    {"Slot1", 0, 35},     {"Slot2", 2, 37},        {"Slot3", 1, 34},      {"Slot4", 3, 36},
+    {"SlotKnife", 4, 38}, {"SlotVehicle", -1, 38}, {"SlotBFM1", -1, 155}, {"SlotBFM2", -1, 156},
 };
 
 // A holstered ancient weapon's box by holster index.
@@ -80,6 +79,16 @@ void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
 bool IsAncientWeapon(const GameObject* object) {
     const auto* weapon = dynamic_cast<const Weapon*>(object);
     return weapon != nullptr && weapon->IsAncientTechnology();
+}
+
+// The child a child notice names; a notice without one (a plain code) names
+// none.
+GameObject* ChildOf(GameObjectMessage& message) {
+    if (auto* added = dynamic_cast<GameObjectChildAddedMessage*>(&message)) {
+        return added->mChild;
+    }
+    auto* removed = dynamic_cast<GameObjectChildRemovedMessage*>(&message);
+    return removed != nullptr ? removed->mChild : nullptr;
 }
 
 GameObject* AmmoChild(GameObject* weapon) {
@@ -115,8 +124,8 @@ HUD* HUDActiveItemOverlay::FindHud() {
 bool HUDActiveItemOverlay::AttachWidget(UIWidget* widget) {
     using FILE_LOCAL::Find;
     SetStateFlag(LayoutDirty, true);
-    mPage = widget != nullptr && widget->IsA(UITypeId::Page) ? static_cast<UIPage*>(widget)
-                                                             : nullptr;
+    mPage =
+        widget != nullptr && widget->IsA(UITypeId::Page) ? static_cast<UIPage*>(widget) : nullptr;
     if (mPage == nullptr) {
         return true;
     }
@@ -131,8 +140,7 @@ bool HUDActiveItemOverlay::AttachWidget(UIWidget* widget) {
     HUD* hud = FindHud();
     if (hud != nullptr) {
         mVehicleIcon = hud->GetWindowAs<HUDVehicleIcon>(HUDRole::kVehicleIcons);
-        mVehicleStatusWindow =
-            hud->GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
+        mVehicleStatusWindow = hud->GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
         mShortcuts = hud->GetWindowAs<HUDShortcutsOverlay>(HUDRole::kShortcutPage);
         mStatusWindow = hud->GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
     }
@@ -169,12 +177,11 @@ bool HUDActiveItemOverlay::AttachWidget(UIWidget* widget) {
     mStealthPage = Find<UIPage>(mPage, "StealthPage", UITypeId::Page);
     mStealthProgress = Find<UIProgressbar>(mStealthPage, "Progress", UITypeId::Progressbar);
     mStealthImage = Find<UIImage>(mStealthPage, "Image", UITypeId::Image);
-    for (UIWidget* page : {static_cast<UIWidget*>(mVehicleStatusPage),
-                           static_cast<UIWidget*>(mVehicleShieldPage),
-                           static_cast<UIWidget*>(mVehiclePage),
-                           static_cast<UIWidget*>(mStealthPage), static_cast<UIWidget*>(mAltimeter),
-                           static_cast<UIWidget*>(mHeavyPage),
-                           static_cast<UIWidget*>(mInventoryPage)}) {
+    for (UIWidget* page :
+         {static_cast<UIWidget*>(mVehicleStatusPage), static_cast<UIWidget*>(mVehicleShieldPage),
+          static_cast<UIWidget*>(mVehiclePage), static_cast<UIWidget*>(mStealthPage),
+          static_cast<UIWidget*>(mAltimeter), static_cast<UIWidget*>(mHeavyPage),
+          static_cast<UIWidget*>(mInventoryPage)}) {
         FILE_LOCAL::Show(page, false);
     }
     FILE_LOCAL::Show(mStealthProgress, true);
@@ -327,8 +334,7 @@ void HUDActiveItemOverlay::OnWidgetMoving(UIWidget* widget, const UIRect& rect) 
     SetStateFlag(LayoutDirty, true);
     const auto* root = dynamic_cast<const UIWidget*>(mPage->GetRoot());
     const int32_t rootHeight = root != nullptr ? root->GetHeight() : kDefaultScreen.y;
-    SetStateFlag(BarOnTop,
-                 mPage->GetLocation().y + mPage->GetHeight() / 2 < rootHeight / 2);
+    SetStateFlag(BarOnTop, mPage->GetLocation().y + mPage->GetHeight() / 2 < rootHeight / 2);
     PlaceWindow();
     if (HUD* hud = FindHud()) {
         hud->UpdateLayout();
@@ -402,9 +408,9 @@ void HUDActiveItemOverlay::SetLookingForSquad(bool on) {
     StringTable& words = StringTable::GetInstance();
     mLookingForSquad->SetLocalText(words.Lookup(leader ? "@LFSM" : "@L"));
     std::u16string tip;
-    (void)words.ExpandInto(leader ? u"@ChatLFSMTooltip^$GA_ToggleLFS/hud~"
-                                  : u"@ChatLFSTooltip^$GA_ToggleLFS/hud~",
-                           tip);
+    (void)words.ExpandInto(
+        leader ? u"@ChatLFSMTooltip^$GA_ToggleLFS/hud~" : u"@ChatLFSTooltip^$GA_ToggleLFS/hud~",
+        tip);
     mLookingForSquad->SetTooltip(tip);
 }
 
@@ -534,8 +540,7 @@ void HUDActiveItemOverlay::SetAvatar(Avatar* avatar) {
 }
 
 void HUDActiveItemOverlay::UpdateHolsterTexts() {
-    for (const SlotName name :
-         {kSlot1, kSlot2, kSlot3, kSlot4, kSlotKnife, kSlotBFM1, kSlotBFM2}) {
+    for (const SlotName name : {kSlot1, kSlot2, kSlot3, kSlot4, kSlotKnife, kSlotBFM1, kSlotBFM2}) {
         if (ActiveItemSlot* slot = GetSlot(name)) {
             slot->UpdateHolsterText();
         }
@@ -561,8 +566,7 @@ void HUDActiveItemOverlay::OnMessage(GameObjectMessage* message) {
             if (subject != mAvatar || mAvatar == nullptr) {
                 break;
             }
-            const auto* slotMessage = static_cast<GameObjectChildAddedMessage*>(message);
-            SubscribeWeapon(slotMessage->mChild, message->mCode == GameObject_ChildAdded);
+            SubscribeWeapon(FILE_LOCAL::ChildOf(*message), message->mCode == GameObject_ChildAdded);
             UpdateSlots();
             break;
         }
@@ -579,10 +583,10 @@ void HUDActiveItemOverlay::OnMessage(GameObjectMessage* message) {
             }
             break;
         case InventoryObject_QuantityChanged: {
-            const auto* quantity = static_cast<InventoryObjectQuantityChangedMessage*>(message);
+            const auto* quantity = dynamic_cast<InventoryObjectQuantityChangedMessage*>(message);
             auto* ammo = dynamic_cast<InventoryObject*>(subject);
             GameObject* weapon = ammo != nullptr ? ammo->GetParent() : nullptr;
-            if (mAvatar == nullptr || weapon == nullptr ||
+            if (quantity == nullptr || mAvatar == nullptr || weapon == nullptr ||
                 !weapon->IsKindOf(ObjectClassId::Weapon) || weapon == mAvatar->GetHeldObject() ||
                 !FILE_LOCAL::IsAncientWeapon(weapon) ||
                 static_cast<uint32_t>(quantity->mPreviousQuantity) >=
@@ -615,13 +619,15 @@ void HUDActiveItemOverlay::OnMessage(GameObjectMessage* message) {
             RefreshAmmoCounts();
             break;
         case Weapon_ComponentDamageChanged:
-            OnWeaponComponentDamage(
-                subject, static_cast<ComponentDamageStatusChangedMessage*>(message)->mComponent);
+            if (const auto* damage = dynamic_cast<ComponentDamageStatusChangedMessage*>(message)) {
+                OnWeaponComponentDamage(subject, damage->mComponent);
+            }
             break;
         case FrameVehicle_ComponentDamageChanged:
-            OnFrameComponentDamage(
-                subject,
-                static_cast<FrameComponentDamageStatusChangedMessage*>(message)->mComponent);
+            if (const auto* damage =
+                    dynamic_cast<FrameComponentDamageStatusChangedMessage*>(message)) {
+                OnFrameComponentDamage(subject, damage->mComponent);
+            }
             break;
         default:
             break;

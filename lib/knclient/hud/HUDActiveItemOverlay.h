@@ -106,6 +106,10 @@ public:
     void SetLookingForSquad(bool on);
     void SetMailAlert(bool show);
     bool IsMailAlertShown() const;
+    // The names other callers use for the same operations.
+    void ShowMailIndicator(bool show) { SetMailAlert(show); }
+    bool IsMailIndicatorShown() const { return IsMailAlertShown(); }
+    void SetCloakLevel(float level) { SetStealthProgress(level); }
     void UpdateHolsterTexts();
 
     // --- what the HUD calls (HUDActiveItemTriggers.cpp) ---------------------------
@@ -166,9 +170,7 @@ public:
     uint32_t GetState() const { return mState; }
     bool HasState(uint32_t flag) const { return (mState & flag) != 0; }
     int32_t GetMode() const { return mMode; }
-    ActiveItemSlot* GetSlot(SlotName slot) const {
-        return mSlots[static_cast<size_t>(slot)].get();
-    }
+    ActiveItemSlot* GetSlot(SlotName slot) const { return mSlots[static_cast<size_t>(slot)].get(); }
     ActiveItemSlot* GetSelectedSlot() const { return mSelectedSlot; }
     ActiveItemSlot* GetSecondSelectedSlot() const { return mSecondSelectedSlot; }
     int32_t GetBlinkCount() const { return mBlinkCount; }

@@ -39,10 +39,9 @@ constexpr int32_t kStealthArmor = 3;
 // in the order the damage list takes them (14 to 16 are weapon parts).
 constexpr int32_t kWreckedA = 28;
 constexpr int32_t kWreckedB = 30;
-constexpr int32_t kFrameComponents[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                        17, 18, 19, 20, 21, 22, 23, 24, 25};
-constexpr int32_t kWeaponComponents[] = {26, 27, 28, 29, 30, 31, 32, 33,
-                                         34, 35, 14, 15, 16, 0,  1};
+constexpr int32_t kFrameComponents[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                        13, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+constexpr int32_t kWeaponComponents[] = {26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 14, 15, 16, 0, 1};
 // Below this forward speed (m/s) a vehicle counts as reversing.
 constexpr float kReverseSpeed = -0.5f;
 
@@ -148,11 +147,11 @@ void HUDActiveItemOverlay::PlayDamageSound(GameObject& frame, uint32_t severity)
         return;
     }
     const std::string key = property;
-    const StringRef sound = key == "component_damage_minor_sound" ? record->componentDamageMinorSound
-                            : key == "component_damage_sound"   ? record->componentDamageSound
-                            : key == "component_damage_major_sound"
-                                ? record->componentDamageMajorSound
-                                : record->componentDestroyedSound;
+    const StringRef sound =
+        key == "component_damage_minor_sound"   ? record->componentDamageMinorSound
+        : key == "component_damage_sound"       ? record->componentDamageSound
+        : key == "component_damage_major_sound" ? record->componentDamageMajorSound
+                                                : record->componentDestroyedSound;
     if (sound.IsNull() || sound.IsEmpty()) {
         return;
     }
@@ -169,10 +168,9 @@ void HUDActiveItemOverlay::UpdateSpeedometer() {
     VehicleReadout readout;
     ClientObjectHost* objects = FILE_LOCAL::ClientObjects();
     if (objects == nullptr || !objects->GetVehicleReadout(*vehicle, readout)) {
-        for (UIWidget* widget : {static_cast<UIWidget*>(mSpeedText),
-                                 static_cast<UIWidget*>(mForwardIndicator),
-                                 static_cast<UIWidget*>(mReverseIndicator),
-                                 static_cast<UIWidget*>(mCruiseMarker)}) {
+        for (UIWidget* widget :
+             {static_cast<UIWidget*>(mSpeedText), static_cast<UIWidget*>(mForwardIndicator),
+              static_cast<UIWidget*>(mReverseIndicator), static_cast<UIWidget*>(mCruiseMarker)}) {
             FILE_LOCAL::Show(widget, false);
         }
         return;
@@ -269,15 +267,14 @@ void HUDActiveItemOverlay::UpdateShield() {
     bool shown = false;
     bool suppressed = false;
     float fraction = 0.0f;
-    Vehicle* vehicle = mAvatar != nullptr && mAvatar->GetParent() != nullptr
-                           ? GetOutermostVehicle()
-                           : nullptr;
+    Vehicle* vehicle =
+        mAvatar != nullptr && mAvatar->GetParent() != nullptr ? GetOutermostVehicle() : nullptr;
     if (vehicle != nullptr && vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
         const auto* frame = static_cast<const FrameVehicle*>(vehicle);
         shown = true;
         if (frame->GetMaxShield() != 0) {
-            fraction = static_cast<float>(frame->GetShield()) /
-                       static_cast<float>(frame->GetMaxShield());
+            fraction =
+                static_cast<float>(frame->GetShield()) / static_cast<float>(frame->GetMaxShield());
         }
         suppressed = !frame->TestFrameFlag(FrameVehicle::kFrameFlag7);
     } else if (vehicle != nullptr && vehicle->GetShield() != nullptr &&
@@ -314,8 +311,8 @@ void HUDActiveItemOverlay::UpdateShieldColor() {
         return;
     }
     // The frame's flag 7 is its shield switch.
-    const bool on = static_cast<const FrameVehicle*>(vehicle)->TestFrameFlag(
-        FrameVehicle::kFrameFlag7);
+    const bool on =
+        static_cast<const FrameVehicle*>(vehicle)->TestFrameFlag(FrameVehicle::kFrameFlag7);
     FILE_LOCAL::SetBarColor(mVehicleShieldBar, on ? ShieldOnColor : ShieldOffColor);
     if (mVehicleIcon != nullptr) {
         mVehicleIcon->SetShieldSuppressed(!on);
@@ -481,9 +478,8 @@ void HUDActiveItemOverlay::OnWeaponComponentDamage(GameObject* subject, int32_t 
         return;
     }
     int32_t arm = -1;
-    FrameVehicle* frame = seat->IsKindOf(ObjectClassId::FrameVehicle)
-                              ? static_cast<FrameVehicle*>(seat)
-                              : nullptr;
+    FrameVehicle* frame =
+        seat->IsKindOf(ObjectClassId::FrameVehicle) ? static_cast<FrameVehicle*>(seat) : nullptr;
     for (int32_t i = 0; frame != nullptr && i < 3; ++i) {
         if (frame->GetArmWeapon(i) == weapon) {
             arm = i;
@@ -527,22 +523,21 @@ void HUDActiveItemOverlay::OnFrameComponentDamage(GameObject* subject, int32_t c
     using Icon = HUDVehicleIcon;
     if (c <= 8) {
         mVehicleIcon->SetFlightPackState(
-            damaged ? (c == 5 || c == 7 ? Icon::kDestroyed : Icon::kDegraded)
-                    : (FILE_LOCAL::AnyDamaged(*frame, {3, 4, 6, 8}) ? Icon::kDegraded
-                                                                    : Icon::kIntact));
+            damaged
+                ? (c == 5 || c == 7 ? Icon::kDestroyed : Icon::kDegraded)
+                : (FILE_LOCAL::AnyDamaged(*frame, {3, 4, 6, 8}) ? Icon::kDegraded : Icon::kIntact));
     } else if (c <= 13) {
         mVehicleIcon->SetMovementServosState(
             damaged || FILE_LOCAL::AnyDamaged(*frame, {9, 10, 11, 12, 13}) ? Icon::kDegraded
-                                                                             : Icon::kIntact);
+                                                                           : Icon::kIntact);
     } else if (c <= 21) {
         mVehicleIcon->SetSensorsState(
             damaged || FILE_LOCAL::AnyDamaged(*frame, {17, 18, 19, 20, 21}) ? Icon::kDegraded
-                                                                               : Icon::kIntact);
+                                                                            : Icon::kIntact);
     } else {
         mVehicleIcon->SetShieldGeneratorState(
             damaged ? (c == 24 ? Icon::kDegraded : Icon::kDestroyed)
-                    : (c != 24 && frame->IsComponentDamaged(24) ? Icon::kDegraded
-                                                                : Icon::kIntact));
+                    : (c != 24 && frame->IsComponentDamaged(24) ? Icon::kDegraded : Icon::kIntact));
     }
     if (damaged) {
         uint32_t severity = 0;

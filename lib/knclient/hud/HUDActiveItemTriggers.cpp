@@ -32,7 +32,8 @@ constexpr TriggerRow kRows[] = {
     {GameObject_Deleting,
      {&O::UpdateHighlight, &O::RefreshAmmoCounts, &O::RefreshReserveAmmo, &O::RefreshAmmoIcons,
       &O::RefreshFireModeColors}},
-    {Avatar_AmmoChangeRequested, {&O::RefreshAmmoIcons, &O::RefreshAmmoCounts, &O::RefreshReserveAmmo}},
+    {Avatar_AmmoChangeRequested,
+     {&O::RefreshAmmoIcons, &O::RefreshAmmoCounts, &O::RefreshReserveAmmo}},
     {Avatar_CertificationChanged, {&O::RefreshAmmoIcons}},
     {Avatar_ReloadRequested, {&O::RefreshAmmoCounts}},
     {Weapon_AmmunitionChanged, {&O::RefreshAmmoCounts}},
@@ -98,7 +99,12 @@ void HUDActiveItemOverlay::HandleHudTrigger(GameObjectMessage& message) {
         case GameObject_ChildAdded:
         case GameObject_ChildRemoved: {
             const bool removed = message.mCode == GameObject_ChildRemoved;
-            GameObject* child = static_cast<GameObjectChildAddedMessage&>(message).mChild;
+            GameObject* child = nullptr;
+            if (auto* added = dynamic_cast<GameObjectChildAddedMessage*>(&message)) {
+                child = added->mChild;
+            } else if (auto* gone = dynamic_cast<GameObjectChildRemovedMessage*>(&message)) {
+                child = gone->mChild;
+            }
             if (child != nullptr && child->IsKindOf(ObjectClassId::Ammunition)) {
                 RefreshReserveAmmo();
             }

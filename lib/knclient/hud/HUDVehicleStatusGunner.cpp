@@ -42,10 +42,9 @@ bool Shown(const UIWidget* widget) {
 }
 
 UIImageStyle* FindStyle(UIWidget* from, const std::string& path) {
-    return from != nullptr
-               ? static_cast<UIImageStyle*>(from->GetObjectFromPathTyped(path.c_str(),
-                                                                         UITypeId::ImageStyle))
-               : nullptr;
+    return from != nullptr ? static_cast<UIImageStyle*>(
+                                 from->GetObjectFromPathTyped(path.c_str(), UITypeId::ImageStyle))
+                           : nullptr;
 }
 
 }  // namespace FILE_LOCAL
@@ -100,7 +99,8 @@ void HUDVehicleStatus::UpdateGunnerWeaponIcon(const Avatar* player) {
         icon->SetStyle(nullptr);
         return;
     }
-    const std::string prefix = FILE_LOCAL::kIconPrefix + std::string(weapon->GetClassName().c_str());
+    const std::string prefix =
+        FILE_LOCAL::kIconPrefix + std::string(weapon->GetClassName().c_str());
     const std::string empire = player->GetEmpireCode() != nullptr ? player->GetEmpireCode() : "";
     const char* sex = GetSexAbbreviation(player->GetSex());
     UIImageStyle* style = nullptr;

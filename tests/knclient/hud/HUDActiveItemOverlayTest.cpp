@@ -9,12 +9,16 @@
 #include "core/IniFile.h"
 #include "knclient/hud/ActiveItemSlot.h"
 #include "knclient/hud/HUDVehicleIcon.h"
+#include "knclient/hud/HUDVehicleStatus.h"
 #include "knclient/hud/SquadList.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/weapons/Weapon.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
@@ -37,14 +41,27 @@ protected:
                               {"mountpoint1_name", "driver"},
                               {"mountpoint1_isdriver", "true"},
                               {"mountpoint2_name", "passenger"}}},
-                            {"stalled", {{"type", "vehicle"},
-                                         {"maxforward", "0"},
-                                         {"mountpoint1_name", "driver"},
-                                         {"mountpoint1_isdriver", "true"}}},
+                            {"stalled",
+                             {{"type", "vehicle"},
+                              {"maxforward", "0"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"}}},
                             {"droppod",
                              {{"type", "vehicle"},
                               {"mountpoint1_name", "driver"},
                               {"mountpoint1_isdriver", "true"}}},
+                            {"walker_ar",
+                             {{"type", "framevehicle"},
+                              {"maxhealth", "100"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"},
+                              {"mountpoint1_weaponmountpointindexes", "1 2"},
+                              {"mountpoint2_name", "gunner"},
+                              {"mountpoint2_weaponmountpointindexes", "3"},
+                              {"weaponpoint1_name", "left"},
+                              {"weaponpoint2_name", "right"},
+                              {"weaponpoint3_name", "gun"}}},
+                            {"cannon", {{"type", "weapon"}}},
                             {"orbital_shuttle",
                              {{"type", "vehicle"},
                               {"mountpoint1_name", "driver"},
@@ -227,8 +244,8 @@ TEST_F(HUDActiveItemOverlayTest, PagesSpreadOverTheWidthAndTheStripSitsBesideThe
         bool squadsTop;
         int32_t y;
     };
-    const Case cases[] = {{true, true, s}, {true, false, 0}, {false, true, 768 - h},
-                          {false, false, 768 - h - s}};
+    const Case cases[] = {
+        {true, true, s}, {true, false, 0}, {false, true, 768 - h}, {false, false, 768 - h - s}};
     for (const Case& c : cases) {
         squads->SetDockedTop(c.squadsTop);
         // Dragged to the wanted half, the strip snaps to that edge.
@@ -329,6 +346,74 @@ TEST_F(HUDActiveItemOverlayTest, TheSpeedometerReadsTheDriversVehicle) {
     EXPECT_FALSE(Shown("Vehicle.Speedometer.Speed"));
 }
 
+TEST_F(HUDActiveItemOverlayTest, AFramePilotSeesBothArmsLitWhileEnabledAndTheFramesDamage) {
+    Avatar* player = MakePlayer(10);
+    auto* frame = dynamic_cast<FrameVehicle*>(MakeVehicle("walker_ar", 11));
+    ASSERT_NE(frame, nullptr);
+    Weapon* arms[3] = {};
+    const char* mounts[3] = {"left", "right", "gun"};
+    for (int32_t i = 0; i < 3; ++i) {
+        arms[i] = dynamic_cast<Weapon*>(objects.Create("cannon", static_cast<uint16_t>(20 + i)));
+        ASSERT_NE(arms[i], nullptr);
+        frame->AddChild(arms[i], frame->GetSlotIndexByName(InternName(mounts[i])));
+        ASSERT_EQ(frame->GetArmWeapon(i), arms[i]) << i;
+    }
+    arms[0]->AssignState(Weapon::kStateEnabled, true);
+    arms[1]->AssignState(Weapon::kStateEnabled, false);
+    Seat(frame, player, "driver");
+    items->Refresh();
+    EXPECT_TRUE(items->IsPilotingFrame());
+    EXPECT_EQ(items->GetMode(), 3);
+    EXPECT_TRUE(items->HasState(Overlay::SlotsShown));
+    EXPECT_TRUE(Shown("InventoryPage.SlotBFM1"));
+    EXPECT_TRUE(Shown("InventoryPage.SlotBFM2"));
+    EXPECT_FALSE(Shown("InventoryPage.SlotVehicle"));
+    EXPECT_TRUE(Shown("InventoryPage.SlotBFM1.Highlight"));
+    EXPECT_FALSE(Shown("InventoryPage.SlotBFM2.Highlight"));
+    EXPECT_EQ(items->FindSlotForWeapon(arms[1]), items->GetSlot(Overlay::kSlotBFM2));
+    EXPECT_EQ(items->FindSlotForWeapon(arms[0]), items->GetSlot(Overlay::kSlotBFM1));
+
+    // The frame's shield page and its colour follow the shield switch.
+    EXPECT_TRUE(items->HasState(Overlay::ShieldShown));
+    EXPECT_TRUE(Shown("VehicleShield"));
+    UIColor colour;
+    const auto* bar = Find("VehicleShield.Status");
+    frame->SetFlag7(false);
+    ASSERT_TRUE(bar->GetPropertyColor("BarBackgroundColor", colour));
+    EXPECT_EQ(colour, Overlay::ShieldOffColor);
+    frame->SetFlag7(true);
+    ASSERT_TRUE(bar->GetPropertyColor("BarBackgroundColor", colour));
+    EXPECT_EQ(colour, Overlay::ShieldOnColor);
+
+    // A sensor hit reaches the icon's light and the damage list through
+    // the HUD; the repair takes both back.
+    auto* icon = hud->GetWindowAs<HUDVehicleIcon>(HUDRole::kVehicleIcons);
+    ASSERT_NE(icon->GetIconPage(), nullptr);
+    const auto* sensors = static_cast<UIWidget*>(icon->GetIconPage()->GetObjectFromPath("Sensors"));
+    ASSERT_NE(sensors, nullptr);
+    auto* status = hud->GetWindowAs<HUDVehicleStatus>(HUDRole::kDetailedDamageDisplay);
+    frame->SetComponentDamage(17, 2, 0.5f, false);
+    EXPECT_EQ(sensors->GetColor(), UIColor(255, 255, 0, 255));
+    ASSERT_EQ(status->GetDamageSource()->GetChildCount(), 1);
+    frame->ClearComponentDamage(17);
+    EXPECT_EQ(sensors->GetColor(), UIColor(0, 255, 0, 255));
+    EXPECT_EQ(status->GetDamageSource()->GetChildCount(), 0);
+
+    // The gunner weapon's details name its gunner and its rounds.
+    Avatar* gunner = MakeActiveAvatar(30);
+    gunner->SetName(u"Brenn");
+    arms[2]->SetController(gunner);
+    status->SetDetailsVisible(true);
+    status->UpdateGunnerName(player);
+    status->UpdateAmmoCount(player);
+    status->UpdateAmmoReserve(player);
+    EXPECT_EQ(static_cast<UIText*>(status->GetGunnerName())->GetLocalText(), u"Brenn");
+    EXPECT_EQ(static_cast<UIText*>(status->GetGunnerAmmoCount())->GetLocalText(), u"1");
+    EXPECT_EQ(static_cast<UIText*>(status->GetGunnerAmmoReserve())->GetLocalText(), u"0");
+    status->UpdateGunnerName(nullptr);
+    EXPECT_EQ(static_cast<UIText*>(status->GetGunnerName())->GetLocalText(), u"");
+}
+
 TEST_F(HUDActiveItemOverlayTest, ReadoutFormulas) {
     struct Marker {
         float altitude;
@@ -344,12 +429,11 @@ TEST_F(HUDActiveItemOverlayTest, ReadoutFormulas) {
         uint32_t severity;
         const char* property;
     };
-    for (const Sound& s : {Sound{0, nullptr}, Sound{1, "component_damage_minor_sound"},
-                           Sound{3, "component_damage_minor_sound"},
-                           Sound{4, "component_damage_sound"},
-                           Sound{5, "component_damage_major_sound"},
-                           Sound{6, "component_damage_major_sound"},
-                           Sound{7, "component_destroyed_sound"}, Sound{8, nullptr}}) {
+    for (const Sound& s :
+         {Sound{0, nullptr}, Sound{1, "component_damage_minor_sound"},
+          Sound{3, "component_damage_minor_sound"}, Sound{4, "component_damage_sound"},
+          Sound{5, "component_damage_major_sound"}, Sound{6, "component_damage_major_sound"},
+          Sound{7, "component_destroyed_sound"}, Sound{8, nullptr}}) {
         const char* property = Overlay::DamageSoundProperty(s.severity);
         EXPECT_EQ(property == nullptr ? std::string("none") : std::string(property),
                   s.property == nullptr ? std::string("none") : std::string(s.property))
