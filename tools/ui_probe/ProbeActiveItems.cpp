@@ -60,6 +60,8 @@ bool RunActiveItemsLine(HUD& hud, const std::string& word, std::istringstream& i
     objects.frameRecord.typeName = InternName("walker_ar");
     objects.frameRecord.maxHealth = 100.0f;
     objects.frame = std::make_unique<FrameVehicle>(&objects.frameRecord, 2);
+    // Its damage table is made as the object is set up.
+    (void)objects.frame->PostCreate();
     objects.frame->SetComponentDamage(component, 1, 1.0f, false);
     if (!icon->SetVehicle(objects.frame.get())) {
         error = "the sample markup has no picture of walker_ar";
