@@ -296,6 +296,12 @@ TEST_F(HUDActiveItemOverlayTest, TheIconSwitchIsKeptAndTheMailAlertBlinks) {
     clock.Advance(Overlay::kBlinkMilliseconds * 3);
     game->GetTimedEvents()->Update(clock.Now());
     EXPECT_EQ(items->GetBlinkCount(), 4);
+    // Mail that arrives while the pane is open raises no alert; closed, it does.
+    EXPECT_TRUE(hud->ShowMailReceived(u"Brenn", u"Hello", u"text"));
+    EXPECT_FALSE(items->IsMailAlertShown());
+    (void)hud->GetWindow(HUDRole::kMailPane)->SetVisible(false);
+    EXPECT_TRUE(hud->ShowMailReceived(u"Brenn", u"Again", u"text"));
+    EXPECT_TRUE(items->IsMailAlertShown());
 }
 
 TEST_F(HUDActiveItemOverlayTest, TheSpeedometerReadsTheDriversVehicle) {
