@@ -26,6 +26,7 @@
 #include "ui/UITimer.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UITextbox.h"
+#include "ui_probe/ProbeActiveItems.h"
 
 namespace ui_probe {
 
@@ -265,6 +266,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "warpqueue") {
         return ShowWarpQueue(*hud, in, error);
     }
+    if (word == "activeitems" || word == "vehicleicon") {
+        return RunActiveItemsLine(*hud, word, in, error);
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -394,7 +398,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
-               word == "warpqueue") {
+               word == "warpqueue" || word == "activeitems" || word == "vehicleicon") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -42,6 +42,20 @@ struct ClientMountPoint {
     float progress = 0.0f;
 };
 
+// What the HUD's item strip reads off a vehicle's client object each frame:
+// the signed forward speed (m/s) and cruise, and the flight and battle-frame
+// readouts (left at their zero values by a client without them).
+struct VehicleReadout {
+    float forwardSpeed = 0.0f;
+    bool cruising = false;
+    float flightMaxSpeed = 0.0f;
+    bool hasAfterburner = false;
+    float afterburnerFraction = 0.0f;
+    float altimeterRange = 0.0f;
+    float frameAverageSpeed = 0.0f;
+    float flightCapacitorFraction = 0.0f;
+};
+
 // The four colours of a weapon's crosshair record.
 struct CrosshairColors {
     UIColor normal;
@@ -762,6 +776,11 @@ public:
     virtual GameObject* GetLastVehicle(GameObject& avatar) {
         (void)avatar;
         return nullptr;
+    }
+    // The readouts of the vehicle's client object; false without one.
+    virtual bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) {
+        (void)vehicle, (void)out;
+        return false;
     }
     // The building's counts of deployed objects by type.
     virtual void SetDeployedCounts(GameObject& building,

@@ -4,6 +4,7 @@
 #include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDCentreMessage.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDCrosshairLink.h"
@@ -62,9 +63,7 @@ HUD::HUD()
     (void)StringTable::GetInstance();
     RegisterCommand(InternName("hprint"), kCommandHprint);
     mLockProgress = 0.0f;
-    if (GameObjectManager* objects = HUDView::SessionObjects()) {
-        mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
-    }
+    FollowPlayerCodes(true);
 }
 
 HUD::~HUD() {
@@ -77,11 +76,7 @@ HUD::~HUD() {
     mGunnerVisor.reset();
     DestroyDialogs();
     DeleteWindows();
-    if (mFollowingCode) {
-        if (GameObjectManager* objects = HUDView::SessionObjects()) {
-            objects->RemoveCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
-        }
-    }
+    FollowPlayerCodes(false);
 }
 
 void HUD::DeleteWindows() {
@@ -127,11 +122,7 @@ void HUD::AttachPage(UIPage* page) {
     }
     KorvaneUIHud::AttachPage(page);
     // The session's objects may have come after the HUD was made.
-    if (!mFollowingCode) {
-        if (GameObjectManager* objects = HUDView::SessionObjects()) {
-            mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
-        }
-    }
+    FollowPlayerCodes(true);
     CreatePagelessObjects();
     if (page != nullptr) {
         BindPageObjects(page);
@@ -355,8 +346,38 @@ bool HUD::HandleCommand(int id, const ArgList& args) {
     return true;
 }
 
+void HUD::FollowPlayerCodes(bool on) {
+    GameObjectManager* objects = HUDView::SessionObjects();
+    if (objects == nullptr || on == mFollowingCode) {
+        return;
+    }
+    // The player's notices that the item strip answers come from the avatar,
+    // its vehicles and their weapons: followed by code, picked by subject.
+    if (on) {
+        mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+        for (const uint32_t code : HUDActiveItemOverlay::GetHudTriggerCodes()) {
+            (void)objects->AddCodeObserver(this, code);
+        }
+        return;
+    }
+    objects->RemoveCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
+    for (const uint32_t code : HUDActiveItemOverlay::GetHudTriggerCodes()) {
+        objects->RemoveCodeObserver(this, code);
+    }
+    mFollowingCode = false;
+}
+
 void HUD::NotifyObjectChanged(GameObjectMessage* message) {
-    (void)message;
+    if (message == nullptr) {
+        return;
+    }
+    if (message->mCode == FILE_LOCAL::kCodePlayerChanged) {
+        SetPlayerObject(message->mSubject);
+        return;
+    }
+    if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+        items->HandleHudTrigger(*message);
+    }
 }
 
 void HUD::OnHoverIn(UIWidget* widget) {

@@ -507,6 +507,8 @@ private:
     void DeleteWindows();
     void ClearCentreMessage();
     bool IsWindowVisible(HUDRole role) const;
+    // Follows (or stops following) the player's notices by code.
+    void FollowPlayerCodes(bool on);
     void MoveProgressView(bool down);
     void AddEngineStatistics();
     void AddResistanceLines();

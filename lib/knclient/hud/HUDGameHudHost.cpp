@@ -116,7 +116,7 @@ void HUDGameHudHost::ShowDamageMarker(uint16_t guid, float damage, int32_t angle
 
 void HUDGameHudHost::RefreshActiveItems() {
     if (auto* items = mHud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
-        items->Refresh();
+        items->RefreshAll();
     }
 }
 

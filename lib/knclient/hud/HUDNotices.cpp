@@ -4,6 +4,7 @@
 #include "core/StringRef.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDAwardPopup.h"
 #include "knclient/hud/HUDMailPane.h"
 #include "knclient/hud/HUDView.h"
@@ -79,6 +80,11 @@ bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& s
     (void)StringTable::GetInstance().ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~",
                                                 line);
     GetChatManager().DisplaySystemText(line);
+    // Mail that arrives while the pane is closed blinks on the item strip.
+    if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
+        items != nullptr && !pane->IsWidgetVisible()) {
+        items->SetMailAlert(true);
+    }
     return pane->AddMail(sender, subject, text);
 }
 

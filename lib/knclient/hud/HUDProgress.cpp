@@ -224,9 +224,6 @@ void HUD::SetRepairProgressLabel() {
 
 void HUD::RefreshStatusBars() {
     auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
-    if (items != nullptr) {
-        items->Refresh();
-    }
     UpdateArmorDisplay();
     UpdateHealthDisplay();
     UpdateStaminaDisplay();
@@ -234,10 +231,7 @@ void HUD::RefreshStatusBars() {
     UpdateMaxHealthDisplay();
     UpdateMaxStaminaDisplay();
     if (items != nullptr) {
-        items->RefreshSlotIcons();
-        items->RefreshSlotContents();
-        items->RefreshSlotLabels();
-        items->RefreshAmmoSlots();
+        items->RefreshAll();
     }
     ClientChatManager::Instance().RefreshVoiceState();
 }
@@ -381,24 +375,8 @@ void HUD::ColorizeWidgets(UIWidget* widget, const UIColor& colour) {
 }
 
 void HUD::SetStealthIndicator(bool on) {
-    auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
-    if (items == nullptr) {
-        return;
-    }
-    items->SetOverlayFlag(HUDActiveItemOverlay::kStealth, on);
-    UIWidget* widget = items->GetWidget();
-    if (widget == nullptr) {
-        return;
-    }
-    if (!on) {
-        if (auto* bar = static_cast<UIProgressbar*>(
-                widget->GetObjectFromPathTyped("StealthPage.Progress", UITypeId::Progressbar))) {
-            bar->SetProgress(0.0f);
-        }
-    }
-    if (auto* image = static_cast<UIWidget*>(
-            widget->GetObjectFromPathTyped("StealthPage.Image", UITypeId::Widget))) {
-        image->SetVisible(on);
+    if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+        items->SetCloaked(on);
     }
 }
 

@@ -158,9 +158,7 @@ void HUD::UpdateGameFrame(float seconds) {
     RefreshVehicleIcon();
     if (mPlayerAvatar != nullptr && mPlayerObject != nullptr && mPlayerObject->GetParent()) {
         if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
-            items->RefreshMountGauges();
-            items->RefreshHeldWeapon();
-            items->RefreshAmmoSlots();
+            items->UpdateFrameReadouts();
         }
     }
     // Views and dialogs that closed since the last game frame: their own

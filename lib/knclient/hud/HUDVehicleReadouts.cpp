@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDVehicleIcon.h"
 #include "knclient/hud/HUDVehicleStatus.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -97,7 +98,10 @@ void HUD::RefreshVehicleIcon() {
     if (!same) {
         mIconVehicle = vehicle;
         mIconVehicleGuid = vehicle != nullptr ? vehicle->GetGuid() : 0;
-        (void)icon->SetVisible(icon->SetVehicle(vehicle));
+        // The strip's check box may keep the icon window switched off.
+        const auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
+        const bool enabled = items == nullptr || items->IsVehicleIconEnabled();
+        (void)icon->SetVisible(icon->SetVehicle(vehicle) && enabled);
         mDamageSignature = 0;
         ShowVehicleStatus(false);
     }

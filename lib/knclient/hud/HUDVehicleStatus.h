@@ -4,6 +4,7 @@
 
 #include "knclient/ui/HUDWindow.h"
 
+class Avatar;
 class HUDVehicleIcon;
 class UIDataSource;
 class UIListbox;
@@ -41,6 +42,15 @@ public:
     void ClearDamageList();
     // The five gunner-weapon widgets together.
     void SetDetailsVisible(bool shown);
+    // The gunner weapon (arm weapon 2) of the battle frame the player's
+    // avatar sits in: who fires it, its rounds, the rounds of its ammunition
+    // in the frame's trunk and its pictures; each only while its widget shows
+    // (HUDVehicleStatusGunner.cpp).
+    void UpdateGunnerName(const Avatar* player);
+    void UpdateAmmoCount(const Avatar* player);
+    void UpdateAmmoReserve(const Avatar* player);
+    void UpdateGunnerWeaponIcon(const Avatar* player);
+    void UpdateGunnerAmmoIcon(const Avatar* player);
 
     // The effect's percent text: (factor - 1) x 100 as the shortest decimal
     // of up to six significant digits, "+" before a positive value; never
@@ -53,6 +63,11 @@ public:
 
     UIDataSource* GetDamageSource() const { return mDamageSource; }
     UIPage* GetDamageListPage() const { return mDamageListPage; }
+    UIWidget* GetGunnerName() const { return mGunnerName; }
+    UIWidget* GetGunnerAmmoCount() const { return mAmmoCount; }
+    UIWidget* GetGunnerAmmoReserve() const { return mAmmoReserve; }
+    UIWidget* GetGunnerWeaponIcon() const { return mWeaponIcon; }
+    UIWidget* GetGunnerAmmoIcon() const { return mAmmoIcon; }
     void SetAnchor(HUDVehicleIcon* anchor) { mAnchor = anchor; }
 
 private:

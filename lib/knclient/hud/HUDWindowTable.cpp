@@ -91,7 +91,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kVehicleIcons, "VehicleIcons", &Make<HUDVehicleIcon>, A::kHide},
         {R::kDetailedDamageDisplay, "DetailedDamageDisplay", &Make<HUDVehicleStatus>, A::kHide},
         {R::kShortcutPage, "ActiveItems.ShortcutPage", &Make<HUDShortcutsOverlay>, A::kShow},
-        {R::kActiveItems, "ActiveItems", &Make<HUDActiveItemOverlay>, A::kKeep},
+        {R::kActiveItems, "ActiveItems", &Make<HUDActiveItemOverlay>, A::kLayout},
         {R::kMailPane, "Mail", &Make<HUDMailPane>, A::kKeep},
         {R::kOutfitPane, "OutfitPane", &Make<HUDOutfitPane>, A::kKeep},
         {R::kOutfitCreationPane, "OutfitCreationPane", &Make<HUDOutfitCreationPane>, A::kKeep},

@@ -56,6 +56,16 @@ int32_t ClientFamilyLink::GetVehicleKind(GameObject& vehicle) {
     return client != nullptr ? client->GetKind() : ClientObjectLink::GetVehicleKind(vehicle);
 }
 
+bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) {
+    const ClientVehicle* client = VehicleOf(vehicle);
+    if (client == nullptr) {
+        return false;
+    }
+    out.forwardSpeed = client->GetForwardSpeed();
+    out.cruising = client->TestMotionBit(ClientVehicle::kCruiseMode);
+    return true;
+}
+
 bool ClientFamilyLink::RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr && !client->MayUseEquipmentZone(&avatar);

@@ -346,6 +346,16 @@ public:
     void RequestDismount(GameObject& avatar) override { dismounts.push_back(&avatar); }
     void PlayPainSound(GameObject& avatar) override { painSounds.push_back(&avatar); }
     bool ProcessKeyMap(GameObject&, KeyMapManager&) override { return movementChanged; }
+    // The readouts of a vehicle's client object, for the vehicles a test names.
+    bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) override {
+        const auto found = readouts.find(&vehicle);
+        if (found == readouts.end()) {
+            return false;
+        }
+        out = found->second;
+        return true;
+    }
+    std::map<const GameObject*, VehicleReadout> readouts;
     // The client vehicle's part of the driver's report, when a test gives one.
     void FillStateReport(GameObject& vehicle, VehicleStateMessage& message) override {
         reportFills.push_back(&vehicle);

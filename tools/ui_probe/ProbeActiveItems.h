@@ -1,0 +1,16 @@
+#pragma once
+#include <sstream>
+#include <string>
+
+class HUD;
+
+namespace ui_probe {
+
+// The item strip's and the vehicle icon's probe commands:
+//   activeitems ARMOUR            a soldier in that armour type (0..4) on foot
+//   vehicleicon COMPONENT SHIELD  the sample battle frame with that component
+//                                 damaged, its icon shown at the shield level
+bool RunActiveItemsLine(HUD& hud, const std::string& word, std::istringstream& in,
+                        std::string& error);
+
+}  // namespace ui_probe
