@@ -22,6 +22,7 @@
 #include "knclient/session/LoginComm.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -41,6 +42,18 @@ constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 // characters' (0x0E01, 0x0E02).
 constexpr uint16_t kFirstMapObjectGuid = 0x0F01;
 
+// The sample map's own door: the client's map loader makes it (guids from
+// 1 in the loader's order; the door is the map's only object), so the
+// built-in world addresses its state to that guid, as a world server
+// addresses the map objects both sides made from the same map.
+constexpr const char* kMapDoorType = "sample_door";
+constexpr uint16_t kMapDoorGuid = 1;
+// The world's checksum of the sample map's objects, which the client
+// compares with its own after the load: the door is the map's only object
+// and, made from a mesh state, has no map id, so the sum runs over nothing
+// (Adler-32's starting value).
+constexpr uint32_t kSampleMapChecksum = 1;
+
 // An object the built-in world announced at zone entry, until the client
 // has made it.
 struct AnnouncedObject {
@@ -49,11 +62,19 @@ struct AnnouncedObject {
     bool made = false;
 };
 
+// The map's door as the built-in world sees it: made by the client, then
+// opened by the world's state block.
+struct MapDoor {
+    bool sent = false;
+    bool made = false;
+    bool opened = false;
+};
+
 // The built-in peer's worlds: one open, one open and empty, one locked.  At
 // each zone entry the world announces the sample map's placed objects, as a
 // world server sends what stands in the zone.
-void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
-               std::vector<AnnouncedObject>& announced) {
+void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<AnnouncedObject>& announced,
+               MapDoor& door) {
     GameObjectManager* objects = game.GetObjectManager();
     peer.script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true},
                           {"korvane-beta", 5, 0, 0, 1, true},
@@ -70,6 +91,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
     // loaded when a character is played.
     LoadMapMessage loadMap;
     loadMap.SetNames("sample", "");
+    loadMap.SetValue3(kSampleMapChecksum);
     std::vector<testpeer::Bytes> characters;
     if (objects != nullptr) {
         characters = peercharacters::Build(*objects);
@@ -88,7 +110,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
     }
     // Built when the client enters the zone: the models are made from the
     // records like any object, and their meshes need the loaded map.
-    peer.script.onZoneEntry = [&game, &announced](testpeer::PeerScript& script) {
+    peer.script.onZoneEntry = [&game, &announced, &door](testpeer::PeerScript& script) {
         GameObjectManager* zoneObjects = game.GetObjectManager();
         if (!announced.empty() || zoneObjects == nullptr) {
             return;
@@ -102,6 +124,15 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game,
         for (const std::string& type : skipped) {
             std::printf("The built-in world has no object of type \"%s\" to announce.\n",
                         type.c_str());
+        }
+        // The world's door stands open: its state goes to the map's guid.
+        testpeer::Bytes open =
+            testpeer::DoorStatePacket(*zoneObjects, InternName(kMapDoorType), kMapDoorGuid, true);
+        if (open.empty()) {
+            std::printf("The built-in world has no door of type \"%s\" to open.\n", kMapDoorType);
+        } else {
+            script.afterZoneEntry.push_back(std::move(open));
+            door.sent = true;
         }
     };
 }
@@ -123,6 +154,7 @@ struct ProgramLogin::State {
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
     // Its soldier takes a seat of its vehicle once they are made.
     PeerSeating seating;
+    FILE_LOCAL::MapDoor door;
     KorvaneGame* game = nullptr;
     bool failed = false;
     bool playHeard = false;
@@ -153,7 +185,7 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
             s.peer->expectedPassword = mPassword;
         }
         s.game = &game;
-        FILE_LOCAL::SetUpPeer(*s.peer, game, s.announced);
+        FILE_LOCAL::SetUpPeer(*s.peer, game, s.announced, s.door);
         if (!s.peer->Start()) {
             std::printf("Could not open the loopback sockets of the test peer.\n");
             return false;
@@ -316,6 +348,36 @@ void ProgramLogin::ReportMadeObjects() {
                     ClientGameObject::Of(object) != nullptr ? " with its client object" : "");
         std::fflush(stdout);
     }
+    ReportMapDoor();
+}
+
+void ProgramLogin::ReportMapDoor() {
+    State& s = *mState;
+    GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
+    GameObject* object = objects != nullptr && s.door.sent && !s.door.opened
+                             ? objects->GetObject(FILE_LOCAL::kMapDoorGuid)
+                             : nullptr;
+    auto* door = dynamic_cast<Door*>(object);
+    if (door == nullptr || door->GetClassName() != InternName(FILE_LOCAL::kMapDoorType)) {
+        return;
+    }
+    if (!s.door.made) {
+        s.door.made = true;
+        const ClientGameObject* client = ClientGameObject::Of(door);
+        const Vector3d& at = door->GetPosition();
+        std::printf(
+            "The map made its %s (guid %u) at (%.1f, %.1f, %.1f)%s.\n", FILE_LOCAL::kMapDoorType,
+            static_cast<unsigned>(FILE_LOCAL::kMapDoorGuid), at.x, at.y, at.z,
+            client == nullptr                    ? " without a client object"
+            : client->GetMapMeshState().IsNull() ? " without its mesh state"
+                                                 : " with its client object and mesh state");
+    }
+    if (door->IsOpen()) {
+        s.door.opened = true;
+        std::printf("The built-in world opened the map's %s (guid %u).\n", FILE_LOCAL::kMapDoorType,
+                    static_cast<unsigned>(FILE_LOCAL::kMapDoorGuid));
+    }
+    std::fflush(stdout);
 }
 
 void ProgramLogin::SeatTheSoldier() {
@@ -345,6 +407,9 @@ void ProgramLogin::SeatTheSoldier() {
 
 bool ProgramLogin::TakeAllObjectsMade() {
     if (mState == nullptr || mState->allMadeTaken || mState->announced.empty()) {
+        return false;
+    }
+    if (mState->door.sent && !mState->door.opened) {
         return false;
     }
     for (const FILE_LOCAL::AnnouncedObject& announced : mState->announced) {

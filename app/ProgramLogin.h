@@ -44,7 +44,7 @@ public:
     void OnServerSelection(const char* dialogKey);
     void OnLinkLost(const char* key);
     // True once, in the frame after the client made the last of the objects
-    // the built-in world announced.
+    // the built-in world announced (and the world opened the map's door).
     bool TakeAllObjectsMade();
     // The world session's display receiver (the weather's forwarder); set
     // before Start.
@@ -58,6 +58,9 @@ private:
     void ReportMadeObjects();
     // The built-in world's soldier takes a seat of its vehicle and leaves it.
     void SeatTheSoldier();
+    // Prints the map's own door once the client made it (with its mesh
+    // state) and once the built-in world's state block opened it.
+    void ReportMapDoor();
 
     struct State;
     std::unique_ptr<State> mState;

@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "core/StringRef.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/MapContents.h"
@@ -55,6 +57,30 @@ std::vector<MapObjectPacket> BuildMapObjectPackets(GameObjectManager& objects,
         packets.push_back(std::move(entry));
     }
     return packets;
+}
+
+Bytes DoorStatePacket(GameObjectManager& objects, StringRef doorType, uint16_t guid, bool open) {
+    GameObject* model = doorType.IsNull() || !objects.HasType(doorType)
+                            ? nullptr
+                            : objects.CreateGameObject(doorType, kModelGuid, 0);
+    auto* door = dynamic_cast<Door*>(model);
+    Bytes packet;
+    if (door != nullptr) {
+        // A map object's block is written only with the map's flag.
+        door->AssignFlag(GameObject::kFlagAuxState, true);
+        MapObjectStateBlockMessage message;
+        message.mObjectGuid = guid;
+        message.Write();
+        // The model stays closed: its own open bit is written here.
+        door->MapObject::WriteAuxState(message.GetStream());
+        message.GetStream().WriteUInt32(open ? 1u : 0u, 1);
+        packet.assign(message.GetData(), message.GetData() + message.GetSize());
+    }
+    if (model != nullptr) {
+        objects.DestroyGameObject(model, true);
+        objects.ProcessFrame();
+    }
+    return packet;
 }
 
 }  // namespace testpeer

@@ -7,6 +7,7 @@
 #include "testpeer/TestPeer.h"
 
 class GameObjectManager;
+class StringRef;
 
 namespace testpeer {
 
@@ -29,5 +30,12 @@ struct MapObjectPacket {
 std::vector<MapObjectPacket> BuildMapObjectPackets(GameObjectManager& objects,
                                                    const std::string& mapName, uint16_t firstGuid,
                                                    std::vector<std::string>* skipped = nullptr);
+
+// The state block a world server sends for a door the map made (its guid is
+// the client's map loader's): the door's map-object part, then its open bit.
+// Written from a model of the type (made under a guid of its own and let go
+// again), so the block matches what the type's doors read.  Empty when the
+// type is unknown or no door.
+Bytes DoorStatePacket(GameObjectManager& objects, StringRef doorType, uint16_t guid, bool open);
 
 }  // namespace testpeer

@@ -366,8 +366,9 @@ std::vector<uint8_t> BuildSkyTexture() {
 }
 
 std::vector<uint8_t> BuildMapMesh() {
+    // The portal system's exterior is the mesh of the map's own name.
     MeshFileMesh ground;
-    ground.name = std::string(kMapName) + "_ground";
+    ground.name = kMapName;
     ground.sections.push_back(GroundSection());
     ground.sections.push_back(WaterSection());
     ground.bounds = ground.sections[0].bounds;
@@ -375,6 +376,7 @@ std::vector<uint8_t> BuildMapMesh() {
     file.name = kMapName;
     file.bounds = ground.bounds;
     file.meshes.push_back(std::move(ground));
+    AddMapDoor(file);
     return BuildMeshFile(file);
 }
 

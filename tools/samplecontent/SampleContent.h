@@ -9,6 +9,7 @@
 #include <vector>
 
 class DbCompiler;
+struct MeshFile;
 namespace mapcontentswriter {
 class MapContentsWriter;
 }
@@ -29,8 +30,15 @@ inline constexpr const char* kAmmoType = "sample_ammo";
 // the program builds its client avatar and updates it every frame.
 inline constexpr const char* kSoldierType = "sample_soldier";
 // A door standing beside them: it opens for a player who walks up to it
-// (the server decides) and is drawn as a slab of its own mesh.
+// (the server decides) and is drawn as a slab of its own mesh.  The map
+// places it, not the contents file: the map mesh's portal system holds an
+// item of this name showing the door's mesh at kDoorPlace (origin-relative),
+// and the client's map loader makes the door object of that item's mesh
+// state.  The loader hands out guids from 1 in its order and the door is
+// the map's only object, so a server addresses it as kMapDoorGuid.
 inline constexpr const char* kDoorType = "sample_door";
+inline constexpr float kDoorPlace[2] = {9.0f, -1.0f};
+inline constexpr uint16_t kMapDoorGuid = 1;
 // A rifle lying on the ground (drawn with the ammunition box's mesh): the
 // program builds its client weapon, with its fire sound and drop sounds.
 inline constexpr const char* kWeaponType = "sample_rifle";
@@ -163,6 +171,9 @@ std::vector<PhysicsFile> BuildPhysicsFiles();
 // barriers of), meshes and places, offset from the beacon on the plateau.
 void AddObjectRecords(DbCompiler& compiler);
 std::vector<SampleFile> BuildObjectMeshes();
+// Gives the map mesh (whose mesh has the map's name) a portal system whose
+// one item outside is the door.
+void AddMapDoor(MeshFile& file);
 struct ObjectPlace {
     const char* type;
     float x;

@@ -1,8 +1,9 @@
 // The sample map's placed objects: the beacon (a yellow post) and beside it a
 // high-explosive mine
 // that fades out towards its render range, an ammunition box, a door and a
-// small ground vehicle and a hover vehicle, each a mesh of its own, and the "barrier" type the
-// client makes its barriers of.
+// small ground vehicle and a hover vehicle, each a mesh of its own, and the
+// "barrier" type the client makes its barriers of.  The door is the map's own
+// object: its item in the map mesh's portal system.
 #include <array>
 #include <cmath>
 #include <string>
@@ -212,6 +213,38 @@ std::vector<SampleFile> BuildObjectMeshes() {
     };
 }
 
+void AddMapDoor(MeshFile& file) {
+    const float x = kDoorPlace[0], y = kDoorPlace[1], z = GroundHeight(x, y);
+    PortalFile portals;
+    portals.name = file.name;
+    portals.bounds = file.bounds;
+    PortalFileItem door;
+    door.name = kDoorType;
+    door.meshSystem = kDoorType;
+    door.group = 14;  // outdoors
+    // Its mesh's own material: nothing swapped.
+    portals.names = {kDoorType};
+    door.materials = {0};
+    door.matrix[12] = x, door.matrix[13] = y, door.matrix[14] = z;
+    portals.items.push_back(door);
+    // One leaf round the slab (2.4 wide, 0.3 deep, 3.2 high), with room to
+    // spare: the item's own box comes from its mesh.
+    PortalFileTreeNode leaf;
+    leaf.box = {x - 2, y - 2, z - 1, x + 2, y + 2, z + 4};
+    leaf.items = {0};
+    PortalFileTree all;
+    all.name = file.name;
+    all.nodes = {leaf};
+    portals.allItemsTree = all;
+    // Outside the door is drawn with the map's exterior.
+    portals.outsideList = {0};
+    PortalFileTree outside = all;
+    outside.name = file.name + "_o";
+    portals.outsideTree = outside;
+    file.flags |= MeshFile::kPortals;
+    file.portals = std::move(portals);
+}
+
 void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer) {
     for (const ObjectPlace& place : ObjectPlaces()) {
         writer.AddObject(place.type, 1024.0f + place.x, 1024.0f + place.y,
@@ -223,7 +256,6 @@ std::vector<ObjectPlace> ObjectPlaces() {
     return {{kMineType, 6.0f, 2.0f},
             {kAmmoType, 4.0f, -3.0f},
             {kSoldierType, 2.0f, 5.0f},
-            {kDoorType, 9.0f, -1.0f},
             {kWeaponType, 3.0f, -5.0f},
             {kVehicleType, -6.0f, 2.0f},
             {kHoverType, -6.0f, -4.0f},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "game_engine/MeshItem.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/PortalDraw.h"
@@ -76,6 +77,11 @@ void QuadTree::DrawLeaf(LeafNode& leaf, const Vector3d& eye, const PortalDrawCon
     }
     PortalSystem* interior = mesh->portalSystem.get();
     if (interior != nullptr && leaf.portalState != nullptr) {
+        // An item draws once per draw stamp, and every placement of a
+        // building shares the building's items: each placement starts a
+        // stamp of its own, or its items would draw only in the first frame
+        // (and only for the first placement).
+        MeshItem::NextDrawStamp();
         interior->Render(interiors, eye, *world, leaf.id, leaf.portalState.get(), nullptr);
         return;
     }

@@ -710,14 +710,6 @@ void ClientGameObject::BindMapMeshState(GameObject& object, E3DHandle state) {
 }
 
 engine3d::E3DHandle ClientGameObject::MeshState() const {
-    // The map loader's link first; the manager's service answers for
-    // objects linked elsewhere.
-    if (!mMapMeshState.IsNull()) {
-        return mMapMeshState;
-    }
-    ClientGameObjectManager* manager = GetClientManager();
-    if (manager == nullptr || !manager->GetServices().meshState) {
-        return {};
-    }
-    return manager->GetServices().meshState(*mGameObject);
+    // Only the map loader links a map object to the map's mesh state.
+    return mMapMeshState;
 }

@@ -326,6 +326,7 @@ public:
     // building part that shows it (doors, locks, damage keys); an object
     // without a client object keeps nothing.
     void SetMapMeshState(E3DHandle state) { mMapMeshState = state; }
+    E3DHandle GetMapMeshState() const { return mMapMeshState; }
     static void BindMapMeshState(GameObject& object, E3DHandle state);
     ClientGameObject* GetContainerObject() const;
     bool HasContainer() const;

@@ -1,5 +1,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 
+#include <utility>
+
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
@@ -95,6 +97,7 @@ void ClientGameObjectManager::CreateSpherePackFactory() {
 
 void ClientGameObjectManager::Reset() {
     GameObjectManager::Reset();
+    mExpectedMeshStates.clear();
     if (mActiveList != nullptr) {
         while (mActiveList->firstActive != nullptr) {
             ClientActiveNode* node = mActiveList->firstActive;
@@ -137,8 +140,34 @@ ClientClassChoice ClientGameObjectManager::ChooseClientClass(const GameObject& o
     });
 }
 
+void ClientGameObjectManager::ExpectMapMeshState(uint16_t guid, engine3d::E3DHandle state) {
+    mExpectedMeshStates[guid] = state;
+}
+
+void ClientGameObjectManager::ExpectMapMeshStateOf(GameObjectManager& objects, uint16_t guid,
+                                                   engine3d::E3DHandle state) {
+    if (auto* client = dynamic_cast<ClientGameObjectManager*>(&objects)) {
+        client->ExpectMapMeshState(guid, state);
+    }
+}
+
 GameObject* ClientGameObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
                                                       uint32_t mapData) {
+    // Taken whether or not the creation succeeds: a later object of the
+    // guid never inherits it.
+    engine3d::E3DHandle expected;
+    if (auto found = mExpectedMeshStates.find(guid); found != mExpectedMeshStates.end()) {
+        expected = found->second;
+        mExpectedMeshStates.erase(found);
+    }
+    const engine3d::E3DHandle outer = std::exchange(mCreatingMeshState, expected);
+    GameObject* object = CreatePooledObject(typeName, guid, mapData);
+    mCreatingMeshState = outer;
+    return object;
+}
+
+GameObject* ClientGameObjectManager::CreatePooledObject(StringRef typeName, uint16_t guid,
+                                                        uint32_t mapData) {
     GameObjectPool::Chunk* chunk = mPool.Allocate();
     if (chunk == nullptr) {
         return nullptr;
@@ -173,6 +202,7 @@ GameObject* ClientGameObjectManager::AttachClientObject(GameObject* object, Stri
     if (ok) {
         // Told first of every notice from before its Initialize on.
         object->SetFirstObserver(client);
+        client->SetMapMeshState(std::exchange(mCreatingMeshState, {}));
         ok = client->Initialize();
     }
     if (ok) {

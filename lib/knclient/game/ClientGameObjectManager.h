@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -89,9 +90,6 @@ struct ClientObjectServices {
     // Whether the player's avatar has not met the experience event yet (the
     // first-time marker's question); without it nothing is shown.
     std::function<bool(const GameObject& avatar, StringRef event)> lacksFirstTimeEvent;
-    // The engine mesh state of a map object whose mesh belongs to the map
-    // (the map-object layer binds them); none without it.
-    std::function<engine3d::E3DHandle(const GameObject&)> meshState;
 };
 
 // The session's object manager and the client's whole registry: every shared
@@ -137,6 +135,15 @@ public:
 
     // --- client objects -----------------------------------------------------------
     ClientObjectServices& GetServices() { return mServices; }
+    // The map loader's engine mesh state for the object it is about to make
+    // under `guid`: the client object holds it from before its Initialize
+    // on, so what a map object decides there (its meshes, its keys) sees the
+    // map's part that shows it.  Taken by the next creation of that guid.
+    void ExpectMapMeshState(uint16_t guid, engine3d::E3DHandle state);
+    // The same through the shared manager; nothing when it is no client
+    // manager.
+    static void ExpectMapMeshStateOf(GameObjectManager& objects, uint16_t guid,
+                                     engine3d::E3DHandle state);
     static ClientGameObjectManager* Current();
     void AddClockObserver(ClockObserver* observer, int32_t category);
     void RemoveClockObserver(ClockObserver* observer);
@@ -275,6 +282,8 @@ private:
     Properties* MakeOverrideRecord(StringRef typeName);
     // Whether the record's item part lets the player's empire have the item.
     bool IsAvailableToPlayer(const Properties& record) const;
+    // Both halves in one pooled block.
+    GameObject* CreatePooledObject(StringRef typeName, uint16_t guid, uint32_t mapData);
     // Builds the client half; null (both halves undone) on failure.
     GameObject* AttachClientObject(GameObject* object, StringRef typeName);
     template <typename Visit>
@@ -282,6 +291,10 @@ private:
     void CreateSpherePackFactory();
 
     ClientObjectServices mServices;
+    // Mesh states the map loader gave for guids not made yet, and the one of
+    // the creation under way (kept across the creations it makes inside).
+    std::map<uint16_t, engine3d::E3DHandle> mExpectedMeshStates;
+    engine3d::E3DHandle mCreatingMeshState;
     engine3d::E3DHandle mSpherePackFactory;
     std::unique_ptr<ClientActiveList> mActiveList;
     ClockObserverManager mClockObservers;

@@ -12,6 +12,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -63,7 +64,10 @@ MapObjectSource* EngineWorldHost::GetMapObjectSource() {
         return nullptr;
     }
     if (manager != sourceManager_ || source_ == nullptr) {
-        source_ = std::make_unique<MapManagerObjectSource>(*manager, binder_);
+        // Each object gets its state at creation too, so its Initialize
+        // already sees the map's part that shows it.
+        source_ = std::make_unique<MapManagerObjectSource>(
+            *manager, binder_, &ClientGameObjectManager::ExpectMapMeshStateOf);
         sourceManager_ = manager;
     }
     return source_.get();

@@ -186,6 +186,8 @@ public:
     uint32_t GetValue3() const { return mValue3; }
     // The names are cut to their capacity (the test peer sends what it is given).
     void SetNames(const char* mapName, const char* secondName);
+    // The server's checksum of the map's objects (value 3; -1: none to compare).
+    void SetValue3(uint32_t value) { mValue3 = value; }
 
     void TransferFields(NetMessageFields& fields) override;
 

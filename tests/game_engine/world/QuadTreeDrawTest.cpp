@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "../MaterialTestSupport.h"
+#include "../MeshItemTestSupport.h"
 #include "../MeshSectionTestSupport.h"
 #include "../PortalTestSupport.h"
 #include "core/Services.h"
 #include "game_engine/LODCurve.h"
 #include "game_engine/Material.h"
+#include "game_engine/MeshItemPortalDrawer.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/PortalSystemState.h"
@@ -162,6 +164,33 @@ TEST_F(QuadTreeInteriorDrawTest, InteriorsDrawThroughTheirPortalSystems) {
     EXPECT_TRUE(tree.RenderQuadTree(*core, context));
     // Only the placement ahead, its exterior at (3 << 10) | 14.
     EXPECT_EQ(items.calls, std::vector<std::string>{"exterior own at 3086"});
+}
+
+TEST_F(QuadTreeInteriorDrawTest, EveryPlacementDrawsItsSharedItemsInEveryFrame) {
+    // Two placements of one house share its exterior item; items draw once
+    // per draw stamp, so each placement's draw must start a stamp of its own.
+    MeshSystem* house = Load(Empty());
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->portalSystem, nullptr);
+    house->flags |= msf::MSF_ANIMATED;
+    QuadTree tree(-512, -512, 512, 512, 4,
+                  [house](const std::string& name) { return name == "house" ? house : nullptr; });
+    ASSERT_TRUE(tree.AddQuadTree("house", 3, {0, 0, 10}, {1, 1, 1}, {0, 0, 0}));
+    ASSERT_TRUE(tree.AddQuadTree("house", 4, {2, 0, 20}, {1, 1, 1}, {0, 0, 0}));
+    test::RecordingItemRenderer renderer;
+    test::ItemRendererScope scope(&renderer);
+    MeshItemPortalDrawer items;
+    PortalDrawContext context;
+    context.core = core.get();
+    context.items = &items;
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer.queued.clear();
+        ++gRenderFrameCount;
+        EXPECT_TRUE(tree.RenderQuadTree(*core, context));
+        ASSERT_EQ(renderer.queued.size(), 2u) << "frame " << frame;
+        EXPECT_FLOAT_EQ(renderer.queued[0].world.GetTranslation().z, 10.0f);
+        EXPECT_FLOAT_EQ(renderer.queued[1].world.GetTranslation().z, 20.0f);
+    }
 }
 
 TEST_F(QuadTreeDrawTest, PlacementsDrawAtTheirLevelOfDetailScaledByTheirSize) {

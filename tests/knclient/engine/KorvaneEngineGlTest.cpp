@@ -1,6 +1,7 @@
 // The engine front's world draw on an off-screen GL device (llvmpipe) over
 // the sample map: what the frame shows from above, with the overhead-map
-// flag and with a waypoint's icon.
+// flag, the map's own door (made by the map loader, drawn in every frame)
+// and a waypoint's icon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +9,17 @@
 #include <vector>
 
 #include "EngineFrontFixture.h"
+#include "core/LocalGuidFactory.h"
 #include "ddstool/DdsTool.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/MeshState.h"
 #include "knclient/engine/WaypointRenderer.h"
+#include "knclient/world/map/MapLoader.h"
 #include "knclient/world/map/MapManager.h"
+#include "knclient/world/map/MapManagerObjectSource.h"
+#include "knobjects/shared/buildings/Door.h"
 #include "samplecontent/SampleContent.h"
+#include "support/ObjectTestFixture.h"
 
 namespace {
 
@@ -36,6 +43,8 @@ protected:
     }
     // One program frame with the view from eye to target.
     std::vector<uint32_t> Frame(const Vector3d& eye, const Vector3d& target) {
+        // The shell's frame start: a new frame number for the trees' stamps.
+        (void)engine->RunFrame();
         front->CommitView(eye, target, Vector3d(0, 0, 1));
         (void)engine->BeginScene();
         (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, kFrontClear,
@@ -61,6 +70,13 @@ protected:
         return g > r + 16 && g > b + 16;
     }
 
+    // The door's slab (0x6E4A2A): red above green above blue.
+    static bool IsDoorBrown(uint32_t p) {
+        const int r = int(dev::test::Red(p)), g = int(dev::test::Green(p)),
+                  b = int(dev::test::Blue(p));
+        return r > g + 16 && g > b + 8;
+    }
+
     Vector3d origin;
 };
 
@@ -75,6 +91,68 @@ TEST_F(KorvaneEngineGlTest, FromAboveTheGroundFillsTheFrameAndTheOverheadMapOnly
     const std::vector<uint32_t> overhead = Frame(eye, below);
     ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
     EXPECT_EQ(Count(overhead, IsClear), total);
+}
+
+TEST_F(KorvaneEngineGlTest, TheMapsOwnDoorIsDrawnWithTheGroundInEveryFrame) {
+    // Eight units in front of the door, at eye height, looking at its middle:
+    // the door is an item of the map mesh's portal system, drawn with the
+    // map's exterior (the ground) by the same placement.
+    const Vector3d door =
+        origin + Vector3d(samplecontent::kDoorPlace[0], samplecontent::kDoorPlace[1], 1.6f);
+    const size_t total = size_t(kFrontWidth) * kFrontHeight;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::vector<uint32_t> pixels = Frame(door + Vector3d(0, -8, 0), door);
+        EXPECT_TRUE(IsDoorBrown(pixels[size_t(kFrontHeight / 2) * kFrontWidth + kFrontWidth / 2]))
+            << "the door in the middle of the frame";
+        EXPECT_GE(Count(pixels, IsDoorBrown) * 20, total) << "the door in a twentieth of it";
+        EXPECT_GE(Count(pixels, IsGrass) * 5, total) << "the ground below it";
+    }
+}
+
+TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesTheDoorOfTheMapsMeshStateAsItsFirstObject) {
+    // The session's map-object step over the front's loaded map: one object,
+    // the door, under the loader's first guid, bound to the item's state.
+    objtest::TestObjectManager objects;
+    objects.Initialize();
+    objects.AddRecord(samplecontent::kDoorType, {{"type", "door"}});
+    std::vector<std::pair<GameObject*, engine3d::E3DHandle>> bound;
+    MapManagerObjectSource source(*front->GetMapManager(),
+                                  [&bound](GameObject& object, engine3d::E3DHandle handle) {
+                                      bound.emplace_back(&object, handle);
+                                  });
+    LocalGuidFactory guids(1, 50000);
+    std::vector<GameObject*> created;
+    std::vector<int32_t> editable;
+    ASSERT_TRUE(
+        MapLoader::LoadMapObjects(source, objects, &guids, *engine, false, created, editable));
+    ASSERT_EQ(created.size(), 1u);
+    auto* door = dynamic_cast<Door*>(created[0]);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetGuid(), samplecontent::kMapDoorGuid);
+    EXPECT_STREQ(door->GetClassName().c_str(), samplecontent::kDoorType);
+    EXPECT_TRUE(door->TestFlag(GameObject::kFlagAuxState));
+    const Vector3d expected =
+        origin + Vector3d(samplecontent::kDoorPlace[0], samplecontent::kDoorPlace[1], 0);
+    EXPECT_NEAR((door->GetPosition() - expected).Length(), 0.0f, 1e-3f);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0].first, door);
+    const engine3d::E3DHandle state = bound[0].second;
+    EXPECT_STREQ(engine->GetMeshStateName(state).c_str(), samplecontent::kDoorType);
+    // The state carries the door's guid, and opens and closes.
+    auto* meshState = static_cast<engine3d::MeshState*>(state.record->object);
+    EXPECT_EQ(meshState->GetGuid(), int32_t(samplecontent::kMapDoorGuid));
+    EXPECT_TRUE(meshState->IsClosed());
+    ASSERT_TRUE(engine->OpenMeshState(state, 1));
+    EXPECT_FALSE(meshState->IsClosed());
+    ASSERT_NE(meshState->GetAction(), nullptr);
+    EXPECT_TRUE(meshState->GetAction()->WasAskedToOpen());
+    // Closing takes its fade; the request is what the state holds now.
+    ASSERT_TRUE(engine->CloseMeshState(state, 1));
+    EXPECT_FALSE(meshState->GetAction()->WasAskedToOpen());
+    // Made from a mesh state, the door has no map id: the map's checksum
+    // sums nothing.
+    EXPECT_EQ(objects.ComputeMapObjectChecksum(), 1u);
 }
 
 TEST_F(KorvaneEngineGlTest, AWaypointsIconIsA32By32BlockAtItsProjectedPoint) {

@@ -18,6 +18,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Projectile.h"
@@ -382,7 +383,40 @@ TEST_F(KorvaneGameSessionTest, TheZoneEntryBringsTheMapsPlacedObjects) {
     }
 }
 
-}  // namespace
+TEST_F(KorvaneGameSessionTest, TheWorldsDoorStateOpensAndClosesTheMapsOwnDoor) {
+    objects.Initialize();
+    objects.AddRecords({{"gate_door", {{"type", "door"}}}, {"loose_rifle", {{"type", "weapon"}}}});
+    // Only a door type gives a block; the model was let go again.
+    EXPECT_TRUE(testpeer::DoorStatePacket(objects, InternName("loose_rifle"), 1, true).empty());
+    EXPECT_TRUE(testpeer::DoorStatePacket(objects, InternName("no_such_type"), 1, true).empty());
+    EXPECT_TRUE(testpeer::DoorStatePacket(objects, StringRef(), 1, true).empty());
+    EXPECT_EQ(objects.GetObject(0xFFF1), nullptr);
+
+    peer.script.afterZoneEntry.push_back(
+        testpeer::DoorStatePacket(objects, InternName("gate_door"), 1, true));
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    // The door as the map loader makes it with the map: the first guid, the
+    // map's flag.
+    auto* door = dynamic_cast<Door*>(objects.Create("gate_door", 1));
+    ASSERT_NE(door, nullptr);
+    door->AssignFlag(GameObject::kFlagAuxState, true);
+    ASSERT_TRUE(Pump([&] { return door->IsOpen(); }));
+    // A closing block after it, then an opening one for a guid nobody has
+    // (refused: it opens nothing).
+    ASSERT_TRUE(peer.SendToWorldClient(
+        testpeer::DoorStatePacket(objects, InternName("gate_door"), 1, false)));
+    ASSERT_TRUE(Pump([&] { return !door->IsOpen(); }));
+    ASSERT_TRUE(peer.SendToWorldClient(
+        testpeer::DoorStatePacket(objects, InternName("gate_door"), 2, true)));
+    int steps = 0;
+    ASSERT_TRUE(Pump([&] { return ++steps > 50; }));
+    EXPECT_FALSE(door->IsOpen());
+}
 
 TEST_F(KorvaneGameSessionTest, TheBuiltInWorldsKeepAlivesKeepAQuietLinkLive) {
     ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
@@ -400,3 +434,5 @@ TEST_F(KorvaneGameSessionTest, TheBuiltInWorldsKeepAlivesKeepAQuietLinkLive) {
     EXPECT_FALSE(comm.IsLinkStalled());
     EXPECT_EQ(comm.GetStallCount(), 0u);
 }
+
+}  // namespace

@@ -47,19 +47,18 @@ protected:
         : ClientObjectFixture(std::move(records)) {
         RegisterClientObjects(ClientObjectRegistry::Instance());
         actions = std::make_unique<SequenceActionMaker>();
-        manager->GetServices().meshState = [this](const GameObject& object) {
-            auto found = states.find(object.GetGuid());
-            return found != states.end() ? found->second->GetHandle() : E3DHandle();
-        };
     }
-    ~MapObjectFixture() override { manager->GetServices().meshState = nullptr; }
 
-    // The map mesh state of the object with the guid (made before the object,
-    // as the map loader binds it); its action is made at once, optionally
-    // showing a mesh sequence of the model.
-    MeshState& BindMeshState(uint16_t guid, const char* model = nullptr) {
+    // The map mesh state of the object with the guid (made before the object
+    // and, unless `atCreation` is false, handed to its creation as the map
+    // loader does); its action is made at once, optionally showing a mesh
+    // sequence of the model.
+    MeshState& BindMeshState(uint16_t guid, const char* model = nullptr, bool atCreation = true) {
         auto& state = states[guid];
         state = std::make_unique<MeshState>();
+        if (atCreation) {
+            manager->ExpectMapMeshState(guid, state->GetHandle());
+        }
         (void)state->Close(0);
         if (model != nullptr) {
             const E3DHandle sequence =

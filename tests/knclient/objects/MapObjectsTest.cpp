@@ -31,20 +31,40 @@ public:
     bool HasMeshNames() const override { return true; }
 };
 
+// A door that notes whether its map mesh state was there when it
+// initialized.
+class NotingDoor : public ClientDoor {
+public:
+    using ClientDoor::ClientDoor;
+    bool Initialize() override {
+        stateAtInitialize = !GetMapMeshState().IsNull();
+        return ClientDoor::Initialize();
+    }
+    static inline bool stateAtInitialize = false;
+};
+
 // The map manager's side of a map load over one tree; each created object
-// is linked as the world host's default binder links it.
+// is linked as the world host's default binders link it (at creation only
+// when `atCreation`).
 class TreeSource : public MapObjectSource {
 public:
-    explicit TreeSource(engine3d::E3DHandle tree) : tree_(tree) {}
+    TreeSource(engine3d::E3DHandle tree, bool atCreation) : tree_(tree), atCreation_(atCreation) {}
     engine3d::E3DHandle GetGenericTree() const override { return {}; }
     engine3d::E3DHandle GetObjectTree() const override { return tree_; }
     void CreateScriptObjects(GameObjectManager&, LocalGuidFactoryInterface*) override {}
     void SetObjectEngineHandle(GameObject& object, engine3d::E3DHandle handle) override {
         ClientGameObject::BindMapMeshState(object, handle);
     }
+    void ExpectObjectEngineHandle(GameObjectManager& objects, uint16_t guid,
+                                  engine3d::E3DHandle handle) override {
+        if (atCreation_) {
+            ClientGameObjectManager::ExpectMapMeshStateOf(objects, guid, handle);
+        }
+    }
 
 private:
     engine3d::E3DHandle tree_;
+    bool atCreation_;
 };
 
 class MapObjectsTest : public MapObjectFixture {
@@ -147,9 +167,9 @@ TEST_F(MapObjectsTest, DoorsOpenAndCloseTheirMeshStateWithTheirSounds) {
 }
 
 TEST_F(MapObjectsTest, TheMapLoadersLinkGivesTheDoorItsMeshState) {
-    // Only the link the map loader's binder sets: no service answers.
-    manager->GetServices().meshState = nullptr;
-    engine3d::MeshState& state = BindMeshState(54);
+    // A door made without its state has none until the loader's binder
+    // links it.
+    engine3d::MeshState& state = BindMeshState(54, nullptr, false);
     GameObject* door = Make("door", 54);
     ASSERT_NE(dynamic_cast<ClientDoor*>(Client(door)), nullptr);
     door->SendMessage(Door_Opened);
@@ -181,20 +201,31 @@ TEST_F(MapObjectsTest, ADoorOfAPlacedInteriorOpensTheMeshStateTheMapLoadFound) {
     const engine3d::E3DHandle tree = e.CreateQuadTree(0, 0, 1024, 1024, 4);
     const int32_t still[3] = {0, 0, 0};
     ASSERT_TRUE(e.AddQuadTree(tree, InternName("bunker"), 7, {500, 500, 0}, {1, 1, 1}, still));
-    // Only the loader's link: no service answers.
-    manager->GetServices().meshState = nullptr;
-    TreeSource source(tree);
-    LocalGuidFactory guids(1000, 100);
-    std::vector<GameObject*> created;
-    std::vector<int32_t> editable;
-    ASSERT_TRUE(MapLoader::LoadMapObjects(source, *manager, &guids, e, false, created, editable));
-    ASSERT_EQ(created.size(), 1u);
-    ASSERT_NE(dynamic_cast<ClientDoor*>(Client(created[0])), nullptr);
-    EXPECT_FLOAT_EQ(created[0]->GetPosition().x, 502.0f);
-    actions->shared.calls.clear();
-    created[0]->SendMessage(Door_Opened);
-    created[0]->SendMessage(Door_Closed);
-    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"hatch Open", "hatch Close"}));
+    ClientObjectRegistry::Instance().Register(static_cast<int32_t>(ClientClassId::Door),
+                                              &ClientObjectRegistry::ConstructInPlace<NotingDoor>);
+    // Linked after creation only, then handed to the creation as the world
+    // host does: the door's Initialize sees its state only then.
+    for (bool atCreation : {false, true}) {
+        SCOPED_TRACE(atCreation);
+        TreeSource source(tree, atCreation);
+        LocalGuidFactory guids(1000, 100);
+        std::vector<GameObject*> created;
+        std::vector<int32_t> editable;
+        NotingDoor::stateAtInitialize = !atCreation;
+        ASSERT_TRUE(
+            MapLoader::LoadMapObjects(source, *manager, &guids, e, false, created, editable));
+        ASSERT_EQ(created.size(), 1u);
+        ASSERT_NE(dynamic_cast<ClientDoor*>(Client(created[0])), nullptr);
+        EXPECT_EQ(NotingDoor::stateAtInitialize, atCreation);
+        EXPECT_EQ(created[0]->GetGuid(), 1000);
+        EXPECT_FLOAT_EQ(created[0]->GetPosition().x, 502.0f);
+        actions->shared.calls.clear();
+        created[0]->SendMessage(Door_Opened);
+        created[0]->SendMessage(Door_Closed);
+        EXPECT_EQ(StateCalls(), (std::vector<std::string>{"hatch Open", "hatch Close"}));
+        manager->DestroyGameObject(created[0], true);
+        NextFrame();
+    }
     // The placed states go before the fixture's recording actions.
     EXPECT_TRUE(e.ReleaseQuadTree(tree));
 }

@@ -6,17 +6,14 @@
 #include "core/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
-#include "knclient/game/ClientGameObjectManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 namespace {
 
+// The keys live on the map's part that shows the owner (the map loader's
+// link); an owner without one shows no damage.
 engine3d::E3DHandle MeshStateOf(const ClientGameObject& owner) {
-    ClientGameObjectManager* manager = owner.GetClientManager();
-    if (manager == nullptr || !manager->GetServices().meshState) {
-        return {};
-    }
-    return manager->GetServices().meshState(*owner.GetGameObject());
+    return owner.GetMapMeshState();
 }
 
 StringRef KeyName(int32_t number) {

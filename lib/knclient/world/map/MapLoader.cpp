@@ -14,13 +14,13 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
+#include "knclient/world/map/MapObjectSort.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knclient/world/map/MapObjectSort.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -183,6 +183,9 @@ bool MapLoader::CreateMapObjects(LoadedMapObjectList& list) {
         uint16_t guid = 0;
         GameObject* object = nullptr;
         if (guids_ != nullptr && guids_->TryAllocate(guid)) {
+            if (source_ != nullptr && !record.engineHandle.IsNull()) {
+                source_->ExpectObjectEngineHandle(objects_, guid, record.engineHandle);
+            }
             object = objects_.CreateGameObject(type, guid, 0);
         }
         if (object == nullptr) {
@@ -271,6 +274,7 @@ bool MapLoader::LoadMapObjects(MapObjectSource& source, GameObjectManager& objec
         return false;
     }
     MapLoader loader(objects, guids, engine);
+    loader.source_ = &source;
     LoadedMapObjectList records;
     if (loader.CollectMapObjects(tree, records)) {
         klog::Warning("MapLoader", "CollectMapObjects",

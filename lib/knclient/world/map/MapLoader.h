@@ -71,6 +71,13 @@ public:
                                      LocalGuidFactoryInterface* guids) = 0;
     // The session keeps the engine object of each created map object.
     virtual void SetObjectEngineHandle(GameObject& object, engine3d::E3DHandle handle) = 0;
+    // Told just before the object of `guid` is made from a record with an
+    // engine handle, so a source that can hands the handle to the object's
+    // creation (its Initialize then sees it); nothing by default.
+    virtual void ExpectObjectEngineHandle(GameObjectManager& objects, uint16_t guid,
+                                          engine3d::E3DHandle handle) {
+        (void)objects, (void)guid, (void)handle;
+    }
 };
 
 class MapLoader {
@@ -114,5 +121,8 @@ private:
     GameObjectManager& objects_;
     LocalGuidFactoryInterface* guids_;
     engine3d::Engine3d& engine_;
+    // The session step's source, told of each engine handle before its
+    // object is made (none when CreateMapObjects runs on its own).
+    MapObjectSource* source_ = nullptr;
     std::vector<int32_t> editableGuids_;
 };

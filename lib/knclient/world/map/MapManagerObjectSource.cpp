@@ -6,8 +6,9 @@
 #include "knclient/world/map/MapManager.h"
 #include "knclient/world/map/TiledMapHelper.h"
 
-MapManagerObjectSource::MapManagerObjectSource(const MapManager& manager, HandleBinder binder)
-    : manager_(manager), binder_(std::move(binder)) {}
+MapManagerObjectSource::MapManagerObjectSource(const MapManager& manager, HandleBinder binder,
+                                               CreationBinder creation)
+    : manager_(manager), binder_(std::move(binder)), creation_(std::move(creation)) {}
 
 engine3d::E3DHandle MapManagerObjectSource::GetGenericTree() const {
     return manager_.GetGenericTree();
@@ -34,5 +35,12 @@ void MapManagerObjectSource::CreateScriptObjects(GameObjectManager& objects,
 void MapManagerObjectSource::SetObjectEngineHandle(GameObject& object, engine3d::E3DHandle handle) {
     if (binder_) {
         binder_(object, handle);
+    }
+}
+
+void MapManagerObjectSource::ExpectObjectEngineHandle(GameObjectManager& objects, uint16_t guid,
+                                                      engine3d::E3DHandle handle) {
+    if (creation_) {
+        creation_(objects, guid, handle);
     }
 }

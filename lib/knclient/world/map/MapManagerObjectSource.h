@@ -16,9 +16,13 @@ class MapManager;
 class MapManagerObjectSource final : public MapObjectSource {
 public:
     using HandleBinder = std::function<void(GameObject&, engine3d::E3DHandle)>;
+    // Hands a handle to the coming creation of the guid's object.
+    using CreationBinder = std::function<void(GameObjectManager&, uint16_t, engine3d::E3DHandle)>;
 
-    // Without a binder the engine handles are not kept anywhere.
-    explicit MapManagerObjectSource(const MapManager& manager, HandleBinder binder = {});
+    // Without a binder the engine handles are not kept anywhere; without a
+    // creation binder the objects get them only after they are made.
+    explicit MapManagerObjectSource(const MapManager& manager, HandleBinder binder = {},
+                                    CreationBinder creation = {});
 
     engine3d::E3DHandle GetGenericTree() const override;
     engine3d::E3DHandle GetObjectTree() const override;
@@ -26,8 +30,11 @@ public:
     // (logged): every script object needs a fresh guid.
     void CreateScriptObjects(GameObjectManager& objects, LocalGuidFactoryInterface* guids) override;
     void SetObjectEngineHandle(GameObject& object, engine3d::E3DHandle handle) override;
+    void ExpectObjectEngineHandle(GameObjectManager& objects, uint16_t guid,
+                                  engine3d::E3DHandle handle) override;
 
 private:
     const MapManager& manager_;
     HandleBinder binder_;
+    CreationBinder creation_;
 };

@@ -1,6 +1,7 @@
 // The sample content tool's folder, read back by our own readers: the start-up
 // pack's databases, the generic map's mesh on the real headless engine, its
-// contents file, and the map's one leaf through the map loader.
+// contents file, and the map's one leaf and the door's state through the map
+// loader.
 #include "samplecontent/SampleContent.h"
 
 #include "ddstool/DdsTool.h"
@@ -90,7 +91,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
     EXPECT_NE(ground->renderState->clearMask & engine3d::rsflag::kLighting, 0u);
 }
 
-TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeaf) {
+TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsState) {
     StartOnSample();
     bool loaded = false;
     const E3DHandle mesh = engine->LoadMeshSystem(InternName(samplecontent::kMapName), loaded);
@@ -112,10 +113,22 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeaf) {
     MapLoader loader(objects, &guids, *engine);
     LoadedMapObjectList list;
     EXPECT_FALSE(loader.CollectMapObjects(tree, list));
-    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list.size(), 2u);
     EXPECT_STREQ(list[0].typeName.c_str(), samplecontent::kMapName);
     EXPECT_EQ(list[0].guid, 1);
     EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
+    // The map's own object: the door's mesh state in the leaf's portal
+    // system, where the door stands.
+    const LoadedMapObject& door = list[1];
+    EXPECT_STREQ(door.typeName.c_str(), samplecontent::kDoorType);
+    EXPECT_EQ(door.guid, 0);
+    EXPECT_EQ(door.parentGuid, 1);
+    EXPECT_FALSE(door.engineHandle.IsNull());
+    EXPECT_FLOAT_EQ(door.position.x, 1024.0f + samplecontent::kDoorPlace[0]);
+    EXPECT_FLOAT_EQ(door.position.y, 1024.0f + samplecontent::kDoorPlace[1]);
+    EXPECT_FLOAT_EQ(door.position.z,
+                    100.0f + samplecontent::GroundHeight(samplecontent::kDoorPlace[0],
+                                                         samplecontent::kDoorPlace[1]));
 }
 
 TEST_F(SampleContentTest, TheContentsFileListsTheBeaconAndTheObjectsBesideIt) {
@@ -128,8 +141,10 @@ TEST_F(SampleContentTest, TheContentsFileListsTheBeaconAndTheObjectsBesideIt) {
     EXPECT_STREQ(contents.GetName(beacon.nameIndex).c_str(), samplecontent::kBeaconType);
     EXPECT_FLOAT_EQ(beacon.position[0], 1024.0f);
     EXPECT_FLOAT_EQ(beacon.position[2], 100.0f);
-    // The objects beside it stand on the ground.
+    // The objects beside it stand on the ground; the door is the map's own,
+    // not the contents file's.
     for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_STRNE(places[i].type, samplecontent::kDoorType);
         const MapObjectRecord& placed = contents.objects[i + 1];
         EXPECT_STREQ(contents.GetName(placed.nameIndex).c_str(), places[i].type);
         EXPECT_FLOAT_EQ(placed.position[0], 1024.0f + places[i].x);

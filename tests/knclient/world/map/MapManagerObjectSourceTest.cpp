@@ -52,9 +52,19 @@ protected:
 TEST_F(MapManagerObjectSourceTest, TheSampleMapsObjectsAreMadeThroughTheSource) {
     LoadSample();
     std::vector<std::pair<GameObject*, engine3d::E3DHandle>> bound;
-    MapManagerObjectSource source(*manager, [&bound](GameObject& object, engine3d::E3DHandle h) {
-        bound.emplace_back(&object, h);
-    });
+    // Each handle is offered to the creation first, before its object exists.
+    struct Offered {
+        uint16_t guid;
+        engine3d::E3DHandle handle;
+        bool objectYet;
+    };
+    std::vector<Offered> offered;
+    MapManagerObjectSource source(
+        *manager,
+        [&bound](GameObject& object, engine3d::E3DHandle h) { bound.emplace_back(&object, h); },
+        [&offered](GameObjectManager& made, uint16_t guid, engine3d::E3DHandle h) {
+            offered.push_back({guid, h, made.GetObject(guid) != nullptr});
+        });
     EXPECT_FALSE(source.GetGenericTree().IsNull());
     EXPECT_TRUE(source.GetObjectTree().IsNull());  // a generic map has only its own tree
 
@@ -70,6 +80,10 @@ TEST_F(MapManagerObjectSourceTest, TheSampleMapsObjectsAreMadeThroughTheSource) 
     EXPECT_EQ(objects.GetMapObject(1), created[0]);
     ASSERT_EQ(bound.size(), 1u);
     EXPECT_EQ(bound[0].first, created[0]);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].guid, 1);
+    EXPECT_FALSE(offered[0].objectYet);
+    EXPECT_EQ(offered[0].handle.record, bound[0].second.record);
     // The script object took the next guid from the same allocator.
     GameObject* marker = objects.GetObject(2);
     ASSERT_NE(marker, nullptr);
