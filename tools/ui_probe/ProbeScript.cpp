@@ -10,6 +10,7 @@
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/MissionStatus.h"
@@ -226,6 +227,11 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "mission") {
         return ShowMission(*hud, in, error);
     }
+    if (word == "training") {
+        // As the seated player's avatar asks for it.
+        hud->GetGameHudHost().ShowTrainingSelect(true);
+        return true;
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -354,7 +360,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         UIManager::GetInstance()->Update();
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
-               word == "chatdivider" || word == "mission") {
+               word == "chatdivider" || word == "mission" || word == "training") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;

@@ -39,6 +39,8 @@ namespace ui_probe {
 //                                 that ping as the world session reports it
 //   mission OBJECTIVES            the HUD's mission status window with the
 //                                 sample mission and that many objectives
+//   training                      the HUD's training selection shown, as
+//                                 for a player seated in a training building
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

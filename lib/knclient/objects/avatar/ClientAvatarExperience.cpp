@@ -17,6 +17,7 @@
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
 namespace {
@@ -227,6 +228,9 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     ClientGameObject::Notify(message);
     if (message == nullptr || message->mSubject != mGameObject) {
         return;
+    }
+    if (message->mCode == GameObject_ParentChanged) {
+        OnParentChanged(static_cast<const GameObjectParentChangedMessage*>(message)->mNewParent);
     }
     if (message->mCode == Avatar_FirstTimeEventAdded) {
         const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
