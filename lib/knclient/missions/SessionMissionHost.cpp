@@ -9,6 +9,9 @@
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/KorvaneUI.h"
 
 KorvaneGame* SessionMissionHost::Game() const {
@@ -98,6 +101,20 @@ void SessionMissionHost::RemoveMarker(StringRef key) {
     if (mWaypoints != nullptr) {
         mWaypoints->RemoveMarker(key);
     }
+}
+
+OverheadMapUI* SessionMissionHost::OverheadMap() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    return hud != nullptr ? hud->GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap) : nullptr;
+}
+
+void SessionMissionHost::AddMapWaypoint(StringRef key, const Vector3d& position, uint32_t colour) {
+    (void)mMapWaypoints.Add(OverheadMap(), GetZone(), key, position, colour);
+}
+
+void SessionMissionHost::RemoveMapWaypoint(StringRef key) {
+    mMapWaypoints.Remove(OverheadMap(), key);
 }
 
 TimedEventManager* SessionMissionHost::GetTimedEvents() {
