@@ -12,6 +12,7 @@
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
 #include "knclient/hud/HUDHeldTimedObject.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/MissionStatus.h"
@@ -269,6 +270,11 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "activeitems" || word == "vehicleicon") {
         return RunActiveItemsLine(*hud, word, in, error);
     }
+    if (word == "training") {
+        // As the seated player's avatar asks for it.
+        hud->GetGameHudHost().ShowTrainingSelect(true);
+        return true;
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -398,7 +404,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
-               word == "warpqueue" || word == "activeitems" || word == "vehicleicon") {
+               word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
+               word == "training") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -43,6 +43,8 @@ namespace ui_probe {
 //                                 with MS milliseconds left, one tick drawn
 //   warpqueue driver|passenger    the HUD's warp queue dialog as the driver
 //                                 (Cancel enabled) or a passenger sees it
+//   training                      the HUD's training selection shown, as
+//                                 for a player seated in a training building
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

@@ -79,6 +79,10 @@ public:
     }
     // The avatar asks to leave its vehicle.
     virtual void RequestDismount(GameObject& avatar) { (void)avatar; }
+    // The training selection's requests: a training zone (or home), and
+    // leaving the nearest building's seat.
+    virtual void RequestTrainingZone(GameObject& avatar, int32_t zone) { (void)avatar, (void)zone; }
+    virtual void LeaveNearestBuilding(GameObject& avatar) { (void)avatar; }
     // The player object's own handling of a game action.
     virtual void DoObjectAction(GameObject& object, int32_t action) { (void)object, (void)action; }
     // The avatar reads the active key maps; true when its movement changed.

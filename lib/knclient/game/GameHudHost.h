@@ -153,6 +153,9 @@ public:
     }
     virtual void SetStatusIcon(bool on) { (void)on; }
     virtual void ShowTrainingWarning() {}
+    // Shows or hides the training selection (the player sits in a training
+    // building).
+    virtual void ShowTrainingSelect(bool show) { (void)show; }
     // A message faded in over `fade` seconds and held for the milliseconds.
     virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
         (void)key, (void)fade, (void)milliseconds;

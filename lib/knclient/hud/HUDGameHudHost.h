@@ -79,6 +79,7 @@ public:
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override;
     void ShowGeneratorNotice(bool overloaded) override;
     void ShowTrainingWarning() override;
+    void ShowTrainingSelect(bool show) override;
     void ShowUseRefusal(UseRefusal why) override;
     void ShowNoCertification() override;
     bool AreDamageLinesShown() override;

@@ -173,6 +173,13 @@ void HUDGameHudHost::ShowTrainingWarning() {
     }
 }
 
+void HUDGameHudHost::ShowTrainingSelect(bool show) {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kTrainingSelect);
+        window != nullptr && window->GetWidget() != nullptr) {
+        (void)window->SetVisible(show);
+    }
+}
+
 void HUDGameHudHost::ShowUseRefusal(UseRefusal why) {
     switch (why) {
         case UseRefusal::kTargetBusy:

@@ -76,6 +76,9 @@ Mission::~Mission() {
     mSteps.clear();
     for (const auto& [key, waypoint] : mWaypoints) {
         (void)waypoint;
+        if (mHost != nullptr) {
+            mHost->RemoveMapWaypoint(key);
+        }
         if (mHost != nullptr && mHost->HasMarker(key)) {
             mHost->RemoveMarker(key);
         }

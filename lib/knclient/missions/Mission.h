@@ -10,6 +10,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knclient/missions/MissionAction.h"
+#include "knclient/missions/MissionFlashingWidgets.h"
 
 class ClientMissionData;
 class DamageFeedbackMessage;
@@ -121,6 +122,11 @@ public:
     void RemoveWaypointObserver(MissionWaypointObserver* observer, StringRef name);
     void ShowStatusMessage(const std::vector<std::string>& arguments);
     void PlayAudio(StringRef name);
+    // Widgets pulsing to draw the eye, until stopped or the mission goes.
+    void StartFlashingWidget(const std::string& path) { mFlashing.Start(path); }
+    void StopFlashingWidgetByPath(const std::string& path) { mFlashing.StopByPath(path); }
+    void StopFlashingWidget(UIWidget* widget) { mFlashing.Stop(widget); }
+    const MissionFlashingWidgets& GetFlashingWidgets() const { return mFlashing; }
 
     bool IsFinished() const { return (mState & kFinished) != 0; }
     uint32_t GetState() const { return mState; }
@@ -179,4 +185,6 @@ private:
     std::map<StringRef, Objective> mObjectives;
     std::map<StringRef, Waypoint> mWaypoints;
     uint32_t mNextServerId = 1;
+    // Last, so that the pulses stop first when the mission goes.
+    MissionFlashingWidgets mFlashing;
 };

@@ -66,9 +66,12 @@ bool MissionActionChat::Execute(Mission& mission) {
 }
 
 bool MissionActionFlashWidget::Execute(Mission& mission) {
-    (void)mission;
-    // The flashing of widgets comes with the status window's effects.
-    return false;
+    if (mStart) {
+        mission.StartFlashingWidget(mPath);
+    } else {
+        mission.StopFlashingWidgetByPath(mPath);
+    }
+    return true;
 }
 
 bool MissionActionPlayAudio::Execute(Mission& mission) {

@@ -80,6 +80,7 @@ bool Mission::AddWaypoint(const std::string& name, const Vector3d& position, uin
                     static_cast<double>(placed.z));
     mWaypoints[key] = Waypoint{placed};
     mHost->AddMarker(key, placed, flags, colour);
+    mHost->AddMapWaypoint(key, placed, colour);
     const StringRef watched = InternName(name.c_str());
     auto observers = mWaypointObservers.find(watched);
     if (observers != mWaypointObservers.end()) {
@@ -100,6 +101,7 @@ void Mission::RemoveWaypoint(const std::string& name) {
         return;
     }
     mWaypoints.erase(it);
+    mHost->RemoveMapWaypoint(key);
     if (mHost->HasMarker(key)) {
         mHost->RemoveMarker(key);
     }

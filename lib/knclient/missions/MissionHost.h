@@ -51,6 +51,12 @@ public:
     virtual bool AddMarker(StringRef key, const Vector3d& position, uint32_t flags,
                            uint32_t colour) = 0;
     virtual void RemoveMarker(StringRef key) = 0;
+    // The waypoint's flashing icon on the overhead map of the current zone;
+    // nothing where there is no map window.
+    virtual void AddMapWaypoint(StringRef key, const Vector3d& position, uint32_t colour) {
+        (void)key, (void)position, (void)colour;
+    }
+    virtual void RemoveMapWaypoint(StringRef key) { (void)key; }
 
     // What the place, time and interface triggers ask; each answers "none"
     // unless the host knows better.

@@ -10,6 +10,8 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/KorvaneUI.h"
 
 KorvaneGame* SessionMissionHost::Game() const {
@@ -92,23 +94,27 @@ bool SessionMissionHost::HasMarker(StringRef key) {
 
 bool SessionMissionHost::AddMarker(StringRef key, const Vector3d& position, uint32_t flags,
                                    uint32_t colour) {
-    // The overhead map shows the waypoint too, at its edge while it lies
-    // off the shown area.
-    KorvaneUI* ui = KorvaneUI::GetInstance();
-    HUD* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
-    const int32_t zone = GetZone();
-    if (hud != nullptr && zone > 0) {
-        (void)mMapMarks.Add(hud->GetOverheadMap(), static_cast<uint32_t>(zone), key, position.x,
-                            position.y, colour);
-    }
     return mWaypoints != nullptr && mWaypoints->AddMarker(key, position, flags, colour);
 }
 
 void SessionMissionHost::RemoveMarker(StringRef key) {
-    mMapMarks.Remove(key);
     if (mWaypoints != nullptr) {
         mWaypoints->RemoveMarker(key);
     }
+}
+
+OverheadMapUI* SessionMissionHost::OverheadMap() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    return hud != nullptr ? hud->GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap) : nullptr;
+}
+
+void SessionMissionHost::AddMapWaypoint(StringRef key, const Vector3d& position, uint32_t colour) {
+    (void)mMapWaypoints.Add(OverheadMap(), GetZone(), key, position, colour);
+}
+
+void SessionMissionHost::RemoveMapWaypoint(StringRef key) {
+    mMapWaypoints.Remove(OverheadMap(), key);
 }
 
 TimedEventManager* SessionMissionHost::GetTimedEvents() {

@@ -1,11 +1,12 @@
 #pragma once
-#include "knclient/hud/MapWaypointMarks.h"
 #include "knclient/missions/MissionHost.h"
+#include "knclient/missions/MissionMapWaypoints.h"
 
 namespace engine3d {
 class Engine3d;
 }
 class KorvaneGame;
+class OverheadMapUI;
 class WaypointRenderer;
 
 // The missions' host in the running program: the current game session
@@ -37,6 +38,12 @@ public:
     bool AddMarker(StringRef key, const Vector3d& position, uint32_t flags,
                    uint32_t colour) override;
     void RemoveMarker(StringRef key) override;
+    // On the HUD's overhead map window.
+    void AddMapWaypoint(StringRef key, const Vector3d& position, uint32_t colour) override;
+    void RemoveMapWaypoint(StringRef key) override;
+    const MissionMapWaypoints& GetMapWaypoints() const { return mMapWaypoints; }
+    // The HUD's overhead map window; null without one.
+    static OverheadMapUI* OverheadMap();
     TimedEventManager* GetTimedEvents() override;
     bool GetPersonalWaypoint(Vector3d& position, int32_t& zone) override;
     bool GetPlayerOutside(bool& outside) override;
@@ -44,7 +51,6 @@ public:
     bool GetHelpWindowVisible(bool& visible) override;
 
     void SetStatusDisplay(MissionStatusDisplay* status) { mStatus = status; }
-    const MapWaypointMarks& GetMapMarks() const { return mMapMarks; }
 
 private:
     KorvaneGame* Game() const;
@@ -53,5 +59,5 @@ private:
     WaypointRenderer* mWaypoints;
     KorvaneGame* mGame;
     MissionStatusDisplay* mStatus = nullptr;
-    MapWaypointMarks mMapMarks;
+    MissionMapWaypoints mMapWaypoints;
 };

@@ -113,6 +113,18 @@ void ClientFamilyLink::RequestDismount(GameObject& avatar) {
     }
 }
 
+void ClientFamilyLink::RequestTrainingZone(GameObject& avatar, int32_t zone) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->RequestTrainingZone(zone);
+    }
+}
+
+void ClientFamilyLink::LeaveNearestBuilding(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->LeaveNearestBuilding();
+    }
+}
+
 void ClientFamilyLink::RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         client->RaiseExperienceEvent(InternName(event.c_str()), false);

@@ -22,6 +22,8 @@ public:
     bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
     void DoObjectAction(GameObject& object, int32_t action) override;
     void RequestDismount(GameObject& avatar) override;
+    void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
+    void LeaveNearestBuilding(GameObject& avatar) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
     // The camera modes offered for what the new player body is in.
     void RebuildKeyMapStack(GameObject& avatar) override;

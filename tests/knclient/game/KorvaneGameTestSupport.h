@@ -302,6 +302,8 @@ public:
     std::vector<std::string> help;
     bool helpWindow = false;
     void ShowSquadList(bool on) override { squadList.push_back(on); }
+    void ShowTrainingSelect(bool show) override { trainingSelect.push_back(show); }
+    std::vector<bool> trainingSelect;
     std::vector<bool> squadList;
     bool IsSquadWindowVisible() override { return squadVisible; }
     std::string GetSquadMemberName(int32_t index, bool& self) override {

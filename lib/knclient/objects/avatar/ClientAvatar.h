@@ -244,8 +244,19 @@ public:
     // False when refused (its message shown); a repeat while the first
     // request is under way is true and sends nothing.
     bool RequestDismount();
+    // Asks the world server for the zone (refused for black ops, except home).
     void RequestTrainingZone(int32_t zone);
-    void SetInTrainingZone(int32_t zone) { RequestTrainingZone(zone); }
+    // Asks to leave the seat of the nearest building within kLeaveBuildingRange.
+    void LeaveNearestBuilding();
+    void RequestBuildingDismount() { LeaveNearestBuilding(); }
+    // The world server's word that the avatar stands in a virtual training
+    // zone (or left it): the shared avatar's training state.  An answer, so
+    // it asks the server for nothing.
+    void SetInTrainingZone(bool on);
+    void SetTrainingState(bool on) { SetInTrainingZone(on); }
+    static constexpr float kLeaveBuildingRange = 500.0f;
+    // The building kind that offers virtual training.
+    static constexpr int32_t kVirtualTrainingBuilding = 17;
     // The zip-line request of the jump key on a line; the zip-line part fills it.
     virtual void RequestZipLine(bool leave) { (void)leave; }
 
@@ -280,6 +291,9 @@ public:
     }
     // The shared avatar announced a new first-time event (code 127).
     void OnFirstTimeEventAdded(StringRef name, GameObject* object);
+    // The local player seated in a building that offers virtual training
+    // gets the training selection.
+    void OfferTrainingSelect(GameObject* newParent);
     void MarkExperienceEventShown(StringRef name);
     // Other spellings callers use.
     void TriggerFirstTimeEvent(GameObject* object, StringRef name, bool flag) {

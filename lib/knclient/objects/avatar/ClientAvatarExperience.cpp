@@ -232,6 +232,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     if (message->mCode == GameObject_ParentChanged) {
         const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
         OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent, change->mNewSlot);
+        OfferTrainingSelect(change->mNewParent);
         return;
     }
     if (message->mCode == Avatar_FirstTimeEventAdded) {

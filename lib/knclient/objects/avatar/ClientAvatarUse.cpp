@@ -1,10 +1,15 @@
-// Leaving seats and buildings and asking for the training zone.
+// Leaving seats and buildings, the training selection of a training
+// building's seat, and asking for the training zone.
 #include "core/Log.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/ZoneTable.h"
 
@@ -59,5 +64,35 @@ void ClientAvatar::RequestTrainingZone(int32_t zone) {
     if (KorvaneComm* comm = WorldSession()) {
         TrainingZoneMessage message(0, static_cast<uint32_t>(zone));
         (void)comm->SendNetMessage(message, true);
+    }
+}
+
+void ClientAvatar::SetInTrainingZone(bool on) {
+    GetAvatar()->SetTraining(on);
+}
+
+void ClientAvatar::LeaveNearestBuilding() {
+    Avatar& avatar = *GetAvatar();
+    GameObjectManager* objects = avatar.GetManager();
+    GameObject* building =
+        objects != nullptr ? objects->FindNearestObject(
+                                 avatar.GetPosition(), ObjectClassId::Building, kLeaveBuildingRange)
+                           : nullptr;
+    if (building == nullptr) {
+        return;
+    }
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendDismountBuilding(avatar.GetGuid(), building->GetGuid());
+    }
+}
+
+void ClientAvatar::OfferTrainingSelect(GameObject* newParent) {
+    if (!IsLocalPlayer() || newParent == nullptr || !newParent->IsKindOf(ObjectClassId::Building) ||
+        static_cast<Building*>(newParent)->GetBuildingType() != kVirtualTrainingBuilding) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->ShowTrainingSelect(true);
     }
 }

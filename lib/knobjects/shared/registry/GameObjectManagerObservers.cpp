@@ -1,4 +1,6 @@
 // Subscriptions and the dispatch of notices.
+#include <cstdint>
+
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -78,7 +80,12 @@ void GameObjectManager::BroadcastCode(uint32_t code) {
 void GameObjectManager::AdjustDispatchCursors(GameObject* subject, uint32_t code,
                                               uint32_t removedIndex) {
     for (DispatchCursor* cursor : mDispatchCursors) {
-        if (cursor->subject == subject && cursor->code == code && cursor->index >= removedIndex) {
+        // After the first entry left during its own call the cursor stands
+        // before the list (its unsigned -1, which the dispatch's step brings
+        // back to 0); further removals are behind it and must not move it,
+        // or the unsigned cursor would skip every entry still to be called.
+        const int64_t at = cursor->index == UINT32_MAX ? -1 : static_cast<int64_t>(cursor->index);
+        if (cursor->subject == subject && cursor->code == code && at >= removedIndex) {
             --cursor->index;
         }
     }

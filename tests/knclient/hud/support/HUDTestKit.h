@@ -212,6 +212,17 @@ private:
     int* mDestroyed;
 };
 
+// The sessions as the UI module asks them: only the world connection, which
+// a test sets; everything else does nothing.
+class HUDSessions : public KorvaneUISessions {
+public:
+    void Pump(uint32_t) override {}
+    void UpdateGame(float) override {}
+    void RaiseAction(int32_t) override {}
+    bool IsWorldConnected() const override { return worldConnected; }
+    bool worldConnected = false;
+};
+
 // --- the fixture --------------------------------------------------------------
 
 // The hub and its object model (GameParts; its hub is the process's, which
@@ -219,8 +230,9 @@ private:
 // sample markup, the HUD on its "hud" page (`hud` here; the game's recording
 // HUD host is GameParts::hud).
 struct HUDParts : gametest::GameParts {
-    // attach: the HUD takes the "hud" page at once (else a test does).
-    explicit HUDParts(bool attach = true) {
+    // attach: the HUD takes the "hud" page at once (else a test does);
+    // withSessions: the UI module asks `sessions` (else it has none).
+    explicit HUDParts(bool attach = true, bool withSessions = false) {
         // The windows reach the session as the program's do, through the
         // process's hub: GameParts' hub is replaced by that one, wired alike.
         game.reset();
@@ -237,7 +249,12 @@ struct HUDParts : gametest::GameParts {
         manager->SetScreenSize(1024, 768);
         manager->SetFontManager(&fonts);
         manager->SetLocalizedStringFactory(&strings);
-        ui = std::make_unique<KorvaneUI>(1, nullptr);
+        std::unique_ptr<HUDSessions> made;
+        if (withSessions) {
+            made = std::make_unique<HUDSessions>();
+            sessions = made.get();
+        }
+        ui = std::make_unique<KorvaneUI>(1, std::move(made));
         EXPECT_TRUE(ui->SetLayoutConfiguration(folder.Path(), "user"));
         UILoader loader(SampleUiFolder());
         // The map window's widget, as the client's loader makes it.
@@ -250,9 +267,9 @@ struct HUDParts : gametest::GameParts {
         root->SetSize(UIPoint(1024, 768));
         hudPage = static_cast<UIPage*>(root->GetObjectFromPathTyped("hud", UITypeId::Page));
         ui->AttachPage(root.Get());
-        auto made = std::make_unique<HUD>();
-        hud = made.get();
-        ui->SetHUD(std::move(made));
+        auto madeHud = std::make_unique<HUD>();
+        hud = madeHud.get();
+        ui->SetHUD(std::move(madeHud));
         if (attach) {
             hud->AttachPage(hudPage);
         }
@@ -310,6 +327,7 @@ struct HUDParts : gametest::GameParts {
     UIRef<UIPage> root;
     UIPage* hudPage = nullptr;
     HUD* hud = nullptr;
+    HUDSessions* sessions = nullptr;
 };
 
 class HUDFixture : public ::testing::Test, protected HUDParts {};

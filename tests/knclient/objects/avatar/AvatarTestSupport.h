@@ -37,7 +37,10 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
               {"footstep_run_volume", "0.3"},
               {"footstep_run_range", "30"}}},
             heavy,
-            {"jeep", {{"type", "vehicle"}}}};
+            {"jeep", {{"type", "vehicle"}}},
+            // A building that offers virtual training, and one that does not.
+            {"vt_building_ol", {{"type", "building"}, {"basetype", "virtual_training"}}},
+            {"tower_a", {{"type", "building"}, {"basetype", "tower_a"}}}};
 }
 
 // Counts the notices of one code about one object.

@@ -74,6 +74,60 @@ TEST_F(AvatarUseTest, OnlyTheOwnSanctuaryIsAskedForWhilePrivileged) {
     shared.AssignFlag(GameObject::kFlagPrivileged, false);
     avatar->RequestTrainingZone(sanctuary + 1);
     EXPECT_EQ(upstream.Sent("TrainingZoneMessage").size(), 2u);
+    // The server's answer sets the training state and asks for nothing.
+    avatar->SetInTrainingZone(true);
+    EXPECT_TRUE(shared.IsTraining());
+    avatar->SetInTrainingZone(false);
+    EXPECT_FALSE(shared.IsTraining());
+    EXPECT_EQ(upstream.Sent("TrainingZoneMessage").size(), 2u);
+}
+
+TEST_F(AvatarUseTest, SeatedInATrainingBuildingThePlayerGetsTheTrainingSelection) {
+    ClientAvatar* player = MakePlayerSoldier(530);
+    ClientAvatar* other = MakeSoldier(531);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    GameObject* tower = Make("tower_a", 532);
+    GameObject* pods = Make("vt_building_ol", 533);
+    GameObject* jeep = Make("jeep", 534);
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(pods, nullptr);
+    ASSERT_NE(jeep, nullptr);
+    // Neither another building, a vehicle nor another soldier's seat opens it.
+    tower->AddChild(player->GetGameObject(), 0);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), tower);
+    tower->RemoveChild(player->GetGameObject());
+    jeep->AddChild(player->GetGameObject(), 0);
+    jeep->RemoveChild(player->GetGameObject());
+    pods->AddChild(other->GetGameObject(), 0);
+    ASSERT_EQ(other->GetGameObject()->GetParent(), pods);
+    EXPECT_TRUE(hud.trainingSelect.empty());
+    pods->AddChild(player->GetGameObject(), 1);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), pods);
+    EXPECT_EQ(hud.trainingSelect, (std::vector<bool>{true}));
+}
+
+TEST_F(AvatarUseTest, LeavingAsksToLeaveTheNearestBuildingWithinRange) {
+    ClientAvatar* avatar = MakePlayerSoldier(540);
+    ASSERT_NE(avatar, nullptr);
+    GameObject& shared = *avatar->GetGameObject();
+    GameObject* far = Make("tower_a", 541, Vector3d(500.0f, 0.0f, 0.0f));
+    ASSERT_NE(far, nullptr);
+    // Exactly at the range is out of it.
+    link.LeaveNearestBuilding(shared);
+    EXPECT_TRUE(upstream.Sent("DismountBuildingMsg").empty());
+    GameObject* pods = Make("vt_building_ol", 542, Vector3d(0.0f, 300.0f, 0.0f));
+    GameObject* near = Make("tower_a", 543, Vector3d(-200.0f, 0.0f, 0.0f));
+    ASSERT_NE(pods, nullptr);
+    ASSERT_NE(near, nullptr);
+    link.LeaveNearestBuilding(shared);
+    const std::vector<std::string> sent = upstream.Sent("DismountBuildingMsg");
+    ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("540"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("543"), std::string::npos) << sent[0];
+    // The selection's zone request reaches the avatar through the link.
+    link.RequestTrainingZone(shared, GetShootingRangeZone(shared.GetEmpire()));
+    EXPECT_EQ(upstream.Sent("TrainingZoneMessage").size(), 1u);
 }
 
 TEST_F(AvatarUseTest, TheDomeLockoutRefusesThroughItsLastMillisecond) {

@@ -54,6 +54,16 @@ TEST_F(GameObjectDispatchTest, HandlersChangingTheListDuringADispatch) {
              };
          },
          {"X", "Y", "Z", "W"}},
+        // The first entry leaves and, still in its call, so does the next:
+        // the one after them is still called.
+        {"X unsubscribes itself, then Y",
+         [](GameObjectDispatchTest& t) {
+             t.x.onNotice = [&t](GameObjectMessage*) {
+                 t.manager.RemoveObjectObserver(&t.x, t.a, GameObject_Destroyed);
+                 t.manager.RemoveObjectObserver(&t.y, t.a, GameObject_Destroyed);
+             };
+         },
+         {"X", "Z"}},
         {"Z unsubscribes X, already called",
          [](GameObjectDispatchTest& t) {
              t.z.onNotice = [&t](GameObjectMessage*) {
