@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "UIStyleTestKit.h"
 #include "ui/UIClock.h"
 #include "ui/UICursor.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/support/UITestKit.h"
-#include "UIStyleTestKit.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST_F(UIManagerFrameTest, AWidgetWithoutACursorShowsItsNearestAncestors) {
         Made made{MakeImageStyle(name, 12, 18), MakeUIRef<UICursor>()};
         EXPECT_TRUE(mRoot->AddChild(made.image.Get()));
         EXPECT_TRUE(mRoot->AddChild(made.cursor.Get()));
-        EXPECT_TRUE(made.cursor->SetProperty("ImageStyle", std::u16string(name.begin(), name.end())));
+        EXPECT_TRUE(
+            made.cursor->SetProperty("ImageStyle", std::u16string(name.begin(), name.end())));
         made.cursor->SetHotSpot(hotSpot);
         return made;
     };
@@ -181,9 +182,9 @@ TEST_F(UIManagerFrameTest, AWidgetWithoutACursorShowsItsNearestAncestors) {
         UIFloatPoint corner;
     };
     const Case cases[] = {
-        {UIPoint(20, 20), "arrow", UIFloatPoint(20, 20)},     // a widget in a page
-        {UIPoint(120, 20), "hand", UIFloatPoint(116, 18)},    // its own, at its hot spot
-        {UIPoint(300, 250), "arrow", UIFloatPoint(300, 250)}, // the root itself
+        {UIPoint(20, 20), "arrow", UIFloatPoint(20, 20)},      // a widget in a page
+        {UIPoint(120, 20), "hand", UIFloatPoint(116, 18)},     // its own, at its hot spot
+        {UIPoint(300, 250), "arrow", UIFloatPoint(300, 250)},  // the root itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);

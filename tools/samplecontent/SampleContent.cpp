@@ -191,7 +191,7 @@ std::vector<uint8_t> FlatTexture(uint32_t argb) {
 
 std::vector<uint8_t> BuildCursorTexture() {
     // The arrow's outline, tip at (0, 0), in texels.
-    static constexpr float kArrow[][2] = {{0, 0},  {0, 21},  {5, 16}, {9, 25},
+    static constexpr float kArrow[][2] = {{0, 0},   {0, 21}, {5, 16}, {9, 25},
                                           {12, 24}, {8, 15}, {15, 15}};
     const auto inside = [](int x, int y) {
         if (x < 0 || y < 0) {
