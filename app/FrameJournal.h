@@ -6,7 +6,8 @@
 // has its device, and each frame "pump", "keys", "game", "world" as the UI
 // module's driver runs them ("keys forward" while the forward action is
 // held; "world" followed by the view's eye x, y, z, yaw and pitch), and
-// "pages" with the names of the root's visible pages whenever they change.
+// "pages" with the names of the root's visible pages whenever they change,
+// "mouse" with the UI cursor's x and y whenever it moved.
 // Without it nothing is written.
 namespace frame_journal {
 

@@ -18,6 +18,7 @@ constexpr int32_t kActionForward = 0;
 void ProgramSessions::Pump(uint32_t milliseconds) {
     frame_journal::Note("pump");
     NotePages();
+    NoteMouse();
     mClient.TakeLoginTurn();
     ClientSessions::Pump(milliseconds);
 }
@@ -83,4 +84,20 @@ void ProgramSessions::NotePages() {
         mPages = line;
         frame_journal::Note(line.c_str());
     }
+}
+
+void ProgramSessions::NoteMouse() {
+    const UIManager* manager = frame_journal::IsOpen() ? UIManager::Find() : nullptr;
+    if (manager == nullptr) {
+        return;
+    }
+    const UIPoint at = manager->GetLastMouseCoord();
+    if (mMouseNoted && at == mMouse) {
+        return;
+    }
+    mMouseNoted = true;
+    mMouse = at;
+    char line[64];
+    std::snprintf(line, sizeof line, "mouse %d %d", at.x, at.y);
+    frame_journal::Note(line);
 }

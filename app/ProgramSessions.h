@@ -3,6 +3,7 @@
 #include <string>
 
 #include "knclient/game/ClientSessions.h"
+#include "ui/UITypes.h"
 
 class ProgramClient;
 
@@ -30,7 +31,10 @@ public:
 private:
     void NoteWorld();
     void NotePages();
+    void NoteMouse();
     ProgramClient& mClient;
     std::string mPages;
+    UIPoint mMouse;
+    bool mMouseNoted = false;
     bool mForwardOffered = false;
 };

@@ -229,7 +229,9 @@ const UICursor* UIManager::RenderCursor(UICanvas& canvas, UIWidget* start) {
         if (dragging) {
             cursor = mDropOk ? widget->GetDragGoodCursor() : widget->GetDragBadCursor();
         }
-        if (widget == start) {
+        // A widget without a cursor of its own shows its nearest ancestor's,
+        // so one cursor on the root page serves the whole screen.
+        if (fallback == nullptr) {
             fallback = widget->GetMouseCursor();
         }
         UIBaseObject* parent = widget->GetParent();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "UIStyleTestKit.h"
 #include "ui/UIClock.h"
 #include "ui/UICursor.h"
 #include "ui/UIManager.h"
@@ -143,6 +144,57 @@ TEST_F(UIManagerFrameTest, GivingUpTheMouseHidesCursorAndDragImageAndHover) {
     Manager().SetMouseCursorActive(false);
     EXPECT_EQ(observer.told.size(), 2u);
     Manager().StartDrag(nullptr, nullptr);
+}
+
+// The widget under the mouse shows its own cursor, else its nearest
+// ancestor's: one cursor on the root serves every page and button.
+TEST_F(UIManagerFrameTest, AWidgetWithoutACursorShowsItsNearestAncestors) {
+    struct Made {
+        UIRef<UIImageStyle> image;
+        UIRef<UICursor> cursor;
+    };
+    auto make = [this](const std::string& name, UIPoint hotSpot) {
+        Made made{MakeImageStyle(name, 12, 18), MakeUIRef<UICursor>()};
+        EXPECT_TRUE(mRoot->AddChild(made.image.Get()));
+        EXPECT_TRUE(mRoot->AddChild(made.cursor.Get()));
+        EXPECT_TRUE(
+            made.cursor->SetProperty("ImageStyle", std::u16string(name.begin(), name.end())));
+        made.cursor->SetHotSpot(hotSpot);
+        return made;
+    };
+    const Made arrow = make("arrow", UIPoint(0, 0));
+    const Made hand = make("hand", UIPoint(4, 2));
+    mRoot->SetCursor(arrow.cursor.Get());
+    UIRef<UIPage> page = MakeUIRef<UIPage>();
+    page->SetRect(UIRect(0, 0, 200, 200));
+    ASSERT_TRUE(mRoot->AddChild(page.Get()));
+    UIRef<TestWidget> plain = MakeUIRef<TestWidget>();
+    plain->SetRect(UIRect(10, 10, 50, 50));
+    UIRef<TestWidget> own = MakeUIRef<TestWidget>();
+    own->SetRect(UIRect(100, 10, 150, 50));
+    own->SetCursor(hand.cursor.Get());
+    ASSERT_TRUE(page->AddChild(plain.Get()));
+    ASSERT_TRUE(page->AddChild(own.Get()));
+
+    struct Case {
+        UIPoint mouse;
+        const char* image;
+        UIFloatPoint corner;
+    };
+    const Case cases[] = {
+        {UIPoint(20, 20), "arrow", UIFloatPoint(20, 20)},      // a widget in a page
+        {UIPoint(120, 20), "hand", UIFloatPoint(116, 18)},     // its own, at its hot spot
+        {UIPoint(300, 250), "arrow", UIFloatPoint(300, 250)},  // the root itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        Manager().SetLastMouseCoord(c.mouse);
+        RecordingCanvas canvas;
+        Manager().Render(canvas);
+        ASSERT_FALSE(canvas.quads.empty());
+        EXPECT_EQ(canvas.quads.back().image, c.image);
+        EXPECT_EQ(canvas.quads.back().corners[0], c.corner);
+    }
 }
 
 TEST_F(UIManagerFrameTest, TheScreenSizeRepacksTheRoot) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "dbcompiler/DbCompiler.h"
@@ -102,7 +103,7 @@ std::vector<uint8_t> BuildLightSetups() {
 }
 
 std::vector<std::string> UiMaterialNames() {
-    std::vector<std::string> names = {"ui_null"};
+    std::vector<std::string> names = {"ui_null", kCursorMaterial};
     for (int k = 1; k <= kCachedFontMaterials; ++k) {
         names.push_back("cachedfont" + std::to_string(k) + "_mat");
     }
@@ -139,6 +140,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_login_panel", 0xFF283868},
             {"ui_login_logo", 0xFFE0B040},
             {"ui_zone_map04", 0xFF507050},
+            // A list's selected row (the server list, the characters).
+            {"ui_list_selected", 0xFF3C5C94},
             // The empire logos of the HUD, each a colour of its own.
             {"ui_hud_logo_au", 0xFFE02020},
             {"ui_hud_logo_ol", 0xFF2040E0},
@@ -177,13 +180,51 @@ std::vector<uint8_t> FlatTexture(uint32_t argb) {
     std::vector<uint8_t> texels;
     texels.reserve(kSide * kSide * 4);
     for (uint32_t k = 0; k < kSide * kSide; ++k) {
-        // Blue, green, red, alpha: the file's byte order.
-        texels.push_back(static_cast<uint8_t>(argb));
-        texels.push_back(static_cast<uint8_t>(argb >> 8));
+        // Red, green, blue, alpha: the writer puts them in the file's order.
         texels.push_back(static_cast<uint8_t>(argb >> 16));
+        texels.push_back(static_cast<uint8_t>(argb >> 8));
+        texels.push_back(static_cast<uint8_t>(argb));
         texels.push_back(static_cast<uint8_t>(argb >> 24));
     }
     return ddstool::BuildArgbDds(kSide, kSide, texels);
+}
+
+std::vector<uint8_t> BuildCursorTexture() {
+    // The arrow's outline, tip at (0, 0), in texels.
+    static constexpr float kArrow[][2] = {{0, 0},   {0, 21}, {5, 16}, {9, 25},
+                                          {12, 24}, {8, 15}, {15, 15}};
+    const auto inside = [](int x, int y) {
+        if (x < 0 || y < 0) {
+            return false;
+        }
+        // Even-odd rule at the texel's centre.
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        bool in = false;
+        const size_t n = std::size(kArrow);
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const float xi = kArrow[i][0], yi = kArrow[i][1];
+            const float xj = kArrow[j][0], yj = kArrow[j][1];
+            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) {
+                in = !in;
+            }
+        }
+        return in;
+    };
+    std::vector<uint8_t> rgba(size_t(kCursorSide) * kCursorSide * 4, 0);
+    for (int y = 0; y < int(kCursorSide); ++y) {
+        for (int x = 0; x < int(kCursorSide); ++x) {
+            if (!inside(x, y)) {
+                continue;
+            }
+            // White inside a black rim, so it shows on light and dark pages.
+            const bool rim =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            uint8_t* p = &rgba[(size_t(y) * kCursorSide + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = rim ? 0x00 : 0xFF;
+            p[3] = 0xFF;
+        }
+    }
+    return ddstool::BuildArgbDds(kCursorSide, kCursorSide, rgba);
 }
 
 namespace {
@@ -629,6 +670,7 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         // Untextured quads (the UI's plain fills, map overlays) draw with
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},
+        {kCursorMaterial, BuildCursorTexture()},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =

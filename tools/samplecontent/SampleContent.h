@@ -131,6 +131,11 @@ inline constexpr uint32_t kMapTileColour = 0xFF3A7A5A;
 std::vector<uint8_t> BuildNewsFile();
 // An 8 x 8 picture of one colour.
 std::vector<uint8_t> FlatTexture(uint32_t argb);
+// The UI's mouse cursor: a white arrow with a black rim on a transparent
+// square, its tip at the top-left texel.
+inline constexpr const char* kCursorMaterial = "ui_cursor_arrow";
+inline constexpr uint32_t kCursorSide = 32;
+std::vector<uint8_t> BuildCursorTexture();
 std::vector<uint8_t> BuildMapMesh();
 std::vector<uint8_t> BuildSkyMesh();
 std::vector<uint8_t> BuildGroundTexture();

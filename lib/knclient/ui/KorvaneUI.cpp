@@ -256,7 +256,14 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
             ReleaseHeldCodes();
             break;
         case WindowEventKind::kMouseMove:
-            UIManager::GetInstance()->SetLastMouseCoord(UIPoint(event.x, event.y));
+            // A mouse held to ourselves hides the desktop's pointer, and the
+            // UI's cursor moves by the relative reports alone (OnMouse); the
+            // window's pointer position would throw that cursor back to where
+            // the hidden pointer rests, and clicks would land there.
+            if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateExclusiveMouse) ==
+                0) {
+                UIManager::GetInstance()->SetLastMouseCoord(UIPoint(event.x, event.y));
+            }
             break;
         default:
             break;

@@ -14,6 +14,8 @@
 #include "testpeer/TestPeer.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UIManager.h"
+#include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
@@ -372,6 +374,26 @@ TEST_F(SelectServerUITest, WorldsThatArriveBeforeThePageShowsAreInItsList) {
     EXPECT_EQ(List()->GetDataSource(), Source());
     EXPECT_EQ(Order(), (std::vector<std::string>{"korvane-alpha", "korvane-beta", "korvane-gamma",
                                                  "korvane-delta"}));
+}
+
+}  // namespace selectservertest_detail
+
+namespace selectservertest_detail {
+
+// A person clicks the first row on the page as the program lays it out: the
+// press and release go through the UI manager from the root page down.
+TEST_F(SelectServerUITest, AClickOnARowSelectsItsWorldAndEnablesNext) {
+    Open();
+    LogIn();
+    UIManager* manager = UIManager::GetInstance();
+    ASSERT_EQ(List()->GetSelectedItemIndex(), -1);
+    const UIPoint row = List()->GetWorldLocation();
+    const UIPoint at(row.x + 110, row.y + 12);
+    (void)manager->ProcessEvent(UIMessage::Make(UIMessage::MouseMove, at));
+    (void)manager->ProcessEvent(UIMessage::Make(UIMessage::LeftButtonDown, at));
+    (void)manager->ProcessEvent(UIMessage::Make(UIMessage::LeftButtonUp, at));
+    EXPECT_EQ(List()->GetSelectedItemIndex(), 0);
+    EXPECT_TRUE(Next()->IsEnabled());
 }
 
 }  // namespace selectservertest_detail

@@ -523,6 +523,32 @@ TEST_F(KorvaneUIFrameTest, TheUIMouseIsAcceleratedAboveTheThreshold) {
     EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
 }
 
+// Held to ourselves, the mouse moves the UI's cursor by its relative reports
+// only: the window's pointer position (where the hidden desktop pointer
+// rests) leaves it where it is, so a click lands where the cursor shows.
+TEST_F(KorvaneUIFrameTest, AnExclusiveMouseIgnoresTheWindowsPointerPosition) {
+    using platform::device::WindowEvent;
+    using platform::device::WindowEventKind;
+    UIManager* manager = UIManager::GetInstance();
+    manager->SetMouseCursorActive(true);
+    ASSERT_TRUE(ui->ShowDialog("Notice"));
+    ClientSettings::Instance().stateFlags |= ClientSettings::kStateExclusiveMouse;
+    ui->Update(now += 16);
+    ui->Update(now += 10);
+    ASSERT_TRUE(ui->IsUIMouse());
+    manager->SetLastMouseCoord(UIPoint(100, 100));
+    // Slow moves (below the acceleration's threshold) go one to one.
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 1, 1, 0}));
+    EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kMouseMove, 0, 0}));
+    EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(101, 101));
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, -1, 1, 0}));
+    EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(100, 102));
+    // Shared with the desktop, the window's pointer is the cursor.
+    ClientSettings::Instance().stateFlags &= ~ClientSettings::kStateExclusiveMouse;
+    EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kMouseMove, 300, 200}));
+    EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(300, 200));
+}
+
 TEST_F(KorvaneUIFrameTest, HatsPressEveryDirectionThatHoldsTheValueAndWheelsStayDown) {
     const struct {
         int32_t value;

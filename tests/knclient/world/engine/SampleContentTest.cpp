@@ -161,6 +161,37 @@ TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
     EXPECT_NE(error.find("can't make"), std::string::npos) << error;
 }
 
+// The UI's flat pictures keep their colours through the writer (red stays
+// red), and the cursor is a white arrow in a black rim on a clear square.
+TEST(SampleContentToolTest, TheUIPicturesReadBackAsDrawn) {
+    TempFolder folder;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        uint32_t x, y;
+        uint8_t rgba[4];
+    };
+    const Case cases[] = {
+        {"red picture", samplecontent::FlatTexture(0xFFE02020u), 3, 3, {0xE0, 0x20, 0x20, 0xFF}},
+        {"blue picture", samplecontent::FlatTexture(0x802040E0u), 0, 7, {0x20, 0x40, 0xE0, 0x80}},
+        {"arrow inside", samplecontent::BuildCursorTexture(), 1, 5, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"arrow rim", samplecontent::BuildCursorTexture(), 0, 5, {0x00, 0x00, 0x00, 0xFF}},
+        {"beside the arrow", samplecontent::BuildCursorTexture(), 20, 20, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = folder.Join("picture.png");
+        ASSERT_TRUE(ddstool::DecodeDdsToPng(c.file, png));
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ddstool::ReadPng(png, width, height, rgba));
+        ASSERT_LT(c.x, width);
+        ASSERT_LT(c.y, height);
+        const uint8_t* p = &rgba[(size_t(c.y) * width + c.x) * 4];
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 4), std::vector<uint8_t>(c.rgba, c.rgba + 4));
+    }
+}
+
 // The ground material's texture lies beside the pack, where the texture
 // factory looks for loose files, and reads as a DDS of our writer.
 TEST_F(SampleContentTest, TheGroundTextureIsALooseDdsFile) {
