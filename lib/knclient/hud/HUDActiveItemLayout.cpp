@@ -582,17 +582,22 @@ void HUDActiveItemOverlay::Refresh() {
     UpdateHolsterTexts();
 }
 
-void HUDActiveItemOverlay::RefreshAmmoCounts() {
-    ++mSlotRefreshes;
-    if (mAvatar != nullptr) {
-        for (const SlotName name :
-             {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1, kSlotBFM2}) {
-            ActiveItemSlot* slot = GetSlot(name);
-            if (slot != nullptr && slot->IsVisible()) {
-                slot->UpdateAmmoCount(mAvatar);
-            }
+void HUDActiveItemOverlay::UpdateVisibleSlots(void (ActiveItemSlot::*update)(Avatar*)) {
+    if (mAvatar == nullptr) {
+        return;
+    }
+    for (const SlotName name :
+         {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1, kSlotBFM2}) {
+        ActiveItemSlot* slot = GetSlot(name);
+        if (slot != nullptr && slot->IsVisible()) {
+            (slot->*update)(mAvatar);
         }
     }
+}
+
+void HUDActiveItemOverlay::RefreshAmmoCounts() {
+    ++mSlotRefreshes;
+    UpdateVisibleSlots(&ActiveItemSlot::UpdateAmmoCount);
     if (mVehicleStatusWindow != nullptr) {
         mVehicleStatusWindow->UpdateAmmoCount(mAvatar);
     }
@@ -600,15 +605,7 @@ void HUDActiveItemOverlay::RefreshAmmoCounts() {
 
 void HUDActiveItemOverlay::RefreshReserveAmmo() {
     ++mSlotRefreshes;
-    if (mAvatar != nullptr) {
-        for (const SlotName name :
-             {kSlot1, kSlot2, kSlot3, kSlot4, kSlotVehicle, kSlotBFM1, kSlotBFM2}) {
-            ActiveItemSlot* slot = GetSlot(name);
-            if (slot != nullptr && slot->IsVisible()) {
-                slot->UpdateReserveAmmo(mAvatar);
-            }
-        }
-    }
+    UpdateVisibleSlots(&ActiveItemSlot::UpdateReserveAmmo);
     if (mVehicleStatusWindow != nullptr) {
         mVehicleStatusWindow->UpdateAmmoReserve(mAvatar);
     }

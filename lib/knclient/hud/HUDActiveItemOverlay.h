@@ -186,6 +186,8 @@ public:
     int32_t GetSlotRefreshes() const { return mSlotRefreshes; }
 
 private:
+    // Every visible slot of the strip, the vehicle's and the frame's, told by `update`.
+    void UpdateVisibleSlots(void (ActiveItemSlot::*update)(Avatar*));
     void SetStateFlag(uint32_t flag, bool on) { mState = on ? (mState | flag) : (mState & ~flag); }
     HUD* FindHud();
     void Subscribe(Avatar* avatar, bool on);

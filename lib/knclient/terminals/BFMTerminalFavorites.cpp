@@ -6,31 +6,14 @@
 #include "core/GameClock.h"
 #include "knclient/objects/terminals/ClientBFMTerminal.h"
 #include "knclient/terminals/BFMTerminalUI.h"
+#include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/terminals/VehicleRows.h"
-#include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-constexpr int32_t kAvailableColour = 57;
-constexpr int32_t kUnavailableColour = 58;
-
-bool ReadFlag(const UIData* row, const char* key, bool fallback) {
-    bool value = fallback;
-    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
-        return fallback;
-    }
-    return value;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 void BFMTerminalUI::RefreshFavorites() {
     Avatar* avatar = GetAvatar();
@@ -40,10 +23,7 @@ void BFMTerminalUI::RefreshFavorites() {
     }
     auto* terminal = dynamic_cast<ClientBFMTerminal*>(GetClientTerminal());
     GameObject* seat = avatar->GetParent();
-    const std::u16string white =
-        ColorManager::Instance().GetColorString(FILE_LOCAL::kAvailableColour);
-    const std::u16string grey =
-        ColorManager::Instance().GetColorString(FILE_LOCAL::kUnavailableColour);
+    const terminalwidgets::AvailabilityColours colours;
     UIObjectList children;
     rows->GetChildren(children);
     for (UIBaseObject* child : children) {
@@ -67,8 +47,7 @@ void BFMTerminalUI::RefreshFavorites() {
             available =
                 avatar->IsTraining() || (terminal != nullptr && terminal->OffersChassis(type));
         }
-        (void)row->SetProperty("available", available ? u"true" : u"false");
-        (void)row->SetProperty("textcolor", available ? white : grey);
+        colours.Mark(*row, available);
     }
     UpdateFavoriteButtons();
 }
@@ -103,8 +82,8 @@ bool BFMTerminalUI::RefreshFavoriteTimers() {
 void BFMTerminalUI::UpdateFavoriteButtons() {
     UIListbox* list = GetFavoritesListbox();
     UIData* row = list != nullptr ? list->GetSelectedItem() : nullptr;
-    const bool empty = FILE_LOCAL::ReadFlag(row, "isEmpty", true);
-    const bool available = FILE_LOCAL::ReadFlag(row, "available", false);
+    const bool empty = terminalwidgets::ReadFlag(row, "isEmpty", true);
+    const bool available = terminalwidgets::ReadFlag(row, "available", false);
     const bool seated = UsableFrame() != nullptr;
     if (UIButton* load = GetLoadButton()) {
         load->SetEnabled(!empty && available && (IsPadTerminal() || seated));
@@ -118,7 +97,7 @@ void BFMTerminalUI::UpdateFavoriteButtons() {
 }
 
 bool BFMTerminalUI::IsFavoriteLoadable(UIData& row) const {
-    return FILE_LOCAL::ReadFlag(&row, "available", false);
+    return terminalwidgets::ReadFlag(&row, "available", false);
 }
 
 void BFMTerminalUI::OnEmptyFavoriteChosen() {

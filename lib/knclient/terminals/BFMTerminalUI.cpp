@@ -32,14 +32,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-bool ReadFlag(const UIData* row, const char* key, bool fallback) {
-    bool value = fallback;
-    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
-        return fallback;
-    }
-    return value;
-}
-
 void Enable(UIWidget* widget, bool on) {
     if (widget != nullptr) {
         widget->SetEnabled(on);
@@ -279,7 +271,7 @@ void BFMTerminalUI::UpdateBuyButton() {
     if (mChassisBuyButton != nullptr) {
         UIData* row = mChassisListbox != nullptr ? mChassisListbox->GetSelectedItem() : nullptr;
         mChassisBuyButton->SetEnabled(tab == kChassis && row != nullptr &&
-                                      FILE_LOCAL::ReadFlag(row, "armorok", true));
+                                      terminalwidgets::ReadFlag(row, "armorok", true));
     }
     if (UIButton* weapons = GetBuyButton()) {
         weapons->SetEnabled(tab == kPilot || tab == kGunner);

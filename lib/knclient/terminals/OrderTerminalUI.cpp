@@ -7,7 +7,7 @@
 #include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/terminals/ClientOrderTerminal.h"
-#include "knclient/ui/ColorManager.h"
+#include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
@@ -30,16 +30,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr uint32_t kHolsterCount = 6;
-constexpr int32_t kAvailableColour = 57;
-constexpr int32_t kUnavailableColour = 58;
-
-bool ReadFlag(const UIData* row, const char* key, bool fallback) {
-    bool value = fallback;
-    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
-        return fallback;
-    }
-    return value;
-}
 
 // The holster an offline purchase goes into; false when none fits.
 bool FindHolster(Avatar& avatar, InventoryObject& item, GameObjectManager& objects,
@@ -179,8 +169,8 @@ void OrderTerminalUI::UpdateBuyButton() {
     UIData* row = GetSelectedRow();
     Avatar* avatar = GetAvatar();
     bool enabled = avatar != nullptr && GetTerminal() != nullptr && row != nullptr &&
-                   !FILE_LOCAL::ReadFlag(row, "IsHeading", true) &&
-                   (HasSubItemSelected() || FILE_LOCAL::ReadFlag(row, "available", true));
+                   !terminalwidgets::ReadFlag(row, "IsHeading", true) &&
+                   (HasSubItemSelected() || terminalwidgets::ReadFlag(row, "available", true));
     if (enabled && GetSelectedTab() == kArmor) {
         enabled = avatar->GetArmorType() == kHeavyExosuit || !IsWornArmor(*row);
     } else if (GetSelectedTab() == kFavorites) {
@@ -257,7 +247,7 @@ void OrderTerminalUI::BuyOffline() {
 }
 
 bool OrderTerminalUI::IsFavoriteLoadable(UIData& row) const {
-    return FILE_LOCAL::ReadFlag(&row, "available", false);
+    return terminalwidgets::ReadFlag(&row, "available", false);
 }
 
 void OrderTerminalUI::RefreshPurchaseTimers() {
@@ -271,7 +261,7 @@ void OrderTerminalUI::RefreshPurchaseTimers() {
     UIObjectList children;
     rows->GetChildren(children);
     for (UIBaseObject* child : children) {
-        if (!FILE_LOCAL::ReadFlag(static_cast<UIData*>(child), "IsItem", false)) {
+        if (!terminalwidgets::ReadFlag(static_cast<UIData*>(child), "IsItem", false)) {
             continue;
         }
         const uint32_t end = avatar->GetPurchaseTimer(InternName(child->GetName().c_str()));
@@ -313,10 +303,7 @@ void OrderTerminalUI::RefreshFavorites() {
     }
     const std::string worn = WornModelName();
     auto* terminal = dynamic_cast<ClientOrderTerminal*>(GetClientTerminal());
-    const std::u16string white =
-        ColorManager::Instance().GetColorString(FILE_LOCAL::kAvailableColour);
-    const std::u16string grey =
-        ColorManager::Instance().GetColorString(FILE_LOCAL::kUnavailableColour);
+    const terminalwidgets::AvailabilityColours colours;
     UIObjectList children;
     rows->GetChildren(children);
     for (UIBaseObject* child : children) {
@@ -327,12 +314,11 @@ void OrderTerminalUI::RefreshFavorites() {
         (void)row->GetPropertyNarrow("armorType", armor);
         (void)row->GetProperty("time", time);
         bool available = false;
-        if (!FILE_LOCAL::ReadFlag(row, "isEmpty", true)) {
+        if (!terminalwidgets::ReadFlag(row, "isEmpty", true)) {
             available = armor == worn || (terminal != nullptr &&
                                           terminal->OffersArmor(armor, avatar) && time.empty());
         }
-        (void)row->SetProperty("available", available ? u"true" : u"false");
-        (void)row->SetProperty("textcolor", available ? white : grey);
+        colours.Mark(*row, available);
     }
     UpdateFavoriteButtons();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/TextConversion.h"
-#include "knclient/ui/ColorManager.h"
+#include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/TextFormat.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -16,8 +16,6 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kIconsPerRow = 9;
 constexpr int32_t kIconGap = 5;
-constexpr int32_t kAvailableColour = 57;
-constexpr int32_t kUnavailableColour = 58;
 
 std::u16string Decimal(int32_t value) {
     return ToWideString(std::to_string(value));
@@ -107,8 +105,7 @@ int32_t FillItemGrid(UIDataSource& rows, const std::vector<TerminalItem>& entrie
                      const ItemGridRules& rules) {
     using namespace FILE_LOCAL;
     rows.Clear();
-    const std::u16string available = ColorManager::Instance().GetColorString(kAvailableColour);
-    const std::u16string unavailable = ColorManager::Instance().GetColorString(kUnavailableColour);
+    const terminalwidgets::AvailabilityColours colours;
     OpenRow open;
     int32_t listed = 0;
     for (const TerminalItem& entry : entries) {
@@ -153,7 +150,7 @@ int32_t FillItemGrid(UIDataSource& rows, const std::vector<TerminalItem>& entrie
                     (void)row.SetProperty("available", u"false");
                 }
             }
-            (void)row.SetProperty("color", usable ? available : unavailable);
+            (void)row.SetProperty("color", usable ? colours.available : colours.unavailable);
         }
         AddIcon(open, entry, rules);
     }

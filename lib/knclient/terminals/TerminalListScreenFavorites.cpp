@@ -21,14 +21,6 @@ namespace FILE_LOCAL {
 constexpr int32_t kNameLength = 36;
 constexpr int32_t kHeavyExosuit = 2;
 
-bool ReadFlag(const UIData* row, const char* key, bool fallback) {
-    bool value = fallback;
-    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
-        return fallback;
-    }
-    return value;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -97,8 +89,8 @@ void TerminalListScreen::Notify(UINotificationServer* server, UIBaseObject* cont
 
 void TerminalListScreen::UpdateFavoriteButtons() {
     UIData* row = GetSelectedFavorite();
-    const bool empty = FILE_LOCAL::ReadFlag(row, "isEmpty", true);
-    const bool available = FILE_LOCAL::ReadFlag(row, "available", false);
+    const bool empty = terminalwidgets::ReadFlag(row, "isEmpty", true);
+    const bool available = terminalwidgets::ReadFlag(row, "available", false);
     if (mLoadButton != nullptr) {
         mLoadButton->SetEnabled(!empty && (available || !mLayout.favoritesNeedAvailable));
     }

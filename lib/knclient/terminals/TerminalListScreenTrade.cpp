@@ -13,6 +13,7 @@
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/terminals/TerminalListScreen.h"
+#include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -37,14 +38,6 @@ bool ReadInt(const UIData& row, const std::string& key, int32_t& value) {
 }
 
 // A boolean key of a row; `fallback` when the row or the key is missing.
-bool ReadFlag(const UIData* row, const char* key, bool fallback) {
-    bool value = fallback;
-    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
-        return fallback;
-    }
-    return value;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -142,7 +135,7 @@ void TerminalListScreen::UpdateSelection() {
         const int32_t index = mItemListbox->GetSelectedItemIndex();
         for (int32_t n = 1; n <= FILE_LOCAL::kIconsPerRow; ++n) {
             const std::string number = std::to_string(n);
-            if (!FILE_LOCAL::ReadFlag(row, ("HasItem" + number).c_str(), false)) {
+            if (!terminalwidgets::ReadFlag(row, ("HasItem" + number).c_str(), false)) {
                 continue;
             }
             int32_t x = 0, w = 0;
@@ -175,7 +168,7 @@ void TerminalListScreen::UpdateItemInfo() {
         return;
     }
     UIData* row = GetSelectedRow();
-    if (row == nullptr || FILE_LOCAL::ReadFlag(row, "IsHeading", true)) {
+    if (row == nullptr || terminalwidgets::ReadFlag(row, "IsHeading", true)) {
         mItemInfoText->SetText(std::u16string());
     } else {
         mItemInfoText->SetText(StringTable::GetInstance().Lookup("@" + mSelectedItem + "_info"));
@@ -191,7 +184,7 @@ void TerminalListScreen::UpdateBuyButton() {
 }
 
 bool TerminalListScreen::IsRowRefused(const UIData* row) const {
-    return row == nullptr || FILE_LOCAL::ReadFlag(row, "IsHeading", true);
+    return row == nullptr || terminalwidgets::ReadFlag(row, "IsHeading", true);
 }
 
 void TerminalListScreen::ShowError(int32_t code) {

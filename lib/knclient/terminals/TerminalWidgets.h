@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ColorManager.h"
+#include "ui/UIData.h"
 #include "ui/UIWidget.h"
 #include "ui/UIWidgetListening.h"
 
@@ -14,5 +16,26 @@ template <class T>
 T* Find(UIWidget* in, const std::string& path, int32_t type) {
     return in != nullptr ? static_cast<T*>(in->GetObjectFromPathTyped(path, type)) : nullptr;
 }
+
+// A row's boolean property; `fallback` when there is no row, no such property or no boolean there.
+inline bool ReadFlag(const UIData* row, const char* key, bool fallback) {
+    bool value = fallback;
+    if (row == nullptr || !row->GetPropertyBoolean(key, value)) {
+        return fallback;
+    }
+    return value;
+}
+
+// The text colours of rows that can and cannot be had here.
+struct AvailabilityColours {
+    std::u16string available = ColorManager::Instance().GetColorString(57);
+    std::u16string unavailable = ColorManager::Instance().GetColorString(58);
+
+    // Marks `row` as available or not, in the matching colour.
+    void Mark(UIBaseObject& row, bool isAvailable) const {
+        (void)row.SetProperty("available", isAvailable ? u"true" : u"false");
+        (void)row.SetProperty("textcolor", isAvailable ? available : unavailable);
+    }
+};
 
 }  // namespace terminalwidgets
