@@ -42,13 +42,13 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
-#include "knclient/terminals/TerminalScreens.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knclient/terminals/TerminalScreens.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "ui/UIPage.h"
@@ -129,6 +129,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // markup (no start-up pack) is already reported by the pack's own line,
     // and the program ends when the map cannot load, so that report stays.
     const bool markupPresent = AssetFile(InternName("ui_root.ui"), false).IsLoaded();
+    if (engine != nullptr) {
+        mUIHost->GetUI().InstallTextureCanvases(engine->GetThunk());
+    }
     if (!mUIHost->GetUI().Construct(markupPresent)) {
         klog::Error("ProgramClient", "ProgramClient",
                     "The user interface could not be set up: the content has no ui_root.ui");
@@ -178,9 +181,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         // objects have updated, and the training missions run in it (their
         // waypoints on the engine front's markers).
         KorvaneEngine* front = KorvaneEngine::Instance();
-        mWorldHost = std::make_unique<MissionWorldHost>(
-            *engine, &SoundSystem::GetInstance(),
-            front != nullptr ? front->GetWaypoints() : nullptr);
+        mWorldHost =
+            std::make_unique<MissionWorldHost>(*engine, &SoundSystem::GetInstance(),
+                                               front != nullptr ? front->GetWaypoints() : nullptr);
         game->SetWorld(mWorldHost.get());
         // The UI's texture canvases, sounds and glyph-cache fonts on the
         // engine.

@@ -123,12 +123,16 @@ KorvaneUI::~KorvaneUI() {
     }
 }
 
-bool KorvaneUI::InstallEngineServices(engine3d::MyThunk* thunk) {
-    UIManager* manager = UIManager::GetInstance();
+void KorvaneUI::InstallTextureCanvases(engine3d::MyThunk* thunk) {
     if (mTextureFactory == nullptr) {
         mTextureFactory = std::make_unique<SkelTextureCanvasFactory>(thunk);
-        manager->AddCanvasFactory(mTextureFactory.get());
+        UIManager::GetInstance()->AddCanvasFactory(mTextureFactory.get());
     }
+}
+
+bool KorvaneUI::InstallEngineServices(engine3d::MyThunk* thunk) {
+    UIManager* manager = UIManager::GetInstance();
+    InstallTextureCanvases(thunk);
     if (mSoundCanvas == nullptr) {
         mSoundCanvas = std::make_unique<SkelSoundCanvas>();
         manager->SetSoundCanvas(mSoundCanvas.get());

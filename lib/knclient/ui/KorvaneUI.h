@@ -438,6 +438,10 @@ public:
     // (InstallFontManager over the engine's glyph textures).  The engine
     // facade outlives the module.  False when the fonts could not start.
     [[nodiscard]] bool InstallEngineServices(engine3d::MyThunk* thunk);
+    // The texture canvas factory alone, which must be there before the
+    // markup loads: an image names its picture once, as it is read, and a
+    // name no factory knows then stays untextured.
+    void InstallTextureCanvases(engine3d::MyThunk* thunk);
     // The glyph cache's fonts: made, started, set to the client settings'
     // language and installed as the UI manager's font manager.  False (the
     // toolkit keeps to its bitmap fonts) when FreeType could not start.
