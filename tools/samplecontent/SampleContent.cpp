@@ -142,6 +142,11 @@ std::vector<UiPicture> UiPictures() {
             {"ui_zone_map04", 0xFF507050},
             // A list's selected row (the server list, the characters).
             {"ui_list_selected", 0xFF3C5C94},
+            // A check box's box, cleared and checked.
+            {"ui_check_off", 0xFF506080},
+            {"ui_check_on", 0xFFE0B040},
+            // A tab not chosen (the chosen one has the selection's colour).
+            {"ui_tab_off", 0xFF34425A},
             // The empire logos of the HUD, each a colour of its own.
             {"ui_hud_logo_au", 0xFFE02020},
             {"ui_hud_logo_ol", 0xFF2040E0},
