@@ -591,6 +591,12 @@ PackWriter StartupPack() {
     pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    // A chat file to run with "/ sample_chat.txt": two commands and a line
+    // said on the area channel.
+    {
+        const std::string chat = "/version\n/time\nHello from a chat file.\n";
+        pack.AddFile(kChatFile, std::vector<uint8_t>(chat.begin(), chat.end()));
+    }
     for (SampleFile& file : BuildObjectMeshes()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }

@@ -20,6 +20,8 @@ inline constexpr const char* kMapName = "sample";
 inline constexpr const char* kStartupPack = "startup.pak";
 // The news page's articles (UTF-16), loose in the content folder.
 inline constexpr const char* kNewsFile = "news_unicode.txt";
+// Chat lines run by the chat-file command.
+inline constexpr const char* kChatFile = "sample_chat.txt";
 // The map's one game object (from its contents file).
 inline constexpr const char* kBeaconType = "sample_beacon";
 // Objects placed beside the beacon: a mine and an ammunition box, each a

@@ -33,7 +33,8 @@ class UIWidget;
 // in ClientChatManagerCommands.cpp; typed lines, limits and the pending
 // queue in ClientChatManagerInput.cpp; incoming lines and system text in
 // ClientChatManagerDisplay.cpp; the chat log and filter settings in
-// ClientChatManagerLog.cpp.
+// ClientChatManagerLog.cpp; the client's own commands (help, time, chat files,
+// voice, the layout file, the inactivity timeout) in ClientChatManagerClient.cpp.
 class ClientChatManager final : public ChatManagerLink {
 public:
     // Chat types with a meaning of their own here.
@@ -50,6 +51,8 @@ public:
     static constexpr size_t kServerFormatCapacity = 1024;
     static constexpr const char* kLogFileName = "chat.log";
     static constexpr int32_t kOptionLogging = 5;
+    static constexpr int32_t kTypeRunChatFile = 309;
+    static constexpr int32_t kMaxChatFileDepth = 8;
 
     using Words = std::vector<std::u16string>;
     // One chat command: (chat type, typed words, text out, recipient out) →
@@ -92,6 +95,9 @@ public:
     bool ShowUsage(int32_t chatType, bool withHelp);
     bool ShowCommandHelp(const std::u16string& word, bool withHelp);
     static void JoinArguments(std::u16string& text, const Words& words, size_t first);
+    // The time command's world time: "h:mm" of a time of day in seconds,
+    // truncated, hours modulo 24.
+    static std::u16string FormatTimeOfDay(float seconds);
     void QueueMessage(std::unique_ptr<ChatMsg> message);
     size_t GetPendingCount() const { return mPendingMessages.size(); }
     void SetGMMode(bool on);
@@ -260,12 +266,32 @@ private:
                                   std::u16string& recipient);
     int32_t HandleAnonymousCommand(int32_t type, const Words& words, std::u16string& text,
                                    std::u16string& recipient);
-    int32_t HandleClientCommand(int32_t type, const Words& words, std::u16string& text,
-                                std::u16string& recipient);
     int32_t HandleLocalOnlyCommand(int32_t type, const Words& words, std::u16string& text,
                                    std::u16string& recipient);
     int32_t HandleInertCommand(int32_t type, const Words& words, std::u16string& text,
                                std::u16string& recipient);
+    // --- the client's own commands (ClientChatManagerClient.cpp) ---------------
+    // Help, time, version, the profile display, uplink requests and the
+    // log, filter and macro words.
+    int32_t HandleClientCommand(int32_t type, const Words& words, std::u16string& text,
+                                std::u16string& recipient);
+    // To the game session's voice client.
+    int32_t HandleVoiceCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
+    // The engine's animation cache listed into "animation_cache.txt".
+    int32_t HandleDumpAnimCacheCommand(int32_t type, const Words& words, std::u16string& text,
+                                       std::u16string& recipient);
+    // Each line of a content file, as if typed; files run files at most
+    // kMaxChatFileDepth deep.
+    int32_t HandleRunChatFileCommand(int32_t type, const Words& words, std::u16string& text,
+                                     std::u16string& recipient);
+    // The file (a plain name in the user's folder) the server's layout
+    // text goes to; sent on as type 94.
+    int32_t HandleInventoryLayoutCommand(int32_t type, const Words& words, std::u16string& text,
+                                         std::u16string& recipient);
+    // GM only: the UI's inactivity timeout, in milliseconds.
+    int32_t HandleInactivityTimeoutCommand(int32_t type, const Words& words, std::u16string& text,
+                                           std::u16string& recipient);
     // --- the mission commands (ClientChatManagerMissions.cpp) -----------------
     int32_t HandleStartMissionCommand(int32_t type, const Words& words, std::u16string& text,
                                       std::u16string& recipient);
@@ -322,6 +348,10 @@ private:
     bool mLogFailureReported = false;
     std::deque<std::unique_ptr<ChatMsg>> mPendingMessages;
     std::string mInventoryLayoutFile;
+    // Chat files running inside one another, and whether a chain went too
+    // deep (its one error line is shown).
+    int32_t mChatFileDepth = 0;
+    bool mChatFileTooDeep = false;
     ChatRateLimit mBroadcastLimit{5, 10};
     ChatRateLimit mCommandLimit{5, 10};
     ChatRateLimit mSquadLeaderLimit{3, 10};

@@ -83,7 +83,13 @@ ClientChatManager::HandlerTable() {
             {&M::HandleChannelCommand, {33, 34, 35, 36, 37, 39}},
             {&M::HandleToggleGMCommand, {FILE_LOCAL::kTypeGMToggle}},
             {&M::HandleAnonymousCommand, {FILE_LOCAL::kTypeAnonymous}},
-            {&M::HandleClientCommand, {FILE_LOCAL::kTypeChatLog, FILE_LOCAL::kTypeFilter, 237}},
+            {&M::HandleClientCommand,
+             {234, 235, FILE_LOCAL::kTypeChatLog, 237, FILE_LOCAL::kTypeFilter, 242, 243, 245, 246,
+              247, 248, 298, 299, 300, 303, 304, 305, 306}},
+            {&M::HandleDumpAnimCacheCommand, {308}},
+            {&M::HandleRunChatFileCommand, {kTypeRunChatFile}},
+            {&M::HandleInventoryLayoutCommand, {94}},
+            {&M::HandleInactivityTimeoutCommand, {207}},
             {&M::HandleLocalOnlyCommand, {89, 91, 96, 106, 166, 167, 168, 169, 202, 203, 205}},
             {&M::HandleInertCommand, {251, 301, 302}},
             {&M::HandleStartMissionCommand, {212}},
@@ -101,6 +107,7 @@ ClientChatManager::HandlerTable() {
             }
         }
         FILE_LOCAL::Bind(t, &M::HandleChannelCommand, 3, 31);
+        FILE_LOCAL::Bind(t, &M::HandleVoiceCommand, 281, 295);
         return t;
     }();
     return table;
@@ -403,23 +410,6 @@ int32_t ClientChatManager::HandleAnonymousCommand(int32_t type, const Words& wor
     (void)type, (void)text, (void)recipient;
     SetAnonymous(ToggleWord(words, mAnonymous));
     DisplaySystemText(mAnonymous ? u"@AnonymousEnabled" : u"@AnonymousDisabled");
-    return kHandled;
-}
-
-int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
-                                               std::u16string& text, std::u16string& recipient) {
-    (void)text, (void)recipient;
-    switch (type) {
-        case FILE_LOCAL::kTypeChatLog:
-            HandleLoggingCommand(words);
-            break;
-        case FILE_LOCAL::kTypeFilter:
-            HandleChatFilterCommand(words);
-            break;
-        default:
-            CreateMacro(words);
-            break;
-    }
     return kHandled;
 }
 
