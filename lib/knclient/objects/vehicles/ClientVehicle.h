@@ -217,7 +217,8 @@ public:
     // again on effect package 0 (its glow started); the mount zones look
     // their marker effects up in the new package.
     void RebuildEffectPackages();
-    // Stops what the two controllers show and deletes them.
+    // Deletes the two controllers, putting out the lit damage effects at
+    // once (the package's release ends the rest).
     void ReleaseEffectControllers();
     // The damage effects step with the frame, shown while the vehicle's
     // first mesh is drawn.

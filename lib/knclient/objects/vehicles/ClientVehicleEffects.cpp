@@ -67,10 +67,9 @@ void ClientVehicle::ResolveZoneEffects() {
 }
 
 void ClientVehicle::ReleaseEffectControllers() {
-    if (mVehicleEffects != nullptr) {
-        mVehicleEffects->StopAllEffects();
-        mVehicleEffects.reset();
-    }
+    // The set's effects end with the package that goes next; fades queued
+    // now would reach it only after the frame's releases, on a dead handle.
+    mVehicleEffects.reset();
     if (mDamageEffects != nullptr) {
         // Latched variants too: nothing may stay lit on a package that goes.
         mDamageEffects->StopAll();

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/effectpackages/EffectControl.h"
+#include "game_engine/effectpackages/EffectPackage.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 
 namespace {
 
+using engine3d::E3DHandle;
 using vehicletest::ClientVehicleFixture;
 
 class ClientVehicleEffectsTest : public ClientVehicleFixture {
@@ -85,10 +88,10 @@ TEST_F(ClientVehicleEffectsTest, TheVehicleMakesItsControllersOnItsPackageAndSta
     auto* zone = dynamic_cast<ClientVehicleMountZone*>(rover->GetVehicle()->GetMountZone(0));
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->GetAvailableIndex(), 4);
-    // Activated, the vehicle switches meshes: the glow goes out and comes in
-    // again on the package made anew.
+    // Activated, the vehicle switches meshes: the glow comes in again on the
+    // package made anew.
     rover->GetGameObject()->SetActive(true);
-    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeOut, 0, 0.2f}, {kFadeIn, 0, 0.2f}}));
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 0, 0.2f}}));
     EXPECT_TRUE(rover->GetVehicleEffects()->IsEffectRunning(VehicleEffectSet::kGlow));
 
     // A vehicle without a mesh has no package and neither controller.
@@ -131,20 +134,28 @@ TEST_F(ClientVehicleEffectsTest, TheFrameHidesDamageWhileTheVehicleIsNotDrawn) {
 TEST_F(ClientVehicleEffectsTest, AMeshSwitchMakesTheControllersAgainAndTheEndPutsThemOut) {
     ClientVehicle* rover = MakeVehicle("fx_rover", 74);
     ASSERT_NE(rover, nullptr);
-    rover->GetDamageEffects()->TurnOnLatched(1, 0);
+    const E3DHandle old = rover->GetEffectPackage(0);
+    VehicleDamageEffects* damage = rover->GetDamageEffects();
+    damage->TurnOnLatched(1, 0);
+    const auto& control = static_cast<engine3d::EffectPackage*>(old.record->object)->GetControl(1);
+    ASSERT_TRUE(control.Has(engine3d::EffectControl::kShown));
     queue.Reset();
     rover->SwitchDeployState();
     ASSERT_NE(rover->GetVehicleEffects(), nullptr);
     ASSERT_NE(rover->GetDamageEffects(), nullptr);
-    // The old glow goes out, the new one comes in; nothing of the latched
-    // damage is carried over.
-    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeOut, 0, 0.2f}, {kFadeIn, 0, 0.2f}}));
+    // The latched damage went out at once, even latched; the old package is
+    // released (no fade is queued for it) and the new one's glow comes in.
+    EXPECT_FALSE(control.Has(engine3d::EffectControl::kShown));
     EXPECT_FALSE(rover->GetDamageEffects()->GetLevel(1)->GetSlot(0).lit);
+    EXPECT_NE(rover->GetEffectPackage(0).record, old.record);
+    ASSERT_EQ(queue.GetReleaseCount(), 1u);
+    EXPECT_EQ(queue.GetRelease(0).package.record, old.record);
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 0, 0.2f}}));
 
-    GameObject* shared = rover->GetGameObject();
-    manager->DestroyGameObject(shared, true);
+    // Going: nothing queued for a package that is released in the same frame.
+    manager->DestroyGameObject(rover->GetGameObject(), true);
     NextFrame();
-    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeOut, 0, 0.2f}}));
+    EXPECT_TRUE(TakeFades().empty());
 }
 
 }  // namespace
