@@ -4,13 +4,18 @@
 // on a mesh switch and put out when the vehicle goes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/effectpackages/EffectControl.h"
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 
 namespace {
@@ -33,7 +38,7 @@ protected:
 
     ClientVehicleEffectsTest() {
         // The package of the mesh, by row: 0 glow1, 1 damage1a, 2 driver_mount1,
-        // 3 driver_mount2, 4 zone_ok.
+        // 3 driver_mount2, 4 zone_ok, 5 driver_dismount1.
         const std::string lines =
             "ef_begin fx_loop\nef_end\n"
             "ef_begin fx_once\nef_lifespan 1\nef_end\n"
@@ -43,6 +48,7 @@ protected:
             "efp_effect driver_mount1 fx_once\n"
             "efp_effect driver_mount2 fx_once\n"
             "efp_effect zone_ok fx_loop\n"
+            "efp_effect driver_dismount1 fx_once\n"
             "efp_end\n";
         EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
         objects.AddRecords({{"fx_rover",
@@ -155,6 +161,72 @@ TEST_F(ClientVehicleEffectsTest, AMeshSwitchMakesTheControllersAgainAndTheEndPut
     // Going: nothing queued for a package that is released in the same frame.
     manager->DestroyGameObject(rover->GetGameObject(), true);
     NextFrame();
+    EXPECT_TRUE(TakeFades().empty());
+}
+
+// The same vehicle whose seat animations hold a real "driver_dismount" clip
+// of 1.5 s from our animation writer.
+class ClientVehicleDismountEffectsTest : public ClientVehicleEffectsTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        animwriter::PackAnimation clip = engine3d::test::OneBone("leave", 0, "Bip01");
+        clip.duration = 1.5f;
+        for (float& time : clip.tracks[0].positionKeys->times) {
+            time *= 1.5f;
+        }
+        animwriter::WriteAnimationPack(folder.Join("fx_seats.ubr"), {clip});
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("fx_seats"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "fx_seat_anims"};
+        packages.HandleToken(0, 2, begin);
+        const char* add[] = {"ap_add",    "leave", "driver_dismount", "false", "0",
+                             "play_once", "0.5"};
+        packages.HandleToken(1, 7, add);
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+        objects.AddRecords({{"fx_jeep",
+                             {{"type", "vehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"animationpackage", "fx_seat_anims"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"}}}});
+    }
+    ~ClientVehicleDismountEffectsTest() override {
+        // The engine's instances hold clips of the animation cache.
+        manager->Reset();
+        manager->ProcessFrame();
+        // Released seat sets wait in the frame's queue, which no frame
+        // flushes here: the engine goes before the clips it plays.
+        engine3d::test::SequenceFixture::engine.reset();
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndTheSeatTimer) {
+    ClientVehicle* jeep = MakeVehicle("fx_jeep", 75);
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_FALSE(jeep->GetAnimationSystem().IsNull());
+    queue.Reset();
+    const auto* seat = ClientVehicleAvatarMountPoint::Of(jeep->GetVehicle()->GetMountPoint(0));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, false));
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 5, 0.0f}}));
+    // The seat is held for the clip's 1.5 s.
+    EXPECT_FALSE(seat->IsSeatReady());
+    Advance(1499);
+    EXPECT_FALSE(seat->IsSeatReady());
+    Advance(1);
+    EXPECT_TRUE(seat->IsSeatReady());
+    // A seat without a clip of its own plays nothing and starts nothing.
+    EXPECT_FALSE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
     EXPECT_TRUE(TakeFades().empty());
 }
 
