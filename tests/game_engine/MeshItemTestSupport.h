@@ -78,18 +78,22 @@ public:
         bool placed = false;
         int made = 0;
         int destroyed = 0;
+        // The flag of the last Open or Close (-1 before either).
+        int32_t lastFlag = -1;
     };
 
     explicit RecordingAction(Shared& shared) : shared_(shared) { ++shared_.made; }
     ~RecordingAction() override { ++shared_.destroyed; }
 
     void Bind(MeshState& state) override { state_ = &state; }
-    bool Open(int32_t) override {
+    bool Open(int32_t flag) override {
         flags_ = kOpen;
         askedOpen_ = true;
+        shared_.lastFlag = flag;
         return Note("Open", "");
     }
-    bool Close(int32_t) override {
+    bool Close(int32_t flag) override {
+        shared_.lastFlag = flag;
         flags_ = 0;
         askedOpen_ = false;
         return Note("Close", "");

@@ -11,6 +11,7 @@
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/animation/MeshControl.h"
+#include "game_engine/effects/Effect.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -94,6 +95,8 @@ TEST_F(BarriersTest, AnUnknownModelLeavesNoModelsAndMovesNothing) {
 TEST_F(BarriersTest, TheForceFieldFollowsItsOwnersEmpireAndStateBit) {
     WriteModel(Rigid("defender_forcefield_mesh"));
     DataBaseManager::GetInstance().AddPath("Models");
+    // The effect of empire 1's colours only: the name carries the empire.
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin defender_ff_OL\nef_end\n"));
     ClientBarrier* barrier = MakeBarrier(91);
     ASSERT_NE(barrier, nullptr);
     auto* plant = dynamic_cast<Building*>(Make("tech_plant", 92));
@@ -116,17 +119,28 @@ TEST_F(BarriersTest, TheForceFieldFollowsItsOwnersEmpireAndStateBit) {
     EXPECT_EQ(queue.GetSound(0).playFlags, 66u);
     EXPECT_EQ(barrier->GetMeshSequenceCount(), 1u);
     const engine3d::E3DHandle mesh = barrier->GetMeshSequence(0);
+    const engine3d::E3DHandle effect = barrier->GetForceFieldEffect();
+    ASSERT_FALSE(effect.IsNull()) << "defender_ff_OL";
 
-    // Another state notice while on: no second sound, the same mesh.
+    // Another state notice while on: no second sound, the same mesh, the
+    // effect made again (the first one ended).
     plant->SendMessage(Building_Flag6Changed);
     EXPECT_EQ(queue.GetSoundCount(), 1u);
     EXPECT_EQ(barrier->GetMeshSequence(0).record, mesh.record);
+    const engine3d::E3DHandle again = barrier->GetForceFieldEffect();
+    ASSERT_FALSE(again.IsNull());
+    EXPECT_FALSE(again.record == effect.record && again.generation == effect.generation);
+    const auto* first = static_cast<const engine3d::Effect*>(effect.record->object);
+    EXPECT_TRUE(first->HasState(engine3d::EffectState::Terminate)) << "the first one ends";
+    EXPECT_FALSE(static_cast<const engine3d::Effect*>(again.record->object)
+                     ->HasState(engine3d::EffectState::Terminate));
 
     plant->SetStateBit6(false);
     EXPECT_FALSE(barrier->IsForceFieldOn());
     ASSERT_EQ(queue.GetSoundCount(), 2u);
     EXPECT_STREQ(queue.GetSound(1).name.c_str(), "ff_off.wav");
     EXPECT_EQ(barrier->GetMeshSequenceCount(), 0u);
+    EXPECT_TRUE(barrier->GetForceFieldEffect().IsNull());
 }
 
 TEST_F(BarriersTest, TheOwnerGoingAwayEndsTheWatchAndKeepsTheField) {
@@ -156,6 +170,7 @@ TEST_F(BarriersTest, BarrierAnglesTurnTheHeadingTruncated) {
 }
 
 TEST_F(BarriersTest, BayDoorsLinkThePadAndMakeAsManyBarriersAsTheirListsHold) {
+    objtest::LogCapture logs;
     Package("bay_doors");
     GameObject* pad = Make("vehicle_creation_pad", 95, Vector3d(10, 0, 0));
     ASSERT_NE(pad, nullptr);
@@ -165,8 +180,9 @@ TEST_F(BarriersTest, BayDoorsLinkThePadAndMakeAsManyBarriersAsTheirListsHold) {
     ASSERT_NE(bay, nullptr);
     ASSERT_FALSE(bay->GetAnimationSystem().IsNull());
     manager->OnMapLoaded();
-    // num_barriers 3 over lists of two: two barriers.
+    // num_barriers 3 over lists of two: two barriers, and one line says so.
     ASSERT_EQ(bay->GetBarriers().size(), 2u);
+    EXPECT_EQ(logs.log->CountContaining("asks for 3 barriers but its lists hold 2"), 1);
     ASSERT_NE(bay->GetBarriers()[0], nullptr);
     EXPECT_STREQ(bay->GetBarriers()[0]->GetPhysicsModelName().c_str(), "avatar_barrier");
     EXPECT_EQ(bay->GetBarriers()[0]->GetBarrierKind(), 1);

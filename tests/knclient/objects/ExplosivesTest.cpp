@@ -44,6 +44,13 @@ TEST_F(ExplosivesTest, BeyondTheRangeItCountsAsDrawnButIsNotDrawn) {
     boomer->Render(context);
     EXPECT_TRUE(boomer->TestFlag(ClientObjectFlags::kDrawn));
     EXPECT_EQ(boomer->GetAppliedAlpha(), 184);
+    // At exactly the range it is still drawn, at alpha 0.
+    context.eye = Vector3d(100.0f, 0.0f, 0.0f);
+    boomer->Render(context);
+    EXPECT_EQ(boomer->GetAppliedAlpha(), 0);
+    context.eye = Vector3d(80.0f, 0.0f, 0.0f);
+    boomer->Render(context);
+    EXPECT_EQ(boomer->GetAppliedAlpha(), 184);
     context.eye = Vector3d(100.1f, 0.0f, 0.0f);
     boomer->GetFlags().Clear(ClientObjectFlags::kDrawn);
     clock.Advance(500);
@@ -109,8 +116,14 @@ TEST_F(ExplosivesTest, DetonationAndDudMarkTheMineDestroyed) {
     EXPECT_TRUE(Client(other)->HandleAction(ClientHEMine::kActionDud));
     EXPECT_EQ(queue.GetCreationCount(), 1u);
     EXPECT_TRUE(other->TestFlag(GameObject::kFlagDestroyedSubState));
-    // Other codes go to the base, which knows none of 21.
+    // Other codes go to the base, which knows none of 21 and answers 20 as
+    // its own action, with no effect and no destruction.
     EXPECT_FALSE(Client(other)->HandleAction(21));
+    GameObject* third = Make("he_mine", 86);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(Client(third)->HandleAction(20));
+    EXPECT_EQ(queue.GetCreationCount(), 1u);
+    EXPECT_FALSE(third->TestFlag(GameObject::kFlagDestroyedSubState));
 }
 
 }  // namespace

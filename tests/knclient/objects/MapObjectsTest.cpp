@@ -147,6 +147,7 @@ TEST_F(MapObjectsTest, DoorsOpenAndCloseTheirMeshStateWithTheirSounds) {
     ASSERT_NE(dynamic_cast<ClientDoor*>(Client(door)), nullptr);
     door->SendMessage(Door_Opened);
     ASSERT_EQ(StateCalls(), std::vector<std::string>{"- Open"});
+    EXPECT_EQ(actions->shared.lastFlag, 1) << "the state's own open animation too";
     ASSERT_EQ(queue.GetSoundCount(), 1u);
     const SoundRequest& open = queue.GetSound(0);
     EXPECT_EQ(open.kind, SoundRequest::kAttenuated);
@@ -161,6 +162,7 @@ TEST_F(MapObjectsTest, DoorsOpenAndCloseTheirMeshStateWithTheirSounds) {
     door->SendMessage(Door_Opened);
     door->SendMessage(Door_Closed);
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- Open", "- Open", "- Close"}));
+    EXPECT_EQ(actions->shared.lastFlag, 1);
     ASSERT_EQ(queue.GetSoundCount(), 3u);
     EXPECT_STREQ(queue.GetSound(2).name.c_str(), "facility_door_interior_close.wav");
     EXPECT_FLOAT_EQ(Client(door)->GetMarkerRadius(), 20.0f);

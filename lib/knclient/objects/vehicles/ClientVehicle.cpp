@@ -85,6 +85,7 @@ ClientVehicle::~ClientVehicle() {
     mSoundEmitter.reset();
     mVehicleFlags.Clear(kForceFieldEffectShown);
     EndForceFieldEffect();
+    ReleaseEffectControllers();
     mCloakHandler.reset();
     if (mPhysicsParts.empty()) {
         mPhysicsBodyIndex = -1;

@@ -14,8 +14,10 @@
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
-#include "knclient/sound/VehicleSoundManager.h"
 #include "knclient/objects/vehicles/VehicleContactAccumulator.h"
+#include "knclient/objects/vehicles/VehicleDamageEffects.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/sound/VehicleSoundManager.h"
 
 class ClientAvatar;
 struct ClientMountPoint;
@@ -208,8 +210,26 @@ public:
     // The bone of a name in mesh 0; -1 without the mesh, the name or the bone.
     int32_t BoneOf(StringRef name) const;
     // What a change of the active or deploy state rebuilds: bones, extra
-    // meshes and the seat animation systems.
+    // meshes, the seat animation systems and the effect controllers.
     void SwitchDeployState();
+    // --- effect controllers (ClientVehicleEffects.cpp) ---------------------------------
+    // The animation systems, then the effect set and damage effects made
+    // again on effect package 0 (its glow started); the mount zones look
+    // their marker effects up in the new package.
+    void RebuildEffectPackages();
+    // Deletes the two controllers, putting out the lit damage effects at
+    // once (the package's release ends the rest).
+    void ReleaseEffectControllers();
+    // The damage effects step with the frame, shown while the vehicle's
+    // first mesh is drawn.
+    void UpdateAttachedEffects(float dt);
+    // The mount zones' marker effects in effect package 0; they reach the
+    // package through the shared vehicle's link, which exists only once the
+    // vehicle is created (OnCreated), so creation asks again.
+    void ResolveZoneEffects();
+    void OnCreated() override { ResolveZoneEffects(); }
+    VehicleEffectSet* GetVehicleEffects() const { return mVehicleEffects.get(); }
+    VehicleDamageEffects* GetDamageEffects() const { return mDamageEffects.get(); }
     void BindBones();
     void BindTurretBones();
     void BindSeatViewBones();
@@ -690,6 +710,8 @@ protected:
     std::unique_ptr<VehicleEngineSound> mEngineSound;
     std::unique_ptr<SoundEmitter> mSoundEmitter;
     std::unique_ptr<CloakHandler> mCloakHandler;
+    std::unique_ptr<VehicleEffectSet> mVehicleEffects;
+    std::unique_ptr<VehicleDamageEffects> mDamageEffects;
     float mUnderwaterTimeLeft = 0.0f;
     float mContactHoldTime = -0.1f;
     int32_t mPhysicsBodyIndex = -1;

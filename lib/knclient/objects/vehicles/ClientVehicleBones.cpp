@@ -74,7 +74,7 @@ int32_t ClientVehicle::BoneOf(StringRef name) const {
 
 void ClientVehicle::SwitchDeployState() {
     BindBones();
-    CreateAnimationSystems();
+    RebuildEffectPackages();
 }
 
 void ClientVehicle::BindBones() {

@@ -36,6 +36,9 @@ namespace FILE_LOCAL {
 
 // Animation names are kept within the engine's 255-character names.
 constexpr size_t kMaxName = 255;
+// The seat effects that go with a seat animation end by themselves and
+// show at once.
+constexpr float kSeatEffectFadeSeconds = 0.0f;
 constexpr int32_t kQuarterTurn = 4096;
 constexpr int32_t kHalfTurn = 8192;
 constexpr int32_t kTurn = 16384;
@@ -138,6 +141,9 @@ bool ClientVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip
         (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
     }
     if (!skip) {
+        if (mVehicleEffects != nullptr) {
+            mVehicleEffects->OnSeatAnimation(name.c_str(), FILE_LOCAL::kSeatEffectFadeSeconds);
+        }
         if (mKind == kVehiclePortableMannedTurret &&
             std::string(name.c_str()).find("gunnera_mount") != std::string::npos) {
             mStateBits.Set(kSeatAnimationRunning);
@@ -175,8 +181,13 @@ bool ClientVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool
     if (played) {
         if (skip) {
             (void)engine->ProcessAnims(GetMeshSequence(0), 60.0f);
-        } else if (client != nullptr) {
-            client->StartDismountTimer(engine->GetAnimationDuration(mAnimationSystem, name));
+        } else {
+            if (client != nullptr) {
+                client->StartDismountTimer(engine->GetAnimationDuration(mAnimationSystem, name));
+            }
+            if (mVehicleEffects != nullptr) {
+                mVehicleEffects->OnSeatAnimation(name.c_str(), FILE_LOCAL::kSeatEffectFadeSeconds);
+            }
         }
     }
     if (mKind == kVehiclePortableMannedTurret &&

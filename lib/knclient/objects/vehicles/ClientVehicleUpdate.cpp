@@ -78,6 +78,7 @@ bool ClientVehicle::Update(float dt) {
     }
     const bool result = ClientGameObject::Update(dt);
     UpdateDriveInput();
+    UpdateAttachedEffects(dt);
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);
     if (mCloakHandler != nullptr) {

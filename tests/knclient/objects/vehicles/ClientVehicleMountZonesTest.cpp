@@ -36,12 +36,12 @@ protected:
         EXPECT_TRUE(DefinePackage("tank_mesh", Looping({"zone_no", "zone_ok"})));
     }
 
-    // A vehicle of the record above with its client object's packages made.
+    // A vehicle of the record above; its client object makes its packages.
     Vehicle* MakeApc(uint16_t guid) {
         auto* vehicle = dynamic_cast<Vehicle*>(Make("apc", guid));
         EXPECT_NE(vehicle, nullptr);
-        if (vehicle != nullptr && Client(vehicle) != nullptr) {
-            Client(vehicle)->InitializeEffectPackages();
+        if (vehicle != nullptr) {
+            EXPECT_FALSE(Client(vehicle)->GetEffectPackage(0).IsNull());
         }
         return vehicle;
     }
@@ -93,7 +93,8 @@ TEST_F(ClientVehicleMountZonesTest, ShowingQueuesFadesAndAMissingEffectChangesNo
     auto* lacking = dynamic_cast<ClientVehicleMountZone*>(vehicle->GetMountZone(1));
     ASSERT_NE(zone, nullptr);
     ASSERT_NE(lacking, nullptr);
-    EXPECT_EQ(zone->GetAvailableIndex(), -1) << "unresolved until the vehicle asks";
+    // The vehicle asked when it made its package; asking again finds the same.
+    EXPECT_EQ(zone->GetAvailableIndex(), 1);
     zone->ResolveEffects();
     lacking->ResolveEffects();
     EXPECT_EQ(zone->GetAvailableIndex(), 1);

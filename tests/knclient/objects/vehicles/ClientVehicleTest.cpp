@@ -13,6 +13,7 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -130,6 +131,33 @@ TEST_F(ClientVehicleTest, ACloakedTurretSoundsItsCloakAgainOnceItsUseHoldRunsOut
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "still held";
     Advance(600);
     for (int i = 0; i < 10 && queue.GetSoundCount() == 0; ++i) {
+        (void)turret->Update(0.1f);
+    }
+    ASSERT_EQ(queue.GetSoundCount(), 1u);
+    EXPECT_EQ(queue.GetSound(0).name, InternName("turret_cloak.wav"));
+    for (int i = 0; i < 5; ++i) {
+        (void)turret->Update(0.1f);
+    }
+    EXPECT_EQ(queue.GetSoundCount(), 1u);
+}
+
+TEST_F(ClientVehicleTest, ACloakedTurretsGunFiringHoldsTheCloakThenItSoundsOnce) {
+    ClientVehicle* turret = MakeVehicle("spitfire_cloaked", 57);
+    ASSERT_NE(turret, nullptr);
+    turret->OnAnimationEvent(0);
+    (void)turret->Update(0.1f);
+    ASSERT_TRUE(turret->GetCloakHandler()->IsCloaked());
+    // Its gun comes into a slot; the handler listens for its shots.
+    GameObject* gun = Make("cannon", 58);
+    ASSERT_NE(gun, nullptr);
+    GameObjectChildAddedMessage added(turret->GetGameObject(), gun, 0u);
+    turret->GetGameObject()->Deliver(added);
+    queue.Reset();
+    Weapon::FireMessage shot(gun, 1.0f);
+    gun->Deliver(shot);
+    (void)turret->Update(0.1f);
+    EXPECT_EQ(queue.GetSoundCount(), 0u) << "held while the shot's hold runs";
+    for (int i = 0; i < 100 && queue.GetSoundCount() == 0; ++i) {
         (void)turret->Update(0.1f);
     }
     ASSERT_EQ(queue.GetSoundCount(), 1u);

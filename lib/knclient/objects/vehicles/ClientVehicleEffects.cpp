@@ -1,0 +1,90 @@
+// The vehicle's two effect controllers on its first effect package: the
+// effect set (running effects and seat effects) and the damage effects.
+// Both are made again whenever the vehicle's meshes change, and the mount
+// zones look their marker effects up again in the new package.
+#include "game_engine/Engine3d.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+
+// The glow every vehicle shows once its package is set up.
+constexpr float kGlowFadeSeconds = 0.2f;
+// The engine gives the level of detail in percent of full detail; a mesh at
+// 1 percent or less counts as not drawn, and its damage is hidden.  (Read as
+// a level number, "above 1" would hide the damage of every mesh drawn at
+// full detail, which reports 100.)
+constexpr int32_t kDrawnDetailPercent = 1;
+
+}  // namespace
+
+void ClientVehicle::RebuildEffectPackages() {
+    CreateAnimationSystems();
+    if (GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    ReleaseEffectControllers();
+    DestroyEffectPackages();
+    if (GetEffectPackage(0).IsNull()) {
+        InitializeEffectPackages();
+    }
+    const E3DHandle package = GetEffectPackage(0);
+    if (!package.IsNull() && mVehicleEffects == nullptr && mDamageEffects == nullptr) {
+        mVehicleEffects = std::make_unique<VehicleEffectSet>();
+        mVehicleEffects->Initialize(package, Queue());
+        mVehicleEffects->StartEffect(VehicleEffectSet::kGlow, kGlowFadeSeconds);
+        mDamageEffects = std::make_unique<VehicleDamageEffects>();
+        mDamageEffects->Build(package, Queue());
+    }
+    ResolveZoneEffects();
+}
+
+void ClientVehicle::ResolveZoneEffects() {
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+        if (auto* zone = dynamic_cast<ClientVehicleMountZone*>(
+                vehicle->GetMountZone(static_cast<int32_t>(i)))) {
+            zone->ResolveEffects();
+        }
+    }
+    for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+        if (auto* zone = dynamic_cast<ClientVehicleCargoMountZone*>(
+                vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
+            zone->ResolveEffects();
+        }
+    }
+    for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+        if (auto* zone = dynamic_cast<ClientVehicleEquipmentMountZone*>(
+                vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
+            zone->ResolveEffects();
+        }
+    }
+}
+
+void ClientVehicle::ReleaseEffectControllers() {
+    // The set's effects end with the package that goes next; fades queued
+    // now would reach it only after the frame's releases, on a dead handle.
+    mVehicleEffects.reset();
+    if (mDamageEffects != nullptr) {
+        // Latched variants too: nothing may stay lit on a package that goes.
+        mDamageEffects->StopAll();
+        mDamageEffects->Release();
+        mDamageEffects.reset();
+    }
+}
+
+void ClientVehicle::UpdateAttachedEffects(float dt) {
+    if (mDamageEffects == nullptr) {
+        return;
+    }
+    const E3DHandle mesh = GetMeshSequence(0);
+    engine3d::Engine3d* engine = Engine();
+    const bool visible = TestFlag(Flag::kDrawn) && !mesh.IsNull() && engine != nullptr &&
+                         engine->GetCurrentLOD(mesh) > kDrawnDetailPercent;
+    mDamageEffects->Update(dt, visible);
+}

@@ -1,0 +1,233 @@
+// The client vehicle's effect set and damage effects on its mesh's effect
+// package: made with the vehicle (its glow started), handed every seat
+// animation, stepped by the frame with the vehicle's visibility, made again
+// on a mesh switch and put out when the vehicle goes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/effectpackages/EffectControl.h"
+#include "game_engine/effectpackages/EffectPackage.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+
+namespace {
+
+using engine3d::E3DHandle;
+using vehicletest::ClientVehicleFixture;
+
+class ClientVehicleEffectsTest : public ClientVehicleFixture {
+protected:
+    struct Request {
+        uint32_t kind;
+        int32_t index;
+        float time;
+        bool operator==(const Request& o) const {
+            return kind == o.kind && index == o.index && time == o.time;
+        }
+    };
+    static constexpr uint32_t kFadeIn = EffectPackageCommand::kFadeInEffect;
+    static constexpr uint32_t kFadeOut = EffectPackageCommand::kFadeOutEffect;
+
+    ClientVehicleEffectsTest() {
+        // The package of the mesh, by row: 0 glow1, 1 damage1a, 2 driver_mount1,
+        // 3 driver_mount2, 4 zone_ok, 5 driver_dismount1.
+        const std::string lines =
+            "ef_begin fx_loop\nef_end\n"
+            "ef_begin fx_once\nef_lifespan 1\nef_end\n"
+            "efp_begin tank_mesh\n"
+            "efp_effect glow1 fx_loop\n"
+            "efp_effect damage1a fx_loop\n"
+            "efp_effect driver_mount1 fx_once\n"
+            "efp_effect driver_mount2 fx_once\n"
+            "efp_effect zone_ok fx_loop\n"
+            "efp_effect driver_dismount1 fx_once\n"
+            "efp_end\n";
+        EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+        objects.AddRecords({{"fx_rover",
+                             {{"type", "vehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"},
+                              {"mountzone1_mountpointindexes", "1"},
+                              {"mountzone1_effect", "zone_ok"}}}});
+        Package("tank_mesh");
+    }
+
+    // The queued fades, oldest first; the queue is emptied.
+    std::vector<Request> TakeFades() {
+        std::vector<Request> out;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& c = queue.GetCommand(i);
+            if (c.kind == kFadeIn || c.kind == kFadeOut) {
+                out.push_back({c.kind, c.index, c.time});
+            }
+        }
+        queue.Reset();
+        return out;
+    }
+};
+
+TEST_F(ClientVehicleEffectsTest, TheVehicleMakesItsControllersOnItsPackageAndStartsItsGlow) {
+    queue.Reset();
+    auto* rover = dynamic_cast<ClientVehicle*>(Client(Make("fx_rover", 70)));
+    ASSERT_NE(rover, nullptr);
+    ASSERT_FALSE(rover->GetEffectPackage(0).IsNull());
+    VehicleEffectSet* effects = rover->GetVehicleEffects();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->GetPackage().record, rover->GetEffectPackage(0).record);
+    EXPECT_TRUE(effects->IsEffectRunning(VehicleEffectSet::kGlow));
+    EXPECT_TRUE(effects->IsSeatEffectAvailable(0x1));
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 0, 0.2f}}));
+    ASSERT_NE(rover->GetDamageEffects(), nullptr);
+    const VehicleDamageEffectLevel* level = rover->GetDamageEffects()->GetLevel(1);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetSlot(0).index, 1);
+    // The seat zone found its marker in the package the vehicle made.
+    auto* zone = dynamic_cast<ClientVehicleMountZone*>(rover->GetVehicle()->GetMountZone(0));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetAvailableIndex(), 4);
+    // Activated, the vehicle switches meshes: the glow comes in again on the
+    // package made anew.
+    rover->GetGameObject()->SetActive(true);
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 0, 0.2f}}));
+    EXPECT_TRUE(rover->GetVehicleEffects()->IsEffectRunning(VehicleEffectSet::kGlow));
+
+    // A vehicle without a mesh has no package and neither controller.
+    ClientVehicle* buggy = MakeVehicle("buggy", 71);
+    ASSERT_NE(buggy, nullptr);
+    EXPECT_EQ(buggy->GetVehicleEffects(), nullptr);
+    EXPECT_EQ(buggy->GetDamageEffects(), nullptr);
+}
+
+TEST_F(ClientVehicleEffectsTest, AMountAnimationStartsTheSeatsEffectsUnlessItIsSkipped) {
+    ClientVehicle* rover = MakeVehicle("fx_rover", 72);
+    ASSERT_NE(rover, nullptr);
+    ASSERT_FALSE(rover->GetAnimationSystem().IsNull());
+    queue.Reset();
+    (void)rover->PlayMountAnimation(InternName("driver"), nullptr, false, 0);
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 2, 0.0f}, {kFadeIn, 3, 0.0f}}));
+    // Skipped (the seat taken in an instant): no seat effects.
+    (void)rover->PlayMountAnimation(InternName("driver"), nullptr, true, 0);
+    EXPECT_TRUE(TakeFades().empty());
+}
+
+TEST_F(ClientVehicleEffectsTest, TheFrameHidesDamageWhileTheVehicleIsNotDrawn) {
+    ClientVehicle* rover = MakeVehicle("fx_rover", 73);
+    ASSERT_NE(rover, nullptr);
+    VehicleDamageEffects* damage = rover->GetDamageEffects();
+    ASSERT_NE(damage, nullptr);
+    damage->TurnOnLatched(1, 0);
+    queue.Reset();
+    rover->GetFlags().Clear(ClientObjectFlags::kDrawn);
+    (void)rover->Update(0.1f);
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeOut, 1, 0.0f}}));
+    (void)rover->Update(0.1f);
+    EXPECT_TRUE(TakeFades().empty()) << "hidden once";
+    rover->GetFlags().Set(ClientObjectFlags::kDrawn);
+    (void)rover->Update(0.1f);
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 1, 0.0f}}));
+    EXPECT_TRUE(damage->GetLevel(1)->GetSlot(0).lit);
+}
+
+TEST_F(ClientVehicleEffectsTest, AMeshSwitchMakesTheControllersAgainAndTheEndPutsThemOut) {
+    ClientVehicle* rover = MakeVehicle("fx_rover", 74);
+    ASSERT_NE(rover, nullptr);
+    const E3DHandle old = rover->GetEffectPackage(0);
+    VehicleDamageEffects* damage = rover->GetDamageEffects();
+    damage->TurnOnLatched(1, 0);
+    const auto& control = static_cast<engine3d::EffectPackage*>(old.record->object)->GetControl(1);
+    ASSERT_TRUE(control.Has(engine3d::EffectControl::kShown));
+    queue.Reset();
+    rover->SwitchDeployState();
+    ASSERT_NE(rover->GetVehicleEffects(), nullptr);
+    ASSERT_NE(rover->GetDamageEffects(), nullptr);
+    // The latched damage went out at once, even latched; the old package is
+    // released (no fade is queued for it) and the new one's glow comes in.
+    EXPECT_FALSE(control.Has(engine3d::EffectControl::kShown));
+    EXPECT_FALSE(rover->GetDamageEffects()->GetLevel(1)->GetSlot(0).lit);
+    EXPECT_NE(rover->GetEffectPackage(0).record, old.record);
+    ASSERT_EQ(queue.GetReleaseCount(), 1u);
+    EXPECT_EQ(queue.GetRelease(0).package.record, old.record);
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 0, 0.2f}}));
+
+    // Going: nothing queued for a package that is released in the same frame.
+    manager->DestroyGameObject(rover->GetGameObject(), true);
+    NextFrame();
+    EXPECT_TRUE(TakeFades().empty());
+}
+
+// The same vehicle whose seat animations hold a real "driver_dismount" clip
+// of 1.5 s from our animation writer.
+class ClientVehicleDismountEffectsTest : public ClientVehicleEffectsTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        animwriter::PackAnimation clip = engine3d::test::OneBone("leave", 0, "Bip01");
+        clip.duration = 1.5f;
+        for (float& time : clip.tracks[0].positionKeys->times) {
+            time *= 1.5f;
+        }
+        animwriter::WriteAnimationPack(folder.Join("fx_seats.ubr"), {clip});
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("fx_seats"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "fx_seat_anims"};
+        packages.HandleToken(0, 2, begin);
+        const char* add[] = {"ap_add",    "leave", "driver_dismount", "false", "0",
+                             "play_once", "0.5"};
+        packages.HandleToken(1, 7, add);
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+        objects.AddRecords({{"fx_jeep",
+                             {{"type", "vehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"animationpackage", "fx_seat_anims"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"}}}});
+    }
+    ~ClientVehicleDismountEffectsTest() override {
+        // The engine's instances hold clips of the animation cache.
+        manager->Reset();
+        manager->ProcessFrame();
+        // Released seat sets wait in the frame's queue, which no frame
+        // flushes here: the engine goes before the clips it plays.
+        engine3d::test::SequenceFixture::engine.reset();
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndTheSeatTimer) {
+    ClientVehicle* jeep = MakeVehicle("fx_jeep", 75);
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_FALSE(jeep->GetAnimationSystem().IsNull());
+    queue.Reset();
+    const auto* seat = ClientVehicleAvatarMountPoint::Of(jeep->GetVehicle()->GetMountPoint(0));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, false));
+    EXPECT_EQ(TakeFades(), (std::vector<Request>{{kFadeIn, 5, 0.0f}}));
+    // The seat is held for the clip's 1.5 s.
+    EXPECT_FALSE(seat->IsSeatReady());
+    Advance(1499);
+    EXPECT_FALSE(seat->IsSeatReady());
+    Advance(1);
+    EXPECT_TRUE(seat->IsSeatReady());
+    // A seat without a clip of its own plays nothing and starts nothing.
+    EXPECT_FALSE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
+    EXPECT_TRUE(TakeFades().empty());
+}
+
+}  // namespace
