@@ -578,4 +578,19 @@ TEST_F(AvatarSeatingTest, SeatedTheViewAnglesPassAsTheSeatAimsAndTheMountCameraO
     game->SetCameraManager(nullptr);
 }
 
+TEST_F(AvatarSeatingTest, APendingMountSeatsThePlayerThroughTheSessionAtTheNextUpdate) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 370, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(371, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
+    game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
+    soldier->RequestMount(370, 1);
+    EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr) << "nothing before the update";
+    (void)soldier->Update(0.016f);
+    EXPECT_FALSE(soldier->HasPendingMount());
+    EXPECT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
+    soldier->GetGameObject()->RemoveFromParent();
+    game->SetPlayerObject(nullptr, 0, 0);
+}
+
 }  // namespace
