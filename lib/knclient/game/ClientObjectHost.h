@@ -130,6 +130,14 @@ public:
         (void)object, (void)position, (void)angles;
         return false;
     }
+    // An object's world pose (where the player's camera looks from); false
+    // when its client object does not answer.  settled: the object chose
+    // the camera itself (a mount, cargo or bail-out camera).
+    virtual bool GetWorldPose(GameObject& object, Vector3d& position,
+                              std::array<int32_t, 3>& angles, bool& settled) {
+        (void)object, (void)position, (void)angles, (void)settled;
+        return false;
+    }
     // The barrel the weapon's next shot leaves (0 for a single barrel); the
     // client weapon's barrel counter moves on, wrapping after the last.
     virtual int32_t TakeMuzzleBarrel(Weapon& weapon) {

@@ -205,6 +205,16 @@ bool ClientObjectLink::GetEyePose(GameObject& object, Vector3d& position,
     return true;
 }
 
+bool ClientObjectLink::GetWorldPose(GameObject& object, Vector3d& position,
+                                    std::array<int32_t, 3>& angles, bool& settled) {
+    ClientGameObject* client = ClientOf(object);
+    if (client == nullptr) {
+        return false;
+    }
+    settled = client->GetViewPose(position, angles);
+    return true;
+}
+
 void ClientObjectLink::FindObjectsInCone(const Vector3d& position,
                                          const std::array<int32_t, 3>& angles, float angle,
                                          float range, std::vector<GameObject*>& out) {

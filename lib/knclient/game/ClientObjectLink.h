@@ -52,6 +52,8 @@ public:
     bool RefusesInspection(GameObject& object) override;
     bool GetEyePose(GameObject& object, Vector3d& position,
                     std::array<int32_t, 3>& angles) override;
+    bool GetWorldPose(GameObject& object, Vector3d& position, std::array<int32_t, 3>& angles,
+                      bool& settled) override;
     void FindObjectsInCone(const Vector3d& position, const std::array<int32_t, 3>& angles,
                            float angle, float range, std::vector<GameObject*>& out) override;
     bool RemoveFromSpatialWorld(GameObject& object) override;

@@ -16,6 +16,10 @@ GameView::GameView() : mCamera(std::make_unique<CameraManager>()) {}
 GameView::~GameView() = default;
 
 void GameView::Release() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (game != nullptr && game->GetCameraManager() == mCamera.get()) {
+        game->SetCameraManager(nullptr);
+    }
     mCamera = std::make_unique<CameraManager>();
     mAttached = false;
     mSpectating = false;
@@ -76,11 +80,15 @@ void GameView::Attach(KorvaneGame& game) {
 }
 
 void GameView::PlaceCamera(KorvaneGame& game, float dt) {
+    // The player object's world pose depends on the camera's mode.
+    game.SetCameraManager(mCamera.get());
     if (GameObject* player = game.GetPlayerObject()) {
         Vector3d eye;
         std::array<int32_t, 3> angles{};
-        game.GetPlayerEyePose(eye, angles);
-        mCamera->SetTarget(eye, CameraAngles{angles[0], angles[1], angles[2]}, false);
+        // A camera the player object settled itself (mounting, riding as
+        // cargo, bailing out) is shown as a forced external view.
+        const bool settled = game.GetPlayerWorldPose(eye, angles);
+        mCamera->SetTarget(eye, CameraAngles{angles[0], angles[1], angles[2]}, settled);
         mCamera->SetFocusPoint(player->GetPosition());
     }
     if (mCamera->GetMode() == CameraManager::kDeathOrbit) {

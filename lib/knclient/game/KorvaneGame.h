@@ -30,6 +30,7 @@
 // The world messages the game receives come declared with KorvaneGameInterface.
 class AmbientSoundFactory;
 class GameProperties;
+class CameraManager;
 class ClientGameObject;
 class ClientGameObjectManager;
 class Avatar;
@@ -1181,6 +1182,14 @@ public:
     // The player object's eye pose (the view's target); nothing without a
     // player object.
     void GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles);
+    // The player object's world pose, which the view's camera follows (the
+    // eye pose when its client object does not answer); true when the
+    // object settled the camera itself, which the view shows as a forced
+    // external view.
+    bool GetPlayerWorldPose(Vector3d& position, std::array<int32_t, 3>& angles);
+    // The camera manager of the view that shows this session (not owned).
+    void SetCameraManager(CameraManager* camera) { mCameraManager = camera; }
+    CameraManager* GetCameraManager() const { return mCameraManager; }
 
 private:
     // The player's avatar hears it used an object; the request goes upstream.
@@ -1298,6 +1307,7 @@ private:
     KorvaneGameHost* mHost = nullptr;
     GameWorldHost* mWorld = nullptr;
     GameHudHost* mHud = nullptr;
+    CameraManager* mCameraManager = nullptr;
     ClientObjectHost* mClientObjects = nullptr;
     GameSoundLinks mSound;
     std::vector<GameObject*> mMapObjects;

@@ -99,6 +99,19 @@ void KorvaneGame::GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& a
     }
 }
 
+bool KorvaneGame::GetPlayerWorldPose(Vector3d& position, std::array<int32_t, 3>& angles) {
+    if (mPlayerObject == nullptr) {
+        return false;
+    }
+    bool settled = false;
+    if (mClientObjects != nullptr &&
+        mClientObjects->GetWorldPose(*mPlayerObject, position, angles, settled)) {
+        return settled;
+    }
+    GetEyePose(*mPlayerObject, position, angles);
+    return false;
+}
+
 Projectile* KorvaneGame::CreateProjectile(StringRef type, uint16_t guid, const char* category) {
     if (mObjectManager == nullptr) {
         return nullptr;

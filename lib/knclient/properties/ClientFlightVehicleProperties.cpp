@@ -1,8 +1,10 @@
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/Matrix.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
@@ -213,4 +215,20 @@ const SoundEntry& ClientFlightVehicleProperties::GetCargoBayCloseSound() const {
 }
 const SoundEntry& ClientFlightVehicleProperties::GetEngineWarmupSound() const {
     return FILE_LOCAL::Named(*this, "engine_warmup");
+}
+
+bool ClientFlightVehicleProperties::IsPointInCargoBox(
+    const Vector3d& point, const Vector3d& aircraftPosition,
+    const std::array<int32_t, 3>& aircraftAngles) const {
+    // Turned back by the aircraft's own angles into its frame.
+    Matrix rotation;
+    rotation.SetRotation(-aircraftAngles[0], -aircraftAngles[1], -aircraftAngles[2]);
+    const Vector3d d = rotation.RotateVector(point - aircraftPosition);
+    const float c[3] = {cargoOffset[0] - d.x, cargoOffset[1] - d.y, cargoOffset[2] - d.z};
+    for (size_t i = 0; i < 3; ++i) {
+        if (std::fabs(c[i]) > 0.5f * cargoDimensions[i]) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Vector3d.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 
 // The client record of the aircraft types, over the vehicle record: the
@@ -47,6 +48,11 @@ public:
     const SoundEntry& GetCargoBayOpenSound() const;
     const SoundEntry& GetCargoBayCloseSound() const;
     const SoundEntry& GetEngineWarmupSound() const;
+    // Whether a world point lies in the cargo box of an aircraft of this
+    // type at the position and heading given (the box: its dimensions about
+    // the cargo offset, in the aircraft's own frame).
+    bool IsPointInCargoBox(const Vector3d& point, const Vector3d& aircraftPosition,
+                           const std::array<int32_t, 3>& aircraftAngles) const;
 
     uint32_t flightFlags = kDefaultFlightFlags;
     float minHeight = 20.0f;

@@ -206,23 +206,6 @@ void ClientAvatar::GetEyePose(Vector3d& position, std::array<int32_t, 3>& orient
     }
 }
 
-bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
-    // The camera pose of a soldier on foot: its eye.  The mount and cargo
-    // cameras come with the seat hand-over; the bail-out orbit is below.
-    ClientGameObject::GetViewPose(position, orientation);
-    if (!HasContainer()) {
-        const auto& view = GetAvatar()->GetViewOrientation();
-        for (size_t i = 0; i < 3; ++i) {
-            orientation[i] += view[i];
-        }
-        if ((ClientSettings::Instance().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
-            position.z += std::cos(2.0f * mBobPhase) * 0.01f;
-        }
-    }
-    position.z += mVerticalOffset;
-    return mFullBodyAnimation == 147 || mFullBodyAnimation == 148;
-}
-
 void ClientAvatar::GetCenter(Vector3d& position) const {
     position = mGameObject->GetPosition();
     position.z += 1.2f;
@@ -361,9 +344,13 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
     if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
         local->AddContactImpulse(velocity);
     }
+    auto* client = dynamic_cast<ClientGameObject*>(other);
+    GameObject* touched = client != nullptr ? client->GetGameObject() : nullptr;
+    if (touched != nullptr) {
+        ReportVehicleContact(*touched);
+    }
     if (ownCookie == FILE_LOCAL::FeetPart()) {
-        auto* client = dynamic_cast<ClientGameObject*>(other);
-        OnFeetContact(client != nullptr ? client->GetGameObject() : nullptr, normal);
+        OnFeetContact(touched, normal);
     }
 }
 

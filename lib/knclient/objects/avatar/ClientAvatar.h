@@ -11,6 +11,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/avatar/PendingVehicleWatch.h"
 
 class Avatar;
 class Vehicle;
@@ -113,6 +114,13 @@ public:
     static constexpr int32_t kEventLeftVehicle = 7;
     // The end of the heavy exosuit's autorun start delay.
     static constexpr int32_t kEventAutorunDelay = 13;
+    // The guards after a vehicle-contact report: on a zip line and into an
+    // aircraft's cargo box.  While one runs no second report of its kind goes.
+    static constexpr int32_t kEventZipContactGuard = 15;
+    static constexpr int32_t kEventCargoContactGuard = 17;
+    static constexpr uint32_t kContactGuardMs = 1000;
+    // The aircraft kind whose cargo box the soldier climbs into.
+    static constexpr int32_t kCargoBoxAircraftKind = 34;
     // Movement flags of mMoveFlags: the keys' four and the joystick's two.
     enum MoveFlag : uint32_t {
         kMoveForward = 0x1,
@@ -145,10 +153,17 @@ public:
     std::string GetDisplayName() const override;
     std::string GetTypeDisplayName() const override;
     void GetEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) const override;
+    // The camera and aim pose (ClientAvatarWorldPose.cpp); true when the
+    // avatar settled it itself: a guided object's view, a vehicle on its
+    // creation pad, the cargo, mount and bail-out cameras.
     bool GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const override;
     bool GetWorldPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
         return GetViewPose(position, orientation);
     }
+    // The mount and cargo cameras' position: set when a seat animation or a
+    // bail placement starts, and by the cargo camera.
+    const Vector3d& GetSmoothedPose() const { return mSmoothedPose; }
+    uint16_t GetPoseCount() const { return mPoseCount; }
     void GetCenter(Vector3d& position) const override;
     float GetAcceleration() const override { return 450.0f; }
     float GetMinDeceleration() const override { return 1000.0f; }
@@ -192,7 +207,8 @@ public:
                                          bool standard, bool hat);
     using ClientGameObject::OnObjectContact;
     // The pool's vehicle contacts: the base accumulates them; a behaviour
-    // that takes impulses gets this one.
+    // that takes impulses gets this one; the local player's contacts with
+    // vehicles are reported (ReportVehicleContact).
     void OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
                          const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
                          int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
@@ -207,6 +223,13 @@ public:
     // ground is walkable (its normal's height above the sine of the soldier's
     // slope limit).
     void OnFeetContact(GameObject* ground, const Vector3d& normal);
+    // The local player touched a vehicle: on a zip line the collision goes
+    // to the world server, off one the aircraft's cargo box is asked for;
+    // each at most once a second.
+    void ReportVehicleContact(GameObject& vehicle);
+    bool IsReportGuarded(int32_t type) const {
+        return (type == kEventZipContactGuard ? mZipContactGuard : mCargoContactGuard) != nullptr;
+    }
     // ResolveBones steps 1 and 4: the foot bones and the body animation.
     void ResolveBones();
 
@@ -491,13 +514,13 @@ public:
     void LeaveSeat(Vehicle* vehicle, int32_t seat);
     // The readiness wait of a mount or dismount (the "use_help" mode), every frame.
     void UpdateMountReadiness(float dt);
-    // The vehicle a mount or dismount waits for (PendingVehicleWatch); null when none.
-    struct PendingVehicleWatch {
-        uint16_t vehicleGuid = 0;
+    // A mount or dismount waiting for its vehicle; null when none.
+    struct MountReadiness {
+        PendingVehicleWatch vehicle;
         float elapsed = 0.0f;
         bool mounting = false;
     };
-    const PendingVehicleWatch* GetMountReadiness() const { return mMountReadiness.get(); }
+    const MountReadiness* GetMountReadiness() const { return mMountReadiness.get(); }
     void StartMountReadiness(GameObject* vehicle, bool mounting);
     // The seat name the vehicle's own animations are built from: the heavy
     // exosuit's S + "_" + empire + the vehicle's heavy string, else the
@@ -579,6 +602,12 @@ private:
     bool UpdatePlayerSteps(Avatar& avatar, float dt);
     void UpdateFade(float dt);
     void RunWaterTest(Avatar& avatar);
+    // World-pose steps (ClientAvatarWorldPose.cpp).
+    void AddViewAngles(int32_t mode, std::array<int32_t, 3>& orientation) const;
+    bool CargoCameraPose(const GameObject& vehicle, Vector3d& position,
+                         std::array<int32_t, 3>& orientation) const;
+    bool MountCameraPose(Vector3d& position, std::array<int32_t, 3>& orientation) const;
+    void LookAtHead(const Vector3d& from, std::array<int32_t, 3>& orientation) const;
 
     AvatarStateBits mStateBits;
     StateBits<64> mControls;
@@ -610,6 +639,9 @@ private:
     uint32_t mCreatedTime = 0;
     float mBobPhase = 0.0f;
     float mVerticalOffset = 0.0f;
+    // Written by the const world pose (its call count and the cargo camera).
+    mutable Vector3d mSmoothedPose;
+    mutable uint16_t mPoseCount = 0;
     float mTargetZoom = 1.0f;
     float mZoom = 1.0f;
     int32_t mSeatNumber = -1;
@@ -654,8 +686,10 @@ private:
         std::array<int32_t, 3> orientation{};
     };
     std::unique_ptr<ExitPose> mPendingExitPose;
-    std::unique_ptr<PendingVehicleWatch> mMountReadiness;
+    std::unique_ptr<MountReadiness> mMountReadiness;
     std::vector<int32_t> mCameraModes;
     std::set<StringRef> mShownExperienceEvents;
     TimedEvent* mAutorunEvent = nullptr;
+    TimedEvent* mZipContactGuard = nullptr;
+    TimedEvent* mCargoContactGuard = nullptr;
 };

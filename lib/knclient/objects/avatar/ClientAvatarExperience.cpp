@@ -341,6 +341,15 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         OnSeatStep(data);
         return true;
     }
+    if (event != nullptr &&
+        (event->type == kEventZipContactGuard || event->type == kEventCargoContactGuard)) {
+        TimedEvent*& guard =
+            event->type == kEventZipContactGuard ? mZipContactGuard : mCargoContactGuard;
+        if (event == guard) {
+            guard = nullptr;
+        }
+        return true;
+    }
     if (event != nullptr && event->type == kEventLeftVehicle) {
         if (event == mLeftVehicleEvent) {
             mLeftVehicleEvent = nullptr;

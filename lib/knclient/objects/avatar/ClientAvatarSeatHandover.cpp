@@ -112,9 +112,15 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
 
 void ClientAvatar::StartMountReadiness(GameObject* vehicle, bool mounting) {
     if (mMountReadiness == nullptr) {
-        mMountReadiness = std::make_unique<PendingVehicleWatch>();
+        mMountReadiness = std::make_unique<MountReadiness>();
     }
-    mMountReadiness->vehicleGuid = vehicle != nullptr ? vehicle->GetGuid() : 0;
+    // A vehicle without a client object is watched all the same.
+    ClientGameObject* client = Of(vehicle);
+    if (client != nullptr) {
+        mMountReadiness->vehicle.Watch(client);
+    } else {
+        mMountReadiness->vehicle.SetObject(vehicle);
+    }
     mMountReadiness->elapsed = 0.0f;
     mMountReadiness->mounting = mounting;
     mStateBits.Set(kBitMountReadiness);
@@ -235,11 +241,8 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
         return;
     }
     const float t = mMountReadiness->elapsed + dt;
-    GameObjectManager* objects = mGameObject->GetManager();
-    // The record keeps the guid: a vehicle that is gone no longer answers to it.
-    GameObject* vehicle = objects != nullptr && mMountReadiness->vehicleGuid != 0
-                              ? objects->GetObject(mMountReadiness->vehicleGuid)
-                              : nullptr;
+    // The watch lets go of a vehicle that has gone away.
+    GameObject* vehicle = mMountReadiness->vehicle.GetObject();
     const bool gone = vehicle == nullptr || vehicle->IsDestroyed();
     KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr && IsLocalPlayer() ? game->GetHudHost() : nullptr;
@@ -247,7 +250,8 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
         mStateBits.Clear(kBitMountReadiness);
         mStateBits.Clear(kBitInteraction);
         if (mMountReadiness->mounting && !gone) {
-            if (auto* client = dynamic_cast<ClientVehicle*>(Of(vehicle))) {
+            if (auto* client =
+                    dynamic_cast<ClientVehicle*>(mMountReadiness->vehicle.GetClientObject())) {
                 client->OnDriverSeated(*this);
             }
         }

@@ -270,6 +270,7 @@ void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) 
         !client->GetVehicleProperties()->TestVehicleFlag(ClientVehicleProperties::kNoAnims);
     if (!instant && !noEntryPoint && !help && engine != nullptr) {
         mFullBodyAnimation = kSeatEntering;
+        mSmoothedPose = avatar.GetPosition() + Vector3d(0.0f, 0.0f, 2.5f);
         mStateBits.Set(kBitSeatEntryAnimating);
         (void)engine->TriggerAnimation(mMountAnimation, kMount, 1.0f, E3DHandle());
         const float d = engine->GetAnimationDuration(mMountAnimation, kMount);
@@ -407,6 +408,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         } else {
             mFullBodyAnimation = kSeatDismounting;
         }
+        mSmoothedPose = avatar.GetPosition() + Vector3d(0.0f, 0.0f, 3.5f);
         if (!dead) {
             (void)engine->ReleaseAllInfluence(mMountAnimation, true);
             (void)engine->TriggerAnimation(mMountAnimation, mFullBodyAnimation, 1.0f, E3DHandle());
@@ -596,6 +598,7 @@ void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject*
     }
     mGameObject->SetPosition(position);
     mGameObject->SetOrientation(orientation[0], orientation[1], orientation[2]);
+    mSmoothedPose = position + Vector3d(0.0f, 0.0f, 3.5f);
     FinishSeatExit();
     mStateBits.Clear(kBitPendingPosition);
     mStateBits.Clear(kBitPendingOrientation);

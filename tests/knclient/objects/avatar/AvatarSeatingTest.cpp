@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -68,6 +70,12 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
     auto unisex = jeep;
     unisex.push_back({"unisex_anims", "true"});
     records.push_back({"unijeep", unisex});
+    // Seats that aim by their bone: the driver's (seat 0) alone, the
+    // gunner's (1) less the head's yaw; the passenger's (2) aims normally.
+    auto aiming = jeep;
+    aiming.push_back({"mountpoint1_viewpointtype", "viewpoint_use_bone_rot_only"});
+    aiming.push_back({"mountpoint2_viewpointtype", "viewpoint_use_bone_rot_minus_head_yaw"});
+    records.push_back({"aimjeep", aiming});
     // No attached mount zones: the soldier is placed outside at once.
     records.push_back({"flatbed",
                        {{"type", "vehicle"},
@@ -513,6 +521,76 @@ TEST_F(AvatarSeatingTest, TiltedVehiclesAreThoseLeaningMoreThanFortyFiveDegrees)
             << row.pitch << " " << row.roll << " " << row.yaw;
     }
     EXPECT_FALSE(ClientAvatar::IsTiltedOver(nullptr));
+}
+
+TEST_F(AvatarSeatingTest, SeatedTheViewAnglesPassAsTheSeatAimsAndTheMountCameraOrbits) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    const struct {
+        uint32_t seat;
+        int32_t mode;
+        std::array<int32_t, 3> view;  // what of the view (0, 300, 400) counts
+    } rows[] = {
+        {0, CameraManager::kFirstPerson, {0, 0, 0}},
+        {1, CameraManager::kFirstPerson, {0, 300, 0}},
+        {2, CameraManager::kFirstPerson, {0, 300, 400}},
+        // The driver's orbit behind the vehicle takes no view angles.
+        {2, CameraManager::kOrbitDriver, {0, 0, 0}},
+    };
+    uint16_t guid = 360;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = Vehicle("aimjeep", guid++, Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(guid++, Vector3d(53, 50, 0));
+        ASSERT_TRUE(vehicle && soldier);
+        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
+                           row.seat);
+        ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject()) << row.seat;
+        soldier->GetAvatar()->SetViewOrientation(0, 300, 400);
+        (void)camera.SetMode(row.mode);
+        Vector3d eye;
+        std::array<int32_t, 3> seatAngles{};
+        vehicle->GetChildEyePose(soldier, eye, seatAngles);
+        Vector3d position;
+        std::array<int32_t, 3> angles{};
+        EXPECT_FALSE(soldier->GetWorldPose(position, angles));
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(angles[i], seatAngles[i] + row.view[i]) << row.seat << " " << row.mode;
+        }
+        EXPECT_NEAR((position - eye).Length(), 0.0f, 1e-4f) << "the seat's eye";
+
+        // A cargo dismount asked for: the mount camera circles the vehicle
+        // at the seat's sector and radius, at eye height.
+        soldier->GetStateBits().Set(ClientAvatar::kBitCargoDismountWanted);
+        EXPECT_TRUE(soldier->GetWorldPose(position, angles));
+        Vector3d expected = vehicle->GetGameObject()->GetPosition();
+        const std::array<int32_t, 3>& o = vehicle->GetGameObject()->GetOrientation();
+        CameraAngles turned{o[0], o[1], o[2]};
+        CameraManager::GetOrbitPoint(
+            expected, turned, std::clamp(static_cast<int32_t>(soldier->GetMountSector()), 0, 7),
+            soldier->GetMountRadius());
+        EXPECT_NEAR(position.x, expected.x, 1e-4f);
+        EXPECT_NEAR(position.y, expected.y, 1e-4f);
+        EXPECT_NEAR(position.z, expected.z + 1.6f, 1e-4f);
+        EXPECT_EQ(angles[2], turned.yaw);
+        soldier->GetStateBits().Clear(ClientAvatar::kBitCargoDismountWanted);
+        soldier->GetGameObject()->RemoveFromParent();
+    }
+    game->SetCameraManager(nullptr);
+}
+
+TEST_F(AvatarSeatingTest, APendingMountSeatsThePlayerThroughTheSessionAtTheNextUpdate) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 370, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(371, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
+    game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
+    soldier->RequestMount(370, 1);
+    EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr) << "nothing before the update";
+    (void)soldier->Update(0.016f);
+    EXPECT_FALSE(soldier->HasPendingMount());
+    EXPECT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
+    soldier->GetGameObject()->RemoveFromParent();
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
               {"footstep_run_range", "30"}}},
             heavy,
             {"jeep", {{"type", "vehicle"}}},
+            // Aircraft whose cargo box lies 5 behind the middle and 1 up
+            // (4 wide, 6 long, 3 high): the cargo kind and another kind.
+            {"lodestar",
+             {{"type", "flightvehicle"},
+              {"flight_cargo_offset", "0 -5 1"},
+              {"flight_cargo_dimensions", "4 6 3"}}},
+            {"fury",
+             {{"type", "flightvehicle"},
+              {"flight_cargo_offset", "0 -5 1"},
+              {"flight_cargo_dimensions", "4 6 3"}}},
             // A building that offers virtual training, and one that does not.
             {"vt_building_ol", {{"type", "building"}, {"basetype", "virtual_training"}}},
             {"tower_a", {{"type", "building"}, {"basetype", "tower_a"}}}};
