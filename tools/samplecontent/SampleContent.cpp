@@ -552,7 +552,7 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_carwheel_drives true\n"
                      "phys_carwheel_brakes true\n"
                      "# The light aircraft: one box body the flight model pushes.\n"
-                     "phys_model sample_flyer\n"
+                     "phys_model mosquito\n"
                      "phys_box root 1000 4 6 1 0 0 0.5\n"
                      "phys_cookie root\n"
                      "phys_material metal\n"

@@ -162,7 +162,7 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, kFlightType,
               {{"type", "flightvehicle"},
                {"meshsequence", kFlightType},
-               {"physics", kFlightType},
+               {"physics", "mosquito"},
                {"maxhealth", "1000"},
                {"mass", "1000"},
                {"flightmaxspeed", "180"},
