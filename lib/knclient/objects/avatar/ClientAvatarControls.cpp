@@ -436,8 +436,7 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
     }
     if (action == kUse) {
         RequestDismount();
-    } else if (auto* aircraft =
-                   dynamic_cast<ClientFlightVehicle*>(Of(GetAvatar()->GetParent()))) {
+    } else if (auto* aircraft = dynamic_cast<ClientFlightVehicle*>(Of(GetAvatar()->GetParent()))) {
         // An aircraft keeps its own bail rules (sanctuaries, the ground).
         (void)aircraft->RequestBail();
     }

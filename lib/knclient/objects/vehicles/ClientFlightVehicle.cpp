@@ -99,8 +99,9 @@ bool ClientFlightVehicle::Initialize() {
     }
     if (mProperties != nullptr) {
         if (IsDropPod()) {
-            mMaxSpeed = std::sqrt(std::max(0.0f, mProperties->freeFallDropHeight) * kFreeFallFactor) *
-                        kGravity;
+            mMaxSpeed =
+                std::sqrt(std::max(0.0f, mProperties->freeFallDropHeight) * kFreeFallFactor) *
+                kGravity;
         } else {
             const float top = mProperties->flightMaxSpeed * kKmhToMs;
             const float mass = shared != nullptr ? shared->mass : 0.0f;
@@ -195,7 +196,8 @@ void ClientFlightVehicle::WatchAvatar(GameObject* avatar, bool on) {
     if (avatar == nullptr || objects == nullptr) {
         return;
     }
-    for (uint32_t code : {uint32_t(Avatar_EquipmentLockTimeChanged), uint32_t(GameObject_Deleting)}) {
+    for (uint32_t code :
+         {uint32_t(Avatar_EquipmentLockTimeChanged), uint32_t(GameObject_Deleting)}) {
         if (on) {
             objects->AddObjectObserver(this, avatar, code);
         } else {

@@ -257,8 +257,7 @@ private:
     Vector3d AddMomentumForce(const Vector3d& velocity, float a, float b, float c);
     void ClampAccelCommand();
     void ApplyBumpDamping(Vector3d& force);
-    void ApplyDamping(float linear, float angular, const Vector3d& velocity, float mass,
-                      float dt);
+    void ApplyDamping(float linear, float angular, const Vector3d& velocity, float mass, float dt);
     void ShowFlightMessage(const char* key) const;
     void PlayStatusSound(std::unique_ptr<SoundEmitter>& emitter, const SoundEntry& entry);
     void ResetAircraftSounds();
@@ -268,7 +267,6 @@ private:
     ClientFlightVehicleProperties* mProperties = nullptr;
     StateBits<32> mFlightFlags;
     uint32_t mControlTimeMs = 0;
-    float mFlightSpeed = 0.0f;
     Vector3d mThrust;
     float mAccelCommand = 0.0f;
     float mAccelCommandPrev = 0.0f;

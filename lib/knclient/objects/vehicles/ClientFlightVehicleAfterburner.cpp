@@ -58,7 +58,8 @@ Vector3d ClientFlightVehicle::UpdateAfterburner(float dt) {
     const float refill = record.afterburnerCapacitorRechargeRate * 0.001f;
     const float delay = record.afterburnerCapacitorRechargeRateDelay * 0.001f;
     const uint32_t ms = Milliseconds(dt);
-    mAfterburnerFireCooldownMs = mAfterburnerFireCooldownMs > ms ? mAfterburnerFireCooldownMs - ms : 0;
+    mAfterburnerFireCooldownMs =
+        mAfterburnerFireCooldownMs > ms ? mAfterburnerFireCooldownMs - ms : 0;
     mLastShake = 0.0f;
     const bool flying = IsFlyingStatus(GetFlightStateCode());
     if (flying && mFlightFlags.Test(kAfterburnerRequested) &&
@@ -123,12 +124,14 @@ Vector3d ClientFlightVehicle::UpdateAfterburner(float dt) {
                 mFlightFlags.Set(kAfterburnerAvailable);
                 // A refill time of 0 or less refills at once.
                 mAfterburnerCapacitor =
-                    refill > 0.0f ? std::min(capacity, mAfterburnerCapacitor + dt * capacity / refill)
-                                  : capacity;
+                    refill > 0.0f
+                        ? std::min(capacity, mAfterburnerCapacitor + dt * capacity / refill)
+                        : capacity;
             }
         }
         // A delay of 0 ends the force at once.
-        mAfterburnerForce = delay > 0.0f ? (1.0f - mRechargeDelayTime / delay) * mForceAtCutoff : 0.0f;
+        mAfterburnerForce =
+            delay > 0.0f ? (1.0f - mRechargeDelayTime / delay) * mForceAtCutoff : 0.0f;
         mFlightFlags.Clear(kAfterburnerBurning);
     } else {
         RechargeAfterburner(dt);

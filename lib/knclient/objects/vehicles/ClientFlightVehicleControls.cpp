@@ -64,9 +64,8 @@ void ClientFlightVehicle::HandleKeyInput(const DriveKeys& keys) {
         return;
     }
     if (!IsTypeAllowed()) {
-        for (int32_t action :
-             {kBrake, kAfterburners, kStrafeLeft, kStrafeRight, kBackward, kForward, kActElevate,
-              kActLower}) {
+        for (int32_t action : {kBrake, kAfterburners, kStrafeLeft, kStrafeRight, kBackward,
+                               kForward, kActElevate, kActLower}) {
             if (keys.IsActionActive(action)) {
                 ShowZoneRefusal();
                 break;
@@ -163,8 +162,8 @@ void ClientFlightVehicle::HandleAxisInput(int32_t dx, int32_t dy, const MouseSet
         return;
     }
     const float s = mouse.steeringSensitivity / mouse.sensitivity * kMouseScale;
-    float x = static_cast<float>(dx) / yawUnits * s *
-              (mProperties->maxPitchAtMaxSpeed * kUnitsPerDegree);
+    float x =
+        static_cast<float>(dx) / yawUnits * s * (mProperties->maxPitchAtMaxSpeed * kUnitsPerDegree);
     float y = s * static_cast<float>(dy);
     const float c = kHorizontalShare * (x * x + y * y);
     if (x * x > c) {
@@ -189,9 +188,9 @@ void ClientFlightVehicle::HandleControlAction(int32_t action) {
     if (mVehicleFlags.Test(kBombCamera)) {
         return;
     }
-    const bool cruiseAction =
-        action == kAutorun || action == kResetControls || action == kVehicleSpecial ||
-        (action >= kCruiseFirst && action <= kCruiseDown);
+    const bool cruiseAction = action == kAutorun || action == kResetControls ||
+                              action == kVehicleSpecial ||
+                              (action >= kCruiseFirst && action <= kCruiseDown);
     if (!IsTypeAllowed()) {
         if (cruiseAction) {
             ShowZoneRefusal();
@@ -208,7 +207,8 @@ void ClientFlightVehicle::HandleControlAction(int32_t action) {
     }
     const float top = GetMaxForwardSpeed();
     if ((action >= kCruiseFirst && action <= kCruiseLast) || action == kAutorun) {
-        const float share = action == kAutorun ? 1.0f : static_cast<float>(action - kCruiseFirst) * 0.1f;
+        const float share =
+            action == kAutorun ? 1.0f : static_cast<float>(action - kCruiseFirst) * 0.1f;
         SetFlightCruiseSpeed(top * share);
         mVehicleFlags.Set(kCruiseMode);
     } else if (action == kResetControls) {

@@ -74,10 +74,10 @@ bool ClientFlightVehicle::OnLandingContact(bool landable, const Vector3d& point)
                 SetFlightStatus(kLanded);
                 mLinearDamping = kPadDamping;
             } else {
-                mLandingDamping = status == kFlying
-                                      ? kLandingDampingStart
-                                      : std::min(kMaxLandingDamping,
-                                                 mLandingDamping + kLandingDampingStep);
+                mLandingDamping =
+                    status == kFlying
+                        ? kLandingDampingStart
+                        : std::min(kMaxLandingDamping, mLandingDamping + kLandingDampingStep);
                 SetFlightStatus(kLanding);
                 mLinearDamping = mLandingDamping;
             }
@@ -107,10 +107,11 @@ bool ClientFlightVehicle::IsLandingSiteClear(const Vector3d& point, bool& onPad,
     }
     const GameObject& shared = *GetGameObject();
     GameObjectManager* objects = shared.GetManager();
-    auto* pad = objects != nullptr
-                    ? dynamic_cast<VehicleLandingPad*>(objects->FindNearestObject(
-                          shared.GetPosition(), static_cast<uint32_t>(ObjectClassId::VehicleLandingPad)))
-                    : nullptr;
+    auto* pad =
+        objects != nullptr
+            ? dynamic_cast<VehicleLandingPad*>(objects->FindNearestObject(
+                  shared.GetPosition(), static_cast<uint32_t>(ObjectClassId::VehicleLandingPad)))
+            : nullptr;
     if (pad == nullptr) {
         return result;
     }
@@ -158,8 +159,8 @@ void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& vel
     }
     mVelocityHistory[mVelocityHistoryNext] = {timeMs, velocity};
     mVelocityHistoryNext = (mVelocityHistoryNext + 1) % mVelocityHistory.size();
-    mVelocityHistoryCount =
-        std::min<uint32_t>(mVelocityHistoryCount + 1, static_cast<uint32_t>(mVelocityHistory.size()));
+    mVelocityHistoryCount = std::min<uint32_t>(mVelocityHistoryCount + 1,
+                                               static_cast<uint32_t>(mVelocityHistory.size()));
 }
 
 Vector3d ClientFlightVehicle::GetAverageVelocity(uint32_t nowMs) const {

@@ -12,11 +12,11 @@
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/world/TerrainMap.h"
-#include "platform/physkit/PhysKit.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/StreamTruncation.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "platform/physkit/PhysKit.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -245,7 +245,7 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
     if (!mVehicleFlags.Test(kNoWorldContact)) {
         const int32_t theta = Signed(shared.GetOrientation()[1]);
         const float x = (theta > 8192 || (theta >= -8191 && theta < 0)) ? record->xOffsets[0]
-                                                                         : record->xOffsets[1];
+                                                                        : record->xOffsets[1];
         Vector3d offset = RotationOf(o).RotateVector(Vector3d(x, 0.0f, 0.0f));
         offset.z = std::max(offset.z, 0.0f);
         const Vector3d& p = shared.GetPosition();
@@ -264,9 +264,9 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
                 linear = 0.0f;
                 o[1] = shared.GetOrientation()[1];
                 o[2] = shared.GetOrientation()[2];
-                mPitchInput = std::clamp(static_cast<float>(Signed(o[1])) /
-                                             static_cast<float>(angles.pitchLimit),
-                                         -1.0f, 1.0f);
+                mPitchInput = std::clamp(
+                    static_cast<float>(Signed(o[1])) / static_cast<float>(angles.pitchLimit), -1.0f,
+                    1.0f);
                 mPitchTarget = mPitchInput < 0.0f ? -1.0f : 1.0f;
                 mYawInput = mYawTarget = 0.0f;
             }
@@ -540,8 +540,8 @@ Vector3d ClientFlightVehicle::UpdateStrafe(float ratio, float dt) {
         mStrafeTarget = (mVehicleFlags.Test(kStrafePlus) ? c : -c) * mTurnAmount;
         mFlightFlags.Set(kStrafeActive);
     }
-    float t = mFlightFlags.Test(kStrafeActive) ? record.secondsToMaxStrafe
-                                               : record.secondsToZeroStrafe;
+    float t =
+        mFlightFlags.Test(kStrafeActive) ? record.secondsToMaxStrafe : record.secondsToZeroStrafe;
     float edge = s - s * (1.0f - record.strafeFractionAtMaxSpeed) * ratio;
     if (AreControlsScrambled()) {
         t *= 2.0f;

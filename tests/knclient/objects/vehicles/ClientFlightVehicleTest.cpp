@@ -16,6 +16,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
@@ -73,7 +74,7 @@ gametest::ObjectRecord::second_type JetKeys() {
             {"maxhealth", "1000"},
             {"mass", "1000"},
             {"flightmaxspeed", "180"},  // 50 m/s
-            {"maxyawspeed", "30"},  // as the pitch at full speed: equal mouse scales
+            {"maxyawspeed", "30"},      // as the pitch at full speed: equal mouse scales
             {"minyawspeed", "10"},
             {"flightthrottledown", "1.0"},
             {"flightcanelevate", "true"},
@@ -92,9 +93,10 @@ std::vector<gametest::ObjectRecord> FlightRecords() {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
     records.push_back({"testjet", JetKeys()});
     auto plain = JetKeys();
-    plain.erase(std::remove_if(plain.begin(), plain.end(),
-                               [](const auto& key) { return key.first == "flighthasafterburners"; }),
-                plain.end());
+    plain.erase(
+        std::remove_if(plain.begin(), plain.end(),
+                       [](const auto& key) { return key.first == "flighthasafterburners"; }),
+        plain.end());
     records.push_back({"plainjet", plain});
     records.push_back({"droppod",
                        {{"type", "flightvehicle"},
@@ -280,15 +282,14 @@ TEST_F(ClientFlightVehicleTest, CruiseActionsWaitForFlight) {
         int32_t action;
         float expected;
     } rows[] = {
-        {0, 113, 0.0f},  {9, 113, 0.0f}, {7, 113, 0.5f * top},
-        {7, 30, top},    {7, 108, 0.0f}, {7, 119, 0.01f * top},
+        {0, 113, 0.0f}, {9, 113, 0.0f}, {7, 113, 0.5f * top},
+        {7, 30, top},   {7, 108, 0.0f}, {7, 119, 0.01f * top},
     };
     for (const auto& row : rows) {
         jet->SetFlightCruiseSpeed(0.0f);
         jet->SetFlightStatus(row.status);
         jet->HandleControlAction(row.action);
-        EXPECT_NEAR(jet->GetCruiseSpeed(), row.expected, 1e-3f)
-            << row.status << " " << row.action;
+        EXPECT_NEAR(jet->GetCruiseSpeed(), row.expected, 1e-3f) << row.status << " " << row.action;
     }
     // The bomb view swallows the actions.
     jet->SetFlightCruiseSpeed(0.0f);
@@ -607,6 +608,22 @@ TEST_F(ClientFlightVehicleTest, BailingAndLeavingASeatFollowTheRules) {
         jet->SetHeightAboveGround(row.height);
         EXPECT_EQ(jet->IsSeatLowEnoughToLeave(*client), row.leaves) << row.height;
     }
+}
+
+TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamilyLink) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Avatar* pilot = Player(7);
+    Avatar* gunner = static_cast<Avatar*>(Make("avatar", 8));
+    ASSERT_NE(gunner, nullptr);
+    Seat(jet, gunner, 1);
+    ClientFamilyLink link;
+    EXPECT_FALSE(link.SteerSeatByMouse(*gunner, 10, 0)) << "only the pilot steers";
+    EXPECT_FALSE(link.SteerSeatByMouse(*pilot, 10, 0)) << "on foot";
+    Seat(jet, pilot, 0);
+    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
+    EXPECT_LT(jet->GetYawTarget(), 0.0f);
+    EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
 }
 
 }  // namespace flighttest
