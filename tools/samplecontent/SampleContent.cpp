@@ -555,7 +555,13 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_carwheel_brakes true\n"
                      "phys_carwheel joint_rr root wheel_rr\n"
                      "phys_carwheel_drives true\n"
-                     "phys_carwheel_brakes true\n"});
+                     "phys_carwheel_brakes true\n"
+                     "# The light aircraft: one box body the flight model pushes.\n"
+                     "phys_model mosquito\n"
+                     "phys_box root 1000 4 6 1 0 0 0.5\n"
+                     "phys_cookie root\n"
+                     "phys_material metal\n"
+                     "phys_end_info\n"});
     files.push_back({"physics_barrier.lst",
                      "phys_model avatar_barrier\n"
                      "phys_box wall 0 8 0.5 4 0 0 2\n"

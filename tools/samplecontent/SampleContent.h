@@ -52,6 +52,11 @@ inline constexpr const char* kVehicleType = "sample_buggy";
 // the program builds its hover client object, which floats, strafes and
 // bobs on its pads while driven.
 inline constexpr const char* kHoverType = "sample_skimmer";
+// An aircraft parked beside them (a winged hull on its own mesh and its own
+// physics model, one pilot seat): the program builds its flight client
+// object, whose flight model lifts it off, flies and lands it while the
+// player pilots it.
+inline constexpr const char* kFlightType = "sample_flyer";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

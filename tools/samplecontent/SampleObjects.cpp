@@ -156,6 +156,24 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"hover_oscillationfrequence_dps", "90"},
                {"mountpoint1_name", "driver"},
                {"mountpoint1_isdriver", "true"}});
+    // A light aircraft: 180 km/h, climbs and descends at 7.5 m/s, turns at
+    // 60° a second, lands below 15 m on its four skids and carries an
+    // afterburner.
+    AddRecord(compiler, kFlightType,
+              {{"type", "flightvehicle"},
+               {"meshsequence", kFlightType},
+               {"physics", "mosquito"},
+               {"maxhealth", "1000"},
+               {"mass", "1000"},
+               {"flightmaxspeed", "180"},
+               {"maxyawspeed", "60"},
+               {"minyawspeed", "30"},
+               {"flightcanelevate", "true"},
+               {"flighthasafterburners", "true"},
+               {"flightmaxheight", "120"},
+               {"flight_skid_positions", "1.5 1 -0.5 -1.5 1 -0.5 1.5 -1 -0.5 -1.5 -1 -0.5"},
+               {"mountpoint1_name", "pilot"},
+               {"mountpoint1_isdriver", "true"}});
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -206,6 +224,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kVehicleType, Slab(kVehicleType, 2.2f, 3.6f, 1.4f, 0xFF2F5A3Cu))},
         {std::string(kHoverType) + ".msh",
          ObjectMesh(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au))},
+        {std::string(kFlightType) + ".msh",
+         ObjectMesh(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -259,6 +279,7 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kWeaponType, 3.0f, -5.0f},
             {kVehicleType, -6.0f, 2.0f},
             {kHoverType, -6.0f, -4.0f},
+            {kFlightType, -14.0f, -4.0f},
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
             {kMedicalTerminalType, 14.0f, 0.0f},

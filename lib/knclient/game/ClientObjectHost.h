@@ -90,6 +90,12 @@ public:
         (void)avatar, (void)keys;
         return false;
     }
+    // The mouse's movement while the avatar pilots a vehicle that steers by
+    // it; false when nothing took it.
+    virtual bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
+        (void)avatar, (void)dx, (void)dy;
+        return false;
+    }
 
     // When the avatar's timed action (a module charge, an imprint) began, in
     // game-clock ms.

@@ -4,6 +4,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
@@ -181,9 +182,17 @@ void ClientSessions::ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
                 camera.OnMouseMove(x, -y);
             }
             break;
-        default:
-            // The player's own mouse look comes with its client avatar.
+        default: {
+            // A piloted aircraft steers by the mouse; the player's own mouse
+            // look comes with its client avatar.
+            KorvaneGame* game = KorvaneGame::GetCurrent();
+            ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+            GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+            if (objects != nullptr && player != nullptr && (x != 0 || y != 0)) {
+                (void)objects->SteerSeatByMouse(*player, x, y);
+            }
             break;
+        }
     }
 }
 

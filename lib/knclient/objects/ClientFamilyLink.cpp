@@ -6,9 +6,12 @@
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
+#include "knclient/options/Settings.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Projectile.h"
 
 namespace {
@@ -84,6 +87,22 @@ bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
         vehicle->UpdateSeatWeaponFire(KeyMapDriveKeys(keys), *client);
     }
     return changed;
+}
+
+bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
+    auto* aircraft = dynamic_cast<ClientFlightVehicle*>(FILE_LOCAL::ContainerVehicleOf(avatar));
+    const Vehicle* vehicle = aircraft != nullptr ? aircraft->GetVehicle() : nullptr;
+    if (vehicle == nullptr || !vehicle->IsChildInDriverSeat(&avatar)) {
+        return false;
+    }
+    ClientFlightVehicle::MouseSettings mouse;
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (const Settings* options = game != nullptr ? game->GetOptions() : nullptr) {
+        mouse.sensitivity = options->GetCurrent().mouseSensitivity;
+        mouse.steeringSensitivity = options->GetCurrent().steeringSensitivity;
+    }
+    aircraft->HandleAxisInput(dx, dy, mouse);
+    return true;
 }
 
 void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {

@@ -21,6 +21,8 @@ public:
     // vehicle too (a vehicle's own actions go to it directly).
     bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
     void DoObjectAction(GameObject& object, int32_t action) override;
+    // An aircraft's pilot steers it by the mouse.
+    bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) override;
     void RequestDismount(GameObject& avatar) override;
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;

@@ -10,6 +10,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -435,6 +436,9 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
     }
     if (action == kUse) {
         RequestDismount();
+    } else if (auto* aircraft = dynamic_cast<ClientFlightVehicle*>(Of(GetAvatar()->GetParent()))) {
+        // An aircraft keeps its own bail rules (sanctuaries, the ground).
+        (void)aircraft->RequestBail();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -33,6 +34,8 @@ void RegisterVehicleObjects(ClientObjectRegistry& registry) {
                       &ClientObjectRegistry::ConstructInPlace<ClientVehicle>);
     registry.Register(static_cast<int32_t>(ClientClassId::HoverVehicle),
                       &ClientObjectRegistry::ConstructInPlace<ClientHoverVehicle>);
+    registry.Register(static_cast<int32_t>(ClientClassId::FlightVehicle),
+                      &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
     ClientObjectRegistry::MountKinds kinds;
     kinds.seat = &MakeSeat;
     kinds.weapon = &Make<VehicleWeaponMountPoint, ClientVehicleWeaponMountPoint,

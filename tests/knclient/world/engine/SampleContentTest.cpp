@@ -61,7 +61,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kCaptureTerminalType, samplecontent::kVehicleType,
           samplecontent::kMedicalTerminalType, samplecontent::kVehicleTerminalType,
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
-          samplecontent::kFrameType, samplecontent::kHoverType}},
+          samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},

@@ -1,0 +1,329 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsOwner.h"
+
+class ClientFlightVehicleProperties;
+class FlightVehicle;
+class SoundEmitter;
+
+// The client object of an aircraft.  While the local player flies it, a
+// flight model on the client moves it: keys, mouse and control actions
+// become yaw and pitch targets, strafe, climb and a cruise speed, and each
+// physics step turns them into an attitude, a target velocity and forces
+// under the flight ceiling.  The afterburner adds a forward force that
+// drains a capacitor.  It lands on ground its skids may touch (at once on a
+// landing pad), lifts off again when the pilot climbs and keeps its
+// occupants from bailing where they may not.
+//
+// Split by topic: ClientFlightVehicle.cpp (object, notifications, flight
+// status, queries, bailing), ClientFlightVehicleControls.cpp (keys, mouse,
+// control actions, the cruise speed), ClientFlightVehicleStep.cpp (the
+// flight model step), ClientFlightVehicleAfterburner.cpp (afterburner,
+// its capacitor, sounds and the grief lock) and
+// ClientFlightVehicleLanding.cpp (the landing check, skid contacts, the
+// landing site, the frame's height and velocity samples).
+class ClientFlightVehicle : public ClientVehicle, public PhysicsVehicleRole {
+public:
+    // mFlightFlags (the number is the bit).
+    enum FlightFlag : uint32_t {
+        kLiftOff = 0,
+        kStrafeActive = 1,
+        kDustNamed = 3,
+        kDropPodCamera = 4,
+        kHasAfterburners = 5,
+        kLoopNamed = 6,
+        kAfterburnerRequested = 7,
+        kAfterburnerAvailable = 8,
+        kAfterburnerBurning = 9,
+        kLoopPlaying = 10,
+        kLowAndSlow = 11,
+        kSkidsRetracted = 12,
+        kBadGround = 13,
+        kUnderWater = 14,
+        kAboveCeiling = 15,
+        kWaterDisabled = 16,
+        kForcedDescent = 17,
+        kOnGround = 18,
+        kPitchHeld = 19,
+        kCarryingCargo = 21,
+        kGriefShown = 22,
+        kGroundContactA = 23,
+        kGroundContactB = 24,
+        kRecheckHeight = 28,
+        kMouseAfterJoystick = 29,
+        kJoystickStrafe = 30,
+        kInitialised = 31,
+    };
+    // mVehicleFlags the flight controls use on top of the drive's.
+    enum FlightKeyBit : uint32_t {
+        kRequestStatus5 = 5,
+        kRequestStatus6 = 6,
+        kStrafePlus = 8,
+        kStrafeMinus = 9,
+        kElevate = 10,
+        kLower = 14,
+    };
+    // Flight status values of the shared flight vehicle.
+    enum Status : int32_t {
+        kLanded = 0,
+        kLanding = 4,
+        kFlyingMode5 = 5,
+        kFlyingMode6 = 6,
+        kFlying = 7,
+        kWrecked = 8,
+        kPodFalling = 9,
+    };
+    // Vehicle kinds this class tests.
+    enum Kind : int32_t {
+        kKindDropPod = 3,
+        kKindDropship = 4,
+        kKindLiberator = 5,
+        kKindOrbitalShuttle = 12,
+        kKindAirliftGunship = 31,
+        kKindLodestar = 34,
+        kKindWasp = 43,
+    };
+    // The frame's own timed event: recheck the height above ground.
+    static constexpr int32_t kEventHeightCheck = 25;
+    static constexpr float kKmhToMs = 0.27778f;
+    static constexpr float kUnitsPerDegree = 45.511112f;
+    static constexpr float kGravity = 9.81f;
+    static constexpr size_t kMomentumSteps = 30;
+    static constexpr size_t kVelocitySamples = 100;
+    // Velocity samples older than this do not count in the average (ms).
+    static constexpr uint32_t kVelocityWindowMs = 2000;
+    // A seat may be left this high above the ground (m).
+    static constexpr float kSeatLeaveHeight = 2.0f;
+    // The damping a landing on a pad hands the physics.
+    static constexpr float kPadDamping = 40000.0f;
+    static constexpr float kLandingDampingStart = 80.0f;
+
+    // "flying": 5, 6, 7, 11 to 14.
+    static bool IsFlyingStatus(int32_t status);
+
+    ClientFlightVehicle(GameObject* object, ClientGameObjectProperties* properties);
+    ~ClientFlightVehicle() override;
+
+    // --- the object (ClientFlightVehicle.cpp) -----------------------------------------
+    [[nodiscard]] bool Initialize() override;
+    void Notify(GameObjectMessage* message) override;
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    FlightVehicle* GetFlightVehicle() const;
+    const ClientFlightVehicleProperties* GetFlightProperties() const { return mProperties; }
+    void RefreshProperties() override;
+    // Hands the status to the shared flight vehicle, which announces a change.
+    void SetFlightStatus(int32_t status);
+    int32_t GetFlightStateCode() const;
+    int32_t GetFlightState() const override { return GetFlightStateCode(); }
+    FlightTurn GetFlightTurn() const override;
+    float GetMaxHeight() const;
+    bool IsDropPod() const { return mKind == kKindDropPod; }
+    bool IsDropship() const { return mKind == kKindDropship; }
+    bool IsOrbitalShuttle() const { return mKind == kKindOrbitalShuttle; }
+    bool IsLodestar() const { return mKind == kKindLodestar; }
+    bool IsWasp() const { return mKind == kKindWasp; }
+    float GetMaxSpeed() const { return mMaxSpeed; }
+    // flightmaxspeed in m/s.
+    float GetMaxForwardSpeed() const override;
+    // mFlightSpeed over the top speed (0 for a top speed of 0).
+    float GetFlightSpeedFraction() const;
+    bool WantsPhysics() const override;
+    // The code-188 handling: sounds of take-off and landing, the bomb view.
+    void OnFlightStatusChanged(int32_t newStatus, int32_t oldStatus);
+    // The local player's bail request; false when it was refused here.
+    bool RequestBail();
+    bool HandleAction(uint32_t code) override;
+    bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const override;
+    bool HasActiveDriver() const;
+
+    // --- controls (ClientFlightVehicleControls.cpp) -----------------------------------
+    void HandleKeyInput(const DriveKeys& keys) override;
+    // The player's mouse settings as the flight controls read them.
+    struct MouseSettings {
+        float sensitivity = 1.0f;
+        float steeringSensitivity = 1.0f;
+        bool reversePilot = false;
+    };
+    void HandleAxisInput(int32_t dx, int32_t dy, const MouseSettings& mouse);
+    void HandleControlAction(int32_t action) override;
+    void UpdateDriveInput() override;
+    void ResetFlightControls();
+    // The cruise speed, releasing the grief lock first.
+    void SetFlightCruiseSpeed(float speed);
+    bool AreControlsScrambled() const;
+
+    // --- the flight step (ClientFlightVehicleStep.cpp) ----------------------------------
+    void PhysicsStep(float dt) override;
+    void PhysicsStepPassive(float dt) override;
+    void UpdateFlight(float dt, bool local);
+    // Whether the map's ground comes from the engine (no height map): no
+    // ceiling, and every terrain probe counts as a bump.
+    virtual bool GroundFromEngine() const;
+    // Angular and linear damping handed to the physics in the last step.
+    float GetAngularDamping() const { return mAngularDamping; }
+    float GetLinearDamping() const { return mLinearDamping; }
+
+    // --- afterburner (ClientFlightVehicleAfterburner.cpp) -------------------------------
+    Vector3d UpdateAfterburner(float dt);
+    void RechargeAfterburner(float dt);
+    void UpdateAfterburnerSound(float dt);
+    float GetAfterburnerFraction() const;
+    void StopAfterburnerLoop();
+    void UpdateWheels(float dt) override;
+    void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
+    // The pilot's grief lock (code 123 of a watched avatar, or a boarding).
+    void CheckGriefLock(GameObject* avatar);
+    // The camera shake the afterburner added in its last step.
+    float GetLastShake() const { return mLastShake; }
+    float GetShakeAmplitude() const { return mShakeAmplitude; }
+
+    // --- landing, the frame (ClientFlightVehicleLanding.cpp) ----------------------------
+    // A skid's contact from the physics step; landable: the geometry may be
+    // landed on.  Always false.
+    bool OnLandingContact(bool landable, const Vector3d& point) override;
+    // The contact handling's role: the aircraft's contact rules read its
+    // flight status.
+    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
+    int32_t GetVehicleTypeCode() override { return GetFlightStateCode(); }
+    bool IsTiltedAtLeast(int32_t angle) override { return IsTilted(angle); }
+    void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
+    void SetSpeedOverride(float value) override { mCruiseSpeed = value; }
+    int32_t GetStateIndex() override { return mStateIndex; }
+    bool IsLandingSiteClear(const Vector3d& point, bool& onPad, bool footprint);
+    // The check made while the pilot lowers the aircraft.
+    void CheckLanding();
+    bool Update(float dt) override;
+    // One velocity sample (time in ms) and the average of those younger than
+    // kVelocityWindowMs; with none the last velocity stays.
+    void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
+    Vector3d GetAverageVelocity(uint32_t nowMs) const;
+
+    // --- state ---------------------------------------------------------------------------
+    const StateBits<32>& GetFlightFlags() const { return mFlightFlags; }
+    StateBits<32>& FlightFlags() { return mFlightFlags; }
+    float GetFlightSpeedValue() const { return mFlightSpeed; }
+    void SetFlightSpeedValue(float speed) { mFlightSpeed = speed; }
+    float GetYawInput() const { return mYawInput; }
+    float GetYawTarget() const { return mYawTarget; }
+    float GetPitchInput() const { return mPitchInput; }
+    float GetPitchTarget() const { return mPitchTarget; }
+    float GetPitchRate() const { return mPitchRate; }
+    void SetYawTarget(float value) { mYawTarget = value; }
+    void SetYawInput(float value) { mYawInput = value; }
+    float GetTurnAmount() const { return mTurnAmount; }
+    float GetCeilingFactor() const { return mCeilingFactor; }
+    int32_t GetLastPitchLimit() const { return mLastPitchLimit; }
+    const Vector3d& GetLastMomentum() const { return mLastMomentum; }
+    const Vector3d& GetThrust() const { return mThrust; }
+    float GetElevationSpeed() const { return mElevationSpeed; }
+    float GetAfterburnerForce() const { return mAfterburnerForce; }
+    float GetAfterburnerCapacitor() const { return mAfterburnerCapacitor; }
+    float GetRechargeDelayTime() const { return mRechargeDelayTime; }
+    uint32_t GetFireCooldownMs() const { return mAfterburnerFireCooldownMs; }
+    uint32_t GetFadeInMs() const { return mAfterburnerFadeInMs; }
+    uint32_t GetFadeOutMs() const { return mAfterburnerFadeOutMs; }
+    SoundEmitter* GetAfterburnerLoop() const { return mAfterburnerLoop.get(); }
+    SoundEmitter* GetTakeoffSound() const { return mTakeoffSound.get(); }
+    SoundEmitter* GetLandingSound() const { return mLandingSound.get(); }
+    float GetHeightAboveGround() const { return mHeightAboveGround; }
+    void SetHeightAboveGround(float height) { mHeightAboveGround = height; }
+    float GetLandingDamping() const { return mLandingDamping; }
+    size_t GetMomentumHistorySize() const { return mMomentumHistory.size(); }
+    uint32_t GetControlTimeMs() const { return mControlTimeMs; }
+
+private:
+    // The flight step's sub-steps (ClientFlightVehicleStep.cpp).
+    struct StepAngles {
+        int32_t pitchLimit = 0;
+        int32_t rollMax = 0;
+        int32_t rollStep = 0;
+        float ratio = 0.0f;
+    };
+    void UpdateAttitude(const Vector3d& position, std::array<int32_t, 3>& o,
+                        const StepAngles& angles, float dt);
+    void UpdateCeiling(float height);
+    void RampYawInput(float dt);
+    void RampPitchInput(float dt);
+    bool UpdateElevation(float ratio, float dt);
+    Vector3d UpdateStrafe(float ratio, float dt);
+    Vector3d AddMomentumForce(const Vector3d& velocity, float a, float b, float c);
+    void ClampAccelCommand();
+    void ApplyBumpDamping(Vector3d& force);
+    void ApplyDamping(float linear, float angular, const Vector3d& velocity, float mass, float dt);
+    void ShowFlightMessage(const char* key) const;
+    void PlayStatusSound(std::unique_ptr<SoundEmitter>& emitter, const SoundEntry& entry);
+    void ResetAircraftSounds();
+    void WatchAvatar(GameObject* avatar, bool on);
+    bool IsTilted(int32_t angle) const;
+
+    ClientFlightVehicleProperties* mProperties = nullptr;
+    StateBits<32> mFlightFlags;
+    uint32_t mControlTimeMs = 0;
+    Vector3d mThrust;
+    float mAccelCommand = 0.0f;
+    float mAccelCommandPrev = 0.0f;
+    int32_t mRollTrim = 0;
+    float mYawInput = 0.0f;
+    float mYawTarget = 0.0f;
+    float mPitchInput = 0.0f;
+    float mPitchTarget = 0.0f;
+    float mPitchRate = 0.0f;
+    std::vector<Vector3d> mMomentumHistory;
+    float mControlLockTimer = 0.0f;
+    float mHeightAboveGround = 0.0f;
+    float mDustCreationHeight = 0.0f;
+    float mDustCreationOffset = 0.0f;
+    StringRef mDustEffectName = StringRef::NullName();
+    float mElevationSpeed = 0.0f;
+    float mVerticalVelocity = 0.0f;
+    float mStrafeSpeed = 0.0f;
+    float mStrafeTarget = 0.0f;
+    float mTurnAmount = 0.0f;
+    float mLateralVelocityX = 0.0f;
+    float mLateralVelocityY = 0.0f;
+    float mMaxSpeed = 20.0f;
+    float mAfterburnerForce = 0.0f;
+    float mAfterburnerRamp = 0.0f;
+    float mTurbulenceTime = 0.0f;
+    float mAfterburnerCapacitor = 0.0f;
+    float mRechargeDelayTime = 0.0f;
+    float mForceAtCutoff = 0.0f;
+    int32_t mPhysicsAwake = 0;
+    Vector3d mImpulseDecay;
+    float mImpulseDecayFraction = 1.0f;
+    std::unique_ptr<SoundEmitter> mTakeoffSound;
+    std::unique_ptr<SoundEmitter> mLandingSound;
+    std::unique_ptr<SoundEmitter> mAfterburnerLoop;
+    uint32_t mAfterburnerFadeInMs = 0;
+    uint32_t mAfterburnerFadeOutMs = 0;
+    uint32_t mAfterburnerFireCooldownMs = 0;
+    float mCeilingFactor = 1.0f;
+    float mBumpTimer = 0.0f;
+    Vector3d mBumpNormal;
+    std::vector<Vector3d> mCollisionNormals;
+    struct VelocitySample {
+        uint32_t timeMs = 0;
+        Vector3d velocity;
+    };
+    std::vector<VelocitySample> mVelocityHistory;
+    uint32_t mVelocityHistoryCount = 0;
+    uint32_t mVelocityHistoryNext = 0;
+    Vector3d mLastVelocitySample;
+    float mLandingDamping = kLandingDampingStart;
+    // What the last step handed the physics, and what tests read of it.
+    float mAngularDamping = 0.0f;
+    float mLinearDamping = 0.0f;
+    int32_t mLastPitchLimit = 0;
+    Vector3d mLastMomentum;
+    float mLastShake = 0.0f;
+    float mShakeAmplitude = 0.0f;
+    GameObject* mWatchedAvatar = nullptr;
+};

@@ -1,0 +1,178 @@
+// Landing and the aircraft's frame: the check made while the pilot lowers
+// it, the skid contacts that start a landing (at once on a landing pad),
+// the landing-site test against the pad under the skids, and the frame's
+// height above the ground and velocity samples.
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "core/Matrix.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/world/TerrainMap.h"
+#include "knobjects/shared/buildings/VehicleLandingPad.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kMaxLandingDamping = 500.0f;
+constexpr float kLandingDampingStep = 3.5f;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientFlightVehicle::CheckLanding() {
+    if (mProperties == nullptr) {
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    Vector3d point = shared.GetPosition();
+    const float ground = GetGroundHeight(point, true);
+    if (point.z < ground) {
+        point.z = ground;
+    }
+    if (mProperties->landingHeight < point.z - ground) {
+        return;
+    }
+    const float top = GetMaxForwardSpeed();
+    if (top > 0.0f && mForwardSpeed / top > mProperties->landingSpeed) {
+        ShowFlightMessage("@FlyingTooFastToLand");
+        return;
+    }
+    bool onPad = false;
+    if (!IsLandingSiteClear(point, onPad, true)) {
+        ShowFlightMessage("@FlyingCannotLandPossibleDamage");
+    }
+}
+
+bool ClientFlightVehicle::OnLandingContact(bool landable, const Vector3d& point) {
+    using namespace FILE_LOCAL;
+    if (mProperties == nullptr) {
+        return false;
+    }
+    const int32_t status = GetFlightStateCode();
+    const bool flying = IsFlyingStatus(status);
+    if (!landable) {
+        mFlightFlags.Set(kBadGround);
+        const bool contact = flying && !mFlightFlags.Test(kLiftOff);
+        mFlightFlags.Set(kGroundContactA, contact);
+        mFlightFlags.Set(kGroundContactB, contact);
+    } else if (!mFlightFlags.Test(kLiftOff)) {
+        const float top = GetMaxForwardSpeed();
+        // A top speed of 0 counts as standing still.
+        const float fraction = top > 0.0f ? mForwardSpeed / top : 0.0f;
+        bool onPad = false;
+        if (fraction <= mProperties->landingSpeed && status != kLanded &&
+            mVehicleFlags.Test(kLower) && IsLandingSiteClear(point, onPad, false)) {
+            SetFlightCruiseSpeed(0.0f);
+            if (onPad) {
+                SetFlightStatus(kLanded);
+                mLinearDamping = kPadDamping;
+            } else {
+                mLandingDamping =
+                    status == kFlying
+                        ? kLandingDampingStart
+                        : std::min(kMaxLandingDamping, mLandingDamping + kLandingDampingStep);
+                SetFlightStatus(kLanding);
+                mLinearDamping = mLandingDamping;
+            }
+        }
+    }
+    const Vehicle* vehicle = GetVehicle();
+    if (IsFlyingStatus(GetFlightStateCode()) && vehicle != nullptr && !vehicle->IsPowered()) {
+        ResetFlightControls();
+        SetFlightStatus(kLanding);
+    }
+    return false;
+}
+
+bool ClientFlightVehicle::IsLandingSiteClear(const Vector3d& point, bool& onPad, bool footprint) {
+    (void)footprint;
+    onPad = false;
+    // The terrain's landing flags answer where a height map is loaded; the
+    // pad under the skids decides either way.
+    TerrainMap& terrain = TerrainMap::Instance();
+    bool result = true;
+    if (!terrain.GetMapName().empty() && !terrain.IsEngineTerrain()) {
+        result = terrain.IsFlagged(point, point.z);
+    }
+    if (mKind == kKindDropship || mKind == kKindLodestar || mKind == kKindAirliftGunship ||
+        mProperties == nullptr || mProperties->skidPositions.empty()) {
+        return result;
+    }
+    const GameObject& shared = *GetGameObject();
+    GameObjectManager* objects = shared.GetManager();
+    auto* pad =
+        objects != nullptr
+            ? dynamic_cast<VehicleLandingPad*>(objects->FindNearestObject(
+                  shared.GetPosition(), static_cast<uint32_t>(ObjectClassId::VehicleLandingPad)))
+            : nullptr;
+    if (pad == nullptr) {
+        return result;
+    }
+    Matrix yaw;
+    yaw.SetRotation(0, 0, shared.GetOrientation()[2]);
+    size_t on = 0;
+    for (const std::array<float, 3>& skid : mProperties->skidPositions) {
+        const Vector3d at = point + yaw.RotateVector(Vector3d(skid[0], skid[1], skid[2]));
+        if (pad->ContainsPoint(at)) {
+            ++on;
+        }
+    }
+    if (on == 0) {
+        return result;
+    }
+    if (on < mProperties->skidPositions.size()) {
+        return false;
+    }
+    onPad = true;
+    return true;
+}
+
+bool ClientFlightVehicle::Update(float dt) {
+    const bool result = ClientVehicle::Update(dt);
+    const GameObject& shared = *GetGameObject();
+    const Vector3d& position = shared.GetPosition();
+    mHeightAboveGround = position.z - GetGroundHeight(position, true);
+    mFlightFlags.Clear(kRecheckHeight);
+    if (mProperties != nullptr) {
+        const bool low = mHeightAboveGround <= mProperties->landingHeight &&
+                         std::fabs(GetFlightSpeedFraction()) <= mProperties->landingSpeed;
+        mFlightFlags.Set(kLowAndSlow, low);
+    }
+    if (!IsControlledLocally()) {
+        const GameClock* clock = GameClock::Instance();
+        AddVelocitySample(clock != nullptr ? clock->now : 0, shared.GetVelocity());
+    }
+    return result;
+}
+
+void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& velocity) {
+    mLastVelocitySample = velocity;
+    if (mVelocityHistory.empty()) {
+        return;
+    }
+    mVelocityHistory[mVelocityHistoryNext] = {timeMs, velocity};
+    mVelocityHistoryNext = (mVelocityHistoryNext + 1) % mVelocityHistory.size();
+    mVelocityHistoryCount = std::min<uint32_t>(mVelocityHistoryCount + 1,
+                                               static_cast<uint32_t>(mVelocityHistory.size()));
+}
+
+Vector3d ClientFlightVehicle::GetAverageVelocity(uint32_t nowMs) const {
+    Vector3d sum;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < mVelocityHistoryCount; ++i) {
+        const VelocitySample& sample = mVelocityHistory[i];
+        if (nowMs - sample.timeMs < kVelocityWindowMs) {
+            sum = sum + sample.velocity;
+            ++count;
+        }
+    }
+    // With no sample young enough the last velocity stays (no division by 0).
+    return count > 0 ? sum * (1.0f / static_cast<float>(count)) : mLastVelocitySample;
+}

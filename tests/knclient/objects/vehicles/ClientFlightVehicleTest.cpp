@@ -1,0 +1,629 @@
+// The aircraft on the client-object fixture with a physics instance that
+// keeps its mass, position, orientation and the forces it is handed: the
+// class the factory makes for a flight type, its top speeds, the pilot's
+// mouse and throttle, the flight step's pitch limit, ceiling and turn
+// momentum, the afterburner's burn, fade and refill, the grief lock, the
+// landing on a pad and the bail and seat rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
+
+namespace flighttest {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kKmh = 0.27778f;
+
+class ScriptedKeys : public DriveKeys {
+public:
+    bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
+    bool WasActionActive(int32_t action) const override { return before.count(action) != 0; }
+    std::set<int32_t> now;
+    std::set<int32_t> before;
+};
+
+// The flight step reads the instance's mass, pose and velocity and hands
+// back forces and an orientation.
+class FlightPhysics : public vehicletest::RecordingPhysics {
+public:
+    FlightPhysics() {
+        enabled = true;
+        SetMass(1000.0f);
+    }
+    void GetPosition(Vector3d& out) override { out = position; }
+    void GetOrientation(int32_t out[3]) override {
+        for (int i = 0; i < 3; ++i) {
+            out[i] = angles[i];
+        }
+    }
+    void SetOrientation(const int32_t a[3]) override {
+        RecordingPhysics::SetOrientation(a);
+        angles = {a[0], a[1], a[2]};
+    }
+    physkit::Body* GetPrimaryBody() override { return nullptr; }
+
+    Vector3d position;
+    std::array<int32_t, 3> angles{};
+};
+
+class TestAircraft : public ClientFlightVehicle {
+public:
+    using ClientFlightVehicle::ClientFlightVehicle;
+    ~TestAircraft() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+    bool GroundFromEngine() const override { return engineGround; }
+    bool engineGround = false;
+};
+
+gametest::ObjectRecord::second_type JetKeys() {
+    return {{"type", "flightvehicle"},
+            {"maxhealth", "1000"},
+            {"mass", "1000"},
+            {"flightmaxspeed", "180"},  // 50 m/s
+            {"maxyawspeed", "30"},      // as the pitch at full speed: equal mouse scales
+            {"minyawspeed", "10"},
+            {"flightthrottledown", "1.0"},
+            {"flightcanelevate", "true"},
+            {"flighthasafterburners", "true"},
+            {"flight_skid_positions", "1 1 0 -1 1 0 1 -1 0 -1 -1 0"},
+            {"soundkey_afterburner_loop", "burn_loop.wav 0.8 60"},
+            {"soundkey_afterburner_fire", "burn_fire.wav 0.9 60"},
+            {"soundkey_takeoff", "takeoff.wav 0.7 50"},
+            {"soundkey_landing", "landing.wav 0.7 50"},
+            {"mountpoint1_name", "pilot"},
+            {"mountpoint1_isdriver", "true"},
+            {"mountpoint2_name", "gunner"}};
+}
+
+std::vector<gametest::ObjectRecord> FlightRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    records.push_back({"testjet", JetKeys()});
+    auto plain = JetKeys();
+    plain.erase(
+        std::remove_if(plain.begin(), plain.end(),
+                       [](const auto& key) { return key.first == "flighthasafterburners"; }),
+        plain.end());
+    records.push_back({"plainjet", plain});
+    records.push_back({"droppod",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "500"},
+                        {"flightfreefalldropheight", "1000"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"}}});
+    // A 10 x 10 pad at the origin.
+    records.push_back(
+        {"test_landing_pad", {{"type", "vehicle_landing_pad"}, {"landing_rect", "10 10 0"}}});
+    return records;
+}
+
+class ClientFlightVehicleTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientFlightVehicleTest() : MapObjectFixture(FlightRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FlightVehicle),
+            &ClientObjectRegistry::ConstructInPlace<TestAircraft>);
+    }
+    TestAircraft* MakeAircraft(const std::string& type, uint16_t guid,
+                               const Vector3d& at = Vector3d(0, 0, 50)) {
+        GameObject* shared = Make(type, guid, at);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetHealth(shared->GetMaxHealth());
+        auto* aircraft = dynamic_cast<TestAircraft*>(Client(shared));
+        EXPECT_NE(aircraft, nullptr) << type;
+        if (aircraft != nullptr) {
+            physics.position = at;
+            aircraft->UsePhysics(&physics);
+        }
+        return aircraft;
+    }
+    Avatar* Seat(ClientFlightVehicle* aircraft, Avatar* avatar, uint32_t seat) {
+        avatar->SetActive(true);
+        EXPECT_TRUE(avatar->SetParent(aircraft->GetGameObject(), seat));
+        aircraft->GetVehicle()->AddChild(avatar, seat);
+        return avatar;
+    }
+    // The player's soldier, with its client object.
+    Avatar* Player(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+    int Shown(const std::string& key) const {
+        int count = 0;
+        for (const std::string& line : host.centerMessages) {
+            count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+    static void Fly(ClientFlightVehicle& aircraft) {
+        aircraft.SetFlightStatus(ClientFlightVehicle::kFlying);
+    }
+
+    ScriptedKeys keys;
+    FlightPhysics physics;
+};
+
+TEST_F(ClientFlightVehicleTest, AFlightTypeBecomesAnAircraftWithItsTopSpeed) {
+    ClientObjectRegistry::Instance().Register(
+        static_cast<int32_t>(ClientClassId::FlightVehicle),
+        &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
+    GameObject* shared = Make("testjet", 40);
+    ASSERT_NE(shared, nullptr);
+    auto* jet = dynamic_cast<ClientFlightVehicle*>(Client(shared));
+    ASSERT_NE(jet, nullptr);
+    EXPECT_EQ(jet->AsPhysicsVehicle(), static_cast<PhysicsVehicleRole*>(jet));
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kInitialised));
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kOnGround));
+    EXPECT_EQ(jet->GetMomentumHistorySize(), 30u);
+    EXPECT_NEAR(jet->GetMaxForwardSpeed(), 50.0f, 0.001f);
+    ClientObjectRegistry::Instance().Register(
+        static_cast<int32_t>(ClientClassId::FlightVehicle),
+        &ClientObjectRegistry::ConstructInPlace<TestAircraft>);
+
+    const struct {
+        const char* type;
+        float maxSpeed;
+        bool afterburners;
+    } rows[] = {
+        // The afterburner's force over the mass on top of the top speed.
+        {"testjet", 100.0f / 1000.0f + 180.0f * kKmh, true},
+        {"plainjet", 100.0f / 1000.0f + 180.0f * kKmh, false},
+        // A free fall from 1000 m.
+        {"droppod", 140.07f, false},
+    };
+    uint16_t guid = 41;
+    for (const auto& row : rows) {
+        TestAircraft* aircraft = MakeAircraft(row.type, guid++);
+        ASSERT_NE(aircraft, nullptr) << row.type;
+        EXPECT_NEAR(aircraft->GetMaxSpeed(), row.maxSpeed, 0.01f) << row.type;
+        EXPECT_EQ(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kHasAfterburners),
+                  row.afterburners)
+            << row.type;
+        EXPECT_EQ(aircraft->GetAfterburnerLoop() != nullptr, row.afterburners) << row.type;
+        aircraft->UsePhysics(nullptr);
+    }
+}
+
+TEST_F(ClientFlightVehicleTest, TheMouseTurnsTheTargetsAlongItsMainDirection) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    const struct {
+        int32_t dx, dy;
+        bool reverse;
+        bool yawMoves, pitchMoves;
+        float pitchSign;
+    } rows[] = {
+        {10, 1, false, true, false, 0.0f},
+        {10, 10, false, true, true, -1.0f},
+        {0, 10, false, false, true, -1.0f},
+        {0, 10, true, false, true, 1.0f},
+    };
+    for (const auto& row : rows) {
+        jet->ResetFlightControls();
+        ClientFlightVehicle::MouseSettings mouse;
+        mouse.reversePilot = row.reverse;
+        jet->HandleAxisInput(row.dx, row.dy, mouse);
+        EXPECT_EQ(jet->GetYawTarget() != 0.0f, row.yawMoves) << row.dx << "," << row.dy;
+        EXPECT_EQ(jet->GetPitchTarget() != 0.0f, row.pitchMoves) << row.dx << "," << row.dy;
+        if (row.pitchMoves) {
+            EXPECT_EQ(std::signbit(jet->GetPitchTarget()), row.pitchSign < 0.0f) << row.reverse;
+        }
+    }
+    // A sensitivity of 0 steers nothing.
+    jet->ResetFlightControls();
+    ClientFlightVehicle::MouseSettings dead;
+    dead.sensitivity = 0.0f;
+    jet->HandleAxisInput(50, 50, dead);
+    EXPECT_EQ(jet->GetYawTarget(), 0.0f);
+    EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
+}
+
+TEST_F(ClientFlightVehicleTest, TheThrottleKeysStepTheCruiseSpeed) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    const float top = 180.0f * kKmh;
+    struct Row {
+        std::set<int32_t> held;
+        int frames;
+        float start;
+        float expected;
+    };
+    const Row rows[] = {
+        {{0}, 1, 0.0f, 0.27778f},                // Forward raises it by a km/h a frame
+        {{0}, 300, 0.0f, top},                   // up to the top speed, not past it
+        {{}, 1, 10.0f, 10.0f - 0.27778f},        // released: it falls at the same rate
+        {{22}, 1, 10.0f, 10.0f - 5 * 0.27778f},  // the brake: five times faster
+        {{1}, 300, 0.0f, -0.1f * top},           // Backward stops at -10 %
+        {{}, 300, 3.0f, 0.0f},                   // without it, not below 0
+    };
+    for (const Row& row : rows) {
+        jet->GetVehicleFlags().Clear(ClientVehicle::kCruiseMode);
+        jet->SetFlightCruiseSpeed(row.start);
+        keys.now = row.held;
+        for (int i = 0; i < row.frames; ++i) {
+            jet->HandleKeyInput(keys);
+            if (row.held.count(22) != 0) {
+                // The brake key itself sets the cruise speed to 0; the frame
+                // after coasts down from where the pilot left it.
+                jet->SetFlightCruiseSpeed(row.start);
+            }
+            jet->UpdateDriveInput();
+        }
+        EXPECT_NEAR(jet->GetCruiseSpeed(), row.expected, 1e-3f) << row.frames;
+    }
+}
+
+TEST_F(ClientFlightVehicleTest, CruiseActionsWaitForFlight) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    const float top = 180.0f * kKmh;
+    const struct {
+        int32_t status;
+        int32_t action;
+        float expected;
+    } rows[] = {
+        {0, 113, 0.0f}, {9, 113, 0.0f}, {7, 113, 0.5f * top},
+        {7, 30, top},   {7, 108, 0.0f}, {7, 119, 0.01f * top},
+    };
+    for (const auto& row : rows) {
+        jet->SetFlightCruiseSpeed(0.0f);
+        jet->SetFlightStatus(row.status);
+        jet->HandleControlAction(row.action);
+        EXPECT_NEAR(jet->GetCruiseSpeed(), row.expected, 1e-3f) << row.status << " " << row.action;
+    }
+    // The bomb view swallows the actions.
+    jet->SetFlightCruiseSpeed(0.0f);
+    jet->GetVehicleFlags().Set(ClientVehicle::kBombCamera);
+    jet->HandleControlAction(113);
+    EXPECT_EQ(jet->GetCruiseSpeed(), 0.0f);
+}
+
+TEST_F(ClientFlightVehicleTest, TheAfterburnerKeyNeedsAfterburnersAndNoGrief) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    TestAircraft* plain = MakeAircraft("plainjet", 41);
+    ASSERT_NE(jet, nullptr);
+    ASSERT_NE(plain, nullptr);
+    keys.now = {23};
+    plain->HandleKeyInput(keys);
+    EXPECT_FALSE(plain->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerRequested));
+    jet->HandleKeyInput(keys);
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerRequested));
+    for (uint32_t blocking : {ClientFlightVehicle::kUnderWater, ClientFlightVehicle::kWaterDisabled,
+                              ClientFlightVehicle::kGriefShown}) {
+        jet->FlightFlags().Set(blocking);
+        jet->HandleKeyInput(keys);
+        EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerRequested))
+            << blocking;
+        jet->FlightFlags().Clear(blocking);
+    }
+    plain->UsePhysics(nullptr);
+}
+
+TEST_F(ClientFlightVehicleTest, TheFlightStepLimitsPitchByTheSpeed) {
+    TestAircraft* jet = MakeAircraft("testjet", 40, Vector3d(0, 0, 50));
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    const struct {
+        float speed;
+        int32_t limit;
+    } rows[] = {{0.0f, 682}, {90.0f * kKmh, 1023}, {180.0f * kKmh, 1365}};
+    for (const auto& row : rows) {
+        // 15° at rest, 30° at full speed (the type's default angles).
+        jet->SetFlightSpeedValue(row.speed);
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(jet->GetLastPitchLimit(), row.limit) << row.speed;
+    }
+}
+
+TEST_F(ClientFlightVehicleTest, TheCeilingScalesTheClimbAndHoldsTheNose) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    const struct {
+        float height;
+        float factor;
+    } rows[] = {{85.0f, 1.0f}, {90.0f, 0.7347f}, {110.0f, 0.0816f}, {50.0f, 1.0f}};
+    for (const auto& row : rows) {
+        physics.position = Vector3d(0, 0, row.height);
+        jet->UpdateFlight(kStep, true);
+        EXPECT_NEAR(jet->GetCeilingFactor(), row.factor, 0.001f) << row.height;
+    }
+    EXPECT_EQ(Shown("@FlyingAboveFlightCeiling"), 0);
+
+    const struct {
+        float speed;
+        bool held;
+        float pitchTarget;
+    } ceiling[] = {{0.05f, true, 0.0f}, {20.0f, false, 0.5f}};
+    for (const auto& row : ceiling) {
+        Fly(*jet);
+        physics.position = Vector3d(0, 0, 120.0f);
+        jet->SetFlightSpeedValue(row.speed);
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(jet->GetFlightFlags().Test(ClientFlightVehicle::kPitchHeld), row.held)
+            << row.speed;
+        EXPECT_EQ(jet->GetPitchTarget(), row.pitchTarget) << row.speed;
+        EXPECT_EQ(jet->GetCeilingFactor(), 0.0f);
+        EXPECT_EQ(jet->GetFlightStateCode(), ClientFlightVehicle::kFlyingMode6);
+        EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kForcedDescent));
+    }
+    EXPECT_EQ(Shown("@FlyingAboveFlightCeiling"), 2) << "at any speed";
+    // Back under it the ceiling lets go.
+    physics.position = Vector3d(0, 0, 60.0f);
+    jet->UpdateFlight(kStep, true);
+    EXPECT_EQ(Shown("@FlyingNowBelowFlightCeiling"), 1);
+    EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kForcedDescent));
+
+    // The engine's own ground has no height map: no ceiling.
+    jet->engineGround = true;
+    physics.position = Vector3d(0, 0, 500.0f);
+    jet->UpdateFlight(kStep, true);
+    EXPECT_EQ(jet->GetCeilingFactor(), 1.0f);
+    EXPECT_EQ(Shown("@FlyingAboveFlightCeiling"), 2);
+}
+
+TEST_F(ClientFlightVehicleTest, AnEndedTurnKeepsItsMomentumForThirtySteps) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    physics.velocity = Vector3d(40.0f, 0.0f, 0.0f);
+    jet->SetFlightSpeedValue(40.0f);
+    jet->SetYawTarget(1.0f);
+    jet->UpdateFlight(kStep, true);
+    EXPECT_GT(jet->GetLastMomentum().Length(), 0.0f) << "a turn pushes sideways";
+    // The turn ends: the input is where the target is.
+    jet->SetYawTarget(jet->GetYawInput());
+    int pushing = 1;
+    for (int i = 0; i < 40; ++i) {
+        jet->UpdateFlight(kStep, true);
+        pushing += jet->GetLastMomentum().Length() > 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(pushing, 30);
+}
+
+TEST_F(ClientFlightVehicleTest, TheAfterburnerBurnsFadesAndRefills) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    auto steps = [&](float seconds) {
+        const int count = static_cast<int>(std::lround(seconds / kStep));
+        for (int i = 0; i < count; ++i) {
+            (void)jet->UpdateAfterburner(kStep);
+        }
+    };
+    // A fresh aircraft waits out the recharge delay once.
+    steps(1.1f);
+    ASSERT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerAvailable));
+    EXPECT_FLOAT_EQ(jet->GetAfterburnerFraction(), 1.0f);
+
+    jet->FlightFlags().Set(ClientFlightVehicle::kAfterburnerRequested);
+    (void)jet->UpdateAfterburner(kStep);
+    EXPECT_EQ(jet->GetFireCooldownMs(), 2000u) << "the ignition sound";
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kLoopPlaying));
+    EXPECT_FLOAT_EQ(jet->GetShakeAmplitude(), 3.0f);
+    steps(0.5f - kStep);
+    EXPECT_NEAR(jet->GetAfterburnerForce(), 100.0f, 0.01f) << "built up after 0.5 s";
+    steps(0.6f);
+    EXPECT_FLOAT_EQ(jet->GetShakeAmplitude(), 1.0f) << "after the first second";
+    // Burning on: the capacitor lasts 5 s in all.
+    int frames = 0;
+    while (jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerAvailable) && frames < 600) {
+        (void)jet->UpdateAfterburner(kStep);
+        ++frames;
+    }
+    const float burnt = (static_cast<float>(frames) + 66.0f) * kStep;
+    EXPECT_NEAR(burnt, 5.0f, 2.0f * kStep);
+    EXPECT_EQ(jet->GetAfterburnerCapacitor(), 0.0f);
+    jet->FlightFlags().Clear(ClientFlightVehicle::kAfterburnerRequested);
+
+    // Out: the force fades over the 1 s delay, then the capacitor refills at
+    // 0.5 s a second.
+    (void)jet->UpdateAfterburner(kStep);
+    EXPECT_NEAR(jet->GetAfterburnerForce(), 100.0f, 0.01f);
+    steps(0.5f);
+    EXPECT_NEAR(jet->GetAfterburnerForce(), 50.0f, 1.0f);
+    steps(0.5f + kStep);
+    EXPECT_NEAR(jet->GetAfterburnerForce(), 0.0f, 1e-3f);
+    const float before = jet->GetAfterburnerCapacitor();
+    steps(2.0f);
+    EXPECT_NEAR(jet->GetAfterburnerCapacitor() - before, 1.0f, 0.02f);
+}
+
+TEST_F(ClientFlightVehicleTest, TheIgnitionSoundNeedsTenPercentAndTwoSeconds) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    auto steps = [&](float seconds) {
+        const int count = static_cast<int>(std::lround(seconds / kStep));
+        for (int i = 0; i < count; ++i) {
+            (void)jet->UpdateAfterburner(kStep);
+        }
+    };
+    steps(1.1f);
+    jet->FlightFlags().Set(ClientFlightVehicle::kAfterburnerRequested);
+    steps(0.25f);
+    EXPECT_GT(jet->GetFireCooldownMs(), 1700u);
+    // Released and pressed again within 2 s: no second ignition.
+    jet->FlightFlags().Clear(ClientFlightVehicle::kAfterburnerRequested);
+    steps(0.1f);
+    const float faded = jet->GetAfterburnerForce();
+    EXPECT_GT(faded, 0.0f);
+    jet->FlightFlags().Set(ClientFlightVehicle::kAfterburnerRequested);
+    (void)jet->UpdateAfterburner(kStep);
+    EXPECT_LT(jet->GetFireCooldownMs(), 2000u);
+    EXPECT_GT(jet->GetAfterburnerForce(), faded) << "the ramp resumes from the faded force";
+    // Burnt down to 8 %, released and pressed after the cooldown: silent.
+    steps(4.6f - 0.25f - 2 * kStep);
+    EXPECT_NEAR(jet->GetAfterburnerFraction(), 0.08f, 0.01f);
+    EXPECT_EQ(jet->GetFireCooldownMs(), 0u);
+    jet->FlightFlags().Clear(ClientFlightVehicle::kAfterburnerRequested);
+    (void)jet->UpdateAfterburner(kStep);
+    jet->FlightFlags().Set(ClientFlightVehicle::kAfterburnerRequested);
+    (void)jet->UpdateAfterburner(kStep);
+    EXPECT_EQ(jet->GetFireCooldownMs(), 0u);
+}
+
+TEST_F(ClientFlightVehicleTest, AGriefedPilotIsToldOnceAndMayNotAfterburn) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Avatar* pilot = Player(7);
+    pilot->SetEquipmentLockTime(60.0f);
+    Seat(jet, pilot, 0);
+    EXPECT_EQ(Shown("@GriefCannotAfterburn"), 1);
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGriefShown));
+    pilot->SetEquipmentLockTime(120.0f);
+    EXPECT_EQ(Shown("@GriefCannotAfterburn"), 1) << "once";
+    keys.now = {23};
+    jet->HandleKeyInput(keys);
+    EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerRequested));
+    // The lock ends: the next cruise change says so.
+    pilot->SetEquipmentLockTime(0.0f);
+    jet->SetFlightCruiseSpeed(1.0f);
+    EXPECT_EQ(Shown("@GriefCanAfterburn"), 1);
+    EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGriefShown));
+}
+
+TEST_F(ClientFlightVehicleTest, SkidsLandOnlySlowlyAndWhollyOnAPad) {
+    GameObject* pad = Make("test_landing_pad", 60, Vector3d(0, 0, 0));
+    ASSERT_NE(pad, nullptr);
+    pad->SetActive(true);
+    TestAircraft* jet = MakeAircraft("testjet", 40, Vector3d(0, 0, 1));
+    ASSERT_NE(jet, nullptr);
+    const float top = 180.0f * kKmh;
+    const struct {
+        const char* what;
+        Vector3d point;
+        float speed;
+        int32_t status;
+        float damping;
+    } rows[] = {
+        {"too fast", Vector3d(0, 0, 0), 0.4f * top, 7, 0.0f},
+        {"all skids on the pad", Vector3d(0, 0, 0), 0.3f * top, 0, 40000.0f},
+        {"half on the pad", Vector3d(4.5f, 0, 0), 0.1f * top, 7, 0.0f},
+    };
+    for (const auto& row : rows) {
+        Fly(*jet);
+        jet->SetForwardSpeed(row.speed);
+        jet->GetVehicleFlags().Set(ClientFlightVehicle::kLower);
+        (void)jet->OnLandingContact(true, row.point);
+        EXPECT_EQ(jet->GetFlightStateCode(), row.status) << row.what;
+        if (row.status == 0) {
+            EXPECT_EQ(jet->GetLinearDamping(), row.damping) << row.what;
+        }
+    }
+    // The check while lowering names the half-on-pad site.
+    bool onPad = true;
+    EXPECT_FALSE(jet->IsLandingSiteClear(Vector3d(4.5f, 0, 0), onPad, true));
+    EXPECT_FALSE(onPad);
+    EXPECT_TRUE(jet->IsLandingSiteClear(Vector3d(0, 0, 0), onPad, true));
+    EXPECT_TRUE(onPad);
+    // Off the pad on landable ground the landing status runs first.
+    Fly(*jet);
+    jet->SetForwardSpeed(0.0f);
+    (void)jet->OnLandingContact(true, Vector3d(40.0f, 40.0f, 0.0f));
+    EXPECT_EQ(jet->GetFlightStateCode(), ClientFlightVehicle::kLanding);
+    EXPECT_EQ(jet->GetLinearDamping(), 80.0f);
+    // Ground that may not be landed on marks the contact.
+    Fly(*jet);
+    (void)jet->OnLandingContact(false, Vector3d(0, 0, 0));
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kBadGround));
+    EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGroundContactA));
+}
+
+TEST_F(ClientFlightVehicleTest, TheTakeOffSoundPlaysOnlyFromTheGround) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    const struct {
+        int32_t from, to;
+        bool takeoff, landing, onGround;
+    } rows[] = {
+        {0, 7, true, false, false},
+        {7, 4, false, true, false},
+        {4, 7, false, true, false},
+        {7, 0, false, true, true},
+    };
+    for (const auto& row : rows) {
+        jet->SetFlightStatus(row.from);
+        jet->SetFlightStatus(row.to);
+        EXPECT_EQ(jet->GetTakeoffSound() != nullptr, row.takeoff) << row.from << "->" << row.to;
+        EXPECT_EQ(jet->GetLandingSound() != nullptr, row.landing) << row.from << "->" << row.to;
+        EXPECT_EQ(jet->GetFlightFlags().Test(ClientFlightVehicle::kOnGround), row.onGround);
+    }
+    // Landing ends the bomb view.
+    Fly(*jet);
+    jet->GetVehicleFlags().Set(ClientVehicle::kBombCamera);
+    jet->SetFlightStatus(0);
+    EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kBombCamera));
+}
+
+TEST_F(ClientFlightVehicleTest, BailingAndLeavingASeatFollowTheRules) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Avatar* pilot = Player(7);
+    Seat(jet, pilot, 0);
+    Fly(*jet);
+    game->SetStateBit(KorvaneGame::kBitSanctuary, true);
+    EXPECT_FALSE(jet->RequestBail());
+    EXPECT_EQ(Shown("@Vehicle_CannotBailInSanctuaries"), 1);
+    game->SetStateBit(KorvaneGame::kBitSanctuary, false);
+    const struct {
+        int32_t status;
+        const char* refusal;
+    } rows[] = {{0, "@Bail_OnGroundSimplyDismount"}, {4, "@Bail_LandingCannotBail"}};
+    for (const auto& row : rows) {
+        jet->SetFlightStatus(row.status);
+        EXPECT_FALSE(jet->RequestBail()) << row.status;
+        EXPECT_EQ(Shown(row.refusal), 1) << row.status;
+    }
+    Fly(*jet);
+    EXPECT_TRUE(jet->RequestBail());
+
+    auto* client = dynamic_cast<ClientAvatar*>(Client(pilot));
+    ASSERT_NE(client, nullptr);
+    const struct {
+        float height;
+        bool leaves;
+    } heights[] = {{0.0f, true}, {2.0f, true}, {2.1f, false}};
+    for (const auto& row : heights) {
+        jet->SetHeightAboveGround(row.height);
+        EXPECT_EQ(jet->IsSeatLowEnoughToLeave(*client), row.leaves) << row.height;
+    }
+}
+
+TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamilyLink) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Avatar* pilot = Player(7);
+    Avatar* gunner = static_cast<Avatar*>(Make("avatar", 8));
+    ASSERT_NE(gunner, nullptr);
+    Seat(jet, gunner, 1);
+    ClientFamilyLink link;
+    EXPECT_FALSE(link.SteerSeatByMouse(*gunner, 10, 0)) << "only the pilot steers";
+    EXPECT_FALSE(link.SteerSeatByMouse(*pilot, 10, 0)) << "on foot";
+    Seat(jet, pilot, 0);
+    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
+    EXPECT_LT(jet->GetYawTarget(), 0.0f);
+    EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
+}
+
+}  // namespace flighttest
