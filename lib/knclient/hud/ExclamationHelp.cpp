@@ -212,6 +212,10 @@ void ExclamationHelp::ShowText(const std::u16string& text) {
     mPage->SetHeight(height);
     mText->SetHeight(height - mMargin);
     mText->ScrollToPoint(UIPoint(0, 0));
+    // The scroll bar runs beside the text, as tall as it.
+    if (mScroll != nullptr) {
+        mScroll->SetHeight(height - mMargin);
+    }
 }
 
 void ExclamationHelp::Update(float dt) {

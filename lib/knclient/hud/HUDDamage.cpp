@@ -44,7 +44,9 @@ bool GetFacing(int32_t& facing) {
         return false;
     }
     std::array<int32_t, 3> orientation = player->GetOrientation();
-    if (auto* client = static_cast<ClientGameObject*>(player->GetClientObject())) {
+    // Only a client object the session built itself is one (tools and tests
+    // hang other things there).
+    if (ClientGameObject* client = game->OwnedClientOf(player)) {
         Vector3d position;
         (void)client->GetViewPose(position, orientation);
     }
