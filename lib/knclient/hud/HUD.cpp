@@ -292,6 +292,11 @@ void HUD::DetachPage() {
     if (mMinimizeBar != nullptr && mMinimizeBar->GetWidget() != nullptr) {
         mMinimizeBar->DetachWidget();
     }
+    // The damage arcs leave the page with the HUD: a page shown again must
+    // not keep arcs frozen where nobody fades them.
+    if (mDamage != nullptr) {
+        mDamage->Clear();
+    }
     // Object views and dialogs live on copies of the page's widgets.
     DestroyViews();
     DestroyDialogs();

@@ -169,3 +169,12 @@ void HUDDamage::Update() {
         mArcs.erase(mArcs.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
+
+void HUDDamage::Clear() {
+    if (mPage != nullptr) {
+        for (const DamageArc& arc : mArcs) {
+            (void)mPage->RemoveChild(arc.mEllipse);
+        }
+    }
+    mArcs.clear();
+}

@@ -39,6 +39,9 @@ public:
     // is no player object.  Allocates nothing.
     void Update();
 
+    // Takes every arc off the page (the page is let go).
+    void Clear();
+
     UIPage* GetPage() const { return mPage; }
     const std::vector<DamageArc>& GetArcs() const { return mArcs; }
 

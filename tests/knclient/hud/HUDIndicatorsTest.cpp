@@ -404,6 +404,16 @@ TEST_F(HUDDamageTest, WithoutAPlayerObjectArcsAreMadeButNeitherConfiguredNorFade
     EXPECT_TRUE(arcs->GetArcs().empty());
 }
 
+TEST_F(HUDDamageTest, LettingThePageGoTakesTheArcsOffIt) {
+    const int32_t children = hudPage->GetChildCount();
+    Hit(5, 0, 10.0f);
+    Hit(6, 5000, 10.0f);
+    ASSERT_EQ(hudPage->GetChildCount(), children + 2);
+    hud->DetachPage();
+    EXPECT_EQ(hudPage->GetChildCount(), children);
+    EXPECT_TRUE(arcs->GetArcs().empty());
+}
+
 TEST_F(HUDDamageTest, AnIndicatorWithoutAPageTakesNoHit) {
     HUDDamage bare(nullptr);
     bare.AddHit(5, 0, 10.0f, false);
