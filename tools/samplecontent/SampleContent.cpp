@@ -36,7 +36,11 @@ std::vector<uint8_t> BuildGameObjects() {
     DbCompiler compiler("add_resource");
     compiler.AddRecordText("game_properties",
                            "add_resource game_properties\n"
-                           "add_property game_properties type game\n");
+                           "add_property game_properties type game\n"
+                           "add_property game_properties award_completed_sound "
+                           "award_completed.wav\n"
+                           "add_property game_properties award_qualified_sound "
+                           "award_qualified.wav\n");
     // The beacon's client keys are read into its client record when the
     // session's object manager builds it at zone entry.
     const std::string beacon = std::string("add_property ") + kBeaconType + " ";
@@ -152,6 +156,13 @@ std::vector<UiPicture> UiPictures() {
             {"ui_hud_logo_ol", 0xFF2040E0},
             {"ui_hud_logo_zu", 0xFF20C020},
             {"ui_hud_logo_neutral", 0xFFA0A0A0},
+            // The grief indicator's weapons lock and its four small empire
+            // logos.
+            {"grief_weapons_lock_icon", 0xFFFFB000},
+            {"small_au_logo", 0xFFE02020},
+            {"small_ol_logo", 0xFF2040E0},
+            {"small_zu_logo", 0xFF20C020},
+            {"small_bo_logo", 0xFF202020},
             // The guided missile's screen overlay and the gunner visor's mask.
             // The options window's slider thumbs and tracks.
             {"ui_options_slider", 0xFFD0D8E0},
@@ -632,6 +643,21 @@ PackWriter StartupPack() {
     pack.AddFile(
         "clock_warn.wav",
         soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 80, 0.4f, 1320), 22050, 16, 1));
+    // The help popup's alert and the two award sounds: a short chime, a
+    // higher and a lower tone.
+    const struct {
+        const char* name;
+        uint32_t hertz;
+        uint32_t milliseconds;
+    } hud[] = {{"help_alert.wav", 990, 150},
+               {"award_completed.wav", 880, 400},
+               {"award_qualified.wav", 440, 300}};
+    for (const auto& tone : hud) {
+        pack.AddFile(tone.name,
+                     soundwriter::BuildWav(
+                         soundwriter::MakeTone(22050, 16, 1, tone.milliseconds, 0.3f, tone.hertz),
+                         22050, 16, 1));
+    }
     // The medical terminal's start, hum and stop: a rising, a steady and a
     // falling pitch.
     const struct {

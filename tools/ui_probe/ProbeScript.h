@@ -45,6 +45,8 @@ namespace ui_probe {
 //                                 (Cancel enabled) or a passenger sees it
 //   training                      the HUD's training selection shown, as
 //                                 for a player seated in a training building
+//   damagehit, respawnbar, helptext LINES, grieflock SECONDS
+//                                 the HUD's indicators (ProbeIndicators.h)
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

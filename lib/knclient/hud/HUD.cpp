@@ -134,7 +134,7 @@ void HUD::AttachPage(UIPage* page) {
         }
         for (auto& icon : mIcons) {
             if (icon != nullptr) {
-                icon->Bind(page);
+                (void)icon->AttachToPage(page);
             }
         }
     }
@@ -180,7 +180,7 @@ void HUD::BindPageObjects(UIPage* page) {
     (void)mMinimizeBar->AttachWidget(
         static_cast<UIWidget*>(page->GetObjectFromPathTyped("Minimize", UITypeId::Page)));
     mGrief = std::make_unique<HUDGrief>();
-    mGrief->Bind(page);
+    (void)mGrief->Attach(page);
     mUnarmedCrosshair =
         static_cast<UIPage*>(page->GetObjectFromPathTyped("UnarmedCrosshair", UITypeId::Page));
     mDamageFeedback =
@@ -292,6 +292,11 @@ void HUD::DetachPage() {
     if (mMinimizeBar != nullptr && mMinimizeBar->GetWidget() != nullptr) {
         mMinimizeBar->DetachWidget();
     }
+    // The damage arcs leave the page with the HUD: a page shown again must
+    // not keep arcs frozen where nobody fades them.
+    if (mDamage != nullptr) {
+        mDamage->Clear();
+    }
     // Object views and dialogs live on copies of the page's widgets.
     DestroyViews();
     DestroyDialogs();
@@ -358,10 +363,16 @@ void HUD::FollowPlayerCodes(bool on) {
         for (const uint32_t code : HUDActiveItemOverlay::GetHudTriggerCodes()) {
             (void)objects->AddCodeObserver(this, code);
         }
+        for (const uint32_t code : GetIndicatorCodes()) {
+            (void)objects->AddCodeObserver(this, code);
+        }
         return;
     }
     objects->RemoveCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
     for (const uint32_t code : HUDActiveItemOverlay::GetHudTriggerCodes()) {
+        objects->RemoveCodeObserver(this, code);
+    }
+    for (const uint32_t code : GetIndicatorCodes()) {
         objects->RemoveCodeObserver(this, code);
     }
     mFollowingCode = false;
@@ -373,6 +384,9 @@ void HUD::NotifyObjectChanged(GameObjectMessage* message) {
     }
     if (message->mCode == FILE_LOCAL::kCodePlayerChanged) {
         SetPlayerObject(message->mSubject);
+        return;
+    }
+    if (HandleIndicatorNotice(*message)) {
         return;
     }
     if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {

@@ -447,6 +447,24 @@ public:
     void ShowAwardPopup(const std::u16string& text, bool completed);
     void ToggleExclamationHelpDialog();
 
+    // --- the respawn menu, rank popup and grief indicator (HUDIndicators.cpp)
+    // Closes the menus and object views, gives the respawn menu the dead
+    // state's release times (ms) and shows it over the radar and chat.
+    void ShowRespawnMenu(int32_t total, int32_t remaining);
+    void HideRespawnMenu();
+    // A rank change of the player's avatar (old and new rank) in the rank
+    // popup with the player's empire; nothing when the rank stayed.
+    void ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank);
+    // The avatar's grief points moved from `old`: the grief indicator takes
+    // the increase with the avatar's empire.
+    void ShowGriefPointsChange(float old);
+    // The avatar's remaining weapons lock, rounded to seconds.
+    void ShowWeaponsLock(float seconds);
+    // The player's notices these answer (ranks, grief points, weapons
+    // lock), followed by code; true when the notice was one of them.
+    static std::span<const uint32_t> GetIndicatorCodes();
+    bool HandleIndicatorNotice(GameObjectMessage& message);
+
     // --- the warp queue, the held tools' dialogs and the uplink (HUDToolWindows.cpp)
     // The dialog takes the entry and the overhead map waits with it.
     void ShowWarpQueue(const std::u16string& zoneText, int32_t position, int32_t length);

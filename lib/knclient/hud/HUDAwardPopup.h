@@ -1,30 +1,64 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 
+#include "core/TimedEvent.h"
 #include "knclient/ui/HUDWindow.h"
 
-// The popup of a new award.
-// The HUD makes it on its page and shows, hides and detaches it; its own
-// behaviour joins it here.
-class HUDAwardPopup : public HUDWindow {
+class UIText;
+
+// Award texts one after another, each for its own seconds, each echoed to
+// the chat with one of two award sounds.  Texts that arrive while one shows
+// wait in the queue, and nothing shows before the map has loaded.  The
+// timers are the game session's timed events.
+class HUDAwardPopup : public HUDWindow, public TimedEventCallbackInterface {
 public:
     struct Award {
         std::u16string text;
         bool completed;
         int32_t seconds;
     };
-    // Awards waiting to be shown; the oldest go first when more arrive.
-    static constexpr size_t kMaxQueued = 32;
+    // The timers: the display time of the shown entry, and the wait for the
+    // map.
+    static constexpr int kDisplayTimer = 0;
+    static constexpr int kMapWaitTimer = 1;
+    static constexpr uint32_t kMapWaitMilliseconds = 500;
 
     HUDAwardPopup() = default;
+    ~HUDAwardPopup() override;
 
-    // Queues a text to be shown for the seconds.
-    void AddAward(const std::u16string& text, bool completed, int32_t seconds);
+    bool AttachWidget(UIWidget* widget) override;
+    void DetachWidget() override;
+    void OnShow(UIWidget* widget) override;
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    const char* GetName() const override { return "HUDAwardPopup"; }
+
+    // Queues a text for the seconds; shown at once when nothing waits and
+    // the map is loaded.
+    void QueueAward(const std::u16string& text, bool completed, int32_t seconds);
+    void AddAward(const std::u16string& text, bool completed, int32_t seconds) {
+        QueueAward(text, completed, seconds);
+    }
+    // Shows the front entry; false when the queue is empty.
+    bool ShowNext();
+
     const std::deque<Award>& GetQueue() const { return mQueue; }
+    UIText* GetText() const { return mText; }
+    bool IsTimerPending() const { return mTimer != nullptr; }
+    int GetPendingTimer() const;
+    int32_t GetSeconds() const { return mSeconds; }
 
 private:
+    void CancelTimer();
+    void Schedule(int id, uint32_t milliseconds);
+    // The display time once the map is in, else another wait.
+    void ScheduleDisplayOrWait();
+
+    UIWidget* mPage = nullptr;
+    UIText* mText = nullptr;
+    TimedEvent* mTimer = nullptr;
+    TimedEventManager* mTimerManager = nullptr;
     std::deque<Award> mQueue;
+    int32_t mSeconds = 10;
 };

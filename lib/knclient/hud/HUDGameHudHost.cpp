@@ -5,6 +5,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/Radar.h"
 #include "knclient/ui/ColorManager.h"
@@ -110,7 +111,9 @@ void HUDGameHudHost::ShowDamageFlash(float damage) {
 }
 
 void HUDGameHudHost::ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
-    (void)guid, (void)angle, (void)flag;
+    if (HUDDamage* arcs = mHud.GetDamageIndicator()) {
+        arcs->AddHit(guid, angle, damage, flag != 0);
+    }
     mHud.OnPlayerDamaged(damage);
 }
 

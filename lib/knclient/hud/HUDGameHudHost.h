@@ -33,8 +33,8 @@ public:
     uint32_t GetOwnDeployableColour() override;
     std::string LocalizeGameText(const std::string& key) override;
     void ShowDamageFlash(float damage) override;
-    // A hit from a direction: the hit sounds (the marker is the damage
-    // indicator's).
+    // A hit from a direction: the damage indicator's arc (a hint with flag
+    // 1) and the hit sounds.
     void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
     bool IsOverheadMapOpen() override;
     // The active-item overlay's refresh (a vehicle the player entered).
@@ -92,6 +92,18 @@ public:
     // A purchase's answer: the dispenser's words or the terminal's views.
     void ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,
                                uint32_t error) override;
+
+    // --- indicators and popups (HUDGameHudHostIndicators.cpp) ---
+    // The server's air-radar actions show or fade its light.
+    void SetStatusIcon(bool on) override;
+    // The undirected damage display with amount 0 (no arc).
+    void UpdateDamageIndicator() override;
+    // The dead state opens the respawn menu with the release times (total,
+    // remaining) and closes it otherwise.
+    void ShowDeathWindow(bool open, uint32_t valueA, uint32_t delay) override;
+    void SetGriefTime(int32_t seconds) override;
+    bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override;
+    bool IsHelpBlocked() override;
 
     // --- the held tools' dialogs and the uplink (HUDToolWindows.cpp) ---
     // A rek opens the virus dialog, a nano dispenser the turret upgrade

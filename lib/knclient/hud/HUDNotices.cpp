@@ -90,14 +90,14 @@ bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& s
 
 void HUD::ShowBlackOpsChange(bool on) {
     if (auto* popup = GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
-        popup->AddAward(hudwords::Lookup(on ? "@BlackOpsOn" : "@BlackOpsOff"), on,
-                        FILE_LOCAL::kBlackOpsSeconds);
+        popup->QueueAward(hudwords::Lookup(on ? "@BlackOpsOn" : "@BlackOpsOff"), on,
+                          FILE_LOCAL::kBlackOpsSeconds);
     }
 }
 
 void HUD::ShowAwardPopup(const std::u16string& text, bool completed) {
     if (auto* popup = GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
-        popup->AddAward(text, completed, FILE_LOCAL::kAwardSeconds);
+        popup->QueueAward(text, completed, FILE_LOCAL::kAwardSeconds);
     }
 }
 

@@ -381,17 +381,25 @@ void HUD::SetStealthIndicator(bool on) {
 }
 
 void HUD::SetMosquitoIconState(int32_t state) {
-    if (auto* icon = dynamic_cast<HUDIconMosquito*>(mIcons[1].get())) {
-        icon->SetState(state);
+    // The generic action message's air-radar actions: 3 shows, 4 fades.
+    constexpr int32_t kShowAction = 3;
+    constexpr int32_t kFadeAction = 4;
+    if (mIcons[1] == nullptr) {
+        return;
+    }
+    if (state == kShowAction) {
+        mIcons[1]->Show();
+    } else if (state == kFadeAction) {
+        mIcons[1]->FadeOut();
     }
 }
 
 void HUD::SetBombIcons(bool available, bool armed) {
     if (mIcons[3] != nullptr) {
-        mIcons[3]->Show(available && !armed);
+        mIcons[3]->SetShown(available && !armed);
     }
     if (mIcons[4] != nullptr) {
-        mIcons[4]->Show(available && armed);
+        mIcons[4]->SetShown(available && armed);
     }
 }
 

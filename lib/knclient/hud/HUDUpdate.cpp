@@ -9,6 +9,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
@@ -147,13 +148,16 @@ void HUD::UpdateGameFrame(float seconds) {
     }
     ClientChatManager::Instance().Update(seconds);
     if (mGrief != nullptr) {
-        mGrief->UpdateGameFrame(seconds);
+        mGrief->Tick(seconds);
     }
     if (auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)) {
         character->UpdateGameFrame(seconds);
     }
     if (mDamage != nullptr) {
-        mDamage->UpdateGameFrame();
+        mDamage->Update();
+    }
+    if (auto* help = GetWindowAs<ExclamationHelp>(HUDRole::kExclamationHelp)) {
+        help->Update(seconds);
     }
     RefreshVehicleIcon();
     if (mPlayerAvatar != nullptr && mPlayerObject != nullptr && mPlayerObject->GetParent()) {

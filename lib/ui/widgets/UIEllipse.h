@@ -24,6 +24,15 @@ public:
         mInnerColorSet = true;
     }
     bool IsInnerRadiusColorSet() const { return mInnerColorSet; }
+    // The arc's ends as fractions of a turn (the properties "ArcBegin" and
+    // "ArcEnd" without their text).
+    void SetArc(float begin, float end) {
+        mArcBegin = begin;
+        mArcEnd = end;
+        mDirty = true;
+    }
+    float GetArcBegin() const { return mArcBegin; }
+    float GetArcEnd() const { return mArcEnd; }
     float GetThickness() const { return mThickness; }
     void SetThickness(float thickness) {
         mThickness = thickness;

@@ -1,0 +1,141 @@
+// The HUD's side of the respawn menu, the rank popup and the grief
+// indicator: what it shows of the player's notices and the dead state.
+#include <cmath>
+#include <string>
+
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGrief.h"
+#include "knclient/hud/HUDRankPopup.h"
+#include "knclient/hud/HUDRespawnMenu.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "ui/UIWidget.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kIndicatorCodes[] = {Avatar_BattleRankChanged, Avatar_CommandRankChanged,
+                                        Avatar_EquipmentLockTimeChanged, Avatar_GriefPointsChanged};
+constexpr int32_t kRankSeconds = 10;
+
+int32_t PlayerEmpire() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetPlayerEmpire() : 3;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+std::span<const uint32_t> HUD::GetIndicatorCodes() {
+    return FILE_LOCAL::kIndicatorCodes;
+}
+
+bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
+    switch (message.mCode) {
+        case Avatar_BattleRankChanged:
+        case Avatar_CommandRankChanged:
+        case Avatar_EquipmentLockTimeChanged:
+        case Avatar_GriefPointsChanged:
+            break;
+        default:
+            return false;
+    }
+    // Followed by code: only the player's own avatar counts.
+    if (message.mSubject == nullptr || message.mSubject != mPlayerObject ||
+        mPlayerAvatar == nullptr) {
+        return true;
+    }
+    switch (message.mCode) {
+        case Avatar_BattleRankChanged:
+            ShowRankChange(false, static_cast<AvatarBattleRankChangedMessage&>(message).GetValue(),
+                           mPlayerAvatar->GetBattleRank());
+            break;
+        case Avatar_CommandRankChanged:
+            ShowRankChange(true, static_cast<AvatarCommandRankChangedMessage&>(message).GetValue(),
+                           mPlayerAvatar->GetCommandRank());
+            break;
+        case Avatar_EquipmentLockTimeChanged:
+            ShowWeaponsLock(mPlayerAvatar->GetGriefTimeRemaining());
+            break;
+        default:
+            ShowGriefPointsChange(
+                static_cast<AvatarGriefPointsChangedMessage&>(message).GetValue());
+            break;
+    }
+    return true;
+}
+
+void HUD::ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank) {
+    if (newRank == oldRank) {
+        return;
+    }
+    auto* popup = GetWindowAs<HUDRankPopup>(HUDRole::kRankPopup);
+    if (popup == nullptr) {
+        return;
+    }
+    const bool up = newRank > oldRank;
+    const char* key = command ? (up ? "@Award_IncreasedCommandRank" : "@Award_DecreasedCommandRank")
+                              : (up ? "@Award_IncreasedBattleRank" : "@Award_DecreasedBattleRank");
+    // The key with the new rank as its one parameter.
+    const std::string request = std::string(key) + "^" + std::to_string(newRank) + "~";
+    std::u16string text;
+    (void)StringTable::GetInstance().ExpandInto(std::u16string(request.begin(), request.end()),
+                                                text);
+    popup->ShowRank(text, FILE_LOCAL::PlayerEmpire(), FILE_LOCAL::kRankSeconds);
+}
+
+void HUD::ShowGriefPointsChange(float old) {
+    if (mPlayerAvatar == nullptr || mPlayerObject == nullptr ||
+        mPlayerObject->GetClientObject() == nullptr ||
+        !mPlayerObject->TestFlag(GameObject::kFlagActive)) {
+        return;
+    }
+    const float increase = mPlayerAvatar->GetGriefPoints() - old;
+    if (increase <= 0.0f) {
+        return;
+    }
+    FlashGriefFeedback(increase);
+    if (mGrief != nullptr && !mPlayerObject->TestFlag(GameObject::kFlagDestroyed)) {
+        mGrief->AddGriefPoints(increase);
+        mGrief->SetEmpire(mPlayerAvatar->GetEmpire());
+    }
+}
+
+void HUD::ShowWeaponsLock(float seconds) {
+    if (mGrief != nullptr) {
+        mGrief->SetWeaponsLock(static_cast<int32_t>(std::lround(seconds)));
+    }
+}
+
+void HUD::ShowRespawnMenu(int32_t total, int32_t remaining) {
+    auto* menu = GetWindowAs<HUDRespawnMenu>(HUDRole::kRespawnMenu);
+    if (menu == nullptr || menu->GetWidget() == nullptr) {
+        return;
+    }
+    for (HUDRole role : {HUDRole::kEscapeMenu, HUDRole::kPlayerInterfaceMenu}) {
+        if (IsWindowVisible(role)) {
+            GetWindow(role)->Hide();
+        }
+    }
+    CloseAllObjectViews();
+    menu->SetTimes(total, remaining);
+    (void)menu->SetVisible(true);
+    if (HUDWindow* radar = GetWindow(HUDRole::kRadar); radar != nullptr && radar->GetWidget()) {
+        radar->BringToFront();
+    }
+    if (UIWidget* chat = GetChatWindow()) {
+        if (UIBaseObject* parent = chat->GetParent()) {
+            (void)parent->MoveChild(chat, UIBaseObject::kMoveToFront);
+        }
+    }
+}
+
+void HUD::HideRespawnMenu() {
+    if (HUDWindow* menu = GetWindow(HUDRole::kRespawnMenu); menu != nullptr && menu->GetWidget()) {
+        menu->Hide();
+    }
+}
