@@ -21,6 +21,7 @@ public:
     // vehicle too (a vehicle's own actions go to it directly).
     bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
     void DoObjectAction(GameObject& object, int32_t action) override;
+    bool ResetZoomForEscape(GameObject& avatar) override;
     void RequestDismount(GameObject& avatar) override;
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;
