@@ -24,8 +24,7 @@ protected:
     }
     HUDWindow* Window(HUDRole role) const {
         HUDWindow* window = hud->GetWindow(role);
-        EXPECT_TRUE(window != nullptr && window->GetWidget() != nullptr)
-            << static_cast<int>(role);
+        EXPECT_TRUE(window != nullptr && window->GetWidget() != nullptr) << static_cast<int>(role);
         return window;
     }
     bool EscapeMenuShown() const { return Window(HUDRole::kEscapeMenu)->IsVisible(); }
@@ -84,9 +83,8 @@ TEST_F(HUDKeyCommandsTest, EscapeOnTheMapClosesOnlyTheHelpPopupThenTheMap) {
 // The mail pane closes with the others but does not count as open; each
 // other window counts.
 TEST_F(HUDKeyCommandsTest, CloseAllWindowsCountsEveryWindowButTheMailPane) {
-    const HUDRole counted[] = {HUDRole::kCharacterPane, HUDRole::kPlayerPane,
-                               HUDRole::kVoiceMacro, HUDRole::kScores,
-                               HUDRole::kSoldierManagement};
+    const HUDRole counted[] = {HUDRole::kCharacterPane, HUDRole::kPlayerPane, HUDRole::kVoiceMacro,
+                               HUDRole::kScores, HUDRole::kSoldierManagement};
     HUDWindow* mail = Window(HUDRole::kMailPane);
     (void)mail->SetVisible(true);
     ASSERT_TRUE(mail->IsVisible());
