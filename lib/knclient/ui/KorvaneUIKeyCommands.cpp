@@ -123,10 +123,10 @@ void KorvaneUI::PreprocessEscape() {
         mHelpPage->SetVisible(false);
         return;
     }
-    // A called-off action keeps the escape menu shut, but the windows still
-    // close.
-    if (mHud != nullptr) {
-        mHud->HandleEscapeKey(step != Step::kActionCancelled);
+    // A called-off action was the escape's whole work: the HUD's escape
+    // (windows and menu) stays out of it.
+    if (mHud != nullptr && step != Step::kActionCancelled) {
+        mHud->HandleEscapeKey(true);
     }
 }
 

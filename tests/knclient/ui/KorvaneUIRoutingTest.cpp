@@ -419,8 +419,9 @@ TEST_F(KorvaneUIKeyCommandTest, ABusyAvatarKeepsTheWindowTogglesButNotTheChatWin
     EXPECT_FALSE(hudModule->characterOpen);
 }
 
-// Escape: what the game's side handled stops it; a called-off action still
-// closes windows but opens no escape menu; the help window goes first.
+// Escape: what the game's side handled stops it; a called-off action keeps
+// the HUD's escape out but still hides the help window, which otherwise
+// goes before the HUD's escape.
 TEST_F(KorvaneUIKeyCommandTest, EscapeRunsTheGamesStepsThenTheHelpWindowThenTheHud) {
     using Step = KorvaneUISessions::EscapeStep;
     const struct {
@@ -428,10 +429,9 @@ TEST_F(KorvaneUIKeyCommandTest, EscapeRunsTheGamesStepsThenTheHelpWindowThenTheH
         bool helpShown;
         std::vector<std::string> hud;
     } rows[] = {
-        {Step::kHandled, false, {}},
-        {Step::kNotHandled, false, {"escape"}},
-        {Step::kActionCancelled, false, {"escape without menu"}},
-        {Step::kNotHandled, true, {}},
+        {Step::kHandled, false, {}},         {Step::kNotHandled, false, {"escape"}},
+        {Step::kActionCancelled, false, {}}, {Step::kNotHandled, true, {}},
+        {Step::kActionCancelled, true, {}},
     };
     auto help = std::make_unique<uiroutingtest_detail::RecordingHelpWindow>();
     uiroutingtest_detail::RecordingHelpWindow* window = help.get();
