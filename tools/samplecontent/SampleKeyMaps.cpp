@@ -29,13 +29,54 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"F12\" \"@GA_Screenshot\"\n"
      "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"
      "km_addbinding \"PageUp\" \"@GA_RadarIncrease\"\n"
-     "km_addbinding \"PageDown\" \"@GA_RadarDecrease\"\n"},
+     "km_addbinding \"PageDown\" \"@GA_RadarDecrease\"\n"
+     "km_addbinding \"Escape\" \"@GA_ClearHUD\"\n"
+     "km_addbinding \"Enter\" \"@GA_OpenChat\"\n"
+     "km_addbinding \"Slash\" \"@GA_OpenChatSlash\"\n"
+     "km_addbinding \"Backspace\" \"@GA_OpenChatReply\"\n"
+     "km_addbinding \"F1\" \"@GA_ToggleHelpPage\"\n"
+     "km_addbinding \"F9\" \"@GA_TogglePerformance\"\n"
+     "km_addbinding \"F10\" \"@GA_ToggleUserInterface\"\n"
+     "km_addbinding \"Home\" \"@GA_ToggleChatPane\"\n"
+     "km_addbinding \"Tab\" \"@GA_ToggleMouseLook\"\n"},
     {"default_overhead_keymap.lst",
      "km_addbinding \"UpArrow\" \"@GA_PanMapUp\"\n"
      "km_addbinding \"DownArrow\" \"@GA_PanMapDown\"\n"
      "km_addbinding \"LeftArrow\" \"@GA_PanMapLeft\"\n"
-     "km_addbinding \"RightArrow\" \"@GA_PanMapRight\"\n"},
-    {"default_keymap.lst", "km_addbinding \"I\" \"@GA_ToggleInventory\"\n"},
+     "km_addbinding \"RightArrow\" \"@GA_PanMapRight\"\n"
+     "km_addbinding \"Equal\" \"@GA_ZoomIn\"\n"
+     "km_addbinding \"Minus\" \"@GA_ZoomOut\"\n"
+     "km_addbinding \"End\" \"@GA_CenterOnPlayer\"\n"
+     "km_addbinding \"F5\" \"@GA_GlobalView\"\n"
+     "km_addbinding \"F6\" \"@GA_ClusterView\"\n"
+     "km_addbinding \"F7\" \"@GA_ToggleBattleplans\"\n"
+     "km_addbinding \"F8\" \"@GA_ToggleMapGrid\"\n"
+     "km_addbinding \"Delete\" \"@GA_ToggleWaypoints\"\n"},
+    // The windows' keys and the quick slots on the number row.
+    {"default_keymap.lst",
+     "km_addbinding \"I\" \"@GA_ToggleInventory\"\n"
+     "km_addbinding \"C\" \"@GA_ToggleCharacterPane\"\n"
+     "km_addbinding \"P\" \"@GA_TogglePlayerPane\"\n"
+     "km_addbinding \"O\" \"@GA_ToggleOutfitPane\"\n"
+     "km_addbinding \"U\" \"@GA_ToggleVehiclePane\"\n"
+     "km_addbinding \"K\" \"@GA_ToggleManagementPane\"\n"
+     "km_addbinding \"N\" \"@GA_ToggleMailPane\"\n"
+     "km_addbinding \"R\" \"@GA_ToggleProximityMap\"\n"
+     "km_addbinding \"T\" \"@GA_ToggleThirdPersonCamera\"\n"
+     "km_addbinding \"Q\" \"@GA_OpenVoiceMacros\"\n"
+     "km_addbinding \"Y\" \"@GA_ToggleSessionStats\"\n"
+     "km_addbinding \"H\" \"@GA_ToggleHelp\"\n"
+     "km_addbinding \"G\" \"@GA_ToggleCombatEngineering\"\n"
+     "km_addbinding \"1\" \"@GA_UseQuickslot1\"\n"
+     "km_addbinding \"2\" \"@GA_UseQuickslot2\"\n"
+     "km_addbinding \"3\" \"@GA_UseQuickslot3\"\n"
+     "km_addbinding \"4\" \"@GA_UseQuickslot4\"\n"
+     "km_addbinding \"5\" \"@GA_UseQuickslot5\"\n"
+     "km_addbinding \"6\" \"@GA_UseQuickslot6\"\n"
+     "km_addbinding \"7\" \"@GA_UseQuickslot7\"\n"
+     "km_addbinding \"8\" \"@GA_UseQuickslot8\"\n"
+     "km_addbinding \"9\" \"@GA_UseQuickslot9\"\n"
+     "km_addbinding \"0\" \"@GA_UseQuickslot10\"\n"},
     {"default_soldier_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},

@@ -318,6 +318,13 @@ public:
         (void)target, (void)player;
         return 0;
     }
+    // Escape's zoom step: a zoomed view (above 1.0) goes back to 1.0 with its
+    // weapon's zoom, else a seat or held weapon leaves its zoom level; false
+    // when there was nothing to reset.
+    virtual bool ResetZoomForEscape(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
     // The avatar's own busy check (an action under way).
     virtual bool IsAvatarBusy(GameObject& avatar) {
         (void)avatar;

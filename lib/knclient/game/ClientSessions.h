@@ -53,6 +53,16 @@ public:
     bool IsFreeCamera() const override;
     float GetFrameRate() const override;
 
+    // The key commands' game side (ClientSessionsKeys.cpp).
+    EscapeStep PreprocessEscape() override;
+    bool IsPlayerBusy() const override;
+    bool HasPlayerAvatar() const override;
+    void UseQuickslot(int32_t slot) override;
+    void SetShortcutBank(uint32_t bank) override;
+    bool IsThirdPersonCamera() const override;
+    void ToggleCameraView() override;
+    void SwitchOffViewImplant() override;
+
     KorvaneComm& GetWorld() { return *mWorld; }
     GameView& GetView() { return mView; }
     LoginComm& GetLogin() { return *mLogin; }

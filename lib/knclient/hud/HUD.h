@@ -113,7 +113,7 @@ public:
     void Update(uint32_t now) override;
     // Once a game frame with the clamped frame time (HUDUpdate.cpp).
     void UpdateGameFrame(float seconds);
-    void UpdateLayout();
+    void UpdateLayout() override;
     // The UI module's camera step; a field of view of 0 or less magnifies
     // nothing.
     void SetFieldOfView(float radians) override;
@@ -223,8 +223,8 @@ public:
     void HideBaseCrosshair();
     bool IsInteractiveWindowOpen(bool ignoreChat) const;
     bool IsEscapeMenuOpen() const;
-    void OpenChatInput(int32_t mode);
-    void OpenChatInputWithText(const std::u16string& text);
+    void OpenChatInput(int32_t mode) override;
+    void OpenChatInputWithText(const std::u16string& text) override;
     void CloseChatInput();
     UIWidget* GetChatWindow() const;
     // The chat options dialog edits one chat window at a time; a window
@@ -287,7 +287,7 @@ public:
     // once (true), the others are queued until the next game frame (false).
     // A view that is not open is left alone (false).
     bool CloseView(HUDView* view);
-    void CloseAllObjectViews();
+    void CloseAllObjectViews() override;
     // Deletes the queued views (the game frame's step).
     void PurgeClosedViews();
     size_t GetClosedViewCount() const;
@@ -334,7 +334,7 @@ public:
     // different one only once the shown one has faded below 0.2.
     void ShowTransientMessage(const char* key, uint32_t hold);
     void ShowTransientText(const std::u16string& text, float fade, uint32_t hold);
-    void PrintChatLineWide(const std::u16string& text);
+    void PrintChatLineWide(const std::u16string& text) override;
     // The key's text as a checked printf format (2,048 and 1,024 units); a
     // text that does not take the arguments is logged once and printed as
     // stored.
@@ -445,7 +445,7 @@ public:
                           const std::u16string& text);
     void ShowBlackOpsChange(bool on);
     void ShowAwardPopup(const std::u16string& text, bool completed);
-    void ToggleExclamationHelpDialog();
+    void ToggleExclamationHelpDialog() override;
 
     // --- the respawn menu, rank popup and grief indicator (HUDIndicators.cpp)
     // Closes the menus and object views, gives the respawn menu the dead
@@ -497,6 +497,43 @@ public:
     // The radar's range keys (nothing without a radar window).
     void IncreaseRadarRange() override;
     void DecreaseRadarRange() override;
+
+    // --- the key commands' windows (HUDKeyCommands.cpp) --------------------------
+    // Every open HUD window closes; true when anything was open (the mail
+    // pane closes without counting).
+    bool CloseAllWindows(bool closeHelp) override;
+    void HandleEscapeKey(bool mayOpen) override;
+    bool IsInventoryOpen() const override;
+    void OpenInventory() override;
+    void ToggleChatWindow() override;
+    bool IsCharacterPaneOpen() const override;
+    void ShowCharacterPane(bool reset) override;
+    void HideCharacterPane() override;
+    void ToggleSoldierManagement() override;
+    void ToggleOutfitWindow() override;
+    bool IsPlayerPaneOpen() const override;
+    void ShowPlayerPane() override;
+    void HidePlayerPane() override;
+    void ToggleOwnAvatarView() override;
+    void ToggleSessionStats() override;
+    void ToggleMailPane() override;
+    void ToggleRadar() override;
+    void ShowRadar(bool show, bool force) override;
+    bool IsPerformanceWindowShown() const override;
+    void ShowPerformanceWindow(bool show) override;
+    void CycleCombatEngineering() override;
+    bool RunOverheadMapCommand(const std::string& action) override;
+    void ToggleTacticalDisplay() override;
+    void PageChatOutputUp() override;
+    void PageChatOutputDown() override;
+    void PageStatusOutputUp() override;
+    void PageStatusOutputDown() override;
+    void ShowVoiceMacroMenu() override;
+    void HideVoiceMacroMenu();
+    // The combat engineering pane's display state (0..2).
+    int32_t GetCombatEngineeringState() const {
+        return mCombatEngineeringState;
+    }
 
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;
@@ -578,6 +615,7 @@ private:
     uint32_t mLastDragTick = 0;
     int32_t mLastMaxHealthAdjustment = 0;
     bool mFollowingCode = false;
+    int32_t mCombatEngineeringState = 0;
 
     // The windows: the table's, then those made before any widget lookup.
     std::array<std::unique_ptr<HUDWindow>, kHUDRoleCount> mWindows;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/IniFile.h"
+#include "core/Log.h"
 #include "knclient/hud/OverheadMapUI.h"
 
 namespace {
@@ -73,8 +74,15 @@ constexpr OptionKey kRespawnSaveKeys[] = {
     {13, "vr_ground"},        {22, "vr_ziplines"}, {26, "vr_tactics"},
 };
 
+// A layer number past the sets' 27 bits comes from a caller's mistake; it is
+// refused here rather than shifting past the set's width.
 bool InRange(int32_t option) {
-    return option >= 0 && option < OverheadMapUI::kOptionCount;
+    if (option >= 0 && option < OverheadMapUI::kOptionCount) {
+        return true;
+    }
+    klog::Warning("OverheadMapUI", "Layer", "Refused the layer %d (0 to %d)", option,
+                  OverheadMapUI::kOptionCount - 1);
+    return false;
 }
 
 }  // namespace FILE_LOCAL
@@ -113,6 +121,14 @@ void OverheadMapUI::HideLayerOption(int32_t option) {
     OptionSetInForce() &= ~(1u << option);
     RefreshLayers();
     SetPersistent(true);
+}
+
+void OverheadMapUI::SetGridLayer(bool on) {
+    if (on) {
+        ShowLayerOption(kLayerGrid);
+    } else {
+        HideLayerOption(kLayerGrid);
+    }
 }
 
 void OverheadMapUI::ToggleLayerOption(int32_t option) {

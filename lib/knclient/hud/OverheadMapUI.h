@@ -169,6 +169,21 @@ public:
     bool SaveSettings(const char* section, const IniFile& file);
     // A plain option toggle of the key actions.
     void ToggleLayerOption(int32_t option);
+    // The layer names the key commands use.  The current set is the respawn
+    // set while mode bits 0xC are set ("first"), else the plain one.  A layer
+    // outside 0..26 is refused and logged.
+    bool IsLayerOn(int32_t layer) const { return IsLayerOptionOn(layer); }
+    void ShowLayer(int32_t layer) { ShowLayerOption(layer); }
+    void HideLayer(int32_t layer) { HideLayerOption(layer); }
+    bool IsLayerOnInSet(int32_t layer, bool first) const {
+        return IsLayerOptionSetIn(layer, first);
+    }
+    void SetLayerInSet(int32_t layer, bool first) { SetLayerOptionIn(layer, first); }
+    void SetGridLayer(bool on);
+    // The tactical display (layer 26) on or off.
+    void ToggleTacticalDisplay() { ToggleLayerOption(kLayerTactical); }
+    static constexpr int32_t kLayerGrid = 15;
+    static constexpr int32_t kLayerTactical = 26;
 
     // --- grid, zoom and panning (OverheadMapGrid.cpp) -------------------------------
     void BuildGrid(uint32_t zone);

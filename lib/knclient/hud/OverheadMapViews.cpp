@@ -257,15 +257,32 @@ bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
         ToggleInterstellarView();
     } else if (action == "@GA_ClusterView") {
         ToggleClusterView();
-    } else if (action == "@GA_ToggleFacilityWarnings") {
-        if (IsContinentViewShown()) {
-            ToggleLayerOption(5);
-        }
     } else if (action == "@GA_ToggleMapGrid") {
         if (!IsInterstellarViewShown()) {
-            ToggleLayerOption(15);
+            SetGridLayer(!IsLayerOptionOn(kLayerGrid));
         }
+    } else if (action == "@GA_ToggleContInfo" || action == "@GA_TogglePopList") {
+        ToggleLayerOption(action == "@GA_ToggleContInfo" ? 10 : 17);
+    } else if (action == "@GA_ToggleTactical") {
+        ToggleTacticalDisplay();
+    } else if (action == "@GA_ToggleWeather") {
+        // The window never lets the key switch the weather layer.
     } else {
+        // The facility layers only mean something on a continent.
+        static constexpr OptionKey kContinentOptions[] = {
+            {"@GA_ToggleBattleplans", 0},      {"@GA_ToggleFacilityWarnings", 5},
+            {"@GA_ToggleEquipment", 12},       {"@GA_ToggleRsrcFacilityInfo", 3},
+            {"@GA_ToggleCeilingBuildings", 6}, {"@GA_ToggleGroundBuildings", 13},
+            {"@GA_ToggleZiplines", 22},
+        };
+        for (const OptionKey& row : kContinentOptions) {
+            if (action == row.name) {
+                if (IsContinentViewShown()) {
+                    ToggleLayerOption(row.option);
+                }
+                return true;
+            }
+        }
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
@@ -124,6 +125,30 @@ void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
     } else {
         vehicle->HandleControlActionFromOccupant(action, *client);
     }
+}
+
+bool ClientFamilyLink::ResetZoomForEscape(GameObject& avatar) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    if (client == nullptr) {
+        return false;
+    }
+    ClientInventoryObject* weapon = client->GetActiveSeatWeapon();
+    if (weapon == nullptr) {
+        weapon = client->GetHeldWeapon();
+    }
+    if (client->GetZoomFactor() > 1.0f) {
+        if (weapon != nullptr) {
+            weapon->ResetZoom();
+        }
+        client->SetTargetZoom(1.0f);
+        client->SetZoom(1.0f);
+        return true;
+    }
+    if (weapon != nullptr && weapon->GetZoomIndex() != 0) {
+        weapon->ResetZoom();
+        return true;
+    }
+    return false;
 }
 
 void ClientFamilyLink::RequestDismount(GameObject& avatar) {

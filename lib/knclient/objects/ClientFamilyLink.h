@@ -23,6 +23,7 @@ public:
     void DoObjectAction(GameObject& object, int32_t action) override;
     // An aircraft's pilot steers it by the mouse.
     bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) override;
+    bool ResetZoomForEscape(GameObject& avatar) override;
     void RequestDismount(GameObject& avatar) override;
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;

@@ -157,6 +157,32 @@ public:
     }
     // The game properties' mission text goes to the mission runner.
     virtual void StartMissionText() {}
+
+    // The key commands' game side (KorvaneUI::ExecuteKeyCommand).
+    enum class EscapeStep {
+        kNotHandled,
+        // The zoom or the held weapon's zoom was reset.
+        kHandled,
+        // The avatar's charging or imprinting was called off: generic action
+        // 19 sent, both states cleared, the progress bar (type 10) hidden.
+        kActionCancelled,
+    };
+    // Escape before the windows see it; kNotHandled without an avatar.
+    virtual EscapeStep PreprocessEscape() { return EscapeStep::kNotHandled; }
+    // The player avatar charges a module or imprints (state bits 23, 27,
+    // which are also its mask 0x8800000): the window toggles wait.
+    virtual bool IsPlayerBusy() const { return false; }
+    virtual bool HasPlayerAvatar() const { return false; }
+    // Quick slot 0..7 of the shown bank; bank 0..9 of the avatar.
+    virtual void UseQuickslot(int32_t slot) { (void)slot; }
+    virtual void SetShortcutBank(uint32_t bank) { (void)bank; }
+    // The camera: third person now, and its switch between first person and
+    // its last external mode (the game is told the result).
+    virtual bool IsThirdPersonCamera() const { return false; }
+    virtual void ToggleCameraView() {}
+    // Third person was asked for: an active implant of kind 3 is switched
+    // off at the world server.
+    virtual void SwitchOffViewImplant() {}
 };
 
 // The slots through which the libraries above this one make the module's
@@ -553,6 +579,28 @@ public:
     KorvaneUISessions* GetSessions() const { return mSessions.get(); }
     bool IsWorldConnected() const;
 
+    // ---- Key commands (KorvaneUIKeyCommands.cpp) ----
+    // Every command of a pressed key: escape's own steps, the module's and
+    // the HUD's commands, then the game's action handler (every command),
+    // then, while input is enabled, the chat and help keys.
+    void ExecuteKeyCommand(int32_t action);
+    // The overhead map window's tactical display (layer 26) on or off.
+    void ToggleTacticalDisplay();
+    // The help window (made on first use) at the topic; the HUD frees the
+    // cursor for it.  Logged when the program has no help window.
+    void ShowHelpTopic(const std::string& topic, bool flag = false);
+    bool IsHelpVisible() const;
+    // The camera follows the avatar's state and the third-person request
+    // (the game is told what the camera became).
+    bool IsThirdPersonCamera() const;
+    void SetThirdPersonView(bool on);
+    void UpdateCameraMode();
+    bool IsThirdPersonAllowed() const { return mThirdPersonAllowed; }
+    void SetThirdPersonAllowed(bool on) { mThirdPersonAllowed = on; }
+    bool IsThirdPersonRequested() const { return mThirdPersonRequest; }
+    bool IsThirdPersonLocked() const { return mThirdPersonLock; }
+    void SetThirdPersonLock(bool on) { mThirdPersonLock = on; }
+
 private:
     void RunFrame(uint32_t now, float dt, bool replayLoaded);
     void ComputeInputModes();
@@ -586,7 +634,12 @@ private:
     void ReleaseCode(uint32_t code);
     void ReleaseHeldCodes();
     void PrintQueuedHudTexts();
-    void RaiseAction(int32_t action);
+    // Escape's steps before the command table (action "@GA_ClearHUD").
+    void PreprocessEscape();
+    // The first table's rows; false for an action that has none.
+    bool RunWindowCommand(int32_t action, bool busy);
+    void RunChatCommand(int32_t action);
+    void ToggleThirdPersonCamera();
     static uint16_t ReadKeyMapModifiers();
     UIPage* FindDialogsPage() const;
     bool ShowDialogCopy(UIWidget& dialog);
@@ -604,6 +657,9 @@ private:
     bool mUIKeyboard = false;
     bool mUIMouse = false;
     bool mInputEnabled = true;
+    bool mThirdPersonAllowed = true;
+    bool mThirdPersonRequest = false;
+    bool mThirdPersonLock = false;
     int32_t mControlMode = -1;
     uint32_t mLastInputTime = 0;
     bool mIdle = false;

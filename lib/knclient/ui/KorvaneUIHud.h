@@ -86,4 +86,56 @@ public:
     virtual void ChangeOverheadMapPan(uint32_t set, uint32_t clear) { (void)set, (void)clear; }
     // The performance window's frame rate, once a frame.
     virtual void SetPerformanceFrameRate(float framesPerSecond) { (void)framesPerSecond; }
+
+    // One system line of our own wide text (the screenshot key's).
+    virtual void PrintChatLineWide(const std::u16string& text) { (void)text; }
+    // The key commands' windows (KorvaneUI::ExecuteKeyCommand); each does
+    // nothing while its window is missing.
+    // Escape after the module's own steps; mayOpen: the escape menu may open.
+    virtual void HandleEscapeKey(bool mayOpen) { (void)mayOpen; }
+    // True when anything was open.
+    virtual bool CloseAllWindows(bool closeHelp) {
+        (void)closeHelp;
+        return false;
+    }
+    virtual bool IsInventoryOpen() const { return false; }
+    virtual void CloseAllObjectViews() {}
+    virtual void OpenInventory() {}
+    virtual void ToggleChatWindow() {}
+    virtual bool IsCharacterPaneOpen() const { return false; }
+    virtual void ShowCharacterPane(bool reset) { (void)reset; }
+    virtual void HideCharacterPane() {}
+    virtual void ToggleSoldierManagement() {}
+    virtual void ToggleOutfitWindow() {}
+    virtual bool IsPlayerPaneOpen() const { return false; }
+    virtual void ShowPlayerPane() {}
+    virtual void HidePlayerPane() {}
+    virtual void ToggleOwnAvatarView() {}
+    virtual void ToggleSessionStats() {}
+    virtual void ToggleMailPane() {}
+    virtual void ToggleRadar() {}
+    // Shown when show is set and either force is set or the radar is not
+    // minimised; otherwise hidden.
+    virtual void ShowRadar(bool show, bool force) { (void)show, (void)force; }
+    virtual bool IsPerformanceWindowShown() const { return false; }
+    virtual void ShowPerformanceWindow(bool show) { (void)show; }
+    virtual void CycleCombatEngineering() {}
+    virtual void ToggleExclamationHelpDialog() {}
+    // The windows laid out again (the interface was shown again).
+    virtual void UpdateLayout() {}
+    // An overhead-map key command by its action name ("@GA_ZoomIn" ...);
+    // false when the map has no such command or no map exists.
+    virtual bool RunOverheadMapCommand(const std::string& action) {
+        (void)action;
+        return false;
+    }
+    virtual void ToggleTacticalDisplay() {}
+    // The chat keys.
+    virtual void OpenChatInput(int32_t mode) { (void)mode; }
+    virtual void OpenChatInputWithText(const std::u16string& text) { (void)text; }
+    virtual void PageChatOutputUp() {}
+    virtual void PageChatOutputDown() {}
+    virtual void PageStatusOutputUp() {}
+    virtual void PageStatusOutputDown() {}
+    virtual void ShowVoiceMacroMenu() {}
 };

@@ -119,6 +119,11 @@ public:
         (void)page, (void)frontEnd;
         SetVisible(true);
     }
+    // The help window shows a topic (flag: the caller's, passed on).
+    virtual void ShowTopic(const std::string& topic, bool flag) {
+        (void)topic, (void)flag;
+        SetVisible(true);
+    }
     // The options window keeps its configuration before a map loads.
     virtual void SaveConfiguration() {}
     // The options window's key-binding editor; null for the others.

@@ -243,6 +243,8 @@ bool KorvaneUI::ToggleOverheadMap(bool force) {
         mHud->ShowOverheadMap();
     }
     mOverheadMapMode = mHud->IsOverheadMapOpen();
+    // The radar stands in for the map while the map is shut.
+    mHud->ShowRadar(!mOverheadMapMode, false);
     return mOverheadMapMode;
 }
 
@@ -569,39 +571,7 @@ void KorvaneUI::PressCode(uint32_t code) {
     int32_t action = -1;
     int32_t set = -1;
     if (keys.FindEventAction(code, action, set, -1)) {
-        RaiseAction(action);
-    }
-}
-
-void KorvaneUI::RaiseAction(int32_t action) {
-    // The map key is an event action that belongs to this module: it works
-    // whether or not the player has an avatar (the game's actions need one),
-    // and the game never sees it.
-    int32_t mapAction = -1;
-    if (FindActionByName("@GA_ToggleOverheadMap", mapAction) && action == mapAction) {
-        (void)ToggleOverheadMap(false);
-        return;
-    }
-    // The vehicle and radar keys are the HUD's; the game is handed them as well.
-    struct HudKey {
-        const char* name;
-        void (KorvaneUIHud::*run)();
-    };
-    static constexpr HudKey kHudKeys[] = {
-        {"@GA_ToggleVehicleDirectionIndicator", &KorvaneUIHud::ToggleVehicleIcons},
-        {"@GA_ToggleVehicleStatus", &KorvaneUIHud::ToggleDetailedDamageDisplay},
-        {"@GA_RadarIncrease", &KorvaneUIHud::IncreaseRadarRange},
-        {"@GA_RadarDecrease", &KorvaneUIHud::DecreaseRadarRange},
-    };
-    for (const HudKey& key : kHudKeys) {
-        int32_t bound = -1;
-        if (mHud != nullptr && FindActionByName(key.name, bound) && action == bound) {
-            (mHud.get()->*key.run)();
-            break;
-        }
-    }
-    if (mSessions) {
-        mSessions->RaiseAction(action);
+        ExecuteKeyCommand(action);
     }
 }
 
@@ -803,7 +773,7 @@ bool KorvaneUI::OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t repeat
     }
     int32_t eventSet = -1;
     if (keys.FindEventAction(keyCode, action, eventSet, set)) {
-        RaiseAction(action);
+        ExecuteKeyCommand(action);
     }
     return true;
 }

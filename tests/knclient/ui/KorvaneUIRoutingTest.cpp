@@ -200,7 +200,7 @@ TEST_F(KorvaneUIRoutingTest, PanKeysSetAndClearTheOverheadMapsBitsOnTheirEdges) 
 
 // The map key is an event action of the sample's global key map: pressed on
 // the keyboard device, it opens and shuts the map before any avatar is the
-// player, and only the module sees it; the game still gets its own keys.
+// player; the game hears it too, as it hears every command.
 TEST_F(KorvaneUIRoutingTest, TheMapKeyOpensAndShutsTheMapWithoutAnAvatar) {
     KeyMapManager& keys = KeyMapManager::GetInstance();
     keys.SetPlayer(nullptr);
@@ -223,9 +223,11 @@ TEST_F(KorvaneUIRoutingTest, TheMapKeyOpensAndShutsTheMapWithoutAnAvatar) {
     tap(kKeyM);
     EXPECT_FALSE(hudModule->mapOpen);
     EXPECT_FALSE(ui->IsOverheadMapMode());
-    EXPECT_TRUE(sessions->actions.empty());
+    int32_t map = -1;
+    ASSERT_TRUE(FindActionByName("@GA_ToggleOverheadMap", map));
+    EXPECT_EQ(sessions->actions, (std::vector<int32_t>{map, map}));
     tap(kKeyI);
-    EXPECT_EQ(sessions->actions, std::vector<int32_t>{inventory});
+    EXPECT_EQ(sessions->actions, (std::vector<int32_t>{map, map, inventory}));
     EXPECT_FALSE(hudModule->mapOpen);
     keys.SetDefaultPlayer(nullptr);
 }
@@ -302,4 +304,226 @@ TEST_F(KorvaneUIRoutingTest, AWaitingKeyEditorTakesInputFirstAndTheControllerAlo
     // The key maps still hear the mouse.
     (void)ui->OnMouse(MouseEvent{0x1, 0, 0, 0});
     EXPECT_TRUE(KeyMapManager::GetInstance().IsKeyDown(KorvaneUI::kFirstMouseCode));
+}
+
+// ---- key commands --------------------------------------------------------
+
+namespace uiroutingtest_detail {
+
+// The help window as the key commands see it: the topics it was shown.
+class RecordingHelpWindow : public KorvaneUIWindow {
+public:
+    void Attach(UIPage*) override {}
+    void SetVisible(bool on) override { visible = on; }
+    bool IsVisible() const override { return visible; }
+    void ShowTopic(const std::string& topic, bool) override {
+        topics.push_back(topic);
+        visible = true;
+    }
+    std::vector<std::string> topics;
+    bool visible = false;
+};
+
+// The sample's key maps with the global, general, soldier and overhead sets
+// active, keys pressed and released on the keyboard device.
+class KorvaneUIKeyCommandTest : public KorvaneUIRoutingTest {
+protected:
+    void SetUp() override {
+        KorvaneUIRoutingTest::SetUp();
+        player.sets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier, kKeyMapOverhead};
+        ASSERT_NE(hudModule, nullptr);
+        Frame();
+    }
+    void Tap(uint8_t code) {
+        devices.PressKey(code);
+        Frame();
+        devices.ReleaseKey(code);
+        Frame();
+    }
+    static int32_t Action(const char* name) {
+        int32_t action = -1;
+        EXPECT_TRUE(FindActionByName(name, action)) << name;
+        return action;
+    }
+    // Key codes of the sample's bindings.
+    static constexpr uint8_t kEscape = 1, kKey8 = 9, kKey9 = 10, kEnter = 28, kF1 = 59, kF7 = 65,
+                             kF9 = 67, kHome = 199, kKeyT = 20, kKeyC = 46, kEqual = 13, kTab = 15;
+};
+
+}  // namespace uiroutingtest_detail
+
+using uiroutingtest_detail::KorvaneUIKeyCommandTest;
+
+// The commands are known by their numbers in the key maps' vocabulary.
+TEST_F(KorvaneUIKeyCommandTest, TheCommandNumbersAreThoseOfTheVocabulary) {
+    const struct {
+        const char* name;
+        int32_t action;
+    } rows[] = {
+        {"@GA_UseQuickslot1", 39},
+        {"@GA_UseQuickslot10", 48},
+        {"@GA_UseQuickslotBank1", 49},
+        {"@GA_ClearHUD", 59},
+        {"@GA_OpenChat", 60},
+        {"@GA_StatusWindowPgDn", 66},
+        {"@GA_OpenVoiceMacros", 72},
+        {"@GA_ToggleHelpPage", 73},
+        {"@GA_RadarIncrease", 77},
+        {"@GA_ToggleInventory", 80},
+        {"@GA_ToggleThirdPersonCamera", 92},
+        {"@GA_ToggleOverheadMap", 95},
+        {"@GA_Screenshot", 103},
+        {"@GA_ToggleHelp", 131},
+        {"@GA_ZoomIn", 132},
+        {"@GA_ToggleBattleplans", 137},
+        {"@GA_ToggleTactical", 153},
+        {"@GA_Profile_Reset", 170},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Action(row.name), row.action) << row.name;
+    }
+}
+
+// Quick slots 1 to 8 are used here and handed on; 9 and 10 only reach the
+// game, once.
+TEST_F(KorvaneUIKeyCommandTest, OnlyTheFirstEightQuickSlotKeysUseASlot) {
+    Tap(kKey9);
+    EXPECT_TRUE(sessions->quickslots.empty());
+    EXPECT_EQ(sessions->actions, std::vector<int32_t>{Action("@GA_UseQuickslot9")});
+    Tap(kKey8);
+    EXPECT_EQ(sessions->quickslots, std::vector<int32_t>{7});
+    EXPECT_EQ(sessions->actions,
+              (std::vector<int32_t>{Action("@GA_UseQuickslot9"), Action("@GA_UseQuickslot8")}));
+}
+
+// While the avatar charges a module or imprints, the window toggles wait;
+// the chat window and the game's hand-off do not.
+TEST_F(KorvaneUIKeyCommandTest, ABusyAvatarKeepsTheWindowTogglesButNotTheChatWindow) {
+    sessions->busy = true;
+    Tap(kKeyI);
+    Tap(kKeyM);
+    Tap(kKeyC);
+    Tap(kHome);
+    EXPECT_EQ(hudModule->commands, std::vector<std::string>{"chat window"});
+    EXPECT_FALSE(hudModule->mapOpen);
+    EXPECT_FALSE(hudModule->characterOpen);
+    EXPECT_EQ(sessions->actions.size(), 4u);
+    sessions->busy = false;
+    hudModule->commands.clear();
+    Tap(kKeyI);
+    Tap(kKeyI);
+    Tap(kKeyC);
+    EXPECT_EQ(hudModule->commands, (std::vector<std::string>{"inventory", "close views"}));
+    EXPECT_TRUE(hudModule->characterOpen);
+    Tap(kKeyC);
+    EXPECT_FALSE(hudModule->characterOpen);
+}
+
+// Escape: what the game's side handled stops it; a called-off action keeps
+// the HUD's escape out but still hides the help window, which otherwise
+// goes before the HUD's escape.
+TEST_F(KorvaneUIKeyCommandTest, EscapeRunsTheGamesStepsThenTheHelpWindowThenTheHud) {
+    using Step = KorvaneUISessions::EscapeStep;
+    const struct {
+        Step step;
+        bool helpShown;
+        std::vector<std::string> hud;
+    } rows[] = {
+        {Step::kHandled, false, {}},         {Step::kNotHandled, false, {"escape"}},
+        {Step::kActionCancelled, false, {}}, {Step::kNotHandled, true, {}},
+        {Step::kActionCancelled, true, {}},
+    };
+    auto help = std::make_unique<uiroutingtest_detail::RecordingHelpWindow>();
+    uiroutingtest_detail::RecordingHelpWindow* window = help.get();
+    KorvaneUI::Creators().helpPage = [&help](KorvaneUI&) { return std::move(help); };
+    ui->ShowHelpTopic("HUDView");
+    ASSERT_TRUE(ui->IsHelpVisible());
+    const int32_t clear = Action("@GA_ClearHUD");
+    for (const auto& row : rows) {
+        hudModule->commands.clear();
+        sessions->actions.clear();
+        sessions->escapeStep = row.step;
+        window->visible = row.helpShown;
+        Tap(kEscape);
+        EXPECT_EQ(hudModule->commands, row.hud);
+        EXPECT_FALSE(window->visible);
+        EXPECT_EQ(sessions->actions, std::vector<int32_t>{clear});
+    }
+}
+
+// The help key shows the map's topic in map mode and the HUD's otherwise,
+// and hides a shown help window; the cursor is freed for it.
+TEST_F(KorvaneUIKeyCommandTest, TheHelpKeyPicksTheTopicByTheMapMode) {
+    auto help = std::make_unique<uiroutingtest_detail::RecordingHelpWindow>();
+    uiroutingtest_detail::RecordingHelpWindow* window = help.get();
+    KorvaneUI::Creators().helpPage = [&help](KorvaneUI&) { return std::move(help); };
+    Tap(kF1);
+    ASSERT_EQ(window->topics, std::vector<std::string>{"HUDView"});
+    EXPECT_TRUE(hudModule->cursorShown);
+    Tap(kF1);
+    EXPECT_FALSE(window->visible);
+    Tap(kKeyM);
+    ASSERT_TRUE(ui->IsOverheadMapMode());
+    Tap(kF1);
+    EXPECT_EQ(window->topics, (std::vector<std::string>{"HUDView", "MapView"}));
+    // Not while the avatar is busy.
+    window->visible = false;
+    sessions->busy = true;
+    Tap(kF1);
+    EXPECT_EQ(window->topics.size(), 2u);
+}
+
+// The map window's keys reach it by their names; the map's own set carries
+// them.  The radar stands in for the map while it is shut.
+TEST_F(KorvaneUIKeyCommandTest, TheMapKeysReachTheMapWindowByName) {
+    Tap(kKeyM);
+    EXPECT_FALSE(hudModule->radarShown);
+    Tap(kEqual);
+    Tap(kF7);
+    EXPECT_EQ(hudModule->commands,
+              (std::vector<std::string>{"map @GA_ZoomIn", "map @GA_ToggleBattleplans"}));
+    Tap(kKeyM);
+    EXPECT_TRUE(hudModule->radarShown);
+}
+
+// The third-person key: the request becomes the opposite of the camera, an
+// implant that spoils the outside view is switched off, a lock keeps first
+// person, a busy avatar forces third person.
+TEST_F(KorvaneUIKeyCommandTest, TheThirdPersonKeyFollowsTheRequestTheLockAndTheAvatar) {
+    Tap(kKeyT);
+    EXPECT_TRUE(sessions->thirdPerson);
+    EXPECT_EQ(sessions->implantsOff, 1);
+    Tap(kKeyT);
+    EXPECT_FALSE(sessions->thirdPerson);
+    EXPECT_EQ(sessions->implantsOff, 1);
+    ui->SetThirdPersonLock(true);
+    Tap(kKeyT);
+    EXPECT_TRUE(ui->IsThirdPersonRequested());
+    EXPECT_FALSE(sessions->thirdPerson);
+    sessions->busy = true;
+    ui->UpdateCameraMode();
+    EXPECT_TRUE(sessions->thirdPerson);
+    // Not allowed: the key does nothing.
+    sessions->busy = false;
+    ui->SetThirdPersonLock(false);
+    ui->SetThirdPersonAllowed(false);
+    ui->SetThirdPersonView(false);
+    Tap(kKeyT);
+    EXPECT_FALSE(sessions->thirdPerson);
+    EXPECT_EQ(sessions->actions.size(), 4u);
+}
+
+// The performance key flips the window; mouse look frees or takes the cursor;
+// the chat key opens the chat input.
+TEST_F(KorvaneUIKeyCommandTest, ThePlainTogglesAndTheChatKey) {
+    Tap(kF9);
+    EXPECT_TRUE(hudModule->performanceShown);
+    Tap(kF9);
+    EXPECT_FALSE(hudModule->performanceShown);
+    Tap(kTab);
+    EXPECT_TRUE(hudModule->cursorShown);
+    Tap(kTab);
+    EXPECT_FALSE(hudModule->cursorShown);
+    Tap(kEnter);
+    EXPECT_EQ(hudModule->commands, std::vector<std::string>{"chat input 0"});
 }

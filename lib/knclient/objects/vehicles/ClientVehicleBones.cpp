@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"

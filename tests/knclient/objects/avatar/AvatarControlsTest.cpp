@@ -329,3 +329,22 @@ TEST_F(AvatarAutorunRampTest, ASlowDownTimeOfZeroReachesWalkingSpeedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape's zoom step: a zoomed view goes back to 1.0 and counts as handled;
+// with nothing zoomed there is nothing to reset.
+TEST_F(AvatarControlsTest, EscapeResetsAZoomedViewOnce) {
+    ClientAvatar* avatar = MakePlayerSoldier(20, 0);
+    ASSERT_NE(avatar, nullptr);
+    avatar->SetTargetZoom(4.0f);
+    avatar->SetZoom(4.0f);
+    ASSERT_GT(avatar->GetZoomFactor(), 1.0f);
+    EXPECT_TRUE(link.ResetZoomForEscape(*avatar->GetGameObject()));
+    EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
+    avatar->UpdateZoom();
+    EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
+    EXPECT_FALSE(link.ResetZoomForEscape(*avatar->GetGameObject()));
+}
+
+}  // namespace

@@ -53,6 +53,26 @@ public:
     bool IsFreeCamera() const override { return freeCamera; }
     float GetFrameRate() const override { return frameRate; }
 
+    // The key commands' game side.
+    EscapeStep PreprocessEscape() override {
+        mLog.push_back("escape step");
+        return escapeStep;
+    }
+    bool IsPlayerBusy() const override { return busy; }
+    bool HasPlayerAvatar() const override { return avatar; }
+    void UseQuickslot(int32_t slot) override { quickslots.push_back(slot); }
+    void SetShortcutBank(uint32_t bank) override { banks.push_back(bank); }
+    bool IsThirdPersonCamera() const override { return thirdPerson; }
+    void ToggleCameraView() override { thirdPerson = !thirdPerson; }
+    void SwitchOffViewImplant() override { ++implantsOff; }
+    EscapeStep escapeStep = EscapeStep::kNotHandled;
+    bool busy = false;
+    bool avatar = true;
+    bool thirdPerson = false;
+    int implantsOff = 0;
+    std::vector<int32_t> quickslots;
+    std::vector<uint32_t> banks;
+
     std::vector<int32_t> actions;
     int32_t cameraTakes = -1;
     bool freeCamera = false;
@@ -166,6 +186,49 @@ public:
     void IncreaseRadarRange() override { ++radarSteps; }
     void DecreaseRadarRange() override { --radarSteps; }
     int radarSteps = 0;
+
+    // The key commands' windows, by name, in order.
+    std::vector<std::string> commands;
+    void HandleEscapeKey(bool mayOpen) override {
+        commands.push_back(mayOpen ? "escape" : "escape without menu");
+    }
+    bool IsInventoryOpen() const override { return inventoryOpen; }
+    void CloseAllObjectViews() override {
+        commands.push_back("close views");
+        inventoryOpen = false;
+    }
+    void OpenInventory() override {
+        commands.push_back("inventory");
+        inventoryOpen = true;
+    }
+    void ToggleChatWindow() override { commands.push_back("chat window"); }
+    bool IsCharacterPaneOpen() const override { return characterOpen; }
+    void ShowCharacterPane(bool) override { characterOpen = true; }
+    void HideCharacterPane() override { characterOpen = false; }
+    void ToggleOwnAvatarView() override { commands.push_back("own avatar view"); }
+    void ToggleRadar() override { commands.push_back("radar"); }
+    void ShowRadar(bool show, bool) override { radarShown = show; }
+    bool IsPerformanceWindowShown() const override { return performanceShown; }
+    void ShowPerformanceWindow(bool show) override { performanceShown = show; }
+    bool RunOverheadMapCommand(const std::string& action) override {
+        commands.push_back("map " + action);
+        return true;
+    }
+    void OpenChatInput(int32_t mode) override {
+        commands.push_back("chat input " + std::to_string(mode));
+    }
+    void ShowVoiceMacroMenu() override { commands.push_back("voice macros"); }
+    void PrintChatLineWide(const std::u16string& text) override {
+        commands.push_back("chat line of " + std::to_string(text.size()));
+    }
+    void CaptureMouseCursor() override { cursorShown = true; }
+    void ReleaseMouseCursor(bool) override { cursorShown = false; }
+    bool IsCursorShown() const override { return cursorShown; }
+    bool inventoryOpen = false;
+    bool characterOpen = false;
+    bool radarShown = true;
+    bool performanceShown = false;
+    bool cursorShown = false;
 
 private:
     CallLog& mLog;

@@ -1,0 +1,93 @@
+// What the UI module's key commands ask of the game: escape's steps on the
+// player avatar, the quick slots and banks, and the camera's view.
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientSessions.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
+
+namespace {
+
+Avatar* CurrentAvatar() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->PlayerAvatar() : nullptr;
+}
+
+bool IsBusy(const Avatar& avatar) {
+    return avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+           avatar.TestAvatarFlag(Avatar::kImprinting);
+}
+
+// The progress bar of a module being charged.
+constexpr int32_t kChargeProgressType = 10;
+// The implant kind whose effect a third-person view would spoil.
+constexpr int32_t kViewImplantType = 3;
+
+}  // namespace
+
+KorvaneUISessions::EscapeStep ClientSessions::PreprocessEscape() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    Avatar* avatar = CurrentAvatar();
+    if (game == nullptr || avatar == nullptr) {
+        return EscapeStep::kNotHandled;
+    }
+    if (IsBusy(*avatar)) {
+        mWorld->SendGenericAction19();
+        avatar->AssignAvatarFlag(Avatar::kChargingModule, false);
+        avatar->AssignAvatarFlag(Avatar::kImprinting, false);
+        if (GameHudHost* hud = game->GetHudHost()) {
+            hud->ShowActionProgressBar(false, kChargeProgressType);
+        }
+        return EscapeStep::kActionCancelled;
+    }
+    ClientObjectHost* objects = game->GetClientObjects();
+    if (objects != nullptr && objects->ResetZoomForEscape(*avatar)) {
+        return EscapeStep::kHandled;
+    }
+    return EscapeStep::kNotHandled;
+}
+
+bool ClientSessions::IsPlayerBusy() const {
+    const Avatar* avatar = CurrentAvatar();
+    return avatar != nullptr && IsBusy(*avatar);
+}
+
+bool ClientSessions::HasPlayerAvatar() const {
+    return CurrentAvatar() != nullptr;
+}
+
+void ClientSessions::UseQuickslot(int32_t slot) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->UseShortcut(slot);
+    }
+}
+
+void ClientSessions::SetShortcutBank(uint32_t bank) {
+    if (Avatar* avatar = CurrentAvatar()) {
+        avatar->SetShortcutBank(bank);
+    }
+}
+
+bool ClientSessions::IsThirdPersonCamera() const {
+    return mView.GetCamera().IsThirdPerson();
+}
+
+void ClientSessions::ToggleCameraView() {
+    // The camera tells the player's object (code 2), which the game follows.
+    mView.GetCamera().ToggleView();
+}
+
+void ClientSessions::SwitchOffViewImplant() {
+    Avatar* avatar = CurrentAvatar();
+    const Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
+    if (implants == nullptr) {
+        return;
+    }
+    for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
+        if (implants->GetImplantType(slot) == kViewImplantType && implants->IsActive(slot)) {
+            mWorld->SendAvatarImplant(slot);
+        }
+    }
+}

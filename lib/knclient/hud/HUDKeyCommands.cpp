@@ -1,0 +1,355 @@
+// The HUD's side of the key commands: closing every window at once, the
+// escape key after the UI module's own steps, and the window toggles and
+// chat keys bound to game actions.  Each does nothing while its window is
+// missing.
+#include "core/FileLocal.h"
+
+#include <initializer_list>
+
+#include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDView.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/KorvaneUIScreens.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "ui/UIPage.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The panes the first sweep of CloseAllWindows hides, in its order.
+constexpr HUDRole kPanes[] = {
+    HUDRole::kCharacterPane,  HUDRole::kStatisticsPane,      HUDRole::kAwardProgress,
+    HUDRole::kPlayerPane,     HUDRole::kOutfitPane,          HUDRole::kOutfitCreationPane,
+    HUDRole::kOutfitListPane, HUDRole::kPlayerInterfaceMenu,
+};
+
+// The combat engineering pane's display states.
+constexpr int32_t kCombatEngineeringStates = 3;
+
+void SetKeyboardCapture(bool on) {
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        (void)ui->SetKeyboardCapture(on);
+    }
+}
+
+bool IsOverheadMapMode() {
+    const KorvaneUI* ui = KorvaneUI::GetInstance();
+    return ui != nullptr && ui->IsOverheadMapMode();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool HUD::CloseAllWindows(bool closeHelp) {
+    bool closed = GetOpenViewCount() > 0;
+    CloseAllObjectViews();
+    UIPage* page = GetPage();
+    const bool pageShown = page != nullptr && page->IsVisible();
+    const auto hide = [this, &closed](HUDRole role) {
+        if (IsWindowVisible(role)) {
+            GetWindow(role)->Hide();
+            closed = true;
+            return true;
+        }
+        return false;
+    };
+    if (pageShown) {
+        for (HUDRole role : FILE_LOCAL::kPanes) {
+            (void)hide(role);
+        }
+        if (hide(HUDRole::kVoiceMacro)) {
+            ReleaseMouseCursor(false);
+        }
+        (void)hide(HUDRole::kBugReport);
+    }
+    // Without closeHelp the popup is dismissed; the dismissed popup is the
+    // exclamation help's own state, which it keeps when hidden here.
+    (void)hide(HUDRole::kExclamationHelp);
+    if (HUDDialog* dialog = mMessageDialog; dialog != nullptr && dialog->IsVisible()) {
+        dialog->SetOnOK(nullptr);
+        dialog->SetOnCancel(nullptr);
+        dialog->Hide();
+        mMessageDialog = nullptr;
+        closed = true;
+    }
+    (void)hide(HUDRole::kVoiceHost);
+    (void)hide(HUDRole::kScores);
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUIWindow* options = ui->GetVideoUI(); options && options->IsVisible()) {
+            options->SetVisible(false);
+            closed = true;
+        }
+    }
+    (void)hide(HUDRole::kSoldierManagement);
+    // The mail pane goes too, without counting as an open window.
+    if (IsWindowVisible(HUDRole::kMailPane)) {
+        GetWindow(HUDRole::kMailPane)->Hide();
+    }
+    (void)closeHelp;
+    ReleaseMouseCursor(false);
+    if (page != nullptr) {
+        page->SelectChild(nullptr);
+    }
+    return closed;
+}
+
+void HUD::HandleEscapeKey(bool mayOpen) {
+    if (FILE_LOCAL::IsOverheadMapMode()) {
+        if (IsWindowVisible(HUDRole::kExclamationHelp)) {
+            GetWindow(HUDRole::kExclamationHelp)->Hide();
+        } else if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+            (void)ui->ToggleOverheadMap(false);
+        }
+        return;
+    }
+    if (mDragAndDrop != nullptr && mDragAndDrop->CancelDrag()) {
+        mayOpen = false;
+    }
+    if (IsInteractiveWindowOpen(false) || IsWindowVisible(HUDRole::kSoldierManagement)) {
+        if (CloseAllWindows(true)) {
+            mayOpen = false;
+        }
+        FILE_LOCAL::SetKeyboardCapture(false);
+        if (mDragAndDrop != nullptr && mDragAndDrop->DiscardDraggedObject()) {
+            mayOpen = false;
+        }
+        if (UIPage* page = GetPage()) {
+            page->SelectChild(nullptr);
+        }
+    }
+    HUDWindow* escape = GetWindow(HUDRole::kEscapeMenu);
+    const bool escapeBound = escape != nullptr && escape->GetWidget() != nullptr;
+    if (escapeBound && escape->IsVisible()) {
+        escape->Hide();
+    } else if (escapeBound && mayOpen) {
+        HUDWindow::SetSkipNextHover(true);
+        (void)escape->SetVisible(true);
+    }
+    if (!escapeBound || !escape->IsVisible()) {
+        ReleaseMouseCursor(false);
+    }
+}
+
+bool HUD::IsInventoryOpen() const {
+    for (const ViewEntry& entry : mViews) {
+        if (entry.open && entry.view->GetMode() == HUDView::kModeInventory) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void HUD::OpenInventory() {
+    if (mPlayerAvatar != nullptr) {
+        (void)OpenObjectView(mPlayerAvatar, HUDView::kModeInventory);
+    }
+}
+
+void HUD::ToggleChatWindow() {
+    ClientChatManager::Instance().ToggleChatWindows();
+}
+
+bool HUD::IsCharacterPaneOpen() const {
+    const UIPage* page = GetPage();
+    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kCharacterPane);
+}
+
+void HUD::ShowCharacterPane(bool reset) {
+    // The pane's display states join it with the character window; until
+    // then a reset shows it as it was.
+    (void)reset;
+    if (GetPage() == nullptr || GetWindow(HUDRole::kCharacterPane) == nullptr) {
+        return;
+    }
+    (void)CloseAllWindows(false);
+    (void)GetWindow(HUDRole::kCharacterPane)->SetVisible(true);
+}
+
+void HUD::HideCharacterPane() {
+    if (HUDWindow* pane = GetWindow(HUDRole::kCharacterPane); pane && GetPage() != nullptr) {
+        pane->Hide();
+    }
+}
+
+bool HUD::IsPlayerPaneOpen() const {
+    const UIPage* page = GetPage();
+    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kPlayerPane);
+}
+
+void HUD::ShowPlayerPane() {
+    if (GetPage() == nullptr || GetWindow(HUDRole::kPlayerPane) == nullptr) {
+        return;
+    }
+    (void)CloseAllWindows(false);
+    (void)GetWindow(HUDRole::kPlayerPane)->SetVisible(true);
+}
+
+void HUD::HidePlayerPane() {
+    if (HUDWindow* pane = GetWindow(HUDRole::kPlayerPane); pane && GetPage() != nullptr) {
+        pane->Hide();
+    }
+}
+
+void HUD::ToggleOutfitWindow() {
+    const UIPage* page = GetPage();
+    if (page != nullptr && page->IsVisible()) {
+        for (HUDRole role :
+             {HUDRole::kOutfitCreationPane, HUDRole::kOutfitPane, HUDRole::kOutfitListPane}) {
+            if (IsWindowVisible(role)) {
+                GetWindow(role)->Hide();
+                return;
+            }
+        }
+    }
+    // Which outfit window opens is the outfit manager's answer; until the
+    // client keeps the player's outfit record, the list of outfits opens.
+    if (HUDWindow* list = GetWindow(HUDRole::kOutfitListPane); list && list->GetWidget()) {
+        (void)list->SetVisible(true);
+    }
+}
+
+void HUD::ToggleOwnAvatarView() {
+    if (mPlayerAvatar == nullptr) {
+        return;
+    }
+    for (const ViewEntry& entry : mViews) {
+        if (entry.open && entry.view->GetObject() == mPlayerAvatar &&
+            entry.view->GetMode() == HUDView::kModeVehicle) {
+            CloseObjectView(mPlayerAvatar, false);
+            return;
+        }
+    }
+    (void)CloseAllWindows(false);
+    (void)OpenObjectView(mPlayerAvatar, HUDView::kModeVehicle);
+}
+
+namespace {
+namespace FILE_LOCAL {
+
+void FlipWindow(HUDWindow* window) {
+    if (window != nullptr && window->GetWidget() != nullptr) {
+        if (window->IsVisible()) {
+            window->Hide();
+        } else {
+            (void)window->SetVisible(true);
+        }
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void HUD::ToggleSoldierManagement() {
+    FILE_LOCAL::FlipWindow(GetWindow(HUDRole::kSoldierManagement));
+}
+
+void HUD::ToggleSessionStats() {
+    FILE_LOCAL::FlipWindow(GetWindow(HUDRole::kSessionStats));
+}
+
+void HUD::ToggleMailPane() {
+    FILE_LOCAL::FlipWindow(GetWindow(HUDRole::kMailPane));
+}
+
+void HUD::ToggleRadar() {
+    FILE_LOCAL::FlipWindow(GetWindow(HUDRole::kRadar));
+}
+
+void HUD::ShowRadar(bool show, bool force) {
+    HUDWindow* radar = GetWindow(HUDRole::kRadar);
+    if (radar == nullptr || radar->GetWidget() == nullptr) {
+        return;
+    }
+    if (show && (force || !radar->IsMinimized())) {
+        (void)radar->SetVisible(true);
+    } else {
+        radar->Hide();
+    }
+}
+
+bool HUD::IsPerformanceWindowShown() const {
+    return IsWindowVisible(HUDRole::kPerformance);
+}
+
+void HUD::ShowPerformanceWindow(bool show) {
+    HUDWindow* window = GetWindow(HUDRole::kPerformance);
+    if (window == nullptr || window->GetWidget() == nullptr) {
+        return;
+    }
+    if (show) {
+        (void)window->SetVisible(true);
+    } else {
+        window->Hide();
+    }
+}
+
+void HUD::CycleCombatEngineering() {
+    if (GetWindow(HUDRole::kCombatEngineering) == nullptr) {
+        return;
+    }
+    // The pane's own look per state joins it with the pane's issue.
+    mCombatEngineeringState = (mCombatEngineeringState + 1) % FILE_LOCAL::kCombatEngineeringStates;
+}
+
+bool HUD::RunOverheadMapCommand(const std::string& action) {
+    OverheadMapUI* map = GetOverheadMap();
+    return map != nullptr && map->HandleKeyAction(action, true);
+}
+
+void HUD::ToggleTacticalDisplay() {
+    if (OverheadMapUI* map = GetOverheadMap()) {
+        map->ToggleTacticalDisplay();
+    }
+}
+
+// The paging keys page the main chat window (the map's chat window has no
+// panes of its own to page).
+void HUD::PageChatOutputUp() {
+    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
+        window->ScrollChatUp();
+    }
+}
+
+void HUD::PageChatOutputDown() {
+    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
+        window->ScrollChatDown();
+    }
+}
+
+void HUD::PageStatusOutputUp() {
+    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
+        window->ScrollStatusUp();
+    }
+}
+
+void HUD::PageStatusOutputDown() {
+    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
+        window->ScrollStatusDown();
+    }
+}
+
+void HUD::ShowVoiceMacroMenu() {
+    HUDWindow* menu = GetWindow(HUDRole::kVoiceMacro);
+    if (GetPage() == nullptr || menu == nullptr || menu->GetWidget() == nullptr) {
+        return;
+    }
+    if (!FILE_LOCAL::IsOverheadMapMode()) {
+        (void)CloseAllWindows(false);
+    }
+    CaptureMouseCursor();
+    (void)menu->SetVisible(true);
+}
+
+void HUD::HideVoiceMacroMenu() {
+    HUDWindow* menu = GetWindow(HUDRole::kVoiceMacro);
+    if (GetPage() == nullptr || menu == nullptr || menu->GetWidget() == nullptr) {
+        return;
+    }
+    menu->Hide();
+    ReleaseMouseCursor(false);
+}

@@ -1,0 +1,163 @@
+// The HUD's side of the key commands on the sample markup: the escape key,
+// closing every window, the radar's show rule and the overhead map's layer
+// keys, reached through the UI module as a key press reaches them.
+#include <gtest/gtest.h>
+
+#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDView.h"
+#include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/input/KeyMapManager.h"
+
+namespace {
+
+using hudtest::TestView;
+
+class HUDKeyCommandsTest : public hudtest::HUDFixture {
+protected:
+    HUDKeyCommandsTest() {
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord(), gametest::JeepRecord()});
+        // The game's page is up.
+        hudPage->SetVisible(true);
+    }
+    HUDWindow* Window(HUDRole role) const {
+        HUDWindow* window = hud->GetWindow(role);
+        EXPECT_TRUE(window != nullptr && window->GetWidget() != nullptr) << static_cast<int>(role);
+        return window;
+    }
+    bool EscapeMenuShown() const { return Window(HUDRole::kEscapeMenu)->IsVisible(); }
+    TestView* OpenTerminal(GameObject* object) {
+        auto view = std::make_unique<TestView>(HUDView::kModeTerminal, object,
+                                               AddPage("Terminal", UIRect(0, 0, 200, 100)));
+        return static_cast<TestView*>(hud->OpenView(std::move(view)));
+    }
+    static int32_t Action(const char* name) {
+        int32_t action = -1;
+        EXPECT_TRUE(FindActionByName(name, action)) << name;
+        return action;
+    }
+};
+
+TEST_F(HUDKeyCommandsTest, EscapeClosesAnOpenTerminalFirstAndOpensTheMenuTheNextTime) {
+    ASSERT_TRUE(hudPage->IsVisible());
+    TestView* view = OpenTerminal(objects.Create("jeep", 10));
+    ASSERT_NE(view, nullptr);
+    hud->HandleEscapeKey(true);
+    EXPECT_FALSE(hud->IsViewOpen(view));
+    EXPECT_EQ(view->closes, 1);
+    EXPECT_FALSE(EscapeMenuShown());
+    hud->HandleEscapeKey(true);
+    EXPECT_TRUE(EscapeMenuShown());
+    // A third escape shuts the menu again.
+    hud->HandleEscapeKey(true);
+    EXPECT_FALSE(EscapeMenuShown());
+}
+
+TEST_F(HUDKeyCommandsTest, EscapeDuringADragOnlyCancelsTheDrag) {
+    HUDDragAndDropManager* drag = hud->GetDragAndDropManager();
+    ASSERT_NE(drag, nullptr);
+    drag->SetDragInProgress(true);
+    hud->HandleEscapeKey(true);
+    EXPECT_FALSE(drag->IsDragInProgress());
+    EXPECT_FALSE(EscapeMenuShown());
+    // The module's own step that called off an action keeps the menu shut.
+    hud->HandleEscapeKey(false);
+    EXPECT_FALSE(EscapeMenuShown());
+}
+
+TEST_F(HUDKeyCommandsTest, EscapeOnTheMapClosesOnlyTheHelpPopupThenTheMap) {
+    ASSERT_TRUE(ui->ToggleOverheadMap(false));
+    HUDWindow* help = Window(HUDRole::kExclamationHelp);
+    (void)help->SetVisible(true);
+    hud->HandleEscapeKey(true);
+    EXPECT_FALSE(help->IsVisible());
+    EXPECT_TRUE(hud->IsOverheadMapOpen());
+    hud->HandleEscapeKey(true);
+    EXPECT_FALSE(hud->IsOverheadMapOpen());
+    EXPECT_FALSE(ui->IsOverheadMapMode());
+    EXPECT_FALSE(EscapeMenuShown());
+}
+
+// The mail pane closes with the others but does not count as open; each
+// other window counts.
+TEST_F(HUDKeyCommandsTest, CloseAllWindowsCountsEveryWindowButTheMailPane) {
+    const HUDRole counted[] = {HUDRole::kCharacterPane, HUDRole::kPlayerPane, HUDRole::kVoiceMacro,
+                               HUDRole::kScores, HUDRole::kSoldierManagement};
+    HUDWindow* mail = Window(HUDRole::kMailPane);
+    (void)mail->SetVisible(true);
+    ASSERT_TRUE(mail->IsVisible());
+    EXPECT_FALSE(hud->CloseAllWindows(false));
+    EXPECT_FALSE(mail->IsVisible());
+    for (HUDRole role : counted) {
+        HUDWindow* window = Window(role);
+        (void)window->SetVisible(true);
+        ASSERT_TRUE(window->IsVisible()) << static_cast<int>(role);
+        EXPECT_TRUE(hud->CloseAllWindows(true)) << static_cast<int>(role);
+        EXPECT_FALSE(window->IsVisible()) << static_cast<int>(role);
+    }
+    EXPECT_FALSE(hud->CloseAllWindows(true));
+}
+
+TEST_F(HUDKeyCommandsTest, AMinimisedRadarIsShownOnlyWhenForced) {
+    HUDWindow* radar = Window(HUDRole::kRadar);
+    ASSERT_TRUE(radar->SetMinimized(true, false));
+    hud->ShowRadar(true, false);
+    EXPECT_FALSE(radar->IsVisible());
+    hud->ShowRadar(true, true);
+    EXPECT_TRUE(radar->IsVisible());
+    hud->ShowRadar(false, true);
+    EXPECT_FALSE(radar->IsVisible());
+}
+
+// The map keys reach the window through the UI module's command: the
+// battle-plan layer flips in the set of the map's mode, and the facility
+// layers only on a continent.
+TEST_F(HUDKeyCommandsTest, TheMapKeysFlipLayersInTheSetOfTheMapsMode) {
+    OverheadMapUI* map = hud->GetOverheadMap();
+    ASSERT_NE(map, nullptr);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleOverheadMap"));
+    ASSERT_TRUE(hud->IsOverheadMapOpen());
+    const bool plain = map->IsLayerOnInSet(0, false);
+    const bool respawn = map->IsLayerOnInSet(0, true);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleBattleplans"));
+    EXPECT_NE(map->IsLayerOnInSet(0, false), plain);
+    EXPECT_EQ(map->IsLayerOnInSet(0, true), respawn);
+    map->SetModeFlags(OverheadMapUI::kModeRespawnSelect);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleBattleplans"));
+    EXPECT_NE(map->IsLayerOnInSet(0, true), respawn);
+    EXPECT_NE(map->IsLayerOnInSet(0, false), plain);
+    map->SetModeFlags(0);
+    // The grid key goes through the grid's own switch; the tactical key
+    // flips layer 26.
+    const bool grid = map->IsLayerOn(OverheadMapUI::kLayerGrid);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleMapGrid"));
+    EXPECT_NE(map->IsLayerOn(OverheadMapUI::kLayerGrid), grid);
+    const bool tactical = map->IsLayerOn(OverheadMapUI::kLayerTactical);
+    ui->ToggleTacticalDisplay();
+    EXPECT_NE(map->IsLayerOn(OverheadMapUI::kLayerTactical), tactical);
+    // The weather key never switches its layer.
+    const bool weather = map->IsLayerOn(21);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleWeather"));
+    EXPECT_EQ(map->IsLayerOn(21), weather);
+}
+
+// A layer past the sets' 27 bits is refused, not shifted into another bit.
+TEST_F(HUDKeyCommandsTest, ALayerOutsideTheSetIsRefused) {
+    OverheadMapUI* map = hud->GetOverheadMap();
+    ASSERT_NE(map, nullptr);
+    const bool first = map->IsLayerOnInSet(0, true);
+    const bool second = map->IsLayerOnInSet(0, false);
+    for (int32_t layer : {27, 32, 59, -1}) {
+        map->ShowLayer(layer);
+        map->SetLayerInSet(layer, true);
+        map->SetLayerInSet(layer, false);
+        EXPECT_FALSE(map->IsLayerOn(layer)) << layer;
+        EXPECT_FALSE(map->IsLayerOnInSet(layer, true)) << layer;
+    }
+    EXPECT_EQ(map->IsLayerOnInSet(0, true), first);
+    EXPECT_EQ(map->IsLayerOnInSet(0, false), second);
+}
+
+}  // namespace
