@@ -28,6 +28,7 @@
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UITextbox.h"
 #include "ui_probe/ProbeActiveItems.h"
+#include "ui_probe/ProbeRadar.h"
 
 namespace ui_probe {
 
@@ -270,6 +271,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "activeitems" || word == "vehicleicon") {
         return RunActiveItemsLine(*hud, word, in, error);
     }
+    if (word == "radar") {
+        return ShowRadar(*hud, in, error);
+    }
     if (word == "training") {
         // As the seated player's avatar asks for it.
         hud->GetGameHudHost().ShowTrainingSelect(true);
@@ -405,7 +409,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
-               word == "training") {
+               word == "training" || word == "radar") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);
