@@ -38,6 +38,21 @@ int32_t SublayerIndex(RadarLayer layer) {
     return static_cast<int32_t>(layer) + 2;
 }
 
+// The one of the classes the radar tells apart that the object is (by its
+// class chain: a record's own class number may be left out); 0 for others.
+uint32_t RadarClassOf(const GameObject& object) {
+    for (uint32_t id : {ObjectClassId::Avatar, ObjectClassId::MonolithUnit,
+                        ObjectClassId::CaptureFlag, ObjectClassId::MotionSensor,
+                        ObjectClassId::SensorShield, ObjectClassId::Projectile,
+                        ObjectClassId::TeleportPad, ObjectClassId::ZureModule,
+                        ObjectClassId::Vehicle}) {
+        if (object.IsKindOf(id)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
 // The vehicle the player's avatar owns (the finder's target), wherever it
 // is on the continent; null for none or a player who is no avatar.
 GameObject* FindOwnedVehicle(const GameObjectManager& objects, GameObject& player) {
@@ -382,7 +397,7 @@ size_t Radar::GetShownImageCount() const {
 
 RadarObjectFacts Radar::Describe(const GameObject& object) {
     RadarObjectFacts facts;
-    facts.classId = object.GetObjectClassId();
+    facts.classId = RadarClassOf(object);
     facts.x = object.GetPosition().x;
     facts.y = object.GetPosition().y;
     facts.yaw = object.GetOrientation()[2];
@@ -403,8 +418,7 @@ RadarObjectFacts Radar::Describe(const GameObject& object) {
         // The client vehicle's kind has not joined the object model: every
         // vehicle reads as kind 1, which the stealth rules treat alike.
         facts.vehicleKind = 1;
-        facts.aircraft = object.GetObjectClassId() == ObjectClassId::FlightVehicle;
-        facts.classId = ObjectClassId::Vehicle;
+        facts.aircraft = object.IsKindOf(ObjectClassId::FlightVehicle);
         facts.className = object.GetClassName().c_str();
     }
     return facts;
