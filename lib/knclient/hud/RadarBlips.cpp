@@ -53,6 +53,30 @@ uint32_t RadarClassOf(const GameObject& object) {
     return 0;
 }
 
+// The sensor shields of other empires whose area, widened by the cull
+// radius, covers the player on both axes: what may hide an enemy inside.
+std::vector<RadarSensorShield> GatherShields(const GameObjectManager& objects,
+                                             const GameObject& player, float cullRadius) {
+    constexpr float kAnywhere = 1.0e7f;
+    std::vector<GameObject*> found;
+    std::vector<float> distances;
+    (void)objects.FindObjectsInRadius(player.GetPosition(), ObjectClassId::SensorShield,
+                                      kAnywhere, found, distances);
+    std::vector<RadarSensorShield> shields;
+    for (const GameObject* shield : found) {
+        if (shield == nullptr || shield->GetEmpire() == player.GetEmpire()) {
+            continue;
+        }
+        const float reach = shield->GetRadius() + cullRadius;
+        if (std::fabs(shield->GetPosition().x - player.GetPosition().x) <= reach &&
+            std::fabs(shield->GetPosition().y - player.GetPosition().y) <= reach) {
+            shields.push_back({shield->GetPosition().x, shield->GetPosition().y,
+                               shield->GetRadius(), shield->GetEmpire()});
+        }
+    }
+    return shields;
+}
+
 // The vehicle the player's avatar owns (the finder's target), wherever it
 // is on the continent; null for none or a player who is no avatar.
 GameObject* FindOwnedVehicle(const GameObjectManager& objects, GameObject& player) {
@@ -407,6 +431,7 @@ RadarObjectFacts Radar::Describe(const GameObject& object) {
     facts.carriesModule = object.IsCarryingModule();
     facts.moduleType = object.GetCarriedModuleType();
     facts.cloaked = object.IsCloaked();
+    facts.revealed = object.TestFlag(GameObject::kFlag11);
     facts.radarStealthLevel = object.GetRadarStealthLevel();
     if (const auto* avatar = dynamic_cast<const Avatar*>(&object)) {
         facts.armorType = avatar->GetArmorType();
@@ -466,7 +491,8 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
     }
     RadarCoverage coverage;
     coverage.empire = player->GetEmpire();
-    PlaceBlips(facts, coverage, {}, false, false, player->HasCarriedBall());
+    PlaceBlips(facts, coverage, GatherShields(*objects, *player, mCullRadius), false, false,
+               player->HasCarriedBall());
     if (mMapWindow != nullptr) {
         DrawBlips(zone);
         bool targetShown = false;

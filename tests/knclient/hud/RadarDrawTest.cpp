@@ -126,7 +126,8 @@ TEST_F(RadarDrawTest, ThePoolCapsImagesAndAnotherZoneTakesThemAlong) {
 TEST_F(RadarDrawTest, TheFrameGathersThePlayersSurroundings) {
     ASSERT_NE(radar, nullptr);
     objects.Initialize();
-    objects.AddRecords({gametest::AvatarRecord(), gametest::JeepRecord()});
+    objects.AddRecords({gametest::AvatarRecord(), gametest::JeepRecord(),
+                        {"shield", {{"type", "sensor_shield"}, {"radius", "30"}}}});
     Avatar* player = MakePlayer(10);
     player->SetActive(true);
     player->SetEmpire(1);
@@ -149,6 +150,21 @@ TEST_F(RadarDrawTest, TheFrameGathersThePlayersSurroundings) {
     ASSERT_NE(blip, nullptr);
     EXPECT_TRUE(blip->IsVisible());
     EXPECT_FLOAT_EQ(blip->GetRotation(), 0.25f);
+
+    // A revealed enemy shows, unless a sensor shield of his empire covers him.
+    hidden->AssignFlag(GameObject::kFlag11, true);
+    ASSERT_TRUE(radar->Update(&objects, 0.016f));
+    EXPECT_EQ(radar->GetBlips().size(), 2u);
+    GameObject* shield = objects.Create("shield", 30);
+    ASSERT_NE(shield, nullptr);
+    shield->SetEmpire(2);
+    shield->SetPosition(Vector3d(125.0f, 100.0f, 0.0f));
+    ASSERT_TRUE(radar->Update(&objects, 0.016f));
+    EXPECT_EQ(radar->GetBlips().size(), 1u);
+    shield->SetEmpire(3);
+    ASSERT_TRUE(radar->Update(&objects, 0.016f));
+    EXPECT_EQ(radar->GetBlips().size(), 2u);
+    hidden->AssignFlag(GameObject::kFlag11, false);
 
     // The player's own vehicle out of range: the finder points east at it.
     auto* finder = static_cast<UIWidget*>(
