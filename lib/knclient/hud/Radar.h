@@ -69,7 +69,6 @@ struct RadarBlip {
     bool finderTarget = false;
 };
 
-
 // The small round window of the player's surroundings: range steps of 50,
 // 100 and 200 m, blips by the stealth rules, the alert that drives the
 // music's threat, the vehicle finder and the squad ring.  Its range and

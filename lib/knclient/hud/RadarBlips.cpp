@@ -41,11 +41,10 @@ int32_t SublayerIndex(RadarLayer layer) {
 // The one of the classes the radar tells apart that the object is (by its
 // class chain: a record's own class number may be left out); 0 for others.
 uint32_t RadarClassOf(const GameObject& object) {
-    for (uint32_t id : {ObjectClassId::Avatar, ObjectClassId::MonolithUnit,
-                        ObjectClassId::CaptureFlag, ObjectClassId::MotionSensor,
-                        ObjectClassId::SensorShield, ObjectClassId::Projectile,
-                        ObjectClassId::TeleportPad, ObjectClassId::ZureModule,
-                        ObjectClassId::Vehicle}) {
+    for (uint32_t id :
+         {ObjectClassId::Avatar, ObjectClassId::MonolithUnit, ObjectClassId::CaptureFlag,
+          ObjectClassId::MotionSensor, ObjectClassId::SensorShield, ObjectClassId::Projectile,
+          ObjectClassId::TeleportPad, ObjectClassId::ZureModule, ObjectClassId::Vehicle}) {
         if (object.IsKindOf(id)) {
             return id;
         }
@@ -60,8 +59,8 @@ std::vector<RadarSensorShield> GatherShields(const GameObjectManager& objects,
     constexpr float kAnywhere = 1.0e7f;
     std::vector<GameObject*> found;
     std::vector<float> distances;
-    (void)objects.FindObjectsInRadius(player.GetPosition(), ObjectClassId::SensorShield,
-                                      kAnywhere, found, distances);
+    (void)objects.FindObjectsInRadius(player.GetPosition(), ObjectClassId::SensorShield, kAnywhere,
+                                      found, distances);
     std::vector<RadarSensorShield> shields;
     for (const GameObject* shield : found) {
         if (shield == nullptr || shield->GetEmpire() == player.GetEmpire()) {
@@ -201,7 +200,8 @@ bool Radar::MakeBlip(const RadarObjectFacts& object, bool enemy, const RadarCove
             return true;
         case ObjectClassId::MonolithUnit:
         case ObjectClassId::CaptureFlag:
-            blip.key = object.classId == ObjectClassId::MonolithUnit ? "monolithunit" : "captureflag";
+            blip.key =
+                object.classId == ObjectClassId::MonolithUnit ? "monolithunit" : "captureflag";
             blip.worldScale = blip.pixelScale = 0.4f;
             blip.colour = RadarColour::kCapture;
             blip.layer = RadarLayer::kCapture;
@@ -282,11 +282,11 @@ void Radar::PlaceBlips(const std::vector<RadarObjectFacts>& objects, const Radar
             continue;
         }
         const bool enemy = object.empire != coverage.empire || object.hostile;
-        if (enemy && (coverage.hideEnemies ||
-                      (object.classId == ObjectClassId::Projectile &&
-                       coverage.hideEnemyProjectiles) ||
-                      (object.vehicleKind >= 0 && (object.aircraft ? coverage.hideEnemyAircraft
-                                                                   : coverage.hideEnemyGroundVehicles)))) {
+        if (enemy &&
+            (coverage.hideEnemies ||
+             (object.classId == ObjectClassId::Projectile && coverage.hideEnemyProjectiles) ||
+             (object.vehicleKind >= 0 &&
+              (object.aircraft ? coverage.hideEnemyAircraft : coverage.hideEnemyGroundVehicles)))) {
             continue;
         }
         RadarBlip blip;
@@ -339,8 +339,7 @@ void Radar::DrawBlips(uint32_t zone) {
         if (style == nullptr) {
             continue;
         }
-        UIOverlayLayer* layer =
-            mMapWindow->GetProximitySublayer(zone, SublayerIndex(blip.layer));
+        UIOverlayLayer* layer = mMapWindow->GetProximitySublayer(zone, SublayerIndex(blip.layer));
         if (blip.capturePulse || blip.modulePulse) {
             if (used + 2 > kBlipPool) {
                 break;
@@ -469,7 +468,8 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
     if (ride == player) {
         ride = nullptr;
     }
-    const int32_t heading = ride != nullptr ? ride->GetOrientation()[2] : player->GetOrientation()[2];
+    const int32_t heading =
+        ride != nullptr ? ride->GetOrientation()[2] : player->GetOrientation()[2];
     std::vector<GameObject*> found;
     std::vector<float> distances;
     (void)objects->FindObjectsInRadius(player->GetPosition(), ObjectClassId::GameObject,
@@ -500,8 +500,7 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
             targetShown = targetShown || blip.finderTarget;
         }
         const bool hasTarget = target != nullptr && !targetShown;
-        PointFinder(hasTarget, ride != nullptr,
-                    hasTarget ? target->GetPosition().x - px : 0.0f,
+        PointFinder(hasTarget, ride != nullptr, hasTarget ? target->GetPosition().x - px : 0.0f,
                     hasTarget ? target->GetPosition().y - py : 0.0f, heading);
     }
     TurnToHeading(heading);

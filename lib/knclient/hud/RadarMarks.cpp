@@ -54,8 +54,7 @@ void Radar::PointFinder(bool hasTarget, bool playerRides, float dx, float dy, in
     finder->SetRotation(radar::FinderRotation(dx, dy, heading, mRanges.rotate));
 }
 
-void Radar::UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flashing,
-                            uint32_t now) {
+void Radar::UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flashing, uint32_t now) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     if (properties == nullptr || mMapPage == nullptr) {
@@ -92,10 +91,9 @@ void Radar::UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flash
     }
     glow->SetSize(UIPoint(mRing.width, mRing.height));
     glow->SetLocation(UIPoint(mRing.x, mRing.y));
-    glow->SetColor(UIColor(static_cast<uint8_t>(mRing.colour >> 16),
-                           static_cast<uint8_t>(mRing.colour >> 8),
-                           static_cast<uint8_t>(mRing.colour),
-                           static_cast<uint8_t>(mRing.colour >> 24)));
+    glow->SetColor(
+        UIColor(static_cast<uint8_t>(mRing.colour >> 16), static_cast<uint8_t>(mRing.colour >> 8),
+                static_cast<uint8_t>(mRing.colour), static_cast<uint8_t>(mRing.colour >> 24)));
     if (mShowSquadRing) {
         glow->SetVisible(mRing.shown);
     }

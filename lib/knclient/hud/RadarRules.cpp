@@ -154,8 +154,8 @@ RadarRingLook SquadRingLook(const RadarRingInput& in, bool& wrapped, bool& pulse
     if (t1 > in.grace) {
         gRingPeriod = in.periodEnd;
     } else if (gRingRecompute) {
-        gRingPeriod = in.periodStart - (in.grace > 0.0f ? t1 / in.grace : 1.0f) *
-                                           (in.periodStart - in.periodEnd);
+        gRingPeriod = in.periodStart -
+                      (in.grace > 0.0f ? t1 / in.grace : 1.0f) * (in.periodStart - in.periodEnd);
         gRingRecompute = false;
     }
     float v = 0.0f;
@@ -178,9 +178,8 @@ RadarRingLook SquadRingLook(const RadarRingInput& in, bool& wrapped, bool& pulse
         for (int shift : {16, 8, 0}) {
             const float from = static_cast<float>(Channel(a, shift));
             const float to = static_cast<float>(Channel(b, shift));
-            const auto mixed =
-                static_cast<uint32_t>(std::lround(from + (to - from) * static_cast<float>(alpha) /
-                                                             256.0f));
+            const auto mixed = static_cast<uint32_t>(
+                std::lround(from + (to - from) * static_cast<float>(alpha) / 256.0f));
             colour |= (mixed & 0xFFu) << shift;
         }
         look.colour = colour;
@@ -188,10 +187,10 @@ RadarRingLook SquadRingLook(const RadarRingInput& in, bool& wrapped, bool& pulse
         const float k = 1.0f + static_cast<float>(alpha) / 256.0f;
         look.width = static_cast<int32_t>(std::lround(k * static_cast<float>(in.width)));
         look.height = static_cast<int32_t>(std::lround(k * static_cast<float>(in.height)));
-        look.x = static_cast<int32_t>(
-            std::lround(static_cast<float>(in.width - look.width) / 2.0f));
-        look.y = static_cast<int32_t>(
-            std::lround(static_cast<float>(in.height - look.height) / 2.0f));
+        look.x =
+            static_cast<int32_t>(std::lround(static_cast<float>(in.width - look.width) / 2.0f));
+        look.y =
+            static_cast<int32_t>(std::lround(static_cast<float>(in.height - look.height) / 2.0f));
     }
     // While flashing the ring fades with the pulse.
     look.colour = (look.colour & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha) << 24);

@@ -126,7 +126,8 @@ TEST_F(RadarDrawTest, ThePoolCapsImagesAndAnotherZoneTakesThemAlong) {
 TEST_F(RadarDrawTest, TheFrameGathersThePlayersSurroundings) {
     ASSERT_NE(radar, nullptr);
     objects.Initialize();
-    objects.AddRecords({gametest::AvatarRecord(), gametest::JeepRecord(),
+    objects.AddRecords({gametest::AvatarRecord(),
+                        gametest::JeepRecord(),
                         {"shield", {{"type", "sensor_shield"}, {"radius", "30"}}}});
     Avatar* player = MakePlayer(10);
     player->SetActive(true);
@@ -200,12 +201,12 @@ TEST(RadarFinder, TurnsTowardsTheTargetAgainstTheHeadingWhenRotating) {
         bool rotate;
         float turns;
     } cases[] = {
-        {0.0f, 10.0f, 0, false, 0.0f},        // north: straight up
-        {10.0f, 0.0f, 0, false, 0.25f},       // east: a quarter turn
-        {-10.0f, 0.0f, 0, false, 0.75f},      // west
-        {0.0f, -10.0f, 0, false, 0.5f},       // south
-        {0.0f, 10.0f, 4096, true, 0.0f},      // facing north, turning with him
-        {0.0f, 10.0f, 8192, true, 0.25f},     // facing west: north is to the right
+        {0.0f, 10.0f, 0, false, 0.0f},     // north: straight up
+        {10.0f, 0.0f, 0, false, 0.25f},    // east: a quarter turn
+        {-10.0f, 0.0f, 0, false, 0.75f},   // west
+        {0.0f, -10.0f, 0, false, 0.5f},    // south
+        {0.0f, 10.0f, 4096, true, 0.0f},   // facing north, turning with him
+        {0.0f, 10.0f, 8192, true, 0.25f},  // facing west: north is to the right
         {10.0f, 0.0f, 4096, true, 0.25f},
     };
     for (const auto& c : cases) {
