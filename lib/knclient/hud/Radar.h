@@ -77,7 +77,8 @@ struct RadarBlip {
 // map window keeps, shown through the radar page's own map widget.
 //
 // Split along its seams: the window, range and layout here (Radar.cpp),
-// the blip pass and its images (RadarBlips.cpp), the player blip, vehicle
+// the blip pass and its images (RadarBlips.cpp), the frame and what it
+// reads of the surroundings (RadarFrame.cpp), the player blip, vehicle
 // finder and squad ring (RadarMarks.cpp).
 class Radar : public HUDWindow {
 public:

@@ -3,27 +3,23 @@
 // the zone map's proximity layers.
 #include "knclient/hud/Radar.h"
 
+#include "core/FileLocal.h"
+
 #include <cmath>
 
 #include "core/Angle.h"
-#include "core/GameClock.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/hud/MapSquadLink.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
-#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ZureModuleTypes.h"
-#include "knobjects/shared/registry/GameObject.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knobjects/shared/vehicles/Vehicle.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 using ColorKey = UIOverlayFlashColor::Keyframe;
 using ScaleKey = UIOverlayFlashScale::Keyframe;
@@ -38,74 +34,19 @@ int32_t SublayerIndex(RadarLayer layer) {
     return static_cast<int32_t>(layer) + 2;
 }
 
-// The one of the classes the radar tells apart that the object is (by its
-// class chain: a record's own class number may be left out); 0 for others.
-uint32_t RadarClassOf(const GameObject& object) {
-    for (uint32_t id :
-         {ObjectClassId::Avatar, ObjectClassId::MonolithUnit, ObjectClassId::CaptureFlag,
-          ObjectClassId::MotionSensor, ObjectClassId::SensorShield, ObjectClassId::Projectile,
-          ObjectClassId::TeleportPad, ObjectClassId::ZureModule, ObjectClassId::Vehicle}) {
-        if (object.IsKindOf(id)) {
-            return id;
-        }
-    }
-    return 0;
-}
-
-// The sensor shields of other empires whose area, widened by the cull
-// radius, covers the player on both axes: what may hide an enemy inside.
-std::vector<RadarSensorShield> GatherShields(const GameObjectManager& objects,
-                                             const GameObject& player, float cullRadius) {
-    constexpr float kAnywhere = 1.0e7f;
-    std::vector<GameObject*> found;
-    std::vector<float> distances;
-    (void)objects.FindObjectsInRadius(player.GetPosition(), ObjectClassId::SensorShield, kAnywhere,
-                                      found, distances);
-    std::vector<RadarSensorShield> shields;
-    for (const GameObject* shield : found) {
-        if (shield == nullptr || shield->GetEmpire() == player.GetEmpire()) {
-            continue;
-        }
-        const float reach = shield->GetRadius() + cullRadius;
-        if (std::fabs(shield->GetPosition().x - player.GetPosition().x) <= reach &&
-            std::fabs(shield->GetPosition().y - player.GetPosition().y) <= reach) {
-            shields.push_back({shield->GetPosition().x, shield->GetPosition().y,
-                               shield->GetRadius(), shield->GetEmpire()});
-        }
-    }
-    return shields;
-}
-
-// The vehicle the player's avatar owns (the finder's target), wherever it
-// is on the continent; null for none or a player who is no avatar.
-GameObject* FindOwnedVehicle(const GameObjectManager& objects, GameObject& player) {
-    if (dynamic_cast<Avatar*>(&player) == nullptr) {
-        return nullptr;
-    }
-    constexpr float kAnywhere = 1.0e7f;
-    std::vector<GameObject*> vehicles;
-    std::vector<float> distances;
-    (void)objects.FindObjectsInRadius(player.GetPosition(), ObjectClassId::Vehicle, kAnywhere,
-                                      vehicles, distances);
-    for (GameObject* vehicle : vehicles) {
-        if (vehicle != nullptr && vehicle->GetOwner() == &player) {
-            return vehicle;
-        }
-    }
-    return nullptr;
-}
-
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // Evaluated once per frame by every blip of a kind: one start, one phase.
 struct Radar::Flashes {
     Flashes() {
-        const ColorKey enemyKeys[] = {{500, 0xFFFF0000u}, {500, 0xFFFF4000u}};
-        const ColorKey friendKeys[] = {{250, 0xFF00FF00u}, {250, 0xFF00FF80u}};
-        const ColorKey reviveKeys[] = {{250, 0xFFFFFF00u}, {250, 0xFFF55600u}};
-        const ColorKey captureKeys[] = {{0, 0xFF000000u}, {500, 0xFFFFFF00u}, {500, 0xFF000000u}};
-        const ColorKey ownKeys[] = {{100, 0xFFFFFF00u}};
-        const ColorKey virusKeys[] = {{250, 0xFFFF0000u}, {250, 0xFFFFFF00u}};
+        const FILE_LOCAL::ColorKey enemyKeys[] = {{500, 0xFFFF0000u}, {500, 0xFFFF4000u}};
+        const FILE_LOCAL::ColorKey friendKeys[] = {{250, 0xFF00FF00u}, {250, 0xFF00FF80u}};
+        const FILE_LOCAL::ColorKey reviveKeys[] = {{250, 0xFFFFFF00u}, {250, 0xFFF55600u}};
+        const FILE_LOCAL::ColorKey captureKeys[] = {
+            {0, 0xFF000000u}, {500, 0xFFFFFF00u}, {500, 0xFF000000u}};
+        const FILE_LOCAL::ColorKey ownKeys[] = {{100, 0xFFFFFF00u}};
+        const FILE_LOCAL::ColorKey virusKeys[] = {{250, 0xFFFF0000u}, {250, 0xFFFFFF00u}};
         enemy.SetFlash(enemyKeys, 2, 0);
         friendly.SetFlash(friendKeys, 2, 0);
         revive.SetFlash(reviveKeys, 2, 0);
@@ -115,11 +56,12 @@ struct Radar::Flashes {
         virus.SetFlash(virusKeys, 2, 0);
         for (uint32_t t = 0; t < module.size(); ++t) {
             const uint32_t c = ZureModuleTypeColor(t) | 0xFF000000u;
-            const ColorKey keys[] = {{0, c}, {500, c}, {0, 0xFF000000u}, {100, 0xFF000000u}};
+            const FILE_LOCAL::ColorKey keys[] = {
+                {0, c}, {500, c}, {0, 0xFF000000u}, {100, 0xFF000000u}};
             module[t].SetFlash(keys, 4, 0);
         }
-        const ScaleKey captureScaleKeys[] = {{0, 1.0f}, {500, 1.5f}, {500, 1.0f}};
-        const ScaleKey moduleScaleKeys[] = {{600, 1.5f}};
+        const FILE_LOCAL::ScaleKey captureScaleKeys[] = {{0, 1.0f}, {500, 1.5f}, {500, 1.0f}};
+        const FILE_LOCAL::ScaleKey moduleScaleKeys[] = {{600, 1.5f}};
         captureScale.SetFlash(captureScaleKeys, 3, 0);
         moduleScale.SetFlash(moduleScaleKeys, 1, 0);
     }
@@ -195,7 +137,7 @@ bool Radar::MakeBlip(const RadarObjectFacts& object, bool enemy, const RadarCove
             if (blip.key == "avatarrevive" || blip.key == "advancedmedic") {
                 blip.colour = RadarColour::kRevive;
             } else if (blip.key == "max") {
-                blip.rotation = TurnOf(object.yaw);
+                blip.rotation = FILE_LOCAL::TurnOf(object.yaw);
             }
             return true;
         case ObjectClassId::MonolithUnit:
@@ -224,7 +166,7 @@ bool Radar::MakeBlip(const RadarObjectFacts& object, bool enemy, const RadarCove
             blip.key = "missile";
             blip.worldScale = 0.3f;
             blip.pixelScale = 0.4f;
-            blip.rotation = TurnOf(object.yaw);
+            blip.rotation = FILE_LOCAL::TurnOf(object.yaw);
             if (enemy && object.virusProjectile) {
                 blip.colour = RadarColour::kVirus;
             }
@@ -252,7 +194,7 @@ bool Radar::MakeBlip(const RadarObjectFacts& object, bool enemy, const RadarCove
     blip.vehicle = true;
     blip.worldScale = 0.3f;
     blip.pixelScale = 0.1f;
-    blip.rotation = TurnOf(object.yaw);
+    blip.rotation = FILE_LOCAL::TurnOf(object.yaw);
     blip.layer = RadarLayer::kRadar;
     blip.finderTarget = object.finderTarget;
     if (object.finderTarget) {
@@ -339,7 +281,8 @@ void Radar::DrawBlips(uint32_t zone) {
         if (style == nullptr) {
             continue;
         }
-        UIOverlayLayer* layer = mMapWindow->GetProximitySublayer(zone, SublayerIndex(blip.layer));
+        UIOverlayLayer* layer =
+            mMapWindow->GetProximitySublayer(zone, FILE_LOCAL::SublayerIndex(blip.layer));
         if (blip.capturePulse || blip.modulePulse) {
             if (used + 2 > kBlipPool) {
                 break;
@@ -416,102 +359,4 @@ size_t Radar::GetShownImageCount() const {
         shown += image != nullptr && image->IsVisible() && image->GetParent() != nullptr ? 1 : 0;
     }
     return shown;
-}
-
-RadarObjectFacts Radar::Describe(const GameObject& object) {
-    RadarObjectFacts facts;
-    facts.classId = RadarClassOf(object);
-    facts.x = object.GetPosition().x;
-    facts.y = object.GetPosition().y;
-    facts.yaw = object.GetOrientation()[2];
-    facts.empire = object.GetEmpire();
-    facts.destroyed = object.IsDestroyed();
-    facts.carriesBall = object.HasCarriedBall();
-    facts.carriesModule = object.IsCarryingModule();
-    facts.moduleType = object.GetCarriedModuleType();
-    facts.cloaked = object.IsCloaked();
-    facts.revealed = object.TestFlag(GameObject::kFlag11);
-    facts.radarStealthLevel = object.GetRadarStealthLevel();
-    if (const auto* avatar = dynamic_cast<const Avatar*>(&object)) {
-        facts.armorType = avatar->GetArmorType();
-        if (MapSquadLink* squads = MapSquadLink::Get()) {
-            facts.squadMate = squads->IsSquadOrPlatoonMate(object);
-        }
-    }
-    if (dynamic_cast<const Vehicle*>(&object) != nullptr) {
-        // The client vehicle's kind has not joined the object model: every
-        // vehicle reads as kind 1, which the stealth rules treat alike.
-        facts.vehicleKind = 1;
-        facts.aircraft = object.IsKindOf(ObjectClassId::FlightVehicle);
-        facts.className = object.GetClassName().c_str();
-    }
-    return facts;
-}
-
-bool Radar::Update(GameObjectManager* objects, float dt) {
-    (void)dt;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    if (player == nullptr || objects == nullptr || GetWidget() == nullptr) {
-        return false;
-    }
-    if (mObjects == nullptr) {
-        mObjects = objects;
-    }
-    StepRange();
-    const float px = player->GetPosition().x;
-    const float py = player->GetPosition().y;
-    const uint32_t zone = OverheadMapUI::PlayerZone();
-    ShowMapAt(zone, px, py);
-    // The vehicle the player rides turns the radar and gets no blip.
-    GameObject* ride = player->GetRootParent();
-    if (ride == player) {
-        ride = nullptr;
-    }
-    const int32_t heading =
-        ride != nullptr ? ride->GetOrientation()[2] : player->GetOrientation()[2];
-    std::vector<GameObject*> found;
-    std::vector<float> distances;
-    (void)objects->FindObjectsInRadius(player->GetPosition(), ObjectClassId::GameObject,
-                                       mCullRadius, found, distances);
-    std::vector<RadarObjectFacts> facts;
-    facts.reserve(found.size());
-    GameObject* target = FindOwnedVehicle(*objects, *player);
-    for (GameObject* object : found) {
-        if (object == nullptr || object == player || object == ride) {
-            continue;
-        }
-        const float dx = object->GetPosition().x - px;
-        const float dy = object->GetPosition().y - py;
-        if (dx * dx + dy * dy >= mCullRadiusSq) {
-            continue;
-        }
-        facts.push_back(Describe(*object));
-        facts.back().finderTarget = object == target;
-    }
-    RadarCoverage coverage;
-    coverage.empire = player->GetEmpire();
-    PlaceBlips(facts, coverage, GatherShields(*objects, *player, mCullRadius), false, false,
-               player->HasCarriedBall());
-    if (mMapWindow != nullptr) {
-        DrawBlips(zone);
-        bool targetShown = false;
-        for (const RadarBlip& blip : mBlips) {
-            targetShown = targetShown || blip.finderTarget;
-        }
-        const bool hasTarget = target != nullptr && !targetShown;
-        PointFinder(hasTarget, ride != nullptr, hasTarget ? target->GetPosition().x - px : 0.0f,
-                    hasTarget ? target->GetPosition().y - py : 0.0f, heading);
-    }
-    TurnToHeading(heading);
-    if (dynamic_cast<Avatar*>(player) != nullptr) {
-        int32_t choice = 0;
-        int32_t rangeState = 0;
-        bool flashing = false;
-        if (MapSquadLink* squads = MapSquadLink::Get()) {
-            (void)squads->GetPlayerSquadRing(choice, rangeState, flashing);
-        }
-        UpdateSquadRing(choice, rangeState, flashing, GameClock::Instance()->now);
-    }
-    return true;
 }

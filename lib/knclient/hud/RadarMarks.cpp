@@ -2,6 +2,8 @@
 // view turned by the heading, the vehicle finder and the squad ring.
 #include "knclient/hud/Radar.h"
 
+#include "core/FileLocal.h"
+
 #include "core/Angle.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/ui/ColorManager.h"
@@ -11,6 +13,7 @@
 #include "ui/UIWidget.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 float Turns(int32_t angle) {
     return static_cast<float>(MaskHeading(angle)) / static_cast<float>(kAngleUnitsPerTurn);
@@ -20,24 +23,25 @@ uint32_t Argb(const UIColor& c) {
     return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void Radar::TurnToHeading(int32_t heading) {
     const bool rotate = mRanges.rotate;
     if (mMapPage != nullptr && mMapPage->IsVisible()) {
         if (UIWidget* compass = MapPageChild("Compass")) {
-            compass->SetRotation(rotate ? Turns(heading - 4096) : 0.0f);
+            compass->SetRotation(rotate ? FILE_LOCAL::Turns(heading - 4096) : 0.0f);
         }
         if (UIWidget* fov = MapPageChild("FOV")) {
-            fov->SetRotation(Turns(4096 - heading));
+            fov->SetRotation(FILE_LOCAL::Turns(4096 - heading));
         }
     }
     if (UIWidget* blip = MapPageChild("PlayerBlip")) {
         blip->SetVisible(true);
-        blip->SetRotation(rotate ? 0.0f : Turns(4096 - heading));
+        blip->SetRotation(rotate ? 0.0f : FILE_LOCAL::Turns(4096 - heading));
     }
     if (mMapWidget != nullptr && mMapWidget->GetMap() != nullptr) {
-        mMapWidget->GetMap()->mRotation = rotate ? -Turns(4096 - heading) : 0.0f;
+        mMapWidget->GetMap()->mRotation = rotate ? -FILE_LOCAL::Turns(4096 - heading) : 0.0f;
     }
 }
 
@@ -67,8 +71,8 @@ void Radar::UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flash
     in.width = mMapPage->GetSize().x;
     in.height = mMapPage->GetSize().y;
     const ColorManager& colours = ColorManager::Instance();
-    in.colourA = Argb(colours.GetColor(23));
-    in.colourB = Argb(colours.GetColor(24));
+    in.colourA = FILE_LOCAL::Argb(colours.GetColor(23));
+    in.colourB = FILE_LOCAL::Argb(colours.GetColor(24));
     if (!flashing) {
         // Both clocks start over; the pulse's next period is worked out anew.
         mRingFlashStart = mRingPulseStart = now;
