@@ -29,6 +29,7 @@
 #include "ui/widgets/UITextbox.h"
 #include "ui_probe/ProbeActiveItems.h"
 #include "ui_probe/ProbeIndicators.h"
+#include "ui_probe/ProbeRadar.h"
 
 namespace ui_probe {
 
@@ -274,6 +275,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (IsIndicatorWord(word)) {
         return RunIndicatorLine(*hud, word, in, error);
     }
+    if (word == "radar") {
+        return ShowRadar(*hud, in, error);
+    }
     if (word == "training") {
         // As the seated player's avatar asks for it.
         hud->GetGameHudHost().ShowTrainingSelect(true);
@@ -409,7 +413,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
-               word == "training" || IsIndicatorWord(word)) {
+               word == "training" || IsIndicatorWord(word) ||
+               word == "radar") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

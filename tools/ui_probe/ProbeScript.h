@@ -47,6 +47,9 @@ namespace ui_probe {
 //                                 for a player seated in a training building
 //   damagehit, respawnbar, helptext LINES, grieflock SECONDS
 //                                 the HUD's indicators (ProbeIndicators.h)
+//   radar RANGE DX DY             the HUD's radar over Ithran at RANGE m with
+//                                 one friendly soldier DX m east and DY m
+//                                 north of the player (ProbeRadar.h)
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

@@ -23,6 +23,7 @@
 #include "knclient/hud/HUDUploadVirus.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/IMEPage.h"
+#include "knclient/hud/Radar.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -128,6 +129,10 @@ void HUD::AttachPage(UIPage* page) {
         BindPageObjects(page);
     }
     CreateTableWindows(page);
+    // The radar draws its blips into the map window's zone maps.
+    if (auto* radar = GetWindowAs<Radar>(HUDRole::kRadar)) {
+        radar->SetMapWindow(GetOverheadMap());
+    }
     if (page != nullptr) {
         for (auto& controller : mControllers) {
             controller->Bind();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class GameObject;
 class UIPage;
 
 // A squad or mission waypoint as the map centres on it.
@@ -21,6 +22,18 @@ public:
     virtual bool GetWaypoint(int32_t id, MapWaypoint& waypoint) = 0;
     // The chat window moves onto the page (null: back to the HUD's page).
     virtual void MoveChatWindow(UIPage* page) { (void)page; }
+    // The radar's questions: is the avatar's player in the player's squad
+    // or platoon (the squad list shows them, the radar does not), and the
+    // player's own squad-member record's ring (colour choice, range state,
+    // flashing); false when the player has none.
+    virtual bool IsSquadOrPlatoonMate(const GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    virtual bool GetPlayerSquadRing(int32_t& colourChoice, int32_t& rangeState, bool& flashing) {
+        (void)colourChoice, (void)rangeState, (void)flashing;
+        return false;
+    }
 
     static MapSquadLink* Get();
     static void Install(MapSquadLink* link);

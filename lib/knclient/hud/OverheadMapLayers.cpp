@@ -309,6 +309,21 @@ void OverheadMapUI::SetSublayer(UIOverlayMap* map, int32_t layer, const char* su
     }
 }
 
+void OverheadMapUI::SetProximitySublayerOnAllMaps(bool visible) {
+    for (UIOverlayMap* map : mMapRootList) {
+        SetSublayer(map, static_cast<int32_t>(MapLayer::kProximity), "proximity_teleporter",
+                    visible);
+    }
+}
+
+void OverheadMapUI::SetZiplineSublayerOnAllMaps(bool visible) {
+    for (UIOverlayMap* map : mMapRootList) {
+        for (const char* sublayer : {"zipline_start_point", "zipline_end_point"}) {
+            SetSublayer(map, static_cast<int32_t>(MapLayer::kZipline), sublayer, visible);
+        }
+    }
+}
+
 void OverheadMapUI::ResetMapOverlays() {
     using L = MapLayer;
     auto on = [this](UIOverlayMap* map, L layer, bool visible) {

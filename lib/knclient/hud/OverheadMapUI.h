@@ -132,6 +132,9 @@ public:
     // 0 while a global view shows, else the selected continent.
     uint32_t GetViewedContinent() const;
     void ResetMapOverlays();
+    // The radar's range decides these on every zone map.
+    void SetProximitySublayerOnAllMaps(bool visible);
+    void SetZiplineSublayerOnAllMaps(bool visible);
     void RefreshLayers();
     // The session's icon records of an equipment sublayer (0..13) of a zone;
     // null for a zone without map or another layer.

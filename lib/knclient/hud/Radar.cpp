@@ -4,13 +4,11 @@
 #include <cstdio>
 
 #include "core/IniFile.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/options/Settings.h"
-#include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/registry/GameObject.h"
+#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/registry/ObjectClassId.h"
-#include "knobjects/shared/vehicles/Vehicle.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
@@ -54,15 +52,54 @@ RadarOptions ReadUserOptions(const RadarOptions& fallback) {
 
 }  // namespace
 
+Radar::Radar() = default;
+
+Radar::~Radar() {
+    ReleasePool();
+}
+
+void Radar::ReleasePool() {
+    // The pool's images leave whatever layer holds them as they go.
+    for (auto& image : mPool) {
+        image.reset();
+    }
+}
+
+UIWidget* Radar::MapPageChild(const char* name) const {
+    return FindChild(mMapPage, name);
+}
+
 bool Radar::AttachWidget(UIWidget* widget) {
     if (!HUDWindow::AttachWidget(widget)) {
         return false;
     }
-    UIWidget* mapPage = FindChild(widget, "MapPage");
+    mMapPage = FindChild(widget, "MapPage");
     for (const char* hidden : {"RadarGlow", "FOV"}) {
-        if (UIWidget* child = FindChild(mapPage, hidden)) {
+        if (UIWidget* child = MapPageChild(hidden)) {
             child->SetVisible(false);
         }
+    }
+    const UIWidget* finder = MapPageChild("VehicleFinder");
+    mFinderColour = kDefaultFinderColour;
+    if (finder != nullptr) {
+        const UIColor& c = finder->GetColor();
+        mFinderColour = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    UIWidget* map = MapPageChild("OverheadMap");
+    mMapWidget = map != nullptr && std::string_view(map->GetTypeName()) == "OverheadMap"
+                     ? static_cast<UIOverheadMap*>(map)
+                     : nullptr;
+    if (mMapWidget != nullptr) {
+        mMapWidget->SetMap(nullptr);
+    }
+    if (const UIWidget* fov = MapPageChild("FOV")) {
+        mFovSize = fov->GetSize();
+    }
+    (void)SharedFlashes();
+    for (auto& image : mPool) {
+        image = std::make_unique<UIOverlayImage>(nullptr, true);
+        image->SetVisible(false);
+        image->mFollowMapTransform = true;
     }
     SetHoverOpacity(0.85f);
     SetNormalOpacity(0.2f);
@@ -72,6 +109,79 @@ bool Radar::AttachWidget(UIWidget* widget) {
     widget->SetVisible(true);
     (void)LoadLayout();
     return true;
+}
+
+void Radar::DetachWidget() {
+    if (GetWidget() != nullptr) {
+        (void)SaveLayout();
+    }
+    ReleasePool();
+    if (mMapWidget != nullptr) {
+        mMapWidget->SetMap(nullptr);
+    }
+    mMapWidget = nullptr;
+    mMapPage = nullptr;
+    mMapWindow = nullptr;
+    mBlips.clear();
+    HUDWindow::DetachWidget();
+}
+
+void Radar::SetMapWindow(OverheadMapUI* map) {
+    mMapWindow = map;
+    if (map == nullptr) {
+        for (auto& image : mPool) {
+            if (image != nullptr) {
+                image->SetParent(nullptr);
+                image->SetVisible(false);
+            }
+        }
+        if (mMapWidget != nullptr) {
+            mMapWidget->SetMap(nullptr);
+        }
+    }
+}
+
+// A moved or resized window hides its map while it moves and keeps its new
+// place in the layout file.
+void Radar::OnMoveStart() {
+    if (mMapWidget != nullptr) {
+        mMapWidget->SetVisible(false);
+    }
+}
+
+void Radar::OnMoveEnd() {
+    if (!IsPersistent()) {
+        SetPersistent(true);
+        (void)SaveLayout();
+    }
+    if (mMapWidget != nullptr) {
+        mMapWidget->SetVisible(true);
+    }
+}
+
+void Radar::OnResizeStart() {
+    OnMoveStart();
+}
+
+void Radar::OnResizeEnd() {
+    OnMoveEnd();
+    RefreshRange();
+}
+
+void Radar::SetFieldOfView(float radians) {
+    mFieldOfView = radians;
+    UIWidget* fov = MapPageChild("FOV");
+    const UIWidget* root = GetWidget();
+    while (root != nullptr && root->GetParent() != nullptr) {
+        root = dynamic_cast<const UIWidget*>(root->GetParent());
+    }
+    if (fov == nullptr || root == nullptr || root->GetSize().y == 0) {
+        return;
+    }
+    // The arc is drawn about a quarter turn: its half width in turns.
+    const float aspect =
+        static_cast<float>(root->GetSize().x) / static_cast<float>(root->GetSize().y);
+    mFovArc = std::atan(std::tan(radians / 2.0f) * aspect) / (2.0f * 3.14159265f);
 }
 
 void Radar::SetStep(int32_t index, uint32_t code) {
@@ -122,10 +232,28 @@ void Radar::RefreshRange() {
     char text[32];
     std::snprintf(text, sizeof(text), "%.0fm", static_cast<double>(mRange));
     mRangeText = text;
-    if (auto* label =
-            dynamic_cast<UIText*>(FindChild(FindChild(GetWidget(), "MapPage"), "Range"))) {
+    if (auto* label = dynamic_cast<UIText*>(MapPageChild("Range"))) {
         label->SetLocalText(std::u16string(mRangeText.begin(), mRangeText.end()));
     }
+    if (const UIWidget* fov = MapPageChild("FOV"); fov != nullptr && fov->GetSize().x > 0) {
+        mPixelsPerMetre = static_cast<float>(fov->GetSize().x) / (2.0f * mRange);
+    }
+    ApplyMapZoom();
+    // The teleporter and zip-line marks clutter the widest step.
+    if (mMapWindow != nullptr) {
+        mMapWindow->SetProximitySublayerOnAllMaps(mRangeIndex != 2);
+        mMapWindow->SetZiplineSublayerOnAllMaps(mRangeIndex != 2);
+    }
+}
+
+void Radar::ApplyMapZoom() {
+    if (mMapWidget == nullptr || mMapWidget->GetSize().x <= 0) {
+        return;
+    }
+    // World units per pixel: the widget spans twice the range.
+    mMapScale = 2.0f * mRange / static_cast<float>(mMapWidget->GetSize().x);
+    mMapWidget->SetClamped(true);
+    mMapWidget->SetZoom(mMapScale);
 }
 
 void Radar::StepRange() {
@@ -145,12 +273,13 @@ void Radar::ApplyOptions(const RadarOptions& options) {
 void Radar::SetSquadRing(bool on) {
     mShowSquadRing = on;
     if (!on) {
-        if (UIWidget* glow = FindChild(FindChild(GetWidget(), "MapPage"), "RadarGlow")) {
+        if (UIWidget* glow = MapPageChild("RadarGlow")) {
             glow->SetVisible(false);
         }
     }
     if (!IsPersistent()) {
         SetPersistent(true);
+        (void)SaveLayout();
     }
 }
 
@@ -185,123 +314,4 @@ bool Radar::SaveWindowSettings(const char* section, const IniFile& file) {
     ok = file.WriteFloat(section, "outside_range", mRanges.outdoorRange) && ok;
     ok = file.WriteBool(section, "squad_exp_range_ring", mShowSquadRing) && ok;
     return ok;
-}
-
-std::string Radar::BlipKey(const RadarObjectFacts& object) {
-    switch (object.classId) {
-        case ObjectClassId::Avatar:
-            return object.armorType == 2 ? "max" : "soldier";
-        case ObjectClassId::MonolithUnit:
-            return "monolithunit";
-        case ObjectClassId::CaptureFlag:
-            return "captureflag";
-        case ObjectClassId::MotionSensor:
-            return "motionsensor";
-        case ObjectClassId::SensorShield:
-            return "sensor_shield";
-        case ObjectClassId::Projectile:
-            return "missile";
-        case ObjectClassId::TeleportPad:
-            return "router_telepad";
-        case ObjectClassId::ZureModule:
-            return "zuremodule";
-        default:
-            return object.vehicleKind >= 0 ? "vehicle" : "";
-    }
-}
-
-void Radar::PlaceBlips(const std::vector<RadarObjectFacts>& objects, const RadarCoverage& coverage,
-                       const std::vector<RadarSensorShield>& shields, bool blinded, bool jammed,
-                       bool playerCarriesBall) {
-    // A jammed radar keeps the alert of its last clear frame; a blinded one
-    // raises it.
-    if (blinded) {
-        mRadarAlert = true;
-    } else if (!jammed) {
-        mRadarAlert = playerCarriesBall;
-    }
-    mBlips.clear();
-    if (blinded || jammed) {
-        return;
-    }
-    for (const RadarObjectFacts& object : objects) {
-        if (mBlips.size() >= kBlipPool) {
-            break;
-        }
-        if ((object.destroyed && object.classId != ObjectClassId::Avatar) ||
-            radar::IsHidden(object, coverage, shields)) {
-            continue;
-        }
-        RadarBlip blip;
-        blip.key = BlipKey(object);
-        if (blip.key.empty()) {
-            continue;
-        }
-        blip.x = object.x;
-        blip.y = object.y;
-        blip.enemy = object.empire != coverage.empire || object.hostile;
-        blip.capturePulse = object.classId == ObjectClassId::MonolithUnit ||
-                            object.classId == ObjectClassId::CaptureFlag || object.carriesBall;
-        blip.modulePulse = object.classId == ObjectClassId::ZureModule || object.carriesModule;
-        mRadarAlert = mRadarAlert || blip.capturePulse || blip.modulePulse;
-        mBlips.push_back(std::move(blip));
-    }
-}
-
-RadarObjectFacts Radar::Describe(const GameObject& object) {
-    RadarObjectFacts facts;
-    facts.classId = object.GetObjectClassId();
-    facts.x = object.GetPosition().x;
-    facts.y = object.GetPosition().y;
-    facts.empire = object.GetEmpire();
-    facts.destroyed = object.IsDestroyed();
-    facts.carriesBall = object.HasCarriedBall();
-    facts.carriesModule = object.IsCarryingModule();
-    facts.cloaked = object.IsCloaked();
-    facts.radarStealthLevel = object.GetRadarStealthLevel();
-    if (const auto* avatar = dynamic_cast<const Avatar*>(&object)) {
-        facts.armorType = avatar->GetArmorType();
-    }
-    if (dynamic_cast<const Vehicle*>(&object) != nullptr) {
-        // The client vehicle's kind has not joined the object model: every
-        // vehicle reads as kind 1, which the stealth rules treat alike.
-        facts.vehicleKind = 1;
-        facts.classId = ObjectClassId::Vehicle;
-    }
-    return facts;
-}
-
-bool Radar::Update(GameObjectManager* objects, float dt) {
-    (void)dt;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    if (player == nullptr || objects == nullptr) {
-        return false;
-    }
-    if (mObjects == nullptr) {
-        mObjects = objects;
-    }
-    StepRange();
-    std::vector<GameObject*> found;
-    std::vector<float> distances;
-    (void)objects->FindObjectsInRadius(player->GetPosition(), ObjectClassId::GameObject,
-                                       mCullRadius, found, distances);
-    std::vector<RadarObjectFacts> facts;
-    facts.reserve(found.size());
-    GameObject* ride = player->GetRootParent();
-    for (GameObject* object : found) {
-        if (object == nullptr || object == player || object == ride) {
-            continue;
-        }
-        const float dx = object->GetPosition().x - player->GetPosition().x;
-        const float dy = object->GetPosition().y - player->GetPosition().y;
-        if (dx * dx + dy * dy >= mCullRadiusSq) {
-            continue;
-        }
-        facts.push_back(Describe(*object));
-    }
-    RadarCoverage coverage;
-    coverage.empire = player->GetEmpire();
-    PlaceBlips(facts, coverage, {}, false, false, player->HasCarriedBall());
-    return true;
 }

@@ -1,5 +1,9 @@
 #include "knclient/hud/RadarRules.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/Angle.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {
@@ -36,6 +40,21 @@ bool CoveredGroundShows(const RadarObjectFacts& object, const RadarCoverage& cov
         return object.coveringGenerator == coverage.coveringGenerator || !object.hasGeneratorRadar;
     }
     return false;
+}
+
+constexpr float kPi = 3.14159265f;
+
+// The ring's pulse period, shared by all radars, and whether it may be
+// worked out again.
+float gRingPeriod = 2.0f;
+bool gRingRecompute = true;
+
+int32_t Wrap(int32_t angle) {
+    return ((angle % kAngleUnitsPerTurn) + kAngleUnitsPerTurn) % kAngleUnitsPerTurn;
+}
+
+uint32_t Channel(uint32_t colour, int shift) {
+    return (colour >> shift) & 0xFFu;
 }
 
 bool InsideOwnShield(const RadarObjectFacts& object,
@@ -87,6 +106,95 @@ int32_t ChooseHeading(bool inVehicle, int32_t vehicleKind, int32_t deployState,
         own = !playerInUsableSeat;
     }
     return own ? vehicleYaw : playerHeading;
+}
+
+float FinderRotation(float dx, float dy, int32_t heading, bool rotate) {
+    const auto bearing = static_cast<int32_t>(
+        std::lround(std::atan2(dy, dx) * static_cast<float>(kAngleUnitsPerTurn) / (2.0f * kPi)));
+    const int32_t a = Wrap(bearing);
+    const int32_t b = rotate ? heading - 4096 : 0;
+    return static_cast<float>(Wrap(b - a + 4096)) / static_cast<float>(kAngleUnitsPerTurn);
+}
+
+void AllowRingPeriodRecompute() {
+    gRingRecompute = true;
+}
+
+RadarRingLook SquadRingLook(const RadarRingInput& in, bool& wrapped, bool& pulseRestart) {
+    pulseRestart = false;
+    RadarRingLook look;
+    look.width = in.width;
+    look.height = in.height;
+    const uint32_t a = in.colourA;
+    const uint32_t b = in.colourB;
+    switch (in.rangeState) {
+        case 0:
+            look.shown = in.flashing;
+            look.colour = !in.flashing           ? 0u
+                          : in.colourChoice == 1 ? a
+                          : in.colourChoice == 2 ? b
+                                                 : 0u;
+            break;
+        case 1:
+            look.shown = true;
+            look.colour = a;
+            break;
+        case 2:
+            look.shown = true;
+            look.colour = b;
+            break;
+        default:
+            break;
+    }
+    if (!in.flashing) {
+        return look;
+    }
+    const float t1 = std::max(in.t1, 0.0f);
+    const float t2 = std::max(in.t2, 0.0f);
+    if (t1 > in.grace) {
+        gRingPeriod = in.periodEnd;
+    } else if (gRingRecompute) {
+        gRingPeriod = in.periodStart -
+                      (in.grace > 0.0f ? t1 / in.grace : 1.0f) * (in.periodStart - in.periodEnd);
+        gRingRecompute = false;
+    }
+    float v = 0.0f;
+    if (gRingPeriod > 0.0f) {
+        const auto phase = static_cast<int32_t>(
+            std::lround(t2 / gRingPeriod * static_cast<float>(kAngleUnitsPerTurn)));
+        v = gSineTable[Wrap(phase)];
+    }
+    if (v < 0.0f) {
+        v = 0.0f;
+        wrapped = true;
+    } else if (wrapped) {
+        wrapped = false;
+        pulseRestart = true;
+        gRingRecompute = true;
+    }
+    const auto alpha = std::min<int32_t>(static_cast<int32_t>(std::lround(256.0f * v)), 255);
+    if (in.rangeState == 1) {
+        uint32_t colour = look.colour & 0xFF000000u;
+        for (int shift : {16, 8, 0}) {
+            const float from = static_cast<float>(Channel(a, shift));
+            const float to = static_cast<float>(Channel(b, shift));
+            const auto mixed = static_cast<uint32_t>(
+                std::lround(from + (to - from) * static_cast<float>(alpha) / 256.0f));
+            colour |= (mixed & 0xFFu) << shift;
+        }
+        look.colour = colour;
+    } else {
+        const float k = 1.0f + static_cast<float>(alpha) / 256.0f;
+        look.width = static_cast<int32_t>(std::lround(k * static_cast<float>(in.width)));
+        look.height = static_cast<int32_t>(std::lround(k * static_cast<float>(in.height)));
+        look.x =
+            static_cast<int32_t>(std::lround(static_cast<float>(in.width - look.width) / 2.0f));
+        look.y =
+            static_cast<int32_t>(std::lround(static_cast<float>(in.height - look.height) / 2.0f));
+    }
+    // While flashing the ring fades with the pulse.
+    look.colour = (look.colour & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha) << 24);
+    return look;
 }
 
 }  // namespace radar
