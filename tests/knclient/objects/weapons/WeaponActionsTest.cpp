@@ -7,11 +7,28 @@
 #include "WeaponTestSupport.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 
 namespace {
 
 using weapontest::Gun;
+
+// Nothing stands between a soldier and what it aims a tool at.
+class ClearSight : public HackLineOfSight {
+public:
+    bool IsBlocked(const Vector3d&, const Vector3d&) const override { return false; }
+};
+
+// A vehicle a nano dispenser may work on (hackable, with a driver's seat).
+gametest::ObjectRecord Seated(const char* name, const char* type) {
+    return {name,
+            {{"type", type},
+             {"hackable", "true"},
+             {"maxhealth", "100"},
+             {"mountpoint1_name", "driver"},
+             {"mountpoint1_isdriver", "true"}}};
+}
 
 class WeaponActionsTest : public weapontest::WeaponFixture {
 protected:
@@ -35,6 +52,10 @@ protected:
                            {"firemode0_zoomlevel1", "2"}}),
               Gun("light_gun", {{"size_class", "small"}}),
               Gun("medium_gun", {{"size_class", "medium"}}),
+              {"nano", {{"type", "nano_dispenser"}, {"meshsequence", "crate_mesh"}}},
+              Seated("manned_turret", "vehicle"),
+              Seated("buggy", "vehicle"),
+              Seated("wasp", "flightvehicle"),
           }) {}
 
     int Count(const std::string& name) const {
@@ -114,6 +135,84 @@ TEST_F(WeaponActionsTest, TheSameAimTargetReportsAtOnceThenEveryTwoAndAHalfSecon
         held->SetAimTarget(crate);
     }
     EXPECT_EQ(host.Count(97), 1);
+}
+
+// Inside a wasp a weapon's aim reports carry kind 2; inside another
+// vehicle (or none) kind 1.
+TEST_F(WeaponActionsTest, AWeaponInsideAWaspReportsItsAimAsTheWasps) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    const struct {
+        const char* vehicle;
+        int32_t kind;
+    } cases[] = {{"wasp", ClientWeapon::kReportWasp},
+                 {"buggy", ClientWeapon::kReportPlain},
+                 {nullptr, ClientWeapon::kReportPlain}};
+    uint16_t guid = 100;
+    for (const auto& c : cases) {
+        ClientWeapon* gun = MakeWeapon("plain", guid++);
+        ASSERT_NE(gun, nullptr);
+        if (c.vehicle != nullptr) {
+            GameObject* vehicle = Make(c.vehicle, guid++);
+            ASSERT_NE(vehicle, nullptr) << c.vehicle;
+            vehicle->AddChild(gun->GetWeapon(), 5);
+            ASSERT_EQ(gun->GetWeapon()->GetParent(), vehicle) << c.vehicle;
+        }
+        EXPECT_EQ(gun->AimReportKind(), c.kind) << (c.vehicle != nullptr ? c.vehicle : "none");
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
+// The session's shot of a tool without ammunition asks the tool's own fire
+// action: only a use that takes a choice (an upgrade for the player's own
+// field turret) opens the tool's window; the choice made there stays on the
+// tool until the next window.
+TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    ClearSight sight;
+    HackLineOfSight::Install(&sight);
+    Avatar* player = Soldier(110, true);
+    ClientWeapon* nano = MakeWeapon("nano", 111, player);
+    ASSERT_NE(nano, nullptr);
+    GameObject* turret = Make("manned_turret", 112, Vector3d(1, 0, 0));
+    GameObject* buggy = Make("buggy", 113, Vector3d(1, 0, 0));
+    ASSERT_NE(turret, nullptr);
+    ASSERT_NE(buggy, nullptr);
+    turret->SetEmpire(0);
+    buggy->SetEmpire(0);
+    const struct {
+        const char* what;
+        GameObject* target;
+        bool opens;
+    } cases[] = {
+        {"own field turret", turret, true},
+        {"another vehicle", buggy, false},
+        {"nothing aimed at", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        weaponHud.toolWindows.clear();
+        game->SetInspectedObject(c.target);
+        game->OnLocalWeaponFired(*nano->GetWeapon(), 1.0f, false);
+        EXPECT_EQ(weaponHud.toolWindows, c.opens ? std::vector<GameObject*>{nano->GetWeapon()}
+                                                 : std::vector<GameObject*>{})
+            << c.what;
+    }
+    // A gun is no tool, whatever it aims at.
+    game->SetInspectedObject(turret);
+    ClientWeapon* plain = MakeWeapon("plain", 114);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(link.RunFireAction(*plain->GetWeapon()));
+
+    // The window's choice is kept on the tool; a new window asks afresh.
+    EXPECT_EQ(nano->GetToolChoice(), -1);
+    link.SetToolChoice(*nano->GetWeapon(), 2);
+    EXPECT_EQ(nano->GetToolChoice(), 2);
+    EXPECT_TRUE(link.RunFireAction(*nano->GetWeapon()));
+    EXPECT_EQ(nano->GetToolChoice(), -1);
+    game->SetInspectedObject(nullptr);
+    HackLineOfSight::Install(nullptr);
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST_F(WeaponActionsTest, ZoomStepsFollowTheFireModesLevels) {
