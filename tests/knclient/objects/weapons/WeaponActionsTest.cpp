@@ -52,6 +52,11 @@ protected:
                            {"firemode0_zoomlevel1", "2"}}),
               Gun("light_gun", {{"size_class", "small"}}),
               Gun("medium_gun", {{"size_class", "medium"}}),
+              Gun("sight", {{"is_oicw", "true"},
+                            {"unique_change_fire_mode", "true"},
+                            {"firemode0_zoomlevel0", "1"},
+                            {"firemode0_zoomlevel1", "2"},
+                            {"clientfiremode0_dryfire_sound", "click.wav"}}),
               {"nano", {{"type", "nano_dispenser"}, {"meshsequence", "crate_mesh"}}},
               Seated("manned_turret", "vehicle"),
               Seated("buggy", "vehicle"),
@@ -212,6 +217,57 @@ TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) 
     EXPECT_EQ(nano->GetToolChoice(), -1);
     game->SetInspectedObject(nullptr);
     HackLineOfSight::Install(nullptr);
+    game->SetClientObjects(&clientObjects);
+}
+
+// The soldier's zoom key steps a scoped weapon's own levels, else the
+// soldier's own zoom; the fire-mode key of a scoped sight is its ballistic
+// sight (unzoomed: the dry-fire click); a busy weapon's refusal shows once.
+TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    Avatar* player = Soldier(120, true);
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
+    ASSERT_NE(soldier, nullptr);
+    const std::string forward = "weapon_zoom_forward.wav";
+    const std::string backward = "weapon_zoom_backward.wav";
+    queue.Reset();
+    for (float expected : {2.0f, 1.0f}) {
+        game->DoAction(74);
+        soldier->UpdateZoom();
+        EXPECT_FLOAT_EQ(soldier->GetZoomFactor(), expected);
+    }
+    soldier->ZoomOut();  // already at 1.0: no sound
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{forward, backward}));
+
+    ClientWeapon* sight = MakeWeapon("sight", 121, player);
+    ASSERT_NE(sight, nullptr);
+    game->DoAction(74);
+    EXPECT_EQ(sight->GetZoomIndex(), 1u);
+    soldier->UpdateZoom();
+    EXPECT_FLOAT_EQ(soldier->GetZoomFactor(), 1.0f) << "the sight zooms, not the soldier";
+    const struct {
+        bool in;
+        uint32_t index;
+    } steps[] = {{false, 0}, {false, 0}, {true, 1}, {true, 1}, {false, 0}};
+    for (const auto& step : steps) {
+        if (step.in) {
+            soldier->ZoomIn();
+        } else {
+            soldier->ZoomOut();
+        }
+        EXPECT_EQ(sight->GetZoomIndex(), step.index);
+    }
+
+    queue.Reset();
+    game->DoAction(67);
+    EXPECT_EQ(Count("click.wav"), 1);
+    EXPECT_EQ(soldier->GetLastRefusedAction(), 67);
+    soldier->SetLastRefusedAction(-1);
+    sight->GetWeapon()->AssignFlag(GameObject::kFlagBusy, true);
+    game->DoAction(67);
+    game->DoAction(67);
+    EXPECT_EQ(std::count(host.centerMessages.begin(), host.centerMessages.end(), "@Busy|2000"), 1);
     game->SetClientObjects(&clientObjects);
 }
 
