@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "WeaponTestSupport.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/buildings/HackingRules.h"
@@ -57,6 +61,10 @@ protected:
                             {"firemode0_zoomlevel0", "1"},
                             {"firemode0_zoomlevel1", "2"},
                             {"clientfiremode0_dryfire_sound", "click.wav"}}),
+              Gun("slow_loader",
+                  {{"firemode0_reloadtime", "3"}, {"clientfiremode0_use_reload_anim", "true"}}),
+              Gun("instant_loader",
+                  {{"firemode0_reloadtime", "0"}, {"clientfiremode0_use_reload_anim", "true"}}),
               {"nano", {{"type", "nano_dispenser"}, {"meshsequence", "crate_mesh"}}},
               Seated("manned_turret", "vehicle"),
               Seated("buggy", "vehicle"),
@@ -71,6 +79,65 @@ protected:
         weapon.GetWeaponRecord()->clientFireModes[0]->reloadEndLength = milliseconds;
     }
 };
+
+// The weapon mesh's package holds a real "reload" clip of 1.5 s from our
+// animation writer.
+class ReloadAnimationTest : public WeaponActionsTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        animwriter::PackAnimation reload = engine3d::test::OneBone("reload", 0, "Bip01_Spine");
+        reload.duration = 1.5f;
+        for (float& time : reload.tracks[0].positionKeys->times) {
+            time *= 1.5f;
+        }
+        animwriter::WriteAnimationPack(folder.Join("guns.ubr"), {reload});
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("guns"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "crate_mesh"};
+        packages.HandleToken(0, 2, begin);
+        const char* add[] = {"ap_add", "reload", "reload", "false", "0", "play_once", "0.5"};
+        packages.HandleToken(1, 7, add);
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+    }
+    void TearDown() override {
+        // The engine's instances hold clips of the animation cache.
+        manager->Reset();
+        manager->ProcessFrame();
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+// The clip is fitted to the reload time; a reload without a time plays it
+// at its own pace.
+TEST_F(ReloadAnimationTest, TheReloadClipIsFittedToTheReloadTime) {
+    const struct {
+        const char* type;
+        float speed;
+    } cases[] = {{"slow_loader", 0.5f}, {"instant_loader", 1.0f}};
+    uint16_t guid = 130;
+    for (const auto& c : cases) {
+        ClientWeapon* loader = MakeWeapon(c.type, guid++);
+        ASSERT_NE(loader, nullptr);
+        ASSERT_FALSE(loader->GetAnimationSystem(0).IsNull());
+        EXPECT_FLOAT_EQ(
+            Engine().GetAnimationDuration(loader->GetAnimationSystem(0), InternName("reload")),
+            1.5f);
+        queue.Reset();
+        loader->StartReload();
+        ASSERT_EQ(queue.GetAnimationCount(), 1u) << c.type;
+        EXPECT_STREQ(queue.GetAnimation(0).name.c_str(), "reload");
+        EXPECT_FLOAT_EQ(queue.GetAnimation(0).speed, c.speed) << c.type;
+    }
+}
 
 TEST_F(WeaponActionsTest, TheReloadEndSoundIsTimedToFinishWithTheReload) {
     ClientWeapon* loader = MakeWeapon("loader", 40);
