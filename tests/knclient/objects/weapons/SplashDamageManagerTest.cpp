@@ -25,7 +25,17 @@ protected:
                                {"damage_radius", "10"},
                                {"hasgravity", "false"},
                                {"lifespan", "10"}}},
+                             {"open_grenade",
+                              {{"type", "projectile"},
+                               {"damage_radius", "10"},
+                               {"hasgravity", "false"},
+                               {"lifespan", "10"},
+                               {"splash_occluded_by_avatar", "false"}}},
                              {"dud", {{"type", "projectile"}, {"lifespan", "10"}}},
+                             {"mine", {{"type", "he_mine"}}},
+                             {"sensor", {{"type", "motion_alarm_sensor_dest"}}},
+                             {"boomer", {{"type", "boomer"}}},
+                             {"shield", {{"type", "sensor_shield"}}},
                              {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
                              {"buggy", {{"type", "vehicle"}, {"radius", "2"}}}}) {
         // The objects' sphere packs are the universe's: traced and searched.
@@ -138,6 +148,50 @@ TEST_F(SplashDamageManagerTest, ABystanderBlocksOnlyForTypesOccludedBySoldiers) 
             << c.occludedBySoldiers;
         manager->DestroyGameObject(bystander, false);
         manager->DestroyGameObject(target, false);
+        NextFrame();
+    }
+}
+
+// The same from the records: a type whose record says "false" lets the
+// blast past a bystander; the default blocks.
+TEST_F(SplashDamageManagerTest, TheRecordDecidesWhetherABystanderBlocks) {
+    struct Case {
+        const char* type;
+        bool targetReached;
+    };
+    for (const Case& c : {Case{"open_grenade", true}, Case{"grenade", false}}) {
+        host.splashes.clear();
+        Avatar* bystander = Soldier(71, Vector3d(4, 0, 0));
+        Avatar* target = Soldier(72, Vector3d(8, 0, 0));
+        Projectile* shell = MakeProjectile(c.type, 300, Vector3d(0, 0, 0.9f), Vector3d(10, 0, 0));
+        EXPECT_EQ(
+            shell->GetProperties()->objectFlags.test(GameObjectProperties::kSplashOccludedByAvatar),
+            !c.targetReached)
+            << c.type;
+        Explode(shell, Vector3d(0, 0, 0.9f));
+        ServeRays();
+        ASSERT_EQ(host.splashes.size(), 1u) << c.type;
+        EXPECT_EQ(MaskOf(0, target->GetGuid()) != 0, c.targetReached) << c.type;
+        manager->DestroyGameObject(bystander, false);
+        manager->DestroyGameObject(target, false);
+        NextFrame();
+    }
+}
+
+// Mines, sensors, boomers and sensor shields take one ray, at their centre.
+TEST_F(SplashDamageManagerTest, SmallDevicesTakeOneRayAtTheirCentre) {
+    uint16_t guid = 90;
+    for (const char* type : {"mine", "sensor", "boomer", "shield"}) {
+        host.splashes.clear();
+        GameObject* device = Make(type, guid++, Vector3d(4, 0, 1));
+        ASSERT_NE(device, nullptr) << type;
+        Projectile* shell = MakeProjectile("grenade", 300, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+        Explode(shell, Vector3d(0, 0, 1));
+        EXPECT_EQ(Engine().GetRayTraceFactory().GetPendingCount(1), 1) << type;
+        ServeRays();
+        ASSERT_EQ(host.splashes.size(), 1u) << type;
+        EXPECT_EQ(MaskOf(0, device->GetGuid()), SplashDamageManager::kPointBits[0]) << type;
+        manager->DestroyGameObject(device, false);
         NextFrame();
     }
 }
