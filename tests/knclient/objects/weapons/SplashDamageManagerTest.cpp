@@ -37,7 +37,12 @@ protected:
                              {"boomer", {{"type", "boomer"}}},
                              {"shield", {{"type", "sensor_shield"}}},
                              {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
-                             {"buggy", {{"type", "vehicle"}, {"radius", "2"}}}}) {
+                             {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
+                             {"jeep",
+                              {{"type", "vehicle"},
+                               {"mountpoint1_name", "driver"},
+                               {"mountpoint1_isdriver", "true"}}},
+                             {"tower", {{"type", "building"}}}}) {
         // The objects' sphere packs are the universe's: traced and searched.
         EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
         EXPECT_TRUE(InstallClientManagers(*game));
@@ -174,6 +179,40 @@ TEST_F(SplashDamageManagerTest, TheRecordDecidesWhetherABystanderBlocks) {
         EXPECT_EQ(MaskOf(0, target->GetGuid()) != 0, c.targetReached) << c.type;
         manager->DestroyGameObject(bystander, false);
         manager->DestroyGameObject(target, false);
+        NextFrame();
+    }
+}
+
+// A soldier inside a vehicle is the vehicle's to take; inside a building
+// it is a candidate of its own. (Taking a child leaves the soldier out of
+// the search tree; it is put back here so the rule itself is what decides.)
+TEST_F(SplashDamageManagerTest, ASeatedSoldierIsNoCandidateOneInABuildingIs) {
+    struct Case {
+        const char* container;
+        bool reached;
+    };
+    uint16_t guid = 120;
+    for (const Case& c : {Case{"jeep", false}, Case{"tower", true}}) {
+        host.splashes.clear();
+        // The container stands out of the blast's reach and its way: only
+        // the soldier's own standing decides.
+        GameObject* container = Make(c.container, guid++, Vector3d(60, 60, 0));
+        ASSERT_NE(container, nullptr) << c.container;
+        Avatar* soldier = Soldier(guid++, Vector3d(5, 0, 0));
+        container->AddChild(soldier, 0);
+        ASSERT_EQ(soldier->GetParent(), container) << c.container;
+        soldier->SetPosition(Vector3d(5, 0, 0));
+        ASSERT_TRUE(manager->AttachSpherePack(Client(soldier))) << c.container;
+        Projectile* shell = MakeProjectile("grenade", 300, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+        Explode(shell, Vector3d(0, 0, 1));
+        EXPECT_EQ(Engine().GetRayTraceFactory().GetPendingCount(1), c.reached ? 4 : 0)
+            << c.container;
+        ServeRays();
+        ASSERT_EQ(host.splashes.size(), 1u) << c.container;
+        EXPECT_EQ(MaskOf(0, soldier->GetGuid()) != 0, c.reached) << c.container;
+        container->RemoveChild(soldier);
+        manager->DestroyGameObject(soldier, false);
+        manager->DestroyGameObject(container, false);
         NextFrame();
     }
 }
