@@ -130,6 +130,8 @@ public:
     // The animation table: 409 indices, 12..408 bound on the body.
     static constexpr int32_t kAnimationCount = 409;
     static constexpr int32_t kFirstBoundAnimation = 12;
+    // "low_adv_ace_plant_03": its end sets a planted deployable down.
+    static constexpr int32_t kPlantingAnimation = 369;
     // The local player's jets-off code.
     static constexpr uint32_t kJetsOffCode = 122;
 
@@ -253,6 +255,9 @@ public:
     void ChangeFireMode();
     // The seat's weapon, else the held one (null when neither is a weapon).
     ClientWeapon* GetZoomWeapon() const;
+    // The planting ends: a held deployable (advanced_ace) is set down from
+    // the hand and sinks to the soldier's feet; the interaction ends.
+    void PutDownDeployable();
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first

@@ -3,6 +3,7 @@
 // the fire-mode key; without one the soldier's own zoom goes between 1.0 and
 // 2.0.
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -10,6 +11,7 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -123,4 +125,41 @@ void ClientAvatar::ChangeFireMode() {
     if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
         hud->RefreshActiveItems();
     }
+}
+
+void ClientAvatar::PutDownDeployable() {
+    Avatar& avatar = *GetAvatar();
+    GameObject* held = avatar.GetHeldObject();
+    auto* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                       ? static_cast<Weapon*>(held)
+                       : nullptr;
+    if (weapon != nullptr && weapon->IsAdvancedAce()) {
+        // The item leaves the hand where the hand is, then settles at the
+        // soldier's feet and turns to the soldier's heading.
+        Vector3d position = avatar.GetPosition();
+        std::array<int32_t, 3> angles = avatar.GetOrientation();
+        engine3d::Engine3d* engine = Engine();
+        const engine3d::E3DHandle body = GetMeshSequence(0);
+        if (engine != nullptr && !body.IsNull()) {
+            static const StringRef kHand = InternName("hp_hand_right");
+            const int32_t bone = engine->GetBoneIndex(body, kHand);
+            Vector3d hand;
+            if (engine->GetBonePos(body, bone, hand)) {
+                position = hand;
+                int32_t rotation[3] = {0, 0, 0};
+                if (engine->GetBoneRot(body, bone, rotation)) {
+                    angles = {rotation[0], rotation[1], rotation[2]};
+                }
+            }
+        }
+        avatar.RemoveChild(weapon);
+        weapon->SetPosition(position);
+        weapon->SetOrientation(angles[0], angles[1], angles[2]);
+        if (auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon))) {
+            client->StartChargeMotion(avatar.GetPosition(), avatar.GetOrientation());
+        }
+    }
+    mStateBits.Clear(kBitInteraction);
+    mControls.Clear(kControlHalt);
+    mControls.Clear(kControlOrientationHold);
 }

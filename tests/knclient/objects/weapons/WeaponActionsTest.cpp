@@ -65,6 +65,7 @@ protected:
                   {{"firemode0_reloadtime", "3"}, {"clientfiremode0_use_reload_anim", "true"}}),
               Gun("instant_loader",
                   {{"firemode0_reloadtime", "0"}, {"clientfiremode0_use_reload_anim", "true"}}),
+              Gun("ace", {{"advanced_ace", "true"}}),
               {"nano", {{"type", "nano_dispenser"}, {"meshsequence", "crate_mesh"}}},
               Seated("manned_turret", "vehicle"),
               Seated("buggy", "vehicle"),
@@ -336,6 +337,32 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
     game->DoAction(67);
     EXPECT_EQ(std::count(host.centerMessages.begin(), host.centerMessages.end(), "@Busy|2000"), 1);
     game->SetClientObjects(&clientObjects);
+}
+
+// The end of the planting animation sets a held deployable down: out of the
+// hand, sinking to the soldier's feet; any other held weapon stays.
+TEST_F(WeaponActionsTest, ThePlantingsEndSetsTheHeldDeployableDown) {
+    Avatar* player = Soldier(140, true);
+    player->SetPosition(Vector3d(3, 4, 0));
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
+    ASSERT_NE(soldier, nullptr);
+    ClientWeapon* plain = MakeWeapon("plain", 141, player);
+    ASSERT_NE(plain, nullptr);
+    soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+    EXPECT_EQ(plain->GetWeapon()->GetParent(), player);
+    EXPECT_FALSE(plain->TestWeaponFlag(ClientWeapon::kChargeMotion));
+
+    ClientWeapon* ace = MakeWeapon("ace", 142, player, 1);
+    ASSERT_NE(ace, nullptr);
+    ASSERT_EQ(player->GetHeldObject(), ace->GetWeapon());
+    soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+    EXPECT_EQ(ace->GetWeapon()->GetParent(), nullptr);
+    EXPECT_TRUE(ace->TestWeaponFlag(ClientWeapon::kChargeMotion));
+    EXPECT_TRUE(ace->GetWeapon()->TestFlag(GameObject::kFlag11));
+    ace->GetWeapon()->SetPosition(Vector3d(3, 4, 1.2f));
+    ace->UpdateChargeMotion(10.0f);
+    EXPECT_FALSE(ace->TestWeaponFlag(ClientWeapon::kChargeMotion));
+    EXPECT_FLOAT_EQ(ace->GetWeapon()->GetPosition().z, 0.0f);
 }
 
 TEST_F(WeaponActionsTest, ZoomStepsFollowTheFireModesLevels) {
