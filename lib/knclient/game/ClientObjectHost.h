@@ -392,6 +392,9 @@ public:
         (void)weapon;
         return false;
     }
+    // Keeps the choice made in a held tool's window (a virus, a turret
+    // upgrade) on the tool's client weapon for the use it starts.
+    virtual void SetToolChoice(GameObject& tool, int32_t choice) { (void)tool, (void)choice; }
     // Releases a charge the weapon holds; false when it holds none.
     virtual bool ReleaseHeldCharge(Weapon& weapon) {
         (void)weapon;

@@ -137,6 +137,7 @@ void HUDUpgradeTurret::OnButtonPressed(UIWidget* button) {
     if (upgrade != kNone && mTurret != nullptr && tool != nullptr &&
         tool->IsKindOf(ObjectClassId::Weapon) && clients != nullptr) {
         mChosenUpgrade = upgrade;
+        clients->SetToolChoice(*tool, upgrade);
         clients->Use(*avatar, mTurret, tool, true);
     }
     Close();

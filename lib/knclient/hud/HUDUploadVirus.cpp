@@ -140,6 +140,7 @@ void HUDUploadVirus::OnButtonPressed(UIWidget* button) {
     if (virus != kNoVirus && mTerminal != nullptr && tool != nullptr &&
         tool->IsKindOf(ObjectClassId::Weapon) && clients != nullptr) {
         mChosenVirus = virus;
+        clients->SetToolChoice(*tool, virus);
         clients->Use(*avatar, mTerminal, tool, true);
     }
     Close();

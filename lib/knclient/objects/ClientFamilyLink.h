@@ -42,6 +42,8 @@ public:
     bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
                              std::array<int32_t, 3>& angles) override;
     bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) override;
+    bool RunFireAction(Weapon& weapon) override;
+    void SetToolChoice(GameObject& tool, int32_t choice) override;
     GameObject* GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) override;
     void ClearWeaponTarget(Weapon& weapon) override;
     void SetWeaponTarget(Weapon& weapon, GameObject* target) override;

@@ -127,6 +127,17 @@ bool ClientFamilyLink::IsFireModeFlagged(Weapon& weapon, uint32_t flag) {
     return mode != nullptr && mode->HasFlag(flag);
 }
 
+bool ClientFamilyLink::RunFireAction(Weapon& weapon) {
+    ClientWeapon* client = FILE_LOCAL::WeaponOf(weapon);
+    return client != nullptr && client->RunToolAction();
+}
+
+void ClientFamilyLink::SetToolChoice(GameObject& tool, int32_t choice) {
+    if (ClientWeapon* client = FILE_LOCAL::WeaponOf(tool)) {
+        client->SetToolChoice(choice);
+    }
+}
+
 GameObject* ClientFamilyLink::GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) {
     hitLocation = 0;
     ClientWeapon* client = FILE_LOCAL::WeaponOf(weapon);

@@ -4,6 +4,7 @@
 // tool-window row.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,11 +23,16 @@
 namespace hudtest {
 namespace {
 
-// The client avatar's answers: the uses asked and the actions cancelled.
+// The client avatar's answers: the uses asked, the actions cancelled and
+// the choices handed to the tools.
 class ToolClients : public gametest::RecordingClientObjects {
 public:
     void CancelCurrentAction(GameObject& avatar) override { cancelled.push_back(&avatar); }
+    void SetToolChoice(GameObject& tool, int32_t choice) override {
+        choices.push_back({&tool, choice});
+    }
     std::vector<GameObject*> cancelled;
+    std::vector<std::pair<GameObject*, int32_t>> choices;
 };
 
 class HUDToolDialogsTest : public HUDFixture {
@@ -97,6 +103,9 @@ TEST_F(HUDToolDialogsTest, AKitOnAMainTerminalShowsItsVirusAndAChoiceUsesTheKit)
     dialog->OnButtonPressed(dialog->GetVirusButton(1));
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_EQ(dialog->GetChosenVirus(), 1);
+    // The tool keeps the choice before its use is asked.
+    ASSERT_EQ(tools.choices.size(), 1u);
+    EXPECT_EQ(tools.choices[0], std::make_pair(static_cast<GameObject*>(kit), 1));
     ASSERT_EQ(tools.uses.size(), 1u);
     EXPECT_EQ(tools.uses[0].target, terminal);
     EXPECT_EQ(tools.uses[0].item, kit);
@@ -133,6 +142,7 @@ TEST_F(HUDToolDialogsTest, ClosingWithoutAChoiceCancelsThePlayersAction) {
         EXPECT_FALSE(Virus()->IsOpen());
         EXPECT_EQ(tools.cancelled, std::vector<GameObject*>{player});
         EXPECT_TRUE(tools.uses.empty());
+        EXPECT_TRUE(tools.choices.empty());
     }
 }
 
@@ -152,6 +162,10 @@ TEST_F(HUDToolDialogsTest, TheTurretsPresentUpgradeIsDisabledAndOnlyAFieldTurret
     EXPECT_FALSE(dialog->GetAAButton()->IsEnabled());
     dialog->OnButtonPressed(dialog->GetAVButton());
     EXPECT_EQ(dialog->GetChosenUpgrade(), HUDUpgradeTurret::kAntiVehicle);
+    ASSERT_EQ(tools.choices.size(), 1u);
+    EXPECT_EQ(tools.choices[0],
+              std::make_pair(static_cast<GameObject*>(nano),
+                             static_cast<int32_t>(HUDUpgradeTurret::kAntiVehicle)));
     ASSERT_EQ(tools.uses.size(), 1u);
     EXPECT_EQ(tools.uses[0].target, turret);
     EXPECT_TRUE(tools.cancelled.empty());
@@ -163,6 +177,7 @@ TEST_F(HUDToolDialogsTest, TheTurretsPresentUpgradeIsDisabledAndOnlyAFieldTurret
     dialog->OnButtonPressed(dialog->GetAAButton());
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_EQ(tools.uses.size(), 1u);
+    EXPECT_EQ(tools.choices.size(), 1u);
     EXPECT_EQ(tools.cancelled, std::vector<GameObject*>{player});
 }
 

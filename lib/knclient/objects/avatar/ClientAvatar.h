@@ -18,6 +18,7 @@ class Vehicle;
 class ClientArmorProperties;
 class ClientAvatarProperties;
 class ClientInventoryObject;
+class ClientWeapon;
 class CloakHandler;
 class CRandom;
 class KeyMapManager;
@@ -137,6 +138,8 @@ public:
     // The animation table: 409 indices, 12..408 bound on the body.
     static constexpr int32_t kAnimationCount = 409;
     static constexpr int32_t kFirstBoundAnimation = 12;
+    // "low_adv_ace_plant_03": its end sets a planted deployable down.
+    static constexpr int32_t kPlantingAnimation = 369;
     // The local player's jets-off code.
     static constexpr uint32_t kJetsOffCode = 122;
 
@@ -262,6 +265,22 @@ public:
     const Vector3d& GetSeatEntryPoint() const { return mSeatEntryPoint; }
     // The frame's length the jets' thrust is scaled by (Update stores it).
     void SetFrameSeconds(float seconds) { mFrameSeconds = seconds; }
+
+    // --- zoom and fire-mode keys (ClientAvatarWeaponActions.cpp) ------------------------
+    // The zoom key: a scoped weapon cycles its levels, else the soldier's own
+    // zoom goes between 1.0 and 2.0 (with the zoom implant usable, neither).
+    void ToggleZoom();
+    // The first-person camera keys' zoom steps, one way each, without wrap.
+    void ZoomIn();
+    void ZoomOut();
+    // The fire-mode key: a scoped sight's own action, or the server's
+    // fire-mode change of the held weapon.
+    void ChangeFireMode();
+    // The seat's weapon, else the held one (null when neither is a weapon).
+    ClientWeapon* GetZoomWeapon() const;
+    // The planting ends: a held deployable (advanced_ace) is set down from
+    // the hand and sinks to the soldier's feet; the interaction ends.
+    void PutDownDeployable();
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
@@ -576,6 +595,11 @@ private:
     bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
     KorvaneComm* WorldSession() const;
     void ShowCenterMessage(const char* key) const;
+    // The zoom weapon when it has the scope's optics (is_oicw).
+    ClientWeapon* GetOpticsWeapon() const;
+    bool HasUsableZoomImplant() const;
+    // The soldier's own zoom to 2.0 (in) or 1.0, with its sound when it moves.
+    void StepPlainZoom(bool in);
     void PlayErrorSound() const;
     // Key-input steps (ClientAvatarControls.cpp).
     void HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar);

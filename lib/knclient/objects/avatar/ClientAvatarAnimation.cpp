@@ -878,6 +878,9 @@ void ClientAvatar::OnAvatarEvent(int32_t code, int32_t mode) {
             mBaseAnimation = code + 1;
             QueueBodyAnimation(mBaseAnimation, 1.0f);
             break;
+        case kPlantingAnimation:
+            PutDownDeployable();
+            break;
         default:
             break;
     }

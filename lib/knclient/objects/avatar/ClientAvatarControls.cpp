@@ -36,6 +36,8 @@ enum Action : int32_t {
     kCrouch = 10,
     kLookLeft = 11,
     kLookRight = 12,
+    kCameraIn = 18,
+    kCameraOut = 19,
     kSquadList = 24,
     kAutorun = 30,
     kToggleCrouch = 31,
@@ -43,6 +45,8 @@ enum Action : int32_t {
     kUse = 33,
     kFirstHolster = 34,
     kLastHolster = 38,
+    kChangeFireMode = 67,
+    kZoom = 74,
     kSmoothZoom = 75,
     kDropSpecialItem = 76,
     kBail = 104,
@@ -57,6 +61,11 @@ constexpr int32_t kChargeCancelAnimation = 368;
 // A press: active this frame, not the last.
 bool Pressed(const KeyMapManager& keys, int32_t action) {
     return keys.IsActionActive(action) && !keys.WasActionActive(action);
+}
+
+// A release: active the last frame, not this one.
+bool Released(const KeyMapManager& keys, int32_t action) {
+    return !keys.IsActionActive(action) && keys.WasActionActive(action);
 }
 
 bool Charging(const Avatar& avatar) {
@@ -145,6 +154,17 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
     if (hud != nullptr && keys.IsActionActive(kSquadList) != keys.WasActionActive(kSquadList)) {
         hud->ShowSquadList(keys.IsActionActive(kSquadList));
+    }
+    // In first person the camera keys step the zoom when they are let go
+    // (the third-person camera's own moves are the camera's).
+    ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+    if (objects != nullptr && !objects->IsViewExternal()) {
+        if (Released(keys, kCameraIn)) {
+            ZoomIn();
+        }
+        if (Released(keys, kCameraOut)) {
+            ZoomOut();
+        }
     }
     if (HasContainer()) {
         // Seated input belongs to the vehicle's own key pass.
@@ -399,6 +419,12 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
             mSeatEntryPoint = avatar.GetPosition();
             break;
         }
+        case kChangeFireMode:
+            ChangeFireMode();
+            break;
+        case kZoom:
+            ToggleZoom();
+            break;
         case kSmoothZoom:
             mControls.Set(kControlZoom, !mControls.Test(kControlZoom));
             break;

@@ -256,6 +256,13 @@ public:
     void UpdateTargetDistanceDisplay();
     float GetAimDistance() const;
     bool OpenToolWindow();
+    // The tool's own fire action: a kit or dispenser aimed at what needs a
+    // choice first opens its choice window; false when it has none to open.
+    bool RunToolAction();
+    // The choice made in the tool's window (a virus, a turret upgrade), kept
+    // for the use it starts; -1 until one is made.
+    void SetToolChoice(int32_t choice) { mToolChoice = choice; }
+    int32_t GetToolChoice() const { return mToolChoice; }
     static StringRef DropSoundName(int32_t surface, uint32_t sizeClass);
 
 protected:
@@ -321,6 +328,7 @@ protected:
     Vector3d mChargeStart;
     std::array<int32_t, 3> mChargeTarget{};
     int32_t mSelectedHackEffect = 0;
+    int32_t mToolChoice = -1;
     uint32_t mLastFireHint = 0;
     bool mFireHintKnown = false;
 };

@@ -19,6 +19,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -563,12 +564,12 @@ int32_t ClientWeapon::AimReportKind() const {
     if (mGameObject->GetTypeId() == ObjectClassId::RemoteElectronicsKit) {
         return kReportRek;
     }
+    // The shared vehicle knows its kind: an aircraft without a client class
+    // of its own still reports as what it is.
     const ClientGameObject* container = GetContainerObject();
     GameObject* vehicle = container != nullptr ? container->GetGameObject() : nullptr;
-    KorvaneGame* game = Session();
-    ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
     if (vehicle != nullptr && vehicle->GetTypeId() == ObjectClassId::FlightVehicle &&
-        host != nullptr && host->GetVehicleKind(*vehicle) == FILE_LOCAL::kVehicleKindWasp) {
+        static_cast<const Vehicle*>(vehicle)->GetVehicleType() == FILE_LOCAL::kVehicleKindWasp) {
         return kReportWasp;
     }
     return kReportPlain;

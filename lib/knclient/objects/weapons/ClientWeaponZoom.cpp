@@ -13,6 +13,7 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -277,6 +278,30 @@ bool ClientWeapon::OpenToolWindow() {
     KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
     return hud != nullptr && hud->OpenToolWindow(*mGameObject);
+}
+
+bool ClientWeapon::RunToolAction() {
+    const uint32_t type = mGameObject->GetTypeId();
+    if (type != ObjectClassId::RemoteElectronicsKit && type != ObjectClassId::NanoDispenser) {
+        return false;
+    }
+    KorvaneGame* game = Session();
+    GameObject* holder = Holder();
+    GameObject* target = game != nullptr ? game->GetInspectedObject() : nullptr;
+    if (holder == nullptr || target == nullptr || holder != game->GetPlayerAvatar()) {
+        return false;
+    }
+    // Only the uses that take a choice open a window: a virus for a main
+    // terminal, an upgrade for a field turret. Every other use goes on as a
+    // plain use of the tool on the target.
+    const int32_t wanted =
+        type == ObjectClassId::RemoteElectronicsKit ? kHackInstallVirus : kHackUpgradeTurret;
+    if (GetHackAction(holder, target) != wanted) {
+        return false;
+    }
+    // A new window asks afresh: a choice of an earlier one is not reused.
+    mToolChoice = -1;
+    return OpenToolWindow();
 }
 
 // --- drop sounds ----------------------------------------------------------------------------

@@ -25,9 +25,24 @@ protected:
                                {"damage_radius", "10"},
                                {"hasgravity", "false"},
                                {"lifespan", "10"}}},
+                             {"open_grenade",
+                              {{"type", "projectile"},
+                               {"damage_radius", "10"},
+                               {"hasgravity", "false"},
+                               {"lifespan", "10"},
+                               {"splash_occluded_by_avatar", "false"}}},
                              {"dud", {{"type", "projectile"}, {"lifespan", "10"}}},
+                             {"mine", {{"type", "he_mine"}}},
+                             {"sensor", {{"type", "motion_alarm_sensor_dest"}}},
+                             {"boomer", {{"type", "boomer"}}},
+                             {"shield", {{"type", "sensor_shield"}}},
                              {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
-                             {"buggy", {{"type", "vehicle"}, {"radius", "2"}}}}) {
+                             {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
+                             {"jeep",
+                              {{"type", "vehicle"},
+                               {"mountpoint1_name", "driver"},
+                               {"mountpoint1_isdriver", "true"}}},
+                             {"tower", {{"type", "building"}}}}) {
         // The objects' sphere packs are the universe's: traced and searched.
         EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
         EXPECT_TRUE(InstallClientManagers(*game));
@@ -138,6 +153,84 @@ TEST_F(SplashDamageManagerTest, ABystanderBlocksOnlyForTypesOccludedBySoldiers) 
             << c.occludedBySoldiers;
         manager->DestroyGameObject(bystander, false);
         manager->DestroyGameObject(target, false);
+        NextFrame();
+    }
+}
+
+// The same from the records: a type whose record says "false" lets the
+// blast past a bystander; the default blocks.
+TEST_F(SplashDamageManagerTest, TheRecordDecidesWhetherABystanderBlocks) {
+    struct Case {
+        const char* type;
+        bool targetReached;
+    };
+    for (const Case& c : {Case{"open_grenade", true}, Case{"grenade", false}}) {
+        host.splashes.clear();
+        Avatar* bystander = Soldier(71, Vector3d(4, 0, 0));
+        Avatar* target = Soldier(72, Vector3d(8, 0, 0));
+        Projectile* shell = MakeProjectile(c.type, 300, Vector3d(0, 0, 0.9f), Vector3d(10, 0, 0));
+        EXPECT_EQ(
+            shell->GetProperties()->objectFlags.test(GameObjectProperties::kSplashOccludedByAvatar),
+            !c.targetReached)
+            << c.type;
+        Explode(shell, Vector3d(0, 0, 0.9f));
+        ServeRays();
+        ASSERT_EQ(host.splashes.size(), 1u) << c.type;
+        EXPECT_EQ(MaskOf(0, target->GetGuid()) != 0, c.targetReached) << c.type;
+        manager->DestroyGameObject(bystander, false);
+        manager->DestroyGameObject(target, false);
+        NextFrame();
+    }
+}
+
+// A soldier inside a vehicle is the vehicle's to take; inside a building
+// it is a candidate of its own. (Taking a child leaves the soldier out of
+// the search tree; it is put back here so the rule itself is what decides.)
+TEST_F(SplashDamageManagerTest, ASeatedSoldierIsNoCandidateOneInABuildingIs) {
+    struct Case {
+        const char* container;
+        bool reached;
+    };
+    uint16_t guid = 120;
+    for (const Case& c : {Case{"jeep", false}, Case{"tower", true}}) {
+        host.splashes.clear();
+        // The container stands out of the blast's reach and its way: only
+        // the soldier's own standing decides.
+        GameObject* container = Make(c.container, guid++, Vector3d(60, 60, 0));
+        ASSERT_NE(container, nullptr) << c.container;
+        Avatar* soldier = Soldier(guid++, Vector3d(5, 0, 0));
+        container->AddChild(soldier, 0);
+        ASSERT_EQ(soldier->GetParent(), container) << c.container;
+        soldier->SetPosition(Vector3d(5, 0, 0));
+        ASSERT_TRUE(manager->AttachSpherePack(Client(soldier))) << c.container;
+        Projectile* shell = MakeProjectile("grenade", 300, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+        Explode(shell, Vector3d(0, 0, 1));
+        EXPECT_EQ(Engine().GetRayTraceFactory().GetPendingCount(1), c.reached ? 4 : 0)
+            << c.container;
+        ServeRays();
+        ASSERT_EQ(host.splashes.size(), 1u) << c.container;
+        EXPECT_EQ(MaskOf(0, soldier->GetGuid()) != 0, c.reached) << c.container;
+        container->RemoveChild(soldier);
+        manager->DestroyGameObject(soldier, false);
+        manager->DestroyGameObject(container, false);
+        NextFrame();
+    }
+}
+
+// Mines, sensors, boomers and sensor shields take one ray, at their centre.
+TEST_F(SplashDamageManagerTest, SmallDevicesTakeOneRayAtTheirCentre) {
+    uint16_t guid = 90;
+    for (const char* type : {"mine", "sensor", "boomer", "shield"}) {
+        host.splashes.clear();
+        GameObject* device = Make(type, guid++, Vector3d(4, 0, 1));
+        ASSERT_NE(device, nullptr) << type;
+        Projectile* shell = MakeProjectile("grenade", 300, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+        Explode(shell, Vector3d(0, 0, 1));
+        EXPECT_EQ(Engine().GetRayTraceFactory().GetPendingCount(1), 1) << type;
+        ServeRays();
+        ASSERT_EQ(host.splashes.size(), 1u) << type;
+        EXPECT_EQ(MaskOf(0, device->GetGuid()), SplashDamageManager::kPointBits[0]) << type;
+        manager->DestroyGameObject(device, false);
         NextFrame();
     }
 }

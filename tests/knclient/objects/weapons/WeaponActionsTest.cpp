@@ -3,15 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "WeaponTestSupport.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 
 namespace {
 
 using weapontest::Gun;
+
+// Nothing stands between a soldier and what it aims a tool at.
+class ClearSight : public HackLineOfSight {
+public:
+    bool IsBlocked(const Vector3d&, const Vector3d&) const override { return false; }
+};
+
+// A vehicle a nano dispenser may work on (hackable, with a driver's seat).
+gametest::ObjectRecord Seated(const char* name, const char* type) {
+    return {name,
+            {{"type", type},
+             {"hackable", "true"},
+             {"maxhealth", "100"},
+             {"mountpoint1_name", "driver"},
+             {"mountpoint1_isdriver", "true"}}};
+}
 
 class WeaponActionsTest : public weapontest::WeaponFixture {
 protected:
@@ -35,6 +56,20 @@ protected:
                            {"firemode0_zoomlevel1", "2"}}),
               Gun("light_gun", {{"size_class", "small"}}),
               Gun("medium_gun", {{"size_class", "medium"}}),
+              Gun("sight", {{"is_oicw", "true"},
+                            {"unique_change_fire_mode", "true"},
+                            {"firemode0_zoomlevel0", "1"},
+                            {"firemode0_zoomlevel1", "2"},
+                            {"clientfiremode0_dryfire_sound", "click.wav"}}),
+              Gun("slow_loader",
+                  {{"firemode0_reloadtime", "3"}, {"clientfiremode0_use_reload_anim", "true"}}),
+              Gun("instant_loader",
+                  {{"firemode0_reloadtime", "0"}, {"clientfiremode0_use_reload_anim", "true"}}),
+              Gun("ace", {{"advanced_ace", "true"}}),
+              {"nano", {{"type", "nano_dispenser"}, {"meshsequence", "crate_mesh"}}},
+              Seated("manned_turret", "vehicle"),
+              Seated("buggy", "vehicle"),
+              Seated("wasp", "flightvehicle"),
           }) {}
 
     int Count(const std::string& name) const {
@@ -45,6 +80,65 @@ protected:
         weapon.GetWeaponRecord()->clientFireModes[0]->reloadEndLength = milliseconds;
     }
 };
+
+// The weapon mesh's package holds a real "reload" clip of 1.5 s from our
+// animation writer.
+class ReloadAnimationTest : public WeaponActionsTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        animwriter::PackAnimation reload = engine3d::test::OneBone("reload", 0, "Bip01_Spine");
+        reload.duration = 1.5f;
+        for (float& time : reload.tracks[0].positionKeys->times) {
+            time *= 1.5f;
+        }
+        animwriter::WriteAnimationPack(folder.Join("guns.ubr"), {reload});
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("guns"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "crate_mesh"};
+        packages.HandleToken(0, 2, begin);
+        const char* add[] = {"ap_add", "reload", "reload", "false", "0", "play_once", "0.5"};
+        packages.HandleToken(1, 7, add);
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+    }
+    void TearDown() override {
+        // The engine's instances hold clips of the animation cache.
+        manager->Reset();
+        manager->ProcessFrame();
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+// The clip is fitted to the reload time; a reload without a time plays it
+// at its own pace.
+TEST_F(ReloadAnimationTest, TheReloadClipIsFittedToTheReloadTime) {
+    const struct {
+        const char* type;
+        float speed;
+    } cases[] = {{"slow_loader", 0.5f}, {"instant_loader", 1.0f}};
+    uint16_t guid = 130;
+    for (const auto& c : cases) {
+        ClientWeapon* loader = MakeWeapon(c.type, guid++);
+        ASSERT_NE(loader, nullptr);
+        ASSERT_FALSE(loader->GetAnimationSystem(0).IsNull());
+        EXPECT_FLOAT_EQ(
+            Engine().GetAnimationDuration(loader->GetAnimationSystem(0), InternName("reload")),
+            1.5f);
+        queue.Reset();
+        loader->StartReload();
+        ASSERT_EQ(queue.GetAnimationCount(), 1u) << c.type;
+        EXPECT_STREQ(queue.GetAnimation(0).name.c_str(), "reload");
+        EXPECT_FLOAT_EQ(queue.GetAnimation(0).speed, c.speed) << c.type;
+    }
+}
 
 TEST_F(WeaponActionsTest, TheReloadEndSoundIsTimedToFinishWithTheReload) {
     ClientWeapon* loader = MakeWeapon("loader", 40);
@@ -114,6 +208,161 @@ TEST_F(WeaponActionsTest, TheSameAimTargetReportsAtOnceThenEveryTwoAndAHalfSecon
         held->SetAimTarget(crate);
     }
     EXPECT_EQ(host.Count(97), 1);
+}
+
+// Inside a wasp a weapon's aim reports carry kind 2; inside another
+// vehicle (or none) kind 1.
+TEST_F(WeaponActionsTest, AWeaponInsideAWaspReportsItsAimAsTheWasps) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    const struct {
+        const char* vehicle;
+        int32_t kind;
+    } cases[] = {{"wasp", ClientWeapon::kReportWasp},
+                 {"buggy", ClientWeapon::kReportPlain},
+                 {nullptr, ClientWeapon::kReportPlain}};
+    uint16_t guid = 100;
+    for (const auto& c : cases) {
+        ClientWeapon* gun = MakeWeapon("plain", guid++);
+        ASSERT_NE(gun, nullptr);
+        if (c.vehicle != nullptr) {
+            GameObject* vehicle = Make(c.vehicle, guid++);
+            ASSERT_NE(vehicle, nullptr) << c.vehicle;
+            vehicle->AddChild(gun->GetWeapon(), 5);
+            ASSERT_EQ(gun->GetWeapon()->GetParent(), vehicle) << c.vehicle;
+        }
+        EXPECT_EQ(gun->AimReportKind(), c.kind) << (c.vehicle != nullptr ? c.vehicle : "none");
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
+// The session's shot of a tool without ammunition asks the tool's own fire
+// action: only a use that takes a choice (an upgrade for the player's own
+// field turret) opens the tool's window; the choice made there stays on the
+// tool until the next window.
+TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    ClearSight sight;
+    HackLineOfSight::Install(&sight);
+    Avatar* player = Soldier(110, true);
+    ClientWeapon* nano = MakeWeapon("nano", 111, player);
+    ASSERT_NE(nano, nullptr);
+    GameObject* turret = Make("manned_turret", 112, Vector3d(1, 0, 0));
+    GameObject* buggy = Make("buggy", 113, Vector3d(1, 0, 0));
+    ASSERT_NE(turret, nullptr);
+    ASSERT_NE(buggy, nullptr);
+    turret->SetEmpire(0);
+    buggy->SetEmpire(0);
+    const struct {
+        const char* what;
+        GameObject* target;
+        bool opens;
+    } cases[] = {
+        {"own field turret", turret, true},
+        {"another vehicle", buggy, false},
+        {"nothing aimed at", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        weaponHud.toolWindows.clear();
+        game->SetInspectedObject(c.target);
+        game->OnLocalWeaponFired(*nano->GetWeapon(), 1.0f, false);
+        EXPECT_EQ(weaponHud.toolWindows, c.opens ? std::vector<GameObject*>{nano->GetWeapon()}
+                                                 : std::vector<GameObject*>{})
+            << c.what;
+    }
+    // A gun is no tool, whatever it aims at.
+    game->SetInspectedObject(turret);
+    ClientWeapon* plain = MakeWeapon("plain", 114);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(link.RunFireAction(*plain->GetWeapon()));
+
+    // The window's choice is kept on the tool; a new window asks afresh.
+    EXPECT_EQ(nano->GetToolChoice(), -1);
+    link.SetToolChoice(*nano->GetWeapon(), 2);
+    EXPECT_EQ(nano->GetToolChoice(), 2);
+    EXPECT_TRUE(link.RunFireAction(*nano->GetWeapon()));
+    EXPECT_EQ(nano->GetToolChoice(), -1);
+    game->SetInspectedObject(nullptr);
+    HackLineOfSight::Install(nullptr);
+    game->SetClientObjects(&clientObjects);
+}
+
+// The soldier's zoom key steps a scoped weapon's own levels, else the
+// soldier's own zoom; the fire-mode key of a scoped sight is its ballistic
+// sight (unzoomed: the dry-fire click); a busy weapon's refusal shows once.
+TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    Avatar* player = Soldier(120, true);
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
+    ASSERT_NE(soldier, nullptr);
+    const std::string forward = "weapon_zoom_forward.wav";
+    const std::string backward = "weapon_zoom_backward.wav";
+    queue.Reset();
+    for (float expected : {2.0f, 1.0f}) {
+        game->DoAction(74);
+        soldier->UpdateZoom();
+        EXPECT_FLOAT_EQ(soldier->GetZoomFactor(), expected);
+    }
+    soldier->ZoomOut();  // already at 1.0: no sound
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{forward, backward}));
+
+    ClientWeapon* sight = MakeWeapon("sight", 121, player);
+    ASSERT_NE(sight, nullptr);
+    game->DoAction(74);
+    EXPECT_EQ(sight->GetZoomIndex(), 1u);
+    soldier->UpdateZoom();
+    EXPECT_FLOAT_EQ(soldier->GetZoomFactor(), 1.0f) << "the sight zooms, not the soldier";
+    const struct {
+        bool in;
+        uint32_t index;
+    } steps[] = {{false, 0}, {false, 0}, {true, 1}, {true, 1}, {false, 0}};
+    for (const auto& step : steps) {
+        if (step.in) {
+            soldier->ZoomIn();
+        } else {
+            soldier->ZoomOut();
+        }
+        EXPECT_EQ(sight->GetZoomIndex(), step.index);
+    }
+
+    queue.Reset();
+    game->DoAction(67);
+    EXPECT_EQ(Count("click.wav"), 1);
+    EXPECT_EQ(soldier->GetLastRefusedAction(), 67);
+    soldier->SetLastRefusedAction(-1);
+    sight->GetWeapon()->AssignFlag(GameObject::kFlagBusy, true);
+    game->DoAction(67);
+    game->DoAction(67);
+    EXPECT_EQ(std::count(host.centerMessages.begin(), host.centerMessages.end(), "@Busy|2000"), 1);
+    game->SetClientObjects(&clientObjects);
+}
+
+// The end of the planting animation sets a held deployable down: out of the
+// hand, sinking to the soldier's feet; any other held weapon stays.
+TEST_F(WeaponActionsTest, ThePlantingsEndSetsTheHeldDeployableDown) {
+    Avatar* player = Soldier(140, true);
+    player->SetPosition(Vector3d(3, 4, 0));
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
+    ASSERT_NE(soldier, nullptr);
+    ClientWeapon* plain = MakeWeapon("plain", 141, player);
+    ASSERT_NE(plain, nullptr);
+    soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+    EXPECT_EQ(plain->GetWeapon()->GetParent(), player);
+    EXPECT_FALSE(plain->TestWeaponFlag(ClientWeapon::kChargeMotion));
+
+    ClientWeapon* ace = MakeWeapon("ace", 142, player, 1);
+    ASSERT_NE(ace, nullptr);
+    ASSERT_EQ(player->GetHeldObject(), ace->GetWeapon());
+    soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+    EXPECT_EQ(ace->GetWeapon()->GetParent(), nullptr);
+    EXPECT_TRUE(ace->TestWeaponFlag(ClientWeapon::kChargeMotion));
+    EXPECT_TRUE(ace->GetWeapon()->TestFlag(GameObject::kFlag11));
+    ace->GetWeapon()->SetPosition(Vector3d(3, 4, 1.2f));
+    ace->UpdateChargeMotion(10.0f);
+    EXPECT_FALSE(ace->TestWeaponFlag(ClientWeapon::kChargeMotion));
+    EXPECT_FLOAT_EQ(ace->GetWeapon()->GetPosition().z, 0.0f);
 }
 
 TEST_F(WeaponActionsTest, ZoomStepsFollowTheFireModesLevels) {

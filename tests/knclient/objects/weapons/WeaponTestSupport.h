@@ -32,7 +32,12 @@ public:
     void ShowBallisticTargetStatus(bool locked, float distance) override {
         readouts.emplace_back(locked, distance);
     }
+    bool OpenToolWindow(GameObject& weapon) override {
+        toolWindows.push_back(&weapon);
+        return true;
+    }
     std::vector<std::string> messages;
+    std::vector<GameObject*> toolWindows;
     std::vector<std::pair<bool, float>> readouts;
 };
 

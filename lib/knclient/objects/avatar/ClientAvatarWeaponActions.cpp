@@ -1,0 +1,165 @@
+// The player's zoom keys and fire-mode change: a scoped weapon (the seat's or
+// the held one) steps its own zoom levels and takes its ballistic sight on
+// the fire-mode key; without one the soldier's own zoom goes between 1.0 and
+// 2.0.
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kZoomImplant = 6;
+constexpr float kPlainZoom = 2.0f;
+
+void PlayZoomSound(DeferredCommandQueue* queue, bool forward) {
+    if (queue == nullptr) {
+        return;
+    }
+    static const StringRef kForward = InternName("weapon_zoom_forward.wav");
+    static const StringRef kBackward = InternName("weapon_zoom_backward.wav");
+    SoundRequest request;
+    request.kind = SoundRequest::kTwoD;
+    request.name = forward ? kForward : kBackward;
+    request.loopCount = 1;
+    (void)queue->QueueSound(request);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientWeapon* ClientAvatar::GetZoomWeapon() const {
+    ClientInventoryObject* item = GetActiveSeatWeapon();
+    if (item == nullptr) {
+        item = GetHeldWeapon();
+    }
+    return dynamic_cast<ClientWeapon*>(item);
+}
+
+ClientWeapon* ClientAvatar::GetOpticsWeapon() const {
+    ClientWeapon* weapon = GetZoomWeapon();
+    const Weapon* shared = weapon != nullptr ? weapon->GetWeapon() : nullptr;
+    return shared != nullptr && shared->IsOICW() ? weapon : nullptr;
+}
+
+bool ClientAvatar::HasUsableZoomImplant() const {
+    uint32_t slot = 0;
+    return GetAvatar()->FindUsableImplant(FILE_LOCAL::kZoomImplant, slot);
+}
+
+void ClientAvatar::StepPlainZoom(bool in) {
+    const float target = in ? FILE_LOCAL::kPlainZoom : 1.0f;
+    if (mTargetZoom == target) {
+        return;
+    }
+    mTargetZoom = target;
+    FILE_LOCAL::PlayZoomSound(Queue(), in);
+}
+
+void ClientAvatar::ToggleZoom() {
+    if (ClientWeapon* optics = GetOpticsWeapon()) {
+        optics->CycleZoom();
+        return;
+    }
+    // The zoom implant's levels are the implant presentation's; the soldier
+    // keeps its zoom meanwhile.
+    if (HasUsableZoomImplant()) {
+        return;
+    }
+    StepPlainZoom(mTargetZoom < FILE_LOCAL::kPlainZoom);
+}
+
+void ClientAvatar::ZoomIn() {
+    if (ClientWeapon* optics = GetOpticsWeapon()) {
+        optics->ZoomIn();
+    } else if (!HasUsableZoomImplant()) {
+        StepPlainZoom(true);
+    }
+}
+
+void ClientAvatar::ZoomOut() {
+    if (ClientWeapon* optics = GetOpticsWeapon()) {
+        optics->ZoomOut();
+    } else if (!HasUsableZoomImplant()) {
+        StepPlainZoom(false);
+    }
+}
+
+void ClientAvatar::ChangeFireMode() {
+    constexpr int32_t kAction = 67;
+    Weapon* weapon = static_cast<Weapon*>(GetHeldWeaponObject());
+    if (weapon == nullptr || mWeaponActionEvent != nullptr) {
+        return;
+    }
+    if (weapon->TestFlag(GameObject::kFlagBusy)) {
+        if (mLastRefusedAction != kAction) {
+            ShowCenterMessage("@Busy");
+        }
+        mLastRefusedAction = kAction;
+        return;
+    }
+    mLastRefusedAction = kAction;
+    // A weapon whose fire-mode key is its own (the scoped grenade sight) sets
+    // or clears its ballistic target instead.
+    if (weapon->HasUniqueChangeFireMode()) {
+        if (auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon))) {
+            (void)client->UpdateBallisticTarget();
+        }
+        return;
+    }
+    if (weapon->GetFireModeCount() < 2) {
+        return;
+    }
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendChangeFireMode(weapon->GetGuid(), weapon->GetFireMode());
+    }
+    KorvaneGame* game = Session();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->RefreshActiveItems();
+    }
+}
+
+void ClientAvatar::PutDownDeployable() {
+    Avatar& avatar = *GetAvatar();
+    GameObject* held = avatar.GetHeldObject();
+    auto* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                       ? static_cast<Weapon*>(held)
+                       : nullptr;
+    if (weapon != nullptr && weapon->IsAdvancedAce()) {
+        // The item leaves the hand where the hand is, then settles at the
+        // soldier's feet and turns to the soldier's heading.
+        Vector3d position = avatar.GetPosition();
+        std::array<int32_t, 3> angles = avatar.GetOrientation();
+        engine3d::Engine3d* engine = Engine();
+        const engine3d::E3DHandle body = GetMeshSequence(0);
+        if (engine != nullptr && !body.IsNull()) {
+            static const StringRef kHand = InternName("hp_hand_right");
+            const int32_t bone = engine->GetBoneIndex(body, kHand);
+            Vector3d hand;
+            if (engine->GetBonePos(body, bone, hand)) {
+                position = hand;
+                int32_t rotation[3] = {0, 0, 0};
+                if (engine->GetBoneRot(body, bone, rotation)) {
+                    angles = {rotation[0], rotation[1], rotation[2]};
+                }
+            }
+        }
+        avatar.RemoveChild(weapon);
+        weapon->SetPosition(position);
+        weapon->SetOrientation(angles[0], angles[1], angles[2]);
+        if (auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon))) {
+            client->StartChargeMotion(avatar.GetPosition(), avatar.GetOrientation());
+        }
+    }
+    mStateBits.Clear(kBitInteraction);
+    mControls.Clear(kControlHalt);
+    mControls.Clear(kControlOrientationHold);
+}
