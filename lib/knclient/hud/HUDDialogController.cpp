@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -151,4 +153,18 @@ void HUDDialogController::ForgetDeleted(GameObject* subject) {
     if (subject != nullptr && subject == mAvatar) {
         mAvatar = nullptr;
     }
+}
+
+bool HUDDialogController::UseHeldToolOn(GameObject* target, int32_t choice) {
+    GameObject* avatar = GetWatchedAvatar();
+    GameObject* tool = avatar != nullptr ? static_cast<Avatar*>(avatar)->GetHeldObject() : nullptr;
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
+    if (target == nullptr || tool == nullptr || !tool->IsKindOf(ObjectClassId::Weapon) ||
+        clients == nullptr) {
+        return false;
+    }
+    clients->SetToolChoice(*tool, choice);
+    clients->Use(*avatar, target, tool, true);
+    return true;
 }

@@ -56,6 +56,10 @@ protected:
     void WatchPlayer();
     void UnwatchPlayer();
     GameObject* GetWatchedAvatar() const { return mAvatar; }
+    // The watched avatar's held tool (a weapon) used on `target`, with the
+    // option chosen in the dialog kept on the tool first; false (nothing
+    // used) without a target, an avatar, a held weapon or client objects.
+    bool UseHeldToolOn(GameObject* target, int32_t choice);
     // A controller being destroyed hides its dialog quietly: the UI module
     // may be going too.
     void BeginDestruction() { mDestroying = true; }

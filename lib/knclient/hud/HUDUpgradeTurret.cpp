@@ -130,15 +130,8 @@ void HUDUpgradeTurret::OnButtonPressed(UIWidget* button) {
     const int32_t upgrade = button == mAVButton   ? kAntiVehicle
                             : button == mAAButton ? kAntiAir
                                                   : kNone;
-    GameObject* avatar = GetWatchedAvatar();
-    GameObject* tool = avatar != nullptr ? static_cast<Avatar*>(avatar)->GetHeldObject() : nullptr;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (upgrade != kNone && mTurret != nullptr && tool != nullptr &&
-        tool->IsKindOf(ObjectClassId::Weapon) && clients != nullptr) {
+    if (upgrade != kNone && UseHeldToolOn(mTurret, upgrade)) {
         mChosenUpgrade = upgrade;
-        clients->SetToolChoice(*tool, upgrade);
-        clients->Use(*avatar, mTurret, tool, true);
     }
     Close();
 }

@@ -133,15 +133,8 @@ void HUDUploadVirus::OnButtonPressed(UIWidget* button) {
             virus = static_cast<int32_t>(i);
         }
     }
-    GameObject* avatar = GetWatchedAvatar();
-    GameObject* tool = avatar != nullptr ? static_cast<Avatar*>(avatar)->GetHeldObject() : nullptr;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (virus != kNoVirus && mTerminal != nullptr && tool != nullptr &&
-        tool->IsKindOf(ObjectClassId::Weapon) && clients != nullptr) {
+    if (virus != kNoVirus && UseHeldToolOn(mTerminal, virus)) {
         mChosenVirus = virus;
-        clients->SetToolChoice(*tool, virus);
-        clients->Use(*avatar, mTerminal, tool, true);
     }
     Close();
 }
