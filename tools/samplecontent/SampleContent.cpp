@@ -578,6 +578,8 @@ PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("missions.adb", BuildMissions());
+    pack.AddFile("awards.adb", BuildAwards());
+    pack.AddFile("timedhelp.adb", BuildTimedHelp());
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile("renderstate.adb", BuildRenderStates());

@@ -29,7 +29,8 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"F12\" \"@GA_Screenshot\"\n"
      "km_addbinding \"M\" \"@GA_ToggleOverheadMap\"\n"
      "km_addbinding \"PageUp\" \"@GA_RadarIncrease\"\n"
-     "km_addbinding \"PageDown\" \"@GA_RadarDecrease\"\n"},
+     "km_addbinding \"PageDown\" \"@GA_RadarDecrease\"\n"
+     "km_addbinding \"C\" \"@GA_ToggleCharacterPane\"\n"},
     {"default_overhead_keymap.lst",
      "km_addbinding \"UpArrow\" \"@GA_PanMapUp\"\n"
      "km_addbinding \"DownArrow\" \"@GA_PanMapDown\"\n"

@@ -5,14 +5,15 @@
 #include <sstream>
 
 #include "core/TextConversion.h"
+#include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
-#include "knclient/hud/HUDHeldTimedObject.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDHeldTimedObject.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/MissionStatus.h"
@@ -275,6 +276,19 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         hud->GetGameHudHost().ShowTrainingSelect(true);
         return true;
     }
+    if (word == "character") {
+        // Opened by its key, then a battle rank progress on its bars.
+        float fraction = 0.0f;
+        auto* character = hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+        if (!(in >> fraction) || character == nullptr) {
+            error = character == nullptr ? "the hud page has no CharacterPane"
+                                         : "character needs a progress";
+            return false;
+        }
+        hud->ToggleCharacterPane();
+        character->ShowBattleProgress(fraction);
+        return true;
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -405,7 +419,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
-               word == "training") {
+               word == "training" || word == "character") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

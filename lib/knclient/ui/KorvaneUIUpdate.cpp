@@ -582,7 +582,7 @@ void KorvaneUI::RaiseAction(int32_t action) {
         (void)ToggleOverheadMap(false);
         return;
     }
-    // The vehicle and radar keys are the HUD's; the game is handed them as well.
+    // The vehicle, radar and pane keys are the HUD's; the game is handed them as well.
     struct HudKey {
         const char* name;
         void (KorvaneUIHud::*run)();
@@ -592,6 +592,7 @@ void KorvaneUI::RaiseAction(int32_t action) {
         {"@GA_ToggleVehicleStatus", &KorvaneUIHud::ToggleDetailedDamageDisplay},
         {"@GA_RadarIncrease", &KorvaneUIHud::IncreaseRadarRange},
         {"@GA_RadarDecrease", &KorvaneUIHud::DecreaseRadarRange},
+        {"@GA_ToggleCharacterPane", &KorvaneUIHud::ToggleCharacterPane},
     };
     for (const HudKey& key : kHudKeys) {
         int32_t bound = -1;
