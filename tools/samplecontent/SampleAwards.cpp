@@ -7,17 +7,18 @@
 
 namespace samplecontent {
 
-// Four awards and their bar palette: two for every empire (one with a
+// Four awards and their bar palette (colours 0xAARRGGBB in decimal, half
+// opaque: a record's number is at most 2^31 - 1): two for every empire (one with a
 // requirement, one without, which the progress window leaves out), one of
 // the first empire and one that cannot be displayed.
 std::vector<std::pair<std::string, std::string>> SampleAwardRecords() {
     std::vector<std::pair<std::string, std::string>> records;
     records.emplace_back("award_colors",
                          "award_begin award_colors\n"
-                         "award_color 0 0xFFC03030\n"
-                         "award_color 1 0xFF30C030\n"
-                         "award_color 2 0xFF3060E0\n"
-                         "award_color 3 0xFFE0C040\n");
+                         "award_color 0 2143301680\n"
+                         "award_color 1 2133901360\n"
+                         "award_color 2 2133876960\n"
+                         "award_color 3 2145435712\n");
     records.emplace_back("sample_marksman",
                          "award_begin sample_marksman\n"
                          "award_property displayname @award_sample_marksman_displayname\n"

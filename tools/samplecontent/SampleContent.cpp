@@ -137,6 +137,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_loading_icon", 0xFFE0E0E0},
             {"ui_loading_track", 0xFF404040},
             {"ui_loading_fill", 0xFF40C0E0},
+            // The HUD's bars: white, so each bar's own colours show.
+            {"ui_hud_bar", 0xFFFFFFFF},
             {"ui_login_panel", 0xFF283868},
             {"ui_login_logo", 0xFFE0B040},
             {"ui_zone_map04", 0xFF507050},

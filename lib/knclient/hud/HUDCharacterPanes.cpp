@@ -34,7 +34,8 @@ void HUD::HideCharacterInfo() {
 }
 
 bool HUD::IsCharacterPaneOpen() const {
-    return IsWindowVisible(HUDRole::kCharacterPane);
+    const HUDWindow* character = GetWindow(HUDRole::kCharacterPane);
+    return character != nullptr && character->IsWidgetVisible();
 }
 
 void HUD::ToggleCharacterPane() {

@@ -13,6 +13,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDAlarm.h"
+#include "knclient/hud/HUDAwardProgress.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
@@ -337,6 +338,9 @@ void HUD::CloseAllWindowsAndReset() {
 void HUD::ResetCharacterPanes() {
     if (auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)) {
         character->Reset();
+    }
+    if (auto* progress = GetWindowAs<HUDAwardProgress>(HUDRole::kAwardProgress)) {
+        progress->ResetRows(false);
     }
 }
 

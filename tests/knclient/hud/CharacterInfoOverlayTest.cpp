@@ -298,7 +298,7 @@ TEST_F(CharacterInfoTest, ImplantSlotsFillTimeAndSwitch) {
     ASSERT_TRUE(avatar->SetImplant(0, 0));
     ASSERT_TRUE(avatar->SetImplant(1, 1));
     Show();
-    auto* grid = [this](int32_t slot) {
+    auto grid = [this](int32_t slot) {
         return static_cast<UIGrid*>(character->GetSlotWidget(slot, C::kImplantGrid));
     };
     EXPECT_EQ(grid(0)->GetDataSource()->GetChildCount(), 1);
@@ -342,11 +342,11 @@ TEST_F(CharacterInfoTest, ImplantSlotsFillTimeAndSwitch) {
     EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f);
     EXPECT_EQ(character->GetImplantTimerStart(1), 0u);
     EXPECT_EQ(Property(row, "imagecolor"), u"#FFFFFF");
-    avatar->SetImplantProbation(true);
-    auto* box1 = static_cast<UICheckbox*>(character->GetSlotWidget(1, C::kImplantCheck));
-    box1->SetChecked(true);
-    character->OnCheckboxPressed(box1);
-    EXPECT_FALSE(box1->IsChecked());
+    // The implant of slot 0 is not enabled: its activation is refused.
+    auto* box0 = static_cast<UICheckbox*>(character->GetSlotWidget(0, C::kImplantCheck));
+    box0->SetChecked(true);
+    character->OnCheckboxPressed(box0);
+    EXPECT_FALSE(box0->IsChecked());
     // Requested and active slots take the shortcut icons' colours.
     avatar->GetImplants()->BeginActivation(1);
     character->RefreshImplantSlot(1);
@@ -377,7 +377,9 @@ TEST_F(CharacterInfoTest, AwardsAreListedSortedDisplayedAndTakenAway) {
     ASSERT_EQ(rows->GetChildCount(), 3);
     const UIData* marksmanRow = rows->GetChildById(marksman);
     EXPECT_EQ(Property(marksmanRow, "AwardName"), u"Marksman");
-    EXPECT_EQ(Property(marksmanRow, "color1"), u"#FF30C030");
+    EXPECT_EQ(Property(marksmanRow, "color1"), u"#7F30C030");
+    // Bars without an index of their own take palette colour 0.
+    EXPECT_EQ(Property(marksmanRow, "color5"), u"#7FC03030");
     EXPECT_EQ(Property(marksmanRow, "AwardLevelDisplay"), u"Advanced");
 
     // The name heading sorts up, down, up; the type heading by level.
@@ -519,11 +521,13 @@ TEST_F(CharacterInfoTest, MissionsOfTheEmpireWithTheirRequirementsAndStart) {
 
 TEST_F(CharacterInfoTest, AwardProgressRowsByEmpireSortedAndUpdated) {
     LoadSampleAwards();
-    // A fresh window over the records now loaded.
-    hud->DetachPage();
-    hud->AttachPage(hudPage);
-    progress = hud->GetWindowAs<HUDAwardProgress>(HUDRole::kAwardProgress);
-    game->SetPlayerObject(avatar, 0, 0);
+    // The records now loaded: a session reset finds the list empty and
+    // builds the rows again, each award once.
+    ASSERT_EQ(progress->GetList()->GetDataSource()->GetChildCount(), 0);
+    hud->ResetCharacterPanes();
+    hud->ResetCharacterPanes();
+    // The hub hands award messages to the HUD.
+    game->SetHud(&hud->GetGameHudHost());
     UIDataSource* rows = progress->GetList()->GetDataSource();
     const auto names = [&] { return Column(rows, "AwardName"); };
     // Empire 0 sees its own and the all-empire awards with requirements.

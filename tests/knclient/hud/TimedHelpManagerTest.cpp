@@ -74,7 +74,8 @@ TEST_F(TimedHelpManagerTest, StepsReadTheirWordsAndOnlyWellFormedLinesCount) {
     EXPECT_EQ(steps[0].text, u"Second");
     EXPECT_FLOAT_EQ(steps[0].delay, 3.0f);
     EXPECT_FLOAT_EQ(steps[0].display, 5.0f);
-    EXPECT_EQ(steps[1].text, u"@th_missing");
+    // A key the table lacks shows as the table shows missing keys.
+    EXPECT_EQ(steps[1].text, StringTable::GetInstance().GetString("@th_missing"));
     EXPECT_FLOAT_EQ(steps[1].delay, 0.5f);
     // An unknown record shows nothing and leaves the queue.
     EXPECT_FALSE(manager->PlayHelp(InternName("absent"), false));

@@ -10,6 +10,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/WarpQueueDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
