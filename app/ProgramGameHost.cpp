@@ -6,6 +6,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/TimedHelper.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -136,4 +137,12 @@ void ProgramGameHost::RestoreFirstPersonView() {
 
 void ProgramGameHost::SetCameraMode(int32_t mode) {
     (void)mCamera.SetMode(mode);
+}
+
+void ProgramGameHost::StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) {
+    TimedHelper::Start(objects, avatar);
+}
+
+void ProgramGameHost::StopHelpWatcher() {
+    TimedHelper::Stop();
 }

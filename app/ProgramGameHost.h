@@ -39,6 +39,9 @@ public:
     // The session's camera requests reach the view's camera manager.
     void RestoreFirstPersonView() override;
     void SetCameraMode(int32_t mode) override;
+    // The first-time events watcher of the HUD, started on each map load.
+    void StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) override;
+    void StopHelpWatcher() override;
 
 private:
     ProgramLogin* mLogin;

@@ -141,6 +141,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_loading_icon", 0xFFE0E0E0},
             {"ui_loading_track", 0xFF404040},
             {"ui_loading_fill", 0xFF40C0E0},
+            // The HUD's bars: white, so each bar's own colours show.
+            {"ui_hud_bar", 0xFFFFFFFF},
             {"ui_login_panel", 0xFF283868},
             {"ui_login_logo", 0xFFE0B040},
             {"ui_zone_map04", 0xFF507050},
@@ -600,6 +602,8 @@ PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("missions.adb", BuildMissions());
+    pack.AddFile("awards.adb", BuildAwards());
+    pack.AddFile("timedhelp.adb", BuildTimedHelp());
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile("renderstate.adb", BuildRenderStates());

@@ -6,6 +6,7 @@
 // flat files of its own.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DbCompiler;
@@ -108,6 +109,13 @@ std::vector<uint8_t> BuildGameObjects();
 // "training_basics" and "training_timing" (their texts are
 // ui/missions_<name>.str).
 std::vector<uint8_t> BuildMissions();
+// The awards database: a few awards of our own, with and without
+// requirements, for every empire and for one; the records (name, text) and
+// the compiled section.
+std::vector<std::pair<std::string, std::string>> SampleAwardRecords();
+std::vector<uint8_t> BuildAwards();
+// The "timedhelp" section: one record per first-time situation.
+std::vector<uint8_t> BuildTimedHelp();
 // The UI sources of tools/samplecontent/ui (the string table "strings.str"
 // among them), embedded when the build is configured.
 std::vector<SampleFile> BuildUiSources();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/TextConversion.h"
+#include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
@@ -283,6 +284,19 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         hud->GetGameHudHost().ShowTrainingSelect(true);
         return true;
     }
+    if (word == "character") {
+        // Opened by its key, then a battle rank progress on its bars.
+        float fraction = 0.0f;
+        auto* character = hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+        if (!(in >> fraction) || character == nullptr) {
+            error = character == nullptr ? "the hud page has no CharacterPane"
+                                         : "character needs a progress";
+            return false;
+        }
+        hud->ToggleCharacterPane();
+        character->ShowBattleProgress(fraction);
+        return true;
+    }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
             error = "the hud page has no EscapeMenu";
@@ -414,7 +428,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
                word == "training" || IsIndicatorWord(word) ||
-               word == "radar") {
+               word == "radar" || word == "character") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

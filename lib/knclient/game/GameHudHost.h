@@ -6,6 +6,7 @@
 #include "core/Vector3d.h"
 #include "ui/UITypes.h"
 
+class AvatarAwardMessage;
 class ChatMsg;
 class GameObject;
 class GameObjectManager;
@@ -306,6 +307,15 @@ public:
     // The grief pane's remaining equipment-lock seconds; nothing without the pane.
     virtual void SetGriefTime(int32_t seconds) { (void)seconds; }
     virtual void RefreshAwardPane() {}
+    // An award granted or taken away, after the game applied it: the
+    // character window's award list.
+    virtual void RefreshAwardPane(const AvatarAwardMessage& message) {
+        (void)message;
+        RefreshAwardPane();
+    }
+    // Every award message of the player, after the game applied it: the
+    // award progress window.
+    virtual void UpdateAwardProgress(const AvatarAwardMessage& message) { (void)message; }
     virtual void AddSupportExperience(uint32_t amount) { (void)amount; }
     virtual void ShowSoulMark(const SoulMarkMessage& message) { (void)message; }
     virtual void UpdateRabbitDisplay(const RabbitUpdateMessage& message) { (void)message; }

@@ -71,18 +71,23 @@ void KorvaneGame::OnAvatarAward(const AvatarAwardMessage& message) {
     const auto award = static_cast<int32_t>(message.GetAwardId());
     // The message's last byte is its state; the completed bit grants.
     constexpr uint32_t kStateRemoved = 2;
-    if (message.GetExtra() == kStateRemoved) {
+    const bool removed = message.GetExtra() == kStateRemoved;
+    if (removed) {
         avatar->RemoveAward(award);
     } else if (message.IsCompleted()) {
         if (award < 0) {
             return;
         }
         avatar->AddAward(award);
-    } else {
+    }
+    if (mHud == nullptr) {
         return;
     }
-    if (mHud != nullptr) {
-        mHud->RefreshAwardPane();
+    // The progress window sees every message, then the award list the
+    // grants and removals.
+    mHud->UpdateAwardProgress(message);
+    if (removed || message.IsCompleted()) {
+        mHud->RefreshAwardPane(message);
     }
 }
 

@@ -465,6 +465,23 @@ public:
     static std::span<const uint32_t> GetIndicatorCodes();
     bool HandleIndicatorNotice(GameObjectMessage& message);
 
+    // --- the character and award panes (HUDCharacterPanes.cpp) ---------------
+    // The information panes close (character, statistics, award progress,
+    // player).
+    void CloseWindows();
+    // Closes the other panes, then opens the character window (on its
+    // Missions tab with the flag).
+    void ShowCharacterInfo(bool missions);
+    void HideCharacterInfo();
+    // The character pane's key: hides it when shown, else opens it.
+    void ToggleCharacterPane() override;
+    void ShowAwardProgress();
+    void HideAwardProgress();
+    void ShowStatisticsPane();
+    void ShowFlairDialog();
+    void ShowMissionStatus();
+    bool IsMissionStatusShown() const;
+
     // --- the warp queue, the held tools' dialogs and the uplink (HUDToolWindows.cpp)
     // The dialog takes the entry and the overhead map waits with it.
     void ShowWarpQueue(const std::u16string& zoneText, int32_t position, int32_t length);

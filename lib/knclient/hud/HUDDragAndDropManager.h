@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "knobjects/shared/avatar/ShortcutTable.h"
+
+class GameObject;
 class HUD;
 
 // Drags items between the HUD's item windows.  The HUD ticks it at most
@@ -27,6 +30,22 @@ public:
     // Set by the item windows when a drag starts.
     void SetDragInProgress(bool dragging) { mDragging = dragging; }
     int32_t GetPeriodicSteps() const { return mPeriodicSteps; }
+
+    // The inventory item being carried; null for none.
+    GameObject* GetDraggedObject() const { return mDraggedObject; }
+    void SetDraggedObject(GameObject* object) { mDraggedObject = object; }
+    // An award picked from the character window on its way to a display
+    // slot; -1 for none.
+    void BeginAwardDrag(int32_t award) { mDraggedAward = award; }
+    void CancelAwardDrag() { mDraggedAward = -1; }
+    int32_t GetDraggedAward() const { return mDraggedAward; }
+    bool IsAwardDragged() const { return mDraggedAward != -1; }
+    // A shortcut record (an implant's) on its way to the shortcut bar;
+    // kind -1 for none.
+    void BeginShortcutDrag(const Shortcut& shortcut) { mDraggedShortcut = shortcut; }
+    void ClearShortcutDrag() { mDraggedShortcut = Shortcut(); }
+    const Shortcut& GetDraggedShortcut() const { return mDraggedShortcut; }
+    bool IsShortcutDragged() const { return mDraggedShortcut.kind != -1; }
     HUD& GetOwner() const { return mHud; }
 
 private:
@@ -34,4 +53,7 @@ private:
     bool mBound = false;
     bool mDragging = false;
     int32_t mPeriodicSteps = 0;
+    GameObject* mDraggedObject = nullptr;
+    int32_t mDraggedAward = -1;
+    Shortcut mDraggedShortcut;
 };

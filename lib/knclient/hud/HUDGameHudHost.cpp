@@ -2,8 +2,10 @@
 
 #include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDAwardProgress.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDView.h"
@@ -37,6 +39,18 @@ std::string Narrow(const std::u16string& text) {
 
 void HUDGameHudHost::Update(float dt) {
     mHud.UpdateGameFrame(dt);
+}
+
+void HUDGameHudHost::UpdateAwardProgress(const AvatarAwardMessage& message) {
+    if (auto* progress = mHud.GetWindowAs<HUDAwardProgress>(HUDRole::kAwardProgress)) {
+        progress->OnAvatarAward(message);
+    }
+}
+
+void HUDGameHudHost::RefreshAwardPane(const AvatarAwardMessage& message) {
+    if (auto* character = mHud.GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)) {
+        character->OnAvatarAward(message);
+    }
 }
 
 void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {

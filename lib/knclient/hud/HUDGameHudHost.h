@@ -16,6 +16,11 @@ public:
 
     // The game frame's step of the HUD.
     void Update(float dt) override;
+    // Award messages: every one to the award progress window, the grants
+    // and removals to the character window.
+    using GameHudHost::RefreshAwardPane;
+    void UpdateAwardProgress(const AvatarAwardMessage& message) override;
+    void RefreshAwardPane(const AvatarAwardMessage& message) override;
     // The radar's frame; its alert is the music's threat.  False without a
     // radar.
     bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) override;

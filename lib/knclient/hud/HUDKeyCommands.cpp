@@ -154,26 +154,14 @@ void HUD::ToggleChatWindow() {
     ClientChatManager::Instance().ToggleChatWindows();
 }
 
-bool HUD::IsCharacterPaneOpen() const {
-    const UIPage* page = GetPage();
-    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kCharacterPane);
-}
-
 void HUD::ShowCharacterPane(bool reset) {
-    // The pane's display states join it with the character window; until
-    // then a reset shows it as it was.
+    // The key opens the character window on its Soldier tab.
     (void)reset;
-    if (GetPage() == nullptr || GetWindow(HUDRole::kCharacterPane) == nullptr) {
-        return;
-    }
-    (void)CloseAllWindows(false);
-    (void)GetWindow(HUDRole::kCharacterPane)->SetVisible(true);
+    ShowCharacterInfo(false);
 }
 
 void HUD::HideCharacterPane() {
-    if (HUDWindow* pane = GetWindow(HUDRole::kCharacterPane); pane && GetPage() != nullptr) {
-        pane->Hide();
-    }
+    HideCharacterInfo();
 }
 
 bool HUD::IsPlayerPaneOpen() const {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
@@ -10,6 +11,7 @@
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/hud/TerminalErrorTexts.h"
+#include "knclient/hud/TimedHelper.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/options/Settings.h"
 #include "knclient/sound/SoundSystem.h"
@@ -105,5 +107,11 @@ void HUD::ToggleExclamationHelpDialog() {
     Settings& settings = Settings::GetInstance();
     const bool was = settings.GetBool(FILE_LOCAL::kExclamationHelpOption);
     settings.SetExclamationHelp(!was);
+    // The first-time watcher lives while the option is on.
+    if (was) {
+        TimedHelper::Stop();
+    } else if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        TimedHelper::Start(game->GetObjectManager(), game->GetPlayerAvatar());
+    }
     PrintChatFormat(was ? "@ExclamationHelpDialogDisabled" : "@ExclamationHelpDialogEnabled");
 }

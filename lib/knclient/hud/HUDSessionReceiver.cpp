@@ -8,6 +8,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPerformance.h"
+#include "knclient/hud/TimedHelpManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 
@@ -70,4 +71,10 @@ void HUDSessionReceiver::OnMail(const MailMessage& message) {
     // The mail's texts come from other players: arguments, never formats.
     (void)mHud.ShowMailReceived(ToWideString(message.GetFrom()), ToWideString(message.GetSubject()),
                                 ToWideString(message.GetText()));
+}
+
+void HUDSessionReceiver::PlayHelp(const char* name, int context) {
+    if (name != nullptr) {
+        (void)TimedHelpManager::Instance().PlayHelp(InternName(name), context != 0);
+    }
 }

@@ -35,6 +35,8 @@ public:
     void SetChatFilter(const SetChatFilterMessage& message) override;
     // A mail notice: announced and handed to the mail pane.
     void OnMail(const MailMessage& message) override;
+    // A timed help record the server names (context 1: at the front).
+    void PlayHelp(const char* name, int context) override;
 
 private:
     HUD& mHud;

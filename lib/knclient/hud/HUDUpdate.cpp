@@ -14,6 +14,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDAlarm.h"
+#include "knclient/hud/HUDAwardProgress.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
@@ -341,6 +342,9 @@ void HUD::CloseAllWindowsAndReset() {
 void HUD::ResetCharacterPanes() {
     if (auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane)) {
         character->Reset();
+    }
+    if (auto* progress = GetWindowAs<HUDAwardProgress>(HUDRole::kAwardProgress)) {
+        progress->ResetRows(false);
     }
 }
 

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "ui/UIRef.h"
-
-class InfiniteOpacityEffector;
-class UIWidget;
+#include "ui/UIWidget.h"
+#include "ui/effectors/InfiniteOpacityEffector.h"
 
 // The widgets a running mission makes pulse to draw the eye: each one with
 // its never-ending opacity pulse (a page's background pulses instead) and

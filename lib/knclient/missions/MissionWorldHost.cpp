@@ -1,5 +1,6 @@
 #include "knclient/missions/MissionWorldHost.h"
 
+#include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
@@ -12,6 +13,8 @@ MissionWorldHost::MissionWorldHost(engine3d::Engine3d& engine, SoundSystem* soun
     SetMissionHost(&mMissionHost);
     // The game master's mission commands reach the runner through here.
     ClientChatManager::SetMissionLink(&mChatCommands);
+    // The character window's Missions tab lists and starts them.
+    CharacterInfoOverlay::SetMissionLink(&mCharacterMissions);
     LoadMissionStringTables();
 }
 
@@ -21,6 +24,9 @@ MissionWorldHost::~MissionWorldHost() {
     StopActiveMission();
     if (ClientChatManager::GetMissionLink() == &mChatCommands) {
         ClientChatManager::SetMissionLink(nullptr);
+    }
+    if (CharacterInfoOverlay::GetMissionLink() == &mCharacterMissions) {
+        CharacterInfoOverlay::SetMissionLink(nullptr);
     }
     if (::GetMissionHost() == &mMissionHost) {
         SetMissionHost(nullptr);

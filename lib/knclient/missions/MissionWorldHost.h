@@ -1,5 +1,6 @@
 #pragma once
 #include "knclient/game/EngineWorldHost.h"
+#include "knclient/missions/CharacterMissionRecords.h"
 #include "knclient/missions/ChatMissionCommands.h"
 #include "knclient/missions/HUDMissionStatusLink.h"
 #include "knclient/missions/SessionMissionHost.h"
@@ -32,4 +33,5 @@ private:
     HUDMissionStatusLink mStatusLink;
     SessionMissionHost mMissionHost;
     ChatMissionCommands mChatCommands;
+    CharacterMissionRecords mCharacterMissions;
 };

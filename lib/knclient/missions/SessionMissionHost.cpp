@@ -12,6 +12,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/TimedHelpManager.h"
 #include "knclient/ui/KorvaneUI.h"
 
 KorvaneGame* SessionMissionHost::Game() const {
@@ -75,9 +76,7 @@ void SessionMissionHost::PlaySound(const std::string& name) {
 }
 
 void SessionMissionHost::PlayHelp(StringRef name, bool flag) {
-    // The timed-help player is not part of this client yet; the request is
-    // dropped.
-    (void)name, (void)flag;
+    (void)TimedHelpManager::Instance().PlayHelp(name, flag);
 }
 
 bool SessionMissionHost::GetGroundZ(float x, float y, float& z) {

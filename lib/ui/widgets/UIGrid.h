@@ -44,6 +44,7 @@ public:
     // A new source also empties the selection: its records are not the
     // old source's.
     void SetDataSource(UIDataSource* source);
+    UIDataSource* GetDataSource() const { return mDataSource.Get(); }
     void SetCellCount(UIPoint count);
     void SetCellSize(UIPoint size) { mCellSize = size; }
     UIPoint GetCellCount() const { return mCellCount; }

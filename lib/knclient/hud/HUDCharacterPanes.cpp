@@ -1,0 +1,88 @@
+// The HUD's information panes: the character window, the award progress
+// window and the panes they open.
+#include "knclient/hud/CharacterInfoOverlay.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAwardProgress.h"
+#include "ui/UIPage.h"
+
+void HUD::CloseWindows() {
+    for (HUDRole role : {HUDRole::kCharacterPane, HUDRole::kStatisticsPane, HUDRole::kAwardProgress,
+                         HUDRole::kPlayerPane}) {
+        if (HUDWindow* window = GetWindow(role); window != nullptr && window->GetWidget()) {
+            window->Hide();
+        }
+    }
+}
+
+void HUD::ShowCharacterInfo(bool missions) {
+    auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+    if (GetPage() == nullptr || character == nullptr) {
+        return;
+    }
+    CloseWindows();
+    if (missions) {
+        character->ShowMissionTab();
+    } else {
+        (void)character->SetVisible(true);
+    }
+}
+
+void HUD::HideCharacterInfo() {
+    if (HUDWindow* character = GetWindow(HUDRole::kCharacterPane)) {
+        character->Hide();
+    }
+}
+
+bool HUD::IsCharacterPaneOpen() const {
+    const HUDWindow* character = GetWindow(HUDRole::kCharacterPane);
+    return character != nullptr && character->IsWidgetVisible();
+}
+
+void HUD::ToggleCharacterPane() {
+    if (IsCharacterPaneOpen()) {
+        HideCharacterInfo();
+    } else {
+        ShowCharacterInfo(false);
+    }
+}
+
+void HUD::ShowAwardProgress() {
+    HUDWindow* window = GetWindow(HUDRole::kAwardProgress);
+    if (GetPage() == nullptr || window == nullptr) {
+        return;
+    }
+    CloseWindows();
+    (void)window->SetVisible(true);
+}
+
+void HUD::HideAwardProgress() {
+    if (HUDWindow* window = GetWindow(HUDRole::kAwardProgress)) {
+        window->Hide();
+    }
+}
+
+void HUD::ShowStatisticsPane() {
+    HUDWindow* window = GetWindow(HUDRole::kStatisticsPane);
+    if (GetPage() == nullptr || window == nullptr) {
+        return;
+    }
+    CloseWindows();
+    (void)window->SetVisible(true);
+}
+
+void HUD::ShowFlairDialog() {
+    if (HUDWindow* window = GetWindow(HUDRole::kFlairDialog)) {
+        (void)window->SetVisible(true);
+    }
+}
+
+void HUD::ShowMissionStatus() {
+    if (HUDWindow* window = GetWindow(HUDRole::kMissionStatus)) {
+        (void)window->SetVisible(true);
+    }
+}
+
+bool HUD::IsMissionStatusShown() const {
+    const UIPage* page = GetPage();
+    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kMissionStatus);
+}
