@@ -30,6 +30,7 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/NameDisplayManager.h"
 #include "knclient/hud/SessionNameTagSource.h"
+#include "knclient/hud/TimedHelper.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -267,6 +268,9 @@ ProgramClient::~ProgramClient() {
         mLogin->Stop(!mFailed);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        // The first-time help watcher listens to the session's objects,
+        // which go with the session.
+        TimedHelper::Stop();
         // A running mission ends while the session it watches is whole.
         StopActiveMission();
         // The engine's model instances go while the engine still exists

@@ -20,19 +20,6 @@ namespace FILE_LOCAL {
 constexpr int32_t kZoomImplant = 6;
 constexpr float kPlainZoom = 2.0f;
 
-void PlayZoomSound(DeferredCommandQueue* queue, bool forward) {
-    if (queue == nullptr) {
-        return;
-    }
-    static const StringRef kForward = InternName("weapon_zoom_forward.wav");
-    static const StringRef kBackward = InternName("weapon_zoom_backward.wav");
-    SoundRequest request;
-    request.kind = SoundRequest::kTwoD;
-    request.name = forward ? kForward : kBackward;
-    request.loopCount = 1;
-    (void)queue->QueueSound(request);
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -61,7 +48,7 @@ void ClientAvatar::StepPlainZoom(bool in) {
         return;
     }
     mTargetZoom = target;
-    FILE_LOCAL::PlayZoomSound(Queue(), in);
+    ClientWeapon::PlayZoomSound(Queue(), in);
 }
 
 void ClientAvatar::ToggleZoom() {

@@ -13,6 +13,7 @@
 #include "knclient/objects/items/ClientInventoryObject.h"
 
 class ClientWeaponFireMode;
+class DeferredCommandQueue;
 class ClientWeaponProperties;
 class ProjectileProperties;
 class SoundEmitter;
@@ -264,6 +265,8 @@ public:
     void SetToolChoice(int32_t choice) { mToolChoice = choice; }
     int32_t GetToolChoice() const { return mToolChoice; }
     static StringRef DropSoundName(int32_t surface, uint32_t sizeClass);
+    // The zoom's click, in or out (the soldier's own zoom plays it too).
+    static void PlayZoomSound(DeferredCommandQueue* queue, bool forward);
 
 protected:
     // What the weapon's sounds and effects run through.

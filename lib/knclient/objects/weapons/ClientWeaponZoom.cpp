@@ -40,7 +40,10 @@ bool IsSingleUnitList(const std::vector<float>& levels) {
     return levels.size() == 1 && levels[0] == 1.0f;
 }
 
-void PlayZoomSound(DeferredCommandQueue* queue, bool forward) {
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientWeapon::PlayZoomSound(DeferredCommandQueue* queue, bool forward) {
     if (queue == nullptr) {
         return;
     }
@@ -52,9 +55,6 @@ void PlayZoomSound(DeferredCommandQueue* queue, bool forward) {
     request.loopCount = 1;
     (void)queue->QueueSound(request);
 }
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 uint32_t ClientWeapon::GetZoomCount() const {
     const std::vector<float>* levels = FILE_LOCAL::ModeZoomLevels(GetWeapon());
@@ -96,7 +96,7 @@ void ClientWeapon::NextZoomLevel() {
         return;
     }
     mZoomIndex = next;
-    FILE_LOCAL::PlayZoomSound(Queue(), next >= level);
+    PlayZoomSound(Queue(), next >= level);
     Weapon* weapon = GetWeapon();
     KorvaneGame* game = Session();
     if (!IsOICW() || weapon == nullptr) {
@@ -119,7 +119,7 @@ void ClientWeapon::ZoomIn() {
     }
     const bool leavingZero = mZoomIndex == 0;
     ++mZoomIndex;
-    FILE_LOCAL::PlayZoomSound(Queue(), true);
+    PlayZoomSound(Queue(), true);
     KorvaneGame* game = Session();
     if (IsOICW() && leavingZero && game != nullptr && GetWeapon() != nullptr) {
         game->StartTargetSeekTone(*GetWeapon());
@@ -131,7 +131,7 @@ void ClientWeapon::ZoomOut() {
         return;
     }
     --mZoomIndex;
-    FILE_LOCAL::PlayZoomSound(Queue(), false);
+    PlayZoomSound(Queue(), false);
     Weapon* weapon = GetWeapon();
     if (mZoomIndex == 0 && weapon != nullptr) {
         if (KorvaneGame* game = Session()) {
