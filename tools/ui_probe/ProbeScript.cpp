@@ -427,8 +427,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
-               word == "training" || IsIndicatorWord(word) ||
-               word == "radar" || word == "character") {
+               word == "training" || IsIndicatorWord(word) || word == "radar" ||
+               word == "character") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);
