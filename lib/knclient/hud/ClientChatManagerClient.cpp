@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/StringRef.h"
+#include "core/TextConversion.h"
 #include "core/WideText.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
@@ -46,10 +47,6 @@ constexpr int32_t kTypeInventoryLayout = 94;
 // The version the version command reports.
 constexpr int32_t kVersion[] = {3, 15, 84};
 
-std::u16string Narrowed(const char* text) {
-    return ToWideString(std::string(text));
-}
-
 std::string NarrowWord(const std::u16string& word) {
     // Each 16-bit unit's low byte, as typed names are stored.
     std::string out;
@@ -70,7 +67,7 @@ std::u16string WallTimeText(uint32_t wallSeconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%u:%02u:%02u", static_cast<unsigned>(local.tm_hour),
                   static_cast<unsigned>(local.tm_min), static_cast<unsigned>(local.tm_sec));
-    return Narrowed(text);
+    return ToWideString(text);
 }
 
 }  // namespace FILE_LOCAL
@@ -80,7 +77,7 @@ std::u16string ClientChatManager::FormatTimeOfDay(float seconds) {
     const auto t = seconds > 0.0f ? static_cast<uint32_t>(seconds) : 0u;
     char text[32];
     std::snprintf(text, sizeof text, "%u:%02u", (t / 3600) % 24, (t / 60) % 60);
-    return FILE_LOCAL::Narrowed(text);
+    return ToWideString(text);
 }
 
 int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
@@ -115,9 +112,9 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
             break;
         }
         case kTypeVersion:
-            DisplayLocalizedText("@ShowVersion", Narrowed(std::to_string(kVersion[0]).c_str()),
-                                 Narrowed(std::to_string(kVersion[1]).c_str()),
-                                 Narrowed(std::to_string(kVersion[2]).c_str()));
+            DisplayLocalizedText("@ShowVersion", ToWideString(std::to_string(kVersion[0]).c_str()),
+                                 ToWideString(std::to_string(kVersion[1]).c_str()),
+                                 ToWideString(std::to_string(kVersion[2]).c_str()));
             break;
         case kTypeShowProfile:
             if (ClientSettings* settings = Services::Get<ClientSettings>()) {
@@ -275,6 +272,6 @@ int32_t ClientChatManager::HandleInactivityTimeoutCommand(int32_t type, const Wo
         ui->SetIdleTimeout(static_cast<uint32_t>(value));
     }
     DisplayLocalizedText("@CMT_INACTIVITYTIMEOUT_ack",
-                         FILE_LOCAL::Narrowed(std::to_string(ui->GetIdleTimeout()).c_str()));
+                         ToWideString(std::to_string(ui->GetIdleTimeout()).c_str()));
     return kHandled;
 }
