@@ -293,7 +293,7 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
                                          : "character needs a progress";
             return false;
         }
-        hud->ToggleCharacterPane();
+        hud->ShowCharacterPane(false);
         character->ShowBattleProgress(fraction);
         return true;
     }

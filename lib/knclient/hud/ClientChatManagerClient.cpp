@@ -36,9 +36,11 @@ constexpr int32_t kTypeCreateMacro = 237;
 constexpr int32_t kTypeFilter = 239;
 constexpr int32_t kTypeHelp = 242;
 constexpr int32_t kTypeTime = 245;
+constexpr int32_t kTypeToggleStats = 247;
 constexpr int32_t kTypeVersion = 248;
 constexpr int32_t kTypeShowProfile = 298;
 constexpr int32_t kTypeShowTerrainMap = 299;
+constexpr int32_t kTypeTactical = 300;
 constexpr int32_t kTypeUplinkFriendly = 303;
 constexpr int32_t kTypeUplinkEnemy = 304;
 constexpr int32_t kTypeUplinkEmpBlast = 305;
@@ -122,6 +124,17 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
             }
             break;
         case kTypeShowTerrainMap:
+            break;
+        case kTypeToggleStats:
+            // The connection and frame-rate readout.
+            if (mHud != nullptr) {
+                mHud->ShowPerformanceWindow(!mHud->IsPerformanceWindowShown());
+            }
+            break;
+        case kTypeTactical:
+            if (mHud != nullptr) {
+                mHud->ToggleTacticalDisplay();
+            }
             break;
         case kTypeUplinkFriendly:
         case kTypeUplinkEnemy:

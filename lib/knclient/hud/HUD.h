@@ -473,8 +473,6 @@ public:
     // Missions tab with the flag).
     void ShowCharacterInfo(bool missions);
     void HideCharacterInfo();
-    // The character pane's key: hides it when shown, else opens it.
-    void ToggleCharacterPane() override;
     void ShowAwardProgress();
     void HideAwardProgress();
     void ShowStatisticsPane();

@@ -38,14 +38,6 @@ bool HUD::IsCharacterPaneOpen() const {
     return character != nullptr && character->IsWidgetVisible();
 }
 
-void HUD::ToggleCharacterPane() {
-    if (IsCharacterPaneOpen()) {
-        HideCharacterInfo();
-    } else {
-        ShowCharacterInfo(false);
-    }
-}
-
 void HUD::ShowAwardProgress() {
     HUDWindow* window = GetWindow(HUDRole::kAwardProgress);
     if (GetPage() == nullptr || window == nullptr) {

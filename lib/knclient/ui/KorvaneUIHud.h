@@ -59,8 +59,6 @@ public:
     // The radar's range keys: one range step up or down.
     virtual void IncreaseRadarRange() {}
     virtual void DecreaseRadarRange() {}
-    // The character pane's key: the character window opened or shut.
-    virtual void ToggleCharacterPane() {}
 
     // The page flow's calls; the HUD module answers them.
     // The world connection went: every window closes, the rabbit status

@@ -26,6 +26,7 @@
 #include "knobjects/shared/weapons/Weapon.h"
 #include "mapcontentswriter/MapContentsWriter.h"
 #include "support/AssetTestFolder.h"
+#include "support/WorldLink.h"
 #include "testpeer/MapObjectPackets.h"
 #include "testpeer/ObjectCreatePacket.h"
 #include "testpeer/TestPeer.h"
@@ -43,29 +44,14 @@ protected:
         receivers.game = game.get();
         receivers.objects = &objects;
         comm.SetReceivers(receivers);
-        ASSERT_TRUE(comm.Initialize(false));
-        ASSERT_TRUE(peer.Start());
-        ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
-        game->SetHost(&sessionHost);
+        ASSERT_TRUE(world.Start());
+        game->SetHost(&world.sessionHost);
     }
     void TearDown() override { game->SetHost(&host); }
     void Arrive(const Bytes& packet) {
         comm.GetConnection()->OnPacket(packet.data(), static_cast<uint32_t>(packet.size()));
     }
-    // Steps the peer and the session until `done` (a few seconds at most).
-    bool Pump(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            clock.Advance(1);
-            peer.Pump();
-            comm.Update(clock.Now());
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& done) { return world.Pump(done); }
     bool PeerSaw(int opcode) const {
         for (const Bytes& packet : peer.GetWorldPackets()) {
             if (!packet.empty() && packet[0] == opcode) {
@@ -84,9 +70,9 @@ protected:
         return packet;
     }
 
-    KorvaneComm comm;
-    TestPeer peer;
-    KorvaneCommGameHost sessionHost{comm, &host};
+    peertest::WorldLink world{&host, clock};
+    KorvaneComm& comm = world.comm;
+    TestPeer& peer = world.peer;
 };
 
 TEST_F(KorvaneGameSessionTest, MessagesAfterTheMapRequestWaitForTheLoadedMap) {

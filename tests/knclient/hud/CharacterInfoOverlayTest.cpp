@@ -172,7 +172,7 @@ TEST_F(CharacterInfoTest, TheKeyOpensItAndEachTabShowsOnlyItsPage) {
         }
         EXPECT_NE(character->GetDisplayWidget(slot, C::kDisplayIcon), nullptr) << slot;
     }
-    hud->ToggleCharacterPane();
+    hud->ShowCharacterPane(false);
     ASSERT_TRUE(hud->IsCharacterPaneOpen());
     EXPECT_EQ(character->GetBoundAvatar(), avatar);
     const C::Widget boxes[] = {C::kSoldierTab, C::kAchievementsTab, C::kEventTab, C::kMissionTab};
@@ -192,7 +192,7 @@ TEST_F(CharacterInfoTest, TheKeyOpensItAndEachTabShowsOnlyItsPage) {
     W<UICheckbox>(C::kMissionTab)->SetChecked(false);
     character->OnCheckboxSet(W(C::kMissionTab));
     EXPECT_EQ(character->GetCurrentTab(), C::kMissions);
-    hud->ToggleCharacterPane();
+    hud->HideCharacterPane();
     EXPECT_FALSE(hud->IsCharacterPaneOpen());
     EXPECT_EQ(character->GetBoundAvatar(), nullptr);
     EXPECT_EQ(character->GetFilled(), 0u);

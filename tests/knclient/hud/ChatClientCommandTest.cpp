@@ -13,6 +13,7 @@
 #include "core/WideText.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/ChatMsg.h"
@@ -123,6 +124,23 @@ TEST_F(ChatClientCommandTest, VersionAndUplinkCommandsAnswerHereAndSendNoChat) {
     }
     EXPECT_EQ(sent.uplinks, (std::vector<uint32_t>{0, 1, 3, 8}));
     Frames(3);
+    EXPECT_TRUE(sent.chats.empty());
+}
+
+TEST_F(ChatClientCommandTest, TheStatsAndTacticalCommandsToggleTheirHudWindows) {
+    hudPage->SetVisible(true);
+    const bool shown = hud->IsPerformanceWindowShown();
+    manager.ExecuteChatCommand(247, {u"/stats"});
+    EXPECT_NE(hud->IsPerformanceWindowShown(), shown);
+    manager.ExecuteChatCommand(247, {u"/stats"});
+    EXPECT_EQ(hud->IsPerformanceWindowShown(), shown);
+    OverheadMapUI* map = hud->GetOverheadMap();
+    ASSERT_NE(map, nullptr);
+    const bool tactical = map->IsLayerOptionOn(OverheadMapUI::kLayerTactical);
+    ClientChatManager::SetGMClient(true);
+    manager.ExecuteChatCommand(300, {u"/tactical"});
+    EXPECT_NE(map->IsLayerOptionOn(OverheadMapUI::kLayerTactical), tactical);
+    Frames(2);
     EXPECT_TRUE(sent.chats.empty());
 }
 

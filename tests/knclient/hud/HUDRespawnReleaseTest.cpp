@@ -12,6 +12,7 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "support/WorldLink.h"
 #include "testpeer/TestPeer.h"
 #include "ui/widgets/UIButton.h"
 
@@ -27,27 +28,10 @@ protected:
         objects.AddRecords({gametest::AvatarRecord()});
         menu = hud->GetWindowAs<HUDRespawnMenu>(HUDRole::kRespawnMenu);
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(comm.Initialize(false));
-        ASSERT_TRUE(peer.Start());
-        ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
-        game->SetHost(&sessionHost);
-        ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+        ASSERT_TRUE(world.Connect(*game));
     }
     void TearDown() override { game->SetHost(&host); }
-    // Steps the peer and the session until `done` (a few seconds at most).
-    bool Pump(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            clock.Advance(1);
-            peer.Pump();
-            comm.Update(clock.Now());
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& done) { return world.Pump(done); }
     size_t Releases() const {
         size_t count = 0;
         for (const Bytes& packet : peer.GetWorldPackets()) {
@@ -57,9 +41,9 @@ protected:
     }
 
     HUDRespawnMenu* menu = nullptr;
-    KorvaneComm comm;
-    TestPeer peer;
-    KorvaneCommGameHost sessionHost{comm, &host};
+    peertest::WorldLink world{&host, clock};
+    KorvaneComm& comm = world.comm;
+    TestPeer& peer = world.peer;
 };
 
 TEST_F(HUDRespawnReleaseTest, OkAsksTheWorldServerToReleaseTheAvatarEachTimeItIsPressed) {
@@ -74,9 +58,7 @@ TEST_F(HUDRespawnReleaseTest, OkAsksTheWorldServerToReleaseTheAvatarEachTimeItIs
     game->SetPlayerObject(nullptr, 0, 0);
     menu->OnButtonPressed(menu->GetOkButton());
     for (int i = 0; i < 50; ++i) {
-        clock.Advance(1);
-        peer.Pump();
-        comm.Update(clock.Now());
+        world.Step();
     }
     EXPECT_EQ(Releases(), 2u);
 }

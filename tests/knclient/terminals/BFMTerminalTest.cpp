@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "TerminalPeerSupport.h"
 #include "core/GameClock.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
@@ -18,6 +17,7 @@
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "support/WorldLink.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"
@@ -122,7 +122,7 @@ protected:
     Vehicle* solo = nullptr;
     std::vector<TerminalItem> entries;
     std::vector<int32_t> tabsAsked;
-    terminaltest::WorldLink world{&host, clock};
+    peertest::WorldLink world{&host, clock};
 };
 
 TEST_F(BFMTerminalTest, TheTerminalsKindAndThePlayersSeatChooseTheTabs) {

@@ -22,6 +22,7 @@
 #include "knclient/terminals/TerminalScreens.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "support/WorldLink.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIData.h"
 #include "ui/UIManager.h"
@@ -90,42 +91,14 @@ protected:
         return tab;
     }
     // A world session on the loopback peer, the hub's.
-    void Connect() {
-        ASSERT_TRUE(comm.Initialize(false));
-        ASSERT_TRUE(peer.Start());
-        ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
-        game->SetHost(&sessionHost);
-        ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-    }
-    bool Pump(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            clock.Advance(1);
-            peer.Pump();
-            comm.Update(clock.Now());
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    void Connect() { ASSERT_TRUE(world.Connect(*game)); }
+    bool Pump(const std::function<bool()>& done) { return world.Pump(done); }
     // Every message of the opcode the peer got, after a marker message
     // has arrived (so that none still travels).
     // The messages of the opcode the peer got, once `expected` of them
     // arrived (more show when they came first).
     std::vector<Bytes> Received(int opcode, size_t expected) {
-        auto found = [&] {
-            std::vector<Bytes> out;
-            for (const Bytes& packet : peer.GetWorldPackets()) {
-                if (!packet.empty() && packet[0] == opcode) {
-                    out.push_back(packet);
-                }
-            }
-            return out;
-        };
-        EXPECT_TRUE(Pump([&] { return found().size() >= expected; }));
-        return found();
+        return world.Received(opcode, expected);
     }
     static Bytes Transaction(uint16_t terminal, uint32_t kind, uint32_t list, const char* name,
                              uint32_t value, uint32_t item) {
@@ -148,9 +121,9 @@ protected:
     GameObject* terminal = nullptr;
     std::vector<TerminalItem> entries;
     std::vector<int32_t> tabsAsked;
-    KorvaneComm comm;
-    TestPeer peer;
-    KorvaneCommGameHost sessionHost{comm, &host};
+    peertest::WorldLink world{&host, clock};
+    KorvaneComm& comm = world.comm;
+    TestPeer& peer = world.peer;
 };
 
 TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {

@@ -19,6 +19,7 @@
 #include "knclient/terminals/VehicleTerminalUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "support/WorldLink.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -66,40 +67,12 @@ protected:
         view->SetEntrySource([this] { return entries; });
         return static_cast<VehicleTerminalUI*>(hud->OpenView(std::move(view)));
     }
-    void Connect() {
-        ASSERT_TRUE(comm.Initialize(false));
-        ASSERT_TRUE(peer.Start());
-        ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
-        game->SetHost(&sessionHost);
-        ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-    }
-    bool Pump(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            clock.Advance(1);
-            peer.Pump();
-            comm.Update(clock.Now());
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    void Connect() { ASSERT_TRUE(world.Connect(*game)); }
+    bool Pump(const std::function<bool()>& done) { return world.Pump(done); }
     // The messages of the opcode the peer got, once `expected` of them
     // arrived (more show when they came first).
     std::vector<Bytes> Received(int opcode, size_t expected) {
-        auto found = [&] {
-            std::vector<Bytes> out;
-            for (const Bytes& packet : peer.GetWorldPackets()) {
-                if (!packet.empty() && packet[0] == opcode) {
-                    out.push_back(packet);
-                }
-            }
-            return out;
-        };
-        EXPECT_TRUE(Pump([&] { return found().size() >= expected; }));
-        return found();
+        return world.Received(opcode, expected);
     }
     static std::string Key(UIData* row, const char* key) {
         std::string value;
@@ -112,9 +85,9 @@ protected:
     Avatar* avatar = nullptr;
     GameObject* terminal = nullptr;
     std::vector<TerminalItem> entries;
-    KorvaneComm comm;
-    TestPeer peer;
-    KorvaneCommGameHost sessionHost{comm, &host};
+    peertest::WorldLink world{&host, clock};
+    KorvaneComm& comm = world.comm;
+    TestPeer& peer = world.peer;
 };
 
 TEST_F(VehicleTerminalTest, TheHudOpensItForAVehicleTerminal) {
