@@ -5,11 +5,13 @@
 #include "core/GameClock.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
-#include "knobjects/shared/weapons/Weapon.h"
+#include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -63,6 +65,16 @@ bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& ou
     }
     out.forwardSpeed = client->GetForwardSpeed();
     out.cruising = client->TestMotionBit(ClientVehicle::kCruiseMode);
+    if (const auto* flight = dynamic_cast<const ClientFlightVehicle*>(client)) {
+        out.flightMaxSpeed = flight->GetMaxSpeed();
+        out.hasAfterburner = flight->GetFlightFlags().Test(ClientFlightVehicle::kHasAfterburners);
+        out.afterburnerFraction = flight->GetAfterburnerFraction();
+        // The altimeter's scale runs up to the aircraft's flight ceiling.
+        const ClientFlightVehicleProperties* record = flight->GetFlightProperties();
+        if (record != nullptr && record->maxHeight > 0.0f) {
+            out.altimeterRange = record->maxHeight;
+        }
+    }
     return true;
 }
 

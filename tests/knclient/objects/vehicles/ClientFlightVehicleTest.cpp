@@ -20,6 +20,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 
@@ -624,6 +625,30 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
     EXPECT_LT(jet->GetYawTarget(), 0.0f);
     EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
+}
+
+TEST_F(ClientFlightVehicleTest, TheHudsReadoutCarriesTheAircraftsSpeedAfterburnerAndCeiling) {
+    ClientFamilyLink link;
+    const struct {
+        const char* type;
+        bool afterburner;
+    } rows[] = {{"testjet", true}, {"plainjet", false}};
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        TestAircraft* jet = MakeAircraft(row.type, guid++);
+        ASSERT_NE(jet, nullptr) << row.type;
+        Fly(*jet);
+        for (int i = 0; i < 70; ++i) {
+            (void)jet->UpdateAfterburner(kStep);
+        }
+        VehicleReadout readout;
+        ASSERT_TRUE(link.GetVehicleReadout(*jet->GetGameObject(), readout)) << row.type;
+        EXPECT_FLOAT_EQ(readout.flightMaxSpeed, jet->GetMaxSpeed()) << row.type;
+        EXPECT_EQ(readout.hasAfterburner, row.afterburner) << row.type;
+        EXPECT_FLOAT_EQ(readout.afterburnerFraction, row.afterburner ? 1.0f : 0.0f) << row.type;
+        EXPECT_FLOAT_EQ(readout.altimeterRange, jet->GetFlightProperties()->maxHeight) << row.type;
+        jet->UsePhysics(nullptr);
+    }
 }
 
 }  // namespace flighttest
