@@ -1,6 +1,8 @@
 // What the HUD hands the active item strip: one row per notice of the
 // player's avatar, its vehicle and their weapons, each naming the strip's
 // operations in the order they run; and the per-frame readouts.
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -59,8 +61,8 @@ const std::vector<uint32_t>& HUDActiveItemOverlay::GetHudTriggerCodes() {
         }
         for (const uint32_t code :
              {GameObject_ChildAdded, GameObject_ChildRemoved, GameObject_HealthChanged,
-              Vehicle_ResourceStepChanged, GameObject_CloakChanged, Weapon_ComponentDamageChanged,
-              FrameVehicle_ComponentDamageChanged}) {
+              Vehicle_ResourceStepChanged, GameObject_CloakChanged, GameObject_CloakFadeChanged,
+              Weapon_ComponentDamageChanged, FrameVehicle_ComponentDamageChanged}) {
             out.push_back(code);
         }
         return out;
@@ -134,6 +136,14 @@ void HUDActiveItemOverlay::HandleHudTrigger(GameObjectMessage& message) {
             if (subject == watched && watched->IsCloaked()) {
                 SetStealthProgress(1.0f);
             }
+            break;
+        }
+        case GameObject_CloakFadeChanged: {
+            // The meter fills as the cloaked object fades from sight.
+            KorvaneGame* game = KorvaneGame::GetCurrent();
+            ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+            const int32_t opacity = objects != nullptr ? objects->GetOpacity(*subject) : 255;
+            SetStealthProgress(1.0f - static_cast<float>(opacity) / 255.0f);
             break;
         }
         case Weapon_ComponentDamageChanged:

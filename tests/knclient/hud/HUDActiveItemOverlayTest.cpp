@@ -14,6 +14,7 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -350,6 +351,30 @@ TEST_F(HUDActiveItemOverlayTest, TheSpeedometerReadsTheDriversVehicle) {
     clientObjects.readouts.clear();
     items->UpdateSpeedometer();
     EXPECT_FALSE(Shown("Vehicle.Speedometer.Speed"));
+}
+
+TEST_F(HUDActiveItemOverlayTest, TheStealthMeterFollowsTheCloaksFade) {
+    // How opaque the client draws the soldier, as its cloak fades.
+    struct FadingClients : gametest::RecordingClientObjects {
+        int32_t GetOpacity(GameObject&) override { return opacity; }
+        int32_t opacity = 255;
+    } fading;
+    game->SetClientObjects(&fading);
+    Avatar* player = MakePlayer(10);
+    auto* meter = dynamic_cast<UIProgressbar*>(Find("StealthPage.Progress"));
+    ASSERT_NE(meter, nullptr);
+    GameObjectMessage fade(GameObject_CloakFadeChanged, player);
+    const struct {
+        int32_t opacity;
+        float progress;
+    } steps[] = {{51, 0.8f}, {0, 1.0f}, {255, 0.0f}};
+    for (const auto& step : steps) {
+        fading.opacity = step.opacity;
+        hud->NotifyObjectChanged(&fade);
+        EXPECT_NEAR(meter->GetProgress(), step.progress, 1e-6f) << step.opacity;
+        EXPECT_TRUE(meter->IsVisible());
+    }
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST_F(HUDActiveItemOverlayTest, AFramePilotSeesBothArmsLitWhileEnabledAndTheFramesDamage) {
