@@ -655,7 +655,9 @@ PackWriter StartupPack() {
         uint32_t milliseconds;
     } hud[] = {{"help_alert.wav", 990, 150},
                {"award_completed.wav", 880, 400},
-               {"award_qualified.wav", 440, 300}};
+               {"award_qualified.wav", 440, 300},
+               // A friendly hit: a low buzz.
+               {"player_hit_friendly_feedback.wav", 220, 250}};
     for (const auto& tone : hud) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

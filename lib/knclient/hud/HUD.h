@@ -455,9 +455,13 @@ public:
     // A rank change of the player's avatar (old and new rank) in the rank
     // popup with the player's empire; nothing when the rank stayed.
     void ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank);
-    // The avatar's grief points moved from `old`: the grief indicator takes
-    // the increase with the avatar's empire.
+    // The avatar's grief points moved from `old`: a rise is a friendly hit,
+    // and crossing a grief level warns in the chat (the third locks the
+    // equipment in a dialog).
     void ShowGriefPointsChange(float old);
+    // A friendly hit worth `amount` grief points: the grief flash, the
+    // indicator with the avatar's empire, and a sound at most every 5 s.
+    void ShowFriendlyHitFeedback(float amount);
     // The avatar's remaining weapons lock, rounded to seconds.
     void ShowWeaponsLock(float seconds);
     // The player's notices these answer (ranks, grief points, weapons
@@ -613,6 +617,9 @@ private:
     UIPage* mDebugPanel = nullptr;
     UIWidget* mDamageFeedback = nullptr;
     UIWidget* mGriefFeedback = nullptr;
+    // Game-clock seconds of the last friendly-hit sound.
+    uint32_t mLastFriendlyHitSound = 0;
+    bool mFriendlyHitSoundPlayed = false;
 
     std::map<StringRef, std::unique_ptr<HUDCrosshair>> mCrosshairs;
     HUDCrosshair* mActiveCrosshair = nullptr;

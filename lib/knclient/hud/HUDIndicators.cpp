@@ -3,11 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameClock.h"
+#include "core/StringRef.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDRankPopup.h"
 #include "knclient/hud/HUDRespawnMenu.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
@@ -21,6 +24,9 @@ namespace FILE_LOCAL {
 constexpr uint32_t kIndicatorCodes[] = {Avatar_BattleRankChanged, Avatar_CommandRankChanged,
                                         Avatar_EquipmentLockTimeChanged, Avatar_GriefPointsChanged};
 constexpr int32_t kRankSeconds = 10;
+// A hit on a friend: its sound, and the seconds between two of them.
+constexpr const char* kFriendlyHitSound = "player_hit_friendly_feedback.wav";
+constexpr uint32_t kFriendlyHitSoundGap = 5;
 
 int32_t PlayerEmpire() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
@@ -94,14 +100,55 @@ void HUD::ShowGriefPointsChange(float old) {
         !mPlayerObject->TestFlag(GameObject::kFlagActive)) {
         return;
     }
-    const float increase = mPlayerAvatar->GetGriefPoints() - old;
-    if (increase <= 0.0f) {
+    const float points = mPlayerAvatar->GetGriefPoints();
+    const float difference = points - old;
+    if (difference == 0.0f) {
         return;
     }
-    FlashGriefFeedback(increase);
-    if (mGrief != nullptr && !mPlayerObject->TestFlag(GameObject::kFlagDestroyed)) {
-        mGrief->AddGriefPoints(increase);
+    if (difference > 0.0f) {
+        ShowFriendlyHitFeedback(difference);
+    }
+    // Crossing a grief level up warns, and the third locks the equipment;
+    // falling back tells the level reached.
+    const int32_t level = Avatar::GetGriefLevel(points);
+    const int32_t before = Avatar::GetGriefLevel(old);
+    if (level > before) {
+        switch (level) {
+            case 1:
+                PrintChatFormatShort("@GriefWarning1");
+                break;
+            case 2:
+                PrintChatFormatShort("@GriefWarning2");
+                break;
+            case 3:
+                ShowMessageDialog("@GriefEquipmentLock");
+                break;
+            default:
+                break;
+        }
+    } else if (level < before) {
+        PrintChatFormatShort("@GriefDecrease", level);
+    }
+}
+
+void HUD::ShowFriendlyHitFeedback(float amount) {
+    if (amount <= 0.0f) {
+        return;
+    }
+    FlashGriefFeedback(amount);
+    if (mGrief != nullptr && mPlayerAvatar != nullptr &&
+        !mPlayerAvatar->TestFlag(GameObject::kFlagDestroyed)) {
+        mGrief->AddGriefPoints(amount);
         mGrief->SetEmpire(mPlayerAvatar->GetEmpire());
+    }
+    // The sound at most once in five seconds of hits.
+    const GameClock* clock = GameClock::Instance();
+    const uint32_t now = clock != nullptr ? clock->now / 1000 : 0;
+    if (!mFriendlyHitSoundPlayed ||
+        now - mLastFriendlyHitSound > FILE_LOCAL::kFriendlyHitSoundGap) {
+        (void)SoundSystem::GetInstance().PlaySound(InternName(FILE_LOCAL::kFriendlyHitSound), 1);
+        mLastFriendlyHitSound = now;
+        mFriendlyHitSoundPlayed = true;
     }
 }
 

@@ -7,12 +7,14 @@
 
 #include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUDAwardPopup.h"
+#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDRankPopup.h"
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/options/Settings.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
@@ -166,6 +168,51 @@ TEST_F(HUDPopupsTest, GriefPointsAddUpWhileShownAndStartAfreshOnceFaded) {
         grief->SetEmpire(row.empire);
         EXPECT_EQ(grief->GetCurrentIcon(), row.icon) << row.empire;
     }
+}
+
+TEST_F(HUDPopupsTest, GriefCrossingALevelWarnsInTheChatAndTheThirdLocksTheEquipment) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* player = MakePlayer(7);
+    player->SetActive(true);
+    ASSERT_NE(player->GetClientObject(), nullptr);
+    HUDGrief* grief = hud->GetGriefIndicator();
+    ASSERT_NE(grief, nullptr);
+    // The levels start at 0, 20, 500, 1000 and 2000 points.
+    const struct {
+        float points;
+        const char16_t* line;  // the chat line, or none
+        bool dialog;
+    } steps[] = {
+        {10.0f, nullptr, false},
+        {25.0f, u"You have hurt your own empire. Keep doing so and you will lose your weapons.",
+         false},
+        {30.0f, nullptr, false},
+        {600.0f, u"Last warning: one more friendly hit may lock your equipment.", false},
+        {400.0f, u"Your grief level has fallen to 1.", false},
+        // Straight past two levels: only the lock.
+        {0.0f, u"Your grief level has fallen to 0.", false},
+        {1500.0f, nullptr, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.points);
+        const size_t lines = chat.systemLines.size();
+        const float before = grief->GetGriefPoints();
+        const float old = player->GetGriefPoints();
+        player->SetGriefPoints(step.points);
+        if (step.line != nullptr) {
+            ASSERT_EQ(chat.systemLines.size(), lines + 1);
+            EXPECT_EQ(chat.systemLines.back(), step.line);
+        } else {
+            EXPECT_EQ(chat.systemLines.size(), lines);
+        }
+        EXPECT_EQ(hud->GetMessageDialog() != nullptr, step.dialog);
+        // Only a rise reaches the indicator.
+        EXPECT_FLOAT_EQ(grief->GetGriefPoints() - before,
+                        step.points > old ? step.points - old : 0.0f);
+    }
+    EXPECT_EQ(hud->GetMessageDialog()->GetText()->GetLocalText(),
+              u"You have hurt your own empire too often. Your equipment is locked for a while.");
 }
 
 TEST_F(HUDPopupsTest, AWeaponsLockCountsDownAndItsEndFadesTheIndicator) {
