@@ -21,6 +21,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/hud/HUDView.h"
+#include "knclient/hud/TimedHelper.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/ui/KNUIStringFactory.h"
@@ -275,6 +276,9 @@ struct HUDParts : gametest::GameParts {
         }
     }
     ~HUDParts() {
+        // A first-time help watcher an option switch started watches this
+        // test's object manager, which goes with the test.
+        TimedHelper::Stop();
         ui.reset();
         root.Reset(nullptr);
         if (UIManager* manager = UIManager::Find()) {
