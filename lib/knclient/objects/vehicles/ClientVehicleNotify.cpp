@@ -20,6 +20,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleMessages.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
@@ -101,28 +102,15 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             break;
         case GameObject_ChildAdded: {
             const auto* added = dynamic_cast<GameObjectChildAddedMessage*>(message);
-            // A new driver starts the ground-impact record afresh.
-            const Vehicle* vehicle = GetVehicle();
-            GameObject* seated = added != nullptr ? shared.GetChildAt(added->mSlot) : nullptr;
-            if (vehicle != nullptr && seated != nullptr && vehicle->IsChildInDriverSeat(seated)) {
-                mGroundImpact.Reset();
-                // The player took the wheel (a fresh vehicle drives out of its bay).
-                KorvaneGame* game = Session();
-                if (game != nullptr && game->GetPlayerAvatar() == seated) {
-                    OnLocalPlayerEntered();
-                }
+            if (added != nullptr && message->mSubject == &shared) {
+                OnChildAdded(added->mChild, added->mSlot);
             }
-            // A weapon put on one of the mounts hangs on the mount's bones.
-            ClientGameObject* child =
-                added != nullptr ? ClientGameObject::Of(added->mChild) : nullptr;
-            if (child == nullptr || !child->GetGameObject()->IsKindOf(ObjectClassId::Weapon)) {
-                break;
-            }
-            (void)OnWeaponAttached(*child);
-            if (shared.TestFlag(GameObject::kFlagActive)) {
-                // The new gun's mount and seat bones are looked up again.
-                BindTurretBones();
-                BindSeatViewBones();
+            break;
+        }
+        case GameObject_ChildRemoved: {
+            const auto* removed = dynamic_cast<GameObjectChildRemovedMessage*>(message);
+            if (removed != nullptr && message->mSubject == &shared) {
+                OnChildRemoved(removed->mChild, removed->mSlot);
             }
             break;
         }
@@ -163,9 +151,13 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case GameObject_PrivilegedChanged:
             RefreshTextureSet();
             break;
-        case Vehicle_DeployStateChanged:
-            OnDeployStateChanged();
+        case Vehicle_DeployStateChanged: {
+            const auto* change = dynamic_cast<VehicleDeployStateChangedMessage*>(message);
+            if (change != nullptr) {
+                OnDeployStateChanged(change->mState, change->mPreviousState);
+            }
             break;
+        }
         case Vehicle_PowerStateChanged:
             OnPowerStateChanged();
             break;
