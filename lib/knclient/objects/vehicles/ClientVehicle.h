@@ -680,8 +680,8 @@ public:
     // --- occupants (ClientVehicleOccupants.cpp) -------------------------------------------
     // A child came aboard (code 34) or left (code 37) at the slot: weapons,
     // soldiers with their chat lines, driver timers and controls, cargo.
-    void OnChildAdded(GameObject* child, uint32_t slot);
-    void OnChildRemoved(GameObject* child, uint32_t slot);
+    void OnChildAdded(GameObject* child, uint32_t slot) override;
+    void OnChildRemoved(GameObject* child, uint32_t slot) override;
     // Whether a line about the object goes to the player, and whether in the
     // player's own form.
     bool ShouldAnnounce(const GameObject& object, bool& self) const;

@@ -100,20 +100,6 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case GameObject_ActiveChanged:
             SwitchDeployState();
             break;
-        case GameObject_ChildAdded: {
-            const auto* added = dynamic_cast<GameObjectChildAddedMessage*>(message);
-            if (added != nullptr && message->mSubject == &shared) {
-                OnChildAdded(added->mChild, added->mSlot);
-            }
-            break;
-        }
-        case GameObject_ChildRemoved: {
-            const auto* removed = dynamic_cast<GameObjectChildRemovedMessage*>(message);
-            if (removed != nullptr && message->mSubject == &shared) {
-                OnChildRemoved(removed->mChild, removed->mSlot);
-            }
-            break;
-        }
         case GameObject_EmpireChanged:
             if (message->mSubject != &shared) {
                 break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "core/TextConversion.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -47,8 +48,11 @@ bool CarrierFlies(int32_t code) { return (code >= 5 && code <= 7) || (code >= 11
 
 std::string NameOf(const GameObject* object) {
     const auto* avatar = dynamic_cast<const Avatar*>(object);
-    const char* name = avatar != nullptr ? avatar->GetName() : nullptr;
-    return name != nullptr ? std::string(name) : std::string();
+    std::string name;
+    if (avatar != nullptr) {
+        (void)ToNarrowString(avatar->GetNameText(), name);
+    }
+    return name;
 }
 
 }  // namespace FILE_LOCAL
@@ -56,6 +60,7 @@ std::string NameOf(const GameObject* object) {
 
 void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     using namespace FILE_LOCAL;
+    ClientGameObject::OnChildAdded(child, slot);
     Vehicle* vehicle = GetVehicle();
     GameObject& shared = *GetGameObject();
     if (vehicle != nullptr && vehicle->HasDriver()) {
@@ -117,6 +122,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
 
 void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
     using namespace FILE_LOCAL;
+    ClientGameObject::OnChildRemoved(child, slot);
     if (child == nullptr) {
         return;
     }

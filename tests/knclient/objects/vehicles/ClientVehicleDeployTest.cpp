@@ -115,7 +115,7 @@ protected:
 };
 
 // A hud that keeps the chat lines it is asked to print.
-class ChatHud : public gametest::RecordingHud {
+class DeployChatHud : public gametest::RecordingHud {
 public:
     void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override {
         std::string line = key;
@@ -255,7 +255,7 @@ TEST_F(ClientVehicleDeployTest, TheRequestAsksTheServerForTheOppositeState) {
 }
 
 TEST_F(ClientVehicleDeployTest, EachRefusalShowsItsMessageAndSendsNothing) {
-    ChatHud chat;
+    DeployChatHud chat;
     game->SetHud(&chat);
     const struct {
         const char* name;
