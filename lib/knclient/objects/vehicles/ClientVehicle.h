@@ -296,7 +296,6 @@ public:
     virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
     virtual void OnHealthChanged() {}
     virtual void UpdateOwnerDecal() {}
-    virtual void OnVehicleParentChanged() {}
     virtual void OnObjectStateChanged() {}
     virtual void RefreshTextureSet() {}
     virtual void OnPowerStateChanged() {}
@@ -345,8 +344,10 @@ public:
     // The soldier's seating tells the vehicle once he sits (the occupants'
     // handling fills these); a seat low enough to leave uses the seat's
     // alternate look.
-    virtual void OnDriverSeated(ClientAvatar& avatar) { (void)avatar; }
-    virtual void OnOccupantSeated(ClientAvatar& avatar) { (void)avatar; }
+    // The seat hand-over's end: the player's own driver gets the gravity
+    // boost; the player looks out from inside in a first-person seat.
+    virtual void OnDriverSeated(ClientAvatar& avatar);
+    virtual void OnOccupantSeated(ClientAvatar& avatar);
     virtual bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const {
         return (void)avatar, false;
     }
@@ -692,6 +693,13 @@ public:
     // The player asks to get out (the bail action): a slow vehicle is simply
     // left, a driver may be forbidden to bail; false when nothing was asked.
     virtual bool RequestBail();
+    // The vehicle changed its container (code 55): the drive is stopped; a
+    // creation pad keeps a fresh vehicle hidden until it lets it go.
+    void OnParentChanged(GameObject* oldParent, GameObject* newParent);
+    uint16_t GetCreationPadGuid() const { return mCreationPadGuid; }
+    // Whether the player looks out of this vehicle from inside (a first-person
+    // seat that does not show its own occupant, off a creation pad).
+    void RefreshInsideView();
     // A leaving driver takes the driving keys, throttle and speed along,
     // except what game code holds.
     void ReleaseDriverControls();
@@ -819,5 +827,6 @@ protected:
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
     std::vector<std::unique_ptr<VehicleDeployPart>> mDeployRecords;
     std::vector<GameObject*> mWeaponChildren;
+    uint16_t mCreationPadGuid = 0;
     int32_t mAbilityCharge = 0;
 };

@@ -194,7 +194,8 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         SnapDeployPartsToTarget();
     }
     if (mVehicleProperties != nullptr &&
-        mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kExpansionHasRotatingDoohickey)) {
+        mVehicleProperties->TestVehicleFlag(
+            ClientVehicleProperties::kExpansionHasRotatingDoohickey)) {
         mStateBits.Set(kDeployedPose, state == Vehicle::kDeployed);
     }
     if (state != previous && shared.TestFlag(GameObject::kFlagActive) &&
@@ -231,7 +232,8 @@ void ClientVehicle::SetWeaponsUsableForDeployState() {
                      ClientVehicleProperties::kCanUseWeaponsWhenUndeployed);
     }
     for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
-        const VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        const VehicleWeaponMountPoint* mount =
+            vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
         auto* weapon = mount != nullptr ? dynamic_cast<Weapon*>(mount->GetWeapon()) : nullptr;
         if (weapon != nullptr) {
             weapon->SetEnabled(usable, true);

@@ -22,7 +22,9 @@ constexpr int32_t kDeploying = 2;
 // Bones take their deploy angles as an absolute rotation.
 constexpr int32_t kAbsoluteRotation = 0;
 
-bool Named(StringRef name) { return !name.IsNull() && !name.IsEmpty(); }
+bool Named(StringRef name) {
+    return !name.IsNull() && !name.IsEmpty();
+}
 
 int32_t BoneIn(engine3d::Engine3d* engine, engine3d::E3DHandle mesh, StringRef name) {
     if (engine == nullptr || mesh.IsNull() || !Named(name) || !engine->HasBone(mesh, name)) {

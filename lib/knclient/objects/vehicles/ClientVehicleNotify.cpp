@@ -52,27 +52,9 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
     }
     GameObject& shared = *GetGameObject();
     switch (message->mCode) {
-        case Game_CameraModeChanged: {
-            mVehicleFlags.Clear(kLooksOutFromInside);
-            const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
-            KorvaneGame* game = Session();
-            const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-            if (!thirdPerson || thirdPerson() || avatar == nullptr ||
-                avatar->GetParent() != &shared) {
-                break;
-            }
-            const Vehicle* vehicle = GetVehicle();
-            const VehicleAvatarMountPoint* seat =
-                vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar) : nullptr;
-            const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
-            if (seat != nullptr &&
-                (record == nullptr ||
-                 !record->TestClientFlag(
-                     ClientVehicleAvatarMountPointProperties::kRenderIfCurrentChildIn1stPerson))) {
-                mVehicleFlags.Set(kLooksOutFromInside);
-            }
+        case Game_CameraModeChanged:
+            RefreshInsideView();
             break;
-        }
         case Game_PlayerAvatarChanged: {
             if (GameObjectManager* objects = shared.GetManager()) {
                 objects->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
@@ -125,9 +107,13 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case Avatar_Attribute42Changed:
             UpdateOwnerDecal();
             break;
-        case GameObject_ParentChanged:
-            OnVehicleParentChanged();
+        case GameObject_ParentChanged: {
+            const auto* change = dynamic_cast<GameObjectParentChangedMessage*>(message);
+            if (change != nullptr && message->mSubject == &shared) {
+                OnParentChanged(change->mOldParent, change->mNewParent);
+            }
             break;
+        }
         case GameObject_Deleting:
             OnWatchedObjectGoingAway(message->mSubject);
             break;
@@ -237,5 +223,26 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         }
         default:
             break;
+    }
+}
+
+void ClientVehicle::RefreshInsideView() {
+    mVehicleFlags.Clear(kLooksOutFromInside);
+    const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
+    KorvaneGame* game = Session();
+    const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (!thirdPerson || thirdPerson() || avatar == nullptr ||
+        avatar->GetParent() != GetGameObject() || IsOnVehicleCreationPad()) {
+        return;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar) : nullptr;
+    const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
+    if (seat != nullptr &&
+        (record == nullptr ||
+         !record->TestClientFlag(
+             ClientVehicleAvatarMountPointProperties::kRenderIfCurrentChildIn1stPerson))) {
+        mVehicleFlags.Set(kLooksOutFromInside);
     }
 }

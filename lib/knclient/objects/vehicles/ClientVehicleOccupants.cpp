@@ -8,6 +8,7 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -33,6 +34,10 @@ namespace FILE_LOCAL {
 constexpr uint32_t kDriverAboard = 1;
 constexpr uint32_t kGravityBoost = 23;
 constexpr uint32_t kSpeedHold = 37;
+// Client state bit 11 (no surface effects) ends with a change of container;
+// a creation pad's client bit 3 shows the vehicle on it.
+constexpr uint32_t kClientNoSurfaceEffects = 11;
+constexpr uint32_t kPadShowsVehicle = 3;
 // Shared flag 8: the vehicle is on its way out; no lines about it.
 constexpr uint32_t kSharedQuiet = 8;
 // The driver's timers: collisions count after 3 s, the terrain checks
@@ -44,7 +49,9 @@ constexpr float kUnderTerrainDelay = 1.0f;
 constexpr uint32_t kDriverFlags[] = {0, 1, 2, 3, 7, 8, 9, 10, 14};
 // The cargo mount of a carrier is ready to let go; the carrier flies.
 constexpr int32_t kCargoMounted = 3;
-bool CarrierFlies(int32_t code) { return (code >= 5 && code <= 7) || (code >= 11 && code <= 14); }
+bool CarrierFlies(int32_t code) {
+    return (code >= 5 && code <= 7) || (code >= 11 && code <= 14);
+}
 
 std::string NameOf(const GameObject* object) {
     const auto* avatar = dynamic_cast<const Avatar*>(object);
@@ -283,8 +290,8 @@ bool ClientVehicle::RequestBail() {
                 return false;
             }
             const bool driving = vehicle != nullptr && vehicle->IsChildInDriverSeat(player);
-            comm->SendDismountVehicleCargo(player->GetGuid(), shared.GetGuid(), 1,
-                                           driving ? 0 : 1, 0);
+            comm->SendDismountVehicleCargo(player->GetGuid(), shared.GetGuid(), 1, driving ? 0 : 1,
+                                           0);
             return true;
         }
     } else if (container != nullptr && container->IsKindOf(ObjectClassId::Building)) {
@@ -306,4 +313,58 @@ bool ClientVehicle::RequestBail() {
     }
     avatar->RequestBail();
     return true;
+}
+
+void ClientVehicle::OnDriverSeated(ClientAvatar& avatar) {
+    if (avatar.GetFlags().Test(ClientObjectFlags::kPlayerObject)) {
+        mStateBits.Set(kRefreshDone);
+        mStateBits.Set(FILE_LOCAL::kGravityBoost);
+    }
+}
+
+void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
+        RefreshInsideView();
+    }
+}
+
+void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent) {
+    using namespace FILE_LOCAL;
+    if (oldParent == nullptr && newParent == nullptr) {
+        return;
+    }
+    GameObject& shared = *GetGameObject();
+    SetFlag(kClientNoSurfaceEffects, false);
+    SetThrottle(0.0f);
+    mSpeedFraction = 0.0f;
+    SetSteerInput(0.0f);
+    if (oldParent != nullptr) {
+        if (oldParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+            // The pad lets the new vehicle go: it shows where it stands.
+            TouchTimestamp();
+            SetAlphaScale(1.0f);
+        } else if (oldParent->IsKindOf(ObjectClassId::Building)) {
+            oldParent->RemoveObserver(this, Building_PowerStateChanged);
+            oldParent->RemoveObserver(this, Building_HackStateChanged);
+        }
+        return;
+    }
+    if (newParent->IsKindOf(ObjectClassId::FlightVehicle)) {
+        // Loaded as cargo: the carrier's body carries it.
+        if (mPhysics != nullptr) {
+            DestroyPhysics();
+        }
+    } else if (newParent->IsKindOf(ObjectClassId::Building) &&
+               (mKind == kVehicleMannedTurret || mKind == kVehicleImplantTerminal)) {
+        (void)newParent->AddObserver(this, Building_PowerStateChanged);
+        (void)newParent->AddObserver(this, Building_HackStateChanged);
+    } else if (newParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+        mCreationPadGuid = newParent->GetGuid();
+        const ClientGameObject* pad = Of(newParent);
+        const bool padShows = pad != nullptr && pad->TestFlag(kPadShowsVehicle);
+        if (!padShows && !shared.IsCloaked()) {
+            SetAlphaScale(0.0f);
+        }
+    }
 }

@@ -43,8 +43,8 @@ bool VehicleDeployPart::Build(const ClientDeployProperties& entry, int32_t rotat
         rotationBody = entry.rotDynamicBodyName;
         for (size_t i = 0; i < 3; ++i) {
             targetAngles[i] = entry.rotMaxAngle[i];
-            rotationRates[i] = static_cast<int32_t>(
-                std::lround(static_cast<float>(targetAngles[i]) * perSecond));
+            rotationRates[i] =
+                static_cast<int32_t>(std::lround(static_cast<float>(targetAngles[i]) * perSecond));
         }
     }
     if (translation > 0) {
@@ -52,7 +52,8 @@ bool VehicleDeployPart::Build(const ClientDeployProperties& entry, int32_t rotat
         translationBone = translation;
         translationPart = entry.transRproName;
         translationBody = entry.transDynamicBodyName;
-        targetOffset = Vector3d(entry.transMaxDist[0], entry.transMaxDist[1], entry.transMaxDist[2]);
+        targetOffset =
+            Vector3d(entry.transMaxDist[0], entry.transMaxDist[1], entry.transMaxDist[2]);
         translationRates = targetOffset * perSecond;
     }
     return rotates || translates;

@@ -206,10 +206,10 @@ TEST(VehicleDeployPartTest, StepsRoundPerFrameAndASlowPartStillArrives) {
         int32_t second;
         bool done;
     } rows[] = {
-        {4.0f, 0.1f, 1, 102, 1, false},     // 102.4 rounds down; 0.25 moves one unit
-        {4.0f, 0.1f, 41, 4096, 10, true},   // 40 x 102 short, then clamped on target
+        {4.0f, 0.1f, 1, 102, 1, false},       // 102.4 rounds down; 0.25 moves one unit
+        {4.0f, 0.1f, 41, 4096, 10, true},     // 40 x 102 short, then clamped on target
         {4.0f, 0.016f, 260, 4096, 10, true},  // a slow axis at 60 frames still arrives
-        {-1.0f, 0.1f, 1, 4096, 10, true},   // no time: at once
+        {-1.0f, 0.1f, 1, 4096, 10, true},     // no time: at once
     };
     for (const auto& row : rows) {
         VehicleDeployPart part;
@@ -294,9 +294,8 @@ TEST_F(ClientVehicleDeployTest, EachRefusalShowsItsMessageAndSendsNothing) {
         vehicle->SetReportedSpeed(row.speed);
         vehicle->RequestDeploy(0);
         EXPECT_TRUE(Requests().empty()) << row.name;
-        EXPECT_EQ(host.centerMessages,
-                  row.centre[0] != 0 ? std::vector<std::string>{row.centre}
-                                     : std::vector<std::string>{})
+        EXPECT_EQ(host.centerMessages, row.centre[0] != 0 ? std::vector<std::string>{row.centre}
+                                                          : std::vector<std::string>{})
             << row.name;
         std::vector<std::string> refusals;
         for (const std::string& line : chat.lines) {

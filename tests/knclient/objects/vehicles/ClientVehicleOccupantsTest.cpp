@@ -8,6 +8,7 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -32,6 +33,7 @@ std::vector<gametest::ObjectRecord> OccupantRecords() {
     // Kinds that keep quiet about their occupants.
     records.push_back({"droppod", car});
     records.push_back({"garage", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
     return records;
 }
 
@@ -95,7 +97,8 @@ protected:
     OccupantChatHud chat;
 };
 
-TEST_F(ClientVehicleOccupantsTest, ADriverArmsTheCollisionAndTerrainTimersThePlayerTheUnderTerrainCheck) {
+TEST_F(ClientVehicleOccupantsTest,
+       ADriverArmsTheCollisionAndTerrainTimersThePlayerTheUnderTerrainCheck) {
     const struct {
         const char* name;
         bool player;
@@ -240,9 +243,8 @@ TEST_F(ClientVehicleOccupantsTest, BailingFollowsTheSeatTheSpeedAndTheType) {
         }
         car->SetReportedSpeed(row.speed);
         (void)car->RequestBail();
-        EXPECT_EQ(host.centerMessages,
-                  row.centre[0] != 0 ? std::vector<std::string>{row.centre}
-                                     : std::vector<std::string>{})
+        EXPECT_EQ(host.centerMessages, row.centre[0] != 0 ? std::vector<std::string>{row.centre}
+                                                          : std::vector<std::string>{})
             << row.name;
         const std::vector<std::string> sent = Dismounts();
         if (row.sent[0] == 0) {
@@ -266,6 +268,46 @@ TEST_F(ClientVehicleOccupantsTest, AVehicleInABuildingCannotBeBailedFrom) {
     EXPECT_EQ(host.centerMessages[0].rfind("@CannotBailFromObject", 0), 0u)
         << host.centerMessages[0];
     EXPECT_TRUE(Dismounts().empty());
+}
+
+TEST_F(ClientVehicleOccupantsTest, ACreationPadHidesItsVehicleUntilItLetsItGo) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    ASSERT_NE(car, nullptr);
+    GameObject* pad = Make("bay_pad", 41);
+    ASSERT_NE(pad, nullptr);
+    car->SetThrottle(0.6f);
+    car->SetSteerInput(0.5f);
+    ASSERT_TRUE(car->GetGameObject()->SetParent(pad, 0));
+    EXPECT_FLOAT_EQ(car->GetAlphaScale(), 0.0f);
+    EXPECT_EQ(car->GetCreationPadGuid(), 41);
+    EXPECT_FLOAT_EQ(car->GetThrottle(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetSteerInput(), 0.0f);
+    ASSERT_TRUE(car->GetGameObject()->SetParent(nullptr, 0));
+    EXPECT_FLOAT_EQ(car->GetAlphaScale(), 1.0f);
+    // A cloaked vehicle on a pad is left to its cloak.
+    ClientVehicle* ghost = MakeVehicle("car", 42);
+    ghost->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, true);
+    const float before = ghost->GetAlphaScale();
+    ASSERT_TRUE(ghost->GetGameObject()->SetParent(pad, 1));
+    EXPECT_FLOAT_EQ(ghost->GetAlphaScale(), before);
+}
+
+TEST_F(ClientVehicleOccupantsTest, OnlyThePlayersOwnDriverGetsTheGravityBoost) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    ASSERT_NE(car, nullptr);
+    Avatar* other = MakeSoldier(41, u"Bo");
+    auto* otherClient = dynamic_cast<ClientAvatar*>(Client(other));
+    ASSERT_NE(otherClient, nullptr);
+    car->OnDriverSeated(*otherClient);
+    EXPECT_FALSE(car->GetStateBits().Test(23));
+    otherClient->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    car->OnDriverSeated(*otherClient);
+    EXPECT_TRUE(car->GetStateBits().Test(23));
+    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kRefreshDone));
+    // The boost ends with the driver's leaving.
+    car->GetVehicle()->AddChild(other, 0);
+    car->GetVehicle()->RemoveChild(other);
+    EXPECT_FALSE(car->GetStateBits().Test(23));
 }
 
 }  // namespace
