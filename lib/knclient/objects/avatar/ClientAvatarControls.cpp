@@ -10,7 +10,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -462,9 +462,10 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
     }
     if (action == kUse) {
         RequestDismount();
-    } else if (auto* aircraft = dynamic_cast<ClientFlightVehicle*>(Of(GetAvatar()->GetParent()))) {
-        // An aircraft keeps its own bail rules (sanctuaries, the ground).
-        (void)aircraft->RequestBail();
+    } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()))) {
+        // Each vehicle keeps its own bail rules (an aircraft: sanctuaries,
+        // the ground; a ground vehicle: its speed and the driver's seat).
+        (void)vehicle->RequestBail();
     }
 }
 

@@ -139,7 +139,7 @@ public:
     // The code-188 handling: sounds of take-off and landing, the bomb view.
     void OnFlightStatusChanged(int32_t newStatus, int32_t oldStatus);
     // The local player's bail request; false when it was refused here.
-    bool RequestBail();
+    bool RequestBail() override;
     bool HandleAction(uint32_t code) override;
     bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const override;
     bool HasActiveDriver() const;

@@ -15,6 +15,7 @@
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/objects/vehicles/VehicleDeployPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/SoundSystem.h"
@@ -187,6 +188,11 @@ bool ClientVehicle::Initialize() {
     // A vehicle announced already active sees no change of its active
     // state: its bones, extra meshes and seat animations are bound now.
     SwitchDeployState();
+    // The moving parts, shown in the pose of the state it arrives in.
+    BuildDeployRecords();
+    if (vehicle != nullptr && vehicle->GetDeployState() == Vehicle::kDeployed) {
+        SnapDeployPartsToTarget();
+    }
     // Every vehicle starts out moved by the server's state messages; the
     // session swaps in the local behaviour when this client takes control.
     if (GetBehavior() == nullptr) {

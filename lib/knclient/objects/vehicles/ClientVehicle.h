@@ -30,6 +30,7 @@ class Vehicle;
 class VehicleAvatarMountPoint;
 class VehicleEngineSound;
 class Weapon;
+struct VehicleDeployPart;
 
 // The client companion of one shared vehicle: its seats and seat
 // animations, the occupants' eye pose, the free motion of a vehicle no
@@ -295,10 +296,8 @@ public:
     virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
     virtual void OnHealthChanged() {}
     virtual void UpdateOwnerDecal() {}
-    virtual void OnVehicleParentChanged() {}
     virtual void OnObjectStateChanged() {}
     virtual void RefreshTextureSet() {}
-    virtual void OnDeployStateChanged() {}
     virtual void OnPowerStateChanged() {}
     virtual void SetRouterActiveEffect(bool deployed, int32_t value) {
         (void)deployed, (void)value;
@@ -345,8 +344,10 @@ public:
     // The soldier's seating tells the vehicle once he sits (the occupants'
     // handling fills these); a seat low enough to leave uses the seat's
     // alternate look.
-    virtual void OnDriverSeated(ClientAvatar& avatar) { (void)avatar; }
-    virtual void OnOccupantSeated(ClientAvatar& avatar) { (void)avatar; }
+    // The seat hand-over's end: the player's own driver gets the gravity
+    // boost; the player looks out from inside in a first-person seat.
+    virtual void OnDriverSeated(ClientAvatar& avatar);
+    virtual void OnOccupantSeated(ClientAvatar& avatar);
     virtual bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const {
         return (void)avatar, false;
     }
@@ -677,11 +678,75 @@ public:
     bool UseVehicleAbility();
     int32_t GetAbilityCharge() const { return mAbilityCharge; }
 
+    // --- occupants (ClientVehicleOccupants.cpp) -------------------------------------------
+    // A child came aboard (code 34) or left (code 37) at the slot: weapons,
+    // soldiers with their chat lines, driver timers and controls, cargo.
+    void OnChildAdded(GameObject* child, uint32_t slot) override;
+    void OnChildRemoved(GameObject* child, uint32_t slot) override;
+    // Whether a line about the object goes to the player, and whether in the
+    // player's own form.
+    bool ShouldAnnounce(const GameObject& object, bool& self) const;
+    void AnnounceOccupant(const GameObject& avatar, uint32_t slot, const char* key,
+                          const char* selfKey) const;
+    void AnnounceCargoVehicle(const GameObject& vehicle, const char* key,
+                              const char* selfKey) const;
+    // The player asks to get out (the bail action): a slow vehicle is simply
+    // left, a driver may be forbidden to bail; false when nothing was asked.
+    virtual bool RequestBail();
+    // The vehicle changed its container (code 55): the drive is stopped; a
+    // creation pad keeps a fresh vehicle hidden until it lets it go.
+    void OnParentChanged(GameObject* oldParent, GameObject* newParent);
+    uint16_t GetCreationPadGuid() const { return mCreationPadGuid; }
+    // Whether the player looks out of this vehicle from inside (a first-person
+    // seat that does not show its own occupant, off a creation pad).
+    void RefreshInsideView();
+    // A leaving driver takes the driving keys, throttle and speed along,
+    // except what game code holds.
+    void ReleaseDriverControls();
+    // A driver below this speed (m/s) dismounts instead of bailing.
+    static constexpr float kBailSpeed = 2.0f;
+
+    // --- deploying (ClientVehicleDeploy.cpp, ClientVehicleDeployParts.cpp) ----------------
+    // The driver asks for the opposite of the deploy state; every refusal
+    // shows its message and nothing is sent.
+    void RequestDeploy(int32_t useCode);
+    // The server's new deploy state (code 181), with the one before it.
+    void OnDeployStateChanged(int32_t state, int32_t previous);
+    // Weapons on the mounts work when deployed, and undeployed only for
+    // types that allow it.
+    void SetWeaponsUsableForDeployState();
+    // Deployed faster than this (m/s) is refused.
+    static constexpr float kDeploySpeed = 2.0f;
+    // mStateBits bit 34: the deployed pose of the rotating parts.
+    static constexpr uint32_t kDeployedPose = 34;
+    // An ams deploys while one of its spawn tubes has room to step out.
+    bool HasClearSpawnTube() const;
+    // Water under the vehicle, or no solid ground close below it by the water.
+    bool StandsInWater() const;
+    void QueueDeploySound(const SoundEntry& entry);
+    // The speed reported for the vehicle (m/s).
+    void SetReportedSpeed(float speed) { mSpeed = speed; }
+    // The moving parts: made from the type's deploy entries (and those of a
+    // child's type as it comes aboard), stepped every frame toward the deploy
+    // state's pose, snapped when a deployed vehicle appears.
+    void BuildDeployRecords();
+    void AddChildDeployRecords(ClientGameObject& child);
+    void RemoveChildDeployRecords(uint16_t guid);
+    void UpdateDeployParts(float dt);
+    void SnapDeployPartsToTarget();
+    // The parts' poses set on their bones.
+    void ApplyDeployParts();
+    const std::vector<std::unique_ptr<VehicleDeployPart>>& GetDeployRecords() const {
+        return mDeployRecords;
+    }
+
 protected:
     // The client seat record of a seat; null without one.
     static const ClientVehicleAvatarMountPointProperties* SeatRecord(
         const VehicleAvatarMountPoint* seat);
     void ShowCenterMessage(const char* key) const;
+    // A localized system chat line.
+    void ShowChatLine(const char* key, const std::vector<std::string>& args = {}) const;
     bool IsPlayerVehicle() const;
     void QueueCloakSound(StringRef key);
 
@@ -760,5 +825,8 @@ protected:
     float mAutoDriveTime = 0.0f;
     bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
+    std::vector<std::unique_ptr<VehicleDeployPart>> mDeployRecords;
+    std::vector<GameObject*> mWeaponChildren;
+    uint16_t mCreationPadGuid = 0;
     int32_t mAbilityCharge = 0;
 };

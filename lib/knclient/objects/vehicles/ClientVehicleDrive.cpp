@@ -234,8 +234,7 @@ void ClientVehicle::HandleControlAction(int32_t action) {
         return;
     }
     if (action == kDeploy) {
-        // Deploying itself is the server's: the request goes with the
-        // vehicle's deploy family; the drive only keeps the refusals.
+        RequestDeploy(0);
         return;
     }
 }

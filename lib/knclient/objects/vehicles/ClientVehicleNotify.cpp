@@ -20,6 +20,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleMessages.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
@@ -51,27 +52,9 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
     }
     GameObject& shared = *GetGameObject();
     switch (message->mCode) {
-        case Game_CameraModeChanged: {
-            mVehicleFlags.Clear(kLooksOutFromInside);
-            const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
-            KorvaneGame* game = Session();
-            const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-            if (!thirdPerson || thirdPerson() || avatar == nullptr ||
-                avatar->GetParent() != &shared) {
-                break;
-            }
-            const Vehicle* vehicle = GetVehicle();
-            const VehicleAvatarMountPoint* seat =
-                vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar) : nullptr;
-            const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
-            if (seat != nullptr &&
-                (record == nullptr ||
-                 !record->TestClientFlag(
-                     ClientVehicleAvatarMountPointProperties::kRenderIfCurrentChildIn1stPerson))) {
-                mVehicleFlags.Set(kLooksOutFromInside);
-            }
+        case Game_CameraModeChanged:
+            RefreshInsideView();
             break;
-        }
         case Game_PlayerAvatarChanged: {
             if (GameObjectManager* objects = shared.GetManager()) {
                 objects->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
@@ -99,33 +82,6 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case GameObject_ActiveChanged:
             SwitchDeployState();
             break;
-        case GameObject_ChildAdded: {
-            const auto* added = dynamic_cast<GameObjectChildAddedMessage*>(message);
-            // A new driver starts the ground-impact record afresh.
-            const Vehicle* vehicle = GetVehicle();
-            GameObject* seated = added != nullptr ? shared.GetChildAt(added->mSlot) : nullptr;
-            if (vehicle != nullptr && seated != nullptr && vehicle->IsChildInDriverSeat(seated)) {
-                mGroundImpact.Reset();
-                // The player took the wheel (a fresh vehicle drives out of its bay).
-                KorvaneGame* game = Session();
-                if (game != nullptr && game->GetPlayerAvatar() == seated) {
-                    OnLocalPlayerEntered();
-                }
-            }
-            // A weapon put on one of the mounts hangs on the mount's bones.
-            ClientGameObject* child =
-                added != nullptr ? ClientGameObject::Of(added->mChild) : nullptr;
-            if (child == nullptr || !child->GetGameObject()->IsKindOf(ObjectClassId::Weapon)) {
-                break;
-            }
-            (void)OnWeaponAttached(*child);
-            if (shared.TestFlag(GameObject::kFlagActive)) {
-                // The new gun's mount and seat bones are looked up again.
-                BindTurretBones();
-                BindSeatViewBones();
-            }
-            break;
-        }
         case GameObject_EmpireChanged:
             if (message->mSubject != &shared) {
                 break;
@@ -151,9 +107,13 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case Avatar_Attribute42Changed:
             UpdateOwnerDecal();
             break;
-        case GameObject_ParentChanged:
-            OnVehicleParentChanged();
+        case GameObject_ParentChanged: {
+            const auto* change = dynamic_cast<GameObjectParentChangedMessage*>(message);
+            if (change != nullptr && message->mSubject == &shared) {
+                OnParentChanged(change->mOldParent, change->mNewParent);
+            }
             break;
+        }
         case GameObject_Deleting:
             OnWatchedObjectGoingAway(message->mSubject);
             break;
@@ -163,9 +123,13 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case GameObject_PrivilegedChanged:
             RefreshTextureSet();
             break;
-        case Vehicle_DeployStateChanged:
-            OnDeployStateChanged();
+        case Vehicle_DeployStateChanged: {
+            const auto* change = dynamic_cast<VehicleDeployStateChangedMessage*>(message);
+            if (change != nullptr) {
+                OnDeployStateChanged(change->mState, change->mPreviousState);
+            }
             break;
+        }
         case Vehicle_PowerStateChanged:
             OnPowerStateChanged();
             break;
@@ -259,5 +223,26 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         }
         default:
             break;
+    }
+}
+
+void ClientVehicle::RefreshInsideView() {
+    mVehicleFlags.Clear(kLooksOutFromInside);
+    const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
+    KorvaneGame* game = Session();
+    const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (!thirdPerson || thirdPerson() || avatar == nullptr ||
+        avatar->GetParent() != GetGameObject() || IsOnVehicleCreationPad()) {
+        return;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar) : nullptr;
+    const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
+    if (seat != nullptr &&
+        (record == nullptr ||
+         !record->TestClientFlag(
+             ClientVehicleAvatarMountPointProperties::kRenderIfCurrentChildIn1stPerson))) {
+        mVehicleFlags.Set(kLooksOutFromInside);
     }
 }

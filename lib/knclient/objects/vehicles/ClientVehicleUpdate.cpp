@@ -79,6 +79,7 @@ bool ClientVehicle::Update(float dt) {
     const bool result = ClientGameObject::Update(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
+    UpdateDeployParts(dt);
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);
     if (mCloakHandler != nullptr) {

@@ -1,0 +1,151 @@
+// The moving parts of a deploying vehicle: made from the type's deploy
+// entries, stepped every frame toward the pose of the deploy state, and in
+// local play the arrival of every part completes the change.
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleDeployPart.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kUndeployed = 0;
+constexpr int32_t kUndeploying = 1;
+constexpr int32_t kDeploying = 2;
+// Bones take their deploy angles as an absolute rotation.
+constexpr int32_t kAbsoluteRotation = 0;
+
+bool Named(StringRef name) {
+    return !name.IsNull() && !name.IsEmpty();
+}
+
+int32_t BoneIn(engine3d::Engine3d* engine, engine3d::E3DHandle mesh, StringRef name) {
+    if (engine == nullptr || mesh.IsNull() || !Named(name) || !engine->HasBone(mesh, name)) {
+        return -1;
+    }
+    return engine->GetBoneIndex(mesh, name);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientVehicle::BuildDeployRecords() {
+    mDeployRecords.clear();
+    const Vehicle* vehicle = GetVehicle();
+    if (mVehicleProperties == nullptr || vehicle == nullptr ||
+        vehicle->GetVehicleProperties() == nullptr) {
+        return;
+    }
+    const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
+    for (const auto& entry : mVehicleProperties->deploys) {
+        // A child's parts come with the child (AddChildDeployRecords).
+        if (entry == nullptr || entry->isChildObject) {
+            continue;
+        }
+        auto part = std::make_unique<VehicleDeployPart>();
+        if (part->Build(*entry, BoneOf(entry->rotBoneName), BoneOf(entry->transBoneName),
+                        seconds)) {
+            mDeployRecords.push_back(std::move(part));
+        }
+    }
+}
+
+void ClientVehicle::AddChildDeployRecords(ClientGameObject& child) {
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* shared = child.GetGameObject();
+    const E3DHandle mesh = child.GetMeshSequence(0);
+    if (mVehicleProperties == nullptr || vehicle == nullptr || shared == nullptr ||
+        vehicle->GetVehicleProperties() == nullptr || mesh.IsNull()) {
+        return;
+    }
+    const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
+    engine3d::Engine3d* engine = Engine();
+    for (const auto& entry : mVehicleProperties->deploys) {
+        if (entry == nullptr || !entry->isChildObject ||
+            !(entry->childName == shared->GetClassName())) {
+            continue;
+        }
+        auto part = std::make_unique<VehicleDeployPart>();
+        if (part->Build(*entry, FILE_LOCAL::BoneIn(engine, mesh, entry->rotBoneName),
+                        FILE_LOCAL::BoneIn(engine, mesh, entry->transBoneName), seconds)) {
+            part->onChildMesh = true;
+            part->mesh = mesh;
+            part->childGuid = shared->GetGuid();
+            // A child arriving on a deployed vehicle shows the deployed pose.
+            part->Snap(vehicle->GetDeployState() == Vehicle::kDeployed);
+            mDeployRecords.push_back(std::move(part));
+        }
+    }
+}
+
+void ClientVehicle::RemoveChildDeployRecords(uint16_t guid) {
+    mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
+                                        [guid](const std::unique_ptr<VehicleDeployPart>& part) {
+                                            return part->onChildMesh && part->childGuid == guid;
+                                        }),
+                         mDeployRecords.end());
+}
+
+void ClientVehicle::UpdateDeployParts(float dt) {
+    using namespace FILE_LOCAL;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || mDeployRecords.empty() ||
+        GetGameObject()->TestFlag(GameObject::kFlagDestroyed)) {
+        return;
+    }
+    const int32_t state = vehicle->GetDeployState();
+    const bool deployed = state == kDeploying || state == Vehicle::kDeployed;
+    bool allDone = true;
+    for (auto& part : mDeployRecords) {
+        bool done = true;
+        if (state == kDeploying || state == kUndeploying) {
+            done = part->StepToward(deployed, dt);
+        } else {
+            part->Snap(deployed);
+        }
+        allDone = allDone && done;
+    }
+    ApplyDeployParts();
+    if ((state == kDeploying || state == kUndeploying) && allDone) {
+        KorvaneGame* game = Session();
+        // Without a server the client finishes the change itself.
+        if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+            (void)SetDeployState(state == kDeploying ? Vehicle::kDeployed : kUndeployed, true,
+                                 true);
+        }
+    }
+}
+
+void ClientVehicle::SnapDeployPartsToTarget() {
+    for (auto& part : mDeployRecords) {
+        part->Snap(true);
+    }
+    ApplyDeployParts();
+}
+
+void ClientVehicle::ApplyDeployParts() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    for (const auto& part : mDeployRecords) {
+        const E3DHandle mesh = part->onChildMesh ? part->mesh : GetMeshSequence(0);
+        if (mesh.IsNull()) {
+            continue;
+        }
+        if (part->rotationBone != -1) {
+            (void)engine->SetRot(mesh, part->rotationBone, part->angles.data(),
+                                 FILE_LOCAL::kAbsoluteRotation);
+        }
+        if (part->translationBone != -1) {
+            (void)engine->SetPos(mesh, part->translationBone, part->offset);
+        }
+    }
+}

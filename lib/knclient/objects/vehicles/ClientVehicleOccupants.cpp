@@ -1,0 +1,370 @@
+// Who comes aboard and who leaves: mounted weapons kept in the list, the
+// chat lines about soldiers and carried vehicles, the driver's timers, the
+// driving controls reset when the driver leaves, and the player's request
+// to get out.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "core/TextConversion.h"
+#include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// mStateBits: a driver sits in the vehicle; the local driver's gravity
+// boost; the speed attribute's hold.
+constexpr uint32_t kDriverAboard = 1;
+constexpr uint32_t kGravityBoost = 23;
+constexpr uint32_t kSpeedHold = 37;
+// Client state bit 11 (no surface effects) ends with a change of container;
+// a creation pad's client bit 3 shows the vehicle on it.
+constexpr uint32_t kClientNoSurfaceEffects = 11;
+constexpr uint32_t kPadShowsVehicle = 3;
+// Shared flag 8: the vehicle is on its way out; no lines about it.
+constexpr uint32_t kSharedQuiet = 8;
+// The driver's timers: collisions count after 3 s, the terrain checks
+// start after 2.5 s, the player's own under-terrain check after 1 s.
+constexpr float kCollisionDelay = 3.0f;
+constexpr float kTerrainDelay = 2.5f;
+constexpr float kUnderTerrainDelay = 1.0f;
+// The driving keys and modes a leaving driver takes along.
+constexpr uint32_t kDriverFlags[] = {0, 1, 2, 3, 7, 8, 9, 10, 14};
+// The cargo mount of a carrier is ready to let go; the carrier flies.
+constexpr int32_t kCargoMounted = 3;
+bool CarrierFlies(int32_t code) {
+    return (code >= 5 && code <= 7) || (code >= 11 && code <= 14);
+}
+
+std::string NameOf(const GameObject* object) {
+    const auto* avatar = dynamic_cast<const Avatar*>(object);
+    std::string name;
+    if (avatar != nullptr) {
+        (void)ToNarrowString(avatar->GetNameText(), name);
+    }
+    return name;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
+    using namespace FILE_LOCAL;
+    ClientGameObject::OnChildAdded(child, slot);
+    Vehicle* vehicle = GetVehicle();
+    GameObject& shared = *GetGameObject();
+    if (vehicle != nullptr && vehicle->HasDriver()) {
+        mStateBits.Set(kDriverAboard);
+    }
+    if (child == nullptr) {
+        child = shared.GetChildAt(slot);
+    }
+    ClientGameObject* client = child != nullptr ? Of(child) : nullptr;
+    if (child == nullptr) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    GameObjectManager* objects = shared.GetManager();
+    if (child->IsKindOf(ObjectClassId::Weapon)) {
+        mWeaponChildren.push_back(child);
+        if (client != nullptr) {
+            // A weapon put on one of the mounts hangs on the mount's bones.
+            (void)OnWeaponAttached(*client);
+        }
+        if (shared.TestFlag(GameObject::kFlagActive)) {
+            BindTurretBones();
+            BindSeatViewBones();
+        }
+        if (client != nullptr) {
+            AddChildDeployRecords(*client);
+        }
+    } else if (child->IsKindOf(ObjectClassId::Avatar)) {
+        const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+        const bool local = player != nullptr && child == player;
+        const bool driver = vehicle != nullptr && vehicle->IsChildInDriverSeat(child);
+        if (local && objects != nullptr) {
+            (void)objects->AddCodeObserver(this, Game_CameraModeChanged);
+        }
+        mStateBits.Set(kRefreshPending);
+        AnnounceOccupant(*child, slot, "@vehicle_enter_avatar", "@vehicle_enter_avatar_self");
+        if (driver) {
+            StartTimedEvent(kEventCollisionArmed, kCollisionDelay);
+            // A new driver starts the ground-impact record afresh.
+            mGroundImpact.Reset();
+            if (local) {
+                OnLocalPlayerEntered();
+            } else if (game != nullptr && player == nullptr && objects != nullptr) {
+                // The player's body may yet arrive in this seat.
+                (void)objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
+            }
+            StartTimedEvent(kEventTerrainChecks, kTerrainDelay);
+        }
+        mStateBits.Clear(kRefreshDone);
+        if (local && driver) {
+            StartTimedEvent(kEventUnderTerrain, kUnderTerrainDelay);
+        }
+    } else if (child->IsKindOf(ObjectClassId::Vehicle)) {
+        AnnounceCargoVehicle(*child, "@vehicle_enter_vehicle", "@vehicle_enter_vehicle_self");
+    }
+    // Attached children follow the vehicle's position.
+    shared.SetPosition(shared.GetPosition());
+}
+
+void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
+    using namespace FILE_LOCAL;
+    ClientGameObject::OnChildRemoved(child, slot);
+    if (child == nullptr) {
+        return;
+    }
+    TouchTimestamp();
+    Vehicle* vehicle = GetVehicle();
+    GameObject& shared = *GetGameObject();
+    KorvaneGame* game = Session();
+    if (child->IsKindOf(ObjectClassId::Avatar)) {
+        const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+        const bool local = player != nullptr && child == player;
+        const VehicleAvatarMountPoint* seat =
+            vehicle != nullptr ? vehicle->GetMountPoint(static_cast<int32_t>(slot)) : nullptr;
+        const bool driver = seat != nullptr && seat->IsDriverSeat();
+        if (local) {
+            if (GameObjectManager* objects = shared.GetManager()) {
+                objects->RemoveCodeObserver(this, Game_CameraModeChanged);
+            }
+            mVehicleFlags.Clear(kLooksOutFromInside);
+            mVehicleFlags.Clear(kBombCamera);
+        }
+        if (ClientGameObject* occupant = Of(child)) {
+            occupant->SetTranslucent(false);
+        }
+        if (!child->TestFlag(GameObject::kFlagDestroyed)) {
+            AnnounceOccupant(*child, slot, "@vehicle_exit_avatar", "@vehicle_exit_avatar_self");
+        }
+        if (driver) {
+            ReleaseDriverControls();
+        }
+        if (local && mStateBits.Test(kUnderwaterGauge)) {
+            mStateBits.Clear(kUnderwaterGauge);
+        }
+        mStateBits.Set(kRefreshPending);
+        if (local && driver) {
+            CancelTimedEvent(kEventUnderTerrain);
+        }
+    } else if (child->IsKindOf(ObjectClassId::Vehicle)) {
+        AnnounceCargoVehicle(*child, "@vehicle_exit_vehicle", "@vehicle_exit_vehicle_self");
+    } else if (child->IsKindOf(ObjectClassId::Weapon)) {
+        const auto found = std::find(mWeaponChildren.begin(), mWeaponChildren.end(), child);
+        if (found != mWeaponChildren.end()) {
+            mWeaponChildren.erase(found);
+        }
+    }
+    RemoveChildDeployRecords(child->GetGuid());
+}
+
+void ClientVehicle::ReleaseDriverControls() {
+    using namespace FILE_LOCAL;
+    GameObject& shared = *GetGameObject();
+    mStateBits.Clear(kDriverAboard);
+    for (uint32_t bit : kDriverFlags) {
+        mVehicleFlags.Clear(bit);
+    }
+    mBrake = false;
+    mThrottle = 0.0f;
+    mSpeedFraction = 0.0f;
+    mInclineTime = 0.0f;
+    // Controls held by game code stay as they are.
+    if (!mStateBits.Test(kSteerForced)) {
+        SetSteerInput(0.0f);
+    }
+    if (!mStateBits.Test(kThrottleForced) && !mStateBits.Test(kSpeedHold)) {
+        shared.SetVelocity(Vector3d());
+        SetVelocityVector(Vector3d());
+        mSpeed = 0.0f;
+    }
+    mStateBits.Clear(kSpeedHold);
+    mStateBits.Clear(kGravityBoost);
+}
+
+bool ClientVehicle::ShouldAnnounce(const GameObject& object, bool& self) const {
+    using namespace FILE_LOCAL;
+    self = false;
+    const GameObject& shared = *GetGameObject();
+    const GameObject* container = shared.GetParent();
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (!shared.TestFlag(GameObject::kFlagActive) || shared.TestFlag(kSharedQuiet) ||
+        mKind == kVehicleDropPod || mKind == kVehicleOrbitalShuttle ||
+        (container != nullptr && container->IsKindOf(ObjectClassId::Building)) ||
+        player == nullptr || Of(const_cast<GameObject*>(player)) == nullptr) {
+        return false;
+    }
+    if (&object == player) {
+        self = true;
+        return true;
+    }
+    if (player->GetParent() == &shared) {
+        return true;
+    }
+    if (&object == player->GetParent()) {
+        // The player sits in the vehicle being loaded.
+        self = true;
+        return true;
+    }
+    return false;
+}
+
+void ClientVehicle::AnnounceOccupant(const GameObject& avatar, uint32_t slot, const char* key,
+                                     const char* selfKey) const {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPoint(static_cast<int32_t>(slot)) : nullptr;
+    bool self = false;
+    if (seat == nullptr || !ShouldAnnounce(avatar, self)) {
+        return;
+    }
+    const char* label = seat->IsDriverSeat()   ? "@driver"
+                        : seat->IsGunnerSeat() ? "@gunner"
+                                               : "@passenger";
+    KorvaneGame* game = Session();
+    GameHudHost* hud = game->GetHudHost();
+    const std::string labelText = hud != nullptr ? hud->LocalizeGameText(label) : label;
+    ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(&avatar), labelText});
+}
+
+void ClientVehicle::AnnounceCargoVehicle(const GameObject& carried, const char* key,
+                                         const char* selfKey) const {
+    const auto* cargo = dynamic_cast<const Vehicle*>(&carried);
+    const GameObject* driver = cargo != nullptr ? cargo->GetDriver() : nullptr;
+    bool self = false;
+    if (driver == nullptr || !ShouldAnnounce(carried, self)) {
+        return;
+    }
+    const ClientGameObject* client = Of(const_cast<GameObject*>(&carried));
+    const std::string name =
+        client != nullptr ? client->GetDisplayName() : std::string(carried.GetClassName().c_str());
+    ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(driver), name});
+}
+
+bool ClientVehicle::RequestBail() {
+    using namespace FILE_LOCAL;
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    auto* avatar = player != nullptr ? dynamic_cast<ClientAvatar*>(Of(player)) : nullptr;
+    if (avatar == nullptr) {
+        return false;
+    }
+    GameObject& shared = *GetGameObject();
+    const Vehicle* vehicle = GetVehicle();
+    GameObject* container = shared.GetParent();
+    if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {
+        auto* carrier = dynamic_cast<ClientFlightVehicle*>(Of(container));
+        const ClientMountPoint* cargo =
+            carrier != nullptr ? carrier->GetMountPointOf(shared) : nullptr;
+        if (cargo != nullptr) {
+            if (cargo->state != kCargoMounted) {
+                ShowCenterMessage("@CargoWaitUntilMountDismountFinishes");
+                return false;
+            }
+            if (!CarrierFlies(carrier->GetFlightStateCode())) {
+                ShowCenterMessage("@CargoCannotBailUnlessFlying");
+                return false;
+            }
+            KorvaneComm* comm = WorldSession();
+            if (comm == nullptr) {
+                return false;
+            }
+            const bool driving = vehicle != nullptr && vehicle->IsChildInDriverSeat(player);
+            comm->SendDismountVehicleCargo(player->GetGuid(), shared.GetGuid(), 1, driving ? 0 : 1,
+                                           0);
+            return true;
+        }
+    } else if (container != nullptr && container->IsKindOf(ObjectClassId::Building)) {
+        if (game != nullptr) {
+            game->ShowHUDMessage(KorvaneGame::KeyWithArguments(
+                "@CannotBailFromObject", {std::string(shared.GetClassName().c_str())}));
+        }
+        return false;
+    } else if (container == nullptr && vehicle != nullptr) {
+        const bool driving = vehicle->IsChildInDriverSeat(player);
+        if (driving && !mStateBits.Test(kCarrierActionsOnly) &&
+            !vehicle->TestPropertyFlag(VehicleProperties::kDriverCanBailFromThisGroundVehicle)) {
+            ShowCenterMessage("@Bail_DriversCannotBail");
+            return false;
+        }
+        if (!vehicle->HasDriver() || std::fabs(GetSpeed()) <= kBailSpeed) {
+            return avatar->RequestDismount();
+        }
+    }
+    avatar->RequestBail();
+    return true;
+}
+
+void ClientVehicle::OnDriverSeated(ClientAvatar& avatar) {
+    if (avatar.GetFlags().Test(ClientObjectFlags::kPlayerObject)) {
+        mStateBits.Set(kRefreshDone);
+        mStateBits.Set(FILE_LOCAL::kGravityBoost);
+    }
+}
+
+void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
+        RefreshInsideView();
+    }
+}
+
+void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent) {
+    using namespace FILE_LOCAL;
+    if (oldParent == nullptr && newParent == nullptr) {
+        return;
+    }
+    GameObject& shared = *GetGameObject();
+    SetFlag(kClientNoSurfaceEffects, false);
+    SetThrottle(0.0f);
+    mSpeedFraction = 0.0f;
+    SetSteerInput(0.0f);
+    if (oldParent != nullptr) {
+        if (oldParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+            // The pad lets the new vehicle go: it shows where it stands.
+            TouchTimestamp();
+            SetAlphaScale(1.0f);
+        } else if (oldParent->IsKindOf(ObjectClassId::Building)) {
+            oldParent->RemoveObserver(this, Building_PowerStateChanged);
+            oldParent->RemoveObserver(this, Building_HackStateChanged);
+        }
+        return;
+    }
+    if (newParent->IsKindOf(ObjectClassId::FlightVehicle)) {
+        // Loaded as cargo: the carrier's body carries it.
+        if (mPhysics != nullptr) {
+            DestroyPhysics();
+        }
+    } else if (newParent->IsKindOf(ObjectClassId::Building) &&
+               (mKind == kVehicleMannedTurret || mKind == kVehicleImplantTerminal)) {
+        (void)newParent->AddObserver(this, Building_PowerStateChanged);
+        (void)newParent->AddObserver(this, Building_HackStateChanged);
+    } else if (newParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+        mCreationPadGuid = newParent->GetGuid();
+        const ClientGameObject* pad = Of(newParent);
+        const bool padShows = pad != nullptr && pad->TestFlag(kPadShowsVehicle);
+        if (!padShows && !shared.IsCloaked()) {
+            SetAlphaScale(0.0f);
+        }
+    }
+}

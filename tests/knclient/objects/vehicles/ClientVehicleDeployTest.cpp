@@ -1,0 +1,364 @@
+// Deploying: the driver's request with its checks in their order, the
+// message the server gets, the deploy states as the vehicle shows them
+// (sounds, weapon use) and the moving parts that travel in exactly the
+// type's deploy time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../avatar/AvatarUpstreamSupport.h"
+#include "ClientVehicleTestSupport.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/VehicleDeployPart.h"
+#include "knclient/properties/ClientDeployProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+using avatartest::UpstreamCapture;
+
+std::vector<gametest::ObjectRecord> DeployRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    const gametest::ObjectRecord::second_type deployer = {
+        {"type", "vehicle"},
+        {"meshsequence", "tank_mesh"},
+        {"maxhealth", "1000"},
+        {"canvehiclebedeployed", "true"},
+        {"vehicledeploymenttime", "4"},
+        {"soundkey_deploy", "fold.wav"},
+        {"soundkey_undeploy", "unfold.wav"},
+        {"deploy1_rotbonename", "Bip01_Spine"},
+        {"deploy1_rotmaxangle", "90 0 -45"},
+        {"deploy2_transbonename", "Bip01_Head"},
+        {"deploy2_transmaxdist", "0 0 2"},
+        // A part named after a bone the mesh lacks is no part at all.
+        {"deploy3_rotbonename", "no_such_bone"},
+        {"mountpoint1_name", "driver"},
+        {"mountpoint1_isdriver", "true"},
+        {"mountpoint2_name", "passenger"}};
+    records.push_back({"deployer", deployer});
+    auto instant = deployer;
+    instant.push_back({"vehicledeploymenttime", "0"});
+    records.push_back({"instant_deployer", instant});
+    auto armed = deployer;
+    armed.push_back({"can_use_weapons_when_undeployed", "false"});
+    armed.push_back({"weaponpoint1_pitchbone", "Bip01_Spine"});
+    armed.push_back({"weaponpoint1_yawbone", "Bip01_Head"});
+    records.push_back({"armed_deployer", armed});
+    // Deployable by its record but with nothing that moves.
+    records.push_back({"stiff_deployer",
+                       {{"type", "vehicle"},
+                        {"canvehiclebedeployed", "true"},
+                        {"mountpoint1_name", "driver"},
+                        {"mountpoint1_isdriver", "true"}}});
+    records.push_back({"ball", {{"type", "ball"}}});
+    records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
+    return records;
+}
+
+class ClientVehicleDeployTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleDeployTest() : MapObjectFixture(DeployRecords()) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        // A client with a world session (a fresh hub plays locally).
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+
+    ClientVehicle* MakeVehicle(const std::string& type, uint16_t guid,
+                               const Vector3d& at = Vector3d()) {
+        GameObject* shared = Make(type, guid, at);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetHealth(1000.0f);
+        return dynamic_cast<ClientVehicle*>(Client(shared));
+    }
+    // The player takes the driver's seat and sits long enough (2.5 s) for
+    // the terrain under the vehicle to be known.
+    Avatar* SeatPlayer(ClientVehicle* vehicle, uint16_t guid, bool settle = true) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        game->SetPlayerObject(avatar, 0, 0);
+        vehicle->GetVehicle()->AddChild(avatar, 0);
+        if (settle) {
+            Advance(2500);
+        }
+        return avatar;
+    }
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+    std::vector<std::string> Requests() const { return upstream.Sent("DeployRequestMessage"); }
+    std::vector<std::string> SoundNames() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            out.emplace_back(queue.GetSound(i).name.c_str());
+        }
+        return out;
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+// A hud that keeps the chat lines it is asked to print.
+class DeployChatHud : public gametest::RecordingHud {
+public:
+    void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override {
+        std::string line = key;
+        for (const std::string& arg : args) {
+            line += "|" + arg;
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+// --- the moving parts -------------------------------------------------------------------
+
+TEST_F(ClientVehicleDeployTest, PartsTravelInExactlyTheDeployTimeAndBack) {
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    // Two parts: the rotation and the slide; the missing bone made none.
+    ASSERT_EQ(vehicle->GetDeployRecords().size(), 2u);
+    const VehicleDeployPart& turn = *vehicle->GetDeployRecords()[0];
+    const VehicleDeployPart& slide = *vehicle->GetDeployRecords()[1];
+    EXPECT_EQ(turn.targetAngles, (std::array<int32_t, 3>{4096, 0, -2048}));
+    EXPECT_EQ(turn.rotationRates, (std::array<int32_t, 3>{1024, 0, -512}));
+    EXPECT_EQ(slide.translationBone != -1, true);
+
+    vehicle->GetVehicle()->SetDeployState(2);
+    for (int frame = 0; frame < 39; ++frame) {
+        (void)vehicle->Update(0.1f);
+    }
+    // 102 units a frame (1024 a second, rounded per frame).
+    EXPECT_EQ(turn.angles[0], 39 * 102);
+    (void)vehicle->Update(0.1f);
+    (void)vehicle->Update(0.1f);
+    // On target, never past it.
+    EXPECT_EQ(turn.angles, (std::array<int32_t, 3>{4096, 0, -2048}));
+    EXPECT_FLOAT_EQ(slide.offset.z, 2.0f);
+    // With a server the client waits for its word: still deploying.
+    EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 2);
+
+    vehicle->GetVehicle()->SetDeployState(1);
+    for (int frame = 0; frame < 41; ++frame) {
+        (void)vehicle->Update(0.1f);
+    }
+    EXPECT_EQ(turn.angles, (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_FLOAT_EQ(slide.offset.z, 0.0f);
+}
+
+TEST_F(ClientVehicleDeployTest, WithoutAServerTheArrivalOfEveryPartCompletesTheChange) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->GetVehicle()->SetDeployState(2);
+    (void)vehicle->Update(2.0f);
+    EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 2) << "half way";
+    (void)vehicle->Update(2.0f);
+    EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 3);
+    vehicle->GetVehicle()->SetDeployState(1);
+    (void)vehicle->Update(4.0f);
+    EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 0);
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+}
+
+TEST_F(ClientVehicleDeployTest, ADeployTimeOfZeroSnapsThePartsToTheirTargets) {
+    ClientVehicle* vehicle = MakeVehicle("instant_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_FALSE(vehicle->GetDeployRecords().empty());
+    vehicle->GetVehicle()->SetDeployState(2);
+    (void)vehicle->Update(0.016f);
+    EXPECT_EQ(vehicle->GetDeployRecords()[0]->angles, (std::array<int32_t, 3>{4096, 0, -2048}));
+}
+
+TEST_F(ClientVehicleDeployTest, AVehicleThatArrivesDeployedShowsTheDeployedPose) {
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->GetVehicle()->SetDeployState(3);
+    (void)vehicle->Update(0.0f);
+    EXPECT_EQ(vehicle->GetDeployRecords()[0]->angles, (std::array<int32_t, 3>{4096, 0, -2048}));
+}
+
+TEST(VehicleDeployPartTest, StepsRoundPerFrameAndASlowPartStillArrives) {
+    ClientDeployProperties entry;
+    entry.rotMaxAngle[0] = 4096;
+    entry.rotMaxAngle[1] = 10;
+    const struct {
+        float seconds;
+        float dt;
+        int frames;
+        int32_t first;
+        int32_t second;
+        bool done;
+    } rows[] = {
+        {4.0f, 0.1f, 1, 102, 1, false},       // 102.4 rounds down; 0.25 moves one unit
+        {4.0f, 0.1f, 41, 4096, 10, true},     // 40 x 102 short, then clamped on target
+        {4.0f, 0.016f, 260, 4096, 10, true},  // a slow axis at 60 frames still arrives
+        {-1.0f, 0.1f, 1, 4096, 10, true},     // no time: at once
+    };
+    for (const auto& row : rows) {
+        VehicleDeployPart part;
+        ASSERT_TRUE(part.Build(entry, 3, -1, row.seconds));
+        bool done = false;
+        for (int i = 0; i < row.frames; ++i) {
+            done = part.StepToward(true, row.dt);
+        }
+        EXPECT_EQ(part.angles[0], row.first) << row.seconds << " " << row.frames;
+        EXPECT_EQ(part.angles[1], row.second) << row.seconds << " " << row.frames;
+        EXPECT_EQ(done, row.done) << row.seconds << " " << row.frames;
+    }
+    VehicleDeployPart none;
+    EXPECT_FALSE(none.Build(entry, -1, 0, 4.0f)) << "no bone: no part";
+}
+
+// --- the request ------------------------------------------------------------------------
+
+TEST_F(ClientVehicleDeployTest, TheRequestAsksTheServerForTheOppositeState) {
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40, Vector3d(100.0f, 200.0f, 30.0f));
+    ASSERT_NE(vehicle, nullptr);
+    SeatPlayer(vehicle, 41);
+    // The deploy action of the driver's key map.
+    vehicle->HandleControlAction(105);
+    ASSERT_EQ(Requests().size(), 1u) << ::testing::PrintToString(upstream.All());
+    const std::string first = Requests()[0];
+    EXPECT_NE(first.find("41"), std::string::npos) << first;
+    EXPECT_NE(first.find("40"), std::string::npos) << first;
+    EXPECT_NE(first.find("deployState=2"), std::string::npos) << first;
+    EXPECT_TRUE(host.centerMessages.empty());
+    // While the change is under way a request does nothing.
+    vehicle->GetVehicle()->SetDeployState(2);
+    vehicle->RequestDeploy(0);
+    vehicle->GetVehicle()->SetDeployState(1);
+    vehicle->RequestDeploy(0);
+    EXPECT_EQ(Requests().size(), 1u);
+    // Deployed: an undeploy needs no further checks, even at speed.
+    vehicle->GetVehicle()->SetDeployState(3);
+    vehicle->SetReportedSpeed(10.0f);
+    vehicle->RequestDeploy(0);
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_NE(Requests()[1].find("deployState=1"), std::string::npos) << Requests()[1];
+}
+
+TEST_F(ClientVehicleDeployTest, EachRefusalShowsItsMessageAndSendsNothing) {
+    DeployChatHud chat;
+    game->SetHud(&chat);
+    const struct {
+        const char* name;
+        const char* type;
+        float speed;
+        bool ball;
+        bool settle;
+        bool pad;
+        const char* centre;
+        const char* line;
+    } rows[] = {
+        {"ball first", "deployer", 5.0f, true, false, true, "@OnScoopCannotDeploy|2000", ""},
+        {"terrain unknown", "deployer", 0.0f, false, false, true, "@nodeploy_unknownterrain|2000",
+         ""},
+        {"in a bay", "deployer", 0.0f, false, true, true, "", "@nodeploy_vehiclepad"},
+        {"too fast", "deployer", 2.01f, false, true, false, "@TooFastToDeploy|2000", ""},
+        {"backwards too", "deployer", -2.01f, false, true, false, "@TooFastToDeploy|2000", ""},
+        {"nothing moves", "stiff_deployer", 0.0f, false, true, false, "", ""},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        chat.lines.clear();
+        // Each row far from the others' pads.
+        const Vector3d at(500.0f + 1000.0f * static_cast<float>(guid), 500.0f, 10.0f);
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid++, at);
+        ASSERT_NE(vehicle, nullptr) << row.name;
+        if (row.pad) {
+            ASSERT_NE(Make("bay_pad", guid++, at + Vector3d(10.0f, 0.0f, 0.0f)), nullptr);
+        }
+        GameObject* ball = row.ball ? Make("ball", guid++) : nullptr;
+        if (ball != nullptr) {
+            vehicle->GetVehicle()->SetCarriedObject(ball);
+        }
+        Avatar* driver = SeatPlayer(vehicle, guid++, row.settle);
+        vehicle->SetReportedSpeed(row.speed);
+        vehicle->RequestDeploy(0);
+        EXPECT_TRUE(Requests().empty()) << row.name;
+        EXPECT_EQ(host.centerMessages, row.centre[0] != 0 ? std::vector<std::string>{row.centre}
+                                                          : std::vector<std::string>{})
+            << row.name;
+        std::vector<std::string> refusals;
+        for (const std::string& line : chat.lines) {
+            if (line.rfind("@nodeploy", 0) == 0) {
+                refusals.push_back(line);
+            }
+        }
+        EXPECT_EQ(refusals, row.line[0] != 0 ? std::vector<std::string>{row.line}
+                                             : std::vector<std::string>{})
+            << row.name;
+        if (ball != nullptr) {
+            vehicle->GetVehicle()->SetCarriedObject(nullptr);
+        }
+        vehicle->GetVehicle()->RemoveChild(driver);
+    }
+    // Exactly at the limit the vehicle may deploy.
+    ClientVehicle* vehicle = MakeVehicle("deployer", guid++, Vector3d(-900.0f, 900.0f, 10.0f));
+    SeatPlayer(vehicle, guid++);
+    vehicle->SetReportedSpeed(2.0f);
+    vehicle->RequestDeploy(0);
+    EXPECT_EQ(Requests().size(), 1u);
+    game->SetHud(&hud);
+}
+
+TEST_F(ClientVehicleDeployTest, WithoutAServerTheRequestDeploysAtOnce) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    SeatPlayer(vehicle, 41);
+    vehicle->RequestDeploy(0);
+    EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 2);
+    EXPECT_TRUE(Requests().empty());
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+}
+
+// --- the states as shown -----------------------------------------------------------------
+
+TEST_F(ClientVehicleDeployTest, StatesQueueTheirSoundsAndSetTheWeaponsUsable) {
+    ClientVehicle* vehicle = MakeVehicle("armed_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    auto* gun = static_cast<Weapon*>(Make("cannon", 42));
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    vehicle->GetVehicle()->AddChild(gun, 2);
+    ASSERT_EQ(vehicle->GetVehicle()->GetWeaponMountPoint(2) != nullptr &&
+                  vehicle->GetVehicle()->GetWeaponMountPoint(2)->GetWeapon() == gun,
+              true);
+    const struct {
+        int32_t state;
+        bool usable;
+        const char* sound;
+    } rows[] = {{2, false, "unfold.wav"}, {3, true, ""}, {1, false, "fold.wav"}, {0, false, ""}};
+    for (const auto& row : rows) {
+        const size_t before = queue.GetSoundCount();
+        vehicle->GetVehicle()->SetDeployState(row.state);
+        EXPECT_EQ(gun->IsEnabled(), row.usable) << row.state;
+        const std::vector<std::string> sounds = SoundNames();
+        const std::vector<std::string> added(sounds.begin() + static_cast<long>(before),
+                                             sounds.end());
+        EXPECT_EQ(added, row.sound[0] != 0 ? std::vector<std::string>{row.sound}
+                                           : std::vector<std::string>{})
+            << row.state;
+    }
+}
+
+}  // namespace

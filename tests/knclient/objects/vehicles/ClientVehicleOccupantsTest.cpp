@@ -1,0 +1,313 @@
+// Who comes aboard and who leaves: the driver's timers, the chat lines and
+// who hears them, the controls a leaving driver takes along, and the
+// player's request to get out of a ground vehicle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../avatar/AvatarUpstreamSupport.h"
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientObjectFlags.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+
+using avatartest::UpstreamCapture;
+
+std::vector<gametest::ObjectRecord> OccupantRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    const gametest::ObjectRecord::second_type car = {{"type", "vehicle"},
+                                                     {"maxhealth", "1000"},
+                                                     {"mountpoint1_name", "driver"},
+                                                     {"mountpoint1_isdriver", "true"},
+                                                     {"mountpoint2_name", "gunner"},
+                                                     {"mountpoint2_isgunner", "true"},
+                                                     {"mountpoint3_name", "passenger"}};
+    records.push_back({"car", car});
+    auto bailer = car;
+    bailer.push_back({"driver_can_bail_from_this_ground_vehicle", "true"});
+    records.push_back({"bail_car", bailer});
+    // Kinds that keep quiet about their occupants.
+    records.push_back({"droppod", car});
+    records.push_back({"garage", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
+    return records;
+}
+
+// A hud that keeps the chat lines it is asked to print.
+class OccupantChatHud : public gametest::RecordingHud {
+public:
+    void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override {
+        std::string line = key;
+        for (const std::string& arg : args) {
+            line += "|" + arg;
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+class ClientVehicleOccupantsTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleOccupantsTest() : MapObjectFixture(OccupantRecords()) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        game->SetHud(&chat);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+        game->SetHud(&hud);
+    }
+    ClientVehicle* MakeVehicle(const std::string& type, uint16_t guid) {
+        GameObject* shared = Make(type, guid);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetHealth(1000.0f);
+        return dynamic_cast<ClientVehicle*>(Client(shared));
+    }
+    Avatar* MakeSoldier(uint16_t guid, const char16_t* name) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        avatar->SetName(name);
+        return avatar;
+    }
+    Avatar* MakePlayer(uint16_t guid) {
+        Avatar* avatar = MakeSoldier(guid, u"Ana");
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+    std::vector<std::string> Dismounts() const { return upstream.Sent("DismountVehicleMsg"); }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+    OccupantChatHud chat;
+};
+
+TEST_F(ClientVehicleOccupantsTest,
+       ADriverArmsTheCollisionAndTerrainTimersThePlayerTheUnderTerrainCheck) {
+    const struct {
+        const char* name;
+        bool player;
+        uint32_t slot;
+        bool driverTimers;
+        bool underTerrain;
+    } rows[] = {
+        {"player drives", true, 0, true, true},
+        {"another drives", false, 0, true, false},
+        {"player rides", true, 2, false, false},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        ClientVehicle* car = MakeVehicle("car", guid++);
+        ASSERT_NE(car, nullptr);
+        Avatar* soldier = row.player ? MakePlayer(guid++) : MakeSoldier(guid++, u"Bo");
+        car->GetVehicle()->AddChild(soldier, row.slot);
+        EXPECT_EQ(car->HasPendingEvent(ClientVehicle::kEventTerrainChecks), row.driverTimers)
+            << row.name;
+        EXPECT_EQ(car->HasPendingEvent(ClientVehicle::kEventUnderTerrain), row.underTerrain)
+            << row.name;
+        // The terrain checks are armed 2.5 s later.
+        Advance(2499);
+        EXPECT_EQ(car->GetAuxFlags() & ClientVehicle::kAuxTerrainChecks, 0u) << row.name;
+        Advance(1);
+        EXPECT_EQ((car->GetAuxFlags() & ClientVehicle::kAuxTerrainChecks) != 0, row.driverTimers)
+            << row.name;
+        // Collisions count from 3 s on.
+        Advance(499);
+        EXPECT_EQ(car->GetAuxFlags() & ClientVehicle::kAuxCollisionArmed, 0u) << row.name;
+        Advance(1);
+        EXPECT_EQ((car->GetAuxFlags() & ClientVehicle::kAuxCollisionArmed) != 0, row.driverTimers)
+            << row.name;
+        car->GetVehicle()->RemoveChild(soldier);
+        EXPECT_FALSE(car->HasPendingEvent(ClientVehicle::kEventUnderTerrain)) << row.name;
+    }
+}
+
+TEST_F(ClientVehicleOccupantsTest, EnterAndLeaveLinesGoToThePlayerInTheRightForm) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    ASSERT_NE(car, nullptr);
+    Avatar* player = MakePlayer(41);
+    Avatar* other = MakeSoldier(42, u"Bo");
+    // A soldier boarding a vehicle the player is not in: nothing.
+    car->GetVehicle()->AddChild(other, 1);
+    EXPECT_TRUE(chat.lines.empty());
+    car->GetVehicle()->AddChild(player, 2);
+    car->GetVehicle()->RemoveChild(other);
+    car->GetVehicle()->AddChild(other, 0);
+    // A dead soldier leaves without a line.
+    other->AssignFlag(GameObject::kFlagDestroyed, true);
+    car->GetVehicle()->RemoveChild(other);
+    car->GetVehicle()->RemoveChild(player);
+    EXPECT_EQ(chat.lines, (std::vector<std::string>{
+                              "@vehicle_enter_avatar_self|Ana|@passenger",
+                              "@vehicle_exit_avatar|Bo|@gunner",
+                              "@vehicle_enter_avatar|Bo|@driver",
+                              "@vehicle_exit_avatar_self|Ana|@passenger",
+                          }));
+}
+
+TEST_F(ClientVehicleOccupantsTest, DropPodsAndVehiclesInBuildingsKeepQuiet) {
+    Avatar* player = MakePlayer(41);
+    ClientVehicle* pod = MakeVehicle("droppod", 40);
+    ASSERT_NE(pod, nullptr);
+    pod->GetVehicle()->AddChild(player, 0);
+    pod->GetVehicle()->RemoveChild(player);
+    ClientVehicle* parked = MakeVehicle("car", 50);
+    GameObject* garage = Make("garage", 51);
+    ASSERT_NE(garage, nullptr);
+    ASSERT_TRUE(parked->GetGameObject()->SetParent(garage, 0));
+    parked->GetVehicle()->AddChild(player, 0);
+    EXPECT_TRUE(chat.lines.empty()) << ::testing::PrintToString(chat.lines);
+    parked->GetVehicle()->RemoveChild(player);
+}
+
+TEST_F(ClientVehicleOccupantsTest, ALeavingDriverTakesTheControlsAlongAPassengerDoesNot) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    ASSERT_NE(car, nullptr);
+    Avatar* driver = MakeSoldier(41, u"Bo");
+    Avatar* rider = MakeSoldier(42, u"Cy");
+    car->GetVehicle()->AddChild(driver, 0);
+    car->GetVehicle()->AddChild(rider, 2);
+    const uint32_t driving[] = {0, 1, 2, 3, 7, 8, 9, 10, 14};
+    for (uint32_t bit : driving) {
+        car->GetVehicleFlags().Set(bit);
+    }
+    car->GetVehicleFlags().Set(ClientVehicle::kForceFieldState19);
+    car->SetThrottle(0.5f);
+    car->SetSteerInput(0.7f);
+    car->SetReportedSpeed(6.0f);
+    car->GetVehicle()->RemoveChild(rider);
+    EXPECT_TRUE(car->GetVehicleFlags().Test(2));
+    EXPECT_FLOAT_EQ(car->GetThrottle(), 0.5f);
+    car->GetVehicle()->RemoveChild(driver);
+    for (uint32_t bit : driving) {
+        EXPECT_FALSE(car->GetVehicleFlags().Test(bit)) << bit;
+    }
+    EXPECT_TRUE(car->GetVehicleFlags().Test(ClientVehicle::kForceFieldState19));
+    EXPECT_FLOAT_EQ(car->GetThrottle(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetSteerInput(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetSpeed(), 0.0f);
+
+    // Steering held by game code stays held.
+    car->GetVehicle()->AddChild(driver, 0);
+    car->GetStateBits().Set(ClientVehicle::kSteerForced);
+    car->GetStateBits().Set(ClientVehicle::kThrottleForced);
+    car->SetSteerInput(-0.4f);
+    car->SetReportedSpeed(6.0f);
+    car->GetVehicle()->RemoveChild(driver);
+    EXPECT_FLOAT_EQ(car->GetSteerInput(), -0.4f);
+    EXPECT_FLOAT_EQ(car->GetSpeed(), 6.0f);
+}
+
+TEST_F(ClientVehicleOccupantsTest, BailingFollowsTheSeatTheSpeedAndTheType) {
+    const struct {
+        const char* name;
+        const char* type;
+        uint32_t slot;
+        bool otherDriver;
+        float speed;
+        const char* centre;
+        const char* sent;  // the dismount's flag1: 0 dismount, 1 bail, "" nothing
+    } rows[] = {
+        {"driver may not bail", "car", 0, false, 10.0f, "@Bail_DriversCannotBail|2000", ""},
+        {"driver at 2.0 dismounts", "bail_car", 0, false, 2.0f, "", "0"},
+        {"driver of a bail type", "bail_car", 0, false, 2.5f, "", "1"},
+        {"rider at speed bails", "car", 2, true, 10.0f, "", "1"},
+        {"rider at 2.0 dismounts", "car", 2, true, 2.0f, "", "0"},
+        {"rider without driver", "car", 2, false, 10.0f, "", "0"},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        const size_t before = Dismounts().size();
+        ClientVehicle* car = MakeVehicle(row.type, guid++);
+        ASSERT_NE(car, nullptr);
+        Avatar* player = MakePlayer(guid++);
+        car->GetVehicle()->AddChild(player, row.slot);
+        if (row.otherDriver) {
+            car->GetVehicle()->AddChild(MakeSoldier(guid++, u"Bo"), 0);
+        }
+        car->SetReportedSpeed(row.speed);
+        (void)car->RequestBail();
+        EXPECT_EQ(host.centerMessages, row.centre[0] != 0 ? std::vector<std::string>{row.centre}
+                                                          : std::vector<std::string>{})
+            << row.name;
+        const std::vector<std::string> sent = Dismounts();
+        if (row.sent[0] == 0) {
+            EXPECT_EQ(sent.size(), before) << row.name;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), before + 1) << row.name;
+        EXPECT_NE(sent.back().find(std::string("flag1=") + row.sent), std::string::npos)
+            << row.name << ": " << sent.back();
+    }
+}
+
+TEST_F(ClientVehicleOccupantsTest, AVehicleInABuildingCannotBeBailedFrom) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    GameObject* garage = Make("garage", 41);
+    ASSERT_TRUE(car->GetGameObject()->SetParent(garage, 0));
+    Avatar* player = MakePlayer(42);
+    car->GetVehicle()->AddChild(player, 2);
+    EXPECT_FALSE(car->RequestBail());
+    ASSERT_EQ(host.centerMessages.size(), 1u);
+    EXPECT_EQ(host.centerMessages[0].rfind("@CannotBailFromObject", 0), 0u)
+        << host.centerMessages[0];
+    EXPECT_TRUE(Dismounts().empty());
+}
+
+TEST_F(ClientVehicleOccupantsTest, ACreationPadHidesItsVehicleUntilItLetsItGo) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    ASSERT_NE(car, nullptr);
+    GameObject* pad = Make("bay_pad", 41);
+    ASSERT_NE(pad, nullptr);
+    car->SetThrottle(0.6f);
+    car->SetSteerInput(0.5f);
+    ASSERT_TRUE(car->GetGameObject()->SetParent(pad, 0));
+    EXPECT_FLOAT_EQ(car->GetAlphaScale(), 0.0f);
+    EXPECT_EQ(car->GetCreationPadGuid(), 41);
+    EXPECT_FLOAT_EQ(car->GetThrottle(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetSteerInput(), 0.0f);
+    ASSERT_TRUE(car->GetGameObject()->SetParent(nullptr, 0));
+    EXPECT_FLOAT_EQ(car->GetAlphaScale(), 1.0f);
+    // A cloaked vehicle on a pad is left to its cloak.
+    ClientVehicle* ghost = MakeVehicle("car", 42);
+    ghost->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, true);
+    const float before = ghost->GetAlphaScale();
+    ASSERT_TRUE(ghost->GetGameObject()->SetParent(pad, 1));
+    EXPECT_FLOAT_EQ(ghost->GetAlphaScale(), before);
+}
+
+TEST_F(ClientVehicleOccupantsTest, OnlyThePlayersOwnDriverGetsTheGravityBoost) {
+    ClientVehicle* car = MakeVehicle("car", 40);
+    ASSERT_NE(car, nullptr);
+    Avatar* other = MakeSoldier(41, u"Bo");
+    auto* otherClient = dynamic_cast<ClientAvatar*>(Client(other));
+    ASSERT_NE(otherClient, nullptr);
+    car->OnDriverSeated(*otherClient);
+    EXPECT_FALSE(car->GetStateBits().Test(23));
+    otherClient->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    car->OnDriverSeated(*otherClient);
+    EXPECT_TRUE(car->GetStateBits().Test(23));
+    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kRefreshDone));
+    // The boost ends with the driver's leaving.
+    car->GetVehicle()->AddChild(other, 0);
+    car->GetVehicle()->RemoveChild(other);
+    EXPECT_FALSE(car->GetStateBits().Test(23));
+}
+
+}  // namespace
