@@ -5,11 +5,12 @@
 #include "core/GameClock.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
-#include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& ou
     out.forwardSpeed = client->GetForwardSpeed();
     out.cruising = client->TestMotionBit(ClientVehicle::kCruiseMode);
     return true;
+}
+
+bool ClientFamilyLink::IsFrameAirborne(GameObject& vehicle) {
+    const auto* frame =
+        dynamic_cast<const ClientFrameVehicle*>(ClientObjectLink::ClientOf(vehicle));
+    return frame != nullptr && frame->IsAirborne();
 }
 
 bool ClientFamilyLink::RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {
