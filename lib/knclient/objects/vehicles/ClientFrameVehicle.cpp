@@ -154,15 +154,24 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
         return false;
     }
     switch (event->type) {
-        case kEventAutorunEngage:
+        case kEventAutorunEngage: {
             if (event == mAutorunEngageEvent) {
                 mAutorunEngageEvent = nullptr;
             }
-            // The jump is over: the next clock tick chooses a new state.
-            if (mFrameState == kStateJump) {
-                SetFrameState(kStateNone);
+            // The take-off is over: the frame flies, hanging in the air.
+            FrameVehicle* frame = GetFrameVehicle();
+            if (frame != nullptr) {
+                frame->SetFlightStatus(true);
             }
+            (void)PlayStateAnimation(kStateHang, 1.0f);
+            SetFrameState(kStateHang);
+            if (frame != nullptr && frame->GetAutorunState() == kAutorunOn) {
+                frame->SetAutorunState(kAutorunOff);
+                mFrameBits.Set(kAutorunCutShort);
+            }
+            mStateBits.Clear(kInputLocked);
             return false;
+        }
         case kEventFlightMessage:
             if (event == mFlightMessageEvent) {
                 mFlightMessageEvent = nullptr;

@@ -52,6 +52,7 @@ public:
         kNearOrLocal = 36,
         kRemoteHeadingTaken = 37,
         kNoRecharge = 41,
+        kAutorunCutShort = 46,
         kCollisionSlowed = 43,
         kPhysicsBuilt = 47,
         kContactWindow = 48,
@@ -77,7 +78,13 @@ public:
     // Strafe keys in mVehicleFlags on top of the drive's.
     enum KeyBit : uint32_t { kStrafeLeftKey = 8, kStrafeRightKey = 9 };
     // State animation indices.
-    enum State : int32_t { kStateIdle = 0, kStateLanding = 15, kStateJump = 13, kStateNone = 22 };
+    enum State : int32_t {
+        kStateIdle = 0,
+        kStateJump = 13,
+        kStateHang = 14,
+        kStateLanding = 15,
+        kStateNone = 22,
+    };
     // The autorun states of the shared frame.
     enum Autorun : int32_t {
         kAutorunOff = 0,
@@ -187,9 +194,9 @@ public:
     virtual void UpdateFootContactSide() {}
     virtual void ComputeBodyTilt(float dt, const std::array<int32_t, 3>& orientation, int32_t& t1,
                                  int32_t& t2) {
-        (void)dt;
-        t1 = orientation[0];
-        t2 = orientation[1];
+        (void)dt, (void)orientation;
+        t1 = 0;
+        t2 = 0;
     }
     virtual void SlideAlongContacts(Vector3d& force) { (void)force; }
     virtual void FreePinchedFrame() {}
