@@ -12,7 +12,7 @@
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
-#include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
@@ -62,7 +62,8 @@ bool ClientFrameVehicle::Initialize() {
     const bool result = ClientVehicle::Initialize();
     const FrameVehicle* frame = GetFrameVehicle();
     const VehicleProperties* shared = frame != nullptr ? frame->GetVehicleProperties() : nullptr;
-    PhysicsFactory_C* factory = PhysicsFactory_C::Instance();
+    // The factory in use; creating a frame never builds one.
+    PhysicsFactory* factory = Physics();
     const StringRef model = GetPhysicsModelName();
     const float mass = factory != nullptr && !model.IsNull() && !model.IsEmpty()
                            ? factory->GetModelMass(model)
