@@ -27,8 +27,10 @@ struct TimedEvent;
 // what the remote prediction reads), ClientFrameVehicleModel.cpp (the walk
 // and flight model: turning, speeds, flight velocity, capacitor, slope,
 // speed samples, autorun timer, flight permission under water),
-// ClientFrameVehicleJets.cpp (the jet effect levels) and
-// ClientFrameVehicleSteps.cpp (the four movement steps and their entries).
+// ClientFrameVehicleJets.cpp (the jet effect levels),
+// ClientFrameVehicleSteps.cpp (the four movement steps and their entries)
+// and ClientFrameVehicleControls.cpp (drive keys, control actions, autorun
+// requests, the walking cruise speed).
 class ClientFrameVehicle : public ClientVehicle {
 public:
     // mFrameBits (the number is the bit).
@@ -159,6 +161,20 @@ public:
     // The frame walks backwards (signed speed sample).
     bool IsMovingBackward() const { return mWalkSpeed < 0.0f; }
 
+    // --- drive keys and control actions (ClientFrameVehicleControls.cpp) -----------------
+    void HandleKeyInput(const DriveKeys& keys) override;
+    virtual void HandleWalkInput(const DriveKeys& keys);
+    virtual void HandleFlightInput(const DriveKeys& keys);
+    // The joystick's turn and strafe axes (each only while its axis is
+    // mapped and active); a value under 0.025 counts as none.
+    void HandleJoystickInput(float turnAxis, bool turnActive, float strafeAxis, bool strafeActive);
+    void HandleControlAction(int32_t action) override;
+    void UpdateDriveInput() override;
+    virtual void ApplyWalkCruise();
+    // Crouching and standing up (the posture animations come with them).
+    virtual void CrouchDown();
+    virtual void StandUp(bool immediate);
+
     // --- jets (ClientFrameVehicleJets.cpp) ---------------------------------------------
     // The jet level of a fraction: 1 high, 2 medium, 3 low, 0 none.
     static int32_t JetLevel(float fraction);
@@ -260,6 +276,11 @@ private:
     void ShowHudKey(const char* key) const;
     void PrintChatKey(const char* key) const;
     void RampHitSpeed(float dt, float& x, float& y);
+    void SetSteering(float value);
+    bool ReadTurnKeys(const DriveKeys& keys);
+    bool ReadStrafeKeys(const DriveKeys& keys);
+    void ToggleAutorun();
+    void ToggleCrouch();
 
     FrameStateBits mFrameBits;
     ClientFrameVehicleProperties* mFrameProperties = nullptr;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
@@ -60,6 +62,14 @@ public:
     float mass = 100.0f;
     std::vector<Change> changes;
     std::vector<std::array<int32_t, 3>> targets;
+};
+
+class FrameKeys : public DriveKeys {
+public:
+    FrameKeys(std::initializer_list<int32_t> held) : now(held) {}
+    bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
+    bool WasActionActive(int32_t action) const override { return (void)action, false; }
+    std::set<int32_t> now;
 };
 
 class ScriptedFrame : public ClientFrameVehicle {
@@ -595,6 +605,144 @@ TEST_F(ClientFrameVehicleTest, ARemoteFrameAtItsNetworkPositionStandsStill) {
     frame->SetRemotePhysicsTarget(Vector3d(2.0f, 0.0f, 0.0f));
     frame->WalkStepRemote(0.5f, false);
     EXPECT_NEAR(frame->GetGameObject()->GetPosition().x, 6.0f, 0.0001f);
+}
+
+// --- drive keys and control actions ------------------------------------------------------
+
+TEST_F(ClientFrameVehicleTest, WalkKeysAgainstTheAutorunStates) {
+    const bool F = true, B = false;
+    const struct {
+        const char* what;
+        std::initializer_list<int32_t> keys;
+        int32_t autorun;
+        int32_t autorunAfter;
+        bool forwardBit, backBit;
+        const char* message;
+    } rows[] = {
+        {"forward", {0}, 0, 0, F, B, nullptr},
+        {"back", {1}, 0, 0, B, F, nullptr},
+        {"both cancel", {0, 1}, 0, 0, B, B, nullptr},
+        {"running, no key", {}, 2, 2, F, B, nullptr},
+        {"back while running", {1}, 2, 3, F, F, "@AutorunDisableRequest_BFM"},
+        {"forward while engaging", {0}, 1, 0, F, B, "@AutorunCanceled_BFM"},
+        {"forward while stopping", {0}, 3, 3, F, B, nullptr},
+    };
+    uint16_t guid = 80;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        ScriptedFrame* frame = MakeDriven("strider", guid++);
+        ASSERT_NE(frame, nullptr);
+        auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+        shared->SetAutorunState(row.autorun);
+        frame->HandleKeyInput(FrameKeys(row.keys));
+        EXPECT_EQ(shared->GetAutorunState(), row.autorunAfter) << row.what;
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kDriveForward), row.forwardBit)
+            << row.what;
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kDriveReverse), row.backBit)
+            << row.what;
+        if (row.message != nullptr) {
+            EXPECT_EQ(CountCenter(row.message), 1u) << row.what;
+        } else {
+            EXPECT_TRUE(host.centerMessages.empty()) << row.what;
+        }
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, StrafeKeysCountOnlyWithoutAForwardOrBackKey) {
+    ScriptedFrame* frame = MakeDriven("strider", 90);
+    ASSERT_NE(frame, nullptr);
+    frame->HandleKeyInput(FrameKeys({0, 4}));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeLeftKey));
+    EXPECT_EQ(frame->GetStrafeDirection(), 0.0f);
+    frame->HandleKeyInput(FrameKeys({0, 1, 5}));
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey))
+        << "forward and back together leave the strafe keys counting";
+    EXPECT_EQ(frame->GetStrafeDirection(), -1.0f);
+    // Both turn keys: the first one counts.
+    frame->HandleKeyInput(FrameKeys({2, 3}));
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerPlusKey));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerMinusKey));
+    frame->HandleKeyInput(FrameKeys({3}));
+    EXPECT_EQ(frame->GetTurnValue(), -1.0f);
+    EXPECT_TRUE(frame->TestStateWord(ClientFrameVehicle::kWordTurn6));
+    frame->HandleKeyInput(FrameKeys({2}));
+    EXPECT_EQ(frame->GetTurnValue(), 1.0f);
+    EXPECT_TRUE(frame->TestStateWord(ClientFrameVehicle::kWordTurn5)) << "turning in place";
+}
+
+TEST_F(ClientFrameVehicleTest, JoystickTurnAndStrafeAxes) {
+    const struct {
+        float turn;
+        bool plus, minus;
+        float steering;
+    } rows[] = {
+        {-0.02f, false, false, 0.0f},
+        {0.5f, false, true, -0.5f},
+        {-0.5f, true, false, 0.5f},
+    };
+    ScriptedFrame* frame = MakeDriven("strider", 91);
+    ASSERT_NE(frame, nullptr);
+    for (const auto& row : rows) {
+        frame->HandleJoystickInput(row.turn, true, 0.0f, false);
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kSteerPlusKey), row.plus)
+            << row.turn;
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kSteerMinusKey), row.minus)
+            << row.turn;
+        EXPECT_EQ(frame->GetTurnValue(), row.steering) << row.turn;
+    }
+    frame->HandleJoystickInput(0.0f, false, -0.3f, true);
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey));
+    EXPECT_EQ(frame->GetStrafeDirection(), -0.3f);
+    // The axis keeps its strafe through the next key pass.
+    frame->HandleKeyInput(FrameKeys({}));
+    EXPECT_EQ(frame->GetStrafeDirection(), -0.3f);
+}
+
+TEST_F(ClientFrameVehicleTest, CrouchToggleAtTheSpeedLimit) {
+    const struct {
+        float speed;
+        bool crouched;
+        size_t refusals;
+    } rows[] = {{2.0f, true, 0}, {2.01f, false, 1}};
+    uint16_t guid = 92;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        ScriptedFrame* frame = MakeDriven("strider", guid++);
+        ASSERT_NE(frame, nullptr);
+        frame->GetGameObject()->SetVelocity(Vector3d(0.0f, row.speed, 0.0f));
+        frame->HandleControlAction(31);
+        EXPECT_EQ(frame->IsCrouched(), row.crouched) << row.speed;
+        EXPECT_EQ(CountCenter("@TooFastToCrouch"), row.refusals) << row.speed;
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, AutorunToggleRequestsAndStops) {
+    ScriptedFrame* frame = MakeDriven("strider", 94);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunRequested);
+    EXPECT_EQ(CountCenter("@AutorunRequest_BFM"), 1u);
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunStopping);
+    EXPECT_EQ(CountCenter("@AutorunDisableRequest_BFM"), 1u);
+}
+
+TEST_F(ClientFrameVehicleTest, HeldKeysBecomeTheCruiseSpeedInMetresASecond) {
+    ScriptedFrame* frame = MakeDriven("strider", 95);
+    ASSERT_NE(frame, nullptr);
+    frame->GetGameObject()->SetHealth(1000.0f);
+    frame->HandleKeyInput(FrameKeys({0}));
+    frame->UpdateDriveInput();
+    EXPECT_NEAR(frame->GetCruiseSpeed(), 10.0f, 0.001f);
+    EXPECT_NEAR(frame->GetThrottle(), 1.0f, 0.001f);
+    frame->HandleKeyInput(FrameKeys({1}));
+    frame->UpdateDriveInput();
+    EXPECT_NEAR(frame->GetCruiseSpeed(), -4.0f, 0.001f);
+    frame->HandleKeyInput(FrameKeys({}));
+    frame->UpdateDriveInput();
+    EXPECT_EQ(frame->GetCruiseSpeed(), 0.0f);
+    EXPECT_TRUE(frame->GetFrameBits().Test(34));
 }
 
 }  // namespace frametest
