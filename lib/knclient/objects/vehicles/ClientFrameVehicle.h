@@ -28,7 +28,8 @@ struct TimedEvent;
 // and flight model: turning, speeds, flight velocity, capacitor, slope,
 // speed samples, autorun timer, flight permission under water),
 // ClientFrameVehicleJets.cpp (the jet effect levels),
-// ClientFrameVehicleSteps.cpp (the four movement steps and their entries)
+// ClientFrameVehicleSteps.cpp (the four movement steps, their entries and
+// the per-frame update)
 // and ClientFrameVehicleControls.cpp (drive keys, control actions, autorun
 // requests, the walking cruise speed).
 class ClientFrameVehicle : public ClientVehicle {
@@ -194,6 +195,9 @@ public:
     void PhysicsStepPassive(float dt) override;
     void UpdateWheels(float dt) override;
     void MotionStep(float dt, float scale, int32_t mode) override;
+    // Every frame: the equipment lock, nearness to the player, the autorun
+    // timer and the time the driven frame has been off the ground.
+    bool Update(float dt) override;
     virtual void UpdateWaterDepthLimit();
     void UpdateFrameMotion(float dt);
     void WalkStepLocal(float dt, bool applyForces);
@@ -247,6 +251,7 @@ public:
     float GetHitSpeedFactor() const { return mHitSpeedFactor; }
     void SetHitSpeedFactor(float factor) { mHitSpeedFactor = factor; }
     float GetHeightAboveGround() const { return mHeightAboveGround; }
+    float GetAirborneTime() const { return mAirborneTime; }
     uint32_t GetFootContact() const { return mFootContact; }
     std::array<int32_t, 3>& TiltTarget() { return mTiltTarget; }
     void SetTiltTime(uint32_t ms) { mTiltTime = ms; }
@@ -315,5 +320,6 @@ private:
     Vector3d mRemotePhysicsTarget;
     uint32_t mTiltTime = 0;
     float mSpeedScale = 1.0f;
+    float mAirborneTime = 0.0f;
     bool mLastStepJumped = false;
 };

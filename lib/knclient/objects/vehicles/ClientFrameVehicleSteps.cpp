@@ -30,7 +30,8 @@ constexpr float kFallbackStep = 0.1f;
 constexpr float kJumpFallback = 0.25f;
 constexpr float kGravity = 9.81f;
 constexpr float kNearDistanceSquared = 400.0f;
-constexpr float kWaterMessageSeconds = 6.0f;
+constexpr float kNearFrameSquared = 1600.0f;  // 40 m
+constexpr float kAirborneSeconds = 0.75f;
 const Vector3d kUp(0.0f, 0.0f, 1.0f);
 
 Matrix RotationOf(const std::array<int32_t, 3>& angles) {
@@ -545,4 +546,44 @@ void ClientFrameVehicle::FlightStepRemote(float dt, bool applyForces) {
         }
     }
     ResetStepNormals();
+}
+
+// --- the frame ----------------------------------------------------------------------------
+
+bool ClientFrameVehicle::Update(float dt) {
+    // The equipment lock slows every rate of the walk model; a change of it
+    // starts the idle at a quarter speed.
+    const bool locked = IsControllerEquipLocked();
+    const bool changed = locked != mFrameBits.Test(kEquipLocked);
+    mFrameBits.Set(kEquipLocked, locked);
+    if (changed && !IsFlying() && !IsCrouched() && !mFrameBits.Test(kCrouched) &&
+        !mFrameBits.Test(kStandingUp)) {
+        (void)PlayStateAnimation(kStateIdle, 0.25f);
+        SetFrameState(kStateIdle);
+    }
+    GameObject& shared = *GetGameObject();
+    mFrameBits.Clear(kNearOrLocal);
+    if (!shared.IsDestroyed()) {
+        KorvaneGame* game = Session();
+        const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+        if (IsControlledLocally() ||
+            (player != nullptr &&
+             FILE_LOCAL::SquaredDistance(player->GetPosition(), shared.GetPosition()) <=
+                 FILE_LOCAL::kNearFrameSquared)) {
+            mFrameBits.Set(kNearOrLocal);
+        }
+    }
+    UpdateAutorunTimer(dt);
+    // Off the ground for 0.75 s, the driven frame counts as airborne.
+    if (IsControlledLocally() && !IsFlying() && mFrameBits.Test(kNoGround) &&
+        !mFrameBits.Test(kLeftContact) && !mFrameBits.Test(kRightContact)) {
+        mAirborneTime += dt;
+        if (mAirborneTime >= FILE_LOCAL::kAirborneSeconds) {
+            mFrameBits.Set(kAirborneLong);
+        }
+    } else {
+        mAirborneTime = 0.0f;
+        mFrameBits.Clear(kAirborneLong);
+    }
+    return ClientVehicle::Update(dt);
 }

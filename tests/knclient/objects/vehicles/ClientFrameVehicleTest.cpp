@@ -745,4 +745,25 @@ TEST_F(ClientFrameVehicleTest, HeldKeysBecomeTheCruiseSpeedInMetresASecond) {
     EXPECT_TRUE(frame->GetFrameBits().Test(34));
 }
 
+TEST_F(ClientFrameVehicleTest, TheDrivenFrameCountsAsAirborneAfterThreeQuartersOfASecond) {
+    ScriptedFrame* frame = MakeDriven("strider", 96);
+    ScriptedFrame* remote = MakeFrame("strider", 97);
+    ASSERT_TRUE(frame && remote);
+    for (ScriptedFrame* f : {frame, remote}) {
+        f->FrameBits().Set(ClientFrameVehicle::kNoGround);
+        (void)f->Update(0.5f);
+        EXPECT_FALSE(f->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+        (void)f->Update(0.25f);
+    }
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kNearOrLocal));
+    EXPECT_FALSE(remote->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong))
+        << "only the frame driven here";
+    // A foot on the ground starts the count again.
+    frame->FrameBits().Set(ClientFrameVehicle::kLeftContact);
+    (void)frame->Update(0.1f);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+    EXPECT_EQ(frame->GetAirborneTime(), 0.0f);
+}
+
 }  // namespace frametest
