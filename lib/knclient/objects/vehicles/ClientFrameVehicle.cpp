@@ -79,6 +79,15 @@ bool ClientFrameVehicle::Initialize() {
             mCollisionThrottleDamage[i] = shared->collisionXyHitPoints[i];
         }
     }
+    // A type that names both foot bones measures its walk from them.
+    if (mFrameProperties != nullptr && mBipedalTracker == nullptr) {
+        const int32_t left = BoneOf(mFrameProperties->leftFootBoneName);
+        const int32_t right = BoneOf(mFrameProperties->rightFootBoneName);
+        if (left >= 0 && right >= 0) {
+            mBipedalTracker = std::make_unique<StrideTracker>(GetMeshSequence(0), left, right);
+            mBipedalTracker->ComputeReach();
+        }
+    }
     mFrameBits.Set(kFlightMessageAllowed);
     return result;
 }

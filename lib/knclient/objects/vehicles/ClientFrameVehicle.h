@@ -264,6 +264,7 @@ public:
     void SetForwardSpeedFactor(float f) { mForwardSpeedFactor = f; }
     void SetTurnSpeedFactor(float f) { mTurnSpeedFactor = f; }
     void SetStrideTracker(std::unique_ptr<StrideTracker> tracker);
+    const StrideTracker* GetStrideTracker() const { return mBipedalTracker.get(); }
     // The step that last ran in the physics (tests and the debug trace).
     bool WasLastStepJumping() const { return mLastStepJumped; }
 

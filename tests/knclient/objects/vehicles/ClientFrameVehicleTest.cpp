@@ -94,6 +94,8 @@ std::vector<gametest::ObjectRecord> FrameRecords() {
                         {"movement_run_backwards_speed", "4"},
                         {"collision_z_height2", "-1"},
                         {"water_check_necessary", "false"},
+                        {"left_foot_bone_name", "Bip01_Spine"},
+                        {"right_foot_bone_name", "Bip01_Head"},
                         {"mountpoint1_name", "pilot"},
                         {"mountpoint1_isdriver", "true"}}});
     // Takes no time to reach full throttle or strafe, and checks the water.
@@ -210,10 +212,12 @@ TEST_F(ClientFrameVehicleTest, ThresholdsGrowInFifthsOfTheTopSpeedTimesTheModelM
     EXPECT_TRUE(frame->GetFrameBits().Test(27));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kFlightMessageAllowed));
     EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
+    EXPECT_NE(frame->GetStrideTracker(), nullptr) << "both foot bones named";
     // A type whose model the physics does not know weighs nothing.
     ScriptedFrame* light = MakeFrame("wader", 39);
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->GetCollisionThrottleSpeed(4), 0.0f);
+    EXPECT_EQ(light->GetStrideTracker(), nullptr);
 }
 
 TEST_F(ClientFrameVehicleTest, PhysicsModelOfWreckedRemoteAndDrivenFrames) {
