@@ -220,7 +220,9 @@ public:
     }
     virtual void SlideAlongContacts(Vector3d& force) { (void)force; }
     virtual void FreePinchedFrame() {}
-    virtual void ComputeRemoteVelocity(Vector3d& velocity, float dt) { (void)dt, (void)velocity; }
+    // Until the legs' own prediction: the velocity the network behaviour's
+    // motion order asks for, without gravity.
+    virtual void ComputeRemoteVelocity(Vector3d& velocity, float dt);
     // The state animation; false without an animation system.
     virtual bool PlayStateAnimation(int32_t state, float rate);
 

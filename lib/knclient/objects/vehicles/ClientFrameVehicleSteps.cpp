@@ -32,6 +32,9 @@ constexpr float kGravity = 9.81f;
 constexpr float kNearDistanceSquared = 400.0f;
 constexpr float kNearFrameSquared = 1600.0f;  // 40 m
 constexpr float kAirborneSeconds = 0.75f;
+constexpr float kMotionAcceleration = 45.0f;
+constexpr float kMotionMinDeceleration = 100.0f;
+constexpr float kArrivalMargin = 0.2f;
 const Vector3d kUp(0.0f, 0.0f, 1.0f);
 
 Matrix RotationOf(const std::array<int32_t, 3>& angles) {
@@ -170,10 +173,23 @@ void ClientFrameVehicle::MotionStep(float dt, float scale, int32_t mode) {
 void ClientFrameVehicle::UpdateFrameMotion(float dt) {
     // The base motion (with its gravity) does not move a frame: the
     // predicted velocity becomes the target the steps follow.
+    MovementController& motion = GetMotion();
+    motion.SetAcceleration(FILE_LOCAL::kMotionAcceleration);
+    motion.SetMinDeceleration(FILE_LOCAL::kMotionMinDeceleration);
     Vector3d v;
     GetVelocityVector(v);
     ComputeRemoteVelocity(v, dt);
     mRemotePhysicsTarget = v;
+}
+
+void ClientFrameVehicle::ComputeRemoteVelocity(Vector3d& velocity, float dt) {
+    Physics_C* physics = GetPhysics();
+    const int32_t support = physics != nullptr && physics->IsPrimaryBodyEnabled() ? 1 : 2;
+    Vector3d change;
+    (void)GetMotion().ComputeMotion(dt, support, Vector3d(), FILE_LOCAL::kUp, velocity,
+                                    GetGameObject()->GetPosition(), FILE_LOCAL::kArrivalMargin,
+                                    change, nullptr);
+    velocity = velocity + change;
 }
 
 void ClientFrameVehicle::UpdateWaterDepthLimit() {

@@ -770,4 +770,19 @@ TEST_F(ClientFrameVehicleTest, TheDrivenFrameCountsAsAirborneAfterThreeQuartersO
     EXPECT_EQ(frame->GetAirborneTime(), 0.0f);
 }
 
+TEST_F(ClientFrameVehicleTest, TheNetworkMotionOrderBecomesTheRemoteTargetWithoutGravity) {
+    ScriptedFrame* frame = MakeFrame("strider", 98, Vector3d(0.0f, 0.0f, 5.0f));
+    ASSERT_NE(frame, nullptr);
+    frame->MoveTo(Vector3d(20.0f, 0.0f, 5.0f), 0.0f, 5.0f, 0.0f);
+    frame->GetMotion().SetSpeedScale(1.0f);  // as the network behaviour scales it
+    frame->MotionStep(0.1f, 1.0f, 0);
+    const Vector3d target = frame->GetRemotePhysicsTarget();
+    EXPECT_GT(target.x, 0.0f) << "toward the ordered point";
+    EXPECT_EQ(target.z, 0.0f) << "no fall for a frame";
+    // No physics: the remote walk moves the shared frame along it.
+    frame->WalkStepRemote(0.1f, false);
+    EXPECT_GT(frame->GetGameObject()->GetPosition().x, 0.0f);
+    EXPECT_EQ(frame->GetGameObject()->GetPosition().z, 5.0f);
+}
+
 }  // namespace frametest
