@@ -574,6 +574,12 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_box root 1000 4 6 1 0 0 0.5\n"
                      "phys_cookie root\n"
                      "phys_material metal\n"
+                     "phys_end_info\n"
+                     "# The battle frame: one upright box its walk and flight steps push.\n"
+                     "phys_model strider\n"
+                     "phys_box root 2000 3 3 5 0 0 2.5\n"
+                     "phys_cookie root\n"
+                     "phys_material metal\n"
                      "phys_end_info\n"});
     files.push_back({"physics_barrier.lst",
                      "phys_model avatar_barrier\n"

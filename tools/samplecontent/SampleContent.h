@@ -72,6 +72,10 @@ inline constexpr const char* kMedicalTerminalType = "sample_medical_terminal";
 inline constexpr const char* kVehicleTerminalType = "sample_vehicle_terminal";
 inline constexpr const char* kFrameTerminalType = "sample_frame_terminal";
 inline constexpr const char* kCreationPadType = "sample_vehicle_pad";
+// The battle frame the frame terminal sells; one stands parked north of
+// the aircraft (an upright box on its own mesh and physics model, one
+// pilot seat): the program builds its frame client object, which walks,
+// runs, turns in place and flies on its flight pack while driven.
 inline constexpr const char* kFrameType = "sample_frame";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";

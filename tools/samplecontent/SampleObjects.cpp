@@ -200,8 +200,17 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"vehiclecreationzoffset", "1.0"},
                {"vehiclecreationzorientoffset", "90"},
                {"vehiclecreationxoffset", "2"}});
+    // A battle frame: walks at 18 km/h, runs at 10 m/s once its autorun
+    // engages, strafes at 12 km/h and flies on its flight pack.
     AddRecord(compiler, kFrameType,
               {{"type", "framevehicle"},
+               {"meshsequence", kFrameType},
+               {"physics", "strider"},
+               {"maxhealth", "3000"},
+               {"has_flight_pack", "true"},
+               {"movement_run_forwards_speed", "10"},
+               {"movement_run_backwards_speed", "4"},
+               {"movement_strafe_speed", "12"},
                {"mountpoint1_name", "pilot"},
                {"mountpoint1_isdriver", "true"},
                {"mountpoint2_name", "gunner"}});
@@ -226,6 +235,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au))},
         {std::string(kFlightType) + ".msh",
          ObjectMesh(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu))},
+        {std::string(kFrameType) + ".msh",
+         ObjectMesh(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -280,6 +291,7 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kVehicleType, -6.0f, 2.0f},
             {kHoverType, -6.0f, -4.0f},
             {kFlightType, -14.0f, -4.0f},
+            {kFrameType, -14.0f, 6.0f},
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
             {kMedicalTerminalType, 14.0f, 0.0f},

@@ -77,6 +77,7 @@ public:
     uint32_t TakeContactMask(GameObject& vehicle) override;
     int32_t GetVehicleKind(GameObject& vehicle) override;
     bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) override;
+    bool IsFrameAirborne(GameObject& vehicle) override;
     bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
     Weapon* GetSeatWeapon(GameObject& avatar) override;
     bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) override;

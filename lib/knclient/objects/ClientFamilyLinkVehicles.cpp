@@ -6,6 +6,7 @@
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
@@ -74,8 +75,17 @@ bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& ou
         if (record != nullptr && record->maxHeight > 0.0f) {
             out.altimeterRange = record->maxHeight;
         }
+    } else if (const auto* frame = dynamic_cast<const ClientFrameVehicle*>(client)) {
+        out.frameAverageSpeed = frame->GetAverageSpeed();
+        out.flightCapacitorFraction = frame->GetCapacitorFraction();
     }
     return true;
+}
+
+bool ClientFamilyLink::IsFrameAirborne(GameObject& vehicle) {
+    const auto* frame =
+        dynamic_cast<const ClientFrameVehicle*>(ClientObjectLink::ClientOf(vehicle));
+    return frame != nullptr && frame->IsAirborne();
 }
 
 bool ClientFamilyLink::RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {

@@ -7,6 +7,7 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -36,6 +37,8 @@ void RegisterVehicleObjects(ClientObjectRegistry& registry) {
                       &ClientObjectRegistry::ConstructInPlace<ClientHoverVehicle>);
     registry.Register(static_cast<int32_t>(ClientClassId::FlightVehicle),
                       &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
+    registry.Register(static_cast<int32_t>(ClientClassId::FrameVehicle),
+                      &ClientObjectRegistry::ConstructInPlace<ClientFrameVehicle>);
     ClientObjectRegistry::MountKinds kinds;
     kinds.seat = &MakeSeat;
     kinds.weapon = &Make<VehicleWeaponMountPoint, ClientVehicleWeaponMountPoint,

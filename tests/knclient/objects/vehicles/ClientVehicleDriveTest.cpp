@@ -16,7 +16,7 @@
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
-namespace {
+namespace drivetest {
 
 // Key maps scripted by the test: the actions held now and in the last frame.
 class ScriptedKeys : public DriveKeys {
@@ -574,4 +574,4 @@ TEST_F(ClientVehicleDriveTest, ThePlayerTakingTheWheelOnABayPadStartsTheDriveOut
     game->SetPlayerObject(nullptr, 0, 0);
 }
 
-}  // namespace
+}  // namespace drivetest

@@ -1,0 +1,328 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+
+class ClientFrameVehicleProperties;
+class FrameVehicle;
+class StrideTracker;
+class ThrusterEffectController;
+struct TimedEvent;
+
+// The client object of a battle frame: a two-legged vehicle that walks,
+// runs and strafes, turns in place, jumps, and flies on a flight pack whose
+// capacitor drains while it thrusts.  While this client drives it, each
+// physics step turns the walk model's speeds into a velocity correction
+// force, an orientation target and axis constraints; a frame driven
+// elsewhere follows the velocity its network behaviour predicts.
+//
+// Split by topic: ClientFrameVehicle.cpp (the object, its physics model,
+// what the remote prediction reads), ClientFrameVehicleModel.cpp (the walk
+// and flight model: turning, speeds, flight velocity, capacitor, slope,
+// speed samples, autorun timer, flight permission under water),
+// ClientFrameVehicleJets.cpp (the jet effect levels),
+// ClientFrameVehicleSteps.cpp (the four movement steps, their entries and
+// the per-frame update)
+// and ClientFrameVehicleControls.cpp (drive keys, control actions, autorun
+// requests, the walking cruise speed).
+class ClientFrameVehicle : public ClientVehicle {
+public:
+    // mFrameBits (the number is the bit).
+    enum FrameBit : uint32_t {
+        kLeftFootUp = 4,
+        kRightFootUp = 5,
+        kAirborneLong = 7,
+        kSlipContact = 8,
+        kWalkSlowed = 13,
+        kJumpRequested = 14,
+        kThrustHeld = 15,
+        kThrustLifted = 16,
+        kTouchedDown = 17,
+        kStandingUp = 19,
+        kCrouched = 20,
+        kNoGround = 21,
+        kViewSmoothingReset = 23,
+        kIdleTimerRunning = 24,
+        kConstructed27 = 27,
+        kTurningInPlace = 28,
+        kNearOrLocal = 36,
+        kRemoteHeadingTaken = 37,
+        kNoRecharge = 41,
+        kAutorunCutShort = 46,
+        kCollisionSlowed = 43,
+        kPhysicsBuilt = 47,
+        kContactWindow = 48,
+        kFarFromTilt = 50,
+        kEquipLocked = 52,
+        kLeftFootInAir = 53,
+        kRightFootInAir = 54,
+        kLeftContact = 55,
+        kRightContact = 56,
+        kAtNetworkPosition = 59,
+        kPinched = 60,
+        kFlightMessageAllowed = 63,
+    };
+    // The client's frame state word: bit 0 crouched, bits 3 and 4 side
+    // thrust left and right, bits 5 and 6 the turn flags of the network.
+    enum StateWordBit : uint32_t {
+        kWordCrouched = 0,
+        kWordSideLeft = 3,
+        kWordSideRight = 4,
+        kWordTurn5 = 5,
+        kWordTurn6 = 6,
+    };
+    // Strafe keys in mVehicleFlags on top of the drive's.
+    enum KeyBit : uint32_t { kStrafeLeftKey = 8, kStrafeRightKey = 9 };
+    // State animation indices.
+    enum State : int32_t {
+        kStateIdle = 0,
+        kStateJump = 13,
+        kStateHang = 14,
+        kStateLanding = 15,
+        kStateNone = 22,
+    };
+    // The autorun states of the shared frame.
+    enum Autorun : int32_t {
+        kAutorunOff = 0,
+        kAutorunRequested = 1,
+        kAutorunOn = 2,
+        kAutorunStopping = 3
+    };
+    // The frame's timed events.
+    static constexpr int32_t kEventAutorunEngage = 29;
+    static constexpr int32_t kEventFlightMessage = 35;
+    static constexpr float kKmhToMs = 0.27778f;
+    static constexpr float kUnitsPerDegree = 45.511112f;
+    static constexpr size_t kMaxSpeedSamples = 75;
+    // The window after a contact in which the steps slide and slow (ms).
+    static constexpr uint32_t kContactWindowMs = 330;
+
+    ClientFrameVehicle(GameObject* object, ClientGameObjectProperties* properties);
+    ~ClientFrameVehicle() override;
+
+    // --- the object (ClientFrameVehicle.cpp) --------------------------------------------
+    [[nodiscard]] bool Initialize() override;
+    FrameVehicle* GetFrameVehicle() const;
+    const ClientFrameVehicleProperties* GetFrameProperties() const { return mFrameProperties; }
+    void RefreshProperties() override;
+    StringRef GetPhysicsModelName() const override;
+    void CreatePhysics() override;
+    void DestroyPhysics() override;
+    void DropLocalBehavior() override;
+    void DropNetworkBehavior() override;
+    bool SetAttribute(uint32_t id, int32_t value) override;
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    void OnOrientationChanged() override;
+    // maxforward, already in m/s.
+    float GetMaxSpeed() const;
+    bool IsFlying() const;
+    // Frame flag bit 2 of the shared frame, whatever the destroyed state.
+    bool IsAirborne() const;
+    bool IsCrouched() const { return TestStateWord(kWordCrouched); }
+    bool TestStateWord(uint32_t bit) const { return (mStateWord >> bit & 1u) != 0; }
+    void SetStateWord(uint32_t bit, bool on);
+    uint32_t GetStateWord() const { return mStateWord; }
+    // The network behaviour's values of a walking frame, and its heading.
+    FrameMotion GetFrameMotion() const override;
+    float GetReferenceSpeed() const override { return GetMaxSpeed(); }
+    void SetBodyYaw(int32_t yaw) override { SetFlightHeading(yaw); }
+    void SetFlightHeading(int32_t angle) { mFlightHeading = angle; }
+    int32_t GetFlightHeading() const { return mFlightHeading; }
+    // The orientation the frame's behaviour holds: a network behaviour's
+    // blended angles, else the shared pitch and roll with the heading.
+    std::array<int32_t, 3> GetBehaviorOrientation() const;
+
+    // --- the movement model (ClientFrameVehicleModel.cpp) ------------------------------
+    float GetMaxForwardSpeed() const override;
+    virtual void TurnOnGround(float dt, std::array<int32_t, 3>& orientation);
+    virtual void TurnInFlight(float dt, std::array<int32_t, 3>& orientation);
+    virtual int32_t TurnTowardOnGround(float dt, std::array<int32_t, 3>& orientation,
+                                       const std::array<int32_t, 3>& target);
+    virtual void TurnTowardInFlight(float dt, std::array<int32_t, 3>& orientation);
+    virtual void UpdateGroundSpeed(float dt);
+    virtual void UpdateRemoteGroundSpeed(float dt);
+    virtual void UpdateFlightVelocity(float dt, const Vector3d& velocity, Vector3d& change);
+    virtual void UpdateRemoteFlightVelocity(float dt, const Vector3d& velocity, Vector3d& change);
+    virtual void UpdateSlopeFactor(const Vector3d& velocity);
+    virtual void AddSpeedSample(const Vector3d& velocity);
+    virtual void ClearSpeedSamples();
+    float GetAverageSpeed() const;
+    float GetCapacitorFraction() const;
+    void SetCapacitorFraction(float fraction);
+    void UpdateAutorunTimer(float dt);
+    void ClearDriveKeys(bool keepHeld);
+    bool IsFlightAllowedHere(bool continuing);
+    // The frame walks backwards (signed speed sample).
+    bool IsMovingBackward() const { return mWalkSpeed < 0.0f; }
+
+    // --- drive keys and control actions (ClientFrameVehicleControls.cpp) -----------------
+    void HandleKeyInput(const DriveKeys& keys) override;
+    virtual void HandleWalkInput(const DriveKeys& keys);
+    virtual void HandleFlightInput(const DriveKeys& keys);
+    // The joystick's turn and strafe axes (each only while its axis is
+    // mapped and active); a value under 0.025 counts as none.
+    void HandleJoystickInput(float turnAxis, bool turnActive, float strafeAxis, bool strafeActive);
+    void HandleControlAction(int32_t action) override;
+    void UpdateDriveInput() override;
+    virtual void ApplyWalkCruise();
+    // Crouching and standing up (the posture animations come with them).
+    virtual void CrouchDown();
+    virtual void StandUp(bool immediate);
+
+    // --- jets (ClientFrameVehicleJets.cpp) ---------------------------------------------
+    // The jet level of a fraction: 1 high, 2 medium, 3 low, 0 none.
+    static int32_t JetLevel(float fraction);
+    void UpdateJetEffects();
+    // The effect sets the jets drive (one per child effect package).
+    void AddJetEffects(std::unique_ptr<ThrusterEffectController> jets);
+    size_t GetJetEffectCount() const { return mJetEffects.size(); }
+    const ThrusterEffectController* GetJetEffects(size_t i) const {
+        return mJetEffects.at(i).get();
+    }
+    // The levels the last update drove, by direction (upward, forward,
+    // reverse, left, right).
+    const std::array<int32_t, 5>& GetJetLevels() const { return mJetLevels; }
+
+    // --- the movement steps (ClientFrameVehicleSteps.cpp) -------------------------------
+    void PhysicsStep(float dt) override;
+    void PhysicsStepPassive(float dt) override;
+    void UpdateWheels(float dt) override;
+    void MotionStep(float dt, float scale, int32_t mode) override;
+    // Every frame: the equipment lock, nearness to the player, the autorun
+    // timer and the time the driven frame has been off the ground.
+    bool Update(float dt) override;
+    virtual void UpdateWaterDepthLimit();
+    void UpdateFrameMotion(float dt);
+    void WalkStepLocal(float dt, bool applyForces);
+    void WalkStepRemote(float dt, bool applyForces);
+    void FlightStepLocal(float dt, bool applyForces);
+    void FlightStepRemote(float dt, bool applyForces);
+    // The first two angles moved toward level by 45° a second.
+    static void LevelOrientation(std::array<int32_t, 3>& orientation, float dt);
+    // The difference of two angles in -8192..8191.
+    static int32_t Wrap(int32_t difference);
+    // The legs, contacts and tilt fill these; neutral here.
+    virtual void DrivePhysicsConstraints(float dt) { (void)dt; }
+    virtual void UpdateStridePhase(float dt) { (void)dt; }
+    virtual void UpdateFootContactSide() {}
+    virtual void ComputeBodyTilt(float dt, const std::array<int32_t, 3>& orientation, int32_t& t1,
+                                 int32_t& t2) {
+        (void)dt, (void)orientation;
+        t1 = 0;
+        t2 = 0;
+    }
+    virtual void SlideAlongContacts(Vector3d& force) { (void)force; }
+    virtual void FreePinchedFrame() {}
+    // Until the legs' own prediction: the velocity the network behaviour's
+    // motion order asks for, without gravity.
+    virtual void ComputeRemoteVelocity(Vector3d& velocity, float dt);
+    // The state animation; false without an animation system.
+    virtual bool PlayStateAnimation(int32_t state, float rate);
+
+    // --- state ---------------------------------------------------------------------------
+    FrameStateBits& FrameBits() { return mFrameBits; }
+    const FrameStateBits& GetFrameBits() const { return mFrameBits; }
+    int32_t GetFrameState() const { return mFrameState; }
+    int32_t GetPreviousFrameState() const { return mPreviousFrameState; }
+    void SetFrameState(int32_t state) {
+        mPreviousFrameState = mFrameState;
+        mFrameState = state;
+    }
+    float GetWalkSpeed() const { return mWalkSpeed; }
+    void SetWalkSpeed(float speed) { mWalkSpeed = speed; }
+    float GetStrafeSpeed() const { return mStrafeSpeed; }
+    void SetStrafeSpeed(float speed) { mStrafeSpeed = speed; }
+    float GetStrafeDirection() const { return mStrafeDirection; }
+    void SetStrafeDirection(float direction) { mStrafeDirection = direction; }
+    float GetFlightCapacitor() const { return mFlightCapacitor; }
+    void SetFlightCapacitor(float charge) { mFlightCapacitor = charge; }
+    float GetIdleTime() const { return mIdleTime; }
+    void SetIdleTime(float seconds) { mIdleTime = seconds; }
+    float GetSlopeFactor() const { return mSlopeFactor; }
+    void SetSlopeFactor(float factor) { mSlopeFactor = factor; }
+    float GetSpeedScale() const { return mSpeedScale; }
+    float GetAutorunTimer() const { return mAutorunTimer; }
+    void SetAutorunTimer(float seconds) { mAutorunTimer = seconds; }
+    float GetHitSpeedFactor() const { return mHitSpeedFactor; }
+    void SetHitSpeedFactor(float factor) { mHitSpeedFactor = factor; }
+    float GetHeightAboveGround() const { return mHeightAboveGround; }
+    float GetAirborneTime() const { return mAirborneTime; }
+    uint32_t GetFootContact() const { return mFootContact; }
+    std::array<int32_t, 3>& TiltTarget() { return mTiltTarget; }
+    void SetTiltTime(uint32_t ms) { mTiltTime = ms; }
+    const Vector3d& GetRemotePhysicsTarget() const { return mRemotePhysicsTarget; }
+    void SetRemotePhysicsTarget(const Vector3d& v) { mRemotePhysicsTarget = v; }
+    std::vector<Vector3d>& RightStepNormals() { return mRightStepNormals; }
+    std::vector<Vector3d>& LeftStepNormals() { return mLeftStepNormals; }
+    size_t GetSpeedSampleCount() const { return mSpeedSamples.size(); }
+    float GetSpeedSampleSum() const { return mSpeedSampleSum; }
+    void SetForwardSpeedFactor(float f) { mForwardSpeedFactor = f; }
+    void SetTurnSpeedFactor(float f) { mTurnSpeedFactor = f; }
+    void SetStrideTracker(std::unique_ptr<StrideTracker> tracker);
+    const StrideTracker* GetStrideTracker() const { return mBipedalTracker.get(); }
+    // The step that last ran in the physics (tests and the debug trace).
+    bool WasLastStepJumping() const { return mLastStepJumped; }
+
+private:
+    // Rates adjusted for the grief lock and the slowing virus.
+    float Adjusted(float rate) const;
+    float GriefFactor() const;
+    bool IsHackedSlow() const;
+    bool IsContactWindowOpen() const;
+    void ResetStepNormals();
+    void UpdateGroundSpeedCommon(float dt, bool remote);
+    void RechargeCapacitor(float dt);
+    void FlightVelocityCommon(float dt, const Vector3d& velocity, Vector3d& change, bool remote);
+    void MeasureHeightAboveGround();
+    void ShowHudKey(const char* key) const;
+    void PrintChatKey(const char* key) const;
+    void RampHitSpeed(float dt, float& x, float& y);
+    void SetSteering(float value);
+    bool ReadTurnKeys(const DriveKeys& keys);
+    bool ReadStrafeKeys(const DriveKeys& keys);
+    void ToggleAutorun();
+    void ToggleCrouch();
+
+    FrameStateBits mFrameBits;
+    ClientFrameVehicleProperties* mFrameProperties = nullptr;
+    uint32_t mStateWord = 0;
+    int32_t mFrameState = kStateNone;
+    int32_t mPreviousFrameState = kStateNone;
+    float mWalkSpeed = 0.0f;
+    float mStrafeSpeed = 0.0f;
+    float mStrafeDirection = 0.0f;
+    std::vector<Vector3d> mRightStepNormals;
+    std::vector<Vector3d> mLeftStepNormals;
+    int32_t mFlightHeading = 0;
+    uint32_t mFootContact = 0;
+    float mForwardSpeedFactor = 1.0f;
+    float mBackwardSpeedFactor = 1.0f;
+    float mStrafeSpeedFactor = 1.0f;
+    float mTurnSpeedFactor = 1.0f;
+    float mFlightCapacitor = 1.0f;
+    std::unique_ptr<StrideTracker> mBipedalTracker;
+    float mHeightAboveGround = 0.0f;
+    TimedEvent* mAutorunEngageEvent = nullptr;
+    TimedEvent* mFlightMessageEvent = nullptr;
+    std::deque<float> mSpeedSamples;
+    float mSpeedSampleSum = 0.0f;
+    float mIdleTime = 0.0f;
+    float mSlopeFactor = 0.0f;
+    float mAutorunTimer = 0.0f;
+    float mHitSpeedFactor = 1.0f;
+    std::array<int32_t, 3> mTiltTarget{};
+    std::vector<std::unique_ptr<ThrusterEffectController>> mJetEffects;
+    std::array<int32_t, 5> mJetLevels{};
+    Vector3d mRemotePhysicsTarget;
+    uint32_t mTiltTime = 0;
+    float mSpeedScale = 1.0f;
+    float mAirborneTime = 0.0f;
+    bool mLastStepJumped = false;
+};

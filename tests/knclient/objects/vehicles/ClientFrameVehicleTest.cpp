@@ -1,0 +1,788 @@
+// The battle frame's client object: its thresholds and physics model names,
+// the walk and flight model, and the movement steps on a physics instance
+// that records what it was handed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "core/DataBaseManager.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knclient/world/WaterMap.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "packwriter/PackWriter.h"
+#include "worldwriter/WorldWriter.h"
+
+namespace frametest {
+
+constexpr const char* kModels =
+    "phys_model strider\n"
+    "phys_box root 100 2 2 4 0 0 2\n"
+    "phys_cookie root\n"
+    "phys_end_info\n"
+    "phys_model strider_remote\n"
+    "phys_box root 100 2 2 4 0 0 2\n"
+    "phys_cookie root\n"
+    "phys_end_info\n";
+
+// A physics instance that answers a body orientation and mass and keeps the
+// velocity changes and orientation targets it was handed.
+class StepPhysics : public vehicletest::RecordingPhysics {
+public:
+    StepPhysics() { enabled = true; }
+    void GetOrientation(int32_t out[3]) override {
+        out[0] = body[0], out[1] = body[1], out[2] = body[2];
+    }
+    float GetMass() override { return mass; }
+    void AddVelocityChange(const Vector3d& c) override { changes.push_back({c, false}); }
+    void AddVelocityChangeAgainstGravity(const Vector3d& c) override {
+        changes.push_back({c, true});
+    }
+    bool SetConstraintOrientation(const int32_t angles[3]) override {
+        targets.push_back({angles[0], angles[1], angles[2]});
+        return true;
+    }
+    struct Change {
+        Vector3d v;
+        bool weighted;
+    };
+    std::array<int32_t, 3> body{};
+    float mass = 100.0f;
+    std::vector<Change> changes;
+    std::vector<std::array<int32_t, 3>> targets;
+};
+
+class FrameKeys : public DriveKeys {
+public:
+    FrameKeys(std::initializer_list<int32_t> held) : now(held) {}
+    bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
+    bool WasActionActive(int32_t action) const override { return (void)action, false; }
+    std::set<int32_t> now;
+};
+
+class ScriptedFrame : public ClientFrameVehicle {
+public:
+    using ClientFrameVehicle::ClientFrameVehicle;
+    ~ScriptedFrame() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+    void SetCruise(float speed) { mCruiseSpeed = speed; }
+    void SetUnderwaterTime(float seconds) { mUnderwaterTimeLeft = seconds; }
+};
+
+std::vector<gametest::ObjectRecord> FrameRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    // Runs at 10 m/s, walks at the default 18 km/h (5 m/s).
+    records.push_back({"strider",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"physics", "strider"},
+                        {"destroyedphysics", "strider_wreck"},
+                        {"remote_physics_name", "strider_remote"},
+                        {"movement_run_forwards_speed", "10"},
+                        {"movement_run_backwards_speed", "4"},
+                        {"collision_z_height2", "-1"},
+                        {"water_check_necessary", "false"},
+                        {"left_foot_bone_name", "Bip01_Spine"},
+                        {"right_foot_bone_name", "Bip01_Head"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"}}});
+    // Takes no time to reach full throttle or strafe, and checks the water.
+    records.push_back({"wader",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"secondstofullthrottle", "0"},
+                        {"secondstomaxstrafe", "0"},
+                        {"water_check_necessary", "true"},
+                        {"water_maxdragdepth", "2"},
+                        {"water_maxspeedpercentage", "0.5"},
+                        // Degrees: both 455 units.
+                        {"min_angle_diff_when_hitting_something", "10"},
+                        {"max_angle_diff_when_hitting_something", "10"}}});
+    return records;
+}
+
+class ClientFrameVehicleTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientFrameVehicleTest() : MapObjectFixture(FrameRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FrameVehicle),
+            &ClientObjectRegistry::ConstructInPlace<ScriptedFrame>);
+    }
+    void SetUp() override {
+        PackWriter pack;
+        const std::string text = kModels;
+        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
+        ASSERT_TRUE(pack.Write(content / "physics.pak"));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
+        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
+    }
+    void TearDown() override {
+        for (ScriptedFrame* frame : frames) {
+            frame->UsePhysics(nullptr);
+            frame->SetBehavior(nullptr);
+        }
+        PhysicsFactory_C::DestroyInstance();
+        LoadLake(-1.0f, false);
+    }
+    ScriptedFrame* MakeFrame(const std::string& type, uint16_t guid,
+                             const Vector3d& at = Vector3d()) {
+        GameObject* shared = Make(type, guid, at);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        auto* frame = dynamic_cast<ScriptedFrame*>(Client(shared));
+        EXPECT_NE(frame, nullptr) << type;
+        if (frame != nullptr) {
+            frames.push_back(frame);
+        }
+        return frame;
+    }
+    // A frame this client drives, on the scripted physics.
+    ScriptedFrame* MakeDriven(const std::string& type, uint16_t guid) {
+        ScriptedFrame* frame = MakeFrame(type, guid);
+        if (frame != nullptr) {
+            frame->UsePhysics(&physics);
+            frame->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        }
+        return frame;
+    }
+    // A 1024-unit map of 32-unit cells whose first row is water at `level`.
+    static void LoadLake(float level, bool wet = true) {
+        worldwriter::WaterMapWriter writer(1024, 32);
+        worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({level});
+        if (wet) {
+            layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+        }
+        writer.SetFirstLayer(layer);
+        const std::vector<uint8_t> bytes = writer.Build();
+        ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    }
+    size_t CountCenter(const std::string& key) const {
+        size_t n = 0;
+        for (const std::string& line : host.centerMessages) {
+            n += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    size_t CountChat(const std::string& key) const {
+        size_t n = 0;
+        for (const std::string& line : host.chat) {
+            n += line == key ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Moves the game clock on and runs the timed events that fell due.
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+
+    StepPhysics physics;
+    std::vector<ScriptedFrame*> frames;
+};
+
+// --- the object -------------------------------------------------------------------------
+
+TEST_F(ClientFrameVehicleTest, ThresholdsGrowInFifthsOfTheTopSpeedTimesTheModelMass) {
+    ScriptedFrame* frame = MakeFrame("strider", 40);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->GetMaxSpeed(), 10.0f, 0.001f) << "maxforward is m/s already";
+    EXPECT_NEAR(frame->GetMaxForwardSpeed(), 10.0f, 0.001f);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(frame->GetCollisionThrottleSpeed(i), 12000.0f * static_cast<float>(i + 1), 1.0f)
+            << i;
+    }
+    EXPECT_TRUE(std::isinf(frame->GetCollisionHeightSpeed(1))) << "an absent height is never met";
+    EXPECT_GT(frame->GetCollisionHeightSpeed(0), 0.0f);
+    EXPECT_TRUE(frame->GetFrameBits().Test(27));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kFlightMessageAllowed));
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
+    EXPECT_NE(frame->GetStrideTracker(), nullptr) << "both foot bones named";
+    // A type whose model the physics does not know weighs nothing.
+    ScriptedFrame* light = MakeFrame("wader", 39);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetCollisionThrottleSpeed(4), 0.0f);
+    EXPECT_EQ(light->GetStrideTracker(), nullptr);
+}
+
+TEST_F(ClientFrameVehicleTest, PhysicsModelOfWreckedRemoteAndDrivenFrames) {
+    ScriptedFrame* frame = MakeFrame("strider", 41);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->GetPhysicsModelName().c_str(), "strider_remote") << "driven elsewhere";
+    frame->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    EXPECT_STREQ(frame->GetPhysicsModelName().c_str(), "strider");
+    frame->SetBehavior(nullptr);
+    frame->GetGameObject()->SetHealth(100.0f);
+    frame->GetGameObject()->SetHealth(0.0f);
+    EXPECT_STREQ(frame->GetPhysicsModelName().c_str(), "strider_wreck")
+        << "a wreck uses the wreck model even with a remote model named";
+}
+
+TEST_F(ClientFrameVehicleTest, TheSessionAsksWhetherAFrameIsAirborne) {
+    ScriptedFrame* frame = MakeFrame("strider", 42);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    ClientFamilyLink link;
+    EXPECT_FALSE(link.IsFrameAirborne(*shared));
+    shared->SetFlightStatus(true);
+    EXPECT_EQ(link.IsFrameAirborne(*shared),
+              shared->TestFrameFlag(FrameVehicle::kFrameFlightPackActive));
+    EXPECT_EQ(frame->IsFlying(), shared->TestFrameFlag(FrameVehicle::kFrameFlightPackActive));
+}
+
+// --- the walk model ---------------------------------------------------------------------
+
+TEST_F(ClientFrameVehicleTest, WalkingTopsAtFiveAndStopsInAThirdOfASecondRunningIsFaster) {
+    ScriptedFrame* frame = MakeDriven("strider", 43);
+    ASSERT_NE(frame, nullptr);
+    frame->SetCruise(1.0f);
+    for (int i = 0; i < 20; ++i) {
+        frame->UpdateGroundSpeed(0.1f);
+    }
+    EXPECT_NEAR(frame->GetWalkSpeed(), 5.0f, 0.001f);
+    frame->SetCruise(0.0f);
+    frame->UpdateGroundSpeed(0.3f);
+    EXPECT_GT(frame->GetWalkSpeed(), 0.4f) << "not yet";
+    frame->UpdateGroundSpeed(1.0f / 30.0f);
+    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f) << "5 m/s at 15 m/s² stops in 1/3 s";
+
+    static_cast<FrameVehicle*>(frame->GetGameObject())
+        ->SetAutorunState(ClientFrameVehicle::kAutorunOn);
+    frame->SetCruise(1.0f);
+    for (int i = 0; i < 40; ++i) {
+        frame->UpdateGroundSpeed(0.1f);
+    }
+    EXPECT_NEAR(frame->GetWalkSpeed(), 10.0f, 0.001f) << "runs at maxforward, in m/s";
+}
+
+TEST_F(ClientFrameVehicleTest, ZeroRampTimesReachTheLimitAtOnce) {
+    ScriptedFrame* frame = MakeDriven("wader", 44);
+    ASSERT_NE(frame, nullptr);
+    frame->SetCruise(1.0f);
+    frame->UpdateGroundSpeed(0.01f);
+    EXPECT_NEAR(frame->GetWalkSpeed(), 5.0f, 0.001f);
+    EXPECT_TRUE(std::isfinite(frame->GetWalkSpeed()));
+    frame->SetCruise(0.0f);
+    frame->SetStrafeDirection(1.0f);
+    frame->UpdateGroundSpeed(0.01f);
+    EXPECT_NEAR(frame->GetStrafeSpeed(), 10.0f * 0.27778f, 0.001f);
+    EXPECT_TRUE(frame->TestStateWord(ClientFrameVehicle::kWordSideLeft));
+}
+
+TEST_F(ClientFrameVehicleTest, TurningRatesInPlaceWalkingAndRunning) {
+    const struct {
+        float cruise;
+        int32_t autorun;
+        int32_t yaw;
+        bool inPlace;
+    } rows[] = {
+        {0.0f, 0, 1365, true},
+        {1.0f, 0, 682, false},
+        {1.0f, 2, 341, false},
+        {-1.0f, 0, 682, false},
+    };
+    ScriptedFrame* frame = MakeDriven("strider", 45);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    for (const auto& row : rows) {
+        frame->SetCruise(row.cruise);
+        shared->SetAutorunState(row.autorun);
+        frame->SetTurnValue(1.0f);
+        std::array<int32_t, 3> o{0, 0, 0};
+        frame->TurnOnGround(1.0f, o);
+        EXPECT_EQ(o[2], row.yaw) << row.cruise << " " << row.autorun;
+        EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kTurningInPlace), row.inPlace);
+    }
+    // Turning past a full turn wraps.
+    frame->SetCruise(0.0f);
+    frame->SetTurnValue(-1.0f);
+    std::array<int32_t, 3> o{0, 0, 100};
+    frame->TurnOnGround(1.0f, o);
+    EXPECT_EQ(o[2], 16384 + 100 - 1365);
+}
+
+TEST_F(ClientFrameVehicleTest, RemoteFrameTurnsTowardItsTargetAndMarksALargeRest) {
+    ScriptedFrame* frame = MakeFrame("strider", 46);
+    ASSERT_NE(frame, nullptr);
+    std::array<int32_t, 3> o{0, 0, 0};
+    const std::array<int32_t, 3> target{0, 0, 2000};
+    // At 1365 a second, 0.1 s turns 136 of the 2000.
+    EXPECT_EQ(frame->TurnTowardOnGround(0.1f, o, target), 2000 - 136);
+    EXPECT_EQ(o[2], 136);
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kTurningInPlace));
+    std::array<int32_t, 3> near{0, 0, 1900};
+    EXPECT_EQ(frame->TurnTowardOnGround(0.1f, near, target), 0);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kTurningInPlace));
+}
+
+// --- flight -----------------------------------------------------------------------------
+
+TEST_F(ClientFrameVehicleTest, DiagonalFlightUsesTheDiagonalShareOfEachIncrement) {
+    ScriptedFrame* frame = MakeDriven("strider", 47);
+    ASSERT_NE(frame, nullptr);
+    const float full = 18.0f * 0.27778f;
+    const struct {
+        bool forward, left;
+        int32_t heading;
+        float x, y;
+    } rows[] = {
+        {true, false, 0, full, 0.0f},
+        {false, true, 0, 0.0f, full},
+        {true, true, 0, full * 0.70710677f, full * 0.70710677f},
+        {true, false, 4096, 0.0f, full},
+    };
+    for (const auto& row : rows) {
+        frame->GetVehicleFlags().Set(ClientVehicle::kDriveForward, row.forward);
+        frame->GetVehicleFlags().Set(ClientFrameVehicle::kStrafeLeftKey, row.left);
+        frame->SetFlightHeading(row.heading);
+        Vector3d c;
+        frame->UpdateFlightVelocity(1.0f, Vector3d(), c);
+        EXPECT_NEAR(c.x, row.x, 0.001f) << row.forward << row.left << row.heading;
+        EXPECT_NEAR(c.y, row.y, 0.001f) << row.forward << row.left << row.heading;
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, AnEmptyCapacitorAddsNoClimbAndDoesNotRechargeUnderThrust) {
+    ScriptedFrame* frame = MakeDriven("strider", 48);
+    ASSERT_NE(frame, nullptr);
+    frame->FrameBits().Set(ClientFrameVehicle::kThrustHeld);
+    Vector3d c;
+    frame->UpdateFlightVelocity(0.5f, Vector3d(), c);
+    EXPECT_NEAR(c.z, 0.5f * 36.0f * 0.27778f, 0.001f);
+    EXPECT_NEAR(frame->GetCapacitorFraction(), 0.9f, 0.0001f) << "0.2 a second";
+    frame->SetFlightCapacitor(0.0f);
+    frame->UpdateFlightVelocity(0.5f, Vector3d(), c);
+    EXPECT_EQ(c.z, 0.0f);
+    EXPECT_EQ(frame->GetFlightCapacitor(), 0.0f);
+    frame->FrameBits().Clear(ClientFrameVehicle::kThrustHeld);
+    frame->UpdateFlightVelocity(1.0f, Vector3d(), c);
+    EXPECT_NEAR(frame->GetFlightCapacitor(), 0.25f, 0.0001f) << "recharges once released";
+    frame->FrameBits().Set(ClientFrameVehicle::kNoRecharge);
+    frame->UpdateFlightVelocity(1.0f, Vector3d(), c);
+    EXPECT_NEAR(frame->GetFlightCapacitor(), 0.25f, 0.0001f) << "not with a damaged pack";
+}
+
+TEST_F(ClientFrameVehicleTest, TheSeventySixthSpeedSampleDropsTheFirst) {
+    ScriptedFrame* frame = MakeFrame("strider", 49);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetAverageSpeed(), 0.0f);
+    frame->AddSpeedSample(Vector3d(100.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 75; ++i) {
+        frame->AddSpeedSample(Vector3d(0.0f, 2.0f, 0.0f));
+    }
+    EXPECT_EQ(frame->GetSpeedSampleCount(), 75u);
+    EXPECT_NEAR(frame->GetAverageSpeed(), 2.0f, 0.0001f);
+    frame->ClearSpeedSamples();
+    EXPECT_EQ(frame->GetAverageSpeed(), 0.0f);
+}
+
+TEST_F(ClientFrameVehicleTest, NoTakeOffAtTheDragDepthAndTheRefusalPrintsOnceASecond) {
+    LoadLake(10.0f);
+    ScriptedFrame* frame = MakeFrame("wader", 50, Vector3d(16.0f, 16.0f, 8.0f));
+    ScriptedFrame* shallow = MakeFrame("wader", 51, Vector3d(16.0f, 16.0f, 8.01f));
+    ScriptedFrame* dry = MakeFrame("strider", 52, Vector3d(16.0f, 16.0f, 0.0f));
+    ASSERT_TRUE(frame && shallow && dry);
+    EXPECT_TRUE(shallow->IsFlightAllowedHere(false));
+    EXPECT_TRUE(dry->IsFlightAllowedHere(false)) << "a type that does not check the water";
+    EXPECT_FALSE(frame->IsFlightAllowedHere(false));
+    EXPECT_FALSE(frame->IsFlightAllowedHere(false));
+    EXPECT_EQ(CountChat("@BFM_No_Flight_Under_Water"), 1u);
+    Advance(999);
+    EXPECT_FALSE(frame->IsFlightAllowedHere(true));
+    EXPECT_EQ(CountChat("@BFM_No_Continue_Flying_Under_Water"), 0u);
+    Advance(2);
+    EXPECT_FALSE(frame->IsFlightAllowedHere(true));
+    EXPECT_EQ(CountChat("@BFM_No_Continue_Flying_Under_Water"), 1u);
+    // Deep in the water the walk model runs at the water's speed share.
+    frame->UpdateWaterDepthLimit();
+    EXPECT_EQ(frame->GetSpeedScale(), 0.5f);
+    shallow->UpdateWaterDepthLimit();
+    EXPECT_EQ(shallow->GetSpeedScale(), 1.0f);
+}
+
+TEST_F(ClientFrameVehicleTest, OutOfUnderwaterTimeTheFrameStopsOnce) {
+    ScriptedFrame* frame = MakeDriven("strider", 53);
+    ASSERT_NE(frame, nullptr);
+    frame->SetWalkSpeed(3.0f);
+    frame->SetUnderwaterTime(0.0f);
+    frame->UpdateWaterDepthLimit();
+    frame->UpdateWaterDepthLimit();
+    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(CountCenter("@VehicleIsDisabledDueToWater"), 1u);
+}
+
+TEST_F(ClientFrameVehicleTest, AutorunEngagesAfterTheTransitTimeAndDisengagesAfterTheRunDown) {
+    ScriptedFrame* frame = MakeDriven("strider", 54);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    shared->SetAutorunState(ClientFrameVehicle::kAutorunRequested);
+    frame->UpdateAutorunTimer(2.9f);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunRequested);
+    frame->UpdateAutorunTimer(0.2f);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOn);
+    EXPECT_EQ(CountCenter("@AutorunEngage_BFM"), 1u);
+    shared->SetAutorunState(ClientFrameVehicle::kAutorunStopping);
+    frame->UpdateAutorunTimer(2.0f);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunStopping);
+    frame->UpdateAutorunTimer(1.0f);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
+    EXPECT_EQ(CountCenter("@AutorunDisengage_BFM"), 1u);
+}
+
+TEST_F(ClientFrameVehicleTest, JetLevelsOfAFraction) {
+    const struct {
+        float x;
+        int32_t level;
+    } rows[] = {{0.0f, 0}, {0.1f, 3}, {0.333f, 2}, {0.5f, 2}, {0.667f, 1}, {1.0f, 1}, {-1.0f, 0}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(ClientFrameVehicle::JetLevel(row.x), row.level) << row.x;
+    }
+}
+
+// --- the movement steps -------------------------------------------------------------------
+
+TEST_F(ClientFrameVehicleTest, HeadingFollowsTheBodyOnlyPastTheLimit) {
+    const struct {
+        bool flying;
+        int32_t bodyYaw;
+        int32_t heading;
+    } rows[] = {
+        {false, 2049, 2049}, {false, 2048, 0}, {false, 16384 - 2049, 16384 - 2049},
+        {true, 456, 456},    {true, 455, 0},
+    };
+    ScriptedFrame* frame = MakeDriven("strider", 55);
+    ASSERT_NE(frame, nullptr);
+    for (const auto& row : rows) {
+        frame->SetFlightHeading(0);
+        physics.body = {0, 0, row.bodyYaw};
+        if (row.flying) {
+            frame->FlightStepLocal(0.1f, false);
+        } else {
+            frame->WalkStepLocal(0.1f, false);
+        }
+        EXPECT_EQ(frame->GetFlightHeading(), row.heading) << row.flying << " " << row.bodyYaw;
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, AStepOfZeroTimeRunsTheForcePhaseWithATenthOfASecond) {
+    ScriptedFrame* frame = MakeDriven("strider", 56);
+    ASSERT_NE(frame, nullptr);
+    frame->SetWalkSpeed(2.0f);
+    frame->PhysicsStep(0.0f);
+    ASSERT_EQ(physics.forces.size(), 1u);
+    // mass 100 / 0.1 s × (2 m/s - 0), level ground.
+    EXPECT_NEAR(physics.forces[0].x, 2000.0f, 0.01f);
+    EXPECT_NEAR(physics.forces[0].y, 0.0f, 0.01f);
+    EXPECT_EQ(physics.orientations.back(), (vehicletest::RecordingPhysics::Triple{2, 2, 1}));
+    EXPECT_NEAR(frame->GetGameObject()->GetVelocity().x, 2.0f, 0.001f);
+}
+
+TEST_F(ClientFrameVehicleTest, EveryForcePhaseButTheRemoteWalkLeavesOneUpVector) {
+    const Vector3d side(1.0f, 0.0f, 0.0f);
+    const struct {
+        const char* step;
+        size_t left;
+    } rows[] = {{"walk", 1}, {"flight", 1}, {"remote flight", 1}, {"remote walk", 3}};
+    ScriptedFrame* frame = MakeDriven("strider", 57);
+    ASSERT_NE(frame, nullptr);
+    for (const auto& row : rows) {
+        frame->RightStepNormals().assign(3, side);
+        frame->LeftStepNormals().assign(3, side);
+        const std::string step = row.step;
+        if (step == "walk") {
+            frame->WalkStepLocal(0.1f, true);
+        } else if (step == "flight") {
+            frame->FlightStepLocal(0.1f, true);
+        } else if (step == "remote flight") {
+            frame->FlightStepRemote(0.1f, true);
+        } else {
+            frame->WalkStepRemote(0.1f, true);
+        }
+        ASSERT_EQ(frame->RightStepNormals().size(), row.left) << row.step;
+        ASSERT_EQ(frame->LeftStepNormals().size(), row.left) << row.step;
+        if (row.left == 1) {
+            EXPECT_EQ(frame->RightStepNormals()[0].z, 1.0f) << row.step;
+            EXPECT_EQ(frame->LeftStepNormals()[0].z, 1.0f) << row.step;
+        }
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, LevellingMovesEachLeanByTheStep) {
+    std::array<int32_t, 3> o{100, 16384 - 100, 5};
+    ClientFrameVehicle::LevelOrientation(o, 1.0f / 60.0f);
+    EXPECT_EQ(o, (std::array<int32_t, 3>{66, 16384 - 66, 5}));
+    std::array<int32_t, 3> tiny{1000, 20, 0};
+    ClientFrameVehicle::LevelOrientation(tiny, 0.0001f);
+    EXPECT_EQ(tiny, (std::array<int32_t, 3>{773, 0, 0})) << "a step rounding to 0 uses 227";
+}
+
+TEST_F(ClientFrameVehicleTest, AJumpLiftsWithoutHorizontalForceAndTellsTheWorldVelocity) {
+    ScriptedFrame* frame = MakeDriven("strider", 58);
+    ASSERT_NE(frame, nullptr);
+    frame->SetFlightHeading(4096);
+    physics.body = {0, 0, 4096};
+    frame->SetWalkSpeed(2.0f);
+    frame->FrameBits().Set(ClientFrameVehicle::kJumpRequested);
+    frame->WalkStepLocal(0.1f, true);
+    EXPECT_TRUE(frame->WasLastStepJumping());
+    ASSERT_EQ(physics.forces.size(), 1u);
+    EXPECT_EQ(physics.forces[0].x, 0.0f);
+    EXPECT_EQ(physics.forces[0].y, 0.0f);
+    EXPECT_EQ(physics.positions.back(), (vehicletest::RecordingPhysics::Triple{0, 0, 0}));
+    ASSERT_EQ(physics.changes.size(), 1u);
+    EXPECT_TRUE(physics.changes[0].weighted);
+    EXPECT_NEAR(physics.changes[0].v.z, 0.1f * 100.0f * 0.27778f, 0.0001f);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateJump);
+    // Facing +y, the shared frame hears the world velocity, not the local one.
+    const Vector3d told = frame->GetGameObject()->GetVelocity();
+    EXPECT_NEAR(std::fabs(told.y), 2.0f, 0.001f);
+    EXPECT_NEAR(told.x, 0.0f, 0.001f);
+    EXPECT_TRUE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
+    // Without a "jumpu" animation the take-off ends after 0.25 × 0.5 + 0.1 s
+    // and the frame hangs in the air with its input back.
+    Advance(224);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateJump);
+    Advance(2);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateHang);
+    EXPECT_EQ(frame->GetPreviousFrameState(), ClientFrameVehicle::kStateJump);
+    EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
+}
+
+TEST_F(ClientFrameVehicleTest, ALeanPastTheHitLimitGetsNoHorizontalForce) {
+    const struct {
+        const char* type;
+        int32_t lean;
+        float share;
+    } rows[] = {
+        {"strider", 44, 1.0f},   // under 45: the window changes nothing
+        {"strider", 45, 1.0f},   // at the lower limit: full force
+        {"strider", 250, 0.5f},  // halfway between 45 and 455
+        {"strider", 455, 0.0f},  // at the upper limit: none
+        {"strider", 900, 0.0f},  // past it: none
+        {"wader", 455, 0.0f},    // limits equal (10°): none from the limit on
+        {"wader", 454, 1.0f},
+    };
+    uint16_t guid = 60;
+    for (const auto& row : rows) {
+        physics.forces.clear();
+        ScriptedFrame* frame = MakeDriven(row.type, guid++);
+        ASSERT_NE(frame, nullptr);
+        frame->GetGameObject()->SetOrientation(row.lean, 0, 0);
+        frame->TiltTarget() = {0, 0, 0};
+        frame->SetTiltTime(clock.Now());
+        frame->SetWalkSpeed(1.0f);
+        frame->WalkStepLocal(0.1f, true);
+        ASSERT_EQ(physics.forces.size(), 1u) << row.type << " " << row.lean;
+        EXPECT_NEAR(physics.forces[0].x, 1000.0f * row.share, 1.0f) << row.type << " " << row.lean;
+        EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kContactWindow));
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, ARemoteFrameAtItsNetworkPositionStandsStill) {
+    ScriptedFrame* frame = MakeFrame("strider", 70, Vector3d(5.0f, 6.0f, 7.0f));
+    ASSERT_NE(frame, nullptr);
+    frame->SetRemotePhysicsTarget(Vector3d(3.0f, 0.0f, 0.0f));
+    frame->FrameBits().Set(ClientFrameVehicle::kAtNetworkPosition);
+    frame->WalkStepRemote(0.5f, false);
+    Vector3d v;
+    frame->GetVelocityVector(v);
+    EXPECT_EQ(v.Length(), 0.0f);
+    EXPECT_EQ(frame->GetRemotePhysicsTarget().Length(), 0.0f);
+    EXPECT_EQ(frame->GetGameObject()->GetPosition().x, 5.0f);
+    // Away from it, it follows the predicted velocity.
+    frame->FrameBits().Clear(ClientFrameVehicle::kAtNetworkPosition);
+    frame->SetRemotePhysicsTarget(Vector3d(2.0f, 0.0f, 0.0f));
+    frame->WalkStepRemote(0.5f, false);
+    EXPECT_NEAR(frame->GetGameObject()->GetPosition().x, 6.0f, 0.0001f);
+}
+
+// --- drive keys and control actions ------------------------------------------------------
+
+TEST_F(ClientFrameVehicleTest, WalkKeysAgainstTheAutorunStates) {
+    const bool F = true, B = false;
+    const struct {
+        const char* what;
+        std::initializer_list<int32_t> keys;
+        int32_t autorun;
+        int32_t autorunAfter;
+        bool forwardBit, backBit;
+        const char* message;
+    } rows[] = {
+        {"forward", {0}, 0, 0, F, B, nullptr},
+        {"back", {1}, 0, 0, B, F, nullptr},
+        {"both cancel", {0, 1}, 0, 0, B, B, nullptr},
+        {"running, no key", {}, 2, 2, F, B, nullptr},
+        {"back while running", {1}, 2, 3, F, F, "@AutorunDisableRequest_BFM"},
+        {"forward while engaging", {0}, 1, 0, F, B, "@AutorunCanceled_BFM"},
+        {"forward while stopping", {0}, 3, 3, F, B, nullptr},
+    };
+    uint16_t guid = 80;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        ScriptedFrame* frame = MakeDriven("strider", guid++);
+        ASSERT_NE(frame, nullptr);
+        auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+        shared->SetAutorunState(row.autorun);
+        frame->HandleKeyInput(FrameKeys(row.keys));
+        EXPECT_EQ(shared->GetAutorunState(), row.autorunAfter) << row.what;
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kDriveForward), row.forwardBit)
+            << row.what;
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kDriveReverse), row.backBit)
+            << row.what;
+        if (row.message != nullptr) {
+            EXPECT_EQ(CountCenter(row.message), 1u) << row.what;
+        } else {
+            EXPECT_TRUE(host.centerMessages.empty()) << row.what;
+        }
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, StrafeKeysCountOnlyWithoutAForwardOrBackKey) {
+    ScriptedFrame* frame = MakeDriven("strider", 90);
+    ASSERT_NE(frame, nullptr);
+    frame->HandleKeyInput(FrameKeys({0, 4}));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeLeftKey));
+    EXPECT_EQ(frame->GetStrafeDirection(), 0.0f);
+    frame->HandleKeyInput(FrameKeys({0, 1, 5}));
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey))
+        << "forward and back together leave the strafe keys counting";
+    EXPECT_EQ(frame->GetStrafeDirection(), -1.0f);
+    // Both turn keys: the first one counts.
+    frame->HandleKeyInput(FrameKeys({2, 3}));
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerPlusKey));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerMinusKey));
+    frame->HandleKeyInput(FrameKeys({3}));
+    EXPECT_EQ(frame->GetTurnValue(), -1.0f);
+    EXPECT_TRUE(frame->TestStateWord(ClientFrameVehicle::kWordTurn6));
+    frame->HandleKeyInput(FrameKeys({2}));
+    EXPECT_EQ(frame->GetTurnValue(), 1.0f);
+    EXPECT_TRUE(frame->TestStateWord(ClientFrameVehicle::kWordTurn5)) << "turning in place";
+}
+
+TEST_F(ClientFrameVehicleTest, JoystickTurnAndStrafeAxes) {
+    const struct {
+        float turn;
+        bool plus, minus;
+        float steering;
+    } rows[] = {
+        {-0.02f, false, false, 0.0f},
+        {0.5f, false, true, -0.5f},
+        {-0.5f, true, false, 0.5f},
+    };
+    ScriptedFrame* frame = MakeDriven("strider", 91);
+    ASSERT_NE(frame, nullptr);
+    for (const auto& row : rows) {
+        frame->HandleJoystickInput(row.turn, true, 0.0f, false);
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kSteerPlusKey), row.plus)
+            << row.turn;
+        EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kSteerMinusKey), row.minus)
+            << row.turn;
+        EXPECT_EQ(frame->GetTurnValue(), row.steering) << row.turn;
+    }
+    frame->HandleJoystickInput(0.0f, false, -0.3f, true);
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey));
+    EXPECT_EQ(frame->GetStrafeDirection(), -0.3f);
+    // The axis keeps its strafe through the next key pass.
+    frame->HandleKeyInput(FrameKeys({}));
+    EXPECT_EQ(frame->GetStrafeDirection(), -0.3f);
+}
+
+TEST_F(ClientFrameVehicleTest, CrouchToggleAtTheSpeedLimit) {
+    const struct {
+        float speed;
+        bool crouched;
+        size_t refusals;
+    } rows[] = {{2.0f, true, 0}, {2.01f, false, 1}};
+    uint16_t guid = 92;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        ScriptedFrame* frame = MakeDriven("strider", guid++);
+        ASSERT_NE(frame, nullptr);
+        frame->GetGameObject()->SetVelocity(Vector3d(0.0f, row.speed, 0.0f));
+        frame->HandleControlAction(31);
+        EXPECT_EQ(frame->IsCrouched(), row.crouched) << row.speed;
+        EXPECT_EQ(CountCenter("@TooFastToCrouch"), row.refusals) << row.speed;
+    }
+}
+
+TEST_F(ClientFrameVehicleTest, AutorunToggleRequestsAndStops) {
+    ScriptedFrame* frame = MakeDriven("strider", 94);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunRequested);
+    EXPECT_EQ(CountCenter("@AutorunRequest_BFM"), 1u);
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunStopping);
+    EXPECT_EQ(CountCenter("@AutorunDisableRequest_BFM"), 1u);
+}
+
+TEST_F(ClientFrameVehicleTest, HeldKeysBecomeTheCruiseSpeedInMetresASecond) {
+    ScriptedFrame* frame = MakeDriven("strider", 95);
+    ASSERT_NE(frame, nullptr);
+    frame->GetGameObject()->SetHealth(1000.0f);
+    frame->HandleKeyInput(FrameKeys({0}));
+    frame->UpdateDriveInput();
+    EXPECT_NEAR(frame->GetCruiseSpeed(), 10.0f, 0.001f);
+    EXPECT_NEAR(frame->GetThrottle(), 1.0f, 0.001f);
+    frame->HandleKeyInput(FrameKeys({1}));
+    frame->UpdateDriveInput();
+    EXPECT_NEAR(frame->GetCruiseSpeed(), -4.0f, 0.001f);
+    frame->HandleKeyInput(FrameKeys({}));
+    frame->UpdateDriveInput();
+    EXPECT_EQ(frame->GetCruiseSpeed(), 0.0f);
+    EXPECT_TRUE(frame->GetFrameBits().Test(34));
+}
+
+TEST_F(ClientFrameVehicleTest, TheDrivenFrameCountsAsAirborneAfterThreeQuartersOfASecond) {
+    ScriptedFrame* frame = MakeDriven("strider", 96);
+    ScriptedFrame* remote = MakeFrame("strider", 97);
+    ASSERT_TRUE(frame && remote);
+    for (ScriptedFrame* f : {frame, remote}) {
+        f->FrameBits().Set(ClientFrameVehicle::kNoGround);
+        (void)f->Update(0.5f);
+        EXPECT_FALSE(f->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+        (void)f->Update(0.25f);
+    }
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kNearOrLocal));
+    EXPECT_FALSE(remote->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong))
+        << "only the frame driven here";
+    // A foot on the ground starts the count again.
+    frame->FrameBits().Set(ClientFrameVehicle::kLeftContact);
+    (void)frame->Update(0.1f);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+    EXPECT_EQ(frame->GetAirborneTime(), 0.0f);
+}
+
+TEST_F(ClientFrameVehicleTest, TheNetworkMotionOrderBecomesTheRemoteTargetWithoutGravity) {
+    ScriptedFrame* frame = MakeFrame("strider", 98, Vector3d(0.0f, 0.0f, 5.0f));
+    ASSERT_NE(frame, nullptr);
+    frame->MoveTo(Vector3d(20.0f, 0.0f, 5.0f), 0.0f, 5.0f, 0.0f);
+    frame->GetMotion().SetSpeedScale(1.0f);  // as the network behaviour scales it
+    frame->MotionStep(0.1f, 1.0f, 0);
+    const Vector3d target = frame->GetRemotePhysicsTarget();
+    EXPECT_GT(target.x, 0.0f) << "toward the ordered point";
+    EXPECT_EQ(target.z, 0.0f) << "no fall for a frame";
+    // No physics: the remote walk moves the shared frame along it.
+    frame->WalkStepRemote(0.1f, false);
+    EXPECT_GT(frame->GetGameObject()->GetPosition().x, 0.0f);
+    EXPECT_EQ(frame->GetGameObject()->GetPosition().z, 5.0f);
+}
+
+}  // namespace frametest
