@@ -32,6 +32,25 @@ Objects& TheObjects() {
 bool RunActiveItemsLine(HUD& hud, const std::string& word, std::istringstream& in,
                         std::string& error) {
     Objects& objects = TheObjects();
+    if (word == "statusbars") {
+        // "statusbars HEALTH": a soldier of 100 health with that much left,
+        // the HUD's player, on foot; the bars refreshed as the HUD does.
+        float health = 0.0f;
+        auto* items = hud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
+        if (!(in >> health) || items == nullptr) {
+            error =
+                items == nullptr ? "the hud page has no ActiveItems" : "statusbars needs HEALTH";
+            return false;
+        }
+        objects.soldierRecord.typeName = InternName("avatar");
+        objects.soldierRecord.maxHealth = 100.0f;
+        objects.soldier = std::make_unique<Avatar>(&objects.soldierRecord, 1);
+        objects.soldier->SetHealth(health);
+        items->SetAvatar(objects.soldier.get());
+        hud.SetPlayerObject(objects.soldier.get());
+        hud.RefreshStatusValues();
+        return true;
+    }
     if (word == "activeitems") {
         int armour = 0;
         auto* items = hud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);

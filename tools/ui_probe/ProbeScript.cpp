@@ -270,7 +270,7 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "warpqueue") {
         return ShowWarpQueue(*hud, in, error);
     }
-    if (word == "activeitems" || word == "vehicleicon") {
+    if (word == "activeitems" || word == "vehicleicon" || word == "statusbars") {
         return RunActiveItemsLine(*hud, word, in, error);
     }
     if (IsIndicatorWord(word)) {
@@ -427,8 +427,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "performance" || word == "message" ||
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
-               word == "training" || IsIndicatorWord(word) || word == "radar" ||
-               word == "character") {
+               word == "statusbars" || word == "training" || IsIndicatorWord(word) ||
+               word == "radar" || word == "character") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -45,6 +45,8 @@ namespace ui_probe {
 //                                 (Cancel enabled) or a passenger sees it
 //   training                      the HUD's training selection shown, as
 //                                 for a player seated in a training building
+//   activeitems ARMOUR, vehicleicon COMPONENT SHIELD, statusbars HEALTH
+//                                 the HUD's item strip (ProbeActiveItems.h)
 //   damagehit, respawnbar, helptext LINES, grieflock SECONDS
 //                                 the HUD's indicators (ProbeIndicators.h)
 //   radar RANGE DX DY             the HUD's radar over Ithran at RANGE m with

@@ -10,6 +10,8 @@ class AvatarAwardMessage;
 class ChatMsg;
 class GameObject;
 class GameObjectManager;
+class OxygenDisplay;
+enum class OxygenOwner : int32_t;
 class GameScoreUpdateMessage;
 class RabbitUpdateMessage;
 class SoulMarkMessage;
@@ -154,6 +156,9 @@ public:
     }
     virtual void SetStatusIcon(bool on) { (void)on; }
     virtual void ShowTrainingWarning() {}
+    // The oxygen window of the soldier's or the vehicle's air; null without
+    // one.  The owners' frame updates drive it through OxygenMeter.
+    virtual OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) { return (void)owner, nullptr; }
     // Shows or hides the training selection (the player sits in a training
     // building).
     virtual void ShowTrainingSelect(bool show) { (void)show; }

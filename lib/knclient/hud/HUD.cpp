@@ -371,6 +371,9 @@ void HUD::FollowPlayerCodes(bool on) {
         for (const uint32_t code : GetIndicatorCodes()) {
             (void)objects->AddCodeObserver(this, code);
         }
+        for (const uint32_t code : GetStatusCodes()) {
+            (void)objects->AddCodeObserver(this, code);
+        }
         return;
     }
     objects->RemoveCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
@@ -378,6 +381,9 @@ void HUD::FollowPlayerCodes(bool on) {
         objects->RemoveCodeObserver(this, code);
     }
     for (const uint32_t code : GetIndicatorCodes()) {
+        objects->RemoveCodeObserver(this, code);
+    }
+    for (const uint32_t code : GetStatusCodes()) {
         objects->RemoveCodeObserver(this, code);
     }
     mFollowingCode = false;
@@ -389,11 +395,13 @@ void HUD::NotifyObjectChanged(GameObjectMessage* message) {
     }
     if (message->mCode == FILE_LOCAL::kCodePlayerChanged) {
         SetPlayerObject(message->mSubject);
+        HandleStatusNotice(*message);
         return;
     }
     if (HandleIndicatorNotice(*message)) {
         return;
     }
+    HandleStatusNotice(*message);
     if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
         items->HandleHudTrigger(*message);
     }

@@ -242,6 +242,12 @@ public:
     void SetActionProgressLabel(const std::u16string& label);
     void SetRepairProgressLabel();
     void RefreshStatusBars();
+    // --- the soldier's status bars (HUDStatusRefresh.cpp) --------------------
+    // Values then maxima of armour, health and stamina, each float truncated.
+    void RefreshStatusValues();
+    // The player's notices that move the bars, followed by code.
+    static std::span<const uint32_t> GetStatusCodes();
+    void HandleStatusNotice(const GameObjectMessage& message);
     void UpdateHealthDisplay();
     void UpdateArmorDisplay();
     void UpdateStaminaDisplay();

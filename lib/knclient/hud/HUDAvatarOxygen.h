@@ -1,10 +1,9 @@
 #pragma once
-#include "knclient/ui/HUDWindow.h"
+#include "knclient/hud/HUDOxygenWindow.h"
 
-// The soldier's oxygen under water.
-// The HUD makes it on its page and shows, hides and detaches it; its own
-// behaviour joins it here.
-class HUDAvatarOxygen : public HUDWindow {
+// The soldier's air under water, driven by the player avatar's frame.
+class HUDAvatarOxygen : public HUDOxygenWindow {
 public:
-    HUDAvatarOxygen() = default;
+    HUDAvatarOxygen()
+        : HUDOxygenWindow(Names{"AvatarOxygenText", "AvatarOxygenBar", "@AvatarOxygenText"}) {}
 };

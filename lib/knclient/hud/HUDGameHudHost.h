@@ -84,6 +84,8 @@ public:
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override;
     void ShowGeneratorNotice(bool overloaded) override;
     void ShowTrainingWarning() override;
+    // The attached oxygen window of the soldier or the vehicle.
+    OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) override;
     void ShowTrainingSelect(bool show) override;
     void ShowUseRefusal(UseRefusal why) override;
     void ShowNoCertification() override;

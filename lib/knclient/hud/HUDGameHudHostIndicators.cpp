@@ -1,10 +1,12 @@
 // The game session's calls that reach the HUD's status lights, damage
-// display, respawn menu, grief indicator and help popup.
+// display, respawn menu, grief indicator, help popup and oxygen windows.
 #include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAvatarOxygen.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDIcon.h"
+#include "knclient/hud/HUDVehicleOxygen.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -60,4 +62,13 @@ bool HUDGameHudHost::IsHelpBlocked() {
     auto* help = mHud.GetWindowAs<ExclamationHelp>(HUDRole::kExclamationHelp);
     return mHud.IsInteractiveWindowOpen(false) || mHud.IsEscapeMenuOpen() ||
            (help != nullptr && help->HasQueuedHelp());
+}
+
+OxygenDisplay* HUDGameHudHost::GetOxygenDisplay(OxygenOwner owner) {
+    HUDOxygenWindow* window = owner == OxygenOwner::kVehicle
+                                  ? static_cast<HUDOxygenWindow*>(
+                                        mHud.GetWindowAs<HUDVehicleOxygen>(HUDRole::kVehicleOxygen))
+                                  : static_cast<HUDOxygenWindow*>(
+                                        mHud.GetWindowAs<HUDAvatarOxygen>(HUDRole::kAvatarOxygen));
+    return window != nullptr && window->GetWidget() != nullptr ? window : nullptr;
 }

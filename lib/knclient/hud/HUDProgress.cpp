@@ -14,7 +14,6 @@
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDCentreMessage.h"
 #include "knclient/hud/HUDIcon.h"
-#include "knclient/hud/HUDStatusOverlay.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -80,10 +79,6 @@ constexpr int32_t kLastImplantType = 9;
 // Held objects being removed are no weapon to show.
 constexpr uint32_t kHeldObjectGoneFlags =
     (1u << GameObject::kFlagBeingDestroyed) | (1u << GameObject::kFlagBeingRemoved);
-
-int32_t Round(float value) {
-    return static_cast<int32_t>(std::lround(value));
-}
 
 std::u16string ColourText(const UIColor& colour) {
     char text[8];
@@ -224,63 +219,11 @@ void HUD::SetRepairProgressLabel() {
 
 void HUD::RefreshStatusBars() {
     auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
-    UpdateArmorDisplay();
-    UpdateHealthDisplay();
-    UpdateStaminaDisplay();
-    UpdateMaxArmorDisplay();
-    UpdateMaxHealthDisplay();
-    UpdateMaxStaminaDisplay();
+    RefreshStatusValues();
     if (items != nullptr) {
         items->RefreshAll();
     }
     ClientChatManager::Instance().RefreshVoiceState();
-}
-
-void HUD::UpdateHealthDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr && mPlayerObject != nullptr) {
-        status->SetValue(HUDStatusOverlay::kHealth, FILE_LOCAL::Round(mPlayerObject->GetHealth()));
-    }
-}
-
-void HUD::UpdateArmorDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
-        status->SetValue(HUDStatusOverlay::kArmor,
-                         FILE_LOCAL::Round(mPlayerAvatar->GetArmorIntegrity()));
-    }
-}
-
-void HUD::UpdateStaminaDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
-        status->SetValue(HUDStatusOverlay::kStamina,
-                         FILE_LOCAL::Round(mPlayerAvatar->GetStamina()));
-    }
-}
-
-void HUD::UpdateMaxHealthDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr && mPlayerObject != nullptr) {
-        status->SetMaximum(HUDStatusOverlay::kHealth,
-                           FILE_LOCAL::Round(mPlayerObject->GetMaxHealth()));
-    }
-}
-
-void HUD::UpdateMaxArmorDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
-        status->SetMaximum(HUDStatusOverlay::kArmor,
-                           FILE_LOCAL::Round(mPlayerAvatar->GetMaxArmorIntegrity()));
-    }
-}
-
-void HUD::UpdateMaxStaminaDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
-        status->SetMaximum(HUDStatusOverlay::kStamina,
-                           FILE_LOCAL::Round(mPlayerAvatar->GetMaxStamina()));
-    }
 }
 
 void HUD::FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters& parameters) {

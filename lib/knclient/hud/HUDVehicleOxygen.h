@@ -1,10 +1,10 @@
 #pragma once
-#include "knclient/ui/HUDWindow.h"
+#include "knclient/hud/HUDOxygenWindow.h"
 
-// The vehicle's oxygen under water.
-// The HUD makes it on its page and shows, hides and detaches it; its own
-// behaviour joins it here.
-class HUDVehicleOxygen : public HUDWindow {
+// The vehicle's air under water, driven by the vehicle's frame while the
+// player sits in it.
+class HUDVehicleOxygen : public HUDOxygenWindow {
 public:
-    HUDVehicleOxygen() = default;
+    HUDVehicleOxygen()
+        : HUDOxygenWindow(Names{"VehicleOxygenText", "VehicleOxygenBar", "@VehicleOxygenText"}) {}
 };

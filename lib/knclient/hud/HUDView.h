@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "knclient/hud/GridCellAtPoint.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -54,6 +55,10 @@ public:
 
     // The game session's object manager; null while there is no session.
     static GameObjectManager* SessionObjects();
+    // The item grids' one cell helper (GridCellAtPoint.h).
+    static bool GetGridCellAtPoint(const UIGrid* grid, UIPoint point, UIPoint& cell) {
+        return GridCellAtPoint(grid, point, cell);
+    }
     // The HUD this window belongs to; null when the UI module has none.
     HUD* GetOwningHUD();
 

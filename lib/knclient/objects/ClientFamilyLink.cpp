@@ -76,6 +76,14 @@ void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
     client->SetAlpha(byte, 0, 2, 1, true, 1);
 }
 
+void ClientFamilyLink::SetOxygen(GameObject& object, float level, bool warning) {
+    if (ClientAvatar* avatar = FILE_LOCAL::AvatarOf(object)) {
+        avatar->StartOxygenMeter(level, warning);
+    } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(object))) {
+        vehicle->StartOxygenMeter(level, warning);
+    }
+}
+
 bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
     ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
     if (client == nullptr) {

@@ -12,6 +12,8 @@ public:
     void TakeLocalControl(GameObject& object) override;
     void ReleaseLocalControl(GameObject& object) override;
     void SetCloakDisplay(GameObject& object, bool hidden) override;
+    // The server's oxygen report: the soldier's or the vehicle's meter.
+    void SetOxygen(GameObject& object, float level, bool warning) override;
     // The session's splash damage manager takes the splash.
     void ReportSplash(Projectile& projectile, const Vector3d& position, GameObject* hit,
                       uint32_t hitValue) override;

@@ -19,6 +19,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/OxygenMeter.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -272,6 +273,11 @@ public:
 class RecordingHud : public GameHudHost {
 public:
     void Update(float) override { ++updates; }
+    // The oxygen windows a test installs, by owner.
+    OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) override {
+        return oxygenDisplays[static_cast<size_t>(owner)];
+    }
+    std::array<OxygenDisplay*, 2> oxygenDisplays{};
     uint32_t GetOwnDeployableColour() override { return ownDeployableColour; }
     uint32_t ownDeployableColour = 0x00FFFFFF;
     bool IsOverheadMapOpen() override { return mapOpen; }

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <limits>
 
-#include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDStatusOverlay.h"
+#include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/HitMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "ui/effectors/UIOpacityEffector.h"
@@ -46,7 +46,7 @@ protected:
 
 struct StyleCase {
     int32_t type;
-    const char* colour;  // null: the bar keeps its colour
+    const char* colour;     // null: the bar keeps its colour
     const char16_t* label;  // null: the label keeps what it showed
 };
 
@@ -207,10 +207,10 @@ TEST_F(HUDProgressTest, StatusBarsTakeThePlayersValues) {
     const int32_t refreshes = items->GetRefreshes();
     hud->RefreshStatusBars();
     auto* status = hud->GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    EXPECT_EQ(status->GetValue(HUDStatusOverlay::kHealth), 63);
+    EXPECT_EQ(status->GetValue(HUDStatusOverlay::kHealth), 62);
     EXPECT_EQ(status->GetMaximum(HUDStatusOverlay::kHealth), 100);
     EXPECT_EQ(status->GetValue(HUDStatusOverlay::kStamina),
-              static_cast<int32_t>(std::lround(player->GetStamina())));
+              static_cast<int32_t>(player->GetStamina()));
     EXPECT_EQ(items->GetRefreshes(), refreshes + 1);
     EXPECT_EQ(items->GetSlotRefreshes() % 4, 0);
 }

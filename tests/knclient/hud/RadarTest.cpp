@@ -136,7 +136,7 @@ TEST(RadarLayout, OnlyATableRangeIsTakenFromTheLayout) {
     EXPECT_FALSE(file.ReadBool("Radar", "squad_exp_range_ring", true));
 }
 
-RadarObjectFacts Vehicle(int32_t empire, bool cloaked, float speed) {
+RadarObjectFacts VehicleFacts(int32_t empire, bool cloaked, float speed) {
     RadarObjectFacts v;
     v.classId = ObjectClassId::Vehicle;
     v.vehicleKind = 1;
@@ -155,7 +155,7 @@ TEST(RadarStealth, CloakedVehiclesShowByEmpireSpeedAndCover) {
     radarSoi.facilityRadar = true;
     RadarCoverage soiOnly = none;
     soiOnly.inFacilitySoi = true;
-    RadarObjectFacts revealed = Vehicle(2, true, 0.0f);
+    RadarObjectFacts revealed = VehicleFacts(2, true, 0.0f);
     revealed.revealed = true;
     const struct {
         const char* what;
@@ -163,15 +163,15 @@ TEST(RadarStealth, CloakedVehiclesShowByEmpireSpeedAndCover) {
         RadarCoverage coverage;
         bool hidden;
     } cases[] = {
-        {"own cloaked, no cover", Vehicle(1, true, 0.0f), none, false},
-        {"own cloaked, moving", Vehicle(1, true, 50.0f), none, false},
-        {"hostile cloaked, no cover", Vehicle(2, true, 50.0f), none, true},
-        {"hostile uncloaked, no cover", Vehicle(2, false, 0.0f), none, true},
-        {"hostile uncloaked, radar cover", Vehicle(2, false, 0.0f), radarSoi, false},
-        {"above half speed", Vehicle(2, true, 10.5f), radarSoi, false},
-        {"reversing above half", Vehicle(2, true, -10.5f), radarSoi, false},
-        {"exactly half: stealth test", Vehicle(2, true, 10.0f), radarSoi, true},
-        {"SOI without radar: test", Vehicle(2, true, 15.0f), soiOnly, true},
+        {"own cloaked, no cover", VehicleFacts(1, true, 0.0f), none, false},
+        {"own cloaked, moving", VehicleFacts(1, true, 50.0f), none, false},
+        {"hostile cloaked, no cover", VehicleFacts(2, true, 50.0f), none, true},
+        {"hostile uncloaked, no cover", VehicleFacts(2, false, 0.0f), none, true},
+        {"hostile uncloaked, radar cover", VehicleFacts(2, false, 0.0f), radarSoi, false},
+        {"above half speed", VehicleFacts(2, true, 10.5f), radarSoi, false},
+        {"reversing above half", VehicleFacts(2, true, -10.5f), radarSoi, false},
+        {"exactly half: stealth test", VehicleFacts(2, true, 10.0f), radarSoi, true},
+        {"SOI without radar: test", VehicleFacts(2, true, 15.0f), soiOnly, true},
         {"revealed at half", revealed, radarSoi, false},
     };
     for (const auto& c : cases) {

@@ -47,6 +47,8 @@ public:
         kBitAutorunDelay = 18,
         kBitAutorunAccelerating = 19,
         kBitAutorunDecelerating = 20,
+        // The server reports the soldier under water: the air drains.
+        kBitOxygenDraining = 23,
         kBitRaiseRegardlessOfView = 29,
         kBitSeatRequest = 41,
         kBitCrouchLatch = 45,
@@ -265,6 +267,16 @@ public:
     const Vector3d& GetSeatEntryPoint() const { return mSeatEntryPoint; }
     // The frame's length the jets' thrust is scaled by (Update stores it).
     void SetFrameSeconds(float seconds) { mFrameSeconds = seconds; }
+
+    // --- air under water (ClientAvatarOxygen.cpp) ------------------------------
+    // The server's report: the reserve becomes the worn armour's full breath
+    // times the fraction, draining or refilling, and the window follows.
+    void StartOxygenMeter(float fraction, bool draining);
+    // One step of the reserve (see OxygenMeter); `show` false hides the window.
+    void UpdateOxygen(float step, float lifespan, float recovery, bool show);
+    // The frame's step for the local player on foot.
+    void UpdateOxygenFrame(float dt);
+    float GetOxygen() const { return mOxygen; }
 
     // --- zoom and fire-mode keys (ClientAvatarWeaponActions.cpp) ------------------------
     // The zoom key: a scoped weapon cycles its levels, else the soldier's own
@@ -689,6 +701,7 @@ private:
     std::unique_ptr<CloakHandler> mCloakHandler;
     int32_t mLastRefusedAction = -1;
     float mFrameSeconds = 0.0f;
+    float mOxygen = 1.0f;
     uint32_t mFireLockoutUntil = 0;
     Vector3d mSeatEntryPoint{-1.0f, -1.0f, -1.0f};
     // The seat: where the soldier leaves it, the mount zone naming its

@@ -160,6 +160,12 @@ public:
     float GetCollisionThrottleSpeed(size_t i) const { return mCollisionThrottleSpeed.at(i); }
     float GetCollisionThrottleDamage(size_t i) const { return mCollisionThrottleDamage.at(i); }
     float GetUnderwaterTimeLeft() const { return mUnderwaterTimeLeft; }
+    // The server's report of the vehicle's air (fraction of its full
+    // reserve, draining or refilling); the window follows while the player
+    // sits in it.
+    void StartOxygenMeter(float fraction, bool draining);
+    // One frame of the reserve (OxygenMeter's rule).
+    void UpdateOxygen(float dt);
     StringRef GetBailoutIdleEffect() const { return mBailoutIdleEffect; }
     StringRef GetBailoutLandingEffect() const { return mBailoutLandingEffect; }
 

@@ -8,7 +8,9 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/OxygenMeter.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -21,6 +23,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -73,9 +76,7 @@ bool ClientVehicle::Update(float dt) {
         EndForceFieldEffect();
         UpdateAmsSphereEffect();
     }
-    if (mStateBits.Test(kUnderwaterGauge) && mUnderwaterTimeLeft > 0.0f) {
-        mUnderwaterTimeLeft = std::max(mUnderwaterTimeLeft - dt, 0.0f);
-    }
+    UpdateOxygen(dt);
     const bool result = ClientGameObject::Update(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
@@ -304,4 +305,43 @@ void ClientVehicle::OnPhysicsSettled(bool hadContacts) {
         }
     }
     mVehicleFlags.Set(kNoWorldContact);
+}
+
+void ClientVehicle::StartOxygenMeter(float fraction, bool draining) {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* properties =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    mUnderwaterTimeLeft = properties != nullptr ? properties->underwaterLifespan * fraction : 0.0f;
+    if (draining) {
+        mStateBits.Set(kUnderwaterGauge);
+    } else {
+        mStateBits.Clear(kUnderwaterGauge);
+    }
+    UpdateOxygen(0.0f);
+}
+
+void ClientVehicle::UpdateOxygen(float dt) {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* properties =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (properties == nullptr) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    // Only the vehicle the player sits in shows its air; the others still
+    // drain and refill, and never touch the window another vehicle uses.
+    const bool carriesPlayer = player != nullptr && player->GetParent() == GetGameObject();
+    if (!carriesPlayer) {
+        (void)OxygenMeter::Step(mUnderwaterTimeLeft, properties->underwaterLifespan,
+                                properties->underwaterLifespanRecovery,
+                                mStateBits.Test(kUnderwaterGauge), dt);
+        return;
+    }
+    OxygenDisplay* display =
+        hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
+    OxygenMeter::Update(display, mUnderwaterTimeLeft, properties->underwaterLifespan,
+                        properties->underwaterLifespanRecovery, true,
+                        mStateBits.Test(kUnderwaterGauge), dt, true);
 }

@@ -29,7 +29,7 @@ namespace flighttest {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kKmh = 0.27778f;
 
-class ScriptedKeys : public DriveKeys {
+class FlightTestKeys : public DriveKeys {
 public:
     bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
     bool WasActionActive(int32_t action) const override { return before.count(action) != 0; }
@@ -159,7 +159,7 @@ protected:
         aircraft.SetFlightStatus(ClientFlightVehicle::kFlying);
     }
 
-    ScriptedKeys keys;
+    FlightTestKeys keys;
     FlightPhysics physics;
 };
 

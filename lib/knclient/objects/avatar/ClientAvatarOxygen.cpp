@@ -1,0 +1,58 @@
+// The soldier's air under water: the reserve the server's reports set and
+// the frame steps between them, shown in the HUD's oxygen window.
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/OxygenMeter.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Without worn armour the records' own defaults hold.
+constexpr float kDefaultLifespan = 60.0f;
+constexpr float kDefaultRecovery = 10.0f;
+
+OxygenDisplay* AvatarDisplay(KorvaneGame* game) {
+    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    return hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kAvatar) : nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::StartOxygenMeter(float fraction, bool draining) {
+    const Armor* armor = GetAvatar()->GetArmor();
+    const float lifespan =
+        armor != nullptr ? armor->GetWaterUnderwaterlifespan() : FILE_LOCAL::kDefaultLifespan;
+    const float recovery = armor != nullptr ? armor->GetWaterUnderwaterlifespanrecovery()
+                                            : FILE_LOCAL::kDefaultRecovery;
+    mOxygen = lifespan * fraction;
+    if (draining) {
+        mStateBits.Set(kBitOxygenDraining);
+    } else {
+        mStateBits.Clear(kBitOxygenDraining);
+    }
+    UpdateOxygen(0.0f, lifespan, recovery, true);
+}
+
+void ClientAvatar::UpdateOxygen(float step, float lifespan, float recovery, bool show) {
+    // The soldier hands a hidden window no fraction (the vehicle does).
+    OxygenMeter::Update(FILE_LOCAL::AvatarDisplay(Session()), mOxygen, lifespan, recovery, show,
+                        mStateBits.Test(kBitOxygenDraining), step, false);
+}
+
+void ClientAvatar::UpdateOxygenFrame(float dt) {
+    if (!IsLocalPlayer()) {
+        return;
+    }
+    const Avatar& avatar = *GetAvatar();
+    const Armor* armor = avatar.GetArmor();
+    const float lifespan =
+        armor != nullptr ? armor->GetWaterUnderwaterlifespan() : FILE_LOCAL::kDefaultLifespan;
+    const float recovery = armor != nullptr ? armor->GetWaterUnderwaterlifespanrecovery()
+                                            : FILE_LOCAL::kDefaultRecovery;
+    // In a seat the vehicle's own air is the one shown.
+    UpdateOxygen(dt, lifespan, recovery, avatar.GetParent() == nullptr && !avatar.IsDestroyed());
+}
