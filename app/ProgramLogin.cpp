@@ -13,6 +13,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUD.h"
@@ -143,7 +144,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
 
 struct ProgramLogin::State {
     State(ClientSessions& sessions, KorvaneUI& u, KorvaneGame& g)
-        : world(sessions.GetWorld()), login(sessions.GetLogin()), ui(u), squads(g) {}
+        : world(sessions.GetWorld()), login(sessions.GetLogin()), ui(u), squads(g), outfits(g) {}
 
     KorvaneComm& world;
     LoginComm& login;
@@ -152,6 +153,8 @@ struct ProgramLogin::State {
     GameProgressReceiver progress;
     // The squad messages go to the session's squad handler.
     SessionSquadMessages squads;
+    // The outfit messages go to the session's outfits manager.
+    SessionOutfitMessages outfits;
     std::optional<testpeer::TestPeer> peer;
     // The built-in world's map objects, printed as the client makes them.
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
@@ -212,6 +215,7 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     receivers.social.display = mDisplay;
     receivers.social.progress = &s.progress;
     receivers.social.squads = &s.squads;
+    receivers.social.outfits = &s.outfits;
     // The HUD takes the action bar's messages and the chat lines.
     if (auto* hud = dynamic_cast<HUD*>(ui.GetHUD())) {
         receivers.hud = &hud->GetSessionReceiver();

@@ -12,7 +12,7 @@
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knshare/SquadPlatoon.h"
 
-namespace {
+namespace squadhandlertest {
 
 constexpr uint32_t kMe = 1000;
 
@@ -532,4 +532,4 @@ TEST_F(ClientSquadHandlerTest, TheFrameCountsAFlashDown) {
     EXPECT_EQ(bob->GetColor(), 0xFFFFDC00u);
 }
 
-}  // namespace
+}  // namespace squadhandlertest
