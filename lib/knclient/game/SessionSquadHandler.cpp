@@ -1,13 +1,20 @@
 #include "knclient/game/SessionSquadHandler.h"
 
+#include "core/GameClock.h"
+#include "core/TextConversion.h"
+
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/ClientSquadHandler.h"
+#include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneTable.h"
 
 SessionSquadHandler::SessionSquadHandler(KorvaneGame& game)
     : mGame(game), mHandler(std::make_unique<ClientSquadHandler>(*this)) {}
@@ -98,6 +105,45 @@ void SessionSquadHandler::ClearSearchState() {
     if (Avatar* avatar = mGame.PlayerAvatar()) {
         avatar->SetSearchState(0, false);
     }
+}
+
+uint32_t SessionSquadHandler::GetGameMilliseconds() {
+    return GameClock::Instance()->now;
+}
+
+void SessionSquadHandler::SetUplinkTimer(int32_t timer, uint32_t milliseconds) {
+    if (Avatar* avatar = mGame.PlayerAvatar()) {
+        avatar->SetUplinkTimer(timer, milliseconds);
+    }
+}
+
+void SessionSquadHandler::DisplayLocalized(const std::string& key, float seconds) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowLocalizedMessage(key, false, seconds);
+    }
+}
+
+std::string SessionSquadHandler::Localize(const std::string& key) {
+    std::string text;
+    (void)ToNarrowString(std::u16string(StringTable::GetInstance().Lookup(key)), text);
+    return text;
+}
+
+bool SessionSquadHandler::FindBuilding(int32_t zone, uint32_t building, std::string& nameKey,
+                                       std::string& zoneName, float position[3]) {
+    const ZoneDataManager* zones = ZoneDataManager::Instance();
+    const ZoneBuildingInfo* info =
+        zones != nullptr ? zones->FindBuildingInfo(static_cast<uint32_t>(zone), building) : nullptr;
+    if (info == nullptr) {
+        return false;
+    }
+    nameKey = info->GetObjectName().c_str();
+    const char* display = GetZoneDisplayName(zone);
+    zoneName = display != nullptr ? display : "";
+    for (int i = 0; i < 3; ++i) {
+        position[i] = info->GetPosition()[i];
+    }
+    return true;
 }
 
 // --- the session's messages --------------------------------------------------------------------

@@ -45,6 +45,12 @@ public:
     void ShowSquadPane(bool on) override;
     void RefreshPlayerPane() override;
     void ClearSearchState() override;
+    uint32_t GetGameMilliseconds() override;
+    void SetUplinkTimer(int32_t timer, uint32_t milliseconds) override;
+    void DisplayLocalized(const std::string& key, float seconds) override;
+    std::string Localize(const std::string& key) override;
+    bool FindBuilding(int32_t zone, uint32_t building, std::string& nameKey, std::string& zoneName,
+                      float position[3]) override;
 
 private:
     KorvaneGame& mGame;

@@ -124,6 +124,19 @@ public:
     void HandlePlatoonEvent(const PlatoonEvent& message) override;
     void HandleSquadState(const SquadState& message) override;
     void HandleSquadBindInfo(const SquadBindInfoMessage& message) override;
+    void HandleSquadOrder(const SquadOrderMessage& message) override;
+    void HandleSquadMainTerminalResponse(const SquadMainTerminalResponseMessage& message) override;
+    void HandleSquadFacilityBindInfo(const SquadFacilityBindInfoMessage& message) override;
+
+    // --- orders and the home base ---
+    // A squad's (or the platoon's) home base was set or reset.
+    void HandleHomeBaseChanged(uint32_t squadId, int32_t zone, uint32_t building, bool platoon);
+    void ShowMainTerminalError(uint32_t code);
+    uint32_t GetCurrentOrder() const { return mCurrentOrder; }
+    uint32_t GetOrderTimerEnd() const { return mOrderTimerEnd; }
+    uint32_t GetPlatoonOrderTimerEnd() const { return mPlatoonOrderTimerEnd; }
+    // The main terminal screen waits for the answer to its squad command.
+    void SetTerminalPending() { mFlags |= kFlagTerminalPending; }
 
 private:
     void SendRequest(uint32_t action, uint32_t targetId, const std::u16string& name);
@@ -149,6 +162,9 @@ private:
     uint32_t mSquadId = 0;
     uint32_t mPlatoonId = 0;
     float mRefreshTimer = 0.0f;
+    uint32_t mOrderTimerEnd = 0;
+    uint32_t mPlatoonOrderTimerEnd = 0;
+    uint32_t mCurrentOrder = 0;
     bool mListReady = false;
     std::vector<SquadListRow> mRows;
 };

@@ -78,6 +78,8 @@ void ClientSquadHandler::RemoveMember(SquadMember* member) {
     if (member->GetCharacterId() == GetLocalDatabaseId()) {
         mFlags &= ~kFlagInSquad;
         DropOwnSquad();
+        // Without a squad there is no home base.
+        HandleHomeBaseChanged(0, 0, 0, false);
     }
     delete member;
     DeleteSquadIfEmpty(squad);

@@ -58,4 +58,41 @@ public:
     virtual void RefreshPlayerPane() {}
     // The player avatar stops looking for a squad.
     virtual void ClearSearchState() {}
+
+    // --- orders and the home base ---
+    // Game-clock milliseconds.
+    virtual uint32_t GetGameMilliseconds() { return 0; }
+    // The game's rule that a platoon leader's squad orders reach the platoon.
+    virtual bool DoPlatoonOrdersReachSquads() { return false; }
+    // The order window: who gave the order, its code and seconds; `echo`
+    // prints its chat line too.
+    virtual void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds,
+                                bool echo) {
+        (void)commander, (void)code, (void)seconds, (void)echo;
+    }
+    virtual void CancelSquadOrder() {}
+    // Closes the open views of the facilities' main terminals.
+    virtual void CloseMainTerminalViews() {}
+    // The player avatar's uplink timer (4 recall, 5 platoon recall).
+    virtual void SetUplinkTimer(int32_t timer, uint32_t milliseconds) {
+        (void)timer, (void)milliseconds;
+    }
+    // A centre-screen text from a key, for the seconds.
+    virtual void DisplayLocalized(const std::string& key, float seconds) {
+        (void)key, (void)seconds;
+    }
+    // The string table's text of a content key (the key itself when unknown).
+    virtual std::string Localize(const std::string& key) { return key; }
+    // The building's display key and position, and the zone's display name;
+    // false for a building the zone data does not know.
+    virtual bool FindBuilding(int32_t zone, uint32_t building, std::string& nameKey,
+                              std::string& zoneName, float position[3]) {
+        (void)zone, (void)building, (void)nameKey, (void)zoneName, (void)position;
+        return false;
+    }
+    // The home base's waypoint (the player's personal slot for it).
+    virtual void SetHomeBaseWaypoint(int32_t zone, const float position[3]) {
+        (void)zone, (void)position;
+    }
+    virtual void ClearHomeBaseWaypoint() {}
 };

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/messages/OutfitEvent.h"
 #include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
+#include "knshare/Outfit.h"
 
 namespace hudtest {
 namespace {
@@ -108,6 +112,35 @@ TEST_F(ChatSquadCommandTest, MissingNamesShowTheUsageAndSendNothing) {
     manager.ProcessInput(u"/platoonkick Bob", u"", 2, 0);
     EXPECT_EQ(LastSystem(), Text("@SquadErrorNotPlatoonLeader"));
     EXPECT_TRUE(sent.requests.empty());
+}
+
+TEST_F(ChatSquadCommandTest, TheSessionsMessagesReachTheInstalledManagers) {
+    // The squad event reaches the handler in the session's squad slot.
+    SessionSquadMessages squads(*game);
+    SquadMemberEvent joined;
+    joined.SetEvent(SquadMemberEvent::kAdded, 7, 42, 0);
+    joined.SetDetails(u"Bob", 4, 0);
+    squads.HandleSquadMemberEvent(joined);
+    EXPECT_TRUE(ClientSquadHandler::GetInstance()->GetSquadManager().FindSquad(7) != nullptr);
+
+    // Before an outfits manager is installed, the session has no record and
+    // the message is dropped.
+    SessionOutfitMessages outfits(*game);
+    OutfitMemberEvent member;
+    member.SetEvent(0, 7, 42);
+    member.SetMember(u"Bob", 7, 0, 0);
+    outfits.HandleOutfitMemberEvent(member);
+    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
+                                     std::make_unique<SessionOutfits>(*game)));
+    outfits.HandleOutfitMemberEvent(member);
+    Outfit* own = game->GetOutfitRecord();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetId(), 7);
+    // Leaving the world forgets it.
+    game->LeaveWorld(false);
+    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    (void)game->InstallManager(SessionManagerKind::kOutfits, nullptr);
 }
 
 }  // namespace

@@ -61,6 +61,32 @@ public:
         posts.emplace_back(message.mCode, message.mCharacterId);
     }
     void ShowSquadPane(bool on) override { paneShown = on; }
+    uint32_t GetGameMilliseconds() override { return 70000; }
+    void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds,
+                        bool echo) override {
+        orders.push_back(commander + u"/" + static_cast<char16_t>(u'0' + code) + u"/" +
+                         static_cast<char16_t>(u'0' + seconds) + (echo ? u"/echo" : u""));
+    }
+    void CloseMainTerminalViews() override { ++terminalCloses; }
+    void DisplayLocalized(const std::string& key, float seconds) override {
+        centre.push_back(key);
+        (void)seconds;
+    }
+    bool FindBuilding(int32_t zone, uint32_t building, std::string& nameKey, std::string& zoneName,
+                      float position[3]) override {
+        if (zone != 3 || building != 500) {
+            return false;
+        }
+        nameKey = "Base_North";
+        zoneName = "Greyfield";
+        position[0] = 100.0f;
+        return true;
+    }
+    void SetHomeBaseWaypoint(int32_t zone, const float position[3]) override {
+        homeWaypoint = zone;
+        (void)position;
+    }
+    void ClearHomeBaseWaypoint() override { homeWaypoint = 0; }
 
     uint32_t localId = kMe;
     uint32_t pendingLeader = 0;
@@ -71,6 +97,10 @@ public:
     std::vector<std::string> experience;
     std::vector<std::pair<uint32_t, uint32_t>> posts;
     bool paneShown = false;
+    std::vector<std::u16string> orders;
+    int terminalCloses = 0;
+    std::vector<std::string> centre;
+    int32_t homeWaypoint = -1;
 };
 
 // The message as the session hands it on: written, then read back from its
@@ -530,6 +560,101 @@ TEST_F(ClientSquadHandlerTest, TheFrameCountsAFlashDown) {
     handler.Update(ClientSquadHandler::kRefreshSeconds);
     EXPECT_EQ(bob->GetClientFlags() & ClientSquadMember::kFlagFlashing, 0u);
     EXPECT_EQ(bob->GetColor(), 0xFFFFDC00u);
+}
+
+TEST_F(ClientSquadHandlerTest, MainTerminalErrorsPrintAndSomeCloseTheTerminal) {
+    JoinSquadSeven();
+    struct Case {
+        uint32_t squad;
+        uint32_t code;
+        std::vector<Line> lines;
+        int closes;
+    };
+    const Case cases[] = {
+        {0, 5, {{"@MainTerminalUse_Error_NotPlatoon", {}}}, 1},
+        {7, 0, {{"@MainTerminalUse_Error_NotSquadLeader", {}}}, 1},
+        {0, 6, {{"@MainTerminalUse_Error_BadBldgZoneId", {}}}, 0},
+        {0, 16, {}, 0},
+        // Another squad's errors are not the player's.
+        {9, 5, {}, 0},
+    };
+    for (const Case& c : cases) {
+        host.lines.clear();
+        host.terminalCloses = 0;
+        handler.SetTerminalPending();
+        SquadMainTerminalResponseMessage built(c.squad);
+        built.SetError(c.code);
+        SquadMainTerminalResponseMessage received;
+        Reread(built, received);
+        handler.HandleSquadMainTerminalResponse(received);
+        EXPECT_EQ(host.lines, c.lines) << c.code;
+        EXPECT_EQ(host.terminalCloses, c.closes) << c.code;
+        EXPECT_EQ((handler.GetFlags() & ClientSquadHandler::kFlagTerminalPending) != 0,
+                  c.squad == 9)
+            << c.code;
+    }
+}
+
+TEST_F(ClientSquadHandlerTest, OrdersSetTheTimerAndNameTheirCommander) {
+    JoinSquadSeven();
+    SquadOrderMessage built;
+    built.SetOrder(4, 6, 1);
+    SquadOrderMessage received;
+    Reread(built, received);
+    handler.HandleSquadOrder(received);
+    EXPECT_EQ(handler.GetCurrentOrder(), 4u);
+    EXPECT_EQ(handler.GetOrderTimerEnd(), 70000u + 6000u);
+    EXPECT_TRUE(host.lines.empty());
+    EXPECT_EQ(host.orders, std::vector<std::u16string>{u"Me/4/6"});
+    // A platoon order without a platoon has no commander.
+    host.orders.clear();
+    built.SetOrder(6, 3, 0);
+    Reread(built, received);
+    handler.HandleSquadOrder(received);
+    EXPECT_TRUE(host.orders.empty());
+    EXPECT_EQ(handler.GetOrderTimerEnd(), 70000u + 3000u);
+
+    // The terminal's own answer: a recall, then its calling off.
+    SquadMainTerminalResponseMessage answer;
+    answer.SetOrder(3, 9, 0);
+    SquadMainTerminalResponseMessage heard;
+    Reread(answer, heard);
+    handler.HandleSquadMainTerminalResponse(heard);
+    EXPECT_EQ(handler.GetCurrentOrder(), 3u);
+    EXPECT_EQ(handler.GetOrderTimerEnd(), 70000u + 9000u);
+    answer.SetOrder(20, 0, 0);
+    Reread(answer, heard);
+    handler.HandleSquadMainTerminalResponse(heard);
+    EXPECT_EQ(handler.GetCurrentOrder(), 0u);
+    EXPECT_EQ(host.lines, (std::vector<Line>{{"@SquadOrder_RematrixCanceled_TubesDestroyed", {}}}));
+}
+
+TEST_F(ClientSquadHandlerTest, HomeBaseNoticesPrintOnChangeAndPlaceTheWaypoint) {
+    JoinSquadSeven();
+    SquadFacilityBindInfoMessage built;
+    built.SetInfo(false, 7, 500, 3);
+    SquadFacilityBindInfoMessage received;
+    Reread(built, received);
+    handler.HandleSquadFacilityBindInfo(received);
+    EXPECT_EQ(host.lines, (std::vector<Line>{{"@MainTerminal_Info_HomeBaseChanged_Personal",
+                                              {"@Base_North", "Greyfield"}}}));
+    EXPECT_EQ(host.homeWaypoint, 3);
+    EXPECT_NE(handler.GetFlags() & ClientSquadHandler::kFlagHomeBaseKnown, 0u);
+    EXPECT_EQ(handler.GetOwnSquad()->GetHomeBaseBuilding(), 500u);
+
+    // Reset: the reset text, in the centre too, and no waypoint.
+    host.lines.clear();
+    built.SetInfo(false, 7, 0, 0);
+    Reread(built, received);
+    handler.HandleSquadFacilityBindInfo(received);
+    EXPECT_EQ(host.lines, (std::vector<Line>{{"@MainTerminal_Info_HomeBaseReset", {}}}));
+    EXPECT_EQ(host.centre.back(), "@MainTerminal_Info_HomeBaseReset");
+    EXPECT_EQ(host.homeWaypoint, 0);
+    // The same reset again is no change.
+    host.lines.clear();
+    Reread(built, received);
+    handler.HandleSquadFacilityBindInfo(received);
+    EXPECT_TRUE(host.lines.empty());
 }
 
 }  // namespace squadhandlertest
