@@ -5,6 +5,7 @@
 // light entries of the list of all outfits.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "knshare/Outfit.h"
@@ -29,6 +30,13 @@ public:
     // fewer).
     void SetMemberTotal(uint32_t total) { mMemberTotal = total; }
     uint32_t GetMemberTotal() const { return mMemberTotal; }
+
+    // The texture name of an outfit logo: "oi_decalNN" (a flag's
+    // "flag_decalNN"), with the empire's code ("_OL") when the engine has
+    // that material; empty for logo 0 or when neither material exists.
+    // Empire 3 has no logos of its own.
+    static std::string GetDecalName(uint32_t logo, int32_t empire, bool isFlag,
+                                    const std::function<bool(const std::string&)>& materialExists);
 
 private:
     uint32_t mLocalMemberId = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,31 @@ TEST_F(ClientOutfitManagerTest, TheListIsRebuiltOnlyWhenChangedAndNotWhileLoadin
     // An unknown outfit's removal changes nothing.
     List(3, 99);
     EXPECT_FALSE(manager.IsListingDirty());
+}
+
+TEST(ClientOutfitDecalTest, TheLogoNameTakesTheEmpiresCodeWhenThatMaterialExists) {
+    std::vector<std::string> asked;
+    std::vector<std::string> known;
+    const auto exists = [&](const std::string& name) {
+        asked.push_back(name);
+        return std::find(known.begin(), known.end(), name) != known.end();
+    };
+    known = {"oi_decal05_OL", "oi_decal05"};
+    EXPECT_EQ(ClientOutfit::GetDecalName(5, 1, false, exists), "oi_decal05_OL");
+    known = {"oi_decal05"};
+    EXPECT_EQ(ClientOutfit::GetDecalName(5, 1, false, exists), "oi_decal05");
+    known = {};
+    EXPECT_EQ(ClientOutfit::GetDecalName(5, 1, false, exists), "");
+    known = {"flag_decal123_NE"};
+    EXPECT_EQ(ClientOutfit::GetDecalName(123, 9, true, exists), "flag_decal123_NE");
+    // Empire 3 never tries a suffix; logo 0 asks for nothing.
+    asked.clear();
+    known = {"oi_decal07_NE", "oi_decal07"};
+    EXPECT_EQ(ClientOutfit::GetDecalName(7, 3, false, exists), "oi_decal07");
+    EXPECT_EQ(asked, std::vector<std::string>{"oi_decal07"});
+    asked.clear();
+    EXPECT_EQ(ClientOutfit::GetDecalName(0, 1, false, exists), "");
+    EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace outfittest
