@@ -22,6 +22,8 @@
 #include "knclient/game/GameSoundWorld.h"
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SessionOutfits.h"
+#include "knclient/game/SessionSquadHandler.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDEscapeLinks.h"
@@ -198,6 +200,15 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     if (!InstallClientManagers(*game)) {
         klog::Error("ProgramClient", "ProgramClient",
                     "The client's session managers did not start");
+    }
+    // The squads and platoons the server reports, and the player's requests.
+    if (!game->InstallManager(SessionManagerKind::kSquadHandler,
+                              std::make_unique<SessionSquadHandler>(*game))) {
+        klog::Error("ProgramClient", "ProgramClient", "The squad handler did not start");
+    }
+    if (!game->InstallManager(SessionManagerKind::kOutfits,
+                              std::make_unique<SessionOutfits>(*game))) {
+        klog::Error("ProgramClient", "ProgramClient", "The outfit manager did not start");
     }
     // The name tags, aim points and zone markers over the world.
     if (!game->InstallManager(SessionManagerKind::kNameDisplay,

@@ -13,6 +13,8 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SessionOutfits.h"
+#include "knclient/game/SessionSquadHandler.h"
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDSessionReceiver.h"
@@ -141,14 +143,18 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
 }  // namespace
 
 struct ProgramLogin::State {
-    State(ClientSessions& sessions, KorvaneUI& u)
-        : world(sessions.GetWorld()), login(sessions.GetLogin()), ui(u) {}
+    State(ClientSessions& sessions, KorvaneUI& u, KorvaneGame& g)
+        : world(sessions.GetWorld()), login(sessions.GetLogin()), ui(u), squads(g), outfits(g) {}
 
     KorvaneComm& world;
     LoginComm& login;
     KorvaneUI& ui;
     // The command uplink's messages go to its handler.
     GameProgressReceiver progress;
+    // The squad messages go to the session's squad handler.
+    SessionSquadMessages squads;
+    // The outfit messages go to the session's outfits manager.
+    SessionOutfitMessages outfits;
     std::optional<testpeer::TestPeer> peer;
     // The built-in world's map objects, printed as the client makes them.
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
@@ -174,7 +180,7 @@ ProgramLogin::~ProgramLogin() {
 
 bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& sessions,
                          KorvaneGame& game) {
-    mState = std::make_unique<State>(sessions, ui);
+    mState = std::make_unique<State>(sessions, ui, game);
     State& s = *mState;
 
     const bool configured = !settings.clientFile.ReadString("network", "login0", "").empty();
@@ -208,6 +214,8 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     receivers.ui = mForward;
     receivers.social.display = mDisplay;
     receivers.social.progress = &s.progress;
+    receivers.social.squads = &s.squads;
+    receivers.social.outfits = &s.outfits;
     // The HUD takes the action bar's messages and the chat lines.
     if (auto* hud = dynamic_cast<HUD*>(ui.GetHUD())) {
         receivers.hud = &hud->GetSessionReceiver();

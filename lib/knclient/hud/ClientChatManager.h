@@ -307,6 +307,12 @@ private:
                                              std::u16string& recipient);
     // "on" by the localized "@ToggleOn", else off; no word flips `current`.
     static bool ToggleWord(const Words& words, bool current);
+    // --- squads and platoons (ClientChatManagerSquads.cpp) -------------------
+    // Requests of the client squad handler, one per named player.
+    int32_t HandleSquadCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
+    int32_t HandlePlatoonCommand(int32_t type, const Words& words, std::u16string& text,
+                                 std::u16string& recipient);
     // --- the zone markers (ClientChatManagerMarkers.cpp) ----------------------
     // "@CMT_PAINTBALL": add, remove and list the zone's floating labels.
     int32_t HandlePaintballCommand(int32_t type, const Words& words, std::u16string& text,

@@ -108,6 +108,8 @@ ClientChatManager::HandlerTable() {
         }
         FILE_LOCAL::Bind(t, &M::HandleChannelCommand, 3, 31);
         FILE_LOCAL::Bind(t, &M::HandleVoiceCommand, 281, 295);
+        FILE_LOCAL::Bind(t, &M::HandleSquadCommand, 253, 261);
+        FILE_LOCAL::Bind(t, &M::HandlePlatoonCommand, 262, 268);
         return t;
     }();
     return table;

@@ -14,6 +14,7 @@
 #include "ui/support/RecordingCanvas.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIPopupMenu.h"
+#include "ui/widgets/UIText.h"
 
 namespace {
 

@@ -1,0 +1,123 @@
+#include "knclient/game/SessionOutfits.h"
+
+#include <ctime>
+
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/squads/ClientOutfit.h"
+#include "knclient/squads/ClientOutfitManager.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kChatTypeOutfit = 27;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+SessionOutfits::SessionOutfits(KorvaneGame& game)
+    : mGame(game), mManager(std::make_unique<ClientOutfitManager>(*this)) {}
+
+SessionOutfits::~SessionOutfits() = default;
+
+void SessionOutfits::Update(float dt) {
+    (void)dt;
+    mManager->Update();
+}
+
+void SessionOutfits::Reset() {
+    mManager->ResetOutfit();
+}
+
+Outfit* SessionOutfits::GetOwnOutfit() const {
+    return mManager->GetOwnOutfit();
+}
+
+bool SessionOutfits::SendMessage(NetMessage& message) {
+    KorvaneGameHost* host = mGame.GetGameHost();
+    if (host == nullptr || !host->IsWorldConnected()) {
+        return false;
+    }
+    host->SendUpstream(message);
+    return true;
+}
+
+uint32_t SessionOutfits::GetLocalCharacterId() {
+    const Avatar* avatar = mGame.PlayerAvatar();
+    return avatar != nullptr ? avatar->GetDatabaseId() : 0;
+}
+
+void SessionOutfits::PrintLocalized(const std::string& key, const std::vector<std::string>& args) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->PrintChatLocalized(key, args);
+    }
+}
+
+void SessionOutfits::ShowOutfitNotification(const std::string& key, const std::u16string& sender,
+                                            const std::vector<std::u16string>& args) {
+    GameHudHost* hud = mGame.GetHudHost();
+    if (hud == nullptr) {
+        return;
+    }
+    ChatMsg line;
+    line.mChatType = FILE_LOCAL::kChatTypeOutfit;
+    line.mName = sender;
+    line.SetWideText(KorvaneUI::FormatText(StringTable::GetInstance().Lookup(key.c_str()), args));
+    hud->DisplayIncomingChat(line);
+}
+
+void SessionOutfits::RaiseExperienceEvent(const std::string& name) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    ClientObjectHost* objects = mGame.GetClientObjects();
+    if (avatar != nullptr && objects != nullptr) {
+        objects->RaiseExperienceEvent(*avatar, name);
+    }
+}
+
+uint32_t SessionOutfits::GetWallSeconds() {
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
+// --- the session's messages --------------------------------------------------------------------
+
+ClientOutfitManager* SessionOutfitMessages::Manager() const {
+    auto* outfits = dynamic_cast<SessionOutfits*>(mGame.GetManager(SessionManagerKind::kOutfits));
+    return outfits != nullptr ? &outfits->GetManager() : nullptr;
+}
+
+void SessionOutfitMessages::HandleOutfitMembershipResponse(
+    const OutfitMembershipResponse& message) {
+    if (ClientOutfitManager* manager = Manager()) {
+        manager->HandleOutfitMembershipResponse(message);
+    }
+}
+
+void SessionOutfitMessages::HandleOutfitEvent(const OutfitEvent& message) {
+    if (ClientOutfitManager* manager = Manager()) {
+        manager->HandleOutfitEvent(message);
+    }
+}
+
+void SessionOutfitMessages::HandleOutfitMemberEvent(const OutfitMemberEvent& message) {
+    if (ClientOutfitManager* manager = Manager()) {
+        manager->HandleOutfitMemberEvent(message);
+    }
+}
+
+void SessionOutfitMessages::HandleOutfitMemberUpdate(const OutfitMemberUpdate& message) {
+    if (ClientOutfitManager* manager = Manager()) {
+        manager->HandleOutfitMemberUpdate(message);
+    }
+}
+
+void SessionOutfitMessages::HandleOutfitListEvent(const OutfitListEvent& message) {
+    if (ClientOutfitManager* manager = Manager()) {
+        manager->HandleOutfitListEvent(message);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "knclient/game/SessionManager.h"
+#include "knclient/session/SocialReceivers.h"
+#include "knclient/squads/OutfitHost.h"
+
+class ClientOutfitManager;
+class KorvaneGame;
+
+// The client outfit manager as the game session's outfits manager: run by
+// the frame, its own outfit forgotten when the world is left, its record
+// the one the session answers for the player's outfit.  It answers the
+// manager's needs from the running session, reading the hub on every call.
+class SessionOutfits : public SessionOutfitManager, public OutfitHost {
+public:
+    // The hub must outlive this manager.
+    explicit SessionOutfits(KorvaneGame& game);
+    ~SessionOutfits() override;
+
+    ClientOutfitManager& GetManager() const { return *mManager; }
+
+    // SessionOutfitManager
+    void Update(float dt) override;
+    void Reset() override;
+    Outfit* GetOwnOutfit() const override;
+
+    // OutfitHost
+    bool SendMessage(NetMessage& message) override;
+    uint32_t GetLocalCharacterId() override;
+    void PrintLocalized(const std::string& key, const std::vector<std::string>& args) override;
+    void ShowOutfitNotification(const std::string& key, const std::u16string& sender,
+                                const std::vector<std::u16string>& args) override;
+    void RaiseExperienceEvent(const std::string& name) override;
+    uint32_t GetWallSeconds() override;
+
+private:
+    KorvaneGame& mGame;
+    std::unique_ptr<ClientOutfitManager> mManager;
+};
+
+// The world session's outfit messages, handed to the manager installed in
+// the session's outfits slot at the time they come (none: dropped).
+class SessionOutfitMessages : public OutfitManagerInterface {
+public:
+    explicit SessionOutfitMessages(KorvaneGame& game) : mGame(game) {}
+
+    void HandleOutfitMembershipResponse(const OutfitMembershipResponse& message) override;
+    void HandleOutfitEvent(const OutfitEvent& message) override;
+    void HandleOutfitMemberEvent(const OutfitMemberEvent& message) override;
+    void HandleOutfitMemberUpdate(const OutfitMemberUpdate& message) override;
+    void HandleOutfitListEvent(const OutfitListEvent& message) override;
+
+private:
+    ClientOutfitManager* Manager() const;
+
+    KorvaneGame& mGame;
+};

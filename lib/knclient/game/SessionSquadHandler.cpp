@@ -1,0 +1,185 @@
+#include "knclient/game/SessionSquadHandler.h"
+
+#include "core/GameClock.h"
+#include "core/TextConversion.h"
+
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
+#include "knclient/squads/ClientSquadHandler.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneTable.h"
+
+SessionSquadHandler::SessionSquadHandler(KorvaneGame& game)
+    : mGame(game), mHandler(std::make_unique<ClientSquadHandler>(*this)) {}
+
+SessionSquadHandler::~SessionSquadHandler() {
+    if (mGame.GetSquadHandler() == this) {
+        mGame.SetSquadHandler(nullptr);
+    }
+    mHandler.reset();
+}
+
+bool SessionSquadHandler::Start() {
+    mGame.SetSquadHandler(this);
+    mHandler->Initialize();
+    return true;
+}
+
+void SessionSquadHandler::Update(float dt) {
+    mHandler->Update(dt);
+}
+
+void SessionSquadHandler::Reset() {
+    mHandler->Reset(true);
+}
+
+void SessionSquadHandler::RequestInvitation(uint32_t characterId) {
+    mHandler->RequestInvitation(characterId);
+}
+
+void SessionSquadHandler::CancelInvitation(uint32_t characterId) {
+    mHandler->CancelInvitation(characterId);
+}
+
+bool SessionSquadHandler::SendMessage(NetMessage& message) {
+    KorvaneGameHost* host = mGame.GetGameHost();
+    if (host == nullptr || !host->IsWorldConnected()) {
+        return false;
+    }
+    host->SendUpstream(message);
+    return true;
+}
+
+uint32_t SessionSquadHandler::GetLocalCharacterId() {
+    const Avatar* avatar = mGame.PlayerAvatar();
+    return avatar != nullptr ? avatar->GetDatabaseId() : 0;
+}
+
+void SessionSquadHandler::PrintLocalized(const std::string& key,
+                                         const std::vector<std::string>& args) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->PrintChatLocalized(key, args);
+    }
+}
+
+bool SessionSquadHandler::IsPendingDefinitionLeader(uint32_t characterId) {
+    const ClientSquadDefinitionManager* definitions = mGame.GetSquadDefinitions();
+    return definitions != nullptr && definitions->IsPendingLeader(characterId);
+}
+
+void SessionSquadHandler::RaiseExperienceEvent(const std::string& name) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    ClientObjectHost* objects = mGame.GetClientObjects();
+    if (avatar != nullptr && objects != nullptr) {
+        objects->RaiseExperienceEvent(*avatar, name);
+    }
+}
+
+void SessionSquadHandler::PostSquadMessage(SquadMessage& message) {
+    if (GameObjectManager* objects = mGame.GetObjectManager()) {
+        objects->NotifyObjectObservers(&message);
+        objects->NotifyCodeObservers(&message);
+    }
+}
+
+void SessionSquadHandler::ShowSquadPane(bool on) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowSquadList(on);
+    }
+}
+
+void SessionSquadHandler::RefreshPlayerPane() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->RefreshPlayerPanes();
+    }
+}
+
+void SessionSquadHandler::ClearSearchState() {
+    if (Avatar* avatar = mGame.PlayerAvatar()) {
+        avatar->SetSearchState(0, false);
+    }
+}
+
+uint32_t SessionSquadHandler::GetGameMilliseconds() {
+    return GameClock::Instance()->now;
+}
+
+void SessionSquadHandler::SetUplinkTimer(int32_t timer, uint32_t milliseconds) {
+    if (Avatar* avatar = mGame.PlayerAvatar()) {
+        avatar->SetUplinkTimer(timer, milliseconds);
+    }
+}
+
+void SessionSquadHandler::DisplayLocalized(const std::string& key, float seconds) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowLocalizedMessage(key, false, seconds);
+    }
+}
+
+std::string SessionSquadHandler::Localize(const std::string& key) {
+    std::string text;
+    (void)ToNarrowString(std::u16string(StringTable::GetInstance().Lookup(key)), text);
+    return text;
+}
+
+bool SessionSquadHandler::FindBuilding(int32_t zone, uint32_t building, std::string& nameKey,
+                                       std::string& zoneName, float position[3]) {
+    const ZoneDataManager* zones = ZoneDataManager::Instance();
+    const ZoneBuildingInfo* info =
+        zones != nullptr ? zones->FindBuildingInfo(static_cast<uint32_t>(zone), building) : nullptr;
+    if (info == nullptr) {
+        return false;
+    }
+    nameKey = info->GetObjectName().c_str();
+    const char* display = GetZoneDisplayName(zone);
+    zoneName = display != nullptr ? display : "";
+    for (int i = 0; i < 3; ++i) {
+        position[i] = info->GetPosition()[i];
+    }
+    return true;
+}
+
+// --- the session's messages --------------------------------------------------------------------
+
+ClientSquadHandler* SessionSquadMessages::Handler() const {
+    auto* manager =
+        dynamic_cast<SessionSquadHandler*>(mGame.GetManager(SessionManagerKind::kSquadHandler));
+    return manager != nullptr ? &manager->GetHandler() : nullptr;
+}
+
+void SessionSquadMessages::HandleSquadMembershipResponse(const SquadMembershipResponse& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadMembershipResponse(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadMemberEvent(const SquadMemberEvent& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadMemberEvent(message);
+    }
+}
+
+void SessionSquadMessages::HandlePlatoonEvent(const PlatoonEvent& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandlePlatoonEvent(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadState(const SquadState& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadState(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadBindInfo(const SquadBindInfoMessage& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadBindInfo(message);
+    }
+}

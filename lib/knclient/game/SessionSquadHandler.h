@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "knclient/game/GameSquadHost.h"
+#include "knclient/game/SessionManager.h"
+#include "knclient/session/SocialReceivers.h"
+#include "knclient/squads/SquadHandlerHost.h"
+
+class ClientSquadHandler;
+class KorvaneGame;
+
+// The client squad handler as the game session's squad manager: made with
+// the session's manager slot, run by its frame, reset when the world is
+// left, and published as the session's squad host while it lives.  It
+// answers the handler's needs from the running session (the world session,
+// the player's avatar, the HUD, the game objects' observers), reading the
+// hub on every call.
+class SessionSquadHandler : public SessionManager, public GameSquadHost, public SquadHandlerHost {
+public:
+    // The hub must outlive this manager.
+    explicit SessionSquadHandler(KorvaneGame& game);
+    ~SessionSquadHandler() override;
+
+    ClientSquadHandler& GetHandler() const { return *mHandler; }
+
+    // SessionManager
+    [[nodiscard]] bool Start() override;
+    void Update(float dt) override;
+    void Reset() override;
+
+    // GameSquadHost
+    void RequestInvitation(uint32_t characterId) override;
+    void CancelInvitation(uint32_t characterId) override;
+    uint32_t GetPlayerCharacterId() override { return GetLocalCharacterId(); }
+
+    // SquadHandlerHost
+    bool SendMessage(NetMessage& message) override;
+    uint32_t GetLocalCharacterId() override;
+    void PrintLocalized(const std::string& key, const std::vector<std::string>& args) override;
+    bool IsPendingDefinitionLeader(uint32_t characterId) override;
+    void RaiseExperienceEvent(const std::string& name) override;
+    void PostSquadMessage(SquadMessage& message) override;
+    void ShowSquadPane(bool on) override;
+    void RefreshPlayerPane() override;
+    void ClearSearchState() override;
+    uint32_t GetGameMilliseconds() override;
+    void SetUplinkTimer(int32_t timer, uint32_t milliseconds) override;
+    void DisplayLocalized(const std::string& key, float seconds) override;
+    std::string Localize(const std::string& key) override;
+    bool FindBuilding(int32_t zone, uint32_t building, std::string& nameKey, std::string& zoneName,
+                      float position[3]) override;
+
+private:
+    KorvaneGame& mGame;
+    std::unique_ptr<ClientSquadHandler> mHandler;
+};
+
+// The world session's squad messages, handed to the handler installed in
+// the session's squad slot at the time they come (none: dropped).
+class SessionSquadMessages : public SquadHandlerInterface {
+public:
+    explicit SessionSquadMessages(KorvaneGame& game) : mGame(game) {}
+
+    void HandleSquadMembershipResponse(const SquadMembershipResponse& message) override;
+    void HandleSquadMemberEvent(const SquadMemberEvent& message) override;
+    void HandlePlatoonEvent(const PlatoonEvent& message) override;
+    void HandleSquadState(const SquadState& message) override;
+    void HandleSquadBindInfo(const SquadBindInfoMessage& message) override;
+
+private:
+    ClientSquadHandler* Handler() const;
+
+    KorvaneGame& mGame;
+};

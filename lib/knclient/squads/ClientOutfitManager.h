@@ -1,0 +1,104 @@
+#pragma once
+
+// The client side of outfits: the player's own outfit and the list of all
+// outfits as the server reports them, the player's requests, the answers
+// to the windows' permission questions and the server's responses as chat
+// lines.  The first manager made is the process-wide one.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/session/SocialReceivers.h"
+#include "knshare/OutfitManager.h"
+
+class ClientOutfit;
+class ClientOutfitMember;
+class OutfitHost;
+class OutfitMember;
+struct ClientSimpleOutfit;
+
+class ClientOutfitManager : public OutfitManager, public OutfitManagerInterface {
+public:
+    static constexpr int32_t kLeaderRank = 7;
+    static constexpr int32_t kOfficerRank = 4;
+    // Raw outfit points (hundredths) a logo change needs.
+    static constexpr uint32_t kLogoPoints = 1000000;
+
+    // The host must outlive the manager.
+    explicit ClientOutfitManager(OutfitHost& host);
+    ~ClientOutfitManager() override;
+
+    static ClientOutfitManager* GetInstance();
+
+    // Once a frame: the rebuilt list, and the server told which outfit
+    // windows are open.
+    void Update();
+    // Forgets the own outfit (the world was left).
+    void ResetOutfit();
+
+    ClientOutfit* GetOwnOutfit() const { return mOwn; }
+    const std::vector<ClientSimpleOutfit*>& GetSimpleOutfits() const { return mSimpleList; }
+    bool IsListingDirty() const { return mListingDirty; }
+    bool IsBulkUpdate() const { return mBulkUpdate; }
+
+    // --- requests ---
+    void RequestCreateOutfit(const std::u16string& name, bool fromSquad);
+    void RequestInvite(const std::u16string& name);
+    void RequestAcceptInvitation();
+    void RequestRejectInvitation();
+    void RequestCancelInvitation(uint32_t memberId);
+    void RequestCancelInvitationByName(const std::u16string& name);
+    void RequestCancelInvitations();
+    void RequestRemoveMember(uint32_t memberId);
+    void RequestLeave();
+    void RequestSetRank(uint32_t memberId, int32_t rank);
+    void RequestSetMessageOfTheDay(const std::u16string& text);
+    void RequestSetLogo(uint32_t logo);
+    void RequestOutfitUpdates(bool open);
+    void RequestOutfitListUpdates(bool open);
+
+    // --- questions (false without an own outfit) ---
+    bool IsOutfitMember() const;
+    bool HasOutfit() const { return IsOutfitMember(); }
+    bool IsOutfitPending() const;
+    bool CanCreateOutfit() const;
+    bool CanFormOutfit() const { return CanCreateOutfit(); }
+    bool CanInvite() const;
+    bool CanLeave() const;
+    bool CanChangeLogo() const;
+    bool CanEditOutfit() const;
+    bool IsLocalMember(const OutfitMember& member) const;
+    OutfitMember* FindMemberByName(const std::u16string& name) const;
+
+    // --- server messages ---
+    void HandleOutfitMembershipResponse(const OutfitMembershipResponse& message) override;
+    void HandleOutfitEvent(const OutfitEvent& message) override;
+    void HandleOutfitMemberEvent(const OutfitMemberEvent& message) override;
+    void HandleOutfitMemberUpdate(const OutfitMemberUpdate& message) override;
+    void HandleOutfitListEvent(const OutfitListEvent& message) override;
+
+private:
+    void Send(NetMessage& message);
+    void SendMembership(uint32_t kind, uint32_t target, const std::u16string& name);
+    void Print(const std::string& key);
+    void Print(const std::string& key, const std::u16string& argument);
+    void RespondToRemoval(const OutfitMembershipResponse& message);
+    // Makes the own outfit the one of the id (another is deleted first).
+    ClientOutfit& OwnOutfitFor(uint32_t id);
+    void DeleteOwnOutfit();
+    void ClearSimpleOutfits();
+
+    OutfitHost& mHost;
+    ClientOutfit* mOwn = nullptr;
+    bool mBulkUpdate = false;
+    bool mListLoading = false;
+    bool mListingDirty = false;
+    bool mOutfitPaneOpen = false;
+    bool mListPaneOpen = false;
+    std::vector<ClientSimpleOutfit*> mSimpleList;
+    std::map<uint32_t, std::unique_ptr<ClientSimpleOutfit>> mSimpleOutfits;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+// The client's squad records over the shared ones: the registry the squad
+// handler owns, a squad that files itself there, and a member with the
+// client's own marks (icon flash, voice, home-base offer) and colour.
+
+#include <cstdint>
+#include <vector>
+
+#include "knshare/Squad.h"
+#include "knshare/SquadManager.h"
+#include "knshare/SquadMember.h"
+
+class ClientSquadManager : public SquadManager {
+public:
+    ClientSquadManager() = default;
+    ~ClientSquadManager() override = default;
+};
+
+class ClientSquad : public Squad {
+public:
+    // Files itself in the manager under the id; GetManager() stays null
+    // when the registry refused it (the id is taken, the registry is full).
+    ClientSquad(SquadManager& manager, int32_t id);
+
+    size_t GetMembers(std::vector<SquadMember*>& out) const { return Squad::GetMembers(out); }
+};
+
+class ClientSquadMember : public SquadMember {
+public:
+    static constexpr uint32_t kFlagFlashing = 1u << 0;
+    static constexpr uint32_t kFlagVoiceConnected = 1u << 2;
+    static constexpr uint32_t kFlagTalking = 1u << 3;
+    static constexpr uint32_t kFlagOfferHomeBase = 1u << 4;
+    // 0.2-second steps of one flash.
+    static constexpr int32_t kFlashSteps = 10;
+
+    ClientSquadMember();
+
+    uint32_t GetClientFlags() const { return mClientFlags; }
+    void SetClientFlag(uint32_t flag, bool on) {
+        mClientFlags = on ? (mClientFlags | flag) : (mClientFlags & ~flag);
+    }
+    // The colour of the member's squad's platoon position (no platoon:
+    // the first), kept as the member's colour.
+    void UpdateColor();
+    uint32_t GetColor() const { return mColor; }
+    // Starts the icon's flash.
+    void FlashIcon();
+    // One 0.2-second step of the flash; the flash stops at its last step.
+    void StepFlash();
+    int32_t GetFlashCount() const { return mFlashCount; }
+
+    // The squad colours by platoon position (ARGB).
+    static uint32_t SquadColor(int32_t platoonPosition);
+
+private:
+    uint32_t mClientFlags = kFlagOfferHomeBase;
+    int32_t mFlashCount = 0;
+    uint32_t mColor = 0;
+};

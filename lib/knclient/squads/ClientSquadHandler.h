@@ -1,0 +1,170 @@
+#pragma once
+
+// The client's one hub for squads and platoons: it knows which squad and
+// platoon hold the player, owns the registry of the squads the server
+// reports, sends the membership requests, answers the other screens'
+// questions and keeps the squad list's rows.  The first handler made is the
+// process-wide one (GetInstance) that the chat commands reach.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/session/SocialReceivers.h"
+
+class ClientSquad;
+class ClientSquadManager;
+class ClientSquadMember;
+class Squad;
+class SquadHandlerHost;
+class SquadMember;
+class SquadPlatoon;
+
+// One row of the squad list: a platoon heading or a member.
+struct SquadListRow {
+    bool isHeading = false;
+    bool isPlatoonLeader = false;
+    bool isSquadLeader = false;
+    bool isMySquad = false;
+    // A heading's platoon key ("@PlatoonPrimary" ...); a member's name,
+    // shown as it is.
+    std::u16string text;
+    // A heading's colour ("#FFFF00" ...); empty for members.
+    std::string color;
+    uint32_t databaseId = 0;
+    // Member slot + 1; 0 for headings.
+    int32_t memberId = 0;
+};
+
+class ClientSquadHandler : public SquadHandlerInterface {
+public:
+    // mFlags bits.
+    static constexpr uint32_t kFlagInSquad = 1u << 0;
+    static constexpr uint32_t kFlagTalkChanged = 1u << 1;
+    static constexpr uint32_t kFlagVoiceChanged = 1u << 2;
+    static constexpr uint32_t kFlagTerminalPending = 1u << 6;
+    static constexpr uint32_t kFlagHomeBaseKnown = 1u << 7;
+    static constexpr uint32_t kFlagInHomeBase = 1u << 8;
+    static constexpr float kRefreshSeconds = 0.2f;
+
+    // The host must outlive the handler.
+    explicit ClientSquadHandler(SquadHandlerHost& host);
+    ~ClientSquadHandler() override;
+    ClientSquadHandler(const ClientSquadHandler&) = delete;
+    ClientSquadHandler& operator=(const ClientSquadHandler&) = delete;
+
+    // The published handler; null while none lives.
+    static ClientSquadHandler* GetInstance();
+
+    void Initialize();
+    void Update(float dt);
+    // Drops the squad and platoon; `all` false keeps the player's own record.
+    void Reset(bool all);
+
+    // --- membership requests (SquadMembershipRequest) ---
+    void RequestInvitation(uint32_t characterId);
+    void RequestInvitation(const std::u16string& name);
+    void RequestProximityFormation();
+    void AcceptInvitation();
+    void RejectInvitation();
+    void CancelInvitation(uint32_t characterId);
+    void CancelInvitation(const std::u16string& name);
+    void CancelAllInvitation();
+    void RequestKick(uint32_t characterId);
+    void RequestKick(const std::u16string& name);
+    void RequestLeave();
+    void RequestPromotion(uint32_t characterId);
+    void RequestPromotion(const std::u16string& name);
+    void RequestDisband();
+    void RequestPlatoonInvitation(const std::u16string& name);
+    void AcceptPlatoonInvitation();
+    void RejectPlatoonInvitation();
+    void CancelPlatoonInvitation(const std::u16string& name);
+    void CancelAllPlatoonInvitation();
+    void RequestPlatoonKick(uint32_t characterId);
+    void RequestPlatoonKick(const std::u16string& name);
+    void RequestPlatoonLeave();
+    void RequestPlatoonDisband();
+
+    // --- queries (false or null without a squad) ---
+    SquadMember* FindSquadMember(uint32_t characterId) const;
+    SquadMember* FindSquadMemberByName(const std::u16string& name) const;
+    SquadMember* GetSquadMember(int32_t slot) const;
+    SquadMember* FindPlatoonMember(uint32_t characterId) const;
+    SquadMember* FindPlatoonMemberByName(const std::u16string& name) const;
+    bool IsSquadMember(uint32_t characterId) const;
+    bool IsSquadLeader(uint32_t characterId) const;
+    bool IsMemberSquadLeader(uint32_t characterId) const { return IsSquadLeader(characterId); }
+    bool IsLocalSquadLeader() const;
+    bool IsPlatoonMember(uint32_t characterId) const;
+    bool IsPlatoonLeader(uint32_t characterId) const;
+    uint32_t GetLocalDatabaseId() const;
+    uint32_t GetSquadId() const { return mSquadId; }
+    uint32_t GetPlatoonId() const { return mPlatoonId; }
+    uint32_t GetFlags() const { return mFlags; }
+    Squad* GetOwnSquad() const;
+    SquadPlatoon* GetOwnPlatoon() const;
+    ClientSquadManager& GetSquadManager() const { return *mSquadManager; }
+
+    // --- records ---
+    // The member record of the character in the squad (made when absent);
+    // null when the squad is full or cannot be made.
+    ClientSquadMember* AddMember(uint32_t squadId, uint32_t characterId);
+    void RemoveMember(SquadMember* member);
+
+    // --- the squad list ---
+    void RefreshSquadList();
+    void ClearSquadListData() { mListReady = false; }
+    const std::vector<SquadListRow>& GetSquadListRows() const { return mRows; }
+
+    // --- server events ---
+    void HandleSquadMembershipResponse(const SquadMembershipResponse& message) override;
+    void HandleSquadMemberEvent(const SquadMemberEvent& message) override;
+    void HandlePlatoonEvent(const PlatoonEvent& message) override;
+    void HandleSquadState(const SquadState& message) override;
+    void HandleSquadBindInfo(const SquadBindInfoMessage& message) override;
+    void HandleSquadOrder(const SquadOrderMessage& message) override;
+    void HandleSquadMainTerminalResponse(const SquadMainTerminalResponseMessage& message) override;
+    void HandleSquadFacilityBindInfo(const SquadFacilityBindInfoMessage& message) override;
+
+    // --- orders and the home base ---
+    // A squad's (or the platoon's) home base was set or reset.
+    void HandleHomeBaseChanged(uint32_t squadId, int32_t zone, uint32_t building, bool platoon);
+    void ShowMainTerminalError(uint32_t code);
+    uint32_t GetCurrentOrder() const { return mCurrentOrder; }
+    uint32_t GetOrderTimerEnd() const { return mOrderTimerEnd; }
+    uint32_t GetPlatoonOrderTimerEnd() const { return mPlatoonOrderTimerEnd; }
+    // The main terminal screen waits for the answer to its squad command.
+    void SetTerminalPending() { mFlags |= kFlagTerminalPending; }
+
+private:
+    void SendRequest(uint32_t action, uint32_t targetId, const std::u16string& name);
+    // The name's member of the own squad (or platoon) by id, else the name.
+    void SendNamedRequest(uint32_t action, const std::u16string& name, bool platoon);
+    void Print(const std::string& key);
+    void Print(const std::string& key, const std::u16string& argument);
+    void Post(uint32_t code, uint32_t characterId);
+    // Leaves the squad: resets (keeping the player's record) and forgets it.
+    void DropOwnSquad();
+    void DeleteSquadIfEmpty(Squad* squad);
+    void RespondToError(const SquadMembershipResponse& message);
+    void RespondAsInitiator(const SquadMembershipResponse& message);
+    void RespondAsInvitee(const SquadMembershipResponse& message);
+    void AddPlatoonHeadingRow(const SquadPlatoon& platoon, int32_t squadId);
+    void AddMemberRow(const SquadMember& member, bool isMySquad);
+    // Every member the frame looks at: the platoon's, else the squad's.
+    std::vector<SquadMember*> GetFrameMembers() const;
+
+    SquadHandlerHost& mHost;
+    std::unique_ptr<ClientSquadManager> mSquadManager;
+    uint32_t mFlags = 0;
+    uint32_t mSquadId = 0;
+    uint32_t mPlatoonId = 0;
+    float mRefreshTimer = 0.0f;
+    uint32_t mOrderTimerEnd = 0;
+    uint32_t mPlatoonOrderTimerEnd = 0;
+    uint32_t mCurrentOrder = 0;
+    bool mListReady = false;
+    std::vector<SquadListRow> mRows;
+};

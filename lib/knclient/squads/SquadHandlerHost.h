@@ -1,0 +1,98 @@
+#pragma once
+
+// What the client squad handler needs from the rest of the client: the
+// world-server session for its requests, the player's character, the HUD's
+// chat lines, panes and invitation dialogs, the player's experience events
+// and the game objects' observers for its squad notices.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+
+class NetMessage;
+
+// A squad notice to the game objects' observers: no subject, the code
+// (312 to 316) and the character it is about.
+class SquadMessage : public GameObjectMessage {
+public:
+    SquadMessage(uint32_t code, uint32_t characterId)
+        : GameObjectMessage(code, nullptr), mCharacterId(characterId) {}
+
+    uint32_t mCharacterId;
+};
+
+class SquadHandlerHost {
+public:
+    virtual ~SquadHandlerHost() = default;
+
+    // Sends a message to the world server on the reliable channel; false
+    // without a session to send through.
+    virtual bool SendMessage(NetMessage& message) = 0;
+    // The database id of the player's character; 0 without a player avatar.
+    virtual uint32_t GetLocalCharacterId() = 0;
+    // A system chat line from a string-table key; texts from outside (names)
+    // are only ever arguments, never keys.
+    virtual void PrintLocalized(const std::string& key, const std::vector<std::string>& args) {
+        (void)key, (void)args;
+    }
+    // The character leads the squad definition the player last asked to join.
+    virtual bool IsPendingDefinitionLeader(uint32_t characterId) {
+        (void)characterId;
+        return false;
+    }
+    virtual void ShowSquadInvitation(const std::u16string& name, const std::u16string& role) {
+        (void)name, (void)role;
+    }
+    virtual void HideSquadInvitation() {}
+    virtual void ShowPlatoonInvitation(const std::u16string& name) { (void)name; }
+    virtual void HidePlatoonInvitation() {}
+    // Raised on the player's avatar, when there is one.
+    virtual void RaiseExperienceEvent(const std::string& name) { (void)name; }
+    // Hands the notice to its code's observers.
+    virtual void PostSquadMessage(SquadMessage& message) { (void)message; }
+    virtual void ShowSquadPane(bool on) { (void)on; }
+    virtual void RefreshSquadPane() {}
+    virtual void RefreshPlayerPane() {}
+    // The player avatar stops looking for a squad.
+    virtual void ClearSearchState() {}
+
+    // --- orders and the home base ---
+    // Game-clock milliseconds.
+    virtual uint32_t GetGameMilliseconds() { return 0; }
+    // The game's rule that a platoon leader's squad orders reach the platoon.
+    virtual bool DoPlatoonOrdersReachSquads() { return false; }
+    // The order window: who gave the order, its code and seconds; `echo`
+    // prints its chat line too.
+    virtual void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds,
+                                bool echo) {
+        (void)commander, (void)code, (void)seconds, (void)echo;
+    }
+    virtual void CancelSquadOrder() {}
+    // Closes the open views of the facilities' main terminals.
+    virtual void CloseMainTerminalViews() {}
+    // The player avatar's uplink timer (4 recall, 5 platoon recall).
+    virtual void SetUplinkTimer(int32_t timer, uint32_t milliseconds) {
+        (void)timer, (void)milliseconds;
+    }
+    // A centre-screen text from a key, for the seconds.
+    virtual void DisplayLocalized(const std::string& key, float seconds) {
+        (void)key, (void)seconds;
+    }
+    // The string table's text of a content key (the key itself when unknown).
+    virtual std::string Localize(const std::string& key) { return key; }
+    // The building's display key and position, and the zone's display name;
+    // false for a building the zone data does not know.
+    virtual bool FindBuilding(int32_t zone, uint32_t building, std::string& nameKey,
+                              std::string& zoneName, float position[3]) {
+        (void)zone, (void)building, (void)nameKey, (void)zoneName, (void)position;
+        return false;
+    }
+    // The home base's waypoint (the player's personal slot for it).
+    virtual void SetHomeBaseWaypoint(int32_t zone, const float position[3]) {
+        (void)zone, (void)position;
+    }
+    virtual void ClearHomeBaseWaypoint() {}
+};
