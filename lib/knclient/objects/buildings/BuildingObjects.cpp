@@ -5,6 +5,7 @@
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
@@ -19,5 +20,6 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::DoorLock, &ClientObjectRegistry::ConstructInPlace<ClientDoorLock>);
     add(Id::Barrier, &ClientObjectRegistry::ConstructInPlace<ClientBarrier>);
     add(Id::AnimatedBarrier, &ClientObjectRegistry::ConstructInPlace<ClientAnimatedBarrier>);
+    add(Id::Building, &ClientObjectRegistry::ConstructInPlace<ClientBuilding>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }
