@@ -19,7 +19,7 @@
 namespace {
 
 // Key maps scripted by the test: the actions held now and in the last frame.
-class ScriptedKeys : public DriveKeys {
+class DriveScriptedKeys : public DriveKeys {
 public:
     bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
     bool WasActionActive(int32_t action) const override { return before.count(action) != 0; }
@@ -97,7 +97,7 @@ protected:
         return count;
     }
 
-    ScriptedKeys keys;
+    DriveScriptedKeys keys;
 };
 
 // --- control actions and cruise speed ----------------------------------------------
