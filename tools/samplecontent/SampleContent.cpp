@@ -60,7 +60,7 @@ std::vector<uint8_t> BuildMaterials() {
     // normals: lit by the world's lights they would show only the ambient
     // grey, so these materials draw unlit.
     for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType,
-                                 kAmmoType, kDoorType, kBeaconType, kVehicleType}) {
+                                 kAmmoType, kDoorType, kBeaconType, kVehicleType, kOutpostType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }

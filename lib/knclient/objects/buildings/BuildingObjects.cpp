@@ -9,6 +9,7 @@
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
+#include "knclient/objects/buildings/ClientWarpgate.h"
 
 void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -21,5 +22,6 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::Barrier, &ClientObjectRegistry::ConstructInPlace<ClientBarrier>);
     add(Id::AnimatedBarrier, &ClientObjectRegistry::ConstructInPlace<ClientAnimatedBarrier>);
     add(Id::Building, &ClientObjectRegistry::ConstructInPlace<ClientBuilding>);
+    add(Id::Warpgate, &ClientObjectRegistry::ConstructInPlace<ClientWarpgate>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }
