@@ -383,6 +383,7 @@ void ClientWarpgate::CreateBarriers() {
     }
     mOuterBarrier = make(point);
     if (mOuterBarrier != nullptr) {
+        mOuterSize = size;
         mOuterBarrier->SetUpBarrier(gate->GetBarrierPhysics(), size, nullptr);
     }
 }

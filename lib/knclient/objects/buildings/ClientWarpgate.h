@@ -40,6 +40,8 @@ public:
     uint32_t GetDomeColour() const { return mDomeColour; }
     ClientBarrier* GetOuterBarrier() const { return mOuterBarrier; }
     ClientBarrier* GetInnerBarrier() const { return mInnerBarrier; }
+    // The size the outer barrier was set up with.
+    float GetOuterBarrierSize() const { return mOuterSize; }
 
     // The dome of the gate's type (names compared ignoring case) found by
     // the engine near the gate; nothing once found or for an unknown type.
@@ -68,5 +70,6 @@ private:
     GameObject* mObserved = nullptr;
     GameObject* mObservedParent = nullptr;
     uint32_t mDomeColour = 0xFF00FF00u;
+    float mOuterSize = 0.0f;
     bool mWatchingCodes = false;
 };

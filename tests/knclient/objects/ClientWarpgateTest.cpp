@@ -1,0 +1,163 @@
+// The client warpgate: its dome table, whom it refuses, the player's
+// in-gate flag and its two barriers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MapObjectTestSupport.h"
+#include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientWarpgate.h"
+#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
+
+using mapobjtest::MapObjectFixture;
+
+namespace {
+
+// Counts the notices of one code.
+class Flag12Counter : public GameObjectObserver {
+public:
+    void NotifyObjectChanged(GameObjectMessage* message) override { (void)message, ++count; }
+    int count = 0;
+};
+
+class ClientWarpgateTest : public MapObjectFixture {
+protected:
+    ClientWarpgateTest()
+        : MapObjectFixture({
+              gametest::AvatarRecord(),
+              {"barrier", {{"type", "barrier"}}},
+              {"warpgate",
+               {{"type", "warpgate"},
+                {"wrp_barrier_radius", "40"},
+                {"wrp_barrier_offset", "0 0 0"},
+                {"wrp_barrier_physics", "gate_sphere"},
+                {"wrp_square_barrier_physics", "gate_square"}}},
+              {"warpgate_small",
+               {{"type", "warpgate"},
+                {"wrp_barrier_radius", "40"},
+                {"wrp_barrier_offset", "0 0 10"},
+                {"wrp_barrier_physics", "gate_sphere"},
+                {"wrp_barrier_radius_alternate", "12.5"},
+                {"wrp_barrier_offset_alternate", "1 2 3"}}},
+          }) {}
+
+    ClientWarpgate* MakeGate(const char* type, uint16_t guid, int32_t empire,
+                             const Vector3d& position = Vector3d()) {
+        GameObject* object = Make(type, guid, position);
+        EXPECT_NE(object, nullptr) << type;
+        if (object == nullptr) {
+            return nullptr;
+        }
+        object->SetEmpire(empire);
+        static_cast<Warpgate*>(object)->SetWarpActive(true);
+        return dynamic_cast<ClientWarpgate*>(Client(object));
+    }
+    GameObject* MakePlayerAt(const Vector3d& position, int32_t empire) {
+        GameObject* avatar = Make("avatar", 7, position);
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetEmpire(empire);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+};
+
+TEST_F(ClientWarpgateTest, TheDomeTableIgnoresCaseAndKnowsOnlyItsTypes) {
+    EXPECT_STREQ(ClientWarpgate::DomeNameOf("WARPGATE_SMALL"), "warpgate_small_dome");
+    EXPECT_STREQ(ClientWarpgate::DomeNameOf("Warpgate"), "domea");
+    EXPECT_STREQ(ClientWarpgate::DomeNameOf("hst"), "hst_dome");
+    EXPECT_EQ(ClientWarpgate::DomeNameOf("warpgate_tiny"), nullptr);
+    EXPECT_EQ(ClientWarpgate::DomeNameOf(nullptr), nullptr);
+    // The engine places no dome here: the gate keeps none whatever happens.
+    ClientWarpgate* gate = MakeGate("warpgate", 40, 1);
+    ASSERT_NE(gate, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    gate->GetGameObject()->SetEmpire(2);
+    EXPECT_TRUE(gate->GetDome().IsNull());
+    EXPECT_NE(gate->GetStateBits() & ClientWarpgate::kMapObjectsLoaded, 0u);
+}
+
+TEST_F(ClientWarpgateTest, AnotherEmpiresGateBlocksThePlayerUnlessHeIsInside) {
+    struct Case {
+        int32_t gateEmpire;
+        int32_t playerEmpire;
+        bool blocked;
+    } cases[] = {{1, 0, true}, {3, 0, false}, {0, 0, false}, {2, 1, true}};
+    uint16_t guid = 41;
+    for (const Case& c : cases) {
+        ClientWarpgate* gate = MakeGate("warpgate", guid++, c.gateEmpire);
+        ASSERT_NE(gate, nullptr);
+        GameObject* player = MakePlayerAt(Vector3d(500, 0, 0), c.playerEmpire);
+        gate->OnClock(nullptr);
+        EXPECT_EQ(gate->IsBlocked(), c.blocked) << c.gateEmpire << " " << c.playerEmpire;
+        game->SetPlayerObject(nullptr, 0, 0);
+        manager->DestroyGameObject(player, true);
+        manager->DestroyGameObject(gate->GetGameObject(), true);
+        NextFrame();
+    }
+}
+
+TEST_F(ClientWarpgateTest, InsideTheGateThePlayerIsFlaggedOnceAndNeverBlocked) {
+    ClientWarpgate* gate = MakeGate("warpgate", 45, 1);
+    ASSERT_NE(gate, nullptr);
+    GameObject* player = MakePlayerAt(Vector3d(500, 0, 0), 0);
+    Flag12Counter flagged;
+    ASSERT_TRUE(player->AddObserver(&flagged, GameObject_Flag12Changed));
+    gate->OnClock(nullptr);
+    EXPECT_TRUE(gate->IsBlocked());
+    EXPECT_FALSE(player->TestFlag(GameObject::kFlag12));
+
+    player->SetPosition(Vector3d(10, 0, 0));
+    gate->OnClock(nullptr);
+    gate->OnClock(nullptr);
+    EXPECT_TRUE(gate->IsPlayerInside());
+    EXPECT_TRUE(player->TestFlag(GameObject::kFlag12));
+    EXPECT_EQ(flagged.count, 1) << "the flag is announced once";
+    gate->UpdateBlocked();
+    EXPECT_FALSE(gate->IsBlocked()) << "inside, never blocked";
+
+    // An inactive gate holds nobody: the player is out again.
+    static_cast<Warpgate*>(gate->GetGameObject())->SetWarpActive(false);
+    gate->OnClock(nullptr);
+    EXPECT_FALSE(player->TestFlag(GameObject::kFlag12));
+    EXPECT_EQ(flagged.count, 2);
+
+    // A new player object lets go of the old one's flag.
+    static_cast<Warpgate*>(gate->GetGameObject())->SetWarpActive(true);
+    gate->OnClock(nullptr);
+    EXPECT_TRUE(player->TestFlag(GameObject::kFlag12));
+    game->SetPlayerObject(nullptr, 0, 0);
+    EXPECT_FALSE(player->TestFlag(GameObject::kFlag12));
+    EXPECT_FALSE(gate->IsBlocked()) << "no player, nothing blocked";
+}
+
+TEST_F(ClientWarpgateTest, TheFirstUpdateMakesTheBarriersOnce) {
+    ClientWarpgate* gate = MakeGate("warpgate", 46, 1, Vector3d(100, 200, 0));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate->GetStateBits() & ClientWarpgate::kBarriersPending, 0u);
+    (void)gate->Update(0.0f);
+    ASSERT_NE(gate->GetOuterBarrier(), nullptr);
+    ASSERT_NE(gate->GetInnerBarrier(), nullptr);
+    EXPECT_STREQ(gate->GetOuterBarrier()->GetPhysicsModelName().c_str(), "gate_sphere");
+    EXPECT_STREQ(gate->GetInnerBarrier()->GetPhysicsModelName().c_str(), "gate_square");
+    EXPECT_FLOAT_EQ(gate->GetOuterBarrierSize(), 40.0f);
+    ClientBarrier* outer = gate->GetOuterBarrier();
+    (void)gate->Update(0.0f);
+    EXPECT_EQ(gate->GetOuterBarrier(), outer) << "made once";
+
+    // The alternate keys place and size the outer barrier; without a square
+    // barrier name there is no inner one.
+    ClientWarpgate* small = MakeGate("warpgate_small", 47, 1, Vector3d(100, 200, 0));
+    ASSERT_NE(small, nullptr);
+    (void)small->Update(0.0f);
+    ASSERT_NE(small->GetOuterBarrier(), nullptr);
+    EXPECT_EQ(small->GetInnerBarrier(), nullptr);
+    EXPECT_FLOAT_EQ(small->GetOuterBarrierSize(), 12.5f);
+    const Vector3d at = small->GetOuterBarrier()->GetGameObject()->GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 101.0f);
+    EXPECT_FLOAT_EQ(at.y, 202.0f);
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+}
+
+}  // namespace
