@@ -2,7 +2,7 @@
 // high-explosive mine
 // that fades out towards its render range, an ammunition box, a door and a
 // small ground vehicle and a hover vehicle, each a mesh of its own, an
-// outpost building with two walls, and the "barrier" type the client makes
+// outpost building with two walls, a warpgate, and the "barrier" type the client makes
 // its barriers of.  The door is the map's own
 // object: its item in the map mesh's portal system.
 #include <array>
@@ -130,6 +130,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"barrier2", "5 0 0"},
                {"anglebarrier2", "90"},
                {"physicsbarrier2", "avatar_barrier"}});
+    AddRecord(compiler, kWarpgateType,
+              {{"type", "warpgate"},
+               {"meshsequence", kWarpgateType},
+               {"wrp_barrier_radius", "15"},
+               {"wrp_barrier_offset", "0 0 0"}});
     AddRecord(compiler, kWeaponType,
               {{"type", "weapon"},
                {"meshsequence", kAmmoType},
@@ -238,6 +243,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu))},
         {std::string(kOutpostType) + ".msh",
          ObjectMesh(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au))},
+        {std::string(kWarpgateType) + ".msh",
+         ObjectMesh(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -298,7 +305,8 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kCreationPadType, 22.0f, 10.0f},
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
-            {kOutpostType, 30.0f, -12.0f}};
+            {kOutpostType, 30.0f, -12.0f},
+            {kWarpgateType, -30.0f, 24.0f}};
 }
 
 }  // namespace samplecontent
