@@ -1,15 +1,19 @@
 // The client warpgate: its dome table, whom it refuses, the player's
-// in-gate flag and its two barriers.
+// in-gate flag and its two barriers; the zip-line teleporter's binding.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MapObjectTestSupport.h"
+#include "core/Services.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
+#include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
+#include "knobjects/shared/registry/ObjectPath.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -41,6 +45,7 @@ protected:
                 {"wrp_barrier_physics", "gate_sphere"},
                 {"wrp_barrier_radius_alternate", "12.5"},
                 {"wrp_barrier_offset_alternate", "1 2 3"}}},
+              {"zip_teleporter", {{"type", "generic_teleportation"}}},
           }) {}
 
     ClientWarpgate* MakeGate(const char* type, uint16_t guid, int32_t empire,
@@ -158,6 +163,46 @@ TEST_F(ClientWarpgateTest, TheFirstUpdateMakesTheBarriersOnce) {
     EXPECT_FLOAT_EQ(at.x, 101.0f);
     EXPECT_FLOAT_EQ(at.y, 202.0f);
     EXPECT_FLOAT_EQ(at.z, 3.0f);
+}
+
+TEST_F(ClientWarpgateTest, ATeleporterBindsToTheNearerEndOnceTheZipLinesAreLoaded) {
+    ZipLineManager zipLines;
+    ScopedService<ZipLineManager> installed(&zipLines);
+    const auto line = [](const Vector3d& from, const Vector3d& to) {
+        auto path = std::make_unique<ObjectPath>();
+        path->AddPoint(from);
+        path->AddPoint(to);
+        return path;
+    };
+    zipLines.AddPath(line(Vector3d(0, 0, 0), Vector3d(10, 0, 0)));
+    zipLines.AddPath(line(Vector3d(100, 0, 0), Vector3d(60, 0, 0)));
+    struct Case {
+        Vector3d at;
+        int32_t index;
+        bool atStart;
+        const char* what;
+    } cases[] = {
+        {Vector3d(1, 0, 0), 0, true, "the start strictly nearer"},
+        {Vector3d(5, 0, 0), 0, false, "as near a start as an end: the end"},
+        {Vector3d(70, 0, 0), 1, false, "the second line's end"},
+        {Vector3d(99, 0, 0), 1, true, "the second line's start"},
+    };
+    std::vector<ClientGenericTeleportation*> teleporters;
+    uint16_t guid = 50;
+    for (const Case& c : cases) {
+        auto* teleporter =
+            dynamic_cast<ClientGenericTeleportation*>(Client(Make("zip_teleporter", guid++, c.at)));
+        ASSERT_NE(teleporter, nullptr);
+        EXPECT_EQ(teleporter->GetZipLineIndex(), -1) << "not before the lines are loaded";
+        teleporters.push_back(teleporter);
+    }
+    manager->BroadcastCode(Game_BatchRun);
+    for (size_t i = 0; i < teleporters.size(); ++i) {
+        EXPECT_EQ(teleporters[i]->GetZipLineIndex(), cases[i].index) << cases[i].what;
+        EXPECT_EQ(teleporters[i]->IsBoundAtStart(), cases[i].atStart) << cases[i].what;
+    }
+    EXPECT_EQ(zipLines.GetStartIndex()[0].object, teleporters[0]->GetGameObject());
+    EXPECT_FALSE(teleporters[0]->WantsPhysics());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
+#include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
@@ -23,5 +24,8 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::AnimatedBarrier, &ClientObjectRegistry::ConstructInPlace<ClientAnimatedBarrier>);
     add(Id::Building, &ClientObjectRegistry::ConstructInPlace<ClientBuilding>);
     add(Id::Warpgate, &ClientObjectRegistry::ConstructInPlace<ClientWarpgate>);
+    add(Id::WarpZone, &ClientObjectRegistry::ConstructInPlace<ClientWarpZone>);
+    add(Id::GenericTeleportation,
+        &ClientObjectRegistry::ConstructInPlace<ClientGenericTeleportation>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }
