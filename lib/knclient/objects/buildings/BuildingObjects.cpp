@@ -7,6 +7,7 @@
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
+#include "knclient/objects/buildings/ClientFacilityParts.h"
 #include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
@@ -27,5 +28,10 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::WarpZone, &ClientObjectRegistry::ConstructInPlace<ClientWarpZone>);
     add(Id::GenericTeleportation,
         &ClientObjectRegistry::ConstructInPlace<ClientGenericTeleportation>);
+    add(Id::GeneratorBase, &ClientObjectRegistry::ConstructInPlace<ClientGeneratorBase>);
+    add(Id::GeneratorSub, &ClientObjectRegistry::ConstructInPlace<ClientGeneratorSub>);
+    add(Id::SpawnPoint, &ClientObjectRegistry::ConstructInPlace<ClientSpawnPoint>);
+    add(Id::SpawnTube, &ClientObjectRegistry::ConstructInPlace<ClientSpawnTube>);
+    add(Id::Monolith, &ClientObjectRegistry::ConstructInPlace<ClientMonolith>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }
