@@ -58,6 +58,16 @@ inline constexpr const char* kHoverType = "sample_skimmer";
 // object, whose flight model lifts it off, flies and lands it while the
 // player pilots it.
 inline constexpr const char* kFlightType = "sample_flyer";
+// A small outpost building (a grey platform) whose record lists two walls:
+// once the map's objects are loaded its client building makes them as
+// "barrier" objects with the "avatar_barrier" physics model, one along its
+// north edge and one turned a quarter round along its east edge, so a
+// player walking onto the platform from the north or east is stopped.
+inline constexpr const char* kOutpostType = "sample_outpost";
+// A warpgate (a wide flat disc) of empire 1 once a server says so: its
+// client object watches the player, marks him while he stands within its
+// 15-unit sphere and refuses a player of another empire.
+inline constexpr const char* kWarpgateType = "sample_warpgate";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

@@ -1,8 +1,9 @@
 // The sample map's placed objects: the beacon (a yellow post) and beside it a
 // high-explosive mine
 // that fades out towards its render range, an ammunition box, a door and a
-// small ground vehicle and a hover vehicle, each a mesh of its own, and the
-// "barrier" type the client makes its barriers of.  The door is the map's own
+// small ground vehicle and a hover vehicle, each a mesh of its own, an
+// outpost building with two walls, a warpgate, and the "barrier" type the client makes
+// its barriers of.  The door is the map's own
 // object: its item in the map mesh's portal system.
 #include <array>
 #include <cmath>
@@ -120,6 +121,20 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"player_open_door_radius", "4"},
                {"player_open_door_height", "3"}});
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
+    AddRecord(compiler, kOutpostType,
+              {{"type", "building"},
+               {"meshsequence", kOutpostType},
+               {"soi_radius", "12"},
+               {"barrier1", "0 5 0"},
+               {"physicsbarrier1", "avatar_barrier"},
+               {"barrier2", "5 0 0"},
+               {"anglebarrier2", "90"},
+               {"physicsbarrier2", "avatar_barrier"}});
+    AddRecord(compiler, kWarpgateType,
+              {{"type", "warpgate"},
+               {"meshsequence", kWarpgateType},
+               {"wrp_barrier_radius", "15"},
+               {"wrp_barrier_offset", "0 0 0"}});
     AddRecord(compiler, kWeaponType,
               {{"type", "weapon"},
                {"meshsequence", kAmmoType},
@@ -237,6 +252,10 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu))},
         {std::string(kFrameType) + ".msh",
          ObjectMesh(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u))},
+        {std::string(kOutpostType) + ".msh",
+         ObjectMesh(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au))},
+        {std::string(kWarpgateType) + ".msh",
+         ObjectMesh(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -297,7 +316,9 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kMedicalTerminalType, 14.0f, 0.0f},
             {kCreationPadType, 22.0f, 10.0f},
             {kVehicleTerminalType, 16.0f, 8.0f},
-            {kFrameTerminalType, 16.0f, 12.0f}};
+            {kFrameTerminalType, 16.0f, 12.0f},
+            {kOutpostType, 30.0f, -12.0f},
+            {kWarpgateType, -30.0f, 24.0f}};
 }
 
 }  // namespace samplecontent

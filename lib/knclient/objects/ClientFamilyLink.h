@@ -70,6 +70,10 @@ public:
     // anything that is no terminal.
     int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) override;
 
+    // --- the buildings family (ClientFamilyLinkBuildings.cpp) ------------------
+    void SetDeployedCounts(GameObject& building,
+                           const std::map<uint32_t, uint32_t>& counts) override;
+
     // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
     bool WakeVehicleBody(GameObject& vehicle) override;
     float GetVehicleMass(GameObject& vehicle) override;

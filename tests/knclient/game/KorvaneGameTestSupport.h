@@ -317,6 +317,15 @@ public:
         return index < 3 ? "member" + std::to_string(index) : "";
     }
     void StartChatTo(const std::string& name) override { chatTo.push_back(name); }
+    // "key|arg|..." of each localized system chat line.
+    void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override {
+        std::string line = key;
+        for (const std::string& arg : args) {
+            line += "|" + arg;
+        }
+        localized.push_back(line);
+    }
+    std::vector<std::string> localized;
     void SetNameDisplayMode(int32_t mode) override { nameMode = mode; }
     void ShowUsePrompt(PromptKind kind, const std::string& key,
                        const std::vector<std::string>& args) override {

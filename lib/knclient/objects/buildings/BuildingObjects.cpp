@@ -5,9 +5,13 @@
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
+#include "knclient/objects/buildings/ClientFacilityParts.h"
+#include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
+#include "knclient/objects/buildings/ClientWarpgate.h"
 
 void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -19,5 +23,15 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::DoorLock, &ClientObjectRegistry::ConstructInPlace<ClientDoorLock>);
     add(Id::Barrier, &ClientObjectRegistry::ConstructInPlace<ClientBarrier>);
     add(Id::AnimatedBarrier, &ClientObjectRegistry::ConstructInPlace<ClientAnimatedBarrier>);
+    add(Id::Building, &ClientObjectRegistry::ConstructInPlace<ClientBuilding>);
+    add(Id::Warpgate, &ClientObjectRegistry::ConstructInPlace<ClientWarpgate>);
+    add(Id::WarpZone, &ClientObjectRegistry::ConstructInPlace<ClientWarpZone>);
+    add(Id::GenericTeleportation,
+        &ClientObjectRegistry::ConstructInPlace<ClientGenericTeleportation>);
+    add(Id::GeneratorBase, &ClientObjectRegistry::ConstructInPlace<ClientGeneratorBase>);
+    add(Id::GeneratorSub, &ClientObjectRegistry::ConstructInPlace<ClientGeneratorSub>);
+    add(Id::SpawnPoint, &ClientObjectRegistry::ConstructInPlace<ClientSpawnPoint>);
+    add(Id::SpawnTube, &ClientObjectRegistry::ConstructInPlace<ClientSpawnTube>);
+    add(Id::Monolith, &ClientObjectRegistry::ConstructInPlace<ClientMonolith>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }

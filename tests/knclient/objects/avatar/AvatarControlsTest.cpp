@@ -15,6 +15,7 @@
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
 #include "support/TempFolder.h"
 
 namespace {

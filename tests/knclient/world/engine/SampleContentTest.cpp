@@ -62,6 +62,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kMedicalTerminalType, samplecontent::kVehicleTerminalType,
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
           samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
+        {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},

@@ -1,0 +1,252 @@
+// The client building: its barriers, the server's attributes and dome
+// actions, the deployed counts through the session, the lines the player
+// reads and the owner's flag.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MapObjectTestSupport.h"
+#include "core/TimedEvent.h"
+#include "knclient/game/ClientObjectLink.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientBuilding.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+
+using mapobjtest::MapObjectFixture;
+
+namespace {
+
+class ClientBuildingTest : public MapObjectFixture {
+protected:
+    ClientBuildingTest()
+        : MapObjectFixture({
+              gametest::AvatarRecord(),
+              {"barrier", {{"type", "barrier"}}},
+              {"gate_barrier", {{"type", "barrier"}}},
+              {"tech_plant",
+               {{"type", "building"},
+                {"soi_radius", "100"},
+                {"barrier1", "10 0 0"},
+                {"physicsbarrier1", "wall_a"},
+                {"barriername1", "gate_barrier"},
+                {"barrier2", "0 20 0"},
+                {"anglebarrier2", "90"},
+                {"barrier3", "0 0 5"},
+                {"invalidate_forzones_physicsbarrier3", "2"},
+                {"barrier4", "0 -30 0"},
+                {"barriername4", "no_such_type"}}},
+              {"tower", {{"type", "building"}, {"soi_radius", "50"}}},
+          }) {}
+
+    ClientBuilding* MakeBuilding(const char* type, uint16_t guid,
+                                 const Vector3d& position = Vector3d()) {
+        GameObject* object = Make(type, guid, position);
+        EXPECT_NE(object, nullptr) << type;
+        auto* building = dynamic_cast<ClientBuilding*>(Client(object));
+        EXPECT_NE(building, nullptr) << type;
+        return building;
+    }
+    static Building& Shared(ClientBuilding* building) {
+        return *static_cast<Building*>(building->GetGameObject());
+    }
+    // The player's avatar at the position.
+    void PlacePlayer(const Vector3d& position) {
+        GameObject* avatar = Make("avatar", 7, position);
+        ASSERT_NE(avatar, nullptr);
+        game->SetPlayerObject(avatar, 0, 0);
+    }
+    void LoadMapObjects() { manager->BroadcastCode(Game_MapLoaded); }
+};
+
+TEST_F(ClientBuildingTest, BarriersAreMadeOnceTheMapsObjectsAreLoadedAndOnlyOnce) {
+    manager->SetZoneSource([] { return 2; });
+    ClientBuilding* plant = MakeBuilding("tech_plant", 30, Vector3d(100, 0, 0));
+    ASSERT_NE(plant, nullptr);
+    EXPECT_TRUE(plant->IsAlwaysTicked()) << "its type lists barriers";
+    EXPECT_TRUE(plant->GetBarriers().empty());
+
+    LoadMapObjects();
+    // Barrier 3 is excluded in zone 2; barrier 4's type cannot be made.
+    // Later barriers keep their own numbers and places.
+    ASSERT_EQ(plant->GetBarriers().size(), 2u);
+    const GameObject* first = plant->GetBarriers()[0]->GetGameObject();
+    const GameObject* second = plant->GetBarriers()[1]->GetGameObject();
+    EXPECT_STREQ(first->GetClassName().c_str(), "gate_barrier");
+    EXPECT_STREQ(second->GetClassName().c_str(), "barrier") << "the default type";
+    EXPECT_FLOAT_EQ(first->GetPosition().x, 110.0f);
+    EXPECT_FLOAT_EQ(second->GetPosition().x, 100.0f);
+    EXPECT_FLOAT_EQ(second->GetPosition().y, 20.0f);
+    EXPECT_EQ(first->GetOrientation()[2], 0);
+    EXPECT_EQ(second->GetOrientation()[2], 4096) << "the angle offset turns the third angle";
+    EXPECT_STREQ(plant->GetBarriers()[0]->GetPhysicsModelName().c_str(), "wall_a");
+
+    LoadMapObjects();
+    EXPECT_EQ(plant->GetBarriers().size(), 2u) << "the subscription was dropped";
+
+    Vector3d position;
+    int32_t angles[3] = {0, 0, 0};
+    StringRef name = StringRef::NullName();
+    ASSERT_TRUE(plant->FindNearestBarrier(Vector3d(101, 18, 0), position, angles, name));
+    EXPECT_FLOAT_EQ(position.y, 20.0f);
+    EXPECT_EQ(angles[2], 4096);
+
+    ClientBuilding* tower = MakeBuilding("tower", 31);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_FALSE(tower->IsAlwaysTicked());
+    const Vector3d untouched(1, 2, 3);
+    position = untouched;
+    EXPECT_FALSE(tower->FindNearestBarrier(Vector3d(), position, angles, name));
+    EXPECT_FLOAT_EQ(position.z, 3.0f) << "outputs untouched without barriers";
+}
+
+TEST_F(ClientBuildingTest, ServerAttributesReachTheSharedBuilding) {
+    ClientBuilding* tower = MakeBuilding("tower", 32);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    struct Row {
+        uint32_t id;
+        int32_t value;
+        std::function<bool(const Building&)> holds;
+        const char* what;
+    } rows[] = {
+        {46, 1, [](const Building& b) { return b.GetGeneratorState() == 1; }, "generator"},
+        {47, 2, [](const Building& b) { return b.GetResourceState() == 2; }, "resource"},
+        {48, 1, [](const Building& b) { return b.GetPowerState() == 1; }, "power"},
+        {72, 5, [](const Building& b) { return b.GetStatusValue() == 5; }, "decal"},
+        {71, 9, [](const Building& b) { return b.GetOwnerOutfitId() == 9; }, "outfit"},
+        {38, 0, [](const Building& b) { return !b.IsSpawnAllowed(); }, "spawn bit off"},
+        {38, 1, [](const Building& b) { return b.IsSpawnAllowed(); }, "spawn bit on"},
+        {65, (1 << 16) | 7, [](const Building& b) { return b.GetFriendlyDensity(1) == 7; },
+         "friendly density of empire 1"},
+        {66, (2 << 16) | 4, [](const Building& b) { return b.GetEnemyDensity(2) == 4; },
+         "enemy density of empire 2"},
+        {65, (3 << 16) | 8,
+         [](const Building& b) {
+             return b.GetFriendlyDensity(0) == 0 && b.GetFriendlyDensity(1) == 7 &&
+                    b.GetFriendlyDensity(2) == 0;
+         },
+         "index 3 is ignored"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_TRUE(tower->SetAttribute(row.id, row.value)) << row.what;
+        EXPECT_TRUE(row.holds(shared)) << row.what;
+    }
+
+    // The barrier flag: raised, it starts the dome-pending wait once.
+    EXPECT_TRUE(tower->SetAttribute(67, 1));
+    EXPECT_NE(shared.GetBuildingFlags() & Building::kStateBit6, 0u);
+    EXPECT_TRUE(tower->IsDomePending());
+    clock.Advance(300);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_FALSE(tower->IsDomePending());
+    EXPECT_TRUE(tower->SetAttribute(67, 1));
+    EXPECT_FALSE(tower->IsDomePending()) << "already set: no new wait";
+    EXPECT_TRUE(tower->SetAttribute(67, 0));
+    EXPECT_EQ(shared.GetBuildingFlags() & Building::kStateBit6, 0u);
+}
+
+TEST_F(ClientBuildingTest, DomeActionsSwitchTheFlagAndOnlyLoudChangesSpeak) {
+    ClientBuilding* tower = MakeBuilding("tower", 33);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    // The session offers generic actions to the client objects first.
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOnSilent));
+    EXPECT_TRUE(shared.IsForceDomeUp());
+    EXPECT_TRUE(hud.localized.empty()) << "13 is silent";
+    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOn));
+    EXPECT_TRUE(hud.localized.empty()) << "already up: nothing changed";
+    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOff));
+    EXPECT_FALSE(shared.IsForceDomeUp());
+    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOn));
+    ASSERT_EQ(hud.localized.size(), 2u);
+    EXPECT_EQ(hud.localized[0], "@ForceDome_Deactivated|");
+    EXPECT_EQ(hud.localized[1], "@ForceDome_Activated|");
+    EXPECT_FALSE(link->HandleAction(shared, 99)) << "other codes go to the base";
+}
+
+TEST_F(ClientBuildingTest, DeployedCountsArriveThroughTheSession) {
+    ClientBuilding* tower = MakeBuilding("tower", 34);
+    ASSERT_NE(tower, nullptr);
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+    game->SetClientObjects(link.get());
+    ObjectDeployedCountMessage message;
+    message.mBuildingGuid = 34;
+    message.mCounts = {{1, 2}, {7, 3}};
+    game->OnReceive(message);
+    EXPECT_EQ(tower->GetDeployedCounts(), (std::map<uint32_t, uint32_t>{{1, 2}, {7, 3}}));
+    message.mCounts = {{4, 1}};
+    game->OnReceive(message);
+    EXPECT_EQ(tower->GetDeployedCounts(), (std::map<uint32_t, uint32_t>{{4, 1}}))
+        << "the table is replaced, not merged";
+    tower->SetDeployedCounts(tower->GetDeployedCounts());
+    EXPECT_EQ(tower->GetDeployedCounts().size(), 1u) << "its own table changes nothing";
+    game->SetClientObjects(&clientObjects);
+}
+
+TEST_F(ClientBuildingTest, PowerAndResourceLinesOnlyForAPlayerInsideTheRadius) {
+    ClientBuilding* tower = MakeBuilding("tower", 35, Vector3d(0, 0, 0));
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    PlacePlayer(Vector3d(30, 0, 500));  // inside horizontally, far above
+    shared.SetPowerState(1);
+    ASSERT_EQ(hud.localized.size(), 1u);
+    EXPECT_EQ(hud.localized[0].rfind("@BuildingPowerOffline|", 0), 0u) << hud.localized[0];
+    shared.SetPowerState(2);
+    EXPECT_EQ(hud.localized.size(), 1u) << "state 2 says nothing";
+    shared.SetPowerState(0);
+    ASSERT_EQ(hud.localized.size(), 2u);
+    EXPECT_EQ(hud.localized[1].rfind("@BuildingPowerReestablished|", 0), 0u);
+    shared.SetGeneratorState(1);
+    ASSERT_EQ(hud.localized.size(), 3u);
+    EXPECT_EQ(hud.localized[2].rfind("@BuildingGeneratorAtCriticalDamageLevel|", 0), 0u);
+    shared.SetResourceState(1);
+    shared.SetResourceState(0);
+    ASSERT_EQ(hud.localized.size(), 5u);
+    EXPECT_EQ(hud.localized[3].rfind("@BuildingResourcesAtCriticalLevel|", 0), 0u);
+    EXPECT_EQ(hud.localized[4].rfind("@BuildingResourcesAtNominalLevel|", 0), 0u);
+
+    // Outside the radius the state still changes, silently.
+    game->GetPlayerObject()->SetPosition(Vector3d(80, 0, 0));
+    shared.SetPowerState(1);
+    shared.SetGeneratorState(0);
+    shared.SetGeneratorState(1);
+    EXPECT_EQ(hud.localized.size(), 5u);
+    EXPECT_EQ(shared.GetPowerState(), 1);
+}
+
+TEST_F(ClientBuildingTest, TheFlagShowsTheEmpireAndNeverANeutralCode) {
+    ClientBuilding* tower = MakeBuilding("tower", 36);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    shared.SetEmpire(1);
+    EXPECT_STREQ(tower->GetFlagKey().c_str(), "OL");
+    // Decal 5 has no texture here: both phases show the empire.
+    shared.SetStatusValue(5);
+    tower->UpdateFlagKey(true);
+    EXPECT_STREQ(tower->GetFlagKey().c_str(), "OL");
+    shared.SetEmpire(3);
+    EXPECT_TRUE(tower->GetFlagKey().IsNull()) << "a neutral flag is reset, never NE";
+    tower->UpdateFlagKey(true);
+    EXPECT_TRUE(tower->GetFlagKey().IsNull());
+
+    // The phase flips every 1.5 s for the building's life.
+    const bool phase = tower->GetFlagPhase();
+    clock.Advance(1500);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_NE(tower->GetFlagPhase(), phase);
+    clock.Advance(1500);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_EQ(tower->GetFlagPhase(), phase);
+}
+
+TEST_F(ClientBuildingTest, DecalNamesNeedAnExistingTexture) {
+    EXPECT_TRUE(ClientBuilding::GetDecalName(0, 1, true).IsNull()) << "logo 0";
+    EXPECT_TRUE(ClientBuilding::GetDecalName(5, 1, true).IsNull()) << "no such material";
+}
+
+}  // namespace

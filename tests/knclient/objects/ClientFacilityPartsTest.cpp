@@ -1,0 +1,67 @@
+// The facility parts: a monolith's barrier and which children it shows,
+// and the plain parts the registry builds.
+#include <string>
+#include <vector>
+
+#include "MapObjectTestSupport.h"
+#include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/buildings/ClientFacilityParts.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+
+using mapobjtest::MapObjectFixture;
+
+namespace {
+
+class ClientFacilityPartsTest : public MapObjectFixture {
+protected:
+    ClientFacilityPartsTest()
+        : MapObjectFixture({
+              {"barrier", {{"type", "barrier"}}},
+              {"monolith", {{"type", "monolith"}}},
+              {"gen_base", {{"type", "GS_genbase"}}},
+              {"spawn_tube", {{"type", "respawn_tube"}}},
+          }) {}
+
+    ClientMonolith* MakeMonolith(uint16_t guid, const Vector3d& position) {
+        return dynamic_cast<ClientMonolith*>(Client(Make("monolith", guid, position)));
+    }
+};
+
+TEST_F(ClientFacilityPartsTest, AMonolithAwayFromTheOriginMakesOneBarrierOnActivation) {
+    ClientMonolith* origin = MakeMonolith(60, Vector3d(0, 0, 0));
+    ClientMonolith* placed = MakeMonolith(61, Vector3d(300, 40, 12));
+    ASSERT_NE(origin, nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetBarrier(), nullptr) << "not before activation";
+    for (ClientMonolith* monolith : {origin, placed}) {
+        monolith->GetGameObject()->SetActive(true);
+        monolith->GetGameObject()->SetActive(false);
+        monolith->GetGameObject()->SetActive(true);
+    }
+    EXPECT_EQ(origin->GetBarrier(), nullptr) << "a monolith at the origin gets none";
+    ClientBarrier* barrier = placed->GetBarrier();
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_STREQ(barrier->GetPhysicsModelName().c_str(), "monolith_barrier");
+    EXPECT_FLOAT_EQ(barrier->GetGameObject()->GetPosition().x, 300.0f);
+    EXPECT_EQ(placed->GetVisibleChildCount(), 1u);
+    EXPECT_FALSE(placed->ShowsChildInSlot(barrier->GetGameObject(), 0)) << "no monolith unit";
+
+    // The barrier goes with the monolith.
+    const uint16_t barrierGuid = barrier->GetGameObject()->GetGuid();
+    manager->DestroyGameObject(placed->GetGameObject(), true);
+    NextFrame();
+    NextFrame();
+    GameObject* left = manager->GetObject(barrierGuid);
+    EXPECT_TRUE(left == nullptr || left->IsDestroyed());
+}
+
+TEST_F(ClientFacilityPartsTest, TheRegistryBuildsThePlainParts) {
+    EXPECT_NE(dynamic_cast<ClientGeneratorBase*>(Client(Make("gen_base", 62))), nullptr);
+    auto* tube = dynamic_cast<ClientSpawnTube*>(Client(Make("spawn_tube", 63)));
+    ASSERT_NE(tube, nullptr);
+    // Without a map mesh state there is no key to switch.
+    tube->GetGameObject()->SetHealth(0.0f);
+    EXPECT_FALSE(tube->ShowsDestroyed());
+}
+
+}  // namespace
