@@ -57,6 +57,11 @@ public:
     void DropFirstPersonState(GameObject& weapon) override;
     bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
                                    FirstPersonWeapon& out) override;
+    // The client projectile's rows (ClientFamilyLinkProjectiles.cpp).
+    void SetLaunchPosition(Projectile& projectile, const Vector3d& position) override;
+    bool GetLaunchPosition(Projectile& projectile, Vector3d& position) override;
+    int32_t GetSpawnedStageCount(Projectile& first) override;
+    void SetSpawnedStageCount(Projectile& first, int32_t count) override;
 
     // --- the terminals family (ClientFamilyLinkTerminals.cpp) -----------------
     // The capture terminal's record time (the black-ops time is not used).

@@ -17,6 +17,7 @@
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
