@@ -57,7 +57,10 @@ public:
     void DropFirstPersonState(GameObject& weapon) override;
     bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
                                    FirstPersonWeapon& out) override;
-    // The client projectile's rows (ClientFamilyLinkProjectiles.cpp).
+    // The client projectile's and the hand grenade's rows
+    // (ClientFamilyLinkProjectiles.cpp).
+    float GetThrowSpeed(Weapon& weapon) override;
+    void MarkThrown(Weapon& weapon) override;
     void SetLaunchPosition(Projectile& projectile, const Vector3d& position) override;
     bool GetLaunchPosition(Projectile& projectile, Vector3d& position) override;
     int32_t GetSpawnedStageCount(Projectile& first) override;

@@ -1,14 +1,22 @@
-// The session's projectile rows answered by the client projectile.
+// The session's projectile rows answered by the client projectile, and the
+// thrown weapon's by the hand grenade.
 #include "core/FileLocal.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "core/GameClock.h"
+#include "knclient/objects/weapons/ClientHandGrenade.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
 
 ClientProjectile* ProjectileOf(const Projectile& projectile) {
     return dynamic_cast<ClientProjectile*>(ClientObjectLink::ClientOf(projectile));
+}
+
+ClientHandGrenade* GrenadeOf(const Weapon& weapon) {
+    return dynamic_cast<ClientHandGrenade*>(ClientObjectLink::ClientOf(weapon));
 }
 
 }  // namespace FILE_LOCAL
@@ -38,5 +46,17 @@ int32_t ClientFamilyLink::GetSpawnedStageCount(Projectile& first) {
 void ClientFamilyLink::SetSpawnedStageCount(Projectile& first, int32_t count) {
     if (ClientProjectile* client = FILE_LOCAL::ProjectileOf(first)) {
         client->SetSpawnedStageCount(count);
+    }
+}
+
+float ClientFamilyLink::GetThrowSpeed(Weapon& weapon) {
+    // The shot is made when the key comes up: the speed is the time held.
+    ClientHandGrenade* client = FILE_LOCAL::GrenadeOf(weapon);
+    return client != nullptr ? client->UpdateThrowSpeed(GameClock::Instance()->now) : 0.0f;
+}
+
+void ClientFamilyLink::MarkThrown(Weapon& weapon) {
+    if (ClientHandGrenade* client = FILE_LOCAL::GrenadeOf(weapon)) {
+        client->MarkThrown();
     }
 }
