@@ -1,8 +1,8 @@
 // The session's projectile rows answered by the client projectile, and the
 // thrown weapon's by the hand grenade.
 #include "core/FileLocal.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "core/GameClock.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knobjects/shared/weapons/Projectile.h"

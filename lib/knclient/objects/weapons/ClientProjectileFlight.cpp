@@ -252,8 +252,8 @@ void ClientProjectile::Lash() {
             message.mGuid3 = mGuid;
             message.mPosition[0] = position.x, message.mPosition[1] = position.y;
             message.mPosition[2] = position.z;
-            comm->SendLash(game->GetPlayerObject() != nullptr ? &shooterView : nullptr,
-                           &targetView, message);
+            comm->SendLash(game->GetPlayerObject() != nullptr ? &shooterView : nullptr, &targetView,
+                           message);
         }
     }
 }

@@ -13,8 +13,7 @@ bool EffectHolder::Start(StringRef name, const Vector3d& position,
     if (engine == nullptr || name.IsNull() || name.IsEmpty()) {
         return false;
     }
-    mEffect =
-        engine->CreateEffect(name, &position, angles.data(), engine3d::E3DHandle(), 0, flags);
+    mEffect = engine->CreateEffect(name, &position, angles.data(), engine3d::E3DHandle(), 0, flags);
     mName = mEffect.IsNull() ? StringRef::NullName() : name;
     return !mEffect.IsNull();
 }

@@ -30,23 +30,23 @@ gametest::ObjectRecord Shot(const char* name, Keys more = {}) {
 class ClientProjectileTest : public mapobjtest::MapObjectFixture {
 protected:
     ClientProjectileTest()
-        : MapObjectFixture({Shot("bullet", {{"sound", "whizz.wav"}, {"sound_range", "10"}}),
-                            Shot("rocket", {{"sound", "roar.wav"},
-                                            {"sound_range", "10"},
-                                            {"sound_loop", "true"}}),
-                            Shot("9mmbullet_AP_projectile"),
-                            Shot("9mmbullet_projectile"),
-                            Shot("lasher", {{"lasher_projectile", "true"},
-                                            {"lash_radius", "10"},
-                                            {"lash_interval", "0.5"},
-                                            {"lash_delay", "0"},
-                                            {"lash_effect", "lash_bolt"},
-                                            {"sound_lash", "lash.wav 0.8 40"}}),
-                            Shot("flak", {{"flak_projectile", "true"},
-                                          {"minimum_proximity_trigger_distance", "2"}}),
-                            {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
-                            {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
-                            {"rifle", {{"type", "weapon"}}}}) {
+        : MapObjectFixture(
+              {Shot("bullet", {{"sound", "whizz.wav"}, {"sound_range", "10"}}),
+               Shot("rocket",
+                    {{"sound", "roar.wav"}, {"sound_range", "10"}, {"sound_loop", "true"}}),
+               Shot("9mmbullet_AP_projectile"),
+               Shot("9mmbullet_projectile"),
+               Shot("lasher", {{"lasher_projectile", "true"},
+                               {"lash_radius", "10"},
+                               {"lash_interval", "0.5"},
+                               {"lash_delay", "0"},
+                               {"lash_effect", "lash_bolt"},
+                               {"sound_lash", "lash.wav 0.8 40"}}),
+               Shot("flak",
+                    {{"flak_projectile", "true"}, {"minimum_proximity_trigger_distance", "2"}}),
+               {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
+               {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
+               {"rifle", {{"type", "weapon"}}}}) {
         // The objects' sphere packs are the universe's: traced and searched.
         EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
     }
@@ -130,9 +130,12 @@ TEST_F(ClientProjectileTest, HitFeedbackScalesByBulletKindAndWhatWasHit) {
         float scale;
     };
     const Case cases[] = {
-        {"9mmbullet_AP_projectile", soldier, 10.0f}, {"9mmbullet_AP_projectile", buggy, 15.0f},
-        {"9mmbullet_projectile", soldier, 18.0f},    {"9mmbullet_projectile", buggy, 10.0f},
-        {"bullet", soldier, 50.0f},                  {"9mmbullet_AP_projectile", nullptr, 50.0f},
+        {"9mmbullet_AP_projectile", soldier, 10.0f},
+        {"9mmbullet_AP_projectile", buggy, 15.0f},
+        {"9mmbullet_projectile", soldier, 18.0f},
+        {"9mmbullet_projectile", buggy, 10.0f},
+        {"bullet", soldier, 50.0f},
+        {"9mmbullet_AP_projectile", nullptr, 50.0f},
     };
     uint16_t guid = 300;
     for (const Case& c : cases) {
