@@ -60,6 +60,9 @@ public:
     // The client projectile's and the hand grenade's rows
     // (ClientFamilyLinkProjectiles.cpp).
     float GetThrowSpeed(Weapon& weapon) override;
+    // The designator's laze point: the server's moves its beam's end.
+    void SetLazePoint(Weapon& weapon, const Vector3d& point) override;
+    bool GetLazePoint(Weapon& weapon, Vector3d& point) override;
     void MarkThrown(Weapon& weapon) override;
     void SetLaunchPosition(Projectile& projectile, const Vector3d& position) override;
     bool GetLaunchPosition(Projectile& projectile, Vector3d& position) override;

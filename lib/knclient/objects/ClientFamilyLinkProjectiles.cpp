@@ -4,6 +4,7 @@
 #include "core/GameClock.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
+#include "knclient/objects/weapons/ClientLazer.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -17,6 +18,10 @@ ClientProjectile* ProjectileOf(const Projectile& projectile) {
 
 ClientHandGrenade* GrenadeOf(const Weapon& weapon) {
     return dynamic_cast<ClientHandGrenade*>(ClientObjectLink::ClientOf(weapon));
+}
+
+ClientLazer* LazerOf(const Weapon& weapon) {
+    return dynamic_cast<ClientLazer*>(ClientObjectLink::ClientOf(weapon));
 }
 
 }  // namespace FILE_LOCAL
@@ -59,4 +64,19 @@ void ClientFamilyLink::MarkThrown(Weapon& weapon) {
     if (ClientHandGrenade* client = FILE_LOCAL::GrenadeOf(weapon)) {
         client->MarkThrown();
     }
+}
+
+void ClientFamilyLink::SetLazePoint(Weapon& weapon, const Vector3d& point) {
+    if (ClientLazer* client = FILE_LOCAL::LazerOf(weapon)) {
+        client->SetTargetPosition(point);
+    }
+}
+
+bool ClientFamilyLink::GetLazePoint(Weapon& weapon, Vector3d& point) {
+    const ClientLazer* client = FILE_LOCAL::LazerOf(weapon);
+    if (client == nullptr || !client->HasTargetPosition()) {
+        return false;
+    }
+    point = client->GetTargetPosition();
+    return true;
 }

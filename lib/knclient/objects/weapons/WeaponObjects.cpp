@@ -6,6 +6,8 @@
 #include "knclient/objects/weapons/ClientAmmunition.h"
 #include "knclient/objects/weapons/ClientExplosive.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
+#include "knclient/objects/weapons/ClientHeavyWeapon.h"
+#include "knclient/objects/weapons/ClientLazer.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 
@@ -19,9 +21,11 @@ void RegisterWeaponObjects(ClientObjectRegistry& registry) {
     add(Id::Boomer, &ClientObjectRegistry::ConstructInPlace<ClientBoomer>);
     add(Id::Projectile, &ClientObjectRegistry::ConstructInPlace<ClientProjectile>);
     add(Id::HandGrenade, &ClientObjectRegistry::ConstructInPlace<ClientHandGrenade>);
+    add(Id::Lazer, &ClientObjectRegistry::ConstructInPlace<ClientLazer>);
+    add(Id::HeavyWeapon, &ClientObjectRegistry::ConstructInPlace<ClientHeavyWeapon>);
     // Every weapon kind (and the applicators the class choice sends here) is
     // a client weapon until its own client class is built.
-    for (Id id : {Id::Weapon, Id::HeavyWeapon, Id::ArmorSiphon, Id::NTUSiphon, Id::Lazer}) {
+    for (Id id : {Id::Weapon, Id::ArmorSiphon, Id::NTUSiphon}) {
         add(id, &ClientObjectRegistry::ConstructInPlace<ClientWeapon>);
     }
 }
