@@ -121,6 +121,18 @@ TEST_F(ClientProjectileTest, EveryShotGetsAClientProjectileAndDirectionsTurnInto
     }
 }
 
+TEST_F(ClientProjectileTest, ADetonationShowsItsHitEffectAndEndsItsEffects) {
+    Projectile* shot = Fire("bullet", 300, Vector3d(0, 0, 5), Vector3d(10, 0, 0));
+    ASSERT_NE(shot, nullptr);
+    shot->SetPosition(Vector3d(12, 0, 5));
+    ClientProjectile& client = ClientOf(shot);
+    EXPECT_FALSE(client.TestState(ClientProjectile::kEffectsEnded));
+    queue.Reset();
+    shot->Detonate(nullptr, 0, nullptr, false, 0);
+    EXPECT_EQ(Creations("hit_effect"), 1u);
+    EXPECT_TRUE(client.TestState(ClientProjectile::kEffectsEnded));
+}
+
 TEST_F(ClientProjectileTest, HitFeedbackScalesByBulletKindAndWhatWasHit) {
     GameObject* soldier = Placed("soldier", 70, Vector3d(50, 0, 0), 1);
     GameObject* buggy = Placed("buggy", 71, Vector3d(60, 0, 0), 1);
