@@ -45,6 +45,9 @@ inline constexpr uint16_t kMapDoorGuid = 1;
 // A rifle lying on the ground (drawn with the ammunition box's mesh): the
 // program builds its client weapon, with its fire sound and drop sounds.
 inline constexpr const char* kWeaponType = "sample_rifle";
+// The rifle's rounds: a straight, quick shot whose client projectile shows a
+// tracer and a hit effect and whizzes past a listener within 12 units.
+inline constexpr const char* kProjectileType = "sample_bullet";
 // A small ground vehicle parked beside them (a box body on its own mesh,
 // one driver seat): the program builds its client vehicle, which moves it
 // by the server's state messages.

@@ -114,7 +114,18 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"render_range", "120"},
                {"effect_detonate", "he_mine_explode"},
                {"soundkey_deployed", "mine_deploy.wav 0.7 20"}});
-    AddRecord(compiler, kAmmoType, {{"type", "ammunition"}, {"meshsequence", kAmmoType}});
+    AddRecord(
+        compiler, kAmmoType,
+        {{"type", "ammunition"}, {"meshsequence", kAmmoType}, {"projectile", kProjectileType}});
+    AddRecord(compiler, kProjectileType,
+              {{"type", "projectile"},
+               {"initial_velocity", "300"},
+               {"lifespan", "2"},
+               {"hasgravity", "false"},
+               {"projectile_effect", "sample_tracer"},
+               {"hiteffect", "sample_bullet_hit"},
+               {"sound", "bullet_whizz.wav"},
+               {"sound_range", "12"}});
     AddRecord(compiler, kDoorType,
               {{"type", "door"},
                {"meshsequence", kDoorType},

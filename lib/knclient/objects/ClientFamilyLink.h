@@ -59,6 +59,17 @@ public:
     void DropFirstPersonState(GameObject& weapon) override;
     bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
                                    FirstPersonWeapon& out) override;
+    // The client projectile's and the hand grenade's rows
+    // (ClientFamilyLinkProjectiles.cpp).
+    float GetThrowSpeed(Weapon& weapon) override;
+    // The designator's laze point: the server's moves its beam's end.
+    void SetLazePoint(Weapon& weapon, const Vector3d& point) override;
+    bool GetLazePoint(Weapon& weapon, Vector3d& point) override;
+    void MarkThrown(Weapon& weapon) override;
+    void SetLaunchPosition(Projectile& projectile, const Vector3d& position) override;
+    bool GetLaunchPosition(Projectile& projectile, Vector3d& position) override;
+    int32_t GetSpawnedStageCount(Projectile& first) override;
+    void SetSpawnedStageCount(Projectile& first, int32_t count) override;
 
     // --- the terminals family (ClientFamilyLinkTerminals.cpp) -----------------
     // The capture terminal's record time (the black-ops time is not used).

@@ -5,6 +5,10 @@
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/weapons/ClientAmmunition.h"
 #include "knclient/objects/weapons/ClientExplosive.h"
+#include "knclient/objects/weapons/ClientHandGrenade.h"
+#include "knclient/objects/weapons/ClientHeavyWeapon.h"
+#include "knclient/objects/weapons/ClientLazer.h"
+#include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 
 void RegisterWeaponObjects(ClientObjectRegistry& registry) {
@@ -15,10 +19,13 @@ void RegisterWeaponObjects(ClientObjectRegistry& registry) {
     add(Id::Ammunition, &ClientObjectRegistry::ConstructInPlace<ClientAmmunition>);
     add(Id::HEMine, &ClientObjectRegistry::ConstructInPlace<ClientHEMine>);
     add(Id::Boomer, &ClientObjectRegistry::ConstructInPlace<ClientBoomer>);
+    add(Id::Projectile, &ClientObjectRegistry::ConstructInPlace<ClientProjectile>);
+    add(Id::HandGrenade, &ClientObjectRegistry::ConstructInPlace<ClientHandGrenade>);
+    add(Id::Lazer, &ClientObjectRegistry::ConstructInPlace<ClientLazer>);
+    add(Id::HeavyWeapon, &ClientObjectRegistry::ConstructInPlace<ClientHeavyWeapon>);
     // Every weapon kind (and the applicators the class choice sends here) is
     // a client weapon until its own client class is built.
-    for (Id id : {Id::Weapon, Id::HeavyWeapon, Id::ArmorSiphon, Id::NTUSiphon, Id::Lazer,
-                  Id::HandGrenade}) {
+    for (Id id : {Id::Weapon, Id::ArmorSiphon, Id::NTUSiphon}) {
         add(id, &ClientObjectRegistry::ConstructInPlace<ClientWeapon>);
     }
 }

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "knclient/objects/weapons/ClientWeapon.h"
+
+class HandGrenade;
+
+// The hand grenade in the soldier's hand: the throw speed built up while the
+// fire key is held, and its ammunition shown as the item's quantity.
+class ClientHandGrenade : public ClientWeapon {
+public:
+    using ClientWeapon::ClientWeapon;
+    ~ClientHandGrenade() override;
+
+    void Notify(GameObjectMessage* message) override;
+
+    // The key went down: the charge starts now unless one runs already.
+    void StartCharge(uint32_t now);
+    // The key came up at `now`: the speed between the record's minimum and
+    // maximum that the time held gives; held for the full throw duration or
+    // longer, or with no duration at all, the maximum.
+    float UpdateThrowSpeed(uint32_t now);
+    // After the throw the next one charges afresh.
+    void MarkThrown() { mChargeStart = 0; }
+
+    float GetThrowSpeed() const { return mThrowSpeed; }
+    uint32_t GetChargeStart() const { return mChargeStart; }
+
+private:
+    HandGrenade* GetGrenade() const;
+
+    float mThrowSpeed = 0.0f;
+    uint32_t mChargeStart = 0;
+};

@@ -1,0 +1,187 @@
+#include "knclient/objects/weapons/ClientLazer.h"
+
+#include <cmath>
+
+#include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+ClientLazer::~ClientLazer() {
+    // No answer may reach a destroyed designator.
+    GameObject* shared = GetGameObject();
+    GameObjectManager* objects = shared != nullptr ? shared->GetManager() : nullptr;
+    if (MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr) {
+        (void)world->CancelRayTraces(this);
+    }
+}
+
+uint32_t ClientLazer::GetAcquireTime() const {
+    const ClientWeaponProperties* record = GetWeaponRecord();
+    return record != nullptr ? record->lazerAcquisitionTime : 0;
+}
+
+GameObject* ClientLazer::Owner() const {
+    GameObject* shared = GetGameObject();
+    return shared != nullptr ? shared->GetRootParent() : nullptr;
+}
+
+bool ClientLazer::AcceptRayTraceHit(uint32_t objectId) const {
+    const GameObject* owner = Owner();
+    const GameObject* shared = GetGameObject();
+    GameObjectManager* objects = shared != nullptr ? shared->GetManager() : nullptr;
+    const GameObject* hit = objects != nullptr && objectId < 65535
+                                ? objects->GetObject(static_cast<uint16_t>(objectId))
+                                : nullptr;
+    if (hit == nullptr || owner == nullptr) {
+        return true;
+    }
+    const bool body = hit->IsKindOf(ObjectClassId::Avatar) || hit->IsKindOf(ObjectClassId::Vehicle);
+    return !(body && hit->GetEmpire() == owner->GetEmpire());
+}
+
+bool ClientLazer::FilterHit(uint32_t objectId, const Vector3d& position) {
+    (void)position;
+    return AcceptRayTraceHit(objectId);
+}
+
+void ClientLazer::Notify(GameObjectMessage* message) {
+    ClientWeapon::Notify(message);
+    Weapon* weapon = GetWeapon();
+    if (message == nullptr || weapon == nullptr) {
+        return;
+    }
+    if (message->mSubject != weapon || message->mCode != Weapon_FiringChanged) {
+        return;
+    }
+    if (weapon->IsFiring()) {
+        StartAcquiring();
+        return;
+    }
+    if (IsAcquiring()) {
+        const uint32_t now = GameClock::Instance()->now;
+        // Released at or after the end: the target is taken; earlier: nothing.
+        if (static_cast<int32_t>(now - mAcquireEnd) >= 0) {
+            ReportTarget();
+        }
+        StopAcquiring();
+    }
+}
+
+void ClientLazer::StartAcquiring() {
+    SetState(kAcquiring, true);
+    SetState(kFresh, false);
+    mAcquireStart = GameClock::Instance()->now;
+    mAcquireEnd = mAcquireStart + GetAcquireTime();
+    mTargetPosition = ComputeTargetPosition();
+    mHasTarget = true;
+    UpdateBeam();
+    if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
+        GameHudHost& hud = *game->GetHudHost();
+        hud.SetActionProgressValue(0);
+        hud.ShowActionText("@AcquiringTargetPosition");
+        hud.ShowActionProgressBar(true, kProgressBarType);
+    }
+}
+
+void ClientLazer::StopAcquiring() {
+    if (!IsAcquiring()) {
+        return;
+    }
+    if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
+        game->GetHudHost()->ShowActionProgressBar(false, 0);
+    }
+    SetState(kAcquiring, false);
+}
+
+void ClientLazer::ReportTarget() {
+    // The squad's target operation has no seam yet: the taken spot is kept
+    // as the laze point the session sends with the designator's shot.
+    ++mReports;
+}
+
+bool ClientLazer::Update(float dt) {
+    const bool result = ClientWeapon::Update(dt);
+    if (!IsAcquiring()) {
+        return result;
+    }
+    // An owner that died or is going ends the acquisition without a report.
+    const GameObject* owner = Owner();
+    if (owner == nullptr || owner->IsDestroyed() || owner->IsBeingDestroyed()) {
+        StopAcquiring();
+        return result;
+    }
+    const uint32_t now = GameClock::Instance()->now;
+    if (static_cast<int32_t>(now - mAcquireEnd) >= 0) {
+        ReportTarget();
+        // The acquisition ends before firing stops: the firing notice must
+        // not take the target a second time.
+        StopAcquiring();
+        if (Weapon* weapon = GetWeapon()) {
+            weapon->StopFiring();
+        }
+    } else if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
+        const uint32_t span = mAcquireEnd - mAcquireStart;
+        const auto percent = static_cast<int32_t>(
+            span > 0 ? static_cast<uint64_t>(now - mAcquireStart) * 100u / span : 100u);
+        game->GetHudHost()->SetActionProgressValue(percent);
+    }
+    return result;
+}
+
+Vector3d ClientLazer::ComputeTargetPosition() {
+    GameObject* shared = GetGameObject();
+    GameObject* owner = Owner();
+    const Vector3d start = shared->GetPosition();
+    Vector3d aim = start + Vector3d(kEyeReach, 0.0f, 0.0f);
+    if (ClientGameObject* ownerClient = owner != nullptr ? Of(owner) : nullptr) {
+        Vector3d eye;
+        std::array<int32_t, 3> angles{};
+        ownerClient->GetEyePose(eye, angles);
+        const double pitch = angles[1] * (2.0 * 3.14159265358979323846 / 16384.0);
+        const double heading = angles[2] * (2.0 * 3.14159265358979323846 / 16384.0);
+        const Vector3d ahead(static_cast<float>(std::cos(pitch) * std::cos(heading)),
+                             static_cast<float>(std::cos(pitch) * std::sin(heading)),
+                             static_cast<float>(-std::sin(pitch)));
+        aim = eye + ahead * kEyeReach;
+    }
+    Vector3d direction = aim - start;
+    const float length = direction.Length();
+    direction = length > 0.0f ? direction * (1.0f / length) : Vector3d(1.0f, 0.0f, 0.0f);
+    const Weapon* weapon = GetWeapon();
+    const float range =
+        weapon != nullptr && weapon->GetRange() > 0.0f ? weapon->GetRange() : kEyeReach;
+    const Vector3d end = start + direction * range;
+    GameObjectManager* objects = shared->GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    RayTraceHit hit;
+    const uint32_t ignore = owner != nullptr ? owner->GetGuid() : 0;
+    if (world != nullptr && world->RayTrace(start, end, ignore, kTraceFlags, this, hit) &&
+        hit.hit) {
+        return hit.hitPosition;
+    }
+    return end;
+}
+
+void ClientLazer::SetTargetPosition(const Vector3d& position) {
+    mTargetPosition = position;
+    mHasTarget = true;
+    UpdateBeam();
+}
+
+void ClientLazer::UpdateBeam() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && !GetBeamEffect().IsNull()) {
+        (void)engine->SetEffectEndPoint(GetBeamEffect(), mTargetPosition);
+    }
+}
+
+void ClientLazer::Render(const ClientRenderContext& context) {
+    UpdateBeam();
+    ClientWeapon::Render(context);
+}

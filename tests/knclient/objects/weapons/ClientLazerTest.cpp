@@ -1,0 +1,122 @@
+#include "knclient/objects/weapons/ClientLazer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "WeaponTestSupport.h"
+#include "knclient/messages/WeaponFireMessage.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+// The weapon HUD that also keeps the action progress bar.
+class LazerHud : public weapontest::WeaponHud {
+public:
+    void ShowActionProgressBar(bool on, int32_t type) override {
+        bar.push_back(on);
+        types.push_back(type);
+    }
+    void SetActionProgressValue(int32_t percent) override { progress.push_back(percent); }
+    void ShowActionText(const std::string& key) override { texts.push_back(key); }
+    std::vector<bool> bar;
+    std::vector<int32_t> types;
+    std::vector<int32_t> progress;
+    std::vector<std::string> texts;
+};
+
+class ClientLazerTest : public weapontest::WeaponFixture {
+protected:
+    ClientLazerTest()
+        : WeaponFixture({{"designator",
+                          {{"type", "lazer"},
+                           {"meshsequence", "crate_mesh"},
+                           {"lazer_acquisition_time", "3000"}}},
+                         {"buggy", {{"type", "vehicle"}, {"radius", "2"}}}}) {
+        // The objects' sphere packs are the universe's: traced.
+        EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
+        game->SetHud(&hud);
+        game->SetClientObjects(&link);
+    }
+    ~ClientLazerTest() override { game->SetClientObjects(&clientObjects); }
+
+    ClientLazer* Designator(uint16_t guid) {
+        Avatar* owner = Soldier(static_cast<uint16_t>(guid + 1), true);
+        auto* client = dynamic_cast<ClientLazer*>(MakeWeapon("designator", guid, owner));
+        EXPECT_NE(client, nullptr);
+        return client;
+    }
+
+    LazerHud hud;
+    ClientFamilyLink link;
+};
+
+TEST_F(ClientLazerTest, HeldToTheEndTheTargetIsTakenOnceAndFiringStops) {
+    ClientLazer* lazer = Designator(400);
+    ASSERT_NE(lazer, nullptr);
+    Weapon& weapon = *lazer->GetWeapon();
+    weapon.StartFiring();
+    ASSERT_TRUE(lazer->IsAcquiring());
+    EXPECT_EQ(hud.bar, std::vector<bool>{true});
+    EXPECT_EQ(hud.types.front(), ClientLazer::kProgressBarType);
+    EXPECT_EQ(hud.texts, std::vector<std::string>{"@AcquiringTargetPosition"});
+    EXPECT_TRUE(lazer->HasTargetPosition());
+
+    clock.Advance(1500);
+    (void)lazer->Update(0.016f);
+    EXPECT_EQ(hud.progress.back(), 50) << "half the time: half the bar";
+    clock.Advance(1500);
+    (void)lazer->Update(0.016f);
+    EXPECT_EQ(lazer->GetReportCount(), 1);
+    EXPECT_FALSE(weapon.IsFiring());
+    EXPECT_FALSE(lazer->IsAcquiring());
+    EXPECT_EQ(hud.bar.back(), false);
+    (void)lazer->Update(0.016f);
+    EXPECT_EQ(lazer->GetReportCount(), 1) << "once";
+}
+
+TEST_F(ClientLazerTest, ReleasedOneFrameEarlyNothingIsTakenAndTheBarHides) {
+    ClientLazer* lazer = Designator(400);
+    ASSERT_NE(lazer, nullptr);
+    Weapon& weapon = *lazer->GetWeapon();
+    weapon.StartFiring();
+    clock.Advance(2984);
+    (void)lazer->Update(0.016f);
+    weapon.StopFiring();
+    EXPECT_EQ(lazer->GetReportCount(), 0);
+    EXPECT_FALSE(lazer->IsAcquiring());
+    EXPECT_EQ(hud.bar, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ClientLazerTest, TheBeamPassesAFriendlySoldierAndTheServersLazePositionMovesItsEnd) {
+    ClientLazer* lazer = Designator(400);
+    ASSERT_NE(lazer, nullptr);
+    GameObject* friendSoldier = Soldier(410, false);
+    friendSoldier->SetPosition(Vector3d(8, 0, 0));
+    // Friendly soldiers and vehicles let the beam through; enemies and
+    // what is not a body stop it.
+    GameObject* enemyBuggy = Make("buggy", 411, Vector3d(20, 0, 0));
+    enemyBuggy->SetEmpire(1);
+    GameObject* ownBuggy = Make("buggy", 412, Vector3d(30, 0, 0));
+    ownBuggy->SetEmpire(0);
+    EXPECT_FALSE(lazer->AcceptRayTraceHit(friendSoldier->GetGuid()));
+    EXPECT_FALSE(lazer->AcceptRayTraceHit(ownBuggy->GetGuid()));
+    EXPECT_TRUE(lazer->AcceptRayTraceHit(enemyBuggy->GetGuid()));
+    EXPECT_TRUE(lazer->AcceptRayTraceHit(0)) << "the ground";
+    // Along the owner's view the beam passes the friend and stops at the
+    // enemy vehicle's near side.
+    const Vector3d aimed = lazer->ComputeTargetPosition();
+    EXPECT_GT(aimed.x, 15.0f);
+    EXPECT_LE(aimed.x, 20.0f);
+
+    const float to[3] = {50.0f, 60.0f, 7.0f};
+    const WeaponLazeTargetPositionMessage laze(400, to, to);
+    game->OnReceive(laze);
+    Vector3d point;
+    ASSERT_TRUE(link.GetLazePoint(*lazer->GetWeapon(), point));
+    EXPECT_EQ(point, Vector3d(50, 60, 7));
+    EXPECT_EQ(lazer->GetTargetPosition(), Vector3d(50, 60, 7));
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "knclient/objects/weapons/ClientProjectile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../terminals/TerminalPeerSupport.h"
+#include "../MapObjectTestSupport.h"
+#include "game_engine/world/RangeSearchManager.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+using Keys = objtest::TestObjectDatabase::Keys;
+
+gametest::ObjectRecord Shot(const char* name, Keys more = {}) {
+    gametest::ObjectRecord record{
+        name, {{"type", "projectile"}, {"hasgravity", "false"}, {"lifespan", "10"}}};
+    record.second.insert(record.second.end(), more.begin(), more.end());
+    return record;
+}
+
+class ClientProjectileTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientProjectileTest()
+        : MapObjectFixture(
+              {Shot("bullet", {{"sound", "whizz.wav"}, {"sound_range", "10"}}),
+               Shot("rocket",
+                    {{"sound", "roar.wav"}, {"sound_range", "10"}, {"sound_loop", "true"}}),
+               Shot("9mmbullet_AP_projectile"),
+               Shot("9mmbullet_projectile"),
+               Shot("lasher", {{"lasher_projectile", "true"},
+                               {"lash_radius", "10"},
+                               {"lash_interval", "0.5"},
+                               {"lash_delay", "0"},
+                               {"lash_effect", "lash_bolt"},
+                               {"sound_lash", "lash.wav 0.8 40"}}),
+               Shot("flak",
+                    {{"flak_projectile", "true"}, {"minimum_proximity_trigger_distance", "2"}}),
+               {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
+               {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
+               {"rifle", {{"type", "weapon"}}}}) {
+        // The objects' sphere packs are the universe's: traced and searched.
+        EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
+    }
+
+    Projectile* Fire(const char* type, uint16_t guid, const Vector3d& at, const Vector3d& velocity,
+                     int32_t empire = 0) {
+        auto* shot = static_cast<Projectile*>(Make(type, guid, at));
+        EXPECT_NE(shot, nullptr);
+        if (shot != nullptr) {
+            shot->SetEmpire(empire);
+            shot->SetVelocity(velocity);
+        }
+        return shot;
+    }
+    static ClientProjectile& ClientOf(GameObject* object) {
+        auto* client = dynamic_cast<ClientProjectile*>(Client(object));
+        EXPECT_NE(client, nullptr);
+        return *client;
+    }
+    GameObject* Placed(const char* type, uint16_t guid, const Vector3d& at, int32_t empire) {
+        GameObject* object = Make(type, guid, at);
+        EXPECT_NE(object, nullptr);
+        if (object != nullptr) {
+            object->SetEmpire(empire);
+            object->SetActive(true);
+        }
+        return object;
+    }
+    // The search tree takes in the packs made so far.
+    void Settle() {
+        Engine().GetRangeSearch().RequestRebuild();
+        (void)Engine().UpdateSearchAndPhysics(0.0f);
+    }
+    size_t SoundsOfKind(int32_t kind) const {
+        size_t count = 0;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            count += queue.GetSound(i).kind == kind ? 1 : 0;
+        }
+        return count;
+    }
+    size_t Creations(const char* name) const {
+        size_t count = 0;
+        for (size_t i = 0; i < queue.GetCreationCount(); ++i) {
+            count += queue.GetCreation(i).name == InternName(name) ? 1 : 0;
+        }
+        return count;
+    }
+
+    ClientFamilyLink link;
+};
+
+TEST_F(ClientProjectileTest, EveryShotGetsAClientProjectileAndDirectionsTurnIntoTruncatedAngles) {
+    Projectile* shot = Fire("bullet", 300, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+    EXPECT_NE(dynamic_cast<ClientProjectile*>(Client(shot)), nullptr);
+
+    struct Case {
+        Vector3d direction;
+        std::array<int32_t, 3> angles;
+    };
+    const Case cases[] = {
+        {Vector3d(2, 1, 0), {0, 0, 1209}},
+        // -asin(-1/sqrt 2) is 2048 units less a rounding error: truncated.
+        {Vector3d(1, 0, -1), {0, 2047, 0}},
+        {Vector3d(0, 0, 0), {0, 0, 0}},
+        // A negative heading wraps into 0..16383.
+        {Vector3d(0, -3, 0), {0, 0, 12288}},
+        {Vector3d(0, 0, 5), {0, -4096, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClientProjectile::DirectionToAngles(c.direction), c.angles)
+            << c.direction.x << " " << c.direction.y << " " << c.direction.z;
+    }
+}
+
+TEST_F(ClientProjectileTest, ADetonationShowsItsHitEffectAndEndsItsEffects) {
+    Projectile* shot = Fire("bullet", 300, Vector3d(0, 0, 5), Vector3d(10, 0, 0));
+    ASSERT_NE(shot, nullptr);
+    shot->SetPosition(Vector3d(12, 0, 5));
+    ClientProjectile& client = ClientOf(shot);
+    EXPECT_FALSE(client.TestState(ClientProjectile::kEffectsEnded));
+    queue.Reset();
+    shot->Detonate(nullptr, 0, nullptr, false, 0);
+    EXPECT_EQ(Creations("hit_effect"), 1u);
+    EXPECT_TRUE(client.TestState(ClientProjectile::kEffectsEnded));
+}
+
+TEST_F(ClientProjectileTest, HitFeedbackScalesByBulletKindAndWhatWasHit) {
+    GameObject* soldier = Placed("soldier", 70, Vector3d(50, 0, 0), 1);
+    GameObject* buggy = Placed("buggy", 71, Vector3d(60, 0, 0), 1);
+    struct Case {
+        const char* type;
+        GameObject* target;
+        float scale;
+    };
+    const Case cases[] = {
+        {"9mmbullet_AP_projectile", soldier, 10.0f},
+        {"9mmbullet_AP_projectile", buggy, 15.0f},
+        {"9mmbullet_projectile", soldier, 18.0f},
+        {"9mmbullet_projectile", buggy, 10.0f},
+        {"bullet", soldier, 50.0f},
+        {"9mmbullet_AP_projectile", nullptr, 50.0f},
+    };
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        Projectile* shot = Fire(c.type, guid++, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+        EXPECT_EQ(ClientOf(shot).GetHitFeedbackScale(c.target), c.scale) << c.type;
+    }
+}
+
+TEST_F(ClientProjectileTest, TheSessionReadsTheLaunchPositionRecordedAtTheFirstMoveOrTheOneItSet) {
+    Projectile* shot = Fire("bullet", 300, Vector3d(1, 2, 3), Vector3d(10, 0, 0));
+    shot->SetPosition(Vector3d(9, 2, 3));
+    Vector3d launch;
+    ASSERT_TRUE(link.GetLaunchPosition(*shot, launch));
+    EXPECT_EQ(launch, Vector3d(1, 2, 3));
+    EXPECT_EQ(ClientOf(shot).GetLaunchTime(), clock.Now());
+
+    link.SetLaunchPosition(*shot, Vector3d(5, 5, 5));
+    shot->SetPosition(Vector3d(20, 2, 3));
+    ASSERT_TRUE(link.GetLaunchPosition(*shot, launch));
+    EXPECT_EQ(launch, Vector3d(5, 5, 5));
+
+    // The session's stage count lives on the client projectile.
+    EXPECT_EQ(link.GetSpawnedStageCount(*shot), 0);
+    link.SetSpawnedStageCount(*shot, 2);
+    EXPECT_EQ(link.GetSpawnedStageCount(*shot), 2);
+}
+
+TEST_F(ClientProjectileTest, APassingShotQueuesOneFlyByAtItsNearestPointAndALoopingOneNone) {
+    struct Case {
+        const char* type;
+        float listenerY;
+        size_t expected;
+    };
+    // Passing 3 units from the listener with a sound range of 10; passing 15
+    // away; a looping flight sound never plays a fly-by.
+    const Case cases[] = {{"bullet", 3.0f, 1}, {"bullet", 15.0f, 0}, {"rocket", 3.0f, 0}};
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        queue.Reset();
+        const Vector3d listener(0, c.listenerY, 0);
+        Projectile* shot = Fire(c.type, guid++, Vector3d(-20, 0, 0), Vector3d(100, 0, 0));
+        ClientProjectile& client = ClientOf(shot);
+        client.UpdateVoicePositions(0.1f, listener);
+        shot->SetPosition(Vector3d(-10, 0, 0));
+        client.UpdateVoicePositions(0.1f, listener);
+        EXPECT_EQ(SoundsOfKind(SoundRequest::kExplicit), 0u) << "still approaching";
+        shot->SetPosition(Vector3d(10, 0, 0));
+        client.UpdateVoicePositions(0.1f, listener);
+        shot->SetPosition(Vector3d(30, 0, 0));
+        client.UpdateVoicePositions(0.1f, listener);
+        ASSERT_EQ(SoundsOfKind(SoundRequest::kExplicit), c.expected) << c.type << c.listenerY;
+        if (c.expected == 1) {
+            const SoundRequest& played = queue.GetSound(0);
+            EXPECT_EQ(played.name, InternName("whizz.wav"));
+            EXPECT_EQ(played.position, Vector3d(0, 0, 0));
+            EXPECT_EQ(played.velocity, Vector3d());
+            EXPECT_EQ(played.playFlags, ClientProjectile::kFlyByPlayFlags);
+            EXPECT_EQ(played.range, 10.0f);
+        }
+    }
+}
+
+TEST_F(ClientProjectileTest, ALasherLashesThreeEnemiesACallCatchesUpMissedIntervalsAndBeepsOnce) {
+    // Four enemies and a friend within the lash radius, one enemy beyond it.
+    for (uint16_t i = 0; i < 4; ++i) {
+        (void)Placed("soldier", static_cast<uint16_t>(70 + i),
+                     Vector3d(4.0f, -3.0f + 2.0f * i, 0.0f), 1);
+    }
+    (void)Placed("soldier", 80, Vector3d(-4, 0, 0), 0);
+    (void)Placed("soldier", 81, Vector3d(40, 0, 0), 1);
+    Projectile* shot = Fire("lasher", 300, Vector3d(0, 0, 0.5f), Vector3d(1, 0, 0), 0);
+    Settle();
+    ClientProjectile& client = ClientOf(shot);
+    queue.Reset();
+    client.Lash();
+    EXPECT_EQ(client.GetLashCount(), 3);
+    EXPECT_EQ(Creations("lash_bolt"), 3u);
+    EXPECT_EQ(queue.GetSoundCount(), 1u) << "the lash sound once per projectile";
+
+    // A frame that skipped three intervals lashes three times.
+    queue.Reset();
+    client.UpdateLasher();
+    const int32_t first = client.GetLashCount();
+    EXPECT_EQ(first, 6) << "the first lash comes at once";
+    clock.Advance(1500);
+    client.UpdateLasher();
+    EXPECT_EQ(client.GetLashCount(), first + 9);
+    EXPECT_EQ(queue.GetSoundCount(), 0u);
+}
+
+TEST_F(ClientProjectileTest, AFlakShellBurstsWhenItsTargetMovesAwayEvenOutsideTheTriggerDistance) {
+    GameObject* plane = Placed("buggy", 71, Vector3d(6, 0, 0), 1);
+    (void)Placed("buggy", 72, Vector3d(-5, 0, 0), 0);
+    Projectile* shot = Fire("flak", 300, Vector3d(0, 0, 0), Vector3d(1, 0, 0), 0);
+    Settle();
+    ClientProjectile& client = ClientOf(shot);
+    client.UpdateFlak();
+    EXPECT_EQ(client.GetFlakTarget(), plane) << "the nearest enemy; the friend is never one";
+    EXPECT_FALSE(shot->TestProjectileFlag(Projectile::kFlagDetonated)) << "6 units: outside 2";
+    plane->SetPosition(Vector3d(5, 0, 0));
+    client.UpdateFlak();
+    EXPECT_FALSE(shot->TestProjectileFlag(Projectile::kFlagDetonated)) << "still closing";
+    plane->SetPosition(Vector3d(5.5f, 0, 0));
+    client.UpdateFlak();
+    EXPECT_TRUE(shot->TestProjectileFlag(Projectile::kFlagDetonated));
+
+    // One that closes within the trigger distance bursts there.
+    Projectile* second = Fire("flak", 301, Vector3d(4, 0, 0), Vector3d(1, 0, 0), 0);
+    Settle();
+    ClientOf(second).UpdateFlak();
+    EXPECT_TRUE(second->TestProjectileFlag(Projectile::kFlagDetonated));
+}
+
+TEST_F(ClientProjectileTest, AHitOnThePlayersSoldierIsReportedToTheServerAndOnAnotherNothing) {
+    terminaltest::WorldLink world(&host, clock);
+    ASSERT_TRUE(world.Connect(*game));
+    GameObject* player = Placed("soldier", 70, Vector3d(5, 0, 0), 0);
+    GameObject* other = Placed("soldier", 71, Vector3d(8, 0, 0), 0);
+    game->SetPlayerObject(player, 0, 0);
+    auto* rifle = static_cast<Weapon*>(Placed("rifle", 90, Vector3d(-5, 0, 0), 1));
+    // The developer switch off: hits go to the server.
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+
+    for (GameObject* target : {other, player}) {
+        Projectile* shot = Fire("bullet", static_cast<uint16_t>(300 + target->GetGuid()),
+                                Vector3d(0, 0, 0), Vector3d(10, 0, 0), 1);
+        shot->AssignProjectileFlag(Projectile::kFlagChecksPath, true);
+        shot->Launch(rifle);
+        ClientOf(shot).ReportHit(target, 7);
+    }
+    const auto hints = world.Received(10, 1);
+    const auto damage = world.Received(92, 1);
+    ASSERT_EQ(hints.size(), 1u);
+    ASSERT_EQ(damage.size(), 1u);
+    // Shooter, then target: the rifle and the player's soldier.
+    HitHint expected(90, 70);
+    EXPECT_EQ(hints[0], testpeer::TestPeer::Serialise(expected));
+    game->SetHost(&host);
+}
+
+}  // namespace
