@@ -5,6 +5,8 @@
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/weapons/ClientAmmunition.h"
 #include "knclient/objects/weapons/ClientExplosive.h"
+#include "knclient/objects/weapons/ClientRadiationCloud.h"
+#include "knclient/objects/weapons/ClientSensorShield.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 
 void RegisterWeaponObjects(ClientObjectRegistry& registry) {
@@ -15,6 +17,8 @@ void RegisterWeaponObjects(ClientObjectRegistry& registry) {
     add(Id::Ammunition, &ClientObjectRegistry::ConstructInPlace<ClientAmmunition>);
     add(Id::HEMine, &ClientObjectRegistry::ConstructInPlace<ClientHEMine>);
     add(Id::Boomer, &ClientObjectRegistry::ConstructInPlace<ClientBoomer>);
+    add(Id::SensorShield, &ClientObjectRegistry::ConstructInPlace<ClientSensorShield>);
+    add(Id::RadiationCloud, &ClientObjectRegistry::ConstructInPlace<ClientRadiationCloud>);
     // Every weapon kind (and the applicators the class choice sends here) is
     // a client weapon until its own client class is built.
     for (Id id : {Id::Weapon, Id::HeavyWeapon, Id::ArmorSiphon, Id::NTUSiphon, Id::Lazer,
