@@ -14,8 +14,9 @@ ClientSensorShield::~ClientSensorShield() = default;
 
 bool ClientSensorShield::Initialize() {
     const bool ready = ClientGameObject::Initialize();
-    // The effect packages exist by now; the key follows the shared state
-    // from the start.
+    // The key lives in the mesh's effect package: made here, so the key
+    // follows the shared state from the start.
+    InitializeEffectPackages();
     UpdateKey();
     return ready;
 }
