@@ -120,6 +120,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"player_open_door_radius", "4"},
                {"player_open_door_height", "3"}});
     AddRecord(compiler, "barrier", {{"type", "barrier"}});
+    // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
+    AddRecord(compiler, "sample_sensor_shield",
+              {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
+    AddRecord(compiler, "sample_radiation_cloud",
+              {{"type", "radiation_cloud"}, {"meshsequence", "none"}, {"cloud_effect", "null"}});
     AddRecord(compiler, kWeaponType,
               {{"type", "weapon"},
                {"meshsequence", kAmmoType},
