@@ -166,6 +166,9 @@ float ClientGameObjectCommandParser::ReadReal(const std::string& token) {
     const char* last = first + token.size();
     if (first != last && *first == '+') {
         ++first;
+        if (first != last && *first == '-') {
+            return 0.0f;  // one sign only
+        }
     }
     float value = 0.0f;
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);

@@ -112,6 +112,8 @@ TEST_F(ClientGameObjectCommandParserTest, NumbersAreDecimalFromTheTokensStart) {
         {"inf", 0, 0.0f},
         {"nan", 0, 0.0f},
         {"+3", 3, 3.0f},
+        {"+-3", 0, 0.0f},
+        {"1e99", 1, 0.0f},
         {"99999999999", INT32_MAX, 99999999999.0f},
     };
     for (const Case& c : cases) {
