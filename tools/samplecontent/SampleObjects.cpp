@@ -146,6 +146,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kWarpgateType},
                {"wrp_barrier_radius", "15"},
                {"wrp_barrier_offset", "0 0 0"}});
+    // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
+    AddRecord(compiler, "sample_sensor_shield",
+              {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
+    AddRecord(compiler, "sample_radiation_cloud",
+              {{"type", "radiation_cloud"}, {"meshsequence", "none"}, {"cloud_effect", "null"}});
     AddRecord(compiler, kWeaponType,
               {{"type", "weapon"},
                {"meshsequence", kAmmoType},

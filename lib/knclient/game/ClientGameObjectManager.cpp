@@ -1,5 +1,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 
+#include "knclient/game/ClientGameObjectCommandParser.h"
+
 #include <utility>
 
 #include "core/FileLocal.h"
@@ -80,8 +82,11 @@ bool ClientGameObjectManager::Initialize() {
         node.next = i + 1 < ClientActiveList::kCapacity ? &mActiveList->nodes[i + 1] : nullptr;
     }
     mActiveList->firstFree = &mActiveList->nodes[0];
-    // The ic_ command parser is the bots and commands layer's; the clock
+    // The ic_ commands work on this manager for its life; the clock
     // observers were made with the manager.
+    // A second Initialize gives up the first parser's names before taking them.
+    mCommandParser.reset();
+    mCommandParser = std::make_unique<ClientGameObjectCommandParser>(*this, mCommandSession);
     return true;
 }
 

@@ -47,6 +47,8 @@ class LocalGuidFactoryInterface;
 class PhysicsFactory;
 class SoundSystem;
 class TimedEventManager;
+class ClientGameObjectCommandParser;
+class ObjectCommandSession;
 class WorldEngineThunk;
 
 namespace engine3d {
@@ -119,6 +121,9 @@ public:
     void SetWorldConnectedSource(std::function<bool()> connected) {
         mWorldConnected = std::move(connected);
     }
+
+    void SetCommandSession(ObjectCommandSession* session) { mCommandSession = session; }
+    ClientGameObjectCommandParser* GetCommandParser() const { return mCommandParser.get(); }
 
     bool Initialize() override;
     void Reset() override;
@@ -307,6 +312,10 @@ private:
     LocalGuidFactoryInterface* mGuids;
     TimedEventManager* mTimedEvents;
     std::function<int32_t()> mZone;
+    // The ic_ console commands, made by Initialize; their session, when set
+    // before it (else the process's current game session).
+    ObjectCommandSession* mCommandSession = nullptr;
+    std::unique_ptr<ClientGameObjectCommandParser> mCommandParser;
     // Declared last: it goes after the objects that queued traces through it.
     std::unique_ptr<WorldEngineThunk> mWorldEngine;
 };

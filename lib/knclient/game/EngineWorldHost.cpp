@@ -1,6 +1,7 @@
 #include "knclient/game/EngineWorldHost.h"
 
 #include "core/FileLocal.h"
+#include "core/Log.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
@@ -9,6 +10,8 @@
 
 #include "core/StringRef.h"
 #include "core/Utf8.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/ClientGameObject.h"
@@ -17,6 +20,7 @@
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/TransientObject.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
@@ -256,5 +260,47 @@ void EngineWorldHost::ScanNearbyObjects() {
 void EngineWorldHost::ResetNearbyObjects() {
     if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
         nearby->Reset();
+    }
+}
+
+bool EngineWorldHost::SessionQuakeOwner::GetPosition(Vector3d& out) {
+    return game_.GetShakeSource(0, &out);
+}
+
+void EngineWorldHost::SessionQuakeOwner::Finished() {
+    finished_ = true;
+    game_.OnEarthquakeFinished();
+}
+
+void EngineWorldHost::StartEarthquake(int32_t magnitude, uint32_t duration, float volume,
+                                      float fadeIn, float fadeOut) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    TimedEventManager* timer = game != nullptr ? game->GetTimedEvents() : nullptr;
+    if (timer == nullptr) {
+        klog::Warning("EngineWorldHost", "StartEarthquake", "No game session to run it");
+        return;
+    }
+    // The session runs one at a time; a stray second start replaces the first.
+    earthquake_.reset();
+    quakeOwner_ = std::make_unique<SessionQuakeOwner>(*game);
+    earthquake_ = std::make_unique<Earthquake>(
+        *quakeOwner_, *timer, &engine_, sound_ != nullptr ? *sound_ : SoundSystem::GetInstance(),
+        magnitude, duration, volume, fadeIn, fadeOut);
+}
+
+void EngineWorldHost::UpdateEarthquake(float dt, const Vector3d& listener) {
+    if (earthquake_ == nullptr) {
+        return;
+    }
+    if (&quakeOwner_->Game() != KorvaneGame::GetCurrent()) {
+        // Its session is gone, and with it the timed events it ran on.
+        earthquake_.reset();
+        quakeOwner_.reset();
+        return;
+    }
+    earthquake_->Update(dt, listener);
+    if (quakeOwner_->IsFinished()) {
+        earthquake_.reset();
+        quakeOwner_.reset();
     }
 }

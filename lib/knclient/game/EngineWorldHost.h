@@ -2,12 +2,14 @@
 #include <memory>
 
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/Earthquake.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/world/map/MapManagerObjectSource.h"
 
 namespace engine3d {
 class Engine3d;
 }
+class KorvaneGame;
 class MapManager;
 class SoundSystem;
 class Weather;
@@ -79,8 +81,29 @@ public:
     void ResetWeather() override;
     // The process's weather unless set (tests give their own).
     void SetWeather(Weather* weather) { weather_ = weather; }
+    // The current session's earthquake: made with the session as its owner
+    // (its shake source, and its end when the rumble has faded out) on the
+    // session's timed events; stepped each frame, and deleted once over.
+    void StartEarthquake(int32_t magnitude, uint32_t duration, float volume, float fadeIn,
+                         float fadeOut) override;
+    void UpdateEarthquake(float dt, const Vector3d& listener) override;
+    Earthquake* GetEarthquake() const { return earthquake_.get(); }
 
 private:
+    // The session seen as the earthquake's owner.
+    class SessionQuakeOwner : public EarthquakeCallback {
+    public:
+        explicit SessionQuakeOwner(KorvaneGame& game) : game_(game) {}
+        bool GetPosition(Vector3d& out) override;
+        void Finished() override;
+        bool IsFinished() const { return finished_; }
+        KorvaneGame& Game() const { return game_; }
+
+    private:
+        KorvaneGame& game_;
+        bool finished_ = false;
+    };
+
     engine3d::Engine3d& engine_;
     SoundSystem* sound_;
     DeferredCommandQueue queue_;
@@ -89,4 +112,7 @@ private:
     // Rebuilt whenever the engine front's map manager changes.
     const MapManager* sourceManager_ = nullptr;
     std::unique_ptr<MapManagerObjectSource> source_;
+    // Declared before the earthquake, which refers to it.
+    std::unique_ptr<SessionQuakeOwner> quakeOwner_;
+    std::unique_ptr<Earthquake> earthquake_;
 };

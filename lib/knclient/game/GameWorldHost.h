@@ -197,6 +197,9 @@ public:
                                  float fadeOut) {
         (void)magnitude, (void)duration, (void)volume, (void)fadeIn, (void)fadeOut;
     }
+    // The running earthquake's frame step (its volume and rumble at the
+    // listener), after the session's world sounds while there is a player.
+    virtual void UpdateEarthquake(float dt, const Vector3d& listener) { (void)dt, (void)listener; }
     // The engine front's camera position; false without a camera.
     virtual bool GetCameraPosition(Vector3d& position) {
         (void)position;

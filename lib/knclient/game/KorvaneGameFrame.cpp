@@ -248,6 +248,9 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
     if (mSound.vehicles != nullptr) {
         mSound.vehicles->Update(dt, mListenerPosition);
     }
+    if (mWorld != nullptr) {
+        mWorld->UpdateEarthquake(dt, mListenerPosition);
+    }
     mSanctuaryTimer += dt;
     if (mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {
         // Outside a sanctuary the variant needs no clearing: entering the

@@ -11,11 +11,15 @@
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/messages/DamageMessage.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/TransientObject.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "platform/sound/NullAudioDevice.h"
 #include "support/ObjectTestFixture.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -209,6 +213,52 @@ TEST_F(EngineWorldHostTest, WeatherSeamsReachTheWeather) {
     EXPECT_FALSE(weather.IsPlayerSheltered());
     host.ResetWeather();
     EXPECT_EQ(weather.GetSkyVisibility(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+// The server's earthquake for the player's zone reaches a running earthquake
+// through the program's world host; once its rumble has faded out the host
+// deletes it and the session takes the next one.
+TEST_F(EngineWorldHostTest, AnEarthquakeMessageRunsAnEarthquakeToItsEnd) {
+    Start();
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), writable.Path());
+    EngineWorldHost world(*engine, &sound);
+    KorvaneGame* game = KorvaneGame::GetInstance();
+    game->SetWorld(&world);
+    ActOfGodMessage quake;
+    quake.mKind = 1;
+    quake.mZoneId = static_cast<uint16_t>(game->GetZone());
+    quake.mMagnitude = 3.0f;
+    quake.mDuration = 1000;
+    game->OnReceive(quake);
+    ASSERT_NE(world.GetEarthquake(), nullptr);
+    EXPECT_EQ(world.GetEarthquake()->GetSize(), 3);
+    EXPECT_TRUE(game->IsEarthquakeRunning());
+    int frames = 0;
+    float highest = 0.0f;
+    while (world.GetEarthquake() != nullptr && frames < 400) {
+        clock.Advance(50);
+        game->GetTimedEvents()->Update(clock.Now());
+        world.UpdateEarthquake(0.05f, Vector3d());
+        if (world.GetEarthquake() != nullptr) {
+            highest = std::max(highest, world.GetEarthquake()->GetVolume());
+        }
+        ++frames;
+    }
+    EXPECT_EQ(world.GetEarthquake(), nullptr);
+    EXPECT_FALSE(game->IsEarthquakeRunning());
+    // The game properties' defaults: 0.85 reached within the 0.4 s fade-in.
+    EXPECT_FLOAT_EQ(highest, GameProperties().earthquakeSoundVolume);
+    game->OnReceive(quake);
+    EXPECT_NE(world.GetEarthquake(), nullptr);
+    game->SetWorld(nullptr);
+    KorvaneGame::DestroyInstance();
+    // Its session gone, the earthquake goes at the next step.
+    world.UpdateEarthquake(0.05f, Vector3d());
+    EXPECT_EQ(world.GetEarthquake(), nullptr);
 }
 
 }  // namespace

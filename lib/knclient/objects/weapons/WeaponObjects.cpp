@@ -9,6 +9,8 @@
 #include "knclient/objects/weapons/ClientHeavyWeapon.h"
 #include "knclient/objects/weapons/ClientLazer.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
+#include "knclient/objects/weapons/ClientRadiationCloud.h"
+#include "knclient/objects/weapons/ClientSensorShield.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 
 void RegisterWeaponObjects(ClientObjectRegistry& registry) {
@@ -23,6 +25,8 @@ void RegisterWeaponObjects(ClientObjectRegistry& registry) {
     add(Id::HandGrenade, &ClientObjectRegistry::ConstructInPlace<ClientHandGrenade>);
     add(Id::Lazer, &ClientObjectRegistry::ConstructInPlace<ClientLazer>);
     add(Id::HeavyWeapon, &ClientObjectRegistry::ConstructInPlace<ClientHeavyWeapon>);
+    add(Id::SensorShield, &ClientObjectRegistry::ConstructInPlace<ClientSensorShield>);
+    add(Id::RadiationCloud, &ClientObjectRegistry::ConstructInPlace<ClientRadiationCloud>);
     // Every weapon kind (and the applicators the class choice sends here) is
     // a client weapon until its own client class is built.
     for (Id id : {Id::Weapon, Id::ArmorSiphon, Id::NTUSiphon}) {
