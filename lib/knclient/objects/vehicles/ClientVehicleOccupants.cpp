@@ -9,6 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
 #include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

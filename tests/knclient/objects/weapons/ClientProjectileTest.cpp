@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../../terminals/TerminalPeerSupport.h"
 #include "../MapObjectTestSupport.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "knclient/game/KorvaneGame.h"
@@ -15,6 +14,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "support/WorldLink.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST_F(ClientProjectileTest, AFlakShellBurstsWhenItsTargetMovesAwayEvenOutsideTh
 }
 
 TEST_F(ClientProjectileTest, AHitOnThePlayersSoldierIsReportedToTheServerAndOnAnotherNothing) {
-    terminaltest::WorldLink world(&host, clock);
+    peertest::WorldLink world(&host, clock);
     ASSERT_TRUE(world.Connect(*game));
     GameObject* player = Placed("soldier", 70, Vector3d(5, 0, 0), 0);
     GameObject* other = Placed("soldier", 71, Vector3d(8, 0, 0), 0);
