@@ -11,32 +11,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-const char* const kErrorKeys[] = {
-    nullptr,
-    "@OutfitError",
-    "@OutfitErrorNotInitialized",
-    "@OutfitErrorNoPlayer",
-    "@OutfitErrorSamePlayer",
-    "@OutfitErrorAlreadyInvited",
-    "@OutfitErrorAlreadyCreatingOutfit",
-    "@OutfitErrorAlreadyInOutfit",
-    "@OutfitErrorDifferentEmpires",
-    "@OutfitErrorNotInSameOutfit",
-    "@OutfitErrorTooManyOutfits",
-    "@OutfitErrorTooManyMembers",
-    "@OutfitErrorNotOutfitLeader",
-    "@OutfitErrorNotOutfitOfficer",
-    "@OutfitErrorNotOutfitMember",
-    "@OutfitErrorNotInvited",
-    "@OutfitErrorNameIsInvalid",
-    "@OutfitErrorNameAlreadyTaken",
-    "@OutfitErrorNotSquadLeader",
-    "@OutfitErrorNotEnoughSquadMembers",
-    "@OutfitErrorSquadMembersInOutfit",
-    "@OutfitErrorDatabaseError",
-};
-constexpr uint32_t kErrorCount = sizeof kErrorKeys / sizeof kErrorKeys[0];
-
 enum ResponseKind : uint32_t {
     kCreationStarted = 0,
     kInvited = 1,
@@ -84,9 +58,10 @@ void ClientOutfitManager::HandleOutfitMembershipResponse(const OutfitMembershipR
     using namespace FILE_LOCAL;
     const uint32_t error = message.GetError();
     if (error != 0) {
-        if (error < kErrorCount) {
+        // Codes past the message's table print nothing.
+        if (const char* key = OutfitMembershipResponse::ErrorText(error)) {
             const bool named = error == 5 || error == 7;
-            named ? Print(kErrorKeys[error], message.GetName()) : Print(kErrorKeys[error]);
+            named ? Print(key, message.GetName()) : Print(key);
         }
         return;
     }

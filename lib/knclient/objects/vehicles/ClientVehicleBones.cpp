@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
@@ -28,10 +29,6 @@ namespace FILE_LOCAL {
 constexpr int32_t kMountComponent = 28;
 // The empire that keeps the weapon's own materials.
 constexpr int32_t kNoEmpire = 3;
-
-bool Named(StringRef name) {
-    return !name.IsNull() && !name.IsEmpty();
-}
 
 // "%s_low" of a name, bounded like every name the vehicle builds.
 StringRef LowResName(StringRef name) {
@@ -66,7 +63,7 @@ bool ClientVehicle::UsesLowResolution() {
 int32_t ClientVehicle::BoneOf(StringRef name) const {
     engine3d::Engine3d* engine = Engine();
     const E3DHandle mesh = GetMeshSequence(0);
-    if (engine == nullptr || mesh.IsNull() || !FILE_LOCAL::Named(name) ||
+    if (engine == nullptr || mesh.IsNull() || !contentname::IsGiven(name) ||
         !engine->HasBone(mesh, name)) {
         return -1;
     }
@@ -149,7 +146,7 @@ void ClientVehicle::BindSeatViewBones() {
         if (view >= 0) {
             client->viewBone = view;
         }
-        if (FILE_LOCAL::Named(props.alternateViewPointBone)) {
+        if (contentname::IsGiven(props.alternateViewPointBone)) {
             const int32_t alternate = BoneOf(props.alternateViewPointBone);
             if (alternate >= 0) {
                 client->alternateViewBone = alternate;
@@ -179,7 +176,7 @@ void ClientVehicle::CreateExtraMeshes() {
     for (size_t i = 0; i < record->attachSequenceMeshNames.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         StringRef name = record->GetAttachSequenceMeshName(index);
-        if (!FILE_LOCAL::Named(name)) {
+        if (!contentname::IsGiven(name)) {
             continue;
         }
         if (low) {
@@ -191,7 +188,7 @@ void ClientVehicle::CreateExtraMeshes() {
         }
         const StringRef parentBone = record->GetAttachSequenceMyBoneName(index);
         const StringRef childBone = record->GetAttachSequenceChildBoneName(index);
-        if (FILE_LOCAL::Named(childBone)) {
+        if (contentname::IsGiven(childBone)) {
             (void)engine->AttachSequence(extra, main, parentBone, childBone);
         } else {
             (void)engine->AttachSequence(extra, main, parentBone);
@@ -205,7 +202,7 @@ void ClientVehicle::CreateExtraMeshes() {
         const StringRef name = record->GetChildAttachSequenceMeshName(index);
         const StringRef parent = record->GetChildAttachSequenceParentMeshName(index);
         const auto found = std::find(names.begin(), names.end(), parent);
-        if (!FILE_LOCAL::Named(name) || found == names.end()) {
+        if (!contentname::IsGiven(name) || found == names.end()) {
             continue;
         }
         const E3DHandle child = engine->CreateMeshSequence(name);
@@ -215,7 +212,7 @@ void ClientVehicle::CreateExtraMeshes() {
         const E3DHandle host = mExtraSequences[static_cast<size_t>(found - names.begin())];
         const StringRef childBone = record->GetChildAttachSequenceChildBoneName(index);
         const StringRef parentBone = record->GetChildAttachSequenceParentBoneName(index);
-        if (FILE_LOCAL::Named(childBone)) {
+        if (contentname::IsGiven(childBone)) {
             (void)engine->AttachSequence(child, host, parentBone, childBone);
         } else {
             (void)engine->AttachSequence(child, host, parentBone);
@@ -307,7 +304,7 @@ bool ClientVehicle::OnWeaponAttached(ClientGameObject& weapon) {
     const size_t meshes =
         std::min({weapon.GetMeshSequenceCount(), weaponBones.size(), vehicleBones.size()});
     for (size_t i = 0; i < meshes; ++i) {
-        if (FILE_LOCAL::Named(weaponBones[i])) {
+        if (contentname::IsGiven(weaponBones[i])) {
             AttachChildObject(shared, vehicleBones[i], weaponBones[i], i);
         }
     }

@@ -6,6 +6,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -22,12 +23,9 @@ constexpr int32_t kDeploying = 2;
 // Bones take their deploy angles as an absolute rotation.
 constexpr int32_t kAbsoluteRotation = 0;
 
-bool Named(StringRef name) {
-    return !name.IsNull() && !name.IsEmpty();
-}
-
 int32_t BoneIn(engine3d::Engine3d* engine, engine3d::E3DHandle mesh, StringRef name) {
-    if (engine == nullptr || mesh.IsNull() || !Named(name) || !engine->HasBone(mesh, name)) {
+    if (engine == nullptr || mesh.IsNull() || !contentname::IsGiven(name) ||
+        !engine->HasBone(mesh, name)) {
         return -1;
     }
     return engine->GetBoneIndex(mesh, name);

@@ -6,6 +6,7 @@
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
@@ -31,12 +32,8 @@ constexpr float kThrottleEpsilon = 0.01f;
 // Extra gravity of a vehicle on the ground.
 constexpr uint32_t kExtraGravityBit = 23;
 
-bool Named(StringRef name) {
-    return !name.IsNull() && !name.IsEmpty();
-}
-
 bool IsPhysical(const ClientWheelProperties& wheel) {
-    return Named(wheel.model) && wheel.hasPhysics;
+    return contentname::IsGiven(wheel.model) && wheel.hasPhysics;
 }
 
 Vector3d ForwardAxis(const GameObject& shared) {
@@ -74,7 +71,7 @@ void ClientVehicle::BindWheelPhysics() {
     const StringRef model = GetPhysicsModelName();
     for (const auto& wheel : mWheels) {
         const ClientWheelProperties& record = *wheel->properties;
-        if (!FILE_LOCAL::IsPhysical(record) || !FILE_LOCAL::Named(record.constraint)) {
+        if (!FILE_LOCAL::IsPhysical(record) || !contentname::IsGiven(record.constraint)) {
             continue;
         }
         wheel->jointPart = physics->FindPartByName(record.constraint);

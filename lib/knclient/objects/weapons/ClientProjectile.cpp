@@ -1,4 +1,5 @@
 #include "knclient/objects/weapons/ClientProjectile.h"
+#include "knclient/objects/ContentName.h"
 
 #include <cmath>
 
@@ -31,10 +32,6 @@ constexpr uint32_t kQueuedEffectFlags = 3;
 constexpr int32_t kLasherSearchKind = 19, kFlakSearchKind = 12;
 constexpr uint32_t kRangeSearchMode = 2;
 
-bool Named(StringRef name) {
-    return !name.IsNull() && !name.IsEmpty() && name != InternName("null");
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -65,7 +62,7 @@ bool ClientProjectile::Initialize() {
     if (mRecord != nullptr && mRecord->TestProjectileFlag(ClientProjectileProperties::kSoundLoop) &&
         (sound == nullptr || !sound->IsSoundOff())) {
         const StringRef name = mRecord->GetRandomSound();
-        if (sound != nullptr && FILE_LOCAL::Named(name)) {
+        if (sound != nullptr && contentname::IsSet(name)) {
             auto emitter = std::make_unique<SoundEmitter>(*sound);
             // Kept only when it started: a sample the sound system does not
             // know leaves the projectile silent.
@@ -138,14 +135,14 @@ void ClientProjectile::StartEffects() {
     StringRef name = StringRef::NullName();
     const bool guidedSlave = projectile != nullptr && projectile->IsPlayerGuided() && IsSlave();
     if (mRecord->GetProjectileEffect(name, shared.GetEmpire(), 0.0f) && !guidedSlave &&
-        FILE_LOCAL::Named(name)) {
+        contentname::IsSet(name)) {
         mProjectileEffect = std::make_unique<EffectHolder>();
         if (!mProjectileEffect->Start(name, mLaunchPosition, shared.GetOrientation(),
                                       FILE_LOCAL::kHeldEffectFlags)) {
             mProjectileEffect.reset();
         }
     }
-    if (FILE_LOCAL::Named(mRecord->tailEffect)) {
+    if (contentname::IsSet(mRecord->tailEffect)) {
         mTailEffect = std::make_unique<EffectHolder>();
         if (!mTailEffect->Start(mRecord->tailEffect, mLaunchPosition, shared.GetOrientation(),
                                 FILE_LOCAL::kHeldEffectFlags)) {
@@ -181,7 +178,7 @@ void ClientProjectile::StopFlightSound() {
 void ClientProjectile::QueueEffect(StringRef name, const Vector3d& position,
                                    const std::array<int32_t, 3>& angles) const {
     DeferredCommandQueue* queue = Queue();
-    if (queue != nullptr && FILE_LOCAL::Named(name)) {
+    if (queue != nullptr && contentname::IsSet(name)) {
         (void)queue->QueueEffectCreate(name, nullptr, &position, angles.data(),
                                        FILE_LOCAL::kQueuedEffectFlags);
     }
@@ -224,7 +221,7 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
         case Projectile_Splashed:
             if (mRecord != nullptr) {
                 QueueEffect(mRecord->splashEffect, shared->GetPosition(), shared->GetOrientation());
-                if (FILE_LOCAL::Named(mRecord->waterEffect)) {
+                if (contentname::IsSet(mRecord->waterEffect)) {
                     auto holder = std::make_unique<EffectHolder>();
                     if (holder->Start(mRecord->waterEffect, shared->GetPosition(),
                                       shared->GetOrientation(), FILE_LOCAL::kHeldEffectFlags)) {
@@ -329,8 +326,8 @@ void ClientProjectile::PlayImpactEffects(GameObject* hit, bool alternate) {
     if (projectile != nullptr && projectile->TestProjectileFlag(Projectile::kFlagHitWater)) {
         name = mRecord->underwaterHitEffect;
     }
-    if (!FILE_LOCAL::Named(name)) {
-        name = alternate && FILE_LOCAL::Named(mRecord->alternateHitEffect)
+    if (!contentname::IsSet(name)) {
+        name = alternate && contentname::IsSet(mRecord->alternateHitEffect)
                    ? mRecord->alternateHitEffect
                    : mRecord->hitEffect;
     }

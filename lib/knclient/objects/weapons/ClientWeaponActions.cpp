@@ -12,6 +12,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -39,10 +40,6 @@ constexpr uint32_t kDeployDelayMs = 1500;
 // The wasp's vehicle kind.
 constexpr int32_t kVehicleKindWasp = 43;
 
-bool Named(StringRef name) {
-    return !name.IsNull() && !name.IsEmpty() && name != StringRef("null");
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -61,7 +58,7 @@ void ClientWeapon::StartReload() {
     PlayReloadSound(0);
     (void)CancelTimedEvent(mReloadEndEvent);
     if (mWeaponProperties != nullptr && reload > 0.0f &&
-        FILE_LOCAL::Named(mWeaponProperties->GetReloadEndSound(m).name)) {
+        contentname::IsSet(mWeaponProperties->GetReloadEndSound(m).name)) {
         // The end sound is timed to finish with the reload; one longer than
         // the reload (or a reload without a time) gets no end sound.
         const int32_t delay = static_cast<int32_t>(std::lround(reload * 1000.0f)) -
@@ -132,7 +129,7 @@ void ClientWeapon::PlayReloadSound(int32_t which) {
         const ClientWeaponFireMode* mode = ClientMode();
         const SoundEntry& alternate = mWeaponProperties->GetAltReloadSound(m);
         if (mode != nullptr && mode->HasFlag(FILE_LOCAL::Mode::kUseAlternateReloadAnim) &&
-            !weapon->IsStandardAmmoLoaded() && FILE_LOCAL::Named(alternate.name)) {
+            !weapon->IsStandardAmmoLoaded() && contentname::IsSet(alternate.name)) {
             sound = &alternate;
         } else {
             sound = &mWeaponProperties->GetReloadSound(m);
@@ -140,7 +137,7 @@ void ClientWeapon::PlayReloadSound(int32_t which) {
     } else {
         sound = &mWeaponProperties->GetReloadEndSound(m);
     }
-    if (!FILE_LOCAL::Named(sound->name)) {
+    if (!contentname::IsSet(sound->name)) {
         return;
     }
     Vector3d centre;
@@ -187,7 +184,7 @@ void ClientWeapon::PlayEquipSound() {
         return;
     }
     const SoundEntry& sound = mWeaponProperties->GetEquipSound();
-    if (!FILE_LOCAL::Named(sound.name)) {
+    if (!contentname::IsSet(sound.name)) {
         return;
     }
     Vector3d centre;
@@ -264,7 +261,7 @@ void ClientWeapon::StartLoopingSound() {
         return;
     }
     const SoundEntry& entry = mWeaponProperties->GetLoopingSound();
-    if (!FILE_LOCAL::Named(entry.name)) {
+    if (!contentname::IsSet(entry.name)) {
         return;
     }
     mLoopingSound = std::make_unique<SoundEmitter>(*sound);
@@ -336,7 +333,7 @@ void ClientWeapon::UpdateLoopSounds() {
     }
     const ClientWeaponFireMode* mode = ClientMode();
     SoundSystem* sound = Sound();
-    if (mode != nullptr && FILE_LOCAL::Named(mode->altFireSound.name) && sound != nullptr &&
+    if (mode != nullptr && contentname::IsSet(mode->altFireSound.name) && sound != nullptr &&
         mFireLoopSound == nullptr) {
         mFireLoopSound = std::make_unique<SoundEmitter>(*sound);
         (void)mFireLoopSound->Start(mode->altFireSound, true, centre,
@@ -375,7 +372,7 @@ bool ClientWeapon::OnTimedEvent(uint32_t now, TimedEvent* event) {
             if (weapon != nullptr && weapon->HasFireDelaySpinup(-1)) {
                 SoundSystem* sound = Sound();
                 if (mode != nullptr && sound != nullptr && !SoundOff() &&
-                    FILE_LOCAL::Named(mode->fireSound.name)) {
+                    contentname::IsSet(mode->fireSound.name)) {
                     Vector3d centre;
                     GetCenter(centre);
                     mFireLoopSound = std::make_unique<SoundEmitter>(*sound);
@@ -414,7 +411,7 @@ bool ClientWeapon::OnTimedEvent(uint32_t now, TimedEvent* event) {
             if (queue != nullptr) {
                 for (const char* key : {"deployed", "deploy1", "deploy2"}) {
                     const SoundEntry& entry = GetSoundEntry(InternName(key));
-                    if (FILE_LOCAL::Named(entry.name)) {
+                    if (contentname::IsSet(entry.name)) {
                         (void)queue->QueueSound(
                             SoundRequest(entry.name, 1, mGameObject->GetPosition(), entry.second,
                                          entry.first, FILE_LOCAL::kWorldFlags));
@@ -466,7 +463,7 @@ void ClientWeapon::UpdateChargeMotion(float dt) {
         EffectCommand(EffectPackageCommand::kTriggerKey, InternName("charge"), 0.0f);
         const SoundEntry& entry = GetSoundEntry(InternName("charge"));
         if (DeferredCommandQueue* queue = Queue();
-            queue != nullptr && FILE_LOCAL::Named(entry.name)) {
+            queue != nullptr && contentname::IsSet(entry.name)) {
             (void)queue->QueueSound(SoundRequest(entry.name, 1, position, entry.second, entry.first,
                                                  FILE_LOCAL::kWorldFlags));
         }

@@ -12,6 +12,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -42,10 +43,6 @@ constexpr float kNearFactor = 0.075f;
 constexpr float kSpinupMinDistance = 0.5f, kSpinupRange = 30.0f;
 constexpr uint32_t kSpinupFlag = 0x20;
 
-bool Named(StringRef name) {
-    return !name.IsNull() && !name.IsEmpty() && name != StringRef("null");
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -53,7 +50,7 @@ bool Named(StringRef name) {
 
 void ClientWeapon::PlayWeaponSound(const SoundEntry& entry, PlayFlags flags) {
     DeferredCommandQueue* queue = Queue();
-    if (queue == nullptr || !FILE_LOCAL::Named(entry.name)) {
+    if (queue == nullptr || !contentname::IsSet(entry.name)) {
         return;
     }
     Vector3d centre;
@@ -437,7 +434,7 @@ void ClientWeapon::ShowShot() {
     if (!SoundOff() && !mode->HasFlag(FILE_LOCAL::Mode::kLoopingFireSound) && queue != nullptr) {
         const SoundEntry* sound = &mode->fireSound;
         if (!weapon->IsMelee() || weapon->IsKnife()) {
-            if (!weapon->IsStandardAmmoLoaded() && FILE_LOCAL::Named(mode->altFireSound.name)) {
+            if (!weapon->IsStandardAmmoLoaded() && contentname::IsSet(mode->altFireSound.name)) {
                 sound = &mode->altFireSound;
             }
         } else {
@@ -447,7 +444,7 @@ void ClientWeapon::ShowShot() {
                     : swing == 2 ? &mode->dryFireSound
                                  : &mode->fireSound;
         }
-        if (FILE_LOCAL::Named(sound->name)) {
+        if (contentname::IsSet(sound->name)) {
             Vector3d centre;
             GetCenter(centre);
             SoundRequest request(sound->name, 1, centre, sound->second, sound->first,
@@ -591,14 +588,14 @@ void ClientWeapon::StartLoopingFire() {
         const uint32_t flags = PickFlags(FILE_LOCAL::kShotFlags);
         Vector3d centre;
         GetCenter(centre);
-        if (FILE_LOCAL::Named(mode->fireSpinupSound) && queue != nullptr) {
+        if (contentname::IsSet(mode->fireSpinupSound) && queue != nullptr) {
             SoundRequest request(mode->fireSpinupSound, 1, centre, FILE_LOCAL::kSpinupRange, 1.0f,
                                  flags | FILE_LOCAL::kSpinupFlag);
             request.kind = SoundRequest::kExplicit;
             request.minDistance = FILE_LOCAL::kSpinupMinDistance;
             (void)queue->QueueSound(request);
         }
-        if (FILE_LOCAL::Named(mode->fireSound.name)) {
+        if (contentname::IsSet(mode->fireSound.name)) {
             if (!weapon->HasFireDelaySpinup(-1) && Sound() != nullptr) {
                 mFireLoopSound = std::make_unique<SoundEmitter>(*Sound());
                 mFireLoopSound->SetPitch(mode->fireSoundPlaybackRate);
@@ -657,7 +654,7 @@ void ClientWeapon::StopLoopingFire() {
             mSpinDownSound->Stop();
             mSpinDownSound.reset();
         }
-        if (FILE_LOCAL::Named(mode->fireSpindownSound) && Sound() != nullptr) {
+        if (contentname::IsSet(mode->fireSpindownSound) && Sound() != nullptr) {
             Vector3d centre;
             GetCenter(centre);
             mSpinDownSound = std::make_unique<SoundEmitter>(*Sound());
@@ -705,7 +702,7 @@ void ClientWeapon::StartChargeUp() {
         mFireLoopSound.reset();
     }
     const ClientWeaponFireMode* mode = ClientMode();
-    if (mode != nullptr && FILE_LOCAL::Named(mode->fireSpinupSound) && Sound() != nullptr &&
+    if (mode != nullptr && contentname::IsSet(mode->fireSpinupSound) && Sound() != nullptr &&
         !SoundOff()) {
         Vector3d centre;
         GetCenter(centre);
