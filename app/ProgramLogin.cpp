@@ -396,10 +396,11 @@ void ProgramLogin::ReportPlayerSoldier() {
     }
     s.player.reported = true;
     const Vector3d& at = object->GetPosition();
-    std::printf("The built-in world made %s's soldier (guid %u) at (%.1f, %.1f, %.1f)%s, and the "
-                "client plays him.\n",
-                s.player.name.c_str(), static_cast<unsigned>(s.player.guid), at.x, at.y, at.z,
-                ClientGameObject::Of(object) != nullptr ? " with his client object" : "");
+    std::printf(
+        "The built-in world made %s's soldier (guid %u) at (%.1f, %.1f, %.1f)%s, and the "
+        "client plays him.\n",
+        s.player.name.c_str(), static_cast<unsigned>(s.player.guid), at.x, at.y, at.z,
+        ClientGameObject::Of(object) != nullptr ? " with his client object" : "");
     std::fflush(stdout);
 }
 
