@@ -186,10 +186,6 @@ bool HUDWindow::AttachWidget(UIWidget* widget) {
     SetActive(true, false);
     SetFlag(kGuard, false);
     widget->SetVisible(false);
-    // A hidden window is not the active one: left active, a window that
-    // wants the keyboard while active (the chat) would take it from the game
-    // as soon as it shows and any other window recomputes the input mode.
-    SetFlag(kActive, false);
     return true;
 }
 
