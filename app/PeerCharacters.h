@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/Vector3d.h"
 #include "testpeer/TestPeer.h"
 
 class GameObjectManager;
@@ -17,5 +20,19 @@ constexpr uint32_t kFirstCharacterId = 41;
 // The packets, or none when the records have no "avatar" type (the peer then
 // has no characters to offer).
 std::vector<testpeer::Bytes> Build(GameObjectManager& objects);
+
+// The played character's soldier as the world makes it in the zone: its
+// create message (standing at `at`, turned by `heading`, 16384 units a
+// turn counter-clockwise from east) and the
+// message that makes it the client's own avatar.  `create` is empty when
+// the id is none of the peer's characters or no soldier could be made.
+struct PlayedSoldier {
+    uint16_t guid = 0;
+    std::string name;
+    testpeer::Bytes create;
+    testpeer::Bytes current;
+};
+PlayedSoldier BuildPlayedSoldier(GameObjectManager& objects, uint32_t characterId,
+                                 const Vector3d& at, int32_t heading);
 
 }  // namespace peercharacters

@@ -64,6 +64,22 @@ struct AnnouncedObject {
     bool made = false;
 };
 
+// Where the built-in world stands the played character's soldier: on the
+// plateau south of the placed objects, which he then has in front of him
+// and on his radar.
+const Vector3d kPlayerSpawn(1024.0, 1014.0, 100.0);
+// Facing north, towards them (a quarter turn from east).
+constexpr int32_t kPlayerHeading = 4096;
+
+// The played character's soldier: sent at the zone entry, then reported
+// once the client plays it.
+struct PlayerSoldier {
+    uint16_t guid = 0;
+    std::string name;
+    bool sent = false;
+    bool reported = false;
+};
+
 // The map's door as the built-in world sees it: made by the client, then
 // opened by the world's state block.
 struct MapDoor {
@@ -76,7 +92,7 @@ struct MapDoor {
 // each zone entry the world announces the sample map's placed objects, as a
 // world server sends what stands in the zone.
 void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<AnnouncedObject>& announced,
-               MapDoor& door) {
+               MapDoor& door, PlayerSoldier& player) {
     GameObjectManager* objects = game.GetObjectManager();
     peer.script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true},
                           {"korvane-beta", 5, 0, 0, 1, true},
@@ -112,7 +128,8 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     }
     // Built when the client enters the zone: the models are made from the
     // records like any object, and their meshes need the loaded map.
-    peer.script.onZoneEntry = [&game, &announced, &door](testpeer::PeerScript& script) {
+    peer.script.onZoneEntry = [&peer, &game, &announced, &door,
+                               &player](testpeer::PeerScript& script) {
         GameObjectManager* zoneObjects = game.GetObjectManager();
         if (!announced.empty() || zoneObjects == nullptr) {
             return;
@@ -136,6 +153,23 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
             script.afterZoneEntry.push_back(std::move(open));
             door.sent = true;
         }
+        // Last the played character's own soldier, and the word that he is
+        // the client's: the camera, the keys and the HUD follow him.
+        if (peer.GetCharacterRequests().empty()) {
+            return;
+        }
+        const uint32_t played = peer.GetCharacterRequests().back().characterId;
+        peercharacters::PlayedSoldier soldier =
+            peercharacters::BuildPlayedSoldier(*zoneObjects, played, kPlayerSpawn, kPlayerHeading);
+        if (soldier.create.empty()) {
+            std::printf("The built-in world has no soldier for character %u.\n", played);
+            return;
+        }
+        script.afterZoneEntry.push_back(std::move(soldier.create));
+        script.afterZoneEntry.push_back(std::move(soldier.current));
+        player.guid = soldier.guid;
+        player.name = soldier.name;
+        player.sent = true;
     };
 }
 
@@ -161,6 +195,7 @@ struct ProgramLogin::State {
     // Its soldier takes a seat of its vehicle once they are made.
     PeerSeating seating;
     FILE_LOCAL::MapDoor door;
+    FILE_LOCAL::PlayerSoldier player;
     KorvaneGame* game = nullptr;
     bool failed = false;
     bool playHeard = false;
@@ -191,7 +226,7 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
             s.peer->expectedPassword = mPassword;
         }
         s.game = &game;
-        FILE_LOCAL::SetUpPeer(*s.peer, game, s.announced, s.door);
+        FILE_LOCAL::SetUpPeer(*s.peer, game, s.announced, s.door, s.player);
         if (!s.peer->Start()) {
             std::printf("Could not open the loopback sockets of the test peer.\n");
             return false;
@@ -357,6 +392,24 @@ void ProgramLogin::ReportMadeObjects() {
         std::fflush(stdout);
     }
     ReportMapDoor();
+    ReportPlayerSoldier();
+}
+
+void ProgramLogin::ReportPlayerSoldier() {
+    State& s = *mState;
+    GameObject* object = s.game != nullptr ? s.game->GetPlayerObject() : nullptr;
+    if (!s.player.sent || s.player.reported || object == nullptr ||
+        object->GetGuid() != s.player.guid) {
+        return;
+    }
+    s.player.reported = true;
+    const Vector3d& at = object->GetPosition();
+    std::printf(
+        "The built-in world made %s's soldier (guid %u) at (%.1f, %.1f, %.1f)%s, and the "
+        "client plays him.\n",
+        s.player.name.c_str(), static_cast<unsigned>(s.player.guid), at.x, at.y, at.z,
+        ClientGameObject::Of(object) != nullptr ? " with his client object" : "");
+    std::fflush(stdout);
 }
 
 void ProgramLogin::ReportMapDoor() {

@@ -61,6 +61,8 @@ private:
     // Prints the map's own door once the client made it (with its mesh
     // state) and once the built-in world's state block opened it.
     void ReportMapDoor();
+    // Prints the played character's soldier once the client plays him.
+    void ReportPlayerSoldier();
 
     struct State;
     std::unique_ptr<State> mState;

@@ -61,6 +61,10 @@ bool ChatOverlay::AttachWidget(UIWidget* widget) {
         FindWidgets(widget);
         SetWidgetListening(widget, this, true);
         SetKeyboardMode(kKeyboardWhileActive);
+        // It takes the keyboard while active, so it starts inactive: the
+        // attach leaves a window active, which would make the hidden chat
+        // hold the keyboard from the game as soon as it shows.
+        SetFlag(kActive, false);
         UpdateInputMode();
         SetFlag(kActivateOnHover, true);
         SetNormalOpacity(FILE_LOCAL::kNormalOpacity);

@@ -80,7 +80,11 @@ void ExclamationHelp::Follow(bool on) {
     KorvaneGame* game = FILE_LOCAL::Session();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (mFollowing) {
-        if (mFollowedPlayer != nullptr) {
+        // The player's object may have gone with the session's objects (the
+        // session ends before the HUD, a map load resets them) without
+        // telling us: it is only touched while the manager still holds it.
+        if (mFollowedPlayer != nullptr && objects != nullptr &&
+            objects->GetObject(mFollowedGuid) == mFollowedPlayer) {
             mFollowedPlayer->RemoveObserver(this, GameObject_Destroyed);
         }
         if (objects != nullptr) {
@@ -95,6 +99,7 @@ void ExclamationHelp::Follow(bool on) {
     (void)objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     mFollowedPlayer = game->GetPlayerObject();
     if (mFollowedPlayer != nullptr) {
+        mFollowedGuid = mFollowedPlayer->GetGuid();
         (void)mFollowedPlayer->AddObserver(this, GameObject_Destroyed);
     }
     mFollowing = true;
@@ -135,6 +140,12 @@ void ExclamationHelp::OnButtonPressed(UIWidget* button) {
 void ExclamationHelp::NotifyObjectChanged(GameObjectMessage* message) {
     if (message == nullptr) {
         return;
+    }
+    if (message->mCode == GameObject_Destroyed && message->mSubject == mFollowedPlayer &&
+        mFollowedPlayer != nullptr) {
+        // Going: no longer followed, whether or not the popup was showing.
+        mFollowedPlayer->RemoveObserver(this, GameObject_Destroyed);
+        mFollowedPlayer = nullptr;
     }
     if (message->mCode == Game_PlayerAvatarChanged || message->mCode == GameObject_Destroyed) {
         Hide();

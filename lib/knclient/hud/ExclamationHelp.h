@@ -92,5 +92,6 @@ private:
     std::deque<HelpEntry> mQueue;
     // What the subscriptions were taken on, so they are given back there.
     GameObject* mFollowedPlayer = nullptr;
+    uint16_t mFollowedGuid = 0;
     bool mFollowing = false;
 };

@@ -242,6 +242,13 @@ void KorvaneUI::RunChatCommand(int32_t action) {
     if (mHud == nullptr && action != L::kToggleHelpPage) {
         return;
     }
+    // The chat's keys belong to the game's page: the Enter that logs in on
+    // the login page must not open a chat line behind the front end, which
+    // would hold the keyboard once the game shows.
+    const UIPage* hudPage = mHud != nullptr ? mHud->GetHUDPage() : nullptr;
+    if (action != L::kToggleHelpPage && (hudPage == nullptr || !hudPage->IsVisible())) {
+        return;
+    }
     switch (action) {
         case L::kOpenChat:
             mHud->OpenChatInput(0);
