@@ -702,6 +702,8 @@ private:
     int32_t mLastRefusedAction = -1;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
+    // Set by the first frame (a full breath) or the server's report.
+    bool mOxygenKnown = false;
     uint32_t mFireLockoutUntil = 0;
     Vector3d mSeatEntryPoint{-1.0f, -1.0f, -1.0f};
     // The seat: where the soldier leaves it, the mount zone naming its

@@ -29,6 +29,7 @@ void ClientAvatar::StartOxygenMeter(float fraction, bool draining) {
     const float recovery = armor != nullptr ? armor->GetWaterUnderwaterlifespanrecovery()
                                             : FILE_LOCAL::kDefaultRecovery;
     mOxygen = lifespan * fraction;
+    mOxygenKnown = true;
     if (draining) {
         mStateBits.Set(kBitOxygenDraining);
     } else {
@@ -38,6 +39,11 @@ void ClientAvatar::StartOxygenMeter(float fraction, bool draining) {
 }
 
 void ClientAvatar::UpdateOxygen(float step, float lifespan, float recovery, bool show) {
+    // Until the server reports otherwise, a soldier breathes a full breath.
+    if (!mOxygenKnown) {
+        mOxygen = lifespan;
+        mOxygenKnown = true;
+    }
     // The soldier hands a hidden window no fraction (the vehicle does).
     OxygenMeter::Update(FILE_LOCAL::AvatarDisplay(Session()), mOxygen, lifespan, recovery, show,
                         mStateBits.Test(kBitOxygenDraining), step, false);

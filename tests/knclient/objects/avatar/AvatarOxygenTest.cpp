@@ -65,6 +65,18 @@ TEST_F(AvatarOxygenTest, TheServersReportStartsTheMeterAndTheFrameDrainsIt) {
     EXPECT_EQ(display.sets, sets);
 }
 
+TEST_F(AvatarOxygenTest, ASoldierStartsWithAFullBreathAndNoWindow) {
+    ClientAvatar* avatar = MakePlayerSoldier(500);
+    ASSERT_NE(avatar, nullptr);
+    avatar->UpdateOxygenFrame(0.1f);
+    EXPECT_FALSE(display.shown);
+    EXPECT_GT(avatar->GetOxygen(), 4.0f);
+    const float full = avatar->GetOxygen();
+    avatar->UpdateOxygenFrame(1.0f);
+    EXPECT_FLOAT_EQ(avatar->GetOxygen(), full);
+    EXPECT_FALSE(display.shown);
+}
+
 TEST_F(AvatarOxygenTest, ASeatedOrForeignSoldierLeavesTheWindowAlone) {
     ClientAvatar* avatar = MakePlayerSoldier(500);
     ASSERT_NE(avatar, nullptr);
