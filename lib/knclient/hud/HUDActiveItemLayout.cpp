@@ -128,9 +128,7 @@ void HUDActiveItemOverlay::UpdateDisplayMode() {
                     driving = true;
                     VehicleReadout readout;
                     if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
-                        KorvaneGame* game = KorvaneGame::GetCurrent();
-                        ClientObjectHost* objects =
-                            game != nullptr ? game->GetClientObjects() : nullptr;
+                        ClientObjectHost* objects = ClientObjects();
                         afterburner = objects != nullptr &&
                                       objects->GetVehicleReadout(*vehicle, readout) &&
                                       readout.hasAfterburner;

@@ -427,8 +427,7 @@ void HUDActiveItemOverlay::SetMailAlert(bool show) {
         return;
     }
     if (mPage != nullptr && mPage->IsVisible()) {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
-        ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+        ClientObjectHost* objects = ClientObjects();
         if (objects != nullptr && mAvatar != nullptr) {
             objects->RaiseExperienceEvent(*mAvatar, "xpe_mail_alert");
         }

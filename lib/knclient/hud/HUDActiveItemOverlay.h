@@ -12,6 +12,7 @@
 
 class ActiveItemSlot;
 class Avatar;
+class ClientObjectHost;
 class GameObject;
 class GameObjectMessage;
 class HUD;
@@ -186,6 +187,8 @@ public:
     int32_t GetSlotRefreshes() const { return mSlotRefreshes; }
 
 private:
+    // The session's client objects, or null without a session.
+    static ClientObjectHost* ClientObjects();
     // Every visible slot of the strip, the vehicle's and the frame's, told by `update`.
     void UpdateVisibleSlots(void (ActiveItemSlot::*update)(Avatar*));
     void SetStateFlag(uint32_t flag, bool on) { mState = on ? (mState | flag) : (mState & ~flag); }

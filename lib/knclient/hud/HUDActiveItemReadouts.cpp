@@ -66,11 +66,6 @@ std::u16string Wide(const char* text) {
     return out;
 }
 
-ClientObjectHost* ClientObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetClientObjects() : nullptr;
-}
-
 bool AnyDamaged(const FrameVehicle& frame, std::initializer_list<int32_t> components) {
     return std::any_of(components.begin(), components.end(),
                        [&frame](int32_t c) { return frame.IsComponentDamaged(c); });
@@ -97,6 +92,11 @@ void DamageInfo(const Weapon& weapon, int32_t component, uint32_t& severity, flo
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+ClientObjectHost* HUDActiveItemOverlay::ClientObjects() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetClientObjects() : nullptr;
+}
 
 std::u16string HUDActiveItemOverlay::PercentText(int32_t percent) {
     char text[16];
@@ -166,7 +166,7 @@ void HUDActiveItemOverlay::UpdateSpeedometer() {
     }
     auto* vehicle = static_cast<Vehicle*>(parent);
     VehicleReadout readout;
-    ClientObjectHost* objects = FILE_LOCAL::ClientObjects();
+    ClientObjectHost* objects = ClientObjects();
     if (objects == nullptr || !objects->GetVehicleReadout(*vehicle, readout)) {
         for (UIWidget* widget :
              {static_cast<UIWidget*>(mSpeedText), static_cast<UIWidget*>(mForwardIndicator),
@@ -225,7 +225,7 @@ void HUDActiveItemOverlay::UpdateAltimeter() {
     float range = 500.0f;
     Vehicle* vehicle = GetOutermostVehicle();
     VehicleReadout readout;
-    ClientObjectHost* objects = FILE_LOCAL::ClientObjects();
+    ClientObjectHost* objects = ClientObjects();
     if (vehicle != nullptr && vehicle->IsKindOf(ObjectClassId::FlightVehicle) &&
         objects != nullptr && objects->GetVehicleReadout(*vehicle, readout)) {
         altitude = vehicle->GetPosition().z;

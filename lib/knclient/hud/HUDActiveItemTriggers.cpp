@@ -2,7 +2,6 @@
 // player's avatar, its vehicle and their weapons, each naming the strip's
 // operations in the order they run; and the per-frame readouts.
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -140,8 +139,7 @@ void HUDActiveItemOverlay::HandleHudTrigger(GameObjectMessage& message) {
         }
         case GameObject_CloakFadeChanged: {
             // The meter fills as the cloaked object fades from sight.
-            KorvaneGame* game = KorvaneGame::GetCurrent();
-            ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+            ClientObjectHost* objects = ClientObjects();
             const int32_t opacity = objects != nullptr ? objects->GetOpacity(*subject) : 255;
             SetStealthProgress(1.0f - static_cast<float>(opacity) / 255.0f);
             break;
