@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testpeer/TestPeer.h"
+
+namespace testpeer {
+
+// The objects a world script may name as "@name": the guid each stands for.
+using ScriptObjects = std::map<std::string, uint16_t>;
+
+// One line of a world script that passed: when it fires and what it sends.
+struct WorldScriptLine {
+    enum class Trigger : uint8_t { kAt, kOn };
+    int line = 0;
+    Trigger trigger = Trigger::kAt;
+    // kAt: seconds after the client's zone entry.
+    double seconds = 0.0;
+    // kOn: the opcode of the client's request that fires it.
+    int request = 0;
+    std::string message;
+    Bytes packet;
+};
+
+// A world script: what the built-in world sends, written by hand.  Each line
+// is one of
+//
+//   at SECONDS send MESSAGE field=value ...
+//   on REQUEST send MESSAGE field=value ...
+//
+// with blank lines and lines starting with '#' skipped.  MESSAGE is the name
+// of a message class the world server sends, REQUEST the name of one the
+// client sends; the fields are the message's own field names.  A value is a
+// number (decimal or 0x hex, with a fraction where the field holds one),
+// "text in quotes" (\" and \\ inside), x,y,z for a position or velocity, or
+// @name for the guid of a named object.  Fields not given keep the message's
+// defaults.  A line that is wrong is refused with "file:line: what" and the
+// rest of the script still runs.
+class WorldScript {
+public:
+    // Reads the script's text; `source` names it in the errors.
+    static WorldScript Parse(const std::string& text, const std::string& source,
+                             const ScriptObjects& objects);
+    // Reads a script file; a missing or unreadable file is one error.
+    static WorldScript Load(const std::string& path, const ScriptObjects& objects);
+
+    const std::vector<WorldScriptLine>& GetLines() const { return mLines; }
+    // "file:line: what was wrong", one per refused line.
+    const std::vector<std::string>& GetErrors() const { return mErrors; }
+
+private:
+    void ParseLine(const std::string& text, int line, const std::string& source,
+                   const ScriptObjects& objects);
+
+    std::vector<WorldScriptLine> mLines;
+    std::vector<std::string> mErrors;
+};
+
+}  // namespace testpeer

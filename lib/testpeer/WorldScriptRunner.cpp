@@ -1,0 +1,72 @@
+#include "testpeer/WorldScriptRunner.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/KeepAliveMessage.h"
+#include "knclient/net/NetMessageCatalogue.h"
+
+namespace testpeer {
+
+namespace {
+
+// What the peer serves itself (the connect, the character's play, the zone
+// entry) or needs no answer (the link's keep-alive).
+bool PeerServes(int opcode) {
+    return opcode == ConnectToWorldRequestMessage::kOpcode ||
+           opcode == CharacterRequestMessage::kOpcode || opcode == BeginZoningMessage::kOpcode ||
+           opcode == KeepAliveMessage::kOpcode;
+}
+
+std::string Sent(const WorldScriptLine& line) {
+    return "The world script sent " + line.message + " (line " + std::to_string(line.line) + ").";
+}
+
+}  // namespace
+
+WorldScriptRunner::WorldScriptRunner(WorldScript script, const TestPeer& peer)
+    : mScript(std::move(script)), mSeenPackets(peer.GetWorldPackets().size()) {
+    for (const WorldScriptLine& line : mScript.GetLines()) {
+        if (line.trigger == WorldScriptLine::Trigger::kAt) {
+            mTimeline.push_back(&line);
+        }
+    }
+    std::stable_sort(
+        mTimeline.begin(), mTimeline.end(),
+        [](const WorldScriptLine* a, const WorldScriptLine* b) { return a->seconds < b->seconds; });
+}
+
+std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds) {
+    std::vector<std::string> done;
+    // A line that cannot go yet (no client connected) waits for the next step.
+    while (mNextAt < mTimeline.size() && mTimeline[mNextAt]->seconds <= seconds &&
+           peer.SendToWorldClient(mTimeline[mNextAt]->packet)) {
+        done.push_back(Sent(*mTimeline[mNextAt++]));
+    }
+    const std::vector<Bytes>& received = peer.GetWorldPackets();
+    for (; mSeenPackets < received.size(); ++mSeenPackets) {
+        if (received[mSeenPackets].empty()) {
+            continue;
+        }
+        const int opcode = received[mSeenPackets][0];
+        bool answered = false;
+        for (const WorldScriptLine& line : mScript.GetLines()) {
+            if (line.trigger == WorldScriptLine::Trigger::kOn && line.request == opcode) {
+                answered = true;
+                if (peer.SendToWorldClient(line.packet)) {
+                    done.push_back(Sent(line));
+                }
+            }
+        }
+        if (!answered && !PeerServes(opcode) && mIgnored.insert(opcode).second) {
+            const NetMessageClass* entry = NetMessageCatalogue::Find(opcode);
+            done.push_back("The world script has no answer to the client's " +
+                           std::string(entry != nullptr ? entry->name : "unknown message") +
+                           " (opcode " + std::to_string(opcode) + "); ignored.");
+        }
+    }
+    return done;
+}
+
+}  // namespace testpeer

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testpeer/TestPeer.h"
+#include "testpeer/WorldScript.h"
+
+namespace testpeer {
+
+// Plays a world script on the peer's world side: each "at" line once its
+// time after the start has come, each "on" line whenever the client sends
+// its request.  A request that no line answers and the peer does not serve
+// itself is reported once and otherwise ignored.
+class WorldScriptRunner {
+public:
+    // Starts the clock at 0; requests the peer received before now are not
+    // answered.
+    WorldScriptRunner(WorldScript script, const TestPeer& peer);
+    // The timeline points into the runner's own script.
+    WorldScriptRunner(const WorldScriptRunner&) = delete;
+    WorldScriptRunner& operator=(const WorldScriptRunner&) = delete;
+
+    // Sends what is due `seconds` after the start and answers the requests
+    // received since the last step.  Returns what it did, one line each.
+    std::vector<std::string> Step(TestPeer& peer, double seconds);
+
+    // Whether every "at" line has been sent.
+    bool IsTimelineDone() const { return mNextAt >= mTimeline.size(); }
+
+private:
+    WorldScript mScript;
+    // The "at" lines by time, in the file's order within one time.
+    std::vector<const WorldScriptLine*> mTimeline;
+    size_t mNextAt = 0;
+    size_t mSeenPackets = 0;
+    std::set<int> mIgnored;
+};
+
+}  // namespace testpeer

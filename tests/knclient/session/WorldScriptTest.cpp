@@ -1,0 +1,205 @@
+// The built-in world's script: its reader on good and bad lines, and a
+// scripted line played on the loopback peer reaching the client's session.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SessionTestSupport.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/net/KorvaneBitStream.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/ServerConnection.h"
+#include "support/TempFolder.h"
+#include "testpeer/TestPeer.h"
+#include "testpeer/WorldScript.h"
+#include "testpeer/WorldScriptRunner.h"
+
+namespace {
+
+using testpeer::WorldScript;
+using testpeer::WorldScriptLine;
+
+const testpeer::ScriptObjects kObjects = {{"sample_soldier", 3842}, {"player", 3585}};
+
+TEST(WorldScriptTest, GoodLinesBecomeTheMessagesTheyName) {
+    const WorldScript script = WorldScript::Parse(
+        "# the sample world\n"
+        "\n"
+        "at 2.5 send ChatMsg chatType=3 name=\"Tarn Holt\" text=\"Hold the \\\"gate\\\"!\"\n"
+        "at 1 send PlayerStateMessage objectGuid=@sample_soldier position=1030,1020.5,100 "
+        "velocity=-1.5,0,0 heading=0x2000\n"
+        "on ChatMsg send ChatMsg chatType=3 text=heard\n",
+        "world.txt", kObjects);
+    EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 3u);
+
+    const WorldScriptLine& chat = script.GetLines()[0];
+    EXPECT_EQ(chat.line, 3);
+    EXPECT_EQ(chat.trigger, WorldScriptLine::Trigger::kAt);
+    EXPECT_DOUBLE_EQ(chat.seconds, 2.5);
+    KorvaneBitStream chatBytes(chat.packet.data(), static_cast<uint32_t>(chat.packet.size()));
+    ChatMsg readChat;
+    readChat.ReadFrom(chatBytes);
+    ASSERT_TRUE(readChat.IsValid());
+    EXPECT_EQ(readChat.mChatType, 3u);
+    EXPECT_EQ(readChat.mName, u"Tarn Holt");
+    EXPECT_EQ(readChat.GetNarrowText(), "Hold the \"gate\"!");
+
+    const WorldScriptLine& walk = script.GetLines()[1];
+    KorvaneBitStream walkBytes(walk.packet.data(), static_cast<uint32_t>(walk.packet.size()));
+    PlayerStateMessage readWalk;
+    readWalk.ReadFrom(walkBytes);
+    ASSERT_TRUE(readWalk.IsValid());
+    EXPECT_EQ(readWalk.mObjectGuid, 3842u);
+    EXPECT_NEAR(readWalk.mPosition[0], 1030.0f, 0.01f);
+    EXPECT_NEAR(readWalk.mPosition[1], 1020.5f, 0.01f);
+    EXPECT_NEAR(readWalk.mPosition[2], 100.0f, 0.02f);
+    EXPECT_NEAR(readWalk.mVelocity[0], -1.5f, 0.05f);
+
+    const WorldScriptLine& answer = script.GetLines()[2];
+    EXPECT_EQ(answer.trigger, WorldScriptLine::Trigger::kOn);
+    EXPECT_EQ(answer.request, ChatMsg::kOpcode);
+}
+
+TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"send ChatMsg chatType=3", "w.txt:2: a line starts with 'at' or 'on', not 'send'"},
+        {"at 1 ChatMsg chatType=3",
+         "w.txt:2: a line reads 'at SECONDS send MESSAGE field=value ...'"},
+        {"at soon send ChatMsg", "w.txt:2: 'soon' is no time in seconds"},
+        {"at -1 send ChatMsg", "w.txt:2: '-1' is no time in seconds"},
+        {"at 1 send NoSuchMessage a=1", "w.txt:2: unknown message 'NoSuchMessage'"},
+        {"at 1 send PlayerStateMessageUpstream",
+         "w.txt:2: PlayerStateMessageUpstream is no message the world sends"},
+        {"on Shout send ChatMsg", "w.txt:2: unknown request 'Shout'"},
+        {"on PlayerStateMessage send ChatMsg",
+         "w.txt:2: PlayerStateMessage is no request the client sends"},
+        {"at 1 send ChatMsg colour=3",
+         "w.txt:2: ChatMsg has no field 'colour' (or not with the values given)"},
+        {"at 1 send ChatMsg chatType=\"three\"",
+         "w.txt:2: field 'chatType' of ChatMsg takes a whole number, not 'three'"},
+        {"at 1 send ChatMsg chatType=256",
+         "w.txt:2: field 'chatType' of ChatMsg takes at most 255, not 256"},
+        {"at 1 send ChatMsg chatType=3 chatType=4", "w.txt:2: field 'chatType' is given twice"},
+        {"at 1 send ChatMsg text=\"open", "w.txt:2: a quote is left open"},
+        {"at 1 send ChatMsg loud", "w.txt:2: 'loud' is not field=value"},
+        {"at 1 send PlayerStateMessage objectGuid=@nobody",
+         "w.txt:2: field 'objectGuid' of PlayerStateMessage names no object of this world: "
+         "'@nobody'"},
+        {"at 1 send PlayerStateMessage position=1,2",
+         "w.txt:2: field 'position' of PlayerStateMessage takes three numbers x,y,z, not '1,2'"},
+        {"at 1 send PlayerStateMessage position=1,2,3,4",
+         "w.txt:2: field 'position' of PlayerStateMessage takes three numbers x,y,z, not "
+         "'1,2,3,4'"},
+        {"at 1 send PlayerStateMessage position=9000,2,3",
+         "w.txt:2: field 'position' of PlayerStateMessage takes values from 0 below 8192, not "
+         "'9000,2,3'"},
+        {"at 1 send PlayerStateMessage position=a,2,3",
+         "w.txt:2: field 'position' of PlayerStateMessage takes a number, not 'a'"},
+        {"at 1 send PlayerStateMessage noFlags=2",
+         "w.txt:2: field 'noFlags' of PlayerStateMessage takes at most 1, not 2"},
+    };
+    for (const Case& c : cases) {
+        // A good line after the bad one: the rest of the script still runs.
+        const WorldScript script =
+            WorldScript::Parse(std::string("at 0 send ChatMsg text=first\n") + c.line +
+                                   "\nat 3 send ChatMsg text=after\n",
+                               "w.txt", kObjects);
+        EXPECT_EQ(script.GetErrors(), std::vector<std::string>{c.error}) << c.line;
+        EXPECT_EQ(script.GetLines().size(), 2u) << c.line;
+    }
+}
+
+TEST(WorldScriptTest, AMissingFileIsOneErrorNamingIt) {
+    TempFolder dir;
+    const std::string path = dir.Join("absent.txt");
+    const WorldScript missing = WorldScript::Load(path, kObjects);
+    EXPECT_EQ(missing.GetErrors(),
+              std::vector<std::string>{path + ": the world script cannot be read"});
+    dir.Write("absent.txt", "at 1 send ChatMsg text=one\nat 1 send ChatMsg nope=1\n");
+    const WorldScript read = WorldScript::Load(path, kObjects);
+    EXPECT_EQ(read.GetLines().size(), 1u);
+    EXPECT_EQ(read.GetErrors(),
+              std::vector<std::string>{
+                  path + ":2: ChatMsg has no field 'nope' (or not with the values given)"});
+}
+
+// The client's chat display, as the HUD would take the line.
+struct ChatRecorder : HUDInterface {
+    void DisplayIncomingChat(const ChatMsg& message) override {
+        lines.push_back(const_cast<ChatMsg&>(message).GetWideText());
+    }
+    std::vector<std::u16string> lines;
+};
+
+TEST(WorldScriptTest, TimedAndAnsweredLinesReachTheClientOverLoopback) {
+    sessiontest::ManualClock clock;
+    testpeer::TestPeer peer;
+    ChatRecorder chat;
+    KorvaneComm comm;
+    SessionReceivers receivers;
+    receivers.hud = &chat;
+    comm.SetReceivers(receivers);
+    ASSERT_TRUE(comm.Initialize(false));
+    ASSERT_TRUE(peer.Start());
+    ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+    const auto pump = [&](const std::function<void()>& extra, const std::function<bool()>& done) {
+        return sessiontest::PumpUntil(
+            [&] {
+                clock.Advance(1);
+                peer.Pump();
+                extra();
+                comm.Update(clock.Now());
+            },
+            done);
+    };
+    ASSERT_TRUE(pump([] {}, [&] { return comm.IsConnected() && peer.HasWorldClient(); }));
+
+    testpeer::WorldScriptRunner runner(
+        WorldScript::Parse("at 5 send ChatMsg chatType=3 name=Tarn text=\"later\"\n"
+                           "at 1 send ChatMsg chatType=3 name=Tarn text=\"Hello, Vessa.\"\n"
+                           "on ChatMsg send ChatMsg chatType=3 name=Tarn text=\"I hear you.\"\n",
+                           "w.txt", kObjects),
+        peer);
+    // At 2 s only the first line by time is due.
+    std::vector<std::string> done = runner.Step(peer, 2.0);
+    EXPECT_EQ(done, std::vector<std::string>{"The world script sent ChatMsg (line 2)."});
+    ASSERT_TRUE(pump([] {}, [&] { return !chat.lines.empty(); }));
+    EXPECT_EQ(chat.lines, std::vector<std::u16string>{u"Hello, Vessa."});
+    EXPECT_FALSE(runner.IsTimelineDone());
+
+    // The client speaks: the "on" line answers it; an unknown request is
+    // reported once and ignored.
+    ChatMsg said;
+    said.mChatType = 3;
+    said.SetText("hi");
+    SetChatFilterMessage filter(2, 0);
+    comm.SendMessage(filter);
+    comm.SendMessage(said);
+    comm.SendMessage(filter);
+    std::vector<std::string> stepped;
+    const auto step = [&] {
+        for (std::string& line : runner.Step(peer, 2.0)) {
+            stepped.push_back(std::move(line));
+        }
+    };
+    ASSERT_TRUE(pump(step, [&] { return chat.lines.size() >= 2 && stepped.size() >= 2; }));
+    EXPECT_EQ(chat.lines.back(), u"I hear you.");
+    EXPECT_EQ(stepped, (std::vector<std::string>{
+                           "The world script has no answer to the client's SetChatFilterMessage "
+                           "(opcode 99); ignored.",
+                           "The world script sent ChatMsg (line 3)."}));
+
+    done = runner.Step(peer, 5.0);
+    EXPECT_EQ(done, std::vector<std::string>{"The world script sent ChatMsg (line 1)."});
+    EXPECT_TRUE(runner.IsTimelineDone());
+}
+
+}  // namespace
