@@ -21,6 +21,8 @@ public:
     // objects' (0 while none of that kind is known).
     void Step(testpeer::TestPeer& peer, GameObjectManager& objects, uint16_t soldierGuid,
               uint16_t vehicleGuid);
+    // Whether the soldier has sat and left again.
+    bool IsDone() const { return mStage == Stage::kDone; }
 
 private:
     enum class Stage { kWaiting, kMountSent, kSeated, kDismountSent, kDone };

@@ -8,6 +8,7 @@
 
 #include "PeerCharacters.h"
 #include "PeerSeating.h"
+#include "PeerWorldScript.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/Login.h"
 #include "knclient/game/ClientGameObject.h"
@@ -39,6 +40,9 @@ constexpr const char* kConnecting = "@Connecting";
 constexpr const char* kAuthenticating = "@Authenticating";
 constexpr const char* kDisconnected = "@LoginDisconnected";
 constexpr const char* kConnectionFailed = "@loginconnectionfailed";
+
+// The continent the built-in world holds: the sample one our tools make.
+constexpr const char* kSampleMapName = "sample";
 
 // The guids the built-in world gives the sample map's objects: above its
 // characters' (0x0E01, 0x0E02).
@@ -108,7 +112,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     // The peer's world holds the sample continent our tools make; it is
     // loaded when a character is played.
     LoadMapMessage loadMap;
-    loadMap.SetNames("sample", "");
+    loadMap.SetNames(kSampleMapName, "");
     loadMap.SetValue3(kSampleMapChecksum);
     std::vector<testpeer::Bytes> characters;
     if (objects != nullptr) {
@@ -136,7 +140,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
         }
         std::vector<std::string> skipped;
         for (testpeer::MapObjectPacket& object : testpeer::BuildMapObjectPackets(
-                 *zoneObjects, "sample", kFirstMapObjectGuid, &skipped)) {
+                 *zoneObjects, kSampleMapName, kFirstMapObjectGuid, &skipped)) {
             script.afterZoneEntry.push_back(std::move(object.packet));
             announced.push_back({object.type, object.guid, false});
         }
@@ -194,6 +198,8 @@ struct ProgramLogin::State {
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
     // Its soldier takes a seat of its vehicle once they are made.
     PeerSeating seating;
+    // Its script plays once that opening is over.
+    PeerWorldScript worldScript;
     FILE_LOCAL::MapDoor door;
     FILE_LOCAL::PlayerSoldier player;
     KorvaneGame* game = nullptr;
@@ -368,7 +374,12 @@ ProgramLogin::Turn ProgramLogin::Step() {
     }
     if (s.zoningHeard) {
         ReportMadeObjects();
-        SeatTheSoldier();
+        if (SeatTheSoldier() && !s.worldScript.IsStarted()) {
+            StartWorldScript();
+        }
+    }
+    if (s.peer) {
+        s.worldScript.Step(*s.peer);
     }
     return Turn::kRunning;
 }
@@ -441,17 +452,17 @@ void ProgramLogin::ReportMapDoor() {
     std::fflush(stdout);
 }
 
-void ProgramLogin::SeatTheSoldier() {
+bool ProgramLogin::SeatTheSoldier() {
     State& s = *mState;
     GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
     if (!s.peer || objects == nullptr || s.announced.empty()) {
-        return;
+        return false;
     }
     uint16_t soldier = 0;
     uint16_t vehicle = 0;
     for (const FILE_LOCAL::AnnouncedObject& announced : s.announced) {
         if (!announced.made) {
-            return;
+            return false;
         }
         const GameObject* object = objects->GetObject(announced.guid);
         if (object == nullptr) {
@@ -463,7 +474,27 @@ void ProgramLogin::SeatTheSoldier() {
             vehicle = announced.guid;
         }
     }
+    if (soldier == 0 || vehicle == 0) {
+        return true;
+    }
     s.seating.Step(*s.peer, *objects, soldier, vehicle);
+    return s.seating.IsDone();
+}
+
+void ProgramLogin::StartWorldScript() {
+    State& s = *mState;
+    testpeer::ScriptObjects objects;
+    // The first object of each type goes by the type's name.
+    for (const FILE_LOCAL::AnnouncedObject& announced : s.announced) {
+        objects.emplace(announced.type, announced.guid);
+    }
+    if (s.door.made) {
+        objects.emplace(FILE_LOCAL::kMapDoorType, FILE_LOCAL::kMapDoorGuid);
+    }
+    if (s.player.sent) {
+        objects.emplace("player", s.player.guid);
+    }
+    s.worldScript.Start(PeerWorldScript::FileOf(FILE_LOCAL::kSampleMapName), *s.peer, objects);
 }
 
 bool ProgramLogin::TakeAllObjectsMade() {

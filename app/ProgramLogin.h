@@ -57,7 +57,11 @@ private:
     // made it.
     void ReportMadeObjects();
     // The built-in world's soldier takes a seat of its vehicle and leaves it.
-    void SeatTheSoldier();
+    // True once that is over, or when the zone has no soldier or vehicle.
+    bool SeatTheSoldier();
+    // Reads the built-in world's script of the map, naming the zone's
+    // objects by type ("player" for the played soldier), and starts it.
+    void StartWorldScript();
     // Prints the map's own door once the client made it (with its mesh
     // state) and once the built-in world's state block opened it.
     void ReportMapDoor();

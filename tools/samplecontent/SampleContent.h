@@ -229,6 +229,12 @@ std::vector<std::string> ZoneMapNames();
 void AddZoneMapRecords(DbCompiler& compiler);
 std::vector<SampleFile> BuildZoneMapContents();
 
+// The built-in world's script for the map (a loose text file of the content
+// folder): another soldier's chat lines and his walk around a loop beside the
+// placed objects, and his answer to the player's chat.
+inline constexpr const char* kWorldScriptFile = "world_sample.txt";
+std::string BuildWorldScript();
+
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.
 [[nodiscard]] bool WriteSampleContent(const std::string& folder, std::string& error);

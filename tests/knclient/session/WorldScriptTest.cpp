@@ -12,6 +12,7 @@
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "samplecontent/SampleContent.h"
 #include "support/TempFolder.h"
 #include "testpeer/TestPeer.h"
 #include "testpeer/WorldScript.h"
@@ -129,6 +130,36 @@ TEST(WorldScriptTest, AMissingFileIsOneErrorNamingIt) {
     EXPECT_EQ(read.GetErrors(),
               std::vector<std::string>{
                   path + ":2: ChatMsg has no field 'nope' (or not with the values given)"});
+}
+
+// The script the sample content ships names only objects the sample map
+// places, and every line of it passes.
+TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                  samplecontent::kWorldScriptFile, placed);
+    EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+    int chats = 0;
+    int states = 0;
+    int answers = 0;
+    for (const WorldScriptLine& line : script.GetLines()) {
+        chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
+        states += line.message == "PlayerStateMessage";
+        answers += line.trigger == WorldScriptLine::Trigger::kOn;
+    }
+    EXPECT_EQ(chats, 2);
+    EXPECT_GE(states, 10);
+    EXPECT_EQ(answers, 1);
+    // Without the soldier the walk is refused line by line, the chat stays.
+    placed.erase(samplecontent::kSoldierType);
+    const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                   samplecontent::kWorldScriptFile, placed);
+    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states));
+    EXPECT_EQ(without.GetLines().size(), 3u);
 }
 
 // The client's chat display, as the HUD would take the line.

@@ -1,0 +1,38 @@
+#include "PeerWorldScript.h"
+
+#include <cstdio>
+
+#include "testpeer/WorldScriptRunner.h"
+
+PeerWorldScript::PeerWorldScript() = default;
+PeerWorldScript::~PeerWorldScript() = default;
+
+std::string PeerWorldScript::FileOf(const std::string& mapName) {
+    return "world_" + mapName + ".txt";
+}
+
+void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& peer,
+                            const testpeer::ScriptObjects& objects) {
+    testpeer::WorldScript script = testpeer::WorldScript::Load(path, objects);
+    for (const std::string& error : script.GetErrors()) {
+        std::printf("The built-in world refuses a script line: %s\n", error.c_str());
+    }
+    std::printf("The built-in world plays its script %s: %zu lines.\n", path.c_str(),
+                script.GetLines().size());
+    std::fflush(stdout);
+    mRunner = std::make_unique<testpeer::WorldScriptRunner>(std::move(script), peer);
+    mStart = std::chrono::steady_clock::now();
+}
+
+void PeerWorldScript::Step(testpeer::TestPeer& peer) {
+    if (mRunner == nullptr) {
+        return;
+    }
+    // The world's own time: the in-process server keeps it apart from the
+    // client's frame clock, as a remote one would.
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - mStart;
+    for (const std::string& line : mRunner->Step(peer, since.count())) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "testpeer/TestPeer.h"
+#include "testpeer/WorldScript.h"
+
+namespace testpeer {
+class WorldScriptRunner;
+}
+
+// The built-in world's script (a text file of the content folder, one per
+// map): read once the zone's objects it may name are known, then played on
+// the world side every turn.  What it refuses, sends and ignores is printed.
+class PeerWorldScript {
+public:
+    PeerWorldScript();
+    ~PeerWorldScript();
+    PeerWorldScript(const PeerWorldScript&) = delete;
+    PeerWorldScript& operator=(const PeerWorldScript&) = delete;
+
+    // The script file of a map: "world_<map>.txt".
+    static std::string FileOf(const std::string& mapName);
+
+    // Reads the file and starts its clock.  A missing file or a refused
+    // line is printed with its file and line; the rest plays.
+    void Start(const std::string& path, const testpeer::TestPeer& peer,
+               const testpeer::ScriptObjects& objects);
+    bool IsStarted() const { return mRunner != nullptr; }
+    // One turn of the program's frame.
+    void Step(testpeer::TestPeer& peer);
+
+private:
+    std::unique_ptr<testpeer::WorldScriptRunner> mRunner;
+    std::chrono::steady_clock::time_point mStart{};
+};

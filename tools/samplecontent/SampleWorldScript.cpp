@@ -1,0 +1,83 @@
+// The built-in world's script for the sample map: the soldier placed beside
+// the objects greets the player, walks a square around a patch of the
+// plateau three times and answers the player's chat.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "samplecontent/SampleContent.h"
+
+namespace samplecontent {
+
+namespace {
+
+// The loop's corners, counter-clockwise (world metres; the plateau stands at
+// 100): north of the buggy, west of the placed objects.  The walk starts
+// where the world's opening leaves him, beside the buggy's door, south of the
+// first corner.
+constexpr float kCorners[4][2] = {{1016, 1029}, {1022, 1029}, {1022, 1035}, {1016, 1035}};
+constexpr float kBesideBuggy[2] = {1016, 1026};
+constexpr float kGround = 100.0f;
+constexpr float kWalkSpeed = 2.0f;
+constexpr float kSide = 6.0f;
+constexpr int kLoops = 3;
+// The walk starts after the greeting; one state a second, as a server sends
+// a far soldier's.
+constexpr float kWalkStart = 4.0f;
+// Headings (16384 a turn, east 0) of each side.
+constexpr int kHeadings[4] = {0, 4096, 8192, 12288};
+
+// His state `along` metres into the walk; he stands still at its end.
+std::string StateLine(float second, float along, bool moving) {
+    const float perimeter = 4.0f * kSide;
+    along = std::fmod(along, perimeter);
+    const int side = static_cast<int>(along / kSide) % 4;
+    const float into = along - static_cast<float>(side) * kSide;
+    const float* from = kCorners[side];
+    const float* to = kCorners[(side + 1) % 4];
+    const float dx = (to[0] - from[0]) / kSide;
+    const float dy = (to[1] - from[1]) / kSide;
+    const float speed = moving ? kWalkSpeed : 0.0f;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "at %.1f send PlayerStateMessage objectGuid=@sample_soldier "
+                  "position=%.1f,%.1f,%.1f velocity=%.1f,%.1f,0 heading=%d\n",
+                  second, from[0] + dx * into, from[1] + dy * into, kGround, dx * speed, dy * speed,
+                  kHeadings[side]);
+    return line;
+}
+
+}  // namespace
+
+std::string BuildWorldScript() {
+    std::string script =
+        "# What the built-in world sends on the sample map, after the zone entry.\n"
+        "#   at SECONDS send MESSAGE field=value ...\n"
+        "#   on REQUEST send MESSAGE field=value ...\n"
+        "# Values: numbers, \"text\", x,y,z, or @type for the guid of a placed object.\n"
+        "at 3 send ChatMsg chatType=3 name=\"Tarn Holt\" "
+        "text=\"Morning. I'll walk a round north of the buggy; shout if you need me.\"\n"
+        "on ChatMsg send ChatMsg chatType=3 name=\"Tarn Holt\" "
+        "text=\"Heard you. Keep an eye on the warp gate to the north-west.\"\n";
+    // First the few steps north to the loop's first corner.
+    const float leadIn = (kCorners[0][1] - kBesideBuggy[1]) / kWalkSpeed;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "at %.1f send PlayerStateMessage objectGuid=@sample_soldier "
+                  "position=%.1f,%.1f,%.1f velocity=0,%.1f,0 heading=4096\n",
+                  kWalkStart, kBesideBuggy[0], kBesideBuggy[1], kGround, kWalkSpeed);
+    script += line;
+    const int seconds = static_cast<int>(kLoops * 4.0f * kSide / kWalkSpeed);
+    for (int t = 0; t <= seconds; ++t) {
+        script += StateLine(kWalkStart + leadIn + static_cast<float>(t),
+                            kWalkSpeed * static_cast<float>(t), t < seconds);
+    }
+    std::snprintf(line, sizeof line,
+                  "at %.1f send ChatMsg chatType=3 name=\"Tarn Holt\" text=\"All quiet out "
+                  "here.\"\n",
+                  kWalkStart + leadIn + static_cast<float>(seconds) + 1.0f);
+    script += line;
+    return script;
+}
+
+}  // namespace samplecontent
