@@ -203,8 +203,6 @@ bool ClientShifter::Update(float dt) {
         } else if ((mState & kIdleReplaceable) != 0) {
             const int32_t idle = ChooseIdle(dt);
             if (idle != -1) {
-                // A new idle starts over even when it is the current one.
-                mCurrent = -1;
                 choice = idle;
             }
         }

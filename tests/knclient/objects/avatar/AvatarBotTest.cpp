@@ -7,6 +7,7 @@
 
 #include "AvatarTestSupport.h"
 #include "core/CRandom.h"
+#include "knclient/engine/CollisionSystem.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatarBot.h"
@@ -205,6 +206,22 @@ TEST_F(AvatarBotTest, TheSessionsDetectionHandsTheBotItsFirstContact) {
     message.AddDetected(362);
     game->OnReceive(message);
     EXPECT_EQ(bot->GetBot()->GetAutoTargetGuid(), 361);
+}
+
+TEST_F(AvatarBotTest, AGroundedBotStandsWhereTheCollisionWorldPutsTheGround) {
+    ClientAvatarBot* bot = MakeBot("plain_bot", 370);
+    ASSERT_NE(bot, nullptr);
+    AvatarBot& shared = *bot->GetBot();
+    shared.SetPosition(Vector3d(10, 20, 345));
+    (void)bot->Update(0.05f);
+    EXPECT_FLOAT_EQ(shared.GetPosition().z, 345.0f) << "flag 15 clear: the bot keeps its height";
+    shared.AssignFlag(GameObject::kFlagVisible, true);
+    int32_t tilt[3] = {0, 0, 0};
+    const float ground = CollisionSystem::Instance().GetGroundZ(shared.GetPosition(), tilt);
+    ASSERT_NE(ground, 345.0f);
+    (void)bot->Update(0.05f);
+    EXPECT_FLOAT_EQ(shared.GetPosition().z, ground);
+    EXPECT_FLOAT_EQ(shared.GetPosition().x, 10.0f);
 }
 
 }  // namespace
