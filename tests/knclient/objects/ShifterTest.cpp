@@ -287,4 +287,22 @@ TEST_F(ShifterTest, FootstepsCarryTheirPitchJitterAndLoudness) {
     }
 }
 
+TEST_F(ShifterTest, ContactsGatherOverAStepAndResolveAfterIt) {
+    ClientShifter* shifter = MakeShifter(570, true);
+    ASSERT_NE(shifter, nullptr);
+    EXPECT_TRUE(shifter->WantsPhysics());
+    const Vector3d up(0, 0, 1);
+    shifter->OnWorldContact(StringRef::NullName(), 0, true, Vector3d(0, 0, 40), Vector3d(), up,
+                            Vector3d(1, 2, 3), 0);
+    shifter->OnPhysicsStepEnd();
+    EXPECT_FLOAT_EQ(shifter->GetWorldNormal().z, 1.0f);
+    // A side push by another object resolves on its own sums.
+    shifter->ResetCollisionImpulses();
+    shifter->OnObjectContact(nullptr, true, Vector3d(30, 0, 0), Vector3d(1, 0, 0), Vector3d(), 0, 0,
+                             StringRef::NullName(), StringRef::NullName(), 0, 0);
+    shifter->OnPhysicsStepEnd();
+    EXPECT_FLOAT_EQ(shifter->GetObjectNormal().x, 1.0f);
+    EXPECT_FLOAT_EQ(shifter->GetWorldNormal().z, 1.0f) << "no world contact: its normal stays";
+}
+
 }  // namespace

@@ -365,8 +365,7 @@ void ClientShifter::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
     AddCollisionImpulse(velocity, normal, position, false);
 }
 
-void ClientShifter::OnContactsDone(bool flag) {
-    ClientGameObject::OnContactsDone(flag);
+void ClientShifter::OnPhysicsStepEnd() {
     if (mWorldContact.largestImpulse > 0.0f || mObjectContact.largestImpulse > 0.0f) {
         (void)ResolveCollisionImpulses();
     }

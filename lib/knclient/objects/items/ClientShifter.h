@@ -80,7 +80,9 @@ public:
                          const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
                          int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
                          int32_t ownAggregate, int32_t otherAggregate) override;
-    void OnContactsDone(bool flag) override;
+    // After each physics step: the step's contact sums are resolved when
+    // there are any.
+    void OnPhysicsStepEnd() override;
 
     // E3D_AnimationCallback and AnimationEventCallback.
     void AnimationDone(int slot) override { OnAnimationEvent(slot); }
