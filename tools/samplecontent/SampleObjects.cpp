@@ -151,6 +151,16 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
     AddRecord(compiler, "sample_radiation_cloud",
               {{"type", "radiation_cloud"}, {"meshsequence", "none"}, {"cloud_effect", "null"}});
+    // Made from the console too ("ic_create sample_teleport_pad 1027 1021 sur 9002",
+    // "ic_create sample_bot 1030 1021 sur 9003"); without a world server the
+    // bot dresses itself and holds the sample rifle once made.
+    AddRecord(compiler, "sample_teleport_pad",
+              {{"type", "teleport_pad"}, {"meshsequence", kAmmoType}});
+    AddRecord(compiler, "sample_bot",
+              {{"type", "avatar_bot"},
+               {"meshsequence", "none"},
+               {"bot_armor", "light"},
+               {"bot_weapon", kWeaponType}});
     AddRecord(compiler, kWeaponType,
               {{"type", "weapon"},
                {"meshsequence", kAmmoType},

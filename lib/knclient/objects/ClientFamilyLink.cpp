@@ -6,6 +6,7 @@
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/ClientAvatarBot.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -81,6 +82,18 @@ void ClientFamilyLink::SetOxygen(GameObject& object, float level, bool warning) 
         avatar->StartOxygenMeter(level, warning);
     } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(object))) {
         vehicle->StartOxygenMeter(level, warning);
+    }
+}
+
+void ClientFamilyLink::MarkContacts(GameObject& detector,
+                                    const std::vector<GameObject*>& contacts) {
+    auto* bot = dynamic_cast<ClientAvatarBot*>(ClientObjectLink::ClientOf(detector));
+    if (bot == nullptr) {
+        ClientObjectLink::MarkContacts(detector, contacts);
+        return;
+    }
+    if (!contacts.empty() && contacts.front() != nullptr) {
+        bot->SetTarget(contacts.front()->GetGuid());
     }
 }
 

@@ -14,6 +14,8 @@ public:
     void SetCloakDisplay(GameObject& object, bool hidden) override;
     // The server's oxygen report: the soldier's or the vehicle's meter.
     void SetOxygen(GameObject& object, float level, bool warning) override;
+    // An avatar bot takes the first contact as its target.
+    void MarkContacts(GameObject& detector, const std::vector<GameObject*>& contacts) override;
     // The session's splash damage manager takes the splash.
     void ReportSplash(Projectile& projectile, const Vector3d& position, GameObject* hit,
                       uint32_t hitValue) override;

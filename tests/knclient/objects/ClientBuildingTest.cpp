@@ -224,11 +224,14 @@ TEST_F(ClientBuildingTest, TheFlagShowsTheEmpireAndNeverANeutralCode) {
     ASSERT_NE(tower, nullptr);
     Building& shared = Shared(tower);
     shared.SetEmpire(1);
-    EXPECT_STREQ(tower->GetFlagKey().c_str(), "OL");
+    // Interned names ignore case and keep the spelling first interned (a
+    // record of another test may have interned "ol"): compare as the engine
+    // compares keys.
+    EXPECT_EQ(tower->GetFlagKey(), InternName("OL"));
     // Decal 5 has no texture here: both phases show the empire.
     shared.SetStatusValue(5);
     tower->UpdateFlagKey(true);
-    EXPECT_STREQ(tower->GetFlagKey().c_str(), "OL");
+    EXPECT_EQ(tower->GetFlagKey(), InternName("OL"));
     shared.SetEmpire(3);
     EXPECT_TRUE(tower->GetFlagKey().IsNull()) << "a neutral flag is reset, never NE";
     tower->UpdateFlagKey(true);

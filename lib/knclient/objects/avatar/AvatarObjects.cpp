@@ -1,13 +1,13 @@
-// The avatar family's client classes: the soldier (the client avatar and,
-// until it has its own class, the bot).
+// The avatar family's client classes: the soldier and the bot.
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/ClientAvatarBot.h"
 
 void RegisterAvatarObjects(ClientObjectRegistry& registry) {
-    for (ClientClassId id : {ClientClassId::Avatar, ClientClassId::AvatarBot}) {
-        registry.Register(static_cast<int32_t>(id),
-                          &ClientObjectRegistry::ConstructInPlace<ClientAvatar>);
-    }
+    registry.Register(static_cast<int32_t>(ClientClassId::Avatar),
+                      &ClientObjectRegistry::ConstructInPlace<ClientAvatar>);
+    registry.Register(static_cast<int32_t>(ClientClassId::AvatarBot),
+                      &ClientObjectRegistry::ConstructInPlace<ClientAvatarBot>);
 }

@@ -10,6 +10,7 @@
 #include "knclient/objects/buildings/ClientFacilityParts.h"
 #include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
+#include "knclient/objects/buildings/ClientTeleportPad.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
 
@@ -34,4 +35,5 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::SpawnTube, &ClientObjectRegistry::ConstructInPlace<ClientSpawnTube>);
     add(Id::Monolith, &ClientObjectRegistry::ConstructInPlace<ClientMonolith>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
+    add(Id::TeleportPad, &ClientObjectRegistry::ConstructInPlace<ClientTeleportPad>);
 }

@@ -1,10 +1,11 @@
-// The items family's client classes: inventory objects and the exosuit's
-// client record.
+// The items family's client classes: inventory objects, the shifter and the
+// exosuit's client record.
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/items/ClientArmor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
+#include "knclient/objects/items/ClientShifter.h"
 #include "knclient/properties/ClientArmorProperties.h"
 
 namespace {
@@ -23,5 +24,7 @@ Armor* MakeClientArmor(ArmorProperties* record) {
 void RegisterItemObjects(ClientObjectRegistry& registry) {
     registry.Register(static_cast<int32_t>(ClientClassId::InventoryObject),
                       &ClientObjectRegistry::ConstructInPlace<ClientInventoryObject>);
+    registry.Register(static_cast<int32_t>(ClientClassId::Shifter),
+                      &ClientObjectRegistry::ConstructInPlace<ClientShifter>);
     registry.RegisterArmor(&MakeClientArmor);
 }
