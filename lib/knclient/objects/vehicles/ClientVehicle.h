@@ -427,7 +427,17 @@ public:
     ClientMountPoint* GetMountPointOf(const GameObject& object) const;
     // The neutral step hooks the ground drive, turrets and collisions fill.
     virtual void UpdateSteering(float dt);
-    virtual void UpdateTurrets(float dt) { (void)dt; }
+    // Turret aiming (ClientVehicleTurrets.cpp): the occupants' aims into
+    // their mounts, then each turret stepped toward its target within its
+    // arcs at its tracking speed; code 190 when any turned.
+    virtual void UpdateTurrets(float dt);
+    void UpdateWeaponAim(float dt);
+    // The turn from one angle to another in -8192..8191 (16384 a turn).
+    static int32_t AngleDifference(int32_t from, int32_t to);
+    // A relative angle above 8192 counts from the other side.
+    static int32_t WrapRelative(int32_t angle);
+    // At most `step` from the angle toward the target, wrapped into 0..16383.
+    static int32_t StepAngle(int32_t angle, int32_t target, int32_t step);
     virtual void PhysicsStepPassive(float dt);
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
