@@ -33,6 +33,21 @@ std::vector<gametest::ObjectRecord> TurretRecords() {
                         {"weaponpoint1_rightaof", "45"},
                         {"weaponpoint1_upaof", "30"},
                         {"weaponpoint1_downaof", "45"}}});
+    // A gun whose upward arc closes at a stand (top speed 36 km/h) and
+    // that raises at 1 m a second.
+    records.push_back({"slope_gun",
+                       {{"type", "vehicle"},
+                        {"maxforward", "36"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_trackingspeed", "360"},
+                        {"weaponpoint1_upaof", "30"},
+                        {"weaponpoint1_downaof", "45"},
+                        {"weaponpoint1_upaofisspeeddependent", "true"},
+                        {"weaponpoint1_canelevate", "true"},
+                        {"weaponpoint1_elevationmin", "0"},
+                        {"weaponpoint1_elevationrate", "1"}}});
     return records;
 }
 
@@ -51,8 +66,8 @@ protected:
     ClientVehicleTurretsTest() : MapObjectFixture(TurretRecords()) {}
 
     // A car with the cannon on its mount and the player at the gun.
-    ClientVehicle* MakeManned(uint16_t guid) {
-        GameObject* shared = Make("gun_car", guid);
+    ClientVehicle* MakeManned(uint16_t guid, const char* type = "gun_car") {
+        GameObject* shared = Make(type, guid);
         EXPECT_NE(shared, nullptr);
         if (shared == nullptr) {
             return nullptr;
@@ -131,6 +146,38 @@ TEST_F(ClientVehicleTurretsTest, ObserversHearOfATurnOnlyInFramesWhereATurretTur
     vehicle->UpdateTurrets(1.0f);
     EXPECT_EQ(Angles(*vehicle)[2], 0);
     EXPECT_EQ(counter.count, 3);
+}
+
+TEST_F(ClientVehicleTurretsTest, ASpeedDependentArcClosesAtAStandAndARaisingGunNeedsItsGunner) {
+    ClientVehicle* vehicle = MakeManned(40, "slope_gun");
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->DropNetworkBehavior();
+    gunner->SetViewOrientation(0, 0, 0);
+    // At a stand the upward limit has slid down to the downward one (2048).
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_EQ(Angles(*vehicle)[1], 2048);
+    // At full speed the gun may level out again.
+    vehicle->GetGameObject()->SetVelocity(Vector3d(10.0f, 0.0f, 0.0f));
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_EQ(Angles(*vehicle)[1], 0);
+
+    auto* mount = ClientVehicleWeaponMountPoint::Of(vehicle->GetVehicle()->GetWeaponMountPoint(1));
+    ASSERT_NE(mount, nullptr);
+    mount->elevationTarget = 2.0f;
+    vehicle->UpdateTurrets(0.5f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 0.5f);
+    // A busy gunner does not raise it.
+    gunner->AssignFlag(GameObject::kFlagBusy, true);
+    vehicle->UpdateTurrets(0.5f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 0.5f);
+    gunner->AssignFlag(GameObject::kFlagBusy, false);
+    vehicle->UpdateTurrets(2.0f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 2.0f);
+    // Without a gunner it goes back down to its minimum.
+    vehicle->GetVehicle()->RemoveChild(gunner);
+    vehicle->UpdateTurrets(0.5f);
+    EXPECT_FLOAT_EQ(mount->elevationTarget, 0.0f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 1.5f);
 }
 
 }  // namespace
