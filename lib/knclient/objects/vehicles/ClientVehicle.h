@@ -298,8 +298,10 @@ public:
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
-    virtual void OnWatchedObjectDestroyed(GameObject* object) { (void)object; }
-    virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
+    // The vehicle itself destroyed (code 44) or going (code 58): its
+    // force-field hit effect and timer end (ClientVehicleDamage.cpp).
+    virtual void OnWatchedObjectDestroyed(GameObject* object);
+    virtual void OnWatchedObjectGoingAway(GameObject* object);
     virtual void UpdateOwnerDecal() {}
     virtual void RefreshTextureSet() {}
 
@@ -790,6 +792,7 @@ protected:
     void TakeControlFromDriver();
     void StartDamageFlicker(int32_t stage, int32_t effects);
     void ShowForceFieldHit(float hitPoints);
+    void EndForceFieldHit();
     void QueueCloakSound(StringRef key);
 
     VehicleStateBits mVehicleFlags;

@@ -201,9 +201,7 @@ void ClientVehicle::OnHealthChanged(float previousHealth) {
     GameObject& shared = *GetGameObject();
     const float health = shared.GetHealth();
     if (health <= 0.0f) {
-        mVehicleFlags.Clear(kForceFieldEffectShown);
-        EndForceFieldEffect();
-        CancelTimedEvent(kEventForceField);
+        EndForceFieldHit();
         mEngineSound.reset();
         return;
     }
@@ -219,6 +217,27 @@ void ClientVehicle::OnHealthChanged(float previousHealth) {
         mStateBits.Clear(kWreckVisuals);
         RebuildEffectPackages();
         StartTimedEvent(kEventIndicators, FILE_LOCAL::kIndicatorDelay);
+    }
+}
+
+void ClientVehicle::EndForceFieldHit() {
+    mVehicleFlags.Clear(kForceFieldEffectShown);
+    EndForceFieldEffect();
+    CancelTimedEvent(kEventForceField);
+}
+
+void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
+    if (object != GetGameObject()) {
+        return;
+    }
+    EndForceFieldHit();
+    // A wreck moves no parts.
+    mDeployRecords.clear();
+}
+
+void ClientVehicle::OnWatchedObjectGoingAway(GameObject* object) {
+    if (object == GetGameObject()) {
+        EndForceFieldHit();
     }
 }
 

@@ -29,6 +29,10 @@ std::vector<gametest::ObjectRecord> DamageRecords() {
                         {"mountpoint1_name", "driver"},
                         {"mountpoint1_isdriver", "true"},
                         {"mountpoint2_name", "passenger"}}});
+    // The same with a force field that shows its hits.
+    auto shielded = records.back().second;
+    shielded.push_back({"force_field_damage_effect", "ff_test_fx"});
+    records.push_back({"shield_armored", shielded});
     return records;
 }
 
@@ -250,6 +254,39 @@ TEST_F(ClientVehicleDamageTest, AHitLightsTheIndicatorsOfTheStageOnItsSide) {
     const uint32_t sides = ride->GetHitSides();
     EXPECT_TRUE(sides != 0 && (sides & (sides - 1)) == 0) << sides;
     EXPECT_EQ(static_cast<uint32_t>(LitSides(*ride, 1)), sides);
+}
+
+TEST_F(ClientVehicleDamageTest, AForceFieldShowsAHitForItsTimeAndTheWreckEndsIt) {
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin ff_test_fx\nef_end\n"));
+    GameObject* shared = Make("shield_armored", 40);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    shared->SetHealth(1000.0f);
+    auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(vehicle, nullptr);
+    // Without the field a hit shows nothing.
+    shared->SetHealth(990.0f);
+    EXPECT_TRUE(vehicle->GetForceFieldEffect().IsNull());
+    EXPECT_FALSE(vehicle->HasPendingEvent(ClientVehicle::kEventForceField));
+    vehicle->GetVehicleFlags().Set(ClientVehicle::kForceFieldState19);
+    // 100 hit points: the type's maximum, shown 5 s.
+    shared->SetHealth(890.0f);
+    const engine3d::E3DHandle effect = vehicle->GetForceFieldEffect();
+    EXPECT_TRUE(effect.IsLive());
+    EXPECT_TRUE(vehicle->GetVehicleFlags().Test(ClientVehicle::kForceFieldState20));
+    clock.Advance(4999);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_TRUE(vehicle->GetVehicleFlags().Test(ClientVehicle::kForceFieldState20));
+    clock.Advance(1);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_FALSE(vehicle->GetVehicleFlags().Test(ClientVehicle::kForceFieldState20));
+    // A second hit keeps the same effect; the wreck ends it and its timer.
+    shared->SetHealth(880.0f);
+    EXPECT_EQ(vehicle->GetForceFieldEffect().record, effect.record);
+    EXPECT_TRUE(vehicle->HasPendingEvent(ClientVehicle::kEventForceField));
+    shared->SetHealth(0.0f);
+    EXPECT_TRUE(vehicle->GetForceFieldEffect().IsNull());
+    EXPECT_FALSE(vehicle->HasPendingEvent(ClientVehicle::kEventForceField));
 }
 
 TEST(ForceFieldEffectTimeTest, HitPointsGiveTheTimeOnTheLineBetweenTheBounds) {
