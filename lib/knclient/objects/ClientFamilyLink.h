@@ -106,6 +106,8 @@ public:
     // client vehicle (the player's keys and actions: ClientFamilyLink.cpp).
     void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;
     void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) override;
+    // A hit on one of the vehicle's sides lights its hit indicator.
+    void VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) override;
     // A long-range shot's landing: the vehicles' ballistic trace.
     bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
                                  uint16_t shooterGuid, float fall, float seconds,

@@ -49,6 +49,13 @@ void ClientFamilyLink::FreezeVehicleBody(GameObject& vehicle) {
     }
 }
 
+void ClientFamilyLink::VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) {
+    (void)damage, (void)react;
+    if (ClientVehicle* client = VehicleOf(vehicle)) {
+        client->ShowHitIndicator(side);
+    }
+}
+
 uint32_t ClientFamilyLink::TakeContactMask(GameObject& vehicle) {
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr ? client->TakeContactMask() : 0;

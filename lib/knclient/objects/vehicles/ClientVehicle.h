@@ -298,13 +298,36 @@ public:
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
-    virtual void OnWatchedObjectDestroyed(GameObject* object) { (void)object; }
-    virtual void OnWatchedObjectGoingAway(GameObject* object) { (void)object; }
-    virtual void OnHealthChanged() {}
+    // The vehicle itself destroyed (code 44) or going (code 58): its
+    // force-field hit effect and timer end (ClientVehicleDamage.cpp).
+    virtual void OnWatchedObjectDestroyed(GameObject* object);
+    virtual void OnWatchedObjectGoingAway(GameObject* object);
     virtual void UpdateOwnerDecal() {}
-    virtual void OnObjectStateChanged() {}
     virtual void RefreshTextureSet() {}
-    virtual void OnPowerStateChanged() {}
+
+    // --- damage stages, power and states (ClientVehicleDamage.cpp) ---------------------
+    // The health changed (code 49): a destroyed vehicle ends its force-field
+    // effect and engine sound, any other finds its damage stage.
+    virtual void OnHealthChanged(float previousHealth);
+    // The stage (0..4) of the health against the type's critical values;
+    // stage 4 takes the vehicle from the local driver, a repair above the
+    // last percentage gives it back.
+    void UpdateDamageState(float previousHealth);
+    int32_t GetDamageState() const { return mDamageState; }
+    // The power level (code 189) told to the player at the wheel; level 3
+    // takes control away.
+    virtual void OnPowerStateChanged(int32_t level);
+    // A state came or went (code 62): the targeted warning, the control
+    // virus that halves the cruise speed.
+    virtual void OnObjectStateChanged(int32_t kind, bool added);
+    // A hit on a side (0..3) lights the damage effects of the stage there.
+    void ShowHitIndicator(int32_t side);
+    uint32_t GetHitSides() const { return mHitSides; }
+    E3DHandle GetJammerEffect() const { return mJammerEffect; }
+    // How long the force-field hit effect stays for the hit points: a line
+    // from (minimum hit points, minimum time) to (maximum, maximum time).
+    static float ForceFieldEffectTime(float hitPoints, float minTime, float maxTime,
+                                      float minHitPoints, float maxHitPoints);
     virtual void SetRouterActiveEffect(bool deployed, int32_t value) {
         (void)deployed, (void)value;
     }
@@ -406,7 +429,17 @@ public:
     ClientMountPoint* GetMountPointOf(const GameObject& object) const;
     // The neutral step hooks the ground drive, turrets and collisions fill.
     virtual void UpdateSteering(float dt);
-    virtual void UpdateTurrets(float dt) { (void)dt; }
+    // Turret aiming (ClientVehicleTurrets.cpp): the occupants' aims into
+    // their mounts, then each turret stepped toward its target within its
+    // arcs at its tracking speed; code 190 when any turned.
+    virtual void UpdateTurrets(float dt);
+    void UpdateWeaponAim(float dt);
+    // The turn from one angle to another in -8192..8191 (16384 a turn).
+    static int32_t AngleDifference(int32_t from, int32_t to);
+    // A relative angle above 8192 counts from the other side.
+    static int32_t WrapRelative(int32_t angle);
+    // At most `step` from the angle toward the target, wrapped into 0..16383.
+    static int32_t StepAngle(int32_t angle, int32_t target, int32_t step);
     virtual void PhysicsStepPassive(float dt);
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
@@ -754,6 +787,12 @@ protected:
     // A localized system chat line.
     void ShowChatLine(const char* key, const std::vector<std::string>& args = {}) const;
     bool IsPlayerVehicle() const;
+    // The local player sits in the driver's seat.
+    bool IsDrivenByPlayer() const;
+    void TakeControlFromDriver();
+    void StartDamageFlicker(int32_t stage, int32_t effects);
+    void ShowForceFieldHit(float hitPoints);
+    void EndForceFieldHit();
     void QueueCloakSound(StringRef key);
 
     VehicleStateBits mVehicleFlags;
@@ -765,6 +804,10 @@ protected:
     ClientVehicleProperties* mDestroyedProperties = nullptr;
     E3DHandle mAnimationSystem;
     E3DHandle mForceFieldEffect;
+    E3DHandle mJammerEffect;
+    int32_t mDamageState = 0;
+    uint32_t mHitSides = 0;
+    bool mControlVirus = false;
     std::vector<E3DHandle> mExtraSequences;
     std::vector<E3DHandle> mExtraAnimationSystems;
     void* mAnimationCallbackData = nullptr;

@@ -102,7 +102,9 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             OnWatchedObjectDestroyed(message->mSubject);
             break;
         case GameObject_HealthChanged:
-            OnHealthChanged();
+            if (const auto* change = dynamic_cast<GameObjectHealthChangedMessage*>(message)) {
+                OnHealthChanged(change->mPreviousHealth);
+            }
             break;
         case Avatar_Attribute42Changed:
             UpdateOwnerDecal();
@@ -118,7 +120,10 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             OnWatchedObjectGoingAway(message->mSubject);
             break;
         case GameObject_StateChanged:
-            OnObjectStateChanged();
+            if (const auto* change = dynamic_cast<GameObjectStateChangedMessage*>(message);
+                change != nullptr && message->mSubject == &shared) {
+                OnObjectStateChanged(change->mKind, change->mAdded != 0);
+            }
             break;
         case GameObject_PrivilegedChanged:
             RefreshTextureSet();
@@ -131,7 +136,9 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             break;
         }
         case Vehicle_PowerStateChanged:
-            OnPowerStateChanged();
+            if (const auto* change = dynamic_cast<VehiclePowerStateChangedMessage*>(message)) {
+                OnPowerStateChanged(change->mState);
+            }
             break;
         case GameObject_DeconstructChanged:
             if (mPhysics != nullptr) {

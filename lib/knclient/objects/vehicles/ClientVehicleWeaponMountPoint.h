@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     ArcOverride arcOverride;
     // Zeroed at construction; the vehicle's aiming keeps it.
     int32_t aimState[4] = {0, 0, 0, 0};
+    // Where the occupant wants the turret (elevation second, heading
+    // third); the vehicle steps the mount's angles toward them each frame.
+    std::array<int32_t, 3> targetAngles{0, 0, 0};
+    // A raising mount's height and the height it moves to.
+    float elevationHeight = 0.0f;
+    float elevationTarget = 0.0f;
 
     ClientMountPoint& GetSessionRecord() { return mSession; }
     static ClientVehicleWeaponMountPoint* Of(const VehicleWeaponMountPoint* mount) {

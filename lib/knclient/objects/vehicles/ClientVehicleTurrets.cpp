@@ -1,0 +1,207 @@
+// Turret aiming: every frame each weapon mount takes its occupant's aim as
+// its target and turns toward it at the mount's tracking speed, inside the
+// arcs of the deploy state (narrowed with speed where the mount says so);
+// the observers hear once a frame when any turret turned.
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "knclient/game/ClientObjectFlags.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kFullTurn = 16384;
+constexpr int32_t kHalfTurn = 8192;
+// An arc list with no entry limits nothing.
+constexpr int32_t kNoLimit = kHalfTurn;
+constexpr int32_t kDeployedState = 3;
+constexpr int32_t kDeployingState = 1;
+
+int32_t Wrap(int32_t angle) {
+    return ((angle % kFullTurn) + kFullTurn) % kFullTurn;
+}
+
+// The list's entry for the deploy index; past the end the first entry.
+int32_t ArcAt(const std::vector<int32_t>& arcs, size_t index) {
+    if (arcs.empty()) {
+        return kNoLimit;
+    }
+    return index < arcs.size() ? arcs[index] : arcs[0];
+}
+
+bool InvertAt(const std::vector<bool>& list, size_t index) {
+    if (list.empty()) {
+        return false;
+    }
+    return index < list.size() ? list[index] : list[0];
+}
+
+// A speed-dependent limit slides toward the opposite one as the speed
+// ratio falls.
+int32_t Slide(int32_t start, int32_t opposite, float ratio) {
+    return static_cast<int32_t>(std::lround(static_cast<float>(start) +
+                                            static_cast<float>(opposite - start) * (1.0f - ratio)));
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+int32_t ClientVehicle::AngleDifference(int32_t from, int32_t to) {
+    const int32_t d = FILE_LOCAL::Wrap(to - from);
+    return d >= FILE_LOCAL::kHalfTurn ? d - FILE_LOCAL::kFullTurn : d;
+}
+
+int32_t ClientVehicle::WrapRelative(int32_t angle) {
+    return angle > FILE_LOCAL::kHalfTurn ? angle - FILE_LOCAL::kFullTurn : angle;
+}
+
+int32_t ClientVehicle::StepAngle(int32_t angle, int32_t target, int32_t step) {
+    const int32_t d = std::clamp(AngleDifference(angle, target), -step, step);
+    return FILE_LOCAL::Wrap(angle + d);
+}
+
+void ClientVehicle::UpdateWeaponAim(float dt) {
+    (void)dt;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    const bool autoTargeting = vehicle->IsAutoTargeting();
+    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        if (client == nullptr || mount->GetWeapon() == nullptr ||
+            mount->GetProperties() == nullptr) {
+            continue;
+        }
+        const VehicleWeaponMountPointProperties& p = *mount->GetProperties();
+        GameObject* occupant = mount->GetFirstOccupant();
+        if (occupant != nullptr) {
+            // The player's own aim leads his turret; others' come with the
+            // server's state.
+            const ClientGameObject* seated = Of(occupant);
+            const auto* avatar = dynamic_cast<const Avatar*>(occupant);
+            if (avatar != nullptr && seated != nullptr &&
+                seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
+                const std::array<int32_t, 3>& view = avatar->GetViewOrientation();
+                client->targetAngles = {0, view[1], FILE_LOCAL::Wrap(view[2])};
+                if (mVehicleFlags.Test(kBombCamera)) {
+                    continue;
+                }
+            }
+            if (auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon())) {
+                (void)weapon->UpdateFiring();
+            }
+            continue;
+        }
+        if (!autoTargeting) {
+            client->targetAngles = {0, 0, 0};
+        }
+        if (p.TestMountFlag(VehicleWeaponMountPointProperties::kCanElevate)) {
+            client->elevationTarget = p.elevationMin;
+        }
+    }
+}
+
+void ClientVehicle::UpdateTurrets(float dt) {
+    using namespace FILE_LOCAL;
+    UpdateWeaponAim(dt);
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || vehicle->IsAutoTargeting()) {
+        return;
+    }
+    const int32_t deployState = vehicle->GetDeployState();
+    const size_t deployIndex = deployState == kDeployedState ? 1 : 0;
+    bool moved = false;
+    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        const auto* p = client != nullptr
+                            ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
+                                  mount->GetProperties())
+                            : nullptr;
+        if (p == nullptr) {
+            continue;
+        }
+        using MP = VehicleWeaponMountPointProperties;
+        // Per-frame steps truncate.
+        const auto step =
+            static_cast<int32_t>(static_cast<float>(p->trackingSpeed) * std::max(dt, 0.0f));
+        int32_t up = ArcAt(p->upArcsOfFire, deployIndex);
+        int32_t down = ArcAt(p->downArcsOfFire, deployIndex);
+        int32_t left = ArcAt(p->leftArcsOfFire, deployIndex);
+        int32_t right = ArcAt(p->rightArcsOfFire, deployIndex);
+        if (client->arcOverride.on) {
+            up = client->arcOverride.up;
+            down = client->arcOverride.down;
+            left = client->arcOverride.left;
+            right = client->arcOverride.right;
+        }
+        const bool invert = InvertAt(p->invertUpDown, deployIndex);
+        const bool useY = p->TestMountFlag(MP::kUpDownUsesY);
+        const size_t axis = useY ? 1 : 0;
+        const std::array<int32_t, 3> angles = mount->GetAimAngles();
+        const int32_t* base = p->defaultOrientation;
+        const int32_t elevationTarget =
+            useY == invert ? -client->targetAngles[1] : client->targetAngles[1];
+        int32_t elevation = StepAngle(angles[axis] - base[axis], elevationTarget, step);
+        int32_t heading = StepAngle(angles[2] - base[2], client->targetAngles[2], step);
+
+        int32_t eLo = -up, eHi = down, hLo = -right, hHi = left;
+        const float ratio = GetSpeedRatio();
+        if (p->TestMountFlag(MP::kUpAofIsSpeedDependent)) {
+            eLo = Slide(-up, eHi, ratio);
+        } else if (p->TestMountFlag(MP::kDownAofIsSpeedDependent)) {
+            eHi = Slide(down, eLo, ratio);
+        }
+        if (p->TestMountFlag(MP::kLeftAofIsSpeedDependent)) {
+            hHi = Slide(left, hLo, ratio);
+        } else if (p->TestMountFlag(MP::kRightAofIsSpeedDependent)) {
+            hLo = Slide(-right, hHi, ratio);
+        }
+        elevation = std::clamp(WrapRelative(elevation), std::min(eLo, eHi), std::max(eLo, eHi));
+        heading = WrapRelative(heading);
+        if (deployState != kDeployingState) {
+            heading = std::clamp(heading, std::min(hLo, hHi), std::max(hLo, hHi));
+        }
+        std::array<int32_t, 3> turned = {base[0], base[1], base[2] + heading};
+        turned[axis] += elevation;
+        turned[2] = Wrap(turned[2]);
+        if (turned != angles) {
+            mount->SetAimAngles(turned[0], turned[1], turned[2]);
+            moved = true;
+        }
+        if (p->TestMountFlag(MP::kCanElevate)) {
+            const float rate = p->elevationRate * dt;
+            const GameObject* occupant = mount->GetFirstOccupant();
+            const bool manned = occupant != nullptr && !occupant->TestFlag(GameObject::kFlagBusy);
+            if (client->elevationTarget > client->elevationHeight) {
+                if (manned) {
+                    client->elevationHeight =
+                        std::min(client->elevationHeight + rate, client->elevationTarget);
+                }
+            } else {
+                client->elevationHeight =
+                    std::max(client->elevationHeight - rate, client->elevationTarget);
+            }
+        }
+    }
+    if (moved) {
+        // The vehicle's own client is not told: it made the change.
+        if (GameObjectManager* objects = GetGameObject()->GetManager()) {
+            GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
+            objects->NotifyObjectObservers(&message);
+            objects->NotifyCodeObservers(&message);
+        }
+    }
+}

@@ -1,0 +1,183 @@
+// Turrets follow the gunner's aim: a step per frame at the mount's tracking
+// speed, held inside the arcs of fire (except while deploying), the
+// elevation on its own axis, and one notice to the observers in a frame in
+// which a turret turned.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
+
+namespace {
+
+constexpr uint32_t kTurretMoved = 190;
+
+std::vector<gametest::ObjectRecord> TurretRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    // 90 degrees a second; 45 degrees to either side (90 to the left once
+    // deployed), 30 up, 45 down.
+    records.push_back({"gun_car",
+                       {{"type", "vehicle"},
+                        {"canvehiclebedeployed", "true"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_trackingspeed", "90"},
+                        {"weaponpoint1_leftaof", "45 90"},
+                        {"weaponpoint1_rightaof", "45"},
+                        {"weaponpoint1_upaof", "30"},
+                        {"weaponpoint1_downaof", "45"}}});
+    // A gun whose upward arc closes at a stand (top speed 36 km/h) and
+    // that raises at 1 m a second.
+    records.push_back({"slope_gun",
+                       {{"type", "vehicle"},
+                        {"maxforward", "36"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_trackingspeed", "360"},
+                        {"weaponpoint1_upaof", "30"},
+                        {"weaponpoint1_downaof", "45"},
+                        {"weaponpoint1_upaofisspeeddependent", "true"},
+                        {"weaponpoint1_canelevate", "true"},
+                        {"weaponpoint1_elevationmin", "0"},
+                        {"weaponpoint1_elevationrate", "1"}}});
+    return records;
+}
+
+class TurnCounter : public GameObjectObserver {
+public:
+    void NotifyObjectChanged(GameObjectMessage* message) override {
+        if (message->mCode == kTurretMoved) {
+            ++count;
+        }
+    }
+    int count = 0;
+};
+
+class ClientVehicleTurretsTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleTurretsTest() : MapObjectFixture(TurretRecords()) {}
+
+    // A car with the cannon on its mount and the player at the gun.
+    ClientVehicle* MakeManned(uint16_t guid, const char* type = "gun_car") {
+        GameObject* shared = Make(type, guid);
+        EXPECT_NE(shared, nullptr);
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
+        GameObject* cannon = Make("cannon", static_cast<uint16_t>(guid + 1));
+        vehicle->GetVehicle()->AddChild(cannon, 1);
+        EXPECT_EQ(vehicle->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon(), cannon);
+        gunner = static_cast<Avatar*>(Make("avatar", static_cast<uint16_t>(guid + 2)));
+        gunner->SetActive(true);
+        game->SetPlayerObject(gunner, 0, 0);
+        vehicle->GetVehicle()->AddChild(gunner, 0);
+        return vehicle;
+    }
+    static const std::array<int32_t, 3>& Angles(ClientVehicle& vehicle) {
+        return vehicle.GetVehicle()->GetWeaponMountPoint(1)->GetAimAngles();
+    }
+
+    Avatar* gunner = nullptr;
+};
+
+TEST_F(ClientVehicleTurretsTest, ATurretStepsTowardTheGunnersAimInsideItsArcs) {
+    const struct {
+        const char* name;
+        int32_t pitch, yaw;
+        float dt;
+        int32_t deployState;
+        std::array<int32_t, 3> expected;
+    } rows[] = {
+        // 4096 units a second for 0.1 s: 409.6 truncated.
+        {"one frame's step", 0, 1000, 0.1f, 0, {0, 0, 409}},
+        {"reaches a near aim", 0, 300, 0.1f, 0, {0, 0, 300}},
+        {"stops at the left arc", 0, 2248, 1.0f, 0, {0, 0, 2048}},
+        {"no arcs while deploying", 0, 2248, 1.0f, 1, {0, 0, 2248}},
+        {"the deployed arc is wider", 0, 2248, 1.0f, 3, {0, 0, 2248}},
+        {"and holds too", 0, 5000, 2.0f, 3, {0, 0, 4096}},
+        {"the right arc has one entry for both", 0, 12000, 1.0f, 3, {0, 0, 16384 - 2048}},
+        // 16000 is 384 to the right, inside the right arc.
+        {"just right of ahead", 0, 16000, 1.0f, 0, {0, 0, 16000}},
+        {"far right stops at the arc", 0, 12000, 1.0f, 0, {0, 0, 16384 - 2048}},
+        {"elevation held by the down arc", 3000, 0, 1.0f, 0, {0, 2048, 0}},
+        {"elevation held by the up arc", -3000, 0, 1.0f, 0, {0, -1365, 0}},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeManned(guid);
+        guid = static_cast<uint16_t>(guid + 3);
+        ASSERT_NE(vehicle, nullptr) << row.name;
+        vehicle->GetVehicle()->SetDeployState(row.deployState);
+        gunner->SetViewOrientation(0, row.pitch, row.yaw);
+        vehicle->UpdateTurrets(row.dt);
+        EXPECT_EQ(Angles(*vehicle), row.expected) << row.name;
+    }
+}
+
+TEST_F(ClientVehicleTurretsTest, ObserversHearOfATurnOnlyInFramesWhereATurretTurned) {
+    ClientVehicle* vehicle = MakeManned(40);
+    ASSERT_NE(vehicle, nullptr);
+    TurnCounter counter;
+    ASSERT_TRUE(vehicle->GetGameObject()->GetManager()->AddCodeObserver(&counter, kTurretMoved));
+    gunner->SetViewOrientation(0, 0, 500);
+    // The frame's behaviour steps the turrets.
+    vehicle->DropNetworkBehavior();
+    (void)vehicle->Update(0.1f);
+    EXPECT_EQ(Angles(*vehicle)[2], 409);
+    EXPECT_EQ(counter.count, 1);
+    vehicle->UpdateTurrets(0.1f);
+    EXPECT_EQ(Angles(*vehicle)[2], 500);
+    EXPECT_EQ(counter.count, 2);
+    // On target: no turn, no notice.
+    vehicle->UpdateTurrets(0.1f);
+    EXPECT_EQ(counter.count, 2);
+    // An empty seat brings the gun back ahead.
+    vehicle->GetVehicle()->RemoveChild(gunner);
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_EQ(Angles(*vehicle)[2], 0);
+    EXPECT_EQ(counter.count, 3);
+}
+
+TEST_F(ClientVehicleTurretsTest, ASpeedDependentArcClosesAtAStandAndARaisingGunNeedsItsGunner) {
+    ClientVehicle* vehicle = MakeManned(40, "slope_gun");
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->DropNetworkBehavior();
+    gunner->SetViewOrientation(0, 0, 0);
+    // At a stand the upward limit has slid down to the downward one (2048).
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_EQ(Angles(*vehicle)[1], 2048);
+    // At full speed the gun may level out again.
+    vehicle->GetGameObject()->SetVelocity(Vector3d(10.0f, 0.0f, 0.0f));
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_EQ(Angles(*vehicle)[1], 0);
+
+    auto* mount = ClientVehicleWeaponMountPoint::Of(vehicle->GetVehicle()->GetWeaponMountPoint(1));
+    ASSERT_NE(mount, nullptr);
+    mount->elevationTarget = 2.0f;
+    vehicle->UpdateTurrets(0.5f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 0.5f);
+    // A busy gunner does not raise it.
+    gunner->AssignFlag(GameObject::kFlagBusy, true);
+    vehicle->UpdateTurrets(0.5f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 0.5f);
+    gunner->AssignFlag(GameObject::kFlagBusy, false);
+    vehicle->UpdateTurrets(2.0f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 2.0f);
+    // Without a gunner it goes back down to its minimum.
+    vehicle->GetVehicle()->RemoveChild(gunner);
+    vehicle->UpdateTurrets(0.5f);
+    EXPECT_FLOAT_EQ(mount->elevationTarget, 0.0f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 1.5f);
+}
+
+}  // namespace
