@@ -4,6 +4,7 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
+#include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
@@ -33,5 +34,8 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::SpawnPoint, &ClientObjectRegistry::ConstructInPlace<ClientSpawnPoint>);
     add(Id::SpawnTube, &ClientObjectRegistry::ConstructInPlace<ClientSpawnTube>);
     add(Id::Monolith, &ClientObjectRegistry::ConstructInPlace<ClientMonolith>);
+    add(Id::Ball, &ClientObjectRegistry::ConstructInPlace<ClientBall>);
+    add(Id::CaptureFlag, &ClientObjectRegistry::ConstructInPlace<ClientCaptureFlag>);
+    add(Id::MonolithUnit, &ClientObjectRegistry::ConstructInPlace<ClientMonolithUnit>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }
