@@ -13,6 +13,7 @@
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
+#include "knclient/objects/buildings/ClientZureModule.h"
 
 void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -37,5 +38,6 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::Ball, &ClientObjectRegistry::ConstructInPlace<ClientBall>);
     add(Id::CaptureFlag, &ClientObjectRegistry::ConstructInPlace<ClientCaptureFlag>);
     add(Id::MonolithUnit, &ClientObjectRegistry::ConstructInPlace<ClientMonolithUnit>);
+    add(Id::ZureModule, &ClientObjectRegistry::ConstructInPlace<ClientZureModule>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
 }
