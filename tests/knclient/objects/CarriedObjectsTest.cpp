@@ -10,9 +10,11 @@
 
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"
+#include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ZureModule.h"
 #include "weapons/WeaponTestSupport.h"
+#include "worldwriter/WorldWriter.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ std::vector<gametest::ObjectRecord> BallRecords() {
           {"ball_type", "zure_module"},
           {"sound_drop_range", "15"},
           {"sound_drop_volume", "0.8"}}},
+        {"wet_flag",
+         {{"type", "capture_flag"},
+          {"meshsequence", "crate_mesh"},
+          {"do_carrier_underwater_check", "true"}}},
         {"receptacle", {{"type", "zure_receptacle_class"}}},
         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "50"}}},
     };
@@ -154,6 +160,47 @@ TEST_F(CarriedObjectsTest, CarriedIntoASphereOfInfluenceTheFlagWarnsAndBeepsAtMo
     EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventSoiCheck));
     Advance(1000);
     EXPECT_EQ(ballHud.warnings.size(), 5u);
+}
+
+TEST_F(CarriedObjectsTest, ACarrierOnFootDeeperThanOneAndAHalfUnitsIsWarnedOfTheWater) {
+    // A 1024-unit map of 32-unit cells whose first row is water at 10.
+    worldwriter::WaterMapWriter writer(1024, 32);
+    worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({10.0f});
+    layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+    writer.SetFirstLayer(layer);
+    const std::vector<uint8_t> bytes = writer.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+
+    struct Case {
+        float z;
+        bool warned;
+    };
+    uint16_t guid = 255;
+    for (const Case c : {Case{9.0f, false}, Case{8.4f, true}, Case{2.0f, true}}) {
+        ballHud.warnings.clear();
+        Avatar* player = Soldier(guid++, true);
+        player->SetPosition(Vector3d(16, 16, c.z));
+        auto* flag = MakeAs<ClientCaptureFlag>("wet_flag", guid++);
+        ASSERT_NE(flag, nullptr);
+        Advance(1000);
+        queue.Reset();
+        player->AddChild(flag->GetGameObject(), Avatar::kBallSlot);
+        EXPECT_EQ(flag->GetWatchedCarrier(), player);
+        Advance(250);
+        ASSERT_EQ(ballHud.warnings.size(), c.warned ? 1u : 0u) << c.z;
+        EXPECT_EQ(TakeSounds().size(), c.warned ? 1u : 0u) << c.z;
+        if (c.warned) {
+            EXPECT_EQ(ballHud.warnings[0].first, "@BallWarning_CarrierUnderwater^@wet_flag~");
+        }
+        player->RemoveChild(flag->GetGameObject());
+        EXPECT_EQ(flag->GetWatchedCarrier(), nullptr);
+        EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    }
+    // The map goes dry again for the tests after this one.
+    worldwriter::WaterMapWriter dry(1024, 32);
+    dry.SetFirstLayer(dry.DryLayer({-1.0f}));
+    const std::vector<uint8_t> none = dry.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
 }
 
 TEST_F(CarriedObjectsTest, AnotherSoldiersFlagIsNotChecked) {
