@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ZureModule.h"
+#include "support/WorldLink.h"
 #include "weapons/WeaponTestSupport.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -201,6 +203,25 @@ TEST_F(CarriedObjectsTest, ACarrierOnFootDeeperThanOneAndAHalfUnitsIsWarnedOfThe
     dry.SetFirstLayer(dry.DryLayer({-1.0f}));
     const std::vector<uint8_t> none = dry.Build();
     ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
+}
+
+TEST_F(CarriedObjectsTest, AFlagPickedUpInAWarpgateIsReportedButAModuleIsNot) {
+    peertest::WorldLink world(&host, clock);
+    ASSERT_TRUE(world.Connect(*game));
+    Avatar* player = Soldier(245, true);
+    player->AssignFlag(GameObject::kFlag12, true);  // inside a warpgate
+    auto* module = MakeAs<ClientZureModule>("module", 246);
+    auto* flag = MakeAs<ClientCaptureFlag>("soi_flag", 247);
+    ASSERT_NE(module, nullptr);
+    ASSERT_NE(flag, nullptr);
+    player->AddChild(module->GetGameObject(), Avatar::kBallSlot);
+    player->RemoveChild(module->GetGameObject());
+    player->AddChild(flag->GetGameObject(), Avatar::kBallSlot);
+    const auto actions = world.Received(GenericObjectActionMessage::kOpcode, 1);
+    ASSERT_EQ(actions.size(), 1u);
+    GenericObjectActionMessage expected(247, 49);
+    EXPECT_EQ(actions[0], testpeer::TestPeer::Serialise(expected));
+    game->SetHost(&host);
 }
 
 TEST_F(CarriedObjectsTest, AnotherSoldiersFlagIsNotChecked) {
