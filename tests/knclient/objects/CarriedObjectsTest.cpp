@@ -300,6 +300,23 @@ TEST_F(CarriedObjectsTest, OfflineAPickUpAndADropAreAnnouncedWithTheirSwappedSam
     }
 }
 
+TEST_F(CarriedObjectsTest, OnlyOfflineAModuleLeavesAContainerThatIsDestroyed) {
+    uint16_t guid = 290;
+    for (const bool offline : {true, false}) {
+        game->SetStateBit(KorvaneGame::kBitOffline, offline);
+        GameObject* receptacle = Make("receptacle", guid++);
+        ASSERT_NE(receptacle, nullptr);
+        receptacle->SetEmpire(0);
+        auto* module = MakeAs<ClientZureModule>("module", guid++);
+        ASSERT_NE(module, nullptr);
+        receptacle->AddChild(module->GetGameObject(), 0);
+        receptacle->SetHealth(0.0f);
+        ASSERT_TRUE(receptacle->IsDestroyed());
+        EXPECT_EQ(module->GetGameObject()->GetParent(), offline ? nullptr : receptacle)
+            << (offline ? "offline" : "online");
+    }
+}
+
 TEST_F(CarriedObjectsTest, AModuleBobsInItsReceptacleButANeutralOneLeavesItAlone) {
     struct Case {
         int32_t empire;
