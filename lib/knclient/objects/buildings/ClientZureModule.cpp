@@ -23,9 +23,9 @@
 
 namespace {
 
-// The game sound table's entries of a pick-up and a drop.  The pick-up plays
-// the table's "drop" sample and the drop its "pickup" sample, as the
-// original pairing has it.
+// The game sound table's entries of a pick-up and a drop.  The samples'
+// names read the other way round ("module_drop.wav" is entry 14); the sounds
+// are kept as they are heard, not as they are named.
 constexpr uint32_t kPickupSound = 14, kDropSound = 13;
 constexpr float kHoverScale = 0.15f;
 
