@@ -149,6 +149,21 @@ void AddObjectRecords(DbCompiler& compiler) {
     // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
     AddRecord(compiler, "sample_sensor_shield",
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
+    // A flag that turns on the spot ("ic_create sample_capture_flag 1027 1021 sur 9002"),
+    // and a plain ball ("ic_create sample_ball 1029 1021 sur 9003").
+    AddRecord(compiler, "sample_capture_flag",
+              {{"type", "capture_flag"},
+               {"meshsequence", kAmmoType},
+               {"ball_type", "capture_flag"},
+               {"cant_enter_soi", "true"},
+               {"rotate_z", "true"},
+               {"rotate_period", "4000"}});
+    AddRecord(compiler, "sample_ball",
+              {{"type", "ball"},
+               {"meshsequence", kAmmoType},
+               {"rotate_x", "true"},
+               {"rotate_z", "true"},
+               {"rotate_period", "3000"}});
     AddRecord(compiler, "sample_radiation_cloud",
               {{"type", "radiation_cloud"}, {"meshsequence", "none"}, {"cloud_effect", "null"}});
     // Made from the console too ("ic_create sample_teleport_pad 1027 1021 sur 9002",

@@ -876,6 +876,14 @@ public:
     // False (after the debug line) for an invalid emote id or no avatar.
     bool Emote(uint16_t guid, uint32_t emote);
     void PlayErrorFeedbackSound();
+    // The hit feedback of the player's last hit: the empire of what was hit
+    // and how strongly (a siphon draining an enemy gives 0.45).
+    void SetHitFeedback(int32_t empire, float strength) {
+        mHitFeedbackEmpire = empire;
+        mHitFeedbackStrength = strength;
+    }
+    int32_t GetHitFeedbackEmpire() const { return mHitFeedbackEmpire; }
+    float GetHitFeedbackStrength() const { return mHitFeedbackStrength; }
     // HUD angle units (16,384 a turn) of the direction from one point to the
     // other in the ground plane, rounded.
     static int32_t HudAngle(const Vector3d& from, const Vector3d& to);
@@ -1307,6 +1315,8 @@ private:
     KorvaneGameHost* mHost = nullptr;
     GameWorldHost* mWorld = nullptr;
     GameHudHost* mHud = nullptr;
+    int32_t mHitFeedbackEmpire = 3;
+    float mHitFeedbackStrength = 0.0f;
     CameraManager* mCameraManager = nullptr;
     ClientObjectHost* mClientObjects = nullptr;
     GameSoundLinks mSound;

@@ -129,7 +129,7 @@ bool ClientFamilyLink::IsFireModeFlagged(Weapon& weapon, uint32_t flag) {
 
 bool ClientFamilyLink::RunFireAction(Weapon& weapon) {
     ClientWeapon* client = FILE_LOCAL::WeaponOf(weapon);
-    return client != nullptr && client->RunToolAction();
+    return client != nullptr && (client->FireSpecial() || client->RunToolAction());
 }
 
 void ClientFamilyLink::SetToolChoice(GameObject& tool, int32_t choice) {

@@ -30,6 +30,8 @@ public:
     void SetVolume(float volume);
     void SetPitch(float factor);
     void SetOcclusion(float occlusion) { occlusion_ = occlusion; }
+    // Who the sound is played for, from its next start on.
+    void SetPlayFlags(uint32_t flags) { playFlags_ = flags; }
     void Stop();
     bool IsPlaying() const;
 

@@ -19,6 +19,8 @@ protected:
             {"vortex", {{"type", "projectile"}, {"maelstrom_grenade", "true"}}},
             {"frag", {{"type", "projectile"}, {"damage_type", "1"}}},
             {"slug", {{"type", "projectile"}, {"damage_type", "0"}}},
+            {"fused_slug",
+             {{"type", "projectile"}, {"damage_type", "0"}, {"minimum_detonation_distance", "10"}}},
         });
         auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 80));
         avatar->SetActive(true);
@@ -58,6 +60,35 @@ TEST_F(KorvaneGameDetonationTest, ASplashGoesToTheSplashHandlingAndTheHubSendsNo
     EXPECT_EQ(clientObjects.splashes, 1);
     ASSERT_EQ(host.hits.size(), 1u);
     EXPECT_EQ(host.hits[0].target, crate);
+}
+
+TEST_F(KorvaneGameDetonationTest, AShotThatGoesOffShortOfItsMinimumDistanceIsADudAndHitsNothing) {
+    struct Case {
+        const char* type;
+        bool launchKnown;
+        Vector3d launch;  // the detonation is at (1, 2, 3)
+        bool dud;
+    };
+    const Case cases[] = {
+        {"fused_slug", true, Vector3d(1, 2, -3), true},     // 6 units away
+        {"fused_slug", true, Vector3d(1, 2, -6.9f), true},  // just short of 10
+        {"fused_slug", true, Vector3d(1, 2, -8), false},    // 11 units away
+        {"fused_slug", false, Vector3d(1, 2, 3), false},    // no launch position known
+        {"slug", true, Vector3d(1, 2, 3), false},           // no minimum
+    };
+    uint16_t guid = 90;
+    for (const Case& c : cases) {
+        host.hits.clear();
+        clientObjects.hasLaunch = c.launchKnown;
+        clientObjects.launch = c.launch;
+        Projectile* shot = Fire(c.type, guid++);
+        GameObject* crate = objects.Create("crate", guid++);
+        Detonate(shot, crate);
+        EXPECT_EQ(shot->TestProjectileFlag(Projectile::kFlagDud), c.dud) << c.launch.z;
+        ASSERT_EQ(host.hits.size(), 1u) << c.launch.z;
+        // A dud still reports, but with nothing hit.
+        EXPECT_EQ(host.hits[0].target, c.dud ? nullptr : crate) << c.launch.z;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
+#include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
@@ -13,6 +14,7 @@
 #include "knclient/objects/buildings/ClientTeleportPad.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
+#include "knclient/objects/buildings/ClientZureModule.h"
 
 void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     using Id = ClientClassId;
@@ -34,6 +36,10 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::SpawnPoint, &ClientObjectRegistry::ConstructInPlace<ClientSpawnPoint>);
     add(Id::SpawnTube, &ClientObjectRegistry::ConstructInPlace<ClientSpawnTube>);
     add(Id::Monolith, &ClientObjectRegistry::ConstructInPlace<ClientMonolith>);
+    add(Id::Ball, &ClientObjectRegistry::ConstructInPlace<ClientBall>);
+    add(Id::CaptureFlag, &ClientObjectRegistry::ConstructInPlace<ClientCaptureFlag>);
+    add(Id::MonolithUnit, &ClientObjectRegistry::ConstructInPlace<ClientMonolithUnit>);
+    add(Id::ZureModule, &ClientObjectRegistry::ConstructInPlace<ClientZureModule>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
     add(Id::TeleportPad, &ClientObjectRegistry::ConstructInPlace<ClientTeleportPad>);
 }

@@ -10,6 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/properties/Properties.h"

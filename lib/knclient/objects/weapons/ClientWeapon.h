@@ -260,6 +260,9 @@ public:
     // The tool's own fire action: a kit or dispenser aimed at what needs a
     // choice first opens its choice window; false when it has none to open.
     bool RunToolAction();
+    // The tool's own shot, in place of an ordinary one: the siphons look for
+    // what to draw from; every other weapon declines (false).
+    virtual bool FireSpecial() { return false; }
     // The choice made in the tool's window (a virus, a turret upgrade), kept
     // for the use it starts; -1 until one is made.
     void SetToolChoice(int32_t choice) { mToolChoice = choice; }

@@ -4,10 +4,12 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/weapons/ClientAmmunition.h"
+#include "knclient/objects/weapons/ClientArmorSiphon.h"
 #include "knclient/objects/weapons/ClientExplosive.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 #include "knclient/objects/weapons/ClientHeavyWeapon.h"
 #include "knclient/objects/weapons/ClientLazer.h"
+#include "knclient/objects/weapons/ClientNTUSiphon.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/objects/weapons/ClientRadiationCloud.h"
 #include "knclient/objects/weapons/ClientSensorShield.h"
@@ -25,11 +27,11 @@ void RegisterWeaponObjects(ClientObjectRegistry& registry) {
     add(Id::HandGrenade, &ClientObjectRegistry::ConstructInPlace<ClientHandGrenade>);
     add(Id::Lazer, &ClientObjectRegistry::ConstructInPlace<ClientLazer>);
     add(Id::HeavyWeapon, &ClientObjectRegistry::ConstructInPlace<ClientHeavyWeapon>);
+    add(Id::NTUSiphon, &ClientObjectRegistry::ConstructInPlace<ClientNTUSiphon>);
+    add(Id::ArmorSiphon, &ClientObjectRegistry::ConstructInPlace<ClientArmorSiphon>);
     add(Id::SensorShield, &ClientObjectRegistry::ConstructInPlace<ClientSensorShield>);
     add(Id::RadiationCloud, &ClientObjectRegistry::ConstructInPlace<ClientRadiationCloud>);
-    // Every weapon kind (and the applicators the class choice sends here) is
-    // a client weapon until its own client class is built.
-    for (Id id : {Id::Weapon, Id::ArmorSiphon, Id::NTUSiphon}) {
-        add(id, &ClientObjectRegistry::ConstructInPlace<ClientWeapon>);
-    }
+    // Every other weapon kind (and the applicators the class choice sends
+    // here) is a client weapon.
+    add(Id::Weapon, &ClientObjectRegistry::ConstructInPlace<ClientWeapon>);
 }

@@ -68,6 +68,9 @@ public:
     bool IsSettled() const { return TestModuleFlag(kSettledBit); }
     // Set silently while a receptacle moves the module.
     void SetSettled(bool on) { AssignModuleFlag(kSettledBit, on); }
+    // Bit 2 (streamed): pick-ups and drops of the module are announced.
+    bool AnnouncesCarriers() const { return TestModuleFlag(kStreamedBit2); }
+    void SetAnnouncesCarriers(bool on) { AssignModuleFlag(kStreamedBit2, on); }
     bool GetFlag4() const { return TestModuleFlag(kStreamedBit4); }
     // ZureModule_StateChanged when bit 4 changes.
     void SetFlag4(bool on);

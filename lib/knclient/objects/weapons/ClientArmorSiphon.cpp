@@ -1,0 +1,143 @@
+#include "knclient/objects/weapons/ClientArmorSiphon.h"
+
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/objects/weapons/ClientNTUSiphon.h"
+#include "knclient/properties/ClientWeaponProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/items/ArmorSiphon.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+ClientArmorSiphon::~ClientArmorSiphon() = default;
+
+ArmorSiphon* ClientArmorSiphon::GetSiphon() const {
+    return mGameObject->IsKindOf(ObjectClassId::ArmorSiphon)
+               ? static_cast<ArmorSiphon*>(mGameObject)
+               : nullptr;
+}
+
+bool ClientArmorSiphon::Initialize() {
+    if (!ClientWeapon::Initialize()) {
+        return false;
+    }
+    if (mWeaponProperties != nullptr) {
+        mSound.Create(Sound(), mWeaponProperties->GetSiphonSound());
+    }
+    return true;
+}
+
+void ClientArmorSiphon::Notify(GameObjectMessage* message) {
+    ClientWeapon::Notify(message);
+    ArmorSiphon* siphon = GetSiphon();
+    if (message == nullptr || siphon == nullptr || message->mSubject != siphon) {
+        return;
+    }
+    static const StringRef kSiphon = InternName("siphon");
+    switch (message->mCode) {
+        case Weapon_FiringChanged:
+            if (!siphon->IsFiring()) {
+                mStateBits &= ~kTargetHeld;
+                siphon->SetActive(false, true);
+            }
+            break;
+        case Weapon_OutOfAmmunition:
+        case Weapon_CannotFire:
+            siphon->SetActive(false, true);
+            break;
+        case Siphon_StateChanged:
+            if (siphon->IsSiphonActive()) {
+                (void)FadeInEffectKey(kSiphon, ClientNTUSiphon::kFadeIn);
+                const GameObject* holder = Holder();
+                mSound.SetOwnerFlags(holder != nullptr &&
+                                     holder->TestFlag(GameObject::kFlagPlayerObject));
+            } else {
+                (void)FadeOutEffectKey(kSiphon, ClientNTUSiphon::kFadeOut);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool ClientArmorSiphon::HandleAction(uint32_t code) {
+    ArmorSiphon* siphon = GetSiphon();
+    if (siphon == nullptr) {
+        return ClientWeapon::HandleAction(code);
+    }
+    switch (code) {
+        case kActionSiphon:
+            if (siphon->IsFiring()) {
+                siphon->SetActive(true, true);
+            }
+            return true;
+        case kActionStop:
+            siphon->SetActive(false, true);
+            return true;
+        default:
+            return ClientWeapon::HandleAction(code);
+    }
+}
+
+void ClientArmorSiphon::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
+    ClientWeapon::UpdateStatusSounds(elapsed, listener);
+    const ArmorSiphon* siphon = GetSiphon();
+    if (SoundOff() || siphon == nullptr || mWeaponProperties == nullptr) {
+        return;
+    }
+    Vector3d centre;
+    GetCenter(centre);
+    mSound.Step(elapsed, siphon->IsFiring(), siphon->IsSiphonActive(),
+                mWeaponProperties->GetSiphonSound().first, centre);
+}
+
+GameObject* ClientArmorSiphon::VisibleTarget() {
+    GameObject* target = GetAimTarget();
+    GameObjectManager* objects = mGameObject->GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    Vector3d muzzle;
+    Vector3d axis;
+    if (target == nullptr || world == nullptr || !GetMuzzleTransform(muzzle, axis, -1)) {
+        return nullptr;
+    }
+    RayTraceHit hit;
+    const uint32_t ignore = mGameObject->GetRootParent()->GetGuid();
+    if (!world->RayTrace(muzzle, target->GetCentroid(), ignore, kTraceFlags, nullptr, hit) ||
+        !hit.hit || !hit.HasObject() || hit.objectId != target->GetGuid()) {
+        return nullptr;
+    }
+    return ClientGameObject::Of(target) != nullptr ? target : nullptr;
+}
+
+bool ClientArmorSiphon::FireSpecial() {
+    ArmorSiphon* siphon = GetSiphon();
+    if (siphon == nullptr) {
+        return true;
+    }
+    KorvaneGame* game = Session();
+    if (GameObject* target = VisibleTarget()) {
+        if (game != nullptr) {
+            game->UseItem(target, mGameObject, true);
+            if (siphon->IsSiphonActive()) {
+                game->SetHitFeedback(target->GetEmpire(), ClientNTUSiphon::kHitFeedback);
+            }
+        }
+        mStateBits |= kTargetHeld;
+        return true;
+    }
+    if ((mStateBits & kTargetHeld) != 0) {
+        mStateBits &= ~kTargetHeld;
+        siphon->SetActive(false, true);
+        KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
+        if (KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr) {
+            GenericObjectActionMessage stop(mGameObject->GetGuid(), kActionStop);
+            (void)comm->SendNetMessage(stop, true);
+        }
+    }
+    return true;
+}
