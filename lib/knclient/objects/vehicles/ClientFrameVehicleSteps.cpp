@@ -601,5 +601,7 @@ bool ClientFrameVehicle::Update(float dt) {
         mAirborneTime = 0.0f;
         mFrameBits.Clear(kAirborneLong);
     }
-    return ClientVehicle::Update(dt);
+    const bool result = ClientVehicle::Update(dt);
+    UpdateJetLoopVolume(dt);
+    return result;
 }
