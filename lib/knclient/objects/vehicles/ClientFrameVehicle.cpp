@@ -105,6 +105,9 @@ bool ClientFrameVehicle::Initialize() {
             SetJetLoopSound(std::move(emitter));
         }
     }
+    // The base made the animation systems; a type without its walking
+    // animations still stands and crouches on what it has.
+    (void)SetUpAnimations();
     mFrameBits.Set(kFlightMessageAllowed);
     return result;
 }

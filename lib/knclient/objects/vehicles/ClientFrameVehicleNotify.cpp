@@ -72,6 +72,10 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
     }
     const bool own = message->mSubject == frame;
     switch (message->mCode) {
+        case GameObject_ActiveChanged:
+            // The base made the animation systems again: bind the states.
+            (void)SetUpAnimations();
+            break;
         case GameObject_Destroyed:
         case GameObject_Deleting:
             // Only the frame's own end; objects it watches leave its jets be.
