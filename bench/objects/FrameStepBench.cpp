@@ -96,8 +96,8 @@ struct Scene {
         // Frames on an 8 x 8 grid, each walking off at 4 m/s in its own
         // direction as its last state message said.
         for (int i = 0; i < kFrames; ++i) {
-            GameObject* shared = manager->CreateGameObject(StringRef("strider"),
-                                                           static_cast<uint16_t>(i + 1), 0);
+            GameObject* shared =
+                manager->CreateGameObject(StringRef("strider"), static_cast<uint16_t>(i + 1), 0);
             if (shared == nullptr) {
                 continue;
             }

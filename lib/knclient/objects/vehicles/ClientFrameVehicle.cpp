@@ -13,8 +13,8 @@
 #include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
 #include "knclient/physics/PhysicsFactory.h"
-#include "knclient/sound/SoundEmitter.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
@@ -255,5 +255,3 @@ ClientVehicle::FrameMotion ClientFrameVehicle::GetFrameMotion() const {
 void ClientFrameVehicle::SetStrideTracker(std::unique_ptr<StrideTracker> tracker) {
     mBipedalTracker = std::move(tracker);
 }
-
-

@@ -286,8 +286,15 @@ public:
     bool BeginDismount() override;
     void MarkGroundContact();
     void StopFlying();
-    void ResetMovementState();
+    // The frame's part of dropping the held keys: turn, walk and strafe,
+    // each unless game code holds it.
     void ResetFrameDriveControls();
+    // The inputs drop when the frame turns translucent.
+    void SetTranslucent(bool on) override;
+    // A remote frame's state message: it reports itself crouched (A), or
+    // that it no longer flies (B).
+    void RunFrameStateA() override { CrouchDown(); }
+    void RunFrameStateB() override { StopFlying(); }
     void OnFrameParentChanged(GameObject* newParent);
     void OnChildAdded(GameObject* child, uint32_t slot) override;
     void OnChildRemoved(GameObject* child, uint32_t slot) override;

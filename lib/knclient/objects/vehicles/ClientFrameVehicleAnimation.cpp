@@ -232,9 +232,8 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
                 AdjustStateAnimationSpeed(f);
             }
         } else {
-            const float r =
-                Ratio(p.movementWalkForwardsSpeed, p.movementBaseWalkForwardsSpeed) * griefFactor *
-                hackFactor;
+            const float r = Ratio(p.movementWalkForwardsSpeed, p.movementBaseWalkForwardsSpeed) *
+                            griefFactor * hackFactor;
             if (mFrameState != kStateWalkForward &&
                 PlayStateAnimation(kStateWalkForward, r * mForwardSpeedFactor)) {
                 SetFrameState(kStateWalkForward);
@@ -251,9 +250,8 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
                 SetFrameState(kStateRunBack);
             }
         } else {
-            const float r =
-                Ratio(p.movementWalkBackwardsSpeed, p.movementBaseWalkBackwardsSpeed) *
-                griefFactor * hackFactor;
+            const float r = Ratio(p.movementWalkBackwardsSpeed, p.movementBaseWalkBackwardsSpeed) *
+                            griefFactor * hackFactor;
             if (mFrameState != kStateWalkBack &&
                 PlayStateAnimation(kStateWalkBack, r * mBackwardSpeedFactor)) {
                 SetFrameState(kStateWalkBack);
@@ -280,8 +278,7 @@ void ClientFrameVehicle::PlayStrideSound() {
         return;
     }
     const std::vector<StringRef>& names = mFrameProperties->soundStride;
-    const StringRef name =
-        names[static_cast<size_t>(CRandom::Global().Next()) % names.size()];
+    const StringRef name = names[static_cast<size_t>(CRandom::Global().Next()) % names.size()];
     ClientGameObjectManager* objects = GetClientManager();
     SoundSystem* sound = objects != nullptr ? objects->GetServices().sound : nullptr;
     if (name.IsNull() || name.IsEmpty() || sound == nullptr) {
@@ -293,10 +290,9 @@ void ClientFrameVehicle::PlayStrideSound() {
     if (mStrideSounds[slot] > 0) {
         sound->StopSound3D(mStrideSounds[slot]);
     }
-    mStrideSounds[slot] =
-        sound->PlaySound3DAttenuated(name, 1, at, mFrameProperties->soundStrideRange,
-                                     mFrameProperties->soundStrideVolume,
-                                     IsControlledLocally() ? 1u : 0u);
+    mStrideSounds[slot] = sound->PlaySound3DAttenuated(
+        name, 1, at, mFrameProperties->soundStrideRange, mFrameProperties->soundStrideVolume,
+        IsControlledLocally() ? 1u : 0u);
 }
 
 void ClientFrameVehicle::SetJetLoopSound(std::unique_ptr<SoundEmitter> emitter) {

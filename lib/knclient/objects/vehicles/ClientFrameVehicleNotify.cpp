@@ -9,6 +9,7 @@
 
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameObjectManager.h"
@@ -22,7 +23,6 @@
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleMessages.h"
-#include "game_engine/Engine3d.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -245,8 +245,8 @@ void ClientFrameVehicle::OnComponentChanged(int32_t component) {
             if (!package.IsNull()) {
                 if (e && !g && !mFrameBits.Test(kShieldOfflineShown)) {
                     mFrameBits.Set(kShieldOfflineShown);
-                    QueuePackageCommand(package, EffectPackageCommand::kFadeInKey,
-                                        "shield_offline", kFadeSeconds);
+                    QueuePackageCommand(package, EffectPackageCommand::kFadeInKey, "shield_offline",
+                                        kFadeSeconds);
                 } else if ((g || !e) && mFrameBits.Test(kShieldOfflineShown)) {
                     mFrameBits.Clear(kShieldOfflineShown);
                     QueuePackageCommand(package, EffectPackageCommand::kFadeOutKey,
@@ -472,17 +472,15 @@ void ClientFrameVehicle::OnWreckExplosion() {
     const E3DHandle mesh = GetMeshSequence(0);
     engine3d::Engine3d* engine = Engine();
     if (engine != nullptr && !mesh.IsNull() && !mDeathExplosionBones.empty()) {
-        const size_t pick = static_cast<size_t>(CRandom::Global().Next()) %
-                            mDeathExplosionBones.size();
+        const size_t pick =
+            static_cast<size_t>(CRandom::Global().Next()) % mDeathExplosionBones.size();
         (void)engine->CreateEffect(kExplosion, nullptr, nullptr, mesh, mDeathExplosionBones[pick],
                                    1);
     }
     // The explosions repeat until the wreck is cleared.
-    (void)StartTimedEvent(kEventWreckExplosion,
-                          mFrameProperties != nullptr
-                              ? mFrameProperties->deathSmallExplosionInterval
-                              : 0.5f,
-                          0);
+    (void)StartTimedEvent(
+        kEventWreckExplosion,
+        mFrameProperties != nullptr ? mFrameProperties->deathSmallExplosionInterval : 0.5f, 0);
 }
 
 StringRef ClientFrameVehicle::ShieldLevelKey(const std::vector<uint32_t>& thresholds,
@@ -507,18 +505,17 @@ void ClientFrameVehicle::OnShieldPulse() {
         IsControlledLocally() || (TestFlag(ClientObjectFlags::kDrawn) &&
                                   (fields == nullptr || !fields->IsHiddenByForceField(*this)));
     if (shown) {
-        const StringRef key = ShieldLevelKey(mFrameProperties->bfmShieldLevels,
-                                             mFrameProperties->shieldLevelEffects,
-                                             frame->GetShield());
+        const StringRef key =
+            ShieldLevelKey(mFrameProperties->bfmShieldLevels, mFrameProperties->shieldLevelEffects,
+                           frame->GetShield());
         if (FILE_LOCAL::Names(key)) {
-            QueuePackageCommand(GetEffectPackage(0), EffectPackageCommand::kTriggerKey,
-                                key.c_str(), 0.0f);
+            QueuePackageCommand(GetEffectPackage(0), EffectPackageCommand::kTriggerKey, key.c_str(),
+                                0.0f);
         }
     }
     // A range of 0 adds no random part.
     const uint32_t range = mFrameProperties->bfmShieldActiveEffectIntervalRange;
-    const uint32_t extra =
-        range > 0 ? static_cast<uint32_t>(CRandom::Global().Next()) % range : 0u;
+    const uint32_t extra = range > 0 ? static_cast<uint32_t>(CRandom::Global().Next()) % range : 0u;
     mShieldPulseEvent = ScheduleTimedEvent(
         kEventShieldPulse, mFrameProperties->bfmShieldActiveEffectIntervalMin + extra, 0, 0, 0);
 }
@@ -554,11 +551,9 @@ void ClientFrameVehicle::UpdateDestroyedState() {
             mWreckEffect = engine->CreateEffect(effect, nullptr, nullptr, mesh,
                                                 engine->GetBoneIndex(mesh, bone), 2);
         }
-        (void)StartTimedEvent(kEventWreckExplosion,
-                              mFrameProperties != nullptr
-                                  ? mFrameProperties->deathSmallExplosionInterval
-                                  : 0.5f,
-                              0);
+        (void)StartTimedEvent(
+            kEventWreckExplosion,
+            mFrameProperties != nullptr ? mFrameProperties->deathSmallExplosionInterval : 0.5f, 0);
         return;
     }
     if (!mWreckEffect.IsNull()) {
@@ -680,5 +675,6 @@ void ClientFrameVehicle::RebuildFlightPackMesh() {
     }
     (void)engine->AttachSequence(mFlightPackMesh, body, mFrameProperties->flightPackMeshParentBone,
                                  mFrameProperties->flightPackMeshChildBone);
-    mFlightPackAnimation = engine->CreateAnimationSystem(mFlightPackMesh, GetAnimationPackageName());
+    mFlightPackAnimation =
+        engine->CreateAnimationSystem(mFlightPackMesh, GetAnimationPackageName());
 }

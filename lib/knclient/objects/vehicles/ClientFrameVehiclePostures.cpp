@@ -48,9 +48,9 @@ void ClientFrameVehicle::QueueFrameSound(const SoundEntry& entry) {
     Vector3d at;
     ClientGameObject::GetCenter(at);
     // A full queue drops the sound.
-    (void)queue->QueueSound(SoundRequest(entry.name, 1, at, entry.second, entry.first,
-                                         IsControlledLocally() ? FILE_LOCAL::kLocalSoundFlags
-                                                               : FILE_LOCAL::kRemoteSoundFlags));
+    (void)queue->QueueSound(SoundRequest(
+        entry.name, 1, at, entry.second, entry.first,
+        IsControlledLocally() ? FILE_LOCAL::kLocalSoundFlags : FILE_LOCAL::kRemoteSoundFlags));
 }
 
 // --- crouching and standing -----------------------------------------------------------------
@@ -165,6 +165,13 @@ bool ClientFrameVehicle::BeginDismount() {
             CrouchDown();
         }
     }
+    if (!mFrameBits.Test(kCrouched)) {
+        // No crouch animation runs (the type has none): nothing would end
+        // it and hand the driver out, so he leaves at once.
+        mFrameBits.Clear(kDismountRequested);
+        mStateBits.Clear(kInputLocked);
+        return false;
+    }
     return true;
 }
 
@@ -240,29 +247,27 @@ void ClientFrameVehicle::ResetFrameDriveControls() {
     }
 }
 
-void ClientFrameVehicle::ResetMovementState() {
-    ResetDriveControls();
-    ResetFrameDriveControls();
+void ClientFrameVehicle::SetTranslucent(bool on) {
+    ClientVehicle::SetTranslucent(on);
+    if (!on) {
+        return;
+    }
+    ClearDriveKeys(false);
     if (FrameVehicle* frame = GetFrameVehicle()) {
         frame->SetAutorunState(kAutorunOff);
     }
     SetStateWord(kWordTurn5, false);
     SetStateWord(kWordTurn6, false);
-    mWalkSpeed = 0.0f;
     mStrafeSpeed = 0.0f;
     mStrafeDirection = 0.0f;
-    SetCruiseSpeed(0.0f);
-    (void)PlayStateAnimation(kStateIdle, 1.0f);
-    SetFrameState(kStateIdle);
-    mAutorunTimer = 0.0f;
+    mWalkSpeed = 0.0f;
 }
 
 // --- what comes aboard, and being carried ---------------------------------------------------
 
 void ClientFrameVehicle::OnFrameParentChanged(GameObject* newParent) {
     FrameVehicle* frame = GetFrameVehicle();
-    if (frame == nullptr || newParent == nullptr ||
-        !newParent->IsKindOf(ObjectClassId::Vehicle)) {
+    if (frame == nullptr || newParent == nullptr || !newParent->IsKindOf(ObjectClassId::Vehicle)) {
         return;
     }
     // Only as cargo: the carrier holds the frame on one of its mounts.
@@ -368,11 +373,16 @@ bool ClientFrameVehicle::SetUpAnimations() {
             int32_t state;
             const char* name;
         } kPlain[] = {
-            {kStateIdle, "idle"},          {kStateWalkForward, "walkf"},
-            {kStateWalkBack, "walkb"},     {kStateRunForward, "runf"},
-            {kStateRunBack, "runb"},       {kStateStrafeLeft, "strafel"},
-            {kStateStrafeRight, "strafer"}, {kStateCrouchDown, "crouchd"},
-            {kStateCrouchIdle, "crouchi"}, {kStateCrouchUp, "crouchu"},
+            {kStateIdle, "idle"},
+            {kStateWalkForward, "walkf"},
+            {kStateWalkBack, "walkb"},
+            {kStateRunForward, "runf"},
+            {kStateRunBack, "runb"},
+            {kStateStrafeLeft, "strafel"},
+            {kStateStrafeRight, "strafer"},
+            {kStateCrouchDown, "crouchd"},
+            {kStateCrouchIdle, "crouchi"},
+            {kStateCrouchUp, "crouchu"},
             {kStateCrouchDeath, "crouchi_death"},
         };
         for (const auto& row : kPlain) {
@@ -384,14 +394,15 @@ bool ClientFrameVehicle::SetUpAnimations() {
             const char* name;
             const char* fallback;
         } kJumps[] = {
-            {kStateJump, "jumpu", "idle"},         {kStateHang, "jumpi", "idle"},
-            {kStateLanding, "jumpd", "idle"},      {kStateHangForward, "jumpif", "jumpi"},
-            {kStateHangBack, "jumpib", "jumpi"},   {kStateHangLeft, "jumpil", "jumpi"},
+            {kStateJump, "jumpu", "idle"},        {kStateHang, "jumpi", "idle"},
+            {kStateLanding, "jumpd", "idle"},     {kStateHangForward, "jumpif", "jumpi"},
+            {kStateHangBack, "jumpib", "jumpi"},  {kStateHangLeft, "jumpil", "jumpi"},
             {kStateHangRight, "jumpir", "jumpi"},
         };
         for (const auto& row : kJumps) {
             const StringRef name = InternName(row.name);
-            BindStateAnimation(row.state, HasStateAnimation(name) ? name : InternName(row.fallback));
+            BindStateAnimation(row.state,
+                               HasStateAnimation(name) ? name : InternName(row.fallback));
         }
         complete = true;
         for (int32_t state = kStateWalkForward; state <= kStateStrafeRight; ++state) {

@@ -157,8 +157,8 @@ TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameReportedCrouchedCrouchesUnle
             (void)frame->StartTimedEvent(ClientFrameVehicle::kEventFootfallMute, 1.0f, 0);
         }
         frame->SelectLocalAnimation();
-        EXPECT_EQ(frame->GetFrameState(), muted ? ClientFrameVehicle::kStateIdle
-                                                : ClientFrameVehicle::kStateCrouchDown)
+        EXPECT_EQ(frame->GetFrameState(),
+                  muted ? ClientFrameVehicle::kStateIdle : ClientFrameVehicle::kStateCrouchDown)
             << muted;
     }
 }
@@ -201,7 +201,10 @@ TEST_F(ClientFrameVehicleAnimationTest, SettingUpBindsTheNamesWithTheirFallbacks
          true,
          "jumpi",
          "jumpu"},
-        {{}, {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 1.0f}, {5, 1.0f}, {6, 0.0f}}, false, "jumpi",
+        {{},
+         {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 1.0f}, {5, 1.0f}, {6, 0.0f}},
+         false,
+         "jumpi",
          "idle"},
         {{}, {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 1.0f}, {5, 1.0f}}, false, "jumpi", "idle"},
     };
@@ -241,6 +244,48 @@ TEST_F(ClientFrameVehicleAnimationTest, StoppingAFlightClosesTheWingsSilently) {
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
     EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "no wing sound";
+}
+
+TEST_F(ClientFrameVehicleAnimationTest, TurningTranslucentDropsTheInputsAndTheAutorun) {
+    ScriptedFrame* frame = MakeAnimated(95);
+    ASSERT_NE(frame, nullptr);
+    frame->GetFrameVehicle()->SetAutorunState(ClientFrameVehicle::kAutorunOn);
+    frame->SetKey(kForward, true);
+    frame->SetKey(kLeft, true);
+    frame->SetWalkSpeed(3.0f);
+    frame->SetStrafeSpeed(2.0f);
+    frame->SetStateWord(ClientFrameVehicle::kWordTurn5, true);
+    frame->SetTranslucent(false);
+    EXPECT_EQ(frame->GetFrameVehicle()->GetAutorunState(), ClientFrameVehicle::kAutorunOn)
+        << "turning opaque keeps them";
+    frame->SetTranslucent(true);
+    EXPECT_EQ(frame->GetFrameVehicle()->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kLeft));
+    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetStrafeSpeed(), 0.0f);
+    EXPECT_FALSE(frame->TestStateWord(ClientFrameVehicle::kWordTurn5));
+    frame->SetTranslucent(false);
+}
+
+TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameThatStopsFlyingStandsIdle) {
+    objects.AddRecords({{"glider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"has_flight_pack", "true"},
+                          {"water_check_necessary", "false"}}}});
+    ScriptedFrame* frame = MakeFrame("glider", 96);
+    ASSERT_NE(frame, nullptr);
+    frame->scripted = true;
+    frame->GetFrameVehicle()->SetFlightStatus(true);
+    frame->SetFrameState(ClientFrameVehicle::kStateHangForward);
+    ASSERT_TRUE(frame->IsFlying());
+    frame->RunFrameStateB();
+    EXPECT_FALSE(frame->IsFlying());
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    // Reported crouched: the crouch plays.
+    frame->RunFrameStateA();
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
 }
 
 class ClientFrameDismountTest : public ClientFrameVehicleAnimationTest {
@@ -285,6 +330,16 @@ TEST_F(ClientFrameDismountTest, TheDriverLeavesOnceAtTheEndOfTheCrouch) {
     // Settled in the crouch, the frame lets him out at once.
     EXPECT_FALSE(frame->BeginDismount());
     driver->SetParent(nullptr, 0);
+}
+
+TEST_F(ClientFrameDismountTest, WithoutACrouchAnimationTheDriverLeavesAtOnce) {
+    ScriptedFrame* frame = MakeAnimated(97);
+    ASSERT_NE(frame, nullptr);
+    frame->failing = {ClientFrameVehicle::kStateCrouchDown};
+    EXPECT_FALSE(frame->BeginDismount()) << "nothing would end the wait";
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kDismountRequested));
+    EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
+    EXPECT_TRUE(frame->IsCrouched()) << "the frame still kneels";
 }
 
 TEST_F(ClientFrameDismountTest, AFastFrameRefusesToCrouchForTheDriver) {

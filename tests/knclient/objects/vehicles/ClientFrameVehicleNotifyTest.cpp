@@ -10,10 +10,11 @@ class ClientFrameVehicleNotifyTest : public ClientFrameVehicleTest {
 protected:
     ClientFrameVehicleNotifyTest() {
         // The frame mesh's own effect package, so the frame has package 0.
-        EXPECT_TRUE(Engine().ExecuteCommands("ef_begin fx_loop\nef_end\n"
-                                             "efp_begin tank_mesh\n"
-                                             "efp_effect glow1 fx_loop\n"
-                                             "efp_end\n"));
+        EXPECT_TRUE(
+            Engine().ExecuteCommands("ef_begin fx_loop\nef_end\n"
+                                     "efp_begin tank_mesh\n"
+                                     "efp_effect glow1 fx_loop\n"
+                                     "efp_end\n"));
     }
     struct Command {
         uint32_t kind;
@@ -49,22 +50,18 @@ TEST_F(ClientFrameVehicleNotifyTest, TheFlightPackBurstsWhetherDamagedOrRepaired
     queue.Reset();
     frame->SetFlightCapacitor(0.8f);
     shared.SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f, true);
-    EXPECT_EQ(TakeCommands(*frame),
-              (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}));
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kNoRecharge));
     EXPECT_EQ(frame->GetFlightCapacitor(), 0.0f) << "a broken pack holds no charge";
 
     shared.ClearComponentDamage(ClientFrameVehicle::kComponentFlightPack);
-    EXPECT_EQ(TakeCommands(*frame),
-              (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}))
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}))
         << "the repair bursts it too";
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kNoRecharge));
 }
 
 TEST_F(ClientFrameVehicleNotifyTest, BrokenLegServosStopTheAutorun) {
-    const struct {
-        int32_t before, after;
-    } rows[] = {{0, 0}, {1, 0}, {2, 3}, {3, 3}};
+    const struct { int32_t before, after; } rows[] = {{0, 0}, {1, 0}, {2, 3}, {3, 3}};
     uint16_t guid = 50;
     for (const auto& row : rows) {
         ScriptedFrame* frame = MakeDriven("strider", guid++);

@@ -8,10 +8,10 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
