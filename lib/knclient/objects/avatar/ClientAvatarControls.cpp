@@ -16,6 +16,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -461,7 +462,14 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
         return;
     }
     if (action == kUse) {
-        RequestDismount();
+        // A driver's vehicle may make him wait: a battle frame crouches
+        // first and hands him out at the end of the crouch.
+        auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()));
+        const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
+        if (shared == nullptr || !shared->IsChildInDriverSeat(GetAvatar()) ||
+            !vehicle->BeginDismount()) {
+            RequestDismount();
+        }
     } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()))) {
         // Each vehicle keeps its own bail rules (an aircraft: sanctuaries,
         // the ground; a ground vehicle: its speed and the driver's seat).

@@ -14,6 +14,7 @@
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
@@ -50,8 +51,13 @@ ClientFrameVehicle::ClientFrameVehicle(GameObject* object, ClientGameObjectPrope
 }
 
 ClientFrameVehicle::~ClientFrameVehicle() {
-    (void)ClientGameObject::CancelTimedEvent(mAutorunEngageEvent);
-    (void)ClientGameObject::CancelTimedEvent(mFlightMessageEvent);
+    for (TimedEvent** event : {&mAutorunEngageEvent, &mFlightMessageEvent, &mFootfallMute,
+                               &mDismountEvent, &mSmallExplosionEvent, &mShieldPulseEvent}) {
+        (void)ClientGameObject::CancelTimedEvent(*event);
+    }
+    if (mJetLoopSound != nullptr) {
+        mJetLoopSound->Stop();
+    }
 }
 
 FrameVehicle* ClientFrameVehicle::GetFrameVehicle() const {
@@ -88,6 +94,20 @@ bool ClientFrameVehicle::Initialize() {
             mBipedalTracker->ComputeReach();
         }
     }
+    // The looping jet sound, opened but silent until the jets fire.
+    ClientGameObjectManager* objects = GetClientManager();
+    SoundSystem* sound = objects != nullptr ? objects->GetServices().sound : nullptr;
+    if (mFrameProperties != nullptr && sound != nullptr &&
+        !mFrameProperties->soundJetLoop.name.IsNull() &&
+        !mFrameProperties->soundJetLoop.name.IsEmpty()) {
+        auto emitter = std::make_unique<SoundEmitter>(*sound);
+        if (emitter->Set(mFrameProperties->soundJetLoop, true, 0)) {
+            SetJetLoopSound(std::move(emitter));
+        }
+    }
+    // The base made the animation systems; a type without its walking
+    // animations still stands and crouches on what it has.
+    (void)SetUpAnimations();
     mFrameBits.Set(kFlightMessageAllowed);
     return result;
 }
@@ -159,40 +179,6 @@ bool ClientFrameVehicle::SetAttribute(uint32_t id, int32_t value) {
     return ClientVehicle::SetAttribute(id, value);
 }
 
-bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
-    if (event == nullptr) {
-        return false;
-    }
-    switch (event->type) {
-        case kEventAutorunEngage: {
-            if (event == mAutorunEngageEvent) {
-                mAutorunEngageEvent = nullptr;
-            }
-            // The take-off is over: the frame flies, hanging in the air.
-            FrameVehicle* frame = GetFrameVehicle();
-            if (frame != nullptr) {
-                frame->SetFlightStatus(true);
-            }
-            (void)PlayStateAnimation(kStateHang, 1.0f);
-            SetFrameState(kStateHang);
-            if (frame != nullptr && frame->GetAutorunState() == kAutorunOn) {
-                frame->SetAutorunState(kAutorunOff);
-                mFrameBits.Set(kAutorunCutShort);
-            }
-            mStateBits.Clear(kInputLocked);
-            return false;
-        }
-        case kEventFlightMessage:
-            if (event == mFlightMessageEvent) {
-                mFlightMessageEvent = nullptr;
-            }
-            mFrameBits.Set(kFlightMessageAllowed);
-            return false;
-        default:
-            return ClientVehicle::OnTimedEvent(now, event);
-    }
-}
-
 void ClientFrameVehicle::OnOrientationChanged() {
     const Behavior* behavior = GetBehavior();
     if (!mFrameBits.Test(kRemoteHeadingTaken) && (behavior == nullptr || !behavior->IsLocal())) {
@@ -212,6 +198,11 @@ float ClientFrameVehicle::GetMaxSpeed() const {
 bool ClientFrameVehicle::IsAirborne() const {
     const FrameVehicle* frame = GetFrameVehicle();
     return frame != nullptr && frame->TestFrameFlag(FrameVehicle::kFrameFlightPackActive);
+}
+
+bool ClientFrameVehicle::IsCrouched() const {
+    const FrameVehicle* frame = GetFrameVehicle();
+    return frame != nullptr && frame->IsMountReady();
 }
 
 bool ClientFrameVehicle::IsFlying() const {
@@ -263,9 +254,4 @@ ClientVehicle::FrameMotion ClientFrameVehicle::GetFrameMotion() const {
 
 void ClientFrameVehicle::SetStrideTracker(std::unique_ptr<StrideTracker> tracker) {
     mBipedalTracker = std::move(tracker);
-}
-
-bool ClientFrameVehicle::PlayStateAnimation(int32_t state, float rate) {
-    (void)state, (void)rate;
-    return !GetAnimationSystem().IsNull();
 }

@@ -11,6 +11,8 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 
 class ClientFrameVehicleProperties;
+class SoundEmitter;
+struct SoundEntry;
 class FrameVehicle;
 class StrideTracker;
 class ThrusterEffectController;
@@ -29,9 +31,13 @@ struct TimedEvent;
 // speed samples, autorun timer, flight permission under water),
 // ClientFrameVehicleJets.cpp (the jet effect levels),
 // ClientFrameVehicleSteps.cpp (the four movement steps, their entries and
-// the per-frame update)
-// and ClientFrameVehicleControls.cpp (drive keys, control actions, autorun
-// requests, the walking cruise speed).
+// the per-frame update), ClientFrameVehicleControls.cpp (drive keys,
+// control actions, autorun requests, the walking cruise speed),
+// ClientFrameVehicleNotify.cpp (notifications, timed events, damage
+// warnings, the wreck), ClientFrameVehicleAnimation.cpp (the state animation
+// of each tick, stride sounds, the jet loop) and
+// ClientFrameVehiclePostures.cpp (crouching, standing, dismounting, resets
+// and the binding of the state animations).
 class ClientFrameVehicle : public ClientVehicle {
 public:
     // mFrameBits (the number is the bit).
@@ -48,23 +54,37 @@ public:
         kStandingUp = 19,
         kCrouched = 20,
         kNoGround = 21,
+        kWreckHandled = 22,
         kViewSmoothingReset = 23,
         kIdleTimerRunning = 24,
+        kKeepWalking = 25,
+        kWingsOpen = 26,
         kConstructed27 = 27,
+        kWingsClosed = 27,
         kTurningInPlace = 28,
+        kShieldOfflineShown = 31,
+        kShieldActiveShown = 32,
+        kWreckCleared = 35,
         kNearOrLocal = 36,
         kRemoteHeadingTaken = 37,
+        kDismountRequested = 38,
+        kGroundContactWindow = 39,
         kNoRecharge = 41,
+        kFullResRefresh = 42,
+        kGunnerWeaponsHidden = 44,
+        kGunnerView = 45,
         kAutorunCutShort = 46,
         kCollisionSlowed = 43,
         kPhysicsBuilt = 47,
         kContactWindow = 48,
         kFarFromTilt = 50,
+        kMountAnimation = 51,
         kEquipLocked = 52,
         kLeftFootInAir = 53,
         kRightFootInAir = 54,
         kLeftContact = 55,
         kRightContact = 56,
+        kShakeOnLanding = 57,
         kAtNetworkPosition = 59,
         kPinched = 60,
         kFlightMessageAllowed = 63,
@@ -83,11 +103,29 @@ public:
     // State animation indices.
     enum State : int32_t {
         kStateIdle = 0,
+        kStateWalkForward = 1,
+        kStateWalkBack = 2,
+        kStateRunForward = 3,
+        kStateRunBack = 4,
+        kStateStrafeLeft = 5,
+        kStateStrafeRight = 6,
+        kStateCrouchDown = 9,
+        kStateCrouchIdle = 10,
+        kStateCrouchDeath = 11,
+        kStateCrouchUp = 12,
         kStateJump = 13,
         kStateHang = 14,
         kStateLanding = 15,
+        kStateHangForward = 16,
+        kStateHangBack = 17,
+        kStateHangLeft = 18,
+        kStateHangRight = 19,
+        kStateMounting = 20,
+        kStateDismounting = 21,
         kStateNone = 22,
     };
+    // The number of state animation indices reserved.
+    static constexpr int32_t kStateAnimationCount = 23;
     // The autorun states of the shared frame.
     enum Autorun : int32_t {
         kAutorunOff = 0,
@@ -96,8 +134,29 @@ public:
         kAutorunStopping = 3
     };
     // The frame's timed events.
+    static constexpr int32_t kEventMountOver = 25;
+    static constexpr int32_t kEventFootfallMute = 26;
+    static constexpr int32_t kEventCrouchOver = 27;
+    static constexpr int32_t kEventStandUpOver = 28;
     static constexpr int32_t kEventAutorunEngage = 29;
+    static constexpr int32_t kEventLandingOver = 30;
+    static constexpr int32_t kEventHeightReset = 31;
+    static constexpr int32_t kEventWreckExplosion = 32;
+    static constexpr int32_t kEventShieldPulse = 33;
+    static constexpr int32_t kEventGroundContact = 34;
     static constexpr int32_t kEventFlightMessage = 35;
+    // Frame components the frame reacts to.
+    enum Component : int32_t {
+        kComponentFlightPack = 5,
+        kComponentFlightPackB = 7,
+        kComponentLegServos = 9,
+        kComponentBackDrive = 10,
+        kComponentForwardDrive = 11,
+        kComponentTurnDrive = 12,
+        kComponentStrafeDrive = 13,
+        kComponentShieldGenerator = 22,
+        kComponentShieldEmitter = 23,
+    };
     static constexpr float kKmhToMs = 0.27778f;
     static constexpr float kUnitsPerDegree = 45.511112f;
     static constexpr size_t kMaxSpeedSamples = 75;
@@ -125,7 +184,9 @@ public:
     bool IsFlying() const;
     // Frame flag bit 2 of the shared frame, whatever the destroyed state.
     bool IsAirborne() const;
-    bool IsCrouched() const { return TestStateWord(kWordCrouched); }
+    // The shared frame's crouched flag (its ready flag: a crouched frame
+    // can be mounted).
+    bool IsCrouched() const;
     bool TestStateWord(uint32_t bit) const { return (mStateWord >> bit & 1u) != 0; }
     void SetStateWord(uint32_t bit, bool on);
     uint32_t GetStateWord() const { return mStateWord; }
@@ -173,8 +234,77 @@ public:
     void UpdateDriveInput() override;
     virtual void ApplyWalkCruise();
     // Crouching and standing up (the posture animations come with them).
+
+    // --- notifications and timed events (ClientFrameVehicleNotify.cpp) -----------------
+    void Notify(GameObjectMessage* message) override;
+    bool HandleAction(uint32_t code) override;
+    // Starts a frame event (25..35) after the seconds, cancelling a running
+    // one of the same type; other types are scheduled plainly.
+    TimedEvent* StartTimedEvent(int32_t type, float seconds, int32_t data);
+    using ClientGameObject::CancelTimedEvent;
+    void CancelFrameEvent(int32_t type);
+    // The wreck's effects start when the frame is destroyed; they and the
+    // attached meshes are dropped when the wreck is cleared.
+    void UpdateDestroyedState();
+    void RebuildShieldGeneratorMesh();
+    void RebuildFlightPackMesh();
+    // The autorun is asked to stop (running) or dropped (requested).
+    void StopAutorun();
+    // The key of the shield level among the rising thresholds (the first
+    // key below the first threshold); null without keys.
+    static StringRef ShieldLevelKey(const std::vector<uint32_t>& thresholds,
+                                    const std::vector<StringRef>& keys, uint32_t level);
+    bool IsTimedEventRunning(int32_t type) const;
+    const std::vector<int32_t>& GetDeathExplosionBones() const { return mDeathExplosionBones; }
+
+    // --- state animation (ClientFrameVehicleAnimation.cpp) --------------------------------
+    // The clock's second pass picks the state animation.
+    void OnLateClock(int value) override;
+    void SelectLocalAnimation();
+    void SelectRemoteAnimation();
+    // An audio trigger of the walk animations: a stride sound.
+    void OnAnimationAudio(int kind) override;
+    void PlayStrideSound();
+    void UpdateJetLoopVolume(float dt);
+    float GetJetLoopVolume() const { return mJetLoopVolume; }
+    SoundEmitter* GetJetLoopSound() const { return mJetLoopSound.get(); }
+    void SetJetLoopSound(std::unique_ptr<SoundEmitter> emitter);
+    // The engine's state animation duration (s), its speed factor and the
+    // stand-up's fast-forward; tests script them.
+    virtual float GetStateAnimationDuration(int32_t state) const;
+    virtual void AdjustStateAnimationSpeed(float factor);
+    virtual float GetStateAnimationSpeed() const;
+    virtual void ReleaseAnimationInfluence();
+
+    // --- postures (ClientFrameVehiclePostures.cpp) ------------------------------------------
+    // Crouching and standing up (the posture animations come with them).
     virtual void CrouchDown();
+    virtual void SettleCrouched();
     virtual void StandUp(bool immediate);
+    // The driver asks to leave: true when the frame crouches first (the
+    // end of the crouch hands him out), false when he may leave at once.
+    bool BeginDismount() override;
+    void MarkGroundContact();
+    void StopFlying();
+    // The frame's part of dropping the held keys: turn, walk and strafe,
+    // each unless game code holds it.
+    void ResetFrameDriveControls();
+    // The inputs drop when the frame turns translucent.
+    void SetTranslucent(bool on) override;
+    // A remote frame's state message: it reports itself crouched (A), or
+    // that it no longer flies (B).
+    void RunFrameStateA() override { CrouchDown(); }
+    void RunFrameStateB() override { StopFlying(); }
+    void OnFrameParentChanged(GameObject* newParent);
+    void OnChildAdded(GameObject* child, uint32_t slot) override;
+    void OnChildRemoved(GameObject* child, uint32_t slot) override;
+    // Binds the state animation names; true when the six walking
+    // animations exist with a length.
+    bool SetUpAnimations();
+    // Whether the animation system has an animation of the name, and binds
+    // one to a state index; tests script them.
+    virtual bool HasStateAnimation(StringRef name) const;
+    virtual void BindStateAnimation(int32_t state, StringRef name);
 
     // --- jets (ClientFrameVehicleJets.cpp) ---------------------------------------------
     // The jet level of a fraction: 1 high, 2 medium, 3 low, 0 none.
@@ -220,6 +350,7 @@ public:
     }
     virtual void SlideAlongContacts(Vector3d& force) { (void)force; }
     virtual void FreePinchedFrame() {}
+    virtual void TraceFeet() {}
     // Until the legs' own prediction: the velocity the network behaviour's
     // motion order asks for, without gravity.
     virtual void ComputeRemoteVelocity(Vector3d& velocity, float dt);
@@ -290,8 +421,32 @@ private:
     void ToggleAutorun();
     void ToggleCrouch();
 
+    void QueuePackageCommand(E3DHandle package, uint32_t kind, const char* key, float seconds);
+    void QueueFrameSound(const SoundEntry& entry);
+    void OnComponentChanged(int32_t component);
+    void OnShieldPulse();
+    void OnWreckExplosion();
+    bool IsShownHere() const;
+    void ReleaseAttachedMeshes();
+    TimedEvent** EventHolder(int32_t type);
+    bool PlayOrIdle(int32_t state);
+    void ChooseGroundAnimation();
+
     FrameStateBits mFrameBits;
     ClientFrameVehicleProperties* mFrameProperties = nullptr;
+    TimedEvent* mFootfallMute = nullptr;
+    TimedEvent* mDismountEvent = nullptr;
+    TimedEvent* mSmallExplosionEvent = nullptr;
+    TimedEvent* mShieldPulseEvent = nullptr;
+    E3DHandle mWreckEffect;
+    std::vector<int32_t> mDeathExplosionBones;
+    E3DHandle mShieldGeneratorMesh;
+    E3DHandle mShieldEffectPackage;
+    E3DHandle mFlightPackMesh;
+    E3DHandle mFlightPackAnimation;
+    std::unique_ptr<SoundEmitter> mJetLoopSound;
+    float mJetLoopVolume = 0.0f;
+    std::array<int32_t, 2> mStrideSounds{{-1, -1}};
     uint32_t mStateWord = 0;
     int32_t mFrameState = kStateNone;
     int32_t mPreviousFrameState = kStateNone;

@@ -365,18 +365,6 @@ void ClientFrameVehicle::ToggleCrouch() {
     }
 }
 
-void ClientFrameVehicle::CrouchDown() {
-    SetStateWord(kWordCrouched, true);
-    mFrameBits.Set(kCrouched);
-    mFrameBits.Clear(kStandingUp);
-}
-
-void ClientFrameVehicle::StandUp(bool immediate) {
-    (void)immediate;
-    SetStateWord(kWordCrouched, false);
-    mFrameBits.Clear(kCrouched);
-}
-
 void ClientFrameVehicle::UpdateDriveInput() {
     const bool unlocked =
         !mStateBits.Test(FILE_LOCAL::kLockWater) && !mStateBits.Test(kInputLocked);

@@ -229,6 +229,7 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && vehicle->GetDriver() == player) {
         ResetDriveControls();
+        ResetFrameDriveControls();
     }
     if (Physics_C* physics = GetPhysics()) {
         physics->SetVelocityVector(Vector3d());
@@ -601,5 +602,7 @@ bool ClientFrameVehicle::Update(float dt) {
         mAirborneTime = 0.0f;
         mFrameBits.Clear(kAirborneLong);
     }
-    return ClientVehicle::Update(dt);
+    const bool result = ClientVehicle::Update(dt);
+    UpdateJetLoopVolume(dt);
+    return result;
 }

@@ -732,6 +732,9 @@ public:
     // The player asks to get out (the bail action): a slow vehicle is simply
     // left, a driver may be forbidden to bail; false when nothing was asked.
     virtual bool RequestBail();
+    // The driver asks to leave: true when the vehicle makes him wait (a
+    // battle frame crouches first), false when he may leave at once.
+    virtual bool BeginDismount() { return false; }
     // The vehicle changed its container (code 55): the drive is stopped; a
     // creation pad keeps a fresh vehicle hidden until it lets it go.
     void OnParentChanged(GameObject* oldParent, GameObject* newParent);

@@ -1,0 +1,216 @@
+// The battle frame's reactions to its shared frame: component damage (the
+// flight pack, leg servos and drives, the shield parts), autorun changes,
+// the shield level pulse, the server's damage warnings and the wreck's
+// repeating small explosions.
+#include "ClientFrameVehicleTestSupport.h"
+
+namespace frametest {
+
+class ClientFrameVehicleNotifyTest : public ClientFrameVehicleTest {
+protected:
+    ClientFrameVehicleNotifyTest() {
+        // The frame mesh's own effect package, so the frame has package 0.
+        EXPECT_TRUE(
+            Engine().ExecuteCommands("ef_begin fx_loop\nef_end\n"
+                                     "efp_begin tank_mesh\n"
+                                     "efp_effect glow1 fx_loop\n"
+                                     "efp_end\n"));
+    }
+    struct Command {
+        uint32_t kind;
+        std::string key;
+        float time;
+        bool operator==(const Command& o) const {
+            return kind == o.kind && key == o.key && time == o.time;
+        }
+    };
+    // The queued effect-package commands on the frame's package 0, oldest
+    // first; the queue is emptied.
+    std::vector<Command> TakeCommands(const ClientFrameVehicle& frame) {
+        std::vector<Command> out;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& c = queue.GetCommand(i);
+            if (c.package.record == frame.GetEffectPackage(0).record) {
+                out.push_back({c.kind, c.key.IsNull() ? "" : c.key.c_str(), c.time});
+            }
+        }
+        queue.Reset();
+        return out;
+    }
+    static constexpr uint32_t kTrigger = EffectPackageCommand::kTriggerKey;
+    static constexpr uint32_t kFadeIn = EffectPackageCommand::kFadeInKey;
+    static constexpr uint32_t kFadeOut = EffectPackageCommand::kFadeOutKey;
+};
+
+TEST_F(ClientFrameVehicleNotifyTest, TheFlightPackBurstsWhetherDamagedOrRepaired) {
+    ScriptedFrame* frame = MakeDriven("strider", 41);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->GetEffectPackage(0).IsNull());
+    FrameVehicle& shared = *frame->GetFrameVehicle();
+    queue.Reset();
+    frame->SetFlightCapacitor(0.8f);
+    shared.SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f, true);
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kNoRecharge));
+    EXPECT_EQ(frame->GetFlightCapacitor(), 0.0f) << "a broken pack holds no charge";
+
+    shared.ClearComponentDamage(ClientFrameVehicle::kComponentFlightPack);
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}))
+        << "the repair bursts it too";
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kNoRecharge));
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, BrokenLegServosStopTheAutorun) {
+    const struct { int32_t before, after; } rows[] = {{0, 0}, {1, 0}, {2, 3}, {3, 3}};
+    uint16_t guid = 50;
+    for (const auto& row : rows) {
+        ScriptedFrame* frame = MakeDriven("strider", guid++);
+        ASSERT_NE(frame, nullptr);
+        FrameVehicle& shared = *frame->GetFrameVehicle();
+        shared.SetAutorunState(row.before);
+        shared.SetComponentDamage(ClientFrameVehicle::kComponentLegServos, 3, 0.5f, true);
+        EXPECT_EQ(shared.GetAutorunState(), row.after) << row.before;
+        frame->UsePhysics(nullptr);
+        frame->SetBehavior(nullptr);
+    }
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, DriveDamageSetsTheFactorsAndPicksTheWalkAgain) {
+    ScriptedFrame* frame = MakeDriven("strider", 42);
+    ASSERT_NE(frame, nullptr);
+    FrameVehicle& shared = *frame->GetFrameVehicle();
+    frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+    frame->SetCruise(0.5f);
+    shared.SetComponentDamage(ClientFrameVehicle::kComponentForwardDrive, 3, 0.25f, true);
+    EXPECT_EQ(frame->GetFrameMotion().forwardFactor, 0.25f);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
+    EXPECT_EQ(frame->GetPreviousFrameState(), ClientFrameVehicle::kStateWalkForward);
+    // Standing, the state is kept.
+    frame->SetFrameState(ClientFrameVehicle::kStateIdle);
+    frame->SetCruise(0.01f);
+    shared.SetComponentDamage(ClientFrameVehicle::kComponentTurnDrive, 3, 0.5f, true);
+    EXPECT_EQ(frame->GetFrameMotion().turnFactor, 0.5f);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, TheShieldOfflineEffectFollowsTheEmitterAlone) {
+    ScriptedFrame* frame = MakeDriven("strider", 43);
+    ASSERT_NE(frame, nullptr);
+    FrameVehicle& shared = *frame->GetFrameVehicle();
+    queue.Reset();
+    shared.SetComponentDamage(ClientFrameVehicle::kComponentShieldEmitter, 3, 0.5f, true);
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kFadeIn, "shield_offline", 0.4f}}));
+    // Once the generator is broken too, the offline glow goes.
+    shared.SetComponentDamage(ClientFrameVehicle::kComponentShieldGenerator, 3, 0.5f, true);
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kFadeOut, "shield_offline", 0.4f}}));
+    shared.ClearComponentDamage(ClientFrameVehicle::kComponentShieldGenerator);
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kFadeIn, "shield_offline", 0.4f}}));
+    shared.ClearComponentDamage(ClientFrameVehicle::kComponentShieldEmitter);
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kFadeOut, "shield_offline", 0.4f}}));
+    shared.ClearComponentDamage(ClientFrameVehicle::kComponentShieldEmitter);
+    EXPECT_TRUE(TakeCommands(*frame).empty()) << "no second fade-out";
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, TheShieldLevelPicksItsKey) {
+    const std::vector<uint32_t> thresholds = {100, 200};
+    const std::vector<StringRef> keys = {InternName("A"), InternName("B"), InternName("C")};
+    const struct {
+        uint32_t level;
+        const char* key;
+    } rows[] = {{0, "A"}, {50, "A"}, {99, "A"}, {100, "B"}, {150, "B"}, {200, "C"}, {250, "C"}};
+    for (const auto& row : rows) {
+        EXPECT_STREQ(ClientFrameVehicle::ShieldLevelKey(thresholds, keys, row.level).c_str(),
+                     row.key)
+            << row.level;
+    }
+    // Fewer keys than levels take the last; no keys give none.
+    EXPECT_STREQ(ClientFrameVehicle::ShieldLevelKey(thresholds, {InternName("A")}, 250).c_str(),
+                 "A");
+    EXPECT_TRUE(ClientFrameVehicle::ShieldLevelKey(thresholds, {}, 250).IsNull());
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, TheShieldPulseTriggersTheLevelKeyAndRepeats) {
+    objects.AddRecords({{"pulser",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"bfm_shield_levels", "100 200"},
+                          {"bfm_shield_active_effect_interval_min", "300"},
+                          {"bfm_shield_active_effect_interval_range", "0"}}}});
+    ScriptedFrame* frame = MakeDriven("pulser", 44);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetFrameProperties(), nullptr);
+    ASSERT_EQ(frame->GetFrameProperties()->shieldLevelEffects.size(), 3u);
+    frame->GetFrameVehicle()->SetShield(150);
+    (void)frame->StartTimedEvent(ClientFrameVehicle::kEventShieldPulse, 0.3f, 0);
+    queue.Reset();
+    const std::string expected = frame->GetFrameProperties()->shieldLevelEffects[1].c_str();
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        Advance(299);
+        EXPECT_TRUE(TakeCommands(*frame).empty()) << pulse;
+        Advance(1);
+        EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, expected, 0.0f}}))
+            << "every 300 ms, with a range of 0 adding nothing: " << pulse;
+    }
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, TheDamageWarningsReachOnlyThePlayerAboard) {
+    ScriptedFrame* frame = MakeDriven("strider", 45);
+    ASSERT_NE(frame, nullptr);
+    auto* player = static_cast<Avatar*>(Make("avatar", 46));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    game->SetPlayerObject(player, 0, 0);
+    EXPECT_TRUE(frame->HandleAction(47));
+    EXPECT_EQ(CountChat("@FrameVehicleDefective"), 0u) << "the player is not aboard";
+    ASSERT_TRUE(player->SetParent(frame->GetGameObject(), 0));
+    EXPECT_TRUE(frame->HandleAction(47));
+    EXPECT_TRUE(frame->HandleAction(48));
+    EXPECT_EQ(CountChat("@FrameVehicleDefective"), 1u);
+    EXPECT_EQ(CountChat("@FrameVehicleDestructionImminent"), 1u);
+    // 44 and 45 switch the shield.
+    EXPECT_TRUE(frame->HandleAction(44));
+    EXPECT_TRUE(frame->GetFrameVehicle()->TestFrameFlag(FrameVehicle::kFrameFlag7));
+    EXPECT_TRUE(frame->HandleAction(45));
+    EXPECT_FALSE(frame->GetFrameVehicle()->TestFrameFlag(FrameVehicle::kFrameFlag7));
+    player->SetParent(nullptr, 0);
+    game->SetPlayerObject(nullptr, 0, 0);
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, TheWreckExplodesUntilItIsCleared) {
+    ScriptedFrame* frame = MakeFrame("strider", 47);
+    ASSERT_NE(frame, nullptr);
+    GameObject& shared = *frame->GetGameObject();
+    shared.SetHealth(100.0f);
+    EXPECT_FALSE(frame->IsTimedEventRunning(ClientFrameVehicle::kEventWreckExplosion));
+    shared.SetHealth(0.0f);
+    ASSERT_TRUE(shared.IsDestroyed());
+    const float interval = frame->GetFrameProperties()->deathSmallExplosionInterval;
+    const auto ms = static_cast<uint32_t>(interval * 1000.0f);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(frame->IsTimedEventRunning(ClientFrameVehicle::kEventWreckExplosion)) << i;
+        Advance(ms);
+    }
+    EXPECT_TRUE(frame->IsTimedEventRunning(ClientFrameVehicle::kEventWreckExplosion))
+        << "an explosion schedules the next";
+    shared.SetDestroyedSubState(true);
+    EXPECT_FALSE(frame->IsTimedEventRunning(ClientFrameVehicle::kEventWreckExplosion));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWreckCleared));
+}
+
+TEST_F(ClientFrameVehicleNotifyTest, AnAutorunChangeSetsItsTimer) {
+    ScriptedFrame* frame = MakeDriven("strider", 48);
+    ASSERT_NE(frame, nullptr);
+    FrameVehicle& shared = *frame->GetFrameVehicle();
+    const float disable = frame->GetFrameProperties()->fastTransitModeDisableTime;
+    const struct {
+        int32_t state;
+        float timer;
+    } rows[] = {{2, disable}, {1, 0.0f}, {3, disable}, {0, 0.0f}};
+    for (const auto& row : rows) {
+        frame->SetAutorunTimer(-1.0f);
+        shared.SetAutorunState(row.state);
+        EXPECT_EQ(frame->GetAutorunTimer(), row.timer) << row.state;
+    }
+}
+
+}  // namespace frametest

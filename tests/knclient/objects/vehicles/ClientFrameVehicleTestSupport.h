@@ -1,0 +1,262 @@
+#pragma once
+// The battle frame on the client-object fixture: the frame records, a
+// physics instance that records what the steps hand it, key maps, a frame
+// whose state animations are scripted (durations, plays that succeed or
+// fail), and the fixture's clock and water map.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "core/DataBaseManager.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knclient/world/WaterMap.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "packwriter/PackWriter.h"
+#include "worldwriter/WorldWriter.h"
+
+namespace frametest {
+
+constexpr const char* kModels =
+    "phys_model strider\n"
+    "phys_box root 100 2 2 4 0 0 2\n"
+    "phys_cookie root\n"
+    "phys_end_info\n"
+    "phys_model strider_remote\n"
+    "phys_box root 100 2 2 4 0 0 2\n"
+    "phys_cookie root\n"
+    "phys_end_info\n";
+
+// A physics instance that answers a body orientation and mass and keeps the
+// velocity changes and orientation targets it was handed.
+class StepPhysics : public vehicletest::RecordingPhysics {
+public:
+    StepPhysics() { enabled = true; }
+    void GetOrientation(int32_t out[3]) override {
+        out[0] = body[0], out[1] = body[1], out[2] = body[2];
+    }
+    float GetMass() override { return mass; }
+    void AddVelocityChange(const Vector3d& c) override { changes.push_back({c, false}); }
+    void AddVelocityChangeAgainstGravity(const Vector3d& c) override {
+        changes.push_back({c, true});
+    }
+    bool SetConstraintOrientation(const int32_t angles[3]) override {
+        targets.push_back({angles[0], angles[1], angles[2]});
+        return true;
+    }
+    struct Change {
+        Vector3d v;
+        bool weighted;
+    };
+    std::array<int32_t, 3> body{};
+    float mass = 100.0f;
+    std::vector<Change> changes;
+    std::vector<std::array<int32_t, 3>> targets;
+};
+
+class FrameKeys : public DriveKeys {
+public:
+    FrameKeys(std::initializer_list<int32_t> held) : now(held) {}
+    bool IsActionActive(int32_t action) const override { return now.count(action) != 0; }
+    bool WasActionActive(int32_t action) const override { return (void)action, false; }
+    std::set<int32_t> now;
+};
+
+class ScriptedFrame : public ClientFrameVehicle {
+public:
+    using ClientFrameVehicle::ClientFrameVehicle;
+    ~ScriptedFrame() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+    void SetCruise(float speed) { mCruiseSpeed = speed; }
+    void SetUnderwaterTime(float seconds) { mUnderwaterTimeLeft = seconds; }
+    void SetKey(uint32_t bit, bool on) { mVehicleFlags.Set(bit, on); }
+    void SetAutorunTimerValue(float seconds) { SetAutorunTimer(seconds); }
+
+    // Once scripted, the state animations are these instead of the engine's:
+    // every play succeeds unless its state is in `failing`, the durations
+    // come from `durations` (0 when absent) and the animation names from
+    // `known`.
+    bool PlayStateAnimation(int32_t state, float rate) override {
+        if (!scripted) {
+            return ClientFrameVehicle::PlayStateAnimation(state, rate);
+        }
+        plays.push_back({state, rate});
+        return failing.count(state) == 0;
+    }
+    float GetStateAnimationDuration(int32_t state) const override {
+        if (!scripted) {
+            return ClientFrameVehicle::GetStateAnimationDuration(state);
+        }
+        const auto it = durations.find(state);
+        return it != durations.end() ? it->second : 0.0f;
+    }
+    void AdjustStateAnimationSpeed(float factor) override {
+        if (!scripted) {
+            ClientFrameVehicle::AdjustStateAnimationSpeed(factor);
+            return;
+        }
+        speedFactors.push_back(factor);
+        speed = factor < 0.0f ? 1.0f : factor;
+    }
+    float GetStateAnimationSpeed() const override {
+        return scripted ? speed : ClientFrameVehicle::GetStateAnimationSpeed();
+    }
+    bool HasStateAnimation(StringRef name) const override {
+        return scripted ? known.count(name.c_str()) != 0
+                        : ClientFrameVehicle::HasStateAnimation(name);
+    }
+    void BindStateAnimation(int32_t state, StringRef name) override {
+        if (!scripted) {
+            ClientFrameVehicle::BindStateAnimation(state, name);
+            return;
+        }
+        bound[state] = name.c_str();
+    }
+    // An animation system handle for SetUpAnimations (never used by the
+    // engine while scripted).
+    void GiveAnimationSystem(E3DHandle system) { mAnimationSystem = system; }
+    // The last play, or {-1, 0} without one.
+    std::pair<int32_t, float> LastPlay() const {
+        return plays.empty() ? std::pair<int32_t, float>{-1, 0.0f} : plays.back();
+    }
+
+    bool scripted = false;
+    std::set<int32_t> failing;
+    std::map<int32_t, float> durations;
+    std::set<std::string> known;
+    std::map<int32_t, std::string> bound;
+    std::vector<std::pair<int32_t, float>> plays;
+    std::vector<float> speedFactors;
+    float speed = 1.0f;
+};
+
+inline std::vector<gametest::ObjectRecord> FrameRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    // Runs at 10 m/s, walks at the default 18 km/h (5 m/s).
+    records.push_back({"strider",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"physics", "strider"},
+                        {"destroyedphysics", "strider_wreck"},
+                        {"remote_physics_name", "strider_remote"},
+                        {"movement_run_forwards_speed", "10"},
+                        {"movement_run_backwards_speed", "4"},
+                        {"collision_z_height2", "-1"},
+                        {"water_check_necessary", "false"},
+                        {"left_foot_bone_name", "Bip01_Spine"},
+                        {"right_foot_bone_name", "Bip01_Head"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"}}});
+    // Takes no time to reach full throttle or strafe, and checks the water.
+    records.push_back({"wader",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"secondstofullthrottle", "0"},
+                        {"secondstomaxstrafe", "0"},
+                        {"water_check_necessary", "true"},
+                        {"water_maxdragdepth", "2"},
+                        {"water_maxspeedpercentage", "0.5"},
+                        // Degrees: both 455 units.
+                        {"min_angle_diff_when_hitting_something", "10"},
+                        {"max_angle_diff_when_hitting_something", "10"}}});
+    return records;
+}
+
+class ClientFrameVehicleTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientFrameVehicleTest() : MapObjectFixture(FrameRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FrameVehicle),
+            &ClientObjectRegistry::ConstructInPlace<ScriptedFrame>);
+    }
+    void SetUp() override {
+        PackWriter pack;
+        const std::string text = kModels;
+        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
+        ASSERT_TRUE(pack.Write(content / "physics.pak"));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
+        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
+    }
+    void TearDown() override {
+        for (ScriptedFrame* frame : frames) {
+            frame->UsePhysics(nullptr);
+            frame->SetBehavior(nullptr);
+        }
+        PhysicsFactory_C::DestroyInstance();
+        LoadLake(-1.0f, false);
+    }
+    ScriptedFrame* MakeFrame(const std::string& type, uint16_t guid,
+                             const Vector3d& at = Vector3d()) {
+        GameObject* shared = Make(type, guid, at);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        auto* frame = dynamic_cast<ScriptedFrame*>(Client(shared));
+        EXPECT_NE(frame, nullptr) << type;
+        if (frame != nullptr) {
+            frames.push_back(frame);
+        }
+        return frame;
+    }
+    // A frame this client drives, on the scripted physics.
+    ScriptedFrame* MakeDriven(const std::string& type, uint16_t guid) {
+        ScriptedFrame* frame = MakeFrame(type, guid);
+        if (frame != nullptr) {
+            frame->UsePhysics(&physics);
+            frame->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        }
+        return frame;
+    }
+    // A 1024-unit map of 32-unit cells whose first row is water at `level`.
+    static void LoadLake(float level, bool wet = true) {
+        worldwriter::WaterMapWriter writer(1024, 32);
+        worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({level});
+        if (wet) {
+            layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+        }
+        writer.SetFirstLayer(layer);
+        const std::vector<uint8_t> bytes = writer.Build();
+        ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    }
+    size_t CountCenter(const std::string& key) const {
+        size_t n = 0;
+        for (const std::string& line : host.centerMessages) {
+            n += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    size_t CountChat(const std::string& key) const {
+        size_t n = 0;
+        for (const std::string& line : host.chat) {
+            n += line == key ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Moves the game clock on and runs the timed events that fell due.
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+
+    StepPhysics physics;
+    std::vector<ScriptedFrame*> frames;
+};
+
+}  // namespace frametest
