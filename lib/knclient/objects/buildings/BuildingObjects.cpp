@@ -8,6 +8,7 @@
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientFacilityParts.h"
+#include "knclient/objects/buildings/ClientFacilityPartsMore.h"
 #include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
@@ -34,4 +35,5 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::SpawnTube, &ClientObjectRegistry::ConstructInPlace<ClientSpawnTube>);
     add(Id::Monolith, &ClientObjectRegistry::ConstructInPlace<ClientMonolith>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
+    RegisterFacilityPartsMore(registry);
 }
