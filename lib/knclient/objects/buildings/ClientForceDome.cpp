@@ -39,9 +39,11 @@ ClientForceDome::ClientForceDome(GameObject* object, ClientGameObjectProperties*
 }
 
 ClientForceDome::~ClientForceDome() {
-    if (mWatchingMap) {
-        if (GameObjectManager* manager = mGameObject->GetManager()) {
+    if (GameObjectManager* manager = mGameObject->GetManager()) {
+        if (mWatchingMap) {
             manager->RemoveCodeObserver(this, Game_MapLoaded);
+        }
+        if (mWatchingPlayer) {
             manager->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
         }
     }
@@ -199,25 +201,7 @@ void ClientForceDome::Notify(GameObjectMessage* message) {
             UpdateHostility();
             return;
         case Game_MapLoaded:
-            if (mWatchingMap) {
-                if (GameObjectManager* manager = mGameObject->GetManager()) {
-                    manager->RemoveCodeObserver(this, Game_MapLoaded);
-                }
-            }
-            FindBuilding();
-            if (!mSpherePack.IsNull()) {
-                if (engine3d::Engine3d* engine = Engine()) {
-                    (void)engine->SetSpherePackRaytrace(mSpherePack, false);
-                    if (!mMeshSequences.empty()) {
-                        engine->CullMeshRaytracing(mMeshSequences.front(), true);
-                        engine->CullMeshRendering(mMeshSequences.front(), true);
-                    }
-                }
-            }
-            if (mBuilding != nullptr) {
-                CreateGenerator();
-                UpdateHostility();
-            }
+            OnMapObjectsLoaded();
             return;
         default:
             break;
@@ -246,6 +230,34 @@ void ClientForceDome::Notify(GameObjectMessage* message) {
             break;
         default:
             break;
+    }
+}
+
+void ClientForceDome::OnMapObjectsLoaded() {
+    if (mWatchingMap) {
+        if (GameObjectManager* manager = mGameObject->GetManager()) {
+            manager->RemoveCodeObserver(this, Game_MapLoaded);
+        }
+        mWatchingMap = false;
+    }
+    FindBuilding();
+    if (!mSpherePack.IsNull()) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            (void)engine->SetSpherePackRaytrace(mSpherePack, false);
+            if (!mMeshSequences.empty()) {
+                engine->CullMeshRaytracing(mMeshSequences.front(), true);
+                engine->CullMeshRendering(mMeshSequences.front(), true);
+            }
+        }
+    }
+    if (mBuilding == nullptr) {
+        return;
+    }
+    CreateGenerator();
+    UpdateHostility();
+    // A facility whose dome is already up shows it at once.
+    if (mBuilding->IsForceDomeUp()) {
+        UpdateDomeState(true);
     }
 }
 

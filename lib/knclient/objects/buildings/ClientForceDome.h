@@ -101,6 +101,9 @@ public:
     bool IsEventPending(int32_t type) const;
 
 private:
+    // Finds the building, hides the dome's mesh from rays and drawing and
+    // makes the generator; a dome already up is shown at once.
+    void OnMapObjectsLoaded();
     void FindBuilding();
     void WatchBuilding(Building* building);
     void CreateGenerator();
@@ -126,5 +129,6 @@ private:
     GameObject* mGenerator = nullptr;
     Building* mBuilding = nullptr;
     bool mWatchingMap = false;
+    bool mWatchingPlayer = false;
     std::unique_ptr<SoundEmitter> mHum;
 };

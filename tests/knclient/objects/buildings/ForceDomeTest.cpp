@@ -100,6 +100,17 @@ TEST_F(ForceDomeTest, TheDomeFindsItsBuildingAndMakesItsGeneratorWhenTheMapIsLoa
     EXPECT_EQ(dome->GetGenerator(), generator) << "made once";
 }
 
+TEST_F(ForceDomeTest, AFacilityWhoseDomeIsUpWhenTheMapIsLoadedShowsItAtOnce) {
+    Building* plant = MakePlant(52, 1);
+    ClientForceDome* dome = MakeDome(53);
+    ASSERT_NE(dome, nullptr);
+    ASSERT_TRUE(plant->SetForceDomeState(true, true));
+    EXPECT_EQ(dome->GetBarrier(), nullptr) << "no building yet";
+    manager->BroadcastCode(Game_MapLoaded);
+    EXPECT_NE(dome->GetBarrier(), nullptr);
+    EXPECT_EQ(dome->GetLastEffectName(), "fd_tech_on_ol");
+}
+
 TEST_F(ForceDomeTest, EffectNamesCarryTheKindAndTheBuildingsEmpireCode) {
     Building* plant = MakePlant(42, 1);
     ClientForceDome* dome = MakeDome(43);
