@@ -19,6 +19,7 @@
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/session/KorvaneComm.h"
@@ -59,6 +60,11 @@ constexpr uint16_t kMapDoorGuid = 1;
 // and, made from a mesh state, has no map id, so the sum runs over nothing
 // (Adler-32's starting value).
 constexpr uint32_t kSampleMapChecksum = 1;
+// The sample tech plant whose force dome the built-in world raises (the
+// building's dome action), as a world server does for a facility that has
+// its dome up.
+constexpr const char* kDomeFacilityType = "sample_tech_plant";
+constexpr uint32_t kDomeOnAction = 11;
 
 // An object the built-in world announced at zone entry, until the client
 // has made it.
@@ -143,6 +149,12 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
                  *zoneObjects, kSampleMapName, kFirstMapObjectGuid, &skipped)) {
             script.afterZoneEntry.push_back(std::move(object.packet));
             announced.push_back({object.type, object.guid, false});
+        }
+        for (const AnnouncedObject& object : announced) {
+            if (object.type == kDomeFacilityType) {
+                GenericObjectActionMessage raise(object.guid, kDomeOnAction);
+                script.afterZoneEntry.push_back(testpeer::TestPeer::Serialise(raise));
+            }
         }
         for (const std::string& type : skipped) {
             std::printf("The built-in world has no object of type \"%s\" to announce.\n",

@@ -71,6 +71,19 @@ inline constexpr const char* kOutpostType = "sample_outpost";
 // client object watches the player, marks him while he stands within its
 // 15-unit sphere and refuses a player of another empire.
 inline constexpr const char* kWarpgateType = "sample_warpgate";
+// A landing pad (a flat yellow square) whose mesh's material is
+// "landing_pad": its client object gives that material the landing surface
+// type aircraft set down on.
+inline constexpr const char* kLandingPadType = "sample_landing_pad";
+inline constexpr const char* kLandingPadMaterial = "landing_pad";
+// A tech plant (a grey platform) with its force dome: the dome finds the
+// plant once the map's objects are loaded and makes its generator (a dark
+// post 10 units north of it, whose barrier slab rises when the dome goes
+// up).  The built-in world raises the dome: its shell, a ring 65 units
+// round the plant, then stops whoever walks into it.
+inline constexpr const char* kFacilityType = "sample_tech_plant";
+inline constexpr const char* kForceDomeType = "sample_force_dome";
+inline constexpr const char* kDomeGeneratorType = "force_dome_generator";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

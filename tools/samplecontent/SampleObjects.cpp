@@ -146,6 +146,32 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kWarpgateType},
                {"wrp_barrier_radius", "15"},
                {"wrp_barrier_offset", "0 0 0"}});
+    AddRecord(compiler, kLandingPadType,
+              {{"type", "vehicle_landing_pad"}, {"meshsequence", kLandingPadMaterial}});
+    AddRecord(compiler, kFacilityType,
+              {{"type", "building"},
+               {"basetype", "tech_plant"},
+               {"meshsequence", kOutpostType},
+               {"soi_radius", "80"}});
+    AddRecord(compiler, kForceDomeType,
+              {{"type", "forcedome"},
+               {"meshsequence", kWarpgateType},
+               {"effect_prefix", "fd_"},
+               {"tech_name", "tech"},
+               {"activate_suffix", "_activate"},
+               {"active_suffix", "_active"},
+               {"deactivate_suffix", "_deactivate"},
+               {"tech_generator_offset", "0 10 0"}});
+    AddRecord(compiler, kDomeGeneratorType,
+              {{"type", "forcedomegenerator"},
+               {"meshsequence", kDomeGeneratorType},
+               {"num_barriers", "1"},
+               {"barrier_names", "vehicle_barrier"},
+               {"barrier_uses_bone_for_pos", "null"},
+               {"barrier_start_posns", "0 0 -6"},
+               {"barrier_end_posns", "0 0 0"},
+               {"barrier_start_dim", "1 1 1"},
+               {"barrier_end_dim", "1 1 1"}});
     // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
     AddRecord(compiler, "sample_sensor_shield",
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
@@ -297,6 +323,10 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au))},
         {std::string(kWarpgateType) + ".msh",
          ObjectMesh(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u))},
+        {std::string(kLandingPadMaterial) + ".msh",
+         ObjectMesh(kLandingPadMaterial, Slab(kLandingPadMaterial, 8.0f, 8.0f, 0.2f, 0xFFD0B040u))},
+        {std::string(kDomeGeneratorType) + ".msh",
+         ObjectMesh(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -359,7 +389,10 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
             {kOutpostType, 30.0f, -12.0f},
-            {kWarpgateType, -30.0f, 24.0f}};
+            {kWarpgateType, -30.0f, 24.0f},
+            {kLandingPadType, -24.0f, -16.0f},
+            {kFacilityType, 110.0f, 0.0f},
+            {kForceDomeType, 110.0f, 0.0f}};
 }
 
 }  // namespace samplecontent

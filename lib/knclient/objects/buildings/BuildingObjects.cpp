@@ -9,6 +9,7 @@
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientFacilityParts.h"
+#include "knclient/objects/buildings/ClientFacilityPartsMore.h"
 #include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/ClientTeleportPad.h"
@@ -42,4 +43,5 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::ZureModule, &ClientObjectRegistry::ConstructInPlace<ClientZureModule>);
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
     add(Id::TeleportPad, &ClientObjectRegistry::ConstructInPlace<ClientTeleportPad>);
+    RegisterFacilityPartsMore(registry);
 }

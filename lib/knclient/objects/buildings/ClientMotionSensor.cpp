@@ -1,0 +1,70 @@
+#include "knclient/objects/buildings/ClientMotionSensor.h"
+
+#include "core/FileLocal.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
+#include "knclient/properties/ClientDeployableProperties.h"
+#include "knclient/sound/SoundRequest.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+
+namespace {
+namespace FILE_LOCAL {
+constexpr float kVolumeSteps = 127.0f;
+
+bool IsSet(const ClientMotionSensorProperties& record, uint32_t flag) {
+    return (record.screamerFlags & (1u << flag)) != 0;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientMotionSensor::ClientMotionSensor(GameObject* object, ClientGameObjectProperties* properties)
+    : ClientGameObject(object, properties) {
+    if (ClientGameObjectManager* manager = GetClientManager()) {
+        mSensorProperties = manager->GetClientMotionSensorProperties(object->GetClassName());
+    }
+}
+
+ClientMotionSensor::~ClientMotionSensor() = default;
+
+void ClientMotionSensor::Notify(GameObjectMessage* message) {
+    ClientGameObject::Notify(message);
+    if (message != nullptr && message->mSubject == mGameObject &&
+        message->mCode == MotionSensor_Detected) {
+        SoundAlarm();
+    }
+}
+
+void ClientMotionSensor::RefreshProperties() {
+    ClientGameObject::RefreshProperties();
+    if (ClientGameObjectManager* manager = GetClientManager()) {
+        mSensorProperties = manager->GetClientMotionSensorProperties(mGameObject->GetClassName());
+    }
+}
+
+void ClientMotionSensor::SoundAlarm() {
+    KorvaneGame* game = Session();
+    DeferredCommandQueue* queue = Queue();
+    if (mSensorProperties == nullptr || game == nullptr || queue == nullptr ||
+        game->GetPlayerAvatar() == nullptr) {
+        return;
+    }
+    using Record = ClientMotionSensorProperties;
+    const Record& record = *mSensorProperties;
+    const bool enemy = mGameObject->GetEmpire() != game->GetPlayerEmpire() ||
+                       mGameObject->IsHackedWith(kTurnedHack);
+    StringRef sound = StringRef::NullName();
+    if (enemy && FILE_LOCAL::IsSet(record, Record::kScreamerEnemyActive)) {
+        sound = record.screamerEnemySound;
+    } else if (!enemy && FILE_LOCAL::IsSet(record, Record::kScreamerFriendlyActive)) {
+        sound = record.screamerFriendlySound;
+    }
+    if (!contentname::IsSet(sound)) {
+        return;
+    }
+    (void)queue->QueueSound(
+        SoundRequest(sound, record.screamerLoop, mGameObject->GetPosition(), record.screamerRange,
+                     static_cast<float>(record.screamerVolume) / FILE_LOCAL::kVolumeSteps, 0));
+}

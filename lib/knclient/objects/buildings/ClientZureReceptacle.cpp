@@ -1,0 +1,125 @@
+#include "knclient/objects/buildings/ClientZureReceptacle.h"
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knobjects/shared/buildings/ZureModule.h"
+#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/ZureReceptacle.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+
+namespace {
+namespace FILE_LOCAL {
+constexpr int32_t kKeyFlags = 9;
+constexpr float kNodeFadeSeconds = 0.2f;
+constexpr int32_t kEmptyModule = 1;
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientZureReceptacle::~ClientZureReceptacle() {
+    WatchModule(nullptr);
+}
+
+void ClientZureReceptacle::WatchModule(GameObject* module) {
+    if (module == mWatchedModule) {
+        return;
+    }
+    if (mWatchedModule != nullptr) {
+        mWatchedModule->RemoveObserver(this, GameObject_ModuleCarrierChanged);
+        mWatchedModule->RemoveObserver(this, GameObject_Deleting);
+    }
+    mWatchedModule = module;
+    if (mWatchedModule != nullptr) {
+        (void)mWatchedModule->AddObserver(this, GameObject_ModuleCarrierChanged);
+        (void)mWatchedModule->AddObserver(this, GameObject_Deleting);
+    }
+}
+
+ZureReceptacle* ClientZureReceptacle::Receptacle() const {
+    return mGameObject->IsKindOf(ZureReceptacle::kTypeId)
+               ? static_cast<ZureReceptacle*>(mGameObject)
+               : nullptr;
+}
+
+std::string ClientZureReceptacle::HeldKind() const {
+    ZureReceptacle* receptacle = Receptacle();
+    ZureModule* module = receptacle != nullptr ? receptacle->GetModule() : nullptr;
+    if (module == nullptr || receptacle->GetEmpire() == GameObject::kNeutralEmpire ||
+        module->GetModuleType() == FILE_LOCAL::kEmptyModule) {
+        return {};
+    }
+    return ZureModuleTypeName(static_cast<uint32_t>(module->GetModuleType()));
+}
+
+std::string ClientZureReceptacle::StateKey() const {
+    const std::string kind = mGameObject->IsDestroyed() ? std::string() : HeldKind();
+    return kind.empty() ? "none" : kind;
+}
+
+std::string ClientZureReceptacle::ModuleNodeKey() const {
+    const std::string kind = HeldKind();
+    return kind.empty() ? kind : "module_node_active_" + kind;
+}
+
+void ClientZureReceptacle::Notify(GameObjectMessage* message) {
+    ClientMapObject::Notify(message);
+    if (message == nullptr) {
+        return;
+    }
+    if (message->mSubject == mWatchedModule && mWatchedModule != nullptr) {
+        if (message->mCode == GameObject_Deleting) {
+            WatchModule(nullptr);
+            return;
+        }
+    } else if (message->mSubject != mGameObject) {
+        return;
+    }
+    switch (message->mCode) {
+        case GameObject_EmpireChanged:
+        case GameObject_ModuleCarrierChanged:
+        case ZureReceptacle_ModuleChanged:
+            if (ZureReceptacle* receptacle = Receptacle()) {
+                WatchModule(receptacle->GetModule());
+            }
+            UpdateStateKey();
+            UpdateModuleNodeKey();
+            break;
+        default:
+            break;
+    }
+}
+
+StringRef ClientZureReceptacle::GetAmbientSound() const {
+    ZureReceptacle* receptacle = Receptacle();
+    ZureModule* module = receptacle != nullptr ? receptacle->GetModule() : nullptr;
+    const ClientGameObject* client = Of(module);
+    return client != nullptr ? client->GetAmbientSound() : StringRef::EmptyName();
+}
+
+void ClientZureReceptacle::UpdateStateKey() {
+    engine3d::Engine3d* engine = Engine();
+    if (MeshState().IsNull() || engine == nullptr) {
+        return;
+    }
+    (void)engine->ToggleMeshStateKey(MeshState(), InternName(StateKey().c_str()),
+                                     FILE_LOCAL::kKeyFlags, StringRef::NullName());
+}
+
+void ClientZureReceptacle::UpdateModuleNodeKey() {
+    engine3d::Engine3d* engine = Engine();
+    if (MeshState().IsNull() || engine == nullptr) {
+        return;
+    }
+    std::string key = ModuleNodeKey();
+    if (key == mModuleNodeKey) {
+        return;
+    }
+    if (!mModuleNodeKey.empty()) {
+        (void)engine->FadeOutKey(MeshState(), InternName(mModuleNodeKey.c_str()),
+                                 FILE_LOCAL::kNodeFadeSeconds, FILE_LOCAL::kKeyFlags);
+    }
+    mModuleNodeKey = std::move(key);
+    if (!mModuleNodeKey.empty()) {
+        (void)engine->FadeInKey(MeshState(), InternName(mModuleNodeKey.c_str()),
+                                FILE_LOCAL::kNodeFadeSeconds, FILE_LOCAL::kKeyFlags);
+    }
+}
