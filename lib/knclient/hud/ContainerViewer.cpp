@@ -42,7 +42,9 @@ void ContainerViewer::Watch(GameObject* container, const InventoryGrid* layout) 
         return;
     }
     const uint32_t first = layout != nullptr ? layout->GetFirstSlot() : 0;
-    for (uint32_t slot = first; slot < container->GetSlotCount(); ++slot) {
+    // The whole slot table: an avatar counts only its holsters as its slots.
+    const uint32_t end = container->GameObject::GetSlotCount();
+    for (uint32_t slot = first; slot < end; ++slot) {
         GameObject* child = container->GetChildAt(slot);
         if (FILE_LOCAL::AsItem(child) != nullptr && InGrid(slot)) {
             AddItem(child);

@@ -273,7 +273,7 @@ void HUDDragAndDropManager::PlaceDraggedObject() {
         container->AddChild(item, slot);
     }
     if (partner != nullptr) {
-        mPlayer->AddChild(partner, kHandSlot);
+        // The partner has no place to go back to now: it stays in the hand.
         BeginDrag(partner);
     }
 }
@@ -484,7 +484,7 @@ bool HUDDragAndDropManager::OnMessage(UIWidget* widget, const UIMessage& message
 }
 
 void HUDDragAndDropManager::UpdateDragImage() {
-    GameObject* held = mPlayer != nullptr && mPlayer->IsValidSlot(kHandSlot)
+    GameObject* held = mPlayer != nullptr
                            ? mPlayer->GetChildAt(kHandSlot)
                            : nullptr;
     if (held == nullptr) {

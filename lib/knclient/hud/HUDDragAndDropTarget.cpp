@@ -222,6 +222,8 @@ void HUDDragAndDropManager::PaintCells() {
         return;
     }
     UIPoint start(0, 0);
+    int32_t width = mDrop.mWidth;
+    int32_t height = mDrop.mHeight;
     const bool holster = dynamic_cast<Avatar*>(mDrop.mContainer) != nullptr && mDrop.mSlot >= 0 &&
                          mDrop.mSlot <= static_cast<int32_t>(FILE_LOCAL::kLastHolsterSlot);
     if (holster) {
@@ -238,8 +240,11 @@ void HUDDragAndDropManager::PaintCells() {
             return;
         }
         start = UIPoint(static_cast<int32_t>(column), static_cast<int32_t>(row));
+        // Only the layout's cells exist, however many the widget shows.
+        width = std::min(width, static_cast<int32_t>(layout->GetWidth() - column));
+        height = std::min(height, static_cast<int32_t>(layout->GetHeight()) - start.y);
     }
-    PaintArea(grid, start, mDrop.mWidth, mDrop.mHeight);
+    PaintArea(grid, start, width, height);
     if (mDragImage && mHudPage != nullptr) {
         (void)mHudPage->MoveChild(mDragImage.Get(), UIBaseObject::kMoveToFront);
     }
@@ -294,8 +299,17 @@ UIColor HUDDragAndDropManager::CellColor(UIPoint offset) const {
         default:
             return kRefusedColor;
     }
-    // Blocked: each cell by what it holds.
+    // Blocked: each cell by what it holds (a holster by its one item).
+    GameObject* held = nullptr;
     const GameObject* container = mDrop.mContainer;
+    if (const auto* avatar = dynamic_cast<const Avatar*>(container);
+        avatar != nullptr && mDrop.mSlot >= 0 &&
+        mDrop.mSlot <= static_cast<int32_t>(FILE_LOCAL::kLastHolsterSlot)) {
+        held = avatar->GetChildAt(static_cast<uint32_t>(mDrop.mSlot));
+        return held == nullptr || held == mDrop.mObject || FILE_LOCAL::Stacks(mDrop.mObject, held)
+                   ? kAllowedColor
+                   : kRefusedColor;
+    }
     const InventoryGrid* layout = container != nullptr && container->GetInventoryGrid() != nullptr
                                       ? container->GetInventoryGrid()
                                       : mDrop.mLayout;
@@ -305,8 +319,8 @@ UIColor HUDDragAndDropManager::CellColor(UIPoint offset) const {
         !layout->SlotToCell(static_cast<uint32_t>(mDrop.mSlot), column, row)) {
         return kRefusedColor;
     }
-    GameObject* held = layout->GetCell(static_cast<int32_t>(column) + offset.x,
-                                       static_cast<int32_t>(row) + offset.y);
+    held = layout->GetCell(static_cast<int32_t>(column) + offset.x,
+                           static_cast<int32_t>(row) + offset.y);
     if (held == nullptr || held == mDrop.mObject || FILE_LOCAL::Stacks(mDrop.mObject, held)) {
         return kAllowedColor;
     }

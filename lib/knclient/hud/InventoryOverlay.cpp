@@ -567,7 +567,9 @@ void InventoryOverlay::ClearInventory() {
                                ? FILE_LOCAL::kFirstBackpackSlotInHeavyArmor
                                : 0;
     std::vector<GameObject*> doomed;
-    for (uint32_t slot = first; slot < avatar->GetSlotCount(); ++slot) {
+    // The whole slot table: the avatar's own count stops at its holsters.
+    const uint32_t end = avatar->GameObject::GetSlotCount();
+    for (uint32_t slot = first; slot < end; ++slot) {
         // The knife and slot 5 stay.
         if (slot == 4 || slot == 5 || slot == HUDDragAndDropManager::kHandSlot) {
             continue;
