@@ -163,9 +163,9 @@ void ContainerViewer::NotifyObjectChanged(GameObjectMessage* message) {
         case InventoryObject_QuantityChanged:
         case InventoryObject_InTradeChanged: {
             InventoryObject* item = FILE_LOCAL::AsItem(message->mSubject);
-            UIData* row =
-                item != nullptr && mDataSource != nullptr ? mDataSource->GetChildById(item->GetGuid())
-                                                          : nullptr;
+            UIData* row = item != nullptr && mDataSource != nullptr
+                              ? mDataSource->GetChildById(item->GetGuid())
+                              : nullptr;
             if (row == nullptr) {
                 break;
             }

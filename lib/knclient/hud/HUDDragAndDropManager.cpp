@@ -281,7 +281,8 @@ void HUDDragAndDropManager::PlaceDraggedObject() {
 bool HUDDragAndDropManager::DropOnGround() {
     GameObject* item = mDrop.mObject;
     const InventoryObject* typed = FILE_LOCAL::AsItem(item);
-    if (item == nullptr || item->GetParent() == nullptr || (typed != nullptr && typed->IsNoDrop())) {
+    if (item == nullptr || item->GetParent() == nullptr ||
+        (typed != nullptr && typed->IsNoDrop())) {
         return false;
     }
     PlaySound(kDropSound);
@@ -484,9 +485,7 @@ bool HUDDragAndDropManager::OnMessage(UIWidget* widget, const UIMessage& message
 }
 
 void HUDDragAndDropManager::UpdateDragImage() {
-    GameObject* held = mPlayer != nullptr
-                           ? mPlayer->GetChildAt(kHandSlot)
-                           : nullptr;
+    GameObject* held = mPlayer != nullptr ? mPlayer->GetChildAt(kHandSlot) : nullptr;
     if (held == nullptr) {
         // The hand is empty: the server put the item down (or took it).
         if (mDrop.mObject != nullptr && mDrop.mObject->GetParent() == mPlayer) {

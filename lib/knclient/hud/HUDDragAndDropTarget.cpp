@@ -53,7 +53,8 @@ UIGrid* HUDDragAndDropManager::GridUnderMouse() const {
     }
     const UIPoint mouse = manager->GetLastMouseCoord();
     const UIPoint page = mHudPage->GetWorldLocation();
-    UIWidget* under = mHudPage->GetWidgetFromPoint(UIPoint(mouse.x - page.x, mouse.y - page.y), false);
+    UIWidget* under =
+        mHudPage->GetWidgetFromPoint(UIPoint(mouse.x - page.x, mouse.y - page.y), false);
     if (under == nullptr) {
         return nullptr;
     }
@@ -175,8 +176,8 @@ void HUDDragAndDropManager::ComputeGridTarget() {
     std::vector<GameObject*> found;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            GameObject* at = layout->GetCell(static_cast<int32_t>(column) + x,
-                                             static_cast<int32_t>(row) + y);
+            GameObject* at =
+                layout->GetCell(static_cast<int32_t>(column) + x, static_cast<int32_t>(row) + y);
             if (at != nullptr && at != mDrop.mObject &&
                 std::find(found.begin(), found.end(), at) == found.end()) {
                 found.push_back(at);
@@ -190,7 +191,7 @@ void HUDDragAndDropManager::ComputeGridTarget() {
     if (found.size() == 1) {
         mDrop.mPartner = found[0];
         mDrop.mResult = FILE_LOCAL::Stacks(mDrop.mObject, found[0]) ? HUDDropTarget::kStack
-                                                                      : HUDDropTarget::kSwap;
+                                                                    : HUDDropTarget::kSwap;
         return;
     }
     GameObject* stack = nullptr;

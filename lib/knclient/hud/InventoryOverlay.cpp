@@ -33,9 +33,9 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr uint32_t kAvatarCodes[] = {GameObject_Deleting,   Avatar_ArmorChanged,
+constexpr uint32_t kAvatarCodes[] = {GameObject_Deleting,    Avatar_ArmorChanged,
                                      GameObject_SlotChanged, GameObject_ChildMoved,
-                                     GameObject_ChildAdded, GameObject_ChildRemoved};
+                                     GameObject_ChildAdded,  GameObject_ChildRemoved};
 constexpr const char* kHolsterGrids[] = {"righthipholster", "lefthipholster", "rightbackholster",
                                          "leftbackholster", "KnifeHolster.KnifeHolster"};
 constexpr const char* kHolsterTexts[] = {"righthiptext", "lefthiptext", "rightbacktext",
@@ -143,9 +143,8 @@ void InventoryOverlay::OnClose() {
 }
 
 void InventoryOverlay::ForgetWidgets() {
-    std::vector<UIWidget*> widgets = {mHelpButton,    mCloseButton,   mMinimizeButton,
-                                      mUseButton,     mDropButton,    mDestroyButton,
-                                      mClearButton,   mBackpackGrid};
+    std::vector<UIWidget*> widgets = {mHelpButton, mCloseButton,   mMinimizeButton, mUseButton,
+                                      mDropButton, mDestroyButton, mClearButton,    mBackpackGrid};
     widgets.insert(widgets.end(), mHolsterGrids.begin(), mHolsterGrids.end());
     for (UIWidget* widget : widgets) {
         if (widget != nullptr) {
@@ -260,8 +259,9 @@ void InventoryOverlay::BindArmorWidgets() {
             continue;
         }
         grid->SetDataSource(mHolsterSource.Get());
-        grid->SetScrollLocation(UIPoint(
-            0, FILE_LOCAL::kHolsterRows * (i + FILE_LOCAL::kHolsterFirstBand) * grid->GetCellSize().y));
+        grid->SetScrollLocation(
+            UIPoint(0, FILE_LOCAL::kHolsterRows * (i + FILE_LOCAL::kHolsterFirstBand) *
+                           grid->GetCellSize().y));
     }
     if (UIGrid* knife = mHolsterGrids[kKnifeHolster]) {
         knife->SetSelectionDisabled(true);
@@ -279,7 +279,8 @@ void InventoryOverlay::FillHolsterRows() {
     }
     mHolsterSource->Clear();
     for (int32_t slot = 0; slot < kHolsters; ++slot) {
-        InventoryObject* item = FILE_LOCAL::AsItem(mAvatar->GetChildAt(static_cast<uint32_t>(slot)));
+        InventoryObject* item =
+            FILE_LOCAL::AsItem(mAvatar->GetChildAt(static_cast<uint32_t>(slot)));
         if (item == nullptr) {
             continue;
         }
@@ -288,8 +289,9 @@ void InventoryOverlay::FillHolsterRows() {
         data->SetId(item->GetGuid());
         (void)data->SetProperty("L", FILE_LOCAL::Pair(0, row));
         (void)data->SetProperty("E", FILE_LOCAL::Pair(item->GetIconWidth(), item->GetIconHeight()));
-        (void)data->SetProperty("T", ToWideString("/Icons." + std::to_string(item->GetIconHeight()) +
-                                                  "x" + std::to_string(item->GetIconWidth())));
+        (void)data->SetProperty(
+            "T", ToWideString("/Icons." + std::to_string(item->GetIconHeight()) + "x" +
+                              std::to_string(item->GetIconWidth())));
         (void)data->SetProperty("guid", ToWideString(std::to_string(item->GetGuid())));
         const StringRef name = item->GetClassName();
         data->SetName(name.IsNull() ? "" : name.c_str());
@@ -304,7 +306,8 @@ UIButton* InventoryOverlay::GetButton(const char* name) const {
 void InventoryOverlay::UpdateButtons() {
     HUD* hud = const_cast<InventoryOverlay*>(this)->GetOwningHUD();
     HUDDragAndDropManager* drag = hud != nullptr ? hud->GetDragAndDropManager() : nullptr;
-    InventoryObject* item = FILE_LOCAL::AsItem(drag != nullptr ? drag->GetDraggedObject() : nullptr);
+    InventoryObject* item =
+        FILE_LOCAL::AsItem(drag != nullptr ? drag->GetDraggedObject() : nullptr);
     Avatar* avatar = GetAvatar();
     const bool usable = item != nullptr && item->IsUsableFromInventory() && item->IsAllowed() &&
                         avatar != nullptr && avatar->CanUseObject(item);
@@ -333,7 +336,8 @@ InventoryOverlay::Hit InventoryOverlay::HitTest(UIWidget* widget, UIPoint point)
     hit.zone = kZoneOther;
     HUD* hud = const_cast<InventoryOverlay*>(this)->GetOwningHUD();
     HUDDragAndDropManager* drag = hud != nullptr ? hud->GetDragAndDropManager() : nullptr;
-    InventoryObject* dragged = FILE_LOCAL::AsItem(drag != nullptr ? drag->GetDraggedObject() : nullptr);
+    InventoryObject* dragged =
+        FILE_LOCAL::AsItem(drag != nullptr ? drag->GetDraggedObject() : nullptr);
     if (widget == mDropButton) {
         hit.zone = dragged == nullptr || !dragged->IsNoDrop() ? kZoneDrop : kZoneOther;
         return hit;
@@ -544,14 +548,14 @@ void InventoryOverlay::Equip(InventoryObject& item) {
             const InventoryObject* inTwo = FILE_LOCAL::AsItem(avatar->GetChildAt(2));
             const bool twoTaken = inTwo != nullptr && inTwo->UsesTwoBackHolsters();
             const bool otherTaken = avatar->GetChildAt(slot == 2 ? 3 : 2) != nullptr;
-            if (twoTaken || (item.UsesTwoBackHolsters() &&
-                             (!avatar->HasBothBackHolsters() || otherTaken))) {
+            if (twoTaken ||
+                (item.UsesTwoBackHolsters() && (!avatar->HasBothBackHolsters() || otherTaken))) {
                 target = 0;
             }
         }
         if (KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld()) {
-            world->SendMoveItem(avatar->GetGuid(), avatar->GetGuid(),
-                                static_cast<uint16_t>(target), item.GetGuid(),
+            world->SendMoveItem(avatar->GetGuid(), avatar->GetGuid(), static_cast<uint16_t>(target),
+                                item.GetGuid(),
                                 static_cast<uint16_t>(std::max(item.GetQuantity(), 0)));
         }
         return;

@@ -68,10 +68,12 @@ public:
     UIPage* GetArmorPage() const { return mArmorPage; }
     UIGrid* GetBackpackGrid() const { return mBackpackGrid; }
     UIGrid* GetHolsterGrid(int32_t index) const {
-        return index >= 0 && index < kHolsters ? mHolsterGrids[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < kHolsters ? mHolsterGrids[static_cast<size_t>(index)]
+                                               : nullptr;
     }
     UIText* GetHolsterText(int32_t index) const {
-        return index >= 0 && index < kHolsters ? mHolsterTexts[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < kHolsters ? mHolsterTexts[static_cast<size_t>(index)]
+                                               : nullptr;
     }
     UIButton* GetButton(const char* name) const;
     Avatar* GetAvatar() const;

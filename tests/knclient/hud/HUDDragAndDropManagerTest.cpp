@@ -86,8 +86,8 @@ TEST_F(HUDDragAndDropManagerTest, TheDropResultAndItsCellsFollowTheTarget) {
          false},
         // Medium armour lacks the left back holster; the empty holster's
         // cells still show allowed.
-        {"two back holsters", launcher, 2, window->GetHolsterGrid(2), HUDDropTarget::kBlocked, 0,
-         9, true},
+        {"two back holsters", launcher, 2, window->GetHolsterGrid(2), HUDDropTarget::kBlocked, 0, 9,
+         true},
         {"a back holster", rifle, 2, window->GetHolsterGrid(2), HUDDropTarget::kFree, 0, 9, true},
     };
     for (const Case& c : cases) {
@@ -99,9 +99,9 @@ TEST_F(HUDDragAndDropManagerTest, TheDropResultAndItsCellsFollowTheTarget) {
         EXPECT_EQ(partner != nullptr ? partner->GetGuid() : 0, c.partner) << c.what;
         ASSERT_EQ(drag->GetCellsInUse().size(), c.cells) << c.what;
         for (const UIRef<UIPage>& cell : drag->GetCellsInUse()) {
-            EXPECT_TRUE(Same(cell->GetBackgroundColor(),
-                             c.allowed ? HUDDragAndDropManager::kAllowedColor
-                                     : HUDDragAndDropManager::kRefusedColor))
+            EXPECT_TRUE(
+                Same(cell->GetBackgroundColor(), c.allowed ? HUDDragAndDropManager::kAllowedColor
+                                                           : HUDDragAndDropManager::kRefusedColor))
                 << c.what;
             EXPECT_FLOAT_EQ(cell->GetOpacity(), 0.6f);
             EXPECT_EQ(cell->GetParent(), c.grid->GetParent()) << c.what;

@@ -63,7 +63,10 @@ protected:
               {"icon_height", "2"},
               {"can_pickup", "false"}}},
             {"badge",
-             {{"type", "inventoryobject"}, {"icon_width", "1"}, {"icon_height", "1"}, {"nodrop", "true"}}},
+             {{"type", "inventoryobject"},
+              {"icon_width", "1"},
+              {"icon_height", "1"},
+              {"nodrop", "true"}}},
         });
         player = MakePlayer(10);
         player->SetEmpire(1);
