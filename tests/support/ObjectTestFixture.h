@@ -17,13 +17,14 @@
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
 #include "core/StringRef.h"
+#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/GameObjectPool.h"
-#include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
@@ -220,6 +221,13 @@ public:
     void ApplyPropertyOverrides() override;
     Armor* CreateArmorRecord(StringRef typeName) override;
     void DestroyArmorRecord(Armor* record) override;
+    // Inventory grids as the client's manager makes them, for a test that
+    // sets `makeInventoryGrids` (the others keep avatars without cells).
+    InventoryGrid* CreateInventoryGrid() override {
+        return makeInventoryGrids ? new InventoryGrid() : nullptr;
+    }
+    void DestroyInventoryGrid(InventoryGrid* grid) override { delete grid; }
+    bool makeInventoryGrids = false;
     int32_t GetCurrentZoneNumber() override { return zoneNumber; }
     int32_t zoneNumber = 0;
     // The engine facade this manager hands to its objects.

@@ -16,6 +16,7 @@
 #include "knclient/properties/ClientRecordClasses.h"
 #include "knclient/world/engine/WorldEngineThunk.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -275,6 +276,14 @@ void ClientGameObjectManager::OnObjectTurned(GameObject* object) {
     if (ClientGameObject* client = ClientGameObject::Of(object)) {
         client->OnOrientationChanged();
     }
+}
+
+InventoryGrid* ClientGameObjectManager::CreateInventoryGrid() {
+    return new InventoryGrid();
+}
+
+void ClientGameObjectManager::DestroyInventoryGrid(InventoryGrid* grid) {
+    delete grid;
 }
 
 Armor* ClientGameObjectManager::CreateArmorRecord(StringRef typeName) {

@@ -137,6 +137,10 @@ public:
     Armor* CreateArmorRecord(StringRef typeName) override;
     void DestroyArmorRecord(Armor* record) override;
     Armor* CreateArmor(StringRef typeName) { return CreateArmorRecord(typeName); }
+    // The cells avatars and vehicles lay their carried items out on; without
+    // them no backpack or trunk has a place for anything.
+    InventoryGrid* CreateInventoryGrid() override;
+    void DestroyInventoryGrid(InventoryGrid* grid) override;
 
     // --- client objects -----------------------------------------------------------
     ClientObjectServices& GetServices() { return mServices; }

@@ -146,7 +146,10 @@ bool HUD::IsInventoryOpen() const {
 
 void HUD::OpenInventory() {
     if (mPlayerAvatar != nullptr) {
-        (void)OpenObjectView(mPlayerAvatar, HUDView::kModeInventory);
+        // At a third of the HUD page's width and height.
+        const UIPoint size = GetPage() != nullptr ? GetPage()->GetSize() : UIPoint(0, 0);
+        const UIPoint at(size.x / 3, size.y / 3);
+        (void)OpenObjectView(mPlayerAvatar, HUDView::kModeInventory, &at);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDView.h"
+#include "knclient/hud/InventoryOverlay.h"
+#include "knobjects/shared/avatar/Avatar.h"
 
 // The HUD's object-view registry: at most one open view per game object.
 // A closed view is queued, not deleted: views often close from inside their
@@ -47,6 +49,11 @@ HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* po
         }
         // One view per object: the old mode's view is closed (and queued).
         (void)CloseView(entry->view.get());
+    }
+    // The inventory is the HUD's own view of an avatar; the other modes'
+    // windows come from the installed factory.
+    if (mode == HUDView::kModeInventory && dynamic_cast<Avatar*>(object) != nullptr) {
+        return OpenView(std::make_unique<InventoryOverlay>(object), position);
     }
     if (!mViewFactory) {
         return nullptr;

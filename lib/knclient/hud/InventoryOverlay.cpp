@@ -1,0 +1,648 @@
+#include "knclient/hud/InventoryOverlay.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/TextConversion.h"
+#include "knclient/hud/ContainerViewer.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIGrid.h"
+#include "ui/widgets/UIText.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kAvatarCodes[] = {GameObject_Deleting,    Avatar_ArmorChanged,
+                                     GameObject_SlotChanged, GameObject_ChildMoved,
+                                     GameObject_ChildAdded,  GameObject_ChildRemoved};
+constexpr const char* kHolsterGrids[] = {"righthipholster", "lefthipholster", "rightbackholster",
+                                         "leftbackholster", "KnifeHolster.KnifeHolster"};
+constexpr const char* kHolsterTexts[] = {"righthiptext", "lefthiptext", "rightbacktext",
+                                         "leftbacktext", "KnifeHolster.KnifeText"};
+// The game action whose first key each holster text names.
+constexpr int32_t kHolsterActions[] = {35, 34, 37, 36, 38};
+// Holster slot i is drawn in the band of rows 3i + 15 of the holster rows.
+constexpr int32_t kHolsterFirstBand = 5;
+constexpr int32_t kHolsterRows = 3;
+constexpr int32_t kHeavyArmor = 2;
+constexpr int32_t kFirstBackpackSlotInHeavyArmor = 6;
+constexpr uint32_t kPickupSlots = 4;
+constexpr int kClearCommand = 0;
+
+InventoryObject* AsItem(GameObject* object) {
+    return object != nullptr && object->IsKindOf(InventoryGrid::kInventoryObjectTypeId)
+               ? dynamic_cast<InventoryObject*>(object)
+               : nullptr;
+}
+
+template <class T>
+T* Find(UIBaseObject* page, const char* path, int32_t type) {
+    return page != nullptr ? static_cast<T*>(page->GetObjectFromPathTyped(path, type)) : nullptr;
+}
+
+std::u16string Pair(int32_t a, int32_t b) {
+    return ToWideString(std::to_string(a) + "," + std::to_string(b));
+}
+
+void Play(const char* name) {
+    (void)SoundSystem::GetInstance().PlaySound(InternName(name), 1);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+InventoryOverlay::InventoryOverlay(GameObject* avatar)
+    : HUDView(kModeInventory, avatar), mAvatar(avatar) {}
+
+InventoryOverlay::~InventoryOverlay() {
+    Subscribe(false);
+    InventoryOverlay::DetachWidget();
+    if (mInventoryPage != nullptr) {
+        (void)mInventoryPage->SetVisible(false);
+        mInventoryPage->RemoveCallback(this);
+    }
+}
+
+Avatar* InventoryOverlay::GetAvatar() const {
+    return dynamic_cast<Avatar*>(mAvatar);
+}
+
+HUDDragAndDropManager* InventoryOverlay::DragManager() {
+    HUD* hud = GetOwningHUD();
+    return hud != nullptr ? hud->GetDragAndDropManager() : nullptr;
+}
+
+void InventoryOverlay::Subscribe(bool on) {
+    GameObjectManager* objects = mAvatar != nullptr ? mAvatar->GetManager() : nullptr;
+    if (objects == nullptr || on == mSubscribed) {
+        return;
+    }
+    for (uint32_t code : FILE_LOCAL::kAvatarCodes) {
+        if (on) {
+            objects->AddObjectObserver(this, mAvatar, code);
+        } else {
+            objects->RemoveObjectObserver(this, mAvatar, code);
+        }
+    }
+    mSubscribed = on;
+}
+
+bool InventoryOverlay::Open(const UIPoint* position) {
+    RegisterCommand(InternName("inv_clear"), FILE_LOCAL::kClearCommand);
+    HUD* hud = GetOwningHUD();
+    UIPage* hudPage = hud != nullptr ? hud->GetPage() : nullptr;
+    mInventoryPage = FILE_LOCAL::Find<UIPage>(hudPage, "Inventory", UITypeId::Page);
+    bool ok = mInventoryPage != nullptr;
+    if (!ok) {
+        klog::Warning("InventoryOverlay", "Open", "The HUD has no page \"Inventory\"");
+    } else if (!mInventoryPage->HasCallback(this)) {
+        mInventoryPage->AddCallback(this);
+    }
+    Subscribe(true);
+    ok = ok && mSubscribed;
+    BuildArmorPage();
+    if (!ok || !AttachWidget(mInventoryPage)) {
+        return false;
+    }
+    if (position != nullptr) {
+        mInventoryPage->SetLocation(*position);
+    }
+    if (mArmorPage != nullptr) {
+        SetFrame(mArmorPage);
+    }
+    SetFlag(kNeedsMouse, true);
+    (void)LoadLayout();
+    return true;
+}
+
+void InventoryOverlay::OnClose() {
+    if (HUDDragAndDropManager* drag = DragManager()) {
+        drag->SetTargetGrid(nullptr);
+    }
+}
+
+void InventoryOverlay::ForgetWidgets() {
+    std::vector<UIWidget*> widgets = {mHelpButton, mCloseButton,   mMinimizeButton, mUseButton,
+                                      mDropButton, mDestroyButton, mClearButton,    mBackpackGrid};
+    widgets.insert(widgets.end(), mHolsterGrids.begin(), mHolsterGrids.end());
+    for (UIWidget* widget : widgets) {
+        if (widget != nullptr) {
+            widget->RemoveCallback(this);
+        }
+    }
+    mHelpButton = mCloseButton = mMinimizeButton = nullptr;
+    mUseButton = mDropButton = mDestroyButton = mClearButton = nullptr;
+    if (mBackpackGrid != nullptr) {
+        mBackpackGrid->SetDataSource(nullptr);
+    }
+    for (UIGrid* grid : mHolsterGrids) {
+        if (grid != nullptr) {
+            grid->SetDataSource(nullptr);
+        }
+    }
+    mBackpackGrid = nullptr;
+    mHolsterGrids.fill(nullptr);
+    mHolsterTexts.fill(nullptr);
+    mBackpackViewer.reset();
+    mArmorPage = nullptr;
+}
+
+void InventoryOverlay::DetachWidget() {
+    if (GetWidget() != nullptr) {
+        (void)SaveLayout();
+    }
+    ForgetWidgets();
+    if (GetWidget() != nullptr) {
+        HUDWindow::DetachWidget();
+    }
+}
+
+void InventoryOverlay::BuildArmorPage() {
+    Avatar* avatar = GetAvatar();
+    if (mInventoryPage == nullptr || avatar == nullptr) {
+        return;
+    }
+    ForgetWidgets();
+    for (const char* name : kArmorPages) {
+        if (auto* page = FILE_LOCAL::Find<UIPage>(mInventoryPage, name, UITypeId::Page)) {
+            (void)page->SetVisible(false);
+        }
+    }
+    const int32_t type = avatar->GetArmorType();
+    if (type >= 0 && type < static_cast<int32_t>(std::size(kArmorPages))) {
+        mArmorPage = FILE_LOCAL::Find<UIPage>(mInventoryPage, kArmorPages[type], UITypeId::Page);
+    }
+    if (mArmorPage != nullptr) {
+        BindArmorWidgets();
+        mInventoryPage->SetSize(mArmorPage->GetSize());
+        mArmorPage->SetLocation(UIPoint(0, 0));
+        (void)mArmorPage->SetVisible(true);
+        if (GetWidget() != nullptr) {
+            SetFrame(mArmorPage);
+        }
+    }
+    (void)mInventoryPage->SetVisible(true);
+}
+
+void InventoryOverlay::BindArmorWidgets() {
+    using FILE_LOCAL::Find;
+    UIPage* page = mArmorPage;
+    mHelpButton = Find<UIButton>(page, "HelpButton", UITypeId::Button);
+    mCloseButton = Find<UIButton>(page, "CloseButton", UITypeId::Button);
+    mMinimizeButton = Find<UIButton>(page, "Minimize", UITypeId::Button);
+    mUseButton = Find<UIButton>(page, "btn_use", UITypeId::Button);
+    mDropButton = Find<UIButton>(page, "btn_drop", UITypeId::Button);
+    mDestroyButton = Find<UIButton>(page, "btn_destroy", UITypeId::Button);
+    mClearButton = Find<UIButton>(page, "btn_clear", UITypeId::Button);
+    mBackpackGrid = Find<UIGrid>(page, "backpack", UITypeId::Grid);
+    for (int32_t i = 0; i < kHolsters; ++i) {
+        const auto at = static_cast<size_t>(i);
+        mHolsterGrids[at] = Find<UIGrid>(page, FILE_LOCAL::kHolsterGrids[at], UITypeId::Grid);
+        mHolsterTexts[at] = Find<UIText>(page, FILE_LOCAL::kHolsterTexts[at], UITypeId::Text);
+    }
+    std::vector<UIWidget*> listened = {mHelpButton, mCloseButton,   mMinimizeButton, mUseButton,
+                                       mDropButton, mDestroyButton, mClearButton,    mBackpackGrid};
+    listened.insert(listened.end(), mHolsterGrids.begin(), mHolsterGrids.end());
+    for (UIWidget* widget : listened) {
+        if (widget != nullptr && !widget->HasCallback(this)) {
+            widget->AddCallback(this);
+        }
+    }
+    // Each holster text names the first key of its holster's action.
+    for (int32_t i = 0; i < kHolsters; ++i) {
+        UIText* text = mHolsterTexts[static_cast<size_t>(i)];
+        if (text == nullptr) {
+            continue;
+        }
+        std::vector<std::u16string> keys;
+        (void)KeyMapManager::GetInstance().GetKeysForAction(
+            FILE_LOCAL::kHolsterActions[static_cast<size_t>(i)], keys);
+        text->SetLocalText(keys.empty() ? std::u16string() : keys.front());
+    }
+    if (mBackpackGrid != nullptr) {
+        mBackpackGrid->SetScrollLocation(UIPoint(0, 0));
+        if (!mBackpackSource) {
+            mBackpackSource = MakeUIRef<UIDataSource>();
+        }
+        mBackpackSource->Clear();
+        mBackpackGrid->SetDataSource(mBackpackSource.Get());
+        mBackpackViewer = std::make_unique<ContainerViewer>(mBackpackSource.Get());
+        mBackpackViewer->Watch(mAvatar, mAvatar->GetInventoryGrid());
+    }
+    if (!mHolsterSource) {
+        mHolsterSource = MakeUIRef<UIDataSource>();
+    }
+    for (int32_t i = 0; i < kHolsters; ++i) {
+        UIGrid* grid = mHolsterGrids[static_cast<size_t>(i)];
+        if (grid == nullptr) {
+            continue;
+        }
+        grid->SetDataSource(mHolsterSource.Get());
+        grid->SetScrollLocation(
+            UIPoint(0, FILE_LOCAL::kHolsterRows * (i + FILE_LOCAL::kHolsterFirstBand) *
+                           grid->GetCellSize().y));
+    }
+    if (UIGrid* knife = mHolsterGrids[kKnifeHolster]) {
+        knife->SetSelectionDisabled(true);
+    }
+    for (const char* property : {"BorderRect.GetsInput", "BlurLine.GetsInput"}) {
+        (void)mArmorPage->SetProperty(property, u"false");
+    }
+    FillHolsterRows();
+    UpdateButtons();
+}
+
+void InventoryOverlay::FillHolsterRows() {
+    if (!mHolsterSource || mAvatar == nullptr) {
+        return;
+    }
+    mHolsterSource->Clear();
+    for (int32_t slot = 0; slot < kHolsters; ++slot) {
+        InventoryObject* item =
+            FILE_LOCAL::AsItem(mAvatar->GetChildAt(static_cast<uint32_t>(slot)));
+        if (item == nullptr) {
+            continue;
+        }
+        const int32_t row = FILE_LOCAL::kHolsterRows * (slot + FILE_LOCAL::kHolsterFirstBand);
+        UIRef<UIData> data = MakeUIRef<UIData>();
+        data->SetId(item->GetGuid());
+        (void)data->SetProperty("L", FILE_LOCAL::Pair(0, row));
+        (void)data->SetProperty("E", FILE_LOCAL::Pair(item->GetIconWidth(), item->GetIconHeight()));
+        (void)data->SetProperty(
+            "T", ToWideString("/Icons." + std::to_string(item->GetIconHeight()) + "x" +
+                              std::to_string(item->GetIconWidth())));
+        (void)data->SetProperty("guid", ToWideString(std::to_string(item->GetGuid())));
+        const StringRef name = item->GetClassName();
+        data->SetName(name.IsNull() ? "" : name.c_str());
+        (void)mHolsterSource->AddChild(data.Get());
+    }
+}
+
+UIButton* InventoryOverlay::GetButton(const char* name) const {
+    return FILE_LOCAL::Find<UIButton>(mArmorPage, name, UITypeId::Button);
+}
+
+void InventoryOverlay::UpdateButtons() {
+    HUD* hud = const_cast<InventoryOverlay*>(this)->GetOwningHUD();
+    HUDDragAndDropManager* drag = hud != nullptr ? hud->GetDragAndDropManager() : nullptr;
+    InventoryObject* item =
+        FILE_LOCAL::AsItem(drag != nullptr ? drag->GetDraggedObject() : nullptr);
+    Avatar* avatar = GetAvatar();
+    const bool usable = item != nullptr && item->IsUsableFromInventory() && item->IsAllowed() &&
+                        avatar != nullptr && avatar->CanUseObject(item);
+    if (mUseButton != nullptr) {
+        mUseButton->SetEnabled(usable);
+    }
+    if (mDropButton != nullptr) {
+        mDropButton->SetEnabled(item != nullptr && !item->IsNoDrop());
+    }
+    if (mDestroyButton != nullptr) {
+        mDestroyButton->SetEnabled(item != nullptr);
+    }
+    if (mClearButton != nullptr) {
+        mClearButton->SetEnabled(true);
+    }
+}
+
+InventoryOverlay::Hit InventoryOverlay::HitTest(UIWidget* widget, UIPoint point) const {
+    Hit hit;
+    if (widget == nullptr || widget == mInventoryPage || widget == mArmorPage) {
+        return hit;
+    }
+    auto* grid = widget->TypeId() == UITypeId::Grid
+                     ? static_cast<UIGrid*>(widget)
+                     : static_cast<UIGrid*>(widget->GetParentOfType(UITypeId::Grid));
+    hit.zone = kZoneOther;
+    HUD* hud = const_cast<InventoryOverlay*>(this)->GetOwningHUD();
+    HUDDragAndDropManager* drag = hud != nullptr ? hud->GetDragAndDropManager() : nullptr;
+    InventoryObject* dragged =
+        FILE_LOCAL::AsItem(drag != nullptr ? drag->GetDraggedObject() : nullptr);
+    if (widget == mDropButton) {
+        hit.zone = dragged == nullptr || !dragged->IsNoDrop() ? kZoneDrop : kZoneOther;
+        return hit;
+    }
+    if (widget == mUseButton) {
+        hit.zone = kZoneUse;
+        return hit;
+    }
+    if (widget == mDestroyButton) {
+        hit.zone = kZoneDestroy;
+        return hit;
+    }
+    if (widget == mClearButton) {
+        hit.zone = kZoneClear;
+        return hit;
+    }
+    if (grid == nullptr) {
+        return hit;
+    }
+    for (int32_t i = 0; i < kKnifeHolster; ++i) {
+        if (grid == mHolsterGrids[static_cast<size_t>(i)]) {
+            GameObject* there = ItemAt(grid, point);
+            if (there != nullptr && there != dragged &&
+                (FILE_LOCAL::AsItem(there) == nullptr || there->IsDisabled())) {
+                return hit;
+            }
+            hit.zone = kZoneInventory;
+            hit.container = mAvatar;
+            hit.slot = i;
+            return hit;
+        }
+    }
+    const InventoryGrid* layout = mAvatar != nullptr ? mAvatar->GetInventoryGrid() : nullptr;
+    UIPoint cell;
+    if (grid != mBackpackGrid || layout == nullptr || layout->GetWidth() == 0 ||
+        !GridCellAtPoint(grid, point, cell)) {
+        return hit;
+    }
+    // The item is moved left and up so that it lies inside the grid.
+    const auto width = static_cast<int32_t>(layout->GetWidth());
+    const auto height = static_cast<int32_t>(layout->GetHeight());
+    const int32_t itemWidth = dragged != nullptr ? dragged->GetIconWidth() : 1;
+    const int32_t itemHeight = dragged != nullptr ? dragged->GetIconHeight() : 1;
+    const int32_t column = std::max(0, std::min(cell.x, width - itemWidth));
+    const int32_t row = std::max(0, std::min(cell.y, height - itemHeight));
+    hit.zone = kZoneInventory;
+    hit.container = mAvatar;
+    hit.slot = static_cast<int32_t>(layout->GetFirstSlot()) + row * width + column;
+    return hit;
+}
+
+GameObject* InventoryOverlay::ItemAt(UIWidget* widget, UIPoint point) const {
+    auto* grid = widget != nullptr && widget->TypeId() == UITypeId::Grid
+                     ? static_cast<UIGrid*>(widget)
+                     : nullptr;
+    GameObjectManager* objects = mAvatar != nullptr ? mAvatar->GetManager() : nullptr;
+    if (grid == nullptr || objects == nullptr) {
+        return nullptr;
+    }
+    const UIPoint scroll = grid->GetScrollLocation();
+    UIData* data = grid->GetItemAtPoint(UIPoint(point.x + scroll.x, point.y + scroll.y));
+    if (data != nullptr) {
+        return objects->GetObject(static_cast<uint16_t>(data->GetId()));
+    }
+    for (int32_t i = 0; i < kKnifeHolster; ++i) {
+        if (grid == mHolsterGrids[static_cast<size_t>(i)]) {
+            return mAvatar->GetChildAt(static_cast<uint32_t>(i));
+        }
+    }
+    return nullptr;
+}
+
+bool InventoryOverlay::OnMessage(UIWidget* widget, const UIMessage& message) {
+    HUDDragAndDropManager* drag = DragManager();
+    GameObject* dragged = drag != nullptr ? drag->GetDraggedObject() : nullptr;
+    if (drag != nullptr && mAvatar != nullptr) {
+        if (message.kind == UIMessage::LeftButtonDown && dragged != nullptr) {
+            if (HandleDraggedPress(widget, message)) {
+                return false;
+            }
+        } else if (message.kind == UIMessage::LeftButtonDown && widget != nullptr &&
+                   (widget->TypeId() == UITypeId::Grid ||
+                    widget->GetParentOfType(UITypeId::Grid) != nullptr)) {
+            PickUp(widget, message.location);
+            return false;
+        } else if (message.kind == UIMessage::MouseMove && dragged != nullptr) {
+            const Hit hit = HitTest(widget, message.location);
+            drag->SetDropContainer(hit.container);
+            drag->SetDropSlot(hit.slot);
+            drag->SetTargetGrid(widget != nullptr && widget->TypeId() == UITypeId::Grid
+                                    ? static_cast<UIGrid*>(widget)
+                                    : nullptr);
+            drag->RefreshDropTarget();
+            drag->SetTargetGrid(nullptr);
+            if (hit.zone == kZoneNone || hit.zone == kZoneInventory || hit.zone == kZoneOther) {
+                return false;
+            }
+        } else if (message.kind == UIMessage::RightButtonDown) {
+            UseOrEquipItem(ItemAt(widget, message.location));
+        }
+    }
+    return HUDWindow::OnMessage(widget, message);
+}
+
+bool InventoryOverlay::HandleDraggedPress(UIWidget* widget, const UIMessage& message) {
+    HUDDragAndDropManager* drag = DragManager();
+    GameObject* dragged = drag->GetDraggedObject();
+    if (dragged->IsDisabled()) {
+        return false;
+    }
+    const Hit hit = HitTest(widget, message.location);
+    bool handled = true;
+    switch (hit.zone) {
+        case kZoneNone:
+        case kZoneDrop:
+            (void)drag->DropOnGround();
+            break;
+        case kZoneInventory:
+            drag->SetDropContainer(hit.container);
+            drag->SetDropSlot(hit.slot);
+            drag->SetTargetGrid(widget != nullptr && widget->TypeId() == UITypeId::Grid
+                                    ? static_cast<UIGrid*>(widget)
+                                    : nullptr);
+            drag->RefreshDropTarget();
+            drag->SetTargetGrid(nullptr);
+            if (drag->GetDropResult() != HUDDropTarget::kBlocked &&
+                drag->GetDropResult() != HUDDropTarget::kInvalid) {
+                drag->PlaceDraggedObject();
+            }
+            break;
+        case kZoneUse:
+            drag->UseDraggedObject();
+            break;
+        case kZoneDestroy:
+            drag->DestroyDraggedObject();
+            break;
+        default:
+            handled = false;
+            break;
+    }
+    UpdateButtons();
+    return handled;
+}
+
+void InventoryOverlay::PickUp(UIWidget* widget, UIPoint point) {
+    HUDDragAndDropManager* drag = DragManager();
+    auto* grid = widget->TypeId() == UITypeId::Grid
+                     ? static_cast<UIGrid*>(widget)
+                     : static_cast<UIGrid*>(widget->GetParentOfType(UITypeId::Grid));
+    if (grid != nullptr && grid == mHolsterGrids[kKnifeHolster]) {
+        // The knife cannot be taken out.
+        FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        return;
+    }
+    InventoryObject* item = FILE_LOCAL::AsItem(ItemAt(grid, point));
+    if (item == nullptr) {
+        return;
+    }
+    if (item->IsDisabled()) {
+        FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        return;
+    }
+    drag->BeginDrag(item);
+    const Hit hit = HitTest(grid, point);
+    drag->SetDropContainer(hit.container);
+    drag->SetDropSlot(hit.slot);
+    drag->SetTargetGrid(grid);
+    drag->RefreshDropTarget();
+    drag->SetTargetGrid(nullptr);
+    UpdateButtons();
+}
+
+void InventoryOverlay::UseOrEquipItem(GameObject* object) {
+    InventoryObject* item = FILE_LOCAL::AsItem(object);
+    Avatar* avatar = GetAvatar();
+    if (item == nullptr || avatar == nullptr) {
+        return;
+    }
+    KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld();
+    if (item->IsUsableFromInventory()) {
+        if (world != nullptr && item->IsAllowed() && avatar->CanUseObject(item)) {
+            UseItemMessage message;
+            message.mUserGuid = avatar->GetGuid();
+            message.mItemGuid = item->GetGuid();
+            message.mGuid3 = avatar->GetGuid();
+            message.mValue1 = avatar->GetObjectClassId();
+            message.mValue2 = static_cast<uint32_t>(-1);
+            world->SendUseItem(message);
+        }
+        return;
+    }
+    if (item->IsDisabled()) {
+        FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        return;
+    }
+    Equip(*item);
+}
+
+void InventoryOverlay::Equip(InventoryObject& item) {
+    Avatar* avatar = GetAvatar();
+    for (uint32_t slot = 0; slot < FILE_LOCAL::kPickupSlots; ++slot) {
+        if (!avatar->HasHolster(slot) || !item.FitsHolster(slot) ||
+            avatar->GetChildAt(slot) != nullptr) {
+            continue;
+        }
+        uint32_t target = slot;
+        if (slot >= 2) {
+            const InventoryObject* inTwo = FILE_LOCAL::AsItem(avatar->GetChildAt(2));
+            const bool twoTaken = inTwo != nullptr && inTwo->UsesTwoBackHolsters();
+            const bool otherTaken = avatar->GetChildAt(slot == 2 ? 3 : 2) != nullptr;
+            if (twoTaken ||
+                (item.UsesTwoBackHolsters() && (!avatar->HasBothBackHolsters() || otherTaken))) {
+                target = 0;
+            }
+        }
+        if (KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld()) {
+            world->SendMoveItem(avatar->GetGuid(), avatar->GetGuid(), static_cast<uint16_t>(target),
+                                item.GetGuid(),
+                                static_cast<uint16_t>(std::max(item.GetQuantity(), 0)));
+        }
+        return;
+    }
+}
+
+void InventoryOverlay::ClearInventory() {
+    Avatar* avatar = GetAvatar();
+    if (avatar == nullptr) {
+        return;
+    }
+    const uint32_t first = avatar->GetArmorType() == FILE_LOCAL::kHeavyArmor
+                               ? FILE_LOCAL::kFirstBackpackSlotInHeavyArmor
+                               : 0;
+    std::vector<GameObject*> doomed;
+    // The whole slot table: the avatar's own count stops at its holsters.
+    const uint32_t end = avatar->GameObject::GetSlotCount();
+    for (uint32_t slot = first; slot < end; ++slot) {
+        // The knife and slot 5 stay.
+        if (slot == 4 || slot == 5 || slot == HUDDragAndDropManager::kHandSlot) {
+            continue;
+        }
+        if (GameObject* item = avatar->GetChildAt(slot); FILE_LOCAL::AsItem(item) != nullptr) {
+            doomed.push_back(item);
+        }
+    }
+    KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld();
+    GameObjectManager* objects = avatar->GetManager();
+    for (GameObject* item : doomed) {
+        if (world != nullptr) {
+            world->SendRequestDestroy(item->GetGuid());
+        } else if (objects != nullptr) {
+            objects->DestroyGameObject(item, true);
+        }
+    }
+}
+
+bool InventoryOverlay::HandleCommand(int id, const ArgList& args) {
+    (void)args;
+    if (id != FILE_LOCAL::kClearCommand) {
+        return false;
+    }
+    ClearInventory();
+    return true;
+}
+
+void InventoryOverlay::OnButtonPressed(UIWidget* button) {
+    HUD* hud = GetOwningHUD();
+    if (button == nullptr) {
+        return;
+    }
+    if (button == mCloseButton && hud != nullptr) {
+        hud->CloseAllObjectViews();
+    } else if (button == mHelpButton && hud != nullptr) {
+        hud->ShowHelpTopic("HUDInventory");
+    } else if (button == mMinimizeButton) {
+        (void)SetMinimized(true, true);
+    } else if (button == mClearButton && mAvatar != nullptr) {
+        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+            (void)ui->ShowMessageDialog(2, "@ConfirmClearInventory", "inv_clear\nui_hidedialog",
+                                        nullptr, KorvaneUI::DialogParts{});
+        }
+    }
+}
+
+void InventoryOverlay::NotifyObjectChanged(GameObjectMessage* message) {
+    HUDView::NotifyObjectChanged(message);
+    if (message == nullptr || message->mSubject != mAvatar || mAvatar == nullptr) {
+        return;
+    }
+    switch (message->mCode) {
+        case GameObject_ChildAdded:
+        case GameObject_ChildMoved:
+        case GameObject_SlotChanged:
+        case GameObject_ChildRemoved:
+            FillHolsterRows();
+            UpdateButtons();
+            break;
+        case GameObject_Deleting:
+            Subscribe(false);
+            ForgetWidgets();
+            mAvatar = nullptr;
+            break;
+        case Avatar_ArmorChanged:
+            BuildArmorPage();
+            break;
+        default:
+            break;
+    }
+}

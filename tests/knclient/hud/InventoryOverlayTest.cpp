@@ -1,0 +1,134 @@
+#include <string>
+
+#include "InventoryTestSupport.h"
+#include "knclient/hud/ContainerViewer.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIPage.h"
+
+namespace hudtest {
+namespace {
+
+class InventoryOverlayTest : public InventoryFixture {
+protected:
+    static std::string Key(UIBaseObject* row, const char* key) {
+        std::string value;
+        return row != nullptr && row->GetPropertyNarrow(key, value) ? value : "<none>";
+    }
+    bool Shown(const char* page) const {
+        auto* widget = static_cast<UIWidget*>(
+            hudPage->GetObjectFromPathTyped(std::string("Inventory.") + page, UITypeId::Page));
+        return widget != nullptr && widget->IsVisible();
+    }
+};
+
+TEST_F(InventoryOverlayTest, ContainerRowsCarryCellExtentTemplateAndFollowTheItems) {
+    player->SetExosuit(2, 0);
+    ASSERT_EQ(player->GetInventoryGrid()->GetWidth(), 10u);
+    InventoryObject* rifle = Carry("rifle", 20, kFirst + 13);
+    InventoryObject* medkit = Carry("medkit", 21, kFirst, 3);
+    InventoryObject* single = Carry("medkit", 22, kFirst + 40);
+    // A holster item lies before the grid's first slot: no row.
+    InventoryObject* holstered = Carry("rifle", 23, 2);
+    medkit->SetInTrade(true);
+    UIRef<UIDataSource> rows = MakeUIRef<UIDataSource>();
+    ContainerViewer viewer(rows.Get());
+    viewer.Watch(player, player->GetInventoryGrid());
+    ASSERT_EQ(rows->GetChildCount(), 3);
+    UIData* row = rows->GetChildById(20);
+    EXPECT_EQ(Key(row, "L"), "3,1");
+    EXPECT_EQ(Key(row, "E"), "2,3");
+    EXPECT_EQ(Key(row, "T"), "/Icons.3x2");
+    EXPECT_EQ(Key(row, "guid"), "20");
+    EXPECT_EQ(Key(row, "Name"), "rifle");
+    EXPECT_EQ(Key(row, "handvisible"), "false");
+    EXPECT_EQ(Key(row, "qty"), "<none>");
+    EXPECT_EQ(Key(rows->GetChildById(21), "qty"), "3");
+    // A stack of one has no count until its quantity changes.
+    EXPECT_EQ(Key(rows->GetChildById(22), "qty"), "<none>");
+    // Marked for a trade before the list was built: full opacity until it changes.
+    EXPECT_EQ(Key(rows->GetChildById(21), "opacity"), "<none>");
+    EXPECT_EQ(rows->GetChildById(23), nullptr);
+    medkit->SetQuantity(1);
+    EXPECT_EQ(Key(rows->GetChildById(21), "qty"), "1");
+    medkit->SetInTrade(false);
+    EXPECT_EQ(Key(rows->GetChildById(21), "opacity"), "1.000000");
+    single->SetInTrade(true);
+    EXPECT_EQ(Key(rows->GetChildById(22), "opacity"), "0.500000");
+    // Arrivals below the first slot are not listed; departures leave.
+    player->RemoveChild(holstered);
+    InventoryObject* late = Carry("box", 24, 1);
+    EXPECT_EQ(rows->GetChildById(24), nullptr);
+    player->RemoveChild(late);
+    InventoryObject* arrived = Carry("box", 25, kFirst + 4);
+    EXPECT_EQ(Key(rows->GetChildById(25), "L"), "4,0");
+    player->RemoveChild(rifle);
+    EXPECT_EQ(rows->GetChildById(20), nullptr);
+    // A move into the hand slot takes the row off the grid.
+    player->ChangeChildSlotIndex(arrived, HUDDragAndDropManager::kHandSlot);
+    EXPECT_EQ(rows->GetChildById(25), nullptr);
+    EXPECT_EQ(rows->GetChildCount(), 2);
+}
+
+TEST_F(InventoryOverlayTest, TheKeyOpensTheArmoursPageAndAnArmourChangeRebindsIt) {
+    Carry("medkit", 20, kFirst + 1);
+    InventoryOverlay* window = OpenInventory();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetInventoryPage()->IsVisible());
+    EXPECT_TRUE(Shown("SoldierMediumArmor"));
+    EXPECT_FALSE(Shown("SoldierHeavyArmor"));
+    UIGrid* mediumGrid = window->GetBackpackGrid();
+    ASSERT_NE(mediumGrid, nullptr);
+    ASSERT_NE(mediumGrid->GetDataSource(), nullptr);
+    EXPECT_EQ(mediumGrid->GetDataSource()->GetChildCount(), 1);
+    // Opened at a third of the HUD page.
+    EXPECT_EQ(window->GetInventoryPage()->GetLocation(), UIPoint(1024 / 3, 768 / 3));
+    player->SetExosuit(2, 0);
+    EXPECT_FALSE(Shown("SoldierMediumArmor"));
+    EXPECT_TRUE(Shown("SoldierHeavyArmor"));
+    EXPECT_EQ(window->GetArmorPage()->GetName(), "SoldierHeavyArmor");
+    ASSERT_NE(window->GetBackpackGrid(), nullptr);
+    EXPECT_NE(window->GetBackpackGrid(), mediumGrid);
+    EXPECT_EQ(window->GetBackpackGrid()->GetParent(), window->GetArmorPage());
+    EXPECT_EQ(mediumGrid->GetDataSource(), nullptr);
+    for (int32_t i = 0; i < InventoryOverlay::kHolsters; ++i) {
+        ASSERT_NE(window->GetHolsterGrid(i), nullptr) << i;
+        EXPECT_EQ(window->GetHolsterGrid(i)->GetParentOfType(UITypeId::Page) != nullptr, true);
+        // Holster i shows the band of rows 3i + 15.
+        EXPECT_EQ(window->GetHolsterGrid(i)->GetScrollLocation().y, 3 * (i + 5) * 24) << i;
+    }
+    EXPECT_EQ(window->GetArmorPage()->GetSize(), window->GetInventoryPage()->GetSize());
+    // The key again closes it.
+    ui->ExecuteKeyCommand(kToggleInventoryAction);
+    EXPECT_FALSE(hud->IsInventoryOpen());
+}
+
+TEST_F(InventoryOverlayTest, ClearingKeepsTheKnifeAndTheHeavyArmoursHolsters) {
+    struct Case {
+        int32_t exosuit;
+        bool holstersKept;
+    };
+    const Case cases[] = {{1, false}, {2, true}};
+    uint16_t guid = 20;
+    for (const Case& c : cases) {
+        player->SetExosuit(c.exosuit, 0);
+        InventoryOverlay* window = OpenInventory();
+        ASSERT_NE(window, nullptr);
+        GameObject* holstered = Carry("rifle", guid++, 2);
+        GameObject* knife = Carry("medkit", guid++, 4);
+        GameObject* packed = Carry("box", guid++, kFirst);
+        ASSERT_TRUE(parser.ExecuteText("inv_clear"));
+        objects.ProcessFrame();
+        EXPECT_EQ(player->GetChildAt(2) == holstered, c.holstersKept) << c.exosuit;
+        EXPECT_EQ(player->GetChildAt(4), knife) << c.exosuit;
+        EXPECT_EQ(player->GetChildAt(kFirst), nullptr) << c.exosuit;
+        (void)packed;
+        player->RemoveAllChildren();
+        hud->CloseAllObjectViews();
+        hud->PurgeClosedViews();
+    }
+}
+
+}  // namespace
+}  // namespace hudtest
