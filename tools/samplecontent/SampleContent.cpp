@@ -61,7 +61,7 @@ std::vector<uint8_t> BuildMaterials() {
     // grey, so these materials draw unlit.
     for (const char* material :
          {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType,
-          kBeaconType, kVehicleType, kOutpostType, kWarpgateType}) {
+          kBeaconType, kVehicleType, kOutpostType, kWarpgateType, kBillboardType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }

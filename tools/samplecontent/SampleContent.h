@@ -71,6 +71,10 @@ inline constexpr const char* kOutpostType = "sample_outpost";
 // client object watches the player, marks him while he stands within its
 // 15-unit sphere and refuses a player of another empire.
 inline constexpr const char* kWarpgateType = "sample_warpgate";
+// An advertising billboard (a wide upright panel) north of the start: with
+// no advertising service it shows its own face, and its client object
+// measures how the player sees it.
+inline constexpr const char* kBillboardType = "sample_billboard";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

@@ -146,6 +146,12 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kWarpgateType},
                {"wrp_barrier_radius", "15"},
                {"wrp_barrier_offset", "0 0 0"}});
+    AddRecord(compiler, kBillboardType,
+              {{"type", "billboard"},
+               {"meshsequence", kBillboardType},
+               {"offset_center", "0 0 3"},
+               {"offset_top_left", "0 -4 5.5"},
+               {"offset_bottom_right", "0 4 0.5"}});
     // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
     AddRecord(compiler, "sample_sensor_shield",
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
@@ -272,6 +278,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au))},
         {std::string(kWarpgateType) + ".msh",
          ObjectMesh(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u))},
+        {std::string(kBillboardType) + ".msh",
+         ObjectMesh(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -334,7 +342,8 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
             {kOutpostType, 30.0f, -12.0f},
-            {kWarpgateType, -30.0f, 24.0f}};
+            {kWarpgateType, -30.0f, 24.0f},
+            {kBillboardType, -8.0f, 20.0f}};
 }
 
 }  // namespace samplecontent
