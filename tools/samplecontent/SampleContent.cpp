@@ -59,9 +59,10 @@ std::vector<uint8_t> BuildMaterials() {
     // The map's vertices carry their light in their colours and have no
     // normals: lit by the world's lights they would show only the ambient
     // grey, so these materials draw unlit.
-    for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType,
-                                 kAmmoType, kDoorType, kBeaconType, kVehicleType, kOutpostType,
-                                 kWarpgateType, kLandingPadMaterial, kDomeGeneratorType}) {
+    for (const char* material :
+         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType,
+          kBeaconType, kVehicleType, kOutpostType, kWarpgateType, kLandingPadMaterial,
+          kDomeGeneratorType, kBillboardType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }

@@ -84,6 +84,10 @@ inline constexpr const char* kLandingPadMaterial = "landing_pad";
 inline constexpr const char* kFacilityType = "sample_tech_plant";
 inline constexpr const char* kForceDomeType = "sample_force_dome";
 inline constexpr const char* kDomeGeneratorType = "force_dome_generator";
+// An advertising billboard (a wide upright panel) north of the start: with
+// no advertising service it shows its own face, and its client object
+// measures how the player sees it.
+inline constexpr const char* kBillboardType = "sample_billboard";
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).

@@ -172,6 +172,12 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"barrier_end_posns", "0 0 0"},
                {"barrier_start_dim", "1 1 1"},
                {"barrier_end_dim", "1 1 1"}});
+    AddRecord(compiler, kBillboardType,
+              {{"type", "billboard"},
+               {"meshsequence", kBillboardType},
+               {"offset_center", "0 0 3"},
+               {"offset_top_left", "0 -4 5.5"},
+               {"offset_bottom_right", "0 4 0.5"}});
     // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
     AddRecord(compiler, "sample_sensor_shield",
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
@@ -327,6 +333,8 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kLandingPadMaterial, Slab(kLandingPadMaterial, 8.0f, 8.0f, 0.2f, 0xFFD0B040u))},
         {std::string(kDomeGeneratorType) + ".msh",
          ObjectMesh(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u))},
+        {std::string(kBillboardType) + ".msh",
+         ObjectMesh(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u))},
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         {std::string(kBeaconType) + ".msh",
@@ -392,7 +400,8 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kWarpgateType, -30.0f, 24.0f},
             {kLandingPadType, -24.0f, -16.0f},
             {kFacilityType, 110.0f, 0.0f},
-            {kForceDomeType, 110.0f, 0.0f}};
+            {kForceDomeType, 110.0f, 0.0f},
+            {kBillboardType, -8.0f, 20.0f}};
 }
 
 }  // namespace samplecontent

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/StringRef.h"
+#include "knclient/game/AdnetConsole.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/AdnetConsoleWindow.h"
 #include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDDamage.h"
@@ -81,16 +83,33 @@ bool ShowGriefLock(HUD& hud, std::istringstream& in, std::string& error) {
     return true;
 }
 
+// The advertising console with one line of each level.
+bool ShowAdnetConsole(HUD& hud, std::string& error) {
+    AdnetConsole::Info(
+        "ADN_GetInventoryElementHandle returned handle 11 for element \"probe\" (40).");
+    AdnetConsole::Warning("Object(s) not found for zone.");
+    AdnetConsole::Error("A network error occured!");
+    if (AdnetConsoleWindow::Show(hud.GetHUDPage()) == nullptr) {
+        error = "the hud page has no AdnetDebugWindow";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsIndicatorWord(const std::string& word) {
-    return word == "damagehit" || word == "respawnbar" || word == "helptext" || word == "grieflock";
+    return word == "damagehit" || word == "respawnbar" || word == "helptext" ||
+           word == "grieflock" || word == "adnetconsole";
 }
 
 bool RunIndicatorLine(HUD& hud, const std::string& word, std::istringstream& in,
                       std::string& error) {
     if (word == "damagehit") {
         return ShowDamageHit(hud, error);
+    }
+    if (word == "adnetconsole") {
+        return ShowAdnetConsole(hud, error);
     }
     if (word == "respawnbar") {
         return ShowRespawnBar(hud, error);

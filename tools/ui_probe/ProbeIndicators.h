@@ -13,6 +13,7 @@ namespace ui_probe {
 //   respawnbar          the respawn menu counted down to half its time
 //   helptext LINES      the help popup showing a text of that many lines
 //   grieflock SECONDS   the grief indicator during a weapons lock
+//   adnetconsole        the advertising console with a line of each level
 bool RunIndicatorLine(HUD& hud, const std::string& word, std::istringstream& in,
                       std::string& error);
 bool IsIndicatorWord(const std::string& word);

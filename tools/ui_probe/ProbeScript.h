@@ -47,7 +47,7 @@ namespace ui_probe {
 //                                 for a player seated in a training building
 //   activeitems ARMOUR, vehicleicon COMPONENT SHIELD, statusbars HEALTH
 //                                 the HUD's item strip (ProbeActiveItems.h)
-//   damagehit, respawnbar, helptext LINES, grieflock SECONDS
+//   damagehit, respawnbar, helptext LINES, grieflock SECONDS, adnetconsole
 //                                 the HUD's indicators (ProbeIndicators.h)
 //   radar RANGE DX DY             the HUD's radar over Ithran at RANGE m with
 //                                 one friendly soldier DX m east and DY m

@@ -14,6 +14,7 @@
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
+#include "knclient/game/BillboardVideoManager.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/map/ClientBuildingInfo.h"
@@ -41,7 +42,30 @@ EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
     }
 }
 
-EngineWorldHost::~EngineWorldHost() = default;
+EngineWorldHost::~EngineWorldHost() {
+    if (videos_ != nullptr) {
+        BillboardVideoManager& manager = BillboardVideoManager::Instance();
+        manager.Reset();
+        manager.SetPlayer(nullptr);
+        manager.SetSoundSystem(nullptr);
+    }
+}
+
+void EngineWorldHost::RefreshBillboardVideos() {
+    BillboardVideoManager& manager = BillboardVideoManager::Instance();
+    if (videos_ == nullptr && engine_.GetThunk() != nullptr) {
+        videos_ = std::make_unique<EngineVideoPlayer>(*engine_.GetThunk());
+    }
+    manager.SetPlayer(videos_.get());
+    manager.SetSoundSystem(sound_);
+    manager.Reset();
+}
+
+void EngineWorldHost::UpdateBillboardVideos(float dt) {
+    if (videos_ != nullptr) {
+        BillboardVideoManager::Instance().Update(dt);
+    }
+}
 
 void EngineWorldHost::SetWeatherIndoors(bool indoors) {
     (weather_ != nullptr ? *weather_ : Weather::GetInstance()).SetPlayerSheltered(indoors);

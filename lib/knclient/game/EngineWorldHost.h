@@ -9,6 +9,7 @@
 namespace engine3d {
 class Engine3d;
 }
+class BillboardVideoPlayer;
 class KorvaneGame;
 class MapManager;
 class SoundSystem;
@@ -88,6 +89,10 @@ public:
                          float fadeOut) override;
     void UpdateEarthquake(float dt, const Vector3d& listener) override;
     Earthquake* GetEarthquake() const { return earthquake_.get(); }
+    // The billboards' video manager: reset at the session's start and after
+    // its map objects, stepped each frame, reset when the host goes.
+    void RefreshBillboardVideos() override;
+    void UpdateBillboardVideos(float dt) override;
 
 private:
     // The session seen as the earthquake's owner.
@@ -115,4 +120,5 @@ private:
     // Declared before the earthquake, which refers to it.
     std::unique_ptr<SessionQuakeOwner> quakeOwner_;
     std::unique_ptr<Earthquake> earthquake_;
+    std::unique_ptr<BillboardVideoPlayer> videos_;
 };

@@ -22,9 +22,11 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/AdnetConsoleWindow.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/messages/BattleplanMessage.h"
+#include "knclient/session/KorvaneGlobals.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "platform/os/File.h"
 
@@ -46,6 +48,9 @@ constexpr int32_t kTypeUplinkEnemy = 304;
 constexpr int32_t kTypeUplinkEmpBlast = 305;
 constexpr int32_t kTypeUplinkResetTimers = 306;
 constexpr int32_t kTypeInventoryLayout = 94;
+constexpr int32_t kTypeDebugAdnet = 220;
+// The privilege level that opens the advertising console.
+constexpr uint32_t kAdnetConsolePrivilege = 10000;
 // The version the version command reports.
 constexpr int32_t kVersion[] = {3, 15, 84};
 
@@ -134,6 +139,13 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
         case kTypeTactical:
             if (mHud != nullptr) {
                 mHud->ToggleTacticalDisplay();
+            }
+            break;
+        case kTypeDebugAdnet:
+            // Only hides or shows a debug window; the server decides every
+            // request made from it.
+            if (mHud != nullptr && gKorvaneGlobals.GetPrivilegeLevel() >= kAdnetConsolePrivilege) {
+                (void)AdnetConsoleWindow::Show(mHud->GetHUDPage());
             }
             break;
         case kTypeUplinkFriendly:

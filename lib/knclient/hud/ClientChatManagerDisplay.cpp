@@ -10,7 +10,9 @@
 #include "core/CrashFilter.h"
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "core/Utf8.h"
 #include "core/WideText.h"
+#include "knclient/game/AdnetConsole.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
@@ -385,6 +387,10 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                                                               : u"@showdamage_off");
                 return;
             case 221:
+                // The server's answers to the advertising console's requests:
+                // plain text lines of its history.
+                AdnetConsole::Info(WideToUtf8(text));
+                return;
             case 230:
                 return;
             case 222:

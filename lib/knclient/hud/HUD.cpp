@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "knclient/hud/AdnetConsoleWindow.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
@@ -71,6 +72,7 @@ HUD::~HUD() {
     CloseAllObjectViews();
     mChatOptionsFor = nullptr;
     ClientChatManager::Instance().DeleteChatWindows();
+    AdnetConsoleWindow::Destroy();
     DestroyViews();
     mActiveCrosshair = nullptr;
     mCrosshairs.clear();

@@ -13,6 +13,7 @@ void RegisterClientObjects(ClientObjectRegistry& registry) {
     RegisterBuildingObjects(registry);
     RegisterItemObjects(registry);
     RegisterTerminalObjects(registry);
+    RegisterAdvertisingObjects(registry);
 }
 
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {

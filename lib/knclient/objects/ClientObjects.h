@@ -22,3 +22,4 @@ void RegisterVehicleObjects(ClientObjectRegistry& registry);
 void RegisterBuildingObjects(ClientObjectRegistry& registry);
 void RegisterItemObjects(ClientObjectRegistry& registry);
 void RegisterTerminalObjects(ClientObjectRegistry& registry);
+void RegisterAdvertisingObjects(ClientObjectRegistry& registry);

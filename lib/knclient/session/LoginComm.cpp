@@ -362,6 +362,7 @@ void LoginComm::OnReceive(const uint8_t* data, uint32_t length) {
 void LoginComm::HandleLoginResponse(const LoginRespMessage& response) {
     mAwaitingResponse = false;
     WipePassword();
+    gKorvaneGlobals.SetPrivilegeLevel(response.GetPrivilegeLevel());
     if (response.GetPrivilegeLevel() > LoginRespMessage::kGameMasterPrivilegeAbove) {
         gKorvaneGlobals.SetGMClient(true);
         if (mScreen != nullptr) {

@@ -1,5 +1,6 @@
 // The game's frame over the engine's world: what the frame's objects queued
 // for the engine is performed once, at the flush of that frame.
+#include "knclient/game/BillboardVideoManager.h"
 #include "knclient/game/EngineWorldHost.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,48 @@ TEST_F(EngineWorldHostTest, AnEarthquakeMessageRunsAnEarthquakeToItsEnd) {
     // Its session gone, the earthquake goes at the next step.
     world.UpdateEarthquake(0.05f, Vector3d());
     EXPECT_EQ(world.GetEarthquake(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class StillBillboard : public AdnetVideoCallback {
+public:
+    bool IsOutdoors() const override { return true; }
+    const Vector3d& GetVideoPosition() const override { return position; }
+    float GetVideoSoundRange() const override { return 15.0f; }
+    float GetVideoSoundMaxVolume() const override { return 0.8f; }
+    void OnVideoPlay() override { ++plays; }
+    void OnVideoStop() override { ++stops; }
+    Vector3d position;
+    int plays = 0;
+    int stops = 0;
+};
+
+// The session's start and its map objects reset the billboards' videos
+// through the world host; its frame steps them; the host's end resets them.
+TEST_F(EngineWorldHostTest, TheSessionsBillboardVideoCallsReachTheVideoManager) {
+    Start();
+    StillBillboard board;
+    BillboardVideoManager& videos = BillboardVideoManager::Instance();
+    {
+        EngineWorldHost world(*engine, nullptr);
+        KorvaneGame game;
+        game.SetWorld(&world);
+        world.RefreshBillboardVideos();
+        const engine3d::E3DHandle video = engine->CreateVideo(InternName("no_such_video"));
+        videos.Bind(&board, video);
+        ASSERT_TRUE(videos.IsBound(&board));
+        (void)videos.Play(&board);
+        EXPECT_EQ(board.plays, 1);
+        game.Update(0.016f);  // the frame's step reaches Update
+        world.RefreshBillboardVideos();
+        EXPECT_FALSE(videos.IsBound(&board));
+        videos.Bind(&board, video);
+        game.SetWorld(nullptr);
+    }
+    EXPECT_FALSE(videos.IsBound(&board)) << "the host's end resets the videos";
 }
 
 }  // namespace
