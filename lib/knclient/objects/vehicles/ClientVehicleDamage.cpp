@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientCollisionZone.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
