@@ -119,6 +119,10 @@ public:
     bool IsUplinkWindowOpen() override;
     void OpenUplinkWindow() override;
 
+    // --- statistics and game modes (HUDGameHudHostModes.cpp) ---
+    // Battle experience for support goes to the session's statistics.
+    void AddSupportExperience(uint32_t amount) override;
+
     CrosshairShape GetCrosshairShape() const { return mShape; }
 
 private:

@@ -1,0 +1,11 @@
+// The game session's statistics and game-mode rows: they reach the
+// statistics handler and the game-mode windows.
+#include "knclient/game/ClientStatisticsHandler.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
+
+void HUDGameHudHost::AddSupportExperience(uint32_t amount) {
+    if (ClientStatisticsHandler* statistics = ClientStatisticsHandler::Instance()) {
+        statistics->AddSupportExperience(static_cast<int32_t>(amount));
+    }
+}
