@@ -112,7 +112,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kRabbitStatus, "RabbitStatus", &Make<HUDRabbit>, A::kHide},
         {R::kPowerOutageProgress, "PowerOutageProgress", &Make<HUDPowerOutageProgress>, A::kKeep},
         {R::kScores, "Scores", &Make<HUDScores>, A::kHide},
-        {R::kSessionStats, "SessionStats", &Make<HUDSessionStats>, A::kKeep},
+        {R::kSessionStats, "SessionStats", &Make<HUDSessionStats>, A::kLayout},
         {R::kChatOptions, "ChatOptions", &Make<HUDChatOptions>, A::kKeep},
         {R::kMissionStatus, "MissionStatus", &Make<MissionStatus>, A::kHide},
         {R::kOutfitInvitation, "AcceptOutfitInvitation", &Make<HUDAcceptOutfitInvitation>,
