@@ -124,7 +124,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kSquadInvitationRequest, "RequestSquadInvitation", &Make<HUDRequestSquadInvitation>,
          A::kKeep},
         {R::kPerformance, "Performance", &Make<HUDPerformance>, A::kLayout},
-        {R::kCombatEngineering, "CombatEngineering", &Make<HUDCombatEngineering>, A::kKeep},
+        {R::kCombatEngineering, "CombatEngineering", &Make<HUDCombatEngineering>, A::kLayout},
         {R::kAvatarOxygen, "AvatarOxygen", &Make<HUDAvatarOxygen>, A::kKeep},
         {R::kVehicleOxygen, "VehicleOxygen", &Make<HUDVehicleOxygen>, A::kKeep},
         {R::kRankPopup, "RankPopup", &Make<HUDRankPopup>, A::kKeep},

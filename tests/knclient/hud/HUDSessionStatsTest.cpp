@@ -23,6 +23,10 @@ protected:
         objects.AddRecords({gametest::AvatarRecord(), {"med_armor", {{"type", "armor"}}}});
         hudPage->SetVisible(true);
         Statistics()->Reset();
+        // A layout file without the strip's section: hidden.
+        if (Strip() != nullptr) {
+            (void)Strip()->LoadWindowSettings("SessionStats", IniFile(folder.Join("empty.lst")));
+        }
     }
     HUDSessionStats* Strip() const {
         return hud->GetWindowAs<HUDSessionStats>(HUDRole::kSessionStats);
