@@ -5,6 +5,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientStatisticsHandler.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
@@ -142,6 +143,12 @@ void ClientSessions::ReceiveReplayedPacket(const uint8_t* data, size_t length) {
 bool ClientSessions::HasPlayer() const {
     const KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr && game->GetPlayerObject() != nullptr;
+}
+
+void ClientSessions::ResetWorldRecords() {
+    if (ClientStatisticsHandler* statistics = ClientStatisticsHandler::Instance()) {
+        statistics->Reset();
+    }
 }
 
 bool ClientSessions::IsOfflineGame() const {

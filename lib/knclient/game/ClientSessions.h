@@ -38,6 +38,8 @@ public:
     void SendGenericAction30() override;
     void ReceiveReplayedPacket(const uint8_t* data, size_t length) override;
     bool HasPlayer() const override;
+    // A new world session: the session's statistics start over.
+    void ResetWorldRecords() override;
     // The game's offline bit: no world server behind it.
     bool IsOfflineGame() const override;
     ControlState GetControlState() const override;

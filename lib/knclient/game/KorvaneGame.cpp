@@ -11,6 +11,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientStatisticsHandler.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -76,6 +77,9 @@ KorvaneGame::KorvaneGame()
     mDeployables = std::make_unique<DeployableObjectProcessor>(*this);
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
+    // The statistics live as long as the session; without them the session
+    // goes on and the windows show nothing.
+    mOwnsStatistics = ClientStatisticsHandler::Create();
     (void)Initialize();
 }
 
@@ -234,6 +238,9 @@ KorvaneGame::~KorvaneGame() {
         manager->reset();
     }
     SetObjectManager(nullptr);
+    if (mOwnsStatistics) {
+        ClientStatisticsHandler::Destroy();
+    }
     mOwnedObjects.reset();
     mRegistryLinks.reset();
     ClientZoneDataManager::DestroySingleton();
@@ -281,6 +288,9 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     mObjectManager = manager;
     if (mGameState != nullptr) {
         (void)mGameState->Set(manager);
+    }
+    if (mOwnsStatistics) {
+        ClientStatisticsHandler::Instance()->Attach(manager);
     }
     if (manager != nullptr) {
         SubscribeSessionCodes(*manager);

@@ -1491,6 +1491,8 @@ private:
     size_t mMessageScriptStep = 0;
     GameObject* mCurrentFacility = nullptr;
     bool mOutfitDomainPending = false;
+    // The session made the process's statistics handler (and deletes it).
+    bool mOwnsStatistics = false;
     // Whether the last player avatar was spectating when it was replaced.
     bool mRestoreStance = false;
     // World, empire, chat and zoning events.

@@ -5,6 +5,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "knclient/game/ClientStatisticsHandler.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -200,6 +201,12 @@ void UplinkHandler::SwitchLayer(const UplinkPositionEvent& event, uint32_t now) 
     hud.SetMapLayerOn(set, bit);
     hud.RefreshMapLayers();
     hud.SetMapWindowPersistent(true);
+}
+
+void GameProgressReceiver::HandleAvatarStatistics(const AvatarStatisticsMessage& message) {
+    if (ClientStatisticsHandler* statistics = ClientStatisticsHandler::Instance()) {
+        statistics->ApplyStatistics(message);
+    }
 }
 
 void GameProgressReceiver::HandleUplinkPositionEvent(const UplinkPositionEvent& event) {

@@ -56,10 +56,11 @@ private:
 };
 
 // The receiver installed as SocialReceivers::progress: the uplink messages go
-// to the uplink handler; statistics and battle plans go to their own owners
-// once they exist (nothing until then).
+// to the uplink handler, the statistics to the statistics handler; battle
+// plans go to their own owner once it exists (nothing until then).
 class GameProgressReceiver : public ProgressInterface {
 public:
+    void HandleAvatarStatistics(const AvatarStatisticsMessage& message) override;
     void HandleUplinkPositionEvent(const UplinkPositionEvent& event) override;
     void HandleUplinkResponse(const UplinkResponse& response) override;
 };

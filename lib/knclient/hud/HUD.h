@@ -486,6 +486,7 @@ public:
     void ShowAwardProgress();
     void HideAwardProgress();
     void ShowStatisticsPane();
+    void HideStatisticsWindow();
     void ShowFlairDialog();
     void ShowMissionStatus();
     bool IsMissionStatusShown() const;

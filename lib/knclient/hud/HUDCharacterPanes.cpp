@@ -62,6 +62,12 @@ void HUD::ShowStatisticsPane() {
     (void)window->SetVisible(true);
 }
 
+void HUD::HideStatisticsWindow() {
+    if (HUDWindow* window = GetWindow(HUDRole::kStatisticsPane)) {
+        window->Hide();
+    }
+}
+
 void HUD::ShowFlairDialog() {
     if (HUDWindow* window = GetWindow(HUDRole::kFlairDialog)) {
         (void)window->SetVisible(true);

@@ -119,6 +119,12 @@ public:
     bool IsUplinkWindowOpen() override;
     void OpenUplinkWindow() override;
 
+    // --- statistics and game modes (HUDGameHudHostModes.cpp) ---
+    // Battle experience for support goes to the session's statistics.
+    void AddSupportExperience(uint32_t amount) override;
+    // The player's deployable limits and counts (attributes 83..104).
+    void SetCombatEngineeringCounter(int32_t index, int32_t value) override;
+
     CrosshairShape GetCrosshairShape() const { return mShape; }
 
 private:

@@ -9,6 +9,7 @@
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCombatEngineering.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDView.h"
@@ -280,11 +281,12 @@ void HUD::ShowPerformanceWindow(bool show) {
 }
 
 void HUD::CycleCombatEngineering() {
-    if (GetWindow(HUDRole::kCombatEngineering) == nullptr) {
+    auto* pane = GetWindowAs<HUDCombatEngineering>(HUDRole::kCombatEngineering);
+    if (pane == nullptr) {
         return;
     }
-    // The pane's own look per state joins it with the pane's issue.
-    mCombatEngineeringState = (mCombatEngineeringState + 1) % FILE_LOCAL::kCombatEngineeringStates;
+    pane->CycleView();
+    mCombatEngineeringState = pane->GetViewMode() % FILE_LOCAL::kCombatEngineeringStates;
 }
 
 bool HUD::RunOverheadMapCommand(const std::string& action) {

@@ -126,9 +126,12 @@ TEST_F(DetachedHUDTest, FullAttachHidesTheEighteenAndShowsTheShortcutPage) {
         HUDWindow* window = hud->GetWindow(row.role);
         UIWidget* widget = RowWidget(hudPage, row);
         EXPECT_EQ(window->GetWidget() != nullptr || row.role == HUDRole::kIME, true) << row.path;
-        // The performance pane shows as its layout file says, and a pane
-        // never toggled is hidden whatever the markup says.
-        const bool byLayout = row.role == HUDRole::kPerformance;
+        // The performance pane, the session strip and the combat
+        // engineering pane show as the layout file says, and a pane never
+        // toggled is hidden whatever the markup says.
+        const bool byLayout = row.role == HUDRole::kPerformance ||
+                              row.role == HUDRole::kSessionStats ||
+                              row.role == HUDRole::kCombatEngineering;
         const bool expectHidden = hidden.count(row.path) != 0 || byLayout;
         EXPECT_EQ(widget->IsVisible(), !expectHidden) << row.path;
         hiddenCount += widget->IsVisible() || byLayout ? 0 : 1;

@@ -345,9 +345,13 @@ void Avatar::SetEmpire(int32_t empire) {
     if (empire == GameObject::GetEmpire()) {
         return;
     }
-    GameObject::SetEmpire(empire);
+    // The home empire first: observers of the change read GetEmpire, which
+    // prefers it, and must see the new empire.
     if (empire != kNeutralEmpire) {
         mHomeEmpire = empire;
+    }
+    GameObject::SetEmpire(empire);
+    if (empire != kNeutralEmpire) {
         UpdateArmor();
     }
 }
