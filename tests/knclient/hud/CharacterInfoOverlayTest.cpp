@@ -463,9 +463,15 @@ TEST_F(CharacterInfoTest, AwardsAreListedSortedDisplayedAndTakenAway) {
     ASSERT_EQ(SentDisplayedAwards().size(), 3u);
     EXPECT_NE(SentDisplayedAwards()[2].find("4294967295"), std::string::npos)
         << SentDisplayedAwards()[2];
-    // Slots outside 0..2 send nothing.
+    // The avatar's guid, the award and the slot; slots outside 0..2 send
+    // nothing.
+    character->SendDisplayedAward(1, 7);
+    ASSERT_EQ(SentDisplayedAwards().size(), 4u);
+    std::string expected;
+    DisplayedAwardMessage(avatar->GetGuid(), 7, 1).Describe(expected);
+    EXPECT_EQ(SentDisplayedAwards().back(), expected);
     character->SendDisplayedAward(3, 7);
-    EXPECT_EQ(SentDisplayedAwards().size(), 3u);
+    EXPECT_EQ(SentDisplayedAwards().size(), 4u);
     AwardPropertyManager::DestroyInstance();
 }
 
