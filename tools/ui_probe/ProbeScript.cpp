@@ -4,11 +4,14 @@
 #include <memory>
 #include <sstream>
 
+#include "core/AsciiDatabaseReader.h"
+#include "core/DataBaseManager.h"
 #include "core/TextConversion.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAwardProgress.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscape.h"
@@ -22,6 +25,7 @@
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
@@ -186,6 +190,28 @@ bool ShowWarpQueue(HUD& hud, std::istringstream& in, std::string& error) {
     return true;
 }
 
+// The award progress window over the content's compiled award records (the
+// probe has no start-up to read them), showing the pool of an empire.
+bool ShowAwardProgress(HUD& hud, std::istringstream& in, std::string& error) {
+    int32_t empire = 0;
+    auto* window = hud.GetWindowAs<HUDAwardProgress>(HUDRole::kAwardProgress);
+    if (!(in >> empire) || empire < 0 || empire > 3 || window == nullptr) {
+        error = window == nullptr ? "the hud page has no AwardProgress"
+                                  : "awardprogress needs an empire 0 to 3";
+        return false;
+    }
+    // The other records the probe reads keep the mode they had.
+    const bool loose = AsciiDatabaseReader::IsLooseText();
+    const std::string& content = DataBaseManager::GetInstance().GetWorkingDirectory();
+    (void)AsciiDatabaseReader::DetectLooseText(content);
+    (void)AwardPropertyManager::CreateInstance(content);
+    AsciiDatabaseReader::SetLooseText(loose);
+    window->ResetRows(true);
+    hud.ShowAwardProgress();
+    window->SelectEmpirePool(empire);
+    return true;
+}
+
 // The HUD windows' commands: the HUD on the "hud" page, its escape menu,
 // one of its dialogs.
 bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
@@ -296,6 +322,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         hud->ShowCharacterPane(false);
         character->ShowBattleProgress(fraction);
         return true;
+    }
+    if (word == "awardprogress") {
+        return ShowAwardProgress(*hud, in, error);
     }
     if (word == "escape") {
         if (hud->GetEscapeMenu() == nullptr) {
@@ -428,7 +457,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "chatdivider" || word == "mission" || word == "heldflag" ||
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
                word == "statusbars" || word == "training" || IsIndicatorWord(word) ||
-               word == "radar" || word == "character") {
+               word == "radar" || word == "character" || word == "awardprogress") {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

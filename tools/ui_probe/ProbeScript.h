@@ -52,6 +52,10 @@ namespace ui_probe {
 //   radar RANGE DX DY             the HUD's radar over Ithran at RANGE m with
 //                                 one friendly soldier DX m east and DY m
 //                                 north of the player (ProbeRadar.h)
+//   character PROGRESS            the HUD's character window opened by its
+//                                 key, a battle rank progress on its bars
+//   awardprogress EMPIRE          the HUD's award progress window over the
+//                                 content's award records, EMPIRE's pool
 //   huddialog ok|okcancel         a HUD dialog of that template shown
 //   crosshair NAME FOV DEGREES    the HUD's crosshair of that name shown at
 //                                 the screen centre with a cone of fire of

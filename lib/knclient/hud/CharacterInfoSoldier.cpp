@@ -9,6 +9,7 @@
 #include "core/GameClock.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/hud/CertificationRows.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/CharacterInfoParts.h"
 #include "knclient/ui/ColorManager.h"
@@ -38,9 +39,6 @@ constexpr uint32_t kTimerStepMs = 2000;
 constexpr int32_t kColourActivating = 79;
 constexpr int32_t kColourActive = 80;
 constexpr int32_t kColourDeactivating = 81;
-constexpr const char* kCertificationHeadings[] = {"@Cert_Title_Weapons", "@Cert_Title_Armor",
-                                                  "@Cert_Title_Vehicles", "@Cert_Title_Equipment"};
-constexpr const char* kEmpireSuffixes[] = {"_au", "_ol", "_zu"};
 
 // A progress p shown on two bars: the large one moves in tenths, the small
 // one fills inside the current tenth.
@@ -72,42 +70,6 @@ uint32_t KillsNeeded() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     return properties != nullptr ? properties->bfmNumKillsToImprint : kNeededWithoutRecord;
-}
-
-struct CertificationRow {
-    int32_t category;
-    std::u16string text;
-    bool heading;
-};
-
-// The certifications held by category (weapons, armour, vehicles, support)
-// and text, each category under its heading.
-std::vector<CertificationRow> BuildCertificationRows(const std::vector<StringRef>& names,
-                                                     int32_t empire) {
-    std::vector<CertificationRow> held;
-    for (StringRef name : names) {
-        const int32_t category = GetCertificationCategory(name);
-        if (category < 0 || category > 3) {
-            continue;
-        }
-        std::string key = std::string("@Cert_") + name.c_str();
-        if (IsEmpireSpecificCertification(name) && empire >= 0 && empire <= 2) {
-            key += kEmpireSuffixes[empire];
-        }
-        held.push_back({category, charinfo::Localized(key), false});
-    }
-    std::sort(held.begin(), held.end(), [](const CertificationRow& a, const CertificationRow& b) {
-        return a.category != b.category ? a.category < b.category : a.text < b.text;
-    });
-    std::vector<CertificationRow> rows;
-    for (size_t i = 0; i < held.size(); ++i) {
-        if (i == 0 || held[i - 1].category != held[i].category) {
-            rows.push_back({held[i].category,
-                            charinfo::Localized(kCertificationHeadings[held[i].category]), true});
-        }
-        rows.push_back(held[i]);
-    }
-    return rows;
 }
 
 std::u16string ColourText(const UIColor& colour) {
@@ -246,7 +208,9 @@ void CharacterInfoOverlay::RefreshCertifications() {
     }
     std::vector<StringRef> names;
     mAvatar->GetCertifications()->GetNames(names);
-    for (const auto& row : FILE_LOCAL::BuildCertificationRows(names, mAvatar->GetEmpire())) {
+    std::vector<CertificationRow> rows;
+    BuildCertificationRows(rows, names, mAvatar->GetEmpire());
+    for (const CertificationRow& row : rows) {
         UIRef<UIData> data = MakeUIRef<UIData>();
         (void)data->SetProperty("Internationalize", row.text);
         (void)data->SetProperty("IsHeading", row.heading ? u"true" : u"false");

@@ -54,6 +54,8 @@ bool HUDAwardPopup::AttachWidget(UIWidget* widget) {
     SetFlag(kKeepPlacementOnShow, true);
     SetHoverOpacity(FILE_LOCAL::kOpacity);
     SetNormalOpacity(FILE_LOCAL::kOpacity);
+    // The base already gave the background its default opacity at attach.
+    SetHighlighted(false);
     return true;
 }
 

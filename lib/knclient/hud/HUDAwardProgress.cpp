@@ -125,7 +125,7 @@ bool HUDAwardProgress::AttachWidget(UIWidget* widget) {
     }
     if (mList != nullptr && mList->GetDataSource() != nullptr) {
         mList->GetDataSource()->Clear();
-        mShownEmpire = kNoEmpire;
+        mShownEmpire = kNothingShown;
         BuildRows();
     }
     SetFlag(kNeedsMouse, true);
@@ -204,7 +204,7 @@ void HUDAwardProgress::ResetRows(bool clear) {
     for (auto& pool : mEmpirePools) {
         pool->Clear();
     }
-    mShownEmpire = kNoEmpire;
+    mShownEmpire = kNothingShown;
     BuildRows();
 }
 

@@ -21,8 +21,12 @@ class UIListbox;
 // ordered by the column the player picks.
 class HUDAwardProgress : public HUDWindow, public GameObjectObserver {
 public:
-    // The shown empire before any showing: none of the three.
+    // An empire of none of the three: it sees only the all-empire rows.
     static constexpr int32_t kNoEmpire = 3;
+    // No pool is in the list yet (after attaching or rebuilding).  Distinct
+    // from kNoEmpire, or a first showing for a player of no empire would
+    // leave the list empty.
+    static constexpr int32_t kNothingShown = -1;
 
     HUDAwardProgress() = default;
     ~HUDAwardProgress() override;
@@ -62,7 +66,7 @@ private:
     std::array<UIWidget*, 3> mHeadings{};
     UIListbox* mList = nullptr;
     UIWidget* mDescription = nullptr;
-    int32_t mShownEmpire = kNoEmpire;
+    int32_t mShownEmpire = kNothingShown;
     UIRef<UIDataSource> mAllEmpirePool;
     std::array<UIRef<UIDataSource>, 3> mEmpirePools;
     std::string mSortColumn = "AwardName";

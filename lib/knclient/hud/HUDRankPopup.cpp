@@ -36,6 +36,8 @@ bool HUDRankPopup::AttachWidget(UIWidget* widget) {
     SetFlag(kKeepPlacementOnShow, true);
     SetHoverOpacity(FILE_LOCAL::kOpacity);
     SetNormalOpacity(FILE_LOCAL::kOpacity);
+    // The base already gave the background its default opacity at attach.
+    SetHighlighted(false);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
+#include "knobjects/shared/avatar/Certifications.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/avatar/RankTables.h"
 #include "knshare/EventManager.h"
@@ -293,6 +294,42 @@ TEST_F(CharacterInfoTest, TheSummaryShowsTheAvatarsFigures) {
     EXPECT_FALSE(W(C::kBlackOpsButton)->IsVisible());
 }
 
+TEST_F(CharacterInfoTest, TheCertificationListShowsTheAvatarsOwnCertifications) {
+    AddStrings(
+        "@Cert_standard_assault=Rifle\n@Cert_Medical=Medic\n"
+        "@Cert_assault_buggy_ol=Buggy OL\n@Cert_Hacking=Hacking\n");
+    CertificationSet held;
+    for (int32_t number : {34, 0, 13}) {
+        SetCertificationBit(held, number);
+    }
+    avatar->GetCertifications()->SetSet(held);
+    Show();
+    UIDataSource* rows = Rows(C::kCertificationList);
+    ASSERT_NE(rows, nullptr);
+    // The avatar's empire picks the texts of empire-dependent ones.
+    EXPECT_EQ(Column(rows, "Internationalize"),
+              (std::vector<std::u16string>{u"Weapons", u"Rifle", u"Vehicles", u"Buggy OL",
+                                           u"Support", u"Medic"}));
+    EXPECT_EQ(
+        Column(rows, "IsHeading"),
+        (std::vector<std::u16string>{u"true", u"false", u"true", u"false", u"true", u"false"}));
+    EXPECT_EQ(
+        Column(rows, "IsNotHeading"),
+        (std::vector<std::u16string>{u"false", u"true", u"false", u"true", u"false", u"true"}));
+    // A change of the avatar's certifications (code 106) lists them again,
+    // once each.
+    SetCertificationBit(held, 36);
+    avatar->GetCertifications()->SetSet(held);
+    Notify(avatar, 106);
+    EXPECT_EQ(Column(rows, "Internationalize"),
+              (std::vector<std::u16string>{u"Weapons", u"Rifle", u"Vehicles", u"Buggy OL",
+                                           u"Support", u"Hacking", u"Medic"}));
+    // Without certifications the list is empty, without headings.
+    avatar->GetCertifications()->SetSet(CertificationSet());
+    Notify(avatar, 106);
+    EXPECT_EQ(rows->GetChildCount(), 0);
+}
+
 TEST_F(CharacterInfoTest, ImplantSlotsFillTimeAndSwitch) {
     ASSERT_TRUE(avatar->SetMaxImplants(2));
     ASSERT_TRUE(avatar->SetImplant(0, 0));
@@ -426,9 +463,15 @@ TEST_F(CharacterInfoTest, AwardsAreListedSortedDisplayedAndTakenAway) {
     ASSERT_EQ(SentDisplayedAwards().size(), 3u);
     EXPECT_NE(SentDisplayedAwards()[2].find("4294967295"), std::string::npos)
         << SentDisplayedAwards()[2];
-    // Slots outside 0..2 send nothing.
+    // The avatar's guid, the award and the slot; slots outside 0..2 send
+    // nothing.
+    character->SendDisplayedAward(1, 7);
+    ASSERT_EQ(SentDisplayedAwards().size(), 4u);
+    std::string expected;
+    DisplayedAwardMessage(avatar->GetGuid(), 7, 1).Describe(expected);
+    EXPECT_EQ(SentDisplayedAwards().back(), expected);
     character->SendDisplayedAward(3, 7);
-    EXPECT_EQ(SentDisplayedAwards().size(), 3u);
+    EXPECT_EQ(SentDisplayedAwards().size(), 4u);
     AwardPropertyManager::DestroyInstance();
 }
 
@@ -517,6 +560,20 @@ TEST_F(CharacterInfoTest, MissionsOfTheEmpireWithTheirRequirementsAndStart) {
     missions.running = false;
     W<UIButton>(C::kStartMission)->Press();
     EXPECT_FALSE(hud->IsCharacterPaneOpen());
+}
+
+TEST_F(CharacterInfoTest, APlayerOfNoEmpireSeesTheAllEmpireAwardsAtTheFirstShowing) {
+    LoadSampleAwards();
+    hud->ResetCharacterPanes();
+    // Without a player avatar the player is of no empire.
+    game->SetPlayerObject(nullptr, 0, 0);
+    ASSERT_EQ(game->GetPlayerEmpire(), HUDAwardProgress::kNoEmpire);
+    hud->ShowAwardProgress();
+    ASSERT_TRUE(progress->IsWidgetVisible());
+    EXPECT_EQ(Column(progress->GetList()->GetDataSource(), "AwardName"),
+              (std::vector<std::u16string>{u"Marksman", u"Quiet Service"}));
+    EXPECT_EQ(progress->GetShownEmpire(), HUDAwardProgress::kNoEmpire);
+    AwardPropertyManager::DestroyInstance();
 }
 
 TEST_F(CharacterInfoTest, AwardProgressRowsByEmpireSortedAndUpdated) {

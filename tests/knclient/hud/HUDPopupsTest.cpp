@@ -133,6 +133,19 @@ TEST_F(HUDPopupsTest, ASecondRankReplacesTheFirstAndEmpireThreeKeepsTheLogos) {
     EXPECT_EQ(Shown(popup->GetText()), u"Your command rank fell to 2.");
 }
 
+TEST_F(HUDPopupsTest, BothPopupsDrawTheirBackgroundAtTheirOwnOpacityFromTheStart) {
+    // Attached with the HUD: the base's default opacity must not stay on the
+    // background, hovered or not.
+    for (HUDRole role : {HUDRole::kAwardPopup, HUDRole::kRankPopup}) {
+        HUDWindow* popup = hud->GetWindow(role);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->GetBackground(), nullptr);
+        EXPECT_FLOAT_EQ(popup->GetBackground()->GetOpacity(), 0.6f);
+        popup->SetHighlighted(true);
+        EXPECT_FLOAT_EQ(popup->GetBackground()->GetOpacity(), 0.6f);
+    }
+}
+
 // --- the grief indicator ---------------------------------------------------------
 
 TEST_F(HUDPopupsTest, GriefPointsAddUpWhileShownAndStartAfreshOnceFaded) {

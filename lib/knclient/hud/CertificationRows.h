@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
+
+// One line of a certification list: a category heading or a certification.
+struct CertificationRow {
+    int32_t category = 0;  // 0 weapons, 1 armour, 2 vehicles, 3 support
+    // The certification's number; a heading's is 46 + its category, so
+    // that a list keyed by it never mixes the two.
+    int32_t sortNumber = 0;
+    bool heading = false;
+    std::u16string text;  // localised
+};
+
+// The rows of the certifications named (unknown names skipped; with a
+// filter, only those set in it), sorted by category and then by text in
+// code-unit order, a heading ahead of each category.  The texts of
+// empire-dependent certifications take the suffix of empire 0, 1 or 2.
+// The character window and the player search's information list show them.
+void BuildCertificationRows(std::vector<CertificationRow>& rows,
+                            const std::vector<StringRef>& names, int32_t empire,
+                            const CertificationSet* filter = nullptr);
