@@ -41,6 +41,7 @@ constexpr int32_t kTypeVersion = 248;
 constexpr int32_t kTypeShowProfile = 298;
 constexpr int32_t kTypeShowTerrainMap = 299;
 constexpr int32_t kTypeTactical = 300;
+constexpr int32_t kTypeBugReport = 235;
 constexpr int32_t kTypeUplinkFriendly = 303;
 constexpr int32_t kTypeUplinkEnemy = 304;
 constexpr int32_t kTypeUplinkEmpBlast = 305;
@@ -134,6 +135,11 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
         case kTypeTactical:
             if (mHud != nullptr) {
                 mHud->ToggleTacticalDisplay();
+            }
+            break;
+        case kTypeBugReport:
+            if (mHud != nullptr) {
+                mHud->ShowBugReport();
             }
             break;
         case kTypeUplinkFriendly:

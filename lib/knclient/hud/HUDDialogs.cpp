@@ -141,6 +141,12 @@ void HUD::ShowAlarm() {
     }
 }
 
+void HUD::ShowBugReport() {
+    if (HUDWindow* form = GetWindow(HUDRole::kBugReport)) {
+        (void)form->SetVisible(true);
+    }
+}
+
 void HUD::ShowHelpTopic(const std::string& topic) {
     if (mEscapeLinks == nullptr || mEscapeLinks->screens == nullptr) {
         klog::Info("HUD", "ShowHelpTopic", "No help screen for the topic %s", topic.c_str());
