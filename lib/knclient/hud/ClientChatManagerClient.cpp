@@ -41,6 +41,7 @@ constexpr int32_t kTypeVersion = 248;
 constexpr int32_t kTypeShowProfile = 298;
 constexpr int32_t kTypeShowTerrainMap = 299;
 constexpr int32_t kTypeTactical = 300;
+constexpr int32_t kTypeAppeal = 234;
 constexpr int32_t kTypeBugReport = 235;
 constexpr int32_t kTypeUplinkFriendly = 303;
 constexpr int32_t kTypeUplinkEnemy = 304;
@@ -135,6 +136,11 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
         case kTypeTactical:
             if (mHud != nullptr) {
                 mHud->ToggleTacticalDisplay();
+            }
+            break;
+        case kTypeAppeal:
+            if (mHud != nullptr) {
+                mHud->OpenAppeal();
             }
             break;
         case kTypeBugReport:

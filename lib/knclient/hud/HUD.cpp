@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
@@ -68,6 +69,9 @@ HUD::HUD()
 }
 
 HUD::~HUD() {
+    // The appeal dialog listens to the UI module's pages, which outlive it
+    // only while the HUD does.
+    CloseAppealDialog();
     CloseAllObjectViews();
     mChatOptionsFor = nullptr;
     ClientChatManager::Instance().DeleteChatWindows();

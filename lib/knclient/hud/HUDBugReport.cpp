@@ -144,7 +144,8 @@ bool HUDBugReport::AttachWidget(UIWidget* widget) {
     mDetailedDescription = Find<UITextbox>(widget, "DetailedDescription", UITypeId::Textbox);
     Listen(true);
     if (mBriefDescription != nullptr) {
-        (void)mBriefDescription->SetProperty("MaxLength", ToWideString(std::to_string(kBriefLength).c_str()));
+        (void)mBriefDescription->SetProperty("MaxLength",
+                                             ToWideString(std::to_string(kBriefLength).c_str()));
     }
     if (mDetailedDescription != nullptr) {
         (void)mDetailedDescription->SetProperty(
@@ -159,12 +160,12 @@ bool HUDBugReport::AttachWidget(UIWidget* widget) {
 }
 
 void HUDBugReport::Listen(bool on) {
-    SetWidgetsListening({mPage, mCloseButton, mHelpButton, mOkButton, mCancelButton, mResetButton,
-                         mBugTypeDropdown, mRepeatableDropdown, mCurrentLocationCheck,
-                         mOtherLocationCheck, mOtherLocationDropdown, mOtherLocation[0],
-                         mOtherLocation[1], mOtherLocation[2], mBriefDescription,
-                         mDetailedDescription},
-                        this, on);
+    SetWidgetsListening(
+        {mPage, mCloseButton, mHelpButton, mOkButton, mCancelButton, mResetButton, mBugTypeDropdown,
+         mRepeatableDropdown, mCurrentLocationCheck, mOtherLocationCheck, mOtherLocationDropdown,
+         mOtherLocation[0], mOtherLocation[1], mOtherLocation[2], mBriefDescription,
+         mDetailedDescription},
+        this, on);
 }
 
 void HUDBugReport::DetachWidget() {
@@ -342,11 +343,11 @@ bool HUDBugReport::ResolveLocation(BugReportInfo& report) const {
     if (mCurrentLocationCheck != nullptr && mCurrentLocationCheck->IsChecked()) {
         const int32_t zone = game != nullptr ? game->GetZone() : 0;
         report.mLocationNumber = zone;
-        report.mLocationKind = IsSanctuaryZone(zone)         ? 2
-                               : IsOrbitalStationZone(zone)  ? 1
-                               : IsVRShootingZone(zone)      ? 3
-                               : IsVRDrivingZone(zone)       ? 4
-                                                             : 0;
+        report.mLocationKind = IsSanctuaryZone(zone)        ? 2
+                               : IsOrbitalStationZone(zone) ? 1
+                               : IsVRShootingZone(zone)     ? 3
+                               : IsVRDrivingZone(zone)      ? 4
+                                                            : 0;
         if (const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr) {
             const Vector3d& at = avatar->GetPosition();
             report.mX = static_cast<float>(at.x);

@@ -1,5 +1,6 @@
 #include "core/Log.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/ui/StringTable.h"
@@ -139,6 +140,10 @@ void HUD::ShowAlarm() {
     if (HUDWindow* alarm = GetWindow(HUDRole::kAlarm)) {
         (void)alarm->SetVisible(true);
     }
+}
+
+void HUD::OpenAppeal() {
+    ShowAppealDialog();
 }
 
 void HUD::ShowBugReport() {

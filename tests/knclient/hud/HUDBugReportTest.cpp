@@ -89,7 +89,7 @@ TEST_F(HUDBugReportTest, TheAuthoredFormStartsEmptyWithNoPlaceChosen) {
     ASSERT_NE(Form(), nullptr);
     ASSERT_NE(Form()->GetOkButton(), nullptr);
     ASSERT_NE(Form()->GetCoordinate(2), nullptr);
-    EXPECT_FALSE(Form()->IsVisible());
+    EXPECT_FALSE(Form()->IsWidgetVisible());
     EXPECT_EQ(Form()->GetBugTypeDropdown()->GetSelectedItemIndex(), 0);
     EXPECT_FALSE(Form()->GetCurrentLocationCheck()->IsChecked());
     EXPECT_FALSE(Form()->GetOtherLocationCheck()->IsChecked());
@@ -97,7 +97,7 @@ TEST_F(HUDBugReportTest, TheAuthoredFormStartsEmptyWithNoPlaceChosen) {
     EXPECT_FALSE(Form()->GetCoordinate(1)->IsEnabled());
     // The chat command shows it.
     hud->ShowBugReport();
-    EXPECT_TRUE(Form()->IsVisible());
+    EXPECT_TRUE(Form()->IsWidgetVisible());
 }
 
 TEST_F(HUDBugReportTest, TheLocationChecksAreExclusiveAndOnlyAnotherPlaceTakesCoordinates) {
@@ -163,7 +163,7 @@ TEST_F(HUDBugReportTest, EachFaultOfTheFormIsNamedAndNothingIsSent) {
         EXPECT_EQ(OkDialogText(), c.key) << c.name;
         EXPECT_TRUE(OkDialogShown()) << c.name;
         // The form keeps what was typed.
-        EXPECT_TRUE(Form()->IsVisible()) << c.name;
+        EXPECT_TRUE(Form()->IsWidgetVisible()) << c.name;
         EXPECT_NE(Form()->GetBugTypeDropdown()->GetSelectedItemIndex() +
                       Form()->GetRepeatableDropdown()->GetSelectedItemIndex(),
                   0)
@@ -180,17 +180,28 @@ TEST_F(HUDBugReportTest, EachFaultOfTheFormIsNamedAndNothingIsSent) {
 
 TEST_F(HUDBugReportTest, AReportFromWhereThePlayerStandsGoesOutOnceAndThanksThePlayer) {
     ASSERT_NE(Form(), nullptr);
-    MakePlayer(41)->SetPosition(Vector3d(100.5, 200.25, 30.0));
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
     struct ZoneCase {
         const char* code;
         const char* kind;
     };
     const ZoneCase zones[] = {{"z4", "0"}, {"home3", "2"}};
     size_t sent = 0;
+    uint16_t guid = 41;
     for (const ZoneCase& zone : zones) {
+        // A new zone starts without the avatar of the last one.
         ASSERT_TRUE(game->RequestLoadMap("testmap", zone.code, 1, 1, 0, -1));
+        Avatar* player = MakePlayer(guid++);
+        ASSERT_NE(player, nullptr);
+        player->SetPosition(Vector3d(100.5, 200.25, 30.0));
         (void)Form()->SetVisible(true);
         FillValid();
+        BugReportInfo report;
+        const char* error = nullptr;
+        ASSERT_TRUE(Form()->BuildReport(report, error)) << error;
+        EXPECT_FLOAT_EQ(report.mX, 100.5f);
+        EXPECT_FLOAT_EQ(report.mY, 200.25f);
         PressOk();
         const std::vector<std::string> lines = traffic.UpstreamTexts();
         ASSERT_EQ(lines.size(), ++sent) << zone.code;
@@ -206,7 +217,7 @@ TEST_F(HUDBugReportTest, AReportFromWhereThePlayerStandsGoesOutOnceAndThanksTheP
         EXPECT_NE(line.find("fell through the floor"), std::string::npos) << line;
         EXPECT_EQ(line.find("  fell"), std::string::npos) << line;
         // Sent: the form starts over, hides and thanks the player.
-        EXPECT_FALSE(Form()->IsVisible());
+        EXPECT_FALSE(Form()->IsWidgetVisible());
         EXPECT_EQ(Form()->GetBugTypeDropdown()->GetSelectedItemIndex(), 0);
         EXPECT_TRUE(Form()->GetBriefDescription()->GetLocalText().empty());
         EXPECT_FALSE(Form()->GetCurrentLocationCheck()->IsChecked());
@@ -256,19 +267,19 @@ TEST_F(HUDBugReportTest, TheRecordCarriesVersionDatePlaceAndCutDescriptions) {
 }
 
 TEST_F(HUDBugReportTest, APlaceOfTheEmpireWithoutAnEmpireResolvesToNoZoneAndKeepsTheForm) {
-    // No avatar: the player has no empire, so "my sanctuary" is no zone.
+    // No avatar: the player has no empire, so "my orbital station" is no zone.
     ASSERT_NE(Form(), nullptr);
     (void)Form()->SetVisible(true);
     FillValid();
     Form()->GetOtherLocationCheck()->Toggle(true);
-    Choose(Form()->GetOtherLocationDropdown(), "LocationName", "sanctuary");
+    Choose(Form()->GetOtherLocationDropdown(), "LocationName", "orbital_station");
     for (int axis = 0; axis < 3; ++axis) {
         Form()->GetCoordinate(axis)->SetLocalText(u"5");
     }
     EXPECT_EQ(Form()->Validate(), nullptr);
     PressOk();
     EXPECT_EQ(OkDialogText(), "@Bug_Err_InvalidLocation");
-    EXPECT_TRUE(Form()->IsVisible());
+    EXPECT_TRUE(Form()->IsWidgetVisible());
     EXPECT_TRUE(Form()->GetOtherLocationCheck()->IsChecked());
     EXPECT_EQ(Form()->GetDetailedDescription()->GetLocalText(), u"walked into the tower and fell");
     EXPECT_TRUE(traffic.UpstreamTexts().empty());
@@ -282,7 +293,7 @@ TEST_F(HUDBugReportTest, CancelAndCloseStartOverAndHide) {
         Form()->OnButtonPressed(button);
         EXPECT_EQ(Form()->GetBugTypeDropdown()->GetSelectedItemIndex(), 0);
         EXPECT_TRUE(Form()->GetDetailedDescription()->GetLocalText().empty());
-        EXPECT_EQ(Form()->IsVisible(), button == Form()->GetResetButton());
+        EXPECT_EQ(Form()->IsWidgetVisible(), button == Form()->GetResetButton());
     }
     EXPECT_TRUE(traffic.UpstreamTexts().empty());
 }
