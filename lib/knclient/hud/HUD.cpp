@@ -2,10 +2,10 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
-#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/HUDCentreMessage.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDCrosshairLink.h"
