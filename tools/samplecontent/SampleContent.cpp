@@ -40,7 +40,17 @@ std::vector<uint8_t> BuildGameObjects() {
                            "add_property game_properties award_completed_sound "
                            "award_completed.wav\n"
                            "add_property game_properties award_qualified_sound "
-                           "award_qualified.wav\n");
+                           "award_qualified.wav\n"
+                           // The appeal pages live under the reserved ".invalid"
+                           // domain: the sample opens nothing real.
+                           "add_property game_properties appeal_url "
+                           "https://appeal.korvane.invalid/appeal\n"
+                           "add_property game_properties appeal_url_rus "
+                           "https://appeal.korvane.invalid/appeal_rus\n"
+                           "add_property game_properties vaxo_appeal_url "
+                           "https://appeal.korvane.invalid/account\n"
+                           "add_property game_properties vaxo_appeal_url_rus "
+                           "https://appeal.korvane.invalid/account_rus\n");
     // The beacon's client keys are read into its client record when the
     // session's object manager builds it at zone entry.
     const std::string beacon = std::string("add_property ") + kBeaconType + " ";

@@ -43,6 +43,8 @@ constexpr int32_t kTypeVersion = 248;
 constexpr int32_t kTypeShowProfile = 298;
 constexpr int32_t kTypeShowTerrainMap = 299;
 constexpr int32_t kTypeTactical = 300;
+constexpr int32_t kTypeAppeal = 234;
+constexpr int32_t kTypeBugReport = 235;
 constexpr int32_t kTypeUplinkFriendly = 303;
 constexpr int32_t kTypeUplinkEnemy = 304;
 constexpr int32_t kTypeUplinkEmpBlast = 305;
@@ -146,6 +148,16 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
             // request made from it.
             if (mHud != nullptr && gKorvaneGlobals.GetPrivilegeLevel() >= kAdnetConsolePrivilege) {
                 (void)AdnetConsoleWindow::Show(mHud->GetHUDPage());
+            }
+            break;
+        case kTypeAppeal:
+            if (mHud != nullptr) {
+                mHud->OpenAppeal();
+            }
+            break;
+        case kTypeBugReport:
+            if (mHud != nullptr) {
+                mHud->ShowBugReport();
             }
             break;
         case kTypeUplinkFriendly:

@@ -6,6 +6,7 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/HUDCentreMessage.h"
 #include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDCrosshairLink.h"
@@ -69,6 +70,9 @@ HUD::HUD()
 }
 
 HUD::~HUD() {
+    // The appeal dialog listens to the UI module's pages, which outlive it
+    // only while the HUD does.
+    CloseAppealDialog();
     CloseAllObjectViews();
     mChatOptionsFor = nullptr;
     ClientChatManager::Instance().DeleteChatWindows();

@@ -318,6 +318,10 @@ public:
     void ShowDialogText(const std::u16string& text);
     // The alarm window (the chat command "@CMT_ALARM").
     void ShowAlarm();
+    // The bug report form (the chat command "@CMT_BUGREPORT").
+    void ShowBugReport();
+    // The appeal dialog (the chat command "@CMT_APPEAL").
+    void OpenAppeal();
     // A help topic through the UI module's screens; logged when none is set.
     void ShowHelpTopic(const std::string& topic);
     HUDDialog* GetMessageDialog() const { return mMessageDialog; }

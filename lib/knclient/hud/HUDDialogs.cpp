@@ -1,5 +1,6 @@
 #include "core/Log.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscapeLinks.h"
 #include "knclient/ui/StringTable.h"
@@ -138,6 +139,16 @@ void HUD::DestroyDialogs() {
 void HUD::ShowAlarm() {
     if (HUDWindow* alarm = GetWindow(HUDRole::kAlarm)) {
         (void)alarm->SetVisible(true);
+    }
+}
+
+void HUD::OpenAppeal() {
+    ShowAppealDialog();
+}
+
+void HUD::ShowBugReport() {
+    if (HUDWindow* form = GetWindow(HUDRole::kBugReport)) {
+        (void)form->SetVisible(true);
     }
 }
 
