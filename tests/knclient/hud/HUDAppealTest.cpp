@@ -10,6 +10,7 @@
 
 #include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knclient/session/SessionTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"

@@ -11,6 +11,7 @@
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/SessionTestSupport.h"
 #include "knshare/ZoneTable.h"
+#include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIDropdownbox.h"
