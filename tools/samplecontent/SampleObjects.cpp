@@ -172,6 +172,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"barrier_end_posns", "0 0 0"},
                {"barrier_start_dim", "1 1 1"},
                {"barrier_end_dim", "1 1 1"}});
+    // A facility makes its two module terminals when it is created.
+    AddRecord(compiler, "recharge_terminal_weapon_module",
+              {{"type", "recharge_terminal"}, {"meshsequence", "none"}});
+    AddRecord(compiler, "medical_terminal_healing_module",
+              {{"type", "medical_terminal"}, {"meshsequence", "none"}});
     AddRecord(compiler, kBillboardType,
               {{"type", "billboard"},
                {"meshsequence", kBillboardType},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/ExclamationHelp.h"
+#include "knclient/options/Settings.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/TimedHelpManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
@@ -29,6 +30,9 @@ public:
 class TimedHelpManagerTest : public HUDFixture {
 protected:
     TimedHelpManagerTest() {
+        // The popup takes help only while its option is on; another test of
+        // the process may have left it off.
+        Settings::GetInstance().SetExclamationHelp(true);
         AddStrings("@th_first=First\n@th_second=Second\n@th_third=Third\n");
         Record("order",
                "timedhelp_begin order\n"
