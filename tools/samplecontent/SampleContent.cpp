@@ -202,7 +202,9 @@ std::vector<UiPicture> UiPictures() {
             {"ui_map04c_03_00", kMapTileColour},
             {"ui_map04c_03_01", kMapTileColour},
             {"ui_map04c_03_02", kMapTileColour},
-            {"ui_map04c_03_03", kMapTileColour}};
+            {"ui_map04c_03_03", kMapTileColour},
+            // The mail pane's envelope.
+            {"ui_mail_icon", 0xFFE0D0A0}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
@@ -675,7 +677,9 @@ PackWriter StartupPack() {
                {"award_completed.wav", 880, 400},
                {"award_qualified.wav", 440, 300},
                // A friendly hit: a low buzz.
-               {"player_hit_friendly_feedback.wav", 220, 250}};
+               {"player_hit_friendly_feedback.wav", 220, 250},
+               // A new mail: a soft two-step chime's first note.
+               {"mail_notify.wav", 660, 200}};
     for (const auto& tone : hud) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

@@ -77,6 +77,11 @@ std::string BuildWorldScript() {
                   "here.\"\n",
                   kWalkStart + leadIn + static_cast<float>(seconds) + 1.0f);
     script += line;
+    // A mail from him soon after the greeting: the item strip's indicator
+    // lights and the mail pane's key opens the inbox.
+    script +=
+        "at 6 send MailMessage from=\"Tarn Holt\" subject=\"Patrol roster\" "
+        "text=\"You're on the north loop with me until the relief comes.\"\n";
     return script;
 }
 

@@ -194,6 +194,9 @@ public:
     virtual void RefreshPlayerPanes() {}
     // The active-item overlay shows the player's items and seat afresh.
     virtual void RefreshActiveItems() {}
+    // The soldier management launcher's outfit button follows the player's
+    // outfit state.
+    virtual void RefreshSoldierManagement() {}
     // --- timed actions, alerts and deployment feedback ------------------------
     // The client UI module hears the server's result of the player's action.
     virtual void OnActionResult(bool success) { (void)success; }

@@ -28,6 +28,8 @@ class SessionOutfitManager : public SessionManager {
 public:
     // Null while the player belongs to no outfit, pending or formed.
     virtual Outfit* GetOwnOutfit() const { return nullptr; }
+    // Whether the player may form an outfit now (a squad leader without one).
+    virtual bool CanFormOutfit() const { return false; }
 };
 
 class GameObject;

@@ -39,6 +39,16 @@ Outfit* SessionOutfits::GetOwnOutfit() const {
     return mManager->GetOwnOutfit();
 }
 
+bool SessionOutfits::CanFormOutfit() const {
+    return mManager->CanFormOutfit();
+}
+
+void SessionOutfits::RefreshSoldierManagement() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->RefreshSoldierManagement();
+    }
+}
+
 bool SessionOutfits::SendMessage(NetMessage& message) {
     KorvaneGameHost* host = mGame.GetGameHost();
     if (host == nullptr || !host->IsWorldConnected()) {

@@ -26,6 +26,7 @@ public:
     void Update(float dt) override;
     void Reset() override;
     Outfit* GetOwnOutfit() const override;
+    bool CanFormOutfit() const override;
 
     // OutfitHost
     bool SendMessage(NetMessage& message) override;
@@ -35,6 +36,8 @@ public:
                                 const std::vector<std::u16string>& args) override;
     void RaiseExperienceEvent(const std::string& name) override;
     uint32_t GetWallSeconds() override;
+    // The HUD's launcher enables its outfit button afresh.
+    void RefreshSoldierManagement() override;
 
 private:
     KorvaneGame& mGame;

@@ -134,7 +134,8 @@ public:
 
     // --- KorvaneUIHud ------------------------------------------------------------
     void PrintChatLine(const std::string& text) override;
-    void RefreshKeyLabels() override {}
+    // The launcher shows the keys bound to its panes' toggles again.
+    void RefreshKeyLabels() override;
     // The screen was fitted: the page and the windows are laid out again.
     void Refresh(int32_t width, int32_t height) override;
     void CaptureMouseCursor() override;
@@ -151,6 +152,11 @@ public:
     void ChangeOverheadMapPan(uint32_t set, uint32_t clear) override;
     KorvaneUIMinimizeBar* GetMinimizeBar() override;
     void CloseAllWindowsAndReset() override;
+    // The world session closed: the inbox empties.
+    void ClearMail() override;
+    // The launcher's titles, keys and button states again (the player's
+    // outfit state changed).
+    void RefreshSoldierManagement();
     void ResetCharacterPanes() override;
     void HideActionProgress() override;
     void RefreshShortcutBar() override;
@@ -289,6 +295,9 @@ public:
     // Takes a view made elsewhere into the registry, opens and shows it.
     HUDView* OpenView(std::unique_ptr<HUDView> view, const UIPoint* position = nullptr);
     void CloseObjectView(GameObject* object, bool closedByServer);
+    // Closes the object's view when it is open in that mode; otherwise every
+    // window closes and the view opens at the position.  Always true.
+    bool ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position);
     // Hides the view and calls its OnClose; a trade view is destroyed at
     // once (true), the others are queued until the next game frame (false).
     // A view that is not open is left alone (false).

@@ -137,6 +137,10 @@ void HUDGameHudHost::RefreshActiveItems() {
     }
 }
 
+void HUDGameHudHost::RefreshSoldierManagement() {
+    mHud.RefreshSoldierManagement();
+}
+
 bool HUDGameHudHost::IsOverheadMapOpen() {
     return mHud.IsOverheadMapOpen();
 }

@@ -44,6 +44,7 @@ public:
     bool IsOverheadMapOpen() override;
     // The active-item overlay's refresh (a vehicle the player entered).
     void RefreshActiveItems() override;
+    void RefreshSoldierManagement() override;
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); other targets keep the seam's default.
     void OpenUseScreen(GameObject& user, GameObject& target) override;

@@ -12,6 +12,7 @@
 #include "knclient/hud/HUDCombatEngineering.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDSoldierManagement.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -206,18 +207,9 @@ void HUD::ToggleOutfitWindow() {
 }
 
 void HUD::ToggleOwnAvatarView() {
-    if (mPlayerAvatar == nullptr) {
-        return;
+    if (mPlayerAvatar != nullptr) {
+        (void)ToggleObjectView(mPlayerAvatar, HUDView::kModeVehicle, nullptr);
     }
-    for (const ViewEntry& entry : mViews) {
-        if (entry.open && entry.view->GetObject() == mPlayerAvatar &&
-            entry.view->GetMode() == HUDView::kModeVehicle) {
-            CloseObjectView(mPlayerAvatar, false);
-            return;
-        }
-    }
-    (void)CloseAllWindows(false);
-    (void)OpenObjectView(mPlayerAvatar, HUDView::kModeVehicle);
 }
 
 namespace {
@@ -238,6 +230,16 @@ void FlipWindow(HUDWindow* window) {
 
 void HUD::ToggleSoldierManagement() {
     FILE_LOCAL::FlipWindow(GetWindow(HUDRole::kSoldierManagement));
+}
+
+void HUD::RefreshSoldierManagement() {
+    if (auto* launcher = GetWindowAs<HUDSoldierManagement>(HUDRole::kSoldierManagement)) {
+        launcher->RefreshButtons();
+    }
+}
+
+void HUD::RefreshKeyLabels() {
+    RefreshSoldierManagement();
 }
 
 void HUD::ToggleSessionStats() {

@@ -5,7 +5,6 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDAwardPopup.h"
 #include "knclient/hud/HUDMailPane.h"
 #include "knclient/hud/HUDView.h"
@@ -82,12 +81,15 @@ bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& s
     (void)StringTable::GetInstance().ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~",
                                                 line);
     GetChatManager().DisplaySystemText(line);
-    // Mail that arrives while the pane is closed blinks on the item strip.
-    if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
-        items != nullptr && !pane->IsWidgetVisible()) {
-        items->SetMailAlert(true);
+    // The pane raises the item strip's indicator itself when it is closed.
+    pane->AddMail(sender, subject, text);
+    return true;
+}
+
+void HUD::ClearMail() {
+    if (auto* pane = GetWindowAs<HUDMailPane>(HUDRole::kMailPane)) {
+        pane->Clear();
     }
-    return pane->AddMail(sender, subject, text);
 }
 
 void HUD::ShowBlackOpsChange(bool on) {

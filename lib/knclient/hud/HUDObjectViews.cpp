@@ -82,6 +82,18 @@ void HUD::CloseObjectView(GameObject* object, bool closedByServer) {
     }
 }
 
+bool HUD::ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
+    for (const ViewEntry& entry : mViews) {
+        if (entry.open && entry.view->GetObject() == object && entry.view->GetMode() == mode) {
+            CloseObjectView(object, false);
+            return true;
+        }
+    }
+    (void)CloseAllWindows(false);
+    (void)OpenObjectView(object, mode, position);
+    return true;
+}
+
 bool HUD::CloseView(HUDView* view) {
     return CloseView(view, true);
 }

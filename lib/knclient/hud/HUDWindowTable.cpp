@@ -98,7 +98,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kOutfitListPane, "OutfitListPane", &Make<HUDOutfitListPane>, A::kKeep},
         {R::kPlayerPane, "PlayerPane", &Make<HUDPlayerPane>, A::kHide},
         {R::kOverheadMap, "OverheadMap", &Make<OverheadMapUI>, A::kHide},
-        {R::kSoldierManagement, "SoldierManagement", &Make<HUDSoldierManagement>, A::kKeep},
+        {R::kSoldierManagement, "SoldierManagement", &Make<HUDSoldierManagement>, A::kLayout},
         {R::kPlayerInterfaceMenu, "PlayerInterfaceMenu", &Make<PlayerInterfaceMenu>, A::kKeep},
         {R::kEscapeMenu, "EscapeMenu", &Make<HUDEscape>, A::kKeep},
         {R::kFlairDialog, "FlairDialog", &Make<HUDFlairDialog>, A::kHide},

@@ -1,6 +1,5 @@
 #include <set>
 
-#include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDCrosshair.h"
@@ -11,6 +10,7 @@
 #include "knclient/hud/HUDMinimizeOverlay.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/support/HUDTestKit.h"
 #include "ui/widgets/UIText.h"
 
 namespace hudtest {
@@ -126,12 +126,12 @@ TEST_F(DetachedHUDTest, FullAttachHidesTheEighteenAndShowsTheShortcutPage) {
         HUDWindow* window = hud->GetWindow(row.role);
         UIWidget* widget = RowWidget(hudPage, row);
         EXPECT_EQ(window->GetWidget() != nullptr || row.role == HUDRole::kIME, true) << row.path;
-        // The performance pane, the session strip and the combat
-        // engineering pane show as the layout file says, and a pane never
-        // toggled is hidden whatever the markup says.
-        const bool byLayout = row.role == HUDRole::kPerformance ||
-                              row.role == HUDRole::kSessionStats ||
-                              row.role == HUDRole::kCombatEngineering;
+        // The performance pane, the session strip, the combat engineering
+        // pane and the soldier management launcher show as the layout file
+        // says, and a pane never toggled is hidden whatever the markup says.
+        const bool byLayout =
+            row.role == HUDRole::kPerformance || row.role == HUDRole::kSessionStats ||
+            row.role == HUDRole::kCombatEngineering || row.role == HUDRole::kSoldierManagement;
         const bool expectHidden = hidden.count(row.path) != 0 || byLayout;
         EXPECT_EQ(widget->IsVisible(), !expectHidden) << row.path;
         hiddenCount += widget->IsVisible() || byLayout ? 0 : 1;

@@ -94,9 +94,9 @@ TEST_F(HUDNoticesTest, AMailIsAnnouncedEchoedAndKept) {
     ASSERT_EQ(chat.systemLines.size(), 1u);
     EXPECT_FALSE(chat.systemLines[0].empty());
     EXPECT_EQ(chat.systemLines[0].find(u"@MailReceived_Status"), std::u16string::npos);
-    ASSERT_EQ(pane->GetMails().size(), 1u);
-    EXPECT_EQ(pane->GetMails()[0].subject, u"Orders %s");
-    EXPECT_EQ(pane->GetMails()[0].text, u"Meet at %d");
+    ASSERT_EQ(pane->GetMailCount(), 1);
+    EXPECT_EQ(pane->GetMailProperty(0, "subject"), u"Orders %s");
+    EXPECT_EQ(pane->GetMailProperty(0, "text"), u"Meet at %d");
 }
 
 TEST_F(HUDNoticesTest, TheAwardPopupQueuesBlackOpsChangesAndAwards) {
