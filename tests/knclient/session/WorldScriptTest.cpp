@@ -146,7 +146,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int chats = 0;
     int states = 0;
     int answers = 0;
+    int mails = 0;
     for (const WorldScriptLine& line : script.GetLines()) {
+        mails += line.message == "MailMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
         answers += line.trigger == WorldScriptLine::Trigger::kOn;
@@ -154,12 +156,14 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
     EXPECT_EQ(answers, 1);
-    // Without the soldier the walk is refused line by line, the chat stays.
+    EXPECT_EQ(mails, 1);
+    // Without the soldier the walk is refused line by line, the chat and the
+    // mail stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states));
-    EXPECT_EQ(without.GetLines().size(), 3u);
+    EXPECT_EQ(without.GetLines().size(), 4u);
 }
 
 // The client's chat display, as the HUD would take the line.
