@@ -6,6 +6,8 @@
 
 #include "core/IniFile.h"
 #include "knclient/game/SessionManager.h"
+#include "knclient/game/SessionOutfits.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSoldierManagement.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/input/KeyMapTestSupport.h"
@@ -103,6 +105,24 @@ TEST_F(HUDSoldierManagementTest, TheWatchFollowsTheAvatarAndItsVehicleEnablesThe
     // The watched avatar goes: the launcher forgets it.
     NotifyCode(nullptr, Game_PlayerAvatarChanged);
     EXPECT_EQ(Window()->GetWatchedAvatar(), nullptr);
+}
+
+TEST_F(HUDSoldierManagementTest, TheOutfitManagerRefreshesTheOutfitButtonThroughTheGame) {
+    ASSERT_NE(Window(), nullptr);
+    (void)MakePlayer(10);
+    // The session's outfits manager, speaking to the HUD as in the program.
+    game->SetHud(&hud->GetGameHudHost());
+    auto made = std::make_unique<SessionOutfits>(*game);
+    SessionOutfits* outfits = made.get();
+    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits, std::move(made)));
+    Button(Launcher::kOutfitButton)->SetEnabled(true);
+    // The world is left: the manager forgets the outfit and the launcher
+    // hears of it.
+    outfits->Reset();
+    EXPECT_FALSE(Enabled(Launcher::kOutfitButton));
+    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
+                                     std::make_unique<SessionOutfitManager>()));
+    game->SetHud(&this->GameParts::hud);
 }
 
 struct PressCase {
