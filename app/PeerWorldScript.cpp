@@ -1,6 +1,9 @@
 #include "PeerWorldScript.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/os/File.h"
 
 #include "testpeer/WorldScriptRunner.h"
 
@@ -8,12 +11,21 @@ PeerWorldScript::PeerWorldScript() = default;
 PeerWorldScript::~PeerWorldScript() = default;
 
 std::string PeerWorldScript::FileOf(const std::string& mapName) {
+    const char* chosen = std::getenv("KORVANE_WORLD_SCRIPT");
+    if (chosen != nullptr && *chosen != '\0') {
+        if (platform::os::IsSafeContentName(chosen)) {
+            return chosen;
+        }
+        std::printf("KORVANE_WORLD_SCRIPT names no file of the content folder; the map's own "
+                    "script plays.\n");
+    }
     return "world_" + mapName + ".txt";
 }
 
 void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& peer,
-                            const testpeer::ScriptObjects& objects) {
-    testpeer::WorldScript script = testpeer::WorldScript::Load(path, objects);
+                            const testpeer::ScriptObjects& objects,
+                            testpeer::ScriptObjectMaker& maker) {
+    testpeer::WorldScript script = testpeer::WorldScript::Load(path, objects, &maker);
     for (const std::string& error : script.GetErrors()) {
         std::printf("The built-in world refuses a script line: %s\n", error.c_str());
     }

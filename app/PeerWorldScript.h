@@ -7,8 +7,9 @@
 #include "testpeer/WorldScript.h"
 
 namespace testpeer {
+class ScriptObjectMaker;
 class WorldScriptRunner;
-}
+}  // namespace testpeer
 
 // The built-in world's script (a text file of the content folder, one per
 // map): read once the zone's objects it may name are known, then played on
@@ -20,13 +21,16 @@ public:
     PeerWorldScript(const PeerWorldScript&) = delete;
     PeerWorldScript& operator=(const PeerWorldScript&) = delete;
 
-    // The script file of a map: "world_<map>.txt".
+    // The script file of a map: "world_<map>.txt", or the content file
+    // KORVANE_WORLD_SCRIPT names (a plain name of the content folder; one
+    // that could leave it is refused with a line and the map's file plays).
     static std::string FileOf(const std::string& mapName);
 
     // Reads the file and starts its clock.  A missing file or a refused
-    // line is printed with its file and line; the rest plays.
+    // line is printed with its file and line; the rest plays.  The maker
+    // makes the objects of its create lines.
     void Start(const std::string& path, const testpeer::TestPeer& peer,
-               const testpeer::ScriptObjects& objects);
+               const testpeer::ScriptObjects& objects, testpeer::ScriptObjectMaker& maker);
     bool IsStarted() const { return mRunner != nullptr; }
     // One turn of the program's frame.
     void Step(testpeer::TestPeer& peer);

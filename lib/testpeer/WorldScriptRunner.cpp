@@ -26,7 +26,8 @@ std::string Sent(const WorldScriptLine& line) {
 }  // namespace
 
 WorldScriptRunner::WorldScriptRunner(WorldScript script, const TestPeer& peer)
-    : mScript(std::move(script)), mSeenPackets(peer.GetWorldPackets().size()) {
+    : mScript(std::move(script)),
+      mSeenPackets(peer.GetWorldPacketsDropped() + peer.GetWorldPackets().size()) {
     for (const WorldScriptLine& line : mScript.GetLines()) {
         if (line.trigger == WorldScriptLine::Trigger::kAt) {
             mTimeline.push_back(&line);
@@ -45,11 +46,15 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
         done.push_back(Sent(*mTimeline[mNextAt++]));
     }
     const std::vector<Bytes>& received = peer.GetWorldPackets();
-    for (; mSeenPackets < received.size(); ++mSeenPackets) {
-        if (received[mSeenPackets].empty()) {
+    const size_t dropped = peer.GetWorldPacketsDropped();
+    // Packets let go before this step saw them are past answering.
+    mSeenPackets = std::max(mSeenPackets, dropped);
+    for (; mSeenPackets < dropped + received.size(); ++mSeenPackets) {
+        const Bytes& packet = received[mSeenPackets - dropped];
+        if (packet.empty()) {
             continue;
         }
-        const int opcode = received[mSeenPackets][0];
+        const int opcode = packet[0];
         bool answered = false;
         for (const WorldScriptLine& line : mScript.GetLines()) {
             if (line.trigger == WorldScriptLine::Trigger::kOn && line.request == opcode) {

@@ -34,6 +34,7 @@ private:
     // The "at" lines by time, in the file's order within one time.
     std::vector<const WorldScriptLine*> mTimeline;
     size_t mNextAt = 0;
+    // Packets received before this one (counting those the peer let go).
     size_t mSeenPackets = 0;
     std::set<int> mIgnored;
 };

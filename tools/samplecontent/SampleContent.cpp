@@ -10,6 +10,7 @@
 #include "dbcompiler/DbCompiler.h"
 #include "ddstool/DdsTool.h"
 #include "mapcontentswriter/MapContentsWriter.h"
+#include "meshchunkwriter/MeshChunkWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
@@ -448,6 +449,8 @@ std::vector<uint8_t> BuildMapMesh() {
     file.bounds = ground.bounds;
     file.meshes.push_back(std::move(ground));
     AddMapDoor(file);
+    file.flags &= ~MeshFile::kNoBoxTree;
+    file.boxTree = BuildGroundBoxTree();
     return BuildMeshFile(file);
 }
 

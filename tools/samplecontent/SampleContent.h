@@ -10,6 +10,7 @@
 #include <vector>
 
 class DbCompiler;
+class MeshChunkPayload;
 struct MeshFile;
 namespace mapcontentswriter {
 class MapContentsWriter;
@@ -186,6 +187,9 @@ inline constexpr const char* kCursorMaterial = "ui_cursor_arrow";
 inline constexpr uint32_t kCursorSide = 32;
 std::vector<uint8_t> BuildCursorTexture();
 std::vector<uint8_t> BuildMapMesh();
+// The map mesh's box tree over its ground section (the water stays out: a
+// ray meets the lake's bed).
+MeshChunkPayload BuildGroundBoxTree();
 std::vector<uint8_t> BuildSkyMesh();
 std::vector<uint8_t> BuildGroundTexture();
 std::vector<uint8_t> BuildWaterTexture();
