@@ -2,6 +2,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testpeer/TestPeer.h"
 #include "testpeer/WorldScript.h"
@@ -14,6 +15,8 @@ class WorldScriptRunner;
 // The built-in world's script (a text file of the content folder, one per
 // map): read once the zone's objects it may name are known, then played on
 // the world side every turn.  What it refuses, sends and ignores is printed.
+class GameObjectManager;
+
 class PeerWorldScript {
 public:
     PeerWorldScript();
@@ -32,10 +35,17 @@ public:
     void Start(const std::string& path, const testpeer::TestPeer& peer,
                const testpeer::ScriptObjects& objects, testpeer::ScriptObjectMaker& maker);
     bool IsStarted() const { return mRunner != nullptr; }
-    // One turn of the program's frame.
-    void Step(testpeer::TestPeer& peer);
+    // One turn of the program's frame: what is due goes out, and each object
+    // its create lines made is reported once the client has it.
+    void Step(testpeer::TestPeer& peer, GameObjectManager* objects);
 
 private:
+    struct Created {
+        std::string name;
+        uint16_t guid = 0;
+        bool reported = false;
+    };
     std::unique_ptr<testpeer::WorldScriptRunner> mRunner;
+    std::vector<Created> mCreated;
     std::chrono::steady_clock::time_point mStart{};
 };

@@ -395,7 +395,7 @@ ProgramLogin::Turn ProgramLogin::Step() {
         }
     }
     if (s.peer) {
-        s.worldScript.Step(*s.peer);
+        s.worldScript.Step(*s.peer, s.game != nullptr ? s.game->GetObjectManager() : nullptr);
     }
     return Turn::kRunning;
 }

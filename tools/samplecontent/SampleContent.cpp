@@ -759,11 +759,14 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         error = "can't write " + news;
         return false;
     }
-    const std::string script = BuildWorldScript();
-    const std::string scriptPath = (std::filesystem::path(folder) / kWorldScriptFile).string();
-    if (!ddstool::WriteFile(scriptPath, std::vector<uint8_t>(script.begin(), script.end()))) {
-        error = "can't write " + scriptPath;
-        return false;
+    const std::pair<const char*, std::string> scripts[] = {
+        {kWorldScriptFile, BuildWorldScript()}, {kBusyWorldScriptFile, BuildBusyWorldScript()}};
+    for (const auto& [name, script] : scripts) {
+        const std::string scriptPath = (std::filesystem::path(folder) / name).string();
+        if (!ddstool::WriteFile(scriptPath, std::vector<uint8_t>(script.begin(), script.end()))) {
+            error = "can't write " + scriptPath;
+            return false;
+        }
     }
     return true;
 }

@@ -77,7 +77,22 @@ std::string BuildWorldScript() {
                   "here.\"\n",
                   kWalkStart + leadIn + static_cast<float>(seconds) + 1.0f);
     script += line;
+    // Then the vehicles it parks: beside the vehicle pad and on the landing
+    // pad, a second of each kind the map places.
+    for (const ScriptVehicle& vehicle : ScriptVehicles()) {
+        std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                      vehicle.type, vehicle.name, vehicle.x, vehicle.y, kGround, vehicle.heading);
+        script += line;
+    }
     return script;
+}
+
+std::vector<ScriptVehicle> ScriptVehicles() {
+    return {{"pad_buggy_1", kVehicleType, 1050, 1028, 4096},
+            {"pad_buggy_2", kVehicleType, 1055, 1028, 4096},
+            {"pad_skimmer_1", kHoverType, 1050, 1040, 4096},
+            {"pad_skimmer_2", kHoverType, 1055, 1040, 4096},
+            {"pad_flyer", kFlightType, 1000, 1008, 4096}};
 }
 
 }  // namespace samplecontent

@@ -10,6 +10,7 @@
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "samplecontent/SampleContent.h"
 #include "support/WorldLink.h"
 #include "testpeer/ScriptObjectMaker.h"
 #include "testpeer/TestPeer.h"
@@ -191,6 +192,53 @@ TEST_F(WorldScriptObjectsTest, ThePeersRecordStaysBoundedAndEveryRequestIsAnswer
               static_cast<size_t>(kSaid + 1));
     EXPECT_EQ(peer.GetWorldPackets().back()[0], ChatMsg::kOpcode);
     EXPECT_EQ(answered, kSaid);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample content's two scripts read clean over the sample map's objects
+// and records: the quiet one parks its vehicles, the busy one adds its
+// soldiers and buggies, every one named and moved by later lines.
+TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
+    for (const char* type : {samplecontent::kVehicleType, samplecontent::kHoverType,
+                             samplecontent::kFlightType, samplecontent::kSoldierType}) {
+        objects.AddRecords({{type, {{"type", "generic"}}}});
+    }
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    struct Case {
+        const char* file;
+        std::string text;
+        size_t made;
+    };
+    const size_t parked = samplecontent::ScriptVehicles().size();
+    const Case cases[] = {
+        {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
+        {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
+         parked + samplecontent::kBusySoldiers + samplecontent::kBusyBuggies},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScriptObjectMaker maker(objects, 0x1001, 0x1FFF);
+        const WorldScript script = WorldScript::Parse(c.text, c.file, placed, &maker);
+        EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+        size_t made = 0;
+        size_t moves = 0;
+        for (const WorldScriptLine& line : script.GetLines()) {
+            made += !line.object.empty();
+            moves += line.message == "VehicleStateMessage";
+        }
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
+        EXPECT_EQ(moves, made == parked ? 0u
+                                        : static_cast<size_t>(samplecontent::kBusyBuggies *
+                                                              samplecontent::kBusySeconds));
+    }
 }
 
 }  // namespace

@@ -142,7 +142,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     }
     const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                   samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+    // Its create lines need the world's records (made by the game's tests);
+    // without them exactly those are refused.
+    const size_t creates = samplecontent::ScriptVehicles().size();
+    ASSERT_EQ(script.GetErrors().size(), creates);
+    for (const std::string& error : script.GetErrors()) {
+        EXPECT_NE(error.find(": this world makes no objects: create lines are not served"),
+                  std::string::npos)
+            << error;
+    }
     int chats = 0;
     int states = 0;
     int answers = 0;
@@ -158,7 +166,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states));
+    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates);
     EXPECT_EQ(without.GetLines().size(), 3u);
 }
 
