@@ -29,9 +29,7 @@ WorldScriptRunner::WorldScriptRunner(WorldScript script, const TestPeer& peer)
     : mScript(std::move(script)),
       mSeenPackets(peer.GetWorldPacketsDropped() + peer.GetWorldPackets().size()) {
     for (const WorldScriptLine& line : mScript.GetLines()) {
-        if (line.trigger == WorldScriptLine::Trigger::kAt) {
-            mTimeline.push_back(&line);
-        }
+        (line.trigger == WorldScriptLine::Trigger::kAt ? mTimeline : mAnswers).push_back(&line);
     }
     std::stable_sort(
         mTimeline.begin(), mTimeline.end(),
@@ -56,11 +54,11 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
         }
         const int opcode = packet[0];
         bool answered = false;
-        for (const WorldScriptLine& line : mScript.GetLines()) {
-            if (line.trigger == WorldScriptLine::Trigger::kOn && line.request == opcode) {
+        for (const WorldScriptLine* line : mAnswers) {
+            if (line->request == opcode) {
                 answered = true;
-                if (peer.SendToWorldClient(line.packet)) {
-                    done.push_back(Sent(line));
+                if (peer.SendToWorldClient(line->packet)) {
+                    done.push_back(Sent(*line));
                 }
             }
         }
