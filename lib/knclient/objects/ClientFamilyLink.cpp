@@ -36,8 +36,11 @@ constexpr int32_t kBailAction = 104;
 
 // The camera keys and the zoom key: a seat that allows zoom steps the
 // soldier's zoom, any other hands them to the vehicle.
+constexpr int32_t kCameraInAction = 18;
+constexpr int32_t kCameraOutAction = 19;
+constexpr int32_t kZoomAction = 74;
 bool IsZoomAction(int32_t action) {
-    return action == 18 || action == 19 || action == 74;
+    return action == kCameraInAction || action == kCameraOutAction || action == kZoomAction;
 }
 
 }  // namespace FILE_LOCAL

@@ -236,7 +236,10 @@ TEST_F(WeaponSoldierTest, TheUseOfAnObjectIsAskedForByItsKind) {
     ASSERT_GE(uses.size(), 2u);
     const std::string first = uses[uses.size() - 2];
     const std::string second = uses.back();
-    EXPECT_NE(first, second) << "the choice goes with one use only";
+    EXPECT_NE(first.find(" value2=2"), std::string::npos) << first;
+    EXPECT_NE(second.find(" value2=4294967295"), std::string::npos)
+        << "the choice goes with one use only: " << second;
+    EXPECT_NE(first.find(" flag=1"), std::string::npos) << first;
     EXPECT_EQ(nano->GetToolChoice(), -1);
 }
 
