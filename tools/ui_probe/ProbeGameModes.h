@@ -1,0 +1,15 @@
+#pragma once
+#include <sstream>
+#include <string>
+
+class HUD;
+
+namespace ui_probe {
+
+// The game modes' windows:
+//   outagebar           the power outage window with empire 0 at step
+//                       progress 3 of 8 and the others done
+bool RunGameModeLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error);
+bool IsGameModeWord(const std::string& word);
+
+}  // namespace ui_probe
