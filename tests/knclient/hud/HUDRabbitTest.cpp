@@ -15,6 +15,7 @@
 #include "knclient/options/Settings.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIImage.h"
@@ -33,7 +34,10 @@ class HUDRabbitTest : public HUDFixture {
 protected:
     HUDRabbitTest() {
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord()});
+        objects.AddRecords({gametest::AvatarRecord(),
+                            gametest::DrivenJeepRecord(),
+                            {"rabbit", {{"type", "ball"}, {"ball_type", "rabbit"}}},
+                            {"flag", {{"type", "ball"}, {"ball_type", "capture_flag"}}}});
         hudPage->SetVisible(true);
         hud->SetChatManager(&chat);
         game->SetHud(&hud->GetGameHudHost());
@@ -248,6 +252,45 @@ TEST_F(HUDRabbitTest, TheWaypointLeadsToTheRabbitUntilThePlayerCarriesIt) {
     EXPECT_FALSE(Window()->IsPlayerCarrier());
     SendAt(5.0f, 6.0f, 7.0f);
     EXPECT_EQ(squads.waypoints.back(), "55 5 6 7 " + zone);
+}
+
+TEST_F(HUDRabbitTest, TheRabbitInThePlayersVehicleTakesTheWaypointAway) {
+    ASSERT_NE(Window(), nullptr);
+    Avatar* avatar = Player(0);
+    auto* jeep = static_cast<::Vehicle*>(objects.Create("jeep", 30));
+    auto* other = static_cast<::Vehicle*>(objects.Create("jeep", 31));
+    GameObject* rabbit = objects.Create("rabbit", 40);
+    GameObject* flag = objects.Create("flag", 41);
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_NE(rabbit, nullptr);
+    ASSERT_NE(flag, nullptr);
+    SendAt(50.0f, 60.0f, 0.0f);
+    const std::string zone = std::to_string(game->GetZone());
+    ASSERT_EQ(squads.waypoints.back(), "55 50 60 0 " + zone);
+
+    // Boarding a vehicle that carries the rabbit clears the waypoint.
+    jeep->SetCarriedObject(rabbit);
+    jeep->AddChild(avatar, 0);
+    EXPECT_TRUE(Window()->IsRabbitInPlayerVehicle());
+    EXPECT_EQ(squads.waypoints.back(), "clear 55");
+    Window()->UpdateCarrierInfo();
+    EXPECT_EQ(Window()->GetDistanceText()->GetLocalText(), Text("@RabbitInVehicle"));
+    // The vehicle putting it down brings the waypoint back; another ball is
+    // not the rabbit.
+    jeep->SetCarriedObject(nullptr);
+    EXPECT_FALSE(Window()->IsRabbitInPlayerVehicle());
+    EXPECT_EQ(squads.waypoints.back(), "55 50 60 0 " + zone);
+    const size_t placed = squads.waypoints.size();
+    jeep->SetCarriedObject(flag);
+    EXPECT_FALSE(Window()->IsRabbitInPlayerVehicle());
+    EXPECT_EQ(squads.waypoints.size(), placed);
+    // A vehicle that is not the player's is not followed.
+    other->SetCarriedObject(rabbit);
+    EXPECT_FALSE(Window()->IsRabbitInPlayerVehicle());
+    // Leaving the vehicle stops following it.
+    jeep->RemoveChild(avatar);
+    EXPECT_EQ(Subscriptions(*Window(), jeep, GameObject_BallCarrierChanged), 0);
+    EXPECT_FALSE(Window()->IsRabbitInPlayerVehicle());
 }
 
 TEST_F(HUDRabbitTest, GameOverShowsTheWinnerThenClosesTheWindowTenMinutesLater) {
