@@ -1,7 +1,9 @@
 #include "ui_probe/ProbeGameModes.h"
 
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDCombatEngineering.h"
 #include "knclient/hud/HUDPowerOutageProgress.h"
+#include "knclient/hud/StatisticsInfoOverlay.h"
 
 namespace ui_probe {
 
@@ -25,16 +27,54 @@ bool ShowOutageBar(HUD& hud, std::string& error) {
     return true;
 }
 
+// The window shown as the player opens it, then told the player's empire
+// (the probe has no avatar to take it from).
+bool ShowStatisticsLogos(HUD& hud, std::istringstream& in, std::string& error) {
+    int32_t empire = -1;
+    auto* window = hud.GetWindowAs<StatisticsInfoOverlay>(HUDRole::kStatisticsPane);
+    if (!(in >> empire) || empire < 0 || empire > 2 || window == nullptr ||
+        window->GetWidget() == nullptr) {
+        error = window == nullptr ? "the hud page has no StatisticsPane"
+                                  : "statslogos needs an EMPIRE of 0 to 2";
+        return false;
+    }
+    hud.ShowStatisticsPane();
+    window->SetEmpire(empire, true);
+    return true;
+}
+
+bool ShowEngineering(HUD& hud, std::string& error) {
+    auto* pane = hud.GetWindowAs<HUDCombatEngineering>(HUDRole::kCombatEngineering);
+    if (pane == nullptr || pane->GetWidget() == nullptr) {
+        error = "the hud page has no CombatEngineering";
+        return false;
+    }
+    for (size_t counter = 0; counter < HUDCombatEngineering::kCompactCount; ++counter) {
+        pane->SetLimit(counter, 4);
+        pane->SetCount(counter, counter == 0 ? 4 : 0);
+    }
+    // The compact view, as the key's first press shows it.
+    while (pane->GetViewMode() != HUDCombatEngineering::kCompact) {
+        pane->CycleView();
+    }
+    pane->CycleView();
+    return true;
+}
+
 }  // namespace
 
 bool IsGameModeWord(const std::string& word) {
-    return word == "outagebar";
+    return word == "outagebar" || word == "statslogos" || word == "engineering";
 }
 
 bool RunGameModeLine(HUD& hud, const std::string& word, std::istringstream& in,
                      std::string& error) {
-    (void)word;
-    (void)in;
+    if (word == "statslogos") {
+        return ShowStatisticsLogos(hud, in, error);
+    }
+    if (word == "engineering") {
+        return ShowEngineering(hud, error);
+    }
     return ShowOutageBar(hud, error);
 }
 
