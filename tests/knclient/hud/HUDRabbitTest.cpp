@@ -48,6 +48,10 @@ protected:
         mResetWas = Settings::GetInstance().GetBool("sound rabbit reset");
         Settings::GetInstance().SetBool("sound rabbit drop", true);
         Settings::GetInstance().SetBool("sound rabbit reset", true);
+        // Options made now take the configuration machine.ini names, and
+        // with it a layout file in the working folder: the test's own folder
+        // is the one its windows write.
+        EXPECT_TRUE(ui->SetLayoutConfiguration(folder.Path(), "user"));
     }
     ~HUDRabbitTest() override {
         Settings::GetInstance().SetBool("sound rabbit drop", mDropWas);
