@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BillboardVideoTestSupport.h"
 #include "knclient/game/BillboardVideoManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using engine3d::E3DHandle;
+using FakeBillboard = videotest::CountingBillboard;
 
 // Records the engine's video calls as text.
 class RecordingPlayer : public BillboardVideoPlayer {
@@ -56,22 +58,6 @@ public:
     std::vector<std::string> calls;
     bool done = false;
     float lastVolume = -1.0f;
-};
-
-class FakeBillboard : public AdnetVideoCallback {
-public:
-    FakeBillboard(Vector3d at, bool outdoors) : position(at), outside(outdoors) {}
-    bool IsOutdoors() const override { return outside; }
-    const Vector3d& GetVideoPosition() const override { return position; }
-    float GetVideoSoundRange() const override { return 15.0f; }
-    float GetVideoSoundMaxVolume() const override { return 0.8f; }
-    void OnVideoPlay() override { ++plays; }
-    void OnVideoStop() override { ++stops; }
-
-    Vector3d position;
-    bool outside;
-    int plays = 0;
-    int stops = 0;
 };
 
 class BillboardVideoManagerTest : public ::testing::Test {

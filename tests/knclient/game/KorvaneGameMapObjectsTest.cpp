@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
+#include "BillboardVideoTestSupport.h"
 #include "core/LocalGuidFactory.h"
 #include "knclient/game/BillboardVideoManager.h"
 #include "knclient/game/EngineWorldHost.h"
@@ -169,19 +170,6 @@ public:
     EngineWorldHost& engineHost;
 };
 
-class StillBillboard : public AdnetVideoCallback {
-public:
-    bool IsOutdoors() const override { return true; }
-    const Vector3d& GetVideoPosition() const override { return position; }
-    float GetVideoSoundRange() const override { return 15.0f; }
-    float GetVideoSoundMaxVolume() const override { return 0.8f; }
-    void OnVideoPlay() override { ++plays; }
-    void OnVideoStop() override { ++stops; }
-    Vector3d position;
-    int plays = 0;
-    int stops = 0;
-};
-
 TEST_F(KorvaneGameMapObjectsTest, TheMapObjectStepResetsTheBillboardVideosAndTheFrameStepsThem) {
     EngineWorldHost engineHost(*Engine::engine, nullptr);
     VideoWorld videoWorld(engineHost);
@@ -205,7 +193,7 @@ TEST_F(KorvaneGameMapObjectsTest, TheMapObjectStepResetsTheBillboardVideosAndThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StillBillboard board;
+        videotest::CountingBillboard board;
         source.objectTree = c.tree;
         videos.Bind(&board, video);
         Load();
@@ -213,7 +201,7 @@ TEST_F(KorvaneGameMapObjectsTest, TheMapObjectStepResetsTheBillboardVideosAndThe
         videos.Reset();
     }
     // The frame steps the playing video, which the engine reports ended.
-    StillBillboard board;
+    videotest::CountingBillboard board;
     videos.Bind(&board, video);
     (void)videos.Play(&board);
     ASSERT_EQ(board.plays, 1);
