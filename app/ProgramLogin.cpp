@@ -268,6 +268,9 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
 
     SessionReceivers receivers;
     receivers.game = &game;
+    // The world's game-wide messages (scores, game modes, experience, awards,
+    // chat sounds and the rest) reach the game session through the router.
+    receivers.social.game = &game;
     receivers.ui = mForward;
     receivers.social.display = mDisplay;
     receivers.social.progress = &s.progress;

@@ -678,7 +678,12 @@ PackWriter StartupPack() {
                {"award_completed.wav", 880, 400},
                {"award_qualified.wav", 440, 300},
                // A friendly hit: a low buzz.
-               {"player_hit_friendly_feedback.wav", 220, 250}};
+               {"player_hit_friendly_feedback.wav", 220, 250},
+               // The rabbit game: dropped (low), picked up (high) and reset
+               // (a long middle tone).
+               {"rabbit_drop.wav", 330, 200},
+               {"rabbit_pickup.wav", 770, 200},
+               {"rabbit_reset.wav", 550, 500}};
     for (const auto& tone : hud) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

@@ -154,20 +154,24 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int chats = 0;
     int states = 0;
     int answers = 0;
+    int gameModes = 0;
     for (const WorldScriptLine& line : script.GetLines()) {
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
         answers += line.trigger == WorldScriptLine::Trigger::kOn;
+        gameModes += line.message == "RabbitUpdateMessage" || line.message == "GameVarUpdate" ||
+                     line.message == "GameScoreUpdateMessage";
     }
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
     EXPECT_EQ(answers, 1);
+    EXPECT_GE(gameModes, 3);
     // Without the soldier the walk is refused line by line, the chat stays.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates);
-    EXPECT_EQ(without.GetLines().size(), 3u);
+    EXPECT_EQ(without.GetLines().size(), 3u + static_cast<size_t>(gameModes));
 }
 
 // The client's chat display, as the HUD would take the line.
