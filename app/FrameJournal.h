@@ -3,7 +3,8 @@
 // The program's start-up and frame steps as lines of a file, for the end-to-
 // end checks (scripts/korvane-headless): with KORVANE_FRAME_JOURNAL naming a
 // file, "options" when the user's options are read, "window" when the window
-// has its device, and each frame "pump", "keys", "game", "world" as the UI
+// has its device, and each frame "pump" (with the frame's clock in
+// milliseconds), "keys", "game", "world" as the UI
 // module's driver runs them ("keys forward" while the forward action is
 // held; "world" followed by the view's eye x, y, z, yaw and pitch), and
 // "pages" with the names of the root's visible pages whenever they change,

@@ -1,6 +1,11 @@
 #include "PeerWorldScript.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "platform/os/File.h"
 
 #include "testpeer/WorldScriptRunner.h"
 
@@ -8,25 +13,52 @@ PeerWorldScript::PeerWorldScript() = default;
 PeerWorldScript::~PeerWorldScript() = default;
 
 std::string PeerWorldScript::FileOf(const std::string& mapName) {
+    const char* chosen = std::getenv("KORVANE_WORLD_SCRIPT");
+    if (chosen != nullptr && *chosen != '\0') {
+        if (platform::os::IsSafeContentName(chosen)) {
+            return chosen;
+        }
+        std::printf(
+            "KORVANE_WORLD_SCRIPT names no file of the content folder; the map's own "
+            "script plays.\n");
+    }
     return "world_" + mapName + ".txt";
 }
 
 void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& peer,
-                            const testpeer::ScriptObjects& objects) {
-    testpeer::WorldScript script = testpeer::WorldScript::Load(path, objects);
+                            const testpeer::ScriptObjects& objects,
+                            testpeer::ScriptObjectMaker& maker) {
+    testpeer::WorldScript script = testpeer::WorldScript::Load(path, objects, &maker);
     for (const std::string& error : script.GetErrors()) {
         std::printf("The built-in world refuses a script line: %s\n", error.c_str());
     }
     std::printf("The built-in world plays its script %s: %zu lines.\n", path.c_str(),
                 script.GetLines().size());
     std::fflush(stdout);
+    for (const testpeer::WorldScriptLine& line : script.GetLines()) {
+        if (!line.object.empty()) {
+            mCreated.push_back({line.object, script.GetObjects().at(line.object), false});
+        }
+    }
     mRunner = std::make_unique<testpeer::WorldScriptRunner>(std::move(script), peer);
     mStart = std::chrono::steady_clock::now();
 }
 
-void PeerWorldScript::Step(testpeer::TestPeer& peer) {
+void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
     if (mRunner == nullptr) {
         return;
+    }
+    for (Created& created : mCreated) {
+        const GameObject* object =
+            created.reported || objects == nullptr ? nullptr : objects->GetObject(created.guid);
+        if (object != nullptr) {
+            created.reported = true;
+            const Vector3d& at = object->GetPosition();
+            std::printf("Made the world script's %s (%s, guid %u) at (%.1f, %.1f, %.1f).\n",
+                        created.name.c_str(), object->GetClassName().c_str(),
+                        static_cast<unsigned>(created.guid), at.x, at.y, at.z);
+            std::fflush(stdout);
+        }
     }
     // The world's own time: the in-process server keeps it apart from the
     // client's frame clock, as a remote one would.

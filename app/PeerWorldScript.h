@@ -2,17 +2,21 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testpeer/TestPeer.h"
 #include "testpeer/WorldScript.h"
 
 namespace testpeer {
+class ScriptObjectMaker;
 class WorldScriptRunner;
-}
+}  // namespace testpeer
 
 // The built-in world's script (a text file of the content folder, one per
 // map): read once the zone's objects it may name are known, then played on
 // the world side every turn.  What it refuses, sends and ignores is printed.
+class GameObjectManager;
+
 class PeerWorldScript {
 public:
     PeerWorldScript();
@@ -20,18 +24,28 @@ public:
     PeerWorldScript(const PeerWorldScript&) = delete;
     PeerWorldScript& operator=(const PeerWorldScript&) = delete;
 
-    // The script file of a map: "world_<map>.txt".
+    // The script file of a map: "world_<map>.txt", or the content file
+    // KORVANE_WORLD_SCRIPT names (a plain name of the content folder; one
+    // that could leave it is refused with a line and the map's file plays).
     static std::string FileOf(const std::string& mapName);
 
     // Reads the file and starts its clock.  A missing file or a refused
-    // line is printed with its file and line; the rest plays.
+    // line is printed with its file and line; the rest plays.  The maker
+    // makes the objects of its create lines.
     void Start(const std::string& path, const testpeer::TestPeer& peer,
-               const testpeer::ScriptObjects& objects);
+               const testpeer::ScriptObjects& objects, testpeer::ScriptObjectMaker& maker);
     bool IsStarted() const { return mRunner != nullptr; }
-    // One turn of the program's frame.
-    void Step(testpeer::TestPeer& peer);
+    // One turn of the program's frame: what is due goes out, and each object
+    // its create lines made is reported once the client has it.
+    void Step(testpeer::TestPeer& peer, GameObjectManager* objects);
 
 private:
+    struct Created {
+        std::string name;
+        uint16_t guid = 0;
+        bool reported = false;
+    };
     std::unique_ptr<testpeer::WorldScriptRunner> mRunner;
+    std::vector<Created> mCreated;
     std::chrono::steady_clock::time_point mStart{};
 };

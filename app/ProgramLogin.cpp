@@ -31,6 +31,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "testpeer/MapObjectPackets.h"
+#include "testpeer/ScriptObjectMaker.h"
 #include "testpeer/TestPeer.h"
 
 namespace {
@@ -48,6 +49,9 @@ constexpr const char* kSampleMapName = "sample";
 // The guids the built-in world gives the sample map's objects: above its
 // characters' (0x0E01, 0x0E02).
 constexpr uint16_t kFirstMapObjectGuid = 0x0F01;
+// The guids of the objects its world script makes: above the map objects'.
+constexpr uint16_t kFirstScriptObjectGuid = 0x1001;
+constexpr uint16_t kLastScriptObjectGuid = 0x1FFF;
 
 // The sample map's own door: the client's map loader makes it (guids from
 // 1 in the loader's order; the door is the map's only object), so the
@@ -264,6 +268,9 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
 
     SessionReceivers receivers;
     receivers.game = &game;
+    // The world's game-wide messages (scores, game modes, experience, awards,
+    // chat sounds and the rest) reach the game session through the router.
+    receivers.social.game = &game;
     receivers.ui = mForward;
     receivers.social.display = mDisplay;
     receivers.social.progress = &s.progress;
@@ -391,7 +398,7 @@ ProgramLogin::Turn ProgramLogin::Step() {
         }
     }
     if (s.peer) {
-        s.worldScript.Step(*s.peer);
+        s.worldScript.Step(*s.peer, s.game != nullptr ? s.game->GetObjectManager() : nullptr);
     }
     return Turn::kRunning;
 }
@@ -506,7 +513,11 @@ void ProgramLogin::StartWorldScript() {
     if (s.player.sent) {
         objects.emplace("player", s.player.guid);
     }
-    s.worldScript.Start(PeerWorldScript::FileOf(FILE_LOCAL::kSampleMapName), *s.peer, objects);
+    testpeer::ScriptObjectMaker maker(*s.game->GetObjectManager(),
+                                      FILE_LOCAL::kFirstScriptObjectGuid,
+                                      FILE_LOCAL::kLastScriptObjectGuid);
+    s.worldScript.Start(PeerWorldScript::FileOf(FILE_LOCAL::kSampleMapName), *s.peer, objects,
+                        maker);
 }
 
 bool ProgramLogin::TakeAllObjectsMade() {

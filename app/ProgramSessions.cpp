@@ -16,7 +16,13 @@ constexpr int32_t kActionForward = 0;
 }  // namespace
 
 void ProgramSessions::Pump(uint32_t milliseconds) {
-    frame_journal::Note("pump");
+    if (frame_journal::IsOpen()) {
+        // The frame's clock: the frame time is read from the steps between
+        // lines.
+        char line[32];
+        std::snprintf(line, sizeof line, "pump %u", milliseconds);
+        frame_journal::Note(line);
+    }
     NotePages();
     NoteMouse();
     mClient.TakeLoginTurn();

@@ -22,6 +22,7 @@
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "support/RecordingEngine.h"
+#include "support/SkinnedTriangleModel.h"
 
 namespace sequencebench {
 namespace {
@@ -29,45 +30,18 @@ namespace {
 constexpr int kInstances = 500;
 constexpr float kFrame = 1.0f / 60.0f;
 
-MeshFileBone Bone(const char* name, int32_t parent, float z) {
-    MeshFileBone b;
-    b.name = name;
-    b.parent = parent;
-    b.position = {0, 0, z};
-    return b;
-}
-
 MeshFile Model() {
-    MeshFile f;
-    f.name = "walker";
-    f.flags |= MeshFile::kSkeletons;
-    MeshFileMesh mesh;
-    mesh.name = "walker_body";
-    MeshFileSection s;
-    s.material = "plain";
-    s.vertexFormat = 1;
-    s.indices = {0, 1, 2};
-    s.vertexCount = 3;
-    for (int i = 0; i < 3; ++i) {
-        AppendLitVertex(s.vertices, float(i), 1, 2, 0xFF00FF00u, 0, 0);
-    }
-    mesh.sections.push_back(std::move(s));
-    f.meshes.push_back(std::move(mesh));
-    MeshFileSkeleton k;
-    k.name = "Bip01";
-    k.bones = {Bone("Bip01", -1, 0), Bone("Bip01_Spine", 0, 1), Bone("Bip01_Head", 1, 1)};
-    k.skins = {{"walker_body", 1}};
-    f.skeletons.push_back(k);
-    return f;
+    using benchsupport::SkeletonBone;
+    return benchsupport::SkinnedTriangleModel(
+        "walker", "walker_body",
+        {SkeletonBone("Bip01", -1, 0), SkeletonBone("Bip01_Spine", 0, 1),
+         SkeletonBone("Bip01_Head", 1, 1)});
 }
 
 struct Scene {
     Scene() : bench("korvane_sequence_bench") {
         std::filesystem::create_directories(bench.folder / "Models");
-        const std::vector<uint8_t> bytes = BuildMeshFile(Model());
-        FILE* out = std::fopen((bench.folder / "Models" / "walker.msh").c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
+        (void)benchsupport::WriteModel(bench.folder / "Models", Model());
         DataBaseManager::GetInstance().AddPath("Models");
         bench.StartEngine();
         engine3d::Engine3d* engine = bench.engine.get();

@@ -29,43 +29,20 @@
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "support/Ratios.h"
 #include "support/RecordingEngine.h"
+#include "support/SkinnedTriangleModel.h"
 
 namespace {
 
 constexpr int kFrames = 64;
 constexpr float kStep = 1.0f / 60.0f;
 
-MeshFileBone Bone(const char* name, int32_t parent, float z) {
-    MeshFileBone b;
-    b.name = name;
-    b.parent = parent;
-    b.position = {0, 0, z};
-    return b;
-}
-
 // A one-triangle frame with a three-bone skeleton.
 MeshFile FrameModel() {
-    MeshFile f;
-    f.name = "strider_mesh";
-    f.flags |= MeshFile::kSkeletons;
-    MeshFileMesh mesh;
-    mesh.name = "strider_body";
-    MeshFileSection s;
-    s.material = "plain";
-    s.vertexFormat = 1;
-    s.indices = {0, 1, 2};
-    s.vertexCount = 3;
-    for (int i = 0; i < 3; ++i) {
-        AppendLitVertex(s.vertices, float(i), 1, 2, 0xFF00FF00u, 0, 0);
-    }
-    mesh.sections.push_back(std::move(s));
-    f.meshes.push_back(std::move(mesh));
-    MeshFileSkeleton k;
-    k.name = "Bip01";
-    k.bones = {Bone("Bip01", -1, 0), Bone("Bip01_L_Foot", 0, 1), Bone("Bip01_R_Foot", 0, 1)};
-    k.skins = {{"strider_body", 1}};
-    f.skeletons.push_back(k);
-    return f;
+    using benchsupport::SkeletonBone;
+    return benchsupport::SkinnedTriangleModel(
+        "strider_mesh", "strider_body",
+        {SkeletonBone("Bip01", -1, 0), SkeletonBone("Bip01_L_Foot", 0, 1),
+         SkeletonBone("Bip01_R_Foot", 0, 1)});
 }
 
 struct Scene {
@@ -73,10 +50,7 @@ struct Scene {
         const std::filesystem::path& folder = rig.folder;
         std::filesystem::create_directories(folder / "game_objects");
         std::filesystem::create_directories(folder / "Models");
-        const std::vector<uint8_t> bytes = BuildMeshFile(FrameModel());
-        std::ofstream(folder / "Models" / "strider_mesh.msh", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        (void)benchsupport::WriteModel(folder / "Models", FrameModel());
         DataBaseManager::GetInstance().AddPath("Models");
         std::ofstream(folder / "game_objects" / "game_objects_frame.lst")
             << "add_resource strider\n"

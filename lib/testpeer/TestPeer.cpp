@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +142,13 @@ void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* dat
     if (connection == mLoginClient) {
         OnLoginPacket(data, length);
     } else if (connection == mWorldClient) {
+        const size_t keep = std::max<size_t>(options.worldPacketRecord, 1);
+        if (mWorldPackets.size() >= 2 * keep) {
+            const size_t drop = mWorldPackets.size() - keep + 1;
+            mWorldPackets.erase(mWorldPackets.begin(),
+                                mWorldPackets.begin() + static_cast<std::ptrdiff_t>(drop));
+            mWorldPacketsDropped += drop;
+        }
         mWorldPackets.emplace_back(data, data + length);
         OnWorldPacket(data, length);
     }

@@ -75,6 +75,10 @@ struct PeerOptions {
     // half-open one) is let go after this much silence, so that a few such
     // requests cannot fill the connection limit for good.
     int halfOpenExpiryMs = 5000;
+    // The world side keeps at least this many of the last packets it
+    // received, and at most twice as many: a client sends its state every
+    // frame, and a run may last hours.
+    size_t worldPacketRecord = 4096;
 };
 
 // What the peer saw of one login message.
@@ -139,8 +143,12 @@ public:
     const std::vector<SeenCharacterRequest>& GetCharacterRequests() const {
         return mCharacterRequests;
     }
-    // Every application packet the world side received, in order.
+    // The application packets the world side received, in order: the last
+    // options.worldPacketRecord at least, the older ones let go.
     const std::vector<Bytes>& GetWorldPackets() const { return mWorldPackets; }
+    // How many received packets were let go from the front of the record:
+    // packet i of the record is the (dropped + i)-th one received.
+    size_t GetWorldPacketsDropped() const { return mWorldPacketsDropped; }
     int GetPingsAnswered() const { return mPingsAnswered; }
     bool HasLoginClient() const { return mLoginClient != nullptr; }
     bool HasWorldClient() const { return mWorldClient != nullptr; }
@@ -188,6 +196,7 @@ private:
     std::vector<std::string> mTransferRequests;
     std::vector<SeenCharacterRequest> mCharacterRequests;
     std::vector<Bytes> mWorldPackets;
+    size_t mWorldPacketsDropped = 0;
     int mPingsAnswered = 0;
 };
 

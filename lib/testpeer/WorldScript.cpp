@@ -1,5 +1,6 @@
 #include "testpeer/WorldScript.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +11,7 @@
 
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
+#include "testpeer/ScriptObjectMaker.h"
 #include "testpeer/WorldScriptFields.h"
 
 namespace testpeer {
@@ -82,33 +84,129 @@ const NetMessageClass* FindClass(const std::string& name, uint8_t direction, boo
     return named;
 }
 
+// The field=value words from `first` on; an error text, empty when they
+// are all well formed and none is given twice.
+std::string ReadValues(const std::vector<Word>& words, size_t first,
+                       std::map<std::string, ScriptValue>& values) {
+    for (size_t i = first; i < words.size(); ++i) {
+        const size_t equals = words[i].text.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            return "'" + words[i].text + "' is not field=value";
+        }
+        const std::string name = words[i].text.substr(0, equals);
+        ScriptValue value{words[i].text.substr(equals + 1), words[i].quoted, false};
+        if (!values.emplace(name, std::move(value)).second) {
+            return "field '" + name + "' is given twice";
+        }
+    }
+    return {};
+}
+
+// A name an object may go by: letters, digits and '_' only, so that "@name"
+// reads back as written.
+bool IsObjectName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (const char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The create message's own fields, walked as a message's would be so that
+// their values are checked as any field's.
+struct CreateFields {
+    float position[3] = {-1.0f, -1.0f, -1.0f};
+    uint32_t heading = 0;
+    void Transfer(ScriptFieldFiller& fields) {
+        fields.Position("position", position[0], position[1], position[2]);
+        fields.Unsigned("heading", heading, 14);
+    }
+};
+
+// The rest of a create line (TYPE NAME fields); an error text, empty when it
+// passed and `parsed` holds the object's create message.
+std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker,
+                        ScriptObjects& objects, WorldScriptLine& parsed) {
+    if (words.size() < 5 || words[3].quoted || words[4].quoted) {
+        return "a create line reads 'at SECONDS create TYPE NAME position=x,y,z "
+               "[heading=ANGLE]'";
+    }
+    const std::string& type = words[3].text;
+    const std::string& name = words[4].text;
+    if (!IsObjectName(name)) {
+        return "'" + name + "' is no object name (letters, digits and _)";
+    }
+    if (objects.count(name) != 0) {
+        return "object name '" + name + "' is taken";
+    }
+    std::map<std::string, ScriptValue> values;
+    if (std::string error = ReadValues(words, 5, values); !error.empty()) {
+        return error;
+    }
+    CreateFields fields;
+    ScriptFieldFiller filler(values, objects, "create");
+    fields.Transfer(filler);
+    if (!filler.GetError().empty()) {
+        return filler.GetError();
+    }
+    for (const auto& [field, value] : values) {
+        if (!value.used) {
+            return "a create line has no field '" + field + "'";
+        }
+    }
+    if (fields.position[0] < 0.0f) {
+        return "a create line needs position=x,y,z";
+    }
+    if (maker == nullptr) {
+        return "this world makes no objects: create lines are not served";
+    }
+    ScriptObjectMaker::Made made;
+    std::string error;
+    if (!maker->Make(type, Vector3d(fields.position[0], fields.position[1], fields.position[2]),
+                     static_cast<int32_t>(fields.heading), made, error)) {
+        return error;
+    }
+    objects.emplace(name, made.guid);
+    parsed.message = "ObjectCreateMessage";
+    parsed.object = name;
+    parsed.packet = std::move(made.packet);
+    return {};
+}
+
 }  // namespace
 
 WorldScript WorldScript::Parse(const std::string& text, const std::string& source,
-                               const ScriptObjects& objects) {
+                               const ScriptObjects& objects, ScriptObjectMaker* maker) {
     WorldScript script;
+    script.mObjects = objects;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        script.ParseLine(line, number, source, objects);
+        script.ParseLine(line, number, source, maker);
     }
     return script;
 }
 
-WorldScript WorldScript::Load(const std::string& path, const ScriptObjects& objects) {
+WorldScript WorldScript::Load(const std::string& path, const ScriptObjects& objects,
+                              ScriptObjectMaker* maker) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         WorldScript script;
+        script.mObjects = objects;
         script.mErrors.push_back(path + ": the world script cannot be read");
         return script;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path, objects);
+    return Parse(text.str(), path, objects, maker);
 }
 
 void WorldScript::ParseLine(const std::string& text, int line, const std::string& source,
-                            const ScriptObjects& objects) {
+                            ScriptObjectMaker* maker) {
     const auto refuse = [&](const std::string& what) {
         mErrors.push_back(source + ":" + std::to_string(line) + ": " + what);
     };
@@ -128,6 +226,28 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
         refuse("a line starts with 'at' or 'on', not '" + trigger + "'");
         return;
     }
+    // An "at" line's time: false, with the line refused, when it is none.
+    const auto readSeconds = [&] {
+        char* end = nullptr;
+        parsed.seconds = std::strtod(words[1].text.c_str(), &end);
+        if (words[1].quoted || words[1].text.empty() || *end != '\0' ||
+            !std::isfinite(parsed.seconds) || parsed.seconds < 0.0) {
+            refuse("'" + words[1].text + "' is no time in seconds");
+            return false;
+        }
+        return true;
+    };
+    if (trigger == "at" && words.size() >= 3 && words[2].text == "create" && !words[2].quoted) {
+        if (!readSeconds()) {
+            return;
+        }
+        if (std::string error = ParseCreate(words, maker, mObjects, parsed); !error.empty()) {
+            refuse(error);
+            return;
+        }
+        mLines.push_back(std::move(parsed));
+        return;
+    }
     if (words.size() < 4 || words[2].text != "send") {
         refuse("a line reads '" + trigger + " " + (trigger == "at" ? "SECONDS" : "REQUEST") +
                " send MESSAGE field=value ...'");
@@ -136,11 +256,7 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
     bool wrongWay = false;
     if (trigger == "at") {
         parsed.trigger = WorldScriptLine::Trigger::kAt;
-        char* end = nullptr;
-        parsed.seconds = std::strtod(words[1].text.c_str(), &end);
-        if (words[1].quoted || words[1].text.empty() || *end != '\0' ||
-            !std::isfinite(parsed.seconds) || parsed.seconds < 0.0) {
-            refuse("'" + words[1].text + "' is no time in seconds");
+        if (!readSeconds()) {
             return;
         }
     } else {
@@ -161,21 +277,12 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
         return;
     }
     std::map<std::string, ScriptValue> values;
-    for (size_t i = 4; i < words.size(); ++i) {
-        const size_t equals = words[i].text.find('=');
-        if (equals == std::string::npos || equals == 0) {
-            refuse("'" + words[i].text + "' is not field=value");
-            return;
-        }
-        const std::string name = words[i].text.substr(0, equals);
-        ScriptValue value{words[i].text.substr(equals + 1), words[i].quoted, false};
-        if (!values.emplace(name, std::move(value)).second) {
-            refuse("field '" + name + "' is given twice");
-            return;
-        }
+    if (std::string error = ReadValues(words, 4, values); !error.empty()) {
+        refuse(error);
+        return;
     }
     std::unique_ptr<NetMessage> message = sent->create();
-    ScriptFieldFiller filler(values, objects, parsed.message);
+    ScriptFieldFiller filler(values, mObjects, parsed.message);
     try {
         message->TransferFields(filler);
     } catch (const std::exception&) {

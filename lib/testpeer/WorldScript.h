@@ -8,6 +8,8 @@
 
 namespace testpeer {
 
+class ScriptObjectMaker;
+
 // The objects a world script may name as "@name": the guid each stands for.
 using ScriptObjects = std::map<std::string, uint16_t>;
 
@@ -22,6 +24,8 @@ struct WorldScriptLine {
     int request = 0;
     std::string message;
     Bytes packet;
+    // A create line: the name it gave its object ("" for other lines).
+    std::string object;
 };
 
 // A world script: what the built-in world sends, written by hand.  Each line
@@ -29,6 +33,7 @@ struct WorldScriptLine {
 //
 //   at SECONDS send MESSAGE field=value ...
 //   on REQUEST send MESSAGE field=value ...
+//   at SECONDS create TYPE NAME position=x,y,z [heading=ANGLE]
 //
 // with blank lines and lines starting with '#' skipped.  MESSAGE is the name
 // of a message class the world server sends, REQUEST the name of one the
@@ -36,24 +41,32 @@ struct WorldScriptLine {
 // number (decimal or 0x hex, with a fraction where the field holds one),
 // "text in quotes" (\" and \\ inside), x,y,z for a position or velocity, or
 // @name for the guid of a named object.  Fields not given keep the message's
-// defaults.  A line that is wrong is refused with "file:line: what" and the
-// rest of the script still runs.
+// defaults.  A create line makes an object of a record type at the
+// position (turned ANGLE, 16384 a turn) and sends its create message; the
+// lines after it name the object as @NAME.  A line that is wrong is refused with "file:line: what"
+// and the rest of the script still runs.
 class WorldScript {
 public:
-    // Reads the script's text; `source` names it in the errors.
+    // Reads the script's text; `source` names it in the errors.  Create
+    // lines need a maker (the world's object records); without one they are
+    // refused.
     static WorldScript Parse(const std::string& text, const std::string& source,
-                             const ScriptObjects& objects);
+                             const ScriptObjects& objects, ScriptObjectMaker* maker = nullptr);
     // Reads a script file; a missing or unreadable file is one error.
-    static WorldScript Load(const std::string& path, const ScriptObjects& objects);
+    static WorldScript Load(const std::string& path, const ScriptObjects& objects,
+                            ScriptObjectMaker* maker = nullptr);
 
     const std::vector<WorldScriptLine>& GetLines() const { return mLines; }
     // "file:line: what was wrong", one per refused line.
     const std::vector<std::string>& GetErrors() const { return mErrors; }
+    // The objects the lines could name: those given and those created.
+    const ScriptObjects& GetObjects() const { return mObjects; }
 
 private:
     void ParseLine(const std::string& text, int line, const std::string& source,
-                   const ScriptObjects& objects);
+                   ScriptObjectMaker* maker);
 
+    ScriptObjects mObjects;
     std::vector<WorldScriptLine> mLines;
     std::vector<std::string> mErrors;
 };

@@ -26,11 +26,10 @@ std::string Sent(const WorldScriptLine& line) {
 }  // namespace
 
 WorldScriptRunner::WorldScriptRunner(WorldScript script, const TestPeer& peer)
-    : mScript(std::move(script)), mSeenPackets(peer.GetWorldPackets().size()) {
+    : mScript(std::move(script)),
+      mSeenPackets(peer.GetWorldPacketsDropped() + peer.GetWorldPackets().size()) {
     for (const WorldScriptLine& line : mScript.GetLines()) {
-        if (line.trigger == WorldScriptLine::Trigger::kAt) {
-            mTimeline.push_back(&line);
-        }
+        (line.trigger == WorldScriptLine::Trigger::kAt ? mTimeline : mAnswers).push_back(&line);
     }
     std::stable_sort(
         mTimeline.begin(), mTimeline.end(),
@@ -45,17 +44,21 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
         done.push_back(Sent(*mTimeline[mNextAt++]));
     }
     const std::vector<Bytes>& received = peer.GetWorldPackets();
-    for (; mSeenPackets < received.size(); ++mSeenPackets) {
-        if (received[mSeenPackets].empty()) {
+    const size_t dropped = peer.GetWorldPacketsDropped();
+    // Packets let go before this step saw them are past answering.
+    mSeenPackets = std::max(mSeenPackets, dropped);
+    for (; mSeenPackets < dropped + received.size(); ++mSeenPackets) {
+        const Bytes& packet = received[mSeenPackets - dropped];
+        if (packet.empty()) {
             continue;
         }
-        const int opcode = received[mSeenPackets][0];
+        const int opcode = packet[0];
         bool answered = false;
-        for (const WorldScriptLine& line : mScript.GetLines()) {
-            if (line.trigger == WorldScriptLine::Trigger::kOn && line.request == opcode) {
+        for (const WorldScriptLine* line : mAnswers) {
+            if (line->request == opcode) {
                 answered = true;
-                if (peer.SendToWorldClient(line.packet)) {
-                    done.push_back(Sent(line));
+                if (peer.SendToWorldClient(line->packet)) {
+                    done.push_back(Sent(*line));
                 }
             }
         }

@@ -33,7 +33,10 @@ private:
     WorldScript mScript;
     // The "at" lines by time, in the file's order within one time.
     std::vector<const WorldScriptLine*> mTimeline;
+    // The "on" lines, looked through for every request the client sends.
+    std::vector<const WorldScriptLine*> mAnswers;
     size_t mNextAt = 0;
+    // Packets received before this one (counting those the peer let go).
     size_t mSeenPackets = 0;
     std::set<int> mIgnored;
 };

@@ -10,6 +10,7 @@
 #include "dbcompiler/DbCompiler.h"
 #include "ddstool/DdsTool.h"
 #include "mapcontentswriter/MapContentsWriter.h"
+#include "meshchunkwriter/MeshChunkWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
@@ -450,6 +451,8 @@ std::vector<uint8_t> BuildMapMesh() {
     file.bounds = ground.bounds;
     file.meshes.push_back(std::move(ground));
     AddMapDoor(file);
+    file.flags &= ~MeshFile::kNoBoxTree;
+    file.boxTree = BuildGroundBoxTree();
     return BuildMeshFile(file);
 }
 
@@ -679,7 +682,12 @@ PackWriter StartupPack() {
                // A friendly hit: a low buzz.
                {"player_hit_friendly_feedback.wav", 220, 250},
                // A new mail: a soft two-step chime's first note.
-               {"mail_notify.wav", 660, 200}};
+               {"mail_notify.wav", 660, 200},
+               // The rabbit game: dropped (low), picked up (high) and reset
+               // (a long middle tone).
+               {"rabbit_drop.wav", 330, 200},
+               {"rabbit_pickup.wav", 770, 200},
+               {"rabbit_reset.wav", 550, 500}};
     for (const auto& tone : hud) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(
@@ -760,11 +768,14 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         error = "can't write " + news;
         return false;
     }
-    const std::string script = BuildWorldScript();
-    const std::string scriptPath = (std::filesystem::path(folder) / kWorldScriptFile).string();
-    if (!ddstool::WriteFile(scriptPath, std::vector<uint8_t>(script.begin(), script.end()))) {
-        error = "can't write " + scriptPath;
-        return false;
+    const std::pair<const char*, std::string> scripts[] = {
+        {kWorldScriptFile, BuildWorldScript()}, {kBusyWorldScriptFile, BuildBusyWorldScript()}};
+    for (const auto& [name, script] : scripts) {
+        const std::string scriptPath = (std::filesystem::path(folder) / name).string();
+        if (!ddstool::WriteFile(scriptPath, std::vector<uint8_t>(script.begin(), script.end()))) {
+            error = "can't write " + scriptPath;
+            return false;
+        }
     }
     return true;
 }

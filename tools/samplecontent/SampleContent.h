@@ -10,6 +10,7 @@
 #include <vector>
 
 class DbCompiler;
+class MeshChunkPayload;
 struct MeshFile;
 namespace mapcontentswriter {
 class MapContentsWriter;
@@ -186,6 +187,9 @@ inline constexpr const char* kCursorMaterial = "ui_cursor_arrow";
 inline constexpr uint32_t kCursorSide = 32;
 std::vector<uint8_t> BuildCursorTexture();
 std::vector<uint8_t> BuildMapMesh();
+// The map mesh's box tree over its ground section (the water stays out: a
+// ray meets the lake's bed).
+MeshChunkPayload BuildGroundBoxTree();
 std::vector<uint8_t> BuildSkyMesh();
 std::vector<uint8_t> BuildGroundTexture();
 std::vector<uint8_t> BuildWaterTexture();
@@ -248,9 +252,27 @@ std::vector<SampleFile> BuildZoneMapContents();
 
 // The built-in world's script for the map (a loose text file of the content
 // folder): another soldier's chat lines and his walk around a loop beside the
-// placed objects, and his answer to the player's chat.
+// placed objects, and his answer to the player's chat; then the vehicles it
+// parks on the pads (kScriptVehicles, made by its create lines).
 inline constexpr const char* kWorldScriptFile = "world_sample.txt";
 std::string BuildWorldScript();
+struct ScriptVehicle {
+    const char* name;
+    const char* type;
+    float x;
+    float y;
+    int heading;
+};
+std::vector<ScriptVehicle> ScriptVehicles();
+// A busy world for measuring the frame: the same script, and
+// kBusySoldiers soldiers walking small rounds north of the start and
+// kBusyBuggies buggies driving a ring round the plateau, each object's
+// state once a second for kBusySeconds.
+inline constexpr const char* kBusyWorldScriptFile = "world_sample_busy.txt";
+inline constexpr int kBusySoldiers = 25;
+inline constexpr int kBusyBuggies = 25;
+inline constexpr int kBusySeconds = 180;
+std::string BuildBusyWorldScript();
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.

@@ -1,6 +1,7 @@
 // The built-in world's script for the sample map: the soldier placed beside
 // the objects greets the player, walks a square around a patch of the
-// plateau three times and answers the player's chat.
+// plateau three times and answers the player's chat; a rabbit game and the
+// power outage progress run beside.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -47,6 +48,31 @@ std::string StateLine(float second, float along, bool moving) {
     return line;
 }
 
+// A short rabbit game inside the loop, which Tarn picks up, drops and wins,
+// and the empires' way towards a power outage.  Rabbit masks: bits 0-2 the
+// empires' scores (value1-3), 3 the limit (value4), 4 the carrier's empire,
+// 5 his name, 6 the rabbit's position, 7 the game's end, 8 a reset (value5,
+// the reason).  Game variables of target 1: 1 steps done, 2 the step's
+// progress, 3 its goal, each for an empire (index).
+std::string BuildGameModeLines() {
+    return "at 6 send RabbitUpdateMessage mask=0x5F value1=2 value2=4 value3=1 value4=10 "
+           "empire=3 position=1019,1032,100\n"
+           "at 8 send GameVarUpdate target=1 variable=3 index=0 valueMask=1 intValue=8\n"
+           "at 8 send GameVarUpdate target=1 variable=2 index=0 valueMask=1 intValue=3\n"
+           "at 8 send GameVarUpdate target=1 variable=1 index=1 valueMask=1 intValue=2\n"
+           "at 8 send GameVarUpdate target=1 variable=3 index=1 valueMask=1 intValue=5\n"
+           "at 8 send GameVarUpdate target=1 variable=1 index=2 valueMask=1 intValue=4\n"
+           "at 12 send RabbitUpdateMessage mask=0x70 empire=1 name=\"Tarn Holt\" "
+           "position=1022,1032,100\n"
+           "at 16 send RabbitUpdateMessage mask=0x42 value2=5 position=1022,1035,100\n"
+           "at 20 send RabbitUpdateMessage mask=0x50 empire=3 position=1019,1035,100\n"
+           "at 22 send GameVarUpdate target=1 variable=2 index=0 valueMask=1 intValue=6\n"
+           "at 26 send RabbitUpdateMessage mask=0x100 value5=8\n"
+           "at 30 send RabbitUpdateMessage mask=0x90 empire=1\n"
+           "at 32 send GameScoreUpdateMessage mode=0 time=1830 entryCount=1 "
+           "name=\"Tarn Holt\" empire=1 score=5\n";
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -77,12 +103,28 @@ std::string BuildWorldScript() {
                   "here.\"\n",
                   kWalkStart + leadIn + static_cast<float>(seconds) + 1.0f);
     script += line;
+    script += BuildGameModeLines();
+    // Then the vehicles it parks: beside the vehicle pad and on the landing
+    // pad, a second of each kind the map places.
+    for (const ScriptVehicle& vehicle : ScriptVehicles()) {
+        std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                      vehicle.type, vehicle.name, vehicle.x, vehicle.y, kGround, vehicle.heading);
+        script += line;
+    }
     // A mail from him soon after the greeting: the item strip's indicator
     // lights and the mail pane's key opens the inbox.
     script +=
         "at 6 send MailMessage from=\"Tarn Holt\" subject=\"Patrol roster\" "
         "text=\"You're on the north loop with me until the relief comes.\"\n";
     return script;
+}
+
+std::vector<ScriptVehicle> ScriptVehicles() {
+    return {{"pad_buggy_1", kVehicleType, 1050, 1028, 4096},
+            {"pad_buggy_2", kVehicleType, 1055, 1028, 4096},
+            {"pad_skimmer_1", kHoverType, 1050, 1040, 4096},
+            {"pad_skimmer_2", kHoverType, 1055, 1040, 4096},
+            {"pad_flyer", kFlightType, 1000, 1008, 4096}};
 }
 
 }  // namespace samplecontent

@@ -33,6 +33,7 @@
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UITextbox.h"
 #include "ui_probe/ProbeActiveItems.h"
+#include "ui_probe/ProbeGameModes.h"
 #include "ui_probe/ProbeHudPanes.h"
 #include "ui_probe/ProbeIndicators.h"
 #include "ui_probe/ProbeRadar.h"
@@ -306,6 +307,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (IsHudPaneWord(word)) {
         return RunHudPaneLine(*hud, word, in, error);
     }
+    if (IsGameModeWord(word)) {
+        return RunGameModeLine(*hud, word, in, error);
+    }
     if (word == "radar") {
         return ShowRadar(*hud, in, error);
     }
@@ -462,7 +466,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
                word == "statusbars" || word == "training" || IsIndicatorWord(word) ||
                word == "radar" || word == "character" || word == "awardprogress" ||
-               IsHudPaneWord(word)) {
+               IsHudPaneWord(word) || IsGameModeWord(word)) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

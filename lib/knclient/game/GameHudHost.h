@@ -239,10 +239,11 @@ public:
     // The squad side of the HUD (chat lines and the squad request prompt) the
     // squad-definition manager speaks to; null without one.
     virtual SquadDefinitionHud* GetSquadDefinitionHud() { return nullptr; }
-    // The game-variable window: whether it exists, and variable n's text.
+    // The game-variable window: whether it exists, and the text of a
+    // variable (its kind, 1..4) of an index (an empire, 3 for none).
     virtual bool HasGameVarWindow() { return false; }
-    virtual void SetGameVariable(uint32_t index, const std::string& value) {
-        (void)index, (void)value;
+    virtual void SetGameVariable(uint32_t variable, uint32_t index, const std::string& value) {
+        (void)variable, (void)index, (void)value;
     }
     // The terminal screens take a transaction's result.
     virtual void ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,

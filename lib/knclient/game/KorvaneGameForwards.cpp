@@ -166,14 +166,9 @@ void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
     std::string value;
     switch (message.mVariable) {
         case 1:
+        case 2:
             value = std::to_string(static_cast<int32_t>(message.mIntValue));
             break;
-        case 2: {
-            char text[64];
-            std::snprintf(text, sizeof text, "%g", static_cast<double>(message.mFloatValue));
-            value = text;
-            break;
-        }
         case 3:
             value = std::to_string(message.mIntValue);
             break;
@@ -191,7 +186,7 @@ void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
         default:
             return;
     }
-    mHud->SetGameVariable(message.mIndex, value);
+    mHud->SetGameVariable(message.mVariable, message.mIndex, value);
 }
 
 int32_t KorvaneGame::GetGameStateValue() const {

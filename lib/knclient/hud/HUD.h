@@ -25,6 +25,8 @@ class ChatOverlay;
 class ItemTransactionResultMessage;
 class ChatMsg;
 class ClientChatManager;
+class GameScoreUpdateMessage;
+class RabbitUpdateMessage;
 class GameObject;
 class HUDCentreMessage;
 class HUDCrosshair;
@@ -503,6 +505,18 @@ public:
     void ShowFlairDialog();
     void ShowMissionStatus();
     bool IsMissionStatusShown() const;
+
+    // --- the game modes' windows (HUDGameModes.cpp) -----------------------------
+    // A score list of kind 0 fills and shows the score window; false without
+    // one.
+    bool ShowScores(const GameScoreUpdateMessage& message);
+    // Every rabbit update goes to the rabbit window.
+    void UpdateRabbitStatus(const RabbitUpdateMessage& message);
+    void HideRabbitStatus() override;
+    // The power outage window's variables (1 completed steps, 2 step
+    // progress, 3 step goal, 4 type name) of an empire 0..2; false for any
+    // other variable or empire, or without the window.
+    bool SetPowerOutageVariable(uint32_t variable, uint32_t empire, const std::string& value);
 
     // --- the warp queue, the held tools' dialogs and the uplink (HUDToolWindows.cpp)
     // The dialog takes the entry and the overhead map waits with it.

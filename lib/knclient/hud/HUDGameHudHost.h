@@ -125,6 +125,12 @@ public:
     void AddSupportExperience(uint32_t amount) override;
     // The player's deployable limits and counts (attributes 83..104).
     void SetCombatEngineeringCounter(int32_t index, int32_t value) override;
+    // A score list fills the score window; false without one.
+    bool ShowScores(const GameScoreUpdateMessage& message) override;
+    void UpdateRabbitDisplay(const RabbitUpdateMessage& message) override;
+    // The power outage window takes the game variables.
+    bool HasGameVarWindow() override;
+    void SetGameVariable(uint32_t variable, uint32_t index, const std::string& value) override;
 
     CrosshairShape GetCrosshairShape() const { return mShape; }
 

@@ -16,3 +16,19 @@ void HUDGameHudHost::SetCombatEngineeringCounter(int32_t index, int32_t value) {
         pane->SetAttributeCounter(index, value);
     }
 }
+
+bool HUDGameHudHost::ShowScores(const GameScoreUpdateMessage& message) {
+    return mHud.ShowScores(message);
+}
+
+void HUDGameHudHost::UpdateRabbitDisplay(const RabbitUpdateMessage& message) {
+    mHud.UpdateRabbitStatus(message);
+}
+
+bool HUDGameHudHost::HasGameVarWindow() {
+    return mHud.GetWindow(HUDRole::kPowerOutageProgress) != nullptr;
+}
+
+void HUDGameHudHost::SetGameVariable(uint32_t variable, uint32_t index, const std::string& value) {
+    (void)mHud.SetPowerOutageVariable(variable, index, value);
+}

@@ -109,7 +109,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kAddSoulMark, "AddSoulMark", &Make<HUDAddSoulMark>, A::kKeep},
         {R::kRespawnMenu, "RespawnMenu", &Make<HUDRespawnMenu>, A::kKeep},
         {R::kCaptureFlagStatus, "CaptureFlagStatus", &Make<HUDHeldTimedObject>, A::kHide},
-        {R::kRabbitStatus, "RabbitStatus", &Make<HUDRabbit>, A::kHide},
+        {R::kRabbitStatus, "RabbitStatus", &MakeWithHud<HUDRabbit>, A::kHide},
         {R::kPowerOutageProgress, "PowerOutageProgress", &Make<HUDPowerOutageProgress>, A::kKeep},
         {R::kScores, "Scores", &Make<HUDScores>, A::kHide},
         {R::kSessionStats, "SessionStats", &Make<HUDSessionStats>, A::kLayout},

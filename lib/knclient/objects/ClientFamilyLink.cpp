@@ -34,6 +34,15 @@ ClientVehicle* ContainerVehicleOf(GameObject& object) {
 constexpr int32_t kUseAction = 33;
 constexpr int32_t kBailAction = 104;
 
+// The camera keys and the zoom key: a seat that allows zoom steps the
+// soldier's zoom, any other hands them to the vehicle.
+constexpr int32_t kCameraInAction = 18;
+constexpr int32_t kCameraOutAction = 19;
+constexpr int32_t kZoomAction = 74;
+bool IsZoomAction(int32_t action) {
+    return action == kCameraInAction || action == kCameraOutAction || action == kZoomAction;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -137,11 +146,11 @@ void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
         ClientObjectLink::DoObjectAction(object, action);
         return;
     }
-    // Leaving the seat (use, bail) is the soldier's; a seated driver's other
-    // actions drive the vehicle.
+    // Leaving the seat (use, bail) and the zoom keys are the soldier's; a
+    // seated driver's other actions drive the vehicle.
     ClientVehicle* vehicle = FILE_LOCAL::ContainerVehicleOf(object);
     if (vehicle == nullptr || action == FILE_LOCAL::kUseAction ||
-        action == FILE_LOCAL::kBailAction) {
+        action == FILE_LOCAL::kBailAction || FILE_LOCAL::IsZoomAction(action)) {
         client->HandleObjectAction(action);
     } else {
         vehicle->HandleControlActionFromOccupant(action, *client);
@@ -170,6 +179,12 @@ bool ClientFamilyLink::ResetZoomForEscape(GameObject& avatar) {
         return true;
     }
     return false;
+}
+
+void ClientFamilyLink::Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->UseTarget(target, flag, item);
+    }
 }
 
 void ClientFamilyLink::RequestDismount(GameObject& avatar) {

@@ -29,6 +29,8 @@ public:
     bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) override;
     bool ResetZoomForEscape(GameObject& avatar) override;
     void RequestDismount(GameObject& avatar) override;
+    // The player's use of an object, with an item or plainly.
+    void Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) override;
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;

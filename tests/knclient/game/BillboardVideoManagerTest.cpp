@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BillboardVideoTestSupport.h"
 #include "knclient/game/BillboardVideoManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using engine3d::E3DHandle;
+using FakeBillboard = videotest::CountingBillboard;
 
 // Records the engine's video calls as text.
 class RecordingPlayer : public BillboardVideoPlayer {
@@ -56,22 +58,6 @@ public:
     std::vector<std::string> calls;
     bool done = false;
     float lastVolume = -1.0f;
-};
-
-class FakeBillboard : public AdnetVideoCallback {
-public:
-    FakeBillboard(Vector3d at, bool outdoors) : position(at), outside(outdoors) {}
-    bool IsOutdoors() const override { return outside; }
-    const Vector3d& GetVideoPosition() const override { return position; }
-    float GetVideoSoundRange() const override { return 15.0f; }
-    float GetVideoSoundMaxVolume() const override { return 0.8f; }
-    void OnVideoPlay() override { ++plays; }
-    void OnVideoStop() override { ++stops; }
-
-    Vector3d position;
-    bool outside;
-    int plays = 0;
-    int stops = 0;
 };
 
 class BillboardVideoManagerTest : public ::testing::Test {
@@ -178,6 +164,47 @@ TEST_F(BillboardVideoManagerTest, RebindingAndUnbindingLeaveNoBillboardBehind) {
     manager.Unbind(&board);
     EXPECT_FALSE(manager.IsBound(&board));
     EXPECT_EQ(manager.GetBoundCount(b), 0u);
+}
+
+TEST_F(BillboardVideoManagerTest, TheSoundFollowsTheNearestBillboardOnTheListenersSide) {
+    const struct {
+        const char* what;
+        int32_t location;
+        float expectedDistance;  // of the billboard that sets the volume
+    } cases[] = {
+        {"outdoors: the nearer indoor one is passed over", SoundSystem::kOutsideLocation, 5.0f},
+        {"indoors: only the indoor ones count", 3, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.Reset();
+        FakeBillboard indoorFar({9, 0, 0}, false);
+        FakeBillboard indoorNear({1, 0, 0}, false);
+        FakeBillboard outdoorFar({12, 0, 0}, true);
+        FakeBillboard outdoorNear({5, 0, 0}, true);
+        for (FakeBillboard* each : {&indoorFar, &indoorNear, &outdoorFar, &outdoorNear}) {
+            manager.Bind(each, a);
+        }
+        Listen({0, 0, 0}, c.location);
+        (void)manager.Play(&indoorFar);
+        EXPECT_NEAR(manager.GetLastVolume(), (15.0f - c.expectedDistance) / 15.0f * 0.8f, 1e-5f);
+        EXPECT_EQ(outdoorNear.plays, 1) << "every billboard of the video is told";
+    }
+    // Heard from the side, then the listener goes indoors: silence, and the
+    // pan stays where it was.
+    manager.Reset();
+    FakeBillboard beside({0, 6, 0}, true);
+    manager.Bind(&beside, a);
+    Listen({0, 0, 0}, SoundSystem::kOutsideLocation);
+    (void)manager.Play(&beside);
+    const float pan = manager.GetLastPan();
+    ASSERT_NE(pan, 0.0f);
+    Listen({0, 0, 0}, 3);
+    player.calls.clear();
+    manager.Update(0.2f);
+    EXPECT_EQ(manager.GetLastVolume(), 0.0f);
+    EXPECT_EQ(manager.GetLastPan(), pan);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"process 1", "volume 0.000000 1"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "../world/WorldTestSupport.h"
+#include "BillboardVideoTestSupport.h"
 #include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/weather/Weather.h"
@@ -266,24 +267,11 @@ TEST_F(EngineWorldHostTest, AnEarthquakeMessageRunsAnEarthquakeToItsEnd) {
 
 namespace {
 
-class StillBillboard : public AdnetVideoCallback {
-public:
-    bool IsOutdoors() const override { return true; }
-    const Vector3d& GetVideoPosition() const override { return position; }
-    float GetVideoSoundRange() const override { return 15.0f; }
-    float GetVideoSoundMaxVolume() const override { return 0.8f; }
-    void OnVideoPlay() override { ++plays; }
-    void OnVideoStop() override { ++stops; }
-    Vector3d position;
-    int plays = 0;
-    int stops = 0;
-};
-
 // The session's start and its map objects reset the billboards' videos
 // through the world host; its frame steps them; the host's end resets them.
 TEST_F(EngineWorldHostTest, TheSessionsBillboardVideoCallsReachTheVideoManager) {
     Start();
-    StillBillboard board;
+    videotest::CountingBillboard board;
     BillboardVideoManager& videos = BillboardVideoManager::Instance();
     {
         EngineWorldHost world(*engine, nullptr);

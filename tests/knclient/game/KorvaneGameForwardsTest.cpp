@@ -28,8 +28,9 @@ namespace {
 class VariableHud : public gametest::RecordingHud {
 public:
     bool HasGameVarWindow() override { return window; }
-    void SetGameVariable(uint32_t index, const std::string& value) override {
-        variables.push_back(std::to_string(index) + "=" + value);
+    // "variable:index=value".
+    void SetGameVariable(uint32_t variable, uint32_t index, const std::string& value) override {
+        variables.push_back(std::to_string(variable) + ":" + std::to_string(index) + "=" + value);
     }
     void ShowVehicleNotice(const std::string& key, const std::string& vehicle) override {
         notices.push_back(key + "|" + vehicle);
@@ -73,10 +74,12 @@ TEST_F(KorvaneGameForwardsTest, GameVariablesTakeTheWindowsKindAndTheirType) {
     // Type 4 names an object type by its number; 0 is the empty name.
     const uint32_t crate = objects.GetTypeIndex(StringRef("crate"));
     const Case cases[] = {
-        {1, 1, 0xFFFFFFFEu, true, {"2=-2"}},
-        {1, 3, 0xFFFFFFFEu, true, {"2=4294967294"}},
-        {1, 4, crate, true, {"2=crate"}},
-        {1, 4, 0, true, {"2="}},
+        {1, 1, 0xFFFFFFFEu, true, {"1:2=-2"}},
+        // The step progress is the integer value, as the other counts.
+        {1, 2, 7, true, {"2:2=7"}},
+        {1, 3, 0xFFFFFFFEu, true, {"3:2=4294967294"}},
+        {1, 4, crate, true, {"4:2=crate"}},
+        {1, 4, 0, true, {"4:2="}},
         {1, 4, 999, true, {}},
         {0, 1, 5, true, {}},
         {1, 1, 5, false, {}},

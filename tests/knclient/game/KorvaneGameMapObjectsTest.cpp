@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
+#include "BillboardVideoTestSupport.h"
 #include "core/LocalGuidFactory.h"
+#include "knclient/game/BillboardVideoManager.h"
+#include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/world/map/MapLoader.h"
 
@@ -155,6 +158,58 @@ TEST_F(KorvaneGameMapObjectsTest, OfflineTheMapRecordPlacesTheShuttles) {
     host.worldConnected = true;
     Load();
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
+}
+
+// The session's world hands its billboard-video calls to a world host over
+// the engine, as the program's world host takes them itself.
+class VideoWorld : public gametest::RecordingWorld {
+public:
+    explicit VideoWorld(EngineWorldHost& host) : engineHost(host) {}
+    void RefreshBillboardVideos() override { engineHost.RefreshBillboardVideos(); }
+    void UpdateBillboardVideos(float dt) override { engineHost.UpdateBillboardVideos(dt); }
+    EngineWorldHost& engineHost;
+};
+
+TEST_F(KorvaneGameMapObjectsTest, TheMapObjectStepResetsTheBillboardVideosAndTheFrameStepsThem) {
+    EngineWorldHost engineHost(*Engine::engine, nullptr);
+    VideoWorld videoWorld(engineHost);
+    videoWorld.source = &source;
+    videoWorld.mapEngine = Engine::engine.get();
+    game->SetWorld(&videoWorld);
+    BillboardVideoManager& videos = BillboardVideoManager::Instance();
+    engineHost.RefreshBillboardVideos();
+    // A handle the engine does not know: to the engine's player it has
+    // nothing left to play.
+    engine3d::HandleRecord record;
+    const E3DHandle video{&record, 7};
+    const E3DHandle trees = source.objectTree;
+    const struct {
+        const char* what;
+        E3DHandle tree;
+        bool reset;
+    } cases[] = {
+        {"a map without objects stops before the step's end", E3DHandle(), false},
+        {"a map's objects made", trees, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        videotest::CountingBillboard board;
+        source.objectTree = c.tree;
+        videos.Bind(&board, video);
+        Load();
+        EXPECT_EQ(videos.IsBound(&board), !c.reset);
+        videos.Reset();
+    }
+    // The frame steps the playing video, which the engine reports ended.
+    videotest::CountingBillboard board;
+    videos.Bind(&board, video);
+    (void)videos.Play(&board);
+    ASSERT_EQ(board.plays, 1);
+    game->Update(0.01f);
+    EXPECT_EQ(board.stops, 1);
+    EXPECT_TRUE(videos.GetCurrentVideo().IsNull());
+    videos.Reset();
+    game->SetWorld(&world);
 }
 
 }  // namespace

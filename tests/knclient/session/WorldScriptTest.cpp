@@ -142,28 +142,40 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     }
     const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                   samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+    // Its create lines need the world's records (made by the game's tests);
+    // without them exactly those are refused.
+    const size_t creates = samplecontent::ScriptVehicles().size();
+    ASSERT_EQ(script.GetErrors().size(), creates);
+    for (const std::string& error : script.GetErrors()) {
+        EXPECT_NE(error.find(": this world makes no objects: create lines are not served"),
+                  std::string::npos)
+            << error;
+    }
     int chats = 0;
     int states = 0;
     int answers = 0;
     int mails = 0;
+    int gameModes = 0;
     for (const WorldScriptLine& line : script.GetLines()) {
         mails += line.message == "MailMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
         answers += line.trigger == WorldScriptLine::Trigger::kOn;
+        gameModes += line.message == "RabbitUpdateMessage" || line.message == "GameVarUpdate" ||
+                     line.message == "GameScoreUpdateMessage";
     }
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(mails, 1);
+    EXPECT_GE(gameModes, 3);
     // Without the soldier the walk is refused line by line, the chat and the
     // mail stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states));
-    EXPECT_EQ(without.GetLines().size(), 4u);
+    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates);
+    EXPECT_EQ(without.GetLines().size(), 4u + static_cast<size_t>(gameModes));
 }
 
 // The client's chat display, as the HUD would take the line.

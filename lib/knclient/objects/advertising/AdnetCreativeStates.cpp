@@ -208,27 +208,21 @@ void AdnetManager::StoreMedia(ClientBillboard& billboard) {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     if (mLibrary.GetBinaryData(creative.creativeHandle, data, size) != adnet::kOk) {
-        creative.creativeHandle = 0;
-        creative.creativeId = 0;
-        Fail(billboard, BillboardCreative::kMediaFailed,
-             "ADN_GetBinaryData failed for element " + Describe(billboard) + "!");
+        FailDownload(billboard,
+                     "ADN_GetBinaryData failed for element " + Describe(billboard) + "!");
         return;
     }
     creative.state = BillboardCreative::kShowing;
     const int32_t type = mLibrary.GetType(creative.creativeHandle);
     const std::string fileName = MediaFileName(creative.creativeId, type);
     if (fileName.empty()) {
-        creative.creativeHandle = 0;
-        creative.creativeId = 0;
-        Fail(billboard, BillboardCreative::kMediaFailed,
-             "Downloaded ad media is invalid media type " + std::to_string(type));
+        FailDownload(billboard,
+                     "Downloaded ad media is invalid media type " + std::to_string(type));
         return;
     }
     const char* name = mLibrary.GetName(creative.creativeHandle);
     if (name == nullptr) {
-        creative.creativeHandle = 0;
-        creative.creativeId = 0;
-        Fail(billboard, BillboardCreative::kMediaFailed, "ADN_GetName returned NULL");
+        FailDownload(billboard, "ADN_GetName returned NULL");
         return;
     }
     AdnetConsole::Info(std::string(type == adnet::kMediaImage
@@ -238,18 +232,14 @@ void AdnetManager::StoreMedia(ClientBillboard& billboard) {
     // Downloaded bytes become a file: only a sane size and, for an image,
     // the texture's own header are taken.
     if (data == nullptr || size == 0 || size > kMaxMediaBytes ||
-        (type == adnet::kMediaImage &&
-         !(size >= 4 && data[0] == 'D' && data[1] == 'D' && data[2] == 'S' && data[3] == ' '))) {
-        creative.creativeHandle = 0;
-        creative.creativeId = 0;
-        Fail(billboard, BillboardCreative::kMediaFailed,
-             "Downloaded media for " + Describe(billboard) + " is not valid media!");
+        (type == adnet::kMediaImage && !HasDdsHeader(data, size))) {
+        FailDownload(billboard,
+                     "Downloaded media for " + Describe(billboard) + " is not valid media!");
         return;
     }
     if (!StoreFile(billboard, fileName, type, data, size)) {
-        creative.creativeHandle = 0;
-        creative.creativeId = 0;
-        creative.state = BillboardCreative::kMediaFailed;
+        // StoreFile has shown its own line.
+        FailDownload(billboard, std::string());
         return;
     }
     ApplyCached(billboard, CacheMedia(creative.creativeId, fileName, type), false);
@@ -265,14 +255,20 @@ void AdnetManager::ApplyLater(ClientBillboard& billboard) {
         creative.state = BillboardCreative::kMediaFailed;
         return;
     }
-    if (creative.Has(BillboardCreative::kVideoBound)) {
-        BillboardVideoManager::Instance().Unbind(&billboard);
-        creative.Set(BillboardCreative::kVideoBound, false);
-        billboard.UnregisterClockObserver();
-    }
+    UnbindVideo(billboard);
     AdnetConsole::Info("Applying media \"" + media->fileName + "\" to element " +
                        Describe(billboard) + "...");
     ApplyMedia(billboard, *media);
+}
+
+void AdnetManager::UnbindVideo(ClientBillboard& billboard) {
+    BillboardCreative& creative = billboard.Creative();
+    if (!creative.Has(BillboardCreative::kVideoBound)) {
+        return;
+    }
+    BillboardVideoManager::Instance().Unbind(&billboard);
+    creative.Set(BillboardCreative::kVideoBound, false);
+    billboard.UnregisterClockObserver();
 }
 
 void AdnetManager::ApplyCached(ClientBillboard& billboard, const Media& media, bool existing) {
@@ -282,11 +278,7 @@ void AdnetManager::ApplyCached(ClientBillboard& billboard, const Media& media, b
         creative.state = BillboardCreative::kApplyLater;
         return;
     }
-    if (creative.Has(BillboardCreative::kVideoBound)) {
-        BillboardVideoManager::Instance().Unbind(&billboard);
-        creative.Set(BillboardCreative::kVideoBound, false);
-        billboard.UnregisterClockObserver();
-    }
+    UnbindVideo(billboard);
     if (existing) {
         AdnetConsole::Info("Applying existing media \"" + media.fileName + "\" to element " +
                            Describe(billboard) + "...");

@@ -26,10 +26,6 @@ namespace {
 // Material surface type of an advertising texture.
 constexpr int32_t kMediaSurfaceType = 0x23;
 
-bool HasDdsHeader(const uint8_t* data, uint64_t size) {
-    return size >= 4 && std::memcmp(data, "DDS ", 4) == 0;
-}
-
 }  // namespace
 
 AdnetManager::AdnetManager(adnet::AdnetLibrary& library, std::string mediaFolder,
@@ -150,6 +146,10 @@ const AdnetManager::Media* AdnetManager::FindMedia(uint32_t creativeId) const {
     return found == mCache.end() ? nullptr : &found->second;
 }
 
+bool AdnetManager::HasDdsHeader(const uint8_t* data, uint64_t size) {
+    return data != nullptr && size >= 4 && std::memcmp(data, "DDS ", 4) == 0;
+}
+
 std::string AdnetManager::MediaFileName(uint32_t creativeId, int32_t type) {
     if (type == adnet::kMediaImage) {
         return "ad_tex" + std::to_string(creativeId) + ".dds";
@@ -242,5 +242,13 @@ const AdnetManager::Media& AdnetManager::CacheMedia(uint32_t creativeId,
 
 void AdnetManager::Fail(ClientBillboard& billboard, int32_t state, const std::string& error) {
     billboard.Creative().state = state;
-    AdnetConsole::Error(error);
+    if (!error.empty()) {
+        AdnetConsole::Error(error);
+    }
+}
+
+void AdnetManager::FailDownload(ClientBillboard& billboard, const std::string& error) {
+    billboard.Creative().creativeHandle = 0;
+    billboard.Creative().creativeId = 0;
+    Fail(billboard, BillboardCreative::kMediaFailed, error);
 }

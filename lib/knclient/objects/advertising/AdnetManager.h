@@ -56,6 +56,8 @@ public:
 
     // "ad_tex<id>.dds" or "ad_video<id>.kmv"; empty for another type.
     static std::string MediaFileName(uint32_t creativeId, int32_t type);
+    // Whether the bytes begin as a texture file does ("DDS ").
+    static bool HasDdsHeader(const uint8_t* data, uint64_t size);
     // "\"name\" (guid)" as every line names a billboard.
     static std::string Describe(const ClientBillboard& billboard);
     static std::string InspectLine(const ClientBillboard& billboard);
@@ -85,7 +87,12 @@ private:
     bool IsUsableFile(const std::string& path, int32_t type) const;
     // Registers the file, makes its engine texture or video, caches it.
     const Media& CacheMedia(uint32_t creativeId, const std::string& fileName, int32_t type);
+    // Sets the state and shows the error line (none when empty).
     void Fail(ClientBillboard& billboard, int32_t state, const std::string& error);
+    // A download that cannot be shown: state 9 without a creative.
+    void FailDownload(ClientBillboard& billboard, const std::string& error);
+    // Takes the billboard off its video and the frame's clock, when bound.
+    void UnbindVideo(ClientBillboard& billboard);
     void LogError(const char* operation, const std::string& text);
 
     adnet::AdnetLibrary& mLibrary;

@@ -142,6 +142,14 @@ public:
     static constexpr int32_t kFirstBoundAnimation = 12;
     // "low_adv_ace_plant_03": its end sets a planted deployable down.
     static constexpr int32_t kPlantingAnimation = 369;
+    // The server's planting action, the crouch it waits for when the soldier
+    // stands, and the watch over the planting animation: should its end never
+    // be reported, the watch sets the deployable down.
+    static constexpr uint32_t kActionPlant = 53;
+    static constexpr int32_t kEventPlantAfterCrouch = 20;
+    static constexpr int32_t kEventPlantingWatch = 21;
+    static constexpr uint32_t kPlantAfterCrouchMs = 500;
+    static constexpr uint32_t kPlantingWatchMs = 3000;
     // The local player's jets-off code.
     static constexpr uint32_t kJetsOffCode = 122;
 
@@ -198,7 +206,10 @@ public:
     void UpdateZoom();
     // The weapon the occupant of a vehicle seat controls; null outside one
     // (the client vehicles answer it).
-    virtual ClientInventoryObject* GetActiveSeatWeapon() const { return nullptr; }
+    virtual ClientInventoryObject* GetActiveSeatWeapon() const;
+    // A seat whose keys step the zoom: a driver's seat or one with weapons,
+    // never a seat of a vehicle carried in an aircraft's cargo bay.
+    bool SeatAllowsZoom() const;
     // The client object of the held weapon; null without one.
     ClientInventoryObject* GetHeldWeapon() const;
     bool IsCloakedOrHidden() const;
@@ -293,11 +304,20 @@ public:
     // The planting ends: a held deployable (advanced_ace) is set down from
     // the hand and sinks to the soldier's feet; the interaction ends.
     void PutDownDeployable();
+    // The planting of a held deployable begins: its animation, watched.
+    void StartPlanting();
+    // The server's planting action: at once when crouched, else after a crouch.
+    void OnPlantAction();
+    bool IsPlantingWatched() const { return mPlantingWatch != nullptr; }
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
     // request is under way is true and sends nothing.
     bool RequestDismount();
+    // The player's use of an object: with an item (a tool on its target,
+    // carrying the choice made in the tool's window once), or plainly by
+    // the object's kind.  Vehicles are used through their seats instead.
+    void UseTarget(GameObject* object, bool usingItem, GameObject* item);
     // Asks the world server for the zone (refused for black ops, except home).
     void RequestTrainingZone(int32_t zone);
     // Asks to leave the seat of the nearest building within kLeaveBuildingRange.
@@ -363,6 +383,8 @@ public:
     float UpdateAutorunSpeed(float dt);
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     void Notify(GameObjectMessage* message) override;
+    // The server's actions on the soldier (planting; the rest: the base).
+    bool HandleAction(uint32_t code) override;
 
     // --- the animation set (18.111) -----------------------------------------------
     static StringRef GetAnimationName(int32_t index);
@@ -612,6 +634,9 @@ private:
     bool HasUsableZoomImplant() const;
     // The soldier's own zoom to 2.0 (in) or 1.0, with its sound when it moves.
     void StepPlainZoom(bool in);
+    // The zoom implant's levels: 1.0 and the implant's three values.  `step`
+    // 0 cycles through them, +1 and -1 step one way without wrapping.
+    void StepImplantZoom(int32_t step);
     void PlayErrorSound() const;
     // Key-input steps (ClientAvatarControls.cpp).
     void HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar);
@@ -720,6 +745,7 @@ private:
     float mMountRadius = 5.0f;
     uint16_t mLeftVehicleGuid = 0;
     TimedEvent* mLeftVehicleEvent = nullptr;
+    TimedEvent* mPlantingWatch = nullptr;
     struct ExitPose {
         Vector3d position;
         std::array<int32_t, 3> orientation{};

@@ -879,6 +879,7 @@ void ClientAvatar::OnAvatarEvent(int32_t code, int32_t mode) {
             QueueBodyAnimation(mBaseAnimation, 1.0f);
             break;
         case kPlantingAnimation:
+            (void)CancelTimedEvent(mPlantingWatch);
             PutDownDeployable();
             break;
         default:

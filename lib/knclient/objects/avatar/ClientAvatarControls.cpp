@@ -450,6 +450,23 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
 
 void ClientAvatar::HandleSeatedAction(int32_t action) {
     using namespace FILE_LOCAL;
+    if (action == kCameraIn || action == kCameraOut || action == kZoom) {
+        if (SeatAllowsZoom()) {
+            KorvaneGame* game = Session();
+            ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+            const bool firstPerson = objects != nullptr && !objects->IsViewExternal();
+            if (action == kZoom) {
+                ToggleZoom();
+            } else if (firstPerson && action == kCameraIn) {
+                ZoomIn();
+            } else if (firstPerson) {
+                ZoomOut();
+            }
+        } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()))) {
+            vehicle->HandleControlActionFromOccupant(action, *this);
+        }
+        return;
+    }
     if (action != kUse && action != kBail) {
         return;
     }

@@ -236,6 +236,10 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         OfferTrainingSelect(change->mNewParent);
         return;
     }
+    if (message->mCode == Avatar_AdvancedAceChanged) {
+        StartPlanting();
+        return;
+    }
     if (message->mCode == Avatar_FirstTimeEventAdded) {
         const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
         GameObjectManager* objects = mGameObject->GetManager();
@@ -348,6 +352,17 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
             event->type == kEventZipContactGuard ? mZipContactGuard : mCargoContactGuard;
         if (event == guard) {
             guard = nullptr;
+        }
+        return true;
+    }
+    if (event != nullptr && event->type == kEventPlantAfterCrouch) {
+        GetAvatar()->NotifyAdvancedAceHeld();
+        return true;
+    }
+    if (event != nullptr && event->type == kEventPlantingWatch) {
+        if (event == mPlantingWatch) {
+            mPlantingWatch = nullptr;
+            PutDownDeployable();
         }
         return true;
     }

@@ -4,13 +4,17 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/TriggerEffectMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneTable.h"
 
 namespace {
@@ -20,6 +24,32 @@ constexpr int32_t kUseAction = 33;
 
 bool IsInFlight(int32_t state) {
     return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
+}
+
+// The state bit that lets a tool's timed use go on.
+constexpr uint32_t kBitItemUseAllowed = 84;
+// The value of a use that carries nothing.
+constexpr uint32_t kNoValue = static_cast<uint32_t>(-1);
+
+// The tools whose use on a target is a timed interaction.
+bool ActsOnTarget(const GameObject& item) {
+    return item.IsKindOf(ObjectClassId::NanoDispenser) ||
+           item.IsKindOf(ObjectClassId::RemoteElectronicsKit);
+}
+
+void SendUse(KorvaneComm* comm, uint16_t user, const GameObject* item, const GameObject& object,
+             uint32_t value, bool flag) {
+    if (comm == nullptr) {
+        return;
+    }
+    UseItemMessage message;
+    message.mUserGuid = user;
+    message.mItemGuid = item != nullptr ? item->GetGuid() : 0;
+    message.mGuid3 = object.GetGuid();
+    message.mValue1 = object.GetTypeId();
+    message.mValue2 = value;
+    message.mFlag = flag ? 1 : 0;
+    comm->SendUseItem(message);
 }
 
 }  // namespace FILE_LOCAL
@@ -51,6 +81,65 @@ bool ClientAvatar::RequestDismount() {
     mLastRefusedAction = FILE_LOCAL::kUseAction;
     SetBusyTime(0.5f);
     return true;
+}
+
+void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* item) {
+    using namespace FILE_LOCAL;
+    // A vehicle is used through its seats and slots, not here.
+    if (object == nullptr || (item == nullptr && object->IsKindOf(ObjectClassId::Vehicle))) {
+        return;
+    }
+    Avatar& avatar = *GetAvatar();
+    if (item != nullptr) {
+        uint32_t value = kNoValue;
+        if (ActsOnTarget(*item)) {
+            if (avatar.GetStates().FindState(GameObjectState::kHacking) != nullptr ||
+                mStateBits.Test(kBitHacking)) {
+                return;
+            }
+            if (!mStateBits.Test(kBitItemUseAllowed)) {
+                avatar.GetStates().RemoveState(GameObjectState::kHacking);
+                mStateBits.Clear(kBitHacking);
+                mStateBits.Clear(kBitInteraction);
+                mControls.Clear(kControlHalt);
+                mControls.Clear(kControlOrientationHold);
+            } else {
+                mStateBits.Set(kBitInteraction);
+                mStateBits.Set(kBitHacking);
+            }
+            // The choice made in the tool's window goes with this one use.
+            if (auto* tool = dynamic_cast<ClientWeapon*>(Of(item))) {
+                if (tool->GetToolChoice() >= 0) {
+                    value = static_cast<uint32_t>(tool->GetToolChoice());
+                }
+                tool->SetToolChoice(-1);
+            }
+        }
+        avatar.NotifyUsedObject(object);
+        SendUse(WorldSession(), avatar.GetGuid(), item, *object, value, usingItem);
+        return;
+    }
+    avatar.NotifyUsedObject(object);
+    KorvaneComm* comm = WorldSession();
+    const uint16_t user = avatar.GetGuid();
+    if (object->IsKindOf(ObjectClassId::ZureReceptacle) ||
+        object->IsKindOf(ObjectClassId::ZureCradle) || object->IsKindOf(ObjectClassId::Monolith) ||
+        object->IsKindOf(ObjectClassId::MonolithUnit)) {
+        if (!avatar.IsDestroyed()) {
+            SendUse(comm, user, nullptr, *object, kNoValue, false);
+        }
+    } else if (object->IsKindOf(ObjectClassId::InventoryObject)) {
+        if (object->CanBePickedUp() && comm != nullptr) {
+            comm->SendPickupItem(object->GetGuid(), user, 0, 0);
+        }
+    } else if (object->IsKindOf(ObjectClassId::Terminal)) {
+        // The terminal's screen opens with the server's answer.
+        SendUse(comm, user, nullptr, *object, kNoValue, false);
+    } else if (object->IsKindOf(ObjectClassId::Avatar) && object != &avatar &&
+               object->IsDestroyed()) {
+        // A fallen soldier is looted; a living one is only looked at.
+        SendUse(comm, user, nullptr, *object, kNoValue, false);
+    }
 }
 
 void ClientAvatar::RequestTrainingZone(int32_t zone) {

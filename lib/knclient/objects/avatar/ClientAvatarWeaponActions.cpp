@@ -1,17 +1,25 @@
 // The player's zoom keys and fire-mode change: a scoped weapon (the seat's or
 // the held one) steps its own zoom levels and takes its ballistic sight on
-// the fire-mode key; without one the soldier's own zoom goes between 1.0 and
-// 2.0.
+// the fire-mode key; without one the soldier's own zoom goes through the
+// zoom implant's levels, or between 1.0 and 2.0.  Also the planting of a held
+// deployable.
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -22,6 +30,27 @@ constexpr float kPlainZoom = 2.0f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+ClientInventoryObject* ClientAvatar::GetActiveSeatWeapon() const {
+    auto* vehicle = dynamic_cast<ClientVehicle*>(GetContainerObject());
+    Weapon* weapon = vehicle != nullptr ? vehicle->GetSeatWeapon(*mGameObject) : nullptr;
+    return weapon != nullptr ? dynamic_cast<ClientInventoryObject*>(Of(weapon)) : nullptr;
+}
+
+bool ClientAvatar::SeatAllowsZoom() const {
+    const GameObject* container = mGameObject->GetParent();
+    if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
+        return false;
+    }
+    const GameObject* carrier = container->GetParent();
+    if (carrier != nullptr && carrier->IsKindOf(ObjectClassId::FlightVehicle)) {
+        return false;
+    }
+    const auto* vehicle = static_cast<const Vehicle*>(container);
+    std::vector<GameObject*> weapons;
+    return vehicle->IsChildInDriverSeat(mGameObject) ||
+           (vehicle->GetSeatWeapons(mGameObject, weapons) && !weapons.empty());
+}
 
 ClientWeapon* ClientAvatar::GetZoomWeapon() const {
     ClientInventoryObject* item = GetActiveSeatWeapon();
@@ -51,23 +80,59 @@ void ClientAvatar::StepPlainZoom(bool in) {
     ClientWeapon::PlayZoomSound(Queue(), in);
 }
 
+void ClientAvatar::StepImplantZoom(int32_t step) {
+    Avatar& avatar = *GetAvatar();
+    const Implants* implants = avatar.GetImplants();
+    uint32_t slot = 0;
+    if (implants == nullptr || !avatar.FindUsableImplant(FILE_LOCAL::kZoomImplant, slot)) {
+        return;
+    }
+    const std::array<float, 4> levels = {1.0f, implants->GetImplantValue(slot, 0),
+                                         implants->GetImplantValue(slot, 1),
+                                         implants->GetImplantValue(slot, 2)};
+    // A zoom that is none of the levels (set from elsewhere) counts as 1.0.
+    const auto found = std::find(levels.begin(), levels.end(), mTargetZoom);
+    const auto at = static_cast<int32_t>(found == levels.end() ? 0 : found - levels.begin());
+    int32_t next = at + (step == 0 ? 1 : step);
+    if (step == 0) {
+        next %= static_cast<int32_t>(levels.size());
+    } else if (next < 0 || next >= static_cast<int32_t>(levels.size())) {
+        return;
+    }
+    if (next == at) {
+        return;
+    }
+    KorvaneComm* comm = WorldSession();
+    if (at == 0) {
+        // Leaving 1.0 draws on the implant: it needs energy and no probation.
+        if (avatar.GetStamina() <= 0.0f || avatar.TestAvatarFlag(Avatar::kImplantProbation)) {
+            return;
+        }
+        if (comm != nullptr) {
+            comm->SendAvatarImplantWithFlag(slot);
+        }
+    } else if (next == 0 && comm != nullptr) {
+        comm->SendAvatarImplant(slot);
+    }
+    mTargetZoom = levels[static_cast<size_t>(next)];
+}
+
 void ClientAvatar::ToggleZoom() {
     if (ClientWeapon* optics = GetOpticsWeapon()) {
         optics->CycleZoom();
-        return;
+    } else if (HasUsableZoomImplant()) {
+        StepImplantZoom(0);
+    } else {
+        StepPlainZoom(mTargetZoom < FILE_LOCAL::kPlainZoom);
     }
-    // The zoom implant's levels are the implant presentation's; the soldier
-    // keeps its zoom meanwhile.
-    if (HasUsableZoomImplant()) {
-        return;
-    }
-    StepPlainZoom(mTargetZoom < FILE_LOCAL::kPlainZoom);
 }
 
 void ClientAvatar::ZoomIn() {
     if (ClientWeapon* optics = GetOpticsWeapon()) {
         optics->ZoomIn();
-    } else if (!HasUsableZoomImplant()) {
+    } else if (HasUsableZoomImplant()) {
+        StepImplantZoom(1);
+    } else {
         StepPlainZoom(true);
     }
 }
@@ -75,7 +140,9 @@ void ClientAvatar::ZoomIn() {
 void ClientAvatar::ZoomOut() {
     if (ClientWeapon* optics = GetOpticsWeapon()) {
         optics->ZoomOut();
-    } else if (!HasUsableZoomImplant()) {
+    } else if (HasUsableZoomImplant()) {
+        StepImplantZoom(-1);
+    } else {
         StepPlainZoom(false);
     }
 }
@@ -149,4 +216,36 @@ void ClientAvatar::PutDownDeployable() {
     mStateBits.Clear(kBitInteraction);
     mControls.Clear(kControlHalt);
     mControls.Clear(kControlOrientationHold);
+}
+
+void ClientAvatar::StartPlanting() {
+    static const StringRef kPlantable = InternName("advanced_ace");
+    const GameObject* held = GetAvatar()->GetHeldObject();
+    if (held == nullptr || held->GetClassName() != kPlantable) {
+        return;
+    }
+    QueueBodyAnimation(kPlantingAnimation, 1.0f);
+    (void)CancelTimedEvent(mPlantingWatch);
+    mPlantingWatch = ScheduleTimedEvent(kEventPlantingWatch, kPlantingWatchMs, 0, 0, 0);
+}
+
+void ClientAvatar::OnPlantAction() {
+    Avatar& avatar = *GetAvatar();
+    if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
+        // The shared soldier announces the planting; its notice starts it.
+        avatar.NotifyAdvancedAceHeld();
+        return;
+    }
+    if (IsLocalPlayer()) {
+        avatar.RaiseActionFlag();
+        (void)ScheduleTimedEvent(kEventPlantAfterCrouch, kPlantAfterCrouchMs, 0, 0, 0);
+    }
+}
+
+bool ClientAvatar::HandleAction(uint32_t code) {
+    if (code == kActionPlant) {
+        OnPlantAction();
+        return true;
+    }
+    return ClientGameObject::HandleAction(code);
 }

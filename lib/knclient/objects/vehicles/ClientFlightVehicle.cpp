@@ -13,6 +13,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
@@ -53,6 +54,7 @@ ClientFlightVehicle::ClientFlightVehicle(GameObject* object, ClientGameObjectPro
       mProperties(dynamic_cast<ClientFlightVehicleProperties*>(properties)) {
     if (IsDropPod()) {
         mFlightFlags.Set(kForcedDescent);
+        mDropPod = std::make_unique<DropPodSoundState>();
     }
     mFlightFlags.Set(kOnGround);
     const GameClock* clock = GameClock::Instance();

@@ -11,6 +11,7 @@
 #include "knclient/physics/PhysicsOwner.h"
 
 class ClientFlightVehicleProperties;
+class DropPodSoundState;
 class FlightVehicle;
 class SoundEmitter;
 
@@ -126,6 +127,9 @@ public:
     FlightTurn GetFlightTurn() const override;
     float GetMaxHeight() const;
     bool IsDropPod() const { return mKind == kKindDropPod; }
+    // A drop pod's descent sounds, whose flags the pod's flight sets; null
+    // for every other aircraft.
+    DropPodSoundState* GetDropPod() const { return mDropPod.get(); }
     bool IsDropship() const { return mKind == kKindDropship; }
     bool IsOrbitalShuttle() const { return mKind == kKindOrbitalShuttle; }
     bool IsLodestar() const { return mKind == kKindLodestar; }
@@ -302,6 +306,7 @@ private:
     std::unique_ptr<SoundEmitter> mTakeoffSound;
     std::unique_ptr<SoundEmitter> mLandingSound;
     std::unique_ptr<SoundEmitter> mAfterburnerLoop;
+    std::unique_ptr<DropPodSoundState> mDropPod;
     uint32_t mAfterburnerFadeInMs = 0;
     uint32_t mAfterburnerFadeOutMs = 0;
     uint32_t mAfterburnerFireCooldownMs = 0;

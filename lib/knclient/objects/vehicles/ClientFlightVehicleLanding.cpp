@@ -1,15 +1,18 @@
 // Landing and the aircraft's frame: the check made while the pilot lowers
 // it, the skid contacts that start a landing (at once on a landing pad),
 // the landing-site test against the pad under the skids, and the frame's
-// height above the ground and velocity samples.
+// height above the ground, velocity samples and a drop pod's descent sounds.
 #include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Matrix.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/world/TerrainMap.h"
 #include "knobjects/shared/buildings/VehicleLandingPad.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -145,9 +148,16 @@ bool ClientFlightVehicle::Update(float dt) {
                          std::fabs(GetFlightSpeedFraction()) <= mProperties->landingSpeed;
         mFlightFlags.Set(kLowAndSlow, low);
     }
+    const GameClock* clock = GameClock::Instance();
+    const uint32_t now = clock != nullptr ? clock->now : 0;
     if (!IsControlledLocally()) {
-        const GameClock* clock = GameClock::Instance();
-        AddVelocitySample(clock != nullptr ? clock->now : 0, shared.GetVelocity());
+        AddVelocitySample(now, shared.GetVelocity());
+    }
+    if (mDropPod != nullptr) {
+        ClientGameObjectManager* manager = GetClientManager();
+        if (SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr) {
+            mDropPod->Update(position, now, *sound, Queue());
+        }
     }
     return result;
 }

@@ -402,6 +402,11 @@ public:
     bool WasLastStepJumping() const { return mLastStepJumped; }
 
 private:
+    // Drops every drive input and the autorun, and stands the frame still.
+    void StopDriving();
+    // The jets warm (a driver aboard) or cool (the driver gone); autorun and
+    // the walk that goes on by itself end either way.
+    void SetDriverJets(FrameVehicle& frame, bool warm);
     // Rates adjusted for the grief lock and the slowing virus.
     float Adjusted(float rate) const;
     float GriefFactor() const;

@@ -247,11 +247,7 @@ void ClientFrameVehicle::ResetFrameDriveControls() {
     }
 }
 
-void ClientFrameVehicle::SetTranslucent(bool on) {
-    ClientVehicle::SetTranslucent(on);
-    if (!on) {
-        return;
-    }
+void ClientFrameVehicle::StopDriving() {
     ClearDriveKeys(false);
     if (FrameVehicle* frame = GetFrameVehicle()) {
         frame->SetAutorunState(kAutorunOff);
@@ -261,6 +257,13 @@ void ClientFrameVehicle::SetTranslucent(bool on) {
     mStrafeSpeed = 0.0f;
     mStrafeDirection = 0.0f;
     mWalkSpeed = 0.0f;
+}
+
+void ClientFrameVehicle::SetTranslucent(bool on) {
+    ClientVehicle::SetTranslucent(on);
+    if (on) {
+        StopDriving();
+    }
 }
 
 // --- what comes aboard, and being carried ---------------------------------------------------
@@ -292,6 +295,14 @@ void ClientFrameVehicle::OnFrameParentChanged(GameObject* newParent) {
     }
 }
 
+void ClientFrameVehicle::SetDriverJets(FrameVehicle& frame, bool warm) {
+    for (const auto& jets : mJetEffects) {
+        jets->SetWarmup(warm);
+    }
+    frame.SetAutorunState(kAutorunOff);
+    mFrameBits.Clear(kKeepWalking);
+}
+
 void ClientFrameVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     ClientVehicle::OnChildAdded(child, slot);
     FrameVehicle* frame = GetFrameVehicle();
@@ -303,11 +314,7 @@ void ClientFrameVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     if (child->IsKindOf(ObjectClassId::Avatar)) {
         if (frame->IsChildInDriverSeat(child)) {
             mFlightHeading = frame->GetOrientation()[2];
-            for (const auto& jets : mJetEffects) {
-                jets->SetWarmup(true);
-            }
-            frame->SetAutorunState(kAutorunOff);
-            mFrameBits.Clear(kKeepWalking);
+            SetDriverJets(*frame, true);
         } else if (child == player) {
             mFrameBits.Set(kGunnerView);
         }
@@ -332,11 +339,7 @@ void ClientFrameVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         if (mFrameBits.Test(kGunnerView) && child == player) {
             mFrameBits.Clear(kGunnerView);
         } else if (frame->GetDriver() == nullptr) {
-            for (const auto& jets : mJetEffects) {
-                jets->SetWarmup(false);
-            }
-            frame->SetAutorunState(kAutorunOff);
-            mFrameBits.Clear(kKeepWalking);
+            SetDriverJets(*frame, false);
         }
     } else if (child->IsKindOf(ObjectClassId::Weapon) && frame->IsDestroyed() &&
                !mFrameBits.Test(kWreckHandled)) {

@@ -216,15 +216,7 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
     // Out of underwater time: the frame stops once and stays stopped.
     mStateBits.Set(9);
     SetCruiseSpeed(0.0f);
-    ClearDriveKeys(false);
-    if (FrameVehicle* frame = GetFrameVehicle()) {
-        frame->SetAutorunState(kAutorunOff);
-    }
-    SetStateWord(kWordTurn5, false);
-    SetStateWord(kWordTurn6, false);
-    mStrafeSpeed = 0.0f;
-    mStrafeDirection = 0.0f;
-    mWalkSpeed = 0.0f;
+    StopDriving();
     KorvaneGame* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && vehicle->GetDriver() == player) {

@@ -5,7 +5,6 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
-#include "knclient/objects/weapons/ClientNTUSiphon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/items/ArmorSiphon.h"
@@ -22,13 +21,13 @@ ArmorSiphon* ClientArmorSiphon::GetSiphon() const {
                : nullptr;
 }
 
-bool ClientArmorSiphon::Initialize() {
-    if (!ClientWeapon::Initialize()) {
+bool ClientArmorSiphon::GetSiphonState(bool& firing, bool& working) const {
+    const ArmorSiphon* siphon = GetSiphon();
+    if (siphon == nullptr) {
         return false;
     }
-    if (mWeaponProperties != nullptr) {
-        mSound.Create(Sound(), mWeaponProperties->GetSiphonSound());
-    }
+    firing = siphon->IsFiring();
+    working = siphon->IsSiphonActive();
     return true;
 }
 
@@ -52,12 +51,10 @@ void ClientArmorSiphon::Notify(GameObjectMessage* message) {
             break;
         case Siphon_StateChanged:
             if (siphon->IsSiphonActive()) {
-                (void)FadeInEffectKey(kSiphon, ClientNTUSiphon::kFadeIn);
-                const GameObject* holder = Holder();
-                mSound.SetOwnerFlags(holder != nullptr &&
-                                     holder->TestFlag(GameObject::kFlagPlayerObject));
+                (void)FadeInEffectKey(kSiphon, kFadeIn);
+                TakeSoundOwner();
             } else {
-                (void)FadeOutEffectKey(kSiphon, ClientNTUSiphon::kFadeOut);
+                (void)FadeOutEffectKey(kSiphon, kFadeOut);
             }
             break;
         default:
@@ -82,18 +79,6 @@ bool ClientArmorSiphon::HandleAction(uint32_t code) {
         default:
             return ClientWeapon::HandleAction(code);
     }
-}
-
-void ClientArmorSiphon::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
-    ClientWeapon::UpdateStatusSounds(elapsed, listener);
-    const ArmorSiphon* siphon = GetSiphon();
-    if (SoundOff() || siphon == nullptr || mWeaponProperties == nullptr) {
-        return;
-    }
-    Vector3d centre;
-    GetCenter(centre);
-    mSound.Step(elapsed, siphon->IsFiring(), siphon->IsSiphonActive(),
-                mWeaponProperties->GetSiphonSound().first, centre);
 }
 
 GameObject* ClientArmorSiphon::VisibleTarget() {
@@ -124,7 +109,7 @@ bool ClientArmorSiphon::FireSpecial() {
         if (game != nullptr) {
             game->UseItem(target, mGameObject, true);
             if (siphon->IsSiphonActive()) {
-                game->SetHitFeedback(target->GetEmpire(), ClientNTUSiphon::kHitFeedback);
+                game->SetHitFeedback(target->GetEmpire(), kHitFeedback);
             }
         }
         mStateBits |= kTargetHeld;
@@ -133,11 +118,7 @@ bool ClientArmorSiphon::FireSpecial() {
     if ((mStateBits & kTargetHeld) != 0) {
         mStateBits &= ~kTargetHeld;
         siphon->SetActive(false, true);
-        KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
-        if (KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr) {
-            GenericObjectActionMessage stop(mGameObject->GetGuid(), kActionStop);
-            (void)comm->SendNetMessage(stop, true);
-        }
+        SendStop();
     }
     return true;
 }

@@ -39,13 +39,13 @@ NTUSiphon* ClientNTUSiphon::GetSiphon() const {
                                                            : nullptr;
 }
 
-bool ClientNTUSiphon::Initialize() {
-    if (!ClientWeapon::Initialize()) {
+bool ClientNTUSiphon::GetSiphonState(bool& firing, bool& working) const {
+    const NTUSiphon* siphon = GetSiphon();
+    if (siphon == nullptr) {
         return false;
     }
-    if (mWeaponProperties != nullptr) {
-        mSound.Create(Sound(), mWeaponProperties->GetSiphonSound());
-    }
+    firing = siphon->IsFiring();
+    working = siphon->IsDraining() || siphon->IsDischarging();
     return true;
 }
 
@@ -97,8 +97,7 @@ void ClientNTUSiphon::ShowEffects() {
         }
     }
     if (siphon->IsDraining() || siphon->IsDischarging()) {
-        const GameObject* holder = Holder();
-        mSound.SetOwnerFlags(holder != nullptr && holder->TestFlag(GameObject::kFlagPlayerObject));
+        TakeSoundOwner();
     }
 }
 
@@ -125,18 +124,6 @@ bool ClientNTUSiphon::HandleAction(uint32_t code) {
         default:
             return ClientWeapon::HandleAction(code);
     }
-}
-
-void ClientNTUSiphon::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
-    ClientWeapon::UpdateStatusSounds(elapsed, listener);
-    const NTUSiphon* siphon = GetSiphon();
-    if (SoundOff() || siphon == nullptr || mWeaponProperties == nullptr) {
-        return;
-    }
-    Vector3d centre;
-    GetCenter(centre);
-    mSound.Step(elapsed, siphon->IsFiring(), siphon->IsDraining() || siphon->IsDischarging(),
-                mWeaponProperties->GetSiphonSound().first, centre);
 }
 
 GameObject* ClientNTUSiphon::FindSilo(GameObject& holder, int32_t ammo, int32_t capacity) {
@@ -214,10 +201,7 @@ void ClientNTUSiphon::DropTarget() {
     NTUSiphon* siphon = GetSiphon();
     siphon->SetDraining(false, true);
     siphon->SetDischarging(false, true);
-    if (KorvaneComm* comm = CommOf(Session())) {
-        GenericObjectActionMessage stop(mGameObject->GetGuid(), kActionStop);
-        (void)comm->SendNetMessage(stop, true);
-    }
+    SendStop();
 }
 
 bool ClientNTUSiphon::FireSpecial() {

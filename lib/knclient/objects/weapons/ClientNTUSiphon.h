@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "knclient/objects/weapons/ClientWeapon.h"
-#include "knclient/objects/weapons/SiphonSound.h"
+#include "knclient/objects/weapons/ClientSiphonWeapon.h"
 
 class NTUSiphon;
 
@@ -11,35 +10,28 @@ class NTUSiphon;
 // from or discharge into and asks the game to use the tool on it; the
 // server's actions 41-43 set the shared siphoning bits, which turn the
 // "siphon" and "discharge" effects and the looping sound on and off.
-class ClientNTUSiphon : public ClientWeapon {
+class ClientNTUSiphon : public ClientSiphonWeapon {
 public:
     // State bits.
     static constexpr uint32_t kSiphonShown = 1u << 0;
     static constexpr uint32_t kDischargeShown = 1u << 1;
     static constexpr uint32_t kTargetHeld = 1u << 2;
-    // The server's object actions.
-    static constexpr uint32_t kActionSiphon = 41, kActionDischarge = 42, kActionStop = 43;
+    // The server's object action between start and stop: discharge.
+    static constexpr uint32_t kActionDischarge = 42;
     static constexpr float kConeHalfAngle = 30.0f;
-    static constexpr float kFadeIn = 0.2f, kFadeOut = 0.5f;
-    // Feedback strength of a siphon draining an enemy.
-    static constexpr float kHitFeedback = 0.45f;
 
-    using ClientWeapon::ClientWeapon;
+    using ClientSiphonWeapon::ClientSiphonWeapon;
     ~ClientNTUSiphon() override;
 
-    [[nodiscard]] bool Initialize() override;
     void Notify(GameObjectMessage* message) override;
     bool HandleAction(uint32_t code) override;
-    void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
-    void UpdateVoicePositions(float elapsed, const Vector3d& listener) {
-        UpdateStatusSounds(elapsed, listener);
-    }
     bool FireSpecial() override;
 
     // The object a primary shot would use the tool on now (null: none).
     GameObject* FindTarget();
-    uint32_t GetStateBits() const { return mStateBits; }
-    const SiphonSound& GetSound() const { return mSound; }
+
+protected:
+    bool GetSiphonState(bool& firing, bool& working) const override;
 
 private:
     NTUSiphon* GetSiphon() const;
@@ -48,7 +40,4 @@ private:
     // there is none or the holder stands behind it.
     GameObject* FindSilo(GameObject& holder, int32_t ammo, int32_t capacity);
     void DropTarget();
-
-    uint32_t mStateBits = 0;
-    SiphonSound mSound;
 };

@@ -53,16 +53,7 @@ ClientWeapon::~ClientWeapon() {
     StopLoopingFire();
     StopInfiniteFireEffect();
     StopBeam();
-    if (DeferredCommandQueue* queue = Queue()) {
-        for (const engine3d::E3DHandle& system : mAnimationSystems) {
-            ReleaseRequest request;
-            request.kind = ReleaseRequest::kAnimationSystem;
-            request.system = system;
-            // A full queue drops the release with the rest of the frame's.
-            (void)queue->QueueRelease(request);
-        }
-    }
-    mAnimationSystems.clear();
+    ReleaseAnimationSystems();
     FILE_LOCAL::StopEmitter(mSpinDownSound);
     FILE_LOCAL::StopEmitter(mFireLoopSound);
     FILE_LOCAL::StopEmitter(mLoopingSound);
@@ -102,17 +93,8 @@ bool ClientWeapon::Initialize() {
         weapon->AssignState(Weapon::kStateCountsAmmo, false);
         mFireMeshEntries.resize(weapon->GetFireModeCount(), 0);
     }
-    engine3d::Engine3d* engine = Engine();
-    if (engine != nullptr && mAnimationSystems.empty()) {
-        const std::vector<StringRef> names = GetMeshNames();
-        for (size_t i = 0; i < GetMeshSequenceCount(); ++i) {
-            const engine3d::E3DHandle sequence = GetMeshSequence(i);
-            if (sequence.IsNull()) {
-                break;
-            }
-            const StringRef package = i < names.size() ? names[i] : GetAnimationPackageName();
-            mAnimationSystems.push_back(engine->CreateAnimationSystem(sequence, package));
-        }
+    if (mAnimationSystems.empty()) {
+        CreateAnimationSystems();
     }
     const StringRef name = mGameObject->GetClassName();
     static const StringRef kComet = InternName("zuhev_comet");
@@ -129,6 +111,35 @@ bool ClientWeapon::Initialize() {
     ResolveBones();
     WatchParent(mGameObject->GetParent());
     return result;
+}
+
+void ClientWeapon::CreateAnimationSystems() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    const std::vector<StringRef> names = GetMeshNames();
+    for (size_t i = 0; i < GetMeshSequenceCount(); ++i) {
+        const engine3d::E3DHandle sequence = GetMeshSequence(i);
+        if (sequence.IsNull()) {
+            break;
+        }
+        const StringRef package = i < names.size() ? names[i] : GetAnimationPackageName();
+        mAnimationSystems.push_back(engine->CreateAnimationSystem(sequence, package));
+    }
+}
+
+void ClientWeapon::ReleaseAnimationSystems() {
+    if (DeferredCommandQueue* queue = Queue()) {
+        for (const engine3d::E3DHandle& system : mAnimationSystems) {
+            ReleaseRequest request;
+            request.kind = ReleaseRequest::kAnimationSystem;
+            request.system = system;
+            // A full queue drops the release with the rest of the frame's.
+            (void)queue->QueueRelease(request);
+        }
+    }
+    mAnimationSystems.clear();
 }
 
 bool ClientWeapon::SetAttribute(uint32_t id, int32_t value) {

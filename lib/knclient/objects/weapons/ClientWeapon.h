@@ -298,6 +298,11 @@ protected:
     // engine.
     bool FindMuzzleBone(int32_t mode, engine3d::E3DHandle& mesh, int32_t& bone) const;
 
+    // One animation system per mesh sequence, in mesh order; the release
+    // goes through the frame queue and empties the list.
+    void CreateAnimationSystems();
+    void ReleaseAnimationSystems();
+
     ClientWeaponProperties* mWeaponProperties;
     WeaponStateBits mWeaponFlags;
     engine3d::E3DHandle mBeamEffect;

@@ -14,6 +14,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -886,6 +887,22 @@ void ClientWeapon::EndDelayedFire() {
 }
 
 void ClientWeapon::ShutDown() {
+    // A gunner's seat animation plays on the meshes about to be rebuilt.
+    for (uint32_t slot = 0; slot < mGameObject->GetSlotCount(); ++slot) {
+        if (auto* gunner = dynamic_cast<ClientAvatar*>(Of(mGameObject->GetChildAt(slot)))) {
+            gunner->ReleaseSeatAnimation();
+        }
+    }
+    // The animation systems are bound to the old meshes: they go with them
+    // and new ones are bound to the rebuilt meshes, so none outlives its mesh.
+    ReleaseAnimationSystems();
+    (void)InitializeMeshSequence();
+    CreateAnimationSystems();
+    ResolveBones();
+    if (auto* vehicle = dynamic_cast<ClientVehicle*>(GetContainerObject())) {
+        // The mount hangs the rebuilt meshes on its bones again.
+        (void)vehicle->OnWeaponAttached(*this);
+    }
     StopLoopingFire();
     EndChargeUp();
     StopBeam();

@@ -19,6 +19,7 @@
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/RenderState.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "knclient/world/map/MapLoader.h"
 #include "knshare/MapContents.h"
 #include "support/ObjectTestFixture.h"
@@ -130,6 +131,47 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     EXPECT_FLOAT_EQ(door.position.z,
                     100.0f + samplecontent::GroundHeight(samplecontent::kDoorPlace[0],
                                                          samplecontent::kDoorPlace[1]));
+}
+
+// The ground's box tree: a ray straight down meets the ground where the
+// sample's height function puts it (on the plateau, a hill, the lake's
+// bed), as a parked vehicle's ground query does; beyond the map's square
+// there is nothing to meet.
+TEST_F(SampleContentTest, RaysMeetTheGroundOfThePlacedMap) {
+    StartOnSample();
+    const E3DHandle tree = engine->CreateQuadTree(0, 0, 2048, 2048, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(engine->AddQuadTree(tree, InternName(samplecontent::kMapName), 1, {1024, 1024, 100},
+                                    {1, 1, 1}, still));
+    // As the collision system announces a generic map: its one tree.
+    ASSERT_TRUE(engine->SetUniverse(samplecontent::kMapName, {}, {}, tree, {}));
+    struct Case {
+        const char* where;
+        float x, y;
+        bool hits;
+    };
+    const float half = samplecontent::kGroundCells * samplecontent::kCellSize / 2;
+    const Case cases[] = {
+        {"the parked aircraft", -14, -4, true},
+        {"a grid corner on the plateau", 32, 32, true},
+        {"a hill", -320, 288, true},
+        {"the lake's bed", 256, 32, true},
+        {"the map's far corner", half - 32, half - 32, true},
+        {"beyond the map", half + 20, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const float ground = 100.0f + samplecontent::GroundHeight(c.x, c.y);
+        // Flags 3: statics and objects, as the client's ground query asks.
+        engine3d::RayTraceTask* hit = engine->RayTrace(
+            {1024 + c.x, 1024 + c.y, ground + 300}, {1024 + c.x, 1024 + c.y, -100}, 0, 3, nullptr);
+        ASSERT_EQ(hit != nullptr, c.hits);
+        if (hit != nullptr) {
+            // At the grid's points the faces meet the height function.
+            EXPECT_NEAR(hit->hitPoint.z, ground, 0.05f);
+            EXPECT_NEAR(hit->hitPoint.x, 1024 + c.x, 0.01f);
+        }
+    }
 }
 
 TEST_F(SampleContentTest, TheContentsFileListsTheBeaconAndTheObjectsBesideIt) {

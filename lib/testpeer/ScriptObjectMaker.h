@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Vector3d.h"
+#include "testpeer/TestPeer.h"
+
+class GameObjectManager;
+
+namespace testpeer {
+
+// Makes the objects a world script's "create" lines ask for: each one is
+// made from the records as a model, placed, written as the world server's
+// create message under a guid of its own and let go again, as the map's
+// placed objects are.  Guids are handed out from `firstGuid` up to and
+// including `lastGuid`.
+class ScriptObjectMaker {
+public:
+    ScriptObjectMaker(GameObjectManager& objects, uint16_t firstGuid, uint16_t lastGuid);
+
+    struct Made {
+        uint16_t guid = 0;
+        Bytes packet;
+    };
+    // The create message of an object of the type at `at`, turned `heading`
+    // (16384 a turn).  False, with `error` saying why, for a type the records
+    // do not know or cannot make, or when the guids have run out.
+    [[nodiscard]] bool Make(const std::string& type, const Vector3d& at, int32_t heading,
+                            Made& made, std::string& error);
+
+private:
+    GameObjectManager& mObjects;
+    uint32_t mNext;
+    uint16_t mLast;
+};
+
+}  // namespace testpeer

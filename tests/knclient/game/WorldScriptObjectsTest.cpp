@@ -1,0 +1,244 @@
+// The built-in world's script makes objects of its own: its create lines
+// over the records, the objects reaching the client over loopback, and the
+// peer's packet record staying bounded while the script answers requests.
+#include <string>
+#include <vector>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/net/KorvaneBitStream.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "samplecontent/SampleContent.h"
+#include "support/WorldLink.h"
+#include "testpeer/ScriptObjectMaker.h"
+#include "testpeer/TestPeer.h"
+#include "testpeer/WorldScript.h"
+#include "testpeer/WorldScriptRunner.h"
+
+using gametest::GameFixture;
+using testpeer::ScriptObjectMaker;
+using testpeer::WorldScript;
+using testpeer::WorldScriptLine;
+
+namespace {
+
+class WorldScriptObjectsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        objects.Initialize();
+        objects.AddRecords({{"crate", {{"type", "generic"}}}, {"buggy", {{"type", "generic"}}}});
+        SessionReceivers receivers;
+        receivers.game = game.get();
+        receivers.objects = &objects;
+        comm.SetReceivers(receivers);
+    }
+    void TearDown() override { game->SetHost(&host); }
+
+    peertest::WorldLink world{&host, clock};
+    KorvaneComm& comm = world.comm;
+    testpeer::TestPeer& peer = world.peer;
+};
+
+TEST_F(WorldScriptObjectsTest, CreateLinesMakeObjectsTheLaterLinesNameAndTheClientBuilds) {
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script = WorldScript::Parse(
+        "at 0 create crate north_crate position=1030,1040.5,100 heading=4096\n"
+        "at 0.5 create buggy buggy_1 position=1010,1020,101\n"
+        "at 1 send PlayerStateMessage objectGuid=@buggy_1 position=1012,1020,101\n",
+        "busy.txt", {{"player", 0x0E01}}, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 3u);
+    EXPECT_EQ(script.GetLines()[0].object, "north_crate");
+    EXPECT_EQ(script.GetLines()[0].message, "ObjectCreateMessage");
+    EXPECT_EQ(script.GetObjects(),
+              (testpeer::ScriptObjects{
+                  {"player", 0x0E01}, {"north_crate", 0x1001}, {"buggy_1", 0x1002}}));
+    // The later line names the created object by its guid.
+    const WorldScriptLine& moved = script.GetLines()[2];
+    KorvaneBitStream bytes(moved.packet.data(), static_cast<uint32_t>(moved.packet.size()));
+    PlayerStateMessage state;
+    state.ReadFrom(bytes);
+    ASSERT_TRUE(state.IsValid());
+    EXPECT_EQ(state.mObjectGuid, 0x1002u);
+    // The models were let go: nothing stands under the given guids yet.
+    EXPECT_EQ(objects.GetObject(0x1001), nullptr);
+    EXPECT_EQ(objects.GetObject(0x1002), nullptr);
+
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    testpeer::WorldScriptRunner runner(script, peer);
+    // At 0.2 s only the crate is due.
+    EXPECT_EQ(runner.Step(peer, 0.2),
+              std::vector<std::string>{"The world script sent ObjectCreateMessage (line 1)."});
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1001) != nullptr; }));
+    EXPECT_EQ(objects.GetObject(0x1002), nullptr);
+    (void)runner.Step(peer, 1.0);
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1002) != nullptr; }));
+    struct Made {
+        uint16_t guid;
+        const char* type;
+        Vector3d at;
+        int32_t yaw;
+    };
+    const Made made[] = {{0x1001, "crate", {1030.0f, 1040.5f, 100.0f}, 4096},
+                         {0x1002, "buggy", {1010.0f, 1020.0f, 101.0f}, 0}};
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.type);
+        GameObject* object = objects.GetObject(m.guid);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassName(), StringRef(m.type));
+        EXPECT_NEAR(object->GetPosition().x, m.at.x, 0.01f);
+        EXPECT_NEAR(object->GetPosition().y, m.at.y, 0.01f);
+        EXPECT_NEAR(object->GetPosition().z, m.at.z, 0.02f);
+        EXPECT_EQ(object->GetOrientation()[2], m.yaw);
+    }
+    EXPECT_TRUE(runner.IsTimelineDone());
+}
+
+TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"at 1 create tank t1 position=1,2,3", "w.txt:2: unknown object type 'tank'"},
+        {"at 1 create crate c1", "w.txt:2: a create line needs position=x,y,z"},
+        {"at 1 create crate",
+         "w.txt:2: a create line reads 'at SECONDS create TYPE NAME "
+         "position=x,y,z [heading=ANGLE]'"},
+        {"at 1 create crate c-1 position=1,2,3",
+         "w.txt:2: 'c-1' is no object name (letters, digits and _)"},
+        {"at 1 create crate player position=1,2,3", "w.txt:2: object name 'player' is taken"},
+        {"at 1 create crate first position=1,2,3", "w.txt:2: object name 'first' is taken"},
+        {"at 1 create crate c1 position=1,2",
+         "w.txt:2: field 'position' of create takes three "
+         "numbers x,y,z, not '1,2'"},
+        {"at 1 create crate c1 position=9000,2,3",
+         "w.txt:2: field 'position' of create takes values from 0 below 8192, not '9000,2,3'"},
+        {"at 1 create crate c1 position=1,2,3 heading=16384",
+         "w.txt:2: field 'heading' of create takes at most 16383, not 16384"},
+        {"at 1 create crate c1 position=1,2,3 colour=3",
+         "w.txt:2: a create line has no field 'colour'"},
+        {"at later create crate c1 position=1,2,3", "w.txt:2: 'later' is no time in seconds"},
+        {"on ChatMsg create crate c1 position=1,2,3",
+         "w.txt:2: a line reads 'on REQUEST send MESSAGE field=value ...'"},
+        // The guids ran out after the first line's object.
+        {"at 1 create crate c1 position=1,2,3",
+         "w.txt:2: the world has no guid left for another object"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const bool last = i + 1 == std::size(cases);
+        ScriptObjectMaker maker(objects, 0x1001, last ? 0x1001 : 0x10FF);
+        // A good line before and after the bad one: the rest still runs, and
+        // a refused line gives its name to no object.
+        const WorldScript script =
+            WorldScript::Parse(std::string("at 0 create crate first position=5,5,5\n") + c.line +
+                                   "\nat 3 send PlayerStateMessage objectGuid=@first\n",
+                               "w.txt", {{"player", 0x0E01}}, &maker);
+        EXPECT_EQ(script.GetErrors(), std::vector<std::string>{c.error}) << c.line;
+        EXPECT_EQ(script.GetLines().size(), 2u) << c.line;
+        EXPECT_EQ(script.GetObjects().count("c1"), 0u) << c.line;
+    }
+    // Without the world's records no object can be made.
+    const WorldScript bare =
+        WorldScript::Parse("at 1 create crate c1 position=1,2,3\n", "w.txt", {});
+    EXPECT_EQ(bare.GetErrors(),
+              std::vector<std::string>{
+                  "w.txt:1: this world makes no objects: create lines are not served"});
+}
+
+// A long run: the client's every frame reaches the peer, whose record keeps
+// only the last packets, and the script still answers each request once.
+TEST_F(WorldScriptObjectsTest, ThePeersRecordStaysBoundedAndEveryRequestIsAnsweredOnce) {
+    peer.options.worldPacketRecord = 3;
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    testpeer::WorldScriptRunner runner(
+        WorldScript::Parse("on ChatMsg send ChatMsg chatType=3 text=heard\n", "w.txt", {}), peer);
+    constexpr int kSaid = 20;
+    int answered = 0;
+    for (int i = 0; i < kSaid; ++i) {
+        ChatMsg said;
+        said.mChatType = 3;
+        said.SetText("line " + std::to_string(i));
+        comm.SendMessage(said);
+        // Some steps see several new packets at once, some none.
+        ASSERT_TRUE(world.Pump([&] {
+            return peer.GetWorldPacketsDropped() + peer.GetWorldPackets().size() >=
+                   static_cast<size_t>(i + 2);
+        }));
+        if (i % 3 == 0) {
+            continue;
+        }
+        for (const std::string& line : runner.Step(peer, 0.0)) {
+            answered += line == "The world script sent ChatMsg (line 1).";
+        }
+        EXPECT_LE(peer.GetWorldPackets().size(), 6u);
+    }
+    for (const std::string& line : runner.Step(peer, 0.0)) {
+        answered += line == "The world script sent ChatMsg (line 1).";
+    }
+    EXPECT_GT(peer.GetWorldPacketsDropped(), 0u);
+    // The connect request and the lines (and any keep-alive) were counted.
+    EXPECT_GE(peer.GetWorldPacketsDropped() + peer.GetWorldPackets().size(),
+              static_cast<size_t>(kSaid + 1));
+    EXPECT_EQ(peer.GetWorldPackets().back()[0], ChatMsg::kOpcode);
+    EXPECT_EQ(answered, kSaid);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample content's two scripts read clean over the sample map's objects
+// and records: the quiet one parks its vehicles, the busy one adds its
+// soldiers and buggies, every one named and moved by later lines.
+TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
+    for (const char* type : {samplecontent::kVehicleType, samplecontent::kHoverType,
+                             samplecontent::kFlightType, samplecontent::kSoldierType}) {
+        objects.AddRecords({{type, {{"type", "generic"}}}});
+    }
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    struct Case {
+        const char* file;
+        std::string text;
+        size_t made;
+    };
+    const size_t parked = samplecontent::ScriptVehicles().size();
+    const Case cases[] = {
+        {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
+        {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
+         parked + samplecontent::kBusySoldiers + samplecontent::kBusyBuggies},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScriptObjectMaker maker(objects, 0x1001, 0x1FFF);
+        const WorldScript script = WorldScript::Parse(c.text, c.file, placed, &maker);
+        EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+        size_t made = 0;
+        size_t moves = 0;
+        for (const WorldScriptLine& line : script.GetLines()) {
+            made += !line.object.empty();
+            moves += line.message == "VehicleStateMessage";
+        }
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
+        EXPECT_EQ(moves, made == parked ? 0u
+                                        : static_cast<size_t>(samplecontent::kBusyBuggies *
+                                                              samplecontent::kBusySeconds));
+    }
+}
+
+}  // namespace
