@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "animwriter/AnimWriter.h"
 #include "dbcompiler/DbCompiler.h"
 #include "ddstool/DdsTool.h"
 #include "mapcontentswriter/MapContentsWriter.h"
@@ -62,6 +63,7 @@ std::vector<uint8_t> BuildGameObjects() {
                                             "soundkey_ping beacon_ping.wav 0.6 40\n");
     AddObjectRecords(compiler);
     AddZoneMapRecords(compiler);
+    AddShifterRecord(compiler);
     return compiler.BuildFile();
 }
 
@@ -73,7 +75,7 @@ std::vector<uint8_t> BuildMaterials() {
     for (const char* material :
          {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType,
           kBeaconType, kVehicleType, kOutpostType, kWarpgateType, kLandingPadMaterial,
-          kDomeGeneratorType, kBillboardType}) {
+          kDomeGeneratorType, kBillboardType, kShifterType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }
@@ -644,6 +646,14 @@ PackWriter StartupPack() {
     for (SampleFile& file : BuildObjectMeshes()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
+    {
+        SampleFile shifter = BuildShifterMesh();
+        pack.AddFile(shifter.name, std::move(shifter.bytes));
+    }
+    pack.AddFile("apackage.adb", BuildAnimationPackages());
+    for (SampleFile& file : BuildShifterSounds()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (SampleFile& file : BuildZoneMapContents()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
@@ -746,6 +756,7 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kDoorType, FlatTexture(0xFFFFFFFFu)},
         {kBeaconType, FlatTexture(0xFFFFFFFFu)},
         {kVehicleType, FlatTexture(0xFFFFFFFFu)},
+        {kShifterType, FlatTexture(0xFFFFFFFFu)},
         // Untextured quads (the UI's plain fills, map overlays) draw with
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},
@@ -760,6 +771,13 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         }
     }
     if (!WriteVoiceBank(folder, error)) {
+        return false;
+    }
+    // The animation clips are a loose pack beside the start-up pack, where
+    // start-up opens them.
+    const std::string clips = (std::filesystem::path(folder) / kAnimationPack).string();
+    if (!animwriter::WriteAnimationPack(clips, BuildShifterAnimations())) {
+        error = "can't write " + clips;
         return false;
     }
     // The news page's articles: a loose UTF-16 file of the working folder.

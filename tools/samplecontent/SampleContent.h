@@ -15,6 +15,9 @@ struct MeshFile;
 namespace mapcontentswriter {
 class MapContentsWriter;
 }
+namespace animwriter {
+struct PackAnimation;
+}
 
 namespace samplecontent {
 
@@ -273,6 +276,27 @@ inline constexpr int kBusySoldiers = 25;
 inline constexpr int kBusyBuggies = 25;
 inline constexpr int kBusySeconds = 180;
 std::string BuildBusyWorldScript();
+
+// A shifter, made from the console ("ic_create sample_shifter 1032 1021 sur
+// 9004"): a small four-legged creature whose body ("Bip01_Body") and head
+// ("Bip01_Neck") are rigid parts.  Its 25 clips ("sample_shifter_idle1" ...)
+// are the loose pack "anims.ubr" of the content folder; the package
+// "sample_shifter" of "apackage.adb" binds them under the slot names the
+// client plays ("idle1" ... "shield_end").
+inline constexpr const char* kShifterType = "sample_shifter";
+inline constexpr const char* kAnimationPack = "anims.ubr";
+std::vector<std::pair<std::string, std::string>> ShifterRecordKeys();
+void AddShifterRecord(DbCompiler& compiler);
+// The slot names in the client's order, one clip each.
+std::vector<std::string> ShifterSlotNames();
+MeshFile ShifterMeshFile();
+SampleFile BuildShifterMesh();
+std::vector<animwriter::PackAnimation> BuildShifterAnimations();
+// The package's record (console lines) and the compiled "apackage.adb".
+std::string ShifterPackageText();
+std::vector<uint8_t> BuildAnimationPackages();
+// Its pain and death cries and its footstep.
+std::vector<SampleFile> BuildShifterSounds();
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.

@@ -884,6 +884,20 @@ public:
     }
     int32_t GetHitFeedbackEmpire() const { return mHitFeedbackEmpire; }
     float GetHitFeedbackStrength() const { return mHitFeedbackStrength; }
+    // A noise the player heard through his audio amplifier: its source, how
+    // far it was from him and whether it moved.  Showing it is the HUD's
+    // business.
+    struct NoiseReport {
+        uint16_t guid = 0;
+        float distance = 0.0f;
+        bool moving = false;
+    };
+    // A client object makes a noise (a creature moving out of sight): heard
+    // when the player's avatar is of another empire than the object and its
+    // audio amplifier implant is active.  True when heard.
+    bool ReportNoise(ClientGameObject* object, int32_t moving);
+    const std::optional<NoiseReport>& GetLastNoiseReport() const { return mLastNoise; }
+    uint32_t GetNoiseReportCount() const { return mNoiseReportCount; }
     // HUD angle units (16,384 a turn) of the direction from one point to the
     // other in the ground plane, rounded.
     static int32_t HudAngle(const Vector3d& from, const Vector3d& to);
@@ -1317,6 +1331,8 @@ private:
     GameHudHost* mHud = nullptr;
     int32_t mHitFeedbackEmpire = 3;
     float mHitFeedbackStrength = 0.0f;
+    std::optional<NoiseReport> mLastNoise;
+    uint32_t mNoiseReportCount = 0;
     CameraManager* mCameraManager = nullptr;
     ClientObjectHost* mClientObjects = nullptr;
     GameSoundLinks mSound;

@@ -222,6 +222,24 @@ TEST_F(ClientGameObjectCommandParserTest, EmpireByGuidOrMapIdAndEventsAndAttachm
     EXPECT_TRUE(Traced("Guid 77 not found to trigger event."));
 }
 
+// "12M" is the map object numbered 12 even while another object has guid
+// 12; an empire token that names no empire ("2") makes it neutral.
+TEST_F(ClientGameObjectCommandParserTest, TheMapSuffixAddressesTheMapObjectAndNotTheGuid) {
+    GameObject* byGuid = Make("ammo_box", 12);
+    GameObject* byMapId = Make("ammo_box", 30);
+    byGuid->SetEmpire(1);
+    byMapId->SetEmpire(0);
+    manager->SetMapObjectId(byMapId, 12);
+    Run("ic_setempire 12M 2");
+    EXPECT_EQ(byMapId->GetEmpire(), GameObject::kNeutralEmpire);
+    EXPECT_EQ(byGuid->GetEmpire(), 1);
+    Run("ic_setempire 12m au");
+    EXPECT_EQ(byMapId->GetEmpire(), 0);
+    Run("ic_setempire 12 zu");
+    EXPECT_EQ(byGuid->GetEmpire(), 2);
+    EXPECT_EQ(byMapId->GetEmpire(), 0);
+}
+
 // The hub's own manager makes the parser at Initialize; with the manager
 // gone the commands are unknown to the console.
 class HubCommandParserTest : public GameFixture {

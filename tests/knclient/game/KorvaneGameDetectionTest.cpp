@@ -1,5 +1,6 @@
 // What the player sees around him, how well he has identified it, and what
 // he reports.
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
@@ -206,6 +207,59 @@ TEST_F(KorvaneGameDetectionTest, TheAmplifierFlagNeedsAnActiveImplantAnEnemyAndI
         EXPECT_EQ(client.marks[0].value, 7u);
         EXPECT_EQ(client.marks[0].heard, c.heard);
     }
+}
+
+// A noise reaches the session's report only for a player avatar of another
+// empire whose audio amplifier is active; the report carries its distance.
+TEST_F(KorvaneGameDetectionTest, ANoiseIsHeardByAnEnemyAvatarWithAnActiveAmplifier) {
+    const struct {
+        const char* name;
+        bool avatar;
+        bool installed;
+        bool active;
+        int32_t empire;
+        int32_t moving;
+        bool heard;
+    } cases[] = {
+        {"no avatar", false, true, true, 1, 1, false},
+        {"no implant", true, false, false, 1, 1, false},
+        {"implant not active", true, true, false, 1, 1, false},
+        {"same empire", true, true, true, 0, 1, false},
+        {"enemy, moving", true, true, true, 1, 1, true},
+        {"neutral, standing", true, true, true, 3, 0, true},
+    };
+    uint16_t guid = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Avatar* listener = MakeAvatar(guid++, 0, Vector3d(1.0f, 2.0f, 0.0f));
+        if (c.installed) {
+            ASSERT_TRUE(listener->SetMaxImplants(1));
+            ASSERT_TRUE(listener->SetImplant(0, KorvaneGame::kAudioAmplifierImplantType));
+            ASSERT_TRUE(listener->SetImplantEnabled(0, true));
+        }
+        if (c.active) {
+            listener->GetImplants()->BeginActivation(0);
+            ASSERT_TRUE(listener->GetImplants()->FinishActivation(0));
+        }
+        GameObject* crate = objects.Create("crate", guid++);
+        ASSERT_NE(crate, nullptr);
+        game->SetPlayerObject(c.avatar ? static_cast<GameObject*>(listener) : crate, 0, 0);
+        // Far beyond the amplifier's detection range: a noise is reported
+        // whatever its distance.
+        Avatar* source = MakeAvatar(guid++, c.empire, Vector3d(1.0f, 2.0f + 400.0f, 0.0f));
+        ClientGameObject client(source, nullptr);
+        const uint32_t before = game->GetNoiseReportCount();
+        EXPECT_EQ(game->ReportNoise(&client, c.moving), c.heard);
+        EXPECT_EQ(game->GetNoiseReportCount(), before + (c.heard ? 1u : 0u));
+        if (c.heard) {
+            ASSERT_TRUE(game->GetLastNoiseReport().has_value());
+            EXPECT_EQ(game->GetLastNoiseReport()->guid, source->GetGuid());
+            EXPECT_FLOAT_EQ(game->GetLastNoiseReport()->distance, 400.0f);
+            EXPECT_EQ(game->GetLastNoiseReport()->moving, c.moving != 0);
+        }
+    }
+    EXPECT_FALSE(game->ReportNoise(nullptr, 1)) << "no source, no report";
+    EXPECT_EQ(game->GetNoiseReportCount(), 2u);
 }
 
 TEST_F(KorvaneGameDetectionTest, ANewPlayerObjectForgetsWhatTheOldOneSaw) {

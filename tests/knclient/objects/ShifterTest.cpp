@@ -13,7 +13,10 @@
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/items/ClientShifter.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 namespace {
@@ -37,6 +40,8 @@ protected:
                 {"sound_footstep_run_volume", "0.45"},
                 {"sound_footstep_run_range", "28"}}},
               {"shifter_neckless", {{"type", "shifter"}, {"meshsequence", "tank_mesh"}}},
+              gametest::AvatarRecord(),
+              {"audio_amplifier", {{"type", "implant"}}},
               {"shifter_unpacked",
                {{"type", "shifter"},
                 {"meshsequence", "tank_mesh"},
@@ -247,6 +252,44 @@ TEST_F(ShifterTest, UnseenAndSilentItReportsNoiseOnEveryUpdate) {
     }
     shifter->NoiseHook(2);
     EXPECT_EQ(shifter->GetNoiseReports(), 4) << "other values are ignored";
+}
+
+// The reports reach the session, where a player of another empire hears
+// them through his active audio amplifier.
+TEST_F(ShifterTest, TheSessionHearsAnUnseenShifterThroughThePlayersAmplifier) {
+    ClientShifter* shifter = MakeShifter(555, false);
+    ASSERT_NE(shifter, nullptr);
+    shifter->GetGameObject()->SetPosition(Vector3d(0, 30, 0));
+    shifter->GetGameObject()->SetEmpire(3);
+    auto* player = static_cast<Avatar*>(Make("avatar", 556, Vector3d(0, 0, 0)));
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(1);
+    ASSERT_TRUE(player->SetMaxImplants(1));
+    ASSERT_TRUE(player->SetImplant(0, KorvaneGame::kAudioAmplifierImplantType));
+    ASSERT_TRUE(player->SetImplantEnabled(0, true));
+    player->GetImplants()->BeginActivation(0);
+    ASSERT_TRUE(player->GetImplants()->FinishActivation(0));
+    game->SetPlayerObject(player, 0, 0);
+    const Vector3d listener;
+    shifter->UpdateStatusSounds(0.3f, listener);
+    EXPECT_EQ(game->GetNoiseReportCount(), 0u) << "not silent long enough";
+    shifter->UpdateStatusSounds(0.3f, listener);
+    shifter->UpdateStatusSounds(0.1f, listener);
+    EXPECT_EQ(game->GetNoiseReportCount(), 2u);
+    ASSERT_TRUE(game->GetLastNoiseReport().has_value());
+    EXPECT_EQ(game->GetLastNoiseReport()->guid, 555);
+    EXPECT_FLOAT_EQ(game->GetLastNoiseReport()->distance, 30.0f);
+    EXPECT_TRUE(game->GetLastNoiseReport()->moving);
+    // Its hook's quiet value is a report that it stands still.
+    shifter->NoiseHook(1);
+    EXPECT_EQ(game->GetNoiseReportCount(), 3u);
+    EXPECT_FALSE(game->GetLastNoiseReport()->moving);
+    // Of the player's own empire it is not heard.
+    shifter->GetGameObject()->SetEmpire(1);
+    shifter->UpdateStatusSounds(0.1f, listener);
+    EXPECT_EQ(game->GetNoiseReportCount(), 3u);
+    EXPECT_EQ(shifter->GetNoiseReports(), 4);
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 TEST_F(ShifterTest, FootstepsCarryTheirPitchJitterAndLoudness) {

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/properties/ClientShifterProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -322,10 +323,11 @@ void ClientShifter::PlayFootstep(bool loud, bool walking) {
 }
 
 void ClientShifter::ReportNoise(int32_t value) {
-    // The session keeps no noise handler yet: the report stays with the
-    // creature, where the count and the last value can be read.
     ++mNoiseReports;
     mLastNoise = value;
+    if (KorvaneGame* game = Session()) {
+        (void)game->ReportNoise(this, value);
+    }
 }
 
 void ClientShifter::UpdateStatusSounds(float elapsed, const Vector3d& listener) {

@@ -16,9 +16,11 @@
 #include "core/AsciiDatabaseReader.h"
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
+#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/RenderState.h"
+#include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/world/map/MapLoader.h"
 #include "knshare/MapContents.h"
@@ -194,6 +196,50 @@ TEST_F(SampleContentTest, TheContentsFileListsTheBeaconAndTheObjectsBesideIt) {
         EXPECT_FLOAT_EQ(placed.position[2],
                         100.0f + samplecontent::GroundHeight(places[i].x, places[i].y));
     }
+}
+
+// The shifter made from the console finds everything it needs: its record,
+// its package in the start-up pack binding each slot name to its own clip,
+// those clips in the loose animation pack, and a model with the neck its
+// record names.
+TEST_F(SampleContentTest, TheShifterHasItsRecordPackageClipsAndNeck) {
+    StartOnSample();
+    for (const char* section : {"game_objects", "apackage"}) {
+        AsciiDatabaseReader reader(InternName(section));
+        std::vector<StringRef> names;
+        reader.ListRecordNames(names);
+        EXPECT_NE(std::find(names.begin(), names.end(), InternName(samplecontent::kShifterType)),
+                  names.end())
+            << section;
+    }
+    engine3d::AnimationPackage* package = engine->GetAnimationPackageFactory()->LocatePackage(
+        InternName(samplecontent::kShifterType), false);
+    ASSERT_NE(package, nullptr);
+    const std::vector<std::string> slots = samplecontent::ShifterSlotNames();
+    ASSERT_EQ(slots.size(), 25u);
+    EXPECT_EQ(package->options.size(), slots.size());
+
+    TempFolder writable;
+    engine3d::AnimationFactoryLinks links;
+    links.files = &files;
+    links.contentRoot = content.Path();
+    links.writableFolder = writable.Path();
+    engine3d::AnimationFactory clips(links);
+    ASSERT_TRUE(clips.OpenPack(InternName("anims"), 0));
+    for (const std::string& slot : slots) {
+        SCOPED_TRACE(slot);
+        const engine3d::AnimationOption* option = package->Find(InternName(slot.c_str()));
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(std::string(option->animation.c_str()), "sample_shifter_" + slot);
+        EXPECT_GT(clips.GetDuration(option->animation), 0.0f);
+    }
+    EXPECT_TRUE(package->Find(InternName("walk"))->Has(engine3d::AnimationOption::kAudio));
+
+    const E3DHandle model = engine->CreateMeshSequence(InternName(samplecontent::kShifterType));
+    ASSERT_FALSE(model.IsNull());
+    EXPECT_EQ(engine->GetSkeletonBoneCount(model), 3);
+    EXPECT_EQ(engine->GetBoneIndex(model, InternName("Bip01_Body")), 1);
+    EXPECT_EQ(engine->GetBoneIndex(model, InternName("Bip01_Neck")), 2);
 }
 
 TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
