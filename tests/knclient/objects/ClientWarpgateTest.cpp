@@ -165,6 +165,26 @@ TEST_F(ClientWarpgateTest, TheFirstUpdateMakesTheBarriersOnce) {
     EXPECT_FLOAT_EQ(at.z, 3.0f);
 }
 
+TEST_F(ClientWarpgateTest, TheGatesIdleFollowsItsActivityOnlyOnceTheMapIsLoaded) {
+    BindMeshState(48);
+    ClientWarpgate* gate = MakeGate("warpgate", 48, 1);
+    ASSERT_NE(gate, nullptr);
+    auto* shared = static_cast<Warpgate*>(gate->GetGameObject());
+    actions->shared.calls.clear();
+    // Before the map's objects exist the gate's activity shows nothing.
+    shared->SetWarpActive(false);
+    shared->SetWarpActive(true);
+    EXPECT_TRUE(StateCalls().empty());
+
+    manager->BroadcastCode(Game_MapLoaded);
+    shared->SetWarpActive(false);
+    shared->SetWarpActive(false);
+    shared->SetWarpActive(true);
+    EXPECT_EQ(StateCalls(),
+              (std::vector<std::string>{"- TriggerAnimation idle", "- StopAnimation idle",
+                                        "- TriggerAnimation idle"}));
+}
+
 TEST_F(ClientWarpgateTest, ATeleporterBindsToTheNearerEndOnceTheZipLinesAreLoaded) {
     ZipLineManager zipLines;
     ScopedService<ZipLineManager> installed(&zipLines);
