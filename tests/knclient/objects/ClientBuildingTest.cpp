@@ -9,6 +9,7 @@
 
 #include "MapObjectTestSupport.h"
 #include "core/TimedEvent.h"
+#include "game_engine/MaterialFactory.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
@@ -252,6 +253,29 @@ TEST_F(ClientBuildingTest, TheFlagShowsTheEmpireAndNeverANeutralCode) {
     clock.Advance(1500);
     manager->GetTimedEventManager()->Update(clock.Now());
     EXPECT_EQ(tower->GetFlagPhase(), phase);
+}
+
+TEST_F(ClientBuildingTest, AnOwnedFlagAlternatesBetweenTheOutfitDecalAndTheEmpire) {
+    // The map brought the outfit's flag texture for the empire.
+    (void)Engine().GetMaterialFactory().LocateMaterial(InternName("flag_decal05_OL"));
+    ClientBuilding* tower = MakeBuilding("tower", 41);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    shared.SetEmpire(1);
+    shared.SetStatusValue(5);
+    std::vector<StringRef> keys;
+    for (int i = 0; i < 4; ++i) {
+        keys.push_back(tower->GetFlagKey());
+        clock.Advance(1500);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+    const StringRef decal = InternName("flag_decal05_OL");
+    const StringRef empire = InternName("OL");
+    EXPECT_TRUE(keys[0] == decal || keys[0] == empire);
+    EXPECT_NE(keys[0], keys[1]) << "every 1.5 s the other key";
+    EXPECT_TRUE(keys[1] == decal || keys[1] == empire);
+    EXPECT_EQ(keys[2], keys[0]);
+    EXPECT_EQ(keys[3], keys[1]);
 }
 
 TEST_F(ClientBuildingTest, DecalNamesNeedAnExistingTexture) {

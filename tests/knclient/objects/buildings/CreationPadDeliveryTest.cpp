@@ -178,6 +178,37 @@ TEST_F(CreationPadDeliveryTest, OfflineThePadClosesItselfOnceTheBayIsClear) {
     game->SetStateBit(KorvaneGame::kBitOffline, false);
 }
 
+TEST_F(CreationPadDeliveryTest, OfflineAVehicleStillOnTheBayPutsTheCloseOffByAnotherTwoSeconds) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ClientVehicleCreationPad* pad = MakePad("bare_pad", 38, Vector3d(100, 100, 0));
+    ASSERT_NE(pad, nullptr);
+    // The vehicle stands 3 units from the pad; the engine's search tree is
+    // rebuilt by its own step.
+    GameObject* jeep = Make("jeep", 39, Vector3d(103, 100, 0));
+    ASSERT_NE(jeep, nullptr);
+    pad->GetGameObject()->AddChild(jeep, 0);
+    pad->OnAnimationEvent(ClientVehicleCreationPad::kOpen);
+    pad->GetGameObject()->RemoveChild(jeep);
+    (void)Engine().UpdateSearchAndPhysics(1.0f);
+    ASSERT_FALSE(pad->IsAreaClear());
+    const struct {
+        float dt;
+        float countdown;
+    } steps[] = {{1.5f, 0.5f}, {0.5f, 2.0f}, {1.0f, 1.0f}};
+    for (const auto& step : steps) {
+        (void)pad->Update(step.dt);
+        EXPECT_FLOAT_EQ(pad->GetCloseCountdown(), step.countdown);
+        EXPECT_EQ(pad->GetPadFlags() & ClientVehicleCreationPad::kCloseDone, 0u);
+    }
+    // It drives off: the next time the countdown runs out the pad closes.
+    ASSERT_TRUE(Engine().SetSpherePackPos(Client(jeep)->GetSpherePack(), Vector3d(200, 200, 0)));
+    (void)Engine().UpdateSearchAndPhysics(1.0f);
+    ASSERT_TRUE(pad->IsAreaClear());
+    (void)pad->Update(1.0f);
+    EXPECT_NE(pad->GetPadFlags() & ClientVehicleCreationPad::kCloseDone, 0u);
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+}
+
 // The pads' packages hold clips of our animation writer: open 3 s, close
 // and active 1 s, and a blink of 0.00005 s that counts as no active phase.
 class ClipPadTest : public CreationPadDeliveryTest {
