@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/RenderCore.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
@@ -16,6 +17,7 @@
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundRequest.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "support/ObjectTestFixture.h"
 
@@ -38,6 +40,13 @@ protected:
               {"local_pad",
                {{"type", "vehicle_creation_pad"}, {"server_triggers_close_anim", "false"}}},
               {"bare_pad", {{"type", "vehicle_creation_pad"}}},
+              gametest::AvatarRecord(),
+              {"debug_pad",
+               {{"type", "vehicle_creation_pad"},
+                {"kill_extents_x", "8"},
+                {"kill_extents_y", "6"},
+                {"vehiclepadcleanupradiusXY", "10"},
+                {"vehiclepadcleanupheight", "5"}}},
               // Pads whose package holds real clips of our animation writer:
               // the open clip runs 3 s against the pad's 2 s open time.
               {"clip_pad",
@@ -207,6 +216,52 @@ TEST_F(CreationPadDeliveryTest, OfflineAVehicleStillOnTheBayPutsTheCloseOffByAno
     (void)pad->Update(1.0f);
     EXPECT_NE(pad->GetPadFlags() & ClientVehicleCreationPad::kCloseDone, 0u);
     game->SetStateBit(KorvaneGame::kBitOffline, false);
+}
+
+TEST_F(CreationPadDeliveryTest, TheFootprintIsLaidOutOnLoadAndTheDebugAreaBlinksAroundThePlayer) {
+    ClientVehicleCreationPad* pad = MakePad("debug_pad", 44, Vector3d(50, 50, 0));
+    ASSERT_NE(pad, nullptr);
+    const auto* shared = static_cast<const VehicleCreationPad*>(pad->GetGameObject());
+    EXPECT_FLOAT_EQ(shared->GetKillBoxCorners()[1].x, 0.0f) << "not before the map's objects";
+    manager->BroadcastCode(Game_MapLoaded);
+    EXPECT_FLOAT_EQ(shared->GetKillBoxCorners()[1].x, 54.0f);
+    EXPECT_FLOAT_EQ(shared->GetKillBoxCorners()[1].y, 47.0f);
+    EXPECT_FLOAT_EQ(shared->GetKillBoxCorners()[1].z, 2.0f) << "raised by the creation offset";
+
+    using Pad = ClientVehicleCreationPad;
+    engine3d::RenderCore& core = Engine().GetRenderCore();
+    (void)pad->Update(0.1f);
+    EXPECT_EQ(pad->GetPadFlags() & Pad::kDebugShown, 0u) << "the debug switch is off";
+    core.SetDebugFlags(Pad::kDebugAreaBit | (1u << 18));
+    (void)pad->Update(0.1f);
+    EXPECT_NE(pad->GetPadFlags() & Pad::kDebugShown, 0u) << "no player: always shown";
+
+    GameObject* avatar = Make("avatar", 45, Vector3d(55, 50, 0));
+    ASSERT_NE(avatar, nullptr);
+    game->SetPlayerObject(avatar, 0, 0);
+    const struct {
+        Vector3d at;
+        float dt;
+        bool shown;
+    } steps[] = {
+        {{55, 50, 0}, 0.3f, false},  // inside: the blink starts hidden
+        {{55, 50, 0}, 0.3f, true},   // past half a second: shown
+        {{55, 50, 0}, 0.5f, false},  // wrapped round
+        {{55, 50, 8}, 0.1f, true},   // above the area: shown, the blink reset
+        {{55, 50, 0}, 0.3f, false}, {{75, 50, 0}, 0.1f, true},  // beyond the area's radius
+    };
+    for (const auto& step : steps) {
+        avatar->SetPosition(step.at);
+        (void)pad->Update(step.dt);
+        EXPECT_EQ((pad->GetPadFlags() & Pad::kDebugShown) != 0, step.shown)
+            << step.at.x << " " << step.at.z;
+    }
+    // The view draws the area and the footprint into the engine's debug lines.
+    pad->DebugDraw(ClientRenderContext());
+    core.ClearDebugFlags(Pad::kDebugAreaBit | (1u << 18));
+    (void)pad->Update(0.1f);
+    EXPECT_EQ(pad->GetPadFlags() & Pad::kDebugShown, 0u);
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 // The pads' packages hold clips of our animation writer: open 3 s, close
