@@ -2,9 +2,14 @@
 // phases and sounds, the shell it hands the physics kit, and the
 // generator's barrier slabs.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/world/SpherePack.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -55,6 +60,8 @@ protected:
               GeneratorRecord("force_dome_generator", "1", "slab_a", "null", "0 0 0", "0 0 10"),
               GeneratorRecord("short_generator", "3", "slab_a slab_b", "null null null",
                               "0 0 0 0 0 0 0 0 0", "0 0 10 0 0 10 0 0 10"),
+              {"meshed_generator",
+               {{"type", "forcedomegenerator"}, {"meshsequence", "crate_mesh"}}},
           }) {}
 
     Building* MakePlant(uint16_t guid, int32_t empire) {
@@ -251,6 +258,71 @@ TEST_F(ForceDomeTest, ACountAboveWhatTheListsHoldMakesTheBarriersTheListsDescrib
     generator->SetUp();
     EXPECT_EQ(generator->GetSlabs().size(), 2u) << "set up once";
     EXPECT_EQ(log.log->CountContaining("num_barriers is 3"), 1);
+}
+
+// A generator whose package holds "up" and "down" clips of our animation
+// writer.
+class GeneratorClipTest : public ForceDomeTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        std::vector<animwriter::PackAnimation> clips;
+        for (const char* name : {"up", "down"}) {
+            clips.push_back(engine3d::test::OneBone(name, 0, "Bip01_Spine"));
+        }
+        animwriter::WriteAnimationPack(folder.Join("generator.ubr"), clips);
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("generator"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "meshed_generator"};
+        packages.HandleToken(0, 2, begin);
+        for (const char* name : {"up", "down"}) {
+            const char* add[] = {"ap_add", name, name, "false", "0", "play_once", "1.0"};
+            packages.HandleToken(1, 7, add);
+        }
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+    }
+    void TearDown() override {
+        // The engine's instances hold clips of the animation cache: the
+        // generator's going queues its system's release, which the frame's
+        // flush performs.
+        manager->Reset();
+        manager->ProcessFrame();
+        queue.Flush(Engine());
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(GeneratorClipTest, TheGeneratorIsKeptInViewWhileItsTopMovesUntilTheAnimationReports) {
+    Building* plant = MakePlant(52, 1);
+    auto* generator = dynamic_cast<ClientForceDomeGenerator*>(Client(Make("meshed_generator", 53)));
+    ASSERT_NE(generator, nullptr);
+    generator->SetUp();
+    ASSERT_FALSE(generator->GetAnimationSystem().IsNull());
+    ASSERT_FALSE(generator->GetSpherePack().IsNull());
+    const auto inView = [generator] {
+        const auto* pack =
+            static_cast<engine3d::SpherePack*>(generator->GetSpherePack().record->object);
+        return (pack->flags & engine3d::spflag::kAlwaysPartly) != 0;
+    };
+    EXPECT_FALSE(inView());
+    ASSERT_TRUE(plant->SetForceDomeState(true, false));
+    EXPECT_TRUE(inView()) << "the top rises";
+    generator->AnimationDone(0);
+    EXPECT_FALSE(inView());
+    ASSERT_TRUE(plant->SetForceDomeState(false, false));
+    EXPECT_FALSE(inView()) << "the top waits 2 s before it goes down";
+    Elapse(2000);
+    EXPECT_TRUE(inView());
+    generator->AnimationEvent(1, 0.5f);
+    EXPECT_FALSE(inView());
 }
 
 // The shell from a dome model written in the physics scripts' own text and
