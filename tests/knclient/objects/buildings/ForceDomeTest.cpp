@@ -15,9 +15,13 @@
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientForceDomeGenerator.h"
 #include "knclient/physics/PhysicsFactoryFixture.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundRequest.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "support/ObjectTestFixture.h"
 
 using mapobjtest::MapObjectFixture;
@@ -56,7 +60,8 @@ protected:
                 {"soundkey_extend", "dome_extend.wav 0.8 120"},
                 {"soundkey_activate", "dome_activate.wav 0.7 150"},
                 {"soundkey_deactivate", "dome_off.wav 0.6 150"},
-                {"soundkey_retract", "dome_retract.wav 0.6 150"}}},
+                {"soundkey_retract", "dome_retract.wav 0.6 150"},
+                {"soundkey_ambient_hum", "dome_hum.wav 0.5 80"}}},
               GeneratorRecord("force_dome_generator", "1", "slab_a", "null", "0 0 0", "0 0 10"),
               GeneratorRecord("short_generator", "3", "slab_a slab_b", "null null null",
                               "0 0 0 0 0 0 0 0 0", "0 0 10 0 0 10 0 0 10"),
@@ -205,6 +210,65 @@ TEST_F(ForceDomeTest, ADomeLoweredDuringItsActivatePhaseDoesNotRiseOnTheLateEven
     Elapse(5000);
     EXPECT_TRUE(dome->GetLastEffectName().empty());
     EXPECT_EQ(dome->GetBarrier(), nullptr);
+}
+
+TEST_F(ForceDomeTest, TheHumIsPlacedByTwoRaysOnlyBetween25And250UnitsFromTheBuilding) {
+    // The hum binds only to a sample the banks hold.
+    soundwriter::BankWriter bank;
+    bank.Add("dome_hum.wav", soundwriter::MakeFill(44100, 0));
+    ASSERT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), content.Path());
+    ASSERT_TRUE(sound.SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+    manager->GetServices().sound = &sound;
+    objtest::ScriptedEngine rays;
+    manager->SetEngine(&rays);
+    Building* plant = MakePlant(56, 1);
+    ClientForceDome* dome = MakeDome(57);
+    ASSERT_NE(dome, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    ASSERT_TRUE(plant->SetForceDomeState(true, true));
+    ASSERT_NE(dome->GetHum(), nullptr) << "the active phase starts the hum";
+
+    const Vector3d wall(60, 0, 0);
+    const struct {
+        float x;       // the listener on the x axis, the building at the origin
+        int answered;  // which ray the script answers: 0 none, 1 the first, 2 the second
+        size_t rays;   // rays cast
+    } rows[] = {
+        {10.0f, 1, 0},   // 100: too near
+        {25.0f, 1, 0},   // 625: the ring's inner edge is outside it
+        {100.0f, 1, 1},  // toward the building first
+        {100.0f, 2, 2},  // missed: then away from it
+        {100.0f, 0, 2},  // both missed: the hum stops
+        {250.0f, 1, 0},  // 62,500: the outer edge is outside too
+    };
+    for (const auto& row : rows) {
+        rays.immediate.clear();
+        rays.answers.clear();
+        if (row.answered == 2) {
+            rays.ScriptRayTrace(std::vector<RayTraceHit>{});
+        }
+        if (row.answered != 0) {
+            rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(wall, Vector3d(1, 0, 0)));
+        }
+        dome->PlaceHum(Vector3d(row.x, 0, 0));
+        ASSERT_EQ(rays.immediate.size(), row.rays) << row.x;
+        if (row.rays > 0) {
+            const objtest::TracedRay& first = rays.immediate[0];
+            EXPECT_FLOAT_EQ(first.start.x, row.x);
+            EXPECT_FLOAT_EQ(first.end.x, row.x - 80.0f) << "toward the building, the hum's range";
+            EXPECT_EQ(first.collisionMask, ClientForceDome::kRayFlags);
+        }
+        if (row.rays > 1) {
+            EXPECT_FLOAT_EQ(rays.immediate[1].end.x, row.x + 80.0f) << "then away from it";
+        }
+        EXPECT_EQ(dome->GetHum()->IsPlaying(), row.rays > 0 && row.answered != 0)
+            << "plays only where a ray met the dome";
+    }
+    manager->SetEngine(nullptr);
+    ASSERT_TRUE(plant->SetForceDomeState(false, true));
+    EXPECT_EQ(dome->GetHum(), nullptr) << "lowered, the hum goes";
+    manager->GetServices().sound = nullptr;
 }
 
 TEST_F(ForceDomeTest, ATimeDrivenSlabRisesToItsEndInOneSecondAndStaysThere) {
