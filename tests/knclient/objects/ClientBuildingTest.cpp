@@ -10,6 +10,7 @@
 #include "MapObjectTestSupport.h"
 #include "core/TimedEvent.h"
 #include "game_engine/MaterialFactory.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
@@ -48,6 +49,7 @@ protected:
                {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
               {"capture", {{"type", "capture_terminal"}}},
               {"silo", {{"type", "resource_silo"}}},
+              {"capture_core_fx", {{"type", "generic"}}},
           }) {}
 
     ClientBuilding* MakeBuilding(const char* type, uint16_t guid,
@@ -368,6 +370,40 @@ TEST_F(ClientBuildingTest, TheLightingFollowsCaptureBeforePowerAndTheSiloWarnsOn
     EXPECT_EQ(tower->GetResourceWarningEffect().generation, warning.generation);
     shared.SetResourceState(0);
     EXPECT_TRUE(tower->GetResourceWarningEffect().IsNull());
+}
+
+TEST_F(ClientBuildingTest, TheCaptureCoreOpensWhileTheBuildingIsTakenAndClosesAfter) {
+    ClientBuilding* tower = MakeBuilding("tower", 46);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    GameObject* bare = Make("capture_core_fx", 47);
+    shared.AddChild(bare, 0);
+    EXPECT_EQ(tower->GetCaptureCore(), nullptr) << "a core without a mesh state is no core";
+    BindMeshState(48);
+    GameObject* core = Make("capture_core_fx", 48);
+    shared.AddChild(core, 1);
+    ASSERT_EQ(tower->GetCaptureCore(), Client(core));
+    auto* capture = dynamic_cast<CaptureTerminal*>(Make("capture", 49));
+    ASSERT_NE(capture, nullptr);
+    shared.AddChild(capture, 2);
+
+    const auto coreAnimations = [&] {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < queue.GetAnimationCount(); ++i) {
+            const AnimationRequest& request = queue.GetAnimation(i);
+            if (request.meshState.record == Client(core)->GetMapMeshState().record &&
+                request.playMode == 9) {
+                names.emplace_back(request.name.c_str());
+            }
+        }
+        return names;
+    };
+    queue.Reset();
+    capture->SetCapturingEmpire(0, 60000, 0, false);
+    ASSERT_TRUE(shared.IsBeingCaptured());
+    EXPECT_EQ(coreAnimations(), std::vector<std::string>{"open"});
+    capture->SetCapturingEmpire(3, 0, 0, false);
+    EXPECT_EQ(coreAnimations(), (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace
