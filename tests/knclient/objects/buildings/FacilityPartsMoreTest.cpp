@@ -1,11 +1,14 @@
 // The landing pad's surfaces, the zure receptacle's keys and the motion
 // sensor's alarm.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"
 #include "knclient/objects/buildings/ClientVehicleLandingPad.h"
@@ -198,6 +201,25 @@ TEST_F(FacilityPartsMoreTest, AnActiveTypedReceptacleHandsOutAModuleOfItsKindInP
     EXPECT_NE(second, taken);
     EXPECT_TRUE(taken->IsBeingDestroyed() || taken->IsDestroyed());
     NextFrame();
+}
+
+TEST_F(FacilityPartsMoreTest, ADetectionReportOfTheSensorMarksWhatItSawAndSoundsTheAlarm) {
+    auto* sensor = dynamic_cast<ClientMotionSensor*>(Client(Make("sensor", 27, Vector3d(5, 6, 7))));
+    ASSERT_NE(sensor, nullptr);
+    sensor->GetGameObject()->SetEmpire(2);
+    PlacePlayer(1);
+    GameObject* player = game->GetPlayerObject();
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+    game->SetClientObjects(link.get());
+    queue.Reset();
+
+    // The report of the sensor names the player: he is marked detected by
+    // the sensor, which sounds the enemy alarm for him.
+    ObjectDetectedMessage report(27, 27, 0, player->GetGuid());
+    game->OnReceive(report);
+    EXPECT_TRUE(player->IsDetected());
+    EXPECT_EQ(SoundNames(), std::vector<std::string>{"alarm_enemy.wav"});
+    game->SetClientObjects(&clientObjects);
 }
 
 }  // namespace
