@@ -7,6 +7,7 @@
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/ClientAvatarBot.h"
+#include "knclient/objects/buildings/ClientMotionSensor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -96,6 +97,10 @@ void ClientFamilyLink::SetOxygen(GameObject& object, float level, bool warning) 
 
 void ClientFamilyLink::MarkContacts(GameObject& detector,
                                     const std::vector<GameObject*>& contacts) {
+    if (auto* sensor = dynamic_cast<ClientMotionSensor*>(ClientObjectLink::ClientOf(detector))) {
+        sensor->MarkContacts(contacts);
+        return;
+    }
     auto* bot = dynamic_cast<ClientAvatarBot*>(ClientObjectLink::ClientOf(detector));
     if (bot == nullptr) {
         ClientObjectLink::MarkContacts(detector, contacts);

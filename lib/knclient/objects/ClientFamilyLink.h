@@ -88,6 +88,12 @@ public:
     // --- the buildings family (ClientFamilyLinkBuildings.cpp) ------------------
     void SetDeployedCounts(GameObject& building,
                            const std::map<uint32_t, uint32_t>& counts) override;
+    // The building's display name and its name in the zone data.
+    std::string GetBuildingLabel(GameObject& building, int32_t zone) override;
+    // A facility's resupply object is its weapon-module recharge terminal,
+    // its proximity terminal the healing-module medical terminal.
+    GameObject* GetResupplyObject(GameObject& facility) override;
+    GameObject* GetProximityTerminal(GameObject& facility) override;
 
     // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
     bool WakeVehicleBody(GameObject& vehicle) override;

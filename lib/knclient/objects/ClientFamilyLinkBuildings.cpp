@@ -2,10 +2,29 @@
 // a client building keeps the seam's default.
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
+#include "knobjects/shared/buildings/Building.h"
 
 void ClientFamilyLink::SetDeployedCounts(GameObject& building,
                                          const std::map<uint32_t, uint32_t>& counts) {
     if (auto* client = dynamic_cast<ClientBuilding*>(ClientOf(building))) {
         client->SetDeployedCounts(counts);
     }
+}
+
+std::string ClientFamilyLink::GetBuildingLabel(GameObject& building, int32_t zone) {
+    const auto* client = dynamic_cast<const ClientBuilding*>(ClientOf(building));
+    if (client == nullptr || zone < 0) {
+        return ClientObjectLink::GetBuildingLabel(building, zone);
+    }
+    return client->GetLabel(static_cast<uint32_t>(zone));
+}
+
+GameObject* ClientFamilyLink::GetResupplyObject(GameObject& facility) {
+    const auto* building = dynamic_cast<const Building*>(&facility);
+    return building != nullptr ? building->GetWeaponModuleTerminal() : nullptr;
+}
+
+GameObject* ClientFamilyLink::GetProximityTerminal(GameObject& facility) {
+    const auto* building = dynamic_cast<const Building*>(&facility);
+    return building != nullptr ? building->GetHealingModuleTerminal() : nullptr;
 }

@@ -9,12 +9,15 @@
 
 #include "MapObjectTestSupport.h"
 #include "core/TimedEvent.h"
+#include "game_engine/MaterialFactory.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -40,6 +43,13 @@ protected:
                 {"barrier4", "0 -30 0"},
                 {"barriername4", "no_such_type"}}},
               {"tower", {{"type", "building"}, {"soi_radius", "50"}}},
+              {"recharge_terminal_weapon_module", {{"type", "recharge_terminal"}}},
+              {"medical_terminal_healing_module", {{"type", "medical_terminal"}}},
+              {"amp_station",
+               {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
+              {"capture", {{"type", "capture_terminal"}}},
+              {"silo", {{"type", "resource_silo"}}},
+              {"capture_core_fx", {{"type", "generic"}}},
           }) {}
 
     ClientBuilding* MakeBuilding(const char* type, uint16_t guid,
@@ -247,9 +257,153 @@ TEST_F(ClientBuildingTest, TheFlagShowsTheEmpireAndNeverANeutralCode) {
     EXPECT_EQ(tower->GetFlagPhase(), phase);
 }
 
+TEST_F(ClientBuildingTest, AnOwnedFlagAlternatesBetweenTheOutfitDecalAndTheEmpire) {
+    // The map brought the outfit's flag texture for the empire.
+    (void)Engine().GetMaterialFactory().LocateMaterial(InternName("flag_decal05_OL"));
+    ClientBuilding* tower = MakeBuilding("tower", 41);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    shared.SetEmpire(1);
+    shared.SetStatusValue(5);
+    std::vector<StringRef> keys;
+    for (int i = 0; i < 4; ++i) {
+        keys.push_back(tower->GetFlagKey());
+        clock.Advance(1500);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+    const StringRef decal = InternName("flag_decal05_OL");
+    const StringRef empire = InternName("OL");
+    EXPECT_TRUE(keys[0] == decal || keys[0] == empire);
+    EXPECT_NE(keys[0], keys[1]) << "every 1.5 s the other key";
+    EXPECT_TRUE(keys[1] == decal || keys[1] == empire);
+    EXPECT_EQ(keys[2], keys[0]);
+    EXPECT_EQ(keys[3], keys[1]);
+}
+
 TEST_F(ClientBuildingTest, DecalNamesNeedAnExistingTexture) {
     EXPECT_TRUE(ClientBuilding::GetDecalName(0, 1, true).IsNull()) << "logo 0";
     EXPECT_TRUE(ClientBuilding::GetDecalName(5, 1, true).IsNull()) << "no such material";
+}
+
+TEST_F(ClientBuildingTest, TheSessionFindsAFacilitysModuleTerminalsAndNamesTheBuilding) {
+    ClientBuilding* station = MakeBuilding("amp_station", 900, Vector3d(0, 0, 0));
+    ClientBuilding* tower = MakeBuilding("tower", 901, Vector3d(300, 0, 0));
+    ASSERT_NE(station, nullptr);
+    ASSERT_NE(tower, nullptr);
+    PlacePlayer(Vector3d(5, 5, 0));
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+
+    // A facility's resupply object is its weapon-module terminal, its
+    // proximity terminal the healing module; the building made both.
+    GameObject* resupply = link->GetResupplyObject(Shared(station));
+    GameObject* terminal = link->GetProximityTerminal(Shared(station));
+    ASSERT_NE(resupply, nullptr);
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_STREQ(resupply->GetClassName().c_str(), "recharge_terminal_weapon_module");
+    EXPECT_STREQ(terminal->GetClassName().c_str(), "medical_terminal_healing_module");
+    // A tower has neither; an object that is no building neither.
+    GameObject* player = game->GetPlayerObject();
+    for (GameObject* object : {static_cast<GameObject*>(&Shared(tower)), player}) {
+        EXPECT_EQ(link->GetResupplyObject(*object), nullptr) << object->GetClassName().c_str();
+        EXPECT_EQ(link->GetProximityTerminal(*object), nullptr) << object->GetClassName().c_str();
+    }
+
+    // The owner-change notices name the building by its display name; the
+    // zone data here has no name for it, so no blank follows.
+    EXPECT_EQ(link->GetBuildingLabel(Shared(station), 0), station->GetDisplayName());
+    EXPECT_EQ(link->GetBuildingLabel(*player, 0), "avatar") << "no building: the class name";
+}
+
+TEST_F(ClientBuildingTest, TheLightingFollowsCaptureBeforePowerAndTheSiloWarnsOnce) {
+    using Lighting = ClientBuilding::Lighting;
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin resource_silo_warning_effect\nef_end\n"));
+    BindMeshState(37);
+    ClientBuilding* tower = MakeBuilding("tower", 37);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    auto* capture = dynamic_cast<CaptureTerminal*>(Make("capture", 38));
+    GameObject* silo = Make("silo", 39);
+    ASSERT_NE(capture, nullptr);
+    ASSERT_NE(silo, nullptr);
+    shared.AddChild(capture, 0);
+    shared.AddChild(silo, 1);
+    ASSERT_EQ(shared.GetCaptureTerminal(), capture);
+    PlacePlayer(Vector3d(500, 0, 0));  // far outside the building's radius
+    queue.Reset();
+
+    // Without power, the offline lighting and its spin: no line is read
+    // outside the radius, the lighting changes all the same.
+    shared.SetPowerState(1);
+    EXPECT_TRUE(hud.localized.empty());
+    ASSERT_EQ(queue.GetAnimationCount(), 1u);
+    EXPECT_STREQ(queue.GetAnimation(0).name.c_str(), "spin");
+    EXPECT_EQ(queue.GetAnimation(0).meshState.record, tower->GetMapMeshState().record);
+    const struct {
+        int32_t capturing;  // the empire taking the building; 3 for none
+        int32_t power;
+        Lighting forced;
+        Lighting lit;
+    } rows[] = {
+        {3, 1, Lighting::kNone, Lighting::kOffline},
+        {0, 1, Lighting::kNone, Lighting::kHacked},  // captured and without power
+        {0, 0, Lighting::kNone, Lighting::kHacked},
+        {3, 2, Lighting::kNone, Lighting::kOffline},
+        {3, 0, Lighting::kNone, Lighting::kNormal},
+        {3, 0, Lighting::kVirus, Lighting::kVirus},
+        {0, 1, Lighting::kNormal, Lighting::kNormal},
+    };
+    for (const auto& row : rows) {
+        capture->SetCapturingEmpire(row.capturing, 60000, 0, false);
+        shared.SetPowerState(row.power);
+        EXPECT_EQ(tower->UpdateInteriorLighting(false, row.forced), row.lit)
+            << row.capturing << " " << row.power;
+    }
+
+    // Critical resources start the warning once; depleted keeps it; nominal
+    // ends it.
+    shared.SetResourceState(1);
+    const engine3d::E3DHandle warning = tower->GetResourceWarningEffect();
+    EXPECT_FALSE(warning.IsNull());
+    shared.SetResourceState(2);
+    shared.SetResourceState(1);
+    EXPECT_EQ(tower->GetResourceWarningEffect().record, warning.record) << "one warning effect";
+    EXPECT_EQ(tower->GetResourceWarningEffect().generation, warning.generation);
+    shared.SetResourceState(0);
+    EXPECT_TRUE(tower->GetResourceWarningEffect().IsNull());
+}
+
+TEST_F(ClientBuildingTest, TheCaptureCoreOpensWhileTheBuildingIsTakenAndClosesAfter) {
+    ClientBuilding* tower = MakeBuilding("tower", 46);
+    ASSERT_NE(tower, nullptr);
+    Building& shared = Shared(tower);
+    GameObject* bare = Make("capture_core_fx", 47);
+    shared.AddChild(bare, 0);
+    EXPECT_EQ(tower->GetCaptureCore(), nullptr) << "a core without a mesh state is no core";
+    BindMeshState(48);
+    GameObject* core = Make("capture_core_fx", 48);
+    shared.AddChild(core, 1);
+    ASSERT_EQ(tower->GetCaptureCore(), Client(core));
+    auto* capture = dynamic_cast<CaptureTerminal*>(Make("capture", 49));
+    ASSERT_NE(capture, nullptr);
+    shared.AddChild(capture, 2);
+
+    const auto coreAnimations = [&] {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < queue.GetAnimationCount(); ++i) {
+            const AnimationRequest& request = queue.GetAnimation(i);
+            if (request.meshState.record == Client(core)->GetMapMeshState().record &&
+                request.playMode == 9) {
+                names.emplace_back(request.name.c_str());
+            }
+        }
+        return names;
+    };
+    queue.Reset();
+    capture->SetCapturingEmpire(0, 60000, 0, false);
+    ASSERT_TRUE(shared.IsBeingCaptured());
+    EXPECT_EQ(coreAnimations(), std::vector<std::string>{"open"});
+    capture->SetCapturingEmpire(3, 0, 0, false);
+    EXPECT_EQ(coreAnimations(), (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace

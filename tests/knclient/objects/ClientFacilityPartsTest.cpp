@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientFacilityParts.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -15,12 +16,23 @@ namespace {
 class ClientFacilityPartsTest : public MapObjectFixture {
 protected:
     ClientFacilityPartsTest()
-        : MapObjectFixture({
-              {"barrier", {{"type", "barrier"}}},
-              {"monolith", {{"type", "monolith"}}},
-              {"gen_base", {{"type", "GS_genbase"}}},
-              {"spawn_tube", {{"type", "respawn_tube"}}},
-          }) {}
+        : MapObjectFixture(
+              {
+                  {"barrier", {{"type", "barrier"}}},
+                  {"monolith", {{"type", "monolith"}}},
+                  {"carrying_monolith", {{"type", "monolith"}, {"meshsequence", "monolith_mesh"}}},
+                  {"unit", {{"type", "monolith_unit"}, {"meshsequence", "tank_mesh"}}},
+                  {"gen_base", {{"type", "GS_genbase"}}},
+                  {"spawn_tube", {{"type", "respawn_tube"}}},
+              },
+              {MonolithModel()}) {}
+
+    // The rigid skeleton with the bone that carries the monolith unit.
+    static MeshFile MonolithModel() {
+        MeshFile model = Rigid("monolith_mesh");
+        model.skeletons[0].bones.push_back(Bone("attach_llu", 0, 4));
+        return model;
+    }
 
     ClientMonolith* MakeMonolith(uint16_t guid, const Vector3d& position) {
         return dynamic_cast<ClientMonolith*>(Client(Make("monolith", guid, position)));
@@ -62,6 +74,32 @@ TEST_F(ClientFacilityPartsTest, TheRegistryBuildsThePlainParts) {
     // Without a map mesh state there is no key to switch.
     tube->GetGameObject()->SetHealth(0.0f);
     EXPECT_FALSE(tube->ShowsDestroyed());
+}
+
+TEST_F(ClientFacilityPartsTest, TheMonolithUnitHangsAtTheMonolithsBone) {
+    BindMeshState(64, "monolith_mesh");
+    ClientMonolith* monolith =
+        dynamic_cast<ClientMonolith*>(Client(Make("carrying_monolith", 64, Vector3d(300, 40, 12))));
+    ASSERT_NE(monolith, nullptr);
+    ASSERT_GT(monolith->GetMeshSequenceCount(), 0u);
+    GameObject* unit = Make("unit", 65);
+    GameObject* other = Make("unit", 66);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto sequenceOf = [](const ClientGameObject& client) {
+        return static_cast<engine3d::MeshSequence*>(client.GetMeshSequence(0).record->object);
+    };
+    engine3d::MeshSequence* carrier = sequenceOf(*monolith);
+
+    monolith->GetGameObject()->AddChild(unit, 0);
+    EXPECT_TRUE(monolith->ShowsChildInSlot(unit, 0));
+    ASSERT_EQ(sequenceOf(*Client(unit))->GetParent(), carrier);
+    EXPECT_EQ(sequenceOf(*Client(unit))->GetParentBone(),
+              carrier->GetBoneIndex(InternName("attach_llu")));
+    // In another slot a unit is neither shown nor hung at the bone.
+    monolith->GetGameObject()->AddChild(other, 1);
+    EXPECT_FALSE(monolith->ShowsChildInSlot(other, 1));
+    EXPECT_NE(sequenceOf(*Client(other))->GetParent(), carrier);
 }
 
 }  // namespace

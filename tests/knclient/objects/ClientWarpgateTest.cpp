@@ -10,6 +10,7 @@
 #include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
 #include "knclient/world/ZipLineManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
@@ -46,6 +47,7 @@ protected:
                 {"wrp_barrier_radius_alternate", "12.5"},
                 {"wrp_barrier_offset_alternate", "1 2 3"}}},
               {"zip_teleporter", {{"type", "generic_teleportation"}}},
+              {"ball", {{"type", "ball"}}},
           }) {}
 
     ClientWarpgate* MakeGate(const char* type, uint16_t guid, int32_t empire,
@@ -100,6 +102,25 @@ TEST_F(ClientWarpgateTest, AnotherEmpiresGateBlocksThePlayerUnlessHeIsInside) {
         manager->DestroyGameObject(player, true);
         manager->DestroyGameObject(gate->GetGameObject(), true);
         NextFrame();
+    }
+}
+
+TEST_F(ClientWarpgateTest, OnlyABallOfAnEmpireBlocksItsCarrierAtHisOwnGate) {
+    ClientWarpgate* gate = MakeGate("warpgate", 49, 0);
+    ASSERT_NE(gate, nullptr);
+    GameObject* player = MakePlayerAt(Vector3d(500, 0, 0), 0);
+    GameObject* ball = Make("ball", 50);
+    ASSERT_NE(ball, nullptr);
+    player->AddChild(ball, Avatar::kBallSlot);
+    ASSERT_EQ(static_cast<Avatar*>(player)->GetCarriedBall(), ball);
+    const struct {
+        int32_t ballEmpire;
+        bool blocked;
+    } rows[] = {{3, false}, {1, true}, {0, true}, {3, false}};
+    for (const auto& row : rows) {
+        ball->SetEmpire(row.ballEmpire);
+        gate->UpdateBlocked();
+        EXPECT_EQ(gate->IsBlocked(), row.blocked) << row.ballEmpire;
     }
 }
 
@@ -163,6 +184,26 @@ TEST_F(ClientWarpgateTest, TheFirstUpdateMakesTheBarriersOnce) {
     EXPECT_FLOAT_EQ(at.x, 101.0f);
     EXPECT_FLOAT_EQ(at.y, 202.0f);
     EXPECT_FLOAT_EQ(at.z, 3.0f);
+}
+
+TEST_F(ClientWarpgateTest, TheGatesIdleFollowsItsActivityOnlyOnceTheMapIsLoaded) {
+    BindMeshState(48);
+    ClientWarpgate* gate = MakeGate("warpgate", 48, 1);
+    ASSERT_NE(gate, nullptr);
+    auto* shared = static_cast<Warpgate*>(gate->GetGameObject());
+    actions->shared.calls.clear();
+    // Before the map's objects exist the gate's activity shows nothing.
+    shared->SetWarpActive(false);
+    shared->SetWarpActive(true);
+    EXPECT_TRUE(StateCalls().empty());
+
+    manager->BroadcastCode(Game_MapLoaded);
+    shared->SetWarpActive(false);
+    shared->SetWarpActive(false);
+    shared->SetWarpActive(true);
+    EXPECT_EQ(StateCalls(),
+              (std::vector<std::string>{"- TriggerAnimation idle", "- StopAnimation idle",
+                                        "- TriggerAnimation idle"}));
 }
 
 TEST_F(ClientWarpgateTest, ATeleporterBindsToTheNearerEndOnceTheZipLinesAreLoaded) {

@@ -43,8 +43,9 @@ public:
 
 class MapObjectFixture : public clientobjtest::ClientObjectFixture {
 protected:
-    explicit MapObjectFixture(std::vector<gametest::ObjectRecord> records = {})
-        : ClientObjectFixture(std::move(records)) {
+    explicit MapObjectFixture(std::vector<gametest::ObjectRecord> records = {},
+                              const std::vector<MeshFile>& models = {})
+        : ClientObjectFixture(std::move(records), models) {
         RegisterClientObjects(ClientObjectRegistry::Instance());
         actions = std::make_unique<SequenceActionMaker>();
     }

@@ -77,6 +77,9 @@ public:
     ClientGameObject* GetCaptureCore() const { return mCaptureCore; }
     bool IsDomePending() const { return mDomePending != nullptr; }
     ClientBuildingProperties* GetBuildingProperties() const { return mBuildingProperties; }
+    // How the owner-change notices name the building: its display name and,
+    // after a blank, its name in the zone's data (when that has one).
+    std::string GetLabel(uint32_t zone) const;
 
     // The texture name of an outfit's logo: "flag"/"oi" + "_decal" + the
     // number in at least two digits, with "_" and the empire's code when the

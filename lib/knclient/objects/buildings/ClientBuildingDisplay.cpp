@@ -171,6 +171,18 @@ std::string ClientBuilding::ZoneBuildingName() const {
     return WideToUtf8(zones->GetBuildingName(zones->GetCurrentZone(), mGameObject->GetGuid()));
 }
 
+std::string ClientBuilding::GetLabel(uint32_t zone) const {
+    std::string label = GetDisplayName();
+    if (ClientZoneDataManager* zones = ClientZoneDataManager::Instance()) {
+        const std::string name = WideToUtf8(zones->GetBuildingName(zone, mGameObject->GetGuid()));
+        if (!name.empty()) {
+            label += ' ';
+            label += name;
+        }
+    }
+    return label;
+}
+
 void ClientBuilding::PrintBuildingLine(const char* key, const std::string& second) const {
     KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;

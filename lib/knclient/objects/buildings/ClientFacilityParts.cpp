@@ -50,6 +50,14 @@ bool ClientMonolith::ShowsChildInSlot(const GameObject* child, uint32_t slot) co
     return slot == 0 && child != nullptr && child->GetTypeId() == ObjectClassId::MonolithUnit;
 }
 
+void ClientMonolith::OnChildAdded(GameObject* child, uint32_t slot) {
+    if (slot != 0 || child == nullptr || child->GetTypeId() != ObjectClassId::MonolithUnit) {
+        ClientMapObject::OnChildAdded(child, slot);
+        return;
+    }
+    AttachChildObject(child, InternName("attach_llu"), StringRef::EmptyName(), 0);
+}
+
 void ClientMonolith::Notify(GameObjectMessage* message) {
     ClientMapObject::Notify(message);
     if (message == nullptr || message->mSubject != mGameObject ||

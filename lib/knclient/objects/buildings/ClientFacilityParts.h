@@ -58,6 +58,9 @@ public:
     // Only a monolith unit in slot 0 is shown.
     bool ShowsChildInSlot(const GameObject* child, uint32_t slot) const override;
     uint32_t GetVisibleChildCount() const override { return 1; }
+    // The monolith unit it carries hangs at its bone "attach_llu"; any other
+    // child is attached as by every object.
+    void OnChildAdded(GameObject* child, uint32_t slot) override;
     bool HasMeshNames() const override { return true; }
     ClientBarrier* GetBarrier() const { return mBarrier; }
 

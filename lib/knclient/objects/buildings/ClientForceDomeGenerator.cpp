@@ -335,6 +335,7 @@ bool ClientForceDomeGenerator::OnTimedEvent(uint32_t now, TimedEvent* event) {
             mStartLowerEvent = nullptr;
             EndTopEffect();
             if (engine != nullptr && !mAnimationSystem.IsNull()) {
+                KeepInView(true);
                 PlayAnimation(FILE_LOCAL::kDownSlot);
             }
             ScheduleEvent(kEventLowered, kPhaseSeconds, 0);
@@ -386,6 +387,7 @@ void ClientForceDomeGenerator::Notify(GameObjectMessage* message) {
         EndTopEffect();
         ScheduleEvent(kEventRaised, kPhaseSeconds, 0);
         if (!mAnimationSystem.IsNull()) {
+            KeepInView(true);
             (void)engine->SetSpherePackRadius(mSpherePack, 2.0f * mGameObject->GetRadius());
             PlayAnimation(FILE_LOCAL::kUpSlot);
         }
@@ -401,10 +403,19 @@ void ClientForceDomeGenerator::Notify(GameObjectMessage* message) {
 
 void ClientForceDomeGenerator::AnimationDone(int slot) {
     (void)slot;
+    KeepInView(false);
 }
 
 void ClientForceDomeGenerator::AnimationEvent(int slot, float time) {
     (void)slot, (void)time;
+    KeepInView(false);
+}
+
+void ClientForceDomeGenerator::KeepInView(bool on) {
+    if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mSpherePack.IsNull()) {
+        // The sphere pack's flag 0x40: drawn even where the pack is culled.
+        (void)engine->SetSpherePackAlwaysVisible(mSpherePack, on);
+    }
 }
 
 void ClientForceDomeGenerator::PlayAnimation(int32_t slot) {

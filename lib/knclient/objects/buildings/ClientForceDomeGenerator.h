@@ -56,6 +56,8 @@ public:
     void CancelEvent(int32_t type);
     bool IsEventPending(int32_t type) const;
 
+    // Any report of the up or down animation lets the engine cull the
+    // generator again.
     void AnimationDone(int slot) override;
     void AnimationEvent(int slot, float time) override;
 
@@ -72,7 +74,10 @@ private:
     void PlaceSlab(const Slab& slab, const Vector3d& position);
     void RestartTopEffect();
     void EndTopEffect();
+    // Plays the up or down animation at double speed, the sphere pack kept
+    // in view while the top moves.
     void PlayAnimation(int32_t slot);
+    void KeepInView(bool on);
 
     engine3d::E3DHandle mEffect;
     int32_t mTopBone = -1;

@@ -9,6 +9,7 @@
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/weapons/MotionSensor.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -34,6 +35,18 @@ void ClientMotionSensor::Notify(GameObjectMessage* message) {
     if (message != nullptr && message->mSubject == mGameObject &&
         message->mCode == MotionSensor_Detected) {
         SoundAlarm();
+    }
+}
+
+void ClientMotionSensor::MarkContacts(const std::vector<GameObject*>& contacts) {
+    auto* sensor = dynamic_cast<MotionSensor*>(mGameObject);
+    if (sensor == nullptr) {
+        return;
+    }
+    for (GameObject* contact : contacts) {
+        if (contact != nullptr) {
+            sensor->SetDetected(contact);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "knclient/game/ClientGameObject.h"
 
@@ -20,6 +21,10 @@ public:
     void Notify(GameObjectMessage* message) override;
     // The base, then the sensor record again by the type name.
     void RefreshProperties() override;
+
+    // A detection report names what the sensor saw: each object is marked
+    // detected by it, and each mark triggers the sensor.
+    void MarkContacts(const std::vector<GameObject*>& contacts);
 
     ClientMotionSensorProperties* GetSensorProperties() const { return mSensorProperties; }
 

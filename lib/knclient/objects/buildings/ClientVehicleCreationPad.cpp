@@ -7,6 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
@@ -34,6 +35,10 @@ ClientVehicleCreationPad::ClientVehicleCreationPad(GameObject* object,
     : ClientMapObject(object, properties) {}
 
 ClientVehicleCreationPad::~ClientVehicleCreationPad() {
+    if (GameObjectManager* manager = mGameObject->GetManager();
+        manager != nullptr && mWatchingMap) {
+        manager->RemoveCodeObserver(this, Game_MapLoaded);
+    }
     SetWatchedVehicle(nullptr);
     CancelTimedEvent(mActiveEvent);
     CancelTimedEvent(mClosedEvent);
@@ -78,6 +83,11 @@ bool ClientVehicleCreationPad::Initialize() {
     }
     if (FILE_LOCAL::IsTrue(RawText("requires_opening_closing_mesh_state"))) {
         mPadFlags |= kOpensMeshState;
+    }
+    // The pad's footprint is laid out once the map's objects stand.
+    if (GameObjectManager* manager = mGameObject->GetManager();
+        manager != nullptr && !mWatchingMap) {
+        mWatchingMap = manager->AddCodeObserver(this, Game_MapLoaded);
     }
     return result;
 }
@@ -224,6 +234,16 @@ void ClientVehicleCreationPad::Notify(GameObjectMessage* message) {
     if (message == nullptr) {
         return;
     }
+    if (message->mCode == Game_MapLoaded) {
+        if (mWatchingMap) {
+            mGameObject->GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
+            mWatchingMap = false;
+        }
+        if (auto* pad = dynamic_cast<VehicleCreationPad*>(mGameObject)) {
+            pad->BuildKillBox();
+        }
+        return;
+    }
     if (message->mSubject == watchedVehicle && watchedVehicle != nullptr) {
         if (message->mCode == GameObject_Deleting) {
             SetWatchedVehicle(nullptr);
@@ -347,6 +367,12 @@ bool ClientVehicleCreationPad::Update(float dt) {
                 mCloseCountdown = kCloseWait;
             }
         }
+    }
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && (engine->GetRenderCore().GetDebugFlags() & kDebugAreaBit) != 0) {
+        UpdateDebugArea(dt);
+    } else {
+        mPadFlags &= ~kDebugShown;
     }
     return result;
 }

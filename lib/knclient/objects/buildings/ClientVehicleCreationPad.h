@@ -24,7 +24,7 @@ public:
     static constexpr uint32_t kActionClose = 23;
     // Pad flags.
     static constexpr uint32_t kCloseDone = 0x1, kFading = 0x4, kServerCloses = 0x10,
-                              kOpensMeshState = 0x20;
+                              kOpensMeshState = 0x20, kDebugShown = 0x40;
     static constexpr uint32_t kInitialFlags = 0x19;
     // The local close waits this long for a clear bay.
     static constexpr float kCloseWait = 2.0f;
@@ -33,6 +33,12 @@ public:
     static constexpr const char* kActivateSound = "vehicle_construction_pad_activate.wav";
     static constexpr float kActivateSoundRange = 50.0f;
     static constexpr uint32_t kActivateSoundFlags = 65;
+    // The engine's debug switch of the pad's trigger area, and the colours
+    // of its debug view: the area green, the footprint blue while the
+    // player's avatar stands on it, else red.
+    static constexpr uint32_t kDebugAreaBit = 0x8000000;
+    static constexpr uint32_t kAreaColour = 65280, kFootprintOnColour = 0xFF0000FF,
+                              kFootprintOffColour = 0xFFFF0000;
 
     ClientVehicleCreationPad(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientVehicleCreationPad() override;
@@ -51,8 +57,12 @@ public:
     void Notify(GameObjectMessage* message) override;
     // Action 23 closes a pad the server closes; every code 23 is handled.
     bool HandleAction(uint32_t code) override;
-    // The fade-in of the added vehicle and the local close countdown.
+    // The fade-in of the added vehicle, the local close countdown and the
+    // debug view's blink.
     bool Update(float dt) override;
+    // The trigger area while it is shown, and under the skeleton switch the
+    // pad's footprint.
+    void DebugDraw(const ClientRenderContext& context) override;
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     void SetUpAnimations() override;
     void OnAnimationEvent(int32_t index) override;
@@ -63,6 +73,14 @@ public:
     bool PlayAnimationOnce(int32_t index, float startTime, float speed);
     // The close animation and code 220; the close-finished event in any case.
     void PlayClose();
+
+    // The debug view of the trigger area: shown while the player is away,
+    // blinking once a second while his outermost container is inside.
+    void UpdateDebugArea(float dt);
+    // The object lies in the pad's trigger area: horizontally within its
+    // own radius plus the area's, and no higher above the pad than the
+    // area's height (nor lower below it when the area reaches down).
+    bool IsInTriggerArea(const GameObject& object) const;
 
     // No blocking object within 10 of the pad and no vehicle being
     // delivered.
@@ -102,6 +120,8 @@ private:
     float mFadeRate = 0.2f;
     uint32_t mChildSlot = 0;
     uint32_t mPadFlags = kInitialFlags;
+    float mBlinkTimer = 1.0f;
+    bool mWatchingMap = false;
     TimedEvent* mActiveEvent = nullptr;
     TimedEvent* mClosedEvent = nullptr;
 };

@@ -8,6 +8,8 @@
 
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/world/LeafNodeInfo.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
@@ -282,6 +284,14 @@ void ClientWarpgate::UpdateDome() {
     if (!mDome.IsNull()) {
         engine->CullMeshRendering(mDome, !active);
         engine->CullMeshRaytracing(mDome, !active);
+        // The engine front's ground effect of the dome's placement follows
+        // the gate's activity.
+        engine3d::LeafNodeInfo leaf;
+        const engine3d::E3DHandle parent = engine->GetMeshStateParent(mDome);
+        KorvaneEngine* front = KorvaneEngine::Instance();
+        if (!parent.IsNull() && front != nullptr && engine->GetLeafNodeInfo(parent, leaf)) {
+            front->SetWarpgateMarkerActive(leaf.id, active);
+        }
     }
     const engine3d::E3DHandle state = MeshState();
     if (state.IsNull()) {

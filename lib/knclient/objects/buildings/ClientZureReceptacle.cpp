@@ -1,22 +1,68 @@
 #include "knclient/objects/buildings/ClientZureReceptacle.h"
 
 #include "core/FileLocal.h"
+#include "core/Log.h"
 #include "game_engine/Engine3d.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ZureModule.h"
 #include "knobjects/shared/buildings/ZureModuleTypes.h"
 #include "knobjects/shared/buildings/ZureReceptacle.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knshare/ZoneDataManager.h"
 
 namespace {
 namespace FILE_LOCAL {
 constexpr int32_t kKeyFlags = 9;
 constexpr float kNodeFadeSeconds = 0.2f;
 constexpr int32_t kEmptyModule = 1;
+// The type of the modules a receptacle hands out.
+constexpr const char* kModuleType = "zure_module";
 }  // namespace FILE_LOCAL
 }  // namespace
 
 ClientZureReceptacle::~ClientZureReceptacle() {
     WatchModule(nullptr);
+    if (ZureReceptacle* receptacle = Receptacle();
+        receptacle != nullptr && receptacle->GetReceptacleCallback() == this) {
+        receptacle->SetReceptacleCallback(nullptr);
+    }
+}
+
+int32_t ClientZureReceptacle::CheckUse(GameObject* avatar) {
+    const ZoneDataManager* zones = ZoneDataManager::Instance();
+    GameObjectManager* manager = mGameObject->GetManager();
+    if (avatar == nullptr || zones == nullptr || manager == nullptr) {
+        return ZoneDataManager::kModuleAllowed;
+    }
+    return zones->CheckModuleLimits(avatar->GetEmpire(),
+                                    static_cast<uint32_t>(manager->GetCurrentZoneNumber()));
+}
+
+void ClientZureReceptacle::Use(GameObject* avatar) {
+    ZureReceptacle* receptacle = Receptacle();
+    const ZureModule* held = receptacle != nullptr ? receptacle->GetModule() : nullptr;
+    GameObjectManager* manager = mGameObject->GetManager();
+    auto* carrier = dynamic_cast<Avatar*>(avatar);
+    if (held == nullptr || manager == nullptr || carrier == nullptr) {
+        return;
+    }
+    GameObject* object = manager->CreateGameObject(InternName(FILE_LOCAL::kModuleType), 0, 0);
+    auto* module = dynamic_cast<ZureModule*>(object);
+    if (module == nullptr) {
+        klog::Warning("ClientZureReceptacle", "Use", "No %s to hand out from receptacle %u",
+                      FILE_LOCAL::kModuleType, static_cast<unsigned>(mGameObject->GetGuid()));
+        if (object != nullptr) {
+            manager->DestroyGameObject(object, true);
+        }
+        return;
+    }
+    module->SetModuleType(held->GetModuleType());
+    // The slot takes one carried object: a ball already there goes.
+    if (GameObject* ball = carrier->GetCarriedBall()) {
+        manager->DestroyGameObject(ball, true);
+    }
+    carrier->PickUpBall(module);
 }
 
 void ClientZureReceptacle::WatchModule(GameObject* module) {
@@ -74,6 +120,12 @@ void ClientZureReceptacle::Notify(GameObjectMessage* message) {
         return;
     }
     switch (message->mCode) {
+        case GameObject_ActiveChanged:
+            if (ZureReceptacle* receptacle = Receptacle();
+                receptacle != nullptr && mGameObject->TestFlag(GameObject::kFlagActive)) {
+                receptacle->SetReceptacleCallback(this);
+            }
+            break;
         case GameObject_EmpireChanged:
         case GameObject_ModuleCarrierChanged:
         case ZureReceptacle_ModuleChanged:

@@ -2,18 +2,26 @@
 #include <string>
 
 #include "knclient/objects/buildings/ClientMapObject.h"
-
-class ZureReceptacle;
+#include "knobjects/shared/buildings/ZureReceptacle.h"
 
 // A receptacle shows which kind of module it holds as a key of its map mesh
-// state, and lights the module node of that kind.
-class ClientZureReceptacle : public ClientMapObject {
+// state, and lights the module node of that kind.  Once active it answers
+// the shared receptacle's questions about handing modules out.
+class ClientZureReceptacle : public ClientMapObject, public ReceptacleCallback {
 public:
     using ClientMapObject::ClientMapObject;
-    // Stops watching the held module.
+    // Stops watching the held module and answering the receptacle.
     ~ClientZureReceptacle() override;
 
-    // The base; then an empire change (47), the held module's type change
+    // 0 when the avatar may take a module; 2 when the zone holds as many
+    // modules as it may, else 1 when the avatar's empire does.
+    int32_t CheckUse(GameObject* avatar) override;
+    // Hands the avatar a fresh module of the kind held here, in place of
+    // any ball it carried.
+    void Use(GameObject* avatar) override;
+
+    // The base; activation (33) makes it the receptacle's callback; an
+    // empire change (47), the held module's type change
     // (69, heard from the module) or a module taken or given up (262)
     // updates both keys.
     void Notify(GameObjectMessage* message) override;

@@ -1,16 +1,20 @@
 // The landing pad's surfaces, the zure receptacle's keys and the motion
 // sensor's alarm.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"
 #include "knclient/objects/buildings/ClientVehicleLandingPad.h"
 #include "knclient/objects/buildings/ClientZureReceptacle.h"
 #include "knclient/sound/SoundRequest.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ZureModule.h"
 #include "knobjects/shared/buildings/ZureReceptacle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -26,6 +30,11 @@ protected:
               gametest::AvatarRecord(),
               {"landing_pad", {{"type", "vehicle_landing_pad"}}},
               {"receptacle", {{"type", "zure_receptacle_class"}}},
+              {"typed_receptacle",
+               {{"type", "zure_receptacle_class"},
+                {"zure_receptacle_module_type", "pain"},
+                {"useradius", "5"}}},
+              {"zure_module", {{"type", "zure_module_class"}, {"ball_type", "zure_module"}}},
               {"module",
                {{"type", "zure_module_class"},
                 {"ball_type", "zure_module"},
@@ -156,6 +165,61 @@ TEST_F(FacilityPartsMoreTest, TheSensorSoundsTheAlarmOfItsSideForTheLocalAvatarO
     enemy->GetGameObject()->SetEmpire(1);
     enemy->GetGameObject()->SendMessage(MotionSensor_Detected);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"alarm_enemy.wav", "alarm_friend.wav"}));
+}
+
+TEST_F(FacilityPartsMoreTest, AnActiveTypedReceptacleHandsOutAModuleOfItsKindInPlaceOfABall) {
+    auto* receptacle = dynamic_cast<ZureReceptacle*>(Make("typed_receptacle", 25));
+    ASSERT_NE(receptacle, nullptr);
+    auto* client = dynamic_cast<ClientZureReceptacle*>(Client(receptacle));
+    auto* held = dynamic_cast<ZureModule*>(Make("module", 26));
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(held, nullptr);
+    receptacle->SetEmpire(1);
+    held->SetModuleType(7);
+    receptacle->AddChild(held, ZureReceptacle::kModuleSlot);
+    PlacePlayer(1);
+    auto* avatar = static_cast<Avatar*>(game->GetPlayerObject());
+    EXPECT_EQ(receptacle->GetReceptacleCallback(), nullptr) << "not before activation";
+    receptacle->SetActive(true);
+    ASSERT_EQ(receptacle->GetReceptacleCallback(), client);
+
+    // No module limit is reached: the avatar may take one, and gets a new
+    // module of the held kind while the held one stays.
+    EXPECT_EQ(client->CheckUse(avatar), 0);
+    ASSERT_EQ(receptacle->GetUseAction(avatar), ZureReceptacle::kUseTake);
+    receptacle->OnAction(avatar, ZureReceptacle::kUseTake);
+    auto* taken = dynamic_cast<ZureModule*>(avatar->GetCarriedBall());
+    ASSERT_NE(taken, nullptr);
+    EXPECT_NE(taken, held);
+    EXPECT_EQ(taken->GetModuleType(), 7);
+    EXPECT_EQ(receptacle->GetModule(), held);
+
+    // What the avatar carried goes for the next module.
+    client->Use(avatar);
+    auto* second = dynamic_cast<ZureModule*>(avatar->GetCarriedBall());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, taken);
+    EXPECT_TRUE(taken->IsBeingDestroyed() || taken->IsDestroyed());
+    NextFrame();
+}
+
+TEST_F(FacilityPartsMoreTest, ADetectionReportOfTheSensorMarksWhatItSawAndSoundsTheAlarm) {
+    auto* sensor = dynamic_cast<ClientMotionSensor*>(Client(Make("sensor", 27, Vector3d(5, 6, 7))));
+    ASSERT_NE(sensor, nullptr);
+    sensor->GetGameObject()->SetEmpire(2);
+    PlacePlayer(1);
+    GameObject* player = game->GetPlayerObject();
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+    game->SetClientObjects(link.get());
+    queue.Reset();
+
+    // The report of the sensor names the player: he is marked detected by
+    // the sensor, which sounds the enemy alarm for him.
+    ObjectDetectedMessage report(27, 27, 0, player->GetGuid());
+    game->OnReceive(report);
+    EXPECT_TRUE(player->IsDetected());
+    EXPECT_EQ(SoundNames(), std::vector<std::string>{"alarm_enemy.wav"});
+    game->SetClientObjects(&clientObjects);
 }
 
 }  // namespace

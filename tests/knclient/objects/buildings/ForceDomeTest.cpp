@@ -2,17 +2,26 @@
 // phases and sounds, the shell it hands the physics kit, and the
 // generator's barrier slabs.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/world/SpherePack.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientForceDomeGenerator.h"
 #include "knclient/physics/PhysicsFactoryFixture.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundRequest.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "support/ObjectTestFixture.h"
 
 using mapobjtest::MapObjectFixture;
@@ -51,10 +60,13 @@ protected:
                 {"soundkey_extend", "dome_extend.wav 0.8 120"},
                 {"soundkey_activate", "dome_activate.wav 0.7 150"},
                 {"soundkey_deactivate", "dome_off.wav 0.6 150"},
-                {"soundkey_retract", "dome_retract.wav 0.6 150"}}},
+                {"soundkey_retract", "dome_retract.wav 0.6 150"},
+                {"soundkey_ambient_hum", "dome_hum.wav 0.5 80"}}},
               GeneratorRecord("force_dome_generator", "1", "slab_a", "null", "0 0 0", "0 0 10"),
               GeneratorRecord("short_generator", "3", "slab_a slab_b", "null null null",
                               "0 0 0 0 0 0 0 0 0", "0 0 10 0 0 10 0 0 10"),
+              {"meshed_generator",
+               {{"type", "forcedomegenerator"}, {"meshsequence", "crate_mesh"}}},
           }) {}
 
     Building* MakePlant(uint16_t guid, int32_t empire) {
@@ -200,6 +212,65 @@ TEST_F(ForceDomeTest, ADomeLoweredDuringItsActivatePhaseDoesNotRiseOnTheLateEven
     EXPECT_EQ(dome->GetBarrier(), nullptr);
 }
 
+TEST_F(ForceDomeTest, TheHumIsPlacedByTwoRaysOnlyBetween25And250UnitsFromTheBuilding) {
+    // The hum binds only to a sample the banks hold.
+    soundwriter::BankWriter bank;
+    bank.Add("dome_hum.wav", soundwriter::MakeFill(44100, 0));
+    ASSERT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), content.Path());
+    ASSERT_TRUE(sound.SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+    manager->GetServices().sound = &sound;
+    objtest::ScriptedEngine rays;
+    manager->SetEngine(&rays);
+    Building* plant = MakePlant(56, 1);
+    ClientForceDome* dome = MakeDome(57);
+    ASSERT_NE(dome, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    ASSERT_TRUE(plant->SetForceDomeState(true, true));
+    ASSERT_NE(dome->GetHum(), nullptr) << "the active phase starts the hum";
+
+    const Vector3d wall(60, 0, 0);
+    const struct {
+        float x;       // the listener on the x axis, the building at the origin
+        int answered;  // which ray the script answers: 0 none, 1 the first, 2 the second
+        size_t rays;   // rays cast
+    } rows[] = {
+        {10.0f, 1, 0},   // 100: too near
+        {25.0f, 1, 0},   // 625: the ring's inner edge is outside it
+        {100.0f, 1, 1},  // toward the building first
+        {100.0f, 2, 2},  // missed: then away from it
+        {100.0f, 0, 2},  // both missed: the hum stops
+        {250.0f, 1, 0},  // 62,500: the outer edge is outside too
+    };
+    for (const auto& row : rows) {
+        rays.immediate.clear();
+        rays.answers.clear();
+        if (row.answered == 2) {
+            rays.ScriptRayTrace(std::vector<RayTraceHit>{});
+        }
+        if (row.answered != 0) {
+            rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(wall, Vector3d(1, 0, 0)));
+        }
+        dome->PlaceHum(Vector3d(row.x, 0, 0));
+        ASSERT_EQ(rays.immediate.size(), row.rays) << row.x;
+        if (row.rays > 0) {
+            const objtest::TracedRay& first = rays.immediate[0];
+            EXPECT_FLOAT_EQ(first.start.x, row.x);
+            EXPECT_FLOAT_EQ(first.end.x, row.x - 80.0f) << "toward the building, the hum's range";
+            EXPECT_EQ(first.collisionMask, ClientForceDome::kRayFlags);
+        }
+        if (row.rays > 1) {
+            EXPECT_FLOAT_EQ(rays.immediate[1].end.x, row.x + 80.0f) << "then away from it";
+        }
+        EXPECT_EQ(dome->GetHum()->IsPlaying(), row.rays > 0 && row.answered != 0)
+            << "plays only where a ray met the dome";
+    }
+    manager->SetEngine(nullptr);
+    ASSERT_TRUE(plant->SetForceDomeState(false, true));
+    EXPECT_EQ(dome->GetHum(), nullptr) << "lowered, the hum goes";
+    manager->GetServices().sound = nullptr;
+}
+
 TEST_F(ForceDomeTest, ATimeDrivenSlabRisesToItsEndInOneSecondAndStaysThere) {
     Building* plant = MakePlant(48, 1);
     ClientForceDome* dome = MakeDome(49);
@@ -251,6 +322,71 @@ TEST_F(ForceDomeTest, ACountAboveWhatTheListsHoldMakesTheBarriersTheListsDescrib
     generator->SetUp();
     EXPECT_EQ(generator->GetSlabs().size(), 2u) << "set up once";
     EXPECT_EQ(log.log->CountContaining("num_barriers is 3"), 1);
+}
+
+// A generator whose package holds "up" and "down" clips of our animation
+// writer.
+class GeneratorClipTest : public ForceDomeTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        std::vector<animwriter::PackAnimation> clips;
+        for (const char* name : {"up", "down"}) {
+            clips.push_back(engine3d::test::OneBone(name, 0, "Bip01_Spine"));
+        }
+        animwriter::WriteAnimationPack(folder.Join("generator.ubr"), clips);
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("generator"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "meshed_generator"};
+        packages.HandleToken(0, 2, begin);
+        for (const char* name : {"up", "down"}) {
+            const char* add[] = {"ap_add", name, name, "false", "0", "play_once", "1.0"};
+            packages.HandleToken(1, 7, add);
+        }
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+    }
+    void TearDown() override {
+        // The engine's instances hold clips of the animation cache: the
+        // generator's going queues its system's release, which the frame's
+        // flush performs.
+        manager->Reset();
+        manager->ProcessFrame();
+        queue.Flush(Engine());
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(GeneratorClipTest, TheGeneratorIsKeptInViewWhileItsTopMovesUntilTheAnimationReports) {
+    Building* plant = MakePlant(52, 1);
+    auto* generator = dynamic_cast<ClientForceDomeGenerator*>(Client(Make("meshed_generator", 53)));
+    ASSERT_NE(generator, nullptr);
+    generator->SetUp();
+    ASSERT_FALSE(generator->GetAnimationSystem().IsNull());
+    ASSERT_FALSE(generator->GetSpherePack().IsNull());
+    const auto inView = [generator] {
+        const auto* pack =
+            static_cast<engine3d::SpherePack*>(generator->GetSpherePack().record->object);
+        return (pack->flags & engine3d::spflag::kAlwaysPartly) != 0;
+    };
+    EXPECT_FALSE(inView());
+    ASSERT_TRUE(plant->SetForceDomeState(true, false));
+    EXPECT_TRUE(inView()) << "the top rises";
+    generator->AnimationDone(0);
+    EXPECT_FALSE(inView());
+    ASSERT_TRUE(plant->SetForceDomeState(false, false));
+    EXPECT_FALSE(inView()) << "the top waits 2 s before it goes down";
+    Elapse(2000);
+    EXPECT_TRUE(inView());
+    generator->AnimationEvent(1, 0.5f);
+    EXPECT_FALSE(inView());
 }
 
 // The shell from a dome model written in the physics scripts' own text and
