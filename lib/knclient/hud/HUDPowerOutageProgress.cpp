@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/Log.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUDSizeLayouts.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidgetListening.h"
@@ -18,7 +19,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr const char* kFullSizeKey = "full_size";
 constexpr const char* kDoneKey = "@PowerOutageProgressDone";
 constexpr const char* kIconFolder = "/ItemIcons1GridHigh.";
 constexpr const char* kEmpireCodes[HUDPowerOutageProgress::kEmpireCount] = {"AU", "OL", "ZU"};
@@ -129,30 +129,16 @@ void HUDPowerOutageProgress::DetachWidget() {
 // ---------------------------------------------------------------- layout
 
 void HUDPowerOutageProgress::ShowLayout(bool full) {
-    FILE_LOCAL::Show(mFullPage, full);
-    FILE_LOCAL::Show(mCompactPage, !full);
-    UIWidget* shown = full ? mFullPage : mCompactPage;
-    if (mPage != nullptr && shown != nullptr) {
-        mPage->SetHeight(shown->GetHeight());
-    }
+    HUDSizeLayouts::Show(mPage, mFullPage, mCompactPage, full);
 }
 
 bool HUDPowerOutageProgress::LoadWindowSettings(const char* section, const IniFile& file) {
-    const bool full = file.ReadBool(section, FILE_LOCAL::kFullSizeKey, true);
-    // Without the check box the full layout stays, whatever was read.
-    if (mToggleSize == nullptr) {
-        return true;
-    }
-    mToggleSize->SetChecked(!full);
-    if (!full) {
-        ShowLayout(false);
-    }
+    HUDSizeLayouts::Load(section, file, mToggleSize, mPage, mFullPage, mCompactPage);
     return true;
 }
 
 bool HUDPowerOutageProgress::SaveWindowSettings(const char* section, const IniFile& file) {
-    (void)file.WriteBool(section, FILE_LOCAL::kFullSizeKey,
-                         mToggleSize == nullptr || !mToggleSize->IsChecked());
+    HUDSizeLayouts::Save(section, file, mToggleSize);
     return true;
 }
 
@@ -160,7 +146,7 @@ void HUDPowerOutageProgress::OnCheckboxPressed(UIWidget* checkbox) {
     if (checkbox == nullptr || checkbox != mToggleSize) {
         return;
     }
-    const bool full = !mToggleSize->IsChecked();
+    const bool full = HUDSizeLayouts::IsFull(mToggleSize);
     ShowLayout(full);
     if (full) {
         ApplyPlacement();

@@ -16,6 +16,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSizeLayouts.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/options/Settings.h"
@@ -39,7 +40,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr const char* kFullSizeKey = "full_size";
 constexpr const char* kDropOption = "sound rabbit drop";
 constexpr const char* kResetOption = "sound rabbit reset";
 constexpr const char* kDropSample = "rabbit_drop.wav";
@@ -236,30 +236,16 @@ void HUDRabbit::ForgetWidgets() {
 // ---------------------------------------------------------------- layout
 
 void HUDRabbit::ShowLayout(bool full) {
-    FILE_LOCAL::Show(mFullPane, full);
-    FILE_LOCAL::Show(mMiniPane, !full);
-    UIWidget* shown = full ? mFullPane : mMiniPane;
-    if (mPage != nullptr && shown != nullptr) {
-        mPage->SetHeight(shown->GetHeight());
-    }
+    HUDSizeLayouts::Show(mPage, mFullPane, mMiniPane, full);
 }
 
 bool HUDRabbit::LoadWindowSettings(const char* section, const IniFile& file) {
-    const bool full = file.ReadBool(section, FILE_LOCAL::kFullSizeKey, true);
-    // Without the check box the full layout stays, whatever was read.
-    if (mToggleSize == nullptr) {
-        return true;
-    }
-    mToggleSize->SetChecked(!full);
-    if (!full) {
-        ShowLayout(false);
-    }
+    HUDSizeLayouts::Load(section, file, mToggleSize, mPage, mFullPane, mMiniPane);
     return true;
 }
 
 bool HUDRabbit::SaveWindowSettings(const char* section, const IniFile& file) {
-    const bool full = mToggleSize == nullptr || !mToggleSize->IsChecked();
-    (void)file.WriteBool(section, FILE_LOCAL::kFullSizeKey, full);
+    HUDSizeLayouts::Save(section, file, mToggleSize);
     return true;
 }
 
@@ -267,7 +253,7 @@ void HUDRabbit::OnCheckboxPressed(UIWidget* checkbox) {
     if (checkbox == nullptr || checkbox != mToggleSize) {
         return;
     }
-    const bool full = !mToggleSize->IsChecked();
+    const bool full = HUDSizeLayouts::IsFull(mToggleSize);
     ShowLayout(full);
     if (full) {
         ApplyPlacement();
