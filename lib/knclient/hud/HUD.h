@@ -289,6 +289,10 @@ public:
     // Takes a view made elsewhere into the registry, opens and shows it.
     HUDView* OpenView(std::unique_ptr<HUDView> view, const UIPoint* position = nullptr);
     void CloseObjectView(GameObject* object, bool closedByServer);
+    // Closes every window, then opens the other object's view in mode 1 at
+    // (50, 100) and, for anything but a terminal, the own object's
+    // inventory at (500, 100).
+    void OpenObjectWithInventory(GameObject* own, GameObject* other);
     // Hides the view and calls its OnClose; a trade view is destroyed at
     // once (true), the others are queued until the next game frame (false).
     // A view that is not open is left alone (false).
@@ -301,6 +305,11 @@ public:
     size_t GetOpenViewCount() const;
     // Whether an open view keeps the mouse cursor.
     bool IsCursorNeededByView() const;
+    // The container viewer on show, if any: the inventory window moves an
+    // item straight into its container.  A viewer registers itself when it
+    // is made and unregisters when it goes.
+    void SetOpenContainerViewer(HUDView* viewer) { mOpenContainerViewer = viewer; }
+    HUDView* GetOpenContainerViewer() const { return mOpenContainerViewer; }
 
     // --- dialogs (HUDDialogs.cpp) -------------------------------------------
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top
@@ -599,6 +608,7 @@ private:
     void AddResistanceLines();
 
     ViewFactory mViewFactory;
+    HUDView* mOpenContainerViewer = nullptr;
     std::vector<ViewEntry> mViews;
     std::vector<DialogEntry> mDialogs;
     HUDDialog* mMessageDialog = nullptr;
