@@ -57,7 +57,7 @@ public:
     void RefreshAccess();
     void UpdateDeconstructButton(int32_t seat, bool driverLeft);
 
-    Vehicle* GetVehicle() const { return mVehicle; }
+    ::Vehicle* GetVehicle() const { return mVehicle; }
     int32_t GetAccessGroup() const { return mAccessGroup; }
     UIDataSource* GetOccupants() const { return mOccupantsDataSource.Get(); }
     UIListbox* GetOccupantsListbox() const { return mOccupantsListbox; }
@@ -70,7 +70,7 @@ public:
 
 private:
     // The avatar's controlled vehicle when it is one the card shows.
-    Vehicle* ControlledVehicle() const;
+    ::Vehicle* ControlledVehicle() const;
     void WatchVehicle(bool on);
     void WatchAvatar(bool on);
     void ShowPicture();
@@ -95,7 +95,7 @@ private:
     UICheckbox* mNoAccess = nullptr;
     UIImage* mVehicleImage = nullptr;
     bool mUpdating = false;
-    Vehicle* mVehicle = nullptr;
+    ::Vehicle* mVehicle = nullptr;
     int32_t mAccessGroup = 1;
     bool mWatchingAvatar = false;
     // What each occupant row stands for: a seat's index, or -(cargo

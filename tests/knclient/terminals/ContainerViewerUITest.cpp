@@ -19,7 +19,7 @@
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 
-namespace {
+namespace containerviewertest {
 
 using testpeer::Bytes;
 using testpeer::TestPeer;
@@ -275,4 +275,4 @@ TEST_F(ContainerViewerUITest, ClearingOfflineDestroysTheItemsLocally) {
     EXPECT_EQ(viewer->GetGridDataSource()->GetChildCount(), 0);
 }
 
-}  // namespace
+}  // namespace containerviewertest
