@@ -3,6 +3,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/AmmoTerminalUI.h"
 #include "knclient/terminals/BFMTerminalUI.h"
+#include "knclient/terminals/CertificationTerminalUI.h"
 #include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
@@ -37,6 +38,9 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
     }
     if (object->IsKindOf(ObjectClassId::BFMTerminal)) {
         return std::make_unique<BFMTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::CertificationTerminal)) {
+        return std::make_unique<CertificationTerminalUI>(object);
     }
     // Anything else that holds items shows them.
     if (!object->IsKindOf(ObjectClassId::Avatar) && object->GetInventoryGrid() != nullptr) {
