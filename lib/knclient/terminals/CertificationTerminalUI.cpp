@@ -33,10 +33,6 @@ namespace FILE_LOCAL {
 constexpr uint32_t kAvatarCodes[] = {Avatar_CertificationChanged, Avatar_CertificationsCleared,
                                      Avatar_CertificationPointsChanged};
 
-std::u16string Decimal(int32_t value) {
-    return ToWideString(std::to_string(value));
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -94,7 +90,9 @@ bool CertificationTerminalUI::Open(const UIPoint* position) {
     for (const char* rect : {"BorderRect.GetsInput", "ListboxRect.GetsInput"}) {
         (void)mPage->SetProperty(rect, u"false");
     }
-    (void)mPage->SetVisible(true);
+    // Not shown here: the window starts hidden and the HUD shows it once it
+    // is opened, so a show now would be a show and a hide with their side
+    // effects (the hum, a dismount) before the player sees anything.
     const bool attached = AttachWidget(mPage);
     (void)LoadLayout();
     return attached;
@@ -197,26 +195,6 @@ void CertificationTerminalUI::OnHide(UIWidget* widget) {
     BindPlayer(false);
 }
 
-void CertificationTerminalUI::FillRows(UIDataSource& rows, const std::vector<TerminalItem>& entries,
-                                       const char* key) {
-    const terminalwidgets::AvailabilityColours colours;
-    rows.Clear();
-    for (const TerminalItem& entry : entries) {
-        const bool heading = entry.cost < 0;
-        const bool locked = entry.Test(TerminalItem::kLocked);
-        UIRef<UIData> row = MakeUIRef<UIData>();
-        row->SetName(entry.typeName.IsNull() ? "" : entry.typeName.c_str());
-        (void)row->SetProperty("internationalize", entry.displayName);
-        (void)row->SetProperty("price",
-                               heading ? std::u16string() : FILE_LOCAL::Decimal(entry.cost));
-        (void)row->SetProperty("IsHeading", heading ? u"true" : u"false");
-        (void)row->SetProperty("IsNotHeading", heading ? u"false" : u"true");
-        (void)row->SetProperty("color", locked ? colours.unavailable : colours.available);
-        (void)row->SetProperty(key, heading || locked ? u"false" : u"true");
-        (void)rows.AddChild(row.Get());
-    }
-}
-
 void CertificationTerminalUI::FillItemGrid() {
     if (mUnacquiredDataSource == nullptr || mAcquiredDataSource == nullptr) {
         return;
@@ -240,8 +218,8 @@ void CertificationTerminalUI::FillItemGrid() {
             acquired.push_back(*row);
         }
     }
-    FillRows(*mUnacquiredDataSource, unacquired, "ableToBuy");
-    FillRows(*mAcquiredDataSource, acquired, "ableToSell");
+    terminaltexts::FillEntryRows(*mUnacquiredDataSource, unacquired, "ableToBuy");
+    terminaltexts::FillEntryRows(*mAcquiredDataSource, acquired, "ableToSell");
 }
 
 UIData* CertificationTerminalUI::SelectedRow(UIListbox* list) const {

@@ -98,7 +98,6 @@ private:
     void ListenToWidgets(bool on);
     void ReleaseDialogButtons();
     void UpdateButtons();
-    void FillRows(UIDataSource& rows, const std::vector<TerminalItem>& entries, const char* key);
     UIData* SelectedRow(UIListbox* list) const;
     // The empire whose texts the titles use.
     int32_t TextEmpire() const;

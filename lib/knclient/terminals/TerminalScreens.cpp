@@ -5,6 +5,7 @@
 #include "knclient/terminals/BFMTerminalUI.h"
 #include "knclient/terminals/CertificationTerminalUI.h"
 #include "knclient/terminals/ContainerViewerUI.h"
+#include "knclient/terminals/ImplantTerminalUI.h"
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
 #include "knclient/terminals/VehicleTerminalUI.h"
@@ -38,6 +39,9 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
     }
     if (object->IsKindOf(ObjectClassId::BFMTerminal)) {
         return std::make_unique<BFMTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
+        return std::make_unique<ImplantTerminalUI>(object);
     }
     if (object->IsKindOf(ObjectClassId::CertificationTerminal)) {
         return std::make_unique<CertificationTerminalUI>(object);

@@ -1,11 +1,14 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/WideFormat.h"
 
 class Avatar;
 class TerminalUI;
+class UIDataSource;
+struct TerminalItem;
 
 // What the screens without item icons (certification, implant and main
 // terminals) share.
@@ -26,5 +29,11 @@ Avatar* PlayerAvatar();
 // The Cancel button of a terminal screen: every object view closes; at a
 // terminal inside a vehicle the player then asks to dismount.
 void CancelAtTerminal(TerminalUI& screen);
+
+// Replaces the rows with one per entry: "internationalize", "price" (empty
+// for a heading, whose price is negative), "IsHeading", "IsNotHeading",
+// "color" (HUD colour 58 for an entry that may not be had, else 57) and the
+// key ("ableToBuy" or "ableToSell"), false for a heading or such an entry.
+void FillEntryRows(UIDataSource& rows, const std::vector<TerminalItem>& entries, const char* key);
 
 }  // namespace terminaltexts
