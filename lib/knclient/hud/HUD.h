@@ -293,6 +293,9 @@ public:
     // (50, 100) and, for anything but a terminal, the own object's
     // inventory at (500, 100).
     void OpenObjectWithInventory(GameObject* own, GameObject* other);
+    // Closes every open view whose object is of the class (queued as
+    // CloseView does).
+    void CloseViewsOfClass(uint32_t classId);
     // Hides the view and calls its OnClose; a trade view is destroyed at
     // once (true), the others are queued until the next game frame (false).
     // A view that is not open is left alone (false).

@@ -93,6 +93,19 @@ void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {
     }
 }
 
+void HUD::CloseViewsOfClass(uint32_t classId) {
+    std::vector<HUDView*> doomed;
+    for (const ViewEntry& entry : mViews) {
+        GameObject* object = entry.view->GetObject();
+        if (entry.open && object != nullptr && object->IsKindOf(classId)) {
+            doomed.push_back(entry.view.get());
+        }
+    }
+    for (HUDView* view : doomed) {
+        (void)CloseView(view);
+    }
+}
+
 void HUD::CloseObjectView(GameObject* object, bool closedByServer) {
     if (ViewEntry* entry = FindView(object, -1); entry != nullptr && entry->open) {
         entry->view->SetClosedByServer(closedByServer);

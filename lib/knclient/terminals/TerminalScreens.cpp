@@ -6,6 +6,7 @@
 #include "knclient/terminals/CertificationTerminalUI.h"
 #include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/ImplantTerminalUI.h"
+#include "knclient/terminals/MainTerminalUI.h"
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
 #include "knclient/terminals/VehicleTerminalUI.h"
@@ -39,6 +40,9 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
     }
     if (object->IsKindOf(ObjectClassId::BFMTerminal)) {
         return std::make_unique<BFMTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::MainTerminal)) {
+        return std::make_unique<MainTerminalUI>(object);
     }
     if (object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
         return std::make_unique<ImplantTerminalUI>(object);
