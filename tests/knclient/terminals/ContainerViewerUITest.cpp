@@ -265,6 +265,28 @@ TEST_F(ContainerViewerUITest, AContainerThatGoesClosesTheViewerWithoutAnUnuse) {
     EXPECT_TRUE(link.Found(UnuseItemMessage::kOpcode).empty());
 }
 
+TEST_F(ContainerViewerUITest, ARightClickInTheInventoryMovesTheItemIntoTheOpenTrunk) {
+    ASSERT_TRUE(link.Connect(*game));
+    GameObject* trunk = objects.Create("hauler", 100);
+    Carry("relic", 300, kFirst);       // backpack cell (0, 0)
+    Carry("crate2", 301, kFirst + 2);  // cells (2..3, 0..1)
+    HUDGameHudHost hudHost(*hud);
+    hudHost.OpenUseScreen(*player, *trunk);
+    auto* inventory =
+        dynamic_cast<InventoryOverlay*>(hud->OpenObjectView(player, HUDView::kModeInventory));
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(hud->GetOpenContainerViewer(), nullptr);
+    // The relic may not ride in a trunk; the crate goes to the trunk's first
+    // free place.
+    hudtest::InventoryFixture::Mouse(inventory, inventory->GetBackpackGrid(),
+                                     UIMessage::RightButtonDown, Cell(0, 0));
+    hudtest::InventoryFixture::Mouse(inventory, inventory->GetBackpackGrid(),
+                                     UIMessage::RightButtonDown, Cell(2, 1));
+    const std::vector<Bytes> moves = link.Received(MoveItemMessage::kOpcode, 1);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], Wire(MoveItemMessage(10, 100, kTrunkFirst, 301, 1)));
+}
+
 TEST_F(ContainerViewerUITest, ClearingOfflineDestroysTheItemsLocally) {
     GameObject* trunk = objects.Create("hauler", 100);
     InventoryObject* crate = Stow(trunk, "crate2", 200, kTrunkFirst);
