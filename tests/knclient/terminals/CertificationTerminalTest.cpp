@@ -33,6 +33,11 @@ protected:
     CertificationTerminalTest() {
         objects.Initialize();
         objects.AddRecords({gametest::AvatarRecord(), {"cert_term", {{"type", "cert_terminal"}}}});
+        hudtest::AddStrings(
+            "@Cert_Medical=Medical\n"
+            "@Cert_standard_assault=Standard Assault\n"
+            "@CertDescription_standard_assault=The standard weapons every soldier carries.\n"
+            "@CertDescription_advanced_medical=Revive fallen soldiers.\n");
         player = MakePlayer(10);
         player->SetEmpire(1);
         terminal = objects.Create("cert_term", 40);
