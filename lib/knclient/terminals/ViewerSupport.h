@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/UIBaseObject.h"
 #include "ui/UITypes.h"
 
 class GameObject;
 class InventoryGrid;
-class UIBaseObject;
 
 // What the viewers of other objects' inventories (container, corpse, battle
 // frame) and the key card share.
@@ -15,7 +15,9 @@ namespace viewer {
 // The widget of the type at the path below the page; null when either is
 // missing.
 template <class T>
-T* Find(UIBaseObject* page, const char* path, int32_t type);
+T* Find(UIBaseObject* page, const char* path, int32_t type) {
+    return page != nullptr ? static_cast<T*>(page->GetObjectFromPathTyped(path, type)) : nullptr;
+}
 
 // The session's player object and the player's avatar; null without them.
 GameObject* PlayerObject();
@@ -31,10 +33,3 @@ int32_t FittedSlot(const InventoryGrid& layout, UIPoint cells, UIPoint cell,
                    const GameObject& item);
 
 }  // namespace viewer
-
-#include "ui/UIBaseObject.h"
-
-template <class T>
-T* viewer::Find(UIBaseObject* page, const char* path, int32_t type) {
-    return page != nullptr ? static_cast<T*>(page->GetObjectFromPathTyped(path, type)) : nullptr;
-}
