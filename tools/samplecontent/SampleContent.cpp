@@ -207,7 +207,13 @@ std::vector<UiPicture> UiPictures() {
             {"ui_map04c_03_02", kMapTileColour},
             {"ui_map04c_03_03", kMapTileColour},
             // The mail pane's envelope.
-            {"ui_mail_icon", 0xFFE0D0A0}};
+            {"ui_mail_icon", 0xFFE0D0A0},
+            // The key card's seat icons: driver, gunner, passenger and a
+            // carried vehicle, each a colour of its own.
+            {"ui_seat_driver", 0xFFE0C040},
+            {"ui_seat_gunner", 0xFFE06040},
+            {"ui_seat_passenger", 0xFF60A0E0},
+            {"ui_seat_vehicle", 0xFF60C060}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
@@ -714,6 +720,19 @@ PackWriter StartupPack() {
                    {"medical_hum.wav", 220, 1000},
                    {"medical_off.wav", 330, 250}};
     for (const auto& tone : medical) {
+        pack.AddFile(tone.name,
+                     soundwriter::BuildWav(
+                         soundwriter::MakeTone(22050, 16, 1, tone.milliseconds, 0.3f, tone.hertz),
+                         22050, 16, 1));
+    }
+    // The viewers' and terminal screens' sounds: a corpse's search begins
+    // with a short rising tone; the implant terminal hums while it is open.
+    const struct {
+        const char* name;
+        uint32_t hertz;
+        uint32_t milliseconds;
+    } viewers[] = {{"player_looting_begin.wav", 520, 200}, {"implant_terminal_use.wav", 180, 1000}};
+    for (const auto& tone : viewers) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(
                          soundwriter::MakeTone(22050, 16, 1, tone.milliseconds, 0.3f, tone.hertz),

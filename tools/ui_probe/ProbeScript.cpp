@@ -470,6 +470,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);
+    } else if (word == "containerview") {
+        return ShowContainerView(ui, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {

@@ -73,6 +73,8 @@ namespace ui_probe {
 //   advance MS                    the stopped clock moves on MS milliseconds
 //   terminalrows weapons|vehicles a terminal screen's list of two rows
 //                                 (ProbeTerminals.h)
+//   containerview                 the HUD's container viewer over a 10 x 5
+//                                 trunk with a 2 x 2 item (ProbeTerminals.h)
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

@@ -1,12 +1,20 @@
 #include "ui_probe/ProbeTerminals.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/TextConversion.h"
+#include "knclient/hud/ContainerViewer.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/terminals/BFMTerminalUI.h"
+#include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/TerminalItemGrid.h"
 #include "knclient/terminals/VehicleRows.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/items/InventoryObjectProperties.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -38,7 +46,52 @@ bool FindIcon(UIBaseObject& root, StringRef name, ItemIcon& icon) {
     return true;
 }
 
+// The trunk and its item, made without an object manager: the viewer reads
+// only their own state.
+struct TrunkObjects {
+    VehicleProperties trunkRecord;
+    InventoryObjectProperties itemRecord;
+    std::unique_ptr<Vehicle> trunk;
+    std::unique_ptr<InventoryObject> item;
+};
+TrunkObjects& TheTrunk() {
+    static TrunkObjects objects;
+    return objects;
+}
+
 }  // namespace
+
+bool ShowContainerView(KorvaneUI& ui, std::string& error) {
+    HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());
+    if (hud == nullptr || hud->GetPage() == nullptr) {
+        error = "containerview needs the HUD (hud)";
+        return false;
+    }
+    TrunkObjects& objects = TheTrunk();
+    objects.trunkRecord.typeName = InternName("sample_trunk");
+    objects.trunkRecord.inventoryWidth = 10;
+    objects.trunkRecord.inventoryHeight = 5;
+    objects.trunk = std::make_unique<Vehicle>(&objects.trunkRecord, 3);
+    if (!objects.trunk->PostCreate() || objects.trunk->GetInventoryGrid() == nullptr) {
+        error = "the trunk has no cells";
+        return false;
+    }
+    objects.itemRecord.typeName = InternName("sample_crate");
+    objects.itemRecord.iconWidth = 2;
+    objects.itemRecord.iconHeight = 2;
+    objects.item = std::make_unique<InventoryObject>(&objects.itemRecord, 4);
+    objects.trunk->AddChild(objects.item.get(), Vehicle::kTrunkFirstSlot + 10 + 3);
+    auto* viewer = dynamic_cast<ContainerViewerUI*>(
+        hud->OpenView(std::make_unique<ContainerViewerUI>(objects.trunk.get())));
+    if (viewer == nullptr || viewer->GetContainerViewer() == nullptr) {
+        error = "the hud page has no ContainerView with its grid";
+        return false;
+    }
+    // Without an object manager the viewer watches nothing: the row is
+    // listed here as the viewer lists an arrival.
+    viewer->GetContainerViewer()->AddItem(objects.item.get());
+    return true;
+}
 
 bool ShowTerminalRows(KorvaneUI& ui, std::istringstream& in, std::string& error) {
     std::string which;

@@ -13,4 +13,9 @@ namespace ui_probe {
 // seat refuses the armour and a buggy that takes it.
 [[nodiscard]] bool ShowTerminalRows(KorvaneUI& ui, std::istringstream& in, std::string& error);
 
+// "containerview": the HUD's container viewer over a 10 x 5 trunk holding
+// one 2 x 2 item in cell (3, 1), its row made by the viewer's own row fill.
+// The HUD must be attached ("hud").
+[[nodiscard]] bool ShowContainerView(KorvaneUI& ui, std::string& error);
+
 }  // namespace ui_probe

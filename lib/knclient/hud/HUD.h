@@ -300,6 +300,13 @@ public:
     // Closes the object's view when it is open in that mode; otherwise every
     // window closes and the view opens at the position.  Always true.
     bool ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position);
+    // Closes every window, then opens the other object's view in mode 1 at
+    // (50, 100) and, for anything but a terminal, the own object's
+    // inventory at (500, 100).
+    void OpenObjectWithInventory(GameObject* own, GameObject* other);
+    // Closes every open view whose object is of the class (queued as
+    // CloseView does).
+    void CloseViewsOfClass(uint32_t classId);
     // Hides the view and calls its OnClose; a trade view is destroyed at
     // once (true), the others are queued until the next game frame (false).
     // A view that is not open is left alone (false).
@@ -312,6 +319,11 @@ public:
     size_t GetOpenViewCount() const;
     // Whether an open view keeps the mouse cursor.
     bool IsCursorNeededByView() const;
+    // The container viewer on show, if any: the inventory window moves an
+    // item straight into its container.  A viewer registers itself when it
+    // is made and unregisters when it goes.
+    void SetOpenContainerViewer(HUDView* viewer) { mOpenContainerViewer = viewer; }
+    HUDView* GetOpenContainerViewer() const { return mOpenContainerViewer; }
 
     // --- dialogs (HUDDialogs.cpp) -------------------------------------------
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top
@@ -622,6 +634,7 @@ private:
     void AddResistanceLines();
 
     ViewFactory mViewFactory;
+    HUDView* mOpenContainerViewer = nullptr;
     std::vector<ViewEntry> mViews;
     std::vector<DialogEntry> mDialogs;
     HUDDialog* mMessageDialog = nullptr;

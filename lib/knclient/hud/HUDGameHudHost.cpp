@@ -54,9 +54,14 @@ void HUDGameHudHost::RefreshAwardPane(const AvatarAwardMessage& message) {
 }
 
 void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
-    (void)user;
     if (target.IsKindOf(ObjectClassId::Terminal) || target.IsKindOf(ObjectClassId::BFMTerminal)) {
         (void)mHud.OpenObjectView(&target, HUDView::kModeTerminal);
+        return;
+    }
+    // A vehicle's trunk or a locker: its items beside the player's own.
+    if (target.IsKindOf(ObjectClassId::Vehicle) ||
+        target.IsKindOf(ObjectClassId::LockerContainer)) {
+        mHud.OpenObjectWithInventory(&user, &target);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/InventoryOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 
 // The HUD's object-view registry: at most one open view per game object.
 // A closed view is queued, not deleted: views often close from inside their
@@ -73,6 +74,36 @@ HUDView* HUD::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
     mViews.push_back({std::move(view), true});
     (void)opened->SetVisible(true);
     return opened;
+}
+
+void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {
+    if (other == nullptr) {
+        return;
+    }
+    (void)CloseAllWindows(false);
+    if (other->IsKindOf(ObjectClassId::Terminal)) {
+        (void)OpenObjectView(other, HUDView::kModeTerminal);
+        return;
+    }
+    const UIPoint otherAt(50, 100);
+    const UIPoint ownAt(500, 100);
+    (void)OpenObjectView(other, HUDView::kModeTerminal, &otherAt);
+    if (own != nullptr) {
+        (void)OpenObjectView(own, HUDView::kModeInventory, &ownAt);
+    }
+}
+
+void HUD::CloseViewsOfClass(uint32_t classId) {
+    std::vector<HUDView*> doomed;
+    for (const ViewEntry& entry : mViews) {
+        GameObject* object = entry.view->GetObject();
+        if (entry.open && object != nullptr && object->IsKindOf(classId)) {
+            doomed.push_back(entry.view.get());
+        }
+    }
+    for (HUDView* view : doomed) {
+        (void)CloseView(view);
+    }
 }
 
 void HUD::CloseObjectView(GameObject* object, bool closedByServer) {

@@ -21,6 +21,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
@@ -533,7 +534,34 @@ void InventoryOverlay::UseOrEquipItem(GameObject* object) {
         FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
         return;
     }
+    if (MoveToContainer(*item)) {
+        return;
+    }
     Equip(*item);
+}
+
+bool InventoryOverlay::MoveToContainer(InventoryObject& item) {
+    HUD* hud = GetOwningHUD();
+    HUDView* viewer = hud != nullptr ? hud->GetOpenContainerViewer() : nullptr;
+    GameObject* container = viewer != nullptr ? viewer->GetObject() : nullptr;
+    if (container == nullptr) {
+        return false;
+    }
+    // A vehicle's trunk takes only what may ride in trunks.
+    if (container->IsKindOf(ObjectClassId::Vehicle) && !item.IsAllowedInTrunk()) {
+        FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        return true;
+    }
+    const InventoryGrid* layout = container->GetInventoryGrid();
+    uint32_t slot = 0;
+    KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld();
+    if (layout != nullptr && layout->FindPlacement(&item, -1, slot) && world != nullptr) {
+        FILE_LOCAL::Play(HUDDragAndDropManager::kDropSound);
+        world->SendMoveItem(item.GetParent() != nullptr ? item.GetParent()->GetGuid() : 0,
+                            container->GetGuid(), static_cast<uint16_t>(slot), item.GetGuid(),
+                            static_cast<uint16_t>(std::max(item.GetQuantity(), 0)));
+    }
+    return true;
 }
 
 void InventoryOverlay::Equip(InventoryObject& item) {

@@ -88,6 +88,9 @@ private:
     bool HandleDraggedPress(UIWidget* widget, const UIMessage& message);
     void PickUp(UIWidget* widget, UIPoint point);
     void Equip(InventoryObject& item);
+    // Moves the item into the open container viewer's container where it
+    // fits; false when no container viewer is open.
+    bool MoveToContainer(InventoryObject& item);
 
     UIPage* mInventoryPage = nullptr;
     UIPage* mArmorPage = nullptr;

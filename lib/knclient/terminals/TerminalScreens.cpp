@@ -3,14 +3,26 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/AmmoTerminalUI.h"
 #include "knclient/terminals/BFMTerminalUI.h"
+#include "knclient/terminals/CertificationTerminalUI.h"
+#include "knclient/terminals/ContainerViewerUI.h"
+#include "knclient/terminals/ImplantTerminalUI.h"
+#include "knclient/terminals/MainTerminalUI.h"
 #include "knclient/terminals/OrderTerminalUI.h"
 #include "knclient/terminals/RearmTerminalUI.h"
 #include "knclient/terminals/VehicleTerminalUI.h"
+#include "knclient/terminals/VehicleView.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
-    if (object == nullptr || mode != HUDView::kModeTerminal) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (mode == HUDView::kModeVehicle) {
+        return object->IsKindOf(ObjectClassId::Avatar) ? std::make_unique<VehicleView>(object)
+                                                       : nullptr;
+    }
+    if (mode != HUDView::kModeTerminal) {
         return nullptr;
     }
     // The narrowest kind first: a kind may derive from another.
@@ -28,6 +40,19 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
     }
     if (object->IsKindOf(ObjectClassId::BFMTerminal)) {
         return std::make_unique<BFMTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::MainTerminal)) {
+        return std::make_unique<MainTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
+        return std::make_unique<ImplantTerminalUI>(object);
+    }
+    if (object->IsKindOf(ObjectClassId::CertificationTerminal)) {
+        return std::make_unique<CertificationTerminalUI>(object);
+    }
+    // Anything else that holds items shows them.
+    if (!object->IsKindOf(ObjectClassId::Avatar) && object->GetInventoryGrid() != nullptr) {
+        return std::make_unique<ContainerViewerUI>(object);
     }
     return nullptr;
 }

@@ -247,6 +247,7 @@ public:
     VehicleEquipmentMountPoint* GetEquipmentMount(int32_t n) const;
     size_t GetSeatSlotCount() const { return mSeats.size(); }
     size_t GetWeaponMountSlotCount() const { return mWeaponMounts.size(); }
+    size_t GetCargoMountSlotCount() const { return mCargoMounts.size(); }
     VehicleAvatarMountPoint* GetMountPointOfChild(const GameObject* child) const;
     VehicleCargoMountPoint* GetCargoMountOfChild(const GameObject* child) const;
     VehicleEquipmentMountPoint* GetEquipmentMountOfChild(const GameObject* child) const;

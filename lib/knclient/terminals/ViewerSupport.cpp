@@ -1,0 +1,49 @@
+#include "knclient/terminals/ViewerSupport.h"
+
+#include <algorithm>
+
+#include "core/TextConversion.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+namespace viewer {
+
+GameObject* PlayerObject() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetPlayerObject() : nullptr;
+}
+
+GameObject* PlayerAvatar() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetPlayerAvatar() : nullptr;
+}
+
+std::u16string DisplayName(const GameObject& object) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (const ClientGameObject* client = game != nullptr ? game->OwnedClientOf(&object) : nullptr) {
+        return ToWideString(client->GetDisplayName());
+    }
+    // Without a client object the class's own text names it.
+    const StringRef name = object.GetClassName();
+    return name.IsNull()
+               ? std::u16string()
+               : StringTable::GetInstance().GetString(("@" + std::string(name.c_str())).c_str());
+}
+
+int32_t FittedSlot(const InventoryGrid& layout, UIPoint cells, UIPoint cell,
+                   const GameObject& item) {
+    const auto* typed = dynamic_cast<const InventoryObject*>(&item);
+    const int32_t width = typed != nullptr ? typed->GetIconWidth() : 1;
+    const int32_t height = typed != nullptr ? typed->GetIconHeight() : 1;
+    // An item larger than the grid starts at its first cell.
+    const int32_t column = std::max(0, std::min(cell.x, cells.x - width));
+    const int32_t row = std::max(0, std::min(cell.y, cells.y - height));
+    return static_cast<int32_t>(layout.GetFirstSlot()) +
+           static_cast<int32_t>(layout.GetWidth()) * row + column;
+}
+
+}  // namespace viewer
