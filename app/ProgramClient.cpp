@@ -20,6 +20,7 @@
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
+#include "knclient/game/GameView.h"
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SessionOutfits.h"
@@ -196,6 +197,14 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // client objects through the most derived link.
     RegisterClientObjects(ClientObjectRegistry::Instance());
     mClientObjects = MakeClientObjectLink();
+    // The crosshair's ray and the weapons' aim start where the view stands.
+    const GameView* view = &mSessions->GetView();
+    mClientObjects->SetCameraPoseSource([view](Vector3d& position, std::array<int32_t, 3>& angles) {
+        const CameraAngles& at = view->GetAngles();
+        position = view->GetEye();
+        angles = {at.roll, at.pitch, at.yaw};
+        return true;
+    });
     game->SetClientObjects(mClientObjects.get());
     if (!InstallClientManagers(*game)) {
         klog::Error("ProgramClient", "ProgramClient",

@@ -132,8 +132,9 @@ struct CreateFields {
 std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker,
                         ScriptObjects& objects, WorldScriptLine& parsed) {
     if (words.size() < 5 || words[3].quoted || words[4].quoted) {
-        return "a create line reads 'at SECONDS create TYPE NAME position=x,y,z "
-               "[heading=ANGLE]'";
+        return std::string("a create line reads '") +
+               (parsed.trigger == WorldScriptLine::Trigger::kAt ? "at SECONDS" : "on REQUEST") +
+               " create TYPE NAME position=x,y,z [heading=ANGLE]'";
     }
     const std::string& type = words[3].text;
     const std::string& name = words[4].text;
@@ -237,18 +238,8 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
         }
         return true;
     };
-    if (trigger == "at" && words.size() >= 3 && words[2].text == "create" && !words[2].quoted) {
-        if (!readSeconds()) {
-            return;
-        }
-        if (std::string error = ParseCreate(words, maker, mObjects, parsed); !error.empty()) {
-            refuse(error);
-            return;
-        }
-        mLines.push_back(std::move(parsed));
-        return;
-    }
-    if (words.size() < 4 || words[2].text != "send") {
+    const bool creates = words.size() >= 3 && words[2].text == "create" && !words[2].quoted;
+    if (!creates && (words.size() < 4 || words[2].text != "send")) {
         refuse("a line reads '" + trigger + " " + (trigger == "at" ? "SECONDS" : "REQUEST") +
                " send MESSAGE field=value ...'");
         return;
@@ -268,6 +259,14 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
             return;
         }
         parsed.request = request->opcode;
+    }
+    if (creates) {
+        if (std::string error = ParseCreate(words, maker, mObjects, parsed); !error.empty()) {
+            refuse(error);
+            return;
+        }
+        mLines.push_back(std::move(parsed));
+        return;
     }
     parsed.message = words[3].text;
     const NetMessageClass* sent = FindClass(parsed.message, kNetFromWorld, wrongWay);

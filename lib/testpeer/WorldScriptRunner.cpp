@@ -55,10 +55,17 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
         const int opcode = packet[0];
         bool answered = false;
         for (const WorldScriptLine* line : mAnswers) {
-            if (line->request == opcode) {
-                answered = true;
-                if (peer.SendToWorldClient(line->packet)) {
-                    done.push_back(Sent(*line));
+            if (line->request != opcode) {
+                continue;
+            }
+            answered = true;
+            if (!line->object.empty() && mCreatedOnce.count(line) != 0) {
+                continue;
+            }
+            if (peer.SendToWorldClient(line->packet)) {
+                done.push_back(Sent(*line));
+                if (!line->object.empty()) {
+                    mCreatedOnce.insert(line);
                 }
             }
         }

@@ -11,8 +11,9 @@ namespace testpeer {
 
 // Plays a world script on the peer's world side: each "at" line once its
 // time after the start has come, each "on" line whenever the client sends
-// its request.  A request that no line answers and the peer does not serve
-// itself is reported once and otherwise ignored.
+// its request (an "on" create line only at the first: its object then
+// stands, and a second create under the same guid would be a fault).  A request that no line
+// answers and the peer does not serve itself is reported once and otherwise ignored.
 class WorldScriptRunner {
 public:
     // Starts the clock at 0; requests the peer received before now are not
@@ -39,6 +40,8 @@ private:
     // Packets received before this one (counting those the peer let go).
     size_t mSeenPackets = 0;
     std::set<int> mIgnored;
+    // The "on" create lines that have made their object.
+    std::set<const WorldScriptLine*> mCreatedOnce;
 };
 
 }  // namespace testpeer

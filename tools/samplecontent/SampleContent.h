@@ -256,7 +256,8 @@ std::vector<SampleFile> BuildZoneMapContents();
 // The built-in world's script for the map (a loose text file of the content
 // folder): another soldier's chat lines and his walk around a loop beside the
 // placed objects, and his answer to the player's chat; then the vehicles it
-// parks on the pads (kScriptVehicles, made by its create lines).
+// parks on the pads (kScriptVehicles, made by its create lines) and, last,
+// its vehicle terminal's answers: the screen opened, an order served.
 inline constexpr const char* kWorldScriptFile = "world_sample.txt";
 std::string BuildWorldScript();
 struct ScriptVehicle {
@@ -267,6 +268,9 @@ struct ScriptVehicle {
     int heading;
 };
 std::vector<ScriptVehicle> ScriptVehicles();
+// The buggy the script's vehicle terminal makes on its creation pad when the
+// player orders one (its "on" create line: the first order only).
+ScriptVehicle ScriptOrderedVehicle();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's

@@ -284,8 +284,15 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"soundkey_deactivate", "medical_off.wav 0.8 30"}});
     const std::string forsaleBuggy = std::string("forsale_") + kVehicleType;
     const std::string forsaleFrame = std::string("forsale_") + kFrameType;
+    // The vehicle terminal stands on its own beside its pad, with a body of
+    // its own a soldier sees and aims at (its radius holds the body, so the
+    // crosshair's ray finds it).
     AddRecord(compiler, kVehicleTerminalType,
-              {{"type", "vehicle_terminal"}, {forsaleBuggy.c_str(), "ordertype_vehicle"}});
+              {{"type", "vehicle_terminal"},
+               {forsaleBuggy.c_str(), "ordertype_vehicle"},
+               {"meshsequence", kVehicleTerminalType},
+               {"mesh_sequence_override", "true"},
+               {"radius", "2"}});
     AddRecord(compiler, kFrameTerminalType,
               {{"type", "bfm_terminal"}, {forsaleFrame.c_str(), "ordertype_chassis"}});
     AddRecord(compiler, kCreationPadType,
@@ -338,6 +345,9 @@ std::vector<SampleFile> BuildObjectMeshes() {
          ObjectMesh(kLandingPadMaterial, Slab(kLandingPadMaterial, 8.0f, 8.0f, 0.2f, 0xFFD0B040u))},
         {std::string(kDomeGeneratorType) + ".msh",
          ObjectMesh(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u))},
+        {std::string(kVehicleTerminalType) + ".msh",
+         ObjectMesh(kVehicleTerminalType,
+                    Slab(kVehicleTerminalType, 1.2f, 0.8f, 2.4f, 0xFF2A8A9Au))},
         {std::string(kBillboardType) + ".msh",
          ObjectMesh(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u))},
         // The beacon's record names no mesh sequence, so the client looks

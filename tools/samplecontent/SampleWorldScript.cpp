@@ -73,6 +73,26 @@ std::string BuildGameModeLines() {
            "name=\"Tarn Holt\" empire=1 score=5\n";
 }
 
+// The vehicle terminal's part, last so that the lines before keep their
+// numbers: the world opens the terminal's screen when the player uses it,
+// and serves an order with a buggy on the creation pad and the result that
+// closes the screen.
+std::string BuildTerminalAnswers() {
+    const ScriptVehicle ordered = ScriptOrderedVehicle();
+    char line[256];
+    std::string lines =
+        std::string("on UseItemMessage send UseItemMessage userGuid=@player guid3=@") +
+        kVehicleTerminalType + "\n";
+    std::snprintf(line, sizeof line,
+                  "on ItemTransactionMessage create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                  ordered.type, ordered.name, ordered.x, ordered.y, kGround, ordered.heading);
+    lines += line;
+    lines +=
+        std::string("on ItemTransactionMessage send ItemTransactionResultMessage terminalGuid=@") +
+        kVehicleTerminalType + " transactionType=1 success=1\n";
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -116,6 +136,7 @@ std::string BuildWorldScript() {
     script +=
         "at 6 send MailMessage from=\"Tarn Holt\" subject=\"Patrol roster\" "
         "text=\"You're on the north loop with me until the relief comes.\"\n";
+    script += BuildTerminalAnswers();
     return script;
 }
 
@@ -125,6 +146,12 @@ std::vector<ScriptVehicle> ScriptVehicles() {
             {"pad_skimmer_1", kHoverType, 1050, 1040, 4096},
             {"pad_skimmer_2", kHoverType, 1055, 1040, 4096},
             {"pad_flyer", kFlightType, 1000, 1008, 4096}};
+}
+
+ScriptVehicle ScriptOrderedVehicle() {
+    // On the creation pad beside the vehicle terminal, turned as the pad
+    // turns what it makes.
+    return {"ordered_buggy", kVehicleType, 1046, 1034, 4096};
 }
 
 }  // namespace samplecontent

@@ -302,6 +302,10 @@ bool KorvaneEngine::FinishWorldDraw(CameraView& view, float dt,
             }
             Note("renderqueues");
         }
+        // The frame's queued ray traces (the crosshair's among them) are
+        // served once the objects stand where this frame drew them; unserved,
+        // the queues fill and no trace ever answers.
+        engine->ServiceRayTraces();
     }
     if (mRenderStatePushed && engine != nullptr) {
         (void)engine->PopRenderState();

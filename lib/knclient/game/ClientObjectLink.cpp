@@ -309,3 +309,7 @@ bool ClientObjectLink::IsBusy(GameObject& object) {
     const ClientGameObject* client = ClientOf(object);
     return client != nullptr && client->GetBusyTime() > 0.0f;
 }
+
+bool ClientObjectLink::GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {
+    return mCameraPose && mCameraPose(position, angles);
+}

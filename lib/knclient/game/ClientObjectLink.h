@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,4 +68,14 @@ public:
     bool IsDeployPlacingAllowed() override;
     bool CheckDeployment(Weapon& weapon, uint32_t& deployMs) override;
     bool IsOutside(GameObject& object) override;
+
+    // The view's camera as the frame last placed it (the crosshair's ray
+    // and the weapons' aim start there); the program gives its view.  No
+    // source: no camera yet.
+    using CameraPoseSource = std::function<bool(Vector3d&, std::array<int32_t, 3>&)>;
+    void SetCameraPoseSource(CameraPoseSource source) { mCameraPose = std::move(source); }
+    bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) override;
+
+private:
+    CameraPoseSource mCameraPose;
 };

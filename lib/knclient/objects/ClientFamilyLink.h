@@ -84,6 +84,10 @@ public:
     // The terminal's refusal test for the object (0: it serves it); -1 for
     // anything that is no terminal.
     int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) override;
+    // A terminal under the crosshair within its use radius that serves the
+    // player offers its screen: the use-hint code of its kind (0 for
+    // anything else).
+    int32_t GetUseHint(GameObject& target, GameObject& player) override;
 
     // --- the buildings family (ClientFamilyLinkBuildings.cpp) ------------------
     void SetDeployedCounts(GameObject& building,

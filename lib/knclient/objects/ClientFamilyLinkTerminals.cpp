@@ -3,7 +3,24 @@
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/Terminal.h"
+
+namespace {
+
+// The use-hint codes of the terminals whose screen the use key opens, by
+// their class (the most derived first).
+struct TerminalHint {
+    uint32_t classId;
+    int32_t code;
+};
+constexpr TerminalHint kTerminalHints[] = {
+    {ObjectClassId::VehiclePurchaseTerminal, 2}, {ObjectClassId::SpawnTerminal, 22},
+    {ObjectClassId::CertificationTerminal, 24},  {ObjectClassId::OrderTerminal, 25},
+    {ObjectClassId::RearmTerminal, 27},          {ObjectClassId::BFMTerminal, 28},
+};
+
+}  // namespace
 
 float ClientFamilyLink::GetHackSeconds(GameObject& terminal) {
     auto* capture = dynamic_cast<ClientCaptureTerminal*>(ClientOf(terminal));
@@ -25,4 +42,24 @@ int32_t ClientFamilyLink::TestProximityTerminal(GameObject& terminal, GameObject
     // The terminal's own refusal test: 0 when it serves the object now.
     const auto* shared = dynamic_cast<const Terminal*>(&terminal);
     return shared != nullptr ? static_cast<int32_t>(shared->CheckUser(&object)) : -1;
+}
+
+int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {
+    const auto* terminal = dynamic_cast<const Terminal*>(&target);
+    // The crosshair's ray reaches far beyond a hand's reach: a terminal out
+    // of its use radius, or one that would refuse the player, offers nothing.
+    if (terminal == nullptr || terminal->CheckUser(&player) != 0) {
+        return 0;
+    }
+    const Vector3d offset = target.GetPosition() - player.GetRootParent()->GetPosition();
+    const float radius = target.GetUseRadius();
+    if (offset.Dot(offset) > radius * radius) {
+        return 0;
+    }
+    for (const TerminalHint& hint : kTerminalHints) {
+        if (target.IsKindOf(hint.classId)) {
+            return hint.code;
+        }
+    }
+    return 0;
 }

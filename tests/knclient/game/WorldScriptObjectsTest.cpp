@@ -127,8 +127,11 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
         {"at 1 create crate c1 position=1,2,3 colour=3",
          "w.txt:2: a create line has no field 'colour'"},
         {"at later create crate c1 position=1,2,3", "w.txt:2: 'later' is no time in seconds"},
-        {"on ChatMsg create crate c1 position=1,2,3",
-         "w.txt:2: a line reads 'on REQUEST send MESSAGE field=value ...'"},
+        {"on Shout create crate c1 position=1,2,3", "w.txt:2: unknown request 'Shout'"},
+        {"on ChatMsg create crate",
+         "w.txt:2: a create line reads 'on REQUEST create TYPE NAME position=x,y,z "
+         "[heading=ANGLE]'"},
+        {"on ChatMsg create tank c1 position=1,2,3", "w.txt:2: unknown object type 'tank'"},
         // The guids ran out after the first line's object.
         {"at 1 create crate c1 position=1,2,3",
          "w.txt:2: the world has no guid left for another object"},
@@ -198,6 +201,54 @@ TEST_F(WorldScriptObjectsTest, ThePeersRecordStaysBoundedAndEveryRequestIsAnswer
 
 namespace {
 
+// An answer that makes an object makes it at the first request only: the
+// later requests get the other answers, and no second create of its guid.
+TEST_F(WorldScriptObjectsTest, AnAnsweringCreateLineMakesItsObjectOnce) {
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script = WorldScript::Parse(
+        "on ChatMsg create buggy ordered position=1046,1034,100 heading=4096\n"
+        "on ChatMsg send PlayerStateMessage objectGuid=@ordered position=1047,1034,100\n",
+        "order.txt", {{"player", 0x0E01}}, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 2u);
+    EXPECT_EQ(script.GetLines()[0].trigger, WorldScriptLine::Trigger::kOn);
+    EXPECT_EQ(script.GetLines()[0].request, ChatMsg::kOpcode);
+    EXPECT_EQ(script.GetLines()[0].object, "ordered");
+    EXPECT_EQ(script.GetObjects().at("ordered"), 0x1001);
+
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    testpeer::WorldScriptRunner runner(script, peer);
+    // Nothing is due before a request.
+    EXPECT_EQ(runner.Step(peer, 5.0), std::vector<std::string>{});
+    const std::vector<std::string> both = {"The world script sent ObjectCreateMessage (line 1).",
+                                           "The world script sent PlayerStateMessage (line 2)."};
+    const std::vector<std::string> second = {both[1]};
+    const auto chats = [&] {
+        size_t count = 0;
+        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
+            count += !packet.empty() && packet[0] == ChatMsg::kOpcode;
+        }
+        return count;
+    };
+    for (size_t order = 0; order < 3; ++order) {
+        SCOPED_TRACE(order);
+        ChatMsg said;
+        said.mChatType = 3;
+        said.SetText("one buggy, please");
+        comm.SendMessage(said);
+        ASSERT_TRUE(world.Pump([&] { return chats() > order; }));
+        EXPECT_EQ(runner.Step(peer, 5.0), order == 0 ? both : second);
+    }
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1001) != nullptr; }));
+    EXPECT_EQ(objects.GetObject(0x1001)->GetClassName(), StringRef("buggy"));
+}
+
 // The sample content's two scripts read clean over the sample map's objects
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
@@ -211,12 +262,14 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
         placed.emplace(place.type, guid++);
     }
+    placed.emplace("player", 0x0E01);
     struct Case {
         const char* file;
         std::string text;
         size_t made;
     };
-    const size_t parked = samplecontent::ScriptVehicles().size();
+    // The parked vehicles and the one the vehicle terminal makes.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
@@ -234,6 +287,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
             moves += line.message == "VehicleStateMessage";
         }
         EXPECT_EQ(made, c.made);
+        EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptOrderedVehicle().name), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
         EXPECT_EQ(moves, made == parked ? 0u
                                         : static_cast<size_t>(samplecontent::kBusyBuggies *

@@ -9,6 +9,7 @@
 #include "SessionTestSupport.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
@@ -140,11 +141,14 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
         placed.emplace(place.type, guid++);
     }
+    // The world always names the player's soldier.
+    placed.emplace("player", 0x0E01);
     const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                   samplecontent::kWorldScriptFile, placed);
     // Its create lines need the world's records (made by the game's tests);
-    // without them exactly those are refused.
-    const size_t creates = samplecontent::ScriptVehicles().size();
+    // without them exactly those are refused: the parked vehicles and the
+    // one its vehicle terminal makes.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 1;
     ASSERT_EQ(script.GetErrors().size(), creates);
     for (const std::string& error : script.GetErrors()) {
         EXPECT_NE(error.find(": this world makes no objects: create lines are not served"),
@@ -156,17 +160,25 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int answers = 0;
     int mails = 0;
     int gameModes = 0;
+    std::vector<int> answered;
     for (const WorldScriptLine& line : script.GetLines()) {
         mails += line.message == "MailMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
-        answers += line.trigger == WorldScriptLine::Trigger::kOn;
+        if (line.trigger == WorldScriptLine::Trigger::kOn) {
+            ++answers;
+            answered.push_back(line.request);
+        }
         gameModes += line.message == "RabbitUpdateMessage" || line.message == "GameVarUpdate" ||
                      line.message == "GameScoreUpdateMessage";
     }
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
-    EXPECT_EQ(answers, 1);
+    // The chat line's answer, then the vehicle terminal's: its screen on a
+    // use, the order's result.
+    EXPECT_EQ(answers, 3);
+    EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
+                                          ItemTransactionMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_GE(gameModes, 3);
     // Without the soldier the walk is refused line by line, the chat and the
@@ -175,7 +187,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates);
-    EXPECT_EQ(without.GetLines().size(), 4u + static_cast<size_t>(gameModes));
+    EXPECT_EQ(without.GetLines().size(), 6u + static_cast<size_t>(gameModes));
 }
 
 // The client's chat display, as the HUD would take the line.

@@ -1,0 +1,128 @@
+// The terminal under the crosshair offers its screen: its use-hint code by
+// its kind within its use radius, none for a terminal out of reach or one
+// that refuses the player, and the use key then asks the world to use it.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "../MapObjectTestSupport.h"
+#include "../avatar/AvatarUpstreamSupport.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+using mapobjtest::MapObjectFixture;
+
+namespace {
+
+class TerminalUseHintTest : public MapObjectFixture {
+protected:
+    TerminalUseHintTest()
+        : MapObjectFixture({{"vehicle_term", {{"type", "vehicle_terminal"}}},
+                            {"order_term", {{"type", "order_terminal"}}},
+                            {"frame_term", {{"type", "bfm_terminal"}}},
+                            {"cert_term", {{"type", "cert_terminal"}}},
+                            {"far_order_term", {{"type", "order_terminal"}, {"useradius", "10"}}},
+                            {"medic", {{"type", "medical_terminal"}}},
+                            gametest::AvatarRecord()}) {
+        game->SetClientObjects(&link);
+    }
+    ~TerminalUseHintTest() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+
+    GameObject* Player() {
+        GameObject* soldier = Make("avatar", 500, Vector3d(1000.0f, 1000.0f, 100.0f));
+        if (soldier != nullptr) {
+            game->SetPlayerObject(soldier, 0, 0);
+        }
+        return soldier;
+    }
+
+    ClientFamilyLink link;
+};
+
+TEST_F(TerminalUseHintTest, ATerminalInReachOffersItsKindsCode) {
+    GameObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        const char* type;
+        float east;
+        int32_t code;
+    };
+    // The default use radius is 5.
+    const Case cases[] = {
+        {"vehicle_term", 2.0f, 2},    {"order_term", 4.9f, 25}, {"frame_term", 1.0f, 28},
+        {"cert_term", 3.0f, 24},      {"order_term", 5.5f, 0},  {"far_order_term", 9.0f, 25},
+        {"far_order_term", 11.0f, 0}, {"medic", 1.0f, 0},       {"crate", 1.0f, 0},
+    };
+    uint16_t guid = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.east));
+        GameObject* target = Make(c.type, guid++, Vector3d(1000.0f + c.east, 1000.0f, 100.0f));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(link.GetUseHint(*target, *player), c.code);
+    }
+    // A destroyed terminal serves no one.
+    GameObject* wreck = Make("vehicle_term", guid++, Vector3d(1001.0f, 1000.0f, 100.0f));
+    ASSERT_NE(wreck, nullptr);
+    wreck->SetHealth(0);
+    ASSERT_TRUE(wreck->IsDestroyed());
+    EXPECT_EQ(link.GetUseHint(*wreck, *player), 0);
+}
+
+// The frame's use hint takes the code, and the use key sends the plain use
+// of the terminal the world answers with its screen.
+TEST_F(TerminalUseHintTest, TheUseKeyAsksTheWorldToUseTheTerminalUnderTheCrosshair) {
+    avatartest::UpstreamCapture upstream(host);
+    game->SetHost(&upstream.host);
+    GameObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    GameObject* terminal = Make("vehicle_term", 601, Vector3d(1002.0f, 1000.0f, 100.0f));
+    ASSERT_NE(terminal, nullptr);
+
+    // Nothing under the crosshair: the key asks for nothing.
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 0);
+    EXPECT_TRUE(game->DoAction(KorvaneGame::kActionUse));
+    EXPECT_TRUE(upstream.Sent("UseItemMessage").empty());
+
+    game->SetInspectedObject(terminal);
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 2);
+    EXPECT_TRUE(game->DoAction(KorvaneGame::kActionUse));
+    const std::vector<std::string> sent = upstream.Sent("UseItemMessage");
+    ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("guid3=601"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("userGuid=500"), std::string::npos) << sent[0];
+
+    // Walked out of reach, the same terminal offers nothing.
+    player->SetPosition(Vector3d(990.0f, 1000.0f, 100.0f));
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 0);
+    game->SetInspectedObject(nullptr);
+}
+
+// The crosshair's ray starts at the camera the program gives the link: with
+// none there is no camera and no ray goes out.
+TEST_F(TerminalUseHintTest, TheCrosshairsRayStartsAtTheViewsCamera) {
+    ASSERT_NE(Player(), nullptr);
+    Vector3d at;
+    std::array<int32_t, 3> angles{};
+    EXPECT_FALSE(link.GetCameraPose(at, angles));
+    EXPECT_FALSE(game->QueueCameraRay());
+    link.SetCameraPoseSource([](Vector3d& position, std::array<int32_t, 3>& pose) {
+        position = Vector3d(1000.0f, 1000.0f, 101.6f);
+        pose = {0, -200, 4096};
+        return true;
+    });
+    ASSERT_TRUE(link.GetCameraPose(at, angles));
+    EXPECT_FLOAT_EQ(at.z, 101.6f);
+    EXPECT_EQ(angles, (std::array<int32_t, 3>{0, -200, 4096}));
+    EXPECT_TRUE(game->QueueCameraRay());
+    // One ray at a time: the next waits for the answer.
+    EXPECT_FALSE(game->QueueCameraRay());
+}
+
+}  // namespace
