@@ -52,8 +52,9 @@ void ClientSpawnTube::RecheckAvatarsInside() {
     std::vector<float> distances;
     (void)manager->FindObjectsInRadius(mGameObject->GetPosition(), ObjectClassId::Avatar,
                                        kAvatarSearchRadius, avatars, distances);
-    // A soldier in a tube that changed hands keeps his physics only when the
-    // tube nearest him is still his empire's.
+    // A soldier standing in a tube of his own empire has no physics (the
+    // tube's walls would push him out); one that changed hands has each
+    // soldier in it look again at the tube nearest him.
     for (GameObject* avatar : avatars) {
         if (auto* client = dynamic_cast<ClientAvatar*>(Of(avatar))) {
             (void)client->CheckSpawnTube();
