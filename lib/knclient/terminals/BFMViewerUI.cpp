@@ -255,6 +255,11 @@ void BFMViewerUI::SizeTrunk() {
     mTrunkGrid->SetSize(size);
     mTrunkGrid->SetLocation(
         UIPoint((mPage->GetSize().x - size.x) / 2, mTrunkGrid->GetLocation().y));
+    // The grid draws only its items; a backdrop of the page marks its cells.
+    if (auto* back = viewer::Find<UIWidget>(mPage.Get(), "TrunkBack", UITypeId::Widget)) {
+        back->SetLocation(mTrunkGrid->GetLocation());
+        back->SetSize(size);
+    }
 }
 
 void BFMViewerUI::RefreshMounts() {

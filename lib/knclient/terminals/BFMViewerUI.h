@@ -84,6 +84,7 @@ public:
     UIText* GetGunnerHeader() const { return mGunnerHeader; }
     UIRectangle* GetGunnerMountRect() const { return mGunnerMountRect; }
     UIDataSource* GetTrunkDataSource() const { return mTrunkDataSource.Get(); }
+    ContainerViewer* GetContainerViewer() const { return mContainerViewer.get(); }
     UIButton* GetCloseButton() const { return mCloseButton; }
     UIButton* GetHelpButton() const { return mHelpButton; }
     UIButton* GetClearTrunkButton() const { return mClearTrunkButton; }
