@@ -54,15 +54,15 @@ constexpr uint16_t kFirstScriptObjectGuid = 0x1001;
 constexpr uint16_t kLastScriptObjectGuid = 0x1FFF;
 
 // The sample map's own door: the client's map loader makes it (guids from
-// 1 in the loader's order; the door is the map's only object), so the
+// 1 in the loader's order; the door sorts before the map's two pads), so the
 // built-in world addresses its state to that guid, as a world server
 // addresses the map objects both sides made from the same map.
 constexpr const char* kMapDoorType = "sample_door";
 constexpr uint16_t kMapDoorGuid = 1;
 // The world's checksum of the sample map's objects, which the client
-// compares with its own after the load: the door is the map's only object
-// and, made from a mesh state, has no map id, so the sum runs over nothing
-// (Adler-32's starting value).
+// compares with its own after the load: the door and the pads, the map's
+// only objects, are made from mesh states and have no map id, so the sum
+// runs over nothing (Adler-32's starting value).
 constexpr uint32_t kSampleMapChecksum = 1;
 // The sample tech plant whose force dome the built-in world raises (the
 // building's dome action), as a world server does for a facility that has

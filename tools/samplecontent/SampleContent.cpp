@@ -75,7 +75,7 @@ std::vector<uint8_t> BuildMaterials() {
     for (const char* material :
          {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType,
           kBeaconType, kVehicleType, kOutpostType, kWarpgateType, kLandingPadMaterial,
-          kDomeGeneratorType, kBillboardType, kShifterType}) {
+          kDomeGeneratorType, kBillboardType, kShifterType, kCreationPadType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }

@@ -41,8 +41,9 @@ inline constexpr const char* kSoldierType = "sample_soldier";
 // places it, not the contents file: the map mesh's portal system holds an
 // item of this name showing the door's mesh at kDoorPlace (origin-relative),
 // and the client's map loader makes the door object of that item's mesh
-// state.  The loader hands out guids from 1 in its order and the door is
-// the map's only object, so a server addresses it as kMapDoorGuid.
+// state.  The loader hands out guids from 1 in type-name order and the
+// door's type sorts before the pads' (the map's other objects), so a server
+// addresses it as kMapDoorGuid.
 inline constexpr const char* kDoorType = "sample_door";
 inline constexpr float kDoorPlace[2] = {9.0f, -1.0f};
 inline constexpr uint16_t kMapDoorGuid = 1;
@@ -80,6 +81,11 @@ inline constexpr const char* kWarpgateType = "sample_warpgate";
 // type aircraft set down on.
 inline constexpr const char* kLandingPadType = "sample_landing_pad";
 inline constexpr const char* kLandingPadMaterial = "landing_pad";
+// The map places both pads, as the door (origin-relative), so they show
+// the map's mesh states: the landing pad its yellow square, the vehicle
+// pad its blue-grey floor (VehiclePadMeshFile).
+inline constexpr float kLandingPadPlace[2] = {-24.0f, -16.0f};
+inline constexpr float kCreationPadPlace[2] = {22.0f, 10.0f};
 // A tech plant (a grey platform) with its force dome: the dome finds the
 // plant once the map's objects are loaded and makes its generator (a dark
 // post 10 units north of it, whose barrier slab rises when the dome goes
@@ -232,6 +238,8 @@ std::vector<PhysicsFile> BuildPhysicsFiles();
 // barriers of), meshes and places, offset from the beacon on the plateau.
 void AddObjectRecords(DbCompiler& compiler);
 std::vector<SampleFile> BuildObjectMeshes();
+// The vehicle creation pad's floor, which its type's name finds.
+MeshFile VehiclePadMeshFile();
 // Gives the map mesh (whose mesh has the map's name) a portal system whose
 // one item outside is the door.
 void AddMapDoor(MeshFile& file);

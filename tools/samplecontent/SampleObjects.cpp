@@ -5,6 +5,7 @@
 // outpost building with two walls, a warpgate, and the "barrier" type the client makes
 // its barriers of.  The door is the map's own
 // object: its item in the map mesh's portal system.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -73,7 +74,7 @@ MeshFileSection Slab(const char* material, float w, float d, float h, uint32_t a
 }
 
 // One mesh on a two-bone skeleton, as the client's mesh sequences want.
-std::vector<uint8_t> ObjectMesh(const char* name, MeshFileSection section) {
+MeshFile ObjectMeshFile(const char* name, MeshFileSection section) {
     MeshFileMesh mesh;
     mesh.name = std::string(name) + "_body";
     mesh.bounds = section.bounds;
@@ -93,7 +94,11 @@ std::vector<uint8_t> ObjectMesh(const char* name, MeshFileSection section) {
     skeleton.bones = {root, body};
     skeleton.skins = {{std::string(name) + "_body", 1}};
     file.skeletons.push_back(std::move(skeleton));
-    return BuildMeshFile(file);
+    return file;
+}
+
+std::vector<uint8_t> ObjectMesh(const char* name, MeshFileSection section) {
+    return BuildMeshFile(ObjectMeshFile(name, std::move(section)));
 }
 
 void AddRecord(DbCompiler& compiler, const std::string& name,
@@ -321,8 +326,15 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "avatar", {{"type", "avatar"}, {"meshsequence", "none"}});
 }
 
+MeshFile VehiclePadMeshFile() {
+    // The bay floor vehicles are built on: ten units square, a hand high.
+    return ObjectMeshFile(kCreationPadType,
+                          Slab(kCreationPadType, 10.0f, 10.0f, 0.3f, 0xFF3A7A9Au));
+}
+
 std::vector<SampleFile> BuildObjectMeshes() {
     return {
+        {std::string(kCreationPadType) + ".msh", BuildMeshFile(VehiclePadMeshFile())},
         {std::string(kMineType) + ".msh",
          ObjectMesh(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu))},
         {std::string(kAmmoType) + ".msh",
@@ -358,30 +370,55 @@ std::vector<SampleFile> BuildObjectMeshes() {
 }
 
 void AddMapDoor(MeshFile& file) {
-    const float x = kDoorPlace[0], y = kDoorPlace[1], z = GroundHeight(x, y);
+    struct MapItem {
+        const char* name;  // the object's type
+        const char* mesh;  // its mesh and the mesh's own material
+        float x, y;
+        float half, height;  // half the footprint and the height, for the leaf
+    };
+    // The door, then the two pads the map places as map objects do: their
+    // client objects show the map's mesh states.  The loader names guids in
+    // type order, so the door (sorting first) keeps kMapDoorGuid.
+    const MapItem items[] = {
+        {kDoorType, kDoorType, kDoorPlace[0], kDoorPlace[1], 1.5f, 3.2f},
+        {kCreationPadType, kCreationPadType, kCreationPadPlace[0], kCreationPadPlace[1], 5.0f,
+         0.3f},
+        {kLandingPadType, kLandingPadMaterial, kLandingPadPlace[0], kLandingPadPlace[1], 4.0f,
+         0.2f},
+    };
     PortalFile portals;
     portals.name = file.name;
     portals.bounds = file.bounds;
-    PortalFileItem door;
-    door.name = kDoorType;
-    door.meshSystem = kDoorType;
-    door.group = 14;  // outdoors
-    // Its mesh's own material: nothing swapped.
-    portals.names = {kDoorType};
-    door.materials = {0};
-    door.matrix[12] = x, door.matrix[13] = y, door.matrix[14] = z;
-    portals.items.push_back(door);
-    // One leaf round the slab (2.4 wide, 0.3 deep, 3.2 high), with room to
-    // spare: the item's own box comes from its mesh.
+    // One leaf round all of them, with room to spare: each item's own box
+    // comes from its mesh.
     PortalFileTreeNode leaf;
-    leaf.box = {x - 2, y - 2, z - 1, x + 2, y + 2, z + 4};
-    leaf.items = {0};
+    leaf.box = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
+    for (const MapItem& placed : items) {
+        const float z = GroundHeight(placed.x, placed.y);
+        PortalFileItem item;
+        item.name = placed.name;
+        item.meshSystem = placed.mesh;
+        item.group = 14;  // outdoors
+        // Its mesh's own material: nothing swapped.
+        item.materials = {static_cast<int32_t>(portals.names.size())};
+        portals.names.push_back(placed.mesh);
+        item.matrix[12] = placed.x, item.matrix[13] = placed.y, item.matrix[14] = z;
+        leaf.items.push_back(static_cast<uint16_t>(portals.items.size()));
+        portals.outsideList.push_back(static_cast<int32_t>(portals.items.size()));
+        portals.items.push_back(item);
+        const float reach = placed.half + 0.5f;
+        leaf.box[0] = std::min(leaf.box[0], placed.x - reach);
+        leaf.box[1] = std::min(leaf.box[1], placed.y - reach);
+        leaf.box[2] = std::min(leaf.box[2], z - 1.0f);
+        leaf.box[3] = std::max(leaf.box[3], placed.x + reach);
+        leaf.box[4] = std::max(leaf.box[4], placed.y + reach);
+        leaf.box[5] = std::max(leaf.box[5], z + placed.height + 1.0f);
+    }
     PortalFileTree all;
     all.name = file.name;
     all.nodes = {leaf};
     portals.allItemsTree = all;
-    // Outside the door is drawn with the map's exterior.
-    portals.outsideList = {0};
+    // Outside, the items are drawn with the map's exterior.
     PortalFileTree outside = all;
     outside.name = file.name + "_o";
     portals.outsideTree = outside;
@@ -408,12 +445,10 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
             {kMedicalTerminalType, 14.0f, 0.0f},
-            {kCreationPadType, 22.0f, 10.0f},
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
             {kOutpostType, 30.0f, -12.0f},
             {kWarpgateType, -30.0f, 24.0f},
-            {kLandingPadType, -24.0f, -16.0f},
             {kFacilityType, 110.0f, 0.0f},
             {kForceDomeType, 110.0f, 0.0f},
             {kBillboardType, -8.0f, 20.0f}};

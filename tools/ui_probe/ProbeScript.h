@@ -75,6 +75,8 @@ namespace ui_probe {
 //                                 (ProbeTerminals.h)
 //   containerview                 the HUD's container viewer over a 10 x 5
 //                                 trunk with a 2 x 2 item (ProbeTerminals.h)
+//   bfmview                       the HUD's battle-frame viewer over a 10 x 5
+//                                 trunk with a 2 x 2 item (ProbeTerminals.h)
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

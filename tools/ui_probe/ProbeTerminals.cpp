@@ -7,12 +7,15 @@
 #include "knclient/hud/ContainerViewer.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/BFMTerminalUI.h"
+#include "knclient/terminals/BFMViewerUI.h"
 #include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/TerminalItemGrid.h"
 #include "knclient/terminals/VehicleRows.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/items/InventoryObjectProperties.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/vehicles/FrameVehicleProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "ui/UIDataSource.h"
@@ -59,6 +62,18 @@ TrunkObjects& TheTrunk() {
     return objects;
 }
 
+// The frame and its item, made the same way.
+struct FrameObjects {
+    FrameVehicleProperties frameRecord;
+    InventoryObjectProperties itemRecord;
+    std::unique_ptr<FrameVehicle> frame;
+    std::unique_ptr<InventoryObject> item;
+};
+FrameObjects& TheFrame() {
+    static FrameObjects objects;
+    return objects;
+}
+
 }  // namespace
 
 bool ShowContainerView(KorvaneUI& ui, std::string& error) {
@@ -85,6 +100,39 @@ bool ShowContainerView(KorvaneUI& ui, std::string& error) {
         hud->OpenView(std::make_unique<ContainerViewerUI>(objects.trunk.get())));
     if (viewer == nullptr || viewer->GetContainerViewer() == nullptr) {
         error = "the hud page has no ContainerView with its grid";
+        return false;
+    }
+    // Without an object manager the viewer watches nothing: the row is
+    // listed here as the viewer lists an arrival.
+    viewer->GetContainerViewer()->AddItem(objects.item.get());
+    return true;
+}
+
+bool ShowBFMView(KorvaneUI& ui, std::string& error) {
+    HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());
+    if (hud == nullptr || hud->GetPage() == nullptr) {
+        error = "bfmview needs the HUD (hud)";
+        return false;
+    }
+    FrameObjects& objects = TheFrame();
+    objects.frameRecord.typeName = InternName("sample_walker");
+    objects.frameRecord.inventoryWidth = 10;
+    objects.frameRecord.inventoryHeight = 5;
+    objects.frame = std::make_unique<FrameVehicle>(&objects.frameRecord, 5);
+    if (!objects.frame->PostCreate() || objects.frame->GetInventoryGrid() == nullptr) {
+        error = "the frame's trunk has no cells";
+        return false;
+    }
+    objects.itemRecord.typeName = InternName("sample_crate");
+    objects.itemRecord.iconWidth = 2;
+    objects.itemRecord.iconHeight = 2;
+    objects.item = std::make_unique<InventoryObject>(&objects.itemRecord, 6);
+    objects.frame->AddChild(objects.item.get(), Vehicle::kTrunkFirstSlot + 10 + 3);
+    const UIPoint at(50, 100);
+    auto* viewer = dynamic_cast<BFMViewerUI*>(
+        hud->OpenView(std::make_unique<BFMViewerUI>(objects.frame.get()), &at));
+    if (viewer == nullptr || viewer->GetContainerViewer() == nullptr) {
+        error = "the hud page has no BFMView with its trunk grid";
         return false;
     }
     // Without an object manager the viewer watches nothing: the row is

@@ -18,4 +18,9 @@ namespace ui_probe {
 // The HUD must be attached ("hud").
 [[nodiscard]] bool ShowContainerView(KorvaneUI& ui, std::string& error);
 
+// "bfmview": the HUD's battle-frame viewer at (50, 100) over a frame with a
+// 10 x 5 trunk holding one 2 x 2 item in cell (3, 1).  The HUD must be
+// attached ("hud").
+[[nodiscard]] bool ShowBFMView(KorvaneUI& ui, std::string& error);
+
 }  // namespace ui_probe

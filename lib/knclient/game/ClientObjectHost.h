@@ -503,7 +503,7 @@ public:
     virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
         (void)object, (void)mask, (void)on;
     }
-    // Whether the client building's record carries a use hint.
+    // Whether the client building's record carries a use hint (a mount zone).
     virtual bool HasBuildingHint(GameObject& building) {
         (void)building;
         return false;
@@ -661,6 +661,13 @@ public:
     virtual uint16_t GetDomeGuid(GameObject& object) {
         (void)object;
         return 0;
+    }
+    // Whether the point lies within the reach outside the force dome: a ray
+    // from it toward the dome's facility meets the raised dome within the
+    // reach.  False without a client dome.
+    virtual bool IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) {
+        (void)dome, (void)point, (void)reach;
+        return false;
     }
     // Bits of the object's client flag word (0x20: seen through force domes).
     virtual bool TestClientFlags(GameObject& object, uint32_t mask) {
@@ -830,8 +837,8 @@ public:
     virtual void RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
         (void)avatar, (void)event;
     }
-    // The building's display name and its zone name, and its info kind (2:
-    // a building whose owner changes silently).
+    // The building's display name and its zone name (an owner change of a
+    // building of info type 2 is not announced).
     virtual std::string GetBuildingLabel(GameObject& building, int32_t zone) {
         (void)zone;
         return std::string(building.GetClassName().c_str());
@@ -897,7 +904,8 @@ public:
         (void)vehicle, (void)avatar;
         return false;
     }
-    // The info kind of the building's zone record (1: a vehicle bay).
+    // The building's info type: its building type (1 to 5 the facilities,
+    // 55 without a record; a parked vehicle's hint speaks of type 1).
     virtual int32_t GetBuildingInfoKind(GameObject& building) {
         (void)building;
         return 0;

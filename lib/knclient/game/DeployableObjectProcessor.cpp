@@ -369,9 +369,10 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
     }
     if (GameObject* dome = manager->FindNearestObject(player->GetPosition(),
                                                       ObjectClassId::ForceDome, kDomeSearch)) {
+        // The dome itself answers: its shell is far from its centre, so the
+        // reach is measured to the shell along a ray toward its facility.
         const float reach = record->forceDomeExternalInterferenceRange;
-        if (reach > 0.0f &&
-            FILE_LOCAL::SquaredDistance(dome->GetPosition(), point) < reach * reach) {
+        if (reach > 0.0f && host->IsNearForceDome(*dome, point, reach)) {
             return Refuse("@UnableToDeployNearForceDome");
         }
     }

@@ -177,7 +177,7 @@ public:
     virtual bool HasOpenObjectView() { return false; }
     virtual void CloseObjectView(GameObject& object, bool refresh) { (void)object, (void)refresh; }
     // The screen the player's use of the target opens (a vehicle's access,
-    // a terminal's screen, a locker beside the inventory): the HUD decides
+    // a terminal's screen, a locker or a corpse beside the inventory): the HUD decides
     // by the target's kind.
     virtual void OpenUseScreen(GameObject& user, GameObject& target) { (void)user, (void)target; }
     // The name tags' mode 0, 1 or 2.

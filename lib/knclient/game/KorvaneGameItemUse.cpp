@@ -31,6 +31,10 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
             mHud->CloseObjectView(*target, true);
         } else {
             user->PostEvent(kEventUseAvatar, target->GetGuid(), 0);
+            // The search begins: the corpse's items beside the player's own.
+            if (mHud != nullptr) {
+                mHud->OpenUseScreen(*user, *target);
+            }
         }
         return;
     }

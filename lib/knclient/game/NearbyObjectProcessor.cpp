@@ -216,9 +216,11 @@ void NearbyObjectProcessor::Scan() {
             }
         }
     }
-    // The session picks its own use target from the same list.
+    // The session picks its own use targets: a vehicle from the same list,
+    // and the nearest building that offers a use hint.
     mSession.UpdateVehicleUseHint(found);
     mSession.WatchUseHintVehicle();
+    mSession.FindNearestHintBuilding();
     const GameClock* clock = GameClock::Instance();
     GatherNearest(found);
     RunHandlers(clock != nullptr ? clock->wallSeconds : 0, clock != nullptr ? clock->now : 0);

@@ -304,6 +304,10 @@ public:
     // (50, 100) and, for anything but a terminal, the own object's
     // inventory at (500, 100).
     void OpenObjectWithInventory(GameObject* own, GameObject* other);
+    // A vehicle the player uses: opened beside the open rearm or battle-frame
+    // terminal (a frame at a battle-frame terminal in its own viewer, mode 4),
+    // else beside the own inventory; every other window closes.
+    void OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle);
     // Closes every open view whose object is of the class (queued as
     // CloseView does).
     void CloseViewsOfClass(uint32_t classId);

@@ -58,11 +58,22 @@ void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
         (void)mHud.OpenObjectView(&target, HUDView::kModeTerminal);
         return;
     }
-    // A vehicle's trunk or a locker: its items beside the player's own.
-    if (target.IsKindOf(ObjectClassId::Vehicle) ||
-        target.IsKindOf(ObjectClassId::LockerContainer)) {
+    // A vehicle's trunk (a frame's loadout at its terminal), a locker or a
+    // corpse: its items beside the player's own.
+    if (target.IsKindOf(ObjectClassId::Vehicle)) {
+        mHud.OpenVehicleLoadoutViews(&user, &target);
+    } else if (target.IsKindOf(ObjectClassId::LockerContainer) ||
+               target.IsKindOf(ObjectClassId::Avatar)) {
         mHud.OpenObjectWithInventory(&user, &target);
     }
+}
+
+bool HUDGameHudHost::HasOpenObjectView() {
+    return mHud.GetOpenViewCount() != 0;
+}
+
+void HUDGameHudHost::CloseObjectView(GameObject& object, bool closedByServer) {
+    mHud.CloseObjectView(&object, closedByServer);
 }
 
 void HUDGameHudHost::ShowActionProgressBar(bool on, int32_t type) {

@@ -46,8 +46,11 @@ public:
     void RefreshActiveItems() override;
     void RefreshSoldierManagement() override;
     // A terminal's screen opens as the HUD's object view of the terminal
-    // (mode 1); other targets keep the seam's default.
+    // (mode 1); a vehicle, a locker or a corpse beside the own inventory.
     void OpenUseScreen(GameObject& user, GameObject& target) override;
+    bool HasOpenObjectView() override;
+    // The server ended the use: the view closes without telling it back.
+    void CloseObjectView(GameObject& object, bool closedByServer) override;
     // The session's name display draws the tags and takes the mode.
     void DrawNameTags(GameObject& avatar, int32_t mode) override;
     void SetNameDisplayMode(int32_t mode) override;

@@ -93,6 +93,32 @@ void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {
     }
 }
 
+void HUD::OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle) {
+    if (vehicle == nullptr) {
+        return;
+    }
+    const bool frame = vehicle->IsKindOf(ObjectClassId::FrameVehicle);
+    GameObject* terminal = nullptr;
+    for (const ViewEntry& entry : mViews) {
+        GameObject* object = entry.open ? entry.view->GetObject() : nullptr;
+        if (object != nullptr && terminal == nullptr &&
+            object->IsKindOf(frame ? ObjectClassId::BFMTerminal : ObjectClassId::RearmTerminal)) {
+            terminal = object;
+        }
+    }
+    (void)CloseAllWindows(false);
+    const UIPoint ownAt(500, 100);
+    if (terminal != nullptr) {
+        (void)OpenObjectView(terminal, HUDView::kModeTerminal);
+    } else if (own != nullptr) {
+        (void)OpenObjectView(own, HUDView::kModeInventory, &ownAt);
+    }
+    const UIPoint vehicleAt(50, 100);
+    (void)OpenObjectView(
+        vehicle, frame && terminal != nullptr ? HUDView::kModeBattleFrame : HUDView::kModeTerminal,
+        &vehicleAt);
+}
+
 void HUD::CloseViewsOfClass(uint32_t classId) {
     std::vector<HUDView*> doomed;
     for (const ViewEntry& entry : mViews) {

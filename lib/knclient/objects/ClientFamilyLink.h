@@ -98,6 +98,16 @@ public:
     // its proximity terminal the healing-module medical terminal.
     GameObject* GetResupplyObject(GameObject& facility) override;
     GameObject* GetProximityTerminal(GameObject& facility) override;
+    // A building whose record gives soldiers a mount zone offers a use hint.
+    bool HasBuildingHint(GameObject& building) override;
+    // The building's info type: its building type (1 to 5 the facilities,
+    // 55 without a record); 0 for anything that is no building.
+    int32_t GetBuildingInfoKind(GameObject& building) override;
+    // The mark of a carried ball's target building.
+    void SetTargetMark(GameObject& building, bool shown) override;
+    // A point is near a raised force dome when a ray from it toward the
+    // dome's facility meets the dome within the reach.
+    bool IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) override;
 
     // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
     bool WakeVehicleBody(GameObject& vehicle) override;

@@ -2,6 +2,7 @@
 // a client building keeps the seam's default.
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
+#include "knclient/objects/buildings/ClientForceDome.h"
 #include "knobjects/shared/buildings/Building.h"
 
 void ClientFamilyLink::SetDeployedCounts(GameObject& building,
@@ -27,4 +28,25 @@ GameObject* ClientFamilyLink::GetResupplyObject(GameObject& facility) {
 GameObject* ClientFamilyLink::GetProximityTerminal(GameObject& facility) {
     const auto* building = dynamic_cast<const Building*>(&facility);
     return building != nullptr ? building->GetHealingModuleTerminal() : nullptr;
+}
+
+bool ClientFamilyLink::HasBuildingHint(GameObject& building) {
+    const auto* client = dynamic_cast<const ClientBuilding*>(ClientOf(building));
+    return client != nullptr && client->HasUseHint();
+}
+
+int32_t ClientFamilyLink::GetBuildingInfoKind(GameObject& building) {
+    const auto* shared = dynamic_cast<const Building*>(&building);
+    return shared != nullptr ? shared->GetBuildingType() : 0;
+}
+
+void ClientFamilyLink::SetTargetMark(GameObject& building, bool shown) {
+    if (auto* client = dynamic_cast<ClientBuilding*>(ClientOf(building))) {
+        (void)client->SetTargetMark(shown);
+    }
+}
+
+bool ClientFamilyLink::IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) {
+    const auto* client = dynamic_cast<const ClientForceDome*>(ClientOf(dome));
+    return client != nullptr && reach > 0.0f && client->RayHitsTowardBuilding(point, reach);
 }

@@ -2,7 +2,9 @@
 
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/AmmoTerminalUI.h"
+#include "knclient/terminals/AvatarViewerUI.h"
 #include "knclient/terminals/BFMTerminalUI.h"
+#include "knclient/terminals/BFMViewerUI.h"
 #include "knclient/terminals/CertificationTerminalUI.h"
 #include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/ImplantTerminalUI.h"
@@ -22,8 +24,16 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
         return object->IsKindOf(ObjectClassId::Avatar) ? std::make_unique<VehicleView>(object)
                                                        : nullptr;
     }
+    if (mode == HUDView::kModeBattleFrame) {
+        return object->IsKindOf(ObjectClassId::FrameVehicle) ? std::make_unique<BFMViewerUI>(object)
+                                                             : nullptr;
+    }
     if (mode != HUDView::kModeTerminal) {
         return nullptr;
+    }
+    // Another soldier or a corpse shows what it carries.
+    if (object->IsKindOf(ObjectClassId::Avatar)) {
+        return std::make_unique<AvatarViewerUI>(object);
     }
     // The narrowest kind first: a kind may derive from another.
     if (object->IsKindOf(ObjectClassId::ShieldGenerator)) {
@@ -51,7 +61,7 @@ std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
         return std::make_unique<CertificationTerminalUI>(object);
     }
     // Anything else that holds items shows them.
-    if (!object->IsKindOf(ObjectClassId::Avatar) && object->GetInventoryGrid() != nullptr) {
+    if (object->GetInventoryGrid() != nullptr) {
         return std::make_unique<ContainerViewerUI>(object);
     }
     return nullptr;

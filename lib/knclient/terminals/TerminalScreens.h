@@ -7,10 +7,10 @@ class HUD;
 class HUDView;
 
 // The window the HUD opens for an object in a view mode: in mode 1 the
-// equipment (class 57), rearm (61), shield generator (66), vehicle (83),
-// battle-frame (12), main (46), implant (41) and certification (21)
-// screens, else the container viewer for an object with an inventory grid;
-// in mode 3 the key card of an avatar's vehicle; null for anything else.
+// corpse viewer for an avatar, the equipment (class 57), rearm (61), shield generator (66), vehicle
+// (83), battle-frame (12), main (46), implant (41) and certification (21) screens, else the
+// container viewer for an object with an inventory grid; in mode 3 the key card of an avatar's
+// vehicle; in mode 4 the battle-frame viewer of a frame; null for anything else.
 std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode);
 
 // Makes the HUD open its object views through MakeTerminalView.

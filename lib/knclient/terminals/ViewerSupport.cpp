@@ -9,8 +9,28 @@
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "ui/UIWidget.h"
 
 namespace viewer {
+
+bool Covers(const UIWidget* widget, UIPoint screen) {
+    if (widget == nullptr || !widget->IsVisible()) {
+        return false;
+    }
+    const UIPoint at = widget->GetWorldLocation();
+    const UIPoint size = widget->GetSize();
+    return screen.x >= at.x && screen.y >= at.y && screen.x < at.x + size.x &&
+           screen.y < at.y + size.y;
+}
+
+UIWidget* InputWidgetAt(UIWidget& page, UIPoint screen) {
+    if (!Covers(&page, screen)) {
+        return nullptr;
+    }
+    const UIPoint at = page.GetWorldLocation();
+    UIWidget* under = page.GetWidgetFromPoint(UIPoint(screen.x - at.x, screen.y - at.y), true);
+    return under != nullptr ? under : &page;
+}
 
 GameObject* PlayerObject() {
     KorvaneGame* game = KorvaneGame::GetCurrent();

@@ -7,6 +7,7 @@
 
 class GameObject;
 class InventoryGrid;
+class UIWidget;
 
 // What the viewers of other objects' inventories (container, corpse, battle
 // frame) and the key card share.
@@ -18,6 +19,14 @@ template <class T>
 T* Find(UIBaseObject* page, const char* path, int32_t type) {
     return page != nullptr ? static_cast<T*>(page->GetObjectFromPathTyped(path, type)) : nullptr;
 }
+
+// Whether a point of the screen lies on the shown widget.
+bool Covers(const UIWidget* widget, UIPoint screen);
+
+// The widget under a point of the screen on the page that is none of the
+// page's own grids and buttons: the page itself or null when only the page
+// (or nothing that takes input) is there.
+UIWidget* InputWidgetAt(UIWidget& page, UIPoint screen);
 
 // The session's player object and the player's avatar; null without them.
 GameObject* PlayerObject();

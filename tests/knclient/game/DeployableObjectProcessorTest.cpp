@@ -66,8 +66,19 @@ public:
             placementBits[&object] = on;
         }
     }
+    bool IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) override {
+        domeAsks.push_back({&dome, point, reach});
+        return domeNear;
+    }
+    struct DomeAsk {
+        GameObject* dome;
+        Vector3d point;
+        float reach;
+    };
     std::set<uint32_t> controlBits;
     std::map<GameObject*, bool> placementBits;
+    std::vector<DomeAsk> domeAsks;
+    bool domeNear = false;
 };
 
 class DeployWorld : public gametest::RecordingWorld {
@@ -139,6 +150,17 @@ protected:
               {"odf_outside", "true"},
               {"radius", "2"}}},
             {"router", {{"type", "vehicle"}, {"canvehiclebedeployed", "true"}}},
+            {"dome_gun",
+             {{"type", "weapon"},
+              {"deployable_is_active", "true"},
+              {"deployrange", "10"},
+              {"firemode0_deployed_weapon", "dome_mine"}}},
+            {"dome_mine",
+             {{"type", "he_mine"},
+              {"odf_terrain", "true"},
+              {"odf_outside", "true"},
+              {"forcedomeexternalinterferencerange", "30"}}},
+            {"dome", {{"type", "forcedome"}}},
         });
         objects.AddRecords(SoiRecords());
         objects.SetEngine(&engine);
@@ -519,6 +541,21 @@ TEST_F(DeployableObjectProcessorTest, SpheresOfInfluenceWhileTheWorldIsConnected
         EXPECT_EQ(deployHud.messages, *c.refusal == '\0' ? std::vector<std::string>{}
                                                          : std::vector<std::string>{c.refusal});
     }
+}
+
+TEST_F(DeployableObjectProcessorTest, TheDomeItselfSaysWhetherThePointIsTooNearIt) {
+    // The dome's centre 20 units from the point: its shell may be anywhere,
+    // so the dome answers, by its ray, whether the point lies within reach.
+    PutAt("dome", 40, Vector3d(128.0f, 100.0f, 0.0f));
+    Hold("dome_gun", 20);
+    EXPECT_TRUE(AimAtGround()) << "the dome finds the point beyond its reach";
+    ASSERT_EQ(deployObjects.domeAsks.size(), 1u);
+    EXPECT_FLOAT_EQ(deployObjects.domeAsks[0].point.x, 108.0f);
+    EXPECT_FLOAT_EQ(deployObjects.domeAsks[0].reach, 30.0f);
+
+    deployObjects.domeNear = true;
+    EXPECT_FALSE(AimAtGround());
+    EXPECT_EQ(deployHud.messages, std::vector<std::string>{"@UnableToDeployNearForceDome"});
 }
 
 }  // namespace

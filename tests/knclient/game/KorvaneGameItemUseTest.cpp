@@ -79,6 +79,8 @@ TEST_F(KorvaneGameItemUseTest, OnlyTheCorpseOfAnotherAvatarIsSearched) {
     ASSERT_EQ(player->GetEvents().size(), 1u);
     EXPECT_EQ(player->GetEvents()[0].kind, KorvaneGame::kEventUseAvatar);
     EXPECT_EQ(player->GetEvents()[0].a, 71);
+    // The search opens the corpse's items beside the player's own.
+    EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{other});
     // With a view open the corpse's view closes instead.
     viewHud.viewOpen = true;
     Use(70, 71);

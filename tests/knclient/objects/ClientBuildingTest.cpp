@@ -50,6 +50,11 @@ protected:
               {"capture", {{"type", "capture_terminal"}}},
               {"silo", {{"type", "resource_silo"}}},
               {"capture_core_fx", {{"type", "generic"}}},
+              {"watchtower",
+               {{"type", "building"},
+                {"basetype", "tower_b"},
+                {"soi_radius", "50"},
+                {"mountzone2_location", "0 0 12"}}},
           }) {}
 
     ClientBuilding* MakeBuilding(const char* type, uint16_t guid,
@@ -404,6 +409,58 @@ TEST_F(ClientBuildingTest, TheCaptureCoreOpensWhileTheBuildingIsTakenAndClosesAf
     EXPECT_EQ(coreAnimations(), std::vector<std::string>{"open"});
     capture->SetCapturingEmpire(3, 0, 0, false);
     EXPECT_EQ(coreAnimations(), (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(ClientBuildingTest, TheSessionsBuildingRowsAnswerFromTheTypesRecord) {
+    ClientBuilding* station = MakeBuilding("amp_station", 910, Vector3d(0, 0, 0));
+    ClientBuilding* watchtower = MakeBuilding("watchtower", 911, Vector3d(40, 0, 0));
+    ClientBuilding* tower = MakeBuilding("tower", 912, Vector3d(80, 0, 0));
+    ASSERT_NE(station, nullptr);
+    ASSERT_NE(watchtower, nullptr);
+    ASSERT_NE(tower, nullptr);
+    PlacePlayer(Vector3d(5, 5, 0));
+    GameObject* player = game->GetPlayerObject();
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+
+    // A use hint: a mount zone in the record (zone 1 skipped, zone 2 given).
+    // The info type is the building type; anything else answers the defaults.
+    const struct {
+        GameObject* object;
+        bool hint;
+        int32_t infoKind;
+    } rows[] = {
+        {&Shared(station), false, 1},
+        {&Shared(watchtower), true, 13},
+        {&Shared(tower), false, 0},
+        {player, false, 0},
+    };
+    for (const auto& row : rows) {
+        const char* name = row.object->GetClassName().c_str();
+        EXPECT_EQ(link->HasBuildingHint(*row.object), row.hint) << name;
+        EXPECT_EQ(link->GetBuildingInfoKind(*row.object), row.infoKind) << name;
+    }
+
+    // The carried ball's target: shown, kept, dropped; no building, nothing.
+    EXPECT_FALSE(station->IsTargetMarked());
+    link->SetTargetMark(Shared(station), true);
+    EXPECT_TRUE(station->IsTargetMarked());
+    EXPECT_FALSE(station->SetTargetMark(true)) << "unchanged";
+    link->SetTargetMark(Shared(station), false);
+    EXPECT_FALSE(station->IsTargetMarked());
+    link->SetTargetMark(*player, true);
+    EXPECT_FALSE(tower->IsTargetMarked());
+
+    // The nearby-object scan's building step picks the nearest building
+    // with a hint for the player on foot: the watchtower, however far.
+    game->SetClientObjects(link.get());
+    game->FindNearestHintBuilding();
+    EXPECT_EQ(game->GetUseHintBuilding(), &Shared(watchtower));
+    manager->DestroyGameObject(&Shared(watchtower), true);
+    manager->ProcessFrame();
+    EXPECT_EQ(game->GetUseHintBuilding(), nullptr) << "watched: a building that goes is forgotten";
+    game->FindNearestHintBuilding();
+    EXPECT_EQ(game->GetUseHintBuilding(), nullptr) << "no other building offers a hint";
+    game->SetClientObjects(&clientObjects);
 }
 
 }  // namespace

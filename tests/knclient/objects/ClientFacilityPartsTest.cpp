@@ -5,6 +5,7 @@
 
 #include "MapObjectTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientFacilityParts.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -24,6 +25,7 @@ protected:
                   {"unit", {{"type", "monolith_unit"}, {"meshsequence", "tank_mesh"}}},
                   {"gen_base", {{"type", "GS_genbase"}}},
                   {"spawn_tube", {{"type", "respawn_tube"}}},
+                  gametest::AvatarRecord(),
               },
               {MonolithModel()}) {}
 
@@ -100,6 +102,28 @@ TEST_F(ClientFacilityPartsTest, TheMonolithUnitHangsAtTheMonolithsBone) {
     monolith->GetGameObject()->AddChild(other, 1);
     EXPECT_FALSE(monolith->ShowsChildInSlot(other, 1));
     EXPECT_NE(sequenceOf(*Client(other))->GetParent(), carrier);
+}
+
+TEST_F(ClientFacilityPartsTest, ATubeChangingHandsHasTheSoldiersInItCheckAgain) {
+    GameObject* tube = Make("spawn_tube", 60, Vector3d(0, 0, 0));
+    ASSERT_NE(tube, nullptr);
+    tube->SetEmpire(0);
+    // One soldier inside the tube, one 5 units off, both of empire 1.
+    auto* inside = dynamic_cast<ClientAvatar*>(Client(Make("avatar", 61, Vector3d(1, 0, 0))));
+    auto* beside = dynamic_cast<ClientAvatar*>(Client(Make("avatar", 62, Vector3d(5, 0, 0))));
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(beside, nullptr);
+    inside->GetGameObject()->SetEmpire(1);
+    beside->GetGameObject()->SetEmpire(1);
+    EXPECT_FALSE(inside->IsInSpawnTube());
+
+    tube->SetEmpire(1);
+    EXPECT_TRUE(inside->IsInSpawnTube()) << "his empire's tube: he drops his physics";
+    EXPECT_FALSE(beside->IsInSpawnTube()) << "beyond 3 units nobody asks him";
+    EXPECT_FALSE(beside->CheckSpawnTube()) << "and asked, he is outside the tube";
+
+    tube->SetEmpire(2);
+    EXPECT_FALSE(inside->IsInSpawnTube()) << "another empire's tube";
 }
 
 }  // namespace

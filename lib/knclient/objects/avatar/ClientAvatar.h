@@ -86,6 +86,8 @@ public:
         kBit81 = 81,
         kBitDeployedContact = 82,
         kBitBallgunSeat = 83,
+        // Standing in a spawn tube of its own empire (its physics dropped).
+        kBitInSpawnTube = 85,
         // The seat: an exit running (8 and 9), an entry started (15), the
         // cargo dismount wanted and sent (30, 31), the exit point known (32),
         // the bail placement chose the position (38), an animated entry (48),
@@ -217,6 +219,12 @@ public:
     void ClearContactFlags() { ClearLandingBits(); }
     bool IsInBallgunSeat() const { return mStateBits.Test(kBitBallgunSeat); }
     void SetInBallgunSeat(bool on) { mStateBits.Set(kBitBallgunSeat, on); }
+    // Within 3 units of the nearest spawn tube, that tube of the avatar's
+    // empire: the avatar drops its physics and marks itself in the tube;
+    // otherwise the mark is cleared.  Returns the mark.
+    bool CheckSpawnTubeOverlap();
+    bool CheckSpawnTube() { return CheckSpawnTubeOverlap(); }
+    bool IsInSpawnTube() const { return mStateBits.Test(kBitInSpawnTube); }
     // The interned head model name (empire 0 AU, 1 OL, 2 ZU; exosuit 0 lite,
     // 1 medium, 2 heavy, 3 stealth, 4 standard issue; sex 1 male, 2 female).
     static StringRef AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex, int32_t head,

@@ -80,6 +80,13 @@ public:
     // How the owner-change notices name the building: its display name and,
     // after a blank, its name in the zone's data (when that has one).
     std::string GetLabel(uint32_t zone) const;
+    // Whether the type's record carries a use hint: an avatar mount zone
+    // through which soldiers mount the building.
+    bool HasUseHint() const;
+    // The mark of a carried ball's target: shown while the player carries
+    // the ball that is to be brought here.  False when unchanged.
+    bool SetTargetMark(bool shown);
+    bool IsTargetMarked() const { return mTargetMarked; }
 
     // The texture name of an outfit's logo: "flag"/"oi" + "_decal" + the
     // number in at least two digits, with "_" and the empire's code when the
@@ -112,5 +119,6 @@ private:
     StringRef mFlagKey = StringRef::NullName();
     bool mFlagPhase = false;
     bool mWatchingMapLoaded = false;
+    bool mTargetMarked = false;
     GameObject* mWatchedTerminal = nullptr;
 };

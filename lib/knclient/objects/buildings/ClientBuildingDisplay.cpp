@@ -13,6 +13,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
+#include "knclient/properties/ClientBuildingProperties.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/EmpireNames.h"
@@ -261,4 +262,25 @@ void ClientBuilding::OnResourceStateChanged() {
             break;
     }
     (void)UpdateInteriorLighting();
+}
+
+bool ClientBuilding::HasUseHint() const {
+    if (mBuildingProperties == nullptr) {
+        return false;
+    }
+    // Zone N sits at position N - 1; numbers the record skipped stay empty.
+    for (const auto& zone : mBuildingProperties->mountZones) {
+        if (zone != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClientBuilding::SetTargetMark(bool shown) {
+    if (mTargetMarked == shown) {
+        return false;
+    }
+    mTargetMarked = shown;
+    return true;
 }

@@ -1,8 +1,10 @@
 #include "knclient/objects/buildings/ClientFacilityParts.h"
 
 #include <array>
+#include <vector>
 
 #include "game_engine/Engine3d.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -21,6 +23,10 @@ bool ClientSpawnPoint::Initialize() {
 
 void ClientSpawnTube::Notify(GameObjectMessage* message) {
     if (message != nullptr && message->mSubject == mGameObject &&
+        message->mCode == GameObject_EmpireChanged) {
+        RecheckAvatarsInside();
+    }
+    if (message != nullptr && message->mSubject == mGameObject &&
         (message->mCode == GameObject_HealthChanged ||
          message->mCode == GameObject_Flag16Changed)) {
         const bool destroyed =
@@ -35,6 +41,25 @@ void ClientSpawnTube::Notify(GameObjectMessage* message) {
         }
     }
     ClientMapObject::Notify(message);
+}
+
+void ClientSpawnTube::RecheckAvatarsInside() {
+    GameObjectManager* manager = mGameObject->GetManager();
+    if (manager == nullptr) {
+        return;
+    }
+    std::vector<GameObject*> avatars;
+    std::vector<float> distances;
+    (void)manager->FindObjectsInRadius(mGameObject->GetPosition(), ObjectClassId::Avatar,
+                                       kAvatarSearchRadius, avatars, distances);
+    // A soldier standing in a tube of his own empire has no physics (the
+    // tube's walls would push him out); one that changed hands has each
+    // soldier in it look again at the tube nearest him.
+    for (GameObject* avatar : avatars) {
+        if (auto* client = dynamic_cast<ClientAvatar*>(Of(avatar))) {
+            (void)client->CheckSpawnTube();
+        }
+    }
 }
 
 ClientMonolith::~ClientMonolith() {

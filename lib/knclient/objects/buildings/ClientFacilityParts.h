@@ -37,14 +37,20 @@ private:
 
 class ClientSpawnTube : public ClientMapObject {
 public:
+    // The soldiers a tube's change of empire re-checks.
+    static constexpr float kAvatarSearchRadius = 3.0f;
+
     using ClientMapObject::ClientMapObject;
     ~ClientSpawnTube() override;
-    // Health and off-flag notices switch the "destroyed" key.
+    // Health and off-flag notices switch the "destroyed" key; a change of
+    // empire has the soldiers standing in the tube re-check it.
     void Notify(GameObjectMessage* message) override;
     // Whether the tube shows its destroyed key.
     bool ShowsDestroyed() const { return mShowsDestroyed; }
 
 private:
+    void RecheckAvatarsInside();
+
     bool mShowsDestroyed = false;
 };
 

@@ -10,6 +10,8 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/world/SpherePack.h"
+#include "knclient/game/ClientObjectLink.h"
+#include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -439,6 +441,52 @@ TEST_F(ForceDomeShellTest, AModelWithoutTrianglesGivesNoShell) {
     std::vector<Vector3d> normals(3);
     EXPECT_EQ(ClientForceDome::BuildShell(*model, Vector3d(), {0, 0, 0}, records, normals), 0);
     EXPECT_TRUE(records.empty());
+}
+
+TEST_F(ForceDomeTest, APlacementIsNearTheDomeWhenARayTowardTheFacilityMeetsItWithinTheReach) {
+    objtest::ScriptedEngine rays;
+    manager->SetEngine(&rays);
+    Building* plant = MakePlant(70, 1);
+    ClientForceDome* dome = MakeDome(71);
+    ASSERT_NE(plant, nullptr);
+    ASSERT_NE(dome, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+    GameObject& shared = *dome->GetGameObject();
+
+    const Vector3d point(100, 0, 0);
+    const struct {
+        GameObject* object;
+        float reach;
+        bool answered;  // the script's ray meets the dome
+        size_t rays;
+        bool near;
+    } rows[] = {
+        {&shared, 20.0f, true, 1, true},
+        {&shared, 20.0f, false, 1, false},
+        {&shared, 0.0f, true, 0, false},  // a type without a reach
+        {plant, 20.0f, true, 0, false},   // no dome
+    };
+    for (const auto& row : rows) {
+        rays.immediate.clear();
+        rays.answers.clear();
+        if (row.answered) {
+            rays.ScriptRayTrace(
+                objtest::ScriptedEngine::MakeHit(Vector3d(90, 0, 0), Vector3d(1, 0, 0)));
+        } else {
+            rays.ScriptRayTrace(std::vector<RayTraceHit>{});
+        }
+        EXPECT_EQ(link->IsNearForceDome(*row.object, point, row.reach), row.near) << row.reach;
+        ASSERT_EQ(rays.immediate.size(), row.rays);
+        if (row.rays > 0) {
+            // From the point toward the facility, as long as the reach, on
+            // the dome alone.
+            EXPECT_FLOAT_EQ(rays.immediate[0].start.x, 100.0f);
+            EXPECT_FLOAT_EQ(rays.immediate[0].end.x, 80.0f);
+            EXPECT_EQ(rays.immediate[0].collisionMask, ClientForceDome::kRayFlags);
+        }
+    }
+    manager->SetEngine(nullptr);
 }
 
 }  // namespace

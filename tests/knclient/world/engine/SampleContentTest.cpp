@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     MapLoader loader(objects, &guids, *engine);
     LoadedMapObjectList list;
     EXPECT_FALSE(loader.CollectMapObjects(tree, list));
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_STREQ(list[0].typeName.c_str(), samplecontent::kMapName);
     EXPECT_EQ(list[0].guid, 1);
     EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
@@ -133,6 +134,26 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     EXPECT_FLOAT_EQ(door.position.z,
                     100.0f + samplecontent::GroundHeight(samplecontent::kDoorPlace[0],
                                                          samplecontent::kDoorPlace[1]));
+    // Then the two pads, each on its own mesh's state, standing on the
+    // ground where the map puts them.
+    const struct {
+        const char* type;
+        const float* place;
+    } pads[] = {{samplecontent::kCreationPadType, samplecontent::kCreationPadPlace},
+                {samplecontent::kLandingPadType, samplecontent::kLandingPadPlace}};
+    for (const auto& wanted : pads) {
+        const auto pad =
+            std::find_if(list.begin() + 2, list.end(), [&](const LoadedMapObject& record) {
+                return std::strcmp(record.typeName.c_str(), wanted.type) == 0;
+            });
+        ASSERT_NE(pad, list.end()) << wanted.type;
+        EXPECT_EQ(pad->parentGuid, 1);
+        EXPECT_FALSE(pad->engineHandle.IsNull()) << wanted.type;
+        EXPECT_FLOAT_EQ(pad->position.x, 1024.0f + wanted.place[0]);
+        EXPECT_FLOAT_EQ(pad->position.y, 1024.0f + wanted.place[1]);
+        EXPECT_FLOAT_EQ(pad->position.z,
+                        100.0f + samplecontent::GroundHeight(wanted.place[0], wanted.place[1]));
+    }
 }
 
 // The ground's box tree: a ray straight down meets the ground where the
