@@ -284,4 +284,32 @@ TEST_F(AvatarViewerUITest, SearchingACorpseOpensItBesideTheOwnInventory) {
     EXPECT_TRUE(viewer->IsClosedByServer());
 }
 
+TEST_F(AvatarViewerUITest, TheServersCloseLeavesTheCursorToTheViewsStillOpen) {
+    Avatar* corpse = Corpse(100, 2);
+    corpse->SetHealth(0.0f);
+    HUDGameHudHost hudHost(*hud);
+    game->SetHud(&hudHost);
+    UseItemMessage use;
+    use.mUserGuid = player->GetGuid();
+    use.mGuid3 = corpse->GetGuid();
+    for (bool inventoryStays : {true, false}) {
+        SCOPED_TRACE(inventoryStays);
+        game->OnReceive(use);
+        ASSERT_EQ(hud->GetOpenViewCount(), 2u);
+        hud->CaptureMouseCursor();
+        ASSERT_TRUE(hud->IsCursorShown());
+        if (!inventoryStays) {
+            hud->CloseObjectView(player, false);
+        }
+        // The server ends the search: the corpse's view goes, and the cursor
+        // with it unless the inventory still needs it.
+        game->OnReceive(use);
+        EXPECT_EQ(hud->GetOpenViewCount(), inventoryStays ? 1u : 0u);
+        EXPECT_EQ(hud->IsCursorShown(), inventoryStays);
+        hud->CloseAllObjectViews();
+        hud->PurgeClosedViews();
+        hud->ReleaseMouseCursor(true);
+    }
+}
+
 }  // namespace avatarviewertest
