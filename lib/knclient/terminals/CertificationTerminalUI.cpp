@@ -1,5 +1,6 @@
 #include "knclient/terminals/CertificationTerminalUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,6 +35,7 @@
 namespace {
 namespace FILE_LOCAL {
 
+constexpr double kMaxNoticeMinutes = 1e9;
 constexpr uint32_t kAvatarCodes[] = {Avatar_CertificationChanged, Avatar_CertificationsCleared,
                                      Avatar_CertificationPointsChanged};
 
@@ -367,8 +369,11 @@ std::string CertificationTerminalUI::GracePeriodNoticeKey() const {
     const Avatar* avatar = GetAvatar();
     const double minutes =
         avatar != nullptr ? static_cast<double>(avatar->GetCertNeutralizationMinutes()) : 0.0;
-    // A record's delay that is negative or not a number reads as no delay.
-    const long rounded = std::isfinite(minutes) && minutes > 0.0 ? std::lround(minutes) : 0;
+    // A record's delay that is negative or not a number reads as no delay;
+    // one past a billion minutes is held there rather than overflowing.
+    const long rounded = std::isfinite(minutes) && minutes > 0.0
+                             ? std::lround(std::min(minutes, FILE_LOCAL::kMaxNoticeMinutes))
+                             : 0;
     return "@CertUnlearnGracePeriodActive^" + std::to_string(days) + "~^" +
            std::to_string(rounded) + "~";
 }
