@@ -474,6 +474,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         return ShowContainerView(ui, error);
     } else if (word == "bfmview") {
         return ShowBFMView(ui, error);
+    } else if (word == "certterminal") {
+        return ShowCertificationTerminal(ui, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {

@@ -77,6 +77,9 @@ namespace ui_probe {
 //                                 trunk with a 2 x 2 item (ProbeTerminals.h)
 //   bfmview                       the HUD's battle-frame viewer over a 10 x 5
 //                                 trunk with a 2 x 2 item (ProbeTerminals.h)
+//   certterminal running|stopped  the certification terminal's screen with
+//                                 the unlearn timer running, or run out
+//                                 (ProbeTerminals.h)
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);

@@ -3,17 +3,23 @@
 #include <memory>
 #include <vector>
 
+#include "core/GameClock.h"
 #include "core/TextConversion.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ContainerViewer.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/BFMTerminalUI.h"
 #include "knclient/terminals/BFMViewerUI.h"
+#include "knclient/terminals/CertificationTerminalUI.h"
 #include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/TerminalItemGrid.h"
 #include "knclient/terminals/VehicleRows.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/items/InventoryObjectProperties.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicleProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -74,7 +80,70 @@ FrameObjects& TheFrame() {
     return objects;
 }
 
+// The player soldier and the certification terminal, made without an
+// object manager: the screen reads the soldier's timer and both positions.
+struct CertificationObjects {
+    AvatarProperties soldierRecord;
+    GameObjectProperties terminalRecord;
+    std::unique_ptr<Avatar> soldier;
+    std::unique_ptr<GameObject> terminal;
+};
+CertificationObjects& TheCertificationTerminal() {
+    static CertificationObjects objects;
+    return objects;
+}
+
+TerminalItem Entry(const char* name, const char16_t* display, int32_t cost) {
+    TerminalItem entry;
+    entry.typeName = InternName(name);
+    entry.displayName = display;
+    entry.cost = cost;
+    return entry;
+}
+
 }  // namespace
+
+bool ShowCertificationTerminal(KorvaneUI& ui, std::istringstream& in, std::string& error) {
+    std::string when;
+    HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());
+    if (!(in >> when) || (when != "running" && when != "stopped")) {
+        error = "certterminal needs running or stopped";
+        return false;
+    }
+    if (hud == nullptr || hud->GetPage() == nullptr) {
+        error = "certterminal needs the HUD (hud)";
+        return false;
+    }
+    CertificationObjects& objects = TheCertificationTerminal();
+    objects.soldierRecord.typeName = InternName("avatar");
+    objects.soldier = std::make_unique<Avatar>(&objects.soldierRecord, 1);
+    objects.terminalRecord.typeName = InternName("cert_terminal");
+    objects.terminal = std::make_unique<GameObject>(&objects.terminalRecord, 2);
+    GameClock* clock = GameClock::Instance();
+    if (!objects.soldier->PostCreate() || !objects.soldier->SetCertificationCooldown(3725)) {
+        error = "the soldier has no unlearn timer";
+        return false;
+    }
+    KorvaneGame::GetInstance()->SetPlayerObject(objects.soldier.get(), 0, 0);
+    auto view = std::make_unique<CertificationTerminalUI>(objects.terminal.get());
+    view->SetEntrySource(
+        [](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {
+            unacquired = {Entry("weapons", u"Weapons", -1), Entry("Medical", u"Medical", 2),
+                          Entry("Hacking", u"Hacking", 3)};
+            acquired = {Entry("standard_assault", u"Standard Assault", 0)};
+        });
+    auto* screen = dynamic_cast<CertificationTerminalUI*>(hud->OpenView(std::move(view)));
+    if (screen == nullptr || screen->GetUnlearnRect() == nullptr) {
+        error = "the hud page has no CertificationTerminal with its UnlearnRect";
+        return false;
+    }
+    if (when == "stopped") {
+        clock->wallSeconds += 3725;
+        clock->now += CertificationTerminalUI::kTimerCheckMs + 1;
+        screen->OnClock(clock);
+    }
+    return true;
+}
 
 bool ShowContainerView(KorvaneUI& ui, std::string& error) {
     HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());

@@ -23,4 +23,11 @@ namespace ui_probe {
 // attached ("hud").
 [[nodiscard]] bool ShowBFMView(KorvaneUI& ui, std::string& error);
 
+// "certterminal running|stopped": the certification terminal's screen for a
+// player whose unlearn timer has 3,725 seconds left; "stopped" lets the
+// timer run out and gives the screen its next look at it, more than 800 ms
+// of game clock later.  The HUD must be attached ("hud").
+[[nodiscard]] bool ShowCertificationTerminal(KorvaneUI& ui, std::istringstream& in,
+                                             std::string& error);
+
 }  // namespace ui_probe

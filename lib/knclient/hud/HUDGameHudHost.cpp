@@ -74,6 +74,12 @@ bool HUDGameHudHost::HasOpenObjectView() {
 
 void HUDGameHudHost::CloseObjectView(GameObject& object, bool closedByServer) {
     mHud.CloseObjectView(&object, closedByServer);
+    // The server's close leaves the other views as they were: they keep the
+    // mouse cursor, and without one that needs it the cursor goes back to
+    // the game.
+    if (closedByServer) {
+        mHud.ReleaseMouseCursor(false);
+    }
 }
 
 void HUDGameHudHost::ShowActionProgressBar(bool on, int32_t type) {

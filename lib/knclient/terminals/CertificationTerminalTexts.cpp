@@ -142,6 +142,9 @@ void CertificationTerminalUI::UpdateUnlearnTime() {
     const Avatar* avatar = GetAvatar();
     const uint32_t left =
         avatar != nullptr && ListIndex() == 0 ? avatar->GetCertificationCooldown() : 0;
+    // Shown means running: a timer that ends before the next periodic look
+    // still gets that look's rebuild, which hides the line again.
+    mUnlearnTimerRunning = left != 0;
     if (left == 0) {
         mUnlearnTime->SetLocalText(std::u16string());
         (void)mUnlearnTime->SetVisible(false);

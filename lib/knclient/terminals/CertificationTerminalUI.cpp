@@ -1,5 +1,9 @@
 #include "knclient/terminals/CertificationTerminalUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
 #include "knclient/game/ClientGameObject.h"
@@ -16,6 +20,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -30,6 +35,7 @@
 namespace {
 namespace FILE_LOCAL {
 
+constexpr double kMaxNoticeMinutes = 1e9;
 constexpr uint32_t kAvatarCodes[] = {Avatar_CertificationChanged, Avatar_CertificationsCleared,
                                      Avatar_CertificationPointsChanged};
 
@@ -324,6 +330,15 @@ void CertificationTerminalUI::Sell() {
         return;
     }
     ReleaseDialogButtons();
+    if (IsInUnlearnGracePeriod()) {
+        // The notice has only OK, which sends the sale as the confirmation's would.
+        KorvaneUI::DialogParts notice;
+        notice.ok = &mSellOkButton;
+        if (ui->ShowMessageDialog(0, GracePeriodNoticeKey().c_str(), nullptr, nullptr, notice)) {
+            SetWidgetListening(mSellOkButton, this, true);
+        }
+        return;
+    }
     UIText* text = nullptr;
     KorvaneUI::DialogParts parts;
     parts.ok = &mSellOkButton;
@@ -340,6 +355,27 @@ void CertificationTerminalUI::Sell() {
             "@ConfirmNeutralizeCertification",
             {WideArg(minutes), WideArg(GetTitle(InternName(row->GetName().c_str())))}));
     }
+}
+
+bool CertificationTerminalUI::IsInUnlearnGracePeriod() const {
+    const ClientGameObject* client = ClientGameObject::Of(GetAvatar());
+    return client != nullptr && client->TestFlag(kUnlearnGracePeriodFlag);
+}
+
+std::string CertificationTerminalUI::GracePeriodNoticeKey() const {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
+    const uint32_t days = properties != nullptr ? properties->certUnlearnGracePeriodDays : 0;
+    const Avatar* avatar = GetAvatar();
+    const double minutes =
+        avatar != nullptr ? static_cast<double>(avatar->GetCertNeutralizationMinutes()) : 0.0;
+    // A record's delay that is negative or not a number reads as no delay;
+    // one past a billion minutes is held there rather than overflowing.
+    const long rounded = std::isfinite(minutes) && minutes > 0.0
+                             ? std::lround(std::min(minutes, FILE_LOCAL::kMaxNoticeMinutes))
+                             : 0;
+    return "@CertUnlearnGracePeriodActive^" + std::to_string(days) + "~^" +
+           std::to_string(rounded) + "~";
 }
 
 void CertificationTerminalUI::SendTransaction(uint32_t kind, const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include "core/ClockObserver.h"
 #include "core/StringRef.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/hud/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 
@@ -36,6 +37,8 @@ public:
     static constexpr uint32_t kTransactionLearn = 1;
     static constexpr uint32_t kTransactionUnlearn = 3;
     static constexpr const char* kHelpTopic = "HUDCertification";
+    // The client avatar's flag while a sale only shows the grace-period notice.
+    static constexpr uint32_t kUnlearnGracePeriodFlag = ClientObjectFlags::kGameFlag16;
 
     // Fills the two lists' entries; by default the terminal's client object
     // builds them for the player's avatar.
@@ -104,6 +107,9 @@ private:
     std::u16string EmpireText(const std::string& key, StringRef name) const;
     void Buy();
     void Sell();
+    bool IsInUnlearnGracePeriod() const;
+    // The string-table key of the grace-period notice with its days and minutes.
+    std::string GracePeriodNoticeKey() const;
     void ConfirmBuy();
     void ConfirmSell();
     void SendTransaction(uint32_t kind, const std::string& name);

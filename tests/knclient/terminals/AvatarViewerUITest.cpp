@@ -228,6 +228,33 @@ TEST_F(AvatarViewerUITest, ADraggedItemTargetsTheCorpsesHolstersAndFittingCells)
     (void)drag->CancelDrag();
 }
 
+TEST_F(AvatarViewerUITest, ADropTheManagerFindsBlockedLeavesTheItemInHand) {
+    Avatar* corpse = Corpse(100, 2);
+    const auto first = corpse->GetInventoryGrid()->GetFirstSlot();
+    InventoryObject* rifle = Give(corpse, "rifle", 200, 2);
+    InventoryObject* left = Give(corpse, "medkit", 201, first);
+    InventoryObject* right = Give(corpse, "medkit", 202, first + 1);
+    AvatarViewerUI* viewer = Open(corpse);
+    ASSERT_NE(viewer, nullptr);
+    Mouse(viewer, viewer->GetHolsterGrid(2), UIMessage::LeftButtonDown, UIPoint(12, 12));
+    ASSERT_EQ(drag->GetDraggedItem(), rifle);
+    // Over both medkits the 2 x 3 rifle is blocked: the press keeps it in hand.
+    PointAt(viewer->GetBackpackGrid(), 0, 0);
+    Mouse(viewer, viewer->GetPage(), UIMessage::MouseMove, UIPoint(0, 0));
+    EXPECT_EQ(drag->GetDropResult(), HUDDropTarget::kBlocked);
+    Mouse(viewer, viewer->GetPage(), UIMessage::LeftButtonDown, UIPoint(0, 0));
+    EXPECT_EQ(drag->GetDraggedItem(), rifle);
+    EXPECT_EQ(left->GetSlotIndex(), first);
+    EXPECT_EQ(right->GetSlotIndex(), first + 1);
+    // Beside them the cells are free and the rifle goes in.
+    PointAt(viewer->GetBackpackGrid(), 3, 0);
+    Mouse(viewer, viewer->GetPage(), UIMessage::MouseMove, UIPoint(0, 0));
+    Mouse(viewer, viewer->GetPage(), UIMessage::LeftButtonDown, UIPoint(0, 0));
+    EXPECT_EQ(drag->GetDraggedItem(), nullptr);
+    EXPECT_EQ(rifle->GetParent(), corpse);
+    EXPECT_EQ(rifle->GetSlotIndex(), first + 3);
+}
+
 TEST_F(AvatarViewerUITest, LootAndCloseReachTheWorldServerUnlessTheServerClosedIt) {
     ASSERT_TRUE(link.Connect(*game));
     Avatar* corpse = Corpse(100, 1);
@@ -282,6 +309,34 @@ TEST_F(AvatarViewerUITest, SearchingACorpseOpensItBesideTheOwnInventory) {
     game->OnReceive(use);
     EXPECT_FALSE(hud->IsViewOpen(viewer));
     EXPECT_TRUE(viewer->IsClosedByServer());
+}
+
+TEST_F(AvatarViewerUITest, TheServersCloseLeavesTheCursorToTheViewsStillOpen) {
+    Avatar* corpse = Corpse(100, 2);
+    corpse->SetHealth(0.0f);
+    HUDGameHudHost hudHost(*hud);
+    game->SetHud(&hudHost);
+    UseItemMessage use;
+    use.mUserGuid = player->GetGuid();
+    use.mGuid3 = corpse->GetGuid();
+    for (bool inventoryStays : {true, false}) {
+        SCOPED_TRACE(inventoryStays);
+        game->OnReceive(use);
+        ASSERT_EQ(hud->GetOpenViewCount(), 2u);
+        hud->CaptureMouseCursor();
+        ASSERT_TRUE(hud->IsCursorShown());
+        if (!inventoryStays) {
+            hud->CloseObjectView(player, false);
+        }
+        // The server ends the search: the corpse's view goes, and the cursor
+        // with it unless the inventory still needs it.
+        game->OnReceive(use);
+        EXPECT_EQ(hud->GetOpenViewCount(), inventoryStays ? 1u : 0u);
+        EXPECT_EQ(hud->IsCursorShown(), inventoryStays);
+        hud->CloseAllObjectViews();
+        hud->PurgeClosedViews();
+        hud->ReleaseMouseCursor(true);
+    }
 }
 
 }  // namespace avatarviewertest

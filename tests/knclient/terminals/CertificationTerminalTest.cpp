@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -32,7 +33,11 @@ class CertificationTerminalTest : public hudtest::HUDFixture {
 protected:
     CertificationTerminalTest() {
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord(), {"cert_term", {{"type", "cert_terminal"}}}});
+        objects.AddRecords(
+            {{"avatar",
+              {{"type", "avatar"}, {"maxhealth", "100"}, {"cert_neutralization_minutes", "29.6"}}},
+             {"cert_term", {{"type", "cert_terminal"}}},
+             {"game_properties", {{"type", "game"}, {"cert_unlearn_grace_period_days", "7"}}}});
         hudtest::AddStrings(
             "@Cert_Medical=Medical\n"
             "@Cert_standard_assault=Standard Assault\n"
@@ -224,6 +229,19 @@ TEST_F(CertificationTerminalTest, TheUnlearnTimerCountsDownAndItsEndRebuildsTheL
     EXPECT_EQ(fills, before + 1);
 }
 
+TEST_F(CertificationTerminalTest, ATimerEndingBeforeTheFirstLookStillHidesTheLine) {
+    ASSERT_TRUE(player->SetCertificationCooldown(5));
+    CertificationTerminalUI* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->GetUnlearnRect()->IsVisible());
+    GameClock* clock = GameClock::Instance();
+    clock->wallSeconds += 5;
+    clock->now += 801;
+    screen->OnClock(clock);
+    EXPECT_FALSE(screen->GetUnlearnRect()->IsVisible());
+    EXPECT_FALSE(screen->GetUnlearnTime()->IsVisible());
+}
+
 TEST_F(CertificationTerminalTest, FullRecertificationIsOfferedOnlyWithItsFlag) {
     peertest::WorldLink link{&host, clock};
     ASSERT_TRUE(link.Connect(*game));
@@ -280,6 +298,48 @@ TEST_F(CertificationTerminalTest, LearningAndUnlearningAreConfirmedItemTransacti
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], TestPeer::Serialise(learn));
     EXPECT_EQ(sent[1], TestPeer::Serialise(unlearn));
+}
+
+TEST_F(CertificationTerminalTest, DuringTheGracePeriodSellShowsAnOkOnlyNoticeThatSends) {
+    peertest::WorldLink link{&host, clock};
+    ASSERT_TRUE(link.Connect(*game));
+    ASSERT_TRUE(player->AddCertification(InternName("Hacking")));
+    // The player's client avatar, in its grace period.
+    ClientGameObject soldier(player, nullptr);
+    void* recorder = player->GetClientObject();
+    GameObjectObserver* first = player->GetFirstObserver();
+    player->SetClientObject(&soldier);
+    player->SetFirstObserver(&soldier);
+    soldier.SetGameFlag16(true);
+    CertificationTerminalUI* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    Select(*screen, screen->GetAcquiredListbox(),
+           IndexOf(screen->GetAcquiredDataSource(), "Hacking"));
+    screen->OnButtonPressed(screen->GetSellButton());
+    ASSERT_NE(screen->GetSellOkButton(), nullptr);
+    EXPECT_EQ(screen->GetDialogCancelButton(), nullptr) << "the notice has no Cancel";
+    // Seven days from the game's properties, 29.6 minutes to the nearest one.
+    UIText* text = nullptr;
+    KorvaneUI::DialogParts parts;
+    parts.text = &text;
+    std::string dialog;
+    ASSERT_NE(ui->GetFrontmostDialog(&dialog, parts), nullptr);
+    EXPECT_EQ(dialog, "DefaultOKDialog");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), u"@CertUnlearnGracePeriodActive^7~^30~");
+    screen->OnButtonPressed(screen->GetSellOkButton());
+    EXPECT_EQ(screen->GetSellOkButton(), nullptr);
+    ItemTransactionMessage unlearn;
+    unlearn.mTerminalGuid = 40;
+    unlearn.mTransactionType = 3;
+    unlearn.SetItemName("Hacking");
+    const std::vector<Bytes> sent = link.Received(ItemTransactionMessage::kOpcode, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], TestPeer::Serialise(unlearn));
+    hud->CloseAllObjectViews();
+    hud->PurgeClosedViews();
+    player->SetClientObject(recorder);
+    player->SetFirstObserver(first);
 }
 
 }  // namespace certificationtest

@@ -1,19 +1,26 @@
 // The container viewer in the HUD over the sample markup: a vehicle's trunk
 // and a locker's container, the drags it takes part in, and the requests the
 // loopback test peer's world server receives from it.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/DataBaseManager.h"
+#include "core/Services.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/InventoryTestSupport.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/terminals/ContainerViewerUI.h"
 #include "knclient/terminals/TerminalScreens.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "packwriter/PackWriter.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "support/WorldLink.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
@@ -236,6 +243,31 @@ TEST_F(ContainerViewerUITest, LootClearAndCloseReachTheWorldServer) {
     ASSERT_EQ(unuses.size(), 2u);
     EXPECT_EQ(unuses[0], Wire(UnuseItemMessage(10, 100)));
     EXPECT_EQ(unuses[1], unuses[0]);
+}
+
+// The loot sound plays from the asset database's packs on a device that
+// records what it was asked to play; the pack holds only that sample.
+TEST_F(ContainerViewerUITest, ALootByRightClickPlaysTheDropSound) {
+    PackWriter pack;
+    pack.AddFile(ContainerViewerUI::kLootSound,
+                 soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 100), 22050, 16, 1));
+    ASSERT_TRUE(pack.Write(folder.Join("sounds.pak")));
+    ASSERT_TRUE(DataBaseManager::CreateInstance(folder.Path()).OpenPack("sounds"));
+    auto madeDevice = std::make_unique<platform::sound::NullAudioDevice>();
+    platform::sound::NullAudioDevice* device = madeDevice.get();
+    SoundSystem sound(std::move(madeDevice), folder.Path());
+    ScopedService<SoundSystem> scoped(&sound);
+    GameObject* trunk = objects.Create("hauler", 100);
+    Stow(trunk, "crate2", 200, kTrunkFirst + 11);
+    ContainerViewerUI* viewer = Open(trunk);
+    ASSERT_NE(viewer, nullptr);
+    Mouse(viewer, UIMessage::RightButtonDown, Cell(9, 4));
+    EXPECT_EQ(device->CountCalls("PlaySample"), 0) << "an empty cell loots nothing";
+    Mouse(viewer, UIMessage::RightButtonDown, Cell(2, 2));
+    EXPECT_EQ(device->CountCalls("PlaySample"), 1);
+    hud->CloseAllObjectViews();
+    hud->PurgeClosedViews();
+    DataBaseManager::DestroyInstance();
 }
 
 TEST_F(ContainerViewerUITest, AContainerThatGoesClosesTheViewerWithoutAnUnuse) {
