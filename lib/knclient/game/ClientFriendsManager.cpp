@@ -96,9 +96,9 @@ void ClientFriendsManager::Bind() {
         return;
     }
     mBound = true;
-    mFriendsSource = mHost.FindDataSource(FILE_LOCAL::kFriendsSource);
+    mFriendsSource = UIRef<UIDataSource>(mHost.FindDataSource(FILE_LOCAL::kFriendsSource));
     RefreshFriendsDataSource();
-    mIgnoredSource = mHost.FindDataSource(FILE_LOCAL::kIgnoreSource);
+    mIgnoredSource = UIRef<UIDataSource>(mHost.FindDataSource(FILE_LOCAL::kIgnoreSource));
     RefreshIgnoreDataSource();
 }
 
@@ -284,11 +284,11 @@ void ClientFriendsManager::HandleStatus(const FriendsResponse& response) {
 }
 
 void ClientFriendsManager::RefreshFriendsDataSource() {
-    Refresh(mFriends, mFriendsSource, false);
+    Refresh(mFriends, mFriendsSource.Get(), false);
 }
 
 void ClientFriendsManager::RefreshIgnoreDataSource() {
-    Refresh(mIgnored, mIgnoredSource, true);
+    Refresh(mIgnored, mIgnoredSource.Get(), true);
 }
 
 void ClientFriendsManager::Refresh(std::vector<FriendEntry>& list, UIDataSource* source,

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/UIDataSource.h"
+#include "ui/UIRef.h"
+
 class FriendsResponse;
 class NetMessage;
-class UIDataSource;
 
 // What the friends manager needs of the running client: the world session
 // to send through, the HUD's chat lines, the player's name and the UI tree's
@@ -83,7 +85,8 @@ private:
     FriendsHost& mHost;
     bool mBound = false;
     std::vector<FriendEntry> mFriends;
-    UIDataSource* mFriendsSource = nullptr;
+    // Held, so a tree that lets them go leaves them valid here.
+    UIRef<UIDataSource> mFriendsSource;
     std::vector<FriendEntry> mIgnored;
-    UIDataSource* mIgnoredSource = nullptr;
+    UIRef<UIDataSource> mIgnoredSource;
 };

@@ -89,8 +89,8 @@ std::vector<std::string> Rows(const UIDataSource& source) {
 class ClientFriendsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.friendsSource = &friends;
-        host.ignoreSource = &ignored;
+        host.friendsSource = friendsRef.Get();
+        host.ignoreSource = ignoredRef.Get();
     }
     // A manager holding the friends and ignore lists given.
     void Fill(std::vector<Entry> friendList, std::vector<Entry> ignoreList) {
@@ -99,8 +99,11 @@ protected:
         host.events.clear();
     }
 
-    UIDataSource friends;
-    UIDataSource ignored;
+    // Counted references, as the UI tree holds them.
+    UIRef<UIDataSource> friendsRef = MakeUIRef<UIDataSource>();
+    UIRef<UIDataSource> ignoredRef = MakeUIRef<UIDataSource>();
+    UIDataSource& friends = *friendsRef;
+    UIDataSource& ignored = *ignoredRef;
     RecordingFriendsHost host;
     ClientFriendsManager manager{host};
 };
