@@ -268,6 +268,11 @@ public:
     virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
         (void)key, (void)args;
     }
+    // A system chat line of the key's text formatted (checked) with one
+    // 16-bit name.
+    virtual void PrintChatFormatName(const std::string& key, const std::u16string& name) {
+        (void)key, (void)name;
+    }
     // --- what the player's surroundings show ---------------------------------------
     // A transient centre-screen text for the milliseconds (0: until replaced),
     // and its removal.

@@ -356,6 +356,11 @@ public:
     // call of the same operation.
     PlayObjectInterface* GetClientObject(uint16_t guid) override;
     PlayObjectInterface* GetLocalPlayerObject() override;
+    // A trade only with a soldier of the player's empire, while the player
+    // has an avatar.
+    bool CanTradeWith(PlayObjectInterface& avatar) override;
+    // The friends manager's ignore list, without regard to letter case.
+    bool IsIgnored(const std::string& name) override;
 
     // --- timed events ----------------------------------------------------------
     enum TimedEventId : int {

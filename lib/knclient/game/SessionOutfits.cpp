@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -130,4 +131,8 @@ void SessionOutfitMessages::HandleOutfitListEvent(const OutfitListEvent& message
     if (ClientOutfitManager* manager = Manager()) {
         manager->HandleOutfitListEvent(message);
     }
+}
+
+void SessionOutfitMessages::HandleFriendsResponse(const FriendsResponse& message) {
+    ClientFriendsManager::Instance().HandleFriendsResponse(message);
 }

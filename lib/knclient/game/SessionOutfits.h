@@ -55,6 +55,8 @@ public:
     void HandleOutfitMemberEvent(const OutfitMemberEvent& message) override;
     void HandleOutfitMemberUpdate(const OutfitMemberUpdate& message) override;
     void HandleOutfitListEvent(const OutfitListEvent& message) override;
+    // The friends and ignore lists are the process's friends manager's.
+    void HandleFriendsResponse(const FriendsResponse& message) override;
 
 private:
     ClientOutfitManager* Manager() const;

@@ -1,5 +1,7 @@
 #include "knclient/game/SharedPlayObject.h"
 
+#include "core/TextConversion.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 uint16_t SharedPlayObject::GetGuid() const {
@@ -11,7 +13,17 @@ bool SharedPlayObject::IsKindOf(int typeId) const {
 }
 
 std::string SharedPlayObject::GetName() const {
-    return mObject != nullptr ? std::string(mObject->GetClassName().c_str()) : std::string();
+    if (mObject == nullptr) {
+        return std::string();
+    }
+    // A soldier is known by its player's name (what the ignore list holds),
+    // other objects by their class.
+    if (const auto* avatar = dynamic_cast<const Avatar*>(mObject)) {
+        std::string name;
+        (void)ToNarrowString(avatar->GetNameText(), name);
+        return name;
+    }
+    return std::string(mObject->GetClassName().c_str());
 }
 
 uint32_t SharedPlayObject::GetEmpire() const {

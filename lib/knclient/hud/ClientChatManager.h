@@ -313,6 +313,10 @@ private:
                                std::u16string& recipient);
     int32_t HandlePlatoonCommand(int32_t type, const Words& words, std::u16string& text,
                                  std::u16string& recipient);
+    // The friends and ignore lists (ClientChatManagerFriends.cpp): no word
+    // asks for the list, "add" or "remove" and names change it.
+    int32_t HandleFriendsCommand(int32_t type, const Words& words, std::u16string& text,
+                                 std::u16string& recipient);
     // --- the zone markers (ClientChatManagerMarkers.cpp) ----------------------
     // "@CMT_PAINTBALL": add, remove and list the zone's floating labels.
     int32_t HandlePaintballCommand(int32_t type, const Words& words, std::u16string& text,

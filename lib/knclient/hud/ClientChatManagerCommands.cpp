@@ -110,6 +110,7 @@ ClientChatManager::HandlerTable() {
         FILE_LOCAL::Bind(t, &M::HandleVoiceCommand, 281, 295);
         FILE_LOCAL::Bind(t, &M::HandleSquadCommand, 253, 261);
         FILE_LOCAL::Bind(t, &M::HandlePlatoonCommand, 262, 268);
+        FILE_LOCAL::Bind(t, &M::HandleFriendsCommand, 240, 241);
         return t;
     }();
     return table;

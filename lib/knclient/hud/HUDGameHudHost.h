@@ -77,6 +77,7 @@ public:
     // Notices of more than the usual two seconds take the long fade.
     void ShowLocalizedMessage(const std::string& key, bool echo, float seconds) override;
     void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override;
+    void PrintChatFormatName(const std::string& key, const std::u16string& name) override;
     void DisplayIncomingChat(const ChatMsg& message) override;
     // A key with a row in the HUD's catalogue shows as that row says; the
     // others by their kind.

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace FILE_LOCAL {
 // Notices longer than this take the HUD's long fade.
 constexpr float kUsualNoticeSeconds = 2.0f;
 constexpr size_t kMaxArguments = 6;
+// A line naming a player holds at most 1,023 units.
+constexpr size_t kNameLineSize = 1024;
 
 // The session's arguments widened; at most six are used.
 std::vector<std::u16string> Widen(const std::vector<std::string>& args) {
@@ -82,6 +85,13 @@ void HUDGameHudHost::ShowLocalizedMessage(const std::string& key, bool echo, flo
 void HUDGameHudHost::PrintChatLocalized(const std::string& key,
                                         const std::vector<std::string>& args) {
     mHud.PrintChatLineWide(FILE_LOCAL::Fill(key, args));
+}
+
+void HUDGameHudHost::PrintChatFormatName(const std::string& key, const std::u16string& name) {
+    // Names come from outside: only ever an argument, in a bounded line.
+    const WideArg arg(name);
+    mHud.PrintChatFormatArgs(FILE_LOCAL::kNameLineSize, key.c_str(),
+                             std::span<const WideArg>(&arg, 1));
 }
 
 void HUDGameHudHost::DisplayIncomingChat(const ChatMsg& message) {

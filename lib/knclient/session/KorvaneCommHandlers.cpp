@@ -128,13 +128,14 @@ void KorvaneComm::OnTrade(const TradeMessage& message) {
         game != nullptr ? game->GetClientObject(message.mGuid2) : nullptr;
     if (requester != nullptr && !game->IsIgnored(requester->GetName()) &&
         game->CanTradeWith(*requester) && hud != nullptr) {
+        // The player answers in the window's prompt: its "Yes" sends the
+        // acceptance, its "No" the refusal.  Nothing is accepted unasked.
         hud->OpenTradeView(*requester);
-        TradeViewInterface* opened = hud->GetTradeView();
-        if (opened != nullptr) {
+        if (TradeViewInterface* opened = hud->GetTradeView()) {
             opened->SetTradeObject(message.mGuid1);
             opened->Refresh();
+            return;
         }
-        reply.mTradeType = TradeMessage::kAccept;
     }
     SendNetMessage(reply, true);
 }

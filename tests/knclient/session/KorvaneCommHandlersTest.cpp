@@ -147,17 +147,25 @@ TEST_F(KorvaneCommHandlersTest, TradeRequestFromAnIgnoredAvatarIsRefused) {
     EXPECT_FALSE(hud.tradeOpen);
 }
 
-TEST_F(KorvaneCommHandlersTest, AcceptedTradeOpensTheViewWithTheObject) {
+TEST_F(KorvaneCommHandlersTest, AcceptableTradeOpensThePromptAndSendsNothing) {
     Trade(TradeMessage::kRequest, 5, 20, 10);
     EXPECT_EQ(hud.events, (std::vector<std::string>{"open trade 20"}));
     EXPECT_EQ(hud.view.events, (std::vector<std::string>{"trade object 5", "refresh"}));
-    EXPECT_EQ(
-        Replies(),
-        (std::vector<std::string>{"TradeMessage(121): tradeType=2 guid1=0 guid2=10 guid3=20"}));
+    // The player answers in the window; the session accepts nothing unasked.
+    EXPECT_TRUE(Replies().empty());
     // Later trade messages go to the open view.
     Trade(5, 0, 20);
     EXPECT_EQ(hud.view.events.back(), "trade message 5");
-    EXPECT_EQ(Replies().size(), 1u);
+    EXPECT_TRUE(Replies().empty());
+}
+
+TEST_F(KorvaneCommHandlersTest, TradeThatFindsNoWindowIsRefused) {
+    hud.opensTrade = false;
+    Trade(TradeMessage::kRequest, 5, 20, 10);
+    EXPECT_EQ(hud.events, (std::vector<std::string>{"open trade 20"}));
+    EXPECT_EQ(
+        Replies(),
+        (std::vector<std::string>{"TradeMessage(121): tradeType=3 guid1=0 guid2=10 guid3=20"}));
 }
 
 TEST_F(KorvaneCommHandlersTest, TradeMessageWithoutAnOpenTradeIsAnsweredNoTrade) {

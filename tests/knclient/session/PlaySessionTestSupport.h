@@ -118,9 +118,11 @@ struct PlayHud : HUDInterface {
     TradeViewInterface* GetTradeView() override { return tradeOpen ? &view : nullptr; }
     void OpenTradeView(PlayObjectInterface& avatar) override {
         events.push_back("open trade " + std::to_string(avatar.GetGuid()));
-        tradeOpen = true;
+        tradeOpen = opensTrade;
     }
     bool tradeOpen = false;
+    // False: the HUD has no trade window to open.
+    bool opensTrade = true;
     FakeTradeView view;
     std::vector<std::string> events;
 };

@@ -1,0 +1,42 @@
+#include "knclient/game/FriendsGameHost.h"
+
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "ui/UIDataSource.h"
+
+void FriendsGameHost::SendMessage(NetMessage& message) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
+    if (host != nullptr && host->IsWorldConnected()) {
+        host->SendUpstream(message);
+    }
+}
+
+void FriendsGameHost::PrintChatLine(const std::string& key) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->PrintChatLocalized(key, {});
+    }
+}
+
+void FriendsGameHost::PrintChatFormat(const std::string& key, const std::u16string& name) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->PrintChatFormatName(key, name);
+    }
+}
+
+std::u16string FriendsGameHost::GetOwnName() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    const Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
+    return avatar != nullptr ? avatar->GetNameText() : std::u16string();
+}
+
+UIDataSource* FriendsGameHost::FindDataSource(const std::string& path) {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    UIBaseObject* found = ui != nullptr ? ui->FindUIObject(path, UITypeId::DataSource) : nullptr;
+    return dynamic_cast<UIDataSource*>(found);
+}
