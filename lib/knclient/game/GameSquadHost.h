@@ -38,4 +38,10 @@ public:
     virtual void RequestInvitation(uint32_t characterId) { (void)characterId; }
     virtual void CancelInvitation(uint32_t characterId) { (void)characterId; }
     virtual uint32_t GetPlayerCharacterId() { return 0; }
+    // The target designator's spot: the player's laze waypoint in the zone,
+    // told to the server; false when he is in no squad.
+    virtual bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) {
+        (void)zone, (void)position;
+        return false;
+    }
 };

@@ -48,6 +48,11 @@ void SessionSquadHandler::CancelInvitation(uint32_t characterId) {
     mHandler->CancelInvitation(characterId);
 }
 
+bool SessionSquadHandler::RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) {
+    const float spot[3] = {position.x, position.y, position.z};
+    return mHandler->RequestSetLazeWaypoint(zone, spot);
+}
+
 bool SessionSquadHandler::SendMessage(NetMessage& message) {
     KorvaneGameHost* host = mGame.GetGameHost();
     if (host == nullptr || !host->IsWorldConnected()) {

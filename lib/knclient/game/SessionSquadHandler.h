@@ -34,6 +34,7 @@ public:
     void RequestInvitation(uint32_t characterId) override;
     void CancelInvitation(uint32_t characterId) override;
     uint32_t GetPlayerCharacterId() override { return GetLocalCharacterId(); }
+    bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) override;
 
     // SquadHandlerHost
     bool SendMessage(NetMessage& message) override;

@@ -5,6 +5,8 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/SquadHandlerHost.h"
+#include "knshare/Squad.h"
+#include "knshare/SquadMember.h"
 #include "knshare/SquadPlatoon.h"
 
 namespace {
@@ -26,6 +28,10 @@ enum Action : uint32_t {
     kPlatoonKick = 12,
     kPlatoonDisband = 13,
 };
+
+// The extent a waypoint's position is sent over.
+constexpr float kMapSide = 8192.0f;
+constexpr float kMapHeight = 1024.0f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -117,6 +123,31 @@ void ClientSquadHandler::RequestProximityFormation() {
         return;
     }
     SendRequest(FILE_LOCAL::kProximity, 0, std::u16string());
+}
+
+bool ClientSquadHandler::RequestSetLazeWaypoint(int32_t zone, const float position[3]) {
+    const Squad* squad = (mFlags & kFlagInSquad) != 0 ? GetOwnSquad() : nullptr;
+    const SquadMember* me =
+        squad != nullptr ? squad->FindMemberById(GetLocalDatabaseId()) : nullptr;
+    if (me == nullptr || position == nullptr || zone < 0) {
+        return false;
+    }
+    // The wire carries x and y over 0..8192 and z over 0..1024: a spot
+    // outside is no waypoint.
+    if (!(position[0] >= 0.0f && position[0] < FILE_LOCAL::kMapSide && position[1] >= 0.0f &&
+          position[1] < FILE_LOCAL::kMapSide && position[2] >= 0.0f &&
+          position[2] < FILE_LOCAL::kMapHeight)) {
+        return false;
+    }
+    SquadWaypointRequest request;
+    request.mAction = SquadWaypointRequest::kSet;
+    request.mOwnId = GetLocalDatabaseId();
+    request.mWaypointSlot = static_cast<uint32_t>(Squad::kFirstMemberWaypoint + me->GetSlot());
+    request.mZone = static_cast<uint32_t>(zone);
+    for (int i = 0; i < 3; ++i) {
+        request.mPosition[i] = position[i];
+    }
+    return mHost.SendMessage(request);
 }
 
 void ClientSquadHandler::AcceptInvitation() {

@@ -66,6 +66,10 @@ public:
     void RequestInvitation(uint32_t characterId);
     void RequestInvitation(const std::u16string& name);
     void RequestProximityFormation();
+    // Tells the server the spot the player's target designator took: his
+    // laze waypoint (the one of his own member slot).  False while he is in
+    // no squad of his own or the spot is outside the map.
+    bool RequestSetLazeWaypoint(int32_t zone, const float position[3]);
     void AcceptInvitation();
     void RejectInvitation();
     void CancelInvitation(uint32_t characterId);

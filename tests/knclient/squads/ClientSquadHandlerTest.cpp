@@ -36,6 +36,18 @@ struct Line {
 class RecordingHost : public SquadHandlerHost {
 public:
     bool SendMessage(NetMessage& message) override {
+        if (dynamic_cast<SquadWaypointRequest*>(&message) != nullptr) {
+            message.Write();
+            KorvaneBitStream wire(message.GetData(), message.GetSize());
+            SquadWaypointRequest back;
+            back.ReadFrom(wire);
+            waypoints.push_back({back.mAction,
+                                 back.mOwnId,
+                                 back.mWaypointSlot,
+                                 back.mZone,
+                                 {back.mPosition[0], back.mPosition[1], back.mPosition[2]}});
+            return true;
+        }
         message.Write();
         KorvaneBitStream wire(message.GetData(), message.GetSize());
         SquadMembershipRequest back;
@@ -101,6 +113,11 @@ public:
     int terminalCloses = 0;
     std::vector<std::string> centre;
     int32_t homeWaypoint = -1;
+    struct SentWaypoint {
+        uint32_t action, ownId, slot, zone;
+        float position[3];
+    };
+    std::vector<SentWaypoint> waypoints;
 };
 
 // The message as the session hands it on: written, then read back from its
@@ -655,6 +672,35 @@ TEST_F(ClientSquadHandlerTest, HomeBaseNoticesPrintOnChangeAndPlaceTheWaypoint) 
     Reread(built, received);
     handler.HandleSquadFacilityBindInfo(received);
     EXPECT_TRUE(host.lines.empty());
+}
+
+TEST_F(ClientSquadHandlerTest, TheDesignatorsSpotIsSentAsThePlayersOwnLazeWaypoint) {
+    const float spot[3] = {1020.5f, 1030.25f, 101.0f};
+    EXPECT_FALSE(handler.RequestSetLazeWaypoint(4, spot)) << "in no squad";
+    EXPECT_TRUE(host.waypoints.empty());
+
+    // Bob's slot is 1: as Bob, the player's laze waypoint is 6 + 1.
+    JoinSquadSeven();
+    host.localId = 42;
+    EXPECT_TRUE(handler.RequestSetLazeWaypoint(4, spot));
+    ASSERT_EQ(host.waypoints.size(), 1u);
+    const RecordingHost::SentWaypoint& sent = host.waypoints[0];
+    EXPECT_EQ(sent.action, static_cast<uint32_t>(SquadWaypointRequest::kSet));
+    EXPECT_EQ(sent.ownId, 42u);
+    EXPECT_EQ(sent.slot, 7u);
+    EXPECT_EQ(sent.zone, 4u);
+    EXPECT_NEAR(sent.position[0], spot[0], 0.01f);
+    EXPECT_NEAR(sent.position[1], spot[1], 0.01f);
+    EXPECT_NEAR(sent.position[2], spot[2], 0.02f);
+
+    // Outside the map's extent, or in no zone: nothing is sent.
+    const float outside[][3] = {
+        {-1.0f, 10.0f, 10.0f}, {10.0f, 8192.0f, 10.0f}, {10.0f, 10.0f, 1024.0f}};
+    for (const auto& p : outside) {
+        EXPECT_FALSE(handler.RequestSetLazeWaypoint(4, p)) << p[0] << " " << p[1] << " " << p[2];
+    }
+    EXPECT_FALSE(handler.RequestSetLazeWaypoint(-1, spot));
+    EXPECT_EQ(host.waypoints.size(), 1u);
 }
 
 }  // namespace squadhandlertest

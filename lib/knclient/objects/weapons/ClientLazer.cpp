@@ -5,6 +5,7 @@
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -100,9 +101,13 @@ void ClientLazer::StopAcquiring() {
 }
 
 void ClientLazer::ReportTarget() {
-    // The squad's target operation has no seam yet: the taken spot is kept
-    // as the laze point the session sends with the designator's shot.
+    // The spot goes to the player's squad as his laze waypoint; it is also
+    // kept as the laze point the session sends with the designator's shot.
     ++mReports;
+    KorvaneGame* game = Session();
+    if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
+        (void)squads->RequestSetLazeWaypoint(game->GetZone(), mTargetPosition);
+    }
 }
 
 bool ClientLazer::Update(float dt) {

@@ -201,6 +201,9 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
         return;
     }
     switch (message->mCode) {
+        case GameObject_ActiveChanged:
+            OnActivated();
+            break;
         case Projectile_Fired:
             OnFired();
             break;
@@ -244,6 +247,21 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
         }
         default:
             break;
+    }
+}
+
+void ClientProjectile::OnActivated() {
+    Projectile* projectile = GetProjectile();
+    KorvaneGame* game = Session();
+    if (projectile == nullptr || !projectile->TestFlag(GameObject::kFlagActive) ||
+        !projectile->IsLongRangeProjectile()) {
+        return;
+    }
+    // A long-range shot may land where the server does not look: this client
+    // checks its path and the session hears where it went off.
+    projectile->AssignProjectileFlag(Projectile::kFlagChecksPath, true);
+    if (game != nullptr) {
+        game->WatchProjectile(projectile);
     }
 }
 
@@ -433,7 +451,6 @@ Vector3d ClientProjectile::GetHomingTargetPoint() const {
 }
 
 void ClientProjectile::ShowSplashHitFeedback(GameObject& target) {
-    // The player's hit marker has no display yet; the splash report itself
-    // is the splash manager's.
-    (void)target;
+    // The splash report itself is the splash manager's.
+    RecordHitFeedback(target, Shooter());
 }

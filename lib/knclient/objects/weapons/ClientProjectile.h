@@ -80,6 +80,11 @@ public:
     // Orientation (0, pitch, heading) in 16,384 units a turn of a direction;
     // a zero vector gives (0, 0, 0).
     static std::array<int32_t, 3> DirectionToAngles(const Vector3d& direction);
+    // The strength of the hit feedback: the shot's damage scale, kept
+    // within these bounds.
+    static constexpr float kMinHitFeedback = 0.2f, kMaxHitFeedback = 1.5f;
+    // A vehicle farther than this from the shooter gives no hit feedback.
+    static constexpr float kVehicleFeedbackRange = 25.0f;
     // The local damage a hit applies when the developer switch is on.
     float GetHitFeedbackScale(const GameObject* object) const;
 
@@ -115,6 +120,7 @@ private:
         mState = on ? (mState | (1u << bit)) : (mState & ~(1u << bit));
     }
     void OnFired();
+    void OnActivated();
     void OnDetonated(const ProjectileDetonatedMessage& message);
     void DecideFlyBy();
     void RegisterRangeSearch();
@@ -124,6 +130,8 @@ private:
     void SetFlakTarget(GameObject* target);
     void StopFlightSound();
     GameObject* Shooter() const;
+    // The session's hit feedback for a hit the player's shot made.
+    void RecordHitFeedback(GameObject& hit, const GameObject* shooter) const;
     // The first avatar among the shooter's children (0: none).
     uint16_t FirstAvatarChildOfShooter() const;
 

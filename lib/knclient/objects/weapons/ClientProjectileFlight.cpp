@@ -454,6 +454,7 @@ void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
         return;
     }
     GameObject* shooter = Shooter();
+    RecordHitFeedback(*hit, shooter);
     if (game->TestStateBit(KorvaneGame::kBitOffline) || shooter == nullptr) {
         // Without a server the hit shows at once as local damage.
         if (ClientGameObject* client = Of(hit)) {
@@ -490,4 +491,25 @@ void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
     }
     // The hit-direction marker, as the server's hint would show it.
     game->OnReceive(hint);
+}
+
+void ClientProjectile::RecordHitFeedback(GameObject& hit, const GameObject* shooter) const {
+    const Projectile* projectile = GetProjectile();
+    KorvaneGame* game = Session();
+    const ClientGameObject* client = Of(&hit);
+    if (projectile == nullptr || game == nullptr || client == nullptr || !hit.IsDamageable() ||
+        hit.IsCloaked() || !client->TestFlag(ClientObjectFlags::kDrawn)) {
+        return;
+    }
+    // A vehicle counts only near the shooter: far off, the hit is not his.
+    if (hit.IsKindOf(ObjectClassId::Vehicle)) {
+        const Vector3d gap =
+            shooter != nullptr ? hit.GetPosition() - shooter->GetPosition() : Vector3d();
+        if (shooter == nullptr ||
+            SquaredLength(gap) > kVehicleFeedbackRange * kVehicleFeedbackRange) {
+            return;
+        }
+    }
+    game->SetHitFeedback(hit.GetEmpire(), std::clamp(projectile->GetDamageScale(), kMinHitFeedback,
+                                                     kMaxHitFeedback));
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "WeaponTestSupport.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -26,6 +28,16 @@ public:
     std::vector<std::string> texts;
 };
 
+// The squad handler's laze waypoint requests.
+class LazeSquads : public GameSquadHost {
+public:
+    bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) override {
+        requests.emplace_back(zone, position);
+        return true;
+    }
+    std::vector<std::pair<int32_t, Vector3d>> requests;
+};
+
 class ClientLazerTest : public weapontest::WeaponFixture {
 protected:
     ClientLazerTest()
@@ -38,8 +50,13 @@ protected:
         EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
         game->SetHud(&hud);
         game->SetClientObjects(&link);
+        previousSquads = game->GetSquadHandler();
+        game->SetSquadHandler(&squads);
     }
-    ~ClientLazerTest() override { game->SetClientObjects(&clientObjects); }
+    ~ClientLazerTest() override {
+        game->SetSquadHandler(previousSquads);
+        game->SetClientObjects(&clientObjects);
+    }
 
     ClientLazer* Designator(uint16_t guid) {
         Avatar* owner = Soldier(static_cast<uint16_t>(guid + 1), true);
@@ -50,6 +67,8 @@ protected:
 
     LazerHud hud;
     ClientFamilyLink link;
+    LazeSquads squads;
+    GameSquadHost* previousSquads = nullptr;
 };
 
 TEST_F(ClientLazerTest, HeldToTheEndTheTargetIsTakenOnceAndFiringStops) {
@@ -69,11 +88,16 @@ TEST_F(ClientLazerTest, HeldToTheEndTheTargetIsTakenOnceAndFiringStops) {
     clock.Advance(1500);
     (void)lazer->Update(0.016f);
     EXPECT_EQ(lazer->GetReportCount(), 1);
+    // The spot goes to the squad as the player's laze waypoint in his zone.
+    ASSERT_EQ(squads.requests.size(), 1u);
+    EXPECT_EQ(squads.requests[0].first, game->GetZone());
+    EXPECT_EQ(squads.requests[0].second, lazer->GetTargetPosition());
     EXPECT_FALSE(weapon.IsFiring());
     EXPECT_FALSE(lazer->IsAcquiring());
     EXPECT_EQ(hud.bar.back(), false);
     (void)lazer->Update(0.016f);
     EXPECT_EQ(lazer->GetReportCount(), 1) << "once";
+    EXPECT_EQ(squads.requests.size(), 1u);
 }
 
 TEST_F(ClientLazerTest, ReleasedOneFrameEarlyNothingIsTakenAndTheBarHides) {
@@ -85,6 +109,7 @@ TEST_F(ClientLazerTest, ReleasedOneFrameEarlyNothingIsTakenAndTheBarHides) {
     (void)lazer->Update(0.016f);
     weapon.StopFiring();
     EXPECT_EQ(lazer->GetReportCount(), 0);
+    EXPECT_TRUE(squads.requests.empty());
     EXPECT_FALSE(lazer->IsAcquiring());
     EXPECT_EQ(hud.bar, (std::vector<bool>{true, false}));
 }

@@ -44,6 +44,7 @@ protected:
                                {"sound_lash", "lash.wav 0.8 40"}}),
                Shot("flak",
                     {{"flak_projectile", "true"}, {"minimum_proximity_trigger_distance", "2"}}),
+               Shot("artillery", {{"long_range_projectile", "true"}}),
                {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
                {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
                {"rifle", {{"type", "weapon"}}}}) {
@@ -286,6 +287,59 @@ TEST_F(ClientProjectileTest, AHitOnThePlayersSoldierIsReportedToTheServerAndOnAn
     HitHint expected(90, 70);
     EXPECT_EQ(hints[0], testpeer::TestPeer::Serialise(expected));
     game->SetHost(&host);
+}
+
+TEST_F(ClientProjectileTest, AHitOnADrawnTargetGivesTheSessionFeedbackOfTheShotsClampedStrength) {
+    GameObject* player = Placed("soldier", 70, Vector3d(0, 0, 0), 0);
+    game->SetPlayerObject(player, 0, 0);
+    auto* rifle = static_cast<Weapon*>(Placed("rifle", 90, Vector3d(0, 0, 0), 0));
+    player->AddChild(rifle, 0);
+    struct Case {
+        const char* what;
+        const char* type;
+        Vector3d at;
+        float damageScale;
+        bool drawn;
+        bool cloaked;
+        float feedback;  // 0: none recorded
+    };
+    const Case cases[] = {
+        {"a drawn soldier", "soldier", Vector3d(10, 0, 0), 1.0f, true, false, 1.0f},
+        {"a weak shot counts as 0.2", "soldier", Vector3d(10, 0, 0), 0.05f, true, false, 0.2f},
+        {"a strong shot as 1.5", "soldier", Vector3d(10, 0, 0), 4.0f, true, false, 1.5f},
+        {"not drawn", "soldier", Vector3d(10, 0, 0), 1.0f, false, false, 0.0f},
+        {"cloaked", "soldier", Vector3d(10, 0, 0), 1.0f, true, true, 0.0f},
+        {"a vehicle near the shooter", "buggy", Vector3d(20, 0, 0), 1.0f, true, false, 1.0f},
+        {"a vehicle far off", "buggy", Vector3d(30, 0, 0), 1.0f, true, false, 0.0f},
+    };
+    uint16_t guid = 400;
+    for (const Case& c : cases) {
+        game->SetHitFeedback(3, 0.0f);
+        GameObject* target = Placed(c.type, guid++, c.at, 1);
+        target->AssignFlag(GameObject::kFlagCloaked, c.cloaked);
+        Client(target)->SetFlag(ClientObjectFlags::kDrawn, c.drawn);
+        Projectile* shot = Fire("bullet", guid++, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 0);
+        shot->Launch(rifle);
+        shot->SetDamageScale(c.damageScale);
+        ClientOf(shot).ReportHit(target, 7);
+        EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), c.feedback) << c.what;
+        EXPECT_EQ(game->GetHitFeedbackEmpire(), c.feedback > 0.0f ? 1 : 3) << c.what;
+
+        // A splash of the same shot that reaches the target says the same.
+        game->SetHitFeedback(3, 0.0f);
+        ClientOf(shot).ShowSplashHitFeedback(*target);
+        EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), c.feedback) << c.what << " (splash)";
+    }
+}
+
+TEST_F(ClientProjectileTest, ALongRangeShotChecksItsOwnPathOnceActiveAndAPlainOneDoesNot) {
+    Projectile* artillery = Fire("artillery", 300, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 1);
+    Projectile* bullet = Fire("bullet", 301, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 1);
+    EXPECT_FALSE(artillery->TestProjectileFlag(Projectile::kFlagChecksPath));
+    artillery->SetActive(true);
+    bullet->SetActive(true);
+    EXPECT_TRUE(artillery->TestProjectileFlag(Projectile::kFlagChecksPath));
+    EXPECT_FALSE(bullet->TestProjectileFlag(Projectile::kFlagChecksPath));
 }
 
 }  // namespace

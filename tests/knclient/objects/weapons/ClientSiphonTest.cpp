@@ -4,11 +4,13 @@
 // tool shot in a warpgate with the loopback peer hearing the stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "WeaponTestSupport.h"
+#include "game_engine/world/RangeSearchManager.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
@@ -45,6 +47,13 @@ std::vector<gametest::ObjectRecord> SiphonRecords() {
           {"meshsequence", "crate_mesh"},
           {"soundkey_siphon", "siphon_loop.wav 0.8 30"}}},
         {"gate", {{"type", "warpgate"}, {"wrp_barrier_radius", "15"}}},
+        {"long_ntu_tool",
+         {{"type", "ntu_siphon"},
+          {"meshsequence", "crate_mesh"},
+          {"useradius", "20"},
+          {"firemode0_ammo_types", "ntu"},
+          {"firemode0_ammo_max", "100"}}},
+        {"silo", {{"type", "resource_silo"}, {"radius", "1"}}},
     };
 }
 
@@ -236,6 +245,62 @@ TEST_F(ClientSiphonTest, InAWarpgateAFullSiphonTargetsNothingAndDropsItsTargetWi
     GenericObjectActionMessage expected(132, ClientNTUSiphon::kActionStop);
     EXPECT_EQ(stops[0], testpeer::TestPeer::Serialise(expected));
     game->SetHost(&host);
+}
+
+TEST_F(ClientSiphonTest,
+       ASiloIsTargetedFromItsFrontSideOnlyAndANeutralOneIsFilledLikeAFriendlyOne) {
+    // The siphon's muzzle and the direction it points, from its drawn mesh.
+    EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
+    Avatar* soldier = Soldier(140, true);
+    auto* tool = MakeTool<ClientNTUSiphon>("long_ntu_tool", 141, soldier);
+    ASSERT_NE(tool, nullptr);
+    Load(*tool, "ntu", 142);
+    auto* shared = static_cast<NTUSiphon*>(tool->GetGameObject());
+    Vector3d muzzle;
+    Vector3d axis;
+    ASSERT_TRUE(tool->GetMuzzleTransform(muzzle, axis, 0));
+    ASSERT_GT(axis.Length(), 0.5f);
+    // The soldier stands behind the muzzle; the silo 5 units ahead of it.
+    soldier->SetPosition(muzzle - axis * 2.0f);
+    const Vector3d at = muzzle + axis * 5.0f;
+    // Heading of the silo's front towards the soldier, and away from him.
+    const auto towards = static_cast<int32_t>(
+        std::lround(std::atan2(-axis.y, -axis.x) * 16384.0 / (2.0 * 3.14159265358979)) & 16383);
+    const int32_t away = (towards + 8192) & 16383;
+    // Past its side, a little behind.
+    const int32_t side = (towards + 5000) & 16383;
+    struct Case {
+        const char* what;
+        int32_t empire;
+        int32_t heading;
+        int32_t ammo;
+        bool target;
+    };
+    const Case cases[] = {
+        {"an enemy silo faced, room to draw", 1, towards, 10, true},
+        {"an enemy silo faced, full", 1, towards, 100, false},
+        {"an enemy silo from behind", 1, away, 10, false},
+        {"an enemy silo from just behind its side", 1, side, 10, false},
+        {"a friendly silo faced, something to give", 0, towards, 10, true},
+        {"a friendly silo faced, empty", 0, towards, 0, false},
+        {"a neutral silo faced, something to give", 3, towards, 10, true},
+        {"a neutral silo faced, empty", 3, towards, 0, false},
+        {"a friendly silo from behind", 0, away, 10, false},
+    };
+    uint16_t guid = 150;
+    for (const Case& c : cases) {
+        GameObject* silo = Make("silo", guid++, at);
+        ASSERT_NE(silo, nullptr);
+        silo->SetEmpire(c.empire);
+        silo->SetOrientation(0, 0, c.heading);
+        silo->SetActive(true);
+        Engine().GetRangeSearch().RequestRebuild();
+        (void)Engine().UpdateSearchAndPhysics(0.0f);
+        shared->SetAmmoCount(c.ammo, -1);
+        EXPECT_EQ(tool->FindTarget(), c.target ? silo : nullptr) << c.what;
+        // Out of the cone's reach before the next case.
+        silo->SetPosition(Vector3d(4000, 4000, 0));
+    }
 }
 
 }  // namespace
