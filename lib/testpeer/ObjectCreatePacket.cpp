@@ -8,12 +8,13 @@
 
 namespace testpeer {
 
-Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid) {
+Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, bool detailed) {
     ObjectCreateMessage sent;
     ObjectCreateMessage header;
     for (ObjectCreateMessage* message : {&sent, &header}) {
         message->mClassId = typeIndex;
         message->mObjectGuid = guid;
+        message->SetDetailed(detailed);
     }
     header.Write();
     const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
@@ -21,9 +22,8 @@ Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid) 
     if (lead > 0) {
         shifted.WriteUInt32(0, lead);
     }
-    object.WriteStateToStream(shifted, false);
-    shifted.WriteUInt32(0, 1);
-    object.WriteStateAfterChildren(shifted, false);
+    // The object's children (a soldier's holsters and backpack) ride along.
+    (void)object.WriteBodyToStream(shifted, detailed);
     BitStream state(4096);
     if (lead > 0) {
         shifted.ReadUInt32(lead);
