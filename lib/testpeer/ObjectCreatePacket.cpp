@@ -24,15 +24,17 @@ Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, 
     }
     // The object's children (a soldier's holsters and backpack) ride along.
     (void)object.WriteBodyToStream(shifted, detailed);
-    BitStream state(4096);
     if (lead > 0) {
         shifted.ReadUInt32(lead);
     }
-    while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
-        state.WriteUInt32(shifted.ReadUInt32(1), 1);
-    }
-    sent.SetState(std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),
-                  state.GetWritePosition());
+    // The message takes its state as WriteBits bytes, whose last partial
+    // byte holds its bits at the low end; ReadBits hands them over in that
+    // form.  The stream's own buffer keeps them at the high end, and a state
+    // that did not fill its last byte arrived with its final bits changed.
+    const int bits = static_cast<int>(shifted.GetWritePosition() - shifted.GetReadPosition());
+    std::vector<uint8_t> state(static_cast<size_t>(bits + 7) / 8, 0);
+    shifted.ReadBits(state.data(), bits);
+    sent.SetState(state, bits);
     return TestPeer::Serialise(sent);
 }
 
