@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/BitStream.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
@@ -425,7 +426,8 @@ TEST_F(KorvaneGameSessionTest, TheBuiltInWorldsKeepAlivesKeepAQuietLinkLive) {
 
 // A soldier the world creates arrives with what he carries: the rifle in his
 // back holster with its magazine, and a box of rounds in his backpack's
-// first cells.
+// first cells.  The rifle in his hands is told in the message's last bits,
+// which share a byte with nothing else.
 TEST_F(KorvaneGameSessionTest, ASoldiersCreateCarriesHisHolstersAndBackpack) {
     objects.makeInventoryGrids = true;
     objects.Initialize();
@@ -467,11 +469,20 @@ TEST_F(KorvaneGameSessionTest, ASoldiersCreateCarriesHisHolstersAndBackpack) {
     model->AddChild(packed, Avatar::kGridFirstSlot);
     ASSERT_EQ(model->GetChildAt(2), rifle);
     ASSERT_EQ(model->GetStreamedChildren(true).size(), 2u);
+    model->SetHeldObject(rifle);
+    ASSERT_EQ(model->GetHeldObject(), rifle);
+    BitStream body(4096);
+    (void)model->WriteBodyToStream(body, true);
+    ASSERT_NE(body.GetWritePosition() % 8, 0);
     const Bytes packet =
         testpeer::ObjectCreatePacket(*model, objects.GetTypeIndex(InternName("avatar")), 100, true);
+    // The model goes with everything it carried, the backpack's box too:
+    // the guids are free for the soldier the message makes.
     objects.DestroyGameObject(model, true);
     objects.ProcessFrame();
-    ASSERT_EQ(objects.GetObject(91), nullptr);
+    for (const uint16_t guid : {90, 91, 92, 93}) {
+        ASSERT_EQ(objects.GetObject(guid), nullptr) << guid;
+    }
 
     Arrive(packet);
     game->Update(0.01f);
@@ -491,6 +502,7 @@ TEST_F(KorvaneGameSessionTest, ASoldiersCreateCarriesHisHolstersAndBackpack) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetGuid(), 93);
     EXPECT_EQ(static_cast<InventoryObject*>(box)->GetQuantity(), 60);
+    EXPECT_EQ(soldier->GetHeldObject(), holstered);
     // The 2 x 2 box covers the first two cells of the first two rows.
     EXPECT_EQ(soldier->GetInventoryGrid()->GetCell(1, 1), box);
     EXPECT_EQ(soldier->GetInventoryGrid()->GetCell(2, 0), nullptr);
