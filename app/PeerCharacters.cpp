@@ -6,7 +6,9 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "testpeer/ObjectCreatePacket.h"
 
 namespace peercharacters {
@@ -18,11 +20,72 @@ struct Character {
     uint16_t guid;
     const char16_t* name;
     int32_t empire;
+    int32_t sex;  // 1 male, 2 female
     uint32_t secondsSinceOnline;
 };
 
-constexpr Character kCharacters[] = {{kFirstCharacterId, 0x0E01, u"Vessa", 1, 60},
-                                     {kFirstCharacterId + 1, 0x0E02, u"Torun", 0, 3600}};
+constexpr Character kCharacters[] = {{kFirstCharacterId, 0x0E01, u"Vessa", 1, 2, 60},
+                                     {kFirstCharacterId + 1, 0x0E02, u"Torun", 0, 1, 3600}};
+
+// The kit the world hands a soldier it places: the sample records' rifle in
+// the right back holster with a box in its magazine, and two boxes of rounds
+// in the backpack.  Guids of the kit follow the soldier's own (0x0E10 on),
+// below the map objects' range.
+constexpr const char* kRifleType = "sample_rifle";
+constexpr const char* kAmmoType = "sample_ammo";
+constexpr uint32_t kRifleHolster = 2;
+struct PackedBox {
+    uint32_t slot;
+    int32_t rounds;
+};
+constexpr PackedBox kPackedBoxes[] = {{Avatar::kGridFirstSlot, 60},
+                                      {Avatar::kGridFirstSlot + 2, 25}};
+constexpr int32_t kMagazineRounds = 30;
+
+uint16_t KitGuid(const Character& character, uint16_t n) {
+    return static_cast<uint16_t>(0x0E10 + (character.guid & 0x0F) * 0x10 + n);
+}
+
+// A box of `rounds` of the sample ammunition; null without its record.
+GameObject* MakeBox(GameObjectManager& objects, uint16_t guid, int32_t rounds) {
+    GameObject* box = objects.HasType(InternName(kAmmoType))
+                          ? objects.CreateGameObject(InternName(kAmmoType), guid, 0)
+                          : nullptr;
+    if (box != nullptr && box->IsKindOf(ObjectClassId::InventoryObject)) {
+        static_cast<InventoryObject*>(box)->SetQuantity(rounds);
+    }
+    return box;
+}
+
+// Dresses the model in the standard light suit and packs the kit.  Whatever
+// the records lack is left out; the soldier goes without it.
+void Equip(GameObjectManager& objects, Avatar& avatar, const Character& character) {
+    avatar.SetSex(character.sex);
+    avatar.SetExosuit(0, 0);
+    if (!avatar.HasHolster(kRifleHolster) || !objects.HasType(InternName(kRifleType))) {
+        klog::Info("PeerCharacters", "Equip", "No holster or rifle for the soldier's kit");
+        return;
+    }
+    GameObject* rifle = objects.CreateGameObject(InternName(kRifleType), KitGuid(character, 0), 0);
+    if (rifle != nullptr && rifle->IsKindOf(Weapon::kTypeId)) {
+        auto* weapon = static_cast<Weapon*>(rifle);
+        const uint32_t magazine = weapon->GetAmmoSlot(0);
+        if (weapon->GetChildAt(magazine) == nullptr) {
+            if (GameObject* box = MakeBox(objects, KitGuid(character, 1), kMagazineRounds)) {
+                weapon->AddChild(box, magazine);
+            }
+        }
+        avatar.AddChild(rifle, kRifleHolster);
+    } else if (rifle != nullptr) {
+        objects.DestroyGameObject(rifle, true);
+    }
+    uint16_t n = 2;
+    for (const PackedBox& packed : kPackedBoxes) {
+        if (GameObject* box = MakeBox(objects, KitGuid(character, n++), packed.rounds)) {
+            avatar.AddChild(box, packed.slot);
+        }
+    }
+}
 
 // Where the soldier stands when the world places him; the character list's
 // soldiers stand nowhere in particular.
@@ -59,9 +122,10 @@ testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& charac
     if (placement.placed) {
         avatar->SetPosition(placement.at);
         avatar->SetOrientation(0, 0, placement.heading);
+        Equip(objects, *avatar, character);
     }
     testpeer::Bytes packet = testpeer::ObjectCreatePacket(
-        *model, objects.GetTypeIndex(InternName("avatar")), character.guid);
+        *model, objects.GetTypeIndex(InternName("avatar")), character.guid, placement.placed);
     objects.DestroyGameObject(model, true);
     objects.ProcessFrame();
     return packet;

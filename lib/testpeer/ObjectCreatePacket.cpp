@@ -8,12 +8,13 @@
 
 namespace testpeer {
 
-Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid) {
+Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, bool detailed) {
     ObjectCreateMessage sent;
     ObjectCreateMessage header;
     for (ObjectCreateMessage* message : {&sent, &header}) {
         message->mClassId = typeIndex;
         message->mObjectGuid = guid;
+        message->SetDetailed(detailed);
     }
     header.Write();
     const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
@@ -21,18 +22,19 @@ Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid) 
     if (lead > 0) {
         shifted.WriteUInt32(0, lead);
     }
-    object.WriteStateToStream(shifted, false);
-    shifted.WriteUInt32(0, 1);
-    object.WriteStateAfterChildren(shifted, false);
-    BitStream state(4096);
+    // The object's children (a soldier's holsters and backpack) ride along.
+    (void)object.WriteBodyToStream(shifted, detailed);
     if (lead > 0) {
         shifted.ReadUInt32(lead);
     }
-    while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
-        state.WriteUInt32(shifted.ReadUInt32(1), 1);
-    }
-    sent.SetState(std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),
-                  state.GetWritePosition());
+    // The message takes its state as WriteBits bytes, whose last partial
+    // byte holds its bits at the low end; ReadBits hands them over in that
+    // form.  The stream's own buffer keeps them at the high end, and a state
+    // that did not fill its last byte arrived with its final bits changed.
+    const int bits = static_cast<int>(shifted.GetWritePosition() - shifted.GetReadPosition());
+    std::vector<uint8_t> state(static_cast<size_t>(bits + 7) / 8, 0);
+    shifted.ReadBits(state.data(), bits);
+    sent.SetState(state, bits);
     return TestPeer::Serialise(sent);
 }
 

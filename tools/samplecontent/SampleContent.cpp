@@ -731,7 +731,13 @@ PackWriter StartupPack() {
         const char* name;
         uint32_t hertz;
         uint32_t milliseconds;
-    } viewers[] = {{"player_looting_begin.wav", 520, 200}, {"implant_terminal_use.wav", 180, 1000}};
+    } viewers[] = {{"player_looting_begin.wav", 520, 200},
+                   {"implant_terminal_use.wav", 180, 1000},
+                   // Carrying: an item taken up (a high click), put down (a
+                   // lower one) and a refused move (a low buzz).
+                   {"interface_item_select.wav", 1100, 60},
+                   {"interface_item_drop.wav", 600, 60},
+                   {"interface_feedback_error.wav", 150, 250}};
     for (const auto& tone : viewers) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

@@ -119,9 +119,14 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"render_range", "120"},
                {"effect_detonate", "he_mine_explode"},
                {"soundkey_deployed", "mine_deploy.wav 0.7 20"}});
-    AddRecord(
-        compiler, kAmmoType,
-        {{"type", "ammunition"}, {"meshsequence", kAmmoType}, {"projectile", kProjectileType}});
+    AddRecord(compiler, kAmmoType,
+              {{"type", "ammunition"},
+               {"meshsequence", kAmmoType},
+               {"projectile", kProjectileType},
+               {"icon_width", "2"},
+               {"icon_height", "2"},
+               {"stack_size_max", "100"},
+               {"can_pickup", "true"}});
     AddRecord(compiler, kProjectileType,
               {{"type", "projectile"},
                {"initial_velocity", "300"},
@@ -223,6 +228,10 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kAmmoType},
                {"animationtype", "rifle"},
                {"size_class", "medium"},
+               {"icon_width", "2"},
+               {"icon_height", "3"},
+               {"fitsinbackholster", "true"},
+               {"can_pickup", "true"},
                {"firemode0_ammo_types", kAmmoType},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
@@ -324,6 +333,23 @@ void AddObjectRecords(DbCompiler& compiler) {
     // The soldier the built-in peer's characters are made of; no model of
     // its own either (without the key the client looks for a mesh "avatar").
     AddRecord(compiler, "avatar", {{"type", "avatar"}, {"meshsequence", "none"}});
+    // The light suit of each empire and sex ("olflite" and the rest): a
+    // nine-by-six backpack, both hip holsters and the right back one, where
+    // the built-in world puts the soldier's rifle.
+    for (const char* empire : {"au", "ol", "zu"}) {
+        for (const char* sex : {"m", "f"}) {
+            AddRecord(compiler, std::string(empire) + sex + "lite",
+                      {{"type", "armor"},
+                       {"armortype", "lite_armor"},
+                       {"inventory_x_dim", "9"},
+                       {"inventory_y_dim", "6"},
+                       {"hasrighthipholster", "true"},
+                       {"haslefthipholster", "true"},
+                       {"hasrightbackholster", "true"},
+                       {"hasleftbackholster", "false"},
+                       {"max_integrity", "50"}});
+        }
+    }
 }
 
 MeshFile VehiclePadMeshFile() {

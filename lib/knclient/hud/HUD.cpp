@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/AdnetConsoleWindow.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
@@ -379,6 +380,14 @@ void HUD::FollowPlayerCodes(bool on) {
         }
         for (const uint32_t code : GetStatusCodes()) {
             (void)objects->AddCodeObserver(this, code);
+        }
+        // A player chosen before the HUD followed the codes is taken up
+        // now; his change notice has gone by.
+        KorvaneGame* game = KorvaneGame::GetCurrent();
+        if (mFollowingCode && game != nullptr && game->GetPlayerObject() != nullptr &&
+            mPlayerObject == nullptr) {
+            SetPlayerObject(game->GetPlayerObject());
+            RefreshStatusValues();
         }
         return;
     }

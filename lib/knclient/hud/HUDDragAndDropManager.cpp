@@ -398,6 +398,34 @@ bool HUDDragAndDropManager::DiscardDraggedObject() {
     return true;
 }
 
+bool HUDDragAndDropManager::DiscardHeldItem() {
+    GameObject* item = mDrop.mObject;
+    if (item == nullptr && mPlayer != nullptr) {
+        item = mPlayer->GetChildAt(kHandSlot);
+    }
+    if (item == nullptr || item->GetParent() == nullptr) {
+        return false;
+    }
+    GameObjectManager* objects = item->GetManager();
+    if (item == mDrop.mObject && mHasOrigin && objects != nullptr &&
+        objects->GetObject(mOriginGuid) != nullptr) {
+        ReturnDraggedObject();
+        return false;
+    }
+    const InventoryObject* typed = FILE_LOCAL::AsItem(item);
+    KorvaneComm* world = ConnectedWorld();
+    if (world == nullptr || (typed != nullptr && typed->IsNoDrop())) {
+        return false;
+    }
+    PlaySound(kDropSound);
+    if (FILE_LOCAL::CanPickup(item)) {
+        world->SendDropItem(item->GetGuid());
+    } else {
+        world->SendRequestDestroy(item->GetGuid());
+    }
+    return true;
+}
+
 // --- shortcuts and awards -------------------------------------------------------
 
 void HUDDragAndDropManager::BeginShortcutDrag(const Shortcut& shortcut) {

@@ -118,6 +118,12 @@ public:
     // Like CancelDrag, for a screen the item came to that goes away: an item
     // whose origin is gone is destroyed instead.
     bool DiscardDraggedObject();
+    // Escape with the windows closing: an item still in the hand slot (its
+    // drag cancelled, or never begun here) goes back to an origin that
+    // still exists; without one the world is asked to drop it, or to
+    // destroy what cannot be picked up, and a "nodrop" item stays.  True
+    // when a request was sent.
+    bool DiscardHeldItem();
 
     // The periodic step the HUD runs while the cursor is off.
     void PeriodicStep() { ++mPeriodicSteps; }

@@ -117,7 +117,7 @@ void HUD::HandleEscapeKey(bool mayOpen) {
             mayOpen = false;
         }
         FILE_LOCAL::SetKeyboardCapture(false);
-        if (mDragAndDrop != nullptr && mDragAndDrop->DiscardDraggedObject()) {
+        if (mDragAndDrop != nullptr && mDragAndDrop->DiscardHeldItem()) {
             mayOpen = false;
         }
         if (UIPage* page = GetPage()) {

@@ -62,6 +62,9 @@ uint32_t GameSeconds() {
 }  // namespace
 
 void HUD::Update(uint32_t now) {
+    // The session's objects may come after the page was attached (the
+    // front end runs before the game's); following starts once they exist.
+    FollowPlayerCodes(true);
     if (IsWindowVisible(HUDRole::kOverheadMap)) {
         GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap)->Update(now);
     }

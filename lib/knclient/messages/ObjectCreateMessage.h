@@ -17,6 +17,9 @@ public:
     static constexpr int kSecondOpcode = 24;
 
     bool IsDetailed() const { return GetOpcode() == kSecondOpcode; }
+    // Producers: the detailed form is the one a player gets of his own
+    // soldier (every slot, the backpack's too).
+    void SetDetailed(bool detailed) { SetOpcode(detailed ? kSecondOpcode : kOpcode, true); }
     bool HasParent() const { return mHasParent; }
     // Whether the object's state ended exactly where the bit length says.
     bool IsFullyRead();

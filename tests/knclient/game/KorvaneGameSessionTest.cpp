@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/BitStream.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
@@ -19,6 +20,8 @@
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Door.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Projectile.h"
@@ -419,6 +422,90 @@ TEST_F(KorvaneGameSessionTest, TheBuiltInWorldsKeepAlivesKeepAQuietLinkLive) {
     ASSERT_TRUE(Pump([&] { return ++steps > 200; }));
     EXPECT_FALSE(comm.IsLinkStalled());
     EXPECT_EQ(comm.GetStallCount(), 0u);
+}
+
+// A soldier the world creates arrives with what he carries: the rifle in his
+// back holster with its magazine, and a box of rounds in his backpack's
+// first cells.  The rifle in his hands is told in the message's last bits,
+// which share a byte with nothing else.
+TEST_F(KorvaneGameSessionTest, ASoldiersCreateCarriesHisHolstersAndBackpack) {
+    objects.makeInventoryGrids = true;
+    objects.Initialize();
+    objects.AddRecords({
+        gametest::AvatarRecord(),
+        {"olmlite",
+         {{"type", "armor"},
+          {"armortype", "lite_armor"},
+          {"inventory_x_dim", "9"},
+          {"inventory_y_dim", "6"},
+          {"hasrightbackholster", "true"}}},
+        {"rifle",
+         {{"type", "weapon"},
+          {"icon_width", "2"},
+          {"icon_height", "3"},
+          {"firemode0_ammo_types", "clip"}}},
+        {"clip",
+         {{"type", "ammunition"},
+          {"projectile", "bullet"},
+          {"icon_width", "2"},
+          {"icon_height", "2"}}},
+        {"bullet", {{"type", "projectile"}}},
+    });
+    host.mapLoaded = true;
+    auto* model = static_cast<Avatar*>(objects.Create("avatar", 90));
+    ASSERT_NE(model, nullptr);
+    model->SetEmpire(1);
+    model->SetSex(1);
+    model->SetExosuit(0, 0);
+    ASSERT_TRUE(model->HasHolster(2));
+    auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 91));
+    auto* magazine = dynamic_cast<InventoryObject*>(objects.Create("clip", 92));
+    auto* packed = dynamic_cast<InventoryObject*>(objects.Create("clip", 93));
+    ASSERT_TRUE(rifle != nullptr && magazine != nullptr && packed != nullptr);
+    magazine->SetQuantity(30);
+    packed->SetQuantity(60);
+    rifle->AddChild(magazine, 0);
+    model->AddChild(rifle, 2);
+    model->AddChild(packed, Avatar::kGridFirstSlot);
+    ASSERT_EQ(model->GetChildAt(2), rifle);
+    ASSERT_EQ(model->GetStreamedChildren(true).size(), 2u);
+    model->SetHeldObject(rifle);
+    ASSERT_EQ(model->GetHeldObject(), rifle);
+    BitStream body(4096);
+    (void)model->WriteBodyToStream(body, true);
+    ASSERT_NE(body.GetWritePosition() % 8, 0);
+    const Bytes packet =
+        testpeer::ObjectCreatePacket(*model, objects.GetTypeIndex(InternName("avatar")), 100, true);
+    // The model goes with everything it carried, the backpack's box too:
+    // the guids are free for the soldier the message makes.
+    objects.DestroyGameObject(model, true);
+    objects.ProcessFrame();
+    for (const uint16_t guid : {90, 91, 92, 93}) {
+        ASSERT_EQ(objects.GetObject(guid), nullptr) << guid;
+    }
+
+    Arrive(packet);
+    game->Update(0.01f);
+    auto* soldier = dynamic_cast<Avatar*>(objects.GetObject(100));
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(objects.GetObject(91), nullptr);
+    EXPECT_EQ(objects.GetObject(91)->GetParent(), soldier);
+    ASSERT_NE(soldier->GetInventoryGrid(), nullptr);
+    EXPECT_EQ(soldier->GetInventoryGrid()->GetWidth(), 9u);
+    GameObject* holstered = soldier->GetChildAt(2);
+    ASSERT_NE(holstered, nullptr);
+    EXPECT_EQ(holstered->GetGuid(), 91);
+    ASSERT_TRUE(holstered->IsKindOf(Weapon::kTypeId));
+    ASSERT_NE(static_cast<Weapon*>(holstered)->GetAmmoBox(0), nullptr);
+    EXPECT_EQ(static_cast<Weapon*>(holstered)->GetAmmoBox(0)->GetQuantity(), 30);
+    GameObject* box = soldier->GetChildAt(Avatar::kGridFirstSlot);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetGuid(), 93);
+    EXPECT_EQ(static_cast<InventoryObject*>(box)->GetQuantity(), 60);
+    EXPECT_EQ(soldier->GetHeldObject(), holstered);
+    // The 2 x 2 box covers the first two cells of the first two rows.
+    EXPECT_EQ(soldier->GetInventoryGrid()->GetCell(1, 1), box);
+    EXPECT_EQ(soldier->GetInventoryGrid()->GetCell(2, 0), nullptr);
 }
 
 }  // namespace

@@ -189,5 +189,56 @@ TEST_F(HUDDragAndDropManagerTest, AVanishingContainerLeavesTheItemInTheHand) {
     EXPECT_FALSE(drag->IsDragInProgress());
 }
 
+// An item whose container went while it was carried stays in the hand when
+// the drag is cancelled; Escape closing the windows then asks the world to
+// drop it, or to destroy what cannot be picked up, and keeps a "nodrop"
+// item.  An item whose origin is still there only goes back.
+TEST_F(HUDDragAndDropManagerTest, EscapeDiscardsAnItemLeftInTheHand) {
+    peertest::WorldLink world{&host, clock};
+    ASSERT_TRUE(world.Connect(*game));
+    const struct {
+        const char* type;
+        uint16_t guid;
+        int opcode;  // 0: no request
+    } cases[] = {{"rifle", 20, DropItemMessage::kOpcode},
+                 {"box", 21, RequestDestroyMessage::kOpcode},
+                 {"badge", 22, 0}};
+    uint16_t crateGuid = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        GameObject* crate = objects.Create("avatar", crateGuid++);
+        GameObject* item = objects.Create(c.type, c.guid);
+        ASSERT_TRUE(crate != nullptr && item != nullptr);
+        crate->AddChild(item, kFirst);
+        drag->BeginDrag(item);
+        ASSERT_EQ(item->GetParent(), player);
+        objects.DestroyGameObject(crate, true);
+        objects.ProcessFrame();
+        EXPECT_TRUE(drag->CancelDrag());
+        ASSERT_EQ(player->GetChildAt(HUDDragAndDropManager::kHandSlot), item);
+        ASSERT_NE(OpenInventory(), nullptr);
+        const size_t before =
+            world.Found(c.opcode == 0 ? DropItemMessage::kOpcode : c.opcode).size();
+        hud->HandleEscapeKey(true);
+        for (int i = 0; i < 50; ++i) {
+            world.Step();
+        }
+        if (c.opcode == 0) {
+            EXPECT_FALSE(drag->DiscardHeldItem());
+            EXPECT_EQ(world.Found(DropItemMessage::kOpcode).size(), before);
+        } else {
+            EXPECT_EQ(world.Found(c.opcode).size(), before + 1);
+        }
+        player->RemoveChild(item);
+    }
+    EXPECT_EQ(world.Found(RequestDestroyMessage::kOpcode).size(), 1u);
+    // Carried from the backpack, the rifle only goes back.
+    InventoryObject* rifle = Carry("rifle", 30, kFirst);
+    drag->BeginDrag(rifle);
+    EXPECT_FALSE(drag->DiscardHeldItem());
+    EXPECT_EQ(rifle->GetSlotIndex(), kFirst);
+    EXPECT_EQ(drag->GetDraggedObject(), nullptr);
+}
+
 }  // namespace
 }  // namespace hudtest

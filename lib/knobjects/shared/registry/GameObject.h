@@ -269,6 +269,9 @@ public:
     // Type number, identifier, slot (with a parent), state, children, tail.
     // False (logged) when a slot cannot be sent.
     bool WriteToStream(BitStream& stream, bool detailed);
+    // The block after its slot: state, children and tail (a create message
+    // carries the type and identifier in its own header).
+    bool WriteBodyToStream(BitStream& stream, bool detailed);
     // The state and the subtree, creating the children.  A child that fails
     // is destroyed with what it made; false on the first failure.  Reads past
     // the end throw the stream's underflow (children in reading are destroyed

@@ -155,7 +155,10 @@ void GameObjectManager::DestroyGameObject(GameObject* object, bool withChildren)
         (void)object->SetParent(nullptr, 0);
     }
     if (withChildren) {
-        for (uint32_t i = 0; i < object->GetSlotCount(); ++i) {
+        // The whole child table, not the class's visible slots: a soldier
+        // counts only his holsters, and backpack items left out here would
+        // stay registered under their guids after he is gone.
+        for (uint32_t i = 0; i < object->GameObject::GetSlotCount(); ++i) {
             GameObject* child = object->GetChildAt(i);
             if (child != nullptr) {
                 DestroyGameObject(child, true);

@@ -8,9 +8,9 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/buildings/FacilityBenefitShield.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/registry/StreamTruncation.h"
 
@@ -81,6 +81,11 @@ bool GameObject::WriteToStream(BitStream& stream, bool detailed) {
     if (mParent != nullptr) {
         WriteSlotIndex(stream, mSlotIndex);
     }
+    return WriteBodyToStream(stream, detailed);
+}
+
+bool GameObject::WriteBodyToStream(BitStream& stream, bool detailed) {
+    using namespace FILE_LOCAL;
     WriteStateToStream(stream, detailed);
     std::vector<GameObject*> children = GetStreamedChildren(detailed);
     if (children.size() > kMaxChildCount) {
