@@ -1,6 +1,7 @@
 #include "knclient/terminals/BFMViewerUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -312,10 +313,11 @@ int32_t BFMViewerUI::MountOf(const UIWidget* grid) const {
 BFMViewerUI::DropTarget BFMViewerUI::FindDropTarget(GameObject*& object, int32_t& slot) {
     object = nullptr;
     slot = 0;
+    const std::array<UIGrid*, kMounts + 1> grids = {mMountGrids[0], mMountGrids[1], mMountGrids[2],
+                                                    mTrunkGrid};
     UIPoint mouse;
     UIGrid* grid = nullptr;
-    const viewer::Pointed pointed = viewer::PointedGrid(
-        mPage.Get(), {{mMountGrids[0], mMountGrids[1], mMountGrids[2], mTrunkGrid}}, mouse, grid);
+    const viewer::Pointed pointed = viewer::PointedGrid(mPage.Get(), grids, mouse, grid);
     if (pointed == viewer::Pointed::kNoMouse) {
         return kNoTarget;
     }
