@@ -69,15 +69,18 @@ std::vector<uint8_t> BuildGameObjects() {
 
 std::vector<uint8_t> BuildMaterials() {
     DbCompiler compiler("mat_begin");
-    // The map's vertices carry their light in their colours and have no
-    // normals: lit by the world's lights they would show only the ambient
-    // grey, so these materials draw unlit.
-    for (const char* material :
-         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType, kDoorType,
-          kBeaconType, kVehicleType, kOutpostType, kWarpgateType, kLandingPadMaterial,
-          kDomeGeneratorType, kBillboardType, kShifterType, kCreationPadType}) {
-        compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
-                                             kPrelitState + "\nmat_end\n");
+    // The map's and the objects' vertices carry their light in their colours
+    // and have no normals: lit by the world's lights they would take no
+    // diffuse light, and a material without a record reflects no ambient, so
+    // they would show black.  Every material they name draws unlit; the
+    // objects' list comes from their meshes, so no mesh is left out.
+    std::vector<std::string> prelit = {kGroundMaterial, kWaterMaterial, kSkyMaterial};
+    for (const std::string& material : ObjectMeshMaterials()) {
+        prelit.push_back(material);
+    }
+    for (const std::string& material : prelit) {
+        compiler.AddRecordText(
+            material, "mat_begin " + material + "\nmat_state " + kPrelitState + "\nmat_end\n");
     }
     for (const std::string& name : UiMaterialNames()) {
         compiler.AddRecordText(name, "mat_begin " + name + "\nmat_end\n");

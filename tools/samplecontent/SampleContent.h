@@ -121,8 +121,8 @@ inline constexpr const char* kFrameType = "sample_frame";
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
 inline constexpr const char* kSkyMaterial = "sample_sky";
-// The render state of those three materials: drawn unlit, in their vertex
-// colours.
+// The render state of those three materials and of the objects' (see
+// ObjectMeshMaterials): drawn unlit, in their vertex colours.
 inline constexpr const char* kPrelitState = "sample_prelit";
 // The ground spans kGroundCells x kGroundCells cells of kCellSize units,
 // centred on the mesh's origin: a flat plateau of kPlateauRadius round the
@@ -238,6 +238,10 @@ std::vector<PhysicsFile> BuildPhysicsFiles();
 // barriers of), meshes and places, offset from the beacon on the plateau.
 void AddObjectRecords(DbCompiler& compiler);
 std::vector<SampleFile> BuildObjectMeshes();
+// Every material the object meshes (and the shifter's) draw with, once each:
+// their vertices carry their colours and no normals, so each of these gets a
+// material record that draws it unlit.
+std::vector<std::string> ObjectMeshMaterials();
 // The vehicle creation pad's floor, which its type's name finds.
 MeshFile VehiclePadMeshFile();
 // Gives the map mesh (whose mesh has the map's name) a portal system whose

@@ -97,10 +97,6 @@ MeshFile ObjectMeshFile(const char* name, MeshFileSection section) {
     return file;
 }
 
-std::vector<uint8_t> ObjectMesh(const char* name, MeshFileSection section) {
-    return BuildMeshFile(ObjectMeshFile(name, std::move(section)));
-}
-
 void AddRecord(DbCompiler& compiler, const std::string& name,
                std::initializer_list<std::pair<const char*, const char*>> keys) {
     std::string text = "add_resource " + name + "\n";
@@ -358,41 +354,53 @@ MeshFile VehiclePadMeshFile() {
                           Slab(kCreationPadType, 10.0f, 10.0f, 0.3f, 0xFF3A7A9Au));
 }
 
-std::vector<SampleFile> BuildObjectMeshes() {
+std::vector<MeshFile> ObjectMeshFiles() {
     return {
-        {std::string(kCreationPadType) + ".msh", BuildMeshFile(VehiclePadMeshFile())},
-        {std::string(kMineType) + ".msh",
-         ObjectMesh(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu))},
-        {std::string(kAmmoType) + ".msh",
-         ObjectMesh(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu))},
-        {std::string(kDoorType) + ".msh",
-         ObjectMesh(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au))},
-        {std::string(kVehicleType) + ".msh",
-         ObjectMesh(kVehicleType, Slab(kVehicleType, 2.2f, 3.6f, 1.4f, 0xFF2F5A3Cu))},
-        {std::string(kHoverType) + ".msh",
-         ObjectMesh(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au))},
-        {std::string(kFlightType) + ".msh",
-         ObjectMesh(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu))},
-        {std::string(kFrameType) + ".msh",
-         ObjectMesh(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u))},
-        {std::string(kOutpostType) + ".msh",
-         ObjectMesh(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au))},
-        {std::string(kWarpgateType) + ".msh",
-         ObjectMesh(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u))},
-        {std::string(kLandingPadMaterial) + ".msh",
-         ObjectMesh(kLandingPadMaterial, Slab(kLandingPadMaterial, 8.0f, 8.0f, 0.2f, 0xFFD0B040u))},
-        {std::string(kDomeGeneratorType) + ".msh",
-         ObjectMesh(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u))},
-        {std::string(kVehicleTerminalType) + ".msh",
-         ObjectMesh(kVehicleTerminalType,
-                    Slab(kVehicleTerminalType, 1.2f, 0.8f, 2.4f, 0xFF2A8A9Au))},
-        {std::string(kBillboardType) + ".msh",
-         ObjectMesh(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u))},
+        VehiclePadMeshFile(),
+        ObjectMeshFile(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu)),
+        ObjectMeshFile(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu)),
+        ObjectMeshFile(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au)),
+        ObjectMeshFile(kVehicleType, Slab(kVehicleType, 2.2f, 3.6f, 1.4f, 0xFF2F5A3Cu)),
+        ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
+        ObjectMeshFile(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu)),
+        ObjectMeshFile(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u)),
+        ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),
+        ObjectMeshFile(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u)),
+        ObjectMeshFile(kLandingPadMaterial,
+                       Slab(kLandingPadMaterial, 8.0f, 8.0f, 0.2f, 0xFFD0B040u)),
+        ObjectMeshFile(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u)),
+        ObjectMeshFile(kVehicleTerminalType,
+                       Slab(kVehicleTerminalType, 1.2f, 0.8f, 2.4f, 0xFF2A8A9Au)),
+        ObjectMeshFile(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u)),
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
-        {std::string(kBeaconType) + ".msh",
-         ObjectMesh(kBeaconType, Prism(kBeaconType, 6, 0.25f, 2.5f, 0xFFE0C040u))},
+        ObjectMeshFile(kBeaconType, Prism(kBeaconType, 6, 0.25f, 2.5f, 0xFFE0C040u)),
     };
+}
+
+std::vector<SampleFile> BuildObjectMeshes() {
+    std::vector<SampleFile> files;
+    for (const MeshFile& file : ObjectMeshFiles()) {
+        files.push_back({file.name + ".msh", BuildMeshFile(file)});
+    }
+    return files;
+}
+
+std::vector<std::string> ObjectMeshMaterials() {
+    std::vector<MeshFile> files = ObjectMeshFiles();
+    files.push_back(ShifterMeshFile());
+    std::vector<std::string> materials;
+    for (const MeshFile& file : files) {
+        for (const MeshFileMesh& mesh : file.meshes) {
+            for (const MeshFileSection& section : mesh.sections) {
+                if (std::find(materials.begin(), materials.end(), section.material) ==
+                    materials.end()) {
+                    materials.push_back(section.material);
+                }
+            }
+        }
+    }
+    return materials;
 }
 
 void AddMapDoor(MeshFile& file) {

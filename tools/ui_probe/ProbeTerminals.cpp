@@ -55,29 +55,55 @@ bool FindIcon(UIBaseObject& root, StringRef name, ItemIcon& icon) {
     return true;
 }
 
-// The trunk and its item, made without an object manager: the viewer reads
+// The crate both trunk viewers show: 2 x 2 cells.
+struct Crate {
+    InventoryObjectProperties record;
+    std::unique_ptr<InventoryObject> object;
+};
+
+// The trunk and its crate, made without an object manager: the viewer reads
 // only their own state.
 struct TrunkObjects {
     VehicleProperties trunkRecord;
-    InventoryObjectProperties itemRecord;
     std::unique_ptr<Vehicle> trunk;
-    std::unique_ptr<InventoryObject> item;
+    Crate crate;
 };
 TrunkObjects& TheTrunk() {
     static TrunkObjects objects;
     return objects;
 }
 
-// The frame and its item, made the same way.
+// The frame and its crate, made the same way.
 struct FrameObjects {
     FrameVehicleProperties frameRecord;
-    InventoryObjectProperties itemRecord;
     std::unique_ptr<FrameVehicle> frame;
-    std::unique_ptr<InventoryObject> item;
+    Crate crate;
 };
 FrameObjects& TheFrame() {
     static FrameObjects objects;
     return objects;
+}
+
+// A trunk's record: 10 x 5 cells.
+void SizeTrunk(VehicleProperties& record, const char* type) {
+    record.typeName = InternName(type);
+    record.inventoryWidth = 10;
+    record.inventoryHeight = 5;
+}
+
+// The trunk (made of a record SizeTrunk filled) made ready, with the crate
+// made and put in its cell (3, 1).
+bool StockTrunk(Vehicle& trunk, Crate& crate, uint16_t crateGuid, std::string& error) {
+    if (!trunk.PostCreate() || trunk.GetInventoryGrid() == nullptr) {
+        error = "the trunk has no cells";
+        return false;
+    }
+    crate.record.typeName = InternName("sample_crate");
+    crate.record.iconWidth = 2;
+    crate.record.iconHeight = 2;
+    crate.object = std::make_unique<InventoryObject>(&crate.record, crateGuid);
+    trunk.AddChild(crate.object.get(), Vehicle::kTrunkFirstSlot + 10 + 3);
+    return true;
 }
 
 // The player soldier and the certification terminal, made without an
@@ -152,19 +178,11 @@ bool ShowContainerView(KorvaneUI& ui, std::string& error) {
         return false;
     }
     TrunkObjects& objects = TheTrunk();
-    objects.trunkRecord.typeName = InternName("sample_trunk");
-    objects.trunkRecord.inventoryWidth = 10;
-    objects.trunkRecord.inventoryHeight = 5;
+    SizeTrunk(objects.trunkRecord, "sample_trunk");
     objects.trunk = std::make_unique<Vehicle>(&objects.trunkRecord, 3);
-    if (!objects.trunk->PostCreate() || objects.trunk->GetInventoryGrid() == nullptr) {
-        error = "the trunk has no cells";
+    if (!StockTrunk(*objects.trunk, objects.crate, 4, error)) {
         return false;
     }
-    objects.itemRecord.typeName = InternName("sample_crate");
-    objects.itemRecord.iconWidth = 2;
-    objects.itemRecord.iconHeight = 2;
-    objects.item = std::make_unique<InventoryObject>(&objects.itemRecord, 4);
-    objects.trunk->AddChild(objects.item.get(), Vehicle::kTrunkFirstSlot + 10 + 3);
     auto* viewer = dynamic_cast<ContainerViewerUI*>(
         hud->OpenView(std::make_unique<ContainerViewerUI>(objects.trunk.get())));
     if (viewer == nullptr || viewer->GetContainerViewer() == nullptr) {
@@ -173,7 +191,7 @@ bool ShowContainerView(KorvaneUI& ui, std::string& error) {
     }
     // Without an object manager the viewer watches nothing: the row is
     // listed here as the viewer lists an arrival.
-    viewer->GetContainerViewer()->AddItem(objects.item.get());
+    viewer->GetContainerViewer()->AddItem(objects.crate.object.get());
     return true;
 }
 
@@ -184,19 +202,12 @@ bool ShowBFMView(KorvaneUI& ui, std::string& error) {
         return false;
     }
     FrameObjects& objects = TheFrame();
-    objects.frameRecord.typeName = InternName("sample_walker");
-    objects.frameRecord.inventoryWidth = 10;
-    objects.frameRecord.inventoryHeight = 5;
+    SizeTrunk(objects.frameRecord, "sample_walker");
     objects.frame = std::make_unique<FrameVehicle>(&objects.frameRecord, 5);
-    if (!objects.frame->PostCreate() || objects.frame->GetInventoryGrid() == nullptr) {
+    if (!StockTrunk(*objects.frame, objects.crate, 6, error)) {
         error = "the frame's trunk has no cells";
         return false;
     }
-    objects.itemRecord.typeName = InternName("sample_crate");
-    objects.itemRecord.iconWidth = 2;
-    objects.itemRecord.iconHeight = 2;
-    objects.item = std::make_unique<InventoryObject>(&objects.itemRecord, 6);
-    objects.frame->AddChild(objects.item.get(), Vehicle::kTrunkFirstSlot + 10 + 3);
     const UIPoint at(50, 100);
     auto* viewer = dynamic_cast<BFMViewerUI*>(
         hud->OpenView(std::make_unique<BFMViewerUI>(objects.frame.get()), &at));
@@ -206,7 +217,7 @@ bool ShowBFMView(KorvaneUI& ui, std::string& error) {
     }
     // Without an object manager the viewer watches nothing: the row is
     // listed here as the viewer lists an arrival.
-    viewer->GetContainerViewer()->AddItem(objects.item.get());
+    viewer->GetContainerViewer()->AddItem(objects.crate.object.get());
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "knclient/terminals/AvatarViewerUI.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/hud/AvatarViewer.h"
@@ -201,40 +204,25 @@ void AvatarViewerUI::ReleaseWidgets() {
 }
 
 int32_t AvatarViewerUI::HolsterOf(const UIWidget* grid) const {
-    for (int32_t slot = 0; slot < kHolsterGrids; ++slot) {
-        if (grid != nullptr && mHolsterGrids[static_cast<size_t>(slot)] == grid) {
-            return slot;
-        }
-    }
-    return -1;
+    return viewer::IndexOfGrid(mHolsterGrids, grid);
 }
 
 AvatarViewerUI::DropTarget AvatarViewerUI::FindDropTarget(GameObject*& object, int32_t& slot) {
     object = nullptr;
     slot = 0;
-    UIManager* manager = UIManager::GetInstance();
-    if (!mPage || manager == nullptr) {
-        return kNoTarget;
-    }
-    const UIPoint mouse = manager->GetLastMouseCoord();
+    std::array<UIGrid*, kHolsterGrids + 1> grids{};
+    std::copy(mHolsterGrids.begin(), mHolsterGrids.end(), grids.begin());
+    grids.back() = mBackpackGrid;
+    UIPoint mouse;
     UIGrid* grid = nullptr;
-    for (UIGrid* candidate : mHolsterGrids) {
-        grid = grid == nullptr && viewer::Covers(candidate, mouse) ? candidate : grid;
-    }
-    if (grid == nullptr && viewer::Covers(mBackpackGrid, mouse)) {
-        grid = mBackpackGrid;
-    }
-    if (grid == nullptr) {
-        UIWidget* under = viewer::InputWidgetAt(*mPage, mouse);
-        if (under == nullptr || under == mPage.Get()) {
+    switch (viewer::PointedGrid(mPage.Get(), grids, mouse, grid)) {
+        case viewer::Pointed::kNoMouse:
+        case viewer::Pointed::kNothing:
             return kNoTarget;
-        }
-        grid = under->TypeId() == UITypeId::Grid
-                   ? static_cast<UIGrid*>(under)
-                   : static_cast<UIGrid*>(under->GetParentOfType(UITypeId::Grid));
-        if (grid == nullptr) {
+        case viewer::Pointed::kOtherWidget:
             return kOtherWidget;
-        }
+        case viewer::Pointed::kGrid:
+            break;
     }
     if (const int32_t holster = HolsterOf(grid); holster >= 0) {
         object = GetObject();

@@ -1,6 +1,7 @@
 #include "knclient/terminals/BFMViewerUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -182,19 +183,11 @@ bool BFMViewerUI::Open(const UIPoint* position) {
 }
 
 void BFMViewerUI::OnClose() {
-    // A later viewer may hold the HUD's link by now: only its own is cleared.
-    if (HUD* hud = GetOwningHUD(); hud != nullptr && hud->GetOpenContainerViewer() == this) {
-        hud->SetOpenContainerViewer(nullptr);
-    }
+    viewer::ReleaseOpenViewer(*this);
 }
 
 bool BFMViewerUI::SetVisible(bool show) {
-    // A closed viewer the HUD takes back from its queue is the open one again.
-    if (show && GetObject() != nullptr) {
-        if (HUD* hud = GetOwningHUD()) {
-            hud->SetOpenContainerViewer(this);
-        }
-    }
+    viewer::ClaimOpenViewer(*this, show);
     return HUDView::SetVisible(show);
 }
 
@@ -314,43 +307,28 @@ void BFMViewerUI::FillMountGrid(UIDataSource* source, GameObject* weapon) {
 }
 
 int32_t BFMViewerUI::MountOf(const UIWidget* grid) const {
-    for (int32_t mount = 0; mount < kMounts; ++mount) {
-        if (grid != nullptr && mMountGrids[static_cast<size_t>(mount)] == grid) {
-            return mount;
-        }
-    }
-    return -1;
+    return viewer::IndexOfGrid(mMountGrids, grid);
 }
 
 BFMViewerUI::DropTarget BFMViewerUI::FindDropTarget(GameObject*& object, int32_t& slot) {
     object = nullptr;
     slot = 0;
-    UIManager* manager = UIManager::GetInstance();
-    if (!mPage || manager == nullptr) {
+    const std::array<UIGrid*, kMounts + 1> grids = {mMountGrids[0], mMountGrids[1], mMountGrids[2],
+                                                    mTrunkGrid};
+    UIPoint mouse;
+    UIGrid* grid = nullptr;
+    const viewer::Pointed pointed = viewer::PointedGrid(mPage.Get(), grids, mouse, grid);
+    if (pointed == viewer::Pointed::kNoMouse) {
         return kNoTarget;
     }
-    const UIPoint mouse = manager->GetLastMouseCoord();
-    UIGrid* grid = nullptr;
-    for (UIGrid* candidate : {mMountGrids[0], mMountGrids[1], mMountGrids[2], mTrunkGrid}) {
-        grid = grid == nullptr && viewer::Covers(candidate, mouse) ? candidate : grid;
-    }
-    if (grid == nullptr) {
+    if (pointed != viewer::Pointed::kGrid) {
         if (viewer::Covers(mDestroyButton, mouse)) {
             return kDestroyButton;
         }
         if (viewer::Covers(mClearTrunkButton, mouse) || viewer::Covers(mClearAllButton, mouse)) {
             return kClearButton;
         }
-        UIWidget* under = viewer::InputWidgetAt(*mPage, mouse);
-        if (under == nullptr || under == mPage.Get()) {
-            return kNoTarget;
-        }
-        grid = under->TypeId() == UITypeId::Grid
-                   ? static_cast<UIGrid*>(under)
-                   : static_cast<UIGrid*>(under->GetParentOfType(UITypeId::Grid));
-        if (grid == nullptr) {
-            return kOtherWidget;
-        }
+        return pointed == viewer::Pointed::kOtherWidget ? kOtherWidget : kNoTarget;
     }
     if (const int32_t mount = MountOf(grid); mount >= 0) {
         object = mFrame;

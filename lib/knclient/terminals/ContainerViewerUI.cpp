@@ -34,9 +34,7 @@ ContainerViewerUI::ContainerViewerUI(GameObject* container) : HUDView(kModeTermi
 ContainerViewerUI::~ContainerViewerUI() {
     // A later viewer may have taken the HUD's link while this one waited in
     // the closed queue: only its own registration is cleared.
-    if (HUD* hud = GetOwningHUD(); hud != nullptr && hud->GetOpenContainerViewer() == this) {
-        hud->SetOpenContainerViewer(nullptr);
-    }
+    viewer::ReleaseOpenViewer(*this);
     if (GetWidget() != nullptr) {
         (void)SaveLayout();
     }
@@ -154,18 +152,11 @@ void ContainerViewerUI::SizeToContainer() {
 }
 
 void ContainerViewerUI::OnClose() {
-    if (HUD* hud = GetOwningHUD(); hud != nullptr && hud->GetOpenContainerViewer() == this) {
-        hud->SetOpenContainerViewer(nullptr);
-    }
+    viewer::ReleaseOpenViewer(*this);
 }
 
 bool ContainerViewerUI::SetVisible(bool show) {
-    // A closed viewer the HUD takes back from its queue is the open one again.
-    if (show && GetObject() != nullptr) {
-        if (HUD* hud = GetOwningHUD()) {
-            hud->SetOpenContainerViewer(this);
-        }
-    }
+    viewer::ClaimOpenViewer(*this, show);
     return HUDView::SetVisible(show);
 }
 

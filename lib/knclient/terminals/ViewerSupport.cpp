@@ -5,11 +5,16 @@
 #include "core/TextConversion.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDView.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "ui/UIManager.h"
+#include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
+#include "ui/widgets/UIGrid.h"
 
 namespace viewer {
 
@@ -30,6 +35,52 @@ UIWidget* InputWidgetAt(UIWidget& page, UIPoint screen) {
     const UIPoint at = page.GetWorldLocation();
     UIWidget* under = page.GetWidgetFromPoint(UIPoint(screen.x - at.x, screen.y - at.y), true);
     return under != nullptr ? under : &page;
+}
+
+int32_t IndexOfGrid(std::span<UIGrid* const> grids, const UIWidget* grid) {
+    if (grid == nullptr) {
+        return -1;
+    }
+    const auto found = std::find(grids.begin(), grids.end(), grid);
+    return found != grids.end() ? static_cast<int32_t>(found - grids.begin()) : -1;
+}
+
+Pointed PointedGrid(UIWidget* page, std::span<UIGrid* const> grids, UIPoint& mouse, UIGrid*& grid) {
+    grid = nullptr;
+    UIManager* manager = UIManager::GetInstance();
+    if (page == nullptr || manager == nullptr) {
+        return Pointed::kNoMouse;
+    }
+    mouse = manager->GetLastMouseCoord();
+    for (UIGrid* candidate : grids) {
+        if (Covers(candidate, mouse)) {
+            grid = candidate;
+            return Pointed::kGrid;
+        }
+    }
+    UIWidget* under = InputWidgetAt(*page, mouse);
+    if (under == nullptr || under == page) {
+        return Pointed::kNothing;
+    }
+    grid = under->TypeId() == UITypeId::Grid
+               ? static_cast<UIGrid*>(under)
+               : static_cast<UIGrid*>(under->GetParentOfType(UITypeId::Grid));
+    return grid != nullptr ? Pointed::kGrid : Pointed::kOtherWidget;
+}
+
+void ClaimOpenViewer(HUDView& view, bool show) {
+    // A closed viewer the HUD takes back from its queue is the open one again.
+    if (show && view.GetObject() != nullptr) {
+        if (HUD* hud = view.GetOwningHUD()) {
+            hud->SetOpenContainerViewer(&view);
+        }
+    }
+}
+
+void ReleaseOpenViewer(HUDView& view) {
+    if (HUD* hud = view.GetOwningHUD(); hud != nullptr && hud->GetOpenContainerViewer() == &view) {
+        hud->SetOpenContainerViewer(nullptr);
+    }
 }
 
 GameObject* PlayerObject() {

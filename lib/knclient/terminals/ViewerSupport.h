@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "ui/UIBaseObject.h"
 #include "ui/UITypes.h"
 
 class GameObject;
+class HUDView;
 class InventoryGrid;
+class UIGrid;
 class UIWidget;
 
 // What the viewers of other objects' inventories (container, corpse, battle
@@ -27,6 +30,27 @@ bool Covers(const UIWidget* widget, UIPoint screen);
 // page's own grids and buttons: the page itself or null when only the page
 // (or nothing that takes input) is there.
 UIWidget* InputWidgetAt(UIWidget& page, UIPoint screen);
+
+// The grid's index among `grids`; -1 when it is none of them (or null).
+int32_t IndexOfGrid(std::span<UIGrid* const> grids, const UIWidget* grid);
+
+// Where the UI manager's last mouse point falls on a viewer's page.
+enum class Pointed {
+    kNoMouse,      // no page or no UI manager
+    kNothing,      // off the page, or on the page alone
+    kGrid,         // on a grid (set in `grid`)
+    kOtherWidget,  // on another widget of the page
+};
+// The grid is the first of `grids` the point lies on, else the grid the
+// page's widget under the point is or lies in.  `mouse` is the point.
+Pointed PointedGrid(UIWidget* page, std::span<UIGrid* const> grids, UIPoint& mouse, UIGrid*& grid);
+
+// The HUD's open container viewer (one link the container, corpse and frame
+// viewers share): a viewer shown again with an object claims it, and one
+// closing releases it only while it is still its own (a later viewer may
+// hold it by now).
+void ClaimOpenViewer(HUDView& view, bool show);
+void ReleaseOpenViewer(HUDView& view);
 
 // The session's player object and the player's avatar; null without them.
 GameObject* PlayerObject();

@@ -129,6 +129,24 @@ TEST_F(ContainerViewerUITest, TheGridFitsTheContainerAndThePageStaysOnTheScreen)
     }
 }
 
+// The HUD's open-viewer link: a viewer shown again takes it back, and one
+// closing or going lets it be unless a later viewer holds it by now.
+TEST_F(ContainerViewerUITest, OnlyTheViewerHoldingTheOpenLinkReleasesIt) {
+    ContainerViewerUI* first = Open(objects.Create("hauler", 100));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(hud->GetOpenContainerViewer(), first);
+    auto later = std::make_unique<ContainerViewerUI>(objects.Create("small_hauler", 101));
+    ASSERT_EQ(hud->GetOpenContainerViewer(), later.get());
+    first->OnClose();
+    EXPECT_EQ(hud->GetOpenContainerViewer(), later.get());
+    EXPECT_TRUE(first->SetVisible(true));
+    EXPECT_EQ(hud->GetOpenContainerViewer(), first);
+    later.reset();
+    EXPECT_EQ(hud->GetOpenContainerViewer(), first);
+    first->OnClose();
+    EXPECT_EQ(hud->GetOpenContainerViewer(), nullptr);
+}
+
 TEST_F(ContainerViewerUITest, UsingATrunkOrALockerOpensItBesideTheInventory) {
     GameObject* trunk = objects.Create("hauler", 100);
     GameObject* locker = objects.Create("locker_box", 101);

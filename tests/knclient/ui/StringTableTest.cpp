@@ -241,4 +241,30 @@ TEST(StringTableContent, TheSampleStartupPackHoldsTheEnglishTable) {
     DataBaseManager::DestroyInstance();
 }
 
+// What the sample terminals sell is shown by name and with an info line: the
+// order terminal's screens look up "@NAME_info", the vehicle and frame
+// terminals' "@NAMEinfo" (in lower case); a missing text would show its key.
+TEST(StringTableContent, TheSampleTerminalsGoodsHaveNamesAndInfoLines) {
+    AssetTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
+    DataBaseManager::CreateInstance(folder.Path());
+    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
+    StringTable table;
+    ASSERT_TRUE(table.Load("strings", "en"));
+    const struct {
+        const char* type;
+        const char* infoSuffix;
+    } goods[] = {{samplecontent::kWeaponType, "_info"},
+                 {samplecontent::kAmmoType, "_info"},
+                 {samplecontent::kVehicleType, "info"},
+                 {samplecontent::kFrameType, "info"}};
+    for (const auto& good : goods) {
+        const std::string name = std::string("@") + good.type;
+        EXPECT_TRUE(table.HasString(name.c_str())) << name;
+        EXPECT_TRUE(table.HasString((name + good.infoSuffix).c_str())) << name << good.infoSuffix;
+    }
+    DataBaseManager::DestroyInstance();
+}
+
 }  // namespace

@@ -96,6 +96,27 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
     EXPECT_NE(ground->renderState->clearMask & engine3d::rsflag::kLighting, 0u);
 }
 
+// The objects' meshes carry their colours in their vertices and no normals:
+// every material they draw with must turn the world's lighting off, or the
+// object shows black (the terminals and vehicles once did).
+TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
+    StartOnSample();
+    const std::vector<std::string> materials = samplecontent::ObjectMeshMaterials();
+    for (const char* wanted :
+         {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
+          samplecontent::kHoverType, samplecontent::kFlightType, samplecontent::kFrameType,
+          samplecontent::kCreationPadType, samplecontent::kShifterType}) {
+        EXPECT_NE(std::find(materials.begin(), materials.end(), wanted), materials.end()) << wanted;
+    }
+    for (const std::string& name : materials) {
+        engine3d::Material* material =
+            engine->GetMaterialFactory().LocateMaterial(InternName(name.c_str()));
+        ASSERT_NE(material, nullptr) << name;
+        ASSERT_NE(material->renderState, nullptr) << name << " has no record";
+        EXPECT_NE(material->renderState->clearMask & engine3d::rsflag::kLighting, 0u) << name;
+    }
+}
+
 TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsState) {
     StartOnSample();
     bool loaded = false;
