@@ -32,6 +32,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/NameDisplayManager.h"
+#include "knclient/hud/SessionBattleplans.h"
 #include "knclient/hud/SessionNameTagSource.h"
 #include "knclient/hud/TimedHelper.h"
 #include "knclient/input/KeyMapHost.h"
@@ -224,6 +225,11 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
                               std::make_unique<NameDisplayManager>(
                                   std::make_unique<SessionNameTagSource>(*game), engine))) {
         klog::Error("ProgramClient", "ProgramClient", "The name display did not start");
+    }
+    // The commanders' battle plans on the overhead map, sent and received.
+    if (!game->InstallManager(SessionManagerKind::kBattleplans,
+                              std::make_unique<SessionBattleplans>(*game))) {
+        klog::Error("ProgramClient", "ProgramClient", "The battle plans did not start");
     }
     // A cloaked soldier fades further with the sight's zoom only in first
     // person; the player's soldier turns by the user's mouse options.

@@ -20,6 +20,7 @@
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/MissionStatus.h"
+#include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/WarpQueueDialog.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
@@ -264,6 +265,25 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
         map->SetZoomLevel(level);
         return true;
     }
+    if (word == "respawnwait") {
+        // The map in the respawn wait: TOTAL ms of countdown, ELAPSED gone.
+        uint32_t total = 0, elapsed = 0;
+        if (!(in >> total >> elapsed) || elapsed > total) {
+            error = "respawnwait needs TOTAL ELAPSED (ms, ELAPSED <= TOTAL)";
+            return false;
+        }
+        if (!ui.ToggleOverheadMap(false) || hud->GetOverheadMap() == nullptr ||
+            hud->GetOverheadMap()->GetRespawnProgress() == nullptr) {
+            error = "the overhead map has no respawn progress window";
+            return false;
+        }
+        OverheadMapUI* map = hud->GetOverheadMap();
+        map->ShowRespawnDisplay(Vector3d(4096.0, 4096.0, 0.0), 1, total);
+        map->ShowRespawnChoice(1, total);
+        map->GetRespawnProgress()->Update(1000);
+        map->GetRespawnProgress()->Update(1000 + elapsed);
+        return true;
+    }
     if (word == "performance") {
         int ping = 0;
         auto* pane = hud->GetWindowAs<HUDPerformance>(HUDRole::kPerformance);
@@ -461,12 +481,12 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         gFakeNow += milliseconds;
         UIManager::GetInstance()->Update();
     } else if (word == "hud" || word == "escape" || word == "huddialog" || word == "crosshair" ||
-               word == "scope" || word == "map" || word == "performance" || word == "message" ||
-               word == "chatdivider" || word == "mission" || word == "heldflag" ||
-               word == "warpqueue" || word == "activeitems" || word == "vehicleicon" ||
-               word == "statusbars" || word == "training" || IsIndicatorWord(word) ||
-               word == "radar" || word == "character" || word == "awardprogress" ||
-               IsHudPaneWord(word) || IsGameModeWord(word)) {
+               word == "scope" || word == "map" || word == "respawnwait" || word == "performance" ||
+               word == "message" || word == "chatdivider" || word == "mission" ||
+               word == "heldflag" || word == "warpqueue" || word == "activeitems" ||
+               word == "vehicleicon" || word == "statusbars" || word == "training" ||
+               IsIndicatorWord(word) || word == "radar" || word == "character" ||
+               word == "awardprogress" || IsHudPaneWord(word) || IsGameModeWord(word)) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -10,6 +10,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/BattleplanMessage.h"
+#include "knshare/ClientBattleplanManager.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -206,6 +207,12 @@ void UplinkHandler::SwitchLayer(const UplinkPositionEvent& event, uint32_t now) 
 void GameProgressReceiver::HandleAvatarStatistics(const AvatarStatisticsMessage& message) {
     if (ClientStatisticsHandler* statistics = ClientStatisticsHandler::Instance()) {
         statistics->ApplyStatistics(message);
+    }
+}
+
+void GameProgressReceiver::HandleBattleplan(const BattleplanMessage& message) {
+    if (ClientBattleplanManager* plans = ClientBattleplanManager::GetInstance()) {
+        plans->HandleBattleplanMessage(message.GetPlanId(), message);
     }
 }
 

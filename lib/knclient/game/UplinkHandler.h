@@ -56,11 +56,12 @@ private:
 };
 
 // The receiver installed as SocialReceivers::progress: the uplink messages go
-// to the uplink handler, the statistics to the statistics handler; battle
-// plans go to their own owner once it exists (nothing until then).
+// to the uplink handler, the statistics to the statistics handler, battle
+// plans to the session's battle-plan manager (nothing while none runs).
 class GameProgressReceiver : public ProgressInterface {
 public:
     void HandleAvatarStatistics(const AvatarStatisticsMessage& message) override;
+    void HandleBattleplan(const BattleplanMessage& message) override;
     void HandleUplinkPositionEvent(const UplinkPositionEvent& event) override;
     void HandleUplinkResponse(const UplinkResponse& response) override;
 };

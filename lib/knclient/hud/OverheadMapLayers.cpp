@@ -1,6 +1,7 @@
 #include "core/FileLocal.h"
 
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapToolbar.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -498,6 +499,14 @@ void OverheadMapUI::RefreshLayers() {
     // The respawn markers show while a respawn point is being chosen.
     for (UIOverlayMap* map : mMapRootList) {
         on(map, L::kRespawn, !global && (mModeFlags & kModeRespawnSelect) != 0);
+    }
+    // The countdown shows while the player waits to respawn.
+    if (mRespawnProgress != nullptr) {
+        const bool waiting = !global && (mModeFlags & kModeRespawnWait) != 0;
+        (void)mRespawnProgress->SetVisible(waiting);
+        if (waiting) {
+            mRespawnProgress->BringToFront();
+        }
     }
     RefreshStrikeMarker();
     if (zones != nullptr) {

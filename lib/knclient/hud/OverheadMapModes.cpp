@@ -2,6 +2,7 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -158,6 +159,9 @@ void OverheadMapUI::EnterRespawnSelection(const Vector3d& position, int32_t empi
     mFallbackPosition = position;
     mFallbackEmpire = empire;
     mRespawnDelay = delay;
+    if (mRespawnProgress != nullptr) {
+        mRespawnProgress->SetReleaseMode(true);
+    }
     mModeFlags |= kModeRespawnSelect;
     PutMapOnPlayerZone();
     ResetZoom();
@@ -176,6 +180,9 @@ void OverheadMapUI::EnterRespawnWait() {
         return;
     }
     LeaveAllModes();
+    if (mRespawnProgress != nullptr) {
+        mRespawnProgress->SetReleaseMode(false);
+    }
     mModeFlags |= kModeRespawnWait;
     PutMapOnPlayerZone();
     SetInterstellarView(false);
@@ -199,7 +206,22 @@ void OverheadMapUI::ShowRespawnDisplay(const Vector3d& position, uint32_t value,
 void OverheadMapUI::ShowRespawnChoice(uint32_t value, uint32_t delay) {
     mRespawnValue = value;
     mRespawnDelay = delay;
+    // The countdown runs over the delay just received.
+    SetRespawnTotal(delay);
+    SetRespawnRemaining(delay);
     EnterRespawnWait();
+}
+
+void OverheadMapUI::SetRespawnTotal(uint32_t ms) {
+    if (mRespawnProgress != nullptr) {
+        mRespawnProgress->SetRespawnTotal(ms);
+    }
+}
+
+void OverheadMapUI::SetRespawnRemaining(uint32_t ms) {
+    if (mRespawnProgress != nullptr) {
+        mRespawnProgress->SetRespawnRemaining(ms);
+    }
 }
 
 void OverheadMapUI::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone) {

@@ -4,7 +4,11 @@
 
 #include "core/IniFile.h"
 #include "core/Log.h"
+#include "knclient/hud/OverheadMapTacticalDisplay.h"
+#include "knclient/hud/OverheadMapTacticalOverlayControls.h"
+#include "knclient/hud/OverheadMapToolbar.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knshare/TacticsCell.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -139,6 +143,50 @@ void OverheadMapUI::ToggleLayerOption(int32_t option) {
     }
 }
 
+bool OverheadMapUI::IsTacticalOverlayShown() const {
+    return IsLayerOptionOn(kLayerTactical);
+}
+
+void OverheadMapUI::ShowTacticalOverlay(bool on) {
+    if (on == IsTacticalOverlayShown() && on == (mTacticalDisplay != nullptr)) {
+        return;
+    }
+    if (on) {
+        ShowLayerOption(kLayerTactical);
+        CreateTacticalDisplay();
+    } else {
+        HideLayerOption(kLayerTactical);
+        mTacticalDisplay.reset();
+    }
+    ShowTacticalControls(on);
+    if (OverheadMapToolbar* toggles = GetToggleToolbar()) {
+        toggles->Refresh();
+    }
+}
+
+void OverheadMapUI::ShowTacticalControls(bool on) {
+    if (mTacticalControls == nullptr) {
+        return;
+    }
+    if (on) {
+        TacticsVector* cells = OverheadMapTacticalDisplay::SessionCells();
+        mTacticalControls->SetHasData(cells != nullptr && cells->GetCount() != 0);
+    }
+    (void)mTacticalControls->SetVisible(on);
+}
+
+void OverheadMapUI::CreateTacticalDisplay() {
+    mTacticalDisplay.reset();
+    mTacticalDisplay = std::make_unique<OverheadMapTacticalDisplay>(this, PlayerZone());
+    mTacticalDisplay->Reset();
+}
+
+void OverheadMapUI::ForwardTacticalDisplay(bool all) {
+    if (mTacticalDisplay != nullptr) {
+        mTacticalDisplay->RedrawCells(all);
+    }
+}
+
 void OverheadMapUI::AssignLayerOptionIn(int32_t option, bool on, bool respawnSet) {
     if (!FILE_LOCAL::InRange(option)) {
         return;
@@ -176,6 +224,9 @@ bool OverheadMapUI::LoadSettings(const char* section, const IniFile& file) {
         AssignLayerOptionIn(row.option,
                             file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, true)),
                             true);
+    }
+    if (mTacticalControls != nullptr) {
+        mTacticalControls->SyncControls();
     }
     return true;
 }

@@ -7,6 +7,8 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/OverheadMapRespawn.h"
+#include "knclient/hud/OverheadMapTacticalDisplay.h"
+#include "knclient/hud/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/OverheadMapToolbars.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -188,6 +190,8 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
             attach(std::make_unique<OverheadMapToolbarToggle>(this), "ToggleToolbar");
         mTitleButtons[FILE_LOCAL::kLegend].window =
             attach(std::make_unique<OverheadMapLegend>(this), "MapLegend");
+        mTacticalControls = static_cast<OverheadMapTacticalOverlayControls*>(attach(
+            std::make_unique<OverheadMapTacticalOverlayControls>(this), "TacticalOverlayControls"));
 
         mInterstellarMap = FILE_LOCAL::Find<UIPage>(page, "InterstellarMap", UITypeId::Page);
         mClusterMap = FILE_LOCAL::Find<UIPage>(page, "ClusterMap", UITypeId::Page);
@@ -265,6 +269,7 @@ void OverheadMapUI::ReleaseChildren() {
         title = TitleButton();
     }
     mDroppodToolbar = mOrbitalStrikeToolbar = nullptr;
+    mTacticalControls = nullptr;
     mOpenSubWindow = nullptr;
     mOpenSubWindowButton = nullptr;
 }
@@ -311,6 +316,8 @@ void OverheadMapUI::DetachWidget() {
         mRespawnProgress->DetachWidget();
         mRespawnProgress.reset();
     }
+    // The tactical boxes hang in the zone maps' layers.
+    mTacticalDisplay.reset();
     // The zone data's overlays live in the trees: they go first, so no
     // record keeps a pointer into a deleted map.
     if (!mMapRootList.empty()) {
@@ -395,6 +402,14 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
         }
         ApplyZoom();
         RefreshLayers();
+        // Cells changed while the map was closed; a saved layout with the
+        // tactics option on brings its display back.
+        if (mTacticalDisplay != nullptr) {
+            mTacticalDisplay->RedrawCells(false);
+        } else if (IsLayerOptionOn(kLayerTactical)) {
+            CreateTacticalDisplay();
+        }
+        ShowTacticalControls(mTacticalDisplay != nullptr);
         SetInterstellarView(false);
         CenterOnPlayer();
         mWaypointCycle = 0;

@@ -17,6 +17,8 @@ class GameObject;
 class GameObjectManager;
 class OverheadMapRespawn;
 class OverheadMapRespawnProgress;
+class OverheadMapTacticalDisplay;
+class OverheadMapTacticalOverlayControls;
 class OverheadMapToolbar;
 class UIButton;
 class UIImageStyle;
@@ -184,7 +186,19 @@ public:
     void SetLayerInSet(int32_t layer, bool first) { SetLayerOptionIn(layer, first); }
     void SetGridLayer(bool on);
     // The tactical display (layer 26) on or off.
-    void ToggleTacticalDisplay() { ToggleLayerOption(kLayerTactical); }
+    void ToggleTacticalDisplay() { ShowTacticalOverlay(!IsTacticalOverlayShown()); }
+    // On: option 26 set and a display for the player's zone drawing; off:
+    // the option cleared and the display gone.
+    void ShowTacticalOverlay(bool on);
+    bool IsTacticalOverlayShown() const;
+    // A new display for the player's zone, drawn afresh.
+    void CreateTacticalDisplay();
+    // Redraws the display after a change of the tactical settings.
+    void ForwardTacticalDisplay(bool all);
+    OverheadMapTacticalDisplay* GetTacticalDisplay() const { return mTacticalDisplay.get(); }
+    OverheadMapTacticalOverlayControls* GetTacticalOverlayControls() const {
+        return mTacticalControls;
+    }
     static constexpr int32_t kLayerGrid = 15;
     static constexpr int32_t kLayerTactical = 26;
 
@@ -237,6 +251,10 @@ public:
     void ShowRespawnDisplay(const Vector3d& position, uint32_t value, uint32_t delay);
     void ShowRespawnChoice(uint32_t value, uint32_t delay);
     void LeaveRespawnMode() { LeaveRespawnModes(false); }
+    // The respawn countdown's total and remaining time (ms).
+    void SetRespawnTotal(uint32_t ms);
+    void SetRespawnRemaining(uint32_t ms);
+    OverheadMapRespawnProgress* GetRespawnProgress() const { return mRespawnProgress.get(); }
     void EnterRespawnSelection(const Vector3d& position, int32_t empire, uint32_t delay);
     void EnterRespawnWait();
     void LeaveRespawnModes(bool close);
@@ -339,6 +357,9 @@ private:
     void SetLayer(UIOverlayMap* map, int32_t layer, bool visible);
     void ApplyZoom();
     void RefreshDrawnIcons(uint32_t zone);
+    // The settings window follows the overlay; it shows the controls only
+    // while the session has tactics cells.
+    void ShowTacticalControls(bool on);
 
     // Input and page.
     uint32_t mInputState = 0;
@@ -354,6 +375,7 @@ private:
     std::vector<std::unique_ptr<HUDWindow>> mChildWindows;
     OverheadMapToolbar* mDroppodToolbar = nullptr;
     OverheadMapToolbar* mOrbitalStrikeToolbar = nullptr;
+    OverheadMapTacticalOverlayControls* mTacticalControls = nullptr;
     HUDWindow* mOpenSubWindow = nullptr;
     UIButton* mOpenSubWindowButton = nullptr;
 
@@ -368,6 +390,9 @@ private:
     int32_t mOverlayZone = -1;
     std::vector<std::unique_ptr<OverheadMapRespawn>> mRespawnWindows;
     std::unique_ptr<OverheadMapRespawnProgress> mRespawnProgress;
+    // Exists only while the tactics option is on; its boxes live in the
+    // zone maps' layers, so it goes before them.
+    std::unique_ptr<OverheadMapTacticalDisplay> mTacticalDisplay;
 
     // Style tables, borrowed from the markup.
     std::array<const UITextStyle*, 3> mTextStyles{};

@@ -1,0 +1,160 @@
+#include "knclient/hud/OverheadMapTacticalOverlayControls.h"
+
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UISliderbar.h"
+
+namespace {
+
+template <typename T>
+T* Find(UIWidget* page, const char* path, int32_t type) {
+    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
+}
+
+constexpr const char* kEmpireBoxNames[3] = {"Controls.TRCheckbox", "Controls.NCCheckbox",
+                                            "Controls.VSCheckbox"};
+
+}  // namespace
+
+OverheadMapTacticalOverlayControls::~OverheadMapTacticalOverlayControls() {
+    OverheadMapTacticalOverlayControls::DetachWidget();
+}
+
+bool OverheadMapTacticalOverlayControls::AttachWidget(UIWidget* page) {
+    if (!HUDWindow::AttachWidget(page)) {
+        return false;
+    }
+    mCloseButton = Find<UIButton>(page, "Title.CloseButton", UITypeId::Button);
+    mHelpButton = Find<UIButton>(page, "Title.HelpButton", UITypeId::Button);
+    mControls = Find<UIPage>(page, "Controls", UITypeId::Page);
+    mNoData = Find<UIPage>(page, "NoData", UITypeId::Page);
+    for (int32_t e = 0; e < 3; ++e) {
+        mEmpireBoxes[e] = Find<UICheckbox>(page, kEmpireBoxNames[e], UITypeId::Checkbox);
+    }
+    mDetectionBox = Find<UICheckbox>(page, "Controls.CellDetectionCheckbox", UITypeId::Checkbox);
+    mGainSlider = Find<UISliderbar>(page, "Controls.InfluenceGainSlider", UITypeId::Sliderbar);
+    mOpacitySlider =
+        Find<UISliderbar>(page, "Controls.DetectionOpacitySlider", UITypeId::Sliderbar);
+    for (UIWidget* widget :
+         {static_cast<UIWidget*>(mCloseButton), static_cast<UIWidget*>(mHelpButton),
+          static_cast<UIWidget*>(mEmpireBoxes[0]), static_cast<UIWidget*>(mEmpireBoxes[1]),
+          static_cast<UIWidget*>(mEmpireBoxes[2]), static_cast<UIWidget*>(mDetectionBox),
+          static_cast<UIWidget*>(mGainSlider), static_cast<UIWidget*>(mOpacitySlider)}) {
+        if (widget != nullptr) {
+            widget->AddCallback(this);
+        }
+    }
+    SetFlag(kKeepPlacementOnShow, true);
+    (void)LoadLayout();
+    SyncControls();
+    return true;
+}
+
+void OverheadMapTacticalOverlayControls::DetachWidget() {
+    for (UIWidget* widget :
+         {static_cast<UIWidget*>(mCloseButton), static_cast<UIWidget*>(mHelpButton),
+          static_cast<UIWidget*>(mEmpireBoxes[0]), static_cast<UIWidget*>(mEmpireBoxes[1]),
+          static_cast<UIWidget*>(mEmpireBoxes[2]), static_cast<UIWidget*>(mDetectionBox),
+          static_cast<UIWidget*>(mGainSlider), static_cast<UIWidget*>(mOpacitySlider)}) {
+        if (widget != nullptr) {
+            widget->RemoveCallback(this);
+        }
+    }
+    mCloseButton = mHelpButton = nullptr;
+    mControls = mNoData = nullptr;
+    mEmpireBoxes[0] = mEmpireBoxes[1] = mEmpireBoxes[2] = mDetectionBox = nullptr;
+    mGainSlider = mOpacitySlider = nullptr;
+    if (GetWidget() != nullptr) {
+        (void)SaveLayout();
+        HUDWindow::DetachWidget();
+    }
+}
+
+void OverheadMapTacticalOverlayControls::SyncControls() {
+    mGuard = true;
+    for (int32_t e = 0; e < 3; ++e) {
+        if (mEmpireBoxes[e] != nullptr) {
+            mEmpireBoxes[e]->SetChecked(OverheadMapUI::gTacticalShowEmpire[e]);
+        }
+    }
+    if (mDetectionBox != nullptr) {
+        mDetectionBox->SetChecked(OverheadMapUI::gTacticalShowDetection);
+    }
+    const int32_t values[2] = {OverheadMapUI::gTacticalInfluenceGain,
+                               OverheadMapUI::gTacticalDetectionOpacity};
+    UISliderbar* sliders[2] = {mGainSlider, mOpacitySlider};
+    for (int32_t i = 0; i < 2; ++i) {
+        if (sliders[i] != nullptr) {
+            sliders[i]->SetLowerLimit(0);
+            sliders[i]->SetUpperLimit(100);
+            sliders[i]->SetValue(values[i], false);
+        }
+    }
+    mGuard = false;
+}
+
+void OverheadMapTacticalOverlayControls::SetHasData(bool hasData) {
+    if (mControls != nullptr) {
+        mControls->SetVisible(hasData);
+    }
+    if (mNoData != nullptr) {
+        mNoData->SetVisible(!hasData);
+    }
+}
+
+void OverheadMapTacticalOverlayControls::OnButtonPressed(UIWidget* button) {
+    if (button == nullptr) {
+        return;
+    }
+    if (button == mCloseButton) {
+        if (mMap != nullptr) {
+            mMap->ShowTacticalOverlay(false);
+        } else {
+            Hide();
+        }
+    } else if (button == mHelpButton) {
+        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+            hud->ShowHelpTopic("HUDTacticalOverlay");
+        }
+    }
+}
+
+void OverheadMapTacticalOverlayControls::OnCheckboxPressed(UIWidget* checkbox) {
+    if (mGuard || checkbox == nullptr) {
+        return;
+    }
+    bool known = false;
+    if (checkbox == mDetectionBox) {
+        OverheadMapUI::gTacticalShowDetection = mDetectionBox->IsChecked();
+        known = true;
+    }
+    for (int32_t e = 0; e < 3; ++e) {
+        if (checkbox == mEmpireBoxes[e]) {
+            OverheadMapUI::gTacticalShowEmpire[e] = mEmpireBoxes[e]->IsChecked();
+            known = true;
+        }
+    }
+    if (known && mMap != nullptr) {
+        mMap->ForwardTacticalDisplay(true);
+    }
+}
+
+void OverheadMapTacticalOverlayControls::OnSliderbarChanged(UIWidget* slider) {
+    if (mGuard || slider == nullptr) {
+        return;
+    }
+    if (slider == mGainSlider) {
+        OverheadMapUI::gTacticalInfluenceGain = mGainSlider->GetValue();
+    } else if (slider == mOpacitySlider) {
+        OverheadMapUI::gTacticalDetectionOpacity = mOpacitySlider->GetValue();
+    } else {
+        return;
+    }
+    if (mMap != nullptr) {
+        mMap->ForwardTacticalDisplay(true);
+    }
+}
