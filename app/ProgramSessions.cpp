@@ -66,16 +66,14 @@ void ProgramSessions::NoteWorld() {
     }
     const Vector3d& eye = GetView().GetEye();
     const CameraAngles& angles = GetView().GetAngles();
-    char line[128];
-    std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d", static_cast<double>(eye.x),
-                  static_cast<double>(eye.y), static_cast<double>(eye.z),
-                  static_cast<int>(angles.yaw), static_cast<int>(angles.pitch));
-    frame_journal::Note(line);
-    // The player's seat: the guid of the vehicle he sits in, 0 on foot.
+    // Last, the player's seat: the guid of the vehicle he sits in, 0 on foot.
     const KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
-    std::snprintf(line, sizeof line, "seat %u",
+    char line[128];
+    std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d %u", static_cast<double>(eye.x),
+                  static_cast<double>(eye.y), static_cast<double>(eye.z),
+                  static_cast<int>(angles.yaw), static_cast<int>(angles.pitch),
                   static_cast<unsigned>(seat != nullptr ? seat->GetGuid() : 0));
     frame_journal::Note(line);
 }
