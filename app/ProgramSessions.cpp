@@ -4,7 +4,9 @@
 
 #include "FrameJournal.h"
 #include "ProgramClient.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -64,10 +66,15 @@ void ProgramSessions::NoteWorld() {
     }
     const Vector3d& eye = GetView().GetEye();
     const CameraAngles& angles = GetView().GetAngles();
+    // Last, the player's seat: the guid of the vehicle he sits in, 0 on foot.
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
     char line[128];
-    std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d", static_cast<double>(eye.x),
+    std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d %u", static_cast<double>(eye.x),
                   static_cast<double>(eye.y), static_cast<double>(eye.z),
-                  static_cast<int>(angles.yaw), static_cast<int>(angles.pitch));
+                  static_cast<int>(angles.yaw), static_cast<int>(angles.pitch),
+                  static_cast<unsigned>(seat != nullptr ? seat->GetGuid() : 0));
     frame_journal::Note(line);
 }
 

@@ -93,6 +93,14 @@ std::string BuildTerminalAnswers() {
     return lines;
 }
 
+// The ordered buggy's seat: the world seats the player in its driver's seat
+// when he asks to mount, and lets him out when he asks to leave.
+std::string BuildMountAnswers() {
+    return "on MountVehicleMsg send MountVehicleMsg mountingGuid=@player "
+           "vehicleGuid=@ordered_buggy seat=0\n"
+           "on DismountVehicleMsg send DismountVehicleMsg dismountingGuid=@player\n";
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -137,6 +145,7 @@ std::string BuildWorldScript() {
         "at 6 send MailMessage from=\"Tarn Holt\" subject=\"Patrol roster\" "
         "text=\"You're on the north loop with me until the relief comes.\"\n";
     script += BuildTerminalAnswers();
+    script += BuildMountAnswers();
     return script;
 }
 

@@ -440,6 +440,8 @@ public:
     const Vector3d& GetObjectNormal() const { return mObjectNormal; }
     void ZeroContactSums();
     float GetSpeed() const { return mSpeed; }
+    // The motion step keeps the speed; a scripted step in tests sets it.
+    void SetSpeed(float speed) { mSpeed = speed; }
     MovementController& GetMotion() { return mMotion; }
     SoundEmitter* GetJammedSound() const { return mJammedSound.get(); }
     SoundEmitter* GetBurnSound() const { return mBurnSound.get(); }

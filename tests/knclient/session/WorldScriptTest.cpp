@@ -8,6 +8,7 @@
 
 #include "SessionTestSupport.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
@@ -147,14 +148,22 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                                   samplecontent::kWorldScriptFile, placed);
     // Its create lines need the world's records (made by the game's tests);
     // without them exactly those are refused: the parked vehicles and the
-    // one its vehicle terminal makes.
+    // one its vehicle terminal makes, and with the last the mount answer
+    // that seats the player in it.
     const size_t creates = samplecontent::ScriptVehicles().size() + 1;
-    ASSERT_EQ(script.GetErrors().size(), creates);
+    ASSERT_EQ(script.GetErrors().size(), creates + 1);
+    size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
-        EXPECT_NE(error.find(": this world makes no objects: create lines are not served"),
-                  std::string::npos)
-            << error;
+        if (error.find(": this world makes no objects: create lines are not served") !=
+            std::string::npos) {
+            ++unserved;
+        } else {
+            EXPECT_NE(error.find("names no object of this world: '@ordered_buggy'"),
+                      std::string::npos)
+                << error;
+        }
     }
+    EXPECT_EQ(unserved, creates);
     int chats = 0;
     int states = 0;
     int answers = 0;
@@ -175,10 +184,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
     // The chat line's answer, then the vehicle terminal's: its screen on a
-    // use, the order's result.
-    EXPECT_EQ(answers, 3);
-    EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
-                                          ItemTransactionMessage::kOpcode}));
+    // use, the order's result; then leaving the ordered buggy.
+    EXPECT_EQ(answers, 4);
+    EXPECT_EQ(answered,
+              (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
+                                ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_GE(gameModes, 3);
     // Without the soldier the walk is refused line by line, the chat and the
@@ -186,8 +196,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates);
-    EXPECT_EQ(without.GetLines().size(), 6u + static_cast<size_t>(gameModes));
+    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + 1);
+    EXPECT_EQ(without.GetLines().size(), 7u + static_cast<size_t>(gameModes));
 }
 
 // The client's chat display, as the HUD would take the line.

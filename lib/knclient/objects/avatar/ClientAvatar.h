@@ -15,6 +15,9 @@
 
 class Avatar;
 class Vehicle;
+class VehicleEquipmentMountZone;
+class VehicleMountZone;
+class ClientVehicle;
 class ClientArmorProperties;
 class ClientAvatarProperties;
 class ClientInventoryObject;
@@ -324,8 +327,27 @@ public:
     bool RequestDismount();
     // The player's use of an object: with an item (a tool on its target,
     // carrying the choice made in the tool's window once), or plainly by
-    // the object's kind.  Vehicles are used through their seats instead.
+    // the object's kind.  A vehicle without an item goes to UseObject.
     void UseTarget(GameObject* object, bool usingItem, GameObject* item);
+
+    // --- using a vehicle (ClientAvatarMount.cpp) ------------------------------------------
+    // The player's use of a vehicle from the ground: the nearest of its seat
+    // zone, equipment zone and trunk decides (mount, slot or trunk request).
+    // True when a request was sent (or, in local mode, applied); every
+    // refusal shows its message.  A soldier holding an item puts it away
+    // first and the mount follows when the holster is done.
+    bool UseObject(GameObject* target);
+    // The vehicle waiting for the held item's put-away (null: none).
+    GameObject* GetUseTarget() const;
+    bool IsUseTarget(const GameObject* object) const;
+    // Drops the waiting vehicle and the shared avatar's auto-holster state.
+    void ClearUseTarget();
+    // The vehicle of the last mount request, until the seat is taken, the
+    // parent changes or the vehicle goes away (null: none).
+    GameObject* GetMountRequestVehicle() const;
+    // The timed-event data of the put-away's end (one per holster 0..5).
+    static constexpr int32_t kStepPutAwayDone = 19;
+    static constexpr int32_t kStepPutAwayLast = 24;
     // Asks the world server for the zone (refused for black ops, except home).
     void RequestTrainingZone(int32_t zone);
     // Asks to leave the seat of the nearest building within kLeaveBuildingRange.
@@ -654,6 +676,15 @@ private:
     void HandleStanceKeys(KeyMapManager& keys, Avatar& avatar);
     void HandleFireKey(KeyMapManager& keys, Avatar& avatar);
     void HandleSeatedAction(int32_t action);
+    // UseObject's steps (ClientAvatarMount.cpp).
+    bool UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& avatar);
+    bool MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avatar& avatar, bool local);
+    bool UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client, VehicleEquipmentMountZone& zone,
+                          Avatar& avatar, bool local);
+    void PrintChatKey(const char* key) const;
+    // The held item went away: a waiting mount is retried at the put-away's end.
+    void OnHeldItemPutAway(GameObject* item);
+    void OnPutAwayDone();
     void HandleAbilityAction(Avatar& avatar);
     void HandleAnchorAction(Avatar& avatar);
     void HandleAutorunAction(Avatar& avatar);
@@ -733,6 +764,8 @@ private:
     std::unique_ptr<WarpRecord> mWarpRecord;
     std::unique_ptr<CloakHandler> mCloakHandler;
     int32_t mLastRefusedAction = -1;
+    PendingVehicleWatch mUseTarget;
+    PendingVehicleWatch mMountRequestVehicle;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
     // Set by the first frame (a full breath) or the server's report.

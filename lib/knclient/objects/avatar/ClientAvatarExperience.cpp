@@ -236,6 +236,13 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         OfferTrainingSelect(change->mNewParent);
         return;
     }
+    if (message->mCode == Avatar_HeldObjectChanged) {
+        const auto* change = static_cast<const AvatarHeldObjectChangedMessage*>(message);
+        if (change->GetFirst() == nullptr) {
+            OnHeldItemPutAway(change->GetSecond());
+        }
+        return;
+    }
     if (message->mCode == Avatar_AdvancedAceChanged) {
         StartPlanting();
         return;
@@ -343,7 +350,11 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         if (event == mSeatExitEvent) {
             mSeatExitEvent = nullptr;
         }
-        OnSeatStep(data);
+        if (data >= kStepPutAwayDone && data <= kStepPutAwayLast) {
+            OnPutAwayDone();
+        } else {
+            OnSeatStep(data);
+        }
         return true;
     }
     if (event != nullptr &&

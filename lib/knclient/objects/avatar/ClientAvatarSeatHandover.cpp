@@ -65,6 +65,9 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
     Avatar& avatar = *GetAvatar();
     mStateBits.Clear(kBitCargoDismountWanted);
     mStateBits.Clear(kBitCargoDismountSent);
+    // Whatever seat or place the server gave, the mount waits are over.
+    mMountRequestVehicle.SetObject(nullptr);
+    ClearUseTarget();
     const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
     if (newParent != nullptr) {
         mGroundObject = nullptr;

@@ -14,6 +14,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneTable.h"
 
@@ -70,12 +71,21 @@ bool ClientAvatar::RequestDismount() {
         return true;
     }
     auto* vehicle = dynamic_cast<ClientVehicle*>(Of(container));
-    if (container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr &&
+    KorvaneGame* game = Session();
+    // Local mode lets the soldier out wherever the aircraft is.
+    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    if (!local && container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr &&
         FILE_LOCAL::IsInFlight(vehicle->GetFlightState())) {
         ShowCenterMessage("@FlyingCannotDismount");
         return false;
     }
-    if (KorvaneComm* comm = WorldSession()) {
+    if (static_cast<const Vehicle*>(container)->GetCarriedObject() != nullptr) {
+        ShowCenterMessage("@OnScoopCannotDismount");
+        return false;
+    }
+    if (local) {
+        game->DismountVehicle(avatar.GetGuid(), false);
+    } else if (KorvaneComm* comm = WorldSession()) {
         comm->SendDismountVehicle(avatar.GetGuid(), 0, 0);
     }
     mLastRefusedAction = FILE_LOCAL::kUseAction;
@@ -85,8 +95,12 @@ bool ClientAvatar::RequestDismount() {
 
 void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* item) {
     using namespace FILE_LOCAL;
-    // A vehicle is used through its seats and slots, not here.
-    if (object == nullptr || (item == nullptr && object->IsKindOf(ObjectClassId::Vehicle))) {
+    if (object == nullptr) {
+        return;
+    }
+    // A vehicle is used through its seats, slots and trunk.
+    if (item == nullptr && object->IsKindOf(ObjectClassId::Vehicle)) {
+        (void)UseObject(object);
         return;
     }
     Avatar& avatar = *GetAvatar();

@@ -19,6 +19,8 @@ protected:
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
+        // Logged in: requests go to the world server.
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
     }
     void TearDown() override {
         game->SetHost(&host);

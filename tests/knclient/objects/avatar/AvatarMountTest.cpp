@@ -1,0 +1,301 @@
+// Using a vehicle from the ground: the seat, the trunk and the refusals, and
+// the mount that waits for the held rifle to go into its holster.
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+
+using avatartest::UpstreamCapture;
+
+// A rover whose one mount zone (2 east of its middle, reached within 3)
+// leads to the driver's seat and a passenger's; its trunk lies 3 south of
+// its middle and its use radius is 10.  A rifle that takes 0.3 s to holster.
+std::vector<gametest::ObjectRecord> MountRecords() {
+    std::vector<gametest::ObjectRecord> records = avatartest::AvatarRecords();
+    records.push_back({"rover",
+                       {{"type", "vehicle"},
+                        {"useradius", "10"},
+                        {"inventory_x_dim", "4"},
+                        {"inventory_y_dim", "4"},
+                        {"trunklocation", "0 -3 0"},
+                        {"mountpoint1_name", "driver"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint2_name", "passenger"},
+                        {"hasattachedmountzones", "true"},
+                        {"mountzone1_name", "side"},
+                        {"mountzone1_location", "2 0 0"},
+                        {"mountzone1_usableradius", "3"},
+                        {"mountzone1_mountpointindexes", "1 2"}}});
+    records.push_back({"rifle", {{"type", "weapon"}, {"holstertime", "300"}}});
+    return records;
+}
+
+class AvatarMountTest : public mapobjtest::MapObjectFixture {
+protected:
+    AvatarMountTest() : MapObjectFixture(MountRecords()) {
+        random.Seed(7);
+        ClientAvatar::SetRandom(&random);
+    }
+    ~AvatarMountTest() override { ClientAvatar::SetRandom(nullptr); }
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        // Logged in: requests go to the world server.
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    // An active soldier of empire 0 in the light exosuit.
+    ClientAvatar* MakeSoldier(uint16_t guid, const Vector3d& position) {
+        auto* shared = static_cast<Avatar*>(Make("avatar", guid, position));
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetSex(1);
+        shared->SetEmpire(0);
+        shared->SetExosuit(1, 0);
+        shared->SetExosuit(0, 0);
+        return dynamic_cast<ClientAvatar*>(Client(shared));
+    }
+    ClientAvatar* MakePlayer(uint16_t guid, const Vector3d& position) {
+        ClientAvatar* avatar = MakeSoldier(guid, position);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    Vehicle* MakeRover(uint16_t guid) {
+        auto* rover = dynamic_cast<Vehicle*>(Make("rover", guid));
+        if (rover != nullptr) {
+            rover->SetEmpire(0);
+        }
+        return rover;
+    }
+    void Advance(uint32_t milliseconds) {
+        clock.Advance(milliseconds);
+        manager->GetTimedEventManager()->Update(clock.Now());
+    }
+
+    CRandom random;
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarMountTest, ADrivenRoverIsMountedUpToTwoMetresASecond) {
+    struct Case {
+        float speed;
+        bool mounts;
+    };
+    const Case cases[] = {{0.0f, true}, {2.0f, true}, {2.01f, false}, {9.0f, false}};
+    uint16_t guid = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Vehicle* rover = MakeRover(guid++);
+        ASSERT_NE(rover, nullptr);
+        ClientAvatar* driver = MakeSoldier(guid++, Vector3d());
+        ASSERT_NE(driver, nullptr);
+        rover->AddChild(driver->GetGameObject(), 0);
+        ASSERT_TRUE(rover->HasDriver());
+        Client(rover)->SetSpeed(c.speed);
+        ClientAvatar* player = MakePlayer(guid++, Vector3d(2.5f, 0.0f, 0.0f));
+        ASSERT_NE(player, nullptr);
+        const size_t before = upstream.Sent("MountVehicleMsg").size();
+        host.centerMessages.clear();
+        // The use key's path: the session's use reaches the avatar through the link.
+        link.Use(*player->GetGameObject(), rover, nullptr, false);
+        const std::vector<std::string> sent = upstream.Sent("MountVehicleMsg");
+        if (c.mounts) {
+            ASSERT_EQ(sent.size(), before + 1) << ::testing::PrintToString(upstream.All());
+            // The passenger's seat (slot 1): the driver's is taken.
+            EXPECT_NE(sent.back().find(std::to_string(rover->GetGuid())), std::string::npos)
+                << sent.back();
+            EXPECT_TRUE(host.centerMessages.empty())
+                << ::testing::PrintToString(host.centerMessages);
+        } else {
+            EXPECT_EQ(sent.size(), before);
+            EXPECT_EQ(host.centerMessages, (std::vector<std::string>{"@TooFastToMount|2000"}));
+        }
+    }
+}
+
+TEST_F(AvatarMountTest, TheTrunkIsUsedFromNearerThanTwoAndAQuarterMetres) {
+    // South of the rover, the trunk (3 south) is nearer than the side zone
+    // (out of its reach there): 2.24 from it asks to open it, 2.25 nothing.
+    struct Case {
+        float distance;
+        size_t uses;
+    };
+    const Case cases[] = {{2.24f, 1u}, {2.25f, 0u}, {0.5f, 1u}};
+    uint16_t guid = 640;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Vehicle* rover = MakeRover(guid++);
+        ASSERT_NE(rover, nullptr);
+        ClientAvatar* player = MakePlayer(guid++, Vector3d(0.0f, -3.0f - c.distance, 0.0f));
+        ASSERT_NE(player, nullptr);
+        const size_t before = upstream.Sent("UseItemMessage").size();
+        host.centerMessages.clear();
+        EXPECT_FALSE(player->UseObject(rover));
+        const std::vector<std::string> sent = upstream.Sent("UseItemMessage");
+        ASSERT_EQ(sent.size(), before + c.uses) << ::testing::PrintToString(upstream.All());
+        if (c.uses != 0) {
+            EXPECT_NE(sent.back().find(std::to_string(rover->GetGuid())), std::string::npos)
+                << sent.back();
+        }
+        EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty());
+        EXPECT_TRUE(host.centerMessages.empty()) << "a trunk out of reach shows nothing";
+    }
+}
+
+TEST_F(AvatarMountTest, RefusalsShowTheirMessageAndSendNothing) {
+    Vehicle* rover = MakeRover(660);
+    ASSERT_NE(rover, nullptr);
+    // Beyond the use radius.
+    ClientAvatar* far = MakePlayer(661, Vector3d(10.5f, 0.0f, 0.0f));
+    ASSERT_NE(far, nullptr);
+    EXPECT_FALSE(far->UseObject(rover));
+    // Within the radius but out of the zone's reach: the trunk is the
+    // nearest candidate, and out of its reach it is used silently.
+    ClientAvatar* between = MakePlayer(662, Vector3d(-8.0f, 0.0f, 0.0f));
+    ASSERT_NE(between, nullptr);
+    EXPECT_FALSE(between->UseObject(rover));
+    // The heavy exosuit fits neither seat.
+    ClientAvatar* heavy = MakePlayer(664, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(heavy, nullptr);
+    static_cast<Avatar*>(heavy->GetGameObject())->SetExosuit(2, 0);
+    EXPECT_FALSE(heavy->UseObject(rover));
+    // Busy soldiers: refused aloud unless the last refusal was the use itself.
+    ClientAvatar* busy = MakePlayer(663, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(busy, nullptr);
+    busy->GetGameObject()->AssignFlag(GameObject::kFlagBusy, true);
+    EXPECT_FALSE(busy->UseObject(rover));
+    busy->SetLastRefusedAction(33);
+    EXPECT_FALSE(busy->UseObject(rover));
+    // Not a vehicle: nothing at all.
+    EXPECT_FALSE(busy->UseObject(busy->GetGameObject()));
+    EXPECT_FALSE(busy->UseObject(nullptr));
+    // A wreck is never used.
+    rover->SetHealth(0.0f);
+    busy->GetGameObject()->AssignFlag(GameObject::kFlagBusy, false);
+    EXPECT_FALSE(busy->UseObject(rover));
+    EXPECT_EQ(host.centerMessages,
+              (std::vector<std::string>{"@TooFarFromObject|2000", "@ArmorTypeCannotMount|2000",
+                                        "@Busy|2000"}));
+    EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty());
+    EXPECT_TRUE(upstream.Sent("UseItemMessage").empty());
+}
+
+TEST_F(AvatarMountTest, ARifleHolderHolstersFirstAndThenMounts) {
+    Vehicle* rover = MakeRover(680);
+    ASSERT_NE(rover, nullptr);
+    ClientAvatar* player = MakePlayer(681, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    auto& soldier = *static_cast<Avatar*>(player->GetGameObject());
+    GameObject* rifle = Make("rifle", 682);
+    ASSERT_NE(rifle, nullptr);
+    soldier.AddChild(rifle, 0);
+    ASSERT_EQ(rifle->GetParent(), &soldier);
+    soldier.SetHeldObject(rifle);
+    ASSERT_EQ(soldier.GetHeldObject(), rifle);
+
+    EXPECT_FALSE(player->UseObject(rover));
+    EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty()) << "no mount before the holster";
+    EXPECT_TRUE(player->IsUseTarget(rover));
+    EXPECT_NE(soldier.GetStates().FindState(GameObjectState::kAutoHolstering), nullptr);
+    // The shared avatar puts the rifle away; the mount follows at the end
+    // of its holster time.
+    soldier.ProcessEvents();
+    EXPECT_EQ(soldier.GetHeldObject(), nullptr);
+    Advance(299);
+    EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty());
+    Advance(1);
+    ASSERT_EQ(upstream.Sent("MountVehicleMsg").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    EXPECT_FALSE(player->IsUseTarget(rover));
+    EXPECT_EQ(soldier.GetStates().FindState(GameObjectState::kAutoHolstering), nullptr);
+    EXPECT_TRUE(host.centerMessages.empty()) << ::testing::PrintToString(host.centerMessages);
+}
+
+TEST_F(AvatarMountTest, AWaitingMountEndsWhenTheRoverIsDestroyedOrTheSoldierSeated) {
+    Vehicle* rover = MakeRover(690);
+    ASSERT_NE(rover, nullptr);
+    ClientAvatar* player = MakePlayer(691, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    auto& soldier = *static_cast<Avatar*>(player->GetGameObject());
+    GameObject* rifle = Make("rifle", 692);
+    ASSERT_NE(rifle, nullptr);
+    soldier.AddChild(rifle, 0);
+    soldier.SetHeldObject(rifle);
+    EXPECT_FALSE(player->UseObject(rover));
+    ASSERT_TRUE(player->IsUseTarget(rover));
+    rover->SetHealth(0.0f);
+    soldier.ProcessEvents();
+    Advance(300);
+    EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty()) << "a destroyed rover is not mounted";
+    EXPECT_EQ(player->GetUseTarget(), nullptr);
+
+    // A second rover: using it while another waits drops the wait.
+    Vehicle* other = MakeRover(693);
+    ASSERT_NE(other, nullptr);
+    GameObject* pistol = Make("rifle", 694);
+    ASSERT_NE(pistol, nullptr);
+    soldier.AddChild(pistol, 1);
+    soldier.SetHeldObject(pistol);
+    EXPECT_FALSE(player->UseObject(other));
+    ASSERT_TRUE(player->IsUseTarget(other));
+    // The server seats him meanwhile: the wait is over.
+    other->AddChild(&soldier, 1);
+    ASSERT_EQ(soldier.GetParent(), other);
+    EXPECT_EQ(player->GetUseTarget(), nullptr);
+    EXPECT_EQ(soldier.GetStates().FindState(GameObjectState::kAutoHolstering), nullptr);
+}
+
+TEST_F(AvatarMountTest, ADriverCarryingALoadStaysSeated) {
+    Vehicle* rover = MakeRover(700);
+    ASSERT_NE(rover, nullptr);
+    ClientAvatar* player = MakePlayer(701, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    rover->AddChild(player->GetGameObject(), 0);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), rover);
+    GameObject* crate = Make("crate", 702);
+    ASSERT_NE(crate, nullptr);
+    rover->SetCarriedObject(crate);
+    EXPECT_FALSE(player->RequestDismount());
+    EXPECT_EQ(host.centerMessages, (std::vector<std::string>{"@OnScoopCannotDismount|2000"}));
+    EXPECT_TRUE(upstream.Sent("DismountVehicleMsg").empty());
+    rover->SetCarriedObject(nullptr);
+    EXPECT_TRUE(player->RequestDismount());
+    EXPECT_EQ(upstream.Sent("DismountVehicleMsg").size(), 1u);
+}
+
+TEST_F(AvatarMountTest, InLocalModeTheSoldierIsSeatedWithoutAsking) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    Vehicle* rover = MakeRover(710);
+    ASSERT_NE(rover, nullptr);
+    rover->SetEmpire(3);
+    ClientAvatar* player = MakePlayer(711, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->UseObject(rover));
+    // The rover takes the soldier's empire, and the session seats him.
+    EXPECT_EQ(static_cast<int32_t>(rover->GetEmpire()), 0);
+    player->GetGameObject()->ProcessEvents();
+    EXPECT_EQ(player->GetGameObject()->GetParent(), rover);
+    // Leaving asks nobody either.
+    EXPECT_TRUE(player->RequestDismount());
+    player->GetGameObject()->ProcessEvents();
+    EXPECT_EQ(player->GetGameObject()->GetParent(), nullptr);
+    EXPECT_TRUE(upstream.All().empty()) << ::testing::PrintToString(upstream.All());
+}
+
+}  // namespace
