@@ -45,7 +45,8 @@ struct TimedEvent;
 // a pinched frame, the collision box, a remote frame's way to its network
 // position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
 // feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
-// raised body, bailing).
+// raised body, bailing) and ClientFrameVehicleWings.cpp (the flight pack's
+// wings).
 class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
@@ -415,6 +416,11 @@ public:
     float GetTargetSpeed() override { return mCruiseSpeed; }
     void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
 
+    // --- wings (ClientFrameVehicleWings.cpp) ------------------------------------------------
+    // Each frame: a take-off opens the flight pack's wings with their sound,
+    // a landing closes them (a frame driven elsewhere follows its flight).
+    void UpdateStateSounds();
+
     // --- the occupants' view (ClientFrameVehicleView.cpp) ---------------------------------
     // The pilot's eye pose, its pitch the mean of the last steps, raised
     // with the body.
@@ -637,6 +643,7 @@ private:
     float mStepHeight = 0.5f;
     float mLiquidLevel = 0.0f;
     uint32_t mFeetInLiquid = 0;
+    int32_t mSoundedState = kStateNone;
     std::deque<float> mViewPitchSamples;
     double mViewPitchSum = 0.0;
     float mBodyElevation = 0.0f;

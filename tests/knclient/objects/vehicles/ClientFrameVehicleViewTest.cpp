@@ -1,6 +1,6 @@
 // The battle frame's occupants: the pilot's smoothed view pitch, the body
-// raised while turning in place, and bailing from a standing or a flying
-// frame.
+// raised while turning in place, bailing from a standing or a flying frame,
+// and the flight pack's wings at take-off and landing.
 #include "ClientFrameVehicleGroundSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -92,6 +92,40 @@ TEST_F(ClientFrameViewTest, AStandingDriverMayNotBailAFlyingOneMay) {
     host.centerMessages.clear();
     EXPECT_TRUE(flying->RequestBail());
     EXPECT_EQ(CountCenter("@Bail_DriversCannotBail"), 0u);
+}
+
+TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
+    objects.AddRecords({{"glider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"has_flight_pack", "true"},
+                          {"water_check_necessary", "false"},
+                          {"soundkey_extend_wings", "wings_out.wav 0.8 40"},
+                          {"soundkey_retract_wings", "wings_in.wav 0.8 40"}}}});
+    GroundFrame* frame = Driven(9330, "glider");
+    ASSERT_NE(frame, nullptr);
+    queue.Reset();
+    frame->UpdateStateSounds();
+    EXPECT_TRUE(QueuedSounds().empty()) << "a new frame's wings are in";
+    frame->SetFrameState(ClientFrameVehicle::kStateJump);
+    frame->UpdateStateSounds();
+    frame->UpdateStateSounds();
+    EXPECT_EQ(QueuedSounds(), std::vector<std::string>{"wings_out.wav"});
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
+    // Hanging in the air changes nothing; landing closes them.
+    frame->SetFrameState(ClientFrameVehicle::kStateHang);
+    frame->UpdateStateSounds();
+    frame->SetFrameState(ClientFrameVehicle::kStateLanding);
+    frame->UpdateStateSounds();
+    EXPECT_EQ(QueuedSounds(), (std::vector<std::string>{"wings_out.wav", "wings_in.wav"}));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
+    // A frame without a flight pack has no wings.
+    GroundFrame* walker = Driven(9331);
+    ASSERT_NE(walker, nullptr);
+    walker->SetFrameState(ClientFrameVehicle::kStateJump);
+    walker->UpdateStateSounds();
+    EXPECT_FALSE(walker->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
 }
 
 }  // namespace framegroundtest
