@@ -357,7 +357,7 @@ public:
     virtual void UpdateFootContactSide() {}
     // ComputeBodyTilt, SlideAlongContacts and FreePinchedFrame: the ground
     // (ClientFrameVehicleGround.cpp).
-    virtual void TraceFeet() {}
+    // TraceFeet: the footfalls (ClientFrameVehicleFootfalls.cpp).
     // The velocity toward the network position a point order holds, its
     // height carried by the ground under the feet (ClientFrameVehicleGround.cpp);
     // other orders are followed as the motion controller asks, without
@@ -455,6 +455,10 @@ public:
     // A contact of a simulated foot (0 left, 1 right) on the surface type:
     // one footfall per stride, the camera shake, dust, splash or sparks.
     void OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
+    // A frame driven elsewhere and near the player traces under its feet
+    // each tick; a hit is a traced foot impact.
+    virtual void TraceFeet();
+    void OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
     void UpdateFeetInLiquid();
     bool IsMovingForward() const;
     // Walking backward by input or by velocity along the frame's facing.
@@ -559,7 +563,11 @@ private:
     void Land();
     // The stride's expected time at the current speed (+inf without one).
     float StrideTime() const;
-    void ShowFootImpact(const Vector3d& point, int32_t surface, bool large, bool small);
+    void FootImpact(int32_t foot, const Vector3d& point, int32_t surface, bool traced);
+    // Whether a traced footfall shakes the player's camera.
+    bool ShakesForTracedFootfall() const;
+    void ShowFootImpact(const Vector3d& point, int32_t surface, bool large, bool small,
+                        bool traced);
     void ResetStepNormals();
     void UpdateGroundSpeedCommon(float dt, bool remote);
     void RechargeCapacitor(float dt);

@@ -19,7 +19,9 @@
 #include "knclient/sound/SoundRequest.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/vehicles/FrameVehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
@@ -30,6 +32,9 @@ constexpr float kMovingVelocity = 0.5f;
 constexpr float kStandingCruise = 0.1f;
 constexpr uint32_t kFootfallMergeMs = 25;
 constexpr uint32_t kFootfallSoundFlags = 2;
+constexpr uint32_t kTracedSoundFlags = 1;
+constexpr uint32_t kFootTraceClass = 3;
+constexpr float kTraceMargin = 0.25f;
 constexpr float kDustStep = 0.016666668f;
 constexpr float kDustInterval = 0.5f;
 constexpr float kStrideShare = 0.6f;
@@ -234,6 +239,83 @@ bool ClientFrameVehicle::IsThirdPersonView() const {
 }
 
 void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {
+    FootImpact(foot, point, surface, false);
+}
+
+void ClientFrameVehicle::OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {
+    FootImpact(foot, point, surface, true);
+}
+
+bool ClientFrameVehicle::ShakesForTracedFootfall() const {
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const GameObject* container = player != nullptr ? player->GetParent() : nullptr;
+    if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {
+        const auto* carrier = dynamic_cast<const ClientVehicle*>(Of(container));
+        return carrier != nullptr && carrier->GetFlightState() == 0;
+    }
+    if (container == GetGameObject()) {
+        return !IsThirdPersonView();
+    }
+    return true;
+}
+
+void ClientFrameVehicle::TraceFeet() {
+    using namespace FILE_LOCAL;
+    switch (mFrameState) {
+        case kStateIdle:
+        case kStateStrafeLeft:
+        case kStateStrafeRight:
+        case kStateCrouchDown:
+        case kStateCrouchIdle:
+        case kStateCrouchDeath:
+        case kStateCrouchUp:
+        case kStateMounting:
+        case kStateDismounting:
+            if (!mFrameBits.Test(kShakeOnLanding)) {
+                // Standing, strafing or crouching: both feet are down.
+                mFrameBits.Set(kLeftContact);
+                mFrameBits.Set(kRightContact);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const GameObject& shared = *GetGameObject();
+    const FrameVehicle* frame = GetFrameVehicle();
+    Vector3d feet[2];
+    if (shared.IsDestroyed() || player == nullptr || frame == nullptr ||
+        frame->GetFrameProperties() == nullptr || mFrameProperties == nullptr ||
+        !GetFootPositions(feet[0], feet[1])) {
+        return;
+    }
+    const Vector3d d = player->GetPosition() - shared.GetPosition();
+    if (d.Dot(d) > mFrameProperties->cameraShakeDist) {
+        return;
+    }
+    const FrameVehicleProperties& sharedProps = *frame->GetFrameProperties();
+    const float heights[2] = {sharedProps.leftFootPosition[2], sharedProps.rightFootPosition[2]};
+    for (int32_t foot = 0; foot < 2; ++foot) {
+        const Vector3d& at = feet[foot];
+        Vector3d hit;
+        Vector3d normal;
+        if (!ProbeGround(at, Vector3d(at.x, at.y, at.z - (heights[foot] + kTraceMargin)),
+                         kFootTraceClass, hit, normal)) {
+            continue;
+        }
+        if (mFrameBits.Test(kShakeOnLanding)) {
+            mFrameBits.Clear(kShakeOnLanding);
+            mFrameBits.Set(kFootfallForced);
+        }
+        OnTracedFootImpact(foot, hit, GetContactSurface(hit));
+    }
+}
+
+void ClientFrameVehicle::FootImpact(int32_t foot, const Vector3d& point, int32_t surface,
+                                    bool traced) {
     using namespace FILE_LOCAL;
     bool footfall = false;
     bool large = false;
@@ -243,7 +325,9 @@ void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32
     const uint32_t landed = right ? kRightLanded : kLeftLanded;
     const uint32_t wasInAir = right ? kRightFootInAir : kLeftFootInAir;
     mFrameBits.Set(right ? kRightContact : kLeftContact);
-    if (std::fabs(mCruiseSpeed) > kStandingCruise) {
+    const bool moving = traced ? IsMovingForward() || IsStridingBackward()
+                               : std::fabs(mCruiseSpeed) > kStandingCruise;
+    if (moving) {
         if (mFrameBits.Test(armed) && !mFrameBits.Test(landed)) {
             mFrameBits.Set(landed);
             footfall = true;
@@ -276,7 +360,8 @@ void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32
         mLastFootfallTime = now;
         ++mFootfallCount;
         engine3d::Engine3d* engine = Engine();
-        if (!thirdPerson && !mapView && engine != nullptr && mFrameProperties != nullptr &&
+        const bool shake = !mapView && (traced ? ShakesForTracedFootfall() : !thirdPerson);
+        if (shake && engine != nullptr && mFrameProperties != nullptr &&
             !mFrameProperties->cameraShakeEffect.IsNull()) {
             (void)engine->CreateEffect(mFrameProperties->cameraShakeEffect, &point, nullptr,
                                        E3DHandle(), 0, 1);
@@ -290,13 +375,14 @@ void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32
             const float volume =
                 mFrameProperties != nullptr ? mFrameProperties->soundFootfallVolume : 0.85f;
             // A full queue drops it.
-            (void)queue->QueueSound(
-                SoundRequest(name, 1, point, range, volume, kFootfallSoundFlags));
+            (void)queue->QueueSound(SoundRequest(name, 1, point, range, volume,
+                                                 traced ? kTracedSoundFlags : kFootfallSoundFlags));
         }
         dust = !(large || small);
     }
-    if (dust && (mVehicleFlags.Test(kStrafeLeftKey) || mVehicleFlags.Test(kStrafeRightKey) ||
-                 TestStateWord(kWordTurn5) || TestStateWord(kWordTurn6))) {
+    if (dust && !traced &&
+        (mVehicleFlags.Test(kStrafeLeftKey) || mVehicleFlags.Test(kStrafeRightKey) ||
+         TestStateWord(kWordTurn5) || TestStateWord(kWordTurn6))) {
         float& timer = right ? mRightDustTimer : mLeftDustTimer;
         timer = std::max(0.0f, timer - kDustStep);
         if (timer <= 0.0f) {
@@ -307,11 +393,11 @@ void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32
     if (!thirdPerson || mapView || !(large || small)) {
         return;
     }
-    ShowFootImpact(point, surface, large, small);
+    ShowFootImpact(point, surface, large, small, traced);
 }
 
 void ClientFrameVehicle::ShowFootImpact(const Vector3d& point, int32_t surface, bool large,
-                                        bool small) {
+                                        bool small, bool traced) {
     using namespace FILE_LOCAL;
     static const EffectPair dirt = Pair("dirt");
     static const EffectPair lava = Pair("lava");
@@ -320,6 +406,16 @@ void ClientFrameVehicle::ShowFootImpact(const Vector3d& point, int32_t surface, 
     static const EffectPair water = Pair("water");
     const EffectPair* pair = nullptr;
     Vector3d at = point;
+    // A traced foot has no concrete: built surfaces raise dirt, metal and
+    // surface 5 nothing, and water splashes at any depth.
+    if (traced) {
+        if (surface == 3 || surface == 5) {
+            return;
+        }
+        if (surface == 4) {
+            surface = 0;
+        }
+    }
     switch (surface) {
         case 0:
         case 1:
@@ -338,7 +434,8 @@ void ClientFrameVehicle::ShowFootImpact(const Vector3d& point, int32_t surface, 
             pair = &snow;
             break;
         case 7:
-            if (!(mLiquidLevel - point.z <
+            if (!traced &&
+                !(mLiquidLevel - point.z <
                   (mFrameProperties != nullptr ? mFrameProperties->maxSplashDepth : 2.0f))) {
                 return;
             }

@@ -3,6 +3,7 @@
 // stride arming by the leg swing and the walk that waits for a late foot,
 // and the feet in liquid.
 #include "ClientFrameVehicleGroundSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
 
 namespace framegroundtest {
 
@@ -205,6 +206,66 @@ TEST_F(ClientFrameFootfallTest, FeetAtOrBelowTheLiquidAreInIt) {
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kLiquidIsLava));
     // The landing after a flight in water is a water landing.
     EXPECT_EQ(frame->GetContactSurface(Vector3d()), 7);
+}
+
+TEST_F(ClientFrameFootfallTest, FramesDrivenElsewhereAreTracedOnlyNearThePlayerAndWhileMoving) {
+    struct Case {
+        float playerX;
+        int32_t state;
+        int probes;
+    };
+    // camera_shake_dist 50 m.
+    const Case cases[] = {{49.0f, ClientFrameVehicle::kStateWalkForward, 2},
+                          {51.0f, ClientFrameVehicle::kStateWalkForward, 0},
+                          {10.0f, ClientFrameVehicle::kStateIdle, 0}};
+    uint16_t guid = 9280;
+    for (const Case& c : cases) {
+        GroundFrame* frame = Remote(guid++);
+        ASSERT_NE(frame, nullptr);
+        frame->SetFrameState(c.state);
+        auto* player = static_cast<Avatar*>(Make("avatar", guid++, Vector3d(c.playerX, 0, 0)));
+        ASSERT_NE(player, nullptr);
+        player->SetActive(true);
+        game->SetPlayerObject(player, 0, 0);
+        ground.probes = 0;
+        frame->TraceFeet();
+        EXPECT_EQ(ground.probes, c.probes) << c.playerX;
+        // A foot 0.5 above its bone, traced 0.25 further.
+        if (c.probes > 0) {
+            EXPECT_NEAR(ground.lastDepth, 0.75f, 1e-5f);
+        }
+        if (c.state == ClientFrameVehicle::kStateIdle) {
+            EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kLeftContact));
+            EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kRightContact));
+        }
+    }
+}
+
+TEST_F(ClientFrameFootfallTest, ATracedFootRaisesDirtOnStructuresAndSplashesAtAnyDepth) {
+    struct Case {
+        int32_t surface;
+        uint32_t feetInLiquid;
+        float level;
+        const char* effect;
+    };
+    const Case cases[] = {{4, 0, 0.0f, "frame_footimpact_dirt"},
+                          {3, 0, 0.0f, ""},
+                          {5, 0, 0.0f, ""},
+                          {6, 0, 0.0f, "frame_footimpact_snow"},
+                          {0, 2, 10.0f, "frame_footimpact_water"}};
+    uint16_t guid = 9290;
+    for (const Case& c : cases) {
+        GroundFrame* frame = Remote(guid++);
+        ASSERT_NE(frame, nullptr);
+        Advance(1000);
+        // Moving along its facing at 2 m/s.
+        frame->SetVelocityVector(Vector3d(2.0f, 0.0f, 0.0f));
+        frame->SetFeetInLiquid(c.feetInLiquid, c.level);
+        frame->FrameBits().Set(ClientFrameVehicle::kRightArmed);
+        frame->OnTracedFootImpact(1, Vector3d(), c.surface);
+        EXPECT_EQ(frame->GetFootfallCount(), 1) << c.surface;
+        EXPECT_EQ(Effect(*frame), c.effect) << c.surface;
+    }
 }
 
 }  // namespace framegroundtest
