@@ -108,6 +108,7 @@ bool ClientFrameVehicle::Initialize() {
     // The base made the animation systems; a type without its walking
     // animations still stands and crouches on what it has.
     (void)SetUpAnimations();
+    ComputeStepHeight();
     mFrameBits.Set(kFlightMessageAllowed);
     return result;
 }

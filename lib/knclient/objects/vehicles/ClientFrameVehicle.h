@@ -9,6 +9,7 @@
 #include "core/Vector3d.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsOwner.h"
 
 class ClientFrameVehicleProperties;
 class SoundEmitter;
@@ -37,12 +38,21 @@ struct TimedEvent;
 // warnings, the wreck), ClientFrameVehicleAnimation.cpp (the state animation
 // of each tick, stride sounds, the jet loop) and
 // ClientFrameVehiclePostures.cpp (crouching, standing, dismounting, resets
-// and the binding of the state animations).
-class ClientFrameVehicle : public ClientVehicle {
+// and the binding of the state animations), ClientFrameVehicleContacts.cpp
+// (what the physics tells of the frame's contacts, the friction of its feet,
+// the landing and footfall sound tables) and ClientFrameVehicleGround.cpp
+// (the body's lean to the ground, sliding along obstacles, landing, freeing
+// a pinched frame, the collision box, a remote frame's way to its network
+// position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
+// feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
+// raised body, bailing) and ClientFrameVehicleWings.cpp (the flight pack's
+// wings).
+class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
     enum FrameBit : uint32_t {
         kLeftFootUp = 4,
+        kTiltUpdated = 6,
         kRightFootUp = 5,
         kAirborneLong = 7,
         kSlipContact = 8,
@@ -62,6 +72,8 @@ public:
         kConstructed27 = 27,
         kWingsClosed = 27,
         kTurningInPlace = 28,
+        kLiquidIsLava = 29,
+        kLandingSoundDue = 30,
         kShieldOfflineShown = 31,
         kShieldActiveShown = 32,
         kWreckCleared = 35,
@@ -85,6 +97,7 @@ public:
         kLeftContact = 55,
         kRightContact = 56,
         kShakeOnLanding = 57,
+        kFootfallForced = 58,
         kAtNetworkPosition = 59,
         kPinched = 60,
         kFlightMessageAllowed = 63,
@@ -340,22 +353,153 @@ public:
     static int32_t Wrap(int32_t difference);
     // The legs, contacts and tilt fill these; neutral here.
     virtual void DrivePhysicsConstraints(float dt) { (void)dt; }
-    virtual void UpdateStridePhase(float dt) { (void)dt; }
+    // UpdateStridePhase: the footfalls (ClientFrameVehicleFootfalls.cpp).
     virtual void UpdateFootContactSide() {}
-    virtual void ComputeBodyTilt(float dt, const std::array<int32_t, 3>& orientation, int32_t& t1,
-                                 int32_t& t2) {
-        (void)dt, (void)orientation;
-        t1 = 0;
-        t2 = 0;
-    }
-    virtual void SlideAlongContacts(Vector3d& force) { (void)force; }
-    virtual void FreePinchedFrame() {}
-    virtual void TraceFeet() {}
-    // Until the legs' own prediction: the velocity the network behaviour's
-    // motion order asks for, without gravity.
+    // ComputeBodyTilt, SlideAlongContacts and FreePinchedFrame: the ground
+    // (ClientFrameVehicleGround.cpp).
+    // TraceFeet: the footfalls (ClientFrameVehicleFootfalls.cpp).
+    // The velocity toward the network position a point order holds, its
+    // height carried by the ground under the feet (ClientFrameVehicleGround.cpp);
+    // other orders are followed as the motion controller asks, without
+    // gravity.
     virtual void ComputeRemoteVelocity(Vector3d& velocity, float dt);
+    void FollowMotionOrder(Vector3d& velocity, float dt);
     // The state animation; false without an animation system.
     virtual bool PlayStateAnimation(int32_t state, float rate);
+
+    // --- contacts (ClientFrameVehicleContacts.cpp) ----------------------------------------
+    // The contact flags the physics passes with a foot's contact: bit 0 the
+    // contact carries an impulse, bit 2 the right foot, bit 3 a grip contact.
+    enum ContactFlag : int32_t { kContactImpulse = 1, kContactRight = 4, kContactGrip = 8 };
+    // A contact of the frame with the world: the foot lists, the touchdown
+    // in flight, the landing sound and splash, the impulse sums.
+    void OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
+                          const Vector3d& normal, const Vector3d& point, int32_t surface);
+    // The friction, slip and softness of a foot's contact; false keeps the
+    // material's.
+    bool GetContactFriction(int32_t flags, PhysicsVehicleRole::GroundContact& params);
+    // Sample names by surface type (1 grass, 3 metal, 4 built, 7 water, -1
+    // none, anything else dirt); null for -1.
+    static StringRef LandingSoundName(int32_t surface);
+    static StringRef FootfallSoundTable(int32_t surface, uint32_t random);
+    // The surface under a contact point: the liquid under the feet first,
+    // else the terrain's kind there.
+    virtual int32_t GetContactSurface(const Vector3d& point) const;
+    // Bit 0 the left foot in liquid, bit 1 the right.
+    void SetFeetInLiquid(uint32_t feet, float level) {
+        mFeetInLiquid = feet;
+        mLiquidLevel = level;
+    }
+    const std::vector<Vector3d>& GetLeftFootContactNormals() const {
+        return mLeftFootContactNormals;
+    }
+    const std::vector<Vector3d>& GetRightFootContactNormals() const {
+        return mRightFootContactNormals;
+    }
+    float GetPeakContactImpulse() const { return mPeakContactImpulse; }
+    // The landing sound of the surface (when the listener is in range) and,
+    // on water, the splash.
+    void PlayLandingSound(const Vector3d& point, int32_t surface);
+    int32_t GetSplashCount() const { return mSplashCount; }
+    void RaisePeakContactImpulse(float value);
+    // The physics' view of the frame.
+    using ClientGameObject::OnWorldContact;
+    void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                        const Vector3d& velocity1, const Vector3d& velocity2,
+                        const Vector3d& normal, const Vector3d& position, int32_t user) override;
+    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
+    void AddContactPush(const Vector3d& direction) override { (void)AddContactNormal(direction); }
+    void NoteLodestarPlatform() override { MarkGroundContact(); }
+    void NotePenetration(float sum) override { RaisePeakContactImpulse(sum); }
+    bool GetGroundContactParams(StringRef cookie, int32_t partCode, const Vector3d& normal,
+                                GroundContact& params) override;
+    float GetTargetSpeed() override { return mCruiseSpeed; }
+    void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
+
+    // --- wings (ClientFrameVehicleWings.cpp) ------------------------------------------------
+    // Each frame: a take-off opens the flight pack's wings with their sound,
+    // a landing closes them (a frame driven elsewhere follows its flight).
+    void UpdateStateSounds();
+
+    // --- the occupants' view (ClientFrameVehicleView.cpp) ---------------------------------
+    // The pilot's eye pose, its pitch the mean of the last steps, raised
+    // with the body.
+    void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
+                         std::array<int32_t, 3>& orientation) const override;
+    void SmoothEyePitch(const Vector3d& position, std::array<int32_t, 3>& orientation);
+    // The body rises step by step while the frame turns in place or strafes
+    // and sinks again after; the height it is drawn raised by.
+    float UpdateBodyElevation();
+    void Render(const ClientRenderContext& context) override;
+    // A standing driver may not bail; a flying one, a passenger or cargo may.
+    bool RequestBail() override;
+    float GetBodyElevation() const { return mBodyElevation; }
+    size_t GetViewPitchSampleCount() const { return mViewPitchSamples.size(); }
+
+    // --- footfalls (ClientFrameVehicleFootfalls.cpp) --------------------------------------
+    // Footfall bits of mFrameBits.
+    enum FootfallBit : uint32_t {
+        kRightArmed = 9,
+        kRightLanded = 10,
+        kLeftArmed = 11,
+        kLeftLanded = 12,
+    };
+    // The horizontal swing of c away from the axis a - b around b (angle
+    // units, negative to the right); 0 for a foot at b.
+    static int32_t LegSwingAngle(const Vector3d& a, const Vector3d& b, const Vector3d& c);
+    // Arms a foot's stride when its leg swings past the shake angle; the
+    // driven frame's walk waits for a late foot.
+    virtual void UpdateStridePhase(float dt);
+    // The animation speed factor now in force (1.0 or the slow-down).
+    float TickStrideTimers(float dt);
+    // A contact of a simulated foot (0 left, 1 right) on the surface type:
+    // one footfall per stride, the camera shake, dust, splash or sparks.
+    void OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
+    // A frame driven elsewhere and near the player traces under its feet
+    // each tick; a hit is a traced foot impact.
+    virtual void TraceFeet();
+    void OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
+    void UpdateFeetInLiquid();
+    bool IsMovingForward() const;
+    // Walking backward by input or by velocity along the frame's facing.
+    bool IsStridingBackward() const;
+    virtual bool GetRootPosition(Vector3d& root) const;
+    // The view and map state the footfall effects ask; tests script them.
+    virtual bool IsThirdPersonView() const;
+    virtual bool IsMapViewShowing() const { return false; }
+    uint32_t GetFeetInLiquid() const { return mFeetInLiquid; }
+    float GetLiquidLevel() const { return mLiquidLevel; }
+    float GetLeftStrideTimer() const { return mLeftStrideTimer; }
+    float GetRightStrideTimer() const { return mRightStrideTimer; }
+    int32_t GetFootfallCount() const { return mFootfallCount; }
+    StringRef GetLastFootImpactEffect() const { return mLastFootImpactEffect; }
+
+    // --- ground contact and body tilt (ClientFrameVehicleGround.cpp) ----------------------
+    // The first two lean angles toward which a body on ground of the normal
+    // turns, and the heading it then has (angle units).
+    static std::array<int32_t, 3> SlopeTilt(const Vector3d& normal, int32_t heading);
+    // True when a new contact frame began.
+    bool AddContactNormal(const Vector3d& normal);
+    virtual void ComputeBodyTilt(float dt, const std::array<int32_t, 3>& orientation, int32_t& t1,
+                                 int32_t& t2);
+    virtual void SlideAlongContacts(Vector3d& velocity);
+    void UpdateImpactTracking(float dt) override;
+    virtual void FreePinchedFrame();
+    void GetCollisionZoneRegion(ZoneRegion& region) override;
+    // The world positions of the two foot bones; false when the mesh lacks
+    // either.  Tests script them.
+    virtual bool GetFootPositions(Vector3d& left, Vector3d& right) const;
+    // A trace down from start to end against the world: the hit point and
+    // its surface normal.  Tests script the ground.
+    virtual bool ProbeGround(const Vector3d& start, const Vector3d& end, uint32_t traceClass,
+                             Vector3d& hit, Vector3d& normal) const;
+    // The largest drop under a foot probe that still counts as ground: the
+    // root's horizontal reach to the left foot up the steepest incline.
+    void ComputeStepHeight();
+    float GetStepHeight() const { return mStepHeight; }
+    void SetStepHeight(float height) { mStepHeight = height; }
+    size_t GetContactNormalCount() const { return mContactNormals.size(); }
+    const Vector3d& GetSlideNormal() const { return mSlideNormal; }
 
     // --- state ---------------------------------------------------------------------------
     FrameStateBits& FrameBits() { return mFrameBits; }
@@ -386,6 +530,8 @@ public:
     float GetHeightAboveGround() const { return mHeightAboveGround; }
     float GetAirborneTime() const { return mAirborneTime; }
     uint32_t GetFootContact() const { return mFootContact; }
+    // Bit 0 the left foot planted, bit 1 the right.
+    void SetFootContact(uint32_t bits) { mFootContact = bits; }
     std::array<int32_t, 3>& TiltTarget() { return mTiltTarget; }
     void SetTiltTime(uint32_t ms) { mTiltTime = ms; }
     const Vector3d& GetRemotePhysicsTarget() const { return mRemotePhysicsTarget; }
@@ -412,6 +558,16 @@ private:
     float GriefFactor() const;
     bool IsHackedSlow() const;
     bool IsContactWindowOpen() const;
+    // The landing from a flight: the animation, the flight's end, the
+    // events that close it and the autorun it may resume.
+    void Land();
+    // The stride's expected time at the current speed (+inf without one).
+    float StrideTime() const;
+    void FootImpact(int32_t foot, const Vector3d& point, int32_t surface, bool traced);
+    // Whether a traced footfall shakes the player's camera.
+    bool ShakesForTracedFootfall() const;
+    void ShowFootImpact(const Vector3d& point, int32_t surface, bool large, bool small,
+                        bool traced);
     void ResetStepNormals();
     void UpdateGroundSpeedCommon(float dt, bool remote);
     void RechargeCapacitor(float dt);
@@ -485,4 +641,28 @@ private:
     float mSpeedScale = 1.0f;
     float mAirborneTime = 0.0f;
     bool mLastStepJumped = false;
+    // Contacts and ground.
+    std::vector<Vector3d> mLeftFootContactNormals;
+    std::vector<Vector3d> mRightFootContactNormals;
+    std::vector<Vector3d> mContactNormals;
+    Vector3d mSlideNormal;
+    uint32_t mContactFrameTime = 0;
+    float mPeakContactImpulse = 0.0f;
+    float mStepHeight = 0.5f;
+    float mLiquidLevel = 0.0f;
+    uint32_t mFeetInLiquid = 0;
+    int32_t mSoundedState = kStateNone;
+    std::deque<float> mViewPitchSamples;
+    double mViewPitchSum = 0.0;
+    float mBodyElevation = 0.0f;
+    float mElevationStep = 0.0f;
+    float mLeftStrideTimer = 0.0f;
+    float mRightStrideTimer = 0.0f;
+    float mLeftDustTimer = 0.0f;
+    float mRightDustTimer = 0.0f;
+    uint32_t mLastFootfallTime = 0;
+    int32_t mFootfallCount = 0;
+    StringRef mLastFootImpactEffect;
+    int32_t mSplashCount = 0;
+    std::array<Vector3d, 2> mPinchNormals{};
 };

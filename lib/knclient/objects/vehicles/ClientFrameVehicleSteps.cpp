@@ -6,6 +6,7 @@
 // instance is moved along its predicted velocity instead.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
@@ -182,7 +183,7 @@ void ClientFrameVehicle::UpdateFrameMotion(float dt) {
     mRemotePhysicsTarget = v;
 }
 
-void ClientFrameVehicle::ComputeRemoteVelocity(Vector3d& velocity, float dt) {
+void ClientFrameVehicle::FollowMotionOrder(Vector3d& velocity, float dt) {
     Physics_C* physics = GetPhysics();
     const int32_t support = physics != nullptr && physics->IsPrimaryBodyEnabled() ? 1 : 2;
     Vector3d change;
@@ -583,6 +584,14 @@ bool ClientFrameVehicle::Update(float dt) {
         }
     }
     UpdateAutorunTimer(dt);
+    // The contacts of the coming physics steps belong to this frame's time.
+    mContactFrameTime = NowMilliseconds();
+    UpdateFeetInLiquid();
+    UpdateStateSounds();
+    // A rise time of 0 or less raises the body at once.
+    const float rise =
+        mFrameProperties != nullptr ? mFrameProperties->turnRenderElevationTime : 1.0f;
+    mElevationStep = rise > 0.0f ? dt / rise : std::numeric_limits<float>::max();
     // Off the ground for 0.75 s, the driven frame counts as airborne.
     if (IsControlledLocally() && !IsFlying() && mFrameBits.Test(kNoGround) &&
         !mFrameBits.Test(kLeftContact) && !mFrameBits.Test(kRightContact)) {

@@ -392,6 +392,8 @@ TEST_F(ClientFrameVehicleTest, ALeanPastTheHitLimitGetsNoHorizontalForce) {
         ScriptedFrame* frame = MakeDriven(row.type, guid++);
         ASSERT_NE(frame, nullptr);
         frame->GetGameObject()->SetOrientation(row.lean, 0, 0);
+        // The ground under the feet is level: the body's target is upright.
+        frame->flatGround = true;
         frame->TiltTarget() = {0, 0, 0};
         frame->SetTiltTime(clock.Now());
         frame->SetWalkSpeed(1.0f);

@@ -126,6 +126,17 @@ public:
         }
         bound[state] = name.c_str();
     }
+    // With flatGround the feet's ground probes find level ground right
+    // under them, so the body's tilt target is level.
+    bool ProbeGround(const Vector3d& start, const Vector3d& end, uint32_t traceClass, Vector3d& hit,
+                     Vector3d& normal) const override {
+        if (!flatGround) {
+            return ClientFrameVehicle::ProbeGround(start, end, traceClass, hit, normal);
+        }
+        hit = start;
+        normal = Vector3d(0.0f, 0.0f, 1.0f);
+        return true;
+    }
     // An animation system handle for SetUpAnimations (never used by the
     // engine while scripted).
     void GiveAnimationSystem(E3DHandle system) { mAnimationSystem = system; }
@@ -135,6 +146,7 @@ public:
     }
 
     bool scripted = false;
+    bool flatGround = false;
     std::set<int32_t> failing;
     std::map<int32_t, float> durations;
     std::set<std::string> known;

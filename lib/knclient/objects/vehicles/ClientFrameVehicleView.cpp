@@ -1,0 +1,134 @@
+// What the frame's occupants see and do from inside: the pilot's eye pose,
+// whose pitch is smoothed over the last steps so the cockpit rocks gently,
+// the body raised while the frame turns in place or strafes, and the bail
+// request that a standing driver is refused.
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "core/Matrix.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kDegreesPerUnit = 360.0f / 16384.0f;
+constexpr uint32_t kStrafeLeftKey = 8;
+constexpr uint32_t kStrafeRightKey = 9;
+
+Vector3d Raised(const std::array<int32_t, 3>& angles, float height) {
+    Matrix r;
+    r.SetRotation(angles.data());
+    return r.RotateVector(Vector3d(0.0f, 0.0f, height));
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientFrameVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d& position,
+                                         std::array<int32_t, 3>& orientation) const {
+    auto* self = const_cast<ClientFrameVehicle*>(this);
+    // The base keeps one pose a frame; the smoothing runs when it is made.
+    const bool fresh = !mStateBits.Test(kEyePoseCached);
+    self->GetOccupantEyePose(child, position, orientation);
+    if (fresh) {
+        self->SmoothEyePitch(position, orientation);
+    }
+    position = position + FILE_LOCAL::Raised(GetGameObject()->GetOrientation(), mBodyElevation);
+}
+
+void ClientFrameVehicle::SmoothEyePitch(const Vector3d& position,
+                                        std::array<int32_t, 3>& orientation) {
+    if (mFrameBits.Test(kCrouched) || mFrameBits.Test(kStandingUp)) {
+        // Neither smoothed nor kept while the posture changes; it starts
+        // again afterwards.
+        mFrameBits.Set(kViewSmoothingReset);
+        return;
+    }
+    if (IsFlying() || mFrameBits.Test(kAirborneLong) || mFrameBits.Test(kViewSmoothingReset)) {
+        mFrameBits.Clear(kViewSmoothingReset);
+        mViewPitchSamples.clear();
+        mViewPitchSum = 0.0;
+    }
+    const size_t size =
+        mFrameProperties != nullptr ? mFrameProperties->movementCameraSmoothingSize : 100u;
+    while (!mViewPitchSamples.empty() && mViewPitchSamples.size() >= size) {
+        mViewPitchSum -= mViewPitchSamples.front();
+        mViewPitchSamples.pop_front();
+    }
+    float pitch = static_cast<float>(orientation[1]) * FILE_LOCAL::kDegreesPerUnit;
+    while (pitch > 180.0f) {
+        pitch -= 360.0f;
+    }
+    while (pitch < -180.0f) {
+        pitch += 360.0f;
+    }
+    mViewPitchSamples.push_back(pitch);
+    mViewPitchSum += pitch;
+    const double mean = mViewPitchSum / static_cast<double>(mViewPitchSamples.size());
+    orientation[1] = static_cast<int32_t>(std::lround(mean * kUnitsPerDegree));
+    mEyePosition = position;
+    mEyeOrientation = orientation;
+}
+
+float ClientFrameVehicle::UpdateBodyElevation() {
+    const bool moving = mFrameBits.Test(kTurningInPlace) ||
+                        (!IsFlying() && (mVehicleFlags.Test(FILE_LOCAL::kStrafeLeftKey) ||
+                                         mVehicleFlags.Test(FILE_LOCAL::kStrafeRightKey)));
+    const float top =
+        mFrameProperties != nullptr ? mFrameProperties->turnRenderElevationHeight : 0.3f;
+    if (moving) {
+        mBodyElevation = std::min(mBodyElevation + mElevationStep, top);
+    } else {
+        mBodyElevation -= mElevationStep;
+        if (mBodyElevation < 0.0f) {
+            mBodyElevation = 0.0f;
+        }
+    }
+    return mBodyElevation;
+}
+
+void ClientFrameVehicle::Render(const ClientRenderContext& context) {
+    const float elevation = UpdateBodyElevation();
+    if (!(elevation > 0.0f)) {
+        ClientVehicle::Render(context);
+        return;
+    }
+    // The body is drawn raised; the shared position stays where it is.
+    GameObject& shared = *GetGameObject();
+    const Vector3d saved = shared.GetPosition();
+    Physics_C* physics = mPhysics;
+    mPhysics = nullptr;
+    shared.SetPosition(saved + FILE_LOCAL::Raised(shared.GetOrientation(), elevation));
+    ClientVehicle::Render(context);
+    shared.SetPosition(saved);
+    mPhysics = physics;
+}
+
+bool ClientFrameVehicle::RequestBail() {
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    auto* avatar = player != nullptr ? dynamic_cast<ClientAvatar*>(Of(player)) : nullptr;
+    if (avatar == nullptr) {
+        return false;
+    }
+    const GameObject* container = GetGameObject()->GetParent();
+    if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {
+        // Cargo of a carrier: the carrier's rules.
+        return ClientVehicle::RequestBail();
+    }
+    const Vehicle* vehicle = GetVehicle();
+    if (container == nullptr && vehicle != nullptr && vehicle->IsChildInDriverSeat(player) &&
+        !mStateBits.Test(kCarrierActionsOnly) && !IsFlying()) {
+        ShowCenterMessage("@Bail_DriversCannotBail");
+        return false;
+    }
+    avatar->RequestBail();
+    return true;
+}

@@ -1,0 +1,131 @@
+// The battle frame's occupants: the pilot's smoothed view pitch, the body
+// raised while turning in place, bailing from a standing or a flying frame,
+// and the flight pack's wings at take-off and landing.
+#include "ClientFrameVehicleGroundSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace framegroundtest {
+
+class ClientFrameViewTest : public ClientFrameGroundTest {
+protected:
+    // The pitch the pilot sees after a step whose raw pitch is `degrees`.
+    static float Smoothed(GroundFrame& frame, float degrees) {
+        std::array<int32_t, 3> o{0, static_cast<int32_t>(std::lround(degrees * 45.511112f)), 0};
+        frame.SmoothEyePitch(Vector3d(), o);
+        return static_cast<float>(o[1]) / 45.511112f;
+    }
+    Avatar* SeatPlayer(ClientFrameVehicle& frame, uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        if (avatar == nullptr) {
+            return nullptr;
+        }
+        avatar->SetActive(true);
+        game->SetPlayerObject(avatar, 0, 0);
+        frame.GetVehicle()->AddChild(avatar, 0);
+        return avatar;
+    }
+};
+
+TEST_F(ClientFrameViewTest, ThePilotsPitchIsTheMeanOfTheLastHundredSteps) {
+    GroundFrame* frame = Driven(9300);
+    ASSERT_NE(frame, nullptr);
+    // 190° counts as -170°.
+    EXPECT_NEAR(Smoothed(*frame, 190.0f), -170.0f, 0.05f);
+    for (int i = 0; i < 99; ++i) {
+        (void)Smoothed(*frame, 10.0f);
+    }
+    EXPECT_EQ(frame->GetViewPitchSampleCount(), 100u);
+    EXPECT_NEAR(Smoothed(*frame, 10.0f), 10.0f, 0.05f) << "the 190° sample has dropped out";
+    EXPECT_EQ(frame->GetViewPitchSampleCount(), 100u);
+    EXPECT_NEAR(Smoothed(*frame, -90.0f), 9.0f, 0.05f);
+    // Crouching neither smooths nor keeps; the smoothing starts again after.
+    frame->FrameBits().Set(ClientFrameVehicle::kCrouched);
+    EXPECT_NEAR(Smoothed(*frame, 30.0f), 30.0f, 0.05f);
+    frame->FrameBits().Clear(ClientFrameVehicle::kCrouched);
+    EXPECT_NEAR(Smoothed(*frame, 20.0f), 20.0f, 0.05f);
+    EXPECT_EQ(frame->GetViewPitchSampleCount(), 1u);
+}
+
+TEST_F(ClientFrameViewTest, TurningInPlaceRaisesTheBodyStepByStepAndLowersItAfter) {
+    GroundFrame* frame = Driven(9310);
+    ASSERT_NE(frame, nullptr);
+    // turn_render_elevation_time 1 s: a tenth of a second a step.
+    (void)frame->Update(0.1f);
+    frame->FrameBits().Set(ClientFrameVehicle::kTurningInPlace);
+    std::vector<float> heights;
+    for (int i = 0; i < 4; ++i) {
+        heights.push_back(frame->UpdateBodyElevation());
+    }
+    frame->FrameBits().Clear(ClientFrameVehicle::kTurningInPlace);
+    for (int i = 0; i < 4; ++i) {
+        heights.push_back(frame->UpdateBodyElevation());
+    }
+    const std::vector<float> expected = {0.1f, 0.2f, 0.3f, 0.3f, 0.2f, 0.1f, 0.0f, 0.0f};
+    ASSERT_EQ(heights.size(), expected.size());
+    for (size_t i = 0; i < heights.size(); ++i) {
+        EXPECT_NEAR(heights[i], expected[i], 1e-5f) << i;
+    }
+    EXPECT_EQ(frame->GetBodyElevation(), 0.0f);
+}
+
+TEST_F(ClientFrameViewTest, AStandingDriverMayNotBailAFlyingOneMay) {
+    GroundFrame* standing = Driven(9320);
+    ASSERT_NE(standing, nullptr);
+    ASSERT_NE(SeatPlayer(*standing, 9321), nullptr);
+    host.centerMessages.clear();
+    EXPECT_FALSE(standing->RequestBail());
+    EXPECT_EQ(CountCenter("@Bail_DriversCannotBail"), 1u);
+
+    objects.AddRecords({{"winged",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"has_flight_pack", "true"},
+                          {"water_check_necessary", "false"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"}}}});
+    GroundFrame* flying = Driven(9322, "winged");
+    ASSERT_NE(flying, nullptr);
+    ASSERT_NE(SeatPlayer(*flying, 9323), nullptr);
+    flying->SetFlying(true);
+    ASSERT_TRUE(flying->IsFlying());
+    host.centerMessages.clear();
+    EXPECT_TRUE(flying->RequestBail());
+    EXPECT_EQ(CountCenter("@Bail_DriversCannotBail"), 0u);
+}
+
+TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
+    objects.AddRecords({{"glider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"has_flight_pack", "true"},
+                          {"water_check_necessary", "false"},
+                          {"soundkey_extend_wings", "wings_out.wav 0.8 40"},
+                          {"soundkey_retract_wings", "wings_in.wav 0.8 40"}}}});
+    GroundFrame* frame = Driven(9330, "glider");
+    ASSERT_NE(frame, nullptr);
+    queue.Reset();
+    frame->UpdateStateSounds();
+    EXPECT_TRUE(QueuedSounds().empty()) << "a new frame's wings are in";
+    frame->SetFrameState(ClientFrameVehicle::kStateJump);
+    frame->UpdateStateSounds();
+    frame->UpdateStateSounds();
+    EXPECT_EQ(QueuedSounds(), std::vector<std::string>{"wings_out.wav"});
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
+    // Hanging in the air changes nothing; landing closes them.
+    frame->SetFrameState(ClientFrameVehicle::kStateHang);
+    frame->UpdateStateSounds();
+    frame->SetFrameState(ClientFrameVehicle::kStateLanding);
+    frame->UpdateStateSounds();
+    EXPECT_EQ(QueuedSounds(), (std::vector<std::string>{"wings_out.wav", "wings_in.wav"}));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
+    // A frame without a flight pack has no wings.
+    GroundFrame* walker = Driven(9331);
+    ASSERT_NE(walker, nullptr);
+    walker->SetFrameState(ClientFrameVehicle::kStateJump);
+    walker->UpdateStateSounds();
+    EXPECT_FALSE(walker->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
+}
+
+}  // namespace framegroundtest
