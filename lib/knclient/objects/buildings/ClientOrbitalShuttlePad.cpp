@@ -46,6 +46,7 @@ ClientOrbitalShuttlePad::ClientOrbitalShuttlePad(GameObject* object,
 
 ClientOrbitalShuttlePad::~ClientOrbitalShuttlePad() {
     Subscribe(false);
+    StopSounds();
     (void)CancelTimedEvent(mPendingEnd);
 }
 
@@ -74,6 +75,7 @@ bool ClientOrbitalShuttlePad::Initialize() {
     if (!mAnimationSystem.IsNull()) {
         Subscribe(true);
         SetUpAnimations();
+        ReadSounds();
         if (GameObjectManager* manager = mGameObject->GetManager()) {
             const GameObjectProperties* shuttle =
                 manager->GetGenericProperties(InternName(FILE_LOCAL::kShuttleType));
@@ -550,6 +552,7 @@ bool ClientOrbitalShuttlePad::Update(float dt) {
     if ((mTimerFlags & kLightsToLookUp) != 0 && !GetEffectPackage(0).IsNull()) {
         LookUpLights();
     }
+    UpdatePadSounds(dt);
     if ((mTimerFlags & kTimersRunning) != 0) {
         UpdateTimers(dt, (mTimerFlags & kHangarsCollected) == 0);
     }

@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "knclient/objects/buildings/ClientMapObject.h"
+
+class SoundEmitter;
 
 // The hangar pad of the orbital shuttle.  It plays its four animations
 // (raise, close doors, open doors, lower) in step with the shuttle cycle the
@@ -24,6 +27,11 @@ public:
     // Pad flags: bits 0-3 which sounds are configured, then what runs.
     static constexpr uint32_t kGantryMoving = 0x10, kSteamIssuing = 0x20, kClaxon = 0x40,
                               kRunningMask = 0x70;
+    // The four sounds, in the order of their configured bits 0-3.
+    enum PadSound : int32_t { kGantry = 0, kSteam = 1, kClaxonSound = 2, kHangar = 3 };
+    static constexpr int32_t kSoundCount = 4;
+    static constexpr float kHangarDrop = 20.0f;
+    static constexpr float kNearFactor = 0.1f;
     // Timer flags.
     static constexpr uint32_t kLightsToLookUp = 0x1, kTimersRunning = 0x2, kLightsOn = 0x4,
                               kDockShown = 0x8, kAlertOn = 0x10, kHangarsCollected = 0x20;
@@ -89,6 +97,14 @@ public:
         mPadPosition = position;
     }
 
+    // The pad's sounds follow its running bits: each configured one starts
+    // when its bit comes on (the gantry after its delay), restarts when it
+    // has run out, moves with the pad's attach bone and stops with its bit;
+    // the hangar hum plays always, 20 below the pad.
+    void UpdatePadSounds(float dt);
+    // The sound was started and is not stopped.
+    bool IsSoundOn(int32_t sound) const;
+
     // The dock time left as a whole percent of the shuttle's dock time;
     // 0 when the shuttle type gives none.
     int32_t DockPercent() const;
@@ -119,6 +135,16 @@ public:
     const std::vector<uint16_t>& GetHangarBuildings() const { return mHangarBuildings; }
 
 private:
+    struct SoundSlot {
+        StringRef name = StringRef::NullName();
+        float range = 0.0f;
+        float volume = 1.0f;
+        std::unique_ptr<SoundEmitter> emitter;
+    };
+    void ReadSounds();
+    void StopSounds();
+    Vector3d SoundPosition() const;
+
     static bool InRange(int32_t index) { return index >= 0 && index < kAnimationCount; }
     float ReadNumber(const char* key, float fallback) const;
     void Subscribe(bool on);
@@ -157,5 +183,6 @@ private:
     float mPadValue = 0.0f;
     int32_t mPadPosition = 0;
     int32_t mToldStep = 0;
+    std::array<SoundSlot, kSoundCount> mSounds;
     bool mSubscribed = false;
 };

@@ -14,7 +14,10 @@
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "support/ObjectTestFixture.h"
 
 using mapobjtest::MapObjectFixture;
@@ -35,6 +38,17 @@ std::vector<gametest::ObjectRecord> PadRecords(bool withShuttleType) {
           {"animname_lower", "pad_lower"},
           {"sound_gantry_moving_delay", "3.0"}}},
         {"bare_shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
+        {"loud_shuttle_pad",
+         {{"type", "orbital_shuttle_pad"},
+          {"meshsequence", "crate_mesh"},
+          {"animattachbonename", "Bip01_Spine"},
+          {"animname_raise", "pad_raise"},
+          {"sound_gantry_moving", "pad_hum.wav"},
+          {"sound_gantry_moving_delay", "1.0"},
+          {"sound_steam_issuing", "pad_hum.wav"},
+          {"sound_steam_issuing_range", "80"},
+          {"sound_alert_claxon", "pad_hum.wav"},
+          {"sound_ambient_shuttle_hangar", "pad_hum.wav"}}},
         {"shuttle_craft", {{"type", "flightvehicle"}, {"meshsequence", "tank_mesh"}}},
         {"mute_shuttle_pad",
          {{"type", "orbital_shuttle_pad"},
@@ -75,7 +89,8 @@ protected:
         animations = std::make_unique<engine3d::AnimationFactory>(links);
         animations->OpenPack(InternName("shuttlepads"), 0);
         engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
-        for (const char* package : {"orbital_shuttle_pad", "mute_shuttle_pad"}) {
+        for (const char* package :
+             {"orbital_shuttle_pad", "mute_shuttle_pad", "loud_shuttle_pad"}) {
             const char* begin[] = {"ap_begin", package};
             packages.HandleToken(0, 2, begin);
             for (const auto& length : lengths) {
@@ -88,6 +103,7 @@ protected:
         }
     }
     void TearDown() override {
+        manager->GetServices().sound = nullptr;
         manager->Reset();
         manager->ProcessFrame();
     }
@@ -109,6 +125,25 @@ protected:
     engine3d::test::FolderFiles files{folder};
     engine3d::AnimationFactoryLinks links;
     std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+// The same with a sound system over the null device and a bank of one hum.
+class ShuttlePadSoundTest : public OrbitalShuttlePadTest {
+protected:
+    void SetUp() override {
+        OrbitalShuttlePadTest::SetUp();
+        soundwriter::BankWriter bank;
+        bank.Add("pad_hum.wav", soundwriter::MakeFill(44100, 0));
+        EXPECT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+        sound = std::make_unique<SoundSystem>(std::make_unique<platform::sound::NullAudioDevice>(),
+                                              content.Path());
+        EXPECT_TRUE(
+            sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+        manager->GetServices().sound = sound.get();
+    }
+
+    TempFolder content;
+    std::unique_ptr<SoundSystem> sound;
 };
 
 class ShuttlePadWithoutShuttleTypeTest : public OrbitalShuttlePadTest {
@@ -335,6 +370,33 @@ TEST_F(OrbitalShuttlePadTest, DockingAndLaunchingNeedOfflinePlay) {
     EXPECT_EQ(pad->GetDockedShuttle(), nullptr);
     EXPECT_EQ(pad->GetCurrentAnimation(), Pad::kCloseDoors);
     game->SetStateBit(KorvaneGame::kBitOffline, false);
+}
+
+TEST_F(ShuttlePadSoundTest, TheSoundsFollowTheRunningBitsAndTheHangarHumsAlways) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    Pad* pad = MakePad("loud_shuttle_pad", 30);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetPadFlags(), 0xFu);
+    (void)pad->Update(0.1f);
+    const auto on = [&] {
+        std::vector<bool> states;
+        for (int32_t i = 0; i < Pad::kSoundCount; ++i) {
+            states.push_back(pad->IsSoundOn(i));
+        }
+        return states;
+    };
+    EXPECT_EQ(on(), (std::vector<bool>{false, false, false, true}));
+    // The raise: steam and claxon at once, the gantry after its delay of
+    // 1 s over the raise's own speed.
+    manager->BroadcastCode(Pad::kCodeRaise);
+    (void)pad->Update(0.5f);
+    EXPECT_EQ(on(), (std::vector<bool>{false, true, true, true}));
+    (void)pad->Update(0.6f);
+    EXPECT_EQ(on(), (std::vector<bool>{true, true, true, true}));
+    // The doors close: only the claxon and the hangar stay.
+    manager->BroadcastCode(Pad::kCodeCloseDoors);
+    (void)pad->Update(0.1f);
+    EXPECT_EQ(on(), (std::vector<bool>{false, false, true, true}));
 }
 
 }  // namespace
