@@ -134,4 +134,15 @@ public:
     bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
                                  uint16_t shooterGuid, float fall, float seconds,
                                  Vector3d& landing) override;
+
+    // --- the orbital shuttle pads (ClientFamilyLinkShuttlePad.cpp) -------------
+    // The pad keeps its message value; the shuttle's times and state reach
+    // the pad it is docked on; the countdown's offset catches the pad up.
+    void SetShuttlePad(GameObject& pad, float value, int32_t position) override;
+    void SetShuttleTimes(GameObject& shuttle, float first, float second) override;
+    int32_t GetShuttleState(GameObject& shuttle) override;
+    void SetShuttleState(GameObject& shuttle, int32_t state) override;
+    void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) override;
+    bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) override;
+    void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) override;
 };

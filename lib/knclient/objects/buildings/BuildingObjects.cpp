@@ -12,6 +12,7 @@
 #include "knclient/objects/buildings/ClientFacilityPartsMore.h"
 #include "knclient/objects/buildings/ClientGenericTeleportation.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
+#include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/objects/buildings/ClientTeleportPad.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
@@ -44,4 +45,5 @@ void RegisterBuildingObjects(ClientObjectRegistry& registry) {
     add(Id::VehicleCreationPad, &ClientObjectRegistry::ConstructInPlace<ClientVehicleCreationPad>);
     add(Id::TeleportPad, &ClientObjectRegistry::ConstructInPlace<ClientTeleportPad>);
     RegisterFacilityPartsMore(registry);
+    add(Id::OrbitalShuttlePad, &ClientObjectRegistry::ConstructInPlace<ClientOrbitalShuttlePad>);
 }
