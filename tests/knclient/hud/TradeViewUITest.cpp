@@ -57,6 +57,10 @@ protected:
         other = MakeActiveAvatar(kOther, Vector3d(2, 0, 0));
         other->SetEmpire(1);
         other->SetName(u"Bob");
+        // The trade option's default lets only squad mates, platoon or
+        // outfit members through.
+        player->SetSquadId(3);
+        other->SetSquadId(3);
         container = dynamic_cast<TradeContainer*>(objects.Create("trade", kContainer));
         hud->SetChatManager(&chat);
     }
@@ -158,12 +162,26 @@ TEST_F(TradeViewUITest, NoDeclinesAndClosesTheWindow) {
     EXPECT_FALSE(hud->IsInventoryOpen());
 }
 
-TEST_F(TradeViewUITest, AnIgnoredOrForeignInviterIsDeclinedWithoutAWindow) {
+TEST_F(TradeViewUITest, AForeignOrStrangeInviterIsDeclinedWithoutAWindow) {
     Connect();
-    other->SetEmpire(2);
-    Invited();
-    EXPECT_EQ(hud->GetTradeView(), nullptr);
-    EXPECT_EQ(link.Received(TradeMessage::kOpcode, 1)[0], Trade(TradeViewUI::kDecline, 10, kOther));
+    struct Case {
+        const char* what;
+        int32_t empire;
+        int32_t squad;
+    };
+    const Case cases[] = {{"another empire", 2, 3}, {"not in the squad", 1, 0}};
+    size_t declines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        other->SetEmpire(c.empire);
+        other->SetSquadId(c.squad);
+        Invited();
+        EXPECT_EQ(hud->GetTradeView(), nullptr);
+        ++declines;
+        const std::vector<Bytes> sent = link.Received(TradeMessage::kOpcode, declines);
+        ASSERT_EQ(sent.size(), declines);
+        EXPECT_EQ(sent.back(), Trade(TradeViewUI::kDecline, 10, kOther));
+    }
 }
 
 TEST_F(TradeViewUITest, OffersOnBothSidesAndTheSwapAtCompletion) {
