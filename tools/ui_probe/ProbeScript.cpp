@@ -1,5 +1,6 @@
 #include "ui_probe/ProbeScript.h"
 #include "ui_probe/ProbeTerminals.h"
+#include "ui_probe/ProbeTrade.h"
 
 #include <memory>
 #include <sstream>
@@ -496,6 +497,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         return ShowBFMView(ui, error);
     } else if (word == "certterminal") {
         return ShowCertificationTerminal(ui, in, error);
+    } else if (word == "trade") {
+        return ShowTrade(ui, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {

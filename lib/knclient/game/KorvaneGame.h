@@ -359,6 +359,12 @@ public:
     // A trade only with a soldier of the player's empire, while the player
     // has an avatar.
     bool CanTradeWith(PlayObjectInterface& avatar) override;
+    // The "game ignore trade requests" option: 0 accepts everyone the empire
+    // rule lets through, 1 only a soldier sharing the player's squad,
+    // platoon or outfit, anything else nobody.  Never without both soldiers.
+    bool AcceptsTradeFrom(PlayObjectInterface& inviter) override;
+    static constexpr int32_t kTradeAcceptAll = 0;
+    static constexpr int32_t kTradeIgnoreStrangers = 1;
     // The friends manager's ignore list, without regard to letter case.
     bool IsIgnored(const std::string& name) override;
 

@@ -1,6 +1,7 @@
 #include "core/TextConversion.h"
 #include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 bool KorvaneGame::CanTradeWith(PlayObjectInterface& avatar) {
@@ -13,4 +14,23 @@ bool KorvaneGame::CanTradeWith(PlayObjectInterface& avatar) {
 
 bool KorvaneGame::IsIgnored(const std::string& name) {
     return ClientFriendsManager::Instance().IsIgnored(ToWideString(name));
+}
+
+bool KorvaneGame::AcceptsTradeFrom(PlayObjectInterface& inviter) {
+    const Avatar* own = PlayerAvatar();
+    const auto* other = dynamic_cast<const Avatar*>(FindObjectByGuid(inviter.GetGuid()));
+    // A trade needs both soldiers, whatever the option says.
+    if (own == nullptr || other == nullptr || other->GetEmpire() != own->GetEmpire()) {
+        return false;
+    }
+    const int32_t option = Settings::GetInstance().GetInt("game ignore trade requests");
+    if (option == kTradeAcceptAll) {
+        return true;
+    }
+    if (option != kTradeIgnoreStrangers) {
+        return false;
+    }
+    return (own->GetSquadId() > 0 && other->GetSquadId() == own->GetSquadId()) ||
+           (own->GetPlatoonId() != 0 && other->GetPlatoonId() == own->GetPlatoonId()) ||
+           (own->GetOutfitId() != 0 && other->GetOutfitId() == own->GetOutfitId());
 }

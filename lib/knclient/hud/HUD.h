@@ -43,6 +43,7 @@ class GunnerVisor;
 class HUDIcon;
 class HUDMinimizeOverlay;
 class HUDSessionReceiver;
+class TradeViewUI;
 class HUDView;
 class IMEPage;
 class UIPage;
@@ -328,6 +329,14 @@ public:
     // is made and unregisters when it goes.
     void SetOpenContainerViewer(HUDView* viewer) { mOpenContainerViewer = viewer; }
     HUDView* GetOpenContainerViewer() const { return mOpenContainerViewer; }
+    // The one trade window: it registers itself when it is made and
+    // unregisters when it goes.
+    void SetTradeView(TradeViewUI* view) { mTradeView = view; }
+    TradeViewUI* GetTradeView() const { return mTradeView; }
+    // Opens the trade window over the other player's avatar at (50, 100):
+    // the initiator's sends the invitation, the invited player's shows its
+    // prompt.  Null while a trade window is open or when it cannot be built.
+    TradeViewUI* StartTrade(GameObject* other, bool initiator);
 
     // --- dialogs (HUDDialogs.cpp) -------------------------------------------
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top
@@ -638,6 +647,7 @@ private:
     void AddResistanceLines();
 
     ViewFactory mViewFactory;
+    TradeViewUI* mTradeView = nullptr;
     HUDView* mOpenContainerViewer = nullptr;
     std::vector<ViewEntry> mViews;
     std::vector<DialogEntry> mDialogs;

@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/InventoryOverlay.h"
+#include "knclient/hud/TradeViewUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
@@ -74,6 +76,26 @@ HUDView* HUD::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
     mViews.push_back({std::move(view), true});
     (void)opened->SetVisible(true);
     return opened;
+}
+
+TradeViewUI* HUD::StartTrade(GameObject* other, bool initiator) {
+    if (other == nullptr || mTradeView != nullptr) {
+        return nullptr;
+    }
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObject* own = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const UIPoint at(50, 100);
+    auto* view =
+        static_cast<TradeViewUI*>(OpenView(std::make_unique<TradeViewUI>(own, other), &at));
+    if (view == nullptr) {
+        return nullptr;
+    }
+    if (initiator) {
+        view->SendInvitation();
+    } else {
+        view->ShowInvitation();
+    }
+    return view;
 }
 
 void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {

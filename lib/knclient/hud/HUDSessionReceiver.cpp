@@ -9,8 +9,11 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/TimedHelpManager.h"
+#include "knclient/hud/TradeViewUI.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
+#include "knclient/session/PlayObjectInterface.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 void HUDSessionReceiver::SetActionProgressLabel(const std::u16string& label) {
     mHud.SetActionProgressLabel(label);
@@ -22,6 +25,16 @@ void HUDSessionReceiver::ShowActionProgressBar(bool on, int type) {
 
 void HUDSessionReceiver::SetActionProgress(int type, uint32_t value) {
     mHud.SetActionProgress(type, static_cast<float>(value));
+}
+
+TradeViewInterface* HUDSessionReceiver::GetTradeView() {
+    return mHud.GetTradeView();
+}
+
+void HUDSessionReceiver::OpenTradeView(PlayObjectInterface& avatar) {
+    GameObjectManager* objects = HUDView::SessionObjects();
+    GameObject* other = objects != nullptr ? objects->GetObject(avatar.GetGuid()) : nullptr;
+    (void)mHud.StartTrade(other, false);
 }
 
 void HUDSessionReceiver::DisplayIncomingChat(const ChatMsg& message) {

@@ -27,6 +27,11 @@ public:
     void ShowNetworkStatistics(int32_t bytesUp, int32_t bytesDown, uint32_t ping,
                                float packetLoss) override;
 
+    // The trade window: the session hands it the trade messages, and an
+    // acceptable invitation opens it with its prompt.
+    TradeViewInterface* GetTradeView() override;
+    void OpenTradeView(PlayObjectInterface& avatar) override;
+
     // SocialDisplayInterface: the chat rows (the snoop line goes to the
     // watched player's snoop window).
     void DisplayIncomingChat(const SnoopMsg& message) override;

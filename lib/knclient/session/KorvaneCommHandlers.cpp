@@ -127,7 +127,7 @@ void KorvaneComm::OnTrade(const TradeMessage& message) {
     PlayObjectInterface* requester =
         game != nullptr ? game->GetClientObject(message.mGuid2) : nullptr;
     if (requester != nullptr && !game->IsIgnored(requester->GetName()) &&
-        game->CanTradeWith(*requester) && hud != nullptr) {
+        game->CanTradeWith(*requester) && game->AcceptsTradeFrom(*requester) && hud != nullptr) {
         // The player answers in the window's prompt: its "Yes" sends the
         // acceptance, its "No" the refusal.  Nothing is accepted unasked.
         hud->OpenTradeView(*requester);

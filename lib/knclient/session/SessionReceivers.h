@@ -213,6 +213,8 @@ public:
     virtual PlayObjectInterface* GetClientObject(uint16_t guid) { return (void)guid, nullptr; }
     virtual PlayObjectInterface* GetLocalPlayerObject() { return nullptr; }
     virtual bool CanTradeWith(PlayObjectInterface& avatar) { return (void)avatar, false; }
+    // Whether the player's trade option lets the inviter's invitation through.
+    virtual bool AcceptsTradeFrom(PlayObjectInterface& inviter) { return (void)inviter, true; }
     // Whether a name is on the player's ignore list.
     virtual bool IsIgnored(const std::string& name) { return (void)name, false; }
     // The localized label of the kind of hack the hacker makes on the target.

@@ -5,6 +5,7 @@
 #include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/OutfitEvent.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {
@@ -34,6 +35,54 @@ TEST_F(KorvaneGameTradeTest, TradesOnlyWithASoldierOfTheOwnEmpire) {
     EXPECT_FALSE(game->CanTradeWith(*game->GetClientObject(30)));
     stranger->SetEmpire(2);
     EXPECT_FALSE(game->CanTradeWith(*game->GetClientObject(20)));
+}
+
+TEST_F(KorvaneGameTradeTest, TheTradeOptionChoosesWhoseInvitationsComeThrough) {
+    Avatar* inviter = MakeActiveAvatar(20);
+    inviter->SetEmpire(1);
+    // Without the player's soldier no option accepts.
+    EXPECT_FALSE(game->AcceptsTradeFrom(*game->GetClientObject(20)));
+    Avatar* player = MakePlayer(10);
+    player->SetEmpire(1);
+    player->SetSquadId(4);
+    player->SetPlatoonId(2);
+    player->SetOutfitId(9);
+    struct Case {
+        const char* what;
+        int32_t option;
+        int32_t squad;
+        int32_t platoon;
+        uint32_t outfit;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"everyone", 0, 0, 0, 0, true},   {"stranger", 1, 0, 0, 0, false},
+        {"squad mate", 1, 4, 0, 0, true}, {"platoon", 1, 0, 2, 0, true},
+        {"outfit", 1, 0, 0, 9, true},     {"nobody", 2, 4, 2, 9, false},
+    };
+    Settings& settings = Settings::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(settings.SetInt("game ignore trade requests", c.option));
+        inviter->SetSquadId(c.squad);
+        inviter->SetPlatoonId(c.platoon);
+        inviter->SetOutfitId(c.outfit);
+        EXPECT_EQ(game->AcceptsTradeFrom(*game->GetClientObject(20)), c.accepted);
+    }
+    // Squad 0 is no squad: two soldiers outside squads share nothing.
+    player->SetSquadId(0);
+    player->SetPlatoonId(0);
+    player->SetOutfitId(0);
+    inviter->SetSquadId(0);
+    inviter->SetPlatoonId(0);
+    inviter->SetOutfitId(0);
+    ASSERT_TRUE(settings.SetInt("game ignore trade requests", 1));
+    EXPECT_FALSE(game->AcceptsTradeFrom(*game->GetClientObject(20)));
+    // Another empire never.
+    ASSERT_TRUE(settings.SetInt("game ignore trade requests", 0));
+    inviter->SetEmpire(2);
+    EXPECT_FALSE(game->AcceptsTradeFrom(*game->GetClientObject(20)));
+    ASSERT_TRUE(settings.SetInt("game ignore trade requests", 1));
 }
 
 TEST_F(KorvaneGameTradeTest, ASoldierIsNamedByItsPlayer) {
