@@ -5,6 +5,7 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/SquadHandlerHost.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knshare/SquadPlatoon.h"
 
 namespace {
@@ -30,12 +31,31 @@ enum Action : uint32_t {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+namespace {
+namespace FILE_LOCAL {
+
+VoiceManager& ProcessVoiceManager() {
+    VoiceManager* voice = GetVoiceManager();
+    return voice != nullptr ? *voice : OfflineVoiceManager::Instance();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 ClientSquadHandler::ClientSquadHandler(SquadHandlerHost& host)
-    : mHost(host), mSquadManager(std::make_unique<ClientSquadManager>()) {
+    : VoiceObserver(*this, FILE_LOCAL::ProcessVoiceManager()),
+      mHost(host),
+      mSquadManager(std::make_unique<ClientSquadManager>()) {
     Services::Register<ClientSquadHandler>(this);
+    if (VoiceManager* voice = GetObservedManager()) {
+        voice->AddObserver(this);
+    }
 }
 
 ClientSquadHandler::~ClientSquadHandler() {
+    if (VoiceManager* voice = GetObservedManager()) {
+        voice->RemoveObserver(this);
+    }
     mSquadId = 0;
     mPlatoonId = 0;
     mListReady = false;
@@ -59,6 +79,9 @@ void ClientSquadHandler::Update(float dt) {
         }
         mFlags |= kFlagVoiceChanged;
         mRefreshTimer = 0.0f;
+    }
+    if ((mFlags & kFlagWaitingForHost) != 0) {
+        PollVoiceHostWindow(dt);
     }
     if ((mFlags & (kFlagTalkChanged | kFlagVoiceChanged)) != 0) {
         mHost.RefreshSquadPane();
