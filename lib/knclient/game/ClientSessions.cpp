@@ -11,6 +11,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "udp/UdpManager.h"
 
@@ -58,6 +59,12 @@ ClientSessions::~ClientSessions() {
 void ClientSessions::Pump(uint32_t milliseconds) {
     mLogin->Update();
     mWorld->Update(milliseconds);
+}
+
+void ClientSessions::DrainVoiceEvents() {
+    if (VoiceManager* voice = GetVoiceManager()) {
+        voice->DrainEvents();
+    }
 }
 
 void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {

@@ -17,6 +17,8 @@ public:
     ~ClientSessions() override;
 
     void Pump(uint32_t milliseconds) override;
+    // The game session's voice manager hands out the control's queued events.
+    void DrainVoiceEvents() override;
     // The game reads the key maps: movement, the state report it triggers,
     // push-to-talk.
     void ProcessKeyMap(KeyMapManager& keys) override;

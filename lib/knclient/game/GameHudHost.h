@@ -156,6 +156,13 @@ public:
     }
     virtual void SetStatusIcon(bool on) { (void)on; }
     virtual void ShowTrainingWarning() {}
+    // The squad's voice invitation: the host member's name and the
+    // channel's address and port, shown as they are; accepting joins.
+    virtual void ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
+                                     int32_t port) {
+        (void)hostName, (void)address, (void)port;
+    }
+    virtual void HideVoiceInvitation() {}
     // The oxygen window of the soldier's or the vehicle's air; null without
     // one.  The owners' frame updates drive it through OxygenMeter.
     virtual OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) { return (void)owner, nullptr; }

@@ -22,9 +22,11 @@
 #include "knclient/game/SyncRecord.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/options/VoiceOptionsTarget.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/TacticsLayer.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -73,6 +75,7 @@ KorvaneGame::KorvaneGame()
       mGuidFactory3(std::make_unique<LocalGuidFactory>(64535, 1000)) {
     mStateBits.Set(kBitOffline);
     mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
+    CreateVoiceManager();
     mNearbyObjects = std::make_unique<NearbyObjectProcessor>(*this);
     mDeployables = std::make_unique<DeployableObjectProcessor>(*this);
     RegisterCommands();
@@ -199,6 +202,7 @@ void KorvaneGame::ResetSocialManagers() {
 }
 
 KorvaneGame::~KorvaneGame() {
+    DestroyVoiceManager();
     StopLockTone(kBitLockingTone);
     StopLockTone(kBitLockedTone);
     mLockingWeapons.clear();

@@ -73,6 +73,7 @@ class TacticsLayer;
 class SessionSquadDefinitionHost;
 class GameSquadHost;
 class VoiceManager;
+class VoiceOptionsTarget;
 
 // The landed sound pieces the session drives; any may be null.
 struct GameSoundLinks {
@@ -1545,6 +1546,10 @@ private:
         uint32_t duration = 0;
     };
     VoiceManager& Voice();
+    // Makes the session's voice manager, starts it and applies the voice
+    // options; DestroyVoiceManager undoes it.
+    void CreateVoiceManager();
+    void DestroyVoiceManager();
     void ChatLocalized(const std::string& key, const std::vector<std::string>& args);
     void CloseWarpQueue();
     // The strike marker of the guid goes, leaving its decal where the engine
@@ -1554,6 +1559,10 @@ private:
     // resupply of his weapons, the proximity terminal's service.
     void ApplyFacilityBenefits(Building& facility);
     VoiceManager* mVoice = nullptr;
+    // The session's own voice manager, made with it (the offline control on
+    // a machine without voice chat) and the options' reach into it.
+    std::unique_ptr<VoiceManager> mOwnedVoice;
+    std::unique_ptr<VoiceOptionsTarget> mVoiceOptions;
     GameSquadHost* mSquadHandler = nullptr;
     uint32_t mOutfitDomainZone = 0;
     uint16_t mOutfitDomainBuilding = 0;

@@ -22,6 +22,7 @@
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/sound/VehicleSoundManager.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -527,7 +528,16 @@ void KorvaneGame::ProcessKeyMap(KeyMapManager& keys) {
         OnMovementChanged();
     }
     bool talking = keys.IsActionActive(FILE_LOCAL::kActionPushToTalk);
-    if (talking != keys.WasActionActive(FILE_LOCAL::kActionPushToTalk) && mWorld != nullptr) {
-        mWorld->SetVoiceSending(talking);
+    if (talking != keys.WasActionActive(FILE_LOCAL::kActionPushToTalk)) {
+        // Released, the transmission goes on for half a second, so a quick
+        // press again does not cut the speaker off.
+        if (talking) {
+            Voice().StartTalking();
+        } else {
+            Voice().StopTalking(false);
+        }
+        if (mWorld != nullptr) {
+            mWorld->SetVoiceSending(talking);
+        }
     }
 }

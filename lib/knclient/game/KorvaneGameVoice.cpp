@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "core/Services.h"
 #include "core/Utf8.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/VoiceOptionsLink.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/options/Settings.h"
 #include "knclient/squads/VoiceManager.h"
@@ -30,6 +32,32 @@ bool ParseBool(const std::string& word, bool& out) {
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+void KorvaneGame::CreateVoiceManager() {
+    // No voice-chat service runs on this machine: the manager's control is
+    // the offline one, whose start-up reports "not available", so the
+    // voice commands answer "@VoiceErrorInitializeFailed".  The manager
+    // still lives, for the options, the frame's drain and push-to-talk.
+    mOwnedVoice = std::make_unique<VoiceManager>();
+    (void)mOwnedVoice->Initialize(0, mTimedEvents.get());
+    SetVoiceManager(mOwnedVoice.get());
+    Services::Register<VoiceManager>(mOwnedVoice.get());
+    mVoiceOptions = std::make_unique<VoiceOptionsLink>(*mOwnedVoice);
+    Services::Register<VoiceOptionsTarget>(mVoiceOptions.get());
+    if (Settings* settings = mOptions != nullptr ? mOptions : Settings::PeekInstance()) {
+        settings->ApplyVoiceSettings();
+    }
+}
+
+void KorvaneGame::DestroyVoiceManager() {
+    Services::Unregister<VoiceOptionsTarget>(mVoiceOptions.get());
+    mVoiceOptions.reset();
+    if (mVoice == mOwnedVoice.get()) {
+        mVoice = nullptr;
+    }
+    Services::Unregister<VoiceManager>(mOwnedVoice.get());
+    mOwnedVoice.reset();
+}
 
 VoiceManager& KorvaneGame::Voice() {
     return mVoice != nullptr ? *mVoice : OfflineVoiceManager::Instance();

@@ -53,6 +53,26 @@ bool SessionSquadHandler::RequestSetLazeWaypoint(int32_t zone, const Vector3d& p
     return mHandler->RequestSetLazeWaypoint(zone, spot);
 }
 
+void SessionSquadHandler::VoiceHost(int32_t port, int32_t codec) {
+    mHandler->StartVoiceHost(port, codec);
+}
+
+void SessionSquadHandler::VoiceRemoteHost(const std::string& machine, int32_t port, int32_t codec) {
+    mHandler->RequestRemoteVoiceHost(machine, port, codec);
+}
+
+void SessionSquadHandler::VoiceKillHost() {
+    mHandler->KillVoiceHost();
+}
+
+void SessionSquadHandler::VoiceConnect() {
+    mHandler->ConnectVoice();
+}
+
+void SessionSquadHandler::UpdateVoiceHost(const VoiceHostInfo& message) {
+    mHandler->HandleVoiceHostInfo(message);
+}
+
 bool SessionSquadHandler::SendMessage(NetMessage& message) {
     KorvaneGameHost* host = mGame.GetGameHost();
     if (host == nullptr || !host->IsWorldConnected()) {
@@ -149,6 +169,19 @@ bool SessionSquadHandler::FindBuilding(int32_t zone, uint32_t building, std::str
         position[i] = info->GetPosition()[i];
     }
     return true;
+}
+
+void SessionSquadHandler::ShowVoiceInvitation(const std::u16string& hostName,
+                                              const std::string& address, int32_t port) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowVoiceInvitation(hostName, address, port);
+    }
+}
+
+void SessionSquadHandler::HideVoiceInvitation() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->HideVoiceInvitation();
+    }
 }
 
 // --- the session's messages --------------------------------------------------------------------

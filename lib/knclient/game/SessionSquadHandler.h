@@ -35,6 +35,13 @@ public:
     void CancelInvitation(uint32_t characterId) override;
     uint32_t GetPlayerCharacterId() override { return GetLocalCharacterId(); }
     bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) override;
+    // The voice commands and the server's voice-host word reach the
+    // handler's squad voice chat.
+    void VoiceHost(int32_t port, int32_t codec) override;
+    void VoiceRemoteHost(const std::string& machine, int32_t port, int32_t codec) override;
+    void VoiceKillHost() override;
+    void VoiceConnect() override;
+    void UpdateVoiceHost(const VoiceHostInfo& message) override;
 
     // SquadHandlerHost
     bool SendMessage(NetMessage& message) override;
@@ -52,6 +59,9 @@ public:
     std::string Localize(const std::string& key) override;
     bool FindBuilding(int32_t zone, uint32_t building, std::string& nameKey, std::string& zoneName,
                       float position[3]) override;
+    void ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
+                             int32_t port) override;
+    void HideVoiceInvitation() override;
 
 private:
     KorvaneGame& mGame;

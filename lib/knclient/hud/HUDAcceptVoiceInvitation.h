@@ -1,10 +1,11 @@
 #pragma once
 #include "knclient/hud/HUDInvitation.h"
 
-// The voice invitation; what its answers send joins it here.
+// The invitation to the squad's voice channel: accepting joins it through
+// the squad handler; declining only hides the window.
 class HUDAcceptVoiceInvitation : public HUDInvitation {
 public:
     HUDAcceptVoiceInvitation() = default;
-    void OnAccept() override {}
+    void OnAccept() override;
     void OnDecline() override {}
 };

@@ -89,6 +89,9 @@ public:
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override;
     void ShowGeneratorNotice(bool overloaded) override;
     void ShowTrainingWarning() override;
+    void ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
+                             int32_t port) override;
+    void HideVoiceInvitation() override;
     // The attached oxygen window of the soldier or the vehicle.
     OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) override;
     void ShowTrainingSelect(bool show) override;

@@ -8,6 +8,7 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDInvitation.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/StringTable.h"
@@ -180,6 +181,26 @@ void HUDGameHudHost::ShowTrainingWarning() {
     if (HUDWindow* window = mHud.GetWindow(HUDRole::kTrainingWarning);
         window != nullptr && window->GetWidget() != nullptr) {
         (void)window->SetVisible(true);
+    }
+}
+
+void HUDGameHudHost::ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
+                                         int32_t port) {
+    auto* window = dynamic_cast<HUDInvitation*>(mHud.GetWindow(HUDRole::kVoiceInvitation));
+    if (window == nullptr || window->GetWidget() == nullptr) {
+        return;
+    }
+    std::string name;
+    (void)ToNarrowString(hostName, name);
+    // The name and address come from other players: only ever arguments.
+    window->ShowInvitation(
+        FILE_LOCAL::Fill("@VoiceInvitation", {name, address + ":" + std::to_string(port)}));
+}
+
+void HUDGameHudHost::HideVoiceInvitation() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kVoiceInvitation);
+        window != nullptr && window->GetWidget() != nullptr) {
+        (void)window->SetVisible(false);
     }
 }
 

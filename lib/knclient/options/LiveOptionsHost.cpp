@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include "core/Services.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/Joystick.h"
+#include "knclient/options/VoiceOptionsTarget.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
@@ -83,5 +85,60 @@ void LiveOptionsHost::UseJoystickProfile(int32_t device, ResponseSet* profile) {
 void LiveOptionsHost::ForgetJoystickProfile(const ResponseSet* profile) {
     if (DirectInputJoystick* joystick = DirectInputJoystick::PeekInstance()) {
         joystick->DestroyResponseSet(profile);
+    }
+}
+
+// --- voice -----------------------------------------------------------------------------------
+
+std::vector<std::string> LiveOptionsHost::GetVoiceDevices() const {
+    const VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>();
+    return voice != nullptr ? voice->GetVoiceDevices() : std::vector<std::string>();
+}
+
+void LiveOptionsHost::SelectVoiceDevice(int32_t index) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SelectVoiceDevice(index);
+    }
+}
+
+void LiveOptionsHost::SetMicVolume(int32_t volume) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetMicVolume(volume);
+    }
+}
+
+void LiveOptionsHost::SetMicBoost(bool on) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetMicBoost(on);
+    }
+}
+
+void LiveOptionsHost::SetVoiceActivation(bool on) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetVoiceActivation(on);
+    }
+}
+
+void LiveOptionsHost::SetActivationLevel(int32_t level) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetActivationLevel(level);
+    }
+}
+
+void LiveOptionsHost::SetLoopback(bool on) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetLoopback(on);
+    }
+}
+
+void LiveOptionsHost::SetInputLevel(int32_t level, int32_t userId) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetInputLevel(level, userId);
+    }
+}
+
+void LiveOptionsHost::SetOutputLevel(int32_t level) {
+    if (VoiceOptionsTarget* voice = Services::Get<VoiceOptionsTarget>()) {
+        voice->SetOutputLevel(level);
     }
 }

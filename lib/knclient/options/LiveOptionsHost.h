@@ -2,8 +2,8 @@
 #include "knclient/options/OptionsHost.h"
 
 // The options' reach into the running client: the sound system, the music
-// manager and the joystick device. The voice client is the offline one
-// ("not available": no devices, nothing to send). Colours are the HUD
+// manager, the joystick device and the voice-chat client (through
+// VoiceOptionsTarget; on a machine without voice chat it has no devices). Colours are the HUD
 // colour table's (ColorManager). The name display, the help watcher and the
 // UI module have not joined yet: they do nothing (the engine's gamma and the window shell's display
 // mode too), and the joystick mode is the UI module's first, ground vehicle.
@@ -26,15 +26,16 @@ public:
     void StopMusic() override;
     void SetTrackEnabled(int32_t track, bool enabled) override;
 
-    std::vector<std::string> GetVoiceDevices() const override { return {}; }
-    void SelectVoiceDevice(int32_t) override {}
-    void SetMicVolume(int32_t) override {}
-    void SetMicBoost(bool) override {}
-    void SetVoiceActivation(bool) override {}
-    void SetActivationLevel(int32_t) override {}
-    void SetLoopback(bool) override {}
-    void SetInputLevel(int32_t, int32_t) override {}
-    void SetOutputLevel(int32_t) override {}
+    // The voice rows reach the game session's voice manager while it lives.
+    std::vector<std::string> GetVoiceDevices() const override;
+    void SelectVoiceDevice(int32_t index) override;
+    void SetMicVolume(int32_t volume) override;
+    void SetMicBoost(bool on) override;
+    void SetVoiceActivation(bool on) override;
+    void SetActivationLevel(int32_t level) override;
+    void SetLoopback(bool on) override;
+    void SetInputLevel(int32_t level, int32_t userId) override;
+    void SetOutputLevel(int32_t level) override;
 
     uint32_t GetColor(int32_t slot) const override;
     void SetColor(int32_t slot, uint32_t argb) override;

@@ -7,6 +7,7 @@
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knshare/SquadPlatoon.h"
 
 namespace {
@@ -36,12 +37,31 @@ constexpr float kMapHeight = 1024.0f;
 }  // namespace FILE_LOCAL
 }  // namespace
 
+namespace {
+namespace FILE_LOCAL {
+
+VoiceManager& ProcessVoiceManager() {
+    VoiceManager* voice = GetVoiceManager();
+    return voice != nullptr ? *voice : OfflineVoiceManager::Instance();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 ClientSquadHandler::ClientSquadHandler(SquadHandlerHost& host)
-    : mHost(host), mSquadManager(std::make_unique<ClientSquadManager>()) {
+    : VoiceObserver(*this, FILE_LOCAL::ProcessVoiceManager()),
+      mHost(host),
+      mSquadManager(std::make_unique<ClientSquadManager>()) {
     Services::Register<ClientSquadHandler>(this);
+    if (VoiceManager* voice = GetObservedManager()) {
+        voice->AddObserver(this);
+    }
 }
 
 ClientSquadHandler::~ClientSquadHandler() {
+    if (VoiceManager* voice = GetObservedManager()) {
+        voice->RemoveObserver(this);
+    }
     mSquadId = 0;
     mPlatoonId = 0;
     mListReady = false;
@@ -65,6 +85,9 @@ void ClientSquadHandler::Update(float dt) {
         }
         mFlags |= kFlagVoiceChanged;
         mRefreshTimer = 0.0f;
+    }
+    if ((mFlags & kFlagWaitingForHost) != 0) {
+        PollVoiceHostWindow(dt);
     }
     if ((mFlags & (kFlagTalkChanged | kFlagVoiceChanged)) != 0) {
         mHost.RefreshSquadPane();

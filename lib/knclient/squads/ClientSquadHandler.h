@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "knclient/session/SocialReceivers.h"
+#include "knclient/squads/VoiceObserver.h"
 
 class ClientSquad;
 class ClientSquadManager;
@@ -20,6 +21,11 @@ class Squad;
 class SquadHandlerHost;
 class SquadMember;
 class SquadPlatoon;
+class VoiceHostInfo;
+
+namespace platform::voice {
+class VoiceHostProbe;
+}  // namespace platform::voice
 
 // One row of the squad list: a platoon heading or a member.
 struct SquadListRow {
@@ -37,16 +43,27 @@ struct SquadListRow {
     int32_t memberId = 0;
 };
 
-class ClientSquadHandler : public SquadHandlerInterface {
+// The handler is the voice manager's observer (it keeps every member's
+// connected and talking marks) and its own voice observer host: the
+// server's voice-host word works on a mirror of the own squad's voice
+// fields whose member ids are member slots.
+class ClientSquadHandler : public SquadHandlerInterface,
+                           private VoiceObserverHost,
+                           public VoiceObserver {
 public:
     // mFlags bits.
     static constexpr uint32_t kFlagInSquad = 1u << 0;
     static constexpr uint32_t kFlagTalkChanged = 1u << 1;
     static constexpr uint32_t kFlagVoiceChanged = 1u << 2;
+    static constexpr uint32_t kFlagWaitingForHost = 1u << 3;
+    static constexpr uint32_t kFlagHostRequested = 1u << 4;
+    static constexpr uint32_t kFlagConnecting = 1u << 5;
     static constexpr uint32_t kFlagTerminalPending = 1u << 6;
     static constexpr uint32_t kFlagHomeBaseKnown = 1u << 7;
     static constexpr uint32_t kFlagInHomeBase = 1u << 8;
     static constexpr float kRefreshSeconds = 0.2f;
+    static constexpr float kHostPollSeconds = 0.5f;
+    static constexpr int32_t kHostPollTries = 20;
 
     // The host must outlive the handler.
     explicit ClientSquadHandler(SquadHandlerHost& host);
@@ -132,6 +149,36 @@ public:
     void HandleSquadMainTerminalResponse(const SquadMainTerminalResponseMessage& message) override;
     void HandleSquadFacilityBindInfo(const SquadFacilityBindInfoMessage& message) override;
 
+    // --- squad voice chat ---
+    void StartVoiceHost(int32_t port, int32_t codec);
+    // The address must be a dotted-quad IPv4 address and the port 1-65535.
+    void RequestRemoteVoiceHost(const std::string& address, int32_t port, int32_t codec);
+    void KillVoiceHost();
+    void AbortVoiceHost();
+    void ConnectVoice();
+    void ConnectVoiceAgain();
+    void DisconnectVoice();
+    // The server's word on the squad's voice host (opcode 178).
+    void HandleVoiceHostInfo(const VoiceHostInfo& message);
+    // While a started host is awaited: every 0.5 s, at most 20 times.
+    void PollVoiceHostWindow(float dt);
+    bool HasVoiceHost() const;
+    bool IsLocalVoiceHost() const;
+    bool IsLocalVoiceConnected() const;
+    // Tells when a started host accepts members (not owned; null: never).
+    void SetVoiceHostProbe(platform::voice::VoiceHostProbe* probe) { mVoiceHostProbe = probe; }
+    static bool IsVoiceHostAddress(const std::string& address);
+
+    void OnVoiceError(int32_t code, const char* text) override;
+    void OnVoiceConnected() override;
+    void OnVoiceDisconnected() override;
+    void OnLocalTalkStart() override;
+    void OnLocalTalkStop() override;
+    void OnRemoteConnected(const char* name) override;
+    void OnRemoteDisconnected(const char* name) override;
+    void OnRemoteTalkStart(const char* name) override;
+    void OnRemoteTalkStop(const char* name) override;
+
     // --- orders and the home base ---
     // A squad's (or the platoon's) home base was set or reset.
     void HandleHomeBaseChanged(uint32_t squadId, int32_t zone, uint32_t building, bool platoon);
@@ -143,6 +190,20 @@ public:
     void SetTerminalPending() { mFlags |= kFlagTerminalPending; }
 
 private:
+    // VoiceObserverHost: the own squad's voice mirror, the local member's
+    // slot, the invitation dialog and the handler's own disconnect.
+    SquadVoiceRecord* FindPlayerSquad() override;
+    uint32_t GetPlayerCharacterId() override;
+    bool IsVoiceWindowOpen() override { return true; }
+    void CloseVoiceWindow() override;
+    void ShowVoiceInvitation(const std::string& hostName) override;
+    void PrintChat(const std::string& key) override { Print(key); }
+    void VoiceDisconnect() override { DisconnectVoice(); }
+    VoiceManager& Voice() const;
+    ClientSquadMember* LocalMember() const;
+    ClientSquadMember* MemberNamed(const char* name) const;
+    void SendVoiceHostRequest(bool remote, int32_t port, int32_t codec, const std::string& address);
+
     void SendRequest(uint32_t action, uint32_t targetId, const std::u16string& name);
     // The name's member of the own squad (or platoon) by id, else the name.
     void SendNamedRequest(uint32_t action, const std::u16string& name, bool platoon);
@@ -171,4 +232,10 @@ private:
     uint32_t mCurrentOrder = 0;
     bool mListReady = false;
     std::vector<SquadListRow> mRows;
+    platform::voice::VoiceHostProbe* mVoiceHostProbe = nullptr;
+    float mVoiceHostPollTimer = 0.0f;
+    int32_t mVoiceHostPollCount = 0;
+    int32_t mVoiceHostPort = 0;
+    int32_t mVoiceHostCodec = 0;
+    SquadVoiceRecord mVoiceMirror;
 };

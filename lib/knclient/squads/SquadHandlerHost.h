@@ -95,4 +95,15 @@ public:
         (void)zone, (void)position;
     }
     virtual void ClearHomeBaseWaypoint() {}
+
+    // --- squad voice chat ---
+    // The voice invitation: the host member's name and the channel's
+    // address and port, all shown as they are.
+    virtual void ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
+                                     int32_t port) {
+        (void)hostName, (void)address, (void)port;
+    }
+    virtual void HideVoiceInvitation() {}
+    // The squad list's voice columns changed.
+    virtual void RefreshVoiceColumns() {}
 };

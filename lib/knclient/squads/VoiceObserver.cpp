@@ -26,8 +26,9 @@ void VoiceObserver::UpdateVoiceHost(const VoiceHostInfo& message) {
             }
             mHost.VoiceDisconnect();
             mHost.PrintChat("@VoiceHostKilled");
-            if (static_cast<int32_t>(mHost.GetPlayerCharacterId()) == formerHost) {
-                (void)mVoice.KillHost();
+            if (static_cast<int32_t>(mHost.GetPlayerCharacterId()) == formerHost &&
+                mVoice != nullptr) {
+                (void)mVoice->KillHost();
             }
             for (SquadVoiceRecord::Member& member : squad->members) {
                 member.indicator = SquadVoiceRecord::kIndicatorOff;
@@ -38,12 +39,14 @@ void VoiceObserver::UpdateVoiceHost(const VoiceHostInfo& message) {
         squad->address = message.GetAddress();
         squad->port = message.GetPort();
         squad->codec = message.GetSetting();
-        if (squad->hostId != message.GetHost()) {
+        // A slot that holds no member makes no host: there is nobody to
+        // name in the invitation.
+        const SquadVoiceRecord::Member* host = squad->FindMember(message.GetHost());
+        if (squad->hostId != message.GetHost() && host != nullptr) {
             squad->hostId = message.GetHost();
             mHost.PrintChat("@VoiceHostStarted");
             if (static_cast<int32_t>(mHost.GetPlayerCharacterId()) != squad->hostId) {
-                const SquadVoiceRecord::Member* host = squad->FindMember(squad->hostId);
-                mHost.ShowVoiceInvitation(host != nullptr ? host->name : std::string());
+                mHost.ShowVoiceInvitation(host->name);
             }
         }
     }

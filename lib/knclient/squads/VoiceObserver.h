@@ -42,14 +42,35 @@ public:
     virtual void VoiceDisconnect() {}
 };
 
-// The squad handler's voice state: who hosts the squad's voice session, and
+// What happens in the voice channel, as the voice manager tells it (only
+// from its frame's dispatch and its destructor, on the main thread), and
+// the squad handler's voice state: who hosts the squad's voice session, and
 // the flags that tell the voice window what the server last said.
 class VoiceObserver {
 public:
     static constexpr uint32_t kFlagHostGone = 0x2;
     static constexpr uint32_t kFlagHostKnown = 0x4;
 
-    VoiceObserver(VoiceObserverHost& host, VoiceManager& voice) : mHost(host), mVoice(voice) {}
+    VoiceObserver(VoiceObserverHost& host, VoiceManager& voice) : mHost(host), mVoice(&voice) {}
+    virtual ~VoiceObserver() = default;
+    VoiceObserver(const VoiceObserver&) = delete;
+    VoiceObserver& operator=(const VoiceObserver&) = delete;
+
+    // The manager is going: its pointer is forgotten.
+    virtual void OnVoiceManagerDestroyed() { mVoice = nullptr; }
+    virtual void OnVoiceError(int32_t code, const char* text) { (void)code, (void)text; }
+    virtual void OnVoiceConnected() {}
+    virtual void OnVoiceDisconnected() {}
+    virtual void OnLocalTalkStart() {}
+    virtual void OnLocalTalkStop() {}
+    // Names come from the channel: shown as they are, never a format.
+    virtual void OnRemoteConnected(const char* name) { (void)name; }
+    virtual void OnRemoteDisconnected(const char* name) { (void)name; }
+    virtual void OnRemoteTalkStart(const char* name) { (void)name; }
+    virtual void OnRemoteTalkStop(const char* name) { (void)name; }
+
+    // Null once the manager has gone.
+    VoiceManager* GetObservedManager() const { return mVoice; }
 
     // The server names the squad's voice host (or none).
     void UpdateVoiceHost(const VoiceHostInfo& message);
@@ -58,6 +79,6 @@ public:
 
 private:
     VoiceObserverHost& mHost;
-    VoiceManager& mVoice;
+    VoiceManager* mVoice;
     uint32_t mVoiceFlags = 0;
 };
