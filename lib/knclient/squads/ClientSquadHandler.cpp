@@ -5,9 +5,9 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/SquadHandlerHost.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
-#include "knclient/squads/VoiceManager.h"
 #include "knshare/SquadPlatoon.h"
 
 namespace {
