@@ -314,6 +314,23 @@ int32_t SurfaceFactory::GetDominantSurface(int32_t x, int32_t y, int32_t width, 
     return best;
 }
 
+int32_t SurfaceFactory::GetGroundClass(const Vector3d& position) {
+    switch (GetSurfaceKind(position)) {
+        case kKindGrass:
+            return 1;
+        case kKindLava:
+            return 2;
+        case kKindSnow:
+            return 6;
+        case kKindSand:
+            return 5;
+        case kKindRock:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 int32_t SurfaceFactory::GetSurfaceKind(const Vector3d& position) {
     SurfaceTexel texel;
     int32_t special = 0;

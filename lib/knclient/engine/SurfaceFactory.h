@@ -71,6 +71,9 @@ public:
     int32_t GetDominantSurface(int32_t x, int32_t y, int32_t width, int32_t height);
     int32_t GetSurfaceKind(const Vector3d& position);
     int32_t GetSurfaceType(const Vector3d& position) override { return GetSurfaceKind(position); }
+    // The ground class the vehicles' and soldiers' surfaces read from the
+    // terrain's kind: grass 1, lava 2, rock 4, sand 5, snow 6, anything else 0.
+    int32_t GetGroundClass(const Vector3d& position);
     bool IsBaseSurface(const Vector3d& position);
     // With the shade bit: the three colours become 0xff808080 and true.
     bool IsShaded(const Vector3d& position, uint32_t colours[3]);

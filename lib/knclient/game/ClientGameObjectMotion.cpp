@@ -533,20 +533,7 @@ int32_t ClientGameObject::GetSurfaceKind(E3DHandle material, const Vector3d& pos
     const int32_t type = engine != nullptr ? engine->GetSurfaceType(material) : 0;
     switch (type) {
         case 1:
-            switch (SurfaceFactory::Instance().GetSurfaceType(position)) {
-                case 41:
-                    return 1;
-                case 42:
-                    return 2;
-                case 43:
-                    return 6;
-                case 44:
-                    return 5;
-                case 19:
-                    return 4;
-                default:
-                    return 0;
-            }
+            return SurfaceFactory::Instance().GetGroundClass(position);
         case 6:
         case 7:
         case 8:

@@ -360,25 +360,23 @@ void TradeViewUI::OnTradeStarted() {
 }
 
 void TradeViewUI::SendAddItem(uint16_t itemGuid) {
-    if (!mActive || !HasParticipants()) {
-        return;
-    }
-    ShowWidget(mMyReadyImage, false);
-    if (mTradeButton != nullptr) {
-        mTradeButton->SetEnabled(true);
-    }
-    Send(kAddItem, itemGuid);
+    SendOfferChange(kAddItem, itemGuid);
 }
 
 void TradeViewUI::SendRemoveItem(uint16_t itemGuid) {
+    SendOfferChange(kRemoveItem, itemGuid);
+}
+
+void TradeViewUI::SendOfferChange(uint32_t type, uint16_t itemGuid) {
     if (!mActive || !HasParticipants()) {
         return;
     }
+    // A changed offer takes back the player's ready mark.
     ShowWidget(mMyReadyImage, false);
     if (mTradeButton != nullptr) {
         mTradeButton->SetEnabled(true);
     }
-    Send(kRemoveItem, itemGuid);
+    Send(type, itemGuid);
 }
 
 void TradeViewUI::SendReady() {

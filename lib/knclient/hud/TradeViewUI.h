@@ -130,6 +130,8 @@ private:
     bool HasParticipants() const { return mOwnAvatar != nullptr && mOtherAvatar != nullptr; }
     // A trade message from the own avatar (guid2), the other in guid3.
     void Send(uint32_t type, uint32_t value = 0);
+    // An item added to or taken from the player's offer.
+    void SendOfferChange(uint32_t type, uint16_t itemGuid);
     void Close();
     HUDDragAndDropManager* DragManager();
     // The key's text with the other avatar's name for its "%s".

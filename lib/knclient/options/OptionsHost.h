@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "knclient/options/VoiceOptionsTarget.h"
+
 class ClientSettings;
 struct ResponseSet;
 
@@ -10,10 +12,11 @@ struct ResponseSet;
 // system and music manager, the voice client, the joystick device, the HUD
 // colour table, the name display and the UI module, and where the files
 // live. The live form forwards to the client's own objects; tests install a
-// recording one through the service hub.
-class OptionsHost {
+// recording one through the service hub. The voice rows are the voice
+// client's own (VoiceOptionsTarget).
+class OptionsHost : public VoiceOptionsTarget {
 public:
-    virtual ~OptionsHost() = default;
+    ~OptionsHost() override = default;
 
     // Files: the folder of "<name>_options.lst" and the machine INI file.
     virtual std::string GetWorkingFolder() const = 0;
@@ -33,17 +36,6 @@ public:
     virtual void ResumeMusic() = 0;
     virtual void StopMusic() = 0;
     virtual void SetTrackEnabled(int32_t track, bool enabled) = 0;
-
-    // Voice client.
-    virtual std::vector<std::string> GetVoiceDevices() const = 0;
-    virtual void SelectVoiceDevice(int32_t index) = 0;
-    virtual void SetMicVolume(int32_t volume) = 0;
-    virtual void SetMicBoost(bool on) = 0;
-    virtual void SetVoiceActivation(bool on) = 0;
-    virtual void SetActivationLevel(int32_t level) = 0;
-    virtual void SetLoopback(bool on) = 0;
-    virtual void SetInputLevel(int32_t level, int32_t second) = 0;
-    virtual void SetOutputLevel(int32_t level) = 0;
 
     // HUD colour table (0xAARRGGBB), name display, help watcher, UI module.
     virtual uint32_t GetColor(int32_t slot) const = 0;

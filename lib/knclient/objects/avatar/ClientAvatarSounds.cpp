@@ -76,20 +76,7 @@ const std::array<StringRef, 24>& LandingTable() {
 // The terrain's ground class at a position, as the ground material's "terrain"
 // kind reads it.
 int32_t TerrainClass(const Vector3d& position) {
-    switch (SurfaceFactory::Instance().GetSurfaceType(position)) {
-        case 41:
-            return 1;
-        case 42:
-            return 2;
-        case 43:
-            return 6;
-        case 44:
-            return 5;
-        case 19:
-            return 4;
-        default:
-            return 0;
-    }
+    return SurfaceFactory::Instance().GetGroundClass(position);
 }
 
 }  // namespace FILE_LOCAL

@@ -85,20 +85,7 @@ int32_t ClientFrameVehicle::GetContactSurface(const Vector3d& point) const {
         return mFrameBits.Test(kLiquidIsLava) ? 2 : 7;
     }
     // The terrain's own kinds, as the ground vehicles' surfaces read them.
-    switch (SurfaceFactory::Instance().GetSurfaceType(point)) {
-        case 41:
-            return 1;
-        case 42:
-            return 2;
-        case 43:
-            return 6;
-        case 44:
-            return 5;
-        case 19:
-            return 4;
-        default:
-            return 0;
-    }
+    return SurfaceFactory::Instance().GetGroundClass(point);
 }
 
 void ClientFrameVehicle::RaisePeakContactImpulse(float value) {
