@@ -123,9 +123,18 @@ function(korvane_tests lib dir)
     korvane_pch_donor(korvane_test_pch ${KORVANE_TEST_PCH_HEADERS})
     target_link_libraries(korvane_test_pch PRIVATE GTest::gtest)
     target_compile_definitions(korvane_test_pch PRIVATE KORVANE_TESTDATA_DIR="${KORVANE_SHARED_DIR}/testdata")
+    if(KORVANE_SANITIZE)
+      target_compile_options(korvane_test_pch PRIVATE -fno-sanitize=undefined)
+    endif()
   endif()
   korvane_use_pch(${exe} korvane_test_pch ${KORVANE_TEST_PCH_HEADERS})
   korvane_target_defaults(${exe})
+  # The undefined-behaviour checks guard the libraries and tools; a test's own
+  # source gets the address checks alone, which saves about a third of its
+  # compile (the test sources are most of a cold build).
+  if(KORVANE_SANITIZE)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=undefined)
+  endif()
 
   set(shards ${K_SHARDS})
   if(NOT shards)
