@@ -12,6 +12,7 @@
 
 struct FirstPersonWeapon;
 class KeyMapManager;
+class JoystickReading;
 class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
@@ -94,6 +95,12 @@ public:
     // it; false when nothing took it.
     virtual bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
         (void)avatar, (void)dx, (void)dy;
+        return false;
+    }
+    // A controller's axes while the avatar drives a vehicle; false when
+    // nothing took them.
+    virtual bool SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) {
+        (void)avatar, (void)reading;
         return false;
     }
 

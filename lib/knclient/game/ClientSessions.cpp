@@ -7,6 +7,8 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/ClientStatisticsHandler.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/input/Joystick.h"
+#include "knclient/options/MappedJoystickReading.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
@@ -150,6 +152,24 @@ void ClientSessions::ReceiveReplayedPacket(const uint8_t* data, size_t length) {
 bool ClientSessions::HasPlayer() const {
     const KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr && game->GetPlayerObject() != nullptr;
+}
+
+void ClientSessions::ApplyJoystick(const JoystickValueRecord& record) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        ApplyJoystickToGame(*game, record);
+    }
+}
+
+void ClientSessions::ApplyJoystickToGame(KorvaneGame& game, const JoystickValueRecord& record) {
+    ClientObjectHost* objects = game.GetClientObjects();
+    GameObject* player = game.GetPlayerAvatar();
+    const Settings* options = game.GetOptions();
+    const DirectInputJoystick* joystick = DirectInputJoystick::PeekInstance();
+    if (objects == nullptr || player == nullptr || options == nullptr || joystick == nullptr) {
+        return;
+    }
+    const MappedJoystickReading reading(*options, *joystick, record.device);
+    (void)objects->SteerSeatByJoystick(*player, reading);
 }
 
 void ClientSessions::ResetWorldRecords() {

@@ -5,6 +5,7 @@
 #include "knclient/ui/KorvaneUI.h"
 
 class KorvaneComm;
+class KorvaneGame;
 class LoginComm;
 
 // The sessions the client UI module owns: the world-server session, the
@@ -40,6 +41,10 @@ public:
     void SendGenericAction30() override;
     void ReceiveReplayedPacket(const uint8_t* data, size_t length) override;
     bool HasPlayer() const override;
+    // A controller's axes reach the vehicle the player drives, read
+    // through the user's joystick mapping for that device.
+    void ApplyJoystick(const JoystickValueRecord& record) override;
+    static void ApplyJoystickToGame(KorvaneGame& game, const JoystickValueRecord& record);
     // A new world session: the session's statistics start over.
     void ResetWorldRecords() override;
     // The game's offline bit: no world server behind it.

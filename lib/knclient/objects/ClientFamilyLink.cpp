@@ -141,6 +141,15 @@ bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t 
     return true;
 }
 
+bool ClientFamilyLink::SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    ClientVehicle* vehicle = FILE_LOCAL::ContainerVehicleOf(avatar);
+    if (client == nullptr || vehicle == nullptr) {
+        return false;
+    }
+    return vehicle->HandleJoystickInputFromOccupant(reading, *client);
+}
+
 void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
     if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientOf(object))) {
         vehicle->HandleControlAction(action);

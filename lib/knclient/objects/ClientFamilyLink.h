@@ -27,6 +27,8 @@ public:
     void DoObjectAction(GameObject& object, int32_t action) override;
     // An aircraft's pilot steers it by the mouse.
     bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) override;
+    // A driver's controller axes reach his vehicle.
+    bool SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) override;
     bool ResetZoomForEscape(GameObject& avatar) override;
     void RequestDismount(GameObject& avatar) override;
     // The player's use of an object, with an item or plainly.

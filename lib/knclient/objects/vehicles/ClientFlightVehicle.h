@@ -157,6 +157,10 @@ public:
         bool reversePilot = false;
     };
     void HandleAxisInput(int32_t dx, int32_t dy, const MouseSettings& mouse);
+    // The pilot's controller: the flight mode's yaw and pitch axes set the
+    // steering targets (until the mouse moves again), its strafe axis the
+    // side thrust, its throttle axis the cruise speed (reverse at a tenth).
+    void HandleJoystickInput(const JoystickReading& reading) override;
     void HandleControlAction(int32_t action) override;
     void UpdateDriveInput() override;
     void ResetFlightControls();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "knclient/input/JoystickReading.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -136,6 +137,64 @@ void ClientFlightVehicle::HandleKeyInput(const DriveKeys& keys) {
                    !mFlightFlags.Test(kOnGround)) {
             mVehicleFlags.Set(kLower);
         }
+    }
+}
+
+void ClientFlightVehicle::HandleJoystickInput(const JoystickReading& reading) {
+    using namespace FILE_LOCAL;
+    if (IsDropPod() || mStateBits.Test(kSteerForced) || mStateBits.Test(kInputLocked)) {
+        return;
+    }
+    if (!IsTypeAllowed()) {
+        ShowZoneRefusal();
+        return;
+    }
+    constexpr JoystickReading::Mode kMode = JoystickReading::kModeFlightVehicle;
+    const JoystickReading::Axis yaw = reading.GetFunctionAxis(kMode, JoystickReading::kFunctionYaw);
+    if (yaw.present) {
+        mYawTarget = -yaw.value;
+        mFlightFlags.Set(kMouseAfterJoystick);
+    }
+    const JoystickReading::Axis pitch =
+        reading.GetFunctionAxis(kMode, JoystickReading::kFunctionPitch);
+    if (pitch.present) {
+        constexpr float kPitchEpsilon = 0.00001f;
+        if (pitch.value < -kPitchEpsilon) {
+            mPitchTarget = -1.0f;
+            mPitchRate = -pitch.value;
+        } else if (pitch.value > kPitchEpsilon) {
+            mPitchTarget = 1.0f;
+            mPitchRate = pitch.value;
+        } else {
+            mPitchTarget = mPitchInput;
+            mPitchRate = 0.0f;
+        }
+        mFlightFlags.Set(kMouseAfterJoystick);
+    }
+    const JoystickReading::Axis strafe =
+        reading.GetFunctionAxis(kMode, JoystickReading::kFunctionStrafe);
+    if (strafe.present) {
+        if (strafe.deflected) {
+            mVehicleFlags.Set(kStrafePlus, strafe.value > 0.0f);
+            mVehicleFlags.Set(kStrafeMinus, strafe.value < 0.0f);
+            mTurnAmount = std::fabs(strafe.value);
+            mFlightFlags.Set(kJoystickStrafe);
+        } else {
+            mVehicleFlags.Clear(kStrafePlus);
+            mVehicleFlags.Clear(kStrafeMinus);
+            mFlightFlags.Clear(kJoystickStrafe);
+        }
+    }
+    if (mStateBits.Test(kThrottleForced) || mProperties == nullptr) {
+        return;
+    }
+    const JoystickReading::Axis throttle =
+        reading.GetFunctionAxis(kMode, JoystickReading::kFunctionThrottle);
+    if (throttle.present) {
+        // Backwards runs at a tenth of the stick.
+        const float share = throttle.value < 0.0f ? throttle.value * 0.1f : throttle.value;
+        SetFlightCruiseSpeed(mProperties->flightMaxSpeed * kKmhToMs * share);
+        mVehicleFlags.Set(kCruiseMode);
     }
 }
 

@@ -243,7 +243,15 @@ public:
     // The joystick's turn and strafe axes (each only while its axis is
     // mapped and active); a value under 0.025 counts as none.
     void HandleJoystickInput(float turnAxis, bool turnActive, float strafeAxis, bool strafeActive);
+    // The driver's controller: the battle frame mode's turn and strafe axes.
+    void HandleJoystickInput(const JoystickReading& reading) override;
     void HandleControlAction(int32_t action) override;
+    // Actions 155..158: arms or disarms the weapon of that mount of the
+    // player's seat.  The last armed weapon stays armed; arming one disarms
+    // those that may not be armed with it.
+    static constexpr int32_t kFirstArmToggleAction = 155;
+    static constexpr int32_t kLastArmToggleAction = 158;
+    void ToggleArmWeapon(int32_t index);
     void UpdateDriveInput() override;
     virtual void ApplyWalkCruise();
     // Crouching and standing up (the posture animations come with them).
@@ -260,6 +268,10 @@ public:
     // attached meshes are dropped when the wreck is cleared.
     void UpdateDestroyedState();
     void RebuildShieldGeneratorMesh();
+    // The shield switched on or off: the "active" effects fade in or out,
+    // the switch plays its effect key and sound, and the shield pulses run
+    // while it is on.
+    void OnShieldToggled();
     void RebuildFlightPackMesh();
     // The autorun is asked to stop (running) or dropped (requested).
     void StopAutorun();
@@ -586,6 +598,8 @@ private:
     void QueueFrameSound(const SoundEntry& entry);
     void OnComponentChanged(int32_t component);
     void OnShieldPulse();
+    // The next shield pulse after the interval and its random part.
+    void ScheduleShieldPulse();
     void OnWreckExplosion();
     bool IsShownHere() const;
     void ReleaseAttachedMeshes();

@@ -3,16 +3,27 @@
 // fly; one action toggles the autorun gait and another crouches or stands.
 // The held keys become the walk model's key bits, the steering input and a
 // cruise speed; refused actions say why in a centre message.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/input/JoystickReading.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleWeaponCompatibility.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -45,6 +56,9 @@ constexpr uint32_t kLockGear = 31;
 constexpr uint32_t kHeldForward = 25;
 constexpr uint32_t kMoveKeysHeld = 49;
 constexpr uint32_t kNoDriveKey = 34;
+// What the server hears of an arm weapon the pilot arms or disarms.
+constexpr uint32_t kWeaponArmedAction = 38;
+constexpr uint32_t kWeaponDisarmedAction = 39;
 
 bool NamesSound(const SoundEntry& entry) {
     return !entry.name.IsNull() && !entry.name.IsEmpty();
@@ -279,6 +293,16 @@ void ClientFrameVehicle::HandleJoystickInput(float turnAxis, bool turnActive, fl
     }
 }
 
+void ClientFrameVehicle::HandleJoystickInput(const JoystickReading& reading) {
+    float turn = 0.0f;
+    float strafe = 0.0f;
+    const bool turnActive =
+        reading.GetFunctionValue(JoystickReading::kModeFrame, JoystickReading::kFunctionTurn, turn);
+    const bool strafeActive = reading.GetFunctionValue(JoystickReading::kModeFrame,
+                                                       JoystickReading::kFunctionStrafe, strafe);
+    HandleJoystickInput(turn, turnActive, strafe, strafeActive);
+}
+
 void ClientFrameVehicle::HandleControlAction(int32_t action) {
     using namespace FILE_LOCAL;
     if (mStateBits.Test(kLockWater) || mStateBits.Test(kInputLocked)) {
@@ -302,7 +326,61 @@ void ClientFrameVehicle::HandleControlAction(int32_t action) {
             ClientVehicle::HandleControlAction(action);
             break;
         default:
+            if (action >= kFirstArmToggleAction && action <= kLastArmToggleAction) {
+                ToggleArmWeapon(action - kFirstArmToggleAction);
+            }
             break;
+    }
+}
+
+void ClientFrameVehicle::ToggleArmWeapon(int32_t index) {
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        player != nullptr && vehicle != nullptr ? vehicle->GetMountPointOfChild(player) : nullptr;
+    if (seat == nullptr || index < 0 ||
+        static_cast<size_t>(index) >= seat->GetWeaponMountPoints().size()) {
+        return;
+    }
+    std::vector<Weapon*> weapons;
+    for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+        GameObject* held = mount != nullptr ? mount->GetWeapon() : nullptr;
+        weapons.push_back(held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                              ? static_cast<Weapon*>(held)
+                              : nullptr);
+    }
+    Weapon* weapon = weapons[static_cast<size_t>(index)];
+    if (weapon == nullptr) {
+        return;
+    }
+    auto send = [this](const Weapon& w, uint32_t action) {
+        if (KorvaneComm* comm = WorldSession()) {
+            GenericObjectActionMessage message(w.GetGuid(), action);
+            (void)comm->Send(message);
+        }
+    };
+    if (weapon->IsEnabled()) {
+        const bool another = std::any_of(weapons.begin(), weapons.end(), [weapon](Weapon* w) {
+            return w != nullptr && w != weapon && w->IsEnabled();
+        });
+        if (!another) {
+            PrintChatKey("@CantDeactivateVehicleWeapon");
+            game->PlayErrorFeedbackSound();
+            return;
+        }
+        weapon->SetEnabled(false, true);
+        send(*weapon, FILE_LOCAL::kWeaponDisarmedAction);
+        return;
+    }
+    weapon->SetEnabled(true, true);
+    send(*weapon, FILE_LOCAL::kWeaponArmedAction);
+    for (Weapon* other : weapons) {
+        if (other != nullptr && other != weapon && other->IsEnabled() &&
+            !VehicleWeaponCompatibility::IsCompatible(weapon->GetClassName(),
+                                                      other->GetClassName())) {
+            other->SetEnabled(false, false);
+        }
     }
 }
 

@@ -31,6 +31,9 @@ constexpr int32_t kScrambledHack = 6;
 constexpr int32_t kHackStateKind = 9;
 constexpr uint32_t kFlagChanged = 16;
 constexpr float kFadeSeconds = 0.4f;
+// Sound flags of the shield's switch sounds, driven here and elsewhere.
+constexpr uint32_t kShieldLocalFlags = 44;
+constexpr uint32_t kShieldRemoteFlags = 66;
 constexpr int32_t kMajorDamage = 6;
 constexpr uint32_t kTrunkSoundFlags = 2;
 // Mount point state bits: the mount animation runs (1, 2).
@@ -144,6 +147,11 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
         case FrameVehicle_ReadyChanged:
             if (own) {
                 mStateBits.Set(FILE_LOCAL::kFlagChanged);
+            }
+            break;
+        case FrameVehicle_Flag7Changed:
+            if (own) {
+                OnShieldToggled();
             }
             break;
         default:
@@ -513,11 +521,74 @@ void ClientFrameVehicle::OnShieldPulse() {
                                 0.0f);
         }
     }
+    ScheduleShieldPulse();
+}
+
+void ClientFrameVehicle::ScheduleShieldPulse() {
+    if (mFrameProperties == nullptr) {
+        return;
+    }
     // A range of 0 adds no random part.
     const uint32_t range = mFrameProperties->bfmShieldActiveEffectIntervalRange;
     const uint32_t extra = range > 0 ? static_cast<uint32_t>(CRandom::Global().Next()) % range : 0u;
     mShieldPulseEvent = ScheduleTimedEvent(
         kEventShieldPulse, mFrameProperties->bfmShieldActiveEffectIntervalMin + extra, 0, 0, 0);
+}
+
+void ClientFrameVehicle::OnShieldToggled() {
+    using FILE_LOCAL::kFadeSeconds;
+    const FrameVehicle* frame = GetFrameVehicle();
+    if (frame == nullptr || mFrameProperties == nullptr) {
+        return;
+    }
+    const char* key = nullptr;
+    const SoundEntry* sound = nullptr;
+    // A pulse chain already running ends first: switching on twice must not
+    // leave two chains pulsing.
+    (void)ClientGameObject::CancelTimedEvent(mShieldPulseEvent);
+    if (frame->TestFrameFlag(FrameVehicle::kFrameFlag7)) {
+        key = "shield_activate";
+        sound = &mFrameProperties->soundShieldActivate;
+        if (!mShieldEffectPackage.IsNull() && !mFrameBits.Test(kShieldActiveShown)) {
+            mFrameBits.Set(kShieldActiveShown);
+            QueuePackageCommand(mShieldEffectPackage, EffectPackageCommand::kFadeInKey, "active",
+                                kFadeSeconds);
+        }
+        ScheduleShieldPulse();
+    } else {
+        // A broken emitter switches the shield off without a sound.
+        if (!frame->IsComponentDamaged(kComponentShieldEmitter)) {
+            key = "shield_deactivate";
+            sound = &mFrameProperties->soundShieldDeactivate;
+        }
+        if (!mShieldEffectPackage.IsNull() && mFrameBits.Test(kShieldActiveShown)) {
+            mFrameBits.Clear(kShieldActiveShown);
+            QueuePackageCommand(mShieldEffectPackage, EffectPackageCommand::kFadeOutKey, "active",
+                                kFadeSeconds);
+        }
+    }
+    const E3DHandle package = GetEffectPackage(0);
+    if (key != nullptr && !package.IsNull() && IsShownHere()) {
+        QueuePackageCommand(package, EffectPackageCommand::kTriggerKey, key, 0.0f);
+    }
+    ClientGameObjectManager* objects = GetClientManager();
+    SoundSystem* system = objects != nullptr ? objects->GetServices().sound : nullptr;
+    DeferredCommandQueue* queue = Queue();
+    if (sound == nullptr || !FILE_LOCAL::Names(sound->name) || system == nullptr ||
+        queue == nullptr) {
+        return;
+    }
+    Vector3d center;
+    ClientGameObject::GetCenter(center);
+    const Vector3d d = system->GetListenerPosition() - center;
+    const float range = sound->second;
+    if (d.Dot(d) <= range * range) {
+        // A full queue drops it.
+        (void)queue->QueueSound(SoundRequest(sound->name, 1, center, range, sound->first,
+                                             IsControlledLocally()
+                                                 ? FILE_LOCAL::kShieldLocalFlags
+                                                 : FILE_LOCAL::kShieldRemoteFlags));
+    }
 }
 
 // --- the wreck and the attached meshes ------------------------------------------------------

@@ -25,6 +25,7 @@ class ClientVehicleAvatarMountPointProperties;
 class ClientVehicleProperties;
 class CloakHandler;
 class DriveKeys;
+class JoystickReading;
 class KorvaneComm;
 class Vehicle;
 class VehicleAvatarMountPoint;
@@ -628,6 +629,13 @@ public:
     // driver's actions on and takes the seat's own (bail).
     virtual void HandleControlAction(int32_t action);
     void HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant);
+    // The driver's controller axes, as they change: the ground vehicle mode's
+    // (the lightning's) turn axis steers, its throttle axis sets the cruise
+    // speed.  The occupant's forwarder hands on only the driver's (true when
+    // it did).
+    virtual void HandleJoystickInput(const JoystickReading& reading);
+    bool HandleJoystickInputFromOccupant(const JoystickReading& reading,
+                                         ClientGameObject& occupant);
     // The driver's keys of a frame while the occupant sits in the vehicle.
     void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);
     void SetDriveInput(float steer, float throttle, bool brake);

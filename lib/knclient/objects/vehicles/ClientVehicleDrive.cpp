@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/input/JoystickReading.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -45,6 +46,8 @@ constexpr uint32_t kZoneMessageMilliseconds = 1500;
 // Faster than this backwards (or forwards) the other drive key brakes.
 constexpr float kBrakeBySpeed = 0.5f;
 constexpr float kSteerEpsilon = 0.01f;
+// The vehicle kind that steers by the lightning's joystick mode.
+constexpr int32_t kLightningKind = 7;
 // The control virus that halves speeds and steering.
 constexpr int32_t kSlowingVirus = 6;
 // A capture flag carried by the driver caps the cruise speed at this
@@ -244,6 +247,59 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
     if (vehicle != nullptr && vehicle->IsChildInDriverSeat(occupant.GetGameObject())) {
         HandleControlAction(action);
     }
+}
+
+void ClientVehicle::HandleJoystickInput(const JoystickReading& reading) {
+    using namespace FILE_LOCAL;
+    if (mStateBits.Test(kInputLocked)) {
+        return;
+    }
+    if (!IsTypeAllowed()) {
+        ShowZoneRefusal();
+        return;
+    }
+    const JoystickReading::Mode mode = mKind == kLightningKind
+                                           ? JoystickReading::kModeLightning
+                                           : JoystickReading::kModeGroundVehicle;
+    if (!mVehicleFlags.Test(kSteerPlusKey) && !mVehicleFlags.Test(kSteerMinusKey)) {
+        const JoystickReading::Axis turn =
+            reading.GetFunctionAxis(mode, JoystickReading::kFunctionTurn);
+        if (turn.present) {
+            const float previous = mSteerInput;
+            const float steer = GetGameObject()->GetHealth() > 0.0f ? -turn.value : 0.0f;
+            SetSteerInput(steer);
+            mStateBits.Clear(kSteerIdle);
+            if (std::fabs(steer) <= kSteerEpsilon || (steer < 0.0f) != (previous < 0.0f)) {
+                mSteerHoldTime = 0.0f;
+            }
+        } else {
+            mStateBits.Set(kSteerIdle);
+            mSteerHoldTime = 0.0f;
+        }
+    }
+    if (mStateBits.Test(kThrottleForced)) {
+        return;
+    }
+    const JoystickReading::Axis throttle =
+        reading.GetFunctionAxis(mode, JoystickReading::kFunctionThrottle);
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* record =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (throttle.present && throttle.changed && record != nullptr) {
+        SetCruiseSpeed(throttle.value *
+                       (throttle.value < 0.0f ? record->maxReverseSpeed : record->maxForwardSpeed));
+        mVehicleFlags.Set(kCruiseMode);
+    }
+}
+
+bool ClientVehicle::HandleJoystickInputFromOccupant(const JoystickReading& reading,
+                                                    ClientGameObject& occupant) {
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || !vehicle->IsChildInDriverSeat(occupant.GetGameObject())) {
+        return false;
+    }
+    HandleJoystickInput(reading);
+    return true;
 }
 
 void ClientVehicle::UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant) {

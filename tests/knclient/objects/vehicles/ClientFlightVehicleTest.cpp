@@ -627,6 +627,72 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
 }
 
+// The flight mode's axes: yaw and pitch set the steering targets (marking
+// that the mouse must start over from the inputs), the strafe axis the side
+// thrust outside its dead zone, the throttle the cruise speed with reverse
+// at a tenth.  A drop pod takes none of it.
+TEST_F(ClientFlightVehicleTest, TheFlightModesAxesSteerThrustAndCruise) {
+    using Reading = vehicletest::ScriptedJoystickReading;
+    constexpr JoystickReading::Mode kMode = JoystickReading::kModeFlightVehicle;
+    const struct {
+        const char* what;
+        const char* type;
+        JoystickReading::Function function;
+        float value;
+        bool deflected;
+        float yawTarget, pitchTarget, pitchRate, turnAmount;
+        bool plus, minus, joystickStrafe, mouseAfter;
+        float cruise;
+    } rows[] = {
+        {"yaw left", "testjet", JoystickReading::kFunctionYaw, -0.4f, true, 0.4f, 0.0f, 0.0f, 0.0f,
+         false, false, false, true, 0.0f},
+        {"pitch down", "testjet", JoystickReading::kFunctionPitch, -0.25f, true, 0.0f, -1.0f, 0.25f,
+         0.0f, false, false, false, true, 0.0f},
+        {"pitch up", "testjet", JoystickReading::kFunctionPitch, 0.5f, true, 0.0f, 1.0f, 0.5f, 0.0f,
+         false, false, false, true, 0.0f},
+        {"pitch centred", "testjet", JoystickReading::kFunctionPitch, 0.0f, true, 0.0f, 0.0f, 0.0f,
+         0.0f, false, false, false, true, 0.0f},
+        {"strafe right", "testjet", JoystickReading::kFunctionStrafe, 0.6f, true, 0.0f, 0.0f, 0.0f,
+         0.6f, true, false, true, false, 0.0f},
+        {"strafe left", "testjet", JoystickReading::kFunctionStrafe, -0.3f, true, 0.0f, 0.0f, 0.0f,
+         0.3f, false, true, true, false, 0.0f},
+        {"strafe in the dead zone", "testjet", JoystickReading::kFunctionStrafe, 0.01f, false, 0.0f,
+         0.0f, 0.0f, 0.0f, false, false, false, false, 0.0f},
+        {"full throttle", "testjet", JoystickReading::kFunctionThrottle, 1.0f, true, 0.0f, 0.0f,
+         0.0f, 0.0f, false, false, false, false, 50.0f},
+        {"half reverse", "testjet", JoystickReading::kFunctionThrottle, -0.5f, true, 0.0f, 0.0f,
+         0.0f, 0.0f, false, false, false, false, -2.5f},
+        {"a drop pod", "droppod", JoystickReading::kFunctionYaw, -0.4f, true, 0.0f, 0.0f, 0.0f,
+         0.0f, false, false, false, false, 0.0f},
+    };
+    uint16_t guid = 60;
+    for (const auto& row : rows) {
+        TestAircraft* aircraft = MakeAircraft(row.type, guid++);
+        ASSERT_NE(aircraft, nullptr) << row.what;
+        Reading reading;
+        reading.Put(kMode, row.function, row.value, true, row.deflected);
+        aircraft->HandleJoystickInput(reading);
+        EXPECT_FLOAT_EQ(aircraft->GetYawTarget(), row.yawTarget) << row.what;
+        EXPECT_FLOAT_EQ(aircraft->GetPitchTarget(), row.pitchTarget) << row.what;
+        EXPECT_FLOAT_EQ(aircraft->GetPitchRate(), row.pitchRate) << row.what;
+        EXPECT_FLOAT_EQ(aircraft->GetTurnAmount(), row.turnAmount) << row.what;
+        EXPECT_EQ(aircraft->GetVehicleFlags().Test(ClientFlightVehicle::kStrafePlus), row.plus)
+            << row.what;
+        EXPECT_EQ(aircraft->GetVehicleFlags().Test(ClientFlightVehicle::kStrafeMinus), row.minus)
+            << row.what;
+        EXPECT_EQ(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kJoystickStrafe),
+                  row.joystickStrafe)
+            << row.what;
+        EXPECT_EQ(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kMouseAfterJoystick),
+                  row.mouseAfter)
+            << row.what;
+        EXPECT_NEAR(aircraft->GetCruiseSpeed(), row.cruise, 1e-3f) << row.what;
+        EXPECT_EQ(aircraft->GetVehicleFlags().Test(ClientVehicle::kCruiseMode), row.cruise != 0.0f)
+            << row.what;
+        aircraft->UsePhysics(nullptr);
+    }
+}
+
 TEST_F(ClientFlightVehicleTest, TheHudsReadoutCarriesTheAircraftsSpeedAfterburnerAndCeiling) {
     ClientFamilyLink link;
     const struct {

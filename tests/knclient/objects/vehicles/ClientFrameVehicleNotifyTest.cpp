@@ -3,6 +3,9 @@
 // the shield level pulse, the server's damage warnings and the wreck's
 // repeating small explosions.
 #include "ClientFrameVehicleTestSupport.h"
+#include "knclient/sound/SoundSystem.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 
 namespace frametest {
 
@@ -211,6 +214,67 @@ TEST_F(ClientFrameVehicleNotifyTest, AnAutorunChangeSetsItsTimer) {
         shared.SetAutorunState(row.state);
         EXPECT_EQ(frame->GetAutorunTimer(), row.timer) << row.state;
     }
+}
+
+// The shield's switch: its key on package 0 and its sound, the pulses that
+// run while it is on (one chain, however often it is switched on), none
+// after it is off; a broken emitter switches it off silently.
+TEST_F(ClientFrameVehicleNotifyTest, SwitchingTheShieldPlaysItsKeyAndRunsThePulses) {
+    objects.AddRecords({{"shielder",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"sound_shield_activate", "shield_on.wav 0.85 50"},
+                          {"sound_shield_deactivate", "shield_off.wav 0.85 50"},
+                          {"bfm_shield_active_effect_interval_min", "300"},
+                          {"bfm_shield_active_effect_interval_range", "0"}}}});
+    // The switch sounds are queued only with a listener in range.
+    soundwriter::BankWriter bank;
+    bank.Add("shield_on.wav", soundwriter::MakeFill(4410, 0));
+    ASSERT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), content.Path());
+    ASSERT_TRUE(sound.SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+    manager->GetServices().sound = &sound;
+    struct Unhook {
+        ClientGameObjectManager* manager;
+        ~Unhook() { manager->GetServices().sound = nullptr; }
+    } unhook{manager};
+    ScriptedFrame* frame = MakeDriven("shielder", 49);
+    ASSERT_NE(frame, nullptr);
+    FrameVehicle& shared = *frame->GetFrameVehicle();
+    const std::string pulse = frame->GetFrameProperties()->shieldLevelEffects.at(0).c_str();
+    auto sounds = [this] {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            names.push_back(queue.GetSound(i).name.c_str());
+        }
+        return names;
+    };
+    queue.Reset();
+    shared.SetFlag7(true);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"shield_on.wav"});
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "shield_activate", 0.0f}}));
+    // Switched off and on again before the first pulse: still one chain.
+    shared.SetFlag7(false);
+    shared.SetFlag7(true);
+    queue.Reset();
+    for (int n = 0; n < 2; ++n) {
+        Advance(299);
+        EXPECT_TRUE(TakeCommands(*frame).empty()) << n;
+        Advance(1);
+        EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, pulse, 0.0f}})) << n;
+    }
+    shared.SetFlag7(false);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"shield_off.wav"});
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "shield_deactivate", 0.0f}}));
+    Advance(1000);
+    EXPECT_TRUE(TakeCommands(*frame).empty()) << "no pulse once off";
+    // With the emitter broken the switch-off has no key and no sound.
+    shared.SetFlag7(true);
+    shared.SetComponentDamage(ClientFrameVehicle::kComponentShieldEmitter, 3, 0.5f, true);
+    queue.Reset();
+    shared.SetFlag7(false);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(TakeCommands(*frame).empty());
 }
 
 }  // namespace frametest

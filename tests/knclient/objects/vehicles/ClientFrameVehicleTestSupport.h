@@ -185,6 +185,17 @@ inline std::vector<gametest::ObjectRecord> FrameRecords() {
                         // Degrees: both 455 units.
                         {"min_angle_diff_when_hitting_something", "10"},
                         {"max_angle_diff_when_hitting_something", "10"}}});
+    // A frame whose pilot controls three arm weapons.
+    records.push_back({"armstrider",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"water_check_necessary", "false"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1 2 3"},
+                        {"weaponpoint1_AttachBones", "Bip01"},
+                        {"weaponpoint2_AttachBones", "Bip01"},
+                        {"weaponpoint3_AttachBones", "Bip01"}}});
     return records;
 }
 

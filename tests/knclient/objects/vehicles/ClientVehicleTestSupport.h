@@ -5,10 +5,13 @@
 // constraint, force and wake calls made on it, and a client vehicle double
 // that records its step hooks and answers the aircraft values.
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../avatar/AvatarTestSupport.h"
+#include "knclient/input/JoystickReading.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -182,6 +185,23 @@ protected:
         clock.Advance(milliseconds);
         manager->GetTimedEventManager()->Update(clock.Now());
     }
+};
+
+// A controller reading the test scripts by mode and function; functions
+// without a row have no axis.
+class ScriptedJoystickReading : public JoystickReading {
+public:
+    Axis GetFunctionAxis(Mode mode, Function function) const override {
+        const auto it = axes.find({mode, function});
+        return it != axes.end() ? it->second : Axis{};
+    }
+    // A present axis at the value, moved by the last poll and deflected
+    // unless told otherwise.
+    void Put(Mode mode, Function function, float value, bool changed = true,
+             bool deflected = true) {
+        axes[{mode, function}] = Axis{true, value, changed, deflected};
+    }
+    std::map<std::pair<Mode, Function>, Axis> axes;
 };
 
 }  // namespace vehicletest
