@@ -137,6 +137,16 @@ public:
                                  uint16_t shooterGuid, float fall, float seconds,
                                  Vector3d& landing) override;
 
+    // --- aircraft: cargo, flight state, drop pods (ClientFamilyLinkAircraft.cpp) --
+    void SetIncomingCargo(GameObject& carrier, GameObject* vehicle) override;
+    void SetOutgoingCargo(GameObject& carrier, GameObject* vehicle) override;
+    void RefreshCargo(GameObject& carrier) override;
+    ClientMountPoint* GetCarrierMountPoint(GameObject& carrier, int32_t number) override;
+    ClientMountPoint* FindCarrierMountPointOf(GameObject& carrier,
+                                              const GameObject& occupant) override;
+    bool HasCargoInTransit(GameObject& carrier) override;
+    int32_t GetFlightState(GameObject& aircraft) override;
+    void StartFreeFall(GameObject& pod, const DroppodFreefallingMessage& message) override;
     // --- the orbital shuttle pads (ClientFamilyLinkShuttlePad.cpp) -------------
     // The pad keeps its message value; the shuttle's times and state reach
     // the pad it is docked on; the countdown's offset catches the pad up.

@@ -5,6 +5,7 @@
 
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
 namespace {
@@ -33,12 +34,20 @@ ClientOrbitalShuttlePad* PadHolding(GameObject& shuttle) {
     }
     return nullptr;
 }
+ClientFlightVehicle* ShuttleOf(GameObject* shuttle) {
+    auto* client = dynamic_cast<ClientFlightVehicle*>(ClientGameObject::Of(shuttle));
+    return client != nullptr && client->IsOrbitalShuttle() ? client : nullptr;
+}
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void ClientFamilyLink::SetShuttlePad(GameObject& pad, float value, int32_t position) {
     if (ClientOrbitalShuttlePad* client = FILE_LOCAL::PadOf(pad)) {
         client->SetPadValue(value, position);
+        // The pad's value is its shuttle's extra flight time.
+        if (ClientFlightVehicle* shuttle = FILE_LOCAL::ShuttleOf(client->GetDockedShuttle())) {
+            shuttle->SetShuttleExtraDuration(value);
+        }
     }
 }
 
@@ -60,7 +69,11 @@ void ClientFamilyLink::SetShuttleState(GameObject& shuttle, int32_t state) {
 }
 
 void ClientFamilyLink::StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) {
-    (void)shuttle;
+    // The offset into the cycle is added once to the shuttle's next step.
+    if (ClientFlightVehicle* client = FILE_LOCAL::ShuttleOf(&shuttle);
+        client != nullptr && seconds > 0.0f) {
+        client->SetShuttleAnimTime(seconds);
+    }
     if (ClientOrbitalShuttlePad* client = FILE_LOCAL::PadOf(pad)) {
         client->StartCountdown(seconds);
     }

@@ -1,4 +1,5 @@
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -240,8 +241,13 @@ void ClientOrbitalShuttlePad::SyncToState(int32_t state) {
 // --- the shuttle --------------------------------------------------------------------------
 
 void ClientOrbitalShuttlePad::TellShuttle(int32_t step) {
-    if (mDockedShuttle != nullptr) {
-        mToldStep = step;
+    if (mDockedShuttle == nullptr) {
+        return;
+    }
+    mToldStep = step;
+    // The shuttle's status change starts its warm-up or launch effects.
+    if (auto* shuttle = dynamic_cast<ClientFlightVehicle*>(Of(mDockedShuttle))) {
+        shuttle->SetFlightStatus(step);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/DropPodSoundState.h"
+#include "knclient/objects/vehicles/OrbitalShuttleInfo.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
@@ -219,6 +220,11 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
     switch (message->mCode) {
         case GameObject_ChildAdded: {
             const auto* added = static_cast<GameObjectChildAddedMessage*>(message);
+            // A soldier boarding a pod starts its fall.
+            if (added->mChild != nullptr && added->mChild->IsKindOf(ObjectClassId::Avatar) &&
+                IsDropPod() && GetFlightStateCode() != kWrecked) {
+                SetFlightStatus(kPodFalling);
+            }
             if (added->mChild != nullptr && added->mChild == player) {
                 WatchAvatar(mWatchedAvatar, false);
                 WatchAvatar(player, true);
@@ -238,6 +244,10 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
         case GameObject_Deleting:
             if (message->mSubject == GetGameObject()) {
                 ResetAircraftSounds();
+            } else if (message->mSubject != nullptr && message->mSubject == mCargoVehicle) {
+                SetCargoVehicle(nullptr);
+            } else if (message->mSubject != nullptr && message->mSubject == mCargoReleased) {
+                SetReleasedCargo(nullptr);
             } else if (message->mSubject != nullptr && message->mSubject == mWatchedAvatar) {
                 mWatchedAvatar = nullptr;
             }
@@ -246,6 +256,12 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
             if (message->mSubject != nullptr && message->mSubject == mWatchedAvatar) {
                 CheckGriefLock(mWatchedAvatar);
             }
+            break;
+        case kCodeShuttleLiftoff:
+            (void)StartShuttleLiftoff();
+            break;
+        case kCodeShuttleLanding:
+            (void)StartShuttleLanding();
             break;
         case Vehicle_FlightStatusChanged:
             if (message->mSubject == GetGameObject()) {
@@ -284,6 +300,9 @@ void ClientFlightVehicle::OnFlightStatusChanged(int32_t newStatus, int32_t oldSt
     }
     mStateBits.Clear(kRefreshPending);
     if (IsOrbitalShuttle()) {
+        if (mShuttleInfo != nullptr && mShuttleInfo->sequencer != nullptr) {
+            OnShuttleStatusChanged(newStatus);
+        }
         return;
     }
     mFlightFlags.Set(kOnGround, newStatus == kLanded);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -12,8 +13,12 @@
 
 class ClientFlightVehicleProperties;
 class DropPodSoundState;
+struct OrbitalShuttleInfo;
+struct ShuttleTiming;
 class FlightVehicle;
 class SoundEmitter;
+class ClientWeapon;
+struct ClientMountPoint;
 
 // The client object of an aircraft.  While the local player flies it, a
 // flight model on the client moves it: keys, mouse and control actions
@@ -30,7 +35,13 @@ class SoundEmitter;
 // flight model step), ClientFlightVehicleAfterburner.cpp (afterburner,
 // its capacitor, sounds and the grief lock) and
 // ClientFlightVehicleLanding.cpp (the landing check, skid contacts, the
-// landing site, the frame's height and velocity samples).
+// landing site, the frame's height and velocity samples),
+// ClientFlightVehicleShuttle.cpp (the orbital shuttle's lift-off and
+// landing, its hold, far clip, fade and sounds), ClientFlightVehicleDropPod.cpp
+// (the drop pod's launch, descent, touchdown and dismount),
+// ClientFlightVehicleCargo.cpp (the cargo bay, its link and the carried
+// cargo) and ClientFlightVehicleContacts.cpp (contact filtering, weapon
+// limits, the bomb camera and the water spray).
 class ClientFlightVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFlightFlags (the number is the bit).
@@ -92,6 +103,30 @@ public:
         kKindLodestar = 34,
         kKindWasp = 43,
     };
+    // mShuttleFlags (the number is the bit).
+    enum ShuttleFlag : uint32_t {
+        kShuttleLiftingOff = 0,
+        kShuttleLanding = 1,
+        kShuttleClipHandling = 2,
+        kShuttlePlayerAboard = 3,
+        kShuttleLandingSound = 4,
+        kShuttleTakeoffSound = 5,
+        kShuttleCustomClip = 6,
+        kShuttleCameraHeld = 7,
+    };
+    // The orbital shuttle's statuses and the codes that start its flights.
+    enum ShuttleStatus : int32_t {
+        kShuttleDocked = 10,
+        kShuttleWarmUp = 11,
+        kShuttleLiftOff = 12,
+        kShuttleComingDown = 13,
+        kShuttleResting = 15,
+    };
+    static constexpr uint32_t kCodeShuttleLiftoff = 225, kCodeShuttleLanding = 226;
+    static constexpr float kShuttleFarClip = 2750.0f;
+    static constexpr float kShuttleClipLow = 300.0f, kShuttleClipHigh = 800.0f;
+    static constexpr float kShuttleNearRange = 1024.0f;
+    static constexpr float kShuttleFadeFraction = 0.8f;
     // The frame's own timed event: recheck the height above ground.
     static constexpr int32_t kEventHeightCheck = 25;
     static constexpr float kKmhToMs = 0.27778f;
@@ -214,6 +249,120 @@ public:
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
     Vector3d GetAverageVelocity(uint32_t nowMs) const;
 
+    // --- the orbital shuttle (ClientFlightVehicleShuttle.cpp) ---------------------------
+    // The base's rebuild; an orbital shuttle then rests on its pad and sets
+    // up its two animations and its effect sequencer.
+    void SwitchDeployState() override;
+    // Code 225: the lift-off animation over duration A plus the extra
+    // duration.  False (nothing changed) while a lift-off runs or without
+    // the shuttle's records or animation system.
+    bool StartShuttleLiftoff();
+    // Code 226: the landing animation over duration B plus the extra
+    // duration.
+    bool StartShuttleLanding();
+    // The frame: the passenger's hold, the far clip, the animations, the
+    // effect sequencer and, offline, the next step of the cycle.
+    void UpdateShuttle(float dt);
+    void AdvanceShuttleAnimations(float dt);
+    // Where a passenger's eye is: held where the shuttle crossed the hold
+    // height, looking up at it once it is more than 5 m higher.
+    void GetShuttleEyePose(const ClientGameObject* occupant, Vector3d& position,
+                           std::array<int32_t, 3>& orientation);
+    void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
+                         std::array<int32_t, 3>& orientation) const override;
+    // The delayed take-off and landing sounds.
+    void UpdateShuttleSounds(float dt);
+    void OnAnimationEvent(int32_t slot) override;
+    // From the network layer: a time added once to the next animation
+    // step, and the extra duration of both animations (seconds).
+    void SetShuttleAnimTime(float seconds);
+    void SetShuttleExtraDuration(float seconds);
+    // The custom far clip at a height: 2750 from 800 up, blended below.
+    static float ShuttleFarClip(float height, float current);
+    // The alpha the lift-off fade gives (0..255); -1 when no fade runs.
+    int32_t GetShuttleFadeAlpha() const;
+    ShuttleTiming* GetShuttleTiming() const { return mShuttleTiming.get(); }
+    OrbitalShuttleInfo* GetShuttleInfo() const { return mShuttleInfo.get(); }
+    const StateBits<8>& GetShuttleFlags() const { return mShuttleFlags; }
+    StateBits<8>& ShuttleFlags() { return mShuttleFlags; }
+    // The custom far clip last applied to mesh 0; 0 when off.
+    float GetAppliedFarClip() const { return mAppliedFarClip; }
+
+    // --- the drop pod (ClientFlightVehicleDropPod.cpp) ------------------------------------
+    // Bits of the pod record's flag word this file sets.
+    static constexpr uint32_t kPodLaunched = 1, kPodTouchdown = 4, kPodNearGround = 5,
+                              kPodFallingBit = 9, kPodApplyStart = 10;
+    // Effect channels of the pod's descent.
+    static constexpr uint32_t kChannelHigh = 16, kChannelFreeFall = 32, kChannelThrust = 4,
+                              kChannelImpactGround = 128, kChannelImpactObject = 256,
+                              kChannelImpactSnow = 512, kChannelLastStretch = 131072,
+                              kChannelMiddle = 262144, kChannelFast = 524288;
+    static constexpr float kPodHighLevel = 525.0f;
+    static constexpr int32_t kPodRampFrames = 27;
+    // What the launch gave the pod and what its descent and camera keep.
+    struct DropPodLaunch {
+        Vector3d direction;
+        Vector3d start;
+        Vector3d watch;
+        Vector3d third;
+        std::array<int32_t, 3> orientation{};
+        float dismountTimer = 0.0f;
+        float frameTime = 0.0f;
+        int32_t rampStep = 0;
+    };
+    // The network layer's launch: the pod waits at the start, falling.
+    void LaunchDropPod(const Vector3d& direction, const Vector3d& start, const Vector3d& watch,
+                       const Vector3d& third, const std::array<int32_t, 3>& orientation);
+    // One descent step in status 9 from the flight step: may turn the
+    // orientation and sets the velocity for the physics; returns the upward
+    // force.  `hold`: the pod is held at its start.
+    float DropPodDescent(const Vector3d& position, std::array<int32_t, 3>& orientation,
+                         Vector3d& velocity, bool& hold, float dt);
+    // 1 an object below, 6 snow or ice, 0 other ground.
+    virtual int32_t GetPodLandingSurface() const;
+    void OnDropPodTouchdown();
+    void UpdateDropPodDismount(float dt);
+    // The cinematic camera's rise before the drop begins.
+    Vector3d DropPodRampEye();
+    const DropPodLaunch& GetPodLaunch() const { return mPodLaunch; }
+    void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                        const Vector3d& velocity1, const Vector3d& velocity2,
+                        const Vector3d& normal, const Vector3d& position, int32_t user) override;
+
+    // --- cargo (ClientFlightVehicleCargo.cpp) ---------------------------------------------
+    // The bay doors and their states, every frame.
+    void UpdateCargoBay(float dt);
+    void SetCargoVehicle(GameObject* vehicle);
+    void SetReleasedCargo(GameObject* vehicle);
+    void ResetCargo();
+    // Cargo in state 3 rides with the aircraft while it flies.
+    void UpdateCarriedObjects();
+    bool IsPointInCargoBox(const Vector3d& point) const;
+    GameObject* GetCargoVehicle() const { return mCargoVehicle; }
+    GameObject* GetReleasedCargo() const { return mCargoReleased; }
+    // The session's record of cargo mount point `number`, or of the one
+    // holding `occupant`; null when there is none.
+    ClientMountPoint* GetCargoMountRecord(int32_t number) const;
+    ClientMountPoint* FindCargoMountRecordOf(const GameObject& occupant) const;
+    // The lodestar's shield effect name ("lodestar_forcefield_" and the
+    // empire's name).
+    std::string ShieldEffectName() const;
+
+    // --- contacts, weapons, bomb camera, spray (ClientFlightVehicleContacts.cpp) ----------
+    // Whether a physics contact of a kind with the object stays.
+    bool FilterPhysicsContact(int32_t kind, GameObject* other);
+    // Whether the weapon's attitude limits let it fire now.
+    bool CheckWeaponArc(const ClientWeapon& weapon) const;
+    // Action 23 in flight toggles the bomb view; action 92 ends it.
+    void HandleBombCamera(const DriveKeys* keys, int32_t action);
+    void UpdateWaterSpray(float dt);
+    // How far along the heading the spray sits behind the tail at speed
+    // share x (d the tail's root distance, p the spray share).
+    static float SprayOffset(float x, float d, float p, float tailLength);
+    // Contacts with fixed models: true throws the contact away.
+    bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) override;
+    static constexpr int32_t kActionAfterburner = 23, kActionThirdPerson = 92;
+
     // --- state ---------------------------------------------------------------------------
     const StateBits<32>& GetFlightFlags() const { return mFlightFlags; }
     StateBits<32>& FlightFlags() { return mFlightFlags; }
@@ -271,6 +420,18 @@ private:
     void ResetAircraftSounds();
     void WatchAvatar(GameObject* avatar, bool on);
     bool IsTilted(int32_t angle) const;
+    void SetUpShuttle();
+    void UnlinkCargo();
+    void LinkCargo(GameObject* vehicle);
+    void StartChannel(uint32_t channel, float fade);
+    void StopChannel(uint32_t channel, float fade);
+    void OnShuttleStatusChanged(int32_t newStatus);
+    void ApplyFarClip(bool on, float distance);
+    bool IsPlayerNear(float range) const;
+    float ShuttleNumber(const char* key, float fallback) const;
+    void StepShuttleSound(bool pending, uint32_t bit, float& delay,
+                          std::unique_ptr<SoundEmitter>& emitter, const char* key, uint32_t mode,
+                          const Vector3d& at, float dt);
 
     ClientFlightVehicleProperties* mProperties = nullptr;
     StateBits<32> mFlightFlags;
@@ -335,4 +496,14 @@ private:
     float mLastShake = 0.0f;
     float mShakeAmplitude = 0.0f;
     GameObject* mWatchedAvatar = nullptr;
+    std::unique_ptr<ShuttleTiming> mShuttleTiming;
+    std::unique_ptr<OrbitalShuttleInfo> mShuttleInfo;
+    StateBits<8> mShuttleFlags;
+    DropPodLaunch mPodLaunch;
+    GameObject* mCargoVehicle = nullptr;
+    GameObject* mCargoReleased = nullptr;
+    uint32_t mBarrierMessageMs = 0;
+    int32_t mTailBone = -1;
+    float mTailLength = 0.0f;
+    float mAppliedFarClip = 0.0f;
 };

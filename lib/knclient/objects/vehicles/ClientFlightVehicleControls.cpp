@@ -64,6 +64,7 @@ void ClientFlightVehicle::HandleKeyInput(const DriveKeys& keys) {
     if (flight == nullptr) {
         return;
     }
+    HandleBombCamera(&keys, kActionAfterburner);
     if (!IsTypeAllowed()) {
         for (int32_t action : {kBrake, kAfterburners, kStrafeLeft, kStrafeRight, kBackward,
                                kForward, kActElevate, kActLower}) {
@@ -243,6 +244,9 @@ void ClientFlightVehicle::HandleControlAction(int32_t action) {
             (void)RequestCargoDismount();
         }
         return;
+    }
+    if (action == kActionThirdPerson) {
+        HandleBombCamera(nullptr, action);
     }
     if (mVehicleFlags.Test(kBombCamera)) {
         return;

@@ -153,6 +153,17 @@ bool ClientFlightVehicle::Update(float dt) {
     if (!IsControlledLocally()) {
         AddVelocitySample(now, shared.GetVelocity());
     }
+    if (IsOrbitalShuttle() && mShuttleTiming != nullptr) {
+        UpdateShuttle(dt);
+        UpdateShuttleSounds(dt);
+    }
+    UpdateCargoBay(dt);
+    if (IsDropPod()) {
+        UpdateDropPodDismount(dt);
+    }
+    if ((mAuxFlags & kAuxEvent10) != 0 && shared.GetParent() == nullptr) {
+        UpdateWaterSpray(dt);
+    }
     if (mDropPod != nullptr) {
         ClientGameObjectManager* manager = GetClientManager();
         if (SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr) {

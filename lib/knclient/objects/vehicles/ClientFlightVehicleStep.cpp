@@ -144,6 +144,24 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
     if (mControlLockTimer > 0.0f) {
         mControlLockTimer = std::max(0.0f, mControlLockTimer - dt);
     }
+    UpdateCarriedObjects();
+    if (status == kPodFalling && mDropPod != nullptr) {
+        // The pod's own descent sets its velocity and the upward force.
+        int32_t raw[3] = {0, 0, 0};
+        physics->GetOrientation(raw);
+        std::array<int32_t, 3> pose = {raw[0], raw[1], raw[2]};
+        Vector3d at;
+        physics->GetPosition(at);
+        Vector3d moving;
+        physics->GetVelocityVector(moving);
+        bool hold = false;
+        const float lift = DropPodDescent(at, pose, moving, hold, dt);
+        physics->SetVelocityVector(moving);
+        physics->AddForce(Vector3d(0.0f, 0.0f, lift));
+        physics->SetOrientation(pose.data());
+        mVelocity = moving;
+        return;
+    }
     const float g = physics->GetMass();
     const float top = GetMaxForwardSpeed();
     const float r = top > 0.0f ? mFlightSpeed / top : 0.0f;

@@ -153,7 +153,7 @@ public:
         (void)time;
         OnAnimationEvent(slot);
     }
-    void OnAnimationEvent(int32_t slot);
+    virtual void OnAnimationEvent(int32_t slot);
     bool HasEngineSound() const { return mEngineSound != nullptr; }
     CloakHandler* GetCloakHandler() const { return mCloakHandler.get(); }
     float GetCollisionHeightSpeed(size_t i) const { return mCollisionHeightSpeed.at(i); }
@@ -219,7 +219,7 @@ public:
     int32_t BoneOf(StringRef name) const;
     // What a change of the active or deploy state rebuilds: bones, extra
     // meshes, the seat animation systems and the effect controllers.
-    void SwitchDeployState();
+    virtual void SwitchDeployState();
     // --- effect controllers (ClientVehicleEffects.cpp) ---------------------------------
     // The animation systems, then the effect set and damage effects made
     // again on effect package 0 (its glow started); the mount zones look

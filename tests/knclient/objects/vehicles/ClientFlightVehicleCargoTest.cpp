@@ -1,0 +1,394 @@
+// The aircraft's special kinds on the client-object fixture: the drop pod's
+// launch, hold, final approach, touchdown and camera ramp; the transport's
+// cargo bay states, cargo box and links; the contact kinds an aircraft
+// keeps and the spray offset behind its tail.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/DropPodSoundState.h"
+#include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/properties/ClientVehicleMountPointProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
+
+namespace cargotest {
+
+using Flight = ClientFlightVehicle;
+constexpr float kStep = 1.0f / 60.0f;
+
+// The physics a pod's descent reads and moves.
+class PodPhysics : public vehicletest::RecordingPhysics {
+public:
+    PodPhysics() { SetMass(500.0f); }
+    void WarpToPosition(const Vector3d& position, bool rootOnly) override {
+        (void)rootOnly;
+        warps.push_back(position);
+    }
+    void WarpToOrientation(const int32_t angles[3], bool rootOnly) override {
+        (void)rootOnly;
+        warpedAngles = {angles[0], angles[1], angles[2]};
+        ++angleWarps;
+    }
+    bool IsHeld() override { return held; }
+    int32_t Hold(bool hold) override {
+        held = hold;
+        return 1;
+    }
+    void DisableCollisionsWith(Physics_C* other) override { apart.push_back(other); }
+    void EnableCollisionsWith(Physics_C* other) override { together.push_back(other); }
+    physkit::Body* GetPrimaryBody() override { return nullptr; }
+
+    std::vector<Vector3d> warps;
+    std::array<int32_t, 3> warpedAngles{};
+    int angleWarps = 0;
+    bool held = false;
+    std::vector<Physics_C*> apart;
+    std::vector<Physics_C*> together;
+};
+
+class TestAircraft : public ClientFlightVehicle {
+public:
+    using ClientFlightVehicle::ClientFlightVehicle;
+    ~TestAircraft() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+};
+
+std::vector<gametest::ObjectRecord> CargoRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    records.push_back({"droppod",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "500"},
+                        {"mass", "500"},
+                        {"flightrateofdescent", "20"},
+                        {"flightheightforsoftlanding", "50"},
+                        {"flightdroppodautodismounttime", "2.0"},
+                        {"flightfreefalldropheight", "1000"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"}}});
+    records.push_back({"lodestar",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "1000"},
+                        {"mass", "2000"},
+                        {"flightmaxspeed", "100"},
+                        {"flight_cargo_offset", "0 0 -2"},
+                        {"flight_cargo_dimensions", "4 6 2"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"cargomountpoint1_name", "bay"},
+                        {"cargomountpoint1_startangle", "90"},
+                        {"cargomountpoint1_endangle", "0"}}});
+    return records;
+}
+
+class ClientFlightVehicleCargoTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientFlightVehicleCargoTest() : MapObjectFixture(CargoRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FlightVehicle),
+            &ClientObjectRegistry::ConstructInPlace<TestAircraft>);
+    }
+    void TearDown() override { game->SetStateBit(KorvaneGame::kBitZoneEntered, false); }
+    TestAircraft* MakeAircraft(const std::string& type, uint16_t guid,
+                               const Vector3d& at = Vector3d(0, 0, 50)) {
+        GameObject* shared = Make(type, guid, at);
+        EXPECT_NE(shared, nullptr) << type;
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        shared->SetHealth(shared->GetMaxHealth());
+        auto* aircraft = dynamic_cast<TestAircraft*>(Client(shared));
+        EXPECT_NE(aircraft, nullptr) << type;
+        if (aircraft != nullptr) {
+            aircraft->UsePhysics(&physics);
+        }
+        return aircraft;
+    }
+    Avatar* Player(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+    void Seat(ClientFlightVehicle* aircraft, Avatar* avatar, uint32_t seat) {
+        avatar->SetActive(true);
+        EXPECT_TRUE(avatar->SetParent(aircraft->GetGameObject(), seat));
+        aircraft->GetVehicle()->AddChild(avatar, seat);
+    }
+    int Shown(const std::string& key) const {
+        int count = 0;
+        for (const std::string& line : host.centerMessages) {
+            count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    PodPhysics physics;
+};
+
+TEST_F(ClientFlightVehicleCargoTest, APodIsHeldAtItsStartUntilTheDropsBegin) {
+    TestAircraft* pod = MakeAircraft("droppod", 40);
+    ASSERT_NE(pod, nullptr);
+    const Vector3d start(100.0f, 200.0f, 1000.0f);
+    pod->LaunchDropPod(Vector3d(3.0f, 0.0f, -4.0f), start, Vector3d(0, 0, 900), Vector3d(),
+                       {100, 200, 300});
+    EXPECT_EQ(pod->GetFlightStateCode(), Flight::kPodFalling);
+    EXPECT_FLOAT_EQ(pod->GetPodLaunch().direction.x, 0.6f);
+    EXPECT_FLOAT_EQ(pod->GetPodLaunch().direction.z, -0.8f);
+    EXPECT_TRUE(pod->GetDropPod()->TestFlag(Flight::kPodLaunched));
+    EXPECT_TRUE(pod->GetDropPod()->TestFlag(Flight::kPodApplyStart));
+    for (int frame = 0; frame < 3; ++frame) {
+        pod->GetGameObject()->SetPosition(Vector3d(0, 0, 10));
+        Vector3d velocity(5.0f, 5.0f, 5.0f);
+        std::array<int32_t, 3> angles{};
+        bool hold = false;
+        const float lift = pod->DropPodDescent(start, angles, velocity, hold, kStep);
+        EXPECT_FLOAT_EQ(lift, 500.0f * 9.81f) << frame;
+        EXPECT_TRUE(hold);
+        EXPECT_FLOAT_EQ(velocity.Length(), 0.0f);
+        EXPECT_FLOAT_EQ(pod->GetGameObject()->GetPosition().z, start.z);
+    }
+    EXPECT_EQ(physics.angleWarps, 1);
+    EXPECT_EQ(physics.warpedAngles, (std::array<int32_t, 3>{100, 200, 300}));
+    EXPECT_FALSE(pod->GetDropPod()->TestFlag(Flight::kPodApplyStart));
+}
+
+TEST_F(ClientFlightVehicleCargoTest, OnlyAPodLaunchesAndAZeroDirectionStaysZero) {
+    TestAircraft* pod = MakeAircraft("droppod", 40);
+    TestAircraft* jet = MakeAircraft("lodestar", 41);
+    ASSERT_NE(pod, nullptr);
+    ASSERT_NE(jet, nullptr);
+    pod->LaunchDropPod(Vector3d(), Vector3d(1, 2, 3), Vector3d(), Vector3d(), {0, 0, 0});
+    EXPECT_FLOAT_EQ(pod->GetPodLaunch().direction.Length(), 0.0f);
+    jet->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(1, 2, 3), Vector3d(), Vector3d(), {0, 0, 0});
+    EXPECT_EQ(jet->GetFlightStateCode(), Flight::kLanded);
+    EXPECT_FLOAT_EQ(jet->GetGameObject()->GetPosition().z, 50.0f);
+}
+
+TEST_F(ClientFlightVehicleCargoTest, TheLastStretchLevelsThePodAndSlowsItToATenth) {
+    TestAircraft* pod = MakeAircraft("droppod", 40);
+    ASSERT_NE(pod, nullptr);
+    pod->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(), {0, 0, 0});
+    game->SetStateBit(KorvaneGame::kBitZoneEntered);
+    // Roll and pitch approach 0 by at least 10 units a step; below the
+    // soft-landing height the descent is a tenth of the rate.
+    std::array<int32_t, 3> angles = {100, 16380, 500};
+    Vector3d velocity(0.0f, 0.0f, -50.0f);
+    bool hold = false;
+    const float lift = pod->DropPodDescent(Vector3d(0, 0, 15), angles, velocity, hold, kStep);
+    EXPECT_EQ(angles, (std::array<int32_t, 3>{90, 0, 500}));
+    EXPECT_FLOAT_EQ(velocity.z, -0.1f * 20.0f);
+    EXPECT_FLOAT_EQ(lift, 500.0f * 9.81f);
+    EXPECT_FALSE(hold);
+    EXPECT_TRUE(pod->GetDropPod()->TestFlag(Flight::kPodTouchdown));
+    EXPECT_TRUE(pod->GetDropPod()->TestFlag(Flight::kPodFallingBit));
+}
+
+TEST_F(ClientFlightVehicleCargoTest, ATouchdownLandsThePodAndALaunchedPodPutsItsPassengerOut) {
+    const struct {
+        bool launched;
+        float timer;
+    } rows[] = {{false, 0.0f}, {true, 2.0f}};
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        TestAircraft* pod = MakeAircraft("droppod", guid++);
+        ASSERT_NE(pod, nullptr);
+        pod->SetFlightStatus(Flight::kPodFalling);
+        if (row.launched) {
+            pod->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(),
+                               {0, 0, 0});
+        }
+        pod->SetFlightSpeedValue(12.0f);
+        pod->OnDropPodTouchdown();
+        EXPECT_EQ(pod->GetFlightStateCode(), Flight::kLanded);
+        EXPECT_FLOAT_EQ(pod->GetFlightSpeedValue(), 0.0f);
+        EXPECT_FLOAT_EQ(pod->GetPodLaunch().dismountTimer, row.timer) << row.launched;
+        pod->UpdateDropPodDismount(1.5f);
+        EXPECT_FLOAT_EQ(pod->GetPodLaunch().frameTime, 1.5f);
+        EXPECT_FLOAT_EQ(pod->GetPodLaunch().dismountTimer, row.launched ? 0.5f : 0.0f);
+        EXPECT_TRUE(physics.held);
+    }
+}
+
+TEST_F(ClientFlightVehicleCargoTest, TheCinematicCameraRisesInExactlyTwentySevenFrames) {
+    TestAircraft* pod = MakeAircraft("droppod", 40);
+    ASSERT_NE(pod, nullptr);
+    pod->LaunchDropPod(Vector3d(0, 0, 1), Vector3d(0, 0, 100), Vector3d(), Vector3d(), {0, 0, 0});
+    std::vector<float> heights;
+    for (int frame = 0; frame < 30; ++frame) {
+        heights.push_back(pod->DropPodRampEye().z);
+    }
+    EXPECT_FLOAT_EQ(heights[0], 100.0f);
+    EXPECT_NEAR(heights[1], 100.0f + 1000.0f / 27.0f, 1e-3f);
+    EXPECT_LT(heights[26], 1100.0f);
+    for (int frame = 27; frame < 30; ++frame) {
+        EXPECT_FLOAT_EQ(heights[size_t(frame)], 1100.0f) << frame;
+    }
+}
+
+TEST_F(ClientFlightVehicleCargoTest, ASoldierBoardingAPodStartsItsFall) {
+    TestAircraft* pod = MakeAircraft("droppod", 40);
+    TestAircraft* lodestar = MakeAircraft("lodestar", 41);
+    ASSERT_NE(pod, nullptr);
+    ASSERT_NE(lodestar, nullptr);
+    Seat(pod, static_cast<Avatar*>(Make("avatar", 50)), 0);
+    Seat(lodestar, static_cast<Avatar*>(Make("avatar", 51)), 0);
+    EXPECT_EQ(pod->GetFlightStateCode(), Flight::kPodFalling);
+    EXPECT_EQ(lodestar->GetFlightStateCode(), Flight::kLanded);
+}
+
+TEST_F(ClientFlightVehicleCargoTest, ThePointsOfTheCargoBoxFaceCountAsInside) {
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40, Vector3d(100, 100, 50));
+    ASSERT_NE(lodestar, nullptr);
+    const struct {
+        Vector3d offset;
+        bool inside;
+    } rows[] = {{{2.0f, 0.0f, -2.0f}, true},   {{2.01f, 0.0f, -2.0f}, false},
+                {{0.0f, -3.0f, -2.0f}, true},  {{0.0f, 0.0f, -3.0f}, true},
+                {{0.0f, 0.0f, -3.02f}, false}, {{0.0f, 0.0f, 0.0f}, false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(lodestar->IsPointInCargoBox(Vector3d(100, 100, 50) + row.offset), row.inside)
+            << row.offset.x << " " << row.offset.y << " " << row.offset.z;
+    }
+    EXPECT_EQ(lodestar->ShieldEffectName(),
+              std::string("lodestar_forcefield_") +
+                  (lodestar->GetGameObject()->GetEmpire() == 0 ? "AU" : "NE"));
+}
+
+TEST_F(ClientFlightVehicleCargoTest, TheBayOpensClosesAndWaitsForADriverByState) {
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40);
+    ASSERT_NE(lodestar, nullptr);
+    ClientMountPoint* bay = lodestar->GetCargoMountRecord(1);
+    ASSERT_NE(bay, nullptr);
+    VehicleCargoMountPoint* mount = lodestar->GetVehicle()->GetCargoMount(1);
+    const auto* door =
+        dynamic_cast<const ClientVehicleCargoMountPointProperties*>(mount->GetProperties());
+    ASSERT_NE(door, nullptr);
+    const int32_t closed = door->startAngle;
+    const int32_t open = door->endAngle;
+    ASSERT_GT(closed, open);
+    GameObject* tank = Make("buggy", 60);
+    ASSERT_NE(tank, nullptr);
+    // The session's link: none, the vehicle coming in, or going out.
+    enum Link { kNone, kIncoming, kOutgoing };
+    const struct {
+        int32_t state;
+        int32_t angle;
+        Link link;
+        int32_t nextState;
+        int32_t nextAngle;
+        bool stored;
+    } rows[] = {
+        // Opening without cargo: fully open, stays in 1.
+        {1, closed, kNone, 1, open, true},
+        // Opening with cargo coming in: fully open goes to 2.
+        {1, closed, kIncoming, 2, open, true},
+        // Open for loading, the cargo has no driver: not stored.
+        {2, open, kIncoming, 2, open, false},
+        // Open while cargo goes out: fully open goes to 5.
+        {1, open, kOutgoing, 5, open, true},
+        // Closing with cargo aboard.
+        {3, open, kNone, 3, closed, true},
+    };
+    for (const auto& row : rows) {
+        lodestar->ResetCargo();
+        if (row.link == kIncoming) {
+            lodestar->SetCargoVehicle(tank);
+        } else if (row.link == kOutgoing) {
+            lodestar->SetReleasedCargo(tank);
+        }
+        bay->state = row.state;
+        bay->previousState = -1;
+        bay->angle = row.angle;
+        lodestar->UpdateCargoBay(100.0f);
+        EXPECT_EQ(bay->state, row.nextState) << row.state << " " << row.link;
+        EXPECT_EQ(bay->angle, row.stored ? row.nextAngle : row.angle) << row.state;
+        EXPECT_EQ(bay->previousState, row.stored ? row.state : -1) << row.state;
+    }
+    // Entering state 0 releases the vehicle going out, then closes.
+    lodestar->SetReleasedCargo(tank);
+    EXPECT_TRUE(lodestar->GetFlightFlags().Test(Flight::kCarryingCargo));
+    bay->state = 0;
+    bay->previousState = 5;
+    bay->angle = open;
+    lodestar->UpdateCargoBay(100.0f);
+    EXPECT_EQ(lodestar->GetReleasedCargo(), nullptr);
+    EXPECT_EQ(bay->angle, closed);
+    EXPECT_FALSE(lodestar->GetFlightFlags().Test(Flight::kCarryingCargo));
+}
+
+TEST_F(ClientFlightVehicleCargoTest, TheFamilyLinkAnswersTheSessionsCargoRows) {
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40);
+    ASSERT_NE(lodestar, nullptr);
+    GameObject* tank = Make("buggy", 60);
+    ASSERT_NE(tank, nullptr);
+    ClientFamilyLink link;
+    GameObject& carrier = *lodestar->GetGameObject();
+    EXPECT_FALSE(link.HasCargoInTransit(carrier));
+    link.SetIncomingCargo(carrier, tank);
+    EXPECT_EQ(lodestar->GetCargoVehicle(), tank);
+    EXPECT_TRUE(link.HasCargoInTransit(carrier));
+    EXPECT_EQ(link.GetCarrierMountPoint(carrier, 1), lodestar->GetCargoMountRecord(1));
+    EXPECT_EQ(link.GetCarrierMountPoint(carrier, 7), nullptr);
+    link.SetOutgoingCargo(carrier, tank);
+    EXPECT_EQ(lodestar->GetCargoVehicle(), nullptr);
+    EXPECT_EQ(lodestar->GetReleasedCargo(), tank);
+    link.RefreshCargo(carrier);
+    EXPECT_FALSE(link.HasCargoInTransit(carrier));
+    lodestar->SetFlightStatus(Flight::kFlying);
+    EXPECT_EQ(link.GetFlightState(carrier), Flight::kFlying);
+}
+
+TEST_F(ClientFlightVehicleCargoTest, ContactKindsAreKeptOrThrownAwayAndBarriersWarnOnce) {
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40);
+    ASSERT_NE(lodestar, nullptr);
+    const struct {
+        int32_t kind;
+        bool kept;
+    } rows[] = {{1, false}, {6, true},   {12, false}, {17, false}, {19, true},
+                {24, true}, {25, false}, {27, false}, {9, false},  {26, false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(lodestar->FilterPhysicsContact(row.kind, nullptr), row.kept) << row.kind;
+        EXPECT_EQ(lodestar->OnStaticContact(Vector3d(), row.kind, 0.0f), !row.kept) << row.kind;
+    }
+    Avatar* player = Player(70);
+    Seat(lodestar, player, 0);
+    EXPECT_FALSE(lodestar->FilterPhysicsContact(99, nullptr));
+    EXPECT_FALSE(lodestar->FilterPhysicsContact(99, nullptr));
+    EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 1);
+    clock.Advance(1500);
+    EXPECT_FALSE(lodestar->FilterPhysicsContact(99, nullptr));
+    EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 2);
+}
+
+TEST_F(ClientFlightVehicleCargoTest, TheSprayOffsetFollowsTheSpeedShare) {
+    const struct {
+        float x, p, offset;
+    } rows[] = {
+        {0.8f, 0.45f, 0.2f * 2.5f / 0.55f},
+        {1.5f, 0.45f, 0.0f},
+        {0.3f, 0.45f, 2.5f - 1.5f * 0.15f / 0.45f},
+        {0.45f, 0.45f, 2.5f},
+        // A share of 0 or 1 would divide by 0: the tail length.
+        {0.3f, 0.0f, 1.0f},
+        {0.3f, 1.0f, 1.0f},
+    };
+    for (const auto& row : rows) {
+        EXPECT_NEAR(Flight::SprayOffset(row.x, 2.5f, row.p, 1.0f), row.offset, 1e-5f)
+            << row.x << " " << row.p;
+    }
+}
+
+}  // namespace cargotest
