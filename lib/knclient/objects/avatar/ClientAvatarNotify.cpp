@@ -109,6 +109,12 @@ void ClientAvatar::OnHealthChanged(float previous) {
 }
 
 void ClientAvatar::OnHackingStateChanged(bool on) {
+    if (!IsLocalPlayer()) {
+        // Another soldier's hacking is neither shown on our progress bar nor
+        // cancelled by us: either would be our action, not his.
+        mStateBits.Clear(kBitHacking);
+        return;
+    }
     KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
     if (on) {
@@ -128,12 +134,8 @@ void ClientAvatar::OnHackingStateChanged(bool on) {
     if (hud != nullptr) {
         hud->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
     }
-    // Only our own hacking is ours to cancel: another soldier's would go out
-    // as our request.
-    if (IsLocalPlayer()) {
-        if (KorvaneComm* comm = WorldSession()) {
-            comm->SendActionCancel(1, mGameObject->GetGuid(), mHackWeaponGuid);
-        }
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendActionCancel(1, mGameObject->GetGuid(), mHackWeaponGuid);
     }
     mHackWeaponGuid = 0;
 }
