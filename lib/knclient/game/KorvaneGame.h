@@ -868,6 +868,9 @@ public:
     static constexpr int32_t kEventUseObject = 2;
     // Whether a request went out (or would, without a world session).
     bool ActivateImplant(uint32_t slot);
+    // The implant test before a request goes out: the client avatar's
+    // (through the client objects) or, without them, the shared avatar's.
+    bool CanPlayerActivateImplant(Avatar& avatar, uint32_t slot, std::string& reason);
     bool DeactivateImplant(uint32_t slot);
     // Drawing an item: every active implant that may be switched off is.
     bool DeactivateAllImplants();

@@ -376,6 +376,10 @@ public:
     // Whether the held weapon may fire; a refusal with a text to show writes
     // it to the reason (silent refusals leave it empty).
     [[nodiscard]] bool CanFireWeapon(std::string* reason) const;
+    // Whether the implant of the slot may be activated now: probation, the
+    // shared test, then the heavy suit, a vehicle and a queued draw against
+    // the implant's tolerances; the refusal's text goes to the reason.
+    [[nodiscard]] bool CanActivateImplant(uint32_t slot, std::string* reason) const;
     // Passing through a force dome refuses fire for the game's penalty time.
     void SetFireLockout();
     uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }

@@ -391,4 +391,34 @@ TEST_F(AvatarNotifyTest, AViewTurnGoesTheShorterWayRound) {
     EXPECT_FALSE(avatar->IsViewTurning());
 }
 
+// --- implant permission ------------------------------------------------------------------
+
+TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
+    ClientAvatar* light = MakePlayer(680);
+    ClientAvatar* heavy = MakeSoldier(681, Vector3d(), 2);
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(heavy, nullptr);
+    for (ClientAvatar* avatar : {light, heavy}) {
+        Avatar& shared = *avatar->GetAvatar();
+        ASSERT_TRUE(shared.SetMaxImplants(2));
+        ASSERT_TRUE(shared.SetImplant(0, 4));
+        ASSERT_TRUE(shared.SetImplantEnabled(0, true));
+    }
+    std::string reason = "old";
+    EXPECT_TRUE(light->CanActivateImplant(0, &reason)) << reason;
+    EXPECT_TRUE(light->CanActivateImplant(0, nullptr));
+    reason.clear();
+    EXPECT_FALSE(light->CanActivateImplant(2, &reason)) << "past the slot count";
+    EXPECT_EQ(reason, "");
+    EXPECT_FALSE(heavy->CanActivateImplant(0, &reason));
+    EXPECT_EQ(reason, "@ImplantIncompatibleHeavy");
+    heavy->GetAvatar()->SetImplantProbation(true);
+    EXPECT_FALSE(heavy->CanActivateImplant(0, &reason));
+    EXPECT_EQ(reason, "@ImplantOnProbation") << "probation is asked first";
+    // The session asks the client avatar through the client objects.
+    std::string sessionReason;
+    EXPECT_FALSE(link.CanActivateImplant(*heavy->GetGameObject(), 0, sessionReason));
+    EXPECT_EQ(sessionReason, "@ImplantOnProbation");
+}
+
 }  // namespace
