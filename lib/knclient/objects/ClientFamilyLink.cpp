@@ -210,6 +210,12 @@ void ClientFamilyLink::LeaveNearestBuilding(GameObject& avatar) {
     }
 }
 
+void ClientFamilyLink::SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->SetZipLine(line, flag != 0);
+    }
+}
+
 bool ClientFamilyLink::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         return client->CanActivateImplant(slot, &reason);

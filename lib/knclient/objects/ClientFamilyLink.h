@@ -34,6 +34,7 @@ public:
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;
     bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
+    void SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
     // The camera modes offered for what the new player body is in.
     void RebuildKeyMapStack(GameObject& avatar) override;

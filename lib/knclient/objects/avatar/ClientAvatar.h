@@ -369,8 +369,20 @@ public:
     static constexpr float kLeaveBuildingRange = 500.0f;
     // The building kind that offers virtual training.
     static constexpr int32_t kVirtualTrainingBuilding = 17;
-    // The zip-line request of the jump key on a line; the zip-line part fills it.
-    virtual void RequestZipLine(bool leave) { (void)leave; }
+    // --- zip lines (ClientAvatarZipLine.cpp) ------------------------------------------------
+    // The zip key: on a line, detach at its end or leave it; off one, attach
+    // to the line at hand.  At most one request a second.
+    void RequestZipLine(bool leave);
+    // The server's answer (a ZipLineMessage): the shared avatar's line.
+    void SetZipLine(int32_t line, bool forward);
+    // The line changed (code 175): sounds and the rider's place.
+    void OnZipLineChanged();
+    // Whether the zone has a line of the number.
+    static bool IsZipLineNumber(int32_t line);
+    static constexpr int32_t kEventZipRequestGuard = 14;
+    static constexpr uint32_t kZipRequestGuardMs = 1000;
+    static constexpr uint32_t kBitLeftZipLine = 56;
+    static constexpr uint32_t kBitZipTravel = 69;
 
     // --- fire permission (ClientAvatarPermission.cpp) -------------------------------------
     // Whether the held weapon may fire; a refusal with a text to show writes
@@ -752,6 +764,7 @@ private:
     void ResetImplantZoom();
     // The timed events 8 to 19 that end a state; false for other types.
     bool OnStateTimedEvent(int32_t type);
+    void QueueZipSound(const SoundEntry& entry, const Vector3d& at) const;
     KorvaneComm* WorldSession() const;
     void ShowCenterMessage(const char* key) const;
     // The zoom weapon when it has the scope's optics (is_oicw).
@@ -903,4 +916,5 @@ private:
     std::array<float, 3> mColorGrading{1.0f, 1.0f, 1.0f};
     int32_t mViewTurnRate = 0;
     std::array<int32_t, 3> mViewTurnTarget{};
+    TimedEvent* mZipRequestGuard = nullptr;
 };

@@ -374,7 +374,9 @@ bool ClientAvatar::OnStateTimedEvent(int32_t type) {
         case 12:
             mStateBits.Clear(35);
             return true;
-        case 14:
+        case kEventZipRequestGuard:
+            mZipRequestGuard = nullptr;
+            return true;
         case 16:
             return true;
         case kEventChargeSettled:

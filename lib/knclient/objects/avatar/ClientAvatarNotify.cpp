@@ -367,6 +367,9 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             OnMaxImplantsMessage(
                 static_cast<const AvatarMaxImplantsChangedMessage*>(message)->GetValue());
             break;
+        case Avatar_ZipLineChanged:
+            OnZipLineChanged();
+            break;
         case Avatar_ShortcutChanged:
             // Our own shortcuts only: another soldier's are not our requests.
             if (local && avatar.TestFlag(GameObject::kFlagActive)) {
