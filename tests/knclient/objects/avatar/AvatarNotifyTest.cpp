@@ -3,6 +3,7 @@
 // the shared objects' own messages.
 #include <array>
 #include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/ObjectPath.h"
 
 namespace {
 
@@ -419,6 +422,113 @@ TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
     std::string sessionReason;
     EXPECT_FALSE(link.CanActivateImplant(*heavy->GetGameObject(), 0, sessionReason));
     EXPECT_EQ(sessionReason, "@ImplantOnProbation");
+}
+
+// --- zip lines -----------------------------------------------------------------------------
+
+class AvatarZipLineTest : public AvatarFixture {
+protected:
+    AvatarZipLineTest()
+        : AvatarFixture({{"zipline_mount", "zip_on.wav 1 20"},
+                         {"zipline_dismount", "zip_off.wav 1 20"},
+                         {"teleport_depart", "depart.wav 1 20"},
+                         {"teleport_arrive", "arrive.wav 1 20"}}) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        // Line 0 a zip line, line 1 a teleport line.
+        AddLine({{0, 0, 0}, {50, 0, 0}}, 0);
+        AddLine({{0, 100, 0}, {80, 100, 0}}, ZipLineManager::kTeleporterFlag);
+    }
+    void TearDown() override {
+        ZipLineManager& zip = ZipLineManager::GetInstance();
+        while (zip.GetPathCount() > 0) {
+            (void)zip.RemovePath(0);
+        }
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    static void AddLine(const std::vector<Vector3d>& points, uint32_t flag) {
+        auto path = std::make_unique<ObjectPath>();
+        for (const Vector3d& point : points) {
+            path->AddPoint(point);
+        }
+        path->SetUserFlag(flag);
+        ZipLineManager::GetInstance().AddPath(std::move(path));
+    }
+    ClientAvatar* MakePlayer(uint16_t guid, const Vector3d& position) {
+        ClientAvatar* avatar = MakeSoldier(guid, position);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    std::vector<std::string> SoundNames() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            out.emplace_back(queue.GetSound(i).name.c_str());
+        }
+        return out;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarZipLineTest, TwoPressesWithinASecondSendOneRequest) {
+    ClientAvatar* avatar = MakePlayer(700, Vector3d(0.2f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->RequestZipLine(false);
+    Advance(999);
+    avatar->RequestZipLine(false);
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    Advance(1);
+    avatar->RequestZipLine(false);
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 2u);
+}
+
+TEST_F(AvatarZipLineTest, NoLineAtHandSendsNothing) {
+    ClientAvatar* avatar = MakePlayer(701, Vector3d(25.0f, 30.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->RequestZipLine(false);
+    EXPECT_TRUE(upstream.Sent("ZipLineMessage").empty());
+}
+
+TEST_F(AvatarZipLineTest, ATeleportLinePlaysOnlyItsOwnSounds) {
+    ClientAvatar* avatar = MakePlayer(702, Vector3d(0.0f, 100.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    queue.Reset();
+    link.SetZipLine(*avatar->GetGameObject(), 1, 1);
+    EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), 1);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"depart.wav", "arrive.wav"}));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
+}
+
+TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
+    ClientAvatar* avatar = MakePlayer(703, Vector3d(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    queue.Reset();
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"zip_on.wav", "zip_off.wav"}));
+}
+
+TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {
+    ClientAvatar* avatar = MakePlayer(704, Vector3d());
+    ASSERT_NE(avatar, nullptr);
+    for (int32_t line : {2, 99, -7}) {
+        link.SetZipLine(*avatar->GetGameObject(), line, 1);
+        EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), -1) << line;
+    }
 }
 
 }  // namespace
