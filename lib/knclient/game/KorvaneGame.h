@@ -168,6 +168,7 @@ public:
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
+    const GameSoundLinks& GetSoundLinks() const { return mSound; }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.

@@ -755,6 +755,8 @@ private:
     void OnImplantStateMessage(int32_t type, int32_t state);
     void OnImplantEnabledMessage(int32_t slot, bool enabled);
     void OnMaxImplantsMessage(uint32_t maximum);
+    // A risen rank of the player: music cue 3 and the rank's help.
+    void OnRankRose(const char* prefix, uint32_t rank);
     void PrintChatArgument(const char* key, const std::string& argument) const;
     // Charging steps (ClientAvatarAttributes.cpp).
     void ShowChargeProgress(bool on, const char* label);

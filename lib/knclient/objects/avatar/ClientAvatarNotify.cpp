@@ -10,7 +10,9 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
+#include "knclient/properties/ClientAvatarProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
@@ -35,6 +37,7 @@ constexpr int32_t kHackingState = 8;
 constexpr int32_t kProgressHacking = 1;
 constexpr int32_t kProgressRemoteHacking = 14;
 constexpr uint32_t kRemoteHackToolClass = 53;
+constexpr int32_t kRankMusicCue = 3;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -228,6 +231,20 @@ void ClientAvatar::OnMaxImplantsMessage(uint32_t maximum) {
     }
 }
 
+void ClientAvatar::OnRankRose(const char* prefix, uint32_t rank) {
+    KorvaneGame* game = Session();
+    if (MusicManager* music = game != nullptr ? game->GetSoundLinks().music : nullptr) {
+        music->PlayEventMusic(FILE_LOCAL::kRankMusicCue);
+    }
+    // The rank's help shows only where the soldier's record has its text.
+    const std::string event = prefix + std::to_string(rank);
+    StringRef text;
+    if (mAvatarProperties != nullptr &&
+        mAvatarProperties->GetProperty(InternName((event + "_message").c_str()), text)) {
+        RaiseExperienceEvent(InternName(event.c_str()), false);
+    }
+}
+
 void ClientAvatar::Notify(GameObjectMessage* message) {
     ClientGameObject::Notify(message);
     if (message == nullptr || message->mSubject != mGameObject) {
@@ -366,6 +383,20 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_MaxImplantsChanged:
             OnMaxImplantsMessage(
                 static_cast<const AvatarMaxImplantsChangedMessage*>(message)->GetValue());
+            break;
+        case Avatar_BattleRankChanged:
+            if (local &&
+                avatar.GetBattleRank() >
+                    static_cast<const AvatarBattleRankChangedMessage*>(message)->GetValue()) {
+                OnRankRose("xpe_battle_rank_", avatar.GetBattleRank());
+            }
+            break;
+        case Avatar_CommandRankChanged:
+            if (local &&
+                avatar.GetCommandRank() >
+                    static_cast<const AvatarCommandRankChangedMessage*>(message)->GetValue()) {
+                OnRankRose("xpe_command_rank_", avatar.GetCommandRank());
+            }
             break;
         case Avatar_ZipLineChanged:
             OnZipLineChanged();

@@ -28,8 +28,9 @@ using avatartest::UpstreamCapture;
 class AvatarNotifyTest : public AvatarFixture {
 protected:
     AvatarNotifyTest()
-        : AvatarFixture({}, {{"sound_activate", "jets_on.wav 0.5 30"},
-                             {"sound_deactivate", "jets_off.wav 0.5 30"}}) {}
+        : AvatarFixture({{"xpe_battle_rank_3_message", "@Rank3"}},
+                        {{"sound_activate", "jets_on.wav 0.5 30"},
+                         {"sound_deactivate", "jets_off.wav 0.5 30"}}) {}
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
@@ -255,6 +256,20 @@ TEST_F(AvatarNotifyTest, FatigueLinesFollowTheFlag) {
     player->GetAvatar()->SetStaminaExhausted(false);
     EXPECT_EQ(hud.localized,
               (std::vector<std::string>{"@AvatarFatigued", "@AvatarRecoveredFromFatigue"}));
+}
+
+TEST_F(AvatarNotifyTest, ARisenRankShowsItsHelpWhereTheRecordHasIt) {
+    ClientAvatar* player = MakePlayer(590);
+    ClientAvatar* other = MakeSoldier(591);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    other->GetAvatar()->SetBattleRank(3);
+    EXPECT_TRUE(hud.help.empty());
+    player->GetAvatar()->SetBattleRank(2);
+    EXPECT_TRUE(hud.help.empty()) << "rank 2 has no text";
+    player->GetAvatar()->SetBattleRank(3);
+    EXPECT_EQ(hud.help.size(), 1u);
+    EXPECT_TRUE(player->HasShownExperienceEvent(InternName("xpe_battle_rank_3")));
 }
 
 // --- attributes and actions ---------------------------------------------------------------
