@@ -128,6 +128,8 @@ public:
     static constexpr int32_t kEventChargeSettled = 19;
     static constexpr uint32_t kBitChargeSettling = 79;
     static constexpr uint32_t kChargeSettleMs = 5000;
+    // Set by the first search-state notice; later ones go to the server.
+    static constexpr uint32_t kBitSearchReported = 47;
     // The end of the heavy exosuit's autorun start delay.
     static constexpr int32_t kEventAutorunDelay = 13;
     // The guards after a vehicle-contact report: on a zip line and into an

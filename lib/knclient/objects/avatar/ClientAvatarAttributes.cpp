@@ -38,7 +38,6 @@ constexpr uint32_t kBitChargeDeferred = 62;
 constexpr uint32_t kBitAction68 = 68;
 constexpr uint32_t kBitForceIntegrity = 73;
 constexpr uint32_t kBitAttribute80 = 80;
-constexpr uint32_t kBitSearchSeen = 47;
 
 float FloatBits(int32_t value) {
     return std::bit_cast<float>(value);
@@ -151,7 +150,7 @@ bool ClientAvatar::SetAttribute(uint32_t id, int32_t value) {
         case 53:
             if (value != avatar.GetSearchState()) {
                 if (IsLocalPlayer()) {
-                    mStateBits.Clear(kBitSearchSeen);
+                    mStateBits.Clear(kBitSearchReported);
                 }
                 avatar.SetSearchState(value, false);
             }

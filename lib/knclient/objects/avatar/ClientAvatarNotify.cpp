@@ -398,6 +398,29 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 OnRankRose("xpe_command_rank_", avatar.GetCommandRank());
             }
             break;
+        case Avatar_SearchStateChanged:
+            // The first notice after a search-state attribute is the server's
+            // own; later ones are the player's changes, reported back.
+            if (KorvaneGame* game = Session();
+                game != nullptr && game->GetPlayerObject() == mGameObject) {
+                if (mStateBits.Test(kBitSearchReported)) {
+                    if (KorvaneComm* comm = WorldSession()) {
+                        comm->SendGenericAction36Or37(avatar.GetSearchState() != 0);
+                    }
+                } else {
+                    mStateBits.Set(kBitSearchReported);
+                }
+            }
+            break;
+        case GameObject_Teleported:
+            // The arrival's effect lasts the message's seconds.
+            if (avatar.TestFlag(GameObject::kFlagTeleporting)) {
+                const auto* teleport = static_cast<const GameObjectTeleportedMessage*>(message);
+                const int32_t seconds = teleport->mValue > 0 ? teleport->mValue : 0;
+                (void)ScheduleTimedEvent(kEventTeleportArrival,
+                                         static_cast<uint32_t>(seconds) * 1000u, 0, 0, 0);
+            }
+            break;
         case Avatar_ZipLineChanged:
             OnZipLineChanged();
             break;

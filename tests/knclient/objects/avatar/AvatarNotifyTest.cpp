@@ -300,6 +300,19 @@ TEST_F(AvatarNotifyTest, AttributesChangeTheSharedSoldier) {
     EXPECT_NE(avatar->GetAttributeTimeStamp(), before);
 }
 
+TEST_F(AvatarNotifyTest, TheServersSearchStateIsNotSentBack) {
+    ClientAvatar* player = MakePlayer(605);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->SetAttribute(53, 1));
+    EXPECT_EQ(player->GetAvatar()->GetSearchState(), 1);
+    EXPECT_TRUE(upstream.Sent("GenericActionMessage").empty())
+        << ::testing::PrintToString(upstream.All());
+    // The player's own change afterwards is reported.
+    player->GetAvatar()->SetSearchState(0, false);
+    EXPECT_EQ(upstream.Sent("GenericActionMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+}
+
 TEST_F(AvatarNotifyTest, ImplantAttributeOutsideItsRangeIsIgnored) {
     objtest::LogCapture capture;
     ClientAvatar* avatar = MakePlayer(610);
