@@ -328,19 +328,19 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "avatar"},
                {"maxhealth", "100"},
                {"meshsequence", "none"},
-               {"zipline_mount", "zipline_mount.wav 1 30"},
-               {"zipline_dismount", "zipline_dismount.wav 1 30"},
-               {"teleport_depart", "teleport_depart.wav 1 30"},
-               {"teleport_arrive", "teleport_arrive.wav 1 30"}});
+               {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
+               {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
+               {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
+               {"soundkey_teleport_arrive", "teleport_arrive.wav 1 30"}});
     // The soldier the built-in peer's characters are made of; no model of
     // its own either (without the key the client looks for a mesh "avatar").
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
-               {"zipline_mount", "zipline_mount.wav 1 30"},
-               {"zipline_dismount", "zipline_dismount.wav 1 30"},
-               {"teleport_depart", "teleport_depart.wav 1 30"},
-               {"teleport_arrive", "teleport_arrive.wav 1 30"}});
+               {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
+               {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
+               {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
+               {"soundkey_teleport_arrive", "teleport_arrive.wav 1 30"}});
     // The light suit of each empire and sex ("olflite" and the rest): a
     // nine-by-six backpack, both hip holsters and the right back one, where
     // the built-in world puts the soldier's rifle.

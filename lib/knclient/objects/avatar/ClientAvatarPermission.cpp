@@ -83,7 +83,11 @@ bool ClientAvatar::CanActivateImplant(uint32_t slot, std::string* reason) const 
     }
     // An empty slot has no implant to be incompatible.
     const bool installed = implants->GetImplantType(slot) >= 0;
-    if (installed && avatar.GetArmorType() == kHeavyExosuit && !implants->IsHeavyArmorOk(slot)) {
+    // The worn armour's type, or the suit itself where the armour's record
+    // names no type.
+    const bool heavy =
+        avatar.GetArmorType() == kHeavyExosuit || avatar.GetExosuitType() == kHeavyExosuit;
+    if (installed && heavy && !implants->IsHeavyArmorOk(slot)) {
         Refuse(reason, "@ImplantIncompatibleHeavy");
         return false;
     }

@@ -192,12 +192,17 @@ TEST_F(AvatarNotifyTest, ASuitChangeMarksTheVehiclesWithinSixteen) {
     GameObject* far = Make("jeep", 552, Vector3d(16.0f, 0.0f, 0.0f));
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
-    for (uint32_t code : {static_cast<uint32_t>(Avatar_ArmorChanged),
-                          static_cast<uint32_t>(GameObject_BallCarrierChanged)}) {
+    GameObject* subject = avatar->GetGameObject();
+    AvatarArmorChangedMessage suit(subject, avatar->GetAvatar()->GetArmor());
+    GameObjectBallCarrierStateMessage ball(subject, 0u);
+    for (GameObjectMessage* message :
+         {static_cast<GameObjectMessage*>(&suit), static_cast<GameObjectMessage*>(&ball)}) {
         Client(near)->SetGameFlag16(false);
-        Send(*avatar, code);
-        EXPECT_TRUE(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16)) << code;
-        EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16)) << code;
+        subject->Deliver(*message);
+        EXPECT_TRUE(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
+            << message->mCode;
+        EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
+            << message->mCode;
     }
 }
 
@@ -457,10 +462,10 @@ TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
 class AvatarZipLineTest : public AvatarFixture {
 protected:
     AvatarZipLineTest()
-        : AvatarFixture({{"zipline_mount", "zip_on.wav 1 20"},
-                         {"zipline_dismount", "zip_off.wav 1 20"},
-                         {"teleport_depart", "depart.wav 1 20"},
-                         {"teleport_arrive", "arrive.wav 1 20"}}) {}
+        : AvatarFixture({{"soundkey_zipline_mount", "zip_on.wav 1 20"},
+                         {"soundkey_zipline_dismount", "zip_off.wav 1 20"},
+                         {"soundkey_teleport_depart", "depart.wav 1 20"},
+                         {"soundkey_teleport_arrive", "arrive.wav 1 20"}}) {}
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
