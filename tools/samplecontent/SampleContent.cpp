@@ -706,7 +706,18 @@ PackWriter StartupPack() {
                // (a long middle tone).
                {"rabbit_drop.wav", 330, 200},
                {"rabbit_pickup.wav", 770, 200},
-               {"rabbit_reset.wav", 550, 500}};
+               {"rabbit_reset.wav", 550, 500},
+               // The soldier: jets on (high) and off (low), the warp gate's
+               // phase, an enabled implant, zip-line and teleport-line
+               // mounts and dismounts.
+               {"soldier_jets_on.wav", 880, 150},
+               {"soldier_jets_off.wav", 440, 150},
+               {"warpgate_phase.wav", 300, 400},
+               {"implant_enabled.wav", 990, 120},
+               {"zipline_mount.wav", 600, 150},
+               {"zipline_dismount.wav", 400, 150},
+               {"teleport_depart.wav", 1200, 300},
+               {"teleport_arrive.wav", 800, 300}};
     for (const auto& tone : hud) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

@@ -325,10 +325,22 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mountpoint1_isdriver", "true"},
                {"mountpoint2_name", "gunner"}});
     AddRecord(compiler, kSoldierType,
-              {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "none"}});
+              {{"type", "avatar"},
+               {"maxhealth", "100"},
+               {"meshsequence", "none"},
+               {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
+               {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
+               {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
+               {"soundkey_teleport_arrive", "teleport_arrive.wav 1 30"}});
     // The soldier the built-in peer's characters are made of; no model of
     // its own either (without the key the client looks for a mesh "avatar").
-    AddRecord(compiler, "avatar", {{"type", "avatar"}, {"meshsequence", "none"}});
+    AddRecord(compiler, "avatar",
+              {{"type", "avatar"},
+               {"meshsequence", "none"},
+               {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
+               {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
+               {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
+               {"soundkey_teleport_arrive", "teleport_arrive.wav 1 30"}});
     // The light suit of each empire and sex ("olflite" and the rest): a
     // nine-by-six backpack, both hip holsters and the right back one, where
     // the built-in world puts the soldier's rifle.
@@ -343,7 +355,10 @@ void AddObjectRecords(DbCompiler& compiler) {
                        {"haslefthipholster", "true"},
                        {"hasrightbackholster", "true"},
                        {"hasleftbackholster", "false"},
-                       {"max_integrity", "50"}});
+                       {"max_integrity", "50"},
+                       // Heard as the jets start and stop.
+                       {"sound_activate", "soldier_jets_on.wav 0.6 30"},
+                       {"sound_deactivate", "soldier_jets_off.wav 0.6 30"}});
         }
     }
 }

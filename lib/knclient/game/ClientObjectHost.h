@@ -332,6 +332,10 @@ public:
         (void)avatar;
         return false;
     }
+    // Whether the avatar's implant in the slot may be activated now; a
+    // refusal's text goes to the reason.  Without a client avatar: the
+    // shared avatar's own test.
+    virtual bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason);
     // The avatar's own busy check (an action under way).
     virtual bool IsAvatarBusy(GameObject& avatar) {
         (void)avatar;

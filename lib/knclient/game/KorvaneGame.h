@@ -168,6 +168,7 @@ public:
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
+    const GameSoundLinks& GetSoundLinks() const { return mSound; }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
@@ -868,6 +869,9 @@ public:
     static constexpr int32_t kEventUseObject = 2;
     // Whether a request went out (or would, without a world session).
     bool ActivateImplant(uint32_t slot);
+    // The implant test before a request goes out: the client avatar's
+    // (through the client objects) or, without them, the shared avatar's.
+    bool CanPlayerActivateImplant(Avatar& avatar, uint32_t slot, std::string& reason);
     bool DeactivateImplant(uint32_t slot);
     // Drawing an item: every active implant that may be switched off is.
     bool DeactivateAllImplants();

@@ -314,7 +314,7 @@ void KorvaneGame::UseImplantShortcut(Avatar& avatar, const std::string& name) {
                 implants->IsSlotInitialized(slot)) {
                 SendImplant(slot, false);
             }
-        } else if (avatar.CanActivateImplant(slot, reason)) {
+        } else if (CanPlayerActivateImplant(avatar, slot, reason)) {
             SendImplant(slot, true);
         } else if (!reason.empty() && mHost != nullptr) {
             mHost->PrintChat(reason);

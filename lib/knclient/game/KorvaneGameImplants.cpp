@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -89,13 +90,23 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
     }
 }
 
+bool ClientObjectHost::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
+    auto* shared = dynamic_cast<Avatar*>(&avatar);
+    return shared != nullptr && shared->CanActivateImplant(slot, reason);
+}
+
+bool KorvaneGame::CanPlayerActivateImplant(Avatar& avatar, uint32_t slot, std::string& reason) {
+    return mClientObjects != nullptr ? mClientObjects->CanActivateImplant(avatar, slot, reason)
+                                     : avatar.CanActivateImplant(slot, reason);
+}
+
 bool KorvaneGame::ActivateImplant(uint32_t slot) {
     auto* avatar = PlayerAvatar();
     if (avatar == nullptr || slot >= Implants::kSlotCount) {
         return false;
     }
     std::string reason;
-    if (avatar->CanActivateImplant(slot, reason)) {
+    if (CanPlayerActivateImplant(*avatar, slot, reason)) {
         SendImplant(slot, true);
         return true;
     }

@@ -219,6 +219,19 @@ void ClientFamilyLink::LeaveNearestBuilding(GameObject& avatar) {
     }
 }
 
+void ClientFamilyLink::SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->SetZipLine(line, flag != 0);
+    }
+}
+
+bool ClientFamilyLink::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        return client->CanActivateImplant(slot, &reason);
+    }
+    return ClientObjectHost::CanActivateImplant(avatar, slot, reason);
+}
+
 void ClientFamilyLink::RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         client->RaiseExperienceEvent(InternName(event.c_str()), false);

@@ -35,6 +35,8 @@ public:
     void Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) override;
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;
+    bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
+    void SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
     // The camera modes offered for what the new player body is in.
     void RebuildKeyMapStack(GameObject& avatar) override;

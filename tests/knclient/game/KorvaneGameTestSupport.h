@@ -296,6 +296,11 @@ public:
         return interstellar;
     }
     void ShowActionProgressBar(bool on, int32_t) override { bar.push_back(on); }
+    // "key|vehicle class" of each vehicle notice.
+    void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) override {
+        vehicleNotices.push_back(key + "|" + vehicleClass);
+    }
+    std::vector<std::string> vehicleNotices;
     void SetActionProgressValue(int32_t percent) override { progress.push_back(percent); }
     void ShowActionText(const std::string& key) override { texts.push_back(key); }
     // First-time help: "key|seconds|flag" of each entry queued; answers

@@ -26,6 +26,7 @@ class CloakHandler;
 class CRandom;
 class KeyMapManager;
 class KorvaneComm;
+struct SoundEntry;
 
 // The client companion of one shared soldier: the local player's or any
 // other in view.  It presents the shared avatar (body animation, crouch
@@ -120,6 +121,15 @@ public:
     static constexpr int32_t kStepBailLanded = 32;
     // The end of the second a fall or bail ignores the vehicle left.
     static constexpr int32_t kEventLeftVehicle = 7;
+    // The timed events that only end a state: the ball's drop guard (8),
+    // the teleport arrival (9), the settling after a charge (19, bit 79).
+    static constexpr int32_t kEventBallDropped = 8;
+    static constexpr int32_t kEventTeleportArrival = 9;
+    static constexpr int32_t kEventChargeSettled = 19;
+    static constexpr uint32_t kBitChargeSettling = 79;
+    static constexpr uint32_t kChargeSettleMs = 5000;
+    // Set by the first search-state notice; later ones go to the server.
+    static constexpr uint32_t kBitSearchReported = 47;
     // The end of the heavy exosuit's autorun start delay.
     static constexpr int32_t kEventAutorunDelay = 13;
     // The guards after a vehicle-contact report: on a zip line and into an
@@ -361,13 +371,29 @@ public:
     static constexpr float kLeaveBuildingRange = 500.0f;
     // The building kind that offers virtual training.
     static constexpr int32_t kVirtualTrainingBuilding = 17;
-    // The zip-line request of the jump key on a line; the zip-line part fills it.
-    virtual void RequestZipLine(bool leave) { (void)leave; }
+    // --- zip lines (ClientAvatarZipLine.cpp) ------------------------------------------------
+    // The zip key: on a line, detach at its end or leave it; off one, attach
+    // to the line at hand.  At most one request a second.
+    void RequestZipLine(bool leave);
+    // The server's answer (a ZipLineMessage): the shared avatar's line.
+    void SetZipLine(int32_t line, bool forward);
+    // The line changed (code 175): sounds and the rider's place.
+    void OnZipLineChanged();
+    // Whether the zone has a line of the number.
+    static bool IsZipLineNumber(int32_t line);
+    static constexpr int32_t kEventZipRequestGuard = 14;
+    static constexpr uint32_t kZipRequestGuardMs = 1000;
+    static constexpr uint32_t kBitLeftZipLine = 56;
+    static constexpr uint32_t kBitZipTravel = 69;
 
     // --- fire permission (ClientAvatarPermission.cpp) -------------------------------------
     // Whether the held weapon may fire; a refusal with a text to show writes
     // it to the reason (silent refusals leave it empty).
     [[nodiscard]] bool CanFireWeapon(std::string* reason) const;
+    // Whether the implant of the slot may be activated now: probation, the
+    // shared test, then the heavy suit, a vehicle and a queued draw against
+    // the implant's tolerances; the refusal's text goes to the reason.
+    [[nodiscard]] bool CanActivateImplant(uint32_t slot, std::string* reason) const;
     // Passing through a force dome refuses fire for the game's penalty time.
     void SetFireLockout();
     uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }
@@ -413,8 +439,72 @@ public:
     float UpdateAutorunSpeed(float dt);
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     void Notify(GameObjectMessage* message) override;
-    // The server's actions on the soldier (planting; the rest: the base).
+
+    // --- the server's attributes and actions (ClientAvatarAttributes.cpp) -----------------
+    // An attribute id and its value applied to the shared avatar; other ids
+    // go to the base.  Attribute 28 outside 0..19 is logged and ignored.
+    bool SetAttribute(uint32_t id, int32_t value) override;
+    // A value-less action of the server (anchoring, autorun, head gear,
+    // imprinting, planting); other codes go to the base.
     bool HandleAction(uint32_t code) override;
+    // Module charging (attribute 73): the glide onto a factory within 15,
+    // the progress bar and the charge animations.
+    void SetModuleCharging(bool on);
+    // Imprinting (actions 7 and 8): as charging, with its own flag and label.
+    void SetImprinting(bool on);
+    // The glide's end and length; false without one.
+    bool GetWarp(Vector3d& end, uint32_t& durationMs) const;
+    // The autorun key: the heavy suit ramps (keep: slow down instead of
+    // stopping at once), any other suit flips autorun.
+    void ToggleAutorun(bool keep);
+    // The time stamp of attribute 114 (game-clock ms).
+    uint32_t GetAttributeTimeStamp() const { return mAttributeTimeStamp; }
+
+    // --- implants (ClientAvatarAttributes.cpp, ClientAvatarNotify.cpp) --------------------
+    static constexpr int32_t kImplantTypes = 10;
+    bool IsImplantActive(int32_t type) const;
+    void SetImplantActive(int32_t type, bool on);
+    void OnImplantActivated(int32_t type);
+    // The zoom implant's end returns the zoom to 1.0 and asks again.
+    void OnImplantDeactivated(int32_t type);
+    void OnImplantEnabled(int32_t type);
+    // The surge implant warns the player while the game's surge event runs.
+    void OnSurgeEvent(int32_t type);
+    // The localized-name key an implant type's chat lines take as argument.
+    static std::string ImplantNameKey(int32_t type);
+
+    // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
+    // Vehicles within 16 of the soldier get their nearby mark.
+    void MarkNearbyVehicles();
+    // The holster to draw when the soldier turns active (-1: none).
+    void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
+    int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }
+    int32_t GetHeldHolster() const { return mHeldHolster; }
+    // The death's colour fade: {red, green, blue, start ms, last ms}.
+    struct DeathFade {
+        float red = 0.02f;
+        float green = 0.72f;
+        float blue = 0.1f;
+        uint32_t start = 0;
+        uint32_t last = 0;
+    };
+    const DeathFade* GetDeathFade() const { return mDeathFade.get(); }
+    void StartDeathFade();
+    // The death fade's step (every frame of the player's behaviour): each
+    // colour moves over 6 s toward its end (red and green -0.2, blue 0.615).
+    void UpdateDeathFade();
+    // The game session's respawn: the fade ends and the colours are neutral.
+    void ResetDeathFade();
+    // The screen's colour grading the fade writes; {1, 1, 1} is neutral.
+    void ApplyColorGrading(float red, float green, float blue);
+    void ResetColorGrading();
+    const std::array<float, 3>& GetColorGrading() const { return mColorGrading; }
+
+    // --- view turns (ClientAvatarViewTurn.cpp) ---------------------------------------------
+    // A turn of the view at `rate` units a second toward three angles (a
+    // negative angle taken modulo 16384); rate 0 ends it.
+    void StartViewTurn(int32_t rate, int32_t a1, int32_t a2, int32_t a3);
+    bool IsViewTurning() const { return mStateBits.Test(kBitViewTurn); }
 
     // --- the animation set (18.111) -----------------------------------------------
     static StringRef GetAnimationName(int32_t index);
@@ -459,7 +549,8 @@ public:
     // Until the landing reactions land, a landing counts as the ground
     // contact the next update finishes.
     virtual void OnLanded() { mFallState = 1; }
-    virtual void UpdateViewTurn(float dt) { (void)dt; }
+    // One step of the view turn, the shorter way round each angle.
+    void UpdateViewTurn(float dt);
     virtual void UpdateSeatFade(float dt) { (void)dt; }
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
     virtual void UpdateCapacitorAbility(float dt) { (void)dt; }
@@ -657,6 +748,27 @@ private:
     };
 
     bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
+    // Notice steps (ClientAvatarNotify.cpp).
+    void QueueSoundEntry(const SoundEntry& entry, uint32_t flags) const;
+    void ApplyHolsterRequest();
+    void OnHealthChanged(float previous);
+    void OnHackingStateChanged(bool on);
+    void OnJetsChanged(bool on);
+    void OnImplantStateMessage(int32_t type, int32_t state);
+    void OnImplantEnabledMessage(int32_t slot, bool enabled);
+    void OnMaxImplantsMessage(uint32_t maximum);
+    // A risen rank of the player: music cue 3 and the rank's help.
+    void OnRankRose(const char* prefix, uint32_t rank);
+    void PrintChatArgument(const char* key, const std::string& argument) const;
+    // Charging steps (ClientAvatarAttributes.cpp).
+    void ShowChargeProgress(bool on, const char* label);
+    void BeginChargePresentation(const char* label);
+    void FinishChargePresentation();
+    void EndChargePresentation();
+    void ResetImplantZoom();
+    // The timed events 8 to 19 that end a state; false for other types.
+    bool OnStateTimedEvent(int32_t type);
+    void QueueZipSound(const SoundEntry& entry, const Vector3d& at) const;
     KorvaneComm* WorldSession() const;
     void ShowCenterMessage(const char* key) const;
     // The zoom weapon when it has the scope's optics (is_oicw).
@@ -798,4 +910,15 @@ private:
     TimedEvent* mAutorunEvent = nullptr;
     TimedEvent* mZipContactGuard = nullptr;
     TimedEvent* mCargoContactGuard = nullptr;
+    int32_t mDesiredHeldWeaponHolster = -1;
+    int32_t mHeldHolster = -1;
+    uint16_t mHackWeaponGuid = 0;
+    bool mJetSoundPlayed = false;
+    uint32_t mJetSoundTime = 0;
+    uint32_t mAttributeTimeStamp = 0;
+    std::unique_ptr<DeathFade> mDeathFade;
+    std::array<float, 3> mColorGrading{1.0f, 1.0f, 1.0f};
+    int32_t mViewTurnRate = 0;
+    std::array<int32_t, 3> mViewTurnTarget{};
+    TimedEvent* mZipRequestGuard = nullptr;
 };

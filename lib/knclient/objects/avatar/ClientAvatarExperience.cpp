@@ -225,40 +225,6 @@ void ClientAvatar::MarkExperienceEventShown(StringRef name) {
     }
 }
 
-void ClientAvatar::Notify(GameObjectMessage* message) {
-    ClientGameObject::Notify(message);
-    if (message == nullptr || message->mSubject != mGameObject) {
-        return;
-    }
-    if (message->mCode == GameObject_ParentChanged) {
-        const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
-        OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent, change->mNewSlot);
-        OfferTrainingSelect(change->mNewParent);
-        return;
-    }
-    if (message->mCode == Avatar_HeldObjectChanged) {
-        const auto* change = static_cast<const AvatarHeldObjectChangedMessage*>(message);
-        if (change->GetFirst() == nullptr) {
-            OnHeldItemPutAway(change->GetSecond());
-        }
-        return;
-    }
-    if (message->mCode == Avatar_AdvancedAceChanged) {
-        StartPlanting();
-        return;
-    }
-    if (message->mCode == Avatar_FirstTimeEventAdded) {
-        const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
-        GameObjectManager* objects = mGameObject->GetManager();
-        GameObject* object = objects != nullptr
-                                 ? objects->GetObject(static_cast<uint16_t>(added->GetSecond()))
-                                 : nullptr;
-        for (StringRef name : added->GetFirst()) {
-            OnFirstTimeEventAdded(name, object);
-        }
-    }
-}
-
 // --- autorun -------------------------------------------------------------------------------------
 
 bool ClientAvatar::StartAutorun() {
@@ -384,5 +350,39 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         mLeftVehicleGuid = 0;
         return true;
     }
+    if (event != nullptr && OnStateTimedEvent(event->type)) {
+        return true;
+    }
     return ClientGameObject::OnTimedEvent(now, event);
+}
+
+bool ClientAvatar::OnStateTimedEvent(int32_t type) {
+    switch (type) {
+        case kEventBallDropped:
+            GetAvatar()->AssignAvatarFlag(20, false);
+            return true;
+        case kEventTeleportArrival:
+            // The arrival ends: the shared object announces it with zeros.
+            mGameObject->SetTeleporting(false);
+            return true;
+        case 10:
+            mStateBits.Clear(78);
+            return true;
+        case 11:
+            mStateBits.Clear(66);
+            return true;
+        case 12:
+            mStateBits.Clear(35);
+            return true;
+        case kEventZipRequestGuard:
+            mZipRequestGuard = nullptr;
+            return true;
+        case 16:
+            return true;
+        case kEventChargeSettled:
+            mStateBits.Clear(kBitChargeSettling);
+            return true;
+        default:
+            return false;
+    }
 }

@@ -160,7 +160,11 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
                                  ? vehicle.TestFlag(GameObject::kFlagPrivileged)
                                  : owner != static_cast<int32_t>(avatar.GetEmpire());
         if (foreign && !local) {
-            ShowCenterMessage("@DifferingVehicleEmpire");
+            // The notice names the vehicle's class.
+            GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+            if (hud != nullptr) {
+                hud->ShowVehicleNotice("@DifferingVehicleEmpire", vehicle.GetClassName().c_str());
+            }
             return false;
         }
     }

@@ -1,9 +1,11 @@
 // Whether the held weapon may fire now, and the force dome's fire lockout.
 #include <cmath>
+#include <string>
 
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -59,4 +61,47 @@ void ClientAvatar::SetFireLockout() {
     GameProperties* game = manager != nullptr ? manager->GetGameProperties() : nullptr;
     const float seconds = game != nullptr ? game->forceDomeFirePenaltyS : 2.0f;
     mFireLockoutUntil = NowMilliseconds() + static_cast<uint32_t>(std::lround(seconds * 1000.0f));
+}
+
+bool ClientAvatar::CanActivateImplant(uint32_t slot, std::string* reason) const {
+    using FILE_LOCAL::Refuse;
+    const Avatar& avatar = *GetAvatar();
+    const Implants* implants = avatar.GetImplants();
+    if (implants == nullptr || slot >= avatar.GetMaxImplants()) {
+        return false;
+    }
+    if (avatar.TestAvatarFlag(Avatar::kImplantProbation)) {
+        Refuse(reason, "@ImplantOnProbation");
+        return false;
+    }
+    std::string own;
+    if (!avatar.CanActivateImplant(slot, own)) {
+        if (!own.empty()) {
+            Refuse(reason, own.c_str());
+        }
+        return false;
+    }
+    // An empty slot has no implant to be incompatible.
+    const bool installed = implants->GetImplantType(slot) >= 0;
+    // The worn armour's type, or the suit itself where the armour's record
+    // names no type.
+    const bool heavy =
+        avatar.GetArmorType() == kHeavyExosuit || avatar.GetExosuitType() == kHeavyExosuit;
+    if (installed && heavy && !implants->IsHeavyArmorOk(slot)) {
+        Refuse(reason, "@ImplantIncompatibleHeavy");
+        return false;
+    }
+    const ClientGameObject* container = GetContainerObject();
+    if (installed && container != nullptr &&
+        container->GetGameObject()->IsKindOf(ObjectClassId::Vehicle) &&
+        !implants->IsVehicleOk(slot)) {
+        Refuse(reason, "@ImplantIncompatibleVehicle");
+        return false;
+    }
+    // A queued draw of an item (event kind 9).
+    if (installed && avatar.HasEvent(9) && !implants->IsWeaponOk(slot)) {
+        Refuse(reason, "@ImplantIncompatibleDrawingWeapon");
+        return false;
+    }
+    return true;
 }

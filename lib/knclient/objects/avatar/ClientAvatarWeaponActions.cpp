@@ -241,11 +241,3 @@ void ClientAvatar::OnPlantAction() {
         (void)ScheduleTimedEvent(kEventPlantAfterCrouch, kPlantAfterCrouchMs, 0, 0, 0);
     }
 }
-
-bool ClientAvatar::HandleAction(uint32_t code) {
-    if (code == kActionPlant) {
-        OnPlantAction();
-        return true;
-    }
-    return ClientGameObject::HandleAction(code);
-}

@@ -368,6 +368,8 @@ bool LocalPlayerBehavior::Update(float dt) {
     if (avatar == nullptr) {
         return false;
     }
+    // The death's colour fade runs on while the player lies dead.
+    avatar->UpdateDeathFade();
     ::Avatar& shared = *avatar->GetAvatar();
     ClientGameObject* container = avatar->GetContainerObject();
     Physics_C* physics = avatar->GetPhysics();

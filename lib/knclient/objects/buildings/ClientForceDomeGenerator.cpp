@@ -12,6 +12,7 @@
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

@@ -298,4 +298,19 @@ TEST_F(AvatarMountTest, InLocalModeTheSoldierIsSeatedWithoutAsking) {
     EXPECT_TRUE(upstream.All().empty()) << ::testing::PrintToString(upstream.All());
 }
 
+TEST_F(AvatarMountTest, AForeignRoverInABuildingIsRefusedByName) {
+    Vehicle* rover = MakeRover(720);
+    GameObject* tower = Make("tower_a", 721);
+    ASSERT_NE(rover, nullptr);
+    ASSERT_NE(tower, nullptr);
+    tower->AddChild(rover, 0);
+    ASSERT_EQ(rover->GetParent(), tower);
+    rover->SetEmpire(1);
+    ClientAvatar* player = MakePlayer(722, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->UseObject(rover));
+    EXPECT_EQ(hud.vehicleNotices, (std::vector<std::string>{"@DifferingVehicleEmpire|rover"}));
+    EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty());
+}
+
 }  // namespace

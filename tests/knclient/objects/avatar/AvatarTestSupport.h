@@ -50,7 +50,11 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
               {"flight_cargo_dimensions", "4 6 3"}}},
             // A building that offers virtual training, and one that does not.
             {"vt_building_ol", {{"type", "building"}, {"basetype", "virtual_training"}}},
-            {"tower_a", {{"type", "building"}, {"basetype", "tower_a"}}}};
+            {"tower_a", {{"type", "building"}, {"basetype", "tower_a"}}},
+            {"modfactory", {{"type", "zure_module_factory"}}},
+            // Implant type 4, barred from the heavy suit and from vehicles.
+            {"melee_booster",
+             {{"type", "implant"}, {"heavy_armor_OK", "false"}, {"vehicle_OK", "false"}}}};
 }
 
 // Counts the notices of one code about one object.

@@ -1,0 +1,455 @@
+// The soldier's reactions to the shared avatar's notices: the one place
+// where a change of the shared state reaches sounds, the HUD, implants and
+// the server requests that follow from it.
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/properties/ClientArmorProperties.h"
+#include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundRequest.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr const char* kCategory = "ClientAvatar";
+// The local player's sounds and those of everybody else.
+constexpr uint32_t kOwnSoundFlags = 12;
+constexpr uint32_t kOwnSoundFlags44 = 44;
+constexpr uint32_t kOtherSoundFlags = 64;
+constexpr uint32_t kJetSoundSpacingMs = 1000;
+constexpr float kNearbyVehicleRange = 16.0f;
+// The hacking state of the shared object's state set.
+constexpr int32_t kHackingState = 8;
+constexpr int32_t kProgressHacking = 1;
+constexpr int32_t kProgressRemoteHacking = 14;
+constexpr uint32_t kRemoteHackToolClass = 53;
+constexpr int32_t kRankMusicCue = 3;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::QueueSoundEntry(const SoundEntry& entry, uint32_t flags) const {
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr || entry.name.IsNull() || entry.name.c_str()[0] == '\0') {
+        return;
+    }
+    Vector3d centre;
+    GetCenter(centre);
+    (void)queue->QueueSound(SoundRequest(entry.name, 1, centre, entry.second, entry.first, flags));
+}
+
+void ClientAvatar::MarkNearbyVehicles() {
+    GameObjectManager* objects = mGameObject->GetManager();
+    if (objects == nullptr) {
+        return;
+    }
+    std::vector<GameObject*> found;
+    std::vector<float> distances;
+    (void)objects->FindObjectsInRadius(mGameObject->GetPosition(), ObjectClassId::Vehicle,
+                                       FILE_LOCAL::kNearbyVehicleRange, found, distances);
+    for (GameObject* vehicle : found) {
+        if (ClientGameObject* client = Of(vehicle)) {
+            client->SetGameFlag16(true);
+        }
+    }
+}
+
+void ClientAvatar::ApplyHolsterRequest() {
+    if (mDesiredHeldWeaponHolster == -1) {
+        return;
+    }
+    Avatar& avatar = *GetAvatar();
+    const int32_t holster = mDesiredHeldWeaponHolster;
+    mDesiredHeldWeaponHolster = -1;
+    GameObject* item = holster >= 0 && static_cast<uint32_t>(holster) < avatar.GetSlotCount()
+                           ? avatar.GetSlotObject(static_cast<uint32_t>(holster))
+                           : nullptr;
+    if (item == nullptr) {
+        klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "NotifyObjectChanged",
+                  "Guid %d, mDesiredHeldWeaponHolster is %d but there is no item in that holster",
+                  static_cast<int>(avatar.GetGuid()), holster);
+        return;
+    }
+    if (!item->IsKindOf(ObjectClassId::InventoryObject)) {
+        klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "NotifyObjectChanged",
+                  "Guid %d, item %d in mDesiredHeldWeaponHolster %d is not an inventory object",
+                  static_cast<int>(avatar.GetGuid()), static_cast<int>(item->GetGuid()), holster);
+        return;
+    }
+    avatar.SetHeldObject(item);
+    mHeldHolster = holster;
+}
+
+void ClientAvatar::OnHealthChanged(float previous) {
+    Avatar& avatar = *GetAvatar();
+    const float health = avatar.GetHealth();
+    if (health < previous && health <= 0.0f) {
+        DestroyPhysics();
+    } else if (previous <= 0.0f) {
+        // Revival: the death's fade and colour change end.
+        DestroyPhysics();
+        mDeathFade.reset();
+        ResetColorGrading();
+        RefreshCameraModes(false);
+    }
+    mStateBits.Clear(kBitInteraction);
+    mStateBits.Clear(55);
+    mStateBits.Clear(58);
+}
+
+void ClientAvatar::OnHackingStateChanged(bool on) {
+    if (!IsLocalPlayer()) {
+        // Another soldier's hacking is neither shown on our progress bar nor
+        // cancelled by us: either would be our action, not his.
+        mStateBits.Clear(kBitHacking);
+        return;
+    }
+    KorvaneGame* game = Session();
+    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    if (on) {
+        mStateBits.Clear(kBitHacking);
+        GameObject* held = GetAvatar()->GetHeldObject();
+        if (hud != nullptr) {
+            const bool remote = held != nullptr && held->IsKindOf(FILE_LOCAL::kRemoteHackToolClass);
+            hud->ShowActionProgressBar(
+                true, remote ? FILE_LOCAL::kProgressRemoteHacking : FILE_LOCAL::kProgressHacking);
+            hud->SetActionProgressValue(100);
+        }
+        mHackWeaponGuid = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                              ? held->GetGuid()
+                              : static_cast<uint16_t>(0);
+        return;
+    }
+    if (hud != nullptr) {
+        hud->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
+    }
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendActionCancel(1, mGameObject->GetGuid(), mHackWeaponGuid);
+    }
+    mHackWeaponGuid = 0;
+}
+
+void ClientAvatar::OnJetsChanged(bool on) {
+    const ClientArmorProperties* armor = GetArmorRecord();
+    const uint32_t flags =
+        IsLocalPlayer() ? FILE_LOCAL::kOwnSoundFlags : FILE_LOCAL::kOtherSoundFlags;
+    if (on) {
+        (void)FadeOutEffectKey(InternName("jump"), 0.2f);
+        const uint32_t now = NowMilliseconds();
+        if (armor != nullptr &&
+            (!mJetSoundPlayed || now - mJetSoundTime >= FILE_LOCAL::kJetSoundSpacingMs)) {
+            mJetSoundPlayed = true;
+            mJetSoundTime = now;
+            QueueSoundEntry(armor->activateSound, flags);
+        }
+        mStateBits.Set(kBitArmorActive);
+        return;
+    }
+    (void)FadeInEffectKey(InternName("jump"), 0.2f);
+    mStateBits.Clear(kBitArmorActive);
+    if (armor != nullptr) {
+        QueueSoundEntry(armor->deactivateSound, flags);
+    }
+}
+
+void ClientAvatar::OnImplantStateMessage(int32_t type, int32_t state) {
+    if (type < 0 || type >= kImplantTypes) {
+        klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "Notify",
+                  "Guid %d: implant type %d out of range", static_cast<int>(mGameObject->GetGuid()),
+                  type);
+        return;
+    }
+    if (mGameObject->TestFlag(GameObject::kFlagDestroyed)) {
+        if (state == Implants::kStateDeactivating) {
+            OnImplantDeactivated(type);
+        }
+        return;
+    }
+    switch (state) {
+        case Implants::kStateActivating:
+            OnSurgeEvent(type);
+            break;
+        case Implants::kStateActive:
+            OnImplantActivated(type);
+            break;
+        case Implants::kStateDeactivating:
+            OnImplantDeactivated(type);
+            break;
+        default:
+            return;
+    }
+    if (IsLocalPlayer() &&
+        (state == Implants::kStateActive || state == Implants::kStateDeactivating)) {
+        PrintChatArgument(
+            state == Implants::kStateActive ? "@ImplantActivated" : "@ImplantDeactivated",
+            ImplantNameKey(type));
+    }
+}
+
+void ClientAvatar::OnImplantEnabledMessage(int32_t slot, bool enabled) {
+    Avatar& avatar = *GetAvatar();
+    Implants* implants = avatar.GetImplants();
+    if (!IsLocalPlayer() || !avatar.TestFlag(GameObject::kFlagActive) ||
+        avatar.TestFlag(GameObject::kFlagDestroyed) || implants == nullptr || slot < 0) {
+        return;
+    }
+    const int32_t type = implants->GetImplantType(static_cast<uint32_t>(slot));
+    if (type < 0 || type >= kImplantTypes) {
+        klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "Notify",
+                  "Guid %d: implant type %d out of range", static_cast<int>(avatar.GetGuid()),
+                  type);
+        return;
+    }
+    PrintChatArgument(enabled ? "@ImplantEnabled" : "@ImplantDisabled", ImplantNameKey(type));
+    if (enabled) {
+        OnImplantEnabled(type);
+    }
+}
+
+void ClientAvatar::OnMaxImplantsMessage(uint32_t maximum) {
+    if (!IsLocalPlayer() || !mGameObject->TestFlag(GameObject::kFlagActive)) {
+        return;
+    }
+    if (maximum == 1) {
+        PrintChatArgument("@Award_IncreasedImplantSlots1", {});
+    } else {
+        PrintChatArgument("@ImplantSlotsChanged", std::to_string(maximum));
+    }
+}
+
+void ClientAvatar::OnRankRose(const char* prefix, uint32_t rank) {
+    KorvaneGame* game = Session();
+    if (MusicManager* music = game != nullptr ? game->GetSoundLinks().music : nullptr) {
+        music->PlayEventMusic(FILE_LOCAL::kRankMusicCue);
+    }
+    // The rank's help shows only where the soldier's record has its text.
+    const std::string event = prefix + std::to_string(rank);
+    StringRef text;
+    if (mAvatarProperties != nullptr &&
+        mAvatarProperties->GetProperty(InternName((event + "_message").c_str()), text)) {
+        RaiseExperienceEvent(InternName(event.c_str()), false);
+    }
+}
+
+void ClientAvatar::Notify(GameObjectMessage* message) {
+    ClientGameObject::Notify(message);
+    if (message == nullptr || message->mSubject != mGameObject) {
+        return;
+    }
+    Avatar& avatar = *GetAvatar();
+    const bool local = IsLocalPlayer();
+    const ClientArmorProperties* armor = GetArmorRecord();
+    switch (message->mCode) {
+        case GameObject_ParentChanged: {
+            const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
+            OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent,
+                            change->mNewSlot);
+            OfferTrainingSelect(change->mNewParent);
+            break;
+        }
+        case Avatar_HeldObjectChanged: {
+            const auto* change = static_cast<const AvatarHeldObjectChangedMessage*>(message);
+            GameObject* now = change->GetFirst();
+            mHeldHolster = now != nullptr && now->GetParent() == mGameObject
+                               ? static_cast<int32_t>(now->GetSlotIndex())
+                               : -1;
+            mStateBits.Clear(kBitHacking);
+            mStateBits.Clear(kBitInteraction);
+            mStateBits.Clear(55);
+            mStateBits.Clear(58);
+            if (now == nullptr) {
+                OnHeldItemPutAway(change->GetSecond());
+            }
+            break;
+        }
+        case Avatar_AdvancedAceChanged:
+            StartPlanting();
+            break;
+        case Avatar_FirstTimeEventAdded: {
+            const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
+            GameObjectManager* objects = mGameObject->GetManager();
+            GameObject* object = objects != nullptr
+                                     ? objects->GetObject(static_cast<uint16_t>(added->GetSecond()))
+                                     : nullptr;
+            for (StringRef name : added->GetFirst()) {
+                OnFirstTimeEventAdded(name, object);
+            }
+            break;
+        }
+        case GameObject_CloakChanged:
+            if (armor != nullptr && avatar.TestFlag(GameObject::kFlagActive)) {
+                QueueSoundEntry(
+                    avatar.IsCloaked() ? armor->activateSound : armor->deactivateSound,
+                    local ? FILE_LOCAL::kOwnSoundFlags44 : FILE_LOCAL::kOtherSoundFlags);
+            }
+            break;
+        case GameObject_Destroyed:
+            mStateBits.Clear(kBitFadingOut);
+            mStateBits.Clear(kBitHacking);
+            mStateBits.Clear(kBitInteraction);
+            mStateBits.Clear(55);
+            mStateBits.Clear(58);
+            if (KorvaneGame* game = Session();
+                game != nullptr && game->GetPlayerObject() == mGameObject) {
+                StartDeathFade();
+            }
+            break;
+        case GameObject_ActiveChanged:
+            ApplyHolsterRequest();
+            break;
+        case GameObject_HealthChanged:
+            OnHealthChanged(
+                static_cast<const GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
+            break;
+        case GameObject_Flag12Changed:
+            QueueSoundEntry(SoundEntry{InternName("warpgate_phase.wav"), 0.8f, 20.0f},
+                            local ? FILE_LOCAL::kOwnSoundFlags : 0u);
+            break;
+        case GameObject_StateChanged: {
+            const auto* change = static_cast<const GameObjectStateChangedMessage*>(message);
+            if (change->mKind == FILE_LOCAL::kHackingState) {
+                OnHackingStateChanged(change->mAdded != 0);
+            }
+            break;
+        }
+        case Avatar_ChargingModuleChanged:
+        case Avatar_ImprintingChanged:
+            if (!avatar.TestAvatarFlag(Avatar::kChargingModule) &&
+                !avatar.TestAvatarFlag(Avatar::kImprinting)) {
+                mWarpRecord.reset();
+                if (local) {
+                    mStateBits.Clear(kBitInteraction);
+                    mStateBits.Clear(55);
+                    mStateBits.Clear(58);
+                    mStateBits.Set(kBitChargeSettling);
+                    (void)ScheduleTimedEvent(kEventChargeSettled, kChargeSettleMs, 0, 0, 0);
+                }
+            }
+            break;
+        case Avatar_CrouchStarted:
+            mStateBits.Set(kBitCrouching);
+            mStateBits.Clear(kBitStandingUp);
+            break;
+        case Avatar_CrouchEnded:
+            mStateBits.Set(kBitStandingUp);
+            mStateBits.Clear(kBitCrouching);
+            break;
+        case Avatar_JumpThrustStarted:
+            OnJetsChanged(true);
+            break;
+        case Avatar_JumpThrustEnded:
+            OnJetsChanged(false);
+            break;
+        case Avatar_StaminaExhaustedChanged:
+            if (local && !avatar.TestFlag(GameObject::kFlagDestroyed)) {
+                PrintChatArgument(avatar.TestAvatarFlag(Avatar::kStaminaExhausted)
+                                      ? "@AvatarFatigued"
+                                      : "@AvatarRecoveredFromFatigue",
+                                  {});
+            }
+            break;
+        case Avatar_AutorunChanged:
+            if (armor != nullptr && avatar.GetExosuitType() == kHeavyExosuit) {
+                QueueSoundEntry(
+                    avatar.TestAvatarFlag(Avatar::kAutorun) ? armor->autorunEngageSound
+                                                            : armor->autorunDisengageSound,
+                    local ? FILE_LOCAL::kOwnSoundFlags44 : FILE_LOCAL::kOtherSoundFlags);
+            }
+            break;
+        case Avatar_ImplantStateChanged: {
+            const auto* change = static_cast<const AvatarImplantStateChangedMessage*>(message);
+            OnImplantStateMessage(change->GetFirst(), change->GetSecond());
+            break;
+        }
+        case Avatar_ImplantEnabled: {
+            const auto* change = static_cast<const AvatarImplantEnabledMessage*>(message);
+            OnImplantEnabledMessage(change->GetFirst(), change->GetSecond());
+            break;
+        }
+        case Avatar_MaxImplantsChanged:
+            OnMaxImplantsMessage(
+                static_cast<const AvatarMaxImplantsChangedMessage*>(message)->GetValue());
+            break;
+        case Avatar_BattleRankChanged:
+            if (local &&
+                avatar.GetBattleRank() >
+                    static_cast<const AvatarBattleRankChangedMessage*>(message)->GetValue()) {
+                OnRankRose("xpe_battle_rank_", avatar.GetBattleRank());
+            }
+            break;
+        case Avatar_CommandRankChanged:
+            if (local &&
+                avatar.GetCommandRank() >
+                    static_cast<const AvatarCommandRankChangedMessage*>(message)->GetValue()) {
+                OnRankRose("xpe_command_rank_", avatar.GetCommandRank());
+            }
+            break;
+        case Avatar_SearchStateChanged:
+            // The first notice after a search-state attribute is the server's
+            // own; later ones are the player's changes, reported back.
+            if (KorvaneGame* game = Session();
+                game != nullptr && game->GetPlayerObject() == mGameObject) {
+                if (mStateBits.Test(kBitSearchReported)) {
+                    if (KorvaneComm* comm = WorldSession()) {
+                        comm->SendGenericAction36Or37(avatar.GetSearchState() != 0);
+                    }
+                } else {
+                    mStateBits.Set(kBitSearchReported);
+                }
+            }
+            break;
+        case GameObject_Teleported:
+            // The arrival's effect lasts the message's seconds.
+            if (avatar.TestFlag(GameObject::kFlagTeleporting)) {
+                const auto* teleport = static_cast<const GameObjectTeleportedMessage*>(message);
+                const int32_t seconds = teleport->mValue > 0 ? teleport->mValue : 0;
+                (void)ScheduleTimedEvent(kEventTeleportArrival,
+                                         static_cast<uint32_t>(seconds) * 1000u, 0, 0, 0);
+            }
+            break;
+        case Avatar_ZipLineChanged:
+            OnZipLineChanged();
+            break;
+        case Avatar_ShortcutChanged:
+            // Our own shortcuts only: another soldier's are not our requests.
+            if (local && avatar.TestFlag(GameObject::kFlagActive)) {
+                if (KorvaneComm* comm = WorldSession()) {
+                    comm->SendCreateShortcut(
+                        avatar.GetGuid(),
+                        static_cast<const AvatarShortcutChangedMessage*>(message)->GetValue());
+                }
+            }
+            break;
+        case Avatar_ShortcutBankChanged:
+            if (local && avatar.TestFlag(GameObject::kFlagActive)) {
+                if (KorvaneComm* comm = WorldSession()) {
+                    comm->SendChangeShortcutBank(
+                        avatar.GetGuid(),
+                        static_cast<const AvatarShortcutBankChangedMessage*>(message)->GetValue());
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    // The local player marks the vehicles near him after a change of suit or
+    // of what he carries.
+    if (local && (message->mCode == Avatar_ArmorChanged ||
+                  message->mCode == GameObject_BallCarrierChanged)) {
+        MarkNearbyVehicles();
+    }
+}

@@ -1,0 +1,120 @@
+// The soldier's timed view turn and the screen colour fade after the
+// player's death.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kTurn = 16384;
+constexpr int32_t kHalfTurn = 8192;
+constexpr uint32_t kFadeMs = 6000;
+constexpr uint32_t kFadeStepMs = 11;
+constexpr std::array<float, 3> kFadeStart{0.02f, 0.72f, 0.1f};
+constexpr std::array<float, 3> kFadeEnd{-0.2f, -0.2f, 0.615f};
+
+// The non-negative remainder 0..16383 of an angle.
+int32_t Wrap(int32_t angle) {
+    const int32_t r = angle % kTurn;
+    return r < 0 ? r + kTurn : r;
+}
+
+// One colour of the fade after `elapsed` ms, stopped at its end.
+float FadeValue(size_t i, uint32_t elapsed) {
+    const float start = kFadeStart[i];
+    const float end = kFadeEnd[i];
+    const float value =
+        start + static_cast<float>(elapsed) * (end - start) / static_cast<float>(kFadeMs);
+    return end < start ? std::max(value, end) : std::min(value, end);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::StartViewTurn(int32_t rate, int32_t a1, int32_t a2, int32_t a3) {
+    mViewTurnRate = std::abs(rate);
+    if (rate == 0) {
+        mStateBits.Clear(kBitViewTurn);
+        return;
+    }
+    mStateBits.Set(kBitViewTurn);
+    mViewTurnTarget = {a1 < 0 ? FILE_LOCAL::Wrap(a1) : a1, a2 < 0 ? FILE_LOCAL::Wrap(a2) : a2,
+                       a3 < 0 ? FILE_LOCAL::Wrap(a3) : a3};
+}
+
+void ClientAvatar::UpdateViewTurn(float dt) {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    const auto step = static_cast<int32_t>(std::lround(static_cast<float>(mViewTurnRate) * dt));
+    std::array<int32_t, 3> angles = avatar.GetViewOrientation();
+    bool arrived = true;
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const int32_t current = angles[i];
+        // The shorter way round: -8192..8191.
+        int32_t delta = Wrap(mViewTurnTarget[i] - current);
+        if (delta >= kHalfTurn) {
+            delta -= kTurn;
+        }
+        delta = std::clamp(delta, -step, step);
+        int32_t next = Wrap(current + delta);
+        if (current < 0 && next != 0) {
+            next -= kTurn;
+        }
+        angles[i] = next;
+        arrived = arrived && Wrap(next) == Wrap(mViewTurnTarget[i]);
+    }
+    avatar.SetViewOrientation(angles[0], angles[1], angles[2]);
+    if (arrived) {
+        mViewTurnRate = 0;
+        mStateBits.Clear(kBitViewTurn);
+    }
+}
+
+void ClientAvatar::StartDeathFade() {
+    const uint32_t now = NowMilliseconds();
+    mDeathFade = std::make_unique<DeathFade>();
+    mDeathFade->start = now;
+    mDeathFade->last = now;
+    ApplyColorGrading(mDeathFade->red, mDeathFade->green, mDeathFade->blue);
+}
+
+void ClientAvatar::UpdateDeathFade() {
+    if (mDeathFade == nullptr) {
+        return;
+    }
+    const uint32_t now = NowMilliseconds();
+    if (now - mDeathFade->last < FILE_LOCAL::kFadeStepMs) {
+        return;
+    }
+    mDeathFade->last = now;
+    const uint32_t elapsed = now - mDeathFade->start;
+    std::array<float*, 3> colours{&mDeathFade->red, &mDeathFade->green, &mDeathFade->blue};
+    bool changed = false;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const float value = FILE_LOCAL::FadeValue(i, elapsed);
+        if (value != *colours[i]) {
+            *colours[i] = value;
+            changed = true;
+        }
+    }
+    if (changed) {
+        ApplyColorGrading(mDeathFade->red, mDeathFade->green, mDeathFade->blue);
+    }
+}
+
+void ClientAvatar::ResetDeathFade() {
+    mDeathFade.reset();
+    ResetColorGrading();
+}
+
+void ClientAvatar::ApplyColorGrading(float red, float green, float blue) {
+    mColorGrading = {red, green, blue};
+}
+
+void ClientAvatar::ResetColorGrading() {
+    mColorGrading = {1.0f, 1.0f, 1.0f};
+}

@@ -1,0 +1,130 @@
+// The soldier on the zone's zip lines and teleport lines: the requests of
+// the zip key and the reaction to the server's answer.
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/SoundRequest.h"
+#include "knclient/world/ZipLineManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/ObjectPath.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kAttachAction = 0;
+constexpr uint32_t kDetachAtEndAction = 1;
+constexpr uint32_t kLeaveAction = 2;
+
+void Pack(const Vector3d& position, float out[3]) {
+    out[0] = position.x;
+    out[1] = position.y;
+    out[2] = position.z;
+}
+
+// The end a rider travels toward: the last point when `forward`.
+bool LineEnd(int32_t line, bool forward, Vector3d& point) {
+    const ObjectPath* path = ZipLineManager::GetInstance().GetPath(line);
+    if (path == nullptr) {
+        return false;
+    }
+    return (forward ? path->GetLastPoint(point) : path->GetFirstPoint(point)) != nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientAvatar::IsZipLineNumber(int32_t line) {
+    return line >= 0 && ZipLineManager::GetInstance().GetPath(line) != nullptr;
+}
+
+void ClientAvatar::RequestZipLine(bool leave) {
+    using namespace FILE_LOCAL;
+    if (mZipRequestGuard != nullptr) {
+        return;
+    }
+    Avatar& avatar = *GetAvatar();
+    ZipLineManager& zip = ZipLineManager::GetInstance();
+    KorvaneComm* comm = WorldSession();
+    const int32_t line = avatar.GetZipLinePath();
+    float where[3];
+    if (IsZipLineNumber(line)) {
+        const bool forward = avatar.TestAvatarFlag(Avatar::kZipLineFlag);
+        if (!leave) {
+            // Only at the end the rider travels toward, where he is put.
+            Vector3d end;
+            if (!zip.HasArrived(line, avatar.GetPosition(), forward) ||
+                !LineEnd(line, forward, end)) {
+                return;
+            }
+            avatar.SetPosition(end);
+        }
+        Pack(avatar.GetPosition(), where);
+        if (comm != nullptr) {
+            comm->SendZipLine(avatar.GetGuid(), leave ? kLeaveAction : kDetachAtEndAction, line,
+                              where, forward ? 1 : 0);
+        }
+    } else {
+        bool atStart = false;
+        const int32_t found = zip.FindMountPoint(avatar.GetPosition(), atStart);
+        if (found < 0 || (!zip.IsTeleporterAt(found) && !avatar.CanUseZipLine())) {
+            return;
+        }
+        Pack(avatar.GetPosition(), where);
+        if (comm != nullptr) {
+            // From the first point the ride goes toward the last.
+            comm->SendZipLine(avatar.GetGuid(), kAttachAction, found, where, atStart ? 1 : 0);
+        }
+    }
+    mZipRequestGuard = ScheduleTimedEvent(kEventZipRequestGuard, kZipRequestGuardMs, 0, 0, 0);
+}
+
+void ClientAvatar::SetZipLine(int32_t line, bool forward) {
+    // A number the zone does not have counts as no line.
+    GetAvatar()->SetZipLinePath(IsZipLineNumber(line) ? line : -1, forward);
+}
+
+void ClientAvatar::QueueZipSound(const SoundEntry& entry, const Vector3d& at) const {
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr || entry.name.IsNull() || entry.name.c_str()[0] == '\0') {
+        return;
+    }
+    (void)queue->QueueSound(
+        SoundRequest(entry.name, 1, at, entry.second, entry.first, IsLocalPlayer() ? 44u : 64u));
+}
+
+void ClientAvatar::OnZipLineChanged() {
+    Avatar& avatar = *GetAvatar();
+    const ZipLineManager& zip = ZipLineManager::GetInstance();
+    const int32_t line = avatar.GetZipLinePath();
+    const ClientAvatarProperties* sounds = mAvatarProperties;
+    if (line == -1) {
+        const int32_t previous = avatar.GetPreviousZipLinePath();
+        const bool teleport = IsZipLineNumber(previous) && zip.IsTeleporterAt(previous);
+        mStateBits.Set(kBitLeftZipLine);
+        mStateBits.Clear(kBitZipTravel);
+        if (sounds != nullptr) {
+            Vector3d centre;
+            GetCenter(centre);
+            QueueZipSound(
+                teleport ? sounds->GetTeleportArriveSound() : sounds->GetZiplineDismountSound(),
+                centre);
+        }
+        return;
+    }
+    const bool teleport = zip.IsTeleporterAt(line);
+    Vector3d start;
+    if (!FILE_LOCAL::LineEnd(line, !avatar.TestAvatarFlag(Avatar::kZipLineFlag), start)) {
+        return;
+    }
+    if (sounds != nullptr) {
+        QueueZipSound(teleport ? sounds->GetTeleportDepartSound() : sounds->GetZiplineMountSound(),
+                      start);
+    }
+    mStateBits.Set(kBitZipTravel, !teleport);
+    avatar.SetPosition(start);
+    avatar.SetVelocity(Vector3d());
+    if (IsLocalPlayer()) {
+        (void)CancelTimedEvent(mZipRequestGuard);
+    }
+}

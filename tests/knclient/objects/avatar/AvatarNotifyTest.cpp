@@ -1,0 +1,567 @@
+// The soldier's reactions to the shared avatar's notices, the server's
+// attributes and actions, view turns and the death fade, driven through
+// the shared objects' own messages.
+#include <array>
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
+#include "core/GameClock.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/world/ZipLineManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/ObjectPath.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+using avatartest::CodeCounter;
+using avatartest::UpstreamCapture;
+
+class AvatarNotifyTest : public AvatarFixture {
+protected:
+    AvatarNotifyTest()
+        : AvatarFixture({{"xpe_battle_rank_3_message", "@Rank3"}},
+                        {{"sound_activate", "jets_on.wav 0.5 30"},
+                         {"sound_deactivate", "jets_off.wav 0.5 30"}}) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    ClientAvatar* MakePlayer(uint16_t guid, int32_t exosuit = 0,
+                             const Vector3d& position = Vector3d()) {
+        ClientAvatar* avatar = MakeSoldier(guid, position, exosuit);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    static void Send(ClientAvatar& avatar, uint32_t code) {
+        GameObjectMessage message(code, avatar.GetGameObject());
+        avatar.GetGameObject()->Deliver(message);
+    }
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            const SoundRequest& sound = queue.GetSound(i);
+            out.push_back(std::string(sound.name.c_str()) + "|" + std::to_string(sound.playFlags));
+        }
+        return out;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarNotifyTest, RevivalFromNoHealthEndsTheDeathFade) {
+    ClientAvatar* avatar = MakePlayer(500);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    Send(*avatar, GameObject_Destroyed);
+    ASSERT_NE(avatar->GetDeathFade(), nullptr);
+    EXPECT_FLOAT_EQ(avatar->GetColorGrading()[1], 0.72f);
+    shared.SetHealth(0.0f);
+    // Health 0 before and after counts as a revival.
+    GameObjectHealthChangedMessage message(&shared, 0.0f);
+    shared.Deliver(message);
+    EXPECT_EQ(avatar->GetDeathFade(), nullptr);
+    EXPECT_EQ(avatar->GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(AvatarNotifyTest, AnotherSoldiersDeathStartsNoFade) {
+    ClientAvatar* player = MakePlayer(501);
+    ClientAvatar* other = MakeSoldier(502);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    Send(*other, GameObject_Destroyed);
+    EXPECT_EQ(other->GetDeathFade(), nullptr);
+}
+
+TEST_F(AvatarNotifyTest, TheDeathFadeReachesItsEndsAfterSixSeconds) {
+    ClientAvatar* avatar = MakePlayer(503);
+    ASSERT_NE(avatar, nullptr);
+    Send(*avatar, GameObject_Destroyed);
+    Advance(3000);
+    avatar->UpdateDeathFade();
+    EXPECT_NEAR(avatar->GetColorGrading()[1], 0.26f, 1e-4f);
+    Advance(3000);
+    avatar->UpdateDeathFade();
+    EXPECT_NEAR(avatar->GetColorGrading()[0], -0.2f, 1e-6f);
+    EXPECT_NEAR(avatar->GetColorGrading()[1], -0.2f, 1e-6f);
+    EXPECT_NEAR(avatar->GetColorGrading()[2], 0.615f, 1e-6f);
+    Advance(4000);
+    avatar->UpdateDeathFade();
+    EXPECT_NEAR(avatar->GetColorGrading()[1], -0.2f, 1e-6f) << "stops at its end";
+    avatar->ResetDeathFade();
+    EXPECT_EQ(avatar->GetDeathFade(), nullptr);
+}
+
+TEST_F(AvatarNotifyTest, AHolsterRequestWithoutAnItemIsLoggedAndDropped) {
+    objtest::LogCapture capture;
+    ClientAvatar* avatar = MakePlayer(510);
+    ASSERT_NE(avatar, nullptr);
+    for (int32_t holster : {7, 5000, -5}) {
+        avatar->SetDesiredHeldWeaponHolster(holster);
+        Send(*avatar, GameObject_ActiveChanged);
+        EXPECT_EQ(avatar->GetDesiredHeldWeaponHolster(), -1);
+        EXPECT_TRUE(capture.log->Has("Guid 510, mDesiredHeldWeaponHolster is " +
+                                     std::to_string(holster) +
+                                     " but there is no item in that holster"))
+            << holster;
+    }
+    EXPECT_EQ(avatar->GetAvatar()->GetHeldObject(), nullptr);
+}
+
+TEST_F(AvatarNotifyTest, JetSoundsStartAtMostOnceASecond) {
+    ClientAvatar* avatar = MakePlayer(520, 2);
+    ASSERT_NE(avatar, nullptr);
+    queue.Reset();
+    Send(*avatar, Avatar_JumpThrustStarted);
+    Advance(999);
+    Send(*avatar, Avatar_JumpThrustStarted);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"jets_on.wav|12"}));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitArmorActive));
+    Advance(1);
+    Send(*avatar, Avatar_JumpThrustStarted);
+    Send(*avatar, Avatar_JumpThrustEnded);
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"jets_on.wav|12", "jets_on.wav|12", "jets_off.wav|12"}));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitArmorActive));
+}
+
+TEST_F(AvatarNotifyTest, ThePhaseSoundCarriesThePlayersFlag) {
+    ClientAvatar* player = MakePlayer(530);
+    ClientAvatar* other = MakeSoldier(531);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    queue.Reset();
+    Send(*player, GameObject_Flag12Changed);
+    Send(*other, GameObject_Flag12Changed);
+    ASSERT_EQ(Sounds(),
+              (std::vector<std::string>{"warpgate_phase.wav|12", "warpgate_phase.wav|0"}));
+    EXPECT_FLOAT_EQ(queue.GetSound(0).volume, 0.8f);
+    EXPECT_FLOAT_EQ(queue.GetSound(0).range, 20.0f);
+}
+
+TEST_F(AvatarNotifyTest, HackingEndsWithACancelOnlyForThePlayer) {
+    ClientAvatar* player = MakePlayer(540);
+    ClientAvatar* other = MakeSoldier(541);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (ClientAvatar* avatar : {other, player}) {
+        GameObjectStateChangedMessage on(avatar->GetGameObject(), 8, static_cast<uint8_t>(1));
+        avatar->GetGameObject()->Deliver(on);
+        GameObjectStateChangedMessage off(avatar->GetGameObject(), 8, static_cast<uint8_t>(0));
+        avatar->GetGameObject()->Deliver(off);
+        if (avatar == other) {
+            EXPECT_TRUE(upstream.Sent("ActionCancelMessage").empty())
+                << ::testing::PrintToString(upstream.All());
+        }
+    }
+    EXPECT_EQ(upstream.Sent("ActionCancelMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    // Only the player's own hacking shows on his progress bar.
+    EXPECT_EQ(hud.bar, (std::vector<bool>{true, false}));
+    EXPECT_EQ(hud.progress, (std::vector<int32_t>{100}));
+    // Another kind of state is not hacking.
+    GameObjectStateChangedMessage other7(player->GetGameObject(), 7, static_cast<uint8_t>(0));
+    player->GetGameObject()->Deliver(other7);
+    EXPECT_EQ(upstream.Sent("ActionCancelMessage").size(), 1u);
+}
+
+TEST_F(AvatarNotifyTest, ASuitChangeMarksTheVehiclesWithinSixteen) {
+    ClientAvatar* avatar = MakePlayer(550);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* near = Make("jeep", 551, Vector3d(15.9f, 0.0f, 0.0f));
+    GameObject* far = Make("jeep", 552, Vector3d(16.0f, 0.0f, 0.0f));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    GameObject* subject = avatar->GetGameObject();
+    AvatarArmorChangedMessage suit(subject, avatar->GetAvatar()->GetArmor());
+    GameObjectBallCarrierStateMessage ball(subject, 0u);
+    for (GameObjectMessage* message :
+         {static_cast<GameObjectMessage*>(&suit), static_cast<GameObjectMessage*>(&ball)}) {
+        Client(near)->SetGameFlag16(false);
+        subject->Deliver(*message);
+        EXPECT_TRUE(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
+            << message->mCode;
+        EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
+            << message->mCode;
+    }
+}
+
+TEST_F(AvatarNotifyTest, ImplantNoticesShowTheirLinesToThePlayer) {
+    ClientAvatar* player = MakePlayer(560);
+    ClientAvatar* other = MakeSoldier(561);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    const struct {
+        int32_t type, state;
+        bool active;
+        const char* line;
+    } rows[] = {
+        {6, Implants::kStateActive, true, "@ImplantActivated|@ImplantName6"},
+        {6, Implants::kStateDeactivating, false, "@ImplantDeactivated|@ImplantName6"},
+        {2, Implants::kStateReady, false, nullptr},
+        {12, Implants::kStateActive, false, nullptr},  // out of range: logged, ignored
+    };
+    for (const auto& row : rows) {
+        hud.localized.clear();
+        for (ClientAvatar* avatar : {other, player}) {
+            AvatarImplantStateChangedMessage message(avatar->GetGameObject(), 0, row.type,
+                                                     row.state);
+            avatar->GetGameObject()->Deliver(message);
+            EXPECT_EQ(avatar->IsImplantActive(row.type), row.active) << row.type;
+        }
+        EXPECT_EQ(hud.localized, row.line != nullptr ? std::vector<std::string>{row.line}
+                                                     : std::vector<std::string>{})
+            << row.type << " " << row.state;
+    }
+    AvatarMaxImplantsChangedMessage one(player->GetGameObject(), 1u);
+    player->GetGameObject()->Deliver(one);
+    AvatarMaxImplantsChangedMessage three(player->GetGameObject(), 3u);
+    player->GetGameObject()->Deliver(three);
+    EXPECT_EQ(hud.localized, (std::vector<std::string>{"@Award_IncreasedImplantSlots1",
+                                                       "@ImplantSlotsChanged|3"}));
+}
+
+TEST_F(AvatarNotifyTest, ShortcutChangesGoUpstreamOnlyForThePlayer) {
+    ClientAvatar* player = MakePlayer(570);
+    ClientAvatar* other = MakeSoldier(571);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (ClientAvatar* avatar : {other, player}) {
+        AvatarShortcutBankChangedMessage message(avatar->GetGameObject(), 2u);
+        avatar->GetGameObject()->Deliver(message);
+    }
+    EXPECT_EQ(upstream.Sent("ChangeShortcutBankMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+}
+
+TEST_F(AvatarNotifyTest, FatigueLinesFollowTheFlag) {
+    ClientAvatar* player = MakePlayer(580);
+    ASSERT_NE(player, nullptr);
+    player->GetAvatar()->SetStaminaExhausted(true);
+    player->GetAvatar()->SetStaminaExhausted(false);
+    EXPECT_EQ(hud.localized,
+              (std::vector<std::string>{"@AvatarFatigued", "@AvatarRecoveredFromFatigue"}));
+}
+
+TEST_F(AvatarNotifyTest, ARisenRankShowsItsHelpWhereTheRecordHasIt) {
+    ClientAvatar* player = MakePlayer(590);
+    ClientAvatar* other = MakeSoldier(591);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    other->GetAvatar()->SetBattleRank(3);
+    EXPECT_TRUE(hud.help.empty());
+    player->GetAvatar()->SetBattleRank(2);
+    EXPECT_TRUE(hud.help.empty()) << "rank 2 has no text";
+    player->GetAvatar()->SetBattleRank(3);
+    EXPECT_EQ(hud.help.size(), 1u);
+    EXPECT_TRUE(player->HasShownExperienceEvent(InternName("xpe_battle_rank_3")));
+}
+
+// --- attributes and actions ---------------------------------------------------------------
+
+TEST_F(AvatarNotifyTest, AttributesChangeTheSharedSoldier) {
+    ClientAvatar* avatar = MakePlayer(600);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    EXPECT_TRUE(avatar->SetAttribute(14, 250));
+    EXPECT_FLOAT_EQ(shared.GetGriefPoints(), 2.5f);
+    EXPECT_TRUE(avatar->SetAttribute(15, 300));
+    EXPECT_FLOAT_EQ(shared.GetEquipmentLockTime(), 30.0f);
+    EXPECT_TRUE(avatar->SetAttribute(15, -10));
+    EXPECT_FLOAT_EQ(shared.GetEquipmentLockTime(), 0.0f);
+    EXPECT_TRUE(avatar->SetAttribute(17, 1234));
+    EXPECT_EQ(shared.GetBattleExperience(), 1234u);
+    EXPECT_TRUE(avatar->SetAttribute(2, std::bit_cast<int32_t>(42.5f)));
+    EXPECT_FLOAT_EQ(shared.GetStamina(), 42.5f);
+    EXPECT_TRUE(avatar->SetAttribute(19, 1));
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAnchored));
+    EXPECT_TRUE(avatar->SetAttribute(19, 0));
+    EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchored));
+    EXPECT_TRUE(avatar->SetAttribute(107, 1));
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kFlag33));
+    const uint32_t before = avatar->GetAttributeTimeStamp();
+    EXPECT_TRUE(avatar->SetAttribute(114, 500));
+    EXPECT_EQ(avatar->GetAttributeTimeStamp(), GameClock::Instance()->now + 500u);
+    EXPECT_NE(avatar->GetAttributeTimeStamp(), before);
+}
+
+TEST_F(AvatarNotifyTest, TheServersSearchStateIsNotSentBack) {
+    ClientAvatar* player = MakePlayer(605);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->SetAttribute(53, 1));
+    EXPECT_EQ(player->GetAvatar()->GetSearchState(), 1);
+    EXPECT_TRUE(upstream.Sent("GenericActionMessage").empty())
+        << ::testing::PrintToString(upstream.All());
+    // The player's own change afterwards is reported.
+    player->GetAvatar()->SetSearchState(0, false);
+    EXPECT_EQ(upstream.Sent("GenericActionMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+}
+
+TEST_F(AvatarNotifyTest, ImplantAttributeOutsideItsRangeIsIgnored) {
+    objtest::LogCapture capture;
+    ClientAvatar* avatar = MakePlayer(610);
+    ASSERT_NE(avatar, nullptr);
+    const struct {
+        int32_t value;
+        bool implant6;
+    } rows[] = {{13, true}, {12, false}, {13, true}, {20, true}, {-1, true}, {19, true}};
+    for (const auto& row : rows) {
+        EXPECT_TRUE(avatar->SetAttribute(28, row.value));
+        EXPECT_EQ(avatar->IsImplantActive(6), row.implant6) << row.value;
+    }
+    EXPECT_TRUE(avatar->IsImplantActive(9)) << "19 turns implant 9 on";
+    EXPECT_EQ(capture.log->CountContaining("implant value"), 2);
+}
+
+TEST_F(AvatarNotifyTest, CavernCountsAreThePlayersOwn) {
+    ClientAvatar* player = MakePlayer(620);
+    ClientAvatar* other = MakeSoldier(621);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    CodeCounter mine(*player->GetGameObject(), Avatar_CavernCapturesChanged);
+    CodeCounter theirs(*other->GetGameObject(), Avatar_CavernCapturesChanged);
+    EXPECT_TRUE(player->SetAttribute(77, 4));
+    EXPECT_TRUE(other->SetAttribute(77, 4));
+    EXPECT_EQ(mine.count, 1);
+    EXPECT_EQ(theirs.count, 0);
+}
+
+TEST_F(AvatarNotifyTest, ModuleChargingGlidesOntoANearbyFactory) {
+    ClientAvatar* avatar = MakePlayer(630, 0, Vector3d(10.0f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    GameObject* factory = Make("modfactory", 631, Vector3d(20.0f, 5.0f, 2.0f));
+    ASSERT_NE(factory, nullptr);
+    EXPECT_TRUE(avatar->SetAttribute(73, 1));
+    Vector3d end;
+    uint32_t duration = 0;
+    ASSERT_TRUE(avatar->GetWarp(end, duration));
+    EXPECT_FLOAT_EQ(end.x, 20.0f);
+    EXPECT_FLOAT_EQ(end.y, 5.0f);
+    EXPECT_FLOAT_EQ(end.z, 8.0f);
+    EXPECT_EQ(duration, 30000u);
+    EXPECT_TRUE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kChargingModule));
+    EXPECT_EQ(hud.texts, (std::vector<std::string>{"@ZureModuleChargeProgress"}));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitModuleCharge60));
+    EXPECT_TRUE(avatar->SetAttribute(73, 0));
+    EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kChargingModule));
+    EXPECT_FALSE(avatar->GetWarp(end, duration));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitChargeSettling));
+    Advance(ClientAvatar::kChargeSettleMs);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitChargeSettling));
+}
+
+TEST_F(AvatarNotifyTest, ChargingFarFromAFactoryDoesNotGlide) {
+    ClientAvatar* avatar = MakePlayer(640);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(Make("modfactory", 641, Vector3d(15.0f, 0.0f, 0.0f)), nullptr);
+    EXPECT_TRUE(avatar->SetAttribute(73, 1));
+    Vector3d end;
+    uint32_t duration = 0;
+    EXPECT_FALSE(avatar->GetWarp(end, duration));
+}
+
+TEST_F(AvatarNotifyTest, ServerActionsTable) {
+    ClientAvatar* avatar = MakePlayer(650);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    EXPECT_TRUE(avatar->HandleAction(2));
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAutorun));
+    EXPECT_TRUE(avatar->HandleAction(3));
+    EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAutorun));
+    EXPECT_TRUE(avatar->HandleAction(9));
+    EXPECT_TRUE(avatar->GetStateBits().Test(68));
+    EXPECT_TRUE(avatar->HandleAction(10));
+    EXPECT_FALSE(avatar->GetStateBits().Test(68));
+    EXPECT_TRUE(avatar->HandleAction(7));
+    EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kImprinting));
+    EXPECT_TRUE(avatar->HandleAction(8));
+    EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kImprinting));
+}
+
+TEST_F(AvatarNotifyTest, ToggleAutorunFlipsALightSuit) {
+    ClientAvatar* avatar = MakePlayer(660);
+    ASSERT_NE(avatar, nullptr);
+    avatar->ToggleAutorun(false);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+    avatar->ToggleAutorun(false);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+}
+
+// --- view turns ----------------------------------------------------------------------------
+
+TEST_F(AvatarNotifyTest, AViewTurnGoesTheShorterWayRound) {
+    ClientAvatar* avatar = MakePlayer(670);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    shared.SetViewOrientation(0, 0, 16000);
+    // From 16000 to 300 is 684 forward across 0, not 15700 back.
+    avatar->StartViewTurn(342, 0, 0, 300);
+    ASSERT_TRUE(avatar->IsViewTurning());
+    avatar->UpdateViewTurn(1.0f);
+    EXPECT_EQ(shared.GetViewOrientation()[2], 16342);
+    avatar->UpdateViewTurn(1.0f);
+    EXPECT_EQ(shared.GetViewOrientation()[2], 300);
+    EXPECT_FALSE(avatar->IsViewTurning());
+    avatar->StartViewTurn(0, 0, 0, 0);
+    EXPECT_FALSE(avatar->IsViewTurning());
+}
+
+// --- implant permission ------------------------------------------------------------------
+
+TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
+    ClientAvatar* light = MakePlayer(680);
+    ClientAvatar* heavy = MakeSoldier(681, Vector3d(), 2);
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(heavy, nullptr);
+    for (ClientAvatar* avatar : {light, heavy}) {
+        Avatar& shared = *avatar->GetAvatar();
+        ASSERT_TRUE(shared.SetMaxImplants(2));
+        ASSERT_TRUE(shared.SetImplant(0, 4));
+        ASSERT_TRUE(shared.SetImplantEnabled(0, true));
+    }
+    std::string reason = "old";
+    EXPECT_TRUE(light->CanActivateImplant(0, &reason)) << reason;
+    EXPECT_TRUE(light->CanActivateImplant(0, nullptr));
+    reason.clear();
+    EXPECT_FALSE(light->CanActivateImplant(2, &reason)) << "past the slot count";
+    EXPECT_EQ(reason, "");
+    EXPECT_FALSE(heavy->CanActivateImplant(0, &reason));
+    EXPECT_EQ(reason, "@ImplantIncompatibleHeavy");
+    heavy->GetAvatar()->SetImplantProbation(true);
+    EXPECT_FALSE(heavy->CanActivateImplant(0, &reason));
+    EXPECT_EQ(reason, "@ImplantOnProbation") << "probation is asked first";
+    // The session asks the client avatar through the client objects.
+    std::string sessionReason;
+    EXPECT_FALSE(link.CanActivateImplant(*heavy->GetGameObject(), 0, sessionReason));
+    EXPECT_EQ(sessionReason, "@ImplantOnProbation");
+}
+
+// --- zip lines -----------------------------------------------------------------------------
+
+class AvatarZipLineTest : public AvatarFixture {
+protected:
+    AvatarZipLineTest()
+        : AvatarFixture({{"soundkey_zipline_mount", "zip_on.wav 1 20"},
+                         {"soundkey_zipline_dismount", "zip_off.wav 1 20"},
+                         {"soundkey_teleport_depart", "depart.wav 1 20"},
+                         {"soundkey_teleport_arrive", "arrive.wav 1 20"}}) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        // Line 0 a zip line, line 1 a teleport line.
+        AddLine({{0, 0, 0}, {50, 0, 0}}, 0);
+        AddLine({{0, 100, 0}, {80, 100, 0}}, ZipLineManager::kTeleporterFlag);
+    }
+    void TearDown() override {
+        ZipLineManager& zip = ZipLineManager::GetInstance();
+        while (zip.GetPathCount() > 0) {
+            (void)zip.RemovePath(0);
+        }
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    static void AddLine(const std::vector<Vector3d>& points, uint32_t flag) {
+        auto path = std::make_unique<ObjectPath>();
+        for (const Vector3d& point : points) {
+            path->AddPoint(point);
+        }
+        path->SetUserFlag(flag);
+        ZipLineManager::GetInstance().AddPath(std::move(path));
+    }
+    ClientAvatar* MakePlayer(uint16_t guid, const Vector3d& position) {
+        ClientAvatar* avatar = MakeSoldier(guid, position);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    std::vector<std::string> SoundNames() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            out.emplace_back(queue.GetSound(i).name.c_str());
+        }
+        return out;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarZipLineTest, TwoPressesWithinASecondSendOneRequest) {
+    ClientAvatar* avatar = MakePlayer(700, Vector3d(0.2f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->RequestZipLine(false);
+    Advance(999);
+    avatar->RequestZipLine(false);
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    Advance(1);
+    avatar->RequestZipLine(false);
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 2u);
+}
+
+TEST_F(AvatarZipLineTest, NoLineAtHandSendsNothing) {
+    ClientAvatar* avatar = MakePlayer(701, Vector3d(25.0f, 30.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->RequestZipLine(false);
+    EXPECT_TRUE(upstream.Sent("ZipLineMessage").empty());
+}
+
+TEST_F(AvatarZipLineTest, ATeleportLinePlaysOnlyItsOwnSounds) {
+    ClientAvatar* avatar = MakePlayer(702, Vector3d(0.0f, 100.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    queue.Reset();
+    link.SetZipLine(*avatar->GetGameObject(), 1, 1);
+    EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), 1);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"depart.wav", "arrive.wav"}));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
+}
+
+TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
+    ClientAvatar* avatar = MakePlayer(703, Vector3d(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    queue.Reset();
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"zip_on.wav", "zip_off.wav"}));
+}
+
+TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {
+    ClientAvatar* avatar = MakePlayer(704, Vector3d());
+    ASSERT_NE(avatar, nullptr);
+    for (int32_t line : {2, 99, -7}) {
+        link.SetZipLine(*avatar->GetGameObject(), line, 1);
+        EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), -1) << line;
+    }
+}
+
+}  // namespace
