@@ -1,4 +1,5 @@
 #include "ui_probe/ProbeScript.h"
+#include "ui_probe/ProbeSquadWindows.h"
 #include "ui_probe/ProbeTerminals.h"
 #include "ui_probe/ProbeTrade.h"
 
@@ -499,6 +500,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
         return ShowCertificationTerminal(ui, in, error);
     } else if (word == "trade") {
         return ShowTrade(ui, in, error);
+    } else if (word == "squadwindow") {
+        return ShowSquadWindow(ui, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {
@@ -571,6 +574,7 @@ bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error) {
 }
 
 void ReleaseWindows() {
+    ReleaseSquadWindows();
     Windows().clear();
     UITimer::SetSource(nullptr);
 }

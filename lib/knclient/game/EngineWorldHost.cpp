@@ -3,6 +3,7 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/engine/SurfaceFactory.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
 
@@ -278,6 +279,20 @@ bool EngineWorldHost::GetCameraPose(Vector3d& position, Vector3d& forward) {
 void EngineWorldHost::ScanNearbyObjects() {
     if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
         nearby->Scan();
+    }
+}
+
+void EngineWorldHost::ConnectSquadVoice() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
+        squads->VoiceConnectAgain();
+    }
+}
+
+void EngineWorldHost::StopSquadVoice() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
+        squads->VoiceAbortHost();
     }
 }
 

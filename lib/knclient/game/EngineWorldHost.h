@@ -35,6 +35,10 @@ public:
     // The current session's nearby-object processor: the frame's scan, the
     // reset.
     void ScanNearbyObjects() override;
+    // The current session's squad handler joins its squad's voice channel
+    // afresh, or stops the host program it started.
+    void ConnectSquadVoice() override;
+    void StopSquadVoice() override;
     void ResetNearbyObjects() override;
     // The current session's deployables processor: the frame's placement
     // check, its start afresh.

@@ -163,6 +163,15 @@ public:
         (void)hostName, (void)address, (void)port;
     }
     virtual void HideVoiceInvitation() {}
+    // The invitations into a squad (with the role offered, empty for none)
+    // and into a platoon, naming the inviter; the names and role are shown
+    // as they are.
+    virtual void ShowSquadInvitation(const std::u16string& name, const std::u16string& role) {
+        (void)name, (void)role;
+    }
+    virtual void HideSquadInvitation() {}
+    virtual void ShowPlatoonInvitation(const std::u16string& name) { (void)name; }
+    virtual void HidePlatoonInvitation() {}
     // The oxygen window of the soldier's or the vehicle's air; null without
     // one.  The owners' frame updates drive it through OxygenMeter.
     virtual OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) { return (void)owner, nullptr; }

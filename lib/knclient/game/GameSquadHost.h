@@ -21,6 +21,10 @@ public:
     }
     virtual void VoiceKillHost() {}
     virtual void VoiceConnect() {}
+    // The server's two voice feedbacks: the host request is over and the
+    // squad's channel is joined afresh, or the host program is stopped.
+    virtual void VoiceConnectAgain() {}
+    virtual void VoiceAbortHost() {}
     virtual void UpdateVoiceHost(const VoiceHostInfo& message) { (void)message; }
     virtual void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) {
         (void)slot, (void)point, (void)zone;

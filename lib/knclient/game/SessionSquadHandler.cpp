@@ -69,6 +69,14 @@ void SessionSquadHandler::VoiceConnect() {
     mHandler->ConnectVoice();
 }
 
+void SessionSquadHandler::VoiceConnectAgain() {
+    mHandler->ConnectVoiceAgain();
+}
+
+void SessionSquadHandler::VoiceAbortHost() {
+    mHandler->AbortVoiceHost();
+}
+
 void SessionSquadHandler::UpdateVoiceHost(const VoiceHostInfo& message) {
     mHandler->HandleVoiceHostInfo(message);
 }
@@ -181,6 +189,31 @@ void SessionSquadHandler::ShowVoiceInvitation(const std::u16string& hostName,
 void SessionSquadHandler::HideVoiceInvitation() {
     if (GameHudHost* hud = mGame.GetHudHost()) {
         hud->HideVoiceInvitation();
+    }
+}
+
+void SessionSquadHandler::ShowSquadInvitation(const std::u16string& name,
+                                              const std::u16string& role) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowSquadInvitation(name, role);
+    }
+}
+
+void SessionSquadHandler::HideSquadInvitation() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->HideSquadInvitation();
+    }
+}
+
+void SessionSquadHandler::ShowPlatoonInvitation(const std::u16string& name) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowPlatoonInvitation(name);
+    }
+}
+
+void SessionSquadHandler::HidePlatoonInvitation() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->HidePlatoonInvitation();
     }
 }
 

@@ -41,6 +41,8 @@ public:
     void VoiceRemoteHost(const std::string& machine, int32_t port, int32_t codec) override;
     void VoiceKillHost() override;
     void VoiceConnect() override;
+    void VoiceConnectAgain() override;
+    void VoiceAbortHost() override;
     void UpdateVoiceHost(const VoiceHostInfo& message) override;
 
     // SquadHandlerHost
@@ -62,6 +64,10 @@ public:
     void ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
                              int32_t port) override;
     void HideVoiceInvitation() override;
+    void ShowSquadInvitation(const std::u16string& name, const std::u16string& role) override;
+    void HideSquadInvitation() override;
+    void ShowPlatoonInvitation(const std::u16string& name) override;
+    void HidePlatoonInvitation() override;
 
 private:
     KorvaneGame& mGame;

@@ -24,3 +24,16 @@ struct CertificationRow {
 void BuildCertificationRows(std::vector<CertificationRow>& rows,
                             const std::vector<StringRef>& names, int32_t empire,
                             const CertificationSet* filter = nullptr);
+
+// The squad-definition pages' and the player search's names for the same
+// rows.
+inline void BuildCertificationList(std::vector<CertificationRow>& rows,
+                                   const std::vector<StringRef>& names, int32_t empire,
+                                   const CertificationSet* filter = nullptr) {
+    BuildCertificationRows(rows, names, empire, filter);
+}
+inline void BuildCertificationEntries(std::vector<CertificationRow>& rows,
+                                      const std::vector<StringRef>& names, int32_t empire,
+                                      const CertificationSet* filter = nullptr) {
+    BuildCertificationRows(rows, names, empire, filter);
+}

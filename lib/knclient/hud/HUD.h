@@ -528,6 +528,10 @@ public:
     void ShowStatisticsPane();
     void HideStatisticsWindow();
     void ShowFlairDialog();
+    // The voice host window (the squad page's host button opens it; leaving
+    // the player pane closes it).
+    void ShowVoiceHost();
+    void HideVoiceHost();
     void ShowMissionStatus();
     bool IsMissionStatusShown() const;
 

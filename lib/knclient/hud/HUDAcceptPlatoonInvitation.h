@@ -1,10 +1,11 @@
 #pragma once
 #include "knclient/hud/HUDInvitation.h"
 
-// The platoon invitation; what its answers send joins it here.
+// The invitation of the player's squad into a platoon: the answers go to
+// the squad handler.
 class HUDAcceptPlatoonInvitation : public HUDInvitation {
 public:
     HUDAcceptPlatoonInvitation() = default;
-    void OnAccept() override {}
-    void OnDecline() override {}
+    void OnAccept() override;
+    void OnDecline() override;
 };

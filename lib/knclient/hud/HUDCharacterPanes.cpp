@@ -74,6 +74,18 @@ void HUD::ShowFlairDialog() {
     }
 }
 
+void HUD::ShowVoiceHost() {
+    if (HUDWindow* window = GetWindow(HUDRole::kVoiceHost)) {
+        (void)window->SetVisible(true);
+    }
+}
+
+void HUD::HideVoiceHost() {
+    if (HUDWindow* window = GetWindow(HUDRole::kVoiceHost)) {
+        window->Hide();
+    }
+}
+
 void HUD::ShowMissionStatus() {
     if (HUDWindow* window = GetWindow(HUDRole::kMissionStatus)) {
         (void)window->SetVisible(true);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "knclient/game/GameHudHost.h"
+#include "knclient/hud/HUDSquadDefinitionHud.h"
 
 class HUD;
 
@@ -12,7 +13,7 @@ class HUD;
 // window answers it.
 class HUDGameHudHost final : public GameHudHost {
 public:
-    explicit HUDGameHudHost(HUD& hud) : mHud(hud) {}
+    explicit HUDGameHudHost(HUD& hud) : mHud(hud), mSquadDefinitionHud(hud) {}
 
     // The game frame's step of the HUD.
     void Update(float dt) override;
@@ -92,6 +93,14 @@ public:
     void ShowVoiceInvitation(const std::u16string& hostName, const std::string& address,
                              int32_t port) override;
     void HideVoiceInvitation() override;
+    // A role offered makes the squad invitation taller before its text
+    // shows.
+    void ShowSquadInvitation(const std::u16string& name, const std::u16string& role) override;
+    void HideSquadInvitation() override;
+    void ShowPlatoonInvitation(const std::u16string& name) override;
+    void HidePlatoonInvitation() override;
+    // The join-request window and the HUD's chat lines.
+    SquadDefinitionHud* GetSquadDefinitionHud() override { return &mSquadDefinitionHud; }
     // The attached oxygen window of the soldier or the vehicle.
     OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) override;
     void ShowTrainingSelect(bool show) override;
@@ -143,5 +152,6 @@ public:
 
 private:
     HUD& mHud;
+    HUDSquadDefinitionHud mSquadDefinitionHud;
     CrosshairShape mShape = CrosshairShape::kNormal;
 };

@@ -7,6 +7,7 @@
 #include "core/TextConversion.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDAcceptSquadInvitation.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDInvitation.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -199,6 +200,47 @@ void HUDGameHudHost::ShowVoiceInvitation(const std::u16string& hostName, const s
 
 void HUDGameHudHost::HideVoiceInvitation() {
     if (HUDWindow* window = mHud.GetWindow(HUDRole::kVoiceInvitation);
+        window != nullptr && window->GetWidget() != nullptr) {
+        (void)window->SetVisible(false);
+    }
+}
+
+void HUDGameHudHost::ShowSquadInvitation(const std::u16string& name, const std::u16string& role) {
+    auto* window =
+        dynamic_cast<HUDAcceptSquadInvitation*>(mHud.GetWindow(HUDRole::kSquadInvitation));
+    if (window == nullptr || window->GetWidget() == nullptr) {
+        return;
+    }
+    window->SetRoleLayout(!role.empty());
+    // The inviter's name and role are his words: only ever arguments.
+    const std::u16string format = StringTable::GetInstance().Lookup(
+        role.empty() ? "@SquadResponseMemberInvited" : "@SquadResponseMemberInvitedWithRole");
+    std::u16string text;
+    FormatText(text, format.c_str(), name.c_str(), role.empty() ? nullptr : role.c_str());
+    window->ShowInvitation(text);
+}
+
+void HUDGameHudHost::HideSquadInvitation() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kSquadInvitation);
+        window != nullptr && window->GetWidget() != nullptr) {
+        (void)window->SetVisible(false);
+    }
+}
+
+void HUDGameHudHost::ShowPlatoonInvitation(const std::u16string& name) {
+    auto* window = dynamic_cast<HUDInvitation*>(mHud.GetWindow(HUDRole::kPlatoonInvitation));
+    if (window == nullptr || window->GetWidget() == nullptr) {
+        return;
+    }
+    const std::u16string format =
+        StringTable::GetInstance().Lookup("@PlatoonResponseMemberInvited");
+    std::u16string text;
+    FormatText(text, format.c_str(), name.c_str());
+    window->ShowInvitation(text);
+}
+
+void HUDGameHudHost::HidePlatoonInvitation() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kPlatoonInvitation);
         window != nullptr && window->GetWidget() != nullptr) {
         (void)window->SetVisible(false);
     }

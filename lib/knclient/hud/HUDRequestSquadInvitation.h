@@ -1,10 +1,45 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "knclient/ui/HUDWindow.h"
 
-// A request to join the player's squad.
-// The HUD makes it on its page and shows, hides and detaches it; its own
-// behaviour joins it here.
+class UIButton;
+class UIText;
+
+// Another player asks to join the player's squad: the text names him (and
+// the role he asked for); the answer goes to the squad-definition manager
+// for the last player shown.
 class HUDRequestSquadInvitation : public HUDWindow {
 public:
     HUDRequestSquadInvitation() = default;
+    ~HUDRequestSquadInvitation() override;
+
+    // Binds "AcceptButton", "DeclineButton" and "InvitationText" (emptied).
+    bool AttachWidget(UIWidget* widget) override;
+    void DetachWidget() override;
+    // Hiding by any means forgets the requester.
+    bool SetVisible(bool show) override;
+
+    // Replaces the text and the requester of a shown request.  The name and
+    // role are other players' words: only ever arguments of the text.
+    void Show(uint32_t requesterId, const std::u16string& name, const std::u16string& role);
+    bool IsShowingRequestFrom(uint32_t requesterId) const {
+        return requesterId != 0 && requesterId == mRequester;
+    }
+    uint32_t GetRequester() const { return mRequester; }
+
+    void OnButtonPressed(UIWidget* button) override;
+
+    UIButton* GetAcceptButton() const { return mAcceptButton; }
+    UIButton* GetDeclineButton() const { return mDeclineButton; }
+    UIText* GetText() const { return mText; }
+
+private:
+    void Unbind();
+
+    UIButton* mAcceptButton = nullptr;
+    UIButton* mDeclineButton = nullptr;
+    UIText* mText = nullptr;
+    uint32_t mRequester = 0;
 };

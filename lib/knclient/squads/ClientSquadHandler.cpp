@@ -91,8 +91,10 @@ void ClientSquadHandler::Update(float dt) {
     }
     if ((mFlags & (kFlagTalkChanged | kFlagVoiceChanged)) != 0) {
         mHost.RefreshSquadPane();
-        // The voice columns are the voice chat's; the refresh is taken.
-        mFlags &= ~(kFlagTalkChanged | kFlagVoiceChanged);
+        mFlags &= ~kFlagTalkChanged;
+    }
+    if ((mFlags & kFlagVoiceChanged) != 0) {
+        RefreshVoiceColumns();
     }
 }
 

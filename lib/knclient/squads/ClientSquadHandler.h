@@ -41,6 +41,10 @@ struct SquadListRow {
     uint32_t databaseId = 0;
     // Member slot + 1; 0 for headings.
     int32_t memberId = 0;
+    // The voice columns of an own-squad member row ("voicestatus",
+    // "voicestatuscolor"); empty elsewhere.
+    std::u16string voiceStatus;
+    std::string voiceStatusColor;
 };
 
 // The handler is the voice manager's observer (it keeps every member's
@@ -64,6 +68,9 @@ public:
     static constexpr float kRefreshSeconds = 0.2f;
     static constexpr float kHostPollSeconds = 0.5f;
     static constexpr int32_t kHostPollTries = 20;
+    // The generic action that tells the server the player joined the
+    // squad's voice channel.
+    static constexpr uint32_t kVoiceJoinedAction = 10;
 
     // The host must outlive the handler.
     explicit ClientSquadHandler(SquadHandlerHost& host);
@@ -138,6 +145,9 @@ public:
     void RefreshSquadList();
     void ClearSquadListData() { mListReady = false; }
     const std::vector<SquadListRow>& GetSquadListRows() const { return mRows; }
+    // The voice columns of the own squad's rows, each written only when it
+    // differs; the frame calls it while bit 2 is set and it clears the bit.
+    void RefreshVoiceColumns();
 
     // --- server events ---
     void HandleSquadMembershipResponse(const SquadMembershipResponse& message) override;
@@ -218,6 +228,9 @@ private:
     void RespondAsInvitee(const SquadMembershipResponse& message);
     void AddPlatoonHeadingRow(const SquadPlatoon& platoon, int32_t squadId);
     void AddMemberRow(const SquadMember& member, bool isMySquad);
+    // What an own-squad member row shows in its voice columns.
+    void GetVoiceColumns(const SquadMember& member, std::u16string& status,
+                         std::string& color) const;
     // Every member the frame looks at: the platoon's, else the squad's.
     std::vector<SquadMember*> GetFrameMembers() const;
 

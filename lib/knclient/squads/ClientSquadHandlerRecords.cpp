@@ -166,5 +166,54 @@ void ClientSquadHandler::AddMemberRow(const SquadMember& member, bool isMySquad)
     row.text = member.GetName();
     row.databaseId = member.GetCharacterId();
     row.memberId = member.GetSlot() + 1;
+    if (isMySquad) {
+        GetVoiceColumns(member, row.voiceStatus, row.voiceStatusColor);
+    }
     mRows.push_back(std::move(row));
+}
+
+void ClientSquadHandler::GetVoiceColumns(const SquadMember& member, std::u16string& status,
+                                         std::string& color) const {
+    status.clear();
+    color.clear();
+    if (!HasVoiceHost()) {
+        // No channel yet: the column offers one.
+        status = u"O";
+        color = "#00FF00";
+        return;
+    }
+    const auto& record = static_cast<const ClientSquadMember&>(member);
+    if (IsLocalVoiceConnected() &&
+        (record.GetClientFlags() & ClientSquadMember::kFlagVoiceConnected) != 0) {
+        status = u"N";
+    }
+}
+
+void ClientSquadHandler::RefreshVoiceColumns() {
+    mFlags &= ~kFlagVoiceChanged;
+    const Squad* own = GetOwnSquad();
+    if (own == nullptr || (mFlags & kFlagInSquad) == 0) {
+        return;
+    }
+    bool changed = false;
+    for (SquadListRow& row : mRows) {
+        const SquadMember* member = row.isHeading ? nullptr : own->FindMemberById(row.databaseId);
+        if (member == nullptr) {
+            continue;
+        }
+        std::u16string status;
+        std::string color;
+        GetVoiceColumns(*member, status, color);
+        if (row.voiceStatus != status) {
+            row.voiceStatus = std::move(status);
+            changed = true;
+        }
+        if (row.voiceStatusColor != color) {
+            row.voiceStatusColor = std::move(color);
+            changed = true;
+        }
+    }
+    if (changed) {
+        mHost.RefreshVoiceColumns();
+    }
 }

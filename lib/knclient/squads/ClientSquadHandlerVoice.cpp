@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/TextConversion.h"
 #include "core/Utf8.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
@@ -375,6 +376,9 @@ void ClientSquadHandler::OnVoiceConnected() {
         }
     }
     mFlags |= kFlagVoiceChanged;
+    // The server learns that the player joined the squad's channel.
+    GenericActionMessage joined(kVoiceJoinedAction);
+    (void)mHost.SendMessage(joined);
 }
 
 void ClientSquadHandler::OnVoiceDisconnected() {

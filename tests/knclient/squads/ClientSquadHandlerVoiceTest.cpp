@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/net/KorvaneBitStream.h"
@@ -31,6 +32,8 @@ public:
                            std::string(request->mData.begin(), request->mData.end()));
         } else if (dynamic_cast<VoiceHostKill*>(&message) != nullptr) {
             sent.push_back("kill");
+        } else if (auto* action = dynamic_cast<GenericActionMessage*>(&message)) {
+            sent.push_back("action " + std::to_string(action->mCode));
         }
         return true;
     }
@@ -48,11 +51,13 @@ public:
                               std::to_string(port));
     }
     void HideVoiceInvitation() override { ++hides; }
+    void RefreshVoiceColumns() override { ++columnRefreshes; }
 
     std::vector<std::string> sent;
     std::vector<std::string> lines;
     std::vector<std::string> invitations;
     int hides = 0;
+    int columnRefreshes = 0;
 };
 
 class ClientSquadHandlerVoiceTest : public ::testing::Test {
@@ -262,6 +267,49 @@ TEST_F(ClientSquadHandlerVoiceTest, ConnectAnswersEachOutcome) {
     handler->ConnectVoice();
     EXPECT_EQ(host.lines,
               (std::vector<std::string>{"@VoiceConnected", "@VoiceErrorConnectFailed"}));
+}
+
+TEST_F(ClientSquadHandlerVoiceTest, JoiningTheChannelTellsTheServerOnce) {
+    JoinSquadSeven();
+    HostInfo(1, "10.0.0.2", 4200);
+    handler->ConnectVoice();
+    host.sent.clear();
+    control.users = {{1, u"Me"}};
+    control.RaiseConnect(control.localUserId, u"Me");
+    voice.DrainEvents();
+    EXPECT_EQ(host.sent, (std::vector<std::string>{"action 10"}));
+}
+
+// The own squad's rows carry the voice columns; the frame rewrites them
+// only when they changed.
+TEST_F(ClientSquadHandlerVoiceTest, TheVoiceColumnsFollowTheHostAndWhoIsConnected) {
+    JoinSquadSeven();
+    auto columns = [&] {
+        std::vector<std::string> out;
+        for (const SquadListRow& row : handler->GetSquadListRows()) {
+            out.push_back(std::string(row.voiceStatus.begin(), row.voiceStatus.end()) + "/" +
+                          row.voiceStatusColor);
+        }
+        return out;
+    };
+    // No host: every row offers one.
+    handler->RefreshSquadList();
+    EXPECT_EQ(columns(), (std::vector<std::string>{"O/#00FF00", "O/#00FF00", "O/#00FF00"}));
+
+    HostInfo(1, "10.0.0.2", 4200);
+    handler->ConnectVoice();
+    control.users = {{1, u"Me"}, {2, u"Bob"}};
+    control.RaiseConnect(control.localUserId, u"Me");
+    voice.DrainEvents();
+    host.columnRefreshes = 0;
+    handler->Update(0.0f);
+    EXPECT_EQ(columns(), (std::vector<std::string>{"N/", "N/", "/"}));
+    EXPECT_EQ(host.columnRefreshes, 1);
+    EXPECT_FALSE(handler->GetFlags() & ClientSquadHandler::kFlagVoiceChanged);
+
+    // Nothing changed: nothing is written.
+    handler->RefreshVoiceColumns();
+    EXPECT_EQ(host.columnRefreshes, 1);
 }
 
 TEST(ClientSquadHandlerVoiceOfflineTest, TheOfflineManagerReportsInitialisationFailed) {
