@@ -1,5 +1,11 @@
 #include "ui/UIBaseObject.h"
 
+#include <mutex>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "core/FileLocal.h"
 #include "core/RefPtr.h"
 #include "ui/UILog.h"
 #include "ui/UIManager.h"
@@ -10,6 +16,12 @@ constexpr std::string_view kRootPrefix = "/";
 constexpr std::string_view kParentPrefix = "../";
 constexpr std::string_view kParentWordPrefix = "parent.";
 
+namespace FILE_LOCAL {
+
+// The after-load pass open on this thread, if any.
+thread_local UIBaseObject::LinkPass* openPass = nullptr;
+
+}  // namespace FILE_LOCAL
 }  // namespace
 
 UIBaseObject::~UIBaseObject() {
@@ -182,14 +194,33 @@ bool UIBaseObject::MoveChild(UIBaseObject* child, int32_t code) {
     return false;
 }
 
+const std::vector<std::string>& UIBaseObject::BuiltInPropertyNames() {
+    // Every class lists fixed rows, so its built-in names are the same for
+    // all its objects: they are collected once per class, not as a set per
+    // object at every load.
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, std::vector<std::string>> byClass;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [entry, added] = byClass.try_emplace(std::type_index(typeid(*this)));
+    if (added) {
+        // Only the built-in names: the stored ones are set aside meanwhile.
+        UIPropertyNameSet names;
+        std::unique_ptr<PropertyMap> stored = std::move(mProperties);
+        GetPropertyNames(names);
+        mProperties = std::move(stored);
+        entry->second.assign(names.begin(), names.end());
+    }
+    // Elements of an unordered map stay where they are when it grows.
+    return entry->second;
+}
+
 void UIBaseObject::Link() {
-    // Only the built-in names: the stored ones are set aside meanwhile.
-    UIPropertyNameSet names;
-    std::unique_ptr<PropertyMap> stored = std::move(mProperties);
-    GetPropertyNames(names);
-    mProperties = std::move(stored);
-    for (const std::string& name : names) {
-        std::u16string value;
+    if (LinkPass* pass = FILE_LOCAL::openPass) {
+        pass->mLinked.insert(this);
+    }
+    std::u16string value;
+    for (const std::string& name : BuiltInPropertyNames()) {
+        value.clear();
         if (GetProperty(name, value)) {
             EraseStoredProperty(name);
             (void)SetProperty(name, value);
@@ -197,6 +228,25 @@ void UIBaseObject::Link() {
     }
     if (mProperties && mProperties->empty()) {
         mProperties.reset();
+    }
+}
+
+UIBaseObject::LinkPass::LinkPass() : mOuter(FILE_LOCAL::openPass) {
+    FILE_LOCAL::openPass = this;
+}
+
+UIBaseObject::LinkPass::~LinkPass() {
+    FILE_LOCAL::openPass = mOuter;
+}
+
+void UIBaseObject::LinkPass::Link(UIBaseObject& object) {
+    // Every override runs the base Link first, so an object whose Link ran
+    // is recorded, with the children its own Link passed it to.  Linking it
+    // again would apply the same texts once more for every container above
+    // it.  The caller holds the objects it links, so no recorded address is
+    // reused by another object meanwhile.
+    if (!mLinked.contains(&object)) {
+        object.Link();
     }
 }
 

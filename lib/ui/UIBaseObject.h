@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/UIRef.h"
@@ -76,6 +77,23 @@ public:
     // After loading: applies again every built-in property that was kept as
     // text (a path to an object that did not exist yet).
     virtual void Link();
+    // One after-load pass over a loaded list: an object whose Link already
+    // ran in the pass (called by its container) is not linked again when the
+    // list reaches it.  Passes nest; the innermost open one records.
+    class LinkPass {
+    public:
+        LinkPass();
+        ~LinkPass();
+        LinkPass(const LinkPass&) = delete;
+        LinkPass& operator=(const LinkPass&) = delete;
+        // Links the object unless its Link already ran in this pass.
+        void Link(UIBaseObject& object);
+
+    private:
+        friend class UIBaseObject;
+        std::unordered_set<const UIBaseObject*> mLinked;
+        LinkPass* mOuter;
+    };
     // Deep copy: clone, properties, then a Duplicate of every child.
     virtual UIRef<UIBaseObject> Duplicate() const;
 
@@ -145,6 +163,9 @@ protected:
     const PropertyMap* StoredProperties() const { return mProperties.get(); }
 
 private:
+    // The class's built-in property names in set order (stored names left
+    // out), collected once per class.
+    const std::vector<std::string>& BuiltInPropertyNames();
     // The object a prefixed name addresses, with the rest of the name; null
     // when it climbs past the top.  Returns false for an unprefixed name.
     bool ResolvePrefix(std::string_view name, const UIBaseObject*& target,

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ui/UIPage.h"
@@ -105,6 +107,29 @@ TEST_F(UILoaderTest, AttributesApplyInNameOrder) {
     ASSERT_GE(order.size(), 2u);
     order.resize(2);
     EXPECT_EQ(order, (std::vector<std::string>{"location", "size"}));
+}
+
+// The pages above an object link it with their own Link; the list the
+// loader links does not link it once more for each of them.
+TEST_F(UILoaderTest, ANestedObjectIsLinkedOnceLikeATopLevelOne) {
+    auto linksOf = [this](const std::string& markup) {
+        std::vector<std::string> order;
+        OrderProbeCreator creator(&mLifetimes, &order);
+        WriteContent("a.ui", markup);
+        UILoader loader(ContentRoot());
+        loader.RegisterTag("Probe", creator);
+        UIRef<UIPage> page = loader.Load("a.ui", nullptr);
+        // The markup sets "target" (names come lowercase); Link sets the
+        // built-in "Target" again, to the probe itself.
+        return std::count(order.begin(), order.end(), "Target");
+    };
+    // A probe alone is linked once by the list.
+    EXPECT_EQ(linksOf("<Probe name=P target=P/>"), 1);
+    for (const char* markup :
+         {"<Page name=A><Probe name=P target=P/></Page>",
+          "<Page name=A><Page name=B><Page name=C><Probe name=P target=P/></Page></Page></Page>"}) {
+        EXPECT_EQ(linksOf(markup), 1) << markup;
+    }
 }
 
 TEST_F(UILoaderTest, FailedLoadKeepsWhatWasLoadedBefore) {

@@ -210,9 +210,14 @@ bool Settings::SetConfigurationName(const std::string& name) {
     IniFile machine(mHost.GetMachineIniPath());
     (void)machine.WriteString("user", "configuration", name.c_str());
     (void)KeyMapManager::GetInstance().SetUserName(name);
-    // The windows' layout file is the user's too; the old one stays.
+    // The windows' layout file is the user's too, in the folder the UI module
+    // keeps it in (the UI may have been pointed elsewhere before the settings
+    // first loaded; resetting it to the working folder lost the windows'
+    // writes); the old file stays.
     if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
-        (void)ui->SetLayoutConfiguration(".", name);
+        const std::string folder =
+            std::filesystem::path(ui->GetLayoutPath()).parent_path().string();
+        (void)ui->SetLayoutConfiguration(folder.empty() ? "." : folder, name);
     }
     return true;
 }

@@ -199,8 +199,9 @@ bool UILoader::ParseResource(std::string_view text, UIObjectList& list) {
     }
     if (mIncludeStack.size() <= 1) {
         LogOpenContainers();
+        UIBaseObject::LinkPass pass;
         for (UIBaseObject* object : list) {
-            object->Link();
+            pass.Link(*object);
         }
     }
     return true;

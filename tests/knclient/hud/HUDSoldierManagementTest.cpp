@@ -11,6 +11,7 @@
 #include "knclient/hud/HUDSoldierManagement.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/input/KeyMapTestSupport.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "ui/widgets/UIButton.h"
@@ -176,6 +177,22 @@ TEST_F(HUDSoldierManagementTest, ABusyAvatarOrNoAvatarLeavesTheLauncherOpenAndEs
     }
     hud->HandleEscapeKey(false);
     EXPECT_FALSE(Window()->IsWidgetVisible());
+}
+
+// The settings name the user's configuration when they first load (here
+// from a window's layout, in the middle of the HUD's attach): the layout file
+// takes the name and stays in the folder the UI module was given, so the
+// launcher's first show is written where the layout is read.
+TEST_F(HUDSoldierManagementTest, TheConfigurationNameKeepsTheLayoutFolder) {
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(ui->GetLayoutPath(), folder.Join("user_ui.lst"));
+    ASSERT_TRUE(Settings::GetInstance().SetConfigurationName("other"));
+    EXPECT_EQ(ui->GetLayoutPath(), folder.Join("other_ui.lst"));
+    ASSERT_TRUE(Settings::GetInstance().SetConfigurationName("user"));
+    EXPECT_EQ(ui->GetLayoutPath(), folder.Join("user_ui.lst"));
+    hud->ToggleSoldierManagement();
+    EXPECT_TRUE(
+        IniFile(folder.Join("user_ui.lst")).ReadBool("SoldierManagement", "visible", false));
 }
 
 }  // namespace
