@@ -39,30 +39,37 @@ bool OverheadMapUI::HandleRespawnClick(UIWidget* widget, const UIMessage& messag
     if (data == nullptr) {
         return true;
     }
-    if (data->zone != playerZone) {
-        if (ClientZoneDataManager* zones = ClientZoneDataManager::Instance()) {
-            KorvaneGame* game = KorvaneGame::GetCurrent();
-            const int32_t empire = game != nullptr ? game->GetPlayerEmpire() : mFallbackEmpire;
-            int32_t holding = 0;
-            bool active = false;
-            bool zoneFull = false;
-            bool empireFull = false;
-            int32_t freePlaces = 0;
-            (void)zones->GetZonePopulationStatus(data->zone, empire, holding, active, zoneFull,
-                                                 empireFull, freePlaces);
-            // An empire-less player also counts empire-locked zones as locked.
-            if (zones->GetZoneLock(data->zone) ||
-                (zones->GetZoneLockFlag(data->zone) && empire == 3)) {
-                PrintChatLine("@nozone_locked");
-                return true;
-            }
-            if (zoneFull) {
-                PrintChatLine("@nozone_full");
-                return true;
-            }
-        }
+    if (!CheckRespawnZone(data->zone, false)) {
+        return true;
     }
     RequestRespawn(data->kind, data->value, data->zone);
+    return true;
+}
+
+bool OverheadMapUI::CheckRespawnZone(uint32_t zone, bool countEmpireFull) {
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    if (zone == PlayerZone() || zones == nullptr) {
+        return true;
+    }
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    const int32_t empire = game != nullptr ? game->GetPlayerEmpire() : mFallbackEmpire;
+    int32_t holding = 0;
+    bool active = false;
+    bool zoneFull = false;
+    bool empireFull = false;
+    int32_t freePlaces = 0;
+    (void)zones->GetZonePopulationStatus(zone, empire, holding, active, zoneFull, empireFull,
+                                         freePlaces);
+    // An empire-less player also counts empire-locked zones as locked; a
+    // lock wins over a full zone.
+    if (zones->GetZoneLock(zone) || (zones->GetZoneLockFlag(zone) && empire == 3)) {
+        PrintChatLine("@nozone_locked");
+        return false;
+    }
+    if (zoneFull || (countEmpireFull && empireFull)) {
+        PrintChatLine("@nozone_full");
+        return false;
+    }
     return true;
 }
 

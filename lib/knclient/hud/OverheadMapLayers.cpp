@@ -496,9 +496,27 @@ void OverheadMapUI::RefreshLayers() {
         on(map, L::kExpWaypoint, opt(25));
         map->mRotation = 0.0f;
     }
-    // The respawn markers show while a respawn point is being chosen.
+    // The respawn markers show while a respawn point is being chosen, and
+    // the panes of other zones beside them (their maps show only markers).
+    const bool choosing = !global && (mModeFlags & kModeRespawnSelect) != 0;
     for (UIOverlayMap* map : mMapRootList) {
-        on(map, L::kRespawn, !global && (mModeFlags & kModeRespawnSelect) != 0);
+        on(map, L::kRespawn, choosing);
+    }
+    for (const std::unique_ptr<OverheadMapRespawn>& window : mRespawnWindows) {
+        const auto paneZone = static_cast<int32_t>(window->GetZone());
+        const bool usable = zones == nullptr || zones->IsZoneActive(window->GetZone()) ||
+                            (GetZoneMapDataId(paneZone) == 0 && IsSanctuaryZone(paneZone));
+        UIOverlayMap* paneMap = window->GetShownMap();
+        const bool show = choosing && paneZone != 0 && window->GetZone() != PlayerZone() &&
+                          usable && paneMap != nullptr;
+        (void)window->SetVisible(show);
+        if (show) {
+            for (L layer : {L::kBattleplan, L::kBuilding, L::kBuildingLink, L::kBuildingText,
+                            L::kCommand, L::kEquipment, L::kGrid, L::kTactics,
+                            L::kInterstellarBuilding, L::kTower, L::kTowerText}) {
+                on(paneMap, layer, false);
+            }
+        }
     }
     // The countdown shows while the player waits to respawn.
     if (mRespawnProgress != nullptr) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/WideFormat.h"
+#include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/UIOverheadMap.h"
@@ -183,6 +184,17 @@ void OverheadMapUI::RefreshRespawnMarkers() {
     const FILE_LOCAL::SanctuaryMark& mark = FILE_LOCAL::kSanctuaryMarks[empire];
     AddRespawnMarker(static_cast<uint32_t>(GetSanctuaryZone(empire)), mark.x, mark.y, mark.kind, 0,
                      0);
+    // Each pane takes the next zone with markers other than the player's.
+    const uint32_t playerZone = PlayerZone();
+    size_t next = 0;
+    for (const std::unique_ptr<OverheadMapRespawn>& window : mRespawnWindows) {
+        while (next < mRespawnZones.size() &&
+               (mRespawnZones[next] == 0 || mRespawnZones[next] == playerZone)) {
+            ++next;
+        }
+        const uint32_t zone = next < mRespawnZones.size() ? mRespawnZones[next++] : 0;
+        window->SetZone(zone, zone != 0 ? GetZoneMap(zone) : nullptr);
+    }
 }
 
 const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(uint32_t key) const {

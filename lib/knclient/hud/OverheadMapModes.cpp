@@ -59,6 +59,7 @@ void OverheadMapUI::EnterDropPodMode() {
         return;
     }
     mModeFlags = (mModeFlags & ~kModeDroppodQueue) | kModeDroppod;
+    RefreshAllZoneStatus();
     SetInterstellarView(true);
     ResetZoom();
     RefreshLayers();
@@ -72,6 +73,7 @@ void OverheadMapUI::LeaveDropPodMode(bool close) {
         return;
     }
     mModeFlags &= ~kModeDroppod;
+    RefreshAllZoneStatus();
     RefreshLayers();
     CloseMapWhenAsked(close);
 }

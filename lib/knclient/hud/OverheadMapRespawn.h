@@ -4,16 +4,40 @@
 class OverheadMapUI;
 class UIPage;
 class UIProgressbar;
+class UIOverheadMap;
+class UIOverlayMap;
+class UIText;
 
-// A respawn side window of the map window ("RespawnMap<n>") in its least
-// form: attached to its page, which stays hidden until respawn choice.
+// A respawn pane of the map window ("RespawnMap<n>"): its own map view
+// ("Map") of one zone with a caption ("MapText"), shown while the player
+// chooses where to respawn.  Clicking a respawn point asks for a respawn
+// there, unless the zone is locked or full; hovering lights the point.
 class OverheadMapRespawn final : public HUDWindow {
 public:
     explicit OverheadMapRespawn(OverheadMapUI* map) : mMap(map) {}
+    ~OverheadMapRespawn() override;
+
+    bool AttachWidget(UIWidget* page) override;
+    void DetachWidget() override;
+    // The window's own handling first (its result is returned), then a
+    // left release on the map view picks a respawn point.
+    bool OnMessage(UIWidget* widget, const UIMessage& message) override;
+
+    // The zone shown and its overlay map (0 and null for none).
+    void SetZone(uint32_t zone, UIOverlayMap* map);
+    uint32_t GetZone() const { return mZone; }
+    UIOverlayMap* GetShownMap() const;
+    UIOverheadMap* GetMapView() const { return mMapView; }
     OverheadMapUI* GetMap() const { return mMap; }
+    // The point under the mouse lights up, with its mouse-over marks.
+    void UpdateHover();
 
 private:
     OverheadMapUI* mMap;
+    UIText* mCaption = nullptr;
+    UIWidget* mMapWidget = nullptr;
+    UIOverheadMap* mMapView = nullptr;
+    uint32_t mZone = 0;
 };
 
 // The respawn wait's progress window ("RespawnProgress"): while the player

@@ -1,5 +1,7 @@
 #pragma once
 #include "knclient/hud/OverheadMapToolbar.h"
+#include "knclient/hud/OverheadMapToolbarMain.h"
+#include "knclient/hud/OverheadMapToolbarToggle.h"
 
 class OverheadMapUI;
 
@@ -16,14 +18,6 @@ private:
     OverheadMapUI* mMap;
 };
 
-class OverheadMapToolbarMain final : public OverheadMapToolbarOf {
-public:
-    using OverheadMapToolbarOf::OverheadMapToolbarOf;
-};
-class OverheadMapToolbarToggle final : public OverheadMapToolbarOf {
-public:
-    using OverheadMapToolbarOf::OverheadMapToolbarOf;
-};
 class OverheadMapToolbarBattleplan final : public OverheadMapToolbarOf {
 public:
     using OverheadMapToolbarOf::OverheadMapToolbarOf;

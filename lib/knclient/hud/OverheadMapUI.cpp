@@ -6,6 +6,10 @@
 #include <string>
 
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUDDeployableDeconstruct.h"
+#include "knclient/hud/OverheadMapContinentInfo.h"
+#include "knclient/hud/OverheadMapFacilityInfo.h"
+#include "knclient/hud/OverheadMapPopulationList.h"
 #include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapTacticalDisplay.h"
 #include "knclient/hud/OverheadMapTacticalOverlayControls.h"
@@ -125,6 +129,10 @@ OverheadMapToolbar* OverheadMapUI::GetToggleToolbar() const {
     return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kToggles].window);
 }
 
+OverheadMapToolbar* OverheadMapUI::GetMainToolbar() const {
+    return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kActions].window);
+}
+
 HUDWindow* OverheadMapUI::GetLegend() const {
     return mTitleButtons[FILE_LOCAL::kLegend].window;
 }
@@ -192,6 +200,19 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
             attach(std::make_unique<OverheadMapLegend>(this), "MapLegend");
         mTacticalControls = static_cast<OverheadMapTacticalOverlayControls*>(attach(
             std::make_unique<OverheadMapTacticalOverlayControls>(this), "TacticalOverlayControls"));
+        mContinentInfo = static_cast<OverheadMapContinentInfo*>(
+            attach(std::make_unique<OverheadMapContinentInfo>(this), "ContinentInfo"));
+        mPopulationList = static_cast<OverheadMapPopulationList*>(
+            attach(std::make_unique<OverheadMapPopulationList>(this), "PopulationList"));
+        mFacilityInfo = static_cast<OverheadMapFacilityInfo*>(
+            attach(std::make_unique<OverheadMapFacilityInfo>(this), "FacilityInfo"));
+        mDeconstruct = static_cast<HUDDeployableDeconstruct*>(
+            attach(std::make_unique<HUDDeployableDeconstruct>(), "DeployableDeconstruct"));
+        for (HUDWindow* side :
+             {static_cast<HUDWindow*>(mContinentInfo), static_cast<HUDWindow*>(mPopulationList),
+              static_cast<HUDWindow*>(mFacilityInfo), static_cast<HUDWindow*>(mDeconstruct)}) {
+            side->Hide();
+        }
 
         mInterstellarMap = FILE_LOCAL::Find<UIPage>(page, "InterstellarMap", UITypeId::Page);
         mClusterMap = FILE_LOCAL::Find<UIPage>(page, "ClusterMap", UITypeId::Page);
@@ -201,6 +222,7 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
                 view->SetVisible(false);
             }
         }
+        BindInterstellarPage();
         mMapWindow = FILE_LOCAL::Find<UIPage>(page, "MapWindow", UITypeId::Page);
         if (mMapWindow != nullptr) {
             mMapWindow->AddCallback(this);
@@ -270,6 +292,10 @@ void OverheadMapUI::ReleaseChildren() {
     }
     mDroppodToolbar = mOrbitalStrikeToolbar = nullptr;
     mTacticalControls = nullptr;
+    mContinentInfo = nullptr;
+    mPopulationList = nullptr;
+    mFacilityInfo = nullptr;
+    mDeconstruct = nullptr;
     mOpenSubWindow = nullptr;
     mOpenSubWindowButton = nullptr;
 }
@@ -293,6 +319,9 @@ void OverheadMapUI::DetachWidget() {
     mEditTextbox = nullptr;
     mTitleText = nullptr;
     mCommanderEditModeText = nullptr;
+    ClearLineAnimations(false);
+    ClearInterstellarPage();
+    mZoneStates.clear();
     for (UIPage* view : {mInterstellarMap, mClusterMap, mMapWindow}) {
         if (view != nullptr) {
             view->RemoveCallback(this);
@@ -401,6 +430,7 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
             SetShownContinent(zone);
         }
         ApplyZoom();
+        RefreshAllZoneStatus();
         RefreshLayers();
         // Cells changed while the map was closed; a saved layout with the
         // tactics option on brings its display back.
@@ -410,6 +440,12 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
             CreateTacticalDisplay();
         }
         ShowTacticalControls(mTacticalDisplay != nullptr);
+        if (mContinentInfo != nullptr) {
+            (void)mContinentInfo->SetVisible(IsLayerOptionOn(kOptionContinentInfo));
+        }
+        if (mPopulationList != nullptr) {
+            (void)mPopulationList->SetVisible(IsLayerOptionOn(kOptionPopulationList));
+        }
         SetInterstellarView(false);
         CenterOnPlayer();
         mWaypointCycle = 0;
@@ -499,6 +535,15 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     if ((mModeFlags & kModeRespawnSelect) != 0) {
         consumed = HandleRespawnClick(widget, message);
     }
+    if (!consumed) {
+        consumed = HandleInterstellarMessage(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandleEquipmentDoubleClick(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandleFacilityDoubleClick(widget, message);
+    }
     if (!consumed && message.kind == UIMessage::MouseWheel && widget != nullptr &&
         (widget == mMapWindow || widget == mMapView)) {
         consumed = HandleWheel(message);
@@ -586,39 +631,21 @@ void OverheadMapUI::Update(uint32_t now) {
         }
     }
     RefreshAvatarMarker();
+    if ((mModeFlags & kModeRespawnSelect) != 0) {
+        for (const std::unique_ptr<OverheadMapRespawn>& window : mRespawnWindows) {
+            window->UpdateHover();
+        }
+    }
     RefreshIconLayers();
     if (mRespawnProgress != nullptr) {
         mRespawnProgress->Update(now);
     }
-}
-
-void OverheadMapUI::Step() {
-    ++mStepCount;
-    if ((mModeFlags & kModeOrbitalStrike) != 0 || mMapWindow == nullptr ||
-        !mMapWindow->IsVisible() || mMapView == nullptr || mPanKeys == 0) {
-        return;
+    if (mContinentInfo != nullptr) {
+        mContinentInfo->Update(now);
     }
-    float dx = 0.0f;
-    float dy = 0.0f;
-    if ((mPanKeys & 0x1) != 0) {
-        dy += 1.0f;
+    if (mPopulationList != nullptr) {
+        mPopulationList->Update(now);
     }
-    if ((mPanKeys & 0x2) != 0) {
-        dy -= 1.0f;
-    }
-    if ((mPanKeys & 0x4) != 0) {
-        dx -= 1.0f;
-    }
-    if ((mPanKeys & 0x8) != 0) {
-        dx += 1.0f;
-    }
-    if (dx == 0.0f && dy == 0.0f) {
-        return;
-    }
-    const float unit = static_cast<float>(mMapWindow->GetWidth()) * (1.0f / 1024.0f) * 8.533334f;
-    UIOverlayMap* map = mMapView->GetMap();
-    const float s = map != nullptr ? map->GetZoom() : 1.0f;
-    mMapView->Pan(unit * s * dx, unit * s * dy, 0.0f);
 }
 
 void OverheadMapUI::SetShownContinent(uint32_t zone) {

@@ -15,6 +15,10 @@
 
 class GameObject;
 class GameObjectManager;
+class HUDDeployableDeconstruct;
+class OverheadMapContinentInfo;
+class OverheadMapFacilityInfo;
+class OverheadMapPopulationList;
 class OverheadMapRespawn;
 class OverheadMapRespawnProgress;
 class OverheadMapTacticalDisplay;
@@ -27,6 +31,7 @@ class UIOverlayImage;
 class UIOverlayLayer;
 class UIOverlayMap;
 class UIPage;
+class UIPolyLine;
 class UIText;
 class UITextbox;
 class UITextStyle;
@@ -304,9 +309,119 @@ public:
     // A left release on a respawn marker asks for that spawn, unless its
     // zone is locked or full (a chat line says which); true when consumed.
     bool HandleRespawnClick(UIWidget* widget, const UIMessage& message);
+    // False, with a chat line saying why, when a respawn in another zone
+    // is refused: the zone is locked (for a player without empire also its
+    // second lock), or full (or, when asked, full for the player's empire).
+    // The player's own zone always passes.
+    bool CheckRespawnZone(uint32_t zone, bool countEmpireFull);
+    OverheadMapRespawn* GetRespawnWindow(size_t index) const {
+        return index < mRespawnWindows.size() ? mRespawnWindows[index].get() : nullptr;
+    }
     void SetCommandEditModeText(const char* key);
     void SetEditWaypoints(bool on);
     void SetEditSquadXPWaypoints(bool on);
+
+    // --- continent status and global views (OverheadMapGlobalViews.cpp) -------------
+    // A zone's status as the global views show it: whether its text shows,
+    // the text (a table key the text widget resolves, or the room left) and
+    // whether the zone is closed.
+    struct ZoneStatusText {
+        bool show = false;
+        std::u16string text;
+        bool closed = false;
+    };
+    // What the zone data reports of one zone for the status text.
+    struct ZoneStatusFacts {
+        bool known = false;
+        bool locked = false;    // the first lock byte
+        bool lockFlag = false;  // the second lock byte (counts for no empire)
+        bool active = false;
+        bool full = false;
+        bool empireFull = false;
+        int32_t room = 0;
+        bool enemySanctuary = false;
+    };
+    static ZoneStatusText ComposeZoneStatusText(const ZoneStatusFacts& facts, int32_t playerEmpire);
+    ZoneStatusFacts ReadZoneStatusFacts(uint32_t zone, int32_t empire) const;
+    ZoneStatusText GetZoneStatusText(uint32_t zone, int32_t empire) const;
+    // The avatar's empire, else the fallback empire (3: none).
+    int32_t GetPlayerEmpire() const;
+    // MapLayerSource: the zone data changed a zone's population or locks.
+    void RefreshZoneStatus(uint32_t zone) override;
+    void RefreshAllZoneStatus();
+    // Zone-state bits: 0 drop-pod target allowed, 1 open, 3 a usable warp gate.
+    static constexpr int32_t kZoneStateDroppod = 0;
+    static constexpr int32_t kZoneStateOpen = 1;
+    static constexpr int32_t kZoneStateWarpgate = 3;
+    // A bit of 4 or more is refused; clearing a missing entry creates none.
+    void SetZoneState(uint32_t zone, int32_t bit, bool on);
+    bool TestZoneState(uint32_t zone, int32_t bit) const;
+    bool HasZoneStateEntry(uint32_t zone) const { return mZoneStates.count(zone) != 0; }
+    bool IsPickable(uint32_t zone) const;
+    bool IsSelectable(uint32_t zone) const;
+    void SetShownCluster(uint32_t mapId);
+    // Interstellar and cluster colours (0xAARRGGBB).
+    static uint32_t GetEmpireColor(int32_t empire);
+    static uint32_t GetEmpireLockColor(int32_t empire);
+    static constexpr uint32_t kPlanetTextColor = 0xFF4A5C66u;
+    static constexpr uint32_t kPlanetHoverColor = 0xFF75BF5Du;
+    // One planet of the interstellar page.
+    struct PlanetRecord {
+        UIWidget* star = nullptr;
+        UIWidget* border = nullptr;
+        UIWidget* image = nullptr;
+        UIWidget* glow = nullptr;
+        UIText* name = nullptr;
+        // The planet's mesh sequence ("planet_z_a" ...), empty for none.
+        std::string model;
+        bool selected = false;
+        bool hovered = false;
+    };
+    // The mesh sequence of a planet id; null outside 1-13 and 23-28.
+    static const char* GetPlanetModelName(int32_t planetId);
+    void BindInterstellarPage();
+    void ClearInterstellarPage();
+    const PlanetRecord* FindPlanet(uint32_t planetId) const;
+    size_t GetPlanetCount() const { return mPlanets.size(); }
+    void HoverPlanet(uint32_t planetId);
+    uint32_t GetHoveredPlanet() const { return mHoveredPlanet; }
+    void SetPlanetState(uint32_t planetId, bool selected, bool hovered);
+    // The info text of a zone or a cluster's map-data id.
+    std::u16string BuildPlanetaryInfo(uint32_t zoneOrMapId) const;
+    // Clicks and hovers of the interstellar page; true when consumed.
+    bool HandleInterstellarMessage(UIWidget* widget, const UIMessage& message);
+
+    // --- side windows (OverheadMapGlobalViews.cpp) ---------------------------------
+    // Each sets its view option, redraws and shows or hides its window.
+    void ShowContinentInfo(bool on);
+    void ShowPopulationList(bool on);
+    OverheadMapContinentInfo* GetContinentInfo() const { return mContinentInfo; }
+    OverheadMapPopulationList* GetPopulationList() const { return mPopulationList; }
+    OverheadMapFacilityInfo* GetFacilityInfo() const { return mFacilityInfo; }
+    HUDDeployableDeconstruct* GetDeconstructDialog() const { return mDeconstruct; }
+    // A double click on one of the player's own deployables (an equipment
+    // item whose key is above 0xFFFF) opens the deconstruct dialog; an item
+    // with an object identifier is consumed.  True when consumed.
+    bool HandleEquipmentDoubleClick(UIWidget* widget, const UIMessage& message);
+    // A double click on a facility of kind 1 to 5 in the continent view
+    // opens its window; true when consumed.
+    bool HandleFacilityDoubleClick(UIWidget* widget, const UIMessage& message);
+    static constexpr int32_t kOptionContinentInfo = 10;
+    static constexpr int32_t kOptionPopulationList = 17;
+
+    // --- the 16 ms step (OverheadMapStep.cpp) ---------------------------------------
+    // The info text is revealed one character a step.
+    void StartTypeOut(const std::u16string& text);
+    const std::u16string& GetTypeOutString() const { return mTypeOutString; }
+    size_t GetTypeOutIndex() const { return mTypeOutIndex; }
+    UIText* GetTypeOutText() const { return mTypeOutText; }
+    // A two-point line grows from one end to the other in 20 steps.
+    void AnimateLine(UIPolyLine* line, bool reverse);
+    void StopLineAnimation(UIPolyLine* line);
+    void ClearLineAnimations(bool restore);
+    size_t GetLineAnimationCount() const { return mLineAnimations.size(); }
+    // The user option "game map edge scroll".
+    static bool IsEdgeScrollOn();
 
     // --- state ------------------------------------------------------------------------
     uint32_t GetModeFlags() const { return mModeFlags; }
@@ -322,6 +437,7 @@ public:
     UIOverheadMap* GetMapView() const { return mMapView; }
     HUDWindow* GetOpenSubWindow() const { return mOpenSubWindow; }
     OverheadMapToolbar* GetToggleToolbar() const;
+    OverheadMapToolbar* GetMainToolbar() const;
     HUDWindow* GetLegend() const;
     size_t GetRespawnWindowCount() const { return mRespawnWindows.size(); }
     bool HasRespawnProgress() const { return mRespawnProgress != nullptr; }
@@ -361,6 +477,20 @@ private:
     // while the session has tactics cells.
     void ShowTacticalControls(bool on);
 
+    struct LineAnimation {
+        UIPolyLine* line = nullptr;
+        float start[2] = {0.0f, 0.0f};
+        float end[2] = {0.0f, 0.0f};
+        float direction[2] = {0.0f, 0.0f};
+        float progress = 0.0f;
+        float length = 0.0f;
+        bool reverse = false;
+    };
+    void StepTypeOut();
+    void StepLines();
+    void StepPanning();
+    void LeaveZoneIfUnfit(uint32_t zone);
+
     // Input and page.
     uint32_t mInputState = 0;
     UIPage* mPage = nullptr;
@@ -376,6 +506,10 @@ private:
     OverheadMapToolbar* mDroppodToolbar = nullptr;
     OverheadMapToolbar* mOrbitalStrikeToolbar = nullptr;
     OverheadMapTacticalOverlayControls* mTacticalControls = nullptr;
+    OverheadMapContinentInfo* mContinentInfo = nullptr;
+    OverheadMapPopulationList* mPopulationList = nullptr;
+    OverheadMapFacilityInfo* mFacilityInfo = nullptr;
+    HUDDeployableDeconstruct* mDeconstruct = nullptr;
     HUDWindow* mOpenSubWindow = nullptr;
     UIButton* mOpenSubWindowButton = nullptr;
 
@@ -443,6 +577,16 @@ private:
     uint32_t mRespawnOptions = 0;
     uint32_t mOptions = 0;
     bool mCodesObserved = false;
+
+    // Zone states (4 bits a zone) and the interstellar page.
+    std::map<uint32_t, uint8_t> mZoneStates;
+    std::map<uint32_t, PlanetRecord> mPlanets;
+    UIPage* mPlanetNames = nullptr;
+    uint32_t mHoveredPlanet = 0;
+    UIText* mTypeOutText = nullptr;
+    std::u16string mTypeOutString;
+    size_t mTypeOutIndex = 0;
+    std::vector<LineAnimation> mLineAnimations;
 
     // The session's icon records, one vector per zone and equipment
     // sublayer, and what was last drawn from them.

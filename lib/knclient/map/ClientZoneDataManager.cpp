@@ -14,6 +14,7 @@
 #include "knclient/map/ClientBuildingLink.h"
 #include "knclient/map/ClientCaptureFlagInfo.h"
 #include "knclient/map/ClientZureModuleInfo.h"
+#include "knclient/map/MapLayerSource.h"
 #include "knclient/map/ZoneDataHost.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"
@@ -454,6 +455,9 @@ void ClientZoneDataManager::ApplyToLiveBuilding(const ClientBuildingInfo& buildi
 }
 
 void ClientZoneDataManager::OnContinentLockChanged(uint32_t zone, int32_t empire) {
+    if (MapLayerSource* window = MapLayerSource::Get()) {
+        window->RefreshZoneStatus(zone);
+    }
     if (empire == 3 || mHost == nullptr) {
         return;
     }
@@ -470,7 +474,9 @@ void ClientZoneDataManager::OnContinentLockChanged(uint32_t zone, int32_t empire
 }
 
 void ClientZoneDataManager::OnZonePopulation(uint32_t zone) {
-    (void)zone;  // the map window's zone status refresh joins with the window
+    if (MapLayerSource* window = MapLayerSource::Get()) {
+        window->RefreshZoneStatus(zone);
+    }
 }
 
 void ClientZoneDataManager::OnCaptureFlags(uint32_t zone) {
@@ -511,7 +517,9 @@ void ClientZoneDataManager::OnWarpgateLinksOverridden() {
 }
 
 void ClientZoneDataManager::OnZoneStateChanged(uint32_t zone) {
-    (void)zone;
+    if (MapLayerSource* window = MapLayerSource::Get()) {
+        window->RefreshZoneStatus(zone);
+    }
     // A changed state remakes the cavern links, uncoloured.
     AssignWarpgateLinkColors();
     if (mHost != nullptr) {

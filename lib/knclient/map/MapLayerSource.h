@@ -61,6 +61,9 @@ public:
     // The building type's floor plans in order (empty when none).
     virtual std::vector<const UIImageStyle*> GetFloorplans(uint32_t buildingType) = 0;
     virtual const UITextStyle* GetTextStyle(MapTextSize size) = 0;
+    // A zone's population, locks or state changed: the window's status of
+    // it follows.
+    virtual void RefreshZoneStatus(uint32_t zone) { (void)zone; }
 
     // The named sublayer of a layer (null when either is missing).
     UIOverlayLayer* GetSublayer(uint32_t zone, MapLayer layer, const char* name);

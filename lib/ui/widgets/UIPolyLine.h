@@ -24,6 +24,11 @@ public:
     void SetThickness(float thickness);
     void AddPoint(UIFloatPoint point);
     void ClearPoints();
+    size_t GetPointCount() const { return mPoints.size(); }
+    // The point as a fraction of the widget's size; (0, 0) past the end.
+    UIFloatPoint GetPoint(size_t index) const {
+        return index < mPoints.size() ? mPoints[index] : UIFloatPoint();
+    }
 
 private:
     void Rebuild(const UICanvas& canvas);

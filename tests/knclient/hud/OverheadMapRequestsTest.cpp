@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/KorvaneCommGameHost.h"
+#include "knclient/hud/HUDDeployableDeconstruct.h"
+#include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
+#include "knshare/ZoneDataRecord.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
@@ -124,6 +130,85 @@ TEST_F(OverheadMapRequestsTest, ARespawnClickOnAMarkerAsksForItsSpawn) {
     const std::vector<Bytes> sent = PeerPackets(SpawnRequestMessage::kOpcode);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Spawn(8, 41, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The respawn panes: a point in a locked or full zone asks for nothing; an
+// open one asks for its kind alone.
+TEST_F(OverheadMapRequestsTest, ARespawnPaneClickChecksTheZoneAndAsksForTheKind) {
+    (void)map->SetVisible(true);
+    map->ShowRespawnDisplay(Vector3d(100.0, 100.0, 0.0), 3, 0);
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    OverheadMapRespawn* pane = map->GetRespawnWindow(0);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetMapView(), nullptr);
+    struct Case {
+        uint32_t zone;
+        bool locked;
+        bool full;
+        uint32_t kind;
+    };
+    const Case cases[] = {
+        {4, true, true, 8},    // locked wins over full
+        {5, false, true, 8},   // full
+        {7, false, false, 9},  // open: the only request
+    };
+    for (const Case& c : cases) {
+        ZoneDataRecord* record = zones.FindZone(c.zone);
+        ASSERT_NE(record, nullptr);
+        record->locked = c.locked;
+        record->lockedWhileUnheld = false;
+        record->populationLimit = c.full ? 0 : 100;
+        record->empirePopulationLimits[3] = 100;
+        map->AddRespawnMarker(c.zone, 4000.0f, 4000.0f, c.kind, 0, 41);
+        pane->SetZone(c.zone, map->GetZoneMap(c.zone));
+        UIOverlayLayer* normal = map->GetRespawnSublayer(c.zone, 1);
+        ASSERT_NE(normal, nullptr);
+        UIOverlayObject* marker = normal->GetFirstChild();
+        ASSERT_NE(marker, nullptr);
+        const UIFloatPoint at = marker->WorldToCanvas({4000.0f, 4000.0f});
+        UIManager::Find()->SetLastMouseCoord(
+            UIPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)));
+        (void)pane->OnMessage(pane->GetMapView(),
+                              UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(0, 0)));
+    }
+    ASSERT_TRUE(Pump([&] { return !PeerPackets(SpawnRequestMessage::kOpcode).empty(); }));
+    const std::vector<Bytes> sent = PeerPackets(SpawnRequestMessage::kOpcode);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Spawn(9, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Declining the deconstruct dialog sends nothing; accepting sends one
+// request for the item's identifier.  Both close it.
+TEST_F(OverheadMapRequestsTest, TheDeconstructDialogSendsOnlyOnAccept) {
+    HUDDeployableDeconstruct* dialog = map->GetDeconstructDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetWidget(), nullptr);
+    auto* decline = static_cast<UIWidget*>(dialog->GetWidget()->GetObjectFromPath("DeclineButton"));
+    auto* accept = static_cast<UIWidget*>(dialog->GetWidget()->GetObjectFromPath("AcceptButton"));
+    ASSERT_NE(decline, nullptr);
+    ASSERT_NE(accept, nullptr);
+    dialog->Show("boomer", 0x10000u | 0x1234u);
+    EXPECT_TRUE(dialog->GetWidget()->IsVisible());
+    EXPECT_EQ(dialog->GetObjectId(), 0x1234);
+    dialog->OnButtonPressed(decline);
+    EXPECT_FALSE(dialog->GetWidget()->IsVisible());
+    dialog->Show("he_mine", 0x10000u | 0x2345u);
+    dialog->OnButtonPressed(accept);
+    EXPECT_FALSE(dialog->GetWidget()->IsVisible());
+    ASSERT_TRUE(Pump([&] { return !PeerPackets(RequestDestroyMessage::kOpcode).empty(); }));
+    const std::vector<Bytes> sent = PeerPackets(RequestDestroyMessage::kOpcode);
+    ASSERT_EQ(sent.size(), 1u);
+    RequestDestroyMessage expected(0x2345);
+    EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
 }
 
 }  // namespace

@@ -1,0 +1,314 @@
+#include "knclient/hud/OverheadMapFacilityInfo.h"
+
+#include "core/FileLocal.h"
+
+#include "core/GameClock.h"
+#include "core/StringRef.h"
+#include "core/WideFormat.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/buildings/BallTypeNames.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneCaptureFlagInfo.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIText.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+template <typename T>
+T* Find(UIWidget* page, const char* path, int32_t type) {
+    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
+}
+
+// The virus type that stands for none.
+constexpr int32_t kNoVirus = 8;
+constexpr uint32_t kSpawnTubesDestroyed = 1u << 2;
+
+std::u16string Widen(const char* text) {
+    std::u16string out;
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    }
+    return out;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+OverheadMapFacilityInfo::~OverheadMapFacilityInfo() {
+    OverheadMapFacilityInfo::DetachWidget();
+}
+
+bool OverheadMapFacilityInfo::AttachWidget(UIWidget* page) {
+    if (!HUDWindow::AttachWidget(page) || page == nullptr) {
+        return false;
+    }
+    using FILE_LOCAL::Find;
+    mCloseButton = Find<UIButton>(page, "Title.CloseButton", UITypeId::Button);
+    mHelpButton = Find<UIButton>(page, "Title.HelpButton", UITypeId::Button);
+    mTitle = Find<UIText>(page, "Title.TitleText", UITypeId::Text);
+    mType = Find<UIText>(page, "FacilityTypeText", UITypeId::Text);
+    mControlRoom = Find<UIText>(page, "ControlRoomStateText", UITypeId::Text);
+    mGenerator = Find<UIText>(page, "GeneratorStateText", UITypeId::Text);
+    mSpawnTubes = Find<UIText>(page, "SpawnTubesStateText", UITypeId::Text);
+    mSilo = Find<UIText>(page, "NTUSiloStateText", UITypeId::Text);
+    mMainTerminal = Find<UIText>(page, "MainTerminalStateText", UITypeId::Text);
+    mClaimedBy = Find<UIText>(page, "ClaimedByText", UITypeId::Text);
+    mClaimHeader = Find<UIText>(page, "ClaimDurationHeaderText", UITypeId::Text);
+    mClaimDuration = Find<UIText>(page, "ClaimDurationText", UITypeId::Text);
+    mUnclaimed = Find<UIText>(page, "UnclaimedText", UITypeId::Text);
+    for (UIButton* button : {mCloseButton, mHelpButton}) {
+        if (button != nullptr) {
+            button->AddCallback(this);
+        }
+    }
+    SetFlag(kKeepPlacementOnShow, true);
+    (void)LoadLayout();
+    return true;
+}
+
+void OverheadMapFacilityInfo::DetachWidget() {
+    CancelEvents();
+    for (UIButton* button : {mCloseButton, mHelpButton}) {
+        if (button != nullptr) {
+            button->RemoveCallback(this);
+        }
+    }
+    mCloseButton = mHelpButton = nullptr;
+    mTitle = mType = mControlRoom = mGenerator = mSpawnTubes = mSilo = mMainTerminal = nullptr;
+    mClaimedBy = mClaimHeader = mClaimDuration = mUnclaimed = nullptr;
+    mFacility = nullptr;
+    if (GetWidget() != nullptr) {
+        (void)SaveLayout();
+        HUDWindow::DetachWidget();
+    }
+}
+
+bool OverheadMapFacilityInfo::SetVisible(bool show) {
+    if (!show) {
+        // The record belongs to the zone data: a hidden window keeps none.
+        mFacility = nullptr;
+        CancelEvents();
+    }
+    return HUDWindow::SetVisible(show);
+}
+
+void OverheadMapFacilityInfo::OnButtonPressed(UIWidget* button) {
+    if (button == nullptr) {
+        return;
+    }
+    if (button == mCloseButton) {
+        Hide();
+    } else if (button == mHelpButton) {
+        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+            hud->ShowHelpTopic("HUDFacilityInfo");
+        }
+    }
+}
+
+void OverheadMapFacilityInfo::CancelEvents() {
+    for (TimedEvent*& event : mScheduled) {
+        if (event != nullptr && mEvents != nullptr) {
+            mEvents->RemoveTimedEvent(event, this);
+        }
+        event = nullptr;
+    }
+}
+
+void OverheadMapFacilityInfo::Schedule(int type, uint32_t delay) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    mEvents = game != nullptr ? game->GetTimedEvents() : nullptr;
+    mScheduled[type] =
+        mEvents != nullptr ? mEvents->AddTimedEvent(type, delay, 0, 0, 0, this) : nullptr;
+}
+
+bool OverheadMapFacilityInfo::OnTimedEvent(uint32_t now, TimedEvent* event) {
+    (void)now;
+    if (event == nullptr) {
+        return true;
+    }
+    const int type = event->type;
+    if (type == kSlowEvent || type == kFastEvent) {
+        // The event finishes now; its successor is a new one.
+        mScheduled[type] = nullptr;
+    }
+    if (type == kSlowEvent) {
+        RefreshClaim();
+        RefreshClaimDuration();
+        Schedule(kSlowEvent, kSlowMilliseconds);
+    } else if (type == kFastEvent) {
+        RefreshStates();
+        RefreshControlRoom();
+        Schedule(kFastEvent, kFastMilliseconds);
+    }
+    return true;
+}
+
+void OverheadMapFacilityInfo::SetText(UIText* text, const std::u16string& value) {
+    if (text != nullptr) {
+        text->SetText(value);
+    }
+}
+
+void OverheadMapFacilityInfo::Show(const ZoneBuildingInfo* facility) {
+    if (facility == nullptr) {
+        return;
+    }
+    mEmpire = 3;
+    mFacility = facility;
+    if (mTitle != nullptr) {
+        const char* name = facility->GetObjectName().c_str();
+        mTitle->SetText(
+            OverheadMapUI::Localize((std::string("@") + (name != nullptr ? name : "")).c_str()));
+        mEmpire = facility->GetEmpire();
+    }
+    SetText(mType, OverheadMapUI::Localize(facility->IsCapitol() ? "@FacilityInfoTypeLLU"
+                                                                 : "@FacilityInfoTypeHaH"));
+    RefreshStates();
+    RefreshControlRoom();
+    RefreshClaim();
+    RefreshClaimDuration();
+    CancelEvents();
+    Schedule(kSlowEvent, kSlowMilliseconds);
+    Schedule(kFastEvent, kFastMilliseconds);
+}
+
+const char* OverheadMapFacilityInfo::ResourceColor(int32_t level) {
+    if (level < 2) {
+        return "\\#FF0000";
+    }
+    return level < 6 ? "\\#FFFF00" : "";
+}
+
+void OverheadMapFacilityInfo::RefreshStates() {
+    const ZoneBuildingInfo* facility = mFacility;
+    if (facility == nullptr) {
+        return;
+    }
+    const bool hacked = facility->IsHacked() && facility->GetHackEmpire() != facility->GetEmpire();
+    SetText(mControlRoom,
+            OverheadMapUI::Localize(hacked ? "@FacilityInfoHacked" : "@FacilityInfoNormal"));
+    const uint32_t generator = facility->GetStateCode();
+    SetText(mGenerator, OverheadMapUI::Localize(generator == 0   ? "@FacilityInfoNormal"
+                                                : generator == 1 ? "@FacilityInfoCritical"
+                                                                 : "@FacilityInfoDestroyed"));
+    SetText(mSpawnTubes, OverheadMapUI::Localize(
+                             (facility->GetStateWord() & FILE_LOCAL::kSpawnTubesDestroyed) != 0
+                                 ? "@FacilityInfoDestroyed"
+                                 : "@FacilityInfoNormal"));
+    if (mSilo != nullptr) {
+        const int32_t level = facility->GetLevel();
+        std::u16string text = FILE_LOCAL::Widen(ResourceColor(level));
+        text += StringTable::GetInstance().Format("@FacilityInfoResourceLevel", level * 10);
+        mSilo->SetText(text);
+    }
+    if (mMainTerminal != nullptr) {
+        const int32_t virus = facility->GetStatusCode();
+        KorvaneGame* game = KorvaneGame::GetCurrent();
+        const int32_t player = game != nullptr ? game->GetPlayerEmpire() : 3;
+        std::u16string text;
+        if (virus == FILE_LOCAL::kNoVirus) {
+            text = OverheadMapUI::Localize("@FacilityInfoNormal");
+        } else if (facility->GetStatusEmpire() == player) {
+            const StringRef& name = VirusName(static_cast<uint32_t>(virus));
+            const std::u16string virusName =
+                OverheadMapUI::Localize((std::string("@") + name.c_str()).c_str());
+            text = KorvaneUI::FormatText(OverheadMapUI::Localize("@FacilityInfoInfectedDetailed"),
+                                         std::vector<std::u16string>{virusName});
+        } else if (facility->HasFlags(ZoneBuildingInfo::kFlagStatus)) {
+            text = OverheadMapUI::Localize("@FacilityInfoInfected");
+        } else {
+            // Another empire's virus not yet known to be active: the normal
+            // text, never the previous facility's.
+            text = OverheadMapUI::Localize("@FacilityInfoNormal");
+        }
+        mMainTerminal->SetText(text);
+    }
+}
+
+void OverheadMapFacilityInfo::RefreshControlRoom() {
+    const ZoneBuildingInfo* facility = mFacility;
+    if (mControlRoom == nullptr || facility == nullptr) {
+        return;
+    }
+    const bool hacked = facility->IsHacked() && facility->GetHackEmpire() != facility->GetEmpire();
+    if (!hacked) {
+        mControlRoom->SetText(OverheadMapUI::Localize("@FacilityInfoNormal"));
+        return;
+    }
+    const std::u16string hackedText = OverheadMapUI::Localize("@FacilityInfoHacked");
+    uint32_t seconds = CeilSeconds(facility->GetHackTimeLeft());
+    if (facility->IsCapitol() && mMap != nullptr) {
+        ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+        const uint32_t viewed = mMap->GetViewedContinent();
+        const auto* flags =
+            zones != nullptr && viewed != 0 ? zones->GetZoneCaptureFlags(viewed) : nullptr;
+        if (flags != nullptr) {
+            for (const ZoneCaptureFlagInfo* flag : *flags) {
+                if (flag->GetFirstGuid() == facility->GetGuid()) {
+                    seconds = CeilSeconds(flag->GetTimeLeft());
+                    break;
+                }
+            }
+        }
+    }
+    if (seconds == 0) {
+        mControlRoom->SetText(hackedText);
+        return;
+    }
+    char16_t duration[32] = {};
+    (void)FormatDuration(duration, seconds, true);
+    mControlRoom->SetText(
+        KorvaneUI::FormatText(OverheadMapUI::Localize("@FacilityInfoStatusHacked"),
+                              {hackedText, std::u16string(duration)}));
+}
+
+void OverheadMapFacilityInfo::RefreshClaim() {
+    const ZoneBuildingInfo* facility = mFacility;
+    if (facility == nullptr) {
+        return;
+    }
+    const bool claimed = facility->GetClaimId() != 0;
+    if (mClaimHeader != nullptr) {
+        mClaimHeader->SetVisible(claimed);
+    }
+    if (mClaimedBy != nullptr) {
+        // The outfit's name comes from the server: shown as it stands, never
+        // read as a key or for its codes.
+        mClaimedBy->SetText(std::u16string());
+        mClaimedBy->SetLocalText(claimed ? facility->GetClaimantName() : std::u16string());
+        mClaimedBy->SetVisible(claimed);
+    }
+    if (mUnclaimed != nullptr) {
+        mUnclaimed->SetVisible(!claimed);
+    }
+}
+
+std::u16string OverheadMapFacilityInfo::FormatClaimDuration(uint32_t milliseconds) {
+    const uint32_t days = milliseconds / 86400000u;
+    const uint32_t rest = milliseconds % 86400000u;
+    std::u16string text;
+    (void)WideFormatAppend(text, u"%02d:%02d:%02d", days, rest / 3600000u,
+                           rest % 3600000u / 60000u);
+    return text;
+}
+
+void OverheadMapFacilityInfo::RefreshClaimDuration() {
+    const ZoneBuildingInfo* facility = mFacility;
+    if (facility == nullptr || mClaimDuration == nullptr) {
+        return;
+    }
+    const bool claimed = facility->GetClaimId() != 0;
+    if (claimed) {
+        mClaimDuration->SetText(FormatClaimDuration(facility->GetClaimDuration()));
+    }
+    mClaimDuration->SetVisible(claimed);
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/TimedEvent.h"
+#include "knclient/ui/HUDWindow.h"
+
+class OverheadMapUI;
+class UIButton;
+class UIText;
+class ZoneBuildingInfo;
+
+// One facility beside the overhead map ("FacilityInfo"), opened by a double
+// click on it: name and type, the state of its control room, generator,
+// spawn tubes, NTU silo and main terminal, and the outfit that claims it
+// with the claim's age.  Part states and the hack countdown refresh every
+// 90 ms, the claim every minute, from the game's timed events.
+class OverheadMapFacilityInfo final : public HUDWindow, public TimedEventCallbackInterface {
+public:
+    static constexpr int kSlowEvent = 0;
+    static constexpr int kFastEvent = 1;
+    static constexpr uint32_t kSlowMilliseconds = 60000;
+    static constexpr uint32_t kFastMilliseconds = 90;
+
+    explicit OverheadMapFacilityInfo(OverheadMapUI* map) : mMap(map) {}
+    ~OverheadMapFacilityInfo() override;
+
+    bool AttachWidget(UIWidget* page) override;
+    void DetachWidget() override;
+    bool SetVisible(bool show) override;
+    void OnButtonPressed(UIWidget* button) override;
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    const char* GetName() const override { return "OverheadMapFacilityInfo"; }
+
+    // Binds and fills the window; nothing for a null facility.
+    void Show(const ZoneBuildingInfo* facility);
+    const ZoneBuildingInfo* GetFacility() const { return mFacility; }
+    int32_t GetOwningEmpire() const { return mEmpire; }
+
+    void RefreshStates();
+    void RefreshControlRoom();
+    void RefreshClaim();
+    void RefreshClaimDuration();
+
+    // "%02d:%02d:%02d" of days, hours and minutes.
+    static std::u16string FormatClaimDuration(uint32_t milliseconds);
+    // Whole seconds, a started second counting as one.
+    static uint32_t CeilSeconds(uint32_t milliseconds) { return (milliseconds + 999) / 1000; }
+    // The NTU silo's colour code: red below 2, yellow below 6, none above.
+    static const char* ResourceColor(int32_t level);
+
+private:
+    void CancelEvents();
+    void Schedule(int type, uint32_t delay);
+    void SetText(UIText* text, const std::u16string& value);
+
+    OverheadMapUI* mMap;
+    UIButton* mCloseButton = nullptr;
+    UIButton* mHelpButton = nullptr;
+    UIText* mTitle = nullptr;
+    UIText* mType = nullptr;
+    UIText* mControlRoom = nullptr;
+    UIText* mGenerator = nullptr;
+    UIText* mSpawnTubes = nullptr;
+    UIText* mSilo = nullptr;
+    UIText* mMainTerminal = nullptr;
+    UIText* mClaimedBy = nullptr;
+    UIText* mClaimHeader = nullptr;
+    UIText* mClaimDuration = nullptr;
+    UIText* mUnclaimed = nullptr;
+    const ZoneBuildingInfo* mFacility = nullptr;
+    int32_t mEmpire = 3;
+    TimedEventManager* mEvents = nullptr;
+    TimedEvent* mScheduled[2] = {nullptr, nullptr};
+};

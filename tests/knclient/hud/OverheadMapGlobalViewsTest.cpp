@@ -1,0 +1,414 @@
+#include "knclient/hud/OverheadMapUI.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/options/Settings.h"
+#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knshare/ZoneDataRecord.h"
+#include "knshare/ZoneTable.h"
+#include "ui/UIMessage.h"
+#include "ui/UIPage.h"
+#include "ui/widgets/UIPolyLine.h"
+#include "ui/widgets/UIText.h"
+
+namespace {
+
+using ViewFacts = OverheadMapUI::ZoneStatusFacts;
+
+std::string ViewNarrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+class OverheadMapGlobalViewsTest : public hudtest::HUDFixture {
+protected:
+    OverheadMapGlobalViewsTest() { map = hud != nullptr ? hud->GetOverheadMap() : nullptr; }
+    void Open() {
+        ASSERT_NE(map, nullptr);
+        (void)map->SetVisible(true);
+        ASSERT_TRUE(map->GetPage()->IsVisible());
+    }
+    UIWidget* Star(uint32_t id) {
+        const OverheadMapUI::PlanetRecord* planet = map->FindPlanet(id);
+        return planet != nullptr ? planet->star : nullptr;
+    }
+    OverheadMapUI* map = nullptr;
+};
+
+// --- the status text ---------------------------------------------------------------------
+
+struct ZoneStatusCase {
+    const char* name;
+    ViewFacts facts;
+    int32_t empire;
+    bool show;
+    const char* text;
+    bool closed;
+};
+
+TEST_F(OverheadMapGlobalViewsTest, StatusTextFollowsTheFirstReasonThatApplies) {
+    ViewFacts open;
+    open.known = true;
+    open.active = true;
+    open.lockFlag = true;  // counts only for a player without empire
+    auto with = [&](auto change) {
+        ViewFacts facts = open;
+        change(facts);
+        return facts;
+    };
+    const ZoneStatusCase cases[] = {
+        {"room above 100 shows 100 and a plus", with([](ViewFacts& f) { f.room = 250; }), 0, true,
+         "100+ places open", false},
+        {"room 37 ends at the number", with([](ViewFacts& f) { f.room = 37; }), 1, true,
+         "37 places open", false},
+        {"locked wins over inactive and full", with([](ViewFacts& f) {
+             f.locked = true;
+             f.active = false;
+             f.full = true;
+         }),
+         2, true, "@OverheadMapLocked", true},
+        {"no empire counts the second lock byte", with([](ViewFacts& f) { f.room = 5; }), 3, true,
+         "@OverheadMapLocked", true},
+        {"inactive", with([](ViewFacts& f) { f.active = false; }), 0, true, "@OverheadMapInactive",
+         true},
+        {"full", with([](ViewFacts& f) { f.full = true; }), 0, true, "@OverheadMapPopulationCap",
+         true},
+        {"full for the empire (no limit)", with([](ViewFacts& f) { f.empireFull = true; }), 0, true,
+         "@OverheadMapPopulationEmpireCap", true},
+        {"enemy sanctuary keeps its key hidden", with([](ViewFacts& f) {
+             f.full = true;
+             f.enemySanctuary = true;
+         }),
+         0, false, "@OverheadMapPopulationCap", true},
+        {"open enemy sanctuary has no text", with([](ViewFacts& f) {
+             f.room = 20;
+             f.enemySanctuary = true;
+         }),
+         0, false, "", false},
+        {"no record", ViewFacts(), 0, false, "", false},
+    };
+    for (const ZoneStatusCase& c : cases) {
+        const OverheadMapUI::ZoneStatusText status =
+            OverheadMapUI::ComposeZoneStatusText(c.facts, c.empire);
+        EXPECT_EQ(status.show, c.show) << c.name;
+        EXPECT_EQ(ViewNarrow(status.text), c.text) << c.name;
+        EXPECT_EQ(status.closed, c.closed) << c.name;
+    }
+}
+
+// --- zone states and the zone data --------------------------------------------------------
+
+TEST_F(OverheadMapGlobalViewsTest, ZoneStatesAreMadeOnlyBySettingABit) {
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->TestZoneState(4, OverheadMapUI::kZoneStateOpen));
+    EXPECT_FALSE(map->HasZoneStateEntry(4));
+    map->SetZoneState(4, OverheadMapUI::kZoneStateOpen, false);
+    EXPECT_FALSE(map->HasZoneStateEntry(4));
+    map->SetZoneState(4, 4, true);
+    EXPECT_FALSE(map->HasZoneStateEntry(4));
+    map->SetZoneState(4, OverheadMapUI::kZoneStateWarpgate, true);
+    EXPECT_TRUE(map->TestZoneState(4, OverheadMapUI::kZoneStateWarpgate));
+    EXPECT_FALSE(map->TestZoneState(4, OverheadMapUI::kZoneStateOpen));
+}
+
+TEST_F(OverheadMapGlobalViewsTest, ModesDecideWhichZonesArePickedAndSelected) {
+    ASSERT_NE(map, nullptr);
+    map->SetZoneState(1, OverheadMapUI::kZoneStateDroppod, true);
+    map->SetZoneState(2, OverheadMapUI::kZoneStateOpen, true);
+    map->SetZoneState(3, OverheadMapUI::kZoneStateOpen, true);
+    map->SetZoneState(3, OverheadMapUI::kZoneStateWarpgate, true);
+    struct Case {
+        uint32_t mode;
+        uint32_t zone;
+        bool pickable;
+        bool selectable;
+    };
+    const Case cases[] = {
+        {OverheadMapUI::kModeDroppod, 1, true, true},
+        {OverheadMapUI::kModeDroppod, 3, false, false},
+        {OverheadMapUI::kModeWarpgate, 2, false, false},
+        {OverheadMapUI::kModeWarpgate, 3, true, true},
+        {0, 5, true, true},
+        {0, 0, false, true},
+        {OverheadMapUI::kModeRespawnSelect, 5, true, false},
+        {OverheadMapUI::kModeRespawnWait, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        map->SetModeFlags(c.mode);
+        EXPECT_EQ(map->IsPickable(c.zone), c.pickable) << c.mode << " " << c.zone;
+        EXPECT_EQ(map->IsSelectable(c.zone), c.selectable) << c.mode << " " << c.zone;
+    }
+    map->SetModeFlags(0);
+}
+
+TEST_F(OverheadMapGlobalViewsTest, TheZoneDataSetsStatesAndThePlanetsLockAndText) {
+    Open();
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    ZoneDataRecord* ithran = zones.FindZone(4);
+    ASSERT_NE(ithran, nullptr);
+    ithran->lockedWhileUnheld = false;
+    ithran->populationLimit = 300;
+    ithran->empirePopulationLimits[3] = 300;
+    map->RefreshZoneStatus(4);
+    EXPECT_TRUE(map->TestZoneState(4, OverheadMapUI::kZoneStateDroppod));
+    EXPECT_TRUE(map->TestZoneState(4, OverheadMapUI::kZoneStateOpen));
+
+    // A cavern may be open but is no drop-pod target.
+    ZoneDataRecord* cavern = zones.FindZone(23);
+    ASSERT_NE(cavern, nullptr);
+    cavern->lockedWhileUnheld = false;
+    map->RefreshZoneStatus(23);
+    EXPECT_FALSE(map->TestZoneState(23, OverheadMapUI::kZoneStateDroppod));
+    EXPECT_TRUE(map->TestZoneState(23, OverheadMapUI::kZoneStateOpen));
+
+    // An enemy sanctuary (the player has no empire): no status text, but
+    // the lock in its faction's colour.
+    const int32_t sanctuary = GetSanctuaryZone(1);
+    ASSERT_NE(zones.FindZone(static_cast<uint32_t>(sanctuary)), nullptr);
+    zones.FindZone(static_cast<uint32_t>(sanctuary))->locked = true;
+    map->RefreshZoneStatus(static_cast<uint32_t>(sanctuary));
+    UIWidget* star = Star(static_cast<uint32_t>(GetZoneMapDataId(sanctuary)));
+    ASSERT_NE(star, nullptr);
+    auto* lock = static_cast<UIWidget*>(star->GetObjectFromPath("EmpireLock"));
+    auto* text = static_cast<UIWidget*>(star->GetObjectFromPath("StatusText"));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(lock->IsVisible());
+    UIColor blue;
+    blue.SetFromARGB(OverheadMapUI::GetEmpireColor(1));
+    EXPECT_EQ(lock->GetColor(), blue);
+    EXPECT_FALSE(text->IsVisible());
+    EXPECT_FALSE(
+        map->TestZoneState(static_cast<uint32_t>(sanctuary), OverheadMapUI::kZoneStateOpen));
+}
+
+TEST_F(OverheadMapGlobalViewsTest, AContinentClosingDuringDropPodChoiceSendsTheMapAway) {
+    Open();
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    for (int32_t zone : GetZoneNumberList()) {
+        if (ZoneDataRecord* record = zones.FindZone(static_cast<uint32_t>(zone))) {
+            record->lockedWhileUnheld = false;
+        }
+    }
+    // The islands share one map-data id: the map falls back to their cluster.
+    struct Case {
+        uint32_t zone;
+        uint32_t mode;
+        bool interstellar;
+        bool cluster;
+        bool stays;
+    };
+    const Case cases[] = {
+        {4, OverheadMapUI::kModeDroppod, true, false, false},
+        {29, OverheadMapUI::kModeDroppod, false, true, false},
+        {4, OverheadMapUI::kModeRespawnSelect, false, false, true},
+    };
+    for (const Case& c : cases) {
+        zones.FindZone(c.zone)->active = true;
+        map->SetModeFlags(c.mode);
+        map->SetInterstellarView(false);
+        map->ShowZoneMap(c.zone);
+        map->SetShownContinent(c.zone);
+        zones.FindZone(c.zone)->active = false;
+        map->RefreshZoneStatus(c.zone);
+        EXPECT_EQ(map->IsInterstellarViewShown(), c.interstellar) << c.zone;
+        EXPECT_EQ(map->IsClusterViewShown(), c.cluster) << c.zone;
+        EXPECT_EQ(map->GetSelectedZone() == c.zone, c.stays) << c.zone;
+        if (c.cluster) {
+            EXPECT_EQ(map->GetShownMapId(), static_cast<uint32_t>(GetZoneMapDataId(29)));
+        }
+    }
+    map->SetModeFlags(0);
+}
+
+// --- the interstellar page -----------------------------------------------------------------
+
+TEST_F(OverheadMapGlobalViewsTest, StarsWithAPlanetIdGetARecordAndModel) {
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(Star(4), nullptr);
+    EXPECT_EQ(map->FindPlanet(4)->model, "planet_z_d");
+    EXPECT_EQ(map->FindPlanet(0), nullptr);
+    // Two more stars: one with id 0, one without any.
+    auto* stars = static_cast<UIPage*>(Star(4)->GetParent());
+    const size_t before = map->GetPlanetCount();
+    for (const char16_t* id : {u"0", static_cast<const char16_t*>(nullptr)}) {
+        UIRef<UIPage> extra = MakeUIRef<UIPage>();
+        if (id != nullptr) {
+            ASSERT_TRUE(extra->SetProperty("PlanetId", id));
+        }
+        ASSERT_TRUE(stars->AddChild(extra.Get()));
+    }
+    map->BindInterstellarPage();
+    EXPECT_EQ(map->GetPlanetCount(), before);
+
+    struct Case {
+        int32_t id;
+        const char* model;
+    };
+    const Case models[] = {{1, "planet_z_a"},     {10, "planet_z_j"}, {11, "planet_home_a"},
+                           {13, "planet_home_c"}, {23, "planet_c_a"}, {28, "planet_c_f"},
+                           {0, nullptr},          {14, nullptr},      {22, nullptr},
+                           {29, nullptr},         {35, nullptr}};
+    for (const Case& c : models) {
+        const char* model = OverheadMapUI::GetPlanetModelName(c.id);
+        EXPECT_EQ(model != nullptr ? std::string(model) : std::string("-"),
+                  c.model != nullptr ? std::string(c.model) : std::string("-"))
+            << c.id;
+    }
+}
+
+TEST_F(OverheadMapGlobalViewsTest, HoverAndClickOnAPlanetLightItAndTypeItsInfo) {
+    Open();
+    map->SetInterstellarView(true);
+    ASSERT_TRUE(map->IsInterstellarViewShown());
+    UIWidget* star = Star(4);
+    ASSERT_NE(star, nullptr);
+    const OverheadMapUI::PlanetRecord* planet = map->FindPlanet(4);
+
+    UIMessage move = UIMessage::Make(UIMessage::MouseMove, UIPoint(10, 10));
+    (void)map->OnMessage(star, move);
+    EXPECT_EQ(map->GetHoveredPlanet(), 4u);
+    EXPECT_TRUE(planet->hovered);
+    ASSERT_NE(planet->image, nullptr);
+    EXPECT_FLOAT_EQ(planet->image->GetOpacity(), 1.0f);
+    (void)map->OnMessage(map->GetPage(), move);
+    EXPECT_EQ(map->GetHoveredPlanet(), 0u);
+    EXPECT_FALSE(planet->hovered);
+    EXPECT_FLOAT_EQ(planet->image->GetOpacity(), 0.55f);
+
+    // A click picks the planet and starts its info text, one character a
+    // 16 ms step.
+    UIMessage click = UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(10, 10));
+    EXPECT_FALSE(map->OnMessage(star, click));
+    EXPECT_EQ(map->GetShownMapId(), 4u);
+    EXPECT_TRUE(planet->selected);
+    const std::u16string info = map->GetTypeOutString();
+    ASSERT_FALSE(info.empty());
+    EXPECT_NE(ViewNarrow(info).find("Ithran"), std::string::npos) << ViewNarrow(info);
+    ASSERT_NE(map->GetTypeOutText(), nullptr);
+    EXPECT_TRUE(map->GetTypeOutText()->GetText().empty());
+    map->Step();
+    map->Step();
+    EXPECT_EQ(map->GetTypeOutText()->GetText(), info.substr(0, 2));
+
+    // A double click opens the continent.
+    UIMessage twice = UIMessage::Make(UIMessage::LeftDoubleClick, UIPoint(10, 10));
+    EXPECT_FALSE(map->OnMessage(star, twice));
+    EXPECT_FALSE(map->IsInterstellarViewShown());
+    EXPECT_EQ(map->GetSelectedZone(), 4u);
+}
+
+// --- the 16 ms step --------------------------------------------------------------------------
+
+TEST_F(OverheadMapGlobalViewsTest, TypeOutEndsWithItsText) {
+    Open();
+    ASSERT_NE(map->GetTypeOutText(), nullptr);
+    map->StartTypeOut(u"twelve chars");
+    for (int step = 0; step < 11; ++step) {
+        map->Step();
+    }
+    EXPECT_EQ(map->GetTypeOutText()->GetText(), u"twelve char");
+    map->Step();
+    map->Step();
+    EXPECT_EQ(map->GetTypeOutText()->GetText(), u"twelve chars");
+    EXPECT_EQ(map->GetTypeOutIndex(), 12u);
+}
+
+TEST_F(OverheadMapGlobalViewsTest, LinesGrowInTwentySteps) {
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        UIFloatPoint a;
+        UIFloatPoint b;
+        bool reverse;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {1.0f, 0.0f}, false},
+        {{0.2f, 0.2f}, {0.2f, 0.8f}, true},
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, false},  // no length: no division by 0
+    };
+    for (const Case& c : cases) {
+        UIRef<UIPolyLine> line = MakeUIRef<UIPolyLine>();
+        line->AddPoint(c.a);
+        line->AddPoint(c.b);
+        line->SetVisible(false);
+        map->AnimateLine(line.Get(), false);
+        map->AnimateLine(line.Get(), c.reverse);  // a restart, not a second record
+        EXPECT_EQ(map->GetLineAnimationCount(), 1u);
+        map->Step();
+        const UIFloatPoint from = c.reverse ? c.b : c.a;
+        const UIFloatPoint to = c.reverse ? c.a : c.b;
+        EXPECT_TRUE(line->IsVisible());
+        EXPECT_NEAR(line->GetPoint(1).x, from.x + (to.x - from.x) * 0.05f, 1e-5f);
+        EXPECT_NEAR(line->GetPoint(1).y, from.y + (to.y - from.y) * 0.05f, 1e-5f);
+        for (int step = 1; step < 19; ++step) {
+            map->Step();
+        }
+        EXPECT_EQ(map->GetLineAnimationCount(), 1u);
+        map->Step();
+        EXPECT_EQ(map->GetLineAnimationCount(), 0u);
+        // The whole line in its own order.
+        EXPECT_EQ(line->GetPoint(0), c.a);
+        EXPECT_EQ(line->GetPoint(1), c.b);
+    }
+}
+
+TEST_F(OverheadMapGlobalViewsTest, KeysAndEdgesPanTheMapExceptInStrikeMode) {
+    Open();
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(4);
+    map->SetShownContinent(4);
+    map->SetZoomLevel(7);
+    UIOverheadMap* view = map->GetMapView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetMap(), nullptr);
+    UIManager* manager = UIManager::Find();
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t keys;
+        bool edge;
+        UIPoint mouse;
+        uint32_t mode;
+        int dx;  // sign of the move
+        int dy;
+    };
+    const Case cases[] = {
+        {"top-left corner moves up and left", 0, true, UIPoint(0, 0), 0, -1, 1},
+        {"bottom-right corner moves down and right", 0, true, UIPoint(1023, 767), 0, 1, -1},
+        {"corner without the option stays", 0, false, UIPoint(0, 0), 0, 0, 0},
+        {"pan up and down together stay", 0x3, false, UIPoint(500, 400), 0, 0, 0},
+        {"pan right", 0x8, false, UIPoint(500, 400), 0, 1, 0},
+        {"strike mode never pans", 0x5, true, UIPoint(0, 0), OverheadMapUI::kModeOrbitalStrike, 0,
+         0},
+    };
+    Settings& settings = Settings::GetInstance();
+    for (const Case& c : cases) {
+        (void)settings.SetBool("game map edge scroll", c.edge);
+        manager->SetLastMouseCoord(c.mouse);
+        map->SetModeFlags(c.mode);
+        map->ChangePanKeys(c.keys, ~c.keys);
+        view->SetCenter(4000.0f, 4000.0f, 0.0f);
+        const float x = view->GetMap()->center[0];
+        const float y = view->GetMap()->center[1];
+        map->Step();
+        const float movedX = view->GetMap()->center[0] - x;
+        const float movedY = view->GetMap()->center[1] - y;
+        EXPECT_EQ((movedX > 0.0f) - (movedX < 0.0f), c.dx) << c.name;
+        EXPECT_EQ((movedY > 0.0f) - (movedY < 0.0f), c.dy) << c.name;
+    }
+    map->ChangePanKeys(0, 0xF);
+    map->SetModeFlags(0);
+    Settings::DestroyInstance();
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "knclient/hud/OverheadMapContinentInfo.h"
+#include "knclient/hud/OverheadMapFacilityInfo.h"
+#include "knclient/hud/OverheadMapPopulationList.h"
+#include "knclient/hud/OverheadMapToolbarMain.h"
+#include "knclient/hud/OverheadMapToolbarToggle.h"
+#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/map/ClientZoneDataManager.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneCaptureFlagInfo.h"
+#include "knshare/ZoneDataRecord.h"
+#include "knshare/ZoneTable.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIPage.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIText.h"
+
+namespace {
+
+std::string SideNarrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+class OverheadMapSideWindowsTest : public hudtest::HUDFixture {
+protected:
+    OverheadMapSideWindowsTest() {
+        map = hud != nullptr ? hud->GetOverheadMap() : nullptr;
+        objects.Initialize();
+        objects.AddRecords({{"game_properties", {{"type", "game"}}}});
+        if (GameProperties* game = objects.GetGameProperties()) {
+            // The count alone decides whether a zone's population shows.
+            game->populationSensorContinentThresholdPercentage = 2.0f;
+            game->populationSensorContinentThresholdCount = 10;
+        }
+        zones = std::make_unique<ClientZoneDataManager>(nullptr);
+        EXPECT_TRUE(zones->ZoneDataManager::Initialize(&objects));
+    }
+    ~OverheadMapSideWindowsTest() override { zones.reset(); }
+    void Open() {
+        ASSERT_NE(map, nullptr);
+        (void)map->SetVisible(true);
+        ASSERT_TRUE(map->GetPage()->IsVisible());
+    }
+    void Populate(uint32_t zone, int32_t au, int32_t ol, int32_t zu) {
+        ZoneDataRecord* record = zones->FindZone(zone);
+        ASSERT_NE(record, nullptr) << zone;
+        record->empirePopulations[0] = au;
+        record->empirePopulations[1] = ol;
+        record->empirePopulations[2] = zu;
+    }
+    std::string Text(const char* path) {
+        auto* text =
+            static_cast<UIText*>(map->GetContinentInfo()->GetWidget()->GetObjectFromPath(path));
+        return text != nullptr ? SideNarrow(text->GetText()) : "(missing)";
+    }
+
+    OverheadMapUI* map = nullptr;
+    std::unique_ptr<ClientZoneDataManager> zones;
+};
+
+TEST_F(OverheadMapSideWindowsTest, ContinentInfoSharesTheWorldsPopulation) {
+    Open();
+    ASSERT_NE(map->GetContinentInfo(), nullptr);
+    map->SetInterstellarView(true);
+    map->ShowContinentInfo(true);
+    EXPECT_TRUE(map->GetContinentInfo()->GetWidget()->IsVisible());
+    EXPECT_TRUE(map->IsLayerOptionOn(OverheadMapUI::kOptionContinentInfo));
+    struct Case {
+        int32_t au;
+        int32_t ol;
+        int32_t zu;
+        const char* shares[3];
+    };
+    // Nobody anywhere divides by 1, not by 0.
+    const Case cases[] = {{0, 0, 0, {"0%", "0%", "0%"}},
+                          {10, 30, 60, {"10%", "30%", "60%"}},
+                          {1, 1, 1, {"33%", "33%", "33%"}}};
+    for (const Case& c : cases) {
+        Populate(4, c.au, c.ol, c.zu);
+        map->GetContinentInfo()->Update(1);
+        EXPECT_EQ(Text("TRPopulationText"), c.shares[0]);
+        EXPECT_EQ(Text("NCPopulationText"), c.shares[1]);
+        EXPECT_EQ(Text("VSPopulationText"), c.shares[2]);
+        EXPECT_EQ(Text("Title.TitleText"), "@ContinentInfoGlobalTitle");
+    }
+    // The close button hides it and clears the option.
+    map->ShowContinentInfo(false);
+    EXPECT_FALSE(map->GetContinentInfo()->GetWidget()->IsVisible());
+    EXPECT_FALSE(map->IsLayerOptionOn(OverheadMapUI::kOptionContinentInfo));
+}
+
+TEST_F(OverheadMapSideWindowsTest, ContinentInfoOfAContinentWithoutSensorShowsNoData) {
+    Open();
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(4);
+    map->SetShownContinent(4);
+    map->ShowContinentInfo(true);
+    Populate(4, 2, 1, 1);  // below the sensor's count
+    map->GetContinentInfo()->Update(1);
+    EXPECT_EQ(Text("Title.TitleText"), "@z4");
+    EXPECT_EQ(Text("TRPopulationText"), "?");
+    Populate(4, 8, 4, 4);
+    map->GetContinentInfo()->Update(2);
+    EXPECT_EQ(Text("TRPopulationText"), "50%");
+    EXPECT_EQ(Text("NCPopulationText"), "25%");
+}
+
+TEST_F(OverheadMapSideWindowsTest, PopulationListHoldsSensedActiveZonesMostPopulatedFirst) {
+    Open();
+    map->ShowPopulationList(true);
+    OverheadMapPopulationList* list = map->GetPopulationList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetRows(), nullptr);
+    Populate(1, 10, 0, 0);   // 10 of 100
+    Populate(2, 30, 20, 0);  // 50
+    Populate(3, 5, 0, 0);    // under the sensor's count
+    Populate(5, 35, 0, 0);   // closed
+    zones->FindZone(5)->active = false;
+    const int32_t training = GetVRShootingZone(0);
+    if (ZoneDataRecord* record = zones->FindZone(static_cast<uint32_t>(training))) {
+        record->empirePopulations[0] = 40;  // training zones never count
+    }
+    list->Update(5000);
+    UIObjectList rows;
+    list->GetRows()->GetChildren(rows);
+    std::vector<std::string> seen;
+    for (UIBaseObject* object : rows) {
+        auto* row = static_cast<UIData*>(object);
+        std::u16string name;
+        std::u16string share;
+        (void)row->GetProperty("Continent", name);
+        (void)row->GetProperty("population", share);
+        seen.push_back(SideNarrow(name) + " " + SideNarrow(share));
+    }
+    const int32_t total = zones->GetTotalPopulation();
+    ASSERT_GT(total, 0);
+    const std::vector<std::string> expected = {"Morvek " + std::to_string(50 * 100 / total) + "%",
+                                               "Tarsen " + std::to_string(10 * 100 / total) + "%"};
+    EXPECT_EQ(seen, expected);
+    // Within 2 s nothing is rebuilt.
+    Populate(1, 0, 0, 0);
+    list->Update(6999);
+    list->GetRows()->GetChildren(rows);
+    EXPECT_EQ(list->GetRows()->GetChildCount(), 2);
+}
+
+TEST_F(OverheadMapSideWindowsTest, ToggleToolbarSwitchesOptionsAndWindows) {
+    Open();
+    auto* toggles = dynamic_cast<OverheadMapToolbarToggle*>(map->GetToggleToolbar());
+    ASSERT_NE(toggles, nullptr);
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(4);
+    map->SetShownContinent(4);
+    map->RefreshLayers();
+    ASSERT_EQ(toggles->GetViewLevel(), 2);
+    auto row = [&](const char* name) -> size_t {
+        for (size_t i = 0; i < OverheadMapToolbarToggle::kRowCount; ++i) {
+            if (std::string(OverheadMapToolbarToggle::Rows()[i].name) == name) {
+                return i;
+            }
+        }
+        return OverheadMapToolbarToggle::kRowCount;
+    };
+    struct Case {
+        const char* control;
+        int32_t option;
+    };
+    const Case cases[] = {{"GridToggle", 15},
+                          {"HotSpotToggle", 14},
+                          {"PopulationListToggle", OverheadMapUI::kOptionPopulationList},
+                          {"ContinentInfoToggle", OverheadMapUI::kOptionContinentInfo}};
+    for (const Case& c : cases) {
+        UICheckbox* box = toggles->GetControl(2, row(c.control));
+        ASSERT_NE(box, nullptr) << c.control;
+        const bool before = map->IsLayerOptionOn(c.option);
+        EXPECT_EQ(box->IsChecked(), before) << c.control;
+        box->Toggle(true);
+        EXPECT_EQ(map->IsLayerOptionOn(c.option), !before) << c.control;
+        box->Toggle(true);
+        EXPECT_EQ(map->IsLayerOptionOn(c.option), before) << c.control;
+    }
+    // The population list's box opens the window itself.
+    UICheckbox* population = toggles->GetControl(2, row("PopulationListToggle"));
+    if (!population->IsChecked()) {
+        population->Toggle(true);
+    }
+    EXPECT_TRUE(map->GetPopulationList()->GetWidget()->IsVisible());
+
+    // In a respawn mode the grid box changes only the respawn set.
+    map->SetModeFlags(OverheadMapUI::kModeRespawnSelect);
+    map->RefreshLayers();
+    const bool plain = map->IsLayerOptionSetIn(15, false);
+    const bool respawn = map->IsLayerOptionSetIn(15, true);
+    toggles->GetControl(2, row("GridToggle"))->Toggle(true);
+    EXPECT_EQ(map->IsLayerOptionSetIn(15, false), plain);
+    EXPECT_NE(map->IsLayerOptionSetIn(15, true), respawn);
+    map->SetModeFlags(0);
+
+    // Cavern boxes are greyed outside a cavern.
+    UICheckbox* ceiling = toggles->GetControl(3, row("CeilingToggle"));
+    ASSERT_NE(ceiling, nullptr);
+    EXPECT_FALSE(toggles->IsRowEnabled(OverheadMapToolbarToggle::Rows()[row("CeilingToggle")]));
+}
+
+}  // namespace
+
+namespace {
+
+class OverheadMapFacilityInfoTest : public OverheadMapSideWindowsTest {
+protected:
+    std::unique_ptr<ZoneBuildingInfo> Facility(bool capitol) {
+        const float position[3] = {4000.0f, 4000.0f, 0.0f};
+        return std::make_unique<ZoneBuildingInfo>(4, 77, InternName("tech_plant"),
+                                                  InternName("Ithran_tech"), position, 0, 4, false,
+                                                  capitol, 10);
+    }
+    std::string Text(const char* name) {
+        auto* text =
+            static_cast<UIText*>(map->GetFacilityInfo()->GetWidget()->GetObjectFromPath(name));
+        return text != nullptr ? SideNarrow(text->GetText()) : "(missing)";
+    }
+};
+
+TEST_F(OverheadMapFacilityInfoTest, TheSiloIsColouredByItsLevel) {
+    ASSERT_NE(map->GetFacilityInfo(), nullptr);
+    struct Case {
+        int32_t level;
+        const char* text;
+    };
+    const Case cases[] = {{1, "\\#FF000010%"}, {5, "\\#FFFF0050%"}, {6, "60%"}, {10, "100%"}};
+    std::unique_ptr<ZoneBuildingInfo> facility = Facility(false);
+    for (const Case& c : cases) {
+        facility->SetLevel(c.level);
+        map->GetFacilityInfo()->Show(facility.get());
+        EXPECT_EQ(Text("NTUSiloStateText"), c.text) << c.level;
+    }
+}
+
+TEST_F(OverheadMapFacilityInfoTest, TheMainTerminalAlwaysGetsItsOwnText) {
+    ASSERT_NE(map->GetFacilityInfo(), nullptr);
+    const int32_t player = game->GetPlayerEmpire();
+    const int32_t other = player == 1 ? 2 : 1;
+    struct Case {
+        int32_t virus;
+        bool flag;
+        int32_t empire;
+        const char* text;
+    };
+    const std::string normal = SideNarrow(OverheadMapUI::Localize("@FacilityInfoNormal"));
+    const Case cases[] = {
+        {3, true, other, "Infected"},
+        {3, false, other, nullptr},  // not yet known: normal, never the previous text
+        {8, true, other, nullptr},
+    };
+    std::unique_ptr<ZoneBuildingInfo> facility = Facility(false);
+    for (const Case& c : cases) {
+        facility->SetStatus(c.virus, c.flag, c.empire);
+        facility->SetFlags(ZoneBuildingInfo::kFlagStatus, c.flag);
+        map->GetFacilityInfo()->Show(facility.get());
+        EXPECT_EQ(Text("MainTerminalStateText"), c.text != nullptr ? c.text : normal) << c.virus;
+    }
+}
+
+TEST_F(OverheadMapFacilityInfoTest, ClaimsShowTheOutfitLiterallyAndTheirAge) {
+    ASSERT_NE(map->GetFacilityInfo(), nullptr);
+    std::unique_ptr<ZoneBuildingInfo> facility = Facility(false);
+    map->GetFacilityInfo()->Show(facility.get());
+    auto* claimedBy = static_cast<UIText*>(
+        map->GetFacilityInfo()->GetWidget()->GetObjectFromPath("ClaimedByText"));
+    ASSERT_NE(claimedBy, nullptr);
+    EXPECT_FALSE(claimedBy->IsVisible());
+    facility->SetClaimId(5);
+    facility->SetClaimantName(u"@FacilityInfoHacked^x~");
+    facility->SetClaimElapsed(((24u + 2u) * 60u + 3u) * 60000u + 999u);
+    map->GetFacilityInfo()->Show(facility.get());
+    EXPECT_TRUE(claimedBy->IsVisible());
+    EXPECT_EQ(SideNarrow(claimedBy->GetLocalText()), "@FacilityInfoHacked^x~");
+    EXPECT_EQ(Text("ClaimDurationText"), "01:02:03");
+    EXPECT_EQ(SideNarrow(OverheadMapFacilityInfo::FormatClaimDuration(59999)), "00:00:00");
+}
+
+TEST_F(OverheadMapFacilityInfoTest, AHackedCapitolCountsDownItsFlag) {
+    Open();
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(4);
+    map->SetShownContinent(4);
+    std::unique_ptr<ZoneBuildingInfo> facility = Facility(true);
+    facility->SetEmpire(0);
+    facility->SetHackEmpire(1);
+    facility->SetHacked(true);
+    struct Case {
+        uint32_t flagLeft;
+        const char* text;
+    };
+    const Case cases[] = {{200, "Hacked (0:01)"}, {0, "Hacked"}};
+    for (const Case& c : cases) {
+        zones->ClearCaptureFlags(4);
+        ASSERT_TRUE(zones->AddCaptureFlagInformation(
+            4, ZoneCaptureFlagInfo(4, 1, 77, 78, 0.0f, 0.0f, c.flagLeft, false)));
+        map->GetFacilityInfo()->Show(facility.get());
+        EXPECT_EQ(Text("ControlRoomStateText"), c.text) << c.flagLeft;
+    }
+    // Hiding forgets the facility.
+    (void)map->GetFacilityInfo()->SetVisible(false);
+    EXPECT_EQ(map->GetFacilityInfo()->GetFacility(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverheadMapSideWindowsTest, MainToolbarButtonsFollowTheMap) {
+    Open();
+    HUDWindow* window = nullptr;
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(4);
+    map->SetShownContinent(4);
+    map->SetZoomLevel(0);
+    auto* main = dynamic_cast<OverheadMapToolbarMain*>(map->GetMainToolbar());
+    ASSERT_NE(main, nullptr);
+    window = main;
+    ASSERT_EQ(main->GetViewLevel(), 2);
+    UIButton* zoomIn = main->GetButton(2, OverheadMapToolbarMain::kZoomIn);
+    UIButton* zoomOut = main->GetButton(2, OverheadMapToolbarMain::kZoomOut);
+    ASSERT_NE(zoomIn, nullptr);
+    ASSERT_NE(zoomOut, nullptr);
+    EXPECT_FALSE(zoomOut->IsEnabled());
+    main->OnButtonPressed(zoomIn);
+    EXPECT_EQ(map->GetZoomLevel(), 1);
+    EXPECT_TRUE(zoomOut->IsEnabled());
+    for (int i = 0; i < 7; ++i) {
+        main->OnButtonPressed(zoomIn);
+    }
+    EXPECT_EQ(map->GetZoomLevel(), 7);
+    EXPECT_FALSE(zoomIn->IsEnabled());
+    main->OnButtonPressed(main->GetButton(2, OverheadMapToolbarMain::kGlobalView));
+    EXPECT_TRUE(map->IsInterstellarViewShown());
+    EXPECT_EQ(main->GetViewLevel(), 0);
+    EXPECT_NE(window, nullptr);
+}
+
+}  // namespace
