@@ -197,7 +197,11 @@ bool NearbyObjectProcessor::InReach(Category category) const {
 void NearbyObjectProcessor::Scan() {
     GameObject* player = PlayerObject();
     const bool local = mSession.TestStateBit(KorvaneGame::kBitOffline);
-    if (mSession.GetBlockingValue(0) != 0 || (mSession.GetZone() == 0 && !local)) {
+    // A zone code the zone table does not know gives zone 0, yet once the
+    // session has entered it the player stands there and uses what is near.
+    const bool inZone =
+        mSession.GetZone() != 0 || mSession.TestStateBit(KorvaneGame::kBitZoneEntered);
+    if (mSession.GetBlockingValue(0) != 0 || (!inZone && !local)) {
         Reset();
         return;
     }

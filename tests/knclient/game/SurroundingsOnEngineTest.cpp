@@ -175,4 +175,36 @@ TEST_F(SurroundingsOnEngineTest, EachScanHandsWhatTheSearchFoundToTheSessionsUse
     EXPECT_EQ(game->GetUseHintCode(), 0);
 }
 
+TEST_F(SurroundingsOnEngineTest, AServedZoneTheZoneTableDoesNotKnowIsScannedOnceEntered) {
+    // A world server's zone: its code is not in the zone table (zone 0).
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    ASSERT_EQ(game->GetZone(), 0);
+    GameObject* jeep = Make("jeep", 30, Vector3d(105, 100, 0));
+    ASSERT_NE(jeep, nullptr);
+    jeep->SetEmpire(1);
+    RebuildSearch();
+    NearbyObjectProcessor* nearby = game->GetNearbyObjects();
+    struct Case {
+        const char* what;
+        bool entered;
+        bool hinted;
+    };
+    const Case cases[] = {
+        {"not yet entered: between zones, nothing is near", false, false},
+        {"entered: the jeep at his side offers its seat", true, true},
+        {"entered, with the scan held by a blocking value", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->SetStateBit(KorvaneGame::kBitZoneEntered, c.entered);
+        game->SetBlockingValue(0, c.entered && !c.hinted ? 1 : 0);
+        game->ClearUseHintVehicle();
+        game->SetUseHintCode(0);
+        nearby->Scan();
+        EXPECT_EQ(game->GetUseHintVehicle(), c.hinted ? jeep : nullptr);
+        EXPECT_EQ(game->GetUseHintCode(), c.hinted ? KorvaneGame::kUseHintMount : 0);
+    }
+    game->SetBlockingValue(0, 0);
+}
+
 }  // namespace
