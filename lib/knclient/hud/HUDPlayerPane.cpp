@@ -192,6 +192,16 @@ bool HUDPlayerPane::AttachWidget(UIWidget* widget) {
         return widget == nullptr;
     }
     BindWidgets(widget, true);
+    // The friends manager's two lists are the rows of these list boxes.
+    const std::pair<Widget, const char*> shared[] = {{kFriendListbox, "/DataSources.FriendsList"},
+                                                     {kIgnoreListbox, "/DataSources.IgnoreList"}};
+    for (const auto& [list, path] : shared) {
+        UIListbox* box = GetListbox(list);
+        if (box != nullptr && box->GetDataSource() == nullptr) {
+            box->SetDataSource(static_cast<UIDataSource*>(
+                widget->GetObjectFromPathTyped(path, UITypeId::DataSource)));
+        }
+    }
     playerpane::SetShown(mWidgets[kFindListbox], true);
     StyleTabs();
     FillFindList();

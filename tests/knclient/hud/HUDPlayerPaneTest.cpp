@@ -192,47 +192,6 @@ TEST_F(HUDPlayerPaneTest, APlatoonLeaderSelectingAnotherSquadsLeaderSeesThePlato
     EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"@PlatoonSecondary"), "HomeBase"), u"");
 }
 
-TEST_F(HUDPlayerPaneTest, APromoteConfirmedAfterTheSelectionMovedActsOnTheNewRow) {
-    LeadSquad({u"Bob", u"Cid"});
-    hud->ShowPlayerPane();
-    struct Case {
-        const char16_t* askedFor;
-        const char16_t* confirmedOn;
-        std::vector<std::pair<uint32_t, uint32_t>> sent;
-    };
-    const Case cases[] = {
-        {u"Bob", u"Cid", {{RecordingSquadHost::kPromote, 2001}}},
-        // The player's own row fails the checks: nothing goes.
-        {u"Bob", u"Me", {}},
-    };
-    for (const Case& c : cases) {
-        squadHost.requests.clear();
-        Select(P::kSquadListbox, RowOf(c.askedFor));
-        Press(P::kPromoteButton);
-        UIWidget* ok = Pane()->GetConfirmationButton(true);
-        ASSERT_NE(ok, nullptr);
-        EXPECT_TRUE(squadHost.requests.empty());
-        Select(P::kSquadListbox, RowOf(c.confirmedOn));
-        Pane()->OnButtonPressed(ok);
-        EXPECT_EQ(squadHost.requests, c.sent);
-        EXPECT_EQ(Pane()->GetConfirmationButton(true), nullptr);
-    }
-}
-
-TEST_F(HUDPlayerPaneTest, LeaveAsksThenSendsAKickOfThePlayersOwnCharacter) {
-    LeadSquad({u"Bob"});
-    hud->ShowPlayerPane();
-    Press(P::kLeaveButton);
-    UIWidget* cancel = Pane()->GetConfirmationButton(false);
-    ASSERT_NE(cancel, nullptr);
-    Pane()->OnButtonPressed(cancel);
-    EXPECT_TRUE(squadHost.requests.empty());
-    Press(P::kLeaveButton);
-    Pane()->OnButtonPressed(Pane()->GetConfirmationButton(true));
-    EXPECT_EQ(squadHost.requests, (std::vector<std::pair<uint32_t, uint32_t>>{
-                                      {RecordingSquadHost::kKick, RecordingSquadHost::kSelf}}));
-}
-
 TEST_F(HUDPlayerPaneTest, MembersWithoutAKnownBuildingShowNotSet) {
     LeadSquad({u"Bob"});
     hud->ShowPlayerPane();

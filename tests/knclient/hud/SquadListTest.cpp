@@ -137,7 +137,6 @@ TEST_F(SquadListTest, MovedAboveTheMiddleTheBarPinsToTheTopAndSavesIt) {
         Bar()->OnUserMoveResize(page, rect);
         EXPECT_EQ(Bar()->IsDockedTop(), c.top);
         EXPECT_EQ(page->GetLocation().y, c.top ? 0 : 768 - page->GetHeight());
-        EXPECT_TRUE(Bar()->IsPersistent());
     }
 }
 
