@@ -1,5 +1,6 @@
 #include "ui_probe/ProbeScript.h"
 #include "ui_probe/ProbeSquadWindows.h"
+#include "ui_probe/ProbeSquads.h"
 #include "ui_probe/ProbeTerminals.h"
 #include "ui_probe/ProbeTrade.h"
 
@@ -332,6 +333,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (IsGameModeWord(word)) {
         return RunGameModeLine(*hud, word, in, error);
     }
+    if (IsSquadWord(word)) {
+        return RunSquadLine(*hud, word, in, error);
+    }
     if (word == "radar") {
         return ShowRadar(*hud, in, error);
     }
@@ -488,7 +492,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "heldflag" || word == "warpqueue" || word == "activeitems" ||
                word == "vehicleicon" || word == "statusbars" || word == "training" ||
                IsIndicatorWord(word) || word == "radar" || word == "character" ||
-               word == "awardprogress" || IsHudPaneWord(word) || IsGameModeWord(word)) {
+               word == "awardprogress" || IsHudPaneWord(word) || IsGameModeWord(word) ||
+               IsSquadWord(word)) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -279,6 +279,10 @@ public:
     }
     // The squad list held open by its key.
     virtual void ShowSquadList(bool on) { (void)on; }
+    // The squad list asked for (or put away) by the squad code, and laid out
+    // afresh when membership or the platoon changed.
+    virtual void SetSquadListVisible(bool on) { (void)on; }
+    virtual void LayOutSquadList() {}
     // A system chat line localized from the key and formatted with the
     // arguments (outside texts are only ever arguments).
     virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {

@@ -24,7 +24,14 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
             static_cast<Avatar*>(user)->NotifyUsedObject(FindObjectByGuid(message.mItemGuid));
             return;
         }
-        if (!target->IsDestroyed() || !byPlayer) {
+        if (!byPlayer) {
+            return;
+        }
+        if (!target->IsDestroyed()) {
+            // A living soldier: the HUD offers what the player can do with him.
+            if (mHud != nullptr) {
+                mHud->OpenUseScreen(*user, *target);
+            }
             return;
         }
         if (mHud != nullptr && mHud->HasOpenObjectView()) {

@@ -124,7 +124,13 @@ void SessionSquadHandler::PostSquadMessage(SquadMessage& message) {
 
 void SessionSquadHandler::ShowSquadPane(bool on) {
     if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowSquadList(on);
+        hud->SetSquadListVisible(on);
+    }
+}
+
+void SessionSquadHandler::RefreshSquadPane() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->LayOutSquadList();
     }
 }
 

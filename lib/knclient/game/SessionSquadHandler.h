@@ -53,6 +53,7 @@ public:
     void RaiseExperienceEvent(const std::string& name) override;
     void PostSquadMessage(SquadMessage& message) override;
     void ShowSquadPane(bool on) override;
+    void RefreshSquadPane() override;
     void RefreshPlayerPane() override;
     void ClearSearchState() override;
     uint32_t GetGameMilliseconds() override;

@@ -337,6 +337,9 @@ public:
     // the initiator's sends the invitation, the invited player's shows its
     // prompt.  Null while a trade window is open or when it cannot be built.
     TradeViewUI* StartTrade(GameObject* other, bool initiator);
+    // The menu of actions on another soldier: the other windows close, then
+    // the menu opens for him.
+    void OpenPlayerMenu(GameObject* target);
 
     // --- dialogs (HUDDialogs.cpp) -------------------------------------------
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top

@@ -12,6 +12,7 @@
 #include "knclient/hud/Radar.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/widgets/UIText.h"
@@ -62,6 +63,14 @@ void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
     // corpse: its items beside the player's own.
     if (target.IsKindOf(ObjectClassId::Vehicle)) {
         mHud.OpenVehicleLoadoutViews(&user, &target);
+    } else if (target.IsKindOf(ObjectClassId::Avatar) && !target.IsDestroyed()) {
+        // A living soldier of the player's empire gets the menu of actions
+        // on him; nobody else gets anything.
+        const auto* own = dynamic_cast<const Avatar*>(&user);
+        const auto* other = dynamic_cast<const Avatar*>(&target);
+        if (own != nullptr && other != nullptr && own->GetEmpire() == other->GetEmpire()) {
+            mHud.OpenPlayerMenu(&target);
+        }
     } else if (target.IsKindOf(ObjectClassId::LockerContainer) ||
                target.IsKindOf(ObjectClassId::Avatar)) {
         mHud.OpenObjectWithInventory(&user, &target);

@@ -45,6 +45,11 @@ public:
     bool IsOverheadMapOpen() override;
     // The active-item overlay's refresh (a vehicle the player entered).
     void RefreshActiveItems() override;
+    // The player pane and the squad bar (HUDGameHudHostSquads.cpp).
+    void RefreshPlayerPanes() override;
+    void ShowSquadList(bool on) override;
+    void SetSquadListVisible(bool on) override;
+    void LayOutSquadList() override;
     void RefreshSoldierManagement() override;
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); a vehicle, a locker or a corpse beside the own inventory.

@@ -4,6 +4,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/InventoryOverlay.h"
+#include "knclient/hud/PlayerInterfaceMenu.h"
 #include "knclient/hud/TradeViewUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -85,6 +86,9 @@ TradeViewUI* HUD::StartTrade(GameObject* other, bool initiator) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     GameObject* own = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const UIPoint at(50, 100);
+    if (initiator) {
+        CloseAllObjectViews();
+    }
     auto* view =
         static_cast<TradeViewUI*>(OpenView(std::make_unique<TradeViewUI>(own, other), &at));
     if (view == nullptr) {
@@ -96,6 +100,15 @@ TradeViewUI* HUD::StartTrade(GameObject* other, bool initiator) {
         view->ShowInvitation();
     }
     return view;
+}
+
+void HUD::OpenPlayerMenu(GameObject* target) {
+    auto* menu = GetWindowAs<PlayerInterfaceMenu>(HUDRole::kPlayerInterfaceMenu);
+    if (menu == nullptr || GetPage() == nullptr) {
+        return;
+    }
+    (void)CloseAllWindows(false);
+    menu->Open(target);
 }
 
 void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {

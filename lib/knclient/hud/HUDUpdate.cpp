@@ -216,6 +216,9 @@ void HUD::UpdateLayout() {
     }
     int32_t top = 0;
     int32_t bottom = size.y;
+    if (auto* squads = GetWindowAs<SquadList>(HUDRole::kSquadList)) {
+        squads->Pin();
+    }
     if (const auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
         if (items->IsDockedTop()) {
             top = items->GetWidgetHeight();

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/InventoryTestSupport.h"
+#include "knclient/hud/PlayerInterfaceMenu.h"
 #include "knclient/hud/TradeViewUI.h"
 #include "knclient/messages/TradeMessage.h"
 #include "knobjects/shared/items/TradeContainer.h"
@@ -340,6 +342,36 @@ TEST_F(TradeViewUITest, TheWindowStaysOnThePageAndAnItemFitsItsCell) {
     EXPECT_EQ(made->DropCellAt(UIPoint(12 * 24 - 2, 9 * 24 - 2), *rifle), 82);
     EXPECT_EQ(made->DropCellAt(UIPoint(12, 12), *rifle), 0);
     EXPECT_EQ(made->DropCellAt(UIPoint(2000, 12), *rifle), -1);
+}
+
+// Using another soldier opens the menu of actions on him; its trade item
+// sends the invitation and waits for the answer.  A soldier of another
+// empire gets no menu.
+TEST_F(TradeViewUITest, ThePlayerMenusTradeItemSendsTheInvitationAndWaits) {
+    Connect();
+    auto* menu = hud->GetWindowAs<PlayerInterfaceMenu>(HUDRole::kPlayerInterfaceMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetWidget(), nullptr);
+    other->SetEmpire(2);
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
+    other->SetEmpire(1);
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    EXPECT_TRUE(Visible(menu->GetWidget()));
+    EXPECT_EQ(menu->GetTarget(), other);
+    ASSERT_NE(menu->GetMenuData(), nullptr);
+    EXPECT_GT(menu->GetMenuData()->GetChildCount(), 0);
+
+    menu->OnItemChosen(PlayerInterfaceMenu::kTrade);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
+    TradeViewUI* view = hud->GetTradeView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetState(), TradeViewUI::kStateInvited);
+    const std::vector<Bytes> sent = link.Received(TradeMessage::kOpcode, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Trade(TradeViewUI::kInvite, 10, kOther)));
+    // Nothing more goes until the other player answers.
+    EXPECT_EQ(Sent().size(), 1u);
 }
 
 }  // namespace tradeviewtest

@@ -1,0 +1,33 @@
+// The game's calls about the squad: the player pane's squad rows and the
+// squad bar.
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/SquadList.h"
+
+void HUDGameHudHost::RefreshPlayerPanes() {
+    if (auto* pane = mHud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane)) {
+        pane->RefreshDefinitionTabs();
+        pane->RefreshSquadRows();
+    }
+}
+
+void HUDGameHudHost::ShowSquadList(bool on) {
+    if (auto* squads = mHud.GetWindowAs<SquadList>(HUDRole::kSquadList)) {
+        squads->SetKeyHeld(on);
+        squads->RefreshVisibility();
+    }
+}
+
+void HUDGameHudHost::SetSquadListVisible(bool on) {
+    if (auto* squads = mHud.GetWindowAs<SquadList>(HUDRole::kSquadList)) {
+        (void)squads->SetVisible(on);
+    }
+}
+
+void HUDGameHudHost::LayOutSquadList() {
+    if (auto* squads = mHud.GetWindowAs<SquadList>(HUDRole::kSquadList)) {
+        squads->LayOut();
+        squads->RefreshVisibility();
+    }
+}

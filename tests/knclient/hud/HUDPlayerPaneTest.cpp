@@ -1,0 +1,405 @@
+// The player pane on the authored markup: the tab it opens on, the viewed
+// definition and the way back to the finder, the selections a tab clears,
+// the squad buttons and confirmations over a real squad handler, the
+// home-base and experience columns, and the player search's list, buttons
+// and criteria.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/SquadTestKit.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UIText.h"
+
+namespace hudtest {
+namespace {
+
+using P = HUDPlayerPane;
+
+class HUDPlayerPaneTest : public HUDFixture {
+protected:
+    HUDPlayerPaneTest() {
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord()});
+        squadHost.hud = hud;
+        avatar = MakePlayer(7);
+        avatar->SetDatabaseId(RecordingSquadHost::kSelf);
+        squads.Initialize();
+    }
+    P* Pane() const { return hud->GetWindowAs<P>(HUDRole::kPlayerPane); }
+    bool Shown(P::Widget which) const {
+        return Pane()->GetBound(which) != nullptr && Pane()->GetBound(which)->IsVisible();
+    }
+    bool Enabled(P::Widget which) const {
+        return Pane()->GetBound(which) != nullptr && Pane()->GetBound(which)->IsEnabled();
+    }
+    // The player leads squad 7 with the named members after him.
+    void LeadSquad(const std::vector<std::u16string>& others) {
+        AddSquadMember(squads, 7, RecordingSquadHost::kSelf, 0, u"Me");
+        for (size_t i = 0; i < others.size(); ++i) {
+            AddSquadMember(squads, 7, 2000 + static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1),
+                           others[i]);
+        }
+    }
+    UIDataSource* Rows(P::Widget list) const { return Pane()->GetRows(list); }
+    std::u16string RowText(P::Widget list, int32_t row, const char* property) const {
+        std::u16string value;
+        (void)Rows(list)->GetChildByIndex(row)->GetProperty(property, value);
+        return value;
+    }
+    int32_t RowOf(const std::u16string& name) const {
+        UIDataSource* rows = Rows(P::kSquadListbox);
+        for (int32_t i = 0; i < rows->GetChildCount(); ++i) {
+            if (RowText(P::kSquadListbox, i, "Internationalize") == name) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    void Select(P::Widget list, int32_t row) {
+        Pane()->GetListbox(list)->SetSelectedItemIndex(row);
+        Pane()->OnListboxSelect(Pane()->GetListbox(list));
+    }
+    void Press(P::Widget which) {
+        ASSERT_NE(Pane()->GetBound(which), nullptr);
+        Pane()->OnButtonPressed(Pane()->GetBound(which));
+    }
+    void AddRow(UIDataSource* rows, const char16_t* name) {
+        UIRef<UIData> row = MakeUIRef<UIData>();
+        (void)row->SetProperty("Internationalize", name);
+        (void)row->SetProperty("IsNotHeading", u"true");
+        ASSERT_TRUE(rows->AddChild(row.Get()));
+    }
+
+    RecordingSquadHost squadHost;
+    ClientSquadHandler squads{squadHost};
+    Avatar* avatar = nullptr;
+};
+
+TEST_F(HUDPlayerPaneTest, TheFirstOpeningOutsideASquadLandsOnTheFinder) {
+    ASSERT_NE(Pane(), nullptr);
+    hud->ShowPlayerPane();
+    EXPECT_EQ(Pane()->GetCurrentTab(), P::kFindTab);
+    EXPECT_TRUE(Shown(P::kFindSquadPage));
+    EXPECT_FALSE(Shown(P::kSquadInfoPage));
+    // Later openings keep the tab the player left.
+    Pane()->ShowTab(P::kIgnoreTab);
+    hud->HidePlayerPane();
+    hud->ShowPlayerPane();
+    EXPECT_EQ(Pane()->GetCurrentTab(), P::kIgnoreTab);
+}
+
+TEST_F(HUDPlayerPaneTest, TheFirstOpeningInsideASquadLandsOnTheSquad) {
+    LeadSquad({u"Bob"});
+    hud->ShowPlayerPane();
+    EXPECT_EQ(Pane()->GetCurrentTab(), P::kSquadTab);
+    EXPECT_TRUE(Shown(P::kSquadInfoPage));
+    EXPECT_FALSE(Shown(P::kFindSquadPage));
+}
+
+TEST_F(HUDPlayerPaneTest, AViewedDefinitionTakesTheFinderTabUntilADoubleClickOnItsTab) {
+    hud->ShowPlayerPane();
+    Pane()->ViewSquadDefinition(12);
+    EXPECT_EQ(Pane()->GetCurrentTab(), P::kFindTab);
+    EXPECT_TRUE(Shown(P::kViewDefinitionPage));
+    EXPECT_FALSE(Shown(P::kFindSquadPage));
+
+    // A double click beside the tab changes nothing; on it (its corner
+    // included) the finder's list comes back.
+    UIWidget* tab = Pane()->GetBound(P::kFindTabBox);
+    ASSERT_NE(tab, nullptr);
+    const UIPoint corner(tab->GetLocation().x + tab->GetWidth(),
+                         tab->GetLocation().y + tab->GetHeight());
+    Pane()->OnMessage(Pane()->GetWidget(),
+                      UIMessage::Make(UIMessage::LeftDoubleClick, UIPoint(corner.x + 1, corner.y)));
+    EXPECT_EQ(Pane()->GetViewedDefinition(), 12);
+    Pane()->OnMessage(Pane()->GetWidget(), UIMessage::Make(UIMessage::LeftDoubleClick, corner));
+    EXPECT_EQ(Pane()->GetViewedDefinition(), 0);
+    EXPECT_TRUE(Shown(P::kFindSquadPage));
+    EXPECT_FALSE(Shown(P::kViewDefinitionPage));
+}
+
+TEST_F(HUDPlayerPaneTest, TheFriendTabClearsTheFriendIgnoreAndFindSelections) {
+    hud->ShowPlayerPane();
+    ASSERT_NE(Rows(P::kFriendListbox), nullptr);
+    ASSERT_NE(Rows(P::kIgnoreListbox), nullptr);
+    AddRow(Rows(P::kFriendListbox), u"Ann");
+    AddRow(Rows(P::kIgnoreListbox), u"Cid");
+    Pane()->SetSearchResults({{u"Dee", {}, {}}}, {});
+    struct Case {
+        int32_t tab;
+        bool friendCleared;
+    };
+    for (const Case c : {Case{P::kFriendTab, true}, Case{P::kIgnoreTab, false}}) {
+        SCOPED_TRACE(c.tab);
+        Select(P::kFriendListbox, 0);
+        Select(P::kIgnoreListbox, 0);
+        Select(P::kFindListbox, 1);
+        EXPECT_TRUE(Enabled(P::kMessageButton));
+        Pane()->ShowTab(c.tab);
+        EXPECT_EQ(Pane()->GetListbox(P::kFriendListbox)->GetSelectedItemIndex() == -1,
+                  c.friendCleared);
+        EXPECT_EQ(Pane()->GetListbox(P::kIgnoreListbox)->GetSelectedItemIndex(), -1);
+        EXPECT_EQ(Pane()->GetListbox(P::kFindListbox)->GetSelectedItemIndex(), -1);
+        EXPECT_FALSE(Enabled(P::kMessageButton));
+        EXPECT_FALSE(Shown(P::kNoIgnoreText));
+    }
+    // The tab's own box takes no clicks; the others do.
+    EXPECT_FALSE(Pane()->GetBound(P::kIgnoreTabBox)->HasFlag(UIWidget::kGetsInput));
+    EXPECT_TRUE(Pane()->GetBound(P::kFriendTabBox)->HasFlag(UIWidget::kGetsInput));
+}
+
+TEST_F(HUDPlayerPaneTest, TheSquadButtonsFollowTheSelectedRow) {
+    LeadSquad({u"Bob", u"Cid"});
+    hud->ShowPlayerPane();
+    ASSERT_EQ(Rows(P::kSquadListbox)->GetChildCount(), 3);
+    struct Case {
+        const char16_t* row;
+        bool promote;
+    };
+    for (const Case c : {Case{u"Me", false}, Case{u"Bob", true}}) {
+        Select(P::kSquadListbox, RowOf(c.row));
+        EXPECT_EQ(Enabled(P::kPromoteButton), c.promote);
+        EXPECT_EQ(Enabled(P::kKickButton), c.promote);
+        EXPECT_TRUE(Shown(P::kKickButton));
+        EXPECT_FALSE(Shown(P::kPlatoonKickButton));
+        EXPECT_TRUE(Shown(P::kLeaveButton));
+        EXPECT_FALSE(Shown(P::kDefineButton));
+        EXPECT_FALSE(Shown(P::kProximityFormButton));
+    }
+}
+
+TEST_F(HUDPlayerPaneTest, APlatoonLeaderSelectingAnotherSquadsLeaderSeesThePlatoonKick) {
+    LeadSquad({u"Bob"});
+    AddSquadMember(squads, 8, 3000, 0, u"Zed");
+    AddPlatoonSquad(squads, 5, 7, 0);
+    AddPlatoonSquad(squads, 5, 8, 1);
+    hud->ShowPlayerPane();
+    const int32_t zed = RowOf(u"Zed");
+    ASSERT_GE(zed, 0);
+    Select(P::kSquadListbox, zed);
+    EXPECT_TRUE(Shown(P::kPlatoonKickButton));
+    EXPECT_TRUE(Enabled(P::kPlatoonKickButton));
+    EXPECT_FALSE(Shown(P::kKickButton));
+    EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"@PlatoonSecondary"), "HomeBase"), u"");
+}
+
+TEST_F(HUDPlayerPaneTest, MembersWithoutAKnownBuildingShowNotSet) {
+    LeadSquad({u"Bob"});
+    hud->ShowPlayerPane();
+    for (const char16_t* name : {u"Me", u"Bob"}) {
+        EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "HomeBase"), u"**NotSet**");
+        EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "BoundHomeBase"), u"false");
+        EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "bindcolor"), u"#FFFFFF");
+    }
+}
+
+TEST_F(HUDPlayerPaneTest, TheExperienceMarksOfALeaderFollowHisCommandRank) {
+    struct Case {
+        uint32_t rank;
+        const char16_t* own;
+        const char16_t* member;
+    };
+    LeadSquad({u"Bob", u"Cid", u"Dee", u"Eve"});
+    hud->ShowPlayerPane();
+    for (const Case c : {Case{3, u"#FFFFFF", u"#FFFFFF"}, Case{2, u"#FFFFFF", u"#777777"}}) {
+        SCOPED_TRACE(c.rank);
+        avatar->SetCommandRank(c.rank);
+        Pane()->UpdateExperienceMarks();
+        EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"Me"), "ExpColor"), c.own);
+        for (const char16_t* name : {u"Bob", u"Cid", u"Dee", u"Eve"}) {
+            EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "ExpColor"), c.member);
+            EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "Exp"), u"P");
+            EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "ExpVisible"), u"true");
+        }
+    }
+}
+
+TEST_F(HUDPlayerPaneTest, ASoloResultShowsItsOneCertificationOrAnyForALeader) {
+    std::vector<StringRef> names;
+    GetCertificationNames(names);
+    ASSERT_GE(names.size(), 2u);
+    std::array<uint8_t, 6> one{};
+    std::array<uint8_t, 6> two{};
+    const int32_t first = GetCertificationId(names[0]);
+    const int32_t second = GetCertificationId(names[1]);
+    one[first / 8] |= static_cast<uint8_t>(1u << (first % 8));
+    two = one;
+    two[second / 8] |= static_cast<uint8_t>(1u << (second % 8));
+    const std::string key = std::string("@Cert_") + names[0].c_str();
+    AddStrings(key + "=First\n" + key + "_au=First\n" + key + "_ol=First\n" + key + "_zu=First\n");
+    hud->ShowPlayerPane();
+    struct Case {
+        bool leader;
+        std::vector<std::u16string> rows;
+    };
+    const Case cases[] = {
+        {false, {u"Solo players", u"Ann", u"Bob"}},
+        {true, {u"Solo players", u"Ann  (First)", u"Bob  (Any Certification)"}},
+    };
+    for (const Case& c : cases) {
+        if (c.leader) {
+            LeadSquad({u"Cid"});
+        }
+        Pane()->SetSearchResults({}, {{u"Ann", one, {}}, {u"Bob", two, {}}});
+        std::vector<std::u16string> texts;
+        for (int32_t i = 0; i < Rows(P::kFindListbox)->GetChildCount(); ++i) {
+            texts.push_back(RowText(P::kFindListbox, i, "Internationalize"));
+        }
+        EXPECT_EQ(texts, c.rows);
+    }
+    // The information button looks the name up without its hint.
+    Select(P::kFindListbox, 1);
+    Press(P::kInfoButton);
+    auto* title = dynamic_cast<UIText*>(Pane()->GetBound(P::kInfoTitle));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), u"Ann");
+    EXPECT_GT(Rows(P::kInfoListbox)->GetChildCount(), 0);
+}
+
+TEST_F(HUDPlayerPaneTest, AHeadingOfTheFindListIsNeverSelectedAndSearchWaitsForItsCooldown) {
+    hud->ShowPlayerPane();
+    Pane()->SetSearchResults({{u"Lea", {}, {}}}, {});
+    Select(P::kFindListbox, 0);
+    EXPECT_EQ(Pane()->GetListbox(P::kFindListbox)->GetSelectedItemIndex(), -1);
+    EXPECT_FALSE(Enabled(P::kInfoButton));
+    EXPECT_TRUE(Enabled(P::kSearchButton));
+}
+
+TEST_F(HUDPlayerPaneTest, YesSendsTheSearchAndTheSearchButtonWaitsFifteenSeconds) {
+    LeadSquad({u"Bob"});
+    hud->ShowPlayerPane();
+    game->GetTimedEvents()->Update(clock.Now());
+    Press(P::kSearchButton);
+    UIDataSource* criteria = Rows(P::kCriteriaListbox);
+    ASSERT_NE(criteria, nullptr);
+    // The any row, then every certification under its heading.
+    ASSERT_GT(criteria->GetChildCount(), 1);
+    EXPECT_EQ(criteria->GetChildByIndex(0)->GetId(), P::kAnyCertificationRow);
+    EXPECT_EQ(RowText(P::kCriteriaListbox, 0, "IsChecked"), u"true");
+    Press(P::kCriteriaYes);
+    EXPECT_TRUE(Pane()->IsSearchPending());
+    EXPECT_FALSE(Enabled(P::kSearchButton));
+    struct Step {
+        uint32_t milliseconds;
+        bool enabled;
+    };
+    for (const Step step : {Step{14999, false}, Step{1, true}}) {
+        clock.Advance(step.milliseconds);
+        game->GetTimedEvents()->Update(clock.Now());
+        EXPECT_EQ(Enabled(P::kSearchButton), step.enabled);
+    }
+    // A detach during a cool-down cancels it.
+    Press(P::kCriteriaYes);
+    EXPECT_TRUE(Pane()->IsSearchPending());
+    Pane()->DetachWidget();
+    EXPECT_FALSE(Pane()->IsSearchPending());
+}
+
+TEST_F(HUDPlayerPaneTest, CheckingTheAnyRowUnchecksTheCertificationsAndASoloPlayerKeepsOne) {
+    hud->ShowPlayerPane();
+    UIDataSource* rows = Rows(P::kCriteriaListbox);
+    ASSERT_NE(rows, nullptr);
+    struct Row {
+        int32_t id;
+        const char16_t* checked;
+    };
+    for (const Row r : {Row{51, u"true"}, Row{46, nullptr}, Row{3, u"false"}, Row{9, u"false"}}) {
+        UIRef<UIData> row = MakeUIRef<UIData>();
+        row->SetId(r.id);
+        if (r.checked != nullptr) {
+            (void)row->SetProperty("IsChecked", r.checked);
+        }
+        ASSERT_TRUE(rows->AddChild(row.Get()));
+    }
+    const auto checks = [this] {
+        std::u16string out;
+        for (int32_t i = 0; i < Rows(P::kCriteriaListbox)->GetChildCount(); ++i) {
+            const std::u16string value = RowText(P::kCriteriaListbox, i, "IsChecked");
+            out += value.empty() ? u'-' : value[0];
+        }
+        return out;
+    };
+    struct Click {
+        int32_t row;
+        const char16_t* checks;
+        bool any;
+    };
+    const Click clicks[] = {
+        {2, u"f-tf", false},  // a certification unchecks the any row
+        {3, u"f-ft", false},  // a solo player's second one unchecks the first
+        {1, u"f-ft", false},  // a heading never toggles
+        {0, u"t-ff", true},   // the any row unchecks every certification
+        {0, u"t-ff", true},   // and stays checked when clicked again
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.row);
+        Select(P::kCriteriaListbox, click.row);
+        EXPECT_EQ(checks(), click.checks);
+        EXPECT_EQ(Pane()->IsAnyCertification(), click.any);
+        EXPECT_EQ(Pane()->GetListbox(P::kCriteriaListbox)->GetSelectedItemIndex(), -1);
+    }
+}
+
+TEST_F(HUDPlayerPaneTest, TheCriteriaSetTheirCheckedCertificationsOrAllOfThemForAny) {
+    hud->ShowPlayerPane();
+    UIDataSource* rows = Rows(P::kCriteriaListbox);
+    ASSERT_NE(rows, nullptr);
+    struct Row {
+        int32_t id;
+        const char16_t* checked;
+    };
+    for (const Row r : {Row{51, u"true"}, Row{46, u"false"}, Row{3, u"true"}, Row{9, u"false"},
+                        Row{45, u"false"}}) {
+        UIRef<UIData> row = MakeUIRef<UIData>();
+        row->SetId(r.id);
+        (void)row->SetProperty("IsChecked", r.checked);
+        ASSERT_TRUE(rows->AddChild(row.Get()));
+    }
+    struct Case {
+        bool any;
+        std::array<uint8_t, 6> bits;
+    };
+    for (const Case c :
+         {Case{false, {0x08, 0, 0, 0, 0, 0}}, Case{true, {0x08, 0x02, 0, 0, 0, 0x20}}}) {
+        Pane()->SetAnyCertification(c.any);
+        uint8_t bits[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        ASSERT_TRUE(Pane()->GetSearchCriteria(bits));
+        EXPECT_EQ(std::vector<uint8_t>(bits, bits + 6),
+                  std::vector<uint8_t>(c.bits.begin(), c.bits.end()));
+    }
+}
+
+TEST_F(HUDPlayerPaneTest, RemovingAFriendReadsTheSelectionAtOkAndAnEmptyAddSendsNothing) {
+    hud->ShowPlayerPane();
+    Pane()->ShowTab(P::kFriendTab);
+    AddRow(Rows(P::kFriendListbox), u"Ann");
+    AddRow(Rows(P::kFriendListbox), u"Bob");
+    Select(P::kFriendListbox, 0);
+    EXPECT_TRUE(Enabled(P::kDeleteFriendButton));
+    Press(P::kDeleteFriendButton);
+    UIWidget* ok = Pane()->GetConfirmationButton(true);
+    ASSERT_NE(ok, nullptr);
+    Select(P::kFriendListbox, 1);
+    Pane()->OnButtonPressed(ok);
+    // The friends manager asks the server, and says so to nobody yet: the
+    // request is the whole effect; the dialog is released.
+    EXPECT_EQ(Pane()->GetConfirmationButton(true), nullptr);
+
+    Press(P::kAddFriendButton);
+    ok = Pane()->GetConfirmationButton(true);
+    ASSERT_NE(ok, nullptr);
+    Pane()->OnButtonPressed(ok);
+    EXPECT_EQ(Pane()->GetConfirmationButton(true), nullptr);
+}
+
+}  // namespace
+}  // namespace hudtest

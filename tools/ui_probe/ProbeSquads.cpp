@@ -1,0 +1,123 @@
+#include "ui_probe/ProbeSquads.h"
+
+#include <memory>
+
+#include "core/StringRef.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/SquadList.h"
+#include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/squads/ClientSquadHandler.h"
+#include "knclient/squads/SquadHandlerHost.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarProperties.h"
+
+namespace ui_probe {
+namespace {
+
+constexpr uint32_t kSelf = 1000;
+
+// Sends nothing; the handler's refreshes reach the HUD as the session's do.
+class ProbeSquadHost : public SquadHandlerHost {
+public:
+    bool SendMessage(NetMessage& message) override { return (void)message, true; }
+    uint32_t GetLocalCharacterId() override { return kSelf; }
+    void RefreshSquadPane() override {
+        if (hud != nullptr) {
+            hud->GetGameHudHost().LayOutSquadList();
+        }
+    }
+    void RefreshPlayerPane() override {
+        if (hud != nullptr) {
+            hud->GetGameHudHost().RefreshPlayerPanes();
+        }
+    }
+    HUD* hud = nullptr;
+};
+
+// The player soldier and the squad handler, made without a session.
+struct Squads {
+    AvatarProperties record;
+    std::unique_ptr<Avatar> player;
+    ProbeSquadHost host;
+    std::unique_ptr<ClientSquadHandler> handler;
+};
+Squads& TheSquads() {
+    static Squads squads;
+    return squads;
+}
+
+void MakeSquad(HUD& hud, bool inSquad) {
+    Squads& squads = TheSquads();
+    squads.record.typeName = InternName("avatar");
+    squads.player = std::make_unique<Avatar>(&squads.record, 1);
+    squads.player->SetName(u"Ann");
+    squads.player->SetDatabaseId(kSelf);
+    KorvaneGame::GetInstance()->SetPlayerObject(squads.player.get(), 0, 0);
+    squads.host.hud = &hud;
+    squads.handler = std::make_unique<ClientSquadHandler>(squads.host);
+    squads.handler->Initialize();
+    if (!inSquad) {
+        return;
+    }
+    const char16_t* names[] = {u"Ann", u"Bob", u"Cid"};
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+        SquadMemberEvent event;
+        event.SetEvent(SquadMemberEvent::kAdded, 7, slot == 0 ? kSelf : 2000 + slot, slot);
+        event.SetDetails(names[slot], 4, 0);
+        squads.handler->HandleSquadMemberEvent(event);
+    }
+}
+
+bool ShowSquadList(HUD& hud, std::string& error) {
+    auto* bar = hud.GetWindowAs<SquadList>(HUDRole::kSquadList);
+    if (bar == nullptr || bar->GetWidget() == nullptr) {
+        error = "the hud page has no SquadList";
+        return false;
+    }
+    MakeSquad(hud, true);
+    bar->SetDockedTop(true);
+    hud.GetGameHudHost().SetSquadListVisible(true);
+    if (!bar->GetWidget()->IsVisible() || bar->GetCell(2).member == nullptr) {
+        error = "the squad bar did not show the squad of three";
+        return false;
+    }
+    return true;
+}
+
+bool ShowPlayerPane(HUD& hud, std::istringstream& in, std::string& error) {
+    std::string how;
+    auto* pane = hud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane);
+    if (!(in >> how) || (how != "squad" && how != "solo")) {
+        error = "playerpane needs squad or solo";
+        return false;
+    }
+    if (pane == nullptr || pane->GetWidget() == nullptr) {
+        error = "the hud page has no PlayerPane";
+        return false;
+    }
+    MakeSquad(hud, how == "squad");
+    hud.ShowPlayerPane();
+    return true;
+}
+
+}  // namespace
+
+bool IsSquadWord(const std::string& word) {
+    return word == "squadlist" || word == "playerpane";
+}
+
+bool RunSquadLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error) {
+    if (word == "squadlist") {
+        return ShowSquadList(hud, error);
+    }
+    if (word == "playerpane") {
+        return ShowPlayerPane(hud, in, error);
+    }
+    error = "no such squad line: " + word;
+    return false;
+}
+
+}  // namespace ui_probe
