@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/SurfaceFactory.h"
@@ -30,7 +31,6 @@ constexpr float kSmallestTurn = 10.0f;
 constexpr float kHalfGravity = 4.905f;
 constexpr float kLargestFallShare = 0.75f;
 constexpr float kSoftLandingShare = 0.1f;
-constexpr int32_t kAngleMask = 0x3FFF;
 constexpr int32_t kUseAction = 33;
 // The game state's bit that is set while drops are under way.
 constexpr size_t kDropsUnderWay = KorvaneGame::kBitZoneEntered;

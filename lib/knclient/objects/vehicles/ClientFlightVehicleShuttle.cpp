@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
@@ -29,7 +30,6 @@
 namespace {
 namespace FILE_LOCAL {
 constexpr float kRadiansToUnits = 2607.5945f;
-constexpr int32_t kAngleMask = 0x3FFF;
 constexpr float kHoldRise = 5.0f;
 constexpr float kJumpToEnd = 60.0f;
 constexpr uint32_t kSoundModeInside = 4, kSoundModeOutside = 2;

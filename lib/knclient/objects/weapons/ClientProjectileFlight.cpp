@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
@@ -31,7 +32,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr double kUnitsPerRadian = 16384.0 / (2.0 * 3.14159265358979323846);
-constexpr int32_t kAngleMask = 16383;
 // Every kind of object the lasher and the flak look at.
 constexpr uint32_t kCandidateMask = 0xFFFFFFFFu;
 // The flak looks farther than its trigger distance, so that a target
