@@ -102,7 +102,7 @@ std::array<int32_t, 3> ClientProjectile::DirectionToAngles(const Vector3d& direc
     const auto pitch = static_cast<int32_t>(-std::asin(nz) * FILE_LOCAL::kUnitsPerRadian);
     const auto heading =
         static_cast<int32_t>(std::atan2(y / length, x / length) * FILE_LOCAL::kUnitsPerRadian);
-    return {0, pitch, heading & FILE_LOCAL::kAngleMask};
+    return {0, pitch, heading & kAngleMask};
 }
 
 float ClientProjectile::GetHitFeedbackScale(const GameObject* object) const {
