@@ -4,59 +4,17 @@
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
-#include "ui/UITypeIds.h"
-#include "ui/widgets/UIButton.h"
-#include "ui/widgets/UIText.h"
-
-HUDRequestSquadInvitation::~HUDRequestSquadInvitation() {
-    Unbind();
-}
-
-bool HUDRequestSquadInvitation::AttachWidget(UIWidget* widget) {
-    if (widget == nullptr) {
-        return true;
-    }
-    (void)HUDWindow::AttachWidget(widget);
-    mAcceptButton =
-        static_cast<UIButton*>(widget->GetObjectFromPathTyped("AcceptButton", UITypeId::Button));
-    mDeclineButton =
-        static_cast<UIButton*>(widget->GetObjectFromPathTyped("DeclineButton", UITypeId::Button));
-    for (UIButton* button : {mAcceptButton, mDeclineButton}) {
-        if (button != nullptr) {
-            button->AddCallback(this);
-        }
-    }
-    mText = static_cast<UIText*>(widget->GetObjectFromPathTyped("InvitationText", UITypeId::Text));
-    if (mText != nullptr) {
-        mText->SetLocalText(std::u16string());
-    }
-    (void)LoadLayout();
-    return true;
-}
-
-void HUDRequestSquadInvitation::Unbind() {
-    for (UIButton* button : {mAcceptButton, mDeclineButton}) {
-        if (button != nullptr) {
-            button->RemoveCallback(this);
-        }
-    }
-    mAcceptButton = nullptr;
-    mDeclineButton = nullptr;
-    mText = nullptr;
-}
 
 void HUDRequestSquadInvitation::DetachWidget() {
-    (void)SaveLayout();
-    Unbind();
     mRequester = 0;
-    HUDWindow::DetachWidget();
+    HUDInvitation::DetachWidget();
 }
 
 bool HUDRequestSquadInvitation::SetVisible(bool show) {
     if (!show) {
         mRequester = 0;
     }
-    return HUDWindow::SetVisible(show);
+    return HUDInvitation::SetVisible(show);
 }
 
 void HUDRequestSquadInvitation::Show(uint32_t requesterId, const std::u16string& name,
@@ -70,29 +28,21 @@ void HUDRequestSquadInvitation::Show(uint32_t requesterId, const std::u16string&
             StringTable::GetInstance().Lookup("@SquadRequestInvitationWithRole");
         FormatText(text, format.c_str(), name.c_str(), role.c_str());
     }
-    if (mText != nullptr) {
-        mText->SetLocalText(text);
-    }
-    (void)HUDWindow::SetVisible(true);
+    ShowInvitation(text);
     mRequester = requesterId;
 }
 
-void HUDRequestSquadInvitation::OnButtonPressed(UIWidget* button) {
-    const bool accept = button != nullptr && button == mAcceptButton;
-    if (!accept && (button == nullptr || button != mDeclineButton)) {
-        return;
-    }
-    const uint32_t requester = mRequester;
-    Hide();
+void HUDRequestSquadInvitation::Answer(bool approve) {
+    // The window hides after the answer, which forgets the requester.
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientSquadDefinitionManager* definitions =
         game != nullptr ? game->GetSquadDefinitions() : nullptr;
-    if (definitions == nullptr || requester == 0) {
+    if (definitions == nullptr || mRequester == 0) {
         return;
     }
-    if (accept) {
-        definitions->ApproveApplication(requester);
+    if (approve) {
+        definitions->ApproveApplication(mRequester);
     } else {
-        definitions->DenyApplication(requester);
+        definitions->DenyApplication(mRequester);
     }
 }

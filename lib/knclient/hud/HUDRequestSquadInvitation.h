@@ -2,21 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "knclient/ui/HUDWindow.h"
-
-class UIButton;
-class UIText;
+#include "knclient/hud/HUDInvitation.h"
 
 // Another player asks to join the player's squad: the text names him (and
 // the role he asked for); the answer goes to the squad-definition manager
 // for the last player shown.
-class HUDRequestSquadInvitation : public HUDWindow {
+class HUDRequestSquadInvitation : public HUDInvitation {
 public:
-    HUDRequestSquadInvitation() = default;
-    ~HUDRequestSquadInvitation() override;
-
-    // Binds "AcceptButton", "DeclineButton" and "InvitationText" (emptied).
-    bool AttachWidget(UIWidget* widget) override;
     void DetachWidget() override;
     // Hiding by any means forgets the requester.
     bool SetVisible(bool show) override;
@@ -29,17 +21,11 @@ public:
     }
     uint32_t GetRequester() const { return mRequester; }
 
-    void OnButtonPressed(UIWidget* button) override;
-
-    UIButton* GetAcceptButton() const { return mAcceptButton; }
-    UIButton* GetDeclineButton() const { return mDeclineButton; }
-    UIText* GetText() const { return mText; }
+    void OnAccept() override { Answer(true); }
+    void OnDecline() override { Answer(false); }
 
 private:
-    void Unbind();
+    void Answer(bool approve);
 
-    UIButton* mAcceptButton = nullptr;
-    UIButton* mDeclineButton = nullptr;
-    UIText* mText = nullptr;
     uint32_t mRequester = 0;
 };
