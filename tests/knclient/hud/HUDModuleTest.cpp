@@ -132,9 +132,11 @@ TEST_F(DetachedHUDTest, FullAttachHidesTheEighteenAndShowsTheShortcutPage) {
         const bool byLayout =
             row.role == HUDRole::kPerformance || row.role == HUDRole::kSessionStats ||
             row.role == HUDRole::kCombatEngineering || row.role == HUDRole::kSoldierManagement;
-        const bool expectHidden = hidden.count(row.path) != 0 || byLayout;
+        // The squad bar shows only while the player is in a squad.
+        const bool bySquad = row.role == HUDRole::kSquadList;
+        const bool expectHidden = hidden.count(row.path) != 0 || byLayout || bySquad;
         EXPECT_EQ(widget->IsVisible(), !expectHidden) << row.path;
-        hiddenCount += widget->IsVisible() || byLayout ? 0 : 1;
+        hiddenCount += widget->IsVisible() || byLayout || bySquad ? 0 : 1;
     }
     EXPECT_EQ(hiddenCount, 18u);
     // The HUD's own page waits hidden until the game shows it.
