@@ -7,12 +7,19 @@
 // program constructs it (its first screen is the splash page over the
 // saved "hud" state), the script runs, then N frames are drawn (without
 // --frames it runs until SIGTERM or SIGINT) and the last one is written to
-// OUT.  After its first frame it prints "ui_probe: ready".  With --options
+// OUT.  After its first frame it prints "ui_probe: ready", and after each
+// press or release of the left mouse button it took in "ui_probe: left
+// button down" or "ui_probe: left button up", once the frame after the one
+// that took it in is shown (two updates have run on it): a driving script
+// waits for those lines in place of fixed pauses.  With --options
 // the options window joins the module as in the program, over the options
-// object of the working folder (its files land there).
+// object of the working folder (its files land there).  The user's key
+// maps are written to the working folder too: the content folder is only
+// read.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -166,6 +173,10 @@ int Run(const std::string& content, bool options, const std::string& script, uns
         // before the module, which lets go of its fonts when it goes.
         ui_probe::ProbeGlyphs glyphs(*device);
         manager->AddCanvasFactory(&glyphs);
+        // The user's key maps the module writes go to the working folder with
+        // the other files it writes, never into the content folder, which
+        // checks side by side share.
+        KeyMapManager::GetInstance().SetWorkingFolder(std::filesystem::current_path().string());
         // The module behind the host the program gives it: the options
         // window's host is that one.
         KorvaneUIHost host(std::make_unique<KorvaneUI>(1, nullptr));
@@ -192,10 +203,19 @@ int Run(const std::string& content, bool options, const std::string& script, uns
         }
         SkelEngineCanvas canvas(*device, UIPoint(kWidth, kHeight));
         ui_demo::UIDemoInput messages(input, UIPoint(kWidth, kHeight));
+        // The button messages of the frame before, reported after this one.
+        std::vector<const char*> taken;
         for (unsigned long f = 0; status == 0 && gStop == 0 && (frames == 0 || f < frames); ++f) {
             input.PumpEvents();
+            std::vector<const char*> report = std::move(taken);
+            taken.clear();
             for (const UIMessage& message : messages.ReadFrame()) {
                 (void)manager->ProcessEvent(message);
+                if (message.kind == UIMessage::LeftButtonDown) {
+                    taken.push_back("left button down");
+                } else if (message.kind == UIMessage::LeftButtonUp) {
+                    taken.push_back("left button up");
+                }
             }
             manager->Update();
             DrawFrame(*device, ui, *manager, canvas);
@@ -206,6 +226,11 @@ int Run(const std::string& content, bool options, const std::string& script, uns
             }
             if (f == 0) {
                 std::printf("ui_probe: ready\n");
+            }
+            for (const char* what : report) {
+                std::printf("ui_probe: %s\n", what);
+            }
+            if (f == 0 || !report.empty()) {
                 std::fflush(stdout);
             }
         }
