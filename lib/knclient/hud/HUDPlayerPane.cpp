@@ -148,6 +148,8 @@ bool LeadsSquad() {
 
 }  // namespace playerpane
 
+HUDPlayerPane::HUDPlayerPane() = default;
+
 HUDPlayerPane::~HUDPlayerPane() {
     if (GetWidget() != nullptr) {
         HUDPlayerPane::DetachWidget();

@@ -108,7 +108,7 @@ public:
     static constexpr uint32_t kSearchCooldownMs = 15000;
     static constexpr const char* kHelpTopic = "HUDPlayerPane";
 
-    HUDPlayerPane() = default;
+    HUDPlayerPane();
     ~HUDPlayerPane() override;
 
     bool AttachWidget(UIWidget* widget) override;
