@@ -21,6 +21,14 @@ std::u16string Localized(const std::string& key) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+std::u16string CertificationDisplayName(StringRef name, int32_t empire) {
+    std::string key = std::string("@Cert_") + name.c_str();
+    if (IsEmpireSpecificCertification(name) && empire >= 0 && empire <= 2) {
+        key += FILE_LOCAL::kEmpireSuffixes[empire];
+    }
+    return FILE_LOCAL::Localized(key);
+}
+
 void BuildCertificationRows(std::vector<CertificationRow>& rows,
                             const std::vector<StringRef>& names, int32_t empire,
                             const CertificationSet* filter) {
@@ -39,11 +47,7 @@ void BuildCertificationRows(std::vector<CertificationRow>& rows,
         if (category < 0 || category >= FILE_LOCAL::kCategoryCount) {
             continue;
         }
-        std::string key = std::string("@Cert_") + name.c_str();
-        if (IsEmpireSpecificCertification(name) && empire >= 0 && empire <= 2) {
-            key += FILE_LOCAL::kEmpireSuffixes[empire];
-        }
-        held.push_back({category, number, false, FILE_LOCAL::Localized(key)});
+        held.push_back({category, number, false, CertificationDisplayName(name, empire)});
     }
     std::stable_sort(
         held.begin(), held.end(), [](const CertificationRow& a, const CertificationRow& b) {

@@ -16,6 +16,10 @@ struct CertificationRow {
     std::u16string text;  // localised
 };
 
+// "@Cert_" and the name, with the empire's suffix for an empire-dependent
+// certification, localised.
+std::u16string CertificationDisplayName(StringRef name, int32_t empire);
+
 // The rows of the certifications named (unknown names skipped; with a
 // filter, only those set in it), sorted by category and then by text in
 // code-unit order, a heading ahead of each category.  The texts of

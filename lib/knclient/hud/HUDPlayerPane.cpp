@@ -8,6 +8,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPlayerPaneParts.h"
+#include "knclient/hud/HUDSquadDefinitionPages.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -147,6 +148,8 @@ bool LeadsSquad() {
 
 }  // namespace playerpane
 
+HUDPlayerPane::HUDPlayerPane() = default;
+
 HUDPlayerPane::~HUDPlayerPane() {
     if (GetWidget() != nullptr) {
         HUDPlayerPane::DetachWidget();
@@ -203,6 +206,10 @@ bool HUDPlayerPane::AttachWidget(UIWidget* widget) {
         }
     }
     playerpane::SetShown(mWidgets[kFindListbox], true);
+    if (mDefinitionPages == nullptr) {
+        mDefinitionPages = std::make_unique<HUDSquadDefinitionPages>(*this);
+    }
+    mDefinitionPages->Attach(widget);
     StyleTabs();
     FillFindList();
     SetFlag(kNeedsMouse, true);
@@ -236,6 +243,9 @@ void HUDPlayerPane::DetachWidget() {
         ReleaseConfirmation(static_cast<ConfirmKind>(kind));
     }
     BindWidgets(nullptr, false);
+    if (mDefinitionPages != nullptr) {
+        mDefinitionPages->Detach();
+    }
     if (mSearchEvent != nullptr) {
         // A cool-down outliving the widgets would refresh buttons that went.
         if (TimedEventManager* timed = TimedEventCallbackInterface::manager) {

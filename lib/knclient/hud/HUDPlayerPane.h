@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "knclient/ui/HUDWindow.h"
 
 class Avatar;
+class HUDSquadDefinitionPages;
 class UIData;
 class UIDataSource;
 class UIListbox;
@@ -106,7 +108,7 @@ public:
     static constexpr uint32_t kSearchCooldownMs = 15000;
     static constexpr const char* kHelpTopic = "HUDPlayerPane";
 
-    HUDPlayerPane() = default;
+    HUDPlayerPane();
     ~HUDPlayerPane() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -175,6 +177,9 @@ public:
     void SetAnyCertification(bool any) { mAnyCertification = any; }
 
     UIWidget* GetBound(Widget which) const { return mWidgets[which]; }
+    // The squad-definition page objects and the voice buttons (null before
+    // the first attach).
+    HUDSquadDefinitionPages* GetDefinitionPages() const { return mDefinitionPages.get(); }
     // The OK (or Cancel) button of the open squad confirmation; null when
     // none is open.
     UIWidget* GetConfirmationButton(bool ok) const;
@@ -227,4 +232,5 @@ private:
     bool mAnyCertification = true;
     TimedEvent* mSearchEvent = nullptr;
     std::array<uint8_t, 6> mCriteria{};
+    std::unique_ptr<HUDSquadDefinitionPages> mDefinitionPages;
 };
