@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "dbcompiler/DbCompiler.h"
@@ -189,6 +190,15 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"offset_center", "0 0 3"},
                {"offset_top_left", "0 -4 5.5"},
                {"offset_bottom_right", "0 4 0.5"}});
+    // The overhead map's shield generator window reads the record of the
+    // deployable shield generator (health, shield, ammunition and radar maxima).
+    AddRecord(compiler, "deployable_shield_generator",
+              {{"type", "shield_generator"},
+               {"meshsequence", kAmmoType},
+               {"maxhealth", "2000"},
+               {"shield_maxhealth", "1000"},
+               {"maxammocharge", "1000"},
+               {"maxradarcharge", "1000"}});
     // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
     AddRecord(compiler, "sample_sensor_shield",
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
@@ -369,8 +379,34 @@ MeshFile VehiclePadMeshFile() {
                           Slab(kCreationPadType, 10.0f, 10.0f, 0.3f, 0xFF3A7A9Au));
 }
 
+// The overhead map's interstellar page draws each continent's planet as a
+// mesh of its own: ten continents, three home planets and six caverns, each
+// a many-sided drum in its group's colours, small enough to sit in front
+// of the page's model view.
+static void AddPlanetMeshFiles(std::vector<MeshFile>& files) {
+    static const char* const kContinents[] = {
+        "planet_z_a", "planet_z_b", "planet_z_c", "planet_z_d", "planet_z_e",
+        "planet_z_f", "planet_z_g", "planet_z_h", "planet_z_i", "planet_z_j"};
+    static const char* const kHomes[] = {"planet_home_a", "planet_home_b", "planet_home_c"};
+    static const char* const kCaverns[] = {"planet_c_a", "planet_c_b", "planet_c_c",
+                                           "planet_c_d", "planet_c_e", "planet_c_f"};
+    static constexpr uint32_t kHomeColours[] = {0xFFC03030u, 0xFF3040C0u, 0xFFA030C0u};
+    for (size_t i = 0; i < std::size(kContinents); ++i) {
+        const auto shade = static_cast<uint32_t>(0x40 + 0x10 * i);
+        files.push_back(ObjectMeshFile(
+            kContinents[i], Prism(kContinents[i], 16, 0.8f, 1.0f, 0xFF208020u | (shade << 16))));
+    }
+    for (size_t i = 0; i < std::size(kHomes); ++i) {
+        files.push_back(
+            ObjectMeshFile(kHomes[i], Prism(kHomes[i], 16, 0.8f, 1.0f, kHomeColours[i])));
+    }
+    for (const char* cavern : kCaverns) {
+        files.push_back(ObjectMeshFile(cavern, Prism(cavern, 16, 0.8f, 1.0f, 0xFF20A0A0u)));
+    }
+}
+
 std::vector<MeshFile> ObjectMeshFiles() {
-    return {
+    std::vector<MeshFile> files = {
         VehiclePadMeshFile(),
         ObjectMeshFile(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu)),
         ObjectMeshFile(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu)),
@@ -391,6 +427,8 @@ std::vector<MeshFile> ObjectMeshFiles() {
         // for a mesh of its type's name: a yellow post.
         ObjectMeshFile(kBeaconType, Prism(kBeaconType, 6, 0.25f, 2.5f, 0xFFE0C040u)),
     };
+    AddPlanetMeshFiles(files);
+    return files;
 }
 
 std::vector<SampleFile> BuildObjectMeshes() {

@@ -104,6 +104,11 @@ public:
     // An attribute of the player object that its client side did not take
     // (55 and 56 have panes of their own).
     virtual void RefreshPlayerAttribute(uint32_t attribute) { (void)attribute; }
+    // An attribute message for an object the client does not know (health
+    // and 108 to 111: a deployable shield generator's answer to the map).
+    virtual void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
+        (void)guid, (void)attribute, (void)value;
+    }
     // Counter n (0..21) of the combat-engineering pane.
     virtual void SetCombatEngineeringCounter(int32_t index, int32_t value) {
         (void)index, (void)value;

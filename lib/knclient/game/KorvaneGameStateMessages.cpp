@@ -264,6 +264,10 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
         return;
     }
     const uint32_t attribute = message.mAttribute;
+    // The map's shield generator window reads the deployables' answers.
+    if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mHud != nullptr) {
+        mHud->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
+    }
     if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
         attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
         if (mHud != nullptr) {

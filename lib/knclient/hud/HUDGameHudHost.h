@@ -69,6 +69,7 @@ public:
     void ShowRespawnChoice(uint32_t valueA, uint32_t delay) override;
     void LeaveRespawnMode() override;
     std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) override;
+    void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) override;
     void RefreshBindMarks() override;
     void OnDropPodError(uint32_t type) override;
     // The warp queue dialog (it tells the map that the player waits).

@@ -48,6 +48,12 @@ std::vector<MapIconItem>* HUDGameHudHost::GetMapLayer(int32_t zone, int32_t laye
     return map != nullptr ? map->GetIconLayer(zone, layer) : nullptr;
 }
 
+void HUDGameHudHost::OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->OnUnknownObjectAttribute(guid, attribute, value);
+    }
+}
+
 void HUDGameHudHost::RefreshBindMarks() {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->RefreshBindMarks();

@@ -35,6 +35,10 @@ public:
         return false;
     }
 
+    // Whether the player is a member of a squad that is active now (the
+    // commander's squad waypoints need one).
+    virtual bool IsPlayerInActiveSquad() { return false; }
+
     static MapSquadLink* Get();
     static void Install(MapSquadLink* link);
 };

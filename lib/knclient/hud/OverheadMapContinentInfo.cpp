@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/WideFormat.h"
-#include "knclient/hud/HUD.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/StringTable.h"
@@ -13,16 +12,10 @@
 #include "knshare/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
 namespace FILE_LOCAL {
-
-template <typename T>
-T* Find(UIWidget* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
 
 constexpr const char* kPopulationTexts[3] = {"TRPopulationText", "NCPopulationText",
                                              "VSPopulationText"};
@@ -44,6 +37,9 @@ std::u16string Percent(uint32_t value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+OverheadMapContinentInfo::OverheadMapContinentInfo(OverheadMapUI* map)
+    : OverheadMapSideWindow(map, "HUDContinentInfo", &OverheadMapUI::ShowContinentInfo) {}
+
 OverheadMapContinentInfo::~OverheadMapContinentInfo() {
     OverheadMapContinentInfo::DetachWidget();
 }
@@ -54,59 +50,25 @@ uint32_t OverheadMapContinentInfo::Share(int32_t count, int32_t sum) {
 }
 
 bool OverheadMapContinentInfo::AttachWidget(UIWidget* page) {
-    if (!HUDWindow::AttachWidget(page) || page == nullptr) {
+    if (!OverheadMapSideWindow::AttachWidget(page)) {
         return false;
     }
-    mCloseButton = FILE_LOCAL::Find<UIButton>(page, "Title.CloseButton", UITypeId::Button);
-    mHelpButton = FILE_LOCAL::Find<UIButton>(page, "Title.HelpButton", UITypeId::Button);
-    mTitle = FILE_LOCAL::Find<UIText>(page, "Title.TitleText", UITypeId::Text);
+    mTitle = FindTyped<UIText>(page, "Title.TitleText", UITypeId::Text);
     for (int32_t e = 0; e < 3; ++e) {
-        mPopulation[e] =
-            FILE_LOCAL::Find<UIText>(page, FILE_LOCAL::kPopulationTexts[e], UITypeId::Text);
+        mPopulation[e] = FindTyped<UIText>(page, FILE_LOCAL::kPopulationTexts[e], UITypeId::Text);
     }
-    mLines[0] = FILE_LOCAL::Find<UIText>(page, "InformationLine0", UITypeId::Text);
-    mLines[1] = FILE_LOCAL::Find<UIText>(page, "InformationLine1", UITypeId::Text);
-    for (UIButton* button : {mCloseButton, mHelpButton}) {
-        if (button != nullptr) {
-            button->AddCallback(this);
-        }
-    }
+    mLines[0] = FindTyped<UIText>(page, "InformationLine0", UITypeId::Text);
+    mLines[1] = FindTyped<UIText>(page, "InformationLine1", UITypeId::Text);
     SetFlag(kKeepPlacementOnShow, true);
     (void)LoadLayout();
     return true;
 }
 
 void OverheadMapContinentInfo::DetachWidget() {
-    for (UIButton* button : {mCloseButton, mHelpButton}) {
-        if (button != nullptr) {
-            button->RemoveCallback(this);
-        }
-    }
-    mCloseButton = mHelpButton = nullptr;
     mTitle = nullptr;
     mPopulation[0] = mPopulation[1] = mPopulation[2] = nullptr;
     mLines[0] = mLines[1] = nullptr;
-    if (GetWidget() != nullptr) {
-        (void)SaveLayout();
-        HUDWindow::DetachWidget();
-    }
-}
-
-void OverheadMapContinentInfo::OnButtonPressed(UIWidget* button) {
-    if (button == nullptr) {
-        return;
-    }
-    if (button == mCloseButton) {
-        if (mMap != nullptr) {
-            mMap->ShowContinentInfo(false);
-        } else {
-            Hide();
-        }
-    } else if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
-            hud->ShowHelpTopic("HUDContinentInfo");
-        }
-    }
+    OverheadMapSideWindow::DetachWidget();
 }
 
 void OverheadMapContinentInfo::Update(uint32_t now) {

@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "knclient/ui/HUDWindow.h"
+#include "knclient/hud/OverheadMapSideWindow.h"
 
-class OverheadMapUI;
-class UIButton;
 class UIText;
 
 // The continent information beside the overhead map ("ContinentInfo"):
@@ -12,14 +10,13 @@ class UIText;
 // the whole world's in a global view), the player empire's incentives and
 // the continent's status line.  Recomputed every frame while shown; the
 // close button switches the map's option off.
-class OverheadMapContinentInfo final : public HUDWindow {
+class OverheadMapContinentInfo final : public OverheadMapSideWindow {
 public:
-    explicit OverheadMapContinentInfo(OverheadMapUI* map) : mMap(map) {}
+    explicit OverheadMapContinentInfo(OverheadMapUI* map);
     ~OverheadMapContinentInfo() override;
 
     bool AttachWidget(UIWidget* page) override;
     void DetachWidget() override;
-    void OnButtonPressed(UIWidget* button) override;
     void Update(uint32_t now);
 
     // The shares of a population in whole percent: count x 100 / sum, a
@@ -27,9 +24,6 @@ public:
     static uint32_t Share(int32_t count, int32_t sum);
 
 private:
-    OverheadMapUI* mMap;
-    UIButton* mCloseButton = nullptr;
-    UIButton* mHelpButton = nullptr;
     UIText* mTitle = nullptr;
     // AU, OL, ZU.
     UIText* mPopulation[3] = {nullptr, nullptr, nullptr};

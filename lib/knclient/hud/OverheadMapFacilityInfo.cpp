@@ -6,7 +6,6 @@
 #include "core/StringRef.h"
 #include "core/WideFormat.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/hud/HUD.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -17,16 +16,10 @@
 #include "knshare/ZoneCaptureFlagInfo.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
 namespace FILE_LOCAL {
-
-template <typename T>
-T* Find(UIWidget* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
 
 // The virus type that stands for none.
 constexpr int32_t kNoVirus = 8;
@@ -43,33 +36,31 @@ std::u16string Widen(const char* text) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+OverheadMapFacilityInfo::OverheadMapFacilityInfo(OverheadMapUI* map)
+    : OverheadMapSideWindow(map, "HUDFacilityInfo") {}
+
 OverheadMapFacilityInfo::~OverheadMapFacilityInfo() {
     OverheadMapFacilityInfo::DetachWidget();
 }
 
 bool OverheadMapFacilityInfo::AttachWidget(UIWidget* page) {
-    if (!HUDWindow::AttachWidget(page) || page == nullptr) {
+    if (!OverheadMapSideWindow::AttachWidget(page)) {
         return false;
     }
-    using FILE_LOCAL::Find;
-    mCloseButton = Find<UIButton>(page, "Title.CloseButton", UITypeId::Button);
-    mHelpButton = Find<UIButton>(page, "Title.HelpButton", UITypeId::Button);
-    mTitle = Find<UIText>(page, "Title.TitleText", UITypeId::Text);
-    mType = Find<UIText>(page, "FacilityTypeText", UITypeId::Text);
-    mControlRoom = Find<UIText>(page, "ControlRoomStateText", UITypeId::Text);
-    mGenerator = Find<UIText>(page, "GeneratorStateText", UITypeId::Text);
-    mSpawnTubes = Find<UIText>(page, "SpawnTubesStateText", UITypeId::Text);
-    mSilo = Find<UIText>(page, "NTUSiloStateText", UITypeId::Text);
-    mMainTerminal = Find<UIText>(page, "MainTerminalStateText", UITypeId::Text);
-    mClaimedBy = Find<UIText>(page, "ClaimedByText", UITypeId::Text);
-    mClaimHeader = Find<UIText>(page, "ClaimDurationHeaderText", UITypeId::Text);
-    mClaimDuration = Find<UIText>(page, "ClaimDurationText", UITypeId::Text);
-    mUnclaimed = Find<UIText>(page, "UnclaimedText", UITypeId::Text);
-    for (UIButton* button : {mCloseButton, mHelpButton}) {
-        if (button != nullptr) {
-            button->AddCallback(this);
-        }
-    }
+    auto Find = [page]<class T>(T*& widget, const char* path, int32_t type) {
+        widget = FindTyped<T>(page, path, type);
+    };
+    Find(mTitle, "Title.TitleText", UITypeId::Text);
+    Find(mType, "FacilityTypeText", UITypeId::Text);
+    Find(mControlRoom, "ControlRoomStateText", UITypeId::Text);
+    Find(mGenerator, "GeneratorStateText", UITypeId::Text);
+    Find(mSpawnTubes, "SpawnTubesStateText", UITypeId::Text);
+    Find(mSilo, "NTUSiloStateText", UITypeId::Text);
+    Find(mMainTerminal, "MainTerminalStateText", UITypeId::Text);
+    Find(mClaimedBy, "ClaimedByText", UITypeId::Text);
+    Find(mClaimHeader, "ClaimDurationHeaderText", UITypeId::Text);
+    Find(mClaimDuration, "ClaimDurationText", UITypeId::Text);
+    Find(mUnclaimed, "UnclaimedText", UITypeId::Text);
     SetFlag(kKeepPlacementOnShow, true);
     (void)LoadLayout();
     return true;
@@ -77,19 +68,10 @@ bool OverheadMapFacilityInfo::AttachWidget(UIWidget* page) {
 
 void OverheadMapFacilityInfo::DetachWidget() {
     CancelEvents();
-    for (UIButton* button : {mCloseButton, mHelpButton}) {
-        if (button != nullptr) {
-            button->RemoveCallback(this);
-        }
-    }
-    mCloseButton = mHelpButton = nullptr;
     mTitle = mType = mControlRoom = mGenerator = mSpawnTubes = mSilo = mMainTerminal = nullptr;
     mClaimedBy = mClaimHeader = mClaimDuration = mUnclaimed = nullptr;
     mFacility = nullptr;
-    if (GetWidget() != nullptr) {
-        (void)SaveLayout();
-        HUDWindow::DetachWidget();
-    }
+    OverheadMapSideWindow::DetachWidget();
 }
 
 bool OverheadMapFacilityInfo::SetVisible(bool show) {
@@ -98,20 +80,7 @@ bool OverheadMapFacilityInfo::SetVisible(bool show) {
         mFacility = nullptr;
         CancelEvents();
     }
-    return HUDWindow::SetVisible(show);
-}
-
-void OverheadMapFacilityInfo::OnButtonPressed(UIWidget* button) {
-    if (button == nullptr) {
-        return;
-    }
-    if (button == mCloseButton) {
-        Hide();
-    } else if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
-            hud->ShowHelpTopic("HUDFacilityInfo");
-        }
-    }
+    return OverheadMapSideWindow::SetVisible(show);
 }
 
 void OverheadMapFacilityInfo::CancelEvents() {

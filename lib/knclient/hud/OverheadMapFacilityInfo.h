@@ -3,10 +3,8 @@
 #include <string>
 
 #include "core/TimedEvent.h"
-#include "knclient/ui/HUDWindow.h"
+#include "knclient/hud/OverheadMapSideWindow.h"
 
-class OverheadMapUI;
-class UIButton;
 class UIText;
 class ZoneBuildingInfo;
 
@@ -15,20 +13,20 @@ class ZoneBuildingInfo;
 // spawn tubes, NTU silo and main terminal, and the outfit that claims it
 // with the claim's age.  Part states and the hack countdown refresh every
 // 90 ms, the claim every minute, from the game's timed events.
-class OverheadMapFacilityInfo final : public HUDWindow, public TimedEventCallbackInterface {
+class OverheadMapFacilityInfo final : public OverheadMapSideWindow,
+                                      public TimedEventCallbackInterface {
 public:
     static constexpr int kSlowEvent = 0;
     static constexpr int kFastEvent = 1;
     static constexpr uint32_t kSlowMilliseconds = 60000;
     static constexpr uint32_t kFastMilliseconds = 90;
 
-    explicit OverheadMapFacilityInfo(OverheadMapUI* map) : mMap(map) {}
+    explicit OverheadMapFacilityInfo(OverheadMapUI* map);
     ~OverheadMapFacilityInfo() override;
 
     bool AttachWidget(UIWidget* page) override;
     void DetachWidget() override;
     bool SetVisible(bool show) override;
-    void OnButtonPressed(UIWidget* button) override;
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     const char* GetName() const override { return "OverheadMapFacilityInfo"; }
 
@@ -54,9 +52,6 @@ private:
     void Schedule(int type, uint32_t delay);
     void SetText(UIText* text, const std::u16string& value);
 
-    OverheadMapUI* mMap;
-    UIButton* mCloseButton = nullptr;
-    UIButton* mHelpButton = nullptr;
     UIText* mTitle = nullptr;
     UIText* mType = nullptr;
     UIText* mControlRoom = nullptr;

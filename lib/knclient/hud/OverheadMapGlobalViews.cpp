@@ -7,11 +7,14 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUDDeployableDeconstruct.h"
 #include "knclient/hud/OverheadMapContinentInfo.h"
+#include "knclient/hud/OverheadMapEmpireBenefitsList.h"
 #include "knclient/hud/OverheadMapFacilityInfo.h"
 #include "knclient/hud/OverheadMapPopulationList.h"
+#include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knobjects/shared/registry/EmpireNames.h"
@@ -341,6 +344,11 @@ void OverheadMapUI::BindInterstellarPage() {
         if (const char* model = GetPlanetModelName(id)) {
             record.model = model;
         }
+        // The planet's mesh, drawn by the page's model view of the star.
+        if (auto* view = dynamic_cast<UIGameObjectView*>(FILE_LOCAL::Child(star, "3DStar"))) {
+            record.view = view;
+            view->SetMeshName(record.model);
+        }
         record.border = FILE_LOCAL::Child(star, "Border");
         if (record.border != nullptr) {
             record.border->SetOpacity(1.0f);
@@ -538,6 +546,20 @@ void OverheadMapUI::ShowPopulationList(bool on) {
     }
 }
 
+void OverheadMapUI::ShowEmpireBenefits(bool on) {
+    if (on) {
+        ShowLayerOption(kOptionEmpireBenefits);
+    } else {
+        HideLayerOption(kOptionEmpireBenefits);
+    }
+    if (mEmpireBenefits != nullptr) {
+        (void)mEmpireBenefits->SetVisible(on);
+        if (on) {
+            mEmpireBenefits->Update(mLastUpdate);
+        }
+    }
+}
+
 bool OverheadMapUI::HandleFacilityDoubleClick(UIWidget* widget, const UIMessage& message) {
     if (message.kind != UIMessage::LeftDoubleClick || widget == nullptr ||
         (widget != mMapWindow && widget != mMapView) || !IsContinentViewShown() ||
@@ -590,13 +612,23 @@ bool OverheadMapUI::HandleEquipmentDoubleClick(UIWidget* widget, const UIMessage
         if (picked == nullptr || (picked->mKey & 0xFFFF) == 0) {
             continue;
         }
-        // The shield generator's own window is not built yet; the item is
-        // still taken.  Another item of the player's may be taken down.
-        if (layer->mName != InternName("deployable_shield_generator") && picked->mKey > 0xFFFF &&
-            mDeconstruct != nullptr) {
+        const bool own = picked->mKey > 0xFFFF;
+        const auto id = static_cast<uint16_t>(picked->mKey & 0xFFFF);
+        if (layer->mName == InternName(OverheadMapShieldGeneratorInfo::kRecordName)) {
+            if (mShieldGeneratorInfo != nullptr) {
+                mShieldGeneratorInfo->Open(id, own);
+            }
+        } else if (own && mDeconstruct != nullptr) {
             mDeconstruct->Show(layer->mName.c_str(), picked->mKey);
         }
         return true;
     }
     return false;
+}
+
+void OverheadMapUI::OnUnknownObjectAttribute(uint16_t objectId, uint32_t attribute,
+                                             uint32_t value) {
+    if (mShieldGeneratorInfo != nullptr) {
+        mShieldGeneratorInfo->OnAttribute(objectId, attribute, value);
+    }
 }

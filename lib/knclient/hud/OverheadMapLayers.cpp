@@ -8,6 +8,7 @@
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knshare/ClientBattleplanManager.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -538,6 +539,15 @@ void OverheadMapUI::RefreshLayers() {
     }
     if (mTitleButtons[1].button != nullptr) {
         mTitleButtons[1].button->SetVisible((mModeFlags & kModeCommander) != 0);
+    }
+    if (mTitleButtons[0].button != nullptr) {
+        ClientBattleplanManager* plans = ClientBattleplanManager::GetInstance();
+        mTitleButtons[0].button->SetVisible(plans != nullptr && plans->CanEdit());
+    }
+    for (OverheadMapToolbar* toolbar : {mDroppodToolbar, mOrbitalStrikeToolbar}) {
+        if (toolbar != nullptr) {
+            toolbar->Refresh();
+        }
     }
     if (mDroppodToolbar != nullptr) {
         (void)mDroppodToolbar->SetVisible((mModeFlags & kModeDroppod) != 0);

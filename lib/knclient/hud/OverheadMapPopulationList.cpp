@@ -1,11 +1,8 @@
 #include "knclient/hud/OverheadMapPopulationList.h"
 
-#include "core/FileLocal.h"
-
 #include <string>
 
 #include "core/WideFormat.h"
-#include "knclient/hud/HUD.h"
 #include "knclient/hud/OverheadMapContinentInfo.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -14,36 +11,23 @@
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 
-namespace {
-namespace FILE_LOCAL {
-
-template <typename T>
-T* Find(UIWidget* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
+OverheadMapPopulationList::OverheadMapPopulationList(OverheadMapUI* map)
+    : OverheadMapSideWindow(map, "HUDPopulationList", &OverheadMapUI::ShowPopulationList) {}
 
 OverheadMapPopulationList::~OverheadMapPopulationList() {
     OverheadMapPopulationList::DetachWidget();
 }
 
 bool OverheadMapPopulationList::AttachWidget(UIWidget* page) {
-    if (!HUDWindow::AttachWidget(page) || page == nullptr) {
+    if (!OverheadMapSideWindow::AttachWidget(page)) {
         return false;
     }
-    mCloseButton = FILE_LOCAL::Find<UIButton>(page, "Title.CloseButton", UITypeId::Button);
-    mHelpButton = FILE_LOCAL::Find<UIButton>(page, "Title.HelpButton", UITypeId::Button);
-    mList = FILE_LOCAL::Find<UIListbox>(page, "ContinentList", UITypeId::Listbox);
+    mList = FindTyped<UIListbox>(page, "ContinentList", UITypeId::Listbox);
     mRows = mList != nullptr ? mList->GetDataSource() : nullptr;
-    for (UIButton* button : {mCloseButton, mHelpButton}) {
-        if (button != nullptr) {
-            button->AddCallback(this);
-        }
+    if (mList != nullptr) {
+        mList->AddCallback(this);
     }
     SetFlag(kKeepPlacementOnShow, true);
     (void)LoadLayout();
@@ -51,35 +35,12 @@ bool OverheadMapPopulationList::AttachWidget(UIWidget* page) {
 }
 
 void OverheadMapPopulationList::DetachWidget() {
-    for (UIButton* button : {mCloseButton, mHelpButton}) {
-        if (button != nullptr) {
-            button->RemoveCallback(this);
-        }
+    if (mList != nullptr) {
+        mList->RemoveCallback(this);
     }
-    mCloseButton = mHelpButton = nullptr;
     mList = nullptr;
     mRows = nullptr;
-    if (GetWidget() != nullptr) {
-        (void)SaveLayout();
-        HUDWindow::DetachWidget();
-    }
-}
-
-void OverheadMapPopulationList::OnButtonPressed(UIWidget* button) {
-    if (button == nullptr) {
-        return;
-    }
-    if (button == mCloseButton) {
-        if (mMap != nullptr) {
-            mMap->ShowPopulationList(false);
-        } else {
-            Hide();
-        }
-    } else if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
-            hud->ShowHelpTopic("HUDPopulationList");
-        }
-    }
+    OverheadMapSideWindow::DetachWidget();
 }
 
 void OverheadMapPopulationList::Update(uint32_t now) {

@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "knclient/ui/HUDWindow.h"
+#include "knclient/hud/OverheadMapSideWindow.h"
 
-class OverheadMapUI;
-class UIButton;
 class UIDataSource;
 class UIListbox;
 
@@ -12,23 +10,19 @@ class UIListbox;
 // every active continent whose population the player's side can see, with
 // its share of the world's players, most populated first.  Rebuilt at most
 // every 2 s; the close button switches the map's option off.
-class OverheadMapPopulationList final : public HUDWindow {
+class OverheadMapPopulationList final : public OverheadMapSideWindow {
 public:
     static constexpr uint32_t kRebuildMilliseconds = 2000;
 
-    explicit OverheadMapPopulationList(OverheadMapUI* map) : mMap(map) {}
+    explicit OverheadMapPopulationList(OverheadMapUI* map);
     ~OverheadMapPopulationList() override;
 
     bool AttachWidget(UIWidget* page) override;
     void DetachWidget() override;
-    void OnButtonPressed(UIWidget* button) override;
     void Update(uint32_t now);
     UIDataSource* GetRows() const { return mRows; }
 
 private:
-    OverheadMapUI* mMap;
-    UIButton* mCloseButton = nullptr;
-    UIButton* mHelpButton = nullptr;
     UIListbox* mList = nullptr;
     UIDataSource* mRows = nullptr;
     uint32_t mLastRebuild = 0;

@@ -1,47 +1,41 @@
 #include "knclient/hud/OverheadMapTacticalOverlayControls.h"
 
-#include "knclient/hud/HUD.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UISliderbar.h"
 
 namespace {
-
-template <typename T>
-T* Find(UIWidget* page, const char* path, int32_t type) {
-    return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
-}
 
 constexpr const char* kEmpireBoxNames[3] = {"Controls.TRCheckbox", "Controls.NCCheckbox",
                                             "Controls.VSCheckbox"};
 
 }  // namespace
 
+OverheadMapTacticalOverlayControls::OverheadMapTacticalOverlayControls(OverheadMapUI* map)
+    : OverheadMapSideWindow(map, "HUDTacticalOverlay", &OverheadMapUI::ShowTacticalOverlay) {}
+
 OverheadMapTacticalOverlayControls::~OverheadMapTacticalOverlayControls() {
     OverheadMapTacticalOverlayControls::DetachWidget();
 }
 
 bool OverheadMapTacticalOverlayControls::AttachWidget(UIWidget* page) {
-    if (!HUDWindow::AttachWidget(page)) {
+    if (!OverheadMapSideWindow::AttachWidget(page)) {
         return false;
     }
-    mCloseButton = Find<UIButton>(page, "Title.CloseButton", UITypeId::Button);
-    mHelpButton = Find<UIButton>(page, "Title.HelpButton", UITypeId::Button);
-    mControls = Find<UIPage>(page, "Controls", UITypeId::Page);
-    mNoData = Find<UIPage>(page, "NoData", UITypeId::Page);
+    mControls = FindTyped<UIPage>(page, "Controls", UITypeId::Page);
+    mNoData = FindTyped<UIPage>(page, "NoData", UITypeId::Page);
     for (int32_t e = 0; e < 3; ++e) {
-        mEmpireBoxes[e] = Find<UICheckbox>(page, kEmpireBoxNames[e], UITypeId::Checkbox);
+        mEmpireBoxes[e] = FindTyped<UICheckbox>(page, kEmpireBoxNames[e], UITypeId::Checkbox);
     }
-    mDetectionBox = Find<UICheckbox>(page, "Controls.CellDetectionCheckbox", UITypeId::Checkbox);
-    mGainSlider = Find<UISliderbar>(page, "Controls.InfluenceGainSlider", UITypeId::Sliderbar);
+    mDetectionBox =
+        FindTyped<UICheckbox>(page, "Controls.CellDetectionCheckbox", UITypeId::Checkbox);
+    mGainSlider = FindTyped<UISliderbar>(page, "Controls.InfluenceGainSlider", UITypeId::Sliderbar);
     mOpacitySlider =
-        Find<UISliderbar>(page, "Controls.DetectionOpacitySlider", UITypeId::Sliderbar);
+        FindTyped<UISliderbar>(page, "Controls.DetectionOpacitySlider", UITypeId::Sliderbar);
     for (UIWidget* widget :
-         {static_cast<UIWidget*>(mCloseButton), static_cast<UIWidget*>(mHelpButton),
-          static_cast<UIWidget*>(mEmpireBoxes[0]), static_cast<UIWidget*>(mEmpireBoxes[1]),
+         {static_cast<UIWidget*>(mEmpireBoxes[0]), static_cast<UIWidget*>(mEmpireBoxes[1]),
           static_cast<UIWidget*>(mEmpireBoxes[2]), static_cast<UIWidget*>(mDetectionBox),
           static_cast<UIWidget*>(mGainSlider), static_cast<UIWidget*>(mOpacitySlider)}) {
         if (widget != nullptr) {
@@ -56,22 +50,17 @@ bool OverheadMapTacticalOverlayControls::AttachWidget(UIWidget* page) {
 
 void OverheadMapTacticalOverlayControls::DetachWidget() {
     for (UIWidget* widget :
-         {static_cast<UIWidget*>(mCloseButton), static_cast<UIWidget*>(mHelpButton),
-          static_cast<UIWidget*>(mEmpireBoxes[0]), static_cast<UIWidget*>(mEmpireBoxes[1]),
+         {static_cast<UIWidget*>(mEmpireBoxes[0]), static_cast<UIWidget*>(mEmpireBoxes[1]),
           static_cast<UIWidget*>(mEmpireBoxes[2]), static_cast<UIWidget*>(mDetectionBox),
           static_cast<UIWidget*>(mGainSlider), static_cast<UIWidget*>(mOpacitySlider)}) {
         if (widget != nullptr) {
             widget->RemoveCallback(this);
         }
     }
-    mCloseButton = mHelpButton = nullptr;
     mControls = mNoData = nullptr;
     mEmpireBoxes[0] = mEmpireBoxes[1] = mEmpireBoxes[2] = mDetectionBox = nullptr;
     mGainSlider = mOpacitySlider = nullptr;
-    if (GetWidget() != nullptr) {
-        (void)SaveLayout();
-        HUDWindow::DetachWidget();
-    }
+    OverheadMapSideWindow::DetachWidget();
 }
 
 void OverheadMapTacticalOverlayControls::SyncControls() {
@@ -103,23 +92,6 @@ void OverheadMapTacticalOverlayControls::SetHasData(bool hasData) {
     }
     if (mNoData != nullptr) {
         mNoData->SetVisible(!hasData);
-    }
-}
-
-void OverheadMapTacticalOverlayControls::OnButtonPressed(UIWidget* button) {
-    if (button == nullptr) {
-        return;
-    }
-    if (button == mCloseButton) {
-        if (mMap != nullptr) {
-            mMap->ShowTacticalOverlay(false);
-        } else {
-            Hide();
-        }
-    } else if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
-            hud->ShowHelpTopic("HUDTacticalOverlay");
-        }
     }
 }
 

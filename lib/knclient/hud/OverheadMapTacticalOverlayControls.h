@@ -1,8 +1,6 @@
 #pragma once
-#include "knclient/ui/HUDWindow.h"
+#include "knclient/hud/OverheadMapSideWindow.h"
 
-class OverheadMapUI;
-class UIButton;
 class UICheckbox;
 class UIPage;
 class UISliderbar;
@@ -12,14 +10,13 @@ class UISliderbar;
 // detected cells show, the influence gain and the detection opacity.  Each
 // change writes the map's shared tactical values and redraws the overlay;
 // the close button switches the overlay off.
-class OverheadMapTacticalOverlayControls final : public HUDWindow {
+class OverheadMapTacticalOverlayControls final : public OverheadMapSideWindow {
 public:
-    explicit OverheadMapTacticalOverlayControls(OverheadMapUI* map) : mMap(map) {}
+    explicit OverheadMapTacticalOverlayControls(OverheadMapUI* map);
     ~OverheadMapTacticalOverlayControls() override;
 
     bool AttachWidget(UIWidget* page) override;
     void DetachWidget() override;
-    void OnButtonPressed(UIWidget* button) override;
     void OnCheckboxPressed(UIWidget* checkbox) override;
     void OnSliderbarChanged(UIWidget* slider) override;
 
@@ -29,9 +26,6 @@ public:
     void SetHasData(bool hasData);
 
 private:
-    OverheadMapUI* mMap;
-    UIButton* mCloseButton = nullptr;
-    UIButton* mHelpButton = nullptr;
     UIPage* mControls = nullptr;
     UIPage* mNoData = nullptr;
     // AU, OL, ZU.

@@ -26,6 +26,8 @@ OverheadMapToolbarToggle::Rows() {
         {"ContinentInfoToggle", OverheadMapUI::kOptionContinentInfo, R::kWindow, A::kContinentInfo},
         {"PopulationListToggle", OverheadMapUI::kOptionPopulationList, R::kWindow,
          A::kPopulationList},
+        {"EmpireBenefitsToggle", OverheadMapUI::kOptionEmpireBenefits, R::kWindow,
+         A::kEmpireBenefits},
         {"BattleplanToggle", 0, R::kContinentView, A::kOption},
     }};
     return rows;
@@ -99,6 +101,8 @@ bool OverheadMapToolbarToggle::IsRowEnabled(const Row& row) const {
                     return mMap->GetContinentInfo() != nullptr;
                 case Action::kPopulationList:
                     return mMap->GetPopulationList() != nullptr;
+                case Action::kEmpireBenefits:
+                    return mMap->GetEmpireBenefits() != nullptr;
                 case Action::kOption:
                     return true;
             }
@@ -156,6 +160,9 @@ void OverheadMapToolbarToggle::OnToggle(UIWidget* checkbox, bool checked) {
                 break;
             case Action::kPopulationList:
                 mMap->ShowPopulationList(checked);
+                break;
+            case Action::kEmpireBenefits:
+                mMap->ShowEmpireBenefits(checked);
                 break;
         }
         return;

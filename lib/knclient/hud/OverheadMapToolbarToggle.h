@@ -23,14 +23,20 @@ public:
         kWindow
     };
     // What a row does: an option bit, or a side window's show operation.
-    enum class Action : uint8_t { kOption, kTactical, kContinentInfo, kPopulationList };
+    enum class Action : uint8_t {
+        kOption,
+        kTactical,
+        kContinentInfo,
+        kPopulationList,
+        kEmpireBenefits
+    };
     struct Row {
         const char* name;
         int32_t option;
         Rule rule;
         Action action;
     };
-    static constexpr size_t kRowCount = 15;
+    static constexpr size_t kRowCount = 16;
     static const std::array<Row, kRowCount>& Rows();
 
     explicit OverheadMapToolbarToggle(OverheadMapUI* map) : mMap(map) {}

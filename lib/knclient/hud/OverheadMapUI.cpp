@@ -8,9 +8,11 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUDDeployableDeconstruct.h"
 #include "knclient/hud/OverheadMapContinentInfo.h"
+#include "knclient/hud/OverheadMapEmpireBenefitsList.h"
 #include "knclient/hud/OverheadMapFacilityInfo.h"
 #include "knclient/hud/OverheadMapPopulationList.h"
 #include "knclient/hud/OverheadMapRespawn.h"
+#include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
 #include "knclient/hud/OverheadMapTacticalDisplay.h"
 #include "knclient/hud/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/OverheadMapToolbars.h"
@@ -22,6 +24,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knshare/ClientBattleplanManager.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
@@ -133,6 +136,14 @@ OverheadMapToolbar* OverheadMapUI::GetMainToolbar() const {
     return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kActions].window);
 }
 
+OverheadMapToolbar* OverheadMapUI::GetCommanderToolbar() const {
+    return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kCommander].window);
+}
+
+OverheadMapToolbar* OverheadMapUI::GetBattleplanToolbar() const {
+    return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kBattleplan].window);
+}
+
 HUDWindow* OverheadMapUI::GetLegend() const {
     return mTitleButtons[FILE_LOCAL::kLegend].window;
 }
@@ -204,13 +215,19 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
             attach(std::make_unique<OverheadMapContinentInfo>(this), "ContinentInfo"));
         mPopulationList = static_cast<OverheadMapPopulationList*>(
             attach(std::make_unique<OverheadMapPopulationList>(this), "PopulationList"));
+        mEmpireBenefits = static_cast<OverheadMapEmpireBenefitsList*>(
+            attach(std::make_unique<OverheadMapEmpireBenefitsList>(this), "EmpireBenefits"));
         mFacilityInfo = static_cast<OverheadMapFacilityInfo*>(
             attach(std::make_unique<OverheadMapFacilityInfo>(this), "FacilityInfo"));
         mDeconstruct = static_cast<HUDDeployableDeconstruct*>(
             attach(std::make_unique<HUDDeployableDeconstruct>(), "DeployableDeconstruct"));
+        mShieldGeneratorInfo = static_cast<OverheadMapShieldGeneratorInfo*>(
+            attach(std::make_unique<OverheadMapShieldGeneratorInfo>(this), "ShieldGeneratorInfo"));
         for (HUDWindow* side :
              {static_cast<HUDWindow*>(mContinentInfo), static_cast<HUDWindow*>(mPopulationList),
-              static_cast<HUDWindow*>(mFacilityInfo), static_cast<HUDWindow*>(mDeconstruct)}) {
+              static_cast<HUDWindow*>(mEmpireBenefits), static_cast<HUDWindow*>(mFacilityInfo),
+              static_cast<HUDWindow*>(mDeconstruct),
+              static_cast<HUDWindow*>(mShieldGeneratorInfo)}) {
             side->Hide();
         }
 
@@ -223,6 +240,7 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
             }
         }
         BindInterstellarPage();
+        BindClusterPage(mClusterMap);
         mMapWindow = FILE_LOCAL::Find<UIPage>(page, "MapWindow", UITypeId::Page);
         if (mMapWindow != nullptr) {
             mMapWindow->AddCallback(this);
@@ -294,8 +312,10 @@ void OverheadMapUI::ReleaseChildren() {
     mTacticalControls = nullptr;
     mContinentInfo = nullptr;
     mPopulationList = nullptr;
+    mEmpireBenefits = nullptr;
     mFacilityInfo = nullptr;
     mDeconstruct = nullptr;
+    mShieldGeneratorInfo = nullptr;
     mOpenSubWindow = nullptr;
     mOpenSubWindowButton = nullptr;
 }
@@ -321,6 +341,7 @@ void OverheadMapUI::DetachWidget() {
     mCommanderEditModeText = nullptr;
     ClearLineAnimations(false);
     ClearInterstellarPage();
+    ClearClusterPage();
     mZoneStates.clear();
     for (UIPage* view : {mInterstellarMap, mClusterMap, mMapWindow}) {
         if (view != nullptr) {
@@ -424,6 +445,11 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
             }
         }
         mModeFlags = 0;
+        RefreshCommanderMode();
+        if (ClientBattleplanManager* plans = ClientBattleplanManager::GetInstance()) {
+            plans->SetTool(0);
+        }
+        mInputState &= ~(kInputStroke | kInputErase);
         const uint32_t zone = PlayerZone();
         ShowZoneMap(zone);
         if (zone != mSelectedZone || zone == 0) {
@@ -445,6 +471,9 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
         }
         if (mPopulationList != nullptr) {
             (void)mPopulationList->SetVisible(IsLayerOptionOn(kOptionPopulationList));
+        }
+        if (mEmpireBenefits != nullptr) {
+            (void)mEmpireBenefits->SetVisible(IsLayerOptionOn(kOptionEmpireBenefits));
         }
         SetInterstellarView(false);
         CenterOnPlayer();
@@ -539,6 +568,12 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
         consumed = HandleInterstellarMessage(widget, message);
     }
     if (!consumed) {
+        consumed = HandleClusterMessage(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandleBattleplanInput(widget, message);
+    }
+    if (!consumed) {
         consumed = HandleEquipmentDoubleClick(widget, message);
     }
     if (!consumed) {
@@ -610,6 +645,7 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
             break;
         case FILE_LOCAL::kCodeCommandRank:
             if (subject != nullptr && subject == mPlayerAvatar) {
+                RefreshCommanderMode();
                 RefreshLayers();
             }
             break;
@@ -631,12 +667,16 @@ void OverheadMapUI::Update(uint32_t now) {
         }
     }
     RefreshAvatarMarker();
+    (void)UpdateRespawnHover();
+    (void)UpdateWarpgateHover();
     if ((mModeFlags & kModeRespawnSelect) != 0) {
         for (const std::unique_ptr<OverheadMapRespawn>& window : mRespawnWindows) {
             window->UpdateHover();
         }
     }
+    StepBattleplanDrawing();
     RefreshIconLayers();
+    UpdateTargetingToolbars(now);
     if (mRespawnProgress != nullptr) {
         mRespawnProgress->Update(now);
     }
@@ -645,6 +685,9 @@ void OverheadMapUI::Update(uint32_t now) {
     }
     if (mPopulationList != nullptr) {
         mPopulationList->Update(now);
+    }
+    if (mEmpireBenefits != nullptr) {
+        mEmpireBenefits->Update(now);
     }
 }
 

@@ -17,19 +17,23 @@ class GameObject;
 class GameObjectManager;
 class HUDDeployableDeconstruct;
 class OverheadMapContinentInfo;
+class OverheadMapEmpireBenefitsList;
 class OverheadMapFacilityInfo;
 class OverheadMapPopulationList;
 class OverheadMapRespawn;
 class OverheadMapRespawnProgress;
+class OverheadMapShieldGeneratorInfo;
 class OverheadMapTacticalDisplay;
 class OverheadMapTacticalOverlayControls;
 class OverheadMapToolbar;
 class UIButton;
+class UIGameObjectView;
 class UIImageStyle;
 class UIOverheadMap;
 class UIOverlayImage;
 class UIOverlayLayer;
 class UIOverlayMap;
+class UIOverlayObject;
 class UIPage;
 class UIPolyLine;
 class UIText;
@@ -321,6 +325,41 @@ public:
     void SetEditWaypoints(bool on);
     void SetEditSquadXPWaypoints(bool on);
 
+    // --- commander and battle-plan tools (OverheadMapCommandTools.cpp) --------------
+    static constexpr int32_t kOptionBattleplans = 0;
+    // The avatar's command rank (0 without an avatar).
+    int32_t GetPlayerCommandRank() const;
+    // Mode bit 4 follows the command rank.
+    void RefreshCommanderMode();
+    bool CanPlaceEnemyMarkers() const;
+    bool CanPlaceFriendlyMarkers() const;
+    // Also needs the player in an active squad (the squads' link says).
+    bool CanEditSquadWaypoints() const;
+    bool CanToggleBattleplans() const;
+    // On: option 0 set.  Off: the drawing tool none, option 0 cleared, the
+    // edit-mode text none.
+    void SetBattleplans(bool on);
+    // 1 draw, 2 erase, 3 text (each leaves waypoint editing); else none.
+    void SetBattleplanEditMode(int32_t kind);
+    // The battle-plan text box in a palette colour (0xRRGGBB), on white
+    // or black, whichever sets it off.
+    void SetEditTextColor(uint32_t colour);
+    // The player may draw on the shown continent now.
+    bool CanDrawBattleplans() const;
+    // A left press on the continent view starts a line (draw tool) or an
+    // erase (erase tool); true when consumed.
+    bool HandleBattleplanInput(UIWidget* widget, const UIMessage& message);
+    // The frame's drawing: while the button is held the mouse adds to the
+    // line or erases; a release ends the line.
+    void StepBattleplanDrawing();
+    // The strike and drop-pod buttons follow the map, and their flash blinks.
+    void UpdateTargetingToolbars(uint32_t now);
+    bool MouseWorldPoint(float world[2]) const;
+    OverheadMapToolbar* GetDroppodToolbar() const { return mDroppodToolbar; }
+    OverheadMapToolbar* GetOrbitalStrikeToolbar() const { return mOrbitalStrikeToolbar; }
+    OverheadMapToolbar* GetCommanderToolbar() const;
+    OverheadMapToolbar* GetBattleplanToolbar() const;
+
     // --- continent status and global views (OverheadMapGlobalViews.cpp) -------------
     // A zone's status as the global views show it: whether its text shows,
     // the text (a table key the text widget resolves, or the room left) and
@@ -374,6 +413,8 @@ public:
         UIText* name = nullptr;
         // The planet's mesh sequence ("planet_z_a" ...), empty for none.
         std::string model;
+        // The star's model view ("3DStar"), drawing that mesh.
+        UIGameObjectView* view = nullptr;
         bool selected = false;
         bool hovered = false;
     };
@@ -391,23 +432,69 @@ public:
     // Clicks and hovers of the interstellar page; true when consumed.
     bool HandleInterstellarMessage(UIWidget* widget, const UIMessage& message);
 
+    // --- hovers (OverheadMapHovers.cpp) ---------------------------------------------
+    bool IsMouseOverMapView() const;
+    // In respawn selection: the respawn point under the mouse on the
+    // player's zone is highlighted and its mouse-over marker shown; the
+    // point, or null.
+    UIOverlayObject* UpdateRespawnHover();
+    // In warp-gate selection: the gate under the mouse on the chosen
+    // continent is highlighted; the gate, or null.
+    UIOverlayObject* UpdateWarpgateHover();
+
+    // --- the cluster page (OverheadMapClusterPage.cpp) -------------------------------
+    // The continents that share one map-data id, side by side: each map
+    // widget of "Maps" (with "ContinentId") shows its zone's map; "Text"
+    // holds each continent's name (ContinentId = zone) and status texts
+    // (100 + zone left, 200 + zone right, 300 + zone further); the images
+    // of "Overlays" and "DominionIcon" (800 + zone) belong to the zones.
+    struct ClusterRecord {
+        uint32_t planetId = 0;
+        UIWidget* pane = nullptr;
+        std::map<UIWidget*, uint32_t> zoneOfMap;
+        std::map<uint32_t, UIOverheadMap*> maps;
+        // Per zone: name, left status, right status, further text.
+        std::map<uint32_t, std::array<UIText*, 4>> texts;
+        std::map<uint32_t, UIWidget*> overlays;
+        std::map<uint32_t, UIWidget*> dominionIcons;
+    };
+    void BindClusterPage(UIPage* page);
+    void ClearClusterPage();
+    const ClusterRecord& GetCluster() const { return mCluster; }
+    // Makes the zone of the cluster the chosen continent: its map and texts
+    // bright, the others dimmed.  Nothing for a zone outside the id's
+    // shared continents (so nothing for zone 0).
+    void SelectClusterContinent(uint32_t mapId, uint32_t zone);
+    // Clicks on the cluster page's maps; true when consumed.
+    bool HandleClusterMessage(UIWidget* widget, const UIMessage& message);
+
     // --- side windows (OverheadMapGlobalViews.cpp) ---------------------------------
     // Each sets its view option, redraws and shows or hides its window.
     void ShowContinentInfo(bool on);
     void ShowPopulationList(bool on);
+    void ShowEmpireBenefits(bool on);
     OverheadMapContinentInfo* GetContinentInfo() const { return mContinentInfo; }
     OverheadMapPopulationList* GetPopulationList() const { return mPopulationList; }
+    OverheadMapEmpireBenefitsList* GetEmpireBenefits() const { return mEmpireBenefits; }
     OverheadMapFacilityInfo* GetFacilityInfo() const { return mFacilityInfo; }
     HUDDeployableDeconstruct* GetDeconstructDialog() const { return mDeconstruct; }
-    // A double click on one of the player's own deployables (an equipment
-    // item whose key is above 0xFFFF) opens the deconstruct dialog; an item
-    // with an object identifier is consumed.  True when consumed.
+    OverheadMapShieldGeneratorInfo* GetShieldGeneratorInfo() const { return mShieldGeneratorInfo; }
+    // An attribute of an object the client does not know (the game hands
+    // on health and the shield generator's attributes 108 to 111): the
+    // shield generator window reads its generator's.
+    void OnUnknownObjectAttribute(uint16_t objectId, uint32_t attribute, uint32_t value);
+    // A double click on a shield generator opens its window (with the
+    // Deconstruct button for the player's own); on any other of the
+    // player's own deployables (an equipment item whose key is above
+    // 0xFFFF) the deconstruct dialog.  An item with an object identifier is
+    // consumed.  True when consumed.
     bool HandleEquipmentDoubleClick(UIWidget* widget, const UIMessage& message);
     // A double click on a facility of kind 1 to 5 in the continent view
     // opens its window; true when consumed.
     bool HandleFacilityDoubleClick(UIWidget* widget, const UIMessage& message);
     static constexpr int32_t kOptionContinentInfo = 10;
     static constexpr int32_t kOptionPopulationList = 17;
+    static constexpr int32_t kOptionEmpireBenefits = 23;
 
     // --- the 16 ms step (OverheadMapStep.cpp) ---------------------------------------
     // The info text is revealed one character a step.
@@ -508,8 +595,10 @@ private:
     OverheadMapTacticalOverlayControls* mTacticalControls = nullptr;
     OverheadMapContinentInfo* mContinentInfo = nullptr;
     OverheadMapPopulationList* mPopulationList = nullptr;
+    OverheadMapEmpireBenefitsList* mEmpireBenefits = nullptr;
     OverheadMapFacilityInfo* mFacilityInfo = nullptr;
     HUDDeployableDeconstruct* mDeconstruct = nullptr;
+    OverheadMapShieldGeneratorInfo* mShieldGeneratorInfo = nullptr;
     HUDWindow* mOpenSubWindow = nullptr;
     UIButton* mOpenSubWindowButton = nullptr;
 
@@ -577,6 +666,9 @@ private:
     uint32_t mRespawnOptions = 0;
     uint32_t mOptions = 0;
     bool mCodesObserved = false;
+
+    ClusterRecord mCluster;
+    UIWidget* mClusterEmpireLock = nullptr;
 
     // Zone states (4 bits a zone) and the interstellar page.
     std::map<uint32_t, uint8_t> mZoneStates;

@@ -63,6 +63,15 @@ void UIGameObjectView::SetMeshSequence(uint32_t sequence) {
     mSequence = sequence;
 }
 
+void UIGameObjectView::SetMeshName(const std::string& name) {
+    if (name == mMeshName) {
+        return;
+    }
+    mMeshName = name;
+    mMeshNameFailed = false;
+    SetMeshSequence(0);
+}
+
 void UIGameObjectView::SetZoom(float zoom) {
     mZoom = zoom;
     mInverseZoom = zoom != 0.0f ? 1.0f / zoom : 1.0f;
@@ -94,6 +103,11 @@ void UIGameObjectView::Placement(int32_t mode, float radius, float iz, const flo
 
 void UIGameObjectView::Render(UICanvas& canvas) {
     UIGameObjectViewEngine* engine = FILE_LOCAL::gEngine;
+    if (engine != nullptr && mObject == nullptr && mSequence == 0 && !mMeshName.empty() &&
+        !mMeshNameFailed) {
+        mSequence = engine->CreateMeshSequence(mMeshName.c_str());
+        mMeshNameFailed = mSequence == 0;
+    }
     const int32_t width = GetSize().x;
     const int32_t height = GetSize().y;
     // A view with no area draws nothing: its aspect would divide by zero.

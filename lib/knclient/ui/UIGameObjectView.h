@@ -63,7 +63,12 @@ public:
     virtual void PopRenderState() = 0;
     virtual void FlushMeshQueues() = 0;
     virtual void FlushLateMeshQueue() = 0;
-    // Mesh sequences (engine handles as words).
+    // Mesh sequences (engine handles as words).  A name the engine finds no
+    // mesh for gives 0.
+    virtual uint32_t CreateMeshSequence(const char* name) {
+        (void)name;
+        return 0;
+    }
     virtual void ReleaseMeshSequence(uint32_t sequence) = 0;
     virtual void DrawMeshSequence(uint32_t sequence, const float position[3]) = 0;
 };
@@ -95,6 +100,10 @@ public:
 
     void SetObject(UIGameObjectViewSubject* object);
     void SetMeshSequence(uint32_t sequence);
+    // A mesh sequence by name, made on the engine when the view first draws
+    // (the engine may come after the page); an empty name drops it.
+    void SetMeshName(const std::string& name);
+    const std::string& GetMeshName() const { return mMeshName; }
     void SetZoom(float zoom);
     void SetViewMode(int32_t mode) { mViewMode = mode; }
     void SetYaw(int32_t yaw) { mYaw = yaw; }
@@ -116,6 +125,9 @@ private:
 
     UIGameObjectViewSubject* mObject = nullptr;
     uint32_t mSequence = 0;
+    std::string mMeshName;
+    // The named mesh was asked for and the engine had none: not asked again.
+    bool mMeshNameFailed = false;
     float mZoom = 1.0f;
     float mInverseZoom = 1.0f;
     int32_t mViewMode = 2;

@@ -33,6 +33,13 @@ uint32_t UIGameObjectViewEngineAdapter::AdoptSequence(engine3d::E3DHandle sequen
     return word;
 }
 
+uint32_t UIGameObjectViewEngineAdapter::CreateMeshSequence(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return 0;
+    }
+    return AdoptSequence(mEngine.CreateMeshSequence(InternName(name)));
+}
+
 void UIGameObjectViewEngineAdapter::FlushRenderQueues() {
     mEngine.GetThunk()->FlushRenderQueues();
 }

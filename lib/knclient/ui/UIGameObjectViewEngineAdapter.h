@@ -38,6 +38,8 @@ public:
     void PopRenderState() override;
     void FlushMeshQueues() override;
     void FlushLateMeshQueue() override;
+    // The engine's sequence of that name, adopted (0 when it has none).
+    uint32_t CreateMeshSequence(const char* name) override;
     // A word no adoption gave, or released before, is ignored.
     void ReleaseMeshSequence(uint32_t sequence) override;
     void DrawMeshSequence(uint32_t sequence, const float position[3]) override;

@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/options/Settings.h"
+#include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knshare/ZoneDataRecord.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
+#include "ui/support/RecordingCanvas.h"
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIText.h"
 
@@ -409,6 +413,125 @@ TEST_F(OverheadMapGlobalViewsTest, KeysAndEdgesPanTheMapExceptInStrikeMode) {
     map->ChangePanKeys(0, 0xF);
     map->SetModeFlags(0);
     Settings::DestroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The engine as the model views use it: every sequence asked for by name,
+// and where each was drawn (the viewport in force).
+class PlanetRecordingEngine : public UIGameObjectViewEngine {
+public:
+    struct Drawn {
+        uint32_t sequence;
+        Viewport viewport;
+    };
+    void FlushRenderQueues() override {}
+    void ClearDepth() override {}
+    std::string GetLightSetup() const override { return "day"; }
+    void SetLightSetup(const std::string&, const float*) override {}
+    Viewport GetViewport() const override { return viewport; }
+    void SetViewport(const Viewport& next) override { viewport = next; }
+    Projection GetProjection() const override { return {}; }
+    void SetProjection(const Projection&) override {}
+    Camera GetCamera() const override { return {}; }
+    void SetCamera(const float*, const float*, const float*) override {}
+    void RestoreCamera(const Camera&) override {}
+    void PushRenderState(uint32_t, float, float, float, int32_t) override {}
+    void PopRenderState() override {}
+    void FlushMeshQueues() override {}
+    void FlushLateMeshQueue() override {}
+    uint32_t CreateMeshSequence(const char* name) override {
+        asked.emplace_back(name);
+        // The engine has meshes for the continents only.
+        return std::string(name).rfind("planet_z_", 0) == 0 ? next++ : 0;
+    }
+    void ReleaseMeshSequence(uint32_t) override {}
+    void DrawMeshSequence(uint32_t sequence, const float*) override {
+        drawn.push_back({sequence, viewport});
+    }
+    Viewport viewport;
+    std::vector<std::string> asked;
+    std::vector<Drawn> drawn;
+    uint32_t next = 1;
+};
+
+// Each planet's model view draws its mesh inside the view's own rectangle;
+// a mesh the engine lacks is asked for once and never drawn.
+TEST_F(OverheadMapGlobalViewsTest, PlanetsDrawTheirMeshesInTheirViews) {
+    PlanetRecordingEngine engine;
+    UIGameObjectView::SetEngine(&engine);
+    Open();
+    map->SetInterstellarView(true);
+    struct Case {
+        uint32_t planet;
+        const char* mesh;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {4, "planet_z_d", true}, {1, "planet_z_a", true}, {11, "planet_home_a", false}};
+    uitest::RecordingCanvas canvas(UIPoint(1024, 768));
+    for (const Case& c : cases) {
+        const OverheadMapUI::PlanetRecord* planet = map->FindPlanet(c.planet);
+        ASSERT_NE(planet, nullptr) << c.planet;
+        ASSERT_NE(planet->view, nullptr) << c.planet;
+        EXPECT_EQ(planet->view->GetMeshName(), c.mesh);
+        for (int frame = 0; frame < 2; ++frame) {
+            engine.drawn.clear();
+            planet->view->Render(canvas);
+            ASSERT_EQ(engine.drawn.size(), c.drawn ? 1u : 0u) << c.mesh;
+        }
+        if (!c.drawn) {
+            continue;
+        }
+        const UIPoint at = planet->view->GetWorldLocation();
+        const UIPoint size = planet->view->GetSize();
+        const auto& viewport = engine.drawn.front().viewport;
+        EXPECT_EQ(viewport.left, at.x) << c.mesh;
+        EXPECT_EQ(viewport.top, at.y) << c.mesh;
+        EXPECT_EQ(viewport.right, at.x + size.x - 1) << c.mesh;
+        EXPECT_EQ(viewport.bottom, at.y + size.y - 1) << c.mesh;
+    }
+    // Each name was asked for once, the missing one too.
+    EXPECT_EQ(std::count(engine.asked.begin(), engine.asked.end(), "planet_home_a"), 1);
+    EXPECT_NE(map->FindPlanet(4)->view, map->FindPlanet(1)->view);
+    UIGameObjectView::SetEngine(nullptr);
+}
+
+// The cluster page: one map per continent of the shared map-data id;
+// choosing one brightens it and dims the others; a double click opens it.
+TEST_F(OverheadMapGlobalViewsTest, TheClusterPageChoosesAContinent) {
+    Open();
+    const OverheadMapUI::ClusterRecord& cluster = map->GetCluster();
+    ASSERT_EQ(cluster.planetId, static_cast<uint32_t>(GetZoneMapDataId(29)));
+    ASSERT_EQ(cluster.maps.size(), 4u);
+    for (const auto& [zone, view] : cluster.maps) {
+        EXPECT_EQ(view->GetMap(), map->GetZoneMap(zone)) << zone;
+    }
+    // Another id's zone, and zone 0, change nothing.
+    map->SetShownCluster(cluster.planetId);
+    map->SetClusterView(true);
+    ASSERT_TRUE(map->IsClusterViewShown());
+    map->SelectClusterContinent(cluster.planetId, 4);
+    map->SelectClusterContinent(cluster.planetId, 0);
+    EXPECT_EQ(map->GetSelectedZone(), 0u);
+
+    UIOverheadMap* second = cluster.maps.at(30);
+    EXPECT_FALSE(
+        map->OnMessage(second, UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(600, 200))));
+    EXPECT_EQ(map->GetSelectedZone(), 30u);
+    EXPECT_FLOAT_EQ(second->GetOpacity(), 1.0f);
+    EXPECT_FLOAT_EQ(cluster.maps.at(29)->GetOpacity(), 0.5f);
+    const auto names = cluster.texts.find(29);
+    ASSERT_NE(names, cluster.texts.end());
+    ASSERT_NE(names->second[0], nullptr);
+    EXPECT_FLOAT_EQ(names->second[0]->GetOpacity(), 0.5f);
+
+    (void)map->OnMessage(second, UIMessage::Make(UIMessage::LeftDoubleClick, UIPoint(600, 200)));
+    EXPECT_FALSE(map->IsClusterViewShown());
+    EXPECT_TRUE(map->IsContinentViewShown());
+    EXPECT_EQ(map->GetSelectedZone(), 30u);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TimedEvent.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/hud/HUDDeployableDeconstruct.h"
 #include "knclient/hud/OverheadMapRespawn.h"
+#include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -208,6 +211,42 @@ TEST_F(OverheadMapRequestsTest, TheDeconstructDialogSendsOnlyOnAccept) {
     const std::vector<Bytes> sent = PeerPackets(RequestDestroyMessage::kOpcode);
     ASSERT_EQ(sent.size(), 1u);
     RequestDestroyMessage expected(0x2345);
+    EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// Shown, the shield generator window asks for its generator's state at once
+// (and every 2 s); Deconstruct on the player's own sends one request to take
+// it down and hides the window.
+TEST_F(OverheadMapRequestsTest, TheShieldGeneratorWindowPollsAndDeconstructs) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    GameObject* avatar = MakePlayer(40);
+    ASSERT_NE(avatar, nullptr);
+    OverheadMapShieldGeneratorInfo* info = map->GetShieldGeneratorInfo();
+    ASSERT_NE(info, nullptr);
+    TimedEventManager* events = game->GetTimedEvents();
+    ASSERT_NE(events, nullptr);
+    info->Open(0x0777, true);
+    ASSERT_TRUE(info->IsPolling());
+    events->Update(events->GetScheduler().now + 1);
+    ASSERT_TRUE(Pump([&] { return !PeerPackets(KorvaneAttributeMessage::kOpcode).empty(); }));
+    KorvaneAttributeMessage asked(0x0777, OverheadMapShieldGeneratorInfo::kAttributeWorking,
+                                  avatar->GetGuid());
+    EXPECT_EQ(PeerPackets(KorvaneAttributeMessage::kOpcode).front(), TestPeer::Serialise(asked));
+
+    auto* deconstruct = static_cast<UIWidget*>(info->GetWidget()->GetObjectFromPath("Deconstruct"));
+    ASSERT_NE(deconstruct, nullptr);
+    info->OnButtonPressed(deconstruct);
+    EXPECT_FALSE(info->GetWidget()->IsVisible());
+    EXPECT_FALSE(info->IsPolling());
+    ASSERT_TRUE(Pump([&] { return !PeerPackets(RequestDestroyMessage::kOpcode).empty(); }));
+    const std::vector<Bytes> sent = PeerPackets(RequestDestroyMessage::kOpcode);
+    ASSERT_EQ(sent.size(), 1u);
+    RequestDestroyMessage expected(0x0777);
     EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
 }
 

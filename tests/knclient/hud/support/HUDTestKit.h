@@ -27,6 +27,7 @@
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -260,6 +261,8 @@ struct HUDParts : gametest::GameParts {
         UILoader loader(SampleUiFolder());
         // The map window's widget, as the client's loader makes it.
         loader.RegisterTag("OverheadMap", UIStandardLoader<UIOverheadMap>::Instance());
+        // The model views of the map's planets, likewise.
+        loader.RegisterTag("GameObjectView", UIStandardLoader<UIGameObjectView>::Instance());
         root = loader.Load("ui_root.ui", nullptr);
         EXPECT_TRUE(root) << "the sample markup did not load";
         if (!root) {

@@ -1,0 +1,200 @@
+// The overhead map's commander and battle-plan tools: who may use them,
+// the battle-plan option and edit modes the toolbars switch, and drawing
+// and erasing on the continent view with the mouse.
+#include "knclient/hud/OverheadMapUI.h"
+
+#include "core/FileLocal.h"
+
+#include <cstdio>
+#include <string>
+
+#include "knclient/hud/MapSquadLink.h"
+#include "knclient/hud/OverheadMapBattleplan.h"
+#include "knclient/hud/OverheadMapToolbarFlash.h"
+#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knshare/ClientBattleplanManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIMessage.h"
+#include "ui/UIPage.h"
+#include "ui/widgets/UITextbox.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The erase brush: 20 map units at zoom 1.
+constexpr float kEraseWidth = 20.0f;
+
+std::u16string HexColour(uint32_t rgb) {
+    char text[16];
+    (void)std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
+    std::u16string out;
+    for (const char* c = text; *c != '\0'; ++c) {
+        out.push_back(static_cast<char16_t>(*c));
+    }
+    return out;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+int32_t OverheadMapUI::GetPlayerCommandRank() const {
+    if (mPlayerAvatar == nullptr || !mPlayerAvatar->IsKindOf(ObjectClassId::Avatar)) {
+        return 0;
+    }
+    return static_cast<int32_t>(static_cast<const Avatar*>(mPlayerAvatar)->GetCommandRank());
+}
+
+void OverheadMapUI::RefreshCommanderMode() {
+    if (GetPlayerCommandRank() > 0) {
+        mModeFlags |= kModeCommander;
+    } else {
+        mModeFlags &= ~kModeCommander;
+    }
+}
+
+bool OverheadMapUI::CanPlaceEnemyMarkers() const {
+    // Command markers follow the command rank: any rank grants both kinds.
+    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
+           GetPlayerCommandRank() > 0;
+}
+
+bool OverheadMapUI::CanPlaceFriendlyMarkers() const {
+    return CanPlaceEnemyMarkers();
+}
+
+bool OverheadMapUI::CanEditSquadWaypoints() const {
+    MapSquadLink* squads = MapSquadLink::Get();
+    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
+           GetPlayerCommandRank() > 0 && squads != nullptr && squads->IsPlayerInActiveSquad();
+}
+
+bool OverheadMapUI::CanToggleBattleplans() const {
+    ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
+    return IsContinentViewShown() && manager != nullptr &&
+           (manager->CanEdit() || manager->GetPlanCount() != 0);
+}
+
+void OverheadMapUI::SetBattleplans(bool on) {
+    if (on) {
+        if (!IsLayerOptionOn(kOptionBattleplans)) {
+            ShowLayerOption(kOptionBattleplans);
+        }
+        return;
+    }
+    if (ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance()) {
+        manager->SetTool(0);
+    }
+    if (IsLayerOptionOn(kOptionBattleplans)) {
+        HideLayerOption(kOptionBattleplans);
+    }
+    SetCommandEditModeText(nullptr);
+}
+
+void OverheadMapUI::SetBattleplanEditMode(int32_t kind) {
+    static constexpr const char* kTexts[] = {"@CommandEditMode_BattleplanDraw",
+                                             "@CommandEditMode_BattleplanErase",
+                                             "@CommandEditMode_BattleplanText"};
+    if (kind >= 1 && kind <= 3) {
+        mModeFlags &= ~kModeWaypoints;
+        SetCommandEditModeText(kTexts[kind - 1]);
+    } else {
+        SetCommandEditModeText(nullptr);
+    }
+}
+
+void OverheadMapUI::SetEditTextColor(uint32_t colour) {
+    if (mEditTextbox == nullptr) {
+        return;
+    }
+    const uint32_t rgb = colour & 0xFFFFFFu;
+    const bool dark =
+        BattleplanColorDistance(rgb, 0x000000u) < BattleplanColorDistance(rgb, 0xFFFFFFu);
+    (void)mEditTextbox->SetProperty("TextColor", FILE_LOCAL::HexColour(rgb));
+    (void)mEditTextbox->SetProperty("BackgroundColor",
+                                    FILE_LOCAL::HexColour(dark ? 0xFFFFFFu : 0x000000u));
+    (void)mEditTextbox->SetProperty("CursorColor", FILE_LOCAL::HexColour(0xFFFFFFu));
+}
+
+bool OverheadMapUI::CanDrawBattleplans() const {
+    ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
+    return manager != nullptr && manager->CanEdit() && IsContinentViewShown() &&
+           mSelectedZone != 0 && mMapView != nullptr && mMapView->IsVisible();
+}
+
+bool OverheadMapUI::MouseWorldPoint(float world[2]) const {
+    const UIManager* manager = UIManager::Find();
+    if (manager == nullptr || mMapView == nullptr || mMapView->GetMap() == nullptr) {
+        return false;
+    }
+    const UIPoint at = manager->GetLastMouseCoord();
+    const float screen[2] = {static_cast<float>(at.x), static_cast<float>(at.y)};
+    mMapView->ScreenToMap(screen, world);
+    return true;
+}
+
+bool OverheadMapUI::HandleBattleplanInput(UIWidget* widget, const UIMessage& message) {
+    if (message.kind != UIMessage::LeftButtonDown || !CanDrawBattleplans() || widget == nullptr ||
+        (widget != mMapWindow && widget != mMapView)) {
+        return false;
+    }
+    ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
+    const auto zone = static_cast<int32_t>(mSelectedZone);
+    switch (manager->GetTool()) {
+        case OverheadMapBattleplan::kToolDraw:
+            (void)manager->ApplyStyle(zone);
+            mInputState |= kInputStroke;
+            return true;
+        case OverheadMapBattleplan::kToolErase:
+            (void)manager->BeginStroke(zone);
+            mInputState |= kInputErase;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void OverheadMapUI::StepBattleplanDrawing() {
+    ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
+    const bool drawing = (mInputState & (kInputStroke | kInputErase)) != 0;
+    if (manager == nullptr) {
+        mInputState &= ~(kInputStroke | kInputErase);
+        return;
+    }
+    float world[2] = {0.0f, 0.0f};
+    if (drawing && CanDrawBattleplans() && (mInputState & kInputLeft) != 0 &&
+        MouseWorldPoint(world)) {
+        const auto zone = static_cast<int32_t>(mSelectedZone);
+        const BattleplanPoint point{world[0], world[1]};
+        if (manager->GetTool() == OverheadMapBattleplan::kToolDraw &&
+            (mInputState & kInputStroke) != 0) {
+            (void)manager->AddLinePoint(zone, point);
+        } else if (manager->GetTool() == OverheadMapBattleplan::kToolErase &&
+                   (mInputState & kInputErase) != 0) {
+            const float zoom = mMapView->GetMap()->GetZoom();
+            (void)manager->AddStrokePoint(
+                zone, point,
+                static_cast<int32_t>(FILE_LOCAL::kEraseWidth * (zoom > 0.0f ? zoom : 1.0f)));
+        }
+        return;
+    }
+    if (drawing) {
+        // A line ends with the button (an erase has nothing to end).
+        if ((mInputState & kInputStroke) != 0) {
+            (void)manager->FinishLines(static_cast<int32_t>(GetViewedContinent()));
+        }
+        mInputState &= ~(kInputStroke | kInputErase);
+    }
+}
+
+void OverheadMapUI::UpdateTargetingToolbars(uint32_t now) {
+    for (OverheadMapToolbar* toolbar : {mDroppodToolbar, mOrbitalStrikeToolbar}) {
+        if (auto* flash = dynamic_cast<OverheadMapToolbarFlash*>(toolbar)) {
+            if (flash->GetWidget() != nullptr && flash->GetWidget()->IsVisible()) {
+                flash->Refresh();
+            }
+            flash->UpdateFlash(now);
+        }
+    }
+}
