@@ -119,6 +119,9 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
         {"on UseItemMessage guid3=1 guid3=2 send ChatMsg", "w.txt:2: field 'guid3' is given twice"},
         {"at 1 guid3=1 send ChatMsg",
          "w.txt:2: a line reads 'at SECONDS send MESSAGE field=value ...'"},
+        // A short index travels in one or two bytes, at most 15 bits.
+        {"at 1 send ObjectAttachMessage slot=40000",
+         "w.txt:2: field 'slot' of ObjectAttachMessage takes at most 32767, not 40000"},
     };
     for (const Case& c : cases) {
         // A good line after the bad one: the rest of the script still runs.
