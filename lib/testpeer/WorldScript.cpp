@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -178,7 +179,67 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     return {};
 }
 
+// The values a request must carry, tried on a request of its class; an
+// error text, empty when every value suits a field of the request.
+std::string CheckMatch(const NetMessageClass& request, std::map<std::string, ScriptValue> match,
+                       const ScriptObjects& objects) {
+    if (match.empty()) {
+        return {};
+    }
+    if (request.create == nullptr) {
+        return std::string(request.name) + " cannot be told apart by its fields";
+    }
+    std::unique_ptr<NetMessage> probe = request.create();
+    ScriptFieldFiller filler(match, objects, request.name);
+    try {
+        probe->TransferFields(filler);
+    } catch (const std::exception&) {
+        return std::string(request.name) + " cannot carry these fields";
+    }
+    if (!filler.GetError().empty()) {
+        return filler.GetError();
+    }
+    for (const auto& [name, value] : match) {
+        if (!value.used) {
+            return std::string(request.name) + " has no field '" + name + "'";
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+bool WorldScript::RequestMatches(const WorldScriptLine& line, const Bytes& packet,
+                                 const ScriptObjects& objects) {
+    if (line.match.empty()) {
+        return true;
+    }
+    // The request as it came, and again with the line's values put in: it
+    // carries them when putting them in changes nothing.
+    std::string asSent, withValues;
+    KorvaneBitStream first(packet.data(), static_cast<uint32_t>(packet.size()));
+    KorvaneBitStream second(packet.data(), static_cast<uint32_t>(packet.size()));
+    std::unique_ptr<NetMessage> sent = NetMessageCatalogue::Create(line.request);
+    std::unique_ptr<NetMessage> filled = NetMessageCatalogue::Create(line.request);
+    if (sent == nullptr || filled == nullptr) {
+        return false;
+    }
+    std::map<std::string, ScriptValue> values = line.match;
+    ScriptFieldFiller filler(values, objects, "request");
+    try {
+        sent->ReadFrom(first);
+        filled->ReadFrom(second);
+        if (!sent->IsValid() || sent->IsMalformed()) {
+            return false;
+        }
+        filled->TransferFields(filler);
+    } catch (const std::exception&) {
+        return false;
+    }
+    sent->Describe(asSent);
+    filled->Describe(withValues);
+    return filler.GetError().empty() && asSent == withValues;
+}
 
 WorldScript WorldScript::Parse(const std::string& text, const std::string& source,
                                const ScriptObjects& objects, ScriptObjectMaker* maker) {
@@ -238,6 +299,26 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
         }
         return true;
     };
+    // The values an "on" line's request must carry stand between REQUEST and
+    // the action; taken out here, the rest reads as a line without them.
+    std::map<std::string, ScriptValue> match;
+    if (trigger == "on") {
+        size_t action = 2;
+        while (action < words.size() &&
+               (words[action].quoted ||
+                (words[action].text != "send" && words[action].text != "create"))) {
+            ++action;
+        }
+        if (action > 2 && action < words.size()) {
+            const std::vector<Word> values(words.begin() + 2,
+                                           words.begin() + static_cast<std::ptrdiff_t>(action));
+            if (std::string error = ReadValues(values, 0, match); !error.empty()) {
+                refuse(error);
+                return;
+            }
+            words.erase(words.begin() + 2, words.begin() + static_cast<std::ptrdiff_t>(action));
+        }
+    }
     const bool creates = words.size() >= 3 && words[2].text == "create" && !words[2].quoted;
     if (!creates && (words.size() < 4 || words[2].text != "send")) {
         refuse("a line reads '" + trigger + " " + (trigger == "at" ? "SECONDS" : "REQUEST") +
@@ -259,6 +340,11 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
             return;
         }
         parsed.request = request->opcode;
+        if (std::string error = CheckMatch(*request, match, mObjects); !error.empty()) {
+            refuse(error);
+            return;
+        }
+        parsed.match = std::move(match);
     }
     if (creates) {
         if (std::string error = ParseCreate(words, maker, mObjects, parsed); !error.empty()) {

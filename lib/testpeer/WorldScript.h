@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testpeer/TestPeer.h"
+#include "testpeer/WorldScriptFields.h"
 
 namespace testpeer {
 
@@ -20,8 +21,10 @@ struct WorldScriptLine {
     Trigger trigger = Trigger::kAt;
     // kAt: seconds after the client's zone entry.
     double seconds = 0.0;
-    // kOn: the opcode of the client's request that fires it.
+    // kOn: the opcode of the client's request that fires it, and the field
+    // values the request must carry (none: any request of the opcode).
     int request = 0;
+    std::map<std::string, ScriptValue> match;
     std::string message;
     Bytes packet;
     // A create line: the name it gave its object ("" for other lines).
@@ -36,6 +39,9 @@ struct WorldScriptLine {
 //   at SECONDS create TYPE NAME position=x,y,z [heading=ANGLE]
 //   on REQUEST create TYPE NAME position=x,y,z [heading=ANGLE]
 //
+// An "on" line may name field=value pairs of the request between REQUEST and
+// its action ("on UseItemMessage guid3=@ball send ..."): it then answers only
+// the requests that carry those values.
 // with blank lines and lines starting with '#' skipped.  MESSAGE is the name
 // of a message class the world server sends, REQUEST the name of one the
 // client sends; the fields are the message's own field names.  A value is a
@@ -58,6 +64,11 @@ public:
     // Reads a script file; a missing or unreadable file is one error.
     static WorldScript Load(const std::string& path, const ScriptObjects& objects,
                             ScriptObjectMaker* maker = nullptr);
+
+    // Whether a request the client sent (its packet, opcode first) fires
+    // the "on" line: of its opcode, carrying the line's values.
+    static bool RequestMatches(const WorldScriptLine& line, const Bytes& packet,
+                               const ScriptObjects& objects);
 
     const std::vector<WorldScriptLine>& GetLines() const { return mLines; }
     // "file:line: what was wrong", one per refused line.

@@ -58,7 +58,12 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
             if (line->request != opcode) {
                 continue;
             }
+            // A request of the opcode counts as answered even when this line
+            // waits for other values: some line of the script meant it.
             answered = true;
+            if (!WorldScript::RequestMatches(*line, packet, mScript.GetObjects())) {
+                continue;
+            }
             if (!line->object.empty() && mCreatedOnce.count(line) != 0) {
                 continue;
             }

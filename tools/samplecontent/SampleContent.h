@@ -53,6 +53,19 @@ inline constexpr const char* kWeaponType = "sample_rifle";
 // The rifle's rounds: a straight, quick shot whose client projectile shows a
 // tracer and a hit effect and whizzes past a listener within 12 units.
 inline constexpr const char* kProjectileType = "sample_bullet";
+// A capture flag (a grey pole with a red cloth, turning on the spot) and a
+// plain ball (a blue drum) lying west of the player's arrival, off the way
+// to the terminals: walking up to one picks it up (the player's use request,
+// which the world script answers by handing it to him); the flag may not
+// enter a facility's sphere of influence, and says so while he carries it.
+inline constexpr const char* kCaptureFlagType = "sample_capture_flag";
+inline constexpr const char* kBallType = "sample_ball";
+// The avatar's slot of the object he carries.
+inline constexpr uint32_t kCarriedObjectSlot = 252;
+// The records of the flag and the ball (empty for any other type).
+std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const std::string& type);
+// The model of the flag (kCaptureFlagType) or, for any other type, the ball.
+MeshFile CarriedObjectMeshFile(const std::string& type);
 // A small ground vehicle parked beside them (a box body on its own mesh,
 // one driver seat): the program builds its client vehicle, which moves it
 // by the server's state messages.

@@ -49,28 +49,47 @@ MeshFileSection Prism(const char* material, int sides, float r, float h, uint32_
     return section;
 }
 
+// Appends a closed box from corner lo to corner hi to the section, one
+// colour, both windings; the section's bounds grow to hold it.
+void AppendBox(MeshFileSection& section, const std::array<float, 3>& lo,
+               const std::array<float, 3>& hi, uint32_t argb) {
+    const float corners[8][3] = {
+        {lo[0], lo[1], lo[2]}, {hi[0], lo[1], lo[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]},
+        {lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], hi[2]}, {lo[0], hi[1], hi[2]}};
+    for (const auto& c : corners) {
+        AppendLitVertex(section.vertices, c[0], c[1], c[2], argb, 0, c[2] > lo[2] ? 1.0f : 0.0f);
+    }
+    const auto base = static_cast<uint16_t>(section.vertexCount);
+    section.vertexCount += 8;
+    static constexpr uint16_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                              {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& f : kFaces) {
+        for (uint16_t index :
+             {f[0], f[1], f[2], f[0], f[2], f[3], f[0], f[2], f[1], f[0], f[3], f[2]}) {
+            section.indices.push_back(static_cast<uint16_t>(base + index));
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        section.bounds[axis] = std::min(section.bounds[axis], lo[axis]);
+        section.bounds[axis + 3] = std::max(section.bounds[axis + 3], hi[axis]);
+    }
+}
+
 // A closed box of width w (x), depth d (y) and height h standing on its
 // origin, one colour, both windings.
 MeshFileSection Slab(const char* material, float w, float d, float h, uint32_t argb) {
     MeshFileSection section;
     section.material = material;
     section.vertexFormat = 1;
-    const float x = w / 2, y = d / 2;
-    const float corners[8][3] = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0},
-                                 {-x, -y, h}, {x, -y, h}, {x, y, h}, {-x, y, h}};
-    for (const auto& c : corners) {
-        AppendLitVertex(section.vertices, c[0], c[1], c[2], argb, 0, c[2] > 0 ? 1.0f : 0.0f);
-    }
-    section.vertexCount = 8;
-    static constexpr uint16_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                              {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-    for (const auto& f : kFaces) {
-        for (uint16_t index :
-             {f[0], f[1], f[2], f[0], f[2], f[3], f[0], f[2], f[1], f[0], f[3], f[2]}) {
-            section.indices.push_back(index);
-        }
-    }
-    section.bounds = {-x, -y, 0.0f, x, y, h};
+    section.bounds = {0, 0, 0, 0, 0, 0};
+    AppendBox(section, {-w / 2, -d / 2, 0.0f}, {w / 2, d / 2, h}, argb);
+    return section;
+}
+
+// A carried flag: a grey pole with a red cloth at its top, held out along x.
+MeshFileSection FlagSection(const char* material) {
+    MeshFileSection section = Prism(material, 6, 0.06f, 2.4f, 0xFF9A9A9Au);
+    AppendBox(section, {0.06f, -0.03f, 1.6f}, {1.0f, 0.03f, 2.35f}, 0xFFC02828u);
     return section;
 }
 
@@ -202,21 +221,13 @@ void AddObjectRecords(DbCompiler& compiler) {
     // Made from the console ("ic_create sample_sensor_shield 1027 1021 sur 9001").
     AddRecord(compiler, "sample_sensor_shield",
               {{"type", "sensor_shield"}, {"meshsequence", kAmmoType}});
-    // A flag that turns on the spot ("ic_create sample_capture_flag 1027 1021 sur 9002"),
-    // and a plain ball ("ic_create sample_ball 1029 1021 sur 9003").
-    AddRecord(compiler, "sample_capture_flag",
-              {{"type", "capture_flag"},
-               {"meshsequence", kAmmoType},
-               {"ball_type", "capture_flag"},
-               {"cant_enter_soi", "true"},
-               {"rotate_z", "true"},
-               {"rotate_period", "4000"}});
-    AddRecord(compiler, "sample_ball",
-              {{"type", "ball"},
-               {"meshsequence", kAmmoType},
-               {"rotate_x", "true"},
-               {"rotate_z", "true"},
-               {"rotate_period", "3000"}});
+    for (const char* type : {kCaptureFlagType, kBallType}) {
+        std::string text = std::string("add_resource ") + type + "\n";
+        for (const auto& [key, value] : CarriedObjectRecordKeys(type)) {
+            text += std::string("add_property ") + type + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(type, text);
+    }
     AddRecord(compiler, "sample_radiation_cloud",
               {{"type", "radiation_cloud"}, {"meshsequence", "none"}, {"cloud_effect", "null"}});
     // Made from the console too ("ic_create sample_teleport_pad 1027 1021 sur 9002",
@@ -373,6 +384,39 @@ void AddObjectRecords(DbCompiler& compiler) {
     }
 }
 
+std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const std::string& type) {
+    // Both are picked up by walking up to them; the console makes more
+    // ("ic_create sample_capture_flag 1027 1021 sur 9002").
+    const bool flag = type == kCaptureFlagType;
+    if (!flag && type != kBallType) {
+        return {};
+    }
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"type", flag ? "capture_flag" : "ball"},
+        {"meshsequence", type},
+        {"auto_pickup", "true"},
+        {"useradius", "1.5"},
+        {"rotate_z", "true"}};
+    if (flag) {
+        // A flag that turns on the spot and may not be carried into a
+        // facility's sphere of influence.
+        keys.emplace_back("ball_type", "capture_flag");
+        keys.emplace_back("cant_enter_soi", "true");
+        keys.emplace_back("rotate_period", "4000");
+    } else {
+        keys.emplace_back("rotate_period", "3000");
+    }
+    return keys;
+}
+
+MeshFile CarriedObjectMeshFile(const std::string& type) {
+    if (type == kCaptureFlagType) {
+        return ObjectMeshFile(kCaptureFlagType, FlagSection(kCaptureFlagType));
+    }
+    // A blue drum a hand high.
+    return ObjectMeshFile(kBallType, Prism(kBallType, 10, 0.35f, 0.6f, 0xFF3060D0u));
+}
+
 MeshFile VehiclePadMeshFile() {
     // The bay floor vehicles are built on: ten units square, a hand high.
     return ObjectMeshFile(kCreationPadType,
@@ -423,6 +467,8 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kVehicleTerminalType,
                        Slab(kVehicleTerminalType, 1.2f, 0.8f, 2.4f, 0xFF2A8A9Au)),
         ObjectMeshFile(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u)),
+        CarriedObjectMeshFile(kCaptureFlagType),
+        CarriedObjectMeshFile(kBallType),
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         ObjectMeshFile(kBeaconType, Prism(kBeaconType, 6, 0.25f, 2.5f, 0xFFE0C040u)),
@@ -538,7 +584,10 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kWarpgateType, -30.0f, 24.0f},
             {kFacilityType, 110.0f, 0.0f},
             {kForceDomeType, 110.0f, 0.0f},
-            {kBillboardType, -8.0f, 20.0f}};
+            {kBillboardType, -8.0f, 20.0f},
+            // West of where the player arrives (1024, 1014), in his view.
+            {kCaptureFlagType, -5.0f, -6.0f},
+            {kBallType, -3.0f, -7.0f}};
 }
 
 }  // namespace samplecontent

@@ -80,9 +80,11 @@ std::string BuildGameModeLines() {
 std::string BuildTerminalAnswers() {
     const ScriptVehicle ordered = ScriptOrderedVehicle();
     char line[256];
-    std::string lines =
-        std::string("on UseItemMessage send UseItemMessage userGuid=@player guid3=@") +
-        kVehicleTerminalType + "\n";
+    // Only a use of the terminal itself: the player's other uses (picking
+    // up a flag) have answers of their own.
+    std::string lines = std::string("on UseItemMessage guid3=@") + kVehicleTerminalType +
+                        " send UseItemMessage userGuid=@player guid3=@" + kVehicleTerminalType +
+                        "\n";
     std::snprintf(line, sizeof line,
                   "on ItemTransactionMessage create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
                   ordered.type, ordered.name, ordered.x, ordered.y, kGround, ordered.heading);
@@ -99,6 +101,18 @@ std::string BuildMountAnswers() {
     return "on MountVehicleMsg send MountVehicleMsg mountingGuid=@player "
            "vehicleGuid=@ordered_buggy seat=0\n"
            "on DismountVehicleMsg send DismountVehicleMsg dismountingGuid=@player\n";
+}
+
+// The carried objects: a player who walks up to the flag or the ball asks
+// to use it, and the world hands it to him (his carried object's slot).
+std::string BuildCarryAnswers() {
+    std::string lines;
+    for (const char* type : {kCaptureFlagType, kBallType}) {
+        lines += std::string("on UseItemMessage guid3=@") + type +
+                 " send ObjectAttachMessage parentGuid=@player childGuid=@" + type +
+                 " slot=" + std::to_string(kCarriedObjectSlot) + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -146,6 +160,7 @@ std::string BuildWorldScript() {
         "text=\"You're on the north loop with me until the relief comes.\"\n";
     script += BuildTerminalAnswers();
     script += BuildMountAnswers();
+    script += BuildCarryAnswers();
     return script;
 }
 

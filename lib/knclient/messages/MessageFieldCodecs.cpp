@@ -17,6 +17,14 @@ void MessageFieldCodecs::ShortIndex(NetMessageFields& fields, const char* name, 
         fields.Unsigned(name, value, 16);
         return;
     }
+    // Only the wire reader meets the one- or two-byte form.  A visitor that
+    // fills the fields by name (the world script's) takes the value whole:
+    // read in two parts, 252 once landed in the first byte's seven bits as 124.
+    if (fields.IsReading() && dynamic_cast<NetMessageFieldReader*>(&fields) == nullptr) {
+        fields.Unsigned(name, value, 15);
+        value &= kMaxShortIndex;
+        return;
+    }
     if (fields.IsWriting()) {
         const uint32_t v = value & kMaxShortIndex;
         if (v < 128) {

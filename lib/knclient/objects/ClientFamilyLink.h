@@ -78,6 +78,11 @@ public:
     bool GetLaunchPosition(Projectile& projectile, Vector3d& position) override;
     int32_t GetSpawnedStageCount(Projectile& first) override;
     void SetSpawnedStageCount(Projectile& first, int32_t count) override;
+    // A soldier whose melee booster implant is on strikes boosted; such a
+    // strike's hit shows the boosted knife effect.
+    bool IsMeleeStriking(GameObject& avatar) override;
+    void MarkMeleeProjectile(Projectile& projectile) override;
+    void FollowWeaponLock(Projectile& projectile, Weapon& weapon) override;
 
     // --- the terminals family (ClientFamilyLinkTerminals.cpp) -----------------
     // The capture terminal's record time (the black-ops time is not used).

@@ -3,6 +3,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 #include "knclient/objects/weapons/ClientLazer.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
@@ -11,6 +12,9 @@
 
 namespace {
 namespace FILE_LOCAL {
+
+// The implant type of the melee booster.
+constexpr int32_t kMeleeBoosterImplant = 4;
 
 ClientProjectile* ProjectileOf(const Projectile& projectile) {
     return dynamic_cast<ClientProjectile*>(ClientObjectLink::ClientOf(projectile));
@@ -51,6 +55,23 @@ int32_t ClientFamilyLink::GetSpawnedStageCount(Projectile& first) {
 void ClientFamilyLink::SetSpawnedStageCount(Projectile& first, int32_t count) {
     if (ClientProjectile* client = FILE_LOCAL::ProjectileOf(first)) {
         client->SetSpawnedStageCount(count);
+    }
+}
+
+bool ClientFamilyLink::IsMeleeStriking(GameObject& avatar) {
+    const auto* client = dynamic_cast<const ClientAvatar*>(ClientOf(avatar));
+    return client != nullptr && client->IsImplantActive(FILE_LOCAL::kMeleeBoosterImplant);
+}
+
+void ClientFamilyLink::MarkMeleeProjectile(Projectile& projectile) {
+    if (ClientProjectile* client = FILE_LOCAL::ProjectileOf(projectile)) {
+        client->MarkMeleeStrike();
+    }
+}
+
+void ClientFamilyLink::FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
+    if (ClientProjectile* client = FILE_LOCAL::ProjectileOf(projectile)) {
+        client->FollowWeaponLock(weapon);
     }
 }
 

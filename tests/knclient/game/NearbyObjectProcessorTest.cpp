@@ -24,6 +24,7 @@
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataManager.h"
+#include "samplecontent/SampleContent.h"
 
 using gametest::GameFixture;
 
@@ -313,6 +314,34 @@ TEST_F(NearbyObjectProcessorTest, APadRefusalRepeatsEveryScanABallRefusalOncePer
     surroundings.carried = 0;
     ScanAt({ball}, 504);
     EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
+}
+
+// The sample map's flag and ball, on their own records: a player who walks
+// within their use radius asks the world for them, one a step off does not.
+TEST_F(NearbyObjectProcessorTest, TheSampleFlagAndBallAreAskedForOnlyWithinTheirUseRadius) {
+    for (const char* type : {samplecontent::kCaptureFlagType, samplecontent::kBallType}) {
+        objects.AddRecords({{type, samplecontent::CarriedObjectRecordKeys(type)}});
+    }
+    struct Case {
+        const char* type;
+        float distance;
+        int asked;
+    };
+    const Case cases[] = {
+        {samplecontent::kCaptureFlagType, 1.0f, 1},
+        {samplecontent::kCaptureFlagType, 2.0f, 0},
+        {samplecontent::kBallType, 1.4f, 1},
+        {samplecontent::kBallType, 1.6f, 0},
+    };
+    uint16_t guid = 95;
+    uint32_t second = 700;
+    for (const Case& c : cases) {
+        const int before = Sent(UseItemMessage::kOpcode);
+        GameObject* carried = Put(c.type, guid++, c.distance, 0.0f);
+        ScanAt({carried}, second);
+        second += 2;
+        EXPECT_EQ(Sent(UseItemMessage::kOpcode) - before, c.asked) << c.type << " " << c.distance;
+    }
 }
 
 TEST_F(NearbyObjectProcessorTest, ARechargeTerminalAsksOncePerWeaponBelowFull) {

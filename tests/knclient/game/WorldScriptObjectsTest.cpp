@@ -7,6 +7,7 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -247,6 +248,67 @@ TEST_F(WorldScriptObjectsTest, AnAnsweringCreateLineMakesItsObjectOnce) {
     }
     ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1001) != nullptr; }));
     EXPECT_EQ(objects.GetObject(0x1001)->GetClassName(), StringRef("buggy"));
+}
+
+// The sample world over loopback: the player's use of the flag (sent when he
+// walks up to it) is answered with the flag in his carried-object slot; a
+// use of anything else the script does not serve changes nothing.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {samplecontent::kCaptureFlagType,
+                         samplecontent::CarriedObjectRecordKeys(samplecontent::kCaptureFlagType)},
+                        {samplecontent::kAmmoType, {{"type", "generic"}}}});
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    constexpr uint16_t kPlayer = 0x0E01;
+    placed.emplace("player", kPlayer);
+    const uint16_t flagGuid = placed.at(samplecontent::kCaptureFlagType);
+    const uint16_t ammoGuid = placed.at(samplecontent::kAmmoType);
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    // The map's load clears the world: its objects come after.
+    GameObject* player = objects.Create("avatar", kPlayer);
+    GameObject* flag = objects.Create(samplecontent::kCaptureFlagType, flagGuid);
+    GameObject* ammo = objects.Create(samplecontent::kAmmoType, ammoGuid);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(ammo, nullptr);
+    testpeer::WorldScriptRunner runner(WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                          samplecontent::kWorldScriptFile, placed),
+                                       peer);
+    const auto uses = [&] {
+        size_t count = 0;
+        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
+            count += !packet.empty() && packet[0] == UseItemMessage::kOpcode;
+        }
+        return count;
+    };
+    for (const uint16_t target : {ammoGuid, flagGuid}) {
+        const size_t before = uses();
+        UseItemMessage use;
+        use.mUserGuid = kPlayer;
+        use.mGuid3 = target;
+        comm.SendUseItem(use);
+        ASSERT_TRUE(world.Pump([&] { return uses() > before; }));
+        const std::vector<std::string> done = runner.Step(peer, 0.0);
+        if (target == ammoGuid) {
+            EXPECT_EQ(done, std::vector<std::string>{}) << "the ammunition is no one's to hand";
+            continue;
+        }
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_NE(done[0].find("sent ObjectAttachMessage"), std::string::npos) << done[0];
+    }
+    ASSERT_TRUE(world.Pump([&] { return flag->GetParent() == player; }));
+    EXPECT_EQ(flag->GetSlotIndex(), samplecontent::kCarriedObjectSlot);
+    EXPECT_EQ(ammo->GetParent(), nullptr);
 }
 
 // The sample content's two scripts read clean over the sample map's objects

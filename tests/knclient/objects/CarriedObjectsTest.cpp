@@ -13,7 +13,10 @@
 #include "knclient/objects/buildings/ClientZureModule.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/ZureModule.h"
+#include "meshchunkwriter/MeshFileWriter.h"
+#include "samplecontent/SampleContent.h"
 #include "support/WorldLink.h"
 #include "weapons/WeaponTestSupport.h"
 #include "worldwriter/WorldWriter.h"
@@ -65,12 +68,22 @@ std::vector<gametest::ObjectRecord> BallRecords() {
           {"do_carrier_underwater_check", "true"}}},
         {"receptacle", {{"type", "zure_receptacle_class"}}},
         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "50"}}},
+        // The sample map's flag and ball, on their own records.
+        {samplecontent::kCaptureFlagType,
+         samplecontent::CarriedObjectRecordKeys(samplecontent::kCaptureFlagType)},
+        {samplecontent::kBallType,
+         samplecontent::CarriedObjectRecordKeys(samplecontent::kBallType)},
     };
 }
 
 class CarriedObjectsTest : public WeaponFixture {
 protected:
-    CarriedObjectsTest() : WeaponFixture(BallRecords()) { game->SetHud(&ballHud); }
+    CarriedObjectsTest()
+        : WeaponFixture(BallRecords(),
+                        {samplecontent::CarriedObjectMeshFile(samplecontent::kCaptureFlagType),
+                         samplecontent::CarriedObjectMeshFile(samplecontent::kBallType)}) {
+        game->SetHud(&ballHud);
+    }
 
     template <class T>
     T* MakeAs(const char* type, uint16_t guid, const Vector3d& at = Vector3d()) {
@@ -126,6 +139,46 @@ TEST_F(CarriedObjectsTest, ALooseBallTurnsByThePartOfItsPeriodThatPassed) {
     carried->Spin(100);
     carried->Spin(1100);
     EXPECT_EQ(carried->GetGameObject()->GetOrientation()[2], 0);
+}
+
+// The sample map's flag and ball: each on its own model, picked up by walking
+// up to it, turning on the spot by its own period; only the flag minds a
+// sphere of influence.
+TEST_F(CarriedObjectsTest, TheSampleFlagAndBallTurnByTheirPeriodsAndOnlyTheFlagMindsASphere) {
+    (void)Make("amp", 230, Vector3d(0, 0, 0));
+    struct Case {
+        const char* type;
+        bool flag;
+        int32_t quarterSecondTurn;  // after 1000 ms
+        size_t warnings;            // carried into the sphere
+    };
+    const Case cases[] = {{samplecontent::kCaptureFlagType, true, 4096, 1},
+                          {samplecontent::kBallType, false, 5461, 0}};
+    uint16_t guid = 231;
+    for (const Case& c : cases) {
+        ballHud.warnings.clear();
+        auto* ball = MakeAs<ClientBall>(c.type, guid++);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(dynamic_cast<ClientCaptureFlag*>(ball) != nullptr, c.flag) << c.type;
+        EXPECT_EQ(ball->GetMeshSequenceCount(), 1u) << c.type << " has its model";
+        const auto* shared = dynamic_cast<const Ball*>(ball->GetGameObject());
+        ASSERT_NE(shared, nullptr);
+        EXPECT_TRUE(shared->IsAutoPickup()) << c.type;
+        EXPECT_FLOAT_EQ(shared->GetUseRadius(), 1.5f) << c.type;
+        ball->Spin(5000);
+        const int32_t before = ball->GetGameObject()->GetOrientation()[2];
+        ball->Spin(6000);
+        EXPECT_EQ((ball->GetGameObject()->GetOrientation()[2] - before + 16384) % 16384,
+                  c.quarterSecondTurn)
+            << c.type;
+
+        Avatar* player = Soldier(guid++, true);
+        player->SetPosition(Vector3d(10, 0, 0));
+        player->AddChild(ball->GetGameObject(), samplecontent::kCarriedObjectSlot);
+        Advance(250);
+        EXPECT_EQ(ballHud.warnings.size(), c.warnings) << c.type;
+        player->RemoveChild(ball->GetGameObject());
+    }
 }
 
 TEST_F(CarriedObjectsTest, CarriedIntoASphereOfInfluenceTheFlagWarnsAndBeepsAtMostEvery750Ms) {

@@ -9,11 +9,13 @@
 #include "SessionTestSupport.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/MountVehicleMsg.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "samplecontent/SampleContent.h"
 #include "support/TempFolder.h"
 #include "testpeer/TestPeer.h"
@@ -108,6 +110,18 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
          "w.txt:2: field 'position' of PlayerStateMessage takes a number, not 'a'"},
         {"at 1 send PlayerStateMessage noFlags=2",
          "w.txt:2: field 'noFlags' of PlayerStateMessage takes at most 1, not 2"},
+        // The values an answer asks of its request.
+        {"on UseItemMessage colour=3 send ChatMsg",
+         "w.txt:2: UseItemMessage has no field 'colour'"},
+        {"on UseItemMessage guid3=@nobody send ChatMsg",
+         "w.txt:2: field 'guid3' of UseItemMessage names no object of this world: '@nobody'"},
+        {"on UseItemMessage guid3 send ChatMsg", "w.txt:2: 'guid3' is not field=value"},
+        {"on UseItemMessage guid3=1 guid3=2 send ChatMsg", "w.txt:2: field 'guid3' is given twice"},
+        {"at 1 guid3=1 send ChatMsg",
+         "w.txt:2: a line reads 'at SECONDS send MESSAGE field=value ...'"},
+        // A short index travels in one or two bytes, at most 15 bits.
+        {"at 1 send ObjectAttachMessage slot=40000",
+         "w.txt:2: field 'slot' of ObjectAttachMessage takes at most 32767, not 40000"},
     };
     for (const Case& c : cases) {
         // A good line after the bad one: the rest of the script still runs.
@@ -117,6 +131,51 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
                                "w.txt", kObjects);
         EXPECT_EQ(script.GetErrors(), std::vector<std::string>{c.error}) << c.line;
         EXPECT_EQ(script.GetLines().size(), 2u) << c.line;
+    }
+}
+
+// A use of the given target, as the client sends it.
+testpeer::Bytes UseOf(uint16_t user, uint16_t target) {
+    UseItemMessage use;
+    use.mUserGuid = user;
+    use.mGuid3 = target;
+    use.mValue1 = 9;
+    use.mValue2 = static_cast<uint32_t>(-1);
+    return testpeer::TestPeer::Serialise(use);
+}
+
+TEST(WorldScriptTest, AnAnswerThatNamesValuesAnswersOnlyTheRequestsThatCarryThem) {
+    const WorldScript script = WorldScript::Parse(
+        "on UseItemMessage guid3=@sample_soldier send ChatMsg text=soldier\n"
+        "on UseItemMessage guid3=@sample_soldier userGuid=@player send ChatMsg text=both\n"
+        "on UseItemMessage send ChatMsg text=any\n",
+        "w.txt", kObjects);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 3u);
+    for (const WorldScriptLine& line : script.GetLines()) {
+        EXPECT_EQ(line.request, UseItemMessage::kOpcode);
+    }
+    struct Case {
+        const char* what;
+        testpeer::Bytes request;
+        bool soldier, both, any;
+    };
+    ChatMsg chat;
+    chat.SetText("hi");
+    const Case cases[] = {
+        {"the player uses the soldier", UseOf(3585, 3842), true, true, true},
+        {"another uses the soldier", UseOf(7, 3842), true, false, true},
+        {"the player uses something else", UseOf(3585, 99), false, false, true},
+        {"a request cut short", testpeer::Bytes{static_cast<uint8_t>(UseItemMessage::kOpcode), 1},
+         false, false, true},
+        {"a request of another kind", testpeer::TestPeer::Serialise(chat), false, false, true},
+    };
+    for (const Case& c : cases) {
+        const auto& lines = script.GetLines();
+        EXPECT_EQ(WorldScript::RequestMatches(lines[0], c.request, kObjects), c.soldier) << c.what;
+        EXPECT_EQ(WorldScript::RequestMatches(lines[1], c.request, kObjects), c.both) << c.what;
+        // A line without values leaves the opcode to the runner.
+        EXPECT_EQ(WorldScript::RequestMatches(lines[2], c.request, kObjects), c.any) << c.what;
     }
 }
 
@@ -184,11 +243,13 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
     // The chat line's answer, then the vehicle terminal's: its screen on a
-    // use, the order's result; then leaving the ordered buggy.
-    EXPECT_EQ(answers, 4);
+    // use, the order's result; then leaving the ordered buggy; last the
+    // flag and the ball handed to the player who walks up to them.
+    EXPECT_EQ(answers, 6);
     EXPECT_EQ(answered,
               (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
-                                ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode}));
+                                ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode,
+                                UseItemMessage::kOpcode, UseItemMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_GE(gameModes, 3);
     // Without the soldier the walk is refused line by line, the chat and the
@@ -197,7 +258,61 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + 1);
-    EXPECT_EQ(without.GetLines().size(), 7u + static_cast<size_t>(gameModes));
+    EXPECT_EQ(without.GetLines().size(), 9u + static_cast<size_t>(gameModes));
+}
+
+// The sample world's answers to a use: the terminal's screen for a use of
+// the terminal, the flag or the ball into the player's carried-object slot
+// for a use of either, and nothing else for anything else.
+TEST(WorldScriptTest, TheSampleWorldHandsThePlayerTheFlagOrBallHeWalksUpTo) {
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    constexpr uint16_t kPlayer = 0x0E01;
+    placed.emplace("player", kPlayer);
+    ASSERT_EQ(placed.count(samplecontent::kCaptureFlagType), 1u);
+    ASSERT_EQ(placed.count(samplecontent::kBallType), 1u);
+    EXPECT_EQ(samplecontent::kCarriedObjectSlot, Avatar::kBallSlot);
+    const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                  samplecontent::kWorldScriptFile, placed);
+    struct Case {
+        const char* target;
+        const char* answer;  // the message the use is answered with (null: none)
+    };
+    const Case cases[] = {
+        {samplecontent::kVehicleTerminalType, "UseItemMessage"},
+        {samplecontent::kCaptureFlagType, "ObjectAttachMessage"},
+        {samplecontent::kBallType, "ObjectAttachMessage"},
+        {samplecontent::kAmmoType, nullptr},
+    };
+    for (const Case& c : cases) {
+        const uint16_t target = placed.at(c.target);
+        std::vector<const WorldScriptLine*> answers;
+        for (const WorldScriptLine& line : script.GetLines()) {
+            if (line.trigger == WorldScriptLine::Trigger::kOn &&
+                line.request == UseItemMessage::kOpcode &&
+                WorldScript::RequestMatches(line, UseOf(kPlayer, target), placed)) {
+                answers.push_back(&line);
+            }
+        }
+        ASSERT_EQ(answers.size(), c.answer != nullptr ? 1u : 0u) << c.target;
+        if (c.answer == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(answers[0]->message, c.answer) << c.target;
+        if (answers[0]->message == "ObjectAttachMessage") {
+            KorvaneBitStream bytes(answers[0]->packet.data(),
+                                   static_cast<uint32_t>(answers[0]->packet.size()));
+            ObjectAttachMessage attach;
+            attach.ReadFrom(bytes);
+            ASSERT_TRUE(attach.IsValid()) << c.target;
+            EXPECT_EQ(attach.mParentGuid, kPlayer);
+            EXPECT_EQ(attach.mChildGuid, target);
+            EXPECT_EQ(attach.mSlot, Avatar::kBallSlot);
+        }
+    }
 }
 
 // The client's chat display, as the HUD would take the line.

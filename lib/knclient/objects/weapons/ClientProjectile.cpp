@@ -1,6 +1,7 @@
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/objects/ContentName.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
@@ -14,11 +15,15 @@
 #include "knclient/properties/ClientProjectileProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -45,6 +50,10 @@ ClientProjectile::~ClientProjectile() {
         EndEffects();
     }
     SetFlakTarget(nullptr);
+    SetLockSource(nullptr);
+    while (!mWatchedStages.empty()) {
+        WatchStage(mWatchedStages.back(), false);
+    }
     StopFlightSound();
 }
 
@@ -194,9 +203,25 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
     }
     GameObject* subject = message->mSubject;
     if (subject != shared) {
-        if (subject != nullptr && subject == mFlakTarget &&
-            (message->mCode == GameObject_Destroyed || message->mCode == GameObject_Deleting)) {
+        const bool gone =
+            message->mCode == GameObject_Destroyed || message->mCode == GameObject_Deleting;
+        if (subject != nullptr && subject == mFlakTarget && gone) {
             SetFlakTarget(nullptr);
+        }
+        if (subject != nullptr && subject == mLockSource) {
+            if (gone) {
+                SetLockSource(nullptr);
+            } else {
+                OnLockChanged(*message);
+            }
+        }
+        const bool stage = subject != nullptr &&
+                           std::find(mWatchedStages.begin(), mWatchedStages.end(), subject) !=
+                               mWatchedStages.end();
+        if (stage && message->mCode == Projectile_Detonated) {
+            OnStageDetonated(*static_cast<ProjectileDetonatedMessage*>(message));
+        } else if (stage && message->mCode == GameObject_Deleting) {
+            WatchStage(subject, false);
         }
         return;
     }
@@ -341,7 +366,10 @@ void ClientProjectile::PlayImpactEffects(GameObject* hit, bool alternate) {
     }
     StringRef name = StringRef::EmptyName();
     const Projectile* projectile = GetProjectile();
-    if (projectile != nullptr && projectile->TestProjectileFlag(Projectile::kFlagHitWater)) {
+    if (TestState(kMeleeStrike) &&
+        !mRecord->TestProjectileFlag(ClientProjectileProperties::kSuppressMeleeBoostEffect)) {
+        name = InternName(kBoostedKnifeHitEffect);
+    } else if (projectile != nullptr && projectile->TestProjectileFlag(Projectile::kFlagHitWater)) {
         name = mRecord->underwaterHitEffect;
     }
     if (!contentname::IsSet(name)) {
@@ -353,13 +381,20 @@ void ClientProjectile::PlayImpactEffects(GameObject* hit, bool alternate) {
     if (hit == nullptr) {
         return;
     }
-    StringRef kindEffect = StringRef::NullName();
-    if (hit->IsKindOf(ObjectClassId::Avatar)) {
-        kindEffect = mRecord->avatarHitEffect;
-    } else if (hit->IsKindOf(ObjectClassId::Vehicle)) {
-        kindEffect = mRecord->vehicleHitEffect;
+    QueueEffect(KindHitEffect(*hit), position, shared.GetOrientation());
+}
+
+StringRef ClientProjectile::KindHitEffect(const GameObject& hit) const {
+    if (hit.IsKindOf(ObjectClassId::Avatar)) {
+        // A soldier in a heavy exosuit rings like armour, not flesh.
+        const auto& avatar = static_cast<const Avatar&>(hit);
+        return avatar.GetArmorType() == kHeavyArmorType ? mRecord->heavyHitEffect
+                                                        : mRecord->avatarHitEffect;
     }
-    QueueEffect(kindEffect, position, shared.GetOrientation());
+    if (hit.IsKindOf(ObjectClassId::Vehicle)) {
+        return mRecord->vehicleHitEffect;
+    }
+    return StringRef::NullName();
 }
 
 void ClientProjectile::PlayDudEffect(const Vector3d& normal) {
@@ -391,12 +426,101 @@ void ClientProjectile::SpawnSecondStage() {
             continue;
         }
         if (IsSlave()) {
+            // The player's own stages are counted and watched until each
+            // detonates.
             projectile->SetPendingStages(projectile->GetPendingStages() + 1);
+            WatchStage(next, true);
         }
         static_cast<Projectile*>(next)->SetParentStageGuid(mGuid);
     }
     if (!IsSlave() && !projectile->TestProjectileFlag(Projectile::kFlagFinished)) {
         projectile->Remove();
+    }
+}
+
+void ClientProjectile::WatchStage(GameObject* stage, bool on) {
+    if (stage == nullptr) {
+        return;
+    }
+    const auto it = std::find(mWatchedStages.begin(), mWatchedStages.end(), stage);
+    if (on && it == mWatchedStages.end()) {
+        mWatchedStages.push_back(stage);
+        (void)stage->AddObserver(this, Projectile_Detonated);
+        (void)stage->AddObserver(this, GameObject_Deleting);
+    } else if (!on && it != mWatchedStages.end()) {
+        mWatchedStages.erase(it);
+        stage->RemoveObserver(this, Projectile_Detonated);
+        stage->RemoveObserver(this, GameObject_Deleting);
+    }
+}
+
+void ClientProjectile::OnStageDetonated(const ProjectileDetonatedMessage& message) {
+    auto* stage = dynamic_cast<Projectile*>(message.mSubject);
+    // Only this projectile's own stages; a hit the stage flies through is
+    // no end.
+    if (stage != nullptr && stage->GetParentStageGuid() == mGuid && message.IsDetonation()) {
+        WatchStage(stage, false);
+    }
+}
+
+// --- the weapon's lock ---------------------------------------------------------------
+
+void ClientProjectile::FollowWeaponLock(Weapon& weapon) {
+    SetLockSource(&weapon);
+}
+
+void ClientProjectile::SetLockSource(GameObject* source) {
+    if (mLockSource != nullptr) {
+        for (uint32_t code : {GameObject_StateChanged, GameObject_SubStateChanged,
+                              GameObject_Destroyed, GameObject_Deleting}) {
+            mLockSource->RemoveObserver(this, code);
+        }
+    }
+    mLockSource = source;
+    if (source != nullptr) {
+        for (uint32_t code : {GameObject_StateChanged, GameObject_SubStateChanged,
+                              GameObject_Destroyed, GameObject_Deleting}) {
+            (void)source->AddObserver(this, code);
+        }
+    }
+}
+
+void ClientProjectile::OnLockChanged(const GameObjectMessage& message) {
+    Projectile* projectile = GetProjectile();
+    if (projectile == nullptr || mLockSource == nullptr) {
+        return;
+    }
+    if (message.mCode == GameObject_StateChanged) {
+        const auto& change = static_cast<const GameObjectStateChangedMessage&>(message);
+        // The weapon lost its lock: the shot flies on unguided.
+        if (change.mKind == GameObjectState::kTargeting && change.mAdded == 0) {
+            projectile->ClearGuidanceTarget();
+        }
+        return;
+    }
+    if (message.mCode != GameObject_SubStateChanged) {
+        return;
+    }
+    const auto& change = static_cast<const GameObjectSubStateChangedMessage&>(message);
+    if (change.mKind != GameObjectState::kTargeting ||
+        change.mValue != GameObjectStateTargeting::kHoldingOn) {
+        return;
+    }
+    // The weapon holds its lock: the shot homes on what it holds.
+    const GameObjectState* targeting =
+        mLockSource->GetStates().FindState(GameObjectState::kTargeting);
+    GameObject* target = targeting != nullptr ? targeting->GetTarget() : nullptr;
+    const GameObjectState* homing =
+        projectile->GetStates().FindState(GameObjectState::kGuidanceTarget);
+    if (target == nullptr || target == projectile ||
+        (homing != nullptr && homing->GetTarget() == target)) {
+        return;
+    }
+    GameObjectState* state = projectile->GetStates().AddState(
+        std::make_unique<GameObjectState>(GameObjectState::kGuidanceTarget, "GOS_Homing"));
+    if (state != nullptr) {
+        state->SetTarget(target);
+        state->AddTarget(target);
     }
 }
 

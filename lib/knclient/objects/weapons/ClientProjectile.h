@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/Vector3d.h"
 #include "knclient/game/ClientGameObject.h"
@@ -12,6 +13,7 @@ class ClientProjectileProperties;
 class Projectile;
 class ProjectileDetonatedMessage;
 class SoundEmitter;
+class Weapon;
 
 // The visible and audible side of a shot in flight: its projectile and tail
 // effects, the flight or fly-by sound, impact, dud, splash and water effects,
@@ -23,6 +25,8 @@ class ClientProjectile : public ClientGameObject, public ClientProjectileState {
 public:
     enum StateBit : uint32_t {
         kFirstMovePending = 0,
+        // A melee strike of a soldier whose swing is boosted.
+        kMeleeStrike = 1,
         kEffectsEnded = 2,
         kNoFlyBy = 3,
         kLashSoundPlayed = 6,
@@ -35,6 +39,10 @@ public:
     static constexpr uint32_t kFlyByPlayFlags = 66;
     // The fired-time fly-by test looks this far along the flight.
     static constexpr float kFlyByLookAhead = 500.0f;
+    // The hit effect of a boosted melee strike.
+    static constexpr const char* kBoostedKnifeHitEffect = "knife_hit_effect_boosted";
+    // An avatar in this armour takes the heavy hit effect.
+    static constexpr int32_t kHeavyArmorType = 2;
 
     ClientProjectile(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientProjectile() override;
@@ -66,6 +74,15 @@ public:
     void MarkSlave();
     bool IsSlave() const;
     bool WantsFlyBy() const;
+    // The swing that made this strike was boosted: its hit shows the
+    // boosted knife effect.
+    void MarkMeleeStrike() { SetState(kMeleeStrike, true); }
+    // The projectile follows the weapon's lock: its target losing the lock
+    // ends the projectile's homing, a held lock aims it at the locked object.
+    void FollowWeaponLock(Weapon& weapon);
+    GameObject* GetLockSource() const { return mLockSource; }
+    // Second stages this projectile watches until they detonate.
+    const std::vector<GameObject*>& GetWatchedStages() const { return mWatchedStages; }
     void AddSteering(float dx, float dy);
     void SetSteeringRates(float a, float b);
     // The launch position: recorded at the first move, or set by the session.
@@ -128,6 +145,14 @@ private:
     void QueueEffect(StringRef name, const Vector3d& position,
                      const std::array<int32_t, 3>& angles) const;
     void SetFlakTarget(GameObject* target);
+    void SetLockSource(GameObject* source);
+    // 62 and 64 of the weapon whose lock the projectile follows.
+    void OnLockChanged(const GameObjectMessage& message);
+    // A watched second stage's 213: a detonation ends the watch.
+    void OnStageDetonated(const ProjectileDetonatedMessage& message);
+    void WatchStage(GameObject* stage, bool on);
+    // The effect of the hit object's kind: heavy armour, soft body, vehicle.
+    StringRef KindHitEffect(const GameObject& hit) const;
     void StopFlightSound();
     GameObject* Shooter() const;
     // The session's hit feedback for a hit the player's shot made.
@@ -149,6 +174,8 @@ private:
     bool mLaunchSet = false;
     int32_t mSpawnedStages = 0;
     GameObject* mFlakTarget = nullptr;
+    GameObject* mLockSource = nullptr;
+    std::vector<GameObject*> mWatchedStages;
     float mFlakDistance = 0.0f;
     std::unique_ptr<SoundEmitter> mFlightSound;
     Vector3d mFlyByStart;

@@ -242,6 +242,8 @@ void ClientProjectile::Lash() {
         ++lashed;
         ++mLashCount;
         PlayLashEffect(position, centre);
+        // The lashed object shows the hit as it would a shot's.
+        client->StartFlash();
         KorvaneGame* game = Session();
         KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
         KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr;
@@ -456,7 +458,15 @@ void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
     GameObject* shooter = Shooter();
     RecordHitFeedback(*hit, shooter);
     if (game->TestStateBit(KorvaneGame::kBitOffline) || shooter == nullptr) {
-        // Without a server the hit shows at once as local damage.
+        // Without a server nobody sends the hint: a hit on the player marks
+        // where it came from (the owner of a shooting turret or vehicle),
+        // unless it is his own shot.
+        GameObject* source =
+            shooter != nullptr && shooter->GetOwner() != nullptr ? shooter->GetOwner() : shooter;
+        if (source != nullptr && source != hit && hit == game->GetPlayerObject()) {
+            game->OnReceive(HitHint(source->GetGuid(), hit->GetGuid()));
+        }
+        // The hit shows at once as local damage.
         if (ClientGameObject* client = Of(hit)) {
             client->SetLocalDamage(GetHitFeedbackScale(hit));
         }

@@ -11,7 +11,10 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "support/WorldLink.h"
@@ -19,6 +22,15 @@
 namespace {
 
 using Keys = objtest::TestObjectDatabase::Keys;
+
+// The hit-direction markers the session shows.
+class MarkerHud : public gametest::RecordingHud {
+public:
+    void ShowDamageMarker(uint16_t guid, float, int32_t, int32_t) override {
+        markers.push_back(guid);
+    }
+    std::vector<uint16_t> markers;
+};
 
 gametest::ObjectRecord Shot(const char* name, Keys more = {}) {
     gametest::ObjectRecord record{
@@ -45,6 +57,16 @@ protected:
                Shot("flak",
                     {{"flak_projectile", "true"}, {"minimum_proximity_trigger_distance", "2"}}),
                Shot("artillery", {{"long_range_projectile", "true"}}),
+               Shot("knife", {{"hiteffect", "knife_hit"},
+                              {"avatar_hit_effect", "blood"},
+                              {"heavy_hit_effect", "sparks"},
+                              {"vehicle_hit_effect", "dent"}}),
+               Shot("plain_knife",
+                    {{"hiteffect", "knife_hit"}, {"suppress_melee_boost_effect", "true"}}),
+               Shot("cluster", {{"multi_stage", "true"},
+                                {"additional_effect", "true"},
+                                {"num_second_stage_projectiles", "2"},
+                                {"secondary_projectile_name", "bullet"}}),
                {"soldier", {{"type", "avatar"}, {"maxhealth", "100"}}},
                {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
                {"rifle", {{"type", "weapon"}}}}) {
@@ -340,6 +362,177 @@ TEST_F(ClientProjectileTest, ALongRangeShotChecksItsOwnPathOnceActiveAndAPlainOn
     bullet->SetActive(true);
     EXPECT_TRUE(artillery->TestProjectileFlag(Projectile::kFlagChecksPath));
     EXPECT_FALSE(bullet->TestProjectileFlag(Projectile::kFlagChecksPath));
+}
+
+TEST_F(ClientProjectileTest, AHitShowsTheEffectOfWhatItHitAndABoostedStrikeTheBoostedKnife) {
+    GameObject* light = Placed("soldier", 70, Vector3d(5, 0, 0), 1);
+    auto* heavy = static_cast<Avatar*>(Placed("soldier", 71, Vector3d(6, 0, 0), 1));
+    heavy->SetExosuit(ClientProjectile::kHeavyArmorType, 0);
+    ASSERT_EQ(heavy->GetArmorType(), ClientProjectile::kHeavyArmorType);
+    GameObject* buggy = Placed("buggy", 72, Vector3d(7, 0, 0), 1);
+    struct Case {
+        const char* what;
+        const char* type;
+        GameObject* hit;
+        bool boosted;
+        const char* effect;  // the hit's own effect
+        const char* kind;    // the effect of what it hit (null: none)
+    };
+    const Case cases[] = {
+        {"a soldier", "knife", light, false, "knife_hit", "blood"},
+        {"a heavy exosuit", "knife", heavy, false, "knife_hit", "sparks"},
+        {"a vehicle", "knife", buggy, false, "knife_hit", "dent"},
+        {"nothing", "knife", nullptr, false, "knife_hit", nullptr},
+        {"a boosted strike", "knife", light, true, ClientProjectile::kBoostedKnifeHitEffect,
+         "blood"},
+        {"a boosted strike its record keeps plain", "plain_knife", light, true, "knife_hit",
+         nullptr},
+    };
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        Projectile* shot = Fire(c.type, guid++, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 0);
+        if (c.boosted) {
+            link.MarkMeleeProjectile(*shot);
+        }
+        queue.Reset();
+        ClientOf(shot).PlayImpactEffects(c.hit, false);
+        ASSERT_GE(queue.GetCreationCount(), 1u) << c.what;
+        EXPECT_EQ(queue.GetCreation(0).name, InternName(c.effect)) << c.what;
+        EXPECT_EQ(queue.GetCreationCount(), c.kind != nullptr ? 2u : 1u) << c.what;
+        if (c.kind != nullptr && queue.GetCreationCount() == 2) {
+            EXPECT_EQ(queue.GetCreation(1).name, InternName(c.kind)) << c.what;
+        }
+    }
+}
+
+TEST_F(ClientProjectileTest, ASoldierStrikesBoostedOnlyWithHisMeleeBoosterOn) {
+    GameObject* soldier = Placed("soldier", 70, Vector3d(0, 0, 0), 1);
+    auto* client = dynamic_cast<ClientAvatar*>(Client(soldier));
+    ASSERT_NE(client, nullptr);
+    EXPECT_FALSE(link.IsMeleeStriking(*soldier));
+    client->SetImplantActive(4, true);
+    EXPECT_TRUE(link.IsMeleeStriking(*soldier));
+    client->SetImplantActive(4, false);
+    client->SetImplantActive(1, true);
+    EXPECT_FALSE(link.IsMeleeStriking(*soldier)) << "another implant boosts nothing";
+}
+
+TEST_F(ClientProjectileTest, ALashedObjectFlashesAndTheOthersDoNot) {
+    GameObject* near = Placed("soldier", 70, Vector3d(4, 0, 0), 1);
+    GameObject* friendly = Placed("soldier", 71, Vector3d(-4, 0, 0), 0);
+    GameObject* far = Placed("soldier", 72, Vector3d(40, 0, 0), 1);
+    Projectile* shot = Fire("lasher", 300, Vector3d(0, 0, 0.5f), Vector3d(1, 0, 0), 0);
+    Settle();
+    ClientOf(shot).Lash();
+    EXPECT_TRUE(Client(near)->TestFlag(ClientObjectFlags::kFlash));
+    EXPECT_FALSE(Client(friendly)->TestFlag(ClientObjectFlags::kFlash));
+    EXPECT_FALSE(Client(far)->TestFlag(ClientObjectFlags::kFlash));
+}
+
+TEST_F(ClientProjectileTest, OfflineAHitOnThePlayerMarksWhereItCameFrom) {
+    MarkerHud markers;
+    game->SetHud(&markers);
+    GameObject* player = Placed("soldier", 70, Vector3d(5, 0, 0), 0);
+    GameObject* other = Placed("soldier", 71, Vector3d(8, 0, 0), 0);
+    GameObject* gunner = Placed("soldier", 72, Vector3d(-8, 0, 0), 1);
+    game->SetPlayerObject(player, 0, 0);
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    auto* rifle = static_cast<Weapon*>(Placed("rifle", 90, Vector3d(-5, 0, 0), 1));
+    auto* turret = static_cast<Weapon*>(Placed("rifle", 91, Vector3d(-6, 0, 0), 1));
+    turret->SetOwner(gunner);
+    auto* own = static_cast<Weapon*>(Placed("rifle", 92, Vector3d(5, 0, 0), 0));
+    player->AddChild(own, 0);
+    struct Case {
+        const char* what;
+        Weapon* from;
+        GameObject* target;
+        std::vector<uint16_t> markers;
+    };
+    const Case cases[] = {
+        {"an enemy's rifle on the player", rifle, player, {90}},
+        {"an owned turret on the player names its owner", turret, player, {72}},
+        {"on another soldier", rifle, other, {}},
+        {"the player's own shot", own, player, {}},
+    };
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        markers.markers.clear();
+        Projectile* shot = Fire("bullet", guid++, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 1);
+        shot->Launch(c.from);
+        ClientOf(shot).ReportHit(c.target, 7);
+        EXPECT_EQ(markers.markers, c.markers) << c.what;
+    }
+}
+
+TEST_F(ClientProjectileTest, AShotFollowsItsWeaponsLockUntilTheWeaponLosesIt) {
+    auto* rifle = static_cast<Weapon*>(Placed("rifle", 90, Vector3d(0, 0, 0), 0));
+    GameObject* first = Placed("buggy", 71, Vector3d(50, 0, 0), 1);
+    GameObject* second = Placed("buggy", 72, Vector3d(60, 0, 0), 1);
+    Projectile* shot = Fire("bullet", 300, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 0);
+    link.FollowWeaponLock(*shot, *rifle);
+    ASSERT_EQ(ClientOf(shot).GetLockSource(), rifle);
+    const auto homing = [&]() -> GameObject* {
+        const GameObjectState* state =
+            shot->GetStates().FindState(GameObjectState::kGuidanceTarget);
+        return state != nullptr ? state->GetTarget() : nullptr;
+    };
+
+    GameObjectState* targeting =
+        rifle->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(first));
+    ASSERT_NE(targeting, nullptr);
+    EXPECT_EQ(homing(), nullptr) << "acquiring is no lock yet";
+    targeting->SetSubState(GameObjectStateTargeting::kHoldingOn);
+    EXPECT_EQ(homing(), first);
+    // The weapon holds on to another target: the shot turns to it.
+    targeting->SetTarget(second);
+    targeting->SetSubState(GameObjectStateTargeting::kHoldingOn);
+    EXPECT_EQ(homing(), second);
+    // The weapon drops its lock: the shot flies on unguided.
+    rifle->GetStates().RemoveState(GameObjectState::kTargeting);
+    EXPECT_EQ(homing(), nullptr);
+
+    // A weapon that goes is forgotten.
+    manager->DestroyGameObject(rifle, true);
+    NextFrame();
+    EXPECT_EQ(ClientOf(shot).GetLockSource(), nullptr);
+}
+
+TEST_F(ClientProjectileTest, ThePlayersClusterWatchesEachSecondStageUntilItDetonates) {
+    game->SetClientObjects(&link);
+    GameObject* player = Placed("soldier", 70, Vector3d(0, 0, 0), 0);
+    game->SetPlayerObject(player, 0, 0);
+    struct Case {
+        const char* what;
+        bool players;
+        size_t watched;
+    };
+    const Case cases[] = {{"the player's cluster", true, 2}, {"another's cluster", false, 0}};
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        Projectile* cluster = Fire("cluster", guid++, Vector3d(0, 0, 20), Vector3d(10, 0, 0), 0);
+        ClientProjectile& client = ClientOf(cluster);
+        if (c.players) {
+            client.MarkSlave();
+        }
+        cluster->SetPosition(Vector3d(30, 0, 20));
+        cluster->Detonate(nullptr, 0, nullptr, false, 0);
+        ASSERT_EQ(client.GetWatchedStages().size(), c.watched) << c.what;
+        EXPECT_EQ(cluster->GetPendingStages(), static_cast<int32_t>(c.watched)) << c.what;
+        if (c.watched == 0) {
+            continue;
+        }
+        // One stage goes off: only the other is still watched.
+        auto* stage = static_cast<Projectile*>(client.GetWatchedStages().front());
+        EXPECT_EQ(stage->GetParentStageGuid(), cluster->GetGuid());
+        stage->Detonate(nullptr, 0, nullptr, false, 0);
+        ASSERT_EQ(client.GetWatchedStages().size(), 1u) << c.what;
+        EXPECT_NE(client.GetWatchedStages().front(), stage);
+        // One that is deleted unexploded is let go too.
+        manager->DestroyGameObject(client.GetWatchedStages().front(), true);
+        NextFrame();
+        EXPECT_TRUE(client.GetWatchedStages().empty()) << c.what;
+    }
+    game->SetClientObjects(&clientObjects);
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ inline gametest::ObjectRecord Gun(const char* name, Keys keys) {
 
 class WeaponFixture : public mapobjtest::MapObjectFixture {
 protected:
-    explicit WeaponFixture(std::vector<gametest::ObjectRecord> own)
-        : MapObjectFixture(WeaponRecords(std::move(own))) {
+    explicit WeaponFixture(std::vector<gametest::ObjectRecord> own,
+                           const std::vector<MeshFile>& models = {})
+        : MapObjectFixture(WeaponRecords(std::move(own)), models) {
         const char* lines =
             "ef_begin wpn_fx\nef_end\n"
             "efp_begin crate_mesh\n"
