@@ -146,6 +146,7 @@ std::string BuildWorldScript() {
         "text=\"You're on the north loop with me until the relief comes.\"\n";
     script += BuildTerminalAnswers();
     script += BuildMountAnswers();
+    script += BuildShuttleCycleLines();
     return script;
 }
 
