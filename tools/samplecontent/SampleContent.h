@@ -329,6 +329,8 @@ std::vector<SampleFile> BuildShifterSounds();
 // "orbital_shuttle_land" in the loose pack) and its package's record, and
 // the world script's lines: the shuttle made on the pad, one shuttle cycle.
 void AddShuttlePadRecords(DbCompiler& compiler);
+std::vector<std::pair<std::string, std::string>> ShuttleRecordKeys();
+MeshFile ShuttleMeshFile();
 std::vector<SampleFile> BuildShuttlePadSounds();
 std::vector<animwriter::PackAnimation> BuildShuttleAnimations();
 std::string ShuttlePackageText();

@@ -370,6 +370,10 @@ MeshFile VehiclePadMeshFile() {
                           Slab(kCreationPadType, 10.0f, 10.0f, 0.3f, 0xFF3A7A9Au));
 }
 
+MeshFile ShuttleMeshFile() {
+    return ObjectMeshFile(kShuttleType, Slab(kShuttleType, 7.0f, 16.0f, 4.0f, 0xFFE8E8ECu));
+}
+
 std::vector<MeshFile> ObjectMeshFiles() {
     return {
         VehiclePadMeshFile(),
@@ -394,7 +398,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         // The shuttle's hangar pad (a dark square the map places) and the
         // shuttle's white hull, which its clips lift off the pad.
         ObjectMeshFile(kShuttlePadType, Slab(kShuttlePadType, 24.0f, 24.0f, 0.6f, 0xFF474C55u)),
-        ObjectMeshFile(kShuttleType, Slab(kShuttleType, 7.0f, 16.0f, 4.0f, 0xFFE8E8ECu)),
+        ShuttleMeshFile(),
     };
 }
 

@@ -77,19 +77,26 @@ void AddShuttlePadRecords(DbCompiler& compiler) {
                       {"sound_ambient_shuttle_hangar", "shuttle_hangar.wav"},
                       {"sound_ambient_shuttle_hangar_range", "40"},
                       {"sound_ambient_shuttle_hangar_volume", "0.4"}});
-    // Nobody flies it: its clips carry it up and down over 20 s each.
-    AddShuttleRecord(compiler, kShuttleType,
-                     {{"type", "flightvehicle"},
-                      {"meshsequence", kShuttleType},
-                      {"maxhealth", "5000"},
-                      {"mass", "20000"},
-                      {"flightmaxspeed", "100"},
-                      {"dock_duration", "60"},
-                      {"liftoff_anim_duration", "20"},
-                      {"land_anim_duration", "20"},
-                      {"soundkey_takeoff", "shuttle_takeoff.wav 1 400"},
-                      {"soundkey_landing", "shuttle_landing.wav 1 400"},
-                      {"mountpoint1_name", "passenger"}});
+    std::string shuttle = std::string("add_resource ") + kShuttleType + "\n";
+    for (const auto& [key, value] : ShuttleRecordKeys()) {
+        shuttle += std::string("add_property ") + kShuttleType + " " + key + " " + value + "\n";
+    }
+    compiler.AddRecordText(kShuttleType, shuttle);
+}
+
+// Nobody flies it: its clips carry it up and down over 20 s each.
+std::vector<std::pair<std::string, std::string>> ShuttleRecordKeys() {
+    return {{"type", "flightvehicle"},
+            {"meshsequence", kShuttleType},
+            {"maxhealth", "5000"},
+            {"mass", "20000"},
+            {"flightmaxspeed", "100"},
+            {"dock_duration", "60"},
+            {"liftoff_anim_duration", "20"},
+            {"land_anim_duration", "20"},
+            {"soundkey_takeoff", "shuttle_takeoff.wav 1 400"},
+            {"soundkey_landing", "shuttle_landing.wav 1 400"},
+            {"mountpoint1_name", "passenger"}};
 }
 
 std::vector<SampleFile> BuildShuttlePadSounds() {
