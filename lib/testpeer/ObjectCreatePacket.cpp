@@ -15,6 +15,9 @@ Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, 
         message->mClassId = typeIndex;
         message->mObjectGuid = guid;
         message->SetDetailed(detailed);
+        if (const GameObject* parent = object.GetParent()) {
+            message->SetParent(parent->GetGuid(), object.GetSlotIndex());
+        }
     }
     header.Write();
     const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;

@@ -13,6 +13,8 @@ namespace testpeer {
 // carries it, since strings in the state align to the whole message's
 // bytes.  The object is left as it was.  The detailed form (opcode 24) is
 // the one a player gets of his own soldier: every slot, not only holsters.
+// An object that has a parent is made in the parent's slot it holds, and its
+// state carries no place of its own.
 Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid,
                          bool detailed = false);
 

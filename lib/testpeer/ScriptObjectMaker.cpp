@@ -1,5 +1,7 @@
 #include "testpeer/ScriptObjectMaker.h"
 
+#include <string>
+
 #include "core/StringRef.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -21,7 +23,7 @@ ScriptObjectMaker::ScriptObjectMaker(GameObjectManager& objects, uint16_t firstG
       mLast(lastGuid < kScriptModelGuid ? lastGuid : kScriptModelGuid - 1) {}
 
 bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_t heading,
-                             Made& made, std::string& error) {
+                             Made& made, std::string& error, uint16_t parentGuid, uint32_t slot) {
     if (mNext > mLast) {
         error = "the world has no guid left for another object";
         return false;
@@ -31,6 +33,11 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
         error = "unknown object type '" + type + "'";
         return false;
     }
+    GameObject* parent = parentGuid != 0 ? mObjects.GetObject(parentGuid) : nullptr;
+    if (parentGuid != 0 && parent == nullptr) {
+        error = "no object of guid " + std::to_string(parentGuid) + " to hold it";
+        return false;
+    }
     GameObject* model = mObjects.CreateGameObject(name, kScriptModelGuid, 0);
     if (model == nullptr) {
         error = "an object of type '" + type + "' cannot be made";
@@ -38,8 +45,16 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
     }
     model->SetPosition(at);
     model->SetOrientation(0, 0, heading);
+    // Held by the parent for the writing only: the parent's own children
+    // stay as they are.
+    if (parent != nullptr) {
+        (void)model->SetParent(parent, slot);
+    }
     made.guid = static_cast<uint16_t>(mNext++);
     made.packet = ObjectCreatePacket(*model, mObjects.GetTypeIndex(name), made.guid);
+    if (parent != nullptr) {
+        (void)model->SetParent(nullptr, 0);
+    }
     mObjects.DestroyGameObject(model, true);
     // The model's guid is free again before the next one is made.
     mObjects.ProcessFrame();

@@ -23,10 +23,13 @@ public:
         Bytes packet;
     };
     // The create message of an object of the type at `at`, turned `heading`
-    // (16384 a turn).  False, with `error` saying why, for a type the records
-    // do not know or cannot make, or when the guids have run out.
+    // (16384 a turn); with a parent guid other than 0, made in that object's
+    // slot `slot` instead.  False, with `error` saying why, for a type the
+    // records do not know or cannot make, a parent that does not exist, or
+    // when the guids have run out.
     [[nodiscard]] bool Make(const std::string& type, const Vector3d& at, int32_t heading,
-                            Made& made, std::string& error);
+                            Made& made, std::string& error, uint16_t parentGuid = 0,
+                            uint32_t slot = 0);
 
 private:
     GameObjectManager& mObjects;

@@ -122,9 +122,13 @@ bool IsObjectName(const std::string& name) {
 struct CreateFields {
     float position[3] = {-1.0f, -1.0f, -1.0f};
     uint32_t heading = 0;
+    uint32_t parent = 0;
+    uint32_t slot = 0;
     void Transfer(ScriptFieldFiller& fields) {
         fields.Position("position", position[0], position[1], position[2]);
         fields.Unsigned("heading", heading, 14);
+        fields.Unsigned("parent", parent, 16);
+        fields.Unsigned("slot", slot, 8);
     }
 };
 
@@ -135,7 +139,7 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     if (words.size() < 5 || words[3].quoted || words[4].quoted) {
         return std::string("a create line reads '") +
                (parsed.trigger == WorldScriptLine::Trigger::kAt ? "at SECONDS" : "on REQUEST") +
-               " create TYPE NAME position=x,y,z [heading=ANGLE]'";
+               " create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N]'";
     }
     const std::string& type = words[3].text;
     const std::string& name = words[4].text;
@@ -169,7 +173,8 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     ScriptObjectMaker::Made made;
     std::string error;
     if (!maker->Make(type, Vector3d(fields.position[0], fields.position[1], fields.position[2]),
-                     static_cast<int32_t>(fields.heading), made, error)) {
+                     static_cast<int32_t>(fields.heading), made, error,
+                     static_cast<uint16_t>(fields.parent), fields.slot)) {
         return error;
     }
     objects.emplace(name, made.guid);

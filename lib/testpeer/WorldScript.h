@@ -36,8 +36,8 @@ struct WorldScriptLine {
 //
 //   at SECONDS send MESSAGE field=value ...
 //   on REQUEST send MESSAGE field=value ...
-//   at SECONDS create TYPE NAME position=x,y,z [heading=ANGLE]
-//   on REQUEST create TYPE NAME position=x,y,z [heading=ANGLE]
+//   at SECONDS create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N]
+//   on REQUEST create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N]
 //
 // An "on" line may name field=value pairs of the request between REQUEST and
 // its action ("on UseItemMessage guid3=@ball send ..."): it then answers only
@@ -50,10 +50,10 @@ struct WorldScriptLine {
 // @name for the guid of a named object.  Fields not given keep the message's
 // defaults.  A create line makes an object of a record type at the
 // position (turned ANGLE, 16384 a turn) and sends its create message; the
-// lines after it name the object as @NAME.  An "on" create line answers only
-// the first such request: the object stands from then on.  A line that is
-// wrong is refused with "file:line: what" and the rest of the script still
-// runs.
+// lines after it name the object as @NAME.  With parent= (a guid or @name)
+// the object is made in that object's slot N instead (a shuttle on its pad).  An "on" create line
+// answers only the first such request: the object stands from then on.  A line that is wrong is
+// refused with "file:line: what" and the rest of the script still runs.
 class WorldScript {
 public:
     // Reads the script's text; `source` names it in the errors.  Create

@@ -663,6 +663,9 @@ PackWriter StartupPack() {
     for (SampleFile& file : BuildShifterSounds()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
+    for (SampleFile& file : BuildShuttlePadSounds()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (SampleFile& file : BuildZoneMapContents()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
@@ -815,7 +818,11 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
     // The animation clips are a loose pack beside the start-up pack, where
     // start-up opens them.
     const std::string clips = (std::filesystem::path(folder) / kAnimationPack).string();
-    if (!animwriter::WriteAnimationPack(clips, BuildShifterAnimations())) {
+    std::vector<animwriter::PackAnimation> packed = BuildShifterAnimations();
+    for (animwriter::PackAnimation& clip : BuildShuttleAnimations()) {
+        packed.push_back(std::move(clip));
+    }
+    if (!animwriter::WriteAnimationPack(clips, packed)) {
         error = "can't write " + clips;
         return false;
     }

@@ -99,6 +99,16 @@ inline constexpr const char* kLandingPadMaterial = "landing_pad";
 // pad its blue-grey floor (VehiclePadMeshFile).
 inline constexpr float kLandingPadPlace[2] = {-24.0f, -16.0f};
 inline constexpr float kCreationPadPlace[2] = {22.0f, 10.0f};
+// The orbital shuttle's hangar pad (a dark square 24 units across, north-west
+// of the start), placed by the map as the other pads: the loader makes it
+// after the landing pad, so it keeps guid kMapShuttlePadGuid.  The world
+// script runs the shuttle cycle on it (its codes 224 to 227 switch the pad's
+// lights and sounds); the shuttle type "orbital_shuttle" (a white hull)
+// gives the pad its dock time.
+inline constexpr const char* kShuttlePadType = "sample_shuttle_pad";
+inline constexpr float kShuttlePadPlace[2] = {-45.0f, 50.0f};
+inline constexpr uint16_t kMapShuttlePadGuid = 3;
+inline constexpr const char* kShuttleType = "orbital_shuttle";
 // A tech plant (a grey platform) with its force dome: the dome finds the
 // plant once the map's objects are loaded and makes its generator (a dark
 // post 10 units north of it, whose barrier slab rises when the dome goes
@@ -326,6 +336,18 @@ std::string ShifterPackageText();
 std::vector<uint8_t> BuildAnimationPackages();
 // Its pain and death cries and its footstep.
 std::vector<SampleFile> BuildShifterSounds();
+
+// The orbital shuttle's hangar pad and its shuttle (SampleShuttlePad.cpp):
+// their records, sounds, the shuttle's clips ("orbital_shuttle_liftoff" and
+// "orbital_shuttle_land" in the loose pack) and its package's record, and
+// the world script's lines: the shuttle made on the pad, one shuttle cycle.
+void AddShuttlePadRecords(DbCompiler& compiler);
+std::vector<std::pair<std::string, std::string>> ShuttleRecordKeys();
+MeshFile ShuttleMeshFile();
+std::vector<SampleFile> BuildShuttlePadSounds();
+std::vector<animwriter::PackAnimation> BuildShuttleAnimations();
+std::string ShuttlePackageText();
+std::string BuildShuttleCycleLines();
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.

@@ -382,6 +382,7 @@ void AddObjectRecords(DbCompiler& compiler) {
                        {"sound_deactivate", "soldier_jets_off.wav 0.6 30"}});
         }
     }
+    AddShuttlePadRecords(compiler);
 }
 
 std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const std::string& type) {
@@ -449,6 +450,10 @@ static void AddPlanetMeshFiles(std::vector<MeshFile>& files) {
     }
 }
 
+MeshFile ShuttleMeshFile() {
+    return ObjectMeshFile(kShuttleType, Slab(kShuttleType, 7.0f, 16.0f, 4.0f, 0xFFE8E8ECu));
+}
+
 std::vector<MeshFile> ObjectMeshFiles() {
     std::vector<MeshFile> files = {
         VehiclePadMeshFile(),
@@ -472,6 +477,10 @@ std::vector<MeshFile> ObjectMeshFiles() {
         // The beacon's record names no mesh sequence, so the client looks
         // for a mesh of its type's name: a yellow post.
         ObjectMeshFile(kBeaconType, Prism(kBeaconType, 6, 0.25f, 2.5f, 0xFFE0C040u)),
+        // The shuttle's hangar pad (a dark square the map places) and the
+        // shuttle's white hull, which its clips lift off the pad.
+        ObjectMeshFile(kShuttlePadType, Slab(kShuttlePadType, 24.0f, 24.0f, 0.6f, 0xFF474C55u)),
+        ShuttleMeshFile(),
     };
     AddPlanetMeshFiles(files);
     return files;
@@ -509,7 +518,7 @@ void AddMapDoor(MeshFile& file) {
         float x, y;
         float half, height;  // half the footprint and the height, for the leaf
     };
-    // The door, then the two pads the map places as map objects do: their
+    // The door, then the three pads the map places as map objects do: their
     // client objects show the map's mesh states.  The loader names guids in
     // type order, so the door (sorting first) keeps kMapDoorGuid.
     const MapItem items[] = {
@@ -518,6 +527,7 @@ void AddMapDoor(MeshFile& file) {
          0.3f},
         {kLandingPadType, kLandingPadMaterial, kLandingPadPlace[0], kLandingPadPlace[1], 4.0f,
          0.2f},
+        {kShuttlePadType, kShuttlePadType, kShuttlePadPlace[0], kShuttlePadPlace[1], 12.0f, 0.6f},
     };
     PortalFile portals;
     portals.name = file.name;

@@ -306,6 +306,7 @@ std::string ShifterPackageText() {
 std::vector<uint8_t> BuildAnimationPackages() {
     DbCompiler compiler("ap_begin");
     compiler.AddRecordText(kShifterType, ShifterPackageText());
+    compiler.AddRecordText(kShuttleType, ShuttlePackageText());
     return compiler.BuildFile();
 }
 

@@ -161,6 +161,7 @@ std::string BuildWorldScript() {
     script += BuildTerminalAnswers();
     script += BuildMountAnswers();
     script += BuildCarryAnswers();
+    script += BuildShuttleCycleLines();
     return script;
 }
 

@@ -113,7 +113,7 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
         {"at 1 create crate c1", "w.txt:2: a create line needs position=x,y,z"},
         {"at 1 create crate",
          "w.txt:2: a create line reads 'at SECONDS create TYPE NAME "
-         "position=x,y,z [heading=ANGLE]'"},
+         "position=x,y,z [heading=ANGLE] [parent=GUID slot=N]'"},
         {"at 1 create crate c-1 position=1,2,3",
          "w.txt:2: 'c-1' is no object name (letters, digits and _)"},
         {"at 1 create crate player position=1,2,3", "w.txt:2: object name 'player' is taken"},
@@ -131,7 +131,9 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
         {"on Shout create crate c1 position=1,2,3", "w.txt:2: unknown request 'Shout'"},
         {"on ChatMsg create crate",
          "w.txt:2: a create line reads 'on REQUEST create TYPE NAME position=x,y,z "
-         "[heading=ANGLE]'"},
+         "[heading=ANGLE] [parent=GUID slot=N]'"},
+        {"at 1 create crate c1 position=1,2,3 parent=0x0E02",
+         "w.txt:2: no object of guid 3586 to hold it"},
         {"on ChatMsg create tank c1 position=1,2,3", "w.txt:2: unknown object type 'tank'"},
         // The guids ran out after the first line's object.
         {"at 1 create crate c1 position=1,2,3",
@@ -157,6 +159,33 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
     EXPECT_EQ(bare.GetErrors(),
               std::vector<std::string>{
                   "w.txt:1: this world makes no objects: create lines are not served"});
+}
+
+// A create line with a parent makes the object in the parent's slot: the
+// client adds it there, and the message carries no place of its own.
+TEST_F(WorldScriptObjectsTest, ACreateLineWithAParentMakesTheObjectInItsSlot) {
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    GameObject* rack = objects.CreateGameObject("crate", 0x0E02, 0);
+    ASSERT_NE(rack, nullptr);
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script =
+        WorldScript::Parse("at 0 create buggy held position=1,2,3 parent=@rack slot=2\n", "w.txt",
+                           {{"rack", 0x0E02}}, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 1u);
+    EXPECT_EQ(rack->GetChildCount(), 0u) << "the rack holds no model";
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 0.1);
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1001) != nullptr; }));
+    GameObject* held = objects.GetObject(0x1001);
+    EXPECT_EQ(held->GetParent(), rack);
+    EXPECT_EQ(held->GetSlotIndex(), 2u);
 }
 
 // A long run: the client's every frame reaches the peer, whose record keeps
@@ -316,9 +345,14 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
 // soldiers and buggies, every one named and moved by later lines.
 TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     for (const char* type : {samplecontent::kVehicleType, samplecontent::kHoverType,
-                             samplecontent::kFlightType, samplecontent::kSoldierType}) {
+                             samplecontent::kFlightType, samplecontent::kSoldierType,
+                             samplecontent::kShuttleType, samplecontent::kShuttlePadType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
+    // The map's shuttle pad, which holds the script's shuttle.
+    ASSERT_NE(objects.CreateGameObject(samplecontent::kShuttlePadType,
+                                       samplecontent::kMapShuttlePadGuid, 0),
+              nullptr);
     testpeer::ScriptObjects placed;
     uint16_t guid = 0x0F01;
     for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
@@ -330,8 +364,9 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         std::string text;
         size_t made;
     };
-    // The parked vehicles and the one the vehicle terminal makes.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 1;
+    // The parked vehicles, the one the vehicle terminal makes and the
+    // shuttle on its pad.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),

@@ -206,19 +206,23 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                   samplecontent::kWorldScriptFile, placed);
     // Its create lines need the world's records (made by the game's tests);
-    // without them exactly those are refused: the parked vehicles and the
-    // one its vehicle terminal makes, and with the last the mount answer
-    // that seats the player in it.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 1;
-    ASSERT_EQ(script.GetErrors().size(), creates + 1);
+    // without them exactly those are refused: the parked vehicles, the one
+    // its vehicle terminal makes and the shuttle on its pad, and with them
+    // the lines that name the last two: the mount answer that seats the
+    // player in the buggy and the shuttle cycle's four time messages.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2;
+    constexpr size_t kNamingMade = 1 + 4;
+    ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
         if (error.find(": this world makes no objects: create lines are not served") !=
             std::string::npos) {
             ++unserved;
         } else {
-            EXPECT_NE(error.find("names no object of this world: '@ordered_buggy'"),
-                      std::string::npos)
+            EXPECT_TRUE(error.find("names no object of this world: '@ordered_buggy'") !=
+                            std::string::npos ||
+                        error.find("names no object of this world: '@shuttle'") !=
+                            std::string::npos)
                 << error;
         }
     }
@@ -257,7 +261,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + 1);
+    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
     EXPECT_EQ(without.GetLines().size(), 9u + static_cast<size_t>(gameModes));
 }
 

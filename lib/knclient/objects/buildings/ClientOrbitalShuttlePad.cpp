@@ -356,6 +356,14 @@ void ClientOrbitalShuttlePad::Notify(GameObjectMessage* message) {
         if (removed->mChild != nullptr && removed->mChild == mDockedShuttle) {
             mDockedShuttle = nullptr;
         }
+    } else if (message->mCode == GameObject_ParentChanged) {
+        // A building that adopts the pad shows itself afresh.
+        GameObject* parent = static_cast<GameObjectParentChangedMessage*>(message)->mNewParent;
+        ClientGameObject* building =
+            parent != nullptr && parent->IsKindOf(ObjectClassId::Building) ? Of(parent) : nullptr;
+        if (building != nullptr) {
+            building->SetFlag(ClientObjectFlags::kVisible, false);
+        }
     }
 }
 

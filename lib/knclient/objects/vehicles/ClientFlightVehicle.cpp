@@ -72,6 +72,7 @@ ClientFlightVehicle::ClientFlightVehicle(GameObject* object, ClientGameObjectPro
 
 ClientFlightVehicle::~ClientFlightVehicle() {
     WatchAvatar(mWatchedAvatar, false);
+    WatchShuttlePad(nullptr);
     ResetAircraftSounds();
     if (mAfterburnerLoop != nullptr) {
         mAfterburnerLoop->Stop();
@@ -250,6 +251,19 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
                 SetReleasedCargo(nullptr);
             } else if (message->mSubject != nullptr && message->mSubject == mWatchedAvatar) {
                 mWatchedAvatar = nullptr;
+            } else if (message->mSubject != nullptr && message->mSubject == mWatchedPad) {
+                WatchShuttlePad(nullptr);
+            }
+            break;
+        case GameObject_ParentChanged:
+            if (message->mSubject == GetGameObject() && IsOrbitalShuttle()) {
+                const auto* moved = static_cast<GameObjectParentChangedMessage*>(message);
+                OnShuttleParentChanged(moved->mNewParent, moved->mOldParent);
+            }
+            break;
+        case GameObject_EmpireChanged:
+            if (message->mSubject != nullptr && message->mSubject == mWatchedPad) {
+                OnShuttlePadEmpireChanged(mWatchedPad);
             }
             break;
         case Avatar_EquipmentLockTimeChanged:

@@ -277,6 +277,21 @@ public:
     // step, and the extra duration of both animations (seconds).
     void SetShuttleAnimTime(float seconds);
     void SetShuttleExtraDuration(float seconds);
+    // The shuttle with a mesh: the place of bone 0 of mesh 0 (sounds and
+    // the shuttle's other users aim there); other aircraft the object's.
+    using ClientVehicle::GetCenter;
+    void GetCenter(Vector3d& position) const override;
+    // Code 55 of the shuttle itself: a new parent (its pad) takes it in; an
+    // old one gives it back to the pad position.  Offline an unowned
+    // shuttle takes its pad's empire, or watches the pad's code 47.
+    void OnShuttleParentChanged(GameObject* newParent, GameObject* oldParent);
+    // Code 47 of the watched pad.
+    void OnShuttlePadEmpireChanged(GameObject* pad);
+    GameObject* GetWatchedPad() const { return mWatchedPad; }
+    void WatchShuttlePad(GameObject* pad);
+    // Drawing: nothing without `flightrender`, nor for a shuttle resting
+    // (status 15) outside any container.
+    void Render(const ClientRenderContext& context) override;
     // The custom far clip at a height: 2750 from 800 up, blended below.
     static float ShuttleFarClip(float height, float current);
     // The alpha the lift-off fade gives (0..255); -1 when no fade runs.
@@ -309,6 +324,13 @@ public:
         float dismountTimer = 0.0f;
         float frameTime = 0.0f;
         int32_t rampStep = 0;
+        // The camera: the chase camera's zoom (0..1), the wobble's phases,
+        // the time waited and flown after the pod and the catch-up flight.
+        float zoom = 0.0f;
+        int32_t pitchPhase = 0;
+        int32_t yawPhase = 0;
+        float cameraTime = 0.0f;
+        Vector3d catchUp;
     };
     // The network layer's launch: the pod waits at the start, falling.
     void LaunchDropPod(const Vector3d& direction, const Vector3d& start, const Vector3d& watch,
@@ -324,6 +346,10 @@ public:
     void UpdateDropPodDismount(float dt);
     // The cinematic camera's rise before the drop begins.
     Vector3d DropPodRampEye();
+    // A passenger's eye (ClientFlightVehicleDropPodCamera.cpp): falling, the
+    // cinematic or the chase camera; landed, the seat's eye; once a frame.
+    void GetDropPodEyePose(const ClientGameObject* occupant, Vector3d& position,
+                           std::array<int32_t, 3>& orientation);
     const DropPodLaunch& GetPodLaunch() const { return mPodLaunch; }
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
@@ -352,7 +378,7 @@ public:
     // Whether a physics contact of a kind with the object stays.
     bool FilterPhysicsContact(int32_t kind, GameObject* other);
     // Whether the weapon's attitude limits let it fire now.
-    bool CheckWeaponArc(const ClientWeapon& weapon) const;
+    bool CheckWeaponArc(const ClientWeapon& weapon) const override;
     // Action 23 in flight toggles the bomb view; action 92 ends it.
     void HandleBombCamera(const DriveKeys* keys, int32_t action);
     void UpdateWaterSpray(float dt);
@@ -428,6 +454,10 @@ private:
     void OnShuttleStatusChanged(int32_t newStatus);
     void ApplyFarClip(bool on, float distance);
     bool IsPlayerNear(float range) const;
+    void PodFallEyePose(Vector3d& position, std::array<int32_t, 3>& orientation);
+    // The cinematic camera's flight after the pod; true once it is over.
+    bool PodCatchUpEye(const Vector3d& pod, Vector3d& position);
+    void PodChaseEye(const Vector3d& pod, Vector3d& position);
     float ShuttleNumber(const char* key, float fallback) const;
     void StepShuttleSound(bool pending, uint32_t bit, float& delay,
                           std::unique_ptr<SoundEmitter>& emitter, const char* key, uint32_t mode,
@@ -496,6 +526,7 @@ private:
     float mLastShake = 0.0f;
     float mShakeAmplitude = 0.0f;
     GameObject* mWatchedAvatar = nullptr;
+    GameObject* mWatchedPad = nullptr;
     std::unique_ptr<ShuttleTiming> mShuttleTiming;
     std::unique_ptr<OrbitalShuttleInfo> mShuttleInfo;
     StateBits<8> mShuttleFlags;

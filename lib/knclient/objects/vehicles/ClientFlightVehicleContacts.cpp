@@ -150,8 +150,8 @@ bool ClientFlightVehicle::CheckWeaponArc(const ClientWeapon& weapon) const {
     if (std::abs(pitch) > mode->parentPitchRestriction) {
         return false;
     }
-    // The pilot's yaw input (a remote aircraft's arrives with its state).
-    const float input = mYawInput;
+    // The pilot's yaw input; a remote aircraft's arrives as its steering.
+    const float input = IsControlledLocally() ? mYawInput : GetSteerInput();
     const float yawSpeed = mProperties != nullptr ? mProperties->maxYawSpeed : 0.0f;
     const int32_t yawRate = static_cast<int32_t>(std::lround(input * yawSpeed * kUnitsPerDegree));
     if (std::abs(yawRate) > mode->parentYawRestriction) {

@@ -339,16 +339,6 @@ void ClientFlightVehicle::AdvanceShuttleAnimations(float dt) {
     (void)engine->ProcessAnims(GetMeshSequence(0), dt);
 }
 
-void ClientFlightVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d& position,
-                                          std::array<int32_t, 3>& orientation) const {
-    auto* self = const_cast<ClientFlightVehicle*>(this);
-    if (IsOrbitalShuttle()) {
-        self->GetShuttleEyePose(child, position, orientation);
-        return;
-    }
-    ClientVehicle::GetChildEyePose(child, position, orientation);
-}
-
 void ClientFlightVehicle::GetShuttleEyePose(const ClientGameObject* occupant, Vector3d& position,
                                             std::array<int32_t, 3>& orientation) {
     ClientVehicle::GetOccupantEyePose(occupant, position, orientation);
@@ -509,4 +499,89 @@ int32_t ClientFlightVehicle::GetShuttleFadeAlpha() const {
     }
     const float alpha = (1.0f - (info.elapsed - info.fadeStart)) * 255.0f;
     return std::max(0, static_cast<int32_t>(std::lround(alpha)));
+}
+
+void ClientFlightVehicle::GetCenter(Vector3d& position) const {
+    engine3d::Engine3d* engine = IsOrbitalShuttle() ? Engine() : nullptr;
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine != nullptr && !mesh.IsNull() && engine->GetBonePos(mesh, 0, position)) {
+        return;
+    }
+    ClientVehicle::GetCenter(position);
+}
+
+void ClientFlightVehicle::OnShuttleParentChanged(GameObject* newParent, GameObject* oldParent) {
+    GameObject& shared = *GetGameObject();
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (newParent != nullptr) {
+        const Vector3d at = newParent->GetPosition();
+        shared.SetPosition(at);
+        if (mShuttleTiming != nullptr) {
+            mShuttleTiming->padPosition = at;
+        }
+        if (engine != nullptr && !mesh.IsNull()) {
+            (void)engine->ProcessAnims(mesh, FILE_LOCAL::kJumpToEnd);
+        }
+        KorvaneGame* game = Session();
+        if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline) ||
+            shared.GetEmpire() != GameObject::kNeutralEmpire) {
+            return;
+        }
+        if (newParent->GetEmpire() == GameObject::kNeutralEmpire) {
+            WatchShuttlePad(newParent);
+        } else {
+            shared.SetEmpire(newParent->GetEmpire());
+        }
+        return;
+    }
+    if (oldParent == nullptr || mShuttleTiming == nullptr) {
+        return;
+    }
+    const Vector3d& pad = mShuttleTiming->padPosition;
+    shared.SetPosition(pad);
+    if (engine != nullptr && !mesh.IsNull()) {
+        const std::array<int32_t, 3>& angles = shared.GetOrientation();
+        (void)engine->SetPos(mesh, 0, pad);
+        (void)engine->SetRot(mesh, 0, angles.data(), 0);
+    }
+}
+
+void ClientFlightVehicle::WatchShuttlePad(GameObject* pad) {
+    GameObjectManager* objects = GetGameObject()->GetManager();
+    if (objects == nullptr) {
+        return;
+    }
+    for (uint32_t code : {uint32_t(GameObject_EmpireChanged), uint32_t(GameObject_Deleting)}) {
+        if (mWatchedPad != nullptr) {
+            objects->RemoveObjectObserver(this, mWatchedPad, code);
+        }
+        if (pad != nullptr) {
+            objects->AddObjectObserver(this, pad, code);
+        }
+    }
+    mWatchedPad = pad;
+}
+
+void ClientFlightVehicle::OnShuttlePadEmpireChanged(GameObject* pad) {
+    if (pad == nullptr || pad != mWatchedPad) {
+        return;
+    }
+    WatchShuttlePad(nullptr);
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline) && IsOrbitalShuttle()) {
+        GetGameObject()->SetEmpire(pad->GetEmpire());
+    }
+}
+
+void ClientFlightVehicle::Render(const ClientRenderContext& context) {
+    const bool drawn = mProperties == nullptr ||
+                       mProperties->TestFlightFlag(ClientFlightVehicleProperties::kRender);
+    const bool resting = IsOrbitalShuttle() && GetFlightStateCode() == kShuttleResting &&
+                         GetGameObject()->GetParent() == nullptr;
+    if (!drawn || resting) {
+        SetFlag(Flag::kDrawn, false);
+        return;
+    }
+    ClientVehicle::Render(context);
 }

@@ -21,6 +21,7 @@
 
 class ClientAvatar;
 struct ClientMountPoint;
+class ClientWeapon;
 class ClientVehicleAvatarMountPointProperties;
 class ClientVehicleProperties;
 class CloakHandler;
@@ -636,8 +637,20 @@ public:
     virtual void HandleJoystickInput(const JoystickReading& reading);
     bool HandleJoystickInputFromOccupant(const JoystickReading& reading,
                                          ClientGameObject& occupant);
-    // The driver's keys of a frame while the occupant sits in the vehicle.
+    // The keys of a frame while the occupant sits in the vehicle: the
+    // driver's drive keys, then the fire key for the seat's weapons.
     void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);
+    // The seat's weapons under the fire key (ClientVehicleSeatFire.cpp).
+    void FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occupant);
+    // Whether a weapon that needs its parent's permission may fire now: the
+    // vehicle always lets it; aircraft test their attitude.
+    virtual bool CheckWeaponArc(const ClientWeapon& weapon) const {
+        (void)weapon;
+        return true;
+    }
+    // The type checks its weapons under water and the weapon's muzzle (bone
+    // 0 of its mesh) is at or below the water there.
+    bool IsMuzzleUnderWater(const ClientWeapon& weapon) const;
     void SetDriveInput(float steer, float throttle, bool brake);
     void SetCruiseSpeed(float speed);
     void SetTargetSpeed(float speed) { SetCruiseSpeed(speed); }

@@ -38,6 +38,7 @@ std::vector<gametest::ObjectRecord> PadRecords(bool withShuttleType) {
           {"animname_lower", "pad_lower"},
           {"sound_gantry_moving_delay", "3.0"}}},
         {"bare_shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
+        {"hangar_block", {{"type", "building"}}},
         {"loud_shuttle_pad",
          {{"type", "orbital_shuttle_pad"},
           {"meshsequence", "crate_mesh"},
@@ -397,6 +398,25 @@ TEST_F(ShuttlePadSoundTest, TheSoundsFollowTheRunningBitsAndTheHangarHumsAlways)
     manager->BroadcastCode(Pad::kCodeCloseDoors);
     (void)pad->Update(0.1f);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, true}));
+}
+
+// A building that adopts the pad (code 55) shows itself afresh: its visible
+// bit is cleared for the next walk to set again.
+TEST_F(OrbitalShuttlePadTest, ABuildingThatAdoptsThePadIsShownAfresh) {
+    Pad* pad = MakePad("bare_shuttle_pad", 30);
+    ASSERT_NE(pad, nullptr);
+    GameObject* building = Make("hangar_block", 31, Vector3d(10, 20, 0));
+    ASSERT_NE(building, nullptr);
+    ClientGameObject* shown = Client(building);
+    ASSERT_NE(shown, nullptr);
+    shown->SetFlag(ClientObjectFlags::kVisible, true);
+    building->AddChild(pad->GetGameObject(), 1);
+    ASSERT_EQ(pad->GetGameObject()->GetParent(), building);
+    EXPECT_FALSE(shown->TestFlag(ClientObjectFlags::kVisible));
+    // Leaving it again changes nothing of the building.
+    shown->SetFlag(ClientObjectFlags::kVisible, true);
+    building->RemoveChild(pad->GetGameObject());
+    EXPECT_TRUE(shown->TestFlag(ClientObjectFlags::kVisible));
 }
 
 }  // namespace

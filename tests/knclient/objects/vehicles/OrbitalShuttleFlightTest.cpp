@@ -420,4 +420,96 @@ TEST_F(OrbitalShuttleFlightTest, TheSessionsTimesReachTheShuttleThroughTheLink) 
     EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->messageTime, 1.5f);
 }
 
+TEST_F(OrbitalShuttleFlightTest, TheShuttlesCentreIsTheTopOfItsMesh) {
+    Flight* shuttle = MakeShuttle("orbital_shuttle", 60, Vector3d(10, 20, 0));
+    ASSERT_NE(shuttle, nullptr);
+    ASSERT_FALSE(shuttle->GetMeshSequence(0).IsNull());
+    Vector3d bone;
+    ASSERT_TRUE(Engine().GetBonePos(shuttle->GetMeshSequence(0), 0, bone));
+    Vector3d centre;
+    shuttle->GetCenter(centre);
+    EXPECT_FLOAT_EQ(centre.x, bone.x);
+    EXPECT_FLOAT_EQ(centre.z, bone.z);
+    EXPECT_FLOAT_EQ(shuttle->GetCenter().z, bone.z) << "the sounds' centre too";
+    // Without a mesh: the object's own centre.
+    Flight* bare = MakeShuttle("bare_shuttle", 61, Vector3d(30, 40, 50));
+    ASSERT_NE(bare, nullptr);
+    bare->GetCenter(centre);
+    EXPECT_FLOAT_EQ(centre.x, 30.0f);
+    EXPECT_FLOAT_EQ(centre.z, 50.0f + bare->GetGameObject()->GetRadius() * 0.5f);
+}
+
+TEST_F(OrbitalShuttleFlightTest, ThePadThatTakesTheShuttleInPlacesItAndOfflineGivesItsEmpire) {
+    // Offline or not, the pad's empire, then the shuttle's empire once in,
+    // whether it watches the pad, and its empire after the pad turns to 2.
+    const struct {
+        bool offline;
+        int32_t padEmpire;
+        int32_t taken;
+        bool watching;
+        int32_t afterTurn;
+    } rows[] = {
+        {true, 1, 1, false, 1},
+        {true, 3, 3, true, 2},
+        {false, 1, 3, false, 3},
+    };
+    uint16_t guid = 60;
+    for (const auto& row : rows) {
+        game->SetStateBit(KorvaneGame::kBitOffline, row.offline);
+        (void)BindMeshState(guid, "crate_mesh");
+        GameObject* pad = Make("orbital_shuttle_pad", guid++, Vector3d(10, 20, 5));
+        ASSERT_NE(pad, nullptr);
+        pad->SetEmpire(row.padEmpire);
+        Flight* shuttle = MakeShuttle("bare_shuttle", guid++, Vector3d(0, 0, 300));
+        ASSERT_NE(shuttle, nullptr);
+        GameObject& shared = *shuttle->GetGameObject();
+        shared.SetEmpire(GameObject::kNeutralEmpire);
+        pad->AddChild(&shared, pad->GetChildCount());
+        ASSERT_EQ(shared.GetParent(), pad);
+        EXPECT_FLOAT_EQ(shared.GetPosition().z, 5.0f) << row.offline;
+        EXPECT_FLOAT_EQ(shuttle->GetShuttleTiming()->padPosition.x, 10.0f);
+        EXPECT_EQ(shared.GetEmpire(), row.taken) << row.offline << row.padEmpire;
+        EXPECT_EQ(shuttle->GetWatchedPad() == pad, row.watching);
+        pad->SetEmpire(2);
+        EXPECT_EQ(shared.GetEmpire(), row.afterTurn) << row.offline << row.padEmpire;
+        EXPECT_EQ(shuttle->GetWatchedPad(), nullptr) << "code 47 ends the watch";
+        // Taken off the pad elsewhere, it goes back to the pad's place.
+        shared.SetPosition(Vector3d(0, 0, 300));
+        pad->RemoveChild(&shared);
+        EXPECT_FLOAT_EQ(shared.GetPosition().x, 10.0f);
+        EXPECT_FLOAT_EQ(shared.GetPosition().z, 5.0f);
+    }
+}
+
+TEST_F(OrbitalShuttleFlightTest, AShuttleRestingOutsideAPadIsNotDrawn) {
+    (void)BindMeshState(60, "crate_mesh");
+    GameObject* pad = Make("orbital_shuttle_pad", 60, Vector3d(10, 20, 0));
+    ASSERT_NE(pad, nullptr);
+    // Status, whether the pad holds it, then whether it is drawn.
+    const struct {
+        int32_t status;
+        bool onPad;
+        bool drawn;
+    } rows[] = {
+        {Flight::kShuttleResting, false, false},
+        {Flight::kShuttleResting, true, true},
+        {Flight::kShuttleDocked, false, true},
+        {Flight::kShuttleLiftOff, false, true},
+    };
+    uint16_t guid = 61;
+    for (const auto& row : rows) {
+        Flight* shuttle = MakeShuttle("orbital_shuttle", guid++);
+        ASSERT_NE(shuttle, nullptr);
+        if (row.onPad) {
+            pad->AddChild(shuttle->GetGameObject(), pad->GetChildCount());
+            ASSERT_EQ(shuttle->GetGameObject()->GetParent(), pad);
+        }
+        shuttle->SetFlightStatus(row.status);
+        shuttle->SetFlag(ClientObjectFlags::kDrawn, true);
+        shuttle->Render(ClientRenderContext());
+        EXPECT_EQ(shuttle->TestFlag(ClientObjectFlags::kDrawn), row.drawn)
+            << row.status << " " << row.onPad;
+    }
+}
+
 }  // namespace shuttletest

@@ -67,6 +67,8 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
           samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
         {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
+        {"game_objects", {samplecontent::kShuttlePadType, samplecontent::kShuttleType}},
+        {"apackage", {samplecontent::kShifterType, samplecontent::kShuttleType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},
@@ -105,7 +107,8 @@ TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
     for (const char* wanted :
          {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
           samplecontent::kHoverType, samplecontent::kFlightType, samplecontent::kFrameType,
-          samplecontent::kCreationPadType, samplecontent::kShifterType}) {
+          samplecontent::kCreationPadType, samplecontent::kShifterType,
+          samplecontent::kShuttlePadType, samplecontent::kShuttleType}) {
         EXPECT_NE(std::find(materials.begin(), materials.end(), wanted), materials.end()) << wanted;
     }
     for (const std::string& name : materials) {
@@ -139,7 +142,7 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     MapLoader loader(objects, &guids, *engine);
     LoadedMapObjectList list;
     EXPECT_FALSE(loader.CollectMapObjects(tree, list));
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 5u);
     EXPECT_STREQ(list[0].typeName.c_str(), samplecontent::kMapName);
     EXPECT_EQ(list[0].guid, 1);
     EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
@@ -155,13 +158,14 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     EXPECT_FLOAT_EQ(door.position.z,
                     100.0f + samplecontent::GroundHeight(samplecontent::kDoorPlace[0],
                                                          samplecontent::kDoorPlace[1]));
-    // Then the two pads, each on its own mesh's state, standing on the
+    // Then the three pads, each on its own mesh's state, standing on the
     // ground where the map puts them.
     const struct {
         const char* type;
         const float* place;
     } pads[] = {{samplecontent::kCreationPadType, samplecontent::kCreationPadPlace},
-                {samplecontent::kLandingPadType, samplecontent::kLandingPadPlace}};
+                {samplecontent::kLandingPadType, samplecontent::kLandingPadPlace},
+                {samplecontent::kShuttlePadType, samplecontent::kShuttlePadPlace}};
     for (const auto& wanted : pads) {
         const auto pad =
             std::find_if(list.begin() + 2, list.end(), [&](const LoadedMapObject& record) {

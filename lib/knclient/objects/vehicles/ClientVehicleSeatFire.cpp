@@ -1,0 +1,125 @@
+// The seat's weapons under the fire key: each frame an occupant sits in the
+// vehicle, every weapon of his seat starts firing while the key is held and
+// nothing refuses, and stops otherwise.  Refusals (the soldier's own fire
+// test, his certifications, the aircraft's attitude limits, the weapon's own
+// test, a muzzle under water) play the weapon's dry fire and are shown once
+// when the key goes down.
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/world/WaterMap.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+constexpr int32_t kSeatFireAction = 7;
+
+void AppendSeatRefusal(std::string& text, const std::string& key) {
+    if (key.empty() || text.find(key) != std::string::npos) {
+        return;
+    }
+    if (!text.empty()) {
+        text += ' ';
+    }
+    text += key;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientVehicle::IsMuzzleUnderWater(const ClientWeapon& weapon) const {
+    if (mVehicleProperties == nullptr ||
+        !mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kCheckWeaponsUnderWater)) {
+        return false;
+    }
+    Vector3d muzzle = weapon.GetGameObject()->GetPosition();
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = weapon.GetMeshSequence(0);
+    if (engine != nullptr && !mesh.IsNull()) {
+        (void)engine->GetBonePos(mesh, 0, muzzle);
+    }
+    float level = 0.0f;
+    bool second = false;
+    return WaterMap::Instance().GetWaterLevel(muzzle, level, second) && muzzle.z <= level;
+}
+
+void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occupant) {
+    using namespace FILE_LOCAL;
+    const Vehicle* vehicle = GetVehicle();
+    GameObject* shared = occupant.GetGameObject();
+    std::vector<GameObject*> weapons;
+    if (vehicle == nullptr || shared == nullptr || !vehicle->GetSeatWeapons(shared, weapons)) {
+        return;
+    }
+    auto* avatar = dynamic_cast<Avatar*>(shared);
+    const auto* soldier = dynamic_cast<const ClientAvatar*>(&occupant);
+    const bool busy = shared->TestFlag(GameObject::kFlagBusy);
+    std::string text;
+    std::string own;
+    const bool blocked =
+        (soldier != nullptr && !soldier->CanFireWeapon(&own)) || mVehicleFlags.Test(kBombCamera);
+    AppendSeatRefusal(text, own);
+    KorvaneGame* game = Session();
+    const bool localMode = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    const bool fire = keys.IsActionActive(kSeatFireAction);
+    bool refusedAny = false;
+    for (GameObject* object : weapons) {
+        auto* weapon = dynamic_cast<Weapon*>(object);
+        auto* client = weapon != nullptr ? dynamic_cast<ClientWeapon*>(Of(weapon)) : nullptr;
+        if (weapon == nullptr) {
+            continue;
+        }
+        bool refused = false;
+        bool firing = false;
+        if (fire && !busy && !blocked) {
+            bool awardsOnly = false;
+            if (!localMode && avatar != nullptr && !avatar->CanUseObject(weapon, &awardsOnly)) {
+                AppendSeatRefusal(text, awardsOnly ? "@nofire_award" : "@nofire_certification");
+                refused = true;
+            }
+            const bool permitted = client == nullptr ||
+                                   (client->GetParentPermissionFlags(-1) & 1u) == 0 ||
+                                   CheckWeaponArc(*client);
+            if (!refused && permitted) {
+                std::string reason;
+                if (!weapon->CanUse(shared, reason)) {
+                    AppendSeatRefusal(text, reason);
+                    refused = true;
+                } else if (client != nullptr && IsMuzzleUnderWater(*client)) {
+                    AppendSeatRefusal(text, "@nouse_inwater");
+                    refused = true;
+                } else {
+                    firing = true;
+                }
+            } else if (!permitted) {
+                refused = true;
+            }
+        }
+        if (firing) {
+            if (!weapon->IsFiring()) {
+                weapon->StartFiring();
+            }
+            continue;
+        }
+        if (refused && client != nullptr) {
+            client->PlayDryFireSound();
+        }
+        if (weapon->IsFiring()) {
+            weapon->StopFiring();
+        }
+        refusedAny = refusedAny || refused;
+    }
+    if (refusedAny && fire && !keys.WasActionActive(kSeatFireAction) && !text.empty() &&
+        game != nullptr) {
+        game->ShowHUDMessage(text);
+    }
+}
