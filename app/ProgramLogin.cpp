@@ -8,6 +8,7 @@
 
 #include "PeerCharacters.h"
 #include "PeerSeating.h"
+#include "PeerVehicleStates.h"
 #include "PeerWorldScript.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/Login.h"
@@ -216,6 +217,8 @@ struct ProgramLogin::State {
     PeerSeating seating;
     // Its script plays once that opening is over.
     PeerWorldScript worldScript;
+    // Where the player drives a vehicle, as the world hears it.
+    PeerVehicleStates vehicleStates;
     FILE_LOCAL::MapDoor door;
     FILE_LOCAL::PlayerSoldier player;
     KorvaneGame* game = nullptr;
@@ -398,7 +401,9 @@ ProgramLogin::Turn ProgramLogin::Step() {
         }
     }
     if (s.peer) {
-        s.worldScript.Step(*s.peer, s.game != nullptr ? s.game->GetObjectManager() : nullptr);
+        GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
+        s.worldScript.Step(*s.peer, objects);
+        s.vehicleStates.Step(*s.peer, objects);
     }
     return Turn::kRunning;
 }

@@ -523,7 +523,48 @@ std::string ForceDomeSoup(const char* name, float radius, float height) {
     return text;
 }
 
+// The buggy: a box body with its centre of mass low, and a wheel at each
+// corner on a car-wheel joint that writes its pose to the wheel's bone.
+// The front pair steers; the rear pair drives and brakes.
+std::string BuggyPhysicsText() {
+    std::string text = "# A four-wheeled buggy.\n";
+    text += std::string("phys_model ") + kBuggyPhysicsModel + "\n";
+    text +=
+        "phys_box root 1000 4 2 0.8 0 0 1.0\n"
+        "phys_cookie root\n"
+        "phys_material metal\n"
+        "phys_com_offset 0 0 -0.3\n"
+        "phys_end_info\n";
+    static constexpr const char* kDirt[] = {"front_left", "front_right", "rear_left", "rear_right"};
+    const std::string radius = FormatBuggyLength(kBuggyWheelRadius);
+    for (size_t i = 0; i < std::size(kBuggyWheels); ++i) {
+        const BuggyWheel& wheel = kBuggyWheels[i];
+        const std::string part = std::string("wheel_") + wheel.corner;
+        text += "phys_sphere " + part + " 30 " + radius + " " + FormatBuggyLength(wheel.x) + " " +
+                FormatBuggyLength(wheel.y) + " " + radius + "\n";
+        text += std::string("phys_cookie dirt_") + kDirt[i] + "\n";
+        text += "phys_material rubber\n";
+        text += "phys_bonewrite " + part + " x u\n";
+        text += "phys_end_info\n";
+    }
+    for (const BuggyWheel& wheel : kBuggyWheels) {
+        const bool front = wheel.x > 0.0f;
+        text += std::string("phys_carwheel joint_") + wheel.corner + " root wheel_" + wheel.corner +
+                "\n";
+        text += front ? "phys_carwheel_steers true\n"
+                      : "phys_carwheel_drives true\nphys_carwheel_brakes true\n";
+        text += "phys_carwheel_suspension_travel 0.4\n";
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string FormatBuggyLength(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 
 std::vector<PhysicsFile> BuildPhysicsFiles() {
     std::vector<PhysicsFile> files;
@@ -561,54 +602,20 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_default_constraint_orient 2 2 0\n"
                      "phys_model avatar_fixed\n"
                      "phys_cylinder body 0 0.5 2.0 0 0 1.0\n"
-                     "phys_end_info\n"
-                     "# A four-wheeled buggy.\n"
-                     "phys_model threemanheavybuggy\n"
-                     "phys_box root 1000 4 2 0.8 0 0 1.0\n"
-                     "phys_cookie root\n"
-                     "phys_material metal\n"
-                     "phys_com_offset 0 0 -0.3\n"
-                     "phys_end_info\n"
-                     "phys_sphere wheel_fl 30 0.45 1.5 1.1 0.45\n"
-                     "phys_cookie dirt_front_left\n"
-                     "phys_material rubber\n"
-                     "phys_end_info\n"
-                     "phys_sphere wheel_fr 30 0.45 1.5 -1.1 0.45\n"
-                     "phys_cookie dirt_front_right\n"
-                     "phys_material rubber\n"
-                     "phys_end_info\n"
-                     "phys_sphere wheel_rl 30 0.45 -1.5 1.1 0.45\n"
-                     "phys_cookie dirt_rear_left\n"
-                     "phys_material rubber\n"
-                     "phys_end_info\n"
-                     "phys_sphere wheel_rr 30 0.45 -1.5 -1.1 0.45\n"
-                     "phys_cookie dirt_rear_right\n"
-                     "phys_material rubber\n"
-                     "phys_end_info\n"
-                     "phys_carwheel joint_fl root wheel_fl\n"
-                     "phys_carwheel_steers true\n"
-                     "phys_carwheel_suspension_travel 0.4\n"
-                     "phys_carwheel joint_fr root wheel_fr\n"
-                     "phys_carwheel_steers true\n"
-                     "phys_carwheel_suspension_travel 0.4\n"
-                     "phys_carwheel joint_rl root wheel_rl\n"
-                     "phys_carwheel_drives true\n"
-                     "phys_carwheel_brakes true\n"
-                     "phys_carwheel joint_rr root wheel_rr\n"
-                     "phys_carwheel_drives true\n"
-                     "phys_carwheel_brakes true\n"
-                     "# The light aircraft: one box body the flight model pushes.\n"
-                     "phys_model mosquito\n"
-                     "phys_box root 1000 4 6 1 0 0 0.5\n"
-                     "phys_cookie root\n"
-                     "phys_material metal\n"
-                     "phys_end_info\n"
-                     "# The battle frame: one upright box its walk and flight steps push.\n"
-                     "phys_model strider\n"
-                     "phys_box root 2000 3 3 5 0 0 2.5\n"
-                     "phys_cookie root\n"
-                     "phys_material metal\n"
-                     "phys_end_info\n"});
+                     "phys_end_info\n" +
+                         BuggyPhysicsText() +
+                         "# The light aircraft: one box body the flight model pushes.\n"
+                         "phys_model mosquito\n"
+                         "phys_box root 1000 4 6 1 0 0 0.5\n"
+                         "phys_cookie root\n"
+                         "phys_material metal\n"
+                         "phys_end_info\n"
+                         "# The battle frame: one upright box its walk and flight steps push.\n"
+                         "phys_model strider\n"
+                         "phys_box root 2000 3 3 5 0 0 2.5\n"
+                         "phys_cookie root\n"
+                         "phys_material metal\n"
+                         "phys_end_info\n"});
     files.push_back({"physics_barrier.lst",
                      "phys_model avatar_barrier\n"
                      "phys_box wall 0 8 0.5 4 0 0 2\n"

@@ -70,6 +70,24 @@ MeshFile CarriedObjectMeshFile(const std::string& type);
 // one driver seat): the program builds its client vehicle, which moves it
 // by the server's state messages.
 inline constexpr const char* kVehicleType = "sample_buggy";
+// The buggy's physics model (a box body on four car-wheel joints) and its
+// wheels, shared by the physics model, the mesh (one bone per wheel) and the
+// wheel records: the corner of each ("fl" front left; the buggy faces +x)
+// and the middle of its wheel in the buggy's frame.
+inline constexpr const char* kBuggyPhysicsModel = "threemanheavybuggy";
+struct BuggyWheel {
+    const char* corner;
+    float x, y;
+};
+inline constexpr BuggyWheel kBuggyWheels[4] = {
+    {"fl", 1.5f, 1.1f}, {"fr", 1.5f, -1.1f}, {"rl", -1.5f, 1.1f}, {"rr", -1.5f, -1.1f}};
+inline constexpr float kBuggyWheelRadius = 0.45f;
+// A length as the records and physics scripts write it ("0.45").
+std::string FormatBuggyLength(float value);
+// The buggy's record keys (with a wheel record per corner) and its mesh: the
+// body and its four wheels, each wheel on its own bone.
+std::vector<std::pair<std::string, std::string>> BuggyRecordKeys();
+MeshFile BuggyMeshFile();
 // A hover vehicle beside it (a flat hull on its own mesh, one driver seat):
 // the program builds its hover client object, which floats, strafes and
 // bobs on its pads while driven.

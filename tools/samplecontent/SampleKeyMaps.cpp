@@ -85,7 +85,9 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"
      "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
      "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
-    {"default_ground_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
+    // A ground vehicle's driver brakes with space.
+    {"default_ground_keymap.lst",
+     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Brake\"\n"},
     {"default_air_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
 };

@@ -117,6 +117,70 @@ MeshFile ObjectMeshFile(const char* name, MeshFileSection section) {
     return file;
 }
 
+// A closed box between two corners, one colour, both windings.
+MeshFileSection BuggyBox(const char* material, const float lo[3], const float hi[3],
+                         uint32_t argb) {
+    MeshFileSection section;
+    section.material = material;
+    section.vertexFormat = 1;
+    const float corners[8][3] = {
+        {lo[0], lo[1], lo[2]}, {hi[0], lo[1], lo[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]},
+        {lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], hi[2]}, {lo[0], hi[1], hi[2]}};
+    for (const auto& c : corners) {
+        AppendLitVertex(section.vertices, c[0], c[1], c[2], argb, 0, c[2] > lo[2] ? 1.0f : 0.0f);
+    }
+    section.vertexCount = 8;
+    static constexpr uint16_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                              {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& f : kFaces) {
+        for (uint16_t index :
+             {f[0], f[1], f[2], f[0], f[2], f[3], f[0], f[2], f[1], f[0], f[3], f[2]}) {
+            section.indices.push_back(index);
+        }
+    }
+    section.bounds = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+    return section;
+}
+
+// A wheel: a closed drum of radius r and width w round an axle along y
+// through (x, y, z), its tread in two alternating colours so its spin
+// shows, both windings.
+MeshFileSection BuggyWheelDrum(const char* material, float x, float y, float z, float r, float w,
+                               uint32_t dark, uint32_t light) {
+    constexpr int kSides = 12;
+    MeshFileSection section;
+    section.material = material;
+    section.vertexFormat = 1;
+    uint16_t count = 0;
+    auto vertex = [&](float vx, float vz, float side, uint32_t argb) {
+        AppendLitVertex(section.vertices, x + vx, y + side, z + vz, argb, 0, 0);
+        return count++;
+    };
+    auto both = [&](uint16_t a, uint16_t b, uint16_t c) {
+        for (uint16_t index : {a, b, c, a, c, b}) {
+            section.indices.push_back(index);
+        }
+    };
+    for (int k = 0; k < kSides; ++k) {
+        const float a0 = 6.2831853f * float(k) / float(kSides);
+        const float a1 = 6.2831853f * float(k + 1) / float(kSides);
+        const uint32_t argb = k % 2 == 0 ? dark : light;
+        const float x0 = r * std::cos(a0), z0 = r * std::sin(a0);
+        const float x1 = r * std::cos(a1), z1 = r * std::sin(a1);
+        // The tread's strip, then a slice of each side.
+        const uint16_t p = vertex(x0, z0, -w / 2, argb), q = vertex(x1, z1, -w / 2, argb),
+                       u = vertex(x1, z1, w / 2, argb), v = vertex(x0, z0, w / 2, argb);
+        both(p, q, u);
+        both(p, u, v);
+        const uint16_t left = vertex(0, 0, -w / 2, dark), right = vertex(0, 0, w / 2, dark);
+        both(left, p, q);
+        both(right, v, u);
+    }
+    section.vertexCount = count;
+    section.bounds = {x - r, y - w / 2, z - r, x + r, y + w / 2, z + r};
+    return section;
+}
+
 void AddRecord(DbCompiler& compiler, const std::string& name,
                std::initializer_list<std::pair<const char*, const char*>> keys) {
     std::string text = "add_resource " + name + "\n";
@@ -252,18 +316,13 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"firemode0_ammo_types", kAmmoType},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
-    // A box body on one bone: no steering wheel or turret of its own.  The
-    // driver gets in and out by a door on the left, where he stands after.
-    AddRecord(compiler, kVehicleType,
-              {{"type", "vehicle"},
-               {"meshsequence", kVehicleType},
-               {"mass", "1200"},
-               {"mountpoint1_name", "driver"},
-               {"mountpoint1_isdriver", "true"},
-               {"hasattachedmountzones", "true"},
-               {"mountzone1_name", "driver_door"},
-               {"mountzone1_mountpointindexes", "1"},
-               {"mountzone1_location", "-2 0 0"}});
+    {
+        std::string text = std::string("add_resource ") + kVehicleType + "\n";
+        for (const auto& [key, value] : BuggyRecordKeys()) {
+            text += std::string("add_property ") + kVehicleType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kVehicleType, text);
+    }
     // A flat hull that hovers: strafes at 36 km/h, sinks 1 m for boarding
     // and bobs 10 cm while idle.
     AddRecord(compiler, kHoverType,
@@ -418,6 +477,74 @@ MeshFile CarriedObjectMeshFile(const std::string& type) {
     return ObjectMeshFile(kBallType, Prism(kBallType, 10, 0.35f, 0.6f, 0xFF3060D0u));
 }
 
+std::vector<std::pair<std::string, std::string>> BuggyRecordKeys() {
+    // A box body on four wheels, facing +x: 36 km/h forward, 18 back, the
+    // front wheels turning up to 30 degrees at a stand.  The driver gets in
+    // and out by a door at the back, where he stands after.
+    std::vector<std::pair<std::string, std::string>> keys = {{"type", "vehicle"},
+                                                             {"meshsequence", kVehicleType},
+                                                             {"physics", kBuggyPhysicsModel},
+                                                             {"maxhealth", "1000"},
+                                                             {"mass", "1200"},
+                                                             // Round its body and wheels.
+                                                             {"radius", "2.5"},
+                                                             {"maxforward", "36"},
+                                                             {"maxreverse", "18"},
+                                                             {"maxwheelwhenstopped", "30"},
+                                                             {"maxwheelatfullspeed", "15"},
+                                                             {"secondstomaxwheel", "0.5"},
+                                                             {"secondstofullthrottle", "1.5"},
+                                                             {"secondstofullreversethrottle", "1"},
+                                                             {"throttletorque", "2000"},
+                                                             {"idletorque", "200"},
+                                                             {"braketorque", "4000"},
+                                                             {"mountpoint1_name", "driver"},
+                                                             {"mountpoint1_isdriver", "true"},
+                                                             {"hasattachedmountzones", "true"},
+                                                             {"mountzone1_name", "driver_door"},
+                                                             {"mountzone1_mountpointindexes", "1"},
+                                                             {"mountzone1_location", "-2 0 0"}};
+    // One wheel record per corner: its physics joint and body (the front
+    // pair steers, the rear pair drives and brakes) and its mesh bone.
+    int number = 1;
+    for (const BuggyWheel& wheel : kBuggyWheels) {
+        const std::string n = "wheel" + std::to_string(number++) + "_";
+        const std::string corner = wheel.corner;
+        keys.emplace_back(n + "constraint", "joint_" + corner);
+        keys.emplace_back(n + "model", "wheel_" + corner);
+        keys.emplace_back(n + "bonename", "wheel_" + corner);
+        keys.emplace_back(n + "radius", FormatBuggyLength(kBuggyWheelRadius));
+    }
+    return keys;
+}
+
+MeshFile BuggyMeshFile() {
+    MeshFile file = ObjectMeshFile(kVehicleType, [] {
+        // The body rides on the wheels: bonnet to tail along x.
+        const float lo[3] = {-1.9f, -0.85f, 0.6f}, hi[3] = {1.9f, 0.85f, 1.35f};
+        return BuggyBox(kVehicleType, lo, hi, 0xFF2F5A3Cu);
+    }());
+    MeshFileSkeleton& skeleton = file.skeletons.front();
+    for (const BuggyWheel& wheel : kBuggyWheels) {
+        const std::string bone = std::string("wheel_") + wheel.corner;
+        const std::string mesh = std::string(kVehicleType) + "_" + bone;
+        MeshFileBone hub;
+        hub.name = bone;
+        hub.parent = 1;  // on the body
+        hub.position = {wheel.x, wheel.y, kBuggyWheelRadius};
+        skeleton.skins.push_back({mesh, static_cast<int32_t>(skeleton.bones.size())});
+        skeleton.bones.push_back(hub);
+        MeshFileMesh drum;
+        drum.name = mesh;
+        drum.sections.push_back(BuggyWheelDrum(kVehicleType, wheel.x, wheel.y, kBuggyWheelRadius,
+                                               kBuggyWheelRadius, 0.35f, 0xFF1A1A1Au, 0xFF8A8A80u));
+        drum.bounds = drum.sections.front().bounds;
+        file.meshes.push_back(std::move(drum));
+    }
+    file.bounds = {-1.9f, -1.3f, 0.0f, 1.9f, 1.3f, 1.35f};
+    return file;
+}
+
 MeshFile VehiclePadMeshFile() {
     // The bay floor vehicles are built on: ten units square, a hand high.
     return ObjectMeshFile(kCreationPadType,
@@ -460,7 +587,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kMineType, Prism(kMineType, 8, 0.6f, 0.25f, 0xFF8C1F1Fu)),
         ObjectMeshFile(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu)),
         ObjectMeshFile(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au)),
-        ObjectMeshFile(kVehicleType, Slab(kVehicleType, 2.2f, 3.6f, 1.4f, 0xFF2F5A3Cu)),
+        BuggyMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         ObjectMeshFile(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu)),
         ObjectMeshFile(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u)),

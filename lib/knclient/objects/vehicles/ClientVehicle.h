@@ -702,6 +702,12 @@ public:
     // The wheel list of the type's (or the wreck's) wheel records, and each
     // physical wheel's joint, body and joint flags once the instance exists.
     void BuildWheels();
+    // Each wheel's bone (and wake bone) of mesh 0; -1 for none or the root.
+    void BindWheels();
+    // The ground the physics gathers round the vehicle: the box of its
+    // radius on each axis, at least the default box, so the wheels at its
+    // ends stand on gathered ground whichever way it faces.
+    void GetCollisionZoneRegion(ZoneRegion& region) override;
     void BindWheelPhysics();
     const std::vector<std::unique_ptr<ClientWheel>>& GetWheels() const { return mWheels; }
     // The steering limit (radians) at the forward speed; halved under the

@@ -85,6 +85,13 @@ void ClientVehicle::BindBones() {
     BindSeatViewBones();
     mChaseCameraBone = record != nullptr ? BoneOf(record->chaseCameraBoneName) : -1;
     mFreeCameraBone = record != nullptr ? BoneOf(record->freeCameraBoneName) : -1;
+    // A new mesh gives the wheels new bones; a physics instance made before
+    // it keeps its joints.
+    BuildWheels();
+    BindWheels();
+    if (GetPhysics() != nullptr) {
+        BindWheelPhysics();
+    }
 }
 
 void ClientVehicle::BindTurretBones() {

@@ -63,6 +63,27 @@ void ClientVehicle::BuildWheels() {
     }
 }
 
+void ClientVehicle::BindWheels() {
+    for (const auto& wheel : mWheels) {
+        const ClientWheelProperties& record = *wheel->properties;
+        // The root bone carries the whole vehicle, never one wheel.
+        const int32_t bone = BoneOf(record.boneName);
+        wheel->boneIndex = bone > 0 ? bone : -1;
+        const int32_t wake = FILE_LOCAL::IsPhysical(record) ? BoneOf(record.wakeBoneName) : -1;
+        wheel->wakeBoneIndex = wake > 0 ? wake : -1;
+    }
+}
+
+void ClientVehicle::GetCollisionZoneRegion(ZoneRegion& region) {
+    region = ZoneRegion{};
+    // The default box reaches a metre from the middle: a longer vehicle's
+    // front and rear wheels would run off the ground it gathered, sink and
+    // be thrown back up.
+    const float reach = std::max(GetGameObject()->GetRadius(), region.high.x);
+    region.low = Vector3d(-reach, -reach, -reach);
+    region.high = Vector3d(reach, reach, reach);
+}
+
 void ClientVehicle::BindWheelPhysics() {
     Physics_C* physics = GetPhysics();
     if (physics == nullptr) {
@@ -88,6 +109,7 @@ void ClientVehicle::BindWheelPhysics() {
 void ClientVehicle::OnPhysicsCreated() {
     ClientGameObject::OnPhysicsCreated();
     BuildWheels();
+    BindWheels();
     BindWheelPhysics();
 }
 

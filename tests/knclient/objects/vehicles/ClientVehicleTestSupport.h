@@ -151,7 +151,9 @@ inline std::vector<gametest::ObjectRecord> VehicleRecords() {
 
 class ClientVehicleFixture : public mapobjtest::MapObjectFixture {
 protected:
-    ClientVehicleFixture() : MapObjectFixture(VehicleRecords()) {}
+    explicit ClientVehicleFixture(std::vector<gametest::ObjectRecord> records = VehicleRecords(),
+                                  const std::vector<MeshFile>& models = {})
+        : MapObjectFixture(std::move(records), models) {}
 
     ClientVehicle* MakeVehicle(const std::string& type, uint16_t guid,
                                const Vector3d& position = Vector3d()) {

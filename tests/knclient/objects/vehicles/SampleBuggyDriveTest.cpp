@@ -1,0 +1,227 @@
+// The sample content's buggy driven on the real physics kit: its record,
+// mesh and physics model as the sample content tool writes them, standing on
+// the sample plateau's ground where the vehicle terminal's pad makes it.  A
+// soldier sits in its driver's seat, the client takes control of it as the
+// session does for a seated player, and the driver's keys go through the
+// vehicle's key pass each frame before the object's update and the physics
+// step, as the program's frame runs them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "core/DataBaseManager.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/physics/PhysicsSession.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientWheelProperties.h"
+#include "meshchunkwriter/MeshFileWriter.h"
+#include "packwriter/PackWriter.h"
+#include "samplecontent/SampleContent.h"
+
+namespace {
+
+// Held keys by action: the sample ground key map's W (forward, 0), A
+// (strafe left, which steers left, 4) and space (brake, 22).
+class HeldDriveKeys : public DriveKeys {
+public:
+    bool IsActionActive(int32_t action) const override { return held.count(action) != 0; }
+    bool WasActionActive(int32_t action) const override { return before.count(action) != 0; }
+    void NextFrame() { before = held; }
+    std::set<int32_t> held, before;
+};
+constexpr int32_t kForwardKey = 0;
+constexpr int32_t kSteerLeftKey = 4;
+constexpr int32_t kBrakeKey = 22;
+
+// The session as the physics step reads it in a served zone: the player's
+// client object (his soldier, seated) and the client objects near a point.
+class SeatedSession : public PhysicsSession {
+public:
+    PhysicsOwner* GetPhysicsPlayer() override { return player; }
+    bool HasObjectManager() override { return true; }
+    void FindOwnersInRadius(const Vector3d&, float, std::vector<PhysicsOwner*>& out) override {
+        out.insert(out.end(), owners.begin(), owners.end());
+    }
+    PhysicsOwner* player = nullptr;
+    std::vector<PhysicsOwner*> owners;
+};
+
+std::vector<gametest::ObjectRecord> SampleBuggyRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    gametest::ObjectRecord::second_type keys;
+    for (const auto& [key, value] : samplecontent::BuggyRecordKeys()) {
+        keys.push_back({key, value});
+    }
+    records.push_back({samplecontent::kVehicleType, keys});
+    return records;
+}
+
+class SampleBuggyDriveTest : public vehicletest::ClientVehicleFixture {
+protected:
+    SampleBuggyDriveTest()
+        : ClientVehicleFixture(SampleBuggyRecords(), {samplecontent::BuggyMeshFile()}) {}
+    void SetUp() override {
+        PackWriter pack;
+        for (const samplecontent::PhysicsFile& file : samplecontent::BuildPhysicsFiles()) {
+            pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
+        }
+        ASSERT_TRUE(pack.Write(content / "physics.pak"));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
+        factory = PhysicsFactory_C::Instance();
+        ASSERT_NE(factory, nullptr);
+        factory->SetGameSession(&session);
+        // The plateau's ground round the pad, as far as the buggy gets, at
+        // the map's heights.
+        constexpr float kReach = 100.0f, kCell = 4.0f;
+        for (float x = -kReach; x < kReach; x += kCell) {
+            for (float y = -kReach; y < kReach; y += kCell) {
+                auto at = [&](float dx, float dy) {
+                    const float gx = kPad.x - 1024.0f + x + dx, gy = kPad.y - 1024.0f + y + dy;
+                    return Vector3d(1024.0f + gx, 1024.0f + gy,
+                                    100.0f + samplecontent::GroundHeight(gx, gy));
+                };
+                ground.AddQuad(at(0, 0), at(kCell, 0), at(kCell, kCell), at(0, kCell));
+            }
+        }
+        Engine().GetUniverse().SetWorld("sample", nullptr, nullptr, &ground, nullptr);
+    }
+    void TearDown() override {
+        session.player = nullptr;
+        session.owners.clear();
+        if (buggy != nullptr) {
+            buggy->DestroyPhysics();
+        }
+        PhysicsFactory_C::DestroyInstance();
+        Engine().GetUniverse().SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    // The buggy the terminal's pad makes, facing north, and the player's
+    // soldier in its driver's seat, in control of it.
+    void OrderAndBoard() {
+        const samplecontent::ScriptVehicle ordered = samplecontent::ScriptOrderedVehicle();
+        buggy = MakeVehicle(samplecontent::kVehicleType, 0x1006, kPad);
+        ASSERT_NE(buggy, nullptr);
+        buggy->GetGameObject()->SetOrientation(0, 0, ordered.heading);
+        buggy->GetGameObject()->SetHealth(1000.0f);
+        session.owners.push_back(buggy);
+        Avatar* soldier = MakeSoldier(0x0E01, kPad + Vector3d(0, -2, 0));
+        ASSERT_NE(soldier, nullptr);
+        driver = Client(soldier);
+        ASSERT_TRUE(Seat(soldier, buggy, 0));
+        ASSERT_TRUE(buggy->GetVehicle()->IsChildInDriverSeat(soldier));
+        session.player = driver;
+        // What the session's TakeLocalControl does for the seated player.
+        if (buggy->GetPhysics() == nullptr && buggy->WantsPhysics()) {
+            buggy->CreatePhysics();
+        }
+        buggy->DropNetworkBehavior();
+        ASSERT_NE(buggy->GetPhysics(), nullptr) << "the record names its physics model";
+        ASSERT_TRUE(buggy->IsControlledLocally());
+    }
+    // Frames of 1/60 s: the driver's key pass, the vehicle's update (its
+    // drive input and local behaviour) and the physics step.
+    void Drive(float seconds) {
+        const int frames = static_cast<int>(std::lround(seconds * 60.0f));
+        for (int i = 0; i < frames; ++i) {
+            buggy->UpdateSeatWeaponFire(keys, *driver);
+            (void)buggy->Update(Physics_C::kTimeStep);
+            factory->Process(Physics_C::kTimeStep);
+            keys.NextFrame();
+        }
+    }
+    Vector3d Position() const { return buggy->GetGameObject()->GetPosition(); }
+    int32_t Heading() const { return buggy->GetGameObject()->GetOrientation()[2]; }
+
+    const Vector3d kPad = [] {
+        const samplecontent::ScriptVehicle ordered = samplecontent::ScriptOrderedVehicle();
+        return Vector3d(
+            ordered.x, ordered.y,
+            100.0f + samplecontent::GroundHeight(ordered.x - 1024.0f, ordered.y - 1024.0f));
+    }();
+    SeatedSession session;
+    PhysicsFactory_C* factory = nullptr;
+    engine3d::TriangleSet ground;
+    ClientVehicle* buggy = nullptr;
+    ClientGameObject* driver = nullptr;
+    HeldDriveKeys keys;
+};
+
+TEST_F(SampleBuggyDriveTest, TheBuggysWheelsAreItsPhysicsJointsAndItsMeshBones) {
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& wheels = buggy->GetWheels();
+    ASSERT_EQ(wheels.size(), 4u);
+    int steering = 0, driving = 0, braking = 0;
+    for (const auto& wheel : wheels) {
+        SCOPED_TRACE(wheel->properties->constraint.c_str());
+        EXPECT_NE(wheel->jointPart, nullptr) << "a joint of the physics model";
+        EXPECT_NE(wheel->modelPart, nullptr);
+        EXPECT_NE(wheel->positionCode, ClientWheel::kNoCorner);
+        EXPECT_GT(wheel->boneIndex, 0) << "a bone of the buggy's mesh";
+        steering += wheel->steers, driving += wheel->drives, braking += wheel->brakes;
+    }
+    // The ground the physics gathers round it reaches under every wheel
+    // (the default box stopped a metre from its middle, short of the front
+    // and rear wheels), whichever way it faces.
+    PhysicsOwner::ZoneRegion region;
+    buggy->GetCollisionZoneRegion(region);
+    for (const samplecontent::BuggyWheel& wheel : samplecontent::kBuggyWheels) {
+        const float reach = std::hypot(wheel.x, wheel.y) + samplecontent::kBuggyWheelRadius;
+        EXPECT_GE(region.high.x, reach) << wheel.corner;
+        EXPECT_GE(region.high.y, reach) << wheel.corner;
+        EXPECT_LE(region.low.x, -reach) << wheel.corner;
+        EXPECT_LE(region.low.y, -reach) << wheel.corner;
+    }
+    EXPECT_EQ(steering, 2) << "the front pair";
+    EXPECT_EQ(driving, 2) << "the rear pair";
+    EXPECT_EQ(braking, 2);
+}
+
+TEST_F(SampleBuggyDriveTest, ASeatedDriversForwardKeyDrivesItNorthAndTheBrakeStopsIt) {
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    Drive(1.0f);  // settles on its wheels
+    const Vector3d start = Position();
+    EXPECT_NEAR(start.z, kPad.z, 1.5f) << "held up by the plateau";
+    EXPECT_NEAR(start.x, kPad.x, 0.2f) << "standing where it was made";
+    EXPECT_NEAR(start.y, kPad.y, 0.2f);
+
+    keys.held = {kForwardKey};
+    Drive(3.0f);
+    const Vector3d rolled = Position();
+    EXPECT_GT(rolled.y - start.y, 5.0f) << "north, the way it faces";
+    EXPECT_LT(std::fabs(rolled.x - start.x), 1.0f) << "straight on";
+    EXPECT_NEAR(rolled.z, start.z, 0.3f) << "still on the ground";
+    EXPECT_GT(buggy->GetForwardSpeed(), 3.0f);
+    EXPECT_LE(buggy->GetForwardSpeed(), 10.5f) << "no faster than its 36 km/h";
+
+    keys.held = {kBrakeKey};
+    Drive(3.0f);
+    const Vector3d stopped = Position();
+    EXPECT_LT(buggy->GetGameObject()->GetVelocity().Length(), 0.3f) << "at rest";
+    keys.held.clear();
+    Drive(0.5f);
+    EXPECT_LT((Position() - stopped).Length(), 0.1f) << "and it stays there";
+}
+
+TEST_F(SampleBuggyDriveTest, TheLeftKeyTurnsItsHeadingLeftWhileItDrives) {
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    Drive(1.0f);
+    const int32_t heading = Heading();
+    keys.held = {kForwardKey, kSteerLeftKey};
+    Drive(3.0f);
+    EXPECT_NE(buggy->GetSteeringAngle(), 0);
+    const int32_t turned = (Heading() - heading + 24576) % 16384 - 8192;
+    EXPECT_GT(turned, 900) << "more than about 20 degrees to the left, not " << turned;
+}
+
+}  // namespace
