@@ -225,6 +225,21 @@ void ClientFamilyLink::SetZipLine(GameObject& avatar, int32_t line, uint8_t flag
     }
 }
 
+void ClientFamilyLink::PlayEmote(GameObject& avatar, uint32_t emote, bool player) {
+    (void)player;
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->PlayActionAnimation(static_cast<int32_t>(emote));
+    }
+}
+
+void ClientFamilyLink::PlayHitReaction(GameObject& target, uint32_t hitLocation) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(target)) {
+        client->OnDamaged();
+        return;
+    }
+    ClientObjectHost::PlayHitReaction(target, hitLocation);
+}
+
 bool ClientFamilyLink::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         return client->CanActivateImplant(slot, &reason);

@@ -13,11 +13,11 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "core/Services.h"
+#include "knclient/world/HorizontalDistance.h"
+#include "knclient/world/WorldDataThunk.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingProperties.h"
 #include "knobjects/shared/properties/Properties.h"
-#include "knclient/world/HorizontalDistance.h"
-#include "knclient/world/WorldDataThunk.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -192,6 +192,31 @@ int32_t KorvanePathManager::FindNearestPath(bool useFirstPoint, const Vector3d& 
         if (distance < squaredDistance) {
             squaredDistance = distance;
             best = i;
+        }
+    }
+    return best;
+}
+
+int32_t KorvanePathManager::FindNearestPathPoint(int32_t group, const Vector3d& position,
+                                                 Vector3d& point) const {
+    int32_t best = -1;
+    float bestDistance = FLT_MAX;
+    for (int32_t i = 0; i < GetPathCount(); ++i) {
+        if (GetGroup(i) != group) {
+            continue;
+        }
+        for (int32_t j = 0; j < GetPointCount(i); ++j) {
+            Vector3d candidate;
+            if (!GetPathPoint(i, j, candidate)) {
+                continue;
+            }
+            const Vector3d d = candidate - position;
+            const float distance = d.Dot(d);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+                point = candidate;
+            }
         }
     }
     return best;

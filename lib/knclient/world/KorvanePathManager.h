@@ -25,6 +25,10 @@ public:
     // float when none.  Ties keep the lower number.
     int32_t FindNearestPath(bool useFirstPoint, const Vector3d& position, float& squaredDistance,
                             int32_t excluded) const;
+    // The point of the group's paths nearest to the position: the number of
+    // its path (-1 when the group has no point; ties keep the lower path and
+    // point) and the point itself.
+    int32_t FindNearestPathPoint(int32_t group, const Vector3d& position, Vector3d& point) const;
     int32_t GetGroup(int32_t index) const;
     int32_t GetPathsInGroup(int32_t group, std::vector<int32_t>& numbers) const;
 

@@ -185,6 +185,26 @@ TEST_F(PathFollowTest, TheLeadDistanceCarriesTheLastTargetOnPastTheEnd) {
     }
 }
 
+TEST_F(PathFollowTest, TheNearestPointOfAGroupIsFoundOverAllItsPaths) {
+    AddLine({{0, 0, 0}, {5, 0, 0}});
+    AddLine({{20, 0, 0}, {9, 1, 0}, {9, 9, 0}});
+    AddLine({{8, 1, 0}});
+    AddLine({{9, 1, 0}});
+    const int32_t groups[] = {1, 1, 2, 1};
+    for (int32_t i = 0; i < 4; ++i) {
+        paths.GetPathAt(i)->SetIndex(groups[i]);
+    }
+    Vector3d point(-1, -1, -1);
+    // Path 2 is nearer but of group 2; paths 1 and 3 tie, the lower wins.
+    EXPECT_EQ(paths.FindNearestPathPoint(1, Vector3d(8, 1, 0), point), 1);
+    EXPECT_FLOAT_EQ(point.x, 9.0f);
+    EXPECT_FLOAT_EQ(point.y, 1.0f);
+    EXPECT_EQ(paths.FindNearestPathPoint(2, Vector3d(), point), 2);
+    point = Vector3d(-1, -1, -1);
+    EXPECT_EQ(paths.FindNearestPathPoint(3, Vector3d(), point), -1);
+    EXPECT_FLOAT_EQ(point.x, -1.0f) << "no point: the output is left alone";
+}
+
 TEST_F(PathFollowTest, LookupsAndTheDebugView) {
     AddLine({{0, 0, 0}, {5, 0, 0}});
     AddLine({{0, 0, 0}, {6, 0, 0}});

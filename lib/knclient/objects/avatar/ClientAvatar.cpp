@@ -47,6 +47,7 @@ ClientAvatar::ClientAvatar(GameObject* object, ClientGameObjectProperties* prope
     mFootEffect.name = StringRef::NullName();
     mStateBits.Set(kBitConstructed47);
     mStateBits.Set(kBitConstructed49);
+    mMountRequestVehicle.SetGoneHandler([this] { OnMountRequestVehicleGone(); });
 }
 
 ClientAvatar::~ClientAvatar() {

@@ -42,7 +42,8 @@ struct SoundEntry;
 // ClientAvatarExperience.cpp (first-time help and the heavy suit's autorun).
 class ClientAvatar : public ClientGameObject,
                      public engine3d::E3D_AnimationCallback,
-                     public AnimationEventCallback {
+                     public AnimationEventCallback,
+                     public PhysicsAvatarRole {
 public:
     // State bits of mStateBits, by number.
     enum StateBit : uint32_t {
@@ -229,7 +230,24 @@ public:
     ClientInventoryObject* GetHeldWeapon() const;
     bool IsCloakedOrHidden() const;
     void ClearLandingBits();
-    void ClearContactFlags() { ClearLandingBits(); }
+    // --- what the physics asks of a soldier (ClientAvatarPhysicsStep.cpp) ----------------
+    PhysicsAvatarRole* AsPhysicsAvatar() override { return this; }
+    // Each physics step starts with the feet's contact marks cleared.
+    void ClearContactFlags() override { ClearLandingBits(); }
+    // A zip-line rider touches the world, vehicles and soldiers only where
+    // the zone's line options allow it (off a line always).
+    bool CollidesWithWorld() override { return ZipLineAllowsFire(); }
+    bool CollidesWithVehicles() override { return ZipLineAllowsOption10(); }
+    bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
+    float GetHealth() override;
+    // Around each physics step: the ground under the feet and the step's
+    // building-field contacts start anew; a step without such a contact
+    // ends the forced walk.
+    void OnPhysicsStepBegin() override;
+    void OnPhysicsStepEnd() override;
+    // Building-field contacts of the running physics step.
+    int32_t GetContactCount() const { return mContactCount; }
+    void AddFieldContact() { ++mContactCount; }
     bool IsInBallgunSeat() const { return mStateBits.Test(kBitBallgunSeat); }
     void SetInBallgunSeat(bool on) { mStateBits.Set(kBitBallgunSeat, on); }
     // Within 3 units of the nearest spawn tube, that tube of the avatar's
@@ -355,6 +373,11 @@ public:
     // The vehicle of the last mount request, until the seat is taken, the
     // parent changes or the vehicle goes away (null: none).
     GameObject* GetMountRequestVehicle() const;
+    // The vehicle of the mount request went away before the seat was given:
+    // the soldier stands at the nearest point of the map's mount fallback
+    // paths (group 1), facing north, where one exists.
+    void OnMountRequestVehicleGone();
+    static constexpr int32_t kMountFallbackPathGroup = 1;
     // The timed-event data of the put-away's end (one per holster 0..5).
     static constexpr int32_t kStepPutAwayDone = 19;
     static constexpr int32_t kStepPutAwayLast = 24;
@@ -385,6 +408,16 @@ public:
     static constexpr uint32_t kZipRequestGuardMs = 1000;
     static constexpr uint32_t kBitLeftZipLine = 56;
     static constexpr uint32_t kBitZipTravel = 69;
+    static constexpr uint32_t kBitShieldPhase = 70;
+    // One frame of a ride: the soldier moves along his line (his physics
+    // pulled toward the next place, a teleport line leaving the physics
+    // alone).  True when he has reached the end he travels toward.
+    bool MoveAlongZipLine(float dt);
+    // The zone's line options for a rider: true off a line, else the
+    // manager's terrain (8), vehicle (0x10) and soldier (4) collision flags.
+    bool ZipLineAllowsFire() const;
+    bool ZipLineAllowsOption10() const;
+    bool ZipLineAllowsOption4() const;
 
     // --- fire permission (ClientAvatarPermission.cpp) -------------------------------------
     // Whether the held weapon may fire; a refusal with a text to show writes
@@ -495,10 +528,62 @@ public:
     void UpdateDeathFade();
     // The game session's respawn: the fade ends and the colours are neutral.
     void ResetDeathFade();
-    // The screen's colour grading the fade writes; {1, 1, 1} is neutral.
+    // The screen's colour factors the fade writes to the display's colour
+    // ramp (the player's avatar only); {1, 1, 1} is neutral.
     void ApplyColorGrading(float red, float green, float blue);
     void ResetColorGrading();
+    // The screen's colour is the player's: his avatar's fade writes it.
+    bool OwnsScreenColour() const;
     const std::array<float, 3>& GetColorGrading() const { return mColorGrading; }
+
+    // --- emotes and the lock-down (ClientAvatarEmotes.cpp) ---------------------------------
+    // An emote or gesture (the session's emote, the emote menu, a bot's
+    // action): the code's animation plus the held weapon's grip offset, on
+    // the arms only while crouched or moving.  A dead or seated soldier does
+    // nothing; an index outside 12..408 or the unbound 353 is logged and
+    // refused.
+    void PlayActionAnimation(int32_t code);
+    // The animation of an action code before the grip's offset; `oddRandom`
+    // picks the first laugh.
+    static int32_t ActionAnimationIndex(int32_t code, int32_t exosuit, int32_t empire,
+                                        bool oddRandom);
+    // What a grip class adds to an emote: pistol 26, rifle 52, heavy 78.
+    static int32_t GripOffset(int32_t grip);
+    // The heavy exosuit locks down (code 94) or up (code 98): the animation
+    // stretched to the suit's anchor time (0 counts as 1 s), its sound, and
+    // the timed end that sets or clears the anchored state.
+    void OnBeginAnchor();
+    void OnBeginUnanchor();
+    void OnAnchorStep(int32_t data);
+    static constexpr int32_t kStepAnchored = 33;
+    static constexpr int32_t kStepUnanchored = 34;
+    // Whether the last queued action animation moves the arms only.
+    bool IsQueuedOnArmsOnly() const { return mQueuedArmsOnly; }
+
+    // --- the voice (ClientAvatarVoices.cpp) -------------------------------------------------
+    enum class VoiceKind { kDeath = 0, kPain = 1, kJump = 2 };
+    // The sample of a voice table: male voices 1..5 then female (any sex
+    // but 1), five variants each (jumps three); a voice outside 1..5 is
+    // taken as the nearest of them.
+    static StringRef VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voice, int32_t random);
+    // The client's sound-off switch: no voice starts.
+    static bool AreVoicesMuted();
+    // Whether the listener is within the range of the soldier (exactly at
+    // it counts); false without a sound system.
+    bool IsListenerWithin(float range) const;
+    void PlayDeathCry();
+    // The grunt, and for the player in first person the view's flinch
+    // (even when the grunt is muted or out of range).
+    void PlayPainGrunt();
+    // The jump's grunt (code 96), the player's "jump_up" view effect and the
+    // splash of a jump out of water.
+    void PlayJumpGrunt();
+    // A hit the server reports (action 20, the session's hit reaction): at
+    // most one grunt and flinch a second, the flinch by suit, grip and
+    // stance and only standing still.
+    void OnDamaged();
+    void OnActionHook() override { OnDamaged(); }
+    int32_t ChooseFlinch(int32_t random) const;
 
     // --- view turns (ClientAvatarViewTurn.cpp) ---------------------------------------------
     // A turn of the view at `rate` units a second toward three angles (a
@@ -551,7 +636,10 @@ public:
     virtual void OnLanded() { mFallState = 1; }
     // One step of the view turn, the shorter way round each angle.
     void UpdateViewTurn(float dt);
-    virtual void UpdateSeatFade(float dt) { (void)dt; }
+    // One step of the seat's fade of the soldier (ClientAvatarViewTurn.cpp):
+    // the fade factor moves by the record's rate toward 0 (out) or 1 (in);
+    // a finished fade-in drops the record.
+    void UpdateSeatFade(float dt);
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
     virtual void UpdateCapacitorAbility(float dt) { (void)dt; }
     // The oxygen step under water; the HUD's oxygen meter fills it.
@@ -805,7 +893,11 @@ private:
     bool MayShowHelp() const;
     bool IsInView() const { return TestFlag(Flag::kDrawn); }
     DeferredCommandQueue* FrameQueue() const { return Queue(); }
-    void QueueBodyAnimation(int32_t index, float rate);
+    void QueueBodyAnimation(int32_t index, float rate, bool armsOnly = false);
+    void StartAnchorAnimation(bool anchor);
+    void QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags);
+    bool IsFirstPersonPlayer() const;
+    void QueueViewEffect(const char* name);
     void QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags);
     void ReleaseBodyAnimation();
     int32_t ChooseLocomotion(const Avatar& avatar) const;
@@ -921,4 +1013,8 @@ private:
     int32_t mViewTurnRate = 0;
     std::array<int32_t, 3> mViewTurnTarget{};
     TimedEvent* mZipRequestGuard = nullptr;
+    int32_t mContactCount = 0;
+    bool mQueuedArmsOnly = false;
+    uint32_t mNextPainMs = 0;
+    bool mPainGuardActive = false;
 };

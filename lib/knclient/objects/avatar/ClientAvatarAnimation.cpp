@@ -547,7 +547,7 @@ void ClientAvatar::CreateBodyAnimation() {
     }
 }
 
-void ClientAvatar::QueueBodyAnimation(int32_t index, float rate) {
+void ClientAvatar::QueueBodyAnimation(int32_t index, float rate, bool armsOnly) {
     if (index == mQueuedAnimation) {
         return;
     }
@@ -556,6 +556,7 @@ void ClientAvatar::QueueBodyAnimation(int32_t index, float rate) {
         return;
     }
     mQueuedAnimation = index;
+    mQueuedArmsOnly = armsOnly;
     DeferredCommandQueue* queue = FrameQueue();
     if (queue == nullptr || mBodyAnimation.IsNull()) {
         return;
@@ -565,6 +566,9 @@ void ClientAvatar::QueueBodyAnimation(int32_t index, float rate) {
     request.name = GetAnimationName(index);
     request.index = index;
     request.speed = rate;
+    if (armsOnly) {
+        request.boneTemplate = mArmsTemplate;
+    }
     request.listener = this;
     (void)queue->QueueAnimationRequest(request);
 }

@@ -97,6 +97,22 @@ bool ClientAvatar::SetAttribute(uint32_t id, int32_t value) {
                 object != nullptr && object->IsKindOf(ObjectClassId::Vehicle) ? object : nullptr);
             return true;
         }
+        case 24:
+        case 25: {
+            // A certification gained or lost, by its number.
+            const StringRef name = GetCertificationName(value);
+            if (name.IsNull()) {
+                klog::Log(LogLevel::Error, kCategory, "SetAttribute",
+                          "Guid %d: no certification number %d", static_cast<int>(avatar.GetGuid()),
+                          value);
+                return true;
+            }
+            (void)(id == 24 ? avatar.AddCertification(name) : avatar.RemoveCertification(name));
+            return true;
+        }
+        case 26:
+            (void)avatar.SetCertificationCooldown(unsignedValue);
+            return true;
         case 28:
             // Implant type times two plus the on bit: ten types.
             if (value < 0 || value >= 2 * kImplantTypes) {
@@ -176,6 +192,14 @@ bool ClientAvatar::SetAttribute(uint32_t id, int32_t value) {
                 } else {
                     avatar.SetCavernKills(unsignedValue);
                 }
+            }
+            return true;
+        case 80:
+            // The armour's bonus in hundredths; the next integrity the
+            // server writes is taken as it comes.
+            if (Armor* armor = avatar.GetArmor()) {
+                armor->SetBonus(static_cast<float>(value) * 0.01f, false);
+                mStateBits.Set(kBitForceIntegrity);
             }
             return true;
         case 105:

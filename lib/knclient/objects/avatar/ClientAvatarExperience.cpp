@@ -318,6 +318,8 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         }
         if (data >= kStepPutAwayDone && data <= kStepPutAwayLast) {
             OnPutAwayDone();
+        } else if (data == kStepAnchored || data == kStepUnanchored) {
+            OnAnchorStep(data);
         } else {
             OnSeatStep(data);
         }

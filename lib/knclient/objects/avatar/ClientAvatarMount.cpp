@@ -1,6 +1,6 @@
 // Using a vehicle from the ground: its seats through the mount zones, its
-// trunk and its equipment slots, with every refusal shown; and the wait for
-// the held item to go away before a mount.
+// trunk and its equipment slots, with every refusal shown; the wait for the
+// held item to go away before a mount, and the mount whose vehicle went away.
 #include <limits>
 
 #include "knclient/game/GameHudHost.h"
@@ -8,7 +8,9 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/items/InventoryObject.h"
@@ -77,6 +79,22 @@ GameObject* ClientAvatar::GetUseTarget() const {
 
 GameObject* ClientAvatar::GetMountRequestVehicle() const {
     return mMountRequestVehicle.GetObject();
+}
+
+void ClientAvatar::OnMountRequestVehicleGone() {
+    Avatar& avatar = *GetAvatar();
+    Vector3d point;
+    if (KorvanePathManager::GetInstance().FindNearestPathPoint(kMountFallbackPathGroup,
+                                                               avatar.GetPosition(), point) < 0) {
+        return;
+    }
+    const int32_t north[3] = {0, 0, 0};
+    if (Physics_C* physics = GetPhysics()) {
+        physics->WarpToPosition(point, false);
+        physics->WarpToOrientation(north, false);
+    }
+    avatar.SetPosition(point);
+    avatar.SetOrientation(0, 0, 0);
 }
 
 bool ClientAvatar::IsUseTarget(const GameObject* object) const {

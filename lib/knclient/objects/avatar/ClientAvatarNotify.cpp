@@ -298,6 +298,15 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case GameObject_Destroyed:
+            // A telefragged soldier (bit 57) makes no sound; one already
+            // dead as he came into view (bit 54) does not die again.
+            if (!HasContainer() && !mStateBits.Test(57)) {
+                if (mStateBits.Test(54)) {
+                    mStateBits.Clear(54);
+                } else {
+                    PlayDeathCry();
+                }
+            }
             mStateBits.Clear(kBitFadingOut);
             mStateBits.Clear(kBitHacking);
             mStateBits.Clear(kBitInteraction);
@@ -339,6 +348,15 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                     (void)ScheduleTimedEvent(kEventChargeSettled, kChargeSettleMs, 0, 0, 0);
                 }
             }
+            break;
+        case Avatar_AnchoringStarted:
+            OnBeginAnchor();
+            break;
+        case Avatar_UnanchoringStarted:
+            OnBeginUnanchor();
+            break;
+        case Avatar_ForcedStale:
+            PlayJumpGrunt();
             break;
         case Avatar_CrouchStarted:
             mStateBits.Set(kBitCrouching);

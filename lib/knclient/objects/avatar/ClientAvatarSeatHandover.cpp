@@ -235,6 +235,11 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
         (!record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kFadeOnCloakOnly) ||
          vehicle->IsCloaked())) {
         mSeatFade = std::make_unique<SeatFade>(SeatFade{record->fadeRate, 0.0f, false});
+    } else if (GetAlphaScale2() < 1.0f) {
+        // Faded out by the seat he entered, he leaves through one that does
+        // not fade him in: he is whole again at once, never left invisible.
+        mSeatFade.reset();
+        SetAlphaScale2(1.0f);
     }
 }
 

@@ -237,6 +237,9 @@ bool ClientAvatar::Update(float dt) {
                                            mFootEffect.orientation.data(), 0);
         }
     }
+    if (mSeatFade != nullptr) {
+        UpdateSeatFade(dt);
+    }
     if (mStateBits.Test(kBitPendingPosition)) {
         avatar.SetPosition(mPendingPosition);
     }

@@ -1,9 +1,13 @@
-// The soldier's timed view turn and the screen colour fade after the
-// player's death.
+// The soldier's timed view turn, the screen colour fade after the player's
+// death and the seat's fade of the soldier.
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "game_engine/Engine3d.h"
+#include "game_engine/GammaFader.h"
+#include "game_engine/RenderCore.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -30,6 +34,22 @@ float FadeValue(size_t i, uint32_t elapsed) {
     const float value =
         start + static_cast<float>(elapsed) * (end - start) / static_cast<float>(kFadeMs);
     return end < start ? std::max(value, end) : std::min(value, end);
+}
+
+// The screen's colour factors (1.0 each neutral, 0 or less black) as the
+// levels of the display's colour ramp, under the ramp's own brightness.
+void WriteScreenColour(const std::array<float, 3>& factors) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr) {
+        return;
+    }
+    const engine3d::GammaFader& gamma = engine->GetGammaControl();
+    std::array<int, 3> levels{};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        levels[i] = static_cast<int>(std::lround(255.0f * std::clamp(factors[i], 0.0f, 1.0f)));
+    }
+    engine->GetRenderCore().SetGammaRamp(gamma.GetBrightness(), static_cast<int>(gamma.GetOffset()),
+                                         levels[0], levels[1], levels[2]);
 }
 
 }  // namespace FILE_LOCAL
@@ -111,10 +131,48 @@ void ClientAvatar::ResetDeathFade() {
     ResetColorGrading();
 }
 
+bool ClientAvatar::OwnsScreenColour() const {
+    if (IsLocalPlayer()) {
+        return true;
+    }
+    KorvaneGame* game = Session();
+    return game != nullptr && game->GetPlayerObject() == mGameObject;
+}
+
 void ClientAvatar::ApplyColorGrading(float red, float green, float blue) {
     mColorGrading = {red, green, blue};
+    if (OwnsScreenColour()) {
+        FILE_LOCAL::WriteScreenColour(mColorGrading);
+    }
 }
 
 void ClientAvatar::ResetColorGrading() {
     mColorGrading = {1.0f, 1.0f, 1.0f};
+    // Another soldier's revival leaves the player's screen alone.
+    if (OwnsScreenColour()) {
+        FILE_LOCAL::WriteScreenColour(mColorGrading);
+    }
+}
+
+void ClientAvatar::UpdateSeatFade(float dt) {
+    if (mSeatFade == nullptr) {
+        return;
+    }
+    SeatFade& fade = *mSeatFade;
+    const float step = dt * fade.rate;
+    bool done = false;
+    if (fade.fadingOut) {
+        fade.value = std::max(0.0f, fade.value - step);
+    } else {
+        fade.value += step;
+        if (fade.value >= 1.0f) {
+            fade.value = 1.0f;
+            done = true;
+        }
+    }
+    // The seat's fade is the object's second alpha factor.
+    SetAlphaScale2(fade.value);
+    if (done) {
+        mSeatFade.reset();
+    }
 }

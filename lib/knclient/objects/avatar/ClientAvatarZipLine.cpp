@@ -1,7 +1,8 @@
 // The soldier on the zone's zip lines and teleport lines: the requests of
-// the zip key and the reaction to the server's answer.
+// the zip key, the reaction to the server's answer and the ride itself.
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientAvatarProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundRequest.h"
@@ -127,4 +128,29 @@ void ClientAvatar::OnZipLineChanged() {
     if (IsLocalPlayer()) {
         (void)CancelTimedEvent(mZipRequestGuard);
     }
+}
+
+bool ClientAvatar::MoveAlongZipLine(float dt) {
+    Avatar& avatar = *GetAvatar();
+    const int32_t line = avatar.GetZipLinePath();
+    if (!IsZipLineNumber(line)) {
+        return false;
+    }
+    const ZipLineManager& zip = ZipLineManager::GetInstance();
+    Physics_C* physics = GetPhysics();
+    Vector3d position = avatar.GetPosition();
+    if (physics != nullptr) {
+        physics->GetPosition(position);
+    }
+    Vector3d next;
+    const bool arrived =
+        zip.MoveAlong(line, dt, avatar.TestAvatarFlag(Avatar::kZipLineFlag), position, next);
+    if (physics == nullptr) {
+        avatar.SetPosition(next);
+    } else if (!zip.IsTeleporterAt(line)) {
+        // The rider's body is pulled toward his next place on the line.
+        (void)physics->SetConstraintPosition(next);
+        physics->ConstrainPosition(0.5f, 0.5f, 0.75f);
+    }
+    return arrived;
 }

@@ -342,6 +342,10 @@ void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw) {
     ::Avatar& shared = *avatar.GetAvatar();
     avatar.UpdateMoveFromInput(dt);
     if (shared.GetZipLinePath() != -1) {
+        // The ride; at the line's end the soldier asks to be let off there.
+        if (avatar.MoveAlongZipLine(dt)) {
+            avatar.RequestZipLine(false);
+        }
         return;
     }
     const size_t h = static_cast<size_t>(MaskHeading(bodyYaw + avatar.GetMoveAngle()));

@@ -192,7 +192,7 @@ bool NetworkPlayerBehavior::Update(float dt) {
     const float speed = SteeringSpeed(FILE_LOCAL::Length(predicted - shared.GetPosition()),
                                       FILE_LOCAL::Length(mPacketVelocity), snap);
     if (shared.GetZipLinePath() != -1) {
-        // The zip-line ride moves the soldier along its line.
+        (void)avatar->MoveAlongZipLine(dt);
     } else if (snap) {
         shared.SetPosition(predicted);
         avatar->SetVelocityVector(mPacketVelocity);

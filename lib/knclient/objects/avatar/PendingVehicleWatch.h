@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <utility>
+
 #include "knclient/game/ClientGameObject.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 
@@ -19,4 +22,17 @@ public:
     // The client object of the watched vehicle; null when none is watched
     // or it has gone.
     ClientGameObject* GetClientObject() const { return ClientGameObject::Of(GetObject()); }
+    // What the holder does once the watched object has gone (the watch is
+    // already empty then).
+    void SetGoneHandler(std::function<void()> handler) { mGone = std::move(handler); }
+    void NotifyObjectChanged(GameObjectMessage* message) override {
+        const bool watching = GetObject() != nullptr;
+        ObserverPtrBase::NotifyObjectChanged(message);
+        if (watching && mGone) {
+            mGone();
+        }
+    }
+
+private:
+    std::function<void()> mGone;
 };

@@ -1,13 +1,17 @@
 // Using a vehicle from the ground: the seat, the trunk and the refusals, and
 // the mount that waits for the held rifle to go into its holster.
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/ObjectPath.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
@@ -34,6 +38,13 @@ std::vector<gametest::ObjectRecord> MountRecords() {
                         {"mountzone1_usableradius", "3"},
                         {"mountzone1_mountpointindexes", "1 2"}}});
     records.push_back({"rifle", {{"type", "weapon"}, {"holstertime", "300"}}});
+    // The same rover whose seats are given without their state sent first:
+    // its mount request waits for the seat.
+    auto quiet = records[records.size() - 2];
+    quiet.first = "quietrover";
+    quiet.second.push_back({"mountpoint1_needsstatesent", "false"});
+    quiet.second.push_back({"mountpoint2_needsstatesent", "false"});
+    records.push_back(quiet);
     return records;
 }
 
@@ -311,6 +322,41 @@ TEST_F(AvatarMountTest, AForeignRoverInABuildingIsRefusedByName) {
     EXPECT_FALSE(player->UseObject(rover));
     EXPECT_EQ(hud.vehicleNotices, (std::vector<std::string>{"@DifferingVehicleEmpire|rover"}));
     EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty());
+}
+
+TEST_F(AvatarMountTest, ASoldierWhoseMountVehicleGoesAwayStandsAtTheNearestFallbackPoint) {
+    // Fallback paths (group 1) and a path of another group nearer still.
+    KorvanePathManager& paths = KorvanePathManager::GetInstance();
+    paths.DeleteAllPaths();
+    const struct {
+        int32_t group;
+        std::vector<Vector3d> points;
+    } layout[] = {{1, {{40, 0, 0}, {9, 4, 0}}}, {2, {{3, 0, 0}}}, {1, {{-20, 0, 0}}}};
+    for (const auto& entry : layout) {
+        auto path = std::make_unique<ObjectPath>();
+        for (const Vector3d& point : entry.points) {
+            path->AddPoint(point);
+        }
+        path->SetIndex(entry.group);
+        paths.AddPath(std::move(path));
+    }
+    auto* rover = dynamic_cast<Vehicle*>(Make("quietrover", 720));
+    ASSERT_NE(rover, nullptr);
+    rover->SetEmpire(0);
+    ClientAvatar* player = MakePlayer(721, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    player->GetAvatar()->SetOrientation(0, 0, 5000);
+    ASSERT_TRUE(player->UseObject(rover));
+    ASSERT_EQ(player->GetMountRequestVehicle(), rover);
+
+    manager->DestroyGameObject(rover, true);
+    manager->ProcessFrame();
+    EXPECT_EQ(player->GetMountRequestVehicle(), nullptr);
+    const Vector3d& at = player->GetAvatar()->GetPosition();
+    EXPECT_EQ((std::array<float, 3>{at.x, at.y, at.z}), (std::array<float, 3>{9, 4, 0}));
+    EXPECT_EQ(player->GetAvatar()->GetOrientation(), (std::array<int32_t, 3>{0, 0, 0}));
+
+    paths.DeleteAllPaths();
 }
 
 }  // namespace

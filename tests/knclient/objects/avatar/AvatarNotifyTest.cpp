@@ -10,14 +10,18 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectPath.h"
+#include "platform/device/RecordingDevice.h"
 
 namespace {
 
@@ -110,6 +114,32 @@ TEST_F(AvatarNotifyTest, TheDeathFadeReachesItsEndsAfterSixSeconds) {
     EXPECT_NEAR(avatar->GetColorGrading()[1], -0.2f, 1e-6f) << "stops at its end";
     avatar->ResetDeathFade();
     EXPECT_EQ(avatar->GetDeathFade(), nullptr);
+}
+
+TEST_F(AvatarNotifyTest, TheDeathFadeColoursTheDisplayAndAnotherSoldiersRevivalLeavesIt) {
+    ClientAvatar* avatar = MakePlayer(506);
+    ClientAvatar* other = MakeSoldier(507);
+    ASSERT_TRUE(avatar && other);
+    platform::device::RecordingDevice* device = d3d.LastDevice();
+    ASSERT_NE(device, nullptr);
+    // The brightest entry of each colour's ramp: 255 times the colour's level.
+    const auto top = [device] {
+        const platform::device::GammaRamp& ramp = device->Ramp();
+        return std::array<int, 3>{ramp.red[255], ramp.green[255], ramp.blue[255]};
+    };
+    Send(*avatar, GameObject_Destroyed);
+    const std::array<int, 3> dying{255 * 5, 255 * 184, 255 * 26};
+    EXPECT_EQ(top(), dying) << "0.02, 0.72 and 0.1 of full";
+    Avatar& shared = *other->GetAvatar();
+    shared.SetHealth(0.0f);
+    GameObjectHealthChangedMessage revived(&shared, 0.0f);
+    shared.Deliver(revived);
+    EXPECT_EQ(top(), dying) << "another soldier's revival is not the player's screen";
+    Advance(6000);
+    avatar->UpdateDeathFade();
+    EXPECT_EQ(top(), (std::array<int, 3>{0, 0, 255 * 157})) << "below 0 is black";
+    avatar->ResetDeathFade();
+    EXPECT_EQ(top(), (std::array<int, 3>{65025, 65025, 65025}));
 }
 
 TEST_F(AvatarNotifyTest, AHolsterRequestWithoutAnItemIsLoggedAndDropped) {
@@ -303,6 +333,44 @@ TEST_F(AvatarNotifyTest, AttributesChangeTheSharedSoldier) {
     EXPECT_TRUE(avatar->SetAttribute(114, 500));
     EXPECT_EQ(avatar->GetAttributeTimeStamp(), GameClock::Instance()->now + 500u);
     EXPECT_NE(avatar->GetAttributeTimeStamp(), before);
+}
+
+TEST_F(AvatarNotifyTest, CertificationAndArmourBonusAttributes) {
+    objtest::LogCapture capture;
+    ClientAvatar* avatar = MakePlayer(601);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    int32_t number = 0;
+    while (number < kCertificationCount && shared.HasCertification(number, false)) {
+        ++number;
+    }
+    ASSERT_LT(number, kCertificationCount);
+    CodeCounter changed(shared, Avatar_CertificationChanged);
+    EXPECT_TRUE(avatar->SetAttribute(24, number));
+    EXPECT_TRUE(shared.HasCertification(number, false));
+    EXPECT_TRUE(avatar->SetAttribute(25, number));
+    EXPECT_FALSE(shared.HasCertification(number, false));
+    EXPECT_EQ(changed.count, 2);
+    // Numbers the table lacks change nothing and are named in the log.
+    for (int32_t unknown : {kCertificationCount, 1000, -1}) {
+        EXPECT_TRUE(avatar->SetAttribute(24, unknown));
+    }
+    EXPECT_EQ(changed.count, 2);
+    EXPECT_EQ(capture.log->CountContaining("no certification number"), 3);
+
+    CodeCounter cleared(shared, Avatar_CertificationsCleared);
+    EXPECT_TRUE(avatar->SetAttribute(26, 60));
+    EXPECT_EQ(shared.GetCertificationCooldown(), 60u);
+    EXPECT_EQ(cleared.count, 1);
+
+    // The armour's bonus in hundredths; the next integrity is taken as sent.
+    Armor* armor = shared.GetArmor();
+    ASSERT_NE(armor, nullptr);
+    EXPECT_TRUE(avatar->SetAttribute(80, 25));
+    EXPECT_FLOAT_EQ(armor->GetBonus(), 0.25f);
+    EXPECT_TRUE(avatar->GetStateBits().Test(73));
+    EXPECT_TRUE(avatar->SetAttribute(4, std::bit_cast<int32_t>(12.0f)));
+    EXPECT_FALSE(avatar->GetStateBits().Test(73));
 }
 
 TEST_F(AvatarNotifyTest, TheServersSearchStateIsNotSentBack) {
@@ -562,6 +630,87 @@ TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {
         link.SetZipLine(*avatar->GetGameObject(), line, 1);
         EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), -1) << line;
     }
+}
+
+TEST_F(AvatarZipLineTest, TheRideCarriesThePlayerAlongHisLineAndAsksToGetOffAtItsEnd) {
+    ClientAvatar* avatar = MakePlayer(705, Vector3d());
+    ASSERT_NE(avatar, nullptr);
+    avatar->DropNetworkBehavior();
+    Behavior* behavior = avatar->GetBehavior();
+    ASSERT_NE(behavior, nullptr);
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    // The line's 5 units a second, frame by frame.
+    (void)behavior->Update(1.0f);
+    EXPECT_NEAR(avatar->GetAvatar()->GetPosition().x, 5.0f, 1e-3f);
+    EXPECT_TRUE(upstream.Sent("ZipLineMessage").empty());
+    for (int frame = 0; frame < 12; ++frame) {
+        (void)behavior->Update(1.0f);
+    }
+    EXPECT_NEAR(avatar->GetAvatar()->GetPosition().x, 50.0f, 1e-3f) << "no farther than the end";
+    // At the end he asks to get off there, at most once a second.
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+}
+
+TEST_F(AvatarZipLineTest, AnotherRiderTravelsTowardTheFirstPointAndATeleportLineJumps) {
+    ClientAvatar* rider = MakeSoldier(706, Vector3d(50.0f, 0.0f, 0.0f));
+    ASSERT_NE(rider, nullptr);
+    link.SetZipLine(*rider->GetGameObject(), 0, 0);
+    ASSERT_NEAR(rider->GetAvatar()->GetPosition().x, 50.0f, 1e-3f) << "he starts at the last point";
+    EXPECT_FALSE(rider->MoveAlongZipLine(2.0f));
+    EXPECT_NEAR(rider->GetAvatar()->GetPosition().x, 40.0f, 1e-3f);
+    // Through his own behaviour each frame, once his state is reported.
+    ASSERT_NE(rider->GetBehavior(), nullptr);
+    Advance(1);
+    PlayerStateMessage state;
+    state.mPosition[0] = 40.0f;
+    rider->GetBehavior()->ProcessStatePacket(&state);
+    (void)rider->GetBehavior()->Update(1.0f);
+    EXPECT_NEAR(rider->GetAvatar()->GetPosition().x, 35.0f, 1e-3f);
+
+    ClientAvatar* jumper = MakeSoldier(707, Vector3d(0.0f, 100.0f, 0.0f));
+    ASSERT_NE(jumper, nullptr);
+    link.SetZipLine(*jumper->GetGameObject(), 1, 1);
+    EXPECT_TRUE(jumper->MoveAlongZipLine(0.1f));
+    EXPECT_NEAR(jumper->GetAvatar()->GetPosition().x, 80.0f, 1e-3f);
+}
+
+TEST_F(AvatarZipLineTest, TheLinesOptionsDecideWhatARiderCollidesWith) {
+    ClientAvatar* avatar = MakeSoldier(708, Vector3d());
+    ASSERT_NE(avatar, nullptr);
+    PhysicsAvatarRole* role = avatar->AsPhysicsAvatar();
+    ASSERT_EQ(role, static_cast<PhysicsAvatarRole*>(avatar));
+    EXPECT_FLOAT_EQ(role->GetHealth(), avatar->GetAvatar()->GetHealth());
+    const auto rules = [role] {
+        return std::array<bool, 3>{role->CollidesWithWorld(), role->CollidesWithVehicles(),
+                                   role->CollidesWithAvatars()};
+    };
+    EXPECT_EQ(rules(), (std::array<bool, 3>{true, true, true})) << "off a line";
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    ZipLineManager& zip = ZipLineManager::GetInstance();
+    // The game's options as they stand, with the three collision flags by row.
+    GameProperties options;
+    options.zipLineSpeedMps = zip.GetSpeed();
+    options.zipLinePlayerEnterRadiusXyM = zip.GetEnterRadius();
+    options.zipLinePlayerEnterHeightM = zip.GetEnterHeight();
+    options.zipLineVehicleDamageHealth = 10.0f;
+    options.zipLineVehicleDamageIntervalMs = 250.0f;
+    const struct {
+        uint32_t flags;
+        std::array<bool, 3> collides;
+    } rows[] = {
+        {0, {false, false, false}},
+        {1u << GameProperties::kZipLineTerrainCollision, {true, false, false}},
+        {1u << GameProperties::kZipLineVehicleCollision, {false, true, false}},
+        {1u << GameProperties::kZipLineAvatarCollision, {false, false, true}},
+    };
+    for (const auto& row : rows) {
+        options.gameFlags = row.flags;
+        zip.ApplyGameProperties(&options);
+        EXPECT_EQ(rules(), row.collides) << row.flags;
+    }
+    options.gameFlags = 0;
+    zip.ApplyGameProperties(&options);
 }
 
 }  // namespace

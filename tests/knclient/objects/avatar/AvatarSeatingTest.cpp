@@ -76,6 +76,18 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
     aiming.push_back({"mountpoint1_viewpointtype", "viewpoint_use_bone_rot_only"});
     aiming.push_back({"mountpoint2_viewpointtype", "viewpoint_use_bone_rot_minus_head_yaw"});
     records.push_back({"aimjeep", aiming});
+    // The gunner's seat fades the soldier out as he enters (rate 2 a
+    // second) and in as he leaves; the driver's seat does neither.
+    auto fading = jeep;
+    fading.push_back({"mountpoint2_fade_mounter_out", "true"});
+    fading.push_back({"mountpoint2_fade_dismounter_in", "true"});
+    fading.push_back({"mountpoint2_fade_rate", "2"});
+    records.push_back({"fadejeep", fading});
+    // A seat that fades him out and not back in.
+    auto hiding = jeep;
+    hiding.push_back({"mountpoint2_fade_mounter_out", "true"});
+    hiding.push_back({"mountpoint2_fade_rate", "2"});
+    records.push_back({"hidejeep", hiding});
     // No attached mount zones: the soldier is placed outside at once.
     records.push_back({"flatbed",
                        {{"type", "vehicle"},
@@ -591,6 +603,48 @@ TEST_F(AvatarSeatingTest, APendingMountSeatsThePlayerThroughTheSessionAtTheNextU
     EXPECT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
     soldier->GetGameObject()->RemoveFromParent();
     game->SetPlayerObject(nullptr, 0, 0);
+}
+
+TEST_F(AvatarSeatingTest, AFadingSeatFadesTheSoldierOutAsHeEntersAndInAsHeLeaves) {
+    ClientVehicle* vehicle = Vehicle("fadejeep", 390, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(391, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->MountVehicle(391, 390, 1);
+    ASSERT_NE(soldier->GetSeatFade(), nullptr);
+    // The frame's update steps the fade: 2 a second, never below 0.
+    (void)soldier->Update(0.25f);
+    EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.5f);
+    (void)soldier->Update(0.75f);
+    EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.0f);
+    Advance(2000);
+    EXPECT_EQ(soldier->GetSeatFade(), nullptr) << "a fade-out ends with the entry";
+
+    vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->DismountVehicle(391, false);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    ASSERT_NE(soldier->GetSeatFade(), nullptr);
+    (void)soldier->Update(0.25f);
+    EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.5f);
+    (void)soldier->Update(0.5f);
+    EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f);
+    EXPECT_EQ(soldier->GetSeatFade(), nullptr) << "a finished fade-in drops its record";
+}
+
+TEST_F(AvatarSeatingTest, ASoldierFadedOutBySeatThatDoesNotFadeInIsWholeAsHeLeaves) {
+    ClientVehicle* vehicle = Vehicle("hidejeep", 392, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(393, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->MountVehicle(393, 392, 1);
+    (void)soldier->Update(1.0f);
+    ASSERT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.0f);
+    Advance(2000);
+    vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->DismountVehicle(393, false);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    EXPECT_EQ(soldier->GetSeatFade(), nullptr);
+    EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f) << "never left invisible";
 }
 
 }  // namespace

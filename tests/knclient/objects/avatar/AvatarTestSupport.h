@@ -75,13 +75,20 @@ private:
 class AvatarFixture : public mapobjtest::MapObjectFixture {
 protected:
     explicit AvatarFixture(const objtest::TestObjectDatabase::Keys& more = {},
-                           const objtest::TestObjectDatabase::Keys& heavyMore = {})
-        : MapObjectFixture(AvatarRecords(more, heavyMore)) {
+                           const objtest::TestObjectDatabase::Keys& heavyMore = {},
+                           const std::vector<gametest::ObjectRecord>& extra = {})
+        : MapObjectFixture(WithExtra(AvatarRecords(more, heavyMore), extra)) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
     }
     ~AvatarFixture() override { ClientAvatar::SetRandom(nullptr); }
 
+    static std::vector<gametest::ObjectRecord> WithExtra(
+        std::vector<gametest::ObjectRecord> records,
+        const std::vector<gametest::ObjectRecord>& extra) {
+        records.insert(records.end(), extra.begin(), extra.end());
+        return records;
+    }
     // An active male soldier of empire 0 in the light exosuit.
     ClientAvatar* MakeSoldier(uint16_t guid, const Vector3d& position = Vector3d(),
                               int32_t exosuit = 0) {

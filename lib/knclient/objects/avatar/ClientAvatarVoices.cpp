@@ -1,0 +1,204 @@
+// The soldier's voice: death cries, pain grunts with the flinch that goes
+// with them, and jump grunts, chosen from the sample tables by sex and
+// voice and heard only within their range of the listener.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "core/CRandom.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/sound/SoundRequest.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kOwnVoiceFlags = 44;
+constexpr uint32_t kOtherDeathCryFlags = 97;
+constexpr uint32_t kOtherPainFlags = 1;
+constexpr uint32_t kOtherJumpFlags = 0;
+constexpr uint32_t kPainGuardMs = 1000;
+
+// Male voices 1..5 then female voices 1..5, `variants` samples each.
+std::vector<StringRef> BuildTable(const char* kind, int32_t variants) {
+    std::vector<StringRef> table;
+    for (const char* sex : {"male", "female"}) {
+        for (int32_t voice = 1; voice <= 5; ++voice) {
+            for (int32_t variant = 1; variant <= variants; ++variant) {
+                char name[48];
+                std::snprintf(name, sizeof name, "%s_%02d_%s_%02d.wav", sex,
+                              static_cast<int>(voice), kind, static_cast<int>(variant));
+                table.push_back(InternName(name));
+            }
+        }
+    }
+    return table;
+}
+
+const std::vector<StringRef>& Table(ClientAvatar::VoiceKind kind) {
+    static const std::array<std::vector<StringRef>, 3> tables{
+        BuildTable("death", 5), BuildTable("pain", 5), BuildTable("jump", 3)};
+    return tables[static_cast<size_t>(kind)];
+}
+
+int32_t Variants(ClientAvatar::VoiceKind kind) {
+    return kind == ClientAvatar::VoiceKind::kJump ? 3 : 5;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+StringRef ClientAvatar::VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voice,
+                                        int32_t random) {
+    const int32_t n = FILE_LOCAL::Variants(kind);
+    // The stream carries voices 0..7; the tables have 1..5.
+    const int32_t v = std::clamp(voice, 1, 5);
+    const int32_t r = random < 0 ? -(random + 1) : random;
+    const int32_t index = (sex != 1 ? 5 : 0) * n + (v - 1) * n + r % n;
+    return FILE_LOCAL::Table(kind)[static_cast<size_t>(index)];
+}
+
+bool ClientAvatar::AreVoicesMuted() {
+    return (ClientSettings::Instance().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
+}
+
+bool ClientAvatar::IsListenerWithin(float range) const {
+    ClientGameObjectManager* manager = GetClientManager();
+    const SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
+    if (sound == nullptr) {
+        // No sound system: nobody listens.
+        return false;
+    }
+    const Vector3d d = mGameObject->GetPosition() - sound->GetListenerPosition();
+    return d.Dot(d) <= range * range;
+}
+
+void ClientAvatar::QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags) {
+    DeferredCommandQueue* queue = Queue();
+    const Avatar& avatar = *GetAvatar();
+    if (queue == nullptr || !IsListenerWithin(range)) {
+        return;
+    }
+    const int32_t voice = (avatar.GetAppearance() >> 4) & 0xF;
+    const StringRef sample = VoiceSampleName(kind, avatar.GetSex(), voice, Random().Next());
+    Vector3d centre;
+    GetCenter(centre);
+    (void)queue->QueueSound(
+        SoundRequest(sample, 1, centre, range, volume,
+                     IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : otherFlags));
+}
+
+bool ClientAvatar::IsFirstPersonPlayer() const {
+    if (!IsLocalPlayer()) {
+        return false;
+    }
+    KorvaneGame* game = Session();
+    const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
+    return camera == nullptr || !camera->IsThirdPerson();
+}
+
+void ClientAvatar::QueueViewEffect(const char* name) {
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr) {
+        return;
+    }
+    Vector3d eye;
+    std::array<int32_t, 3> orientation{};
+    GetEyePose(eye, orientation);
+    (void)queue->QueueEffectCreate(InternName(name), nullptr, &eye, nullptr, 0);
+}
+
+void ClientAvatar::PlayDeathCry() {
+    if (AreVoicesMuted() || mAvatarProperties == nullptr) {
+        return;
+    }
+    QueueVoice(VoiceKind::kDeath, mAvatarProperties->deathCryRange,
+               mAvatarProperties->deathCryVolume, FILE_LOCAL::kOtherDeathCryFlags);
+}
+
+void ClientAvatar::PlayPainGrunt() {
+    if (!AreVoicesMuted() && mAvatarProperties != nullptr) {
+        QueueVoice(VoiceKind::kPain, mAvatarProperties->painGruntRange,
+                   mAvatarProperties->painGruntVolume, FILE_LOCAL::kOtherPainFlags);
+    }
+    // The player's own view flinches whether or not the grunt is heard.
+    if (IsFirstPersonPlayer()) {
+        QueueViewEffect((Random().Next() & 1) != 0 ? "pain_flinch_left" : "pain_flinch_right");
+    }
+}
+
+void ClientAvatar::PlayJumpGrunt() {
+    if (!AreVoicesMuted() && mAvatarProperties != nullptr) {
+        QueueVoice(VoiceKind::kJump, mAvatarProperties->jumpGruntRange,
+                   mAvatarProperties->jumpGruntVolume, FILE_LOCAL::kOtherJumpFlags);
+    }
+    if (IsFirstPersonPlayer()) {
+        QueueViewEffect("jump_up");
+    }
+    if (IsInView() && mWaterDepth > 0.0f) {
+        if (DeferredCommandQueue* queue = Queue()) {
+            const Vector3d& at = mGameObject->GetPosition();
+            const Vector3d splash(at.x, at.y, mWaterLevel);
+            (void)queue->QueueEffectCreate(InternName("water_jump_splash"), nullptr, &splash,
+                                           nullptr, 0);
+        }
+    }
+}
+
+int32_t ClientAvatar::ChooseFlinch(int32_t random) const {
+    const Avatar& avatar = *GetAvatar();
+    const bool crouched = avatar.TestAvatarFlag(Avatar::kCrouched);
+    int32_t base = crouched ? 357 : 293;
+    int32_t variants = 3;
+    if (avatar.GetExosuitType() == kHeavyExosuit) {
+        variants = 2;
+        if (avatar.TestAvatarFlag(Avatar::kAnchored)) {
+            base = 305;
+            variants = 3;
+        }
+    } else {
+        switch (GetHeldGripClass()) {
+            case 1:
+                base = crouched ? 354 : 296;
+                break;
+            case 2:
+                base = crouched ? 360 : 299;
+                break;
+            case 3:
+            case 4:
+                base = crouched ? 363 : 302;
+                break;
+            default:
+                break;
+        }
+    }
+    const int32_t r = random < 0 ? -(random + 1) : random;
+    return base + r % variants;
+}
+
+void ClientAvatar::OnDamaged() {
+    Avatar& avatar = *GetAvatar();
+    if (avatar.IsDestroyed() || !IsInView()) {
+        return;
+    }
+    const uint32_t now = NowMilliseconds();
+    if (mPainGuardActive && now < mNextPainMs) {
+        return;
+    }
+    mPainGuardActive = true;
+    mNextPainMs = now + FILE_LOCAL::kPainGuardMs;
+    PlayPainGrunt();
+    if ((mMoveFlags & kMoveAll) != 0 || avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+        avatar.TestAvatarFlag(Avatar::kImprinting)) {
+        return;
+    }
+    QueueBodyAnimation(ChooseFlinch(Random().Next()), 1.0f);
+}
