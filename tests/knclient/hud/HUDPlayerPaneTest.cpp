@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knclient/game/ClientFriendsManager.h"
 #include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/OutfitEvent.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "ui/UIData.h"
@@ -23,6 +26,27 @@ namespace hudtest {
 namespace {
 
 using P = HUDPlayerPane;
+
+// The friends manager over this test's UI tree, as the session's reaches the
+// program's: its rows go to the data sources the pane's lists show.
+class TreeFriendsHost : public FriendsHost {
+public:
+    explicit TreeFriendsHost(UIPage* root) : mRoot(root) {}
+    void SendMessage(NetMessage& message) override { (void)message; }
+    void PrintChatLine(const std::string& key) override { (void)key; }
+    void PrintChatFormat(const std::string& key, const std::u16string& name) override {
+        (void)key;
+        (void)name;
+    }
+    std::u16string GetOwnName() override { return u"Me"; }
+    UIDataSource* FindDataSource(const std::string& path) override {
+        return static_cast<UIDataSource*>(
+            mRoot->GetObjectFromPathTyped(path, UITypeId::DataSource));
+    }
+
+private:
+    UIPage* mRoot;
+};
 
 class HUDPlayerPaneTest : public HUDFixture {
 protected:
@@ -95,6 +119,53 @@ TEST_F(HUDPlayerPaneTest, TheFirstOpeningOutsideASquadLandsOnTheFinder) {
     hud->HidePlayerPane();
     hud->ShowPlayerPane();
     EXPECT_EQ(Pane()->GetCurrentTab(), P::kIgnoreTab);
+}
+
+// The pane's key typed on the front end (a password holding a "p") opened it
+// behind the login page, so it stood over the world from the arrival on.
+// It stays shut until the key on the game's page, through the session's
+// first squad and friends refreshes.
+TEST_F(HUDPlayerPaneTest, ThePaneStaysShutFromTheFrontEndThroughTheFirstRefreshesUntilItsKey) {
+    ASSERT_NE(Pane(), nullptr);
+    int32_t toggle = -1;
+    ASSERT_TRUE(FindActionByName("@GA_TogglePlayerPane", toggle));
+    UIWidget* pane = Pane()->GetWidget();
+    const auto shut = [&] {
+        return !pane->IsVisible() && !Pane()->IsVisible() && !hud->IsPlayerPaneOpen();
+    };
+    ASSERT_FALSE(hudPage->IsVisible());
+    ui->ExecuteKeyCommand(toggle);
+    EXPECT_TRUE(shut()) << "the key on the front end";
+
+    // The arrival: the game's page shows, the player takes his soldier, the
+    // squad and the friends lists come in.
+    hudPage->SetVisible(true);
+    hud->GetGameHudHost().RefreshPlayerPanes();
+    EXPECT_TRUE(shut()) << "the player's first refresh";
+    LeadSquad({u"Bob"});
+    EXPECT_TRUE(shut()) << "the first squad refresh";
+    TreeFriendsHost friendsHost(root.Get());
+    ClientFriendsManager friends(friendsHost);
+    FriendsResponse response;
+    response.SetResponse(ClientFriendsManager::kListFriends, 0, 1, 1);
+    ASSERT_TRUE(response.AddEntry(u"Ann", true));
+    friends.HandleFriendsResponse(response);
+    ASSERT_EQ(Rows(P::kFriendListbox)->GetChildCount(), 1);
+    EXPECT_TRUE(shut()) << "the first friends refresh";
+    for (P::Widget page : {P::kSquadInfoPage, P::kEditDefinitionPage, P::kViewDefinitionPage,
+                           P::kFindSquadPage, P::kFavoritesPage, P::kFriendsPage, P::kIgnorePage}) {
+        EXPECT_FALSE(Shown(page)) << page;
+    }
+
+    // Its key opens it on the squad's tab and shuts it again; so does its X.
+    ui->ExecuteKeyCommand(toggle);
+    EXPECT_TRUE(hud->IsPlayerPaneOpen());
+    EXPECT_TRUE(Shown(P::kSquadInfoPage));
+    ui->ExecuteKeyCommand(toggle);
+    EXPECT_TRUE(shut()) << "the key again";
+    ui->ExecuteKeyCommand(toggle);
+    Press(P::kCloseButton);
+    EXPECT_TRUE(shut()) << "the close button";
 }
 
 TEST_F(HUDPlayerPaneTest, TheFirstOpeningInsideASquadLandsOnTheSquad) {
