@@ -3,8 +3,10 @@
 // the squad buttons and confirmations over a real squad handler, the
 // home-base and experience columns, and the player search's list, buttons
 // and criteria.
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -261,6 +263,50 @@ TEST_F(HUDPlayerPaneTest, APlatoonLeaderSelectingAnotherSquadsLeaderSeesThePlato
     EXPECT_TRUE(Enabled(P::kPlatoonKickButton));
     EXPECT_FALSE(Shown(P::kKickButton));
     EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"@PlatoonSecondary"), "HomeBase"), u"");
+}
+
+// The squad confirmations check again at OK, on the row selected then: a
+// promote acts on the new row or, when that row fails the checks, on
+// nothing; Leave asks for the player's own kick.
+TEST_F(HUDPlayerPaneTest, APromoteConfirmedAfterTheSelectionMovedActsOnTheNewRow) {
+    LeadSquad({u"Bob", u"Cid"});
+    hud->ShowPlayerPane();
+    using Request = std::pair<uint32_t, uint32_t>;
+    struct Case {
+        const char16_t* asked;
+        const char16_t* atOk;
+        std::vector<Request> sent;
+    };
+    const Case cases[] = {
+        {u"Bob", u"Cid", {{RecordingSquadHost::kPromote, 2001}}},
+        {u"Bob", u"Me", {}},
+        {u"Cid", u"@PlatoonPrimary", {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        squadHost.requests.clear();
+        Select(P::kSquadListbox, RowOf(c.asked));
+        Press(P::kPromoteButton);
+        UIWidget* ok = Pane()->GetConfirmationButton(true);
+        ASSERT_NE(ok, nullptr);
+        Select(P::kSquadListbox, RowOf(c.atOk));
+        Pane()->OnButtonPressed(ok);
+        EXPECT_EQ(squadHost.requests, c.sent);
+        EXPECT_EQ(Pane()->GetConfirmationButton(true), nullptr);
+    }
+    // Cancel sends nothing; Leave's OK asks for the player's own kick.
+    Select(P::kSquadListbox, RowOf(u"Bob"));
+    Press(P::kKickButton);
+    ASSERT_NE(Pane()->GetConfirmationButton(false), nullptr);
+    Pane()->OnButtonPressed(Pane()->GetConfirmationButton(false));
+    EXPECT_TRUE(squadHost.requests.empty());
+    Press(P::kLeaveButton);
+    UIWidget* ok = Pane()->GetConfirmationButton(true);
+    ASSERT_NE(ok, nullptr);
+    Pane()->OnButtonPressed(ok);
+    EXPECT_EQ(squadHost.requests,
+              (std::vector<Request>{{RecordingSquadHost::kKick, RecordingSquadHost::kSelf}}));
 }
 
 TEST_F(HUDPlayerPaneTest, MembersWithoutAKnownBuildingShowNotSet) {
