@@ -93,6 +93,17 @@ constexpr ChatKey kChatPages[] = {
     {kStatusWindowPgDn, &KorvaneUIHud::PageStatusOutputDown},
 };
 
+// The HUD's keys (its windows, the overhead map, the escape menu, the chat)
+// belong to the game's page.  The key maps are live on the front end too
+// (the spectator's bindings), so without this a user name or password typed
+// with "p", "n" or "k" in it, or an Enter or Escape on the login page, would
+// open panes and lines behind the front end that then stand over the world
+// from the moment the player arrives.
+bool IsGamePageShown(const KorvaneUIHud* hud) {
+    const UIPage* page = hud != nullptr ? hud->GetHUDPage() : nullptr;
+    return page != nullptr && page->IsVisible();
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -125,7 +136,7 @@ void KorvaneUI::PreprocessEscape() {
     }
     // A called-off action was the escape's whole work: the HUD's escape
     // (windows and menu) stays out of it.
-    if (mHud != nullptr && step != Step::kActionCancelled) {
+    if (FILE_LOCAL::IsGamePageShown(mHud.get()) && step != Step::kActionCancelled) {
         mHud->HandleEscapeKey(true);
     }
 }
@@ -149,7 +160,7 @@ bool KorvaneUI::RunWindowCommand(int32_t action, bool busy) {
         return true;
     }
     if (action == L::kToggleOverheadMap) {
-        if (!busy) {
+        if (!busy && L::IsGamePageShown(mHud.get())) {
             (void)ToggleOverheadMap(false);
         }
         return true;
@@ -169,6 +180,10 @@ bool KorvaneUI::RunWindowCommand(int32_t action, bool busy) {
     }
     if (mHud == nullptr) {
         return false;
+    }
+    // The inventory needs the player's soldier, who is only in the game.
+    if (action != L::kToggleInventory && !L::IsGamePageShown(mHud.get())) {
+        return true;
     }
     for (const L::HudToggle& row : L::kHudToggles) {
         if (row.action == action) {
@@ -242,11 +257,10 @@ void KorvaneUI::RunChatCommand(int32_t action) {
     if (mHud == nullptr && action != L::kToggleHelpPage) {
         return;
     }
-    // The chat's keys belong to the game's page: the Enter that logs in on
-    // the login page must not open a chat line behind the front end, which
-    // would hold the keyboard once the game shows.
-    const UIPage* hudPage = mHud != nullptr ? mHud->GetHUDPage() : nullptr;
-    if (action != L::kToggleHelpPage && (hudPage == nullptr || !hudPage->IsVisible())) {
+    // The Enter that logs in on the login page must not open a chat line
+    // behind the front end, which would hold the keyboard once the game
+    // shows.
+    if (action != L::kToggleHelpPage && !L::IsGamePageShown(mHud.get())) {
         return;
     }
     switch (action) {

@@ -143,6 +143,40 @@ TEST_F(HUDKeyCommandsTest, TheMapKeysFlipLayersInTheSetOfTheMapsMode) {
     EXPECT_EQ(map->IsLayerOn(21), weather);
 }
 
+// The key maps are live on the front end, where the HUD's page is hidden: a
+// user name or password typed there, or its Escape, opens none of the HUD's
+// windows behind it, so none stands over the world at the arrival.
+TEST_F(HUDKeyCommandsTest, KeysOnTheFrontEndOpenNoWindowOfTheHiddenHud) {
+    const struct {
+        const char* action;
+        HUDRole window;
+    } keys[] = {
+        {"@GA_TogglePlayerPane", HUDRole::kPlayerPane},
+        {"@GA_ToggleCharacterPane", HUDRole::kCharacterPane},
+        {"@GA_ToggleMailPane", HUDRole::kMailPane},
+        {"@GA_ToggleManagementPane", HUDRole::kSoldierManagement},
+        {"@GA_ToggleSessionStats", HUDRole::kSessionStats},
+        {"@GA_ToggleOverheadMap", HUDRole::kOverheadMap},
+        {"@GA_ClearHUD", HUDRole::kEscapeMenu},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.action);
+        hudPage->SetVisible(false);
+        ui->ExecuteKeyCommand(Action(key.action));
+        hudPage->SetVisible(true);
+        EXPECT_FALSE(Window(key.window)->IsVisible());
+        EXPECT_FALSE(ui->IsOverheadMapMode());
+        // On the game's page the same key opens it.
+        ui->ExecuteKeyCommand(Action(key.action));
+        EXPECT_TRUE(Window(key.window)->IsVisible());
+        hud->CloseAllWindows(true);
+        if (ui->IsOverheadMapMode()) {
+            (void)ui->ToggleOverheadMap(false);
+        }
+        Window(key.window)->Hide();
+    }
+}
+
 // A layer past the sets' 27 bits is refused, not shifted into another bit.
 TEST_F(HUDKeyCommandsTest, ALayerOutsideTheSetIsRefused) {
     OverheadMapUI* map = hud->GetOverheadMap();

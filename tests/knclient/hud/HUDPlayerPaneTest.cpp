@@ -3,14 +3,19 @@
 // the squad buttons and confirmations over a real squad handler, the
 // home-base and experience columns, and the player search's list, buttons
 // and criteria.
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knclient/game/ClientFriendsManager.h"
 #include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/OutfitEvent.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "ui/UIData.h"
@@ -23,6 +28,27 @@ namespace hudtest {
 namespace {
 
 using P = HUDPlayerPane;
+
+// The friends manager over this test's UI tree, as the session's reaches the
+// program's: its rows go to the data sources the pane's lists show.
+class TreeFriendsHost : public FriendsHost {
+public:
+    explicit TreeFriendsHost(UIPage* root) : mRoot(root) {}
+    void SendMessage(NetMessage& message) override { (void)message; }
+    void PrintChatLine(const std::string& key) override { (void)key; }
+    void PrintChatFormat(const std::string& key, const std::u16string& name) override {
+        (void)key;
+        (void)name;
+    }
+    std::u16string GetOwnName() override { return u"Me"; }
+    UIDataSource* FindDataSource(const std::string& path) override {
+        return static_cast<UIDataSource*>(
+            mRoot->GetObjectFromPathTyped(path, UITypeId::DataSource));
+    }
+
+private:
+    UIPage* mRoot;
+};
 
 class HUDPlayerPaneTest : public HUDFixture {
 protected:
@@ -95,6 +121,53 @@ TEST_F(HUDPlayerPaneTest, TheFirstOpeningOutsideASquadLandsOnTheFinder) {
     hud->HidePlayerPane();
     hud->ShowPlayerPane();
     EXPECT_EQ(Pane()->GetCurrentTab(), P::kIgnoreTab);
+}
+
+// The pane's key typed on the front end (a password holding a "p") opened it
+// behind the login page, so it stood over the world from the arrival on.
+// It stays shut until the key on the game's page, through the session's
+// first squad and friends refreshes.
+TEST_F(HUDPlayerPaneTest, ThePaneStaysShutFromTheFrontEndThroughTheFirstRefreshesUntilItsKey) {
+    ASSERT_NE(Pane(), nullptr);
+    int32_t toggle = -1;
+    ASSERT_TRUE(FindActionByName("@GA_TogglePlayerPane", toggle));
+    UIWidget* pane = Pane()->GetWidget();
+    const auto shut = [&] {
+        return !pane->IsVisible() && !Pane()->IsVisible() && !hud->IsPlayerPaneOpen();
+    };
+    ASSERT_FALSE(hudPage->IsVisible());
+    ui->ExecuteKeyCommand(toggle);
+    EXPECT_TRUE(shut()) << "the key on the front end";
+
+    // The arrival: the game's page shows, the player takes his soldier, the
+    // squad and the friends lists come in.
+    hudPage->SetVisible(true);
+    hud->GetGameHudHost().RefreshPlayerPanes();
+    EXPECT_TRUE(shut()) << "the player's first refresh";
+    LeadSquad({u"Bob"});
+    EXPECT_TRUE(shut()) << "the first squad refresh";
+    TreeFriendsHost friendsHost(root.Get());
+    ClientFriendsManager friends(friendsHost);
+    FriendsResponse response;
+    response.SetResponse(ClientFriendsManager::kListFriends, 0, 1, 1);
+    ASSERT_TRUE(response.AddEntry(u"Ann", true));
+    friends.HandleFriendsResponse(response);
+    ASSERT_EQ(Rows(P::kFriendListbox)->GetChildCount(), 1);
+    EXPECT_TRUE(shut()) << "the first friends refresh";
+    for (P::Widget page : {P::kSquadInfoPage, P::kEditDefinitionPage, P::kViewDefinitionPage,
+                           P::kFindSquadPage, P::kFavoritesPage, P::kFriendsPage, P::kIgnorePage}) {
+        EXPECT_FALSE(Shown(page)) << page;
+    }
+
+    // Its key opens it on the squad's tab and shuts it again; so does its X.
+    ui->ExecuteKeyCommand(toggle);
+    EXPECT_TRUE(hud->IsPlayerPaneOpen());
+    EXPECT_TRUE(Shown(P::kSquadInfoPage));
+    ui->ExecuteKeyCommand(toggle);
+    EXPECT_TRUE(shut()) << "the key again";
+    ui->ExecuteKeyCommand(toggle);
+    Press(P::kCloseButton);
+    EXPECT_TRUE(shut()) << "the close button";
 }
 
 TEST_F(HUDPlayerPaneTest, TheFirstOpeningInsideASquadLandsOnTheSquad) {
@@ -190,6 +263,50 @@ TEST_F(HUDPlayerPaneTest, APlatoonLeaderSelectingAnotherSquadsLeaderSeesThePlato
     EXPECT_TRUE(Enabled(P::kPlatoonKickButton));
     EXPECT_FALSE(Shown(P::kKickButton));
     EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"@PlatoonSecondary"), "HomeBase"), u"");
+}
+
+// The squad confirmations check again at OK, on the row selected then: a
+// promote acts on the new row or, when that row fails the checks, on
+// nothing; Leave asks for the player's own kick.
+TEST_F(HUDPlayerPaneTest, APromoteConfirmedAfterTheSelectionMovedActsOnTheNewRow) {
+    LeadSquad({u"Bob", u"Cid"});
+    hud->ShowPlayerPane();
+    using Request = std::pair<uint32_t, uint32_t>;
+    struct Case {
+        const char16_t* asked;
+        const char16_t* atOk;
+        std::vector<Request> sent;
+    };
+    const Case cases[] = {
+        {u"Bob", u"Cid", {{RecordingSquadHost::kPromote, 2001}}},
+        {u"Bob", u"Me", {}},
+        {u"Cid", u"@PlatoonPrimary", {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        squadHost.requests.clear();
+        Select(P::kSquadListbox, RowOf(c.asked));
+        Press(P::kPromoteButton);
+        UIWidget* ok = Pane()->GetConfirmationButton(true);
+        ASSERT_NE(ok, nullptr);
+        Select(P::kSquadListbox, RowOf(c.atOk));
+        Pane()->OnButtonPressed(ok);
+        EXPECT_EQ(squadHost.requests, c.sent);
+        EXPECT_EQ(Pane()->GetConfirmationButton(true), nullptr);
+    }
+    // Cancel sends nothing; Leave's OK asks for the player's own kick.
+    Select(P::kSquadListbox, RowOf(u"Bob"));
+    Press(P::kKickButton);
+    ASSERT_NE(Pane()->GetConfirmationButton(false), nullptr);
+    Pane()->OnButtonPressed(Pane()->GetConfirmationButton(false));
+    EXPECT_TRUE(squadHost.requests.empty());
+    Press(P::kLeaveButton);
+    UIWidget* ok = Pane()->GetConfirmationButton(true);
+    ASSERT_NE(ok, nullptr);
+    Pane()->OnButtonPressed(ok);
+    EXPECT_EQ(squadHost.requests,
+              (std::vector<Request>{{RecordingSquadHost::kKick, RecordingSquadHost::kSelf}}));
 }
 
 TEST_F(HUDPlayerPaneTest, MembersWithoutAKnownBuildingShowNotSet) {
