@@ -94,6 +94,8 @@ public:
     void ExecuteChatCommand(int32_t chatType, const Words& words);
     bool ShowUsage(int32_t chatType, bool withHelp);
     bool ShowCommandHelp(const std::u16string& word, bool withHelp);
+    // The location line: the zone's name and the player's position.
+    void ShowLocation();
     static void JoinArguments(std::u16string& text, const Words& words, size_t first);
     // The time command's world time: "h:mm" of a time of day in seconds,
     // truncated, hours modulo 24.
@@ -292,6 +294,96 @@ private:
     // GM only: the UI's inactivity timeout, in milliseconds.
     int32_t HandleInactivityTimeoutCommand(int32_t type, const Words& words, std::u16string& text,
                                            std::u16string& recipient);
+    // --- argument-checked senders (ClientChatManagerChecked.cpp) -----------
+    // One row per type: the argument count, a GM client or player avatar
+    // where needed, and the usage given back when the count is wrong.
+    static void CheckedSenderTypes(std::vector<int32_t>& types);
+    int32_t HandleCheckedSendCommand(int32_t type, const Words& words, std::u16string& text,
+                                     std::u16string& recipient);
+    // Writes "assets.txt", then sends the type.
+    int32_t HandleListAssetsCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    int32_t HandleDamageFrameCommand(int32_t type, const Words& words, std::u16string& text,
+                                     std::u16string& recipient);
+    // GM client only.
+    int32_t HandleWorldEventCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    int32_t HandleZureModuleCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    // --- social (ClientChatManagerSocial.cpp) ---------------------------------
+    int32_t HandleReplyCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
+    int32_t HandleEmoteCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
+    // Outfit requests; kick and leave go through the outfit window.
+    int32_t HandleOutfitCommand(int32_t type, const Words& words, std::u16string& text,
+                                std::u16string& recipient);
+    int32_t HandleSoundHornsCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    // Hide helmet, hat, shades and earpiece: battle rank 24 and up.
+    int32_t HandleAppearanceToggleCommand(int32_t type, const Words& words, std::u16string& text,
+                                          std::u16string& recipient);
+    // --- who and warp (ClientChatManagerWho.cpp) ------------------------------
+    int32_t HandleWhoCommand(int32_t type, const Words& words, std::u16string& text,
+                             std::u16string& recipient);
+    int32_t HandleWarpCommand(int32_t type, const Words& words, std::u16string& text,
+                              std::u16string& recipient);
+    // The command-rank query: rank digit, a space and the zone number.
+    bool BuildWhoRankQuery(std::u16string& text, const Words& words);
+    // --- character and target (ClientChatManagerCharacter.cpp) --------------
+    int32_t HandleCreateCommand(int32_t type, const Words& words, std::u16string& text,
+                                std::u16string& recipient);
+    int32_t HandleSuperCreateCommand(int32_t type, const Words& words, std::u16string& text,
+                                     std::u16string& recipient);
+    int32_t HandleRespawnAmsCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    // Set health and set armor; a chosen target sends 80 or 81.
+    int32_t HandleSetHealthCommand(int32_t type, const Words& words, std::u16string& text,
+                                   std::u16string& recipient);
+    int32_t HandleSetAmmoCommand(int32_t type, const Words& words, std::u16string& text,
+                                 std::u16string& recipient);
+    int32_t HandleToggleSpectatorCommand(int32_t type, const Words& words, std::u16string& text,
+                                         std::u16string& recipient);
+    int32_t HandleSuicideCommand(int32_t type, const Words& words, std::u16string& text,
+                                 std::u16string& recipient);
+    int32_t HandleDestroyCommand(int32_t type, const Words& words, std::u16string& text,
+                                 std::u16string& recipient);
+    int32_t HandleFlyCommand(int32_t type, const Words& words, std::u16string& text,
+                             std::u16string& recipient);
+    int32_t HandleSpeedCommand(int32_t type, const Words& words, std::u16string& text,
+                               std::u16string& recipient);
+    int32_t HandleBlackOpsCommand(int32_t type, const Words& words, std::u16string& text,
+                                  std::u16string& recipient);
+    int32_t HandleGrantImprintCommand(int32_t type, const Words& words, std::u16string& text,
+                                      std::u16string& recipient);
+    int32_t HandleExperienceDistributionCommand(int32_t type, const Words& words,
+                                                std::u16string& text, std::u16string& recipient);
+    // --- zones and properties (ClientChatManagerZone.cpp) ---------------------
+    int32_t HandleZoneCommand(int32_t type, const Words& words, std::u16string& text,
+                              std::u16string& recipient);
+    // Zone start and zone stop.
+    int32_t HandleZoneStartCommand(int32_t type, const Words& words, std::u16string& text,
+                                   std::u16string& recipient);
+    int32_t HandleZoneLockCommand(int32_t type, const Words& words, std::u16string& text,
+                                  std::u16string& recipient);
+    // Both overrides: 172 needs three words, 173 four.
+    int32_t HandlePropertyOverrideCommand(int32_t type, const Words& words, std::u16string& text,
+                                          std::u16string& recipient);
+    int32_t HandlePropertyQueryCommand(int32_t type, const Words& words, std::u16string& text,
+                                       std::u16string& recipient);
+    int32_t HandleSetBaseResourcesCommand(int32_t type, const Words& words, std::u16string& text,
+                                          std::u16string& recipient);
+    int32_t HandleSetVehicleResourcesCommand(int32_t type, const Words& words, std::u16string& text,
+                                             std::u16string& recipient);
+    // --- reports (ClientChatManagerReports.cpp) --------------------------------
+    int32_t HandleIncentivesCommand(int32_t type, const Words& words, std::u16string& text,
+                                    std::u16string& recipient);
+    int32_t HandleEmpireIncentivesCommand(int32_t type, const Words& words, std::u16string& text,
+                                          std::u16string& recipient);
+    int32_t HandleHideSpectatorCommand(int32_t type, const Words& words, std::u16string& text,
+                                       std::u16string& recipient);
+    int32_t HandleFirstTimeEventsCommand(int32_t type, const Words& words, std::u16string& text,
+                                         std::u16string& recipient);
     // --- the mission commands (ClientChatManagerMissions.cpp) -----------------
     int32_t HandleStartMissionCommand(int32_t type, const Words& words, std::u16string& text,
                                       std::u16string& recipient);
@@ -330,6 +422,9 @@ private:
     // To the world session; without a connection the session shows it here
     // as if the server had sent it, and such a loop-back is not trusted.
     void SendToWorld(ChatMsg& message);
+    // Whether the world server's session is connected (else the client
+    // plays offline).
+    static bool IsWorldConnected();
     bool IsAvatarSilenced() const;
     int64_t NowSeconds() const;
 
@@ -362,6 +457,9 @@ private:
     // deep (its one error line is shown).
     int32_t mChatFileDepth = 0;
     bool mChatFileTooDeep = false;
+    // Set while zone start and stop run the zone command, whose own usage
+    // then stays quiet.
+    bool mQuietZoneUsage = false;
     ChatRateLimit mBroadcastLimit{5, 10};
     ChatRateLimit mCommandLimit{5, 10};
     ChatRateLimit mSquadLeaderLimit{3, 10};

@@ -25,6 +25,7 @@
 #include "knclient/hud/AdnetConsoleWindow.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/TimedHelpManager.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/session/KorvaneGlobals.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -37,7 +38,9 @@ constexpr int32_t kTypeChatLog = 236;
 constexpr int32_t kTypeCreateMacro = 237;
 constexpr int32_t kTypeFilter = 239;
 constexpr int32_t kTypeHelp = 242;
+constexpr int32_t kTypeLocation = 243;
 constexpr int32_t kTypeTime = 245;
+constexpr int32_t kTypeTimedHelp = 246;
 constexpr int32_t kTypeToggleStats = 247;
 constexpr int32_t kTypeVersion = 248;
 constexpr int32_t kTypeShowProfile = 298;
@@ -120,6 +123,15 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
                                  WallTimeText(clock != nullptr ? clock->wallSeconds : 0));
             break;
         }
+        case kTypeLocation:
+            ShowLocation();
+            break;
+        case kTypeTimedHelp:
+            if (words.size() == 2 && mHud != nullptr) {
+                (void)TimedHelpManager::Instance().PlayHelp(
+                    InternName(NarrowWord(words[1]).c_str()), true);
+            }
+            break;
         case kTypeVersion:
             DisplayLocalizedText("@ShowVersion", ToWideString(std::to_string(kVersion[0]).c_str()),
                                  ToWideString(std::to_string(kVersion[1]).c_str()),

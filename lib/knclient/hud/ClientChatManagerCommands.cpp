@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/Services.h"
@@ -71,7 +72,41 @@ ClientChatManager::HandlerTable() {
             {&M::HandleSendWithArguments,
              {38,  42,  51,  52,  53,  69,  70,  90,  103, 109, 116, 123, 124,
               125, 127, 131, 137, 138, 139, 140, 141, 142, 143, 155, 158, 163,
-              174, 175, 176, 179, 180, 183, 184, 190, 191, 194, 200, 120, 121}},
+              174, 175, 176, 179, 180, 183, 184, 190, 191, 194, 200}},
+            {&M::HandleDamageFrameCommand, {120, 121}},
+            {&M::HandleWorldEventCommand, {181, 182}},
+            {&M::HandleZureModuleCommand, {218, 219}},
+            {&M::HandleListAssetsCommand, {204}},
+            {&M::HandleWhoCommand, {55}},
+            {&M::HandleWarpCommand, {161}},
+            {&M::HandleAppearanceToggleCommand, {62, 63, 64, 65}},
+            {&M::HandleReplyCommand, {244, 296}},
+            {&M::HandleEmoteCommand, {238}},
+            {&M::HandleSoundHornsCommand, {252}},
+            {&M::HandleCreateCommand, {75}},
+            {&M::HandleSuperCreateCommand, {83}},
+            {&M::HandleRespawnAmsCommand, {85}},
+            {&M::HandleSetHealthCommand, {104, 105}},
+            {&M::HandleSetAmmoCommand, {111}},
+            {&M::HandleSuicideCommand, {108}},
+            {&M::HandleToggleSpectatorCommand, {130}},
+            {&M::HandleDestroyCommand, {68}},
+            {&M::HandleFlyCommand, {128}},
+            {&M::HandleSpeedCommand, {129}},
+            {&M::HandleBlackOpsCommand, {159}},
+            {&M::HandleGrantImprintCommand, {160}},
+            {&M::HandleExperienceDistributionCommand, {209}},
+            {&M::HandleZoneCommand, {185}},
+            {&M::HandleZoneStartCommand, {186, 187}},
+            {&M::HandleZoneLockCommand, {188, 189}},
+            {&M::HandlePropertyOverrideCommand, {172, 173}},
+            {&M::HandlePropertyQueryCommand, {206}},
+            {&M::HandleSetBaseResourcesCommand, {79}},
+            {&M::HandleSetVehicleResourcesCommand, {82}},
+            {&M::HandleIncentivesCommand, {249}},
+            {&M::HandleEmpireIncentivesCommand, {193}},
+            {&M::HandleHideSpectatorCommand, {250}},
+            {&M::HandleFirstTimeEventsCommand, {93}},
             {&M::HandleLeaveWorldCommand, {47, 48, 49, 50, 61}},
             {&M::HandleSendWithoutArguments,
              {56, 57, 58, 59, 60, 72, 73, 97, 122, 132, 133, 165, 177, 178, 192, 210}},
@@ -111,6 +146,12 @@ ClientChatManager::HandlerTable() {
         FILE_LOCAL::Bind(t, &M::HandleSquadCommand, 253, 261);
         FILE_LOCAL::Bind(t, &M::HandlePlatoonCommand, 262, 268);
         FILE_LOCAL::Bind(t, &M::HandleFriendsCommand, 240, 241);
+        FILE_LOCAL::Bind(t, &M::HandleOutfitCommand, 269, 280);
+        std::vector<int32_t> checked;
+        CheckedSenderTypes(checked);
+        for (const int32_t type : checked) {
+            t[static_cast<size_t>(type)] = &M::HandleCheckedSendCommand;
+        }
         return t;
     }();
     return table;

@@ -51,6 +51,8 @@ public:
     void SetSquadListVisible(bool on) override;
     void LayOutSquadList() override;
     void RefreshSoldierManagement() override;
+    // A character's soul marks open in the soul-mark window.
+    void ShowSoulMark(const SoulMarkMessage& message) override;
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); a vehicle, a locker or a corpse beside the own inventory.
     void OpenUseScreen(GameObject& user, GameObject& target) override;

@@ -1,8 +1,9 @@
-// The game's calls about the squad: the player pane's squad rows and the
-// squad bar.
+// The game's calls about the squad and the social windows: the player
+// pane's squad rows, the squad bar and the soul marks.
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/HUDSoulMark.h"
 #include "knclient/hud/SquadList.h"
 
 void HUDGameHudHost::RefreshPlayerPanes() {
@@ -29,5 +30,11 @@ void HUDGameHudHost::LayOutSquadList() {
     if (auto* squads = mHud.GetWindowAs<SquadList>(HUDRole::kSquadList)) {
         squads->LayOut();
         squads->RefreshVisibility();
+    }
+}
+
+void HUDGameHudHost::ShowSoulMark(const SoulMarkMessage& message) {
+    if (auto* marks = mHud.GetWindowAs<HUDSoulMark>(HUDRole::kSoulMark)) {
+        marks->ShowSoulMarks(message);
     }
 }

@@ -15,6 +15,7 @@
 #include "knclient/hud/HUDSoldierManagement.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -199,10 +200,17 @@ void HUD::ToggleOutfitWindow() {
             }
         }
     }
-    // Which outfit window opens is the outfit manager's answer; until the
-    // client keeps the player's outfit record, the list of outfits opens.
-    if (HUDWindow* list = GetWindow(HUDRole::kOutfitListPane); list && list->GetWidget()) {
-        (void)list->SetVisible(true);
+    // Which outfit window opens is the outfit manager's answer: the
+    // player's own outfit, the one being formed, or the list of outfits.
+    const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
+    HUDRole role = HUDRole::kOutfitListPane;
+    if (outfits != nullptr && outfits->IsOutfitPending()) {
+        role = HUDRole::kOutfitCreationPane;
+    } else if (outfits != nullptr && outfits->HasOutfit()) {
+        role = HUDRole::kOutfitPane;
+    }
+    if (HUDWindow* window = GetWindow(role); window && window->GetWidget()) {
+        (void)window->SetVisible(true);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/OutfitHost.h"
+#include "knshare/OutfitMember.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
 
@@ -244,6 +245,12 @@ bool ClientOutfitManager::CanEditOutfit() const {
 
 bool ClientOutfitManager::IsLocalMember(const OutfitMember& member) const {
     return mOwn != nullptr && member.GetCharacterId() == mOwn->GetLocalMemberId();
+}
+
+bool ClientOutfitManager::CanKick(const OutfitMember& member) const {
+    return mOwn != nullptr && mOwn->IsLocalAccepted() &&
+           CanRemoveFromOutfit(mOwn->GetLocalMemberId(), mOwn->GetLocalRank(),
+                               member.GetCharacterId(), member.GetTitleIndex());
 }
 
 OutfitMember* ClientOutfitManager::FindMemberByName(const std::u16string& name) const {

@@ -72,6 +72,8 @@ public:
     bool CanChangeLogo() const;
     bool CanEditOutfit() const;
     bool IsLocalMember(const OutfitMember& member) const;
+    // Whether the player may remove that member (the outfit's rank rule).
+    bool CanKick(const OutfitMember& member) const;
     OutfitMember* FindMemberByName(const std::u16string& name) const;
 
     // --- server messages ---

@@ -414,6 +414,7 @@ public:
     bool HasFirstTimeEvent(StringRef name) const { return mFirstTimeEvents.count(name) != 0; }
     void AddFirstTimeEvent(StringRef name);
     void AddFirstTimeEventNotify(StringRef name, int32_t value);
+    void ClearFirstTimeEvents() { mFirstTimeEvents.clear(); }
     const std::set<StringRef>& GetFirstTimeEvents() const { return mFirstTimeEvents; }
     // The registry of known experience events that first-time events are
     // checked against (the knowledge lives above the object model); without
