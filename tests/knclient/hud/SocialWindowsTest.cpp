@@ -140,14 +140,12 @@ TEST_F(SocialWindowsTest, TheFriendsHintFollowsTheListAndCancelIsRemembered) {
 
     friends->OnButtonPressed(Widget("FriendsList.CancelButton"));
     EXPECT_FALSE(friends->IsVisible());
-    EXPECT_TRUE(friends->IsPersistent());
-    (void)friends->SaveLayout();
+    // Hiding saved the layout at once.
     const HUDLayoutFile* layout = Services::Get<HUDLayoutFile>();
     ASSERT_NE(layout, nullptr);
     const IniFile file(layout->path);
     EXPECT_FALSE(file.ReadBool(friends->GetName().c_str(), "visible", true));
     (void)friends->SetVisible(true);
-    (void)friends->SaveLayout();
     EXPECT_TRUE(file.ReadBool(friends->GetName().c_str(), "visible", false));
 }
 
