@@ -50,6 +50,8 @@ public:
     void ShowSquadList(bool on) override;
     void SetSquadListVisible(bool on) override;
     void LayOutSquadList() override;
+    void ShowAvatarSearchAnswer(uint32_t searchId,
+                                const std::vector<uint32_t>& characters) override;
     void RefreshSoldierManagement() override;
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); a vehicle, a locker or a corpse beside the own inventory.

@@ -31,3 +31,10 @@ void HUDGameHudHost::LayOutSquadList() {
         squads->RefreshVisibility();
     }
 }
+
+void HUDGameHudHost::ShowAvatarSearchAnswer(uint32_t searchId,
+                                            const std::vector<uint32_t>& characters) {
+    if (auto* pane = mHud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane)) {
+        (void)pane->TakeSearchAnswer(searchId, characters);
+    }
+}
