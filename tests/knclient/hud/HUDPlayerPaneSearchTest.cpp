@@ -46,15 +46,22 @@ protected:
         ASSERT_TRUE(link.Connect(*game));
         SessionReceivers receivers;
         receivers.game = game.get();
+        receivers.social.game = game.get();
         receivers.hud = &hud->GetSessionReceiver();
         link.comm.SetReceivers(receivers);
     }
     P* Pane() const { return hud->GetWindowAs<P>(HUDRole::kPlayerPane); }
+    // A message from the peer's world server, once its side of the link
+    // takes it.
+    void FromServer(NetMessage& message) {
+        const testpeer::Bytes bytes = TestPeer::Serialise(message);
+        ASSERT_TRUE(link.Pump([&] { return link.peer.SendToWorldClient(bytes); }));
+    }
     // The server's word on a character, then the wait until the hub has it.
     void Knowledge(uint32_t character, const std::u16string& name, uint64_t certifications) {
         CharacterKnowledgeMessage message;
         message.SetKnowledge(character, name, certifications, 1, 0, 0);
-        ASSERT_TRUE(link.peer.SendToWorldClient(TestPeer::Serialise(message)));
+        FromServer(message);
         ClientSquadDefinitionManager* definitions = game->GetSquadDefinitions();
         ASSERT_TRUE(link.Pump([&] {
             CharacterKnowledge known;
@@ -66,7 +73,7 @@ protected:
     void Answer(uint32_t searchId, const std::vector<uint32_t>& characters) {
         AvatarSearchResponse message;
         message.SetResults(searchId, characters);
-        ASSERT_TRUE(link.peer.SendToWorldClient(TestPeer::Serialise(message)));
+        FromServer(message);
         Knowledge(++marker, u"Marker", 0);
     }
     std::vector<std::u16string> FindRows() const {
