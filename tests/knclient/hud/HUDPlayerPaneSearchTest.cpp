@@ -1,8 +1,8 @@
-// The player pane's own player search over the loopback test peer: the
-// criteria and the start go to the world server, and the server's answer
-// (character ids under a search id) reaches the pane's find list by what
-// the server told of the characters, while the squad finder's answers stay
-// the finder's.
+// The player pane's own player search: the criteria and the start go to
+// the loopback test peer's world server, and the server's answer (character
+// ids under a search id), handed to the hub as the session routes it,
+// reaches the pane's find list by what the server told of the characters,
+// while the squad finder's answers stay the finder's.
 #include <string>
 #include <vector>
 
@@ -51,30 +51,17 @@ protected:
         link.comm.SetReceivers(receivers);
     }
     P* Pane() const { return hud->GetWindowAs<P>(HUDRole::kPlayerPane); }
-    // A message from the peer's world server, once its side of the link
-    // takes it.
-    void FromServer(NetMessage& message) {
-        const testpeer::Bytes bytes = TestPeer::Serialise(message);
-        ASSERT_TRUE(link.Pump([&] { return link.peer.SendToWorldClient(bytes); }));
-    }
-    // The server's word on a character, then the wait until the hub has it.
+    // The server's word on a character and its answers reach the hub as the
+    // session's social router hands them on.
     void Knowledge(uint32_t character, const std::u16string& name, uint64_t certifications) {
         CharacterKnowledgeMessage message;
         message.SetKnowledge(character, name, certifications, 1, 0, 0);
-        FromServer(message);
-        ClientSquadDefinitionManager* definitions = game->GetSquadDefinitions();
-        ASSERT_TRUE(link.Pump([&] {
-            CharacterKnowledge known;
-            return definitions->GetCharacterKnowledge(character, known);
-        }));
+        game->OnCharacterKnowledge(message);
     }
-    // An answer from the server; the wait ends when a word on a character
-    // sent after it arrived (the channel keeps their order).
     void Answer(uint32_t searchId, const std::vector<uint32_t>& characters) {
         AvatarSearchResponse message;
         message.SetResults(searchId, characters);
-        FromServer(message);
-        Knowledge(++marker, u"Marker", 0);
+        game->OnAvatarSearchResponse(message);
     }
     std::vector<std::u16string> FindRows() const {
         std::vector<std::u16string> texts;
@@ -88,7 +75,6 @@ protected:
     }
 
     Avatar* avatar = nullptr;
-    uint32_t marker = 9000;
     peertest::WorldLink link{&host, clock};
 };
 
