@@ -659,5 +659,18 @@ TEST_F(HUDPlayerPaneTest, APagesTextEntryHoldsTheKeyboardUntilItsLastBitClears) 
     EXPECT_EQ(Pane()->GetHoldBits(), pages);
 }
 
+// The friends page's monitor button opens the friends list window, and
+// closes it again.
+TEST_F(HUDPlayerPaneTest, TheMonitorButtonTogglesTheFriendsListWindow) {
+    // In the game: the HUD's page shows.
+    hudPage->SetVisible(true);
+    hud->ShowPlayerPane();
+    Pane()->ShowTab(P::kFriendTab);
+    for (const bool open : {true, false}) {
+        Press(P::kMonitorFriendsButton);
+        EXPECT_EQ(hud->IsFriendsListOpen(), open);
+    }
+}
+
 }  // namespace
 }  // namespace hudtest
