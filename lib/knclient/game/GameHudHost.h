@@ -260,6 +260,12 @@ public:
     // The squad side of the HUD (chat lines and the squad request prompt) the
     // squad-definition manager speaks to; null without one.
     virtual SquadDefinitionHud* GetSquadDefinitionHud() { return nullptr; }
+    // An avatar search's answer that is not the squad finder's: the search
+    // id and the characters found (the player pane keeps its own).
+    virtual void ShowAvatarSearchAnswer(uint32_t searchId,
+                                        const std::vector<uint32_t>& characters) {
+        (void)searchId, (void)characters;
+    }
     // The game-variable window: whether it exists, and the text of a
     // variable (its kind, 1..4) of an index (an empire, 3 for none).
     virtual bool HasGameVarWindow() { return false; }

@@ -90,9 +90,24 @@ void KorvaneGame::CreateSquadManagers() {
         std::make_unique<ClientSquadDefinitionManager>(*mObjectManager, *mSquadDefinitionHost);
 }
 
+// Two searches share the answer: the squad finder's carries the position it
+// asked candidates for, the player pane's the guid of the searching avatar.
+// While the finder waits for its position the answer is the finder's; every
+// other answer goes on to the pane, which keeps only its own.
 void KorvaneGame::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
+    bool finders = false;
     if (mSquadDefinitions != nullptr) {
+        finders = mSquadDefinitions->TestFlag(ClientSquadDefinitionManager::kFlagFinding) &&
+                  message.GetSearchId() == mSquadDefinitions->GetFindPosition();
         mSquadDefinitions->HandleAvatarSearchResponse(message);
+    }
+    if (!finders && mHud != nullptr) {
+        std::vector<uint32_t> characters;
+        characters.reserve(message.GetCount());
+        for (uint32_t i = 0; i < message.GetCount(); ++i) {
+            characters.push_back(message.GetResult(i));
+        }
+        mHud->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
     }
 }
 

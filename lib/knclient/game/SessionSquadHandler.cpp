@@ -95,6 +95,15 @@ uint32_t SessionSquadHandler::GetLocalCharacterId() {
     return avatar != nullptr ? avatar->GetDatabaseId() : 0;
 }
 
+uint32_t SessionSquadHandler::GetLocalCommandRank() {
+    const Avatar* avatar = mGame.PlayerAvatar();
+    return avatar != nullptr ? avatar->GetCommandRank() : 0;
+}
+
+const GameProperties* SessionSquadHandler::GetGameProperties() {
+    return mGame.GetGameProperties();
+}
+
 void SessionSquadHandler::PrintLocalized(const std::string& key,
                                          const std::vector<std::string>& args) {
     if (GameHudHost* hud = mGame.GetHudHost()) {
@@ -258,5 +267,11 @@ void SessionSquadMessages::HandleSquadState(const SquadState& message) {
 void SessionSquadMessages::HandleSquadBindInfo(const SquadBindInfoMessage& message) {
     if (ClientSquadHandler* handler = Handler()) {
         handler->HandleSquadBindInfo(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadWaypointEvent(const SquadWaypointEvent& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadWaypointEvent(message);
     }
 }

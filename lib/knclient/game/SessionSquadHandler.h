@@ -48,6 +48,8 @@ public:
     // SquadHandlerHost
     bool SendMessage(NetMessage& message) override;
     uint32_t GetLocalCharacterId() override;
+    uint32_t GetLocalCommandRank() override;
+    const GameProperties* GetGameProperties() override;
     void PrintLocalized(const std::string& key, const std::vector<std::string>& args) override;
     bool IsPendingDefinitionLeader(uint32_t characterId) override;
     void RaiseExperienceEvent(const std::string& name) override;
@@ -86,6 +88,7 @@ public:
     void HandlePlatoonEvent(const PlatoonEvent& message) override;
     void HandleSquadState(const SquadState& message) override;
     void HandleSquadBindInfo(const SquadBindInfoMessage& message) override;
+    void HandleSquadWaypointEvent(const SquadWaypointEvent& message) override;
 
 private:
     ClientSquadHandler* Handler() const;

@@ -535,6 +535,10 @@ public:
     // the player pane closes it).
     void ShowVoiceHost();
     void HideVoiceHost();
+    // The friends list window the player pane's monitor button toggles.
+    void ShowFriendsList();
+    void HideFriendsList();
+    bool IsFriendsListOpen();
     void ShowMissionStatus();
     bool IsMissionStatusShown() const;
 

@@ -86,6 +86,23 @@ void HUD::HideVoiceHost() {
     }
 }
 
+void HUD::ShowFriendsList() {
+    if (HUDWindow* window = GetWindow(HUDRole::kFriendsList)) {
+        (void)window->SetVisible(true);
+    }
+}
+
+void HUD::HideFriendsList() {
+    if (HUDWindow* window = GetWindow(HUDRole::kFriendsList)) {
+        window->Hide();
+    }
+}
+
+bool HUD::IsFriendsListOpen() {
+    const HUDWindow* window = GetWindow(HUDRole::kFriendsList);
+    return window != nullptr && window->IsVisible();
+}
+
 void HUD::ShowMissionStatus() {
     if (HUDWindow* window = GetWindow(HUDRole::kMissionStatus)) {
         (void)window->SetVisible(true);

@@ -50,6 +50,8 @@ public:
     void ShowSquadList(bool on) override;
     void SetSquadListVisible(bool on) override;
     void LayOutSquadList() override;
+    void ShowAvatarSearchAnswer(uint32_t searchId,
+                                const std::vector<uint32_t>& characters) override;
     void RefreshSoldierManagement() override;
     // A character's soul marks open in the soul-mark window.
     void ShowSoulMark(const SoulMarkMessage& message) override;

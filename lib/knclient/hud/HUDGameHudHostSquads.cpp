@@ -38,3 +38,10 @@ void HUDGameHudHost::ShowSoulMark(const SoulMarkMessage& message) {
         marks->ShowSoulMarks(message);
     }
 }
+
+void HUDGameHudHost::ShowAvatarSearchAnswer(uint32_t searchId,
+                                            const std::vector<uint32_t>& characters) {
+    if (auto* pane = mHud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane)) {
+        (void)pane->TakeSearchAnswer(searchId, characters);
+    }
+}

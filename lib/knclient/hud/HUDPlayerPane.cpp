@@ -242,6 +242,8 @@ void HUDPlayerPane::DetachWidget() {
     for (int32_t kind = 0; kind < kConfirmCount; ++kind) {
         ReleaseConfirmation(static_cast<ConfirmKind>(kind));
     }
+    ObserveGameCodes(false);
+    UnbindAvatar();
     BindWidgets(nullptr, false);
     if (mDefinitionPages != nullptr) {
         mDefinitionPages->Detach();
@@ -320,7 +322,7 @@ void HUDPlayerPane::ShowTab(int32_t tab) {
         }
     }
     playerpane::SetShown(mWidgets[pages[tab]], true);
-    UpdateInputMode();
+    ApplyHoldBits();
 }
 
 void HUDPlayerPane::ViewSquadDefinition(uint16_t id) {
@@ -402,6 +404,9 @@ void HUDPlayerPane::OnShow(UIWidget* widget) {
     }
     RefreshSquadRows();
     ShowTab(mCurrentTab);
+    ObserveGameCodes(true);
+    BindAvatar(PlayerAvatar());
+    UpdateExperienceMarks();
 }
 
 void HUDPlayerPane::OnHide(UIWidget* widget) {
@@ -411,7 +416,12 @@ void HUDPlayerPane::OnHide(UIWidget* widget) {
     for (Widget page : {kEditDefinitionPage, kViewDefinitionPage, kFindSquadPage, kFavoritesPage}) {
         playerpane::SetShown(mWidgets[page], false);
     }
-    UpdateInputMode();
+    ApplyHoldBits();
+    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        hud->HideVoiceHost();
+    }
+    ObserveGameCodes(false);
+    UnbindAvatar();
 }
 
 void HUDPlayerPane::OnCheckboxSet(UIWidget* box) {
@@ -460,6 +470,10 @@ void HUDPlayerPane::OnButtonPressed(UIWidget* button) {
         ShowTab(kManageTab);
     } else if (button == mWidgets[kFavoritesButton]) {
         ShowTab(kFavoritesTab);
+    } else if (button == mWidgets[kMonitorFriendsButton]) {
+        if (hud != nullptr) {
+            hud->IsFriendsListOpen() ? hud->HideFriendsList() : hud->ShowFriendsList();
+        }
     } else if (button == mWidgets[kAddFriendButton]) {
         AskAddFriend();
     } else if (button == mWidgets[kAddIgnoreButton]) {

@@ -7,8 +7,10 @@
 
 #include "core/TimedEvent.h"
 #include "knclient/ui/HUDWindow.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class Avatar;
+class GameObject;
 class HUDSquadDefinitionPages;
 class UIData;
 class UIDataSource;
@@ -30,7 +32,9 @@ struct AvatarSearchResult {
 // show.  Split along its pages: tabs and showing here, the squad page in
 // HUDPlayerPaneSquad.cpp, the search and the experience marks in
 // HUDPlayerPaneSearch.cpp.
-class HUDPlayerPane : public HUDWindow, public TimedEventCallbackInterface {
+class HUDPlayerPane : public HUDWindow,
+                      public TimedEventCallbackInterface,
+                      public GameObjectObserver {
 public:
     enum Tab : int32_t {
         kSquadTab = 0,
@@ -107,6 +111,20 @@ public:
     static constexpr int32_t kAnyCertificationRow = 51;
     static constexpr uint32_t kSearchCooldownMs = 15000;
     static constexpr const char* kHelpTopic = "HUDPlayerPane";
+    // Game-object notices: code-wide while shown (the player's avatar, the
+    // squad being defined, the player's definition) and of the observed
+    // avatar (going away, experience, search state, an attribute).
+    static constexpr uint32_t kPlayerAvatarChangedCode = 0;
+    static constexpr uint32_t kCurrentSquadCode = 297;
+    static constexpr uint32_t kPlayerDefinitionCode = 300;
+    static constexpr uint32_t kObjectGoneCode = 58;
+    static constexpr uint32_t kExperienceChangedCode = 110;
+    static constexpr uint32_t kSearchStateCode = 161;
+    static constexpr uint32_t kAttributeCode = 167;
+    static constexpr uint32_t kPaneCodes[] = {kPlayerAvatarChangedCode, kCurrentSquadCode,
+                                              kPlayerDefinitionCode};
+    static constexpr uint32_t kAvatarCodes[] = {kObjectGoneCode, kExperienceChangedCode,
+                                                kSearchStateCode, kAttributeCode};
 
     HUDPlayerPane();
     ~HUDPlayerPane() override;
@@ -118,7 +136,27 @@ public:
     void OnHide(UIWidget* widget) override;
     void OnButtonPressed(UIWidget* button) override;
     void OnCheckboxSet(UIWidget* box) override;
+    // The hide pair of the friends page and the looking-for-squad pair.
+    void OnCheckboxPressed(UIWidget* box) override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+
+    // --- the player's avatar and the pages' keyboard ---------------------------
+    // Observes the avatar (null: none) and takes its search state and
+    // criteria.
+    void BindAvatar(GameObject* object);
+    Avatar* GetObservedAvatar() const { return mAvatar; }
+    // The squad finder switches the avatar's looking-for-squad state; false
+    // when it refused or there is no finder.
+    bool SetLookingForSquad(Avatar* avatar);
+    bool ClearLookingForSquad(Avatar* avatar);
+    // A page's text box holds the keyboard while its bit is set (the pane's
+    // keyboard mode is 1 while any is); nothing without a HUD or pane.
+    static void SetTextEntryFlag(uint32_t bit, bool on);
+    static void SetKeyboardHold(uint32_t bit, bool on) { SetTextEntryFlag(bit, on); }
+    uint32_t GetHoldBits() const { return mHoldBits; }
     void OnListboxSelect(UIWidget* listbox) override;
+    // A member row of the squad list: an experience waypoint follows him.
+    void OnListboxDoubleClick(UIWidget* listbox) override;
 
     // --- tabs ---------------------------------------------------------------
     void ShowTab(int32_t tab);
@@ -162,6 +200,12 @@ public:
     void UpdateExperienceMarks();
     void SetSearchResults(std::vector<AvatarSearchResult> leaders,
                           std::vector<AvatarSearchResult> solo);
+    // The world server's answer to a search: the pane's own when its id is
+    // the guid of the avatar that sent the pane's last search.  The
+    // characters become results by what the server told of them (name,
+    // certifications); the leaders of published squads are listed apart
+    // with their squad's purpose and size.  False for another search's.
+    bool TakeSearchAnswer(uint32_t searchId, const std::vector<uint32_t>& characters);
     // The criteria dialog's rows: the any-certification row, then the
     // player's own certifications (or all of them for a squad leader)
     // under their category headings.
@@ -187,6 +231,11 @@ public:
     UIDataSource* GetRows(Widget which) const;
 
 private:
+    void ObserveGameCodes(bool on);
+    void UnbindAvatar();
+    void SetLookingPair(int32_t state);
+    void OnDefinitionChanged();
+    void ApplyHoldBits();
     void BindWidgets(UIWidget* page, bool on);
     void StyleTabs();
     Avatar* PlayerAvatar() const;
@@ -231,6 +280,12 @@ private:
     uint16_t mViewedId = 0;
     bool mAnyCertification = true;
     TimedEvent* mSearchEvent = nullptr;
+    // The guid the last search went out under.
+    bool mSearchSent = false;
+    uint16_t mSearchGuid = 0;
     std::array<uint8_t, 6> mCriteria{};
     std::unique_ptr<HUDSquadDefinitionPages> mDefinitionPages;
+    Avatar* mAvatar = nullptr;
+    bool mObservingCodes = false;
+    uint32_t mHoldBits = 0;
 };

@@ -126,6 +126,8 @@ void HUDPlayerPane::SendSearch() {
     if (KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld()) {
         world->SendAvatarSearchCriteria(avatar->GetGuid(), mask);
         world->SendGenericAction35();
+        mSearchSent = true;
+        mSearchGuid = avatar->GetGuid();
     }
     for (size_t i = 0; i < mCriteria.size(); ++i) {
         mCriteria[i] = mAnyCertification ? 0 : mask[i];

@@ -344,3 +344,20 @@ void HUDPlayerPane::LeavePlatoon(bool ask) {
         squads->RequestPlatoonKick(squads->GetLocalDatabaseId());
     }
 }
+
+void HUDPlayerPane::OnListboxDoubleClick(UIWidget* listbox) {
+    ClientSquadHandler* squads = playerpane::SquadHandler();
+    const Squad* own = squads != nullptr && playerpane::InSquad() ? squads->GetOwnSquad() : nullptr;
+    if (listbox == nullptr || listbox != mWidgets[kSquadListbox] || own == nullptr ||
+        PlayerAvatar() == nullptr) {
+        return;
+    }
+    const UIData* row = SelectedRow(kSquadListbox);
+    if (row == nullptr || playerpane::IsHeadingRow(row)) {
+        return;
+    }
+    if (const SquadMember* member =
+            own->FindMemberByName(playerpane::Property(row, "Internationalize"))) {
+        squads->RequestWaypointFollowMember(member->GetCharacterId());
+    }
+}

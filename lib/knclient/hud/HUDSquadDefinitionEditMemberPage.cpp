@@ -291,9 +291,11 @@ void HUDSquadDefinitionEditMemberPage::OnShow(UIWidget* widget) {
     if (widget == nullptr || widget != mRoot.Get()) {
         return;
     }
+    HUDPlayerPane::SetTextEntryFlag(kOrdersEntryBit, true);
     if (mRole != nullptr) {
         mRole->SetFocused(true);
     }
+    HUDPlayerPane::SetTextEntryFlag(kRoleEntryBit, true);
     RefreshMemberName();
     RefreshRanks();
     RefreshCertificationLists();
@@ -307,7 +309,12 @@ void HUDSquadDefinitionEditMemberPage::OnShow(UIWidget* widget) {
 }
 
 void HUDSquadDefinitionEditMemberPage::OnHide(UIWidget* widget) {
-    if (widget == nullptr || widget != mRoot.Get() || !mSubscribed) {
+    if (widget == nullptr || widget != mRoot.Get()) {
+        return;
+    }
+    HUDPlayerPane::SetTextEntryFlag(kOrdersEntryBit, false);
+    HUDPlayerPane::SetTextEntryFlag(kRoleEntryBit, false);
+    if (!mSubscribed) {
         return;
     }
     SubscribeCodes(this,

@@ -19,6 +19,9 @@ class UIWidget;
 // ranks.  Nothing reaches the definition before Submit.
 class HUDSquadDefinitionEditMemberPage : public UIEventCallback, public GameObjectObserver {
 public:
+    // The player pane's keyboard holds of the role and orders boxes.
+    static constexpr uint32_t kRoleEntryBit = 8;
+    static constexpr uint32_t kOrdersEntryBit = 16;
     // HUD colour table entries.
     static constexpr int32_t kAssignedColour = 28;
     static constexpr int32_t kAvailableColour = 26;

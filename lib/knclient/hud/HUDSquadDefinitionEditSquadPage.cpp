@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDSquadDefinitionEditSquadPage.h"
+#include "knclient/hud/HUDPlayerPane.h"
 
 #include <set>
 #include <vector>
@@ -751,6 +752,9 @@ void HUDSquadDefinitionEditSquadPage::OnShow(UIWidget* widget) {
         PurposeBox()->SetFocused(true);
     }
     UpdateButtonStates();
+    if (PurposeBox() != nullptr && PurposeBox()->HasFlag(UIWidget::kFocused)) {
+        HUDPlayerPane::SetTextEntryFlag(kTextEntryBit, true);
+    }
 }
 
 void HUDSquadDefinitionEditSquadPage::OnHide(UIWidget* widget) {
@@ -764,6 +768,7 @@ void HUDSquadDefinitionEditSquadPage::OnHide(UIWidget* widget) {
     }
     Subscribe(false);
     mAssigning = 0;
+    HUDPlayerPane::SetTextEntryFlag(kTextEntryBit, false);
 }
 
 void HUDSquadDefinitionEditSquadPage::OnTextboxChanged(UIWidget* textbox) {

@@ -41,6 +41,8 @@ struct SquadDefinitionRow {
 // through the squad-definition manager.
 class HUDSquadDefinitionEditSquadPage : public UIEventCallback, public GameObjectObserver {
 public:
+    // The player pane's keyboard hold of the purpose box.
+    static constexpr uint32_t kTextEntryBit = 1;
     // HUD colour table entries.
     static constexpr int32_t kClosedColour = 25;
     static constexpr int32_t kAvailableColour = 26;

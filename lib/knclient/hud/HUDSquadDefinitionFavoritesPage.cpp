@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDSquadDefinitionFavoritesPage.h"
+#include "knclient/hud/HUDPlayerPane.h"
 
 #include <algorithm>
 #include <string>
@@ -206,11 +207,14 @@ void HUDSquadDefinitionFavoritesPage::OnShow(UIWidget* widget) {
     Subscribe(true);
     RefreshRows();
     UpdateButtonStates();
+    // Typed digits load favourites while the page shows.
+    HUDPlayerPane::SetTextEntryFlag(kTextEntryBit, true);
 }
 
 void HUDSquadDefinitionFavoritesPage::OnHide(UIWidget* widget) {
     if (widget == mRoot.Get()) {
         Subscribe(false);
+        HUDPlayerPane::SetTextEntryFlag(kTextEntryBit, false);
     }
 }
 

@@ -17,6 +17,8 @@ class UIWidget;
 // with the squad-definition manager; the page keeps none of its own.
 class HUDSquadDefinitionFavoritesPage : public UIEventCallback, public GameObjectObserver {
 public:
+    // The player pane's keyboard hold: typed digits reach the page.
+    static constexpr uint32_t kTextEntryBit = 2;
     static constexpr int32_t kSlots = 10;
     // HUD colour table entries of a used and an empty slot.
     static constexpr int32_t kUsedColour = 57;

@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDSquadRoleSearch.h"
+#include "knclient/hud/HUDPlayerPane.h"
 
 #include <algorithm>
 
@@ -157,8 +158,15 @@ void HUDSquadRoleSearch::OnShow(UIWidget* widget) {
     if (mRoleBox != nullptr) {
         mRoleBox->SetFocused(true);
     }
+    HUDPlayerPane::SetTextEntryFlag(kTextEntryBit, true);
     FillLocations();
     LoadCriteria();
+}
+
+void HUDSquadRoleSearch::OnHide(UIWidget* widget) {
+    if (widget == mPage.Get()) {
+        HUDPlayerPane::SetTextEntryFlag(kTextEntryBit, false);
+    }
 }
 
 void HUDSquadRoleSearch::FillLocations() {

@@ -24,6 +24,8 @@ class UIWidget;
 // and reach it only through Search.
 class HUDSquadRoleSearch : public UIEventCallback {
 public:
+    // The player pane's keyboard hold while the role box may take keys.
+    static constexpr uint32_t kTextEntryBit = 4;
     enum Mode : int32_t {
         kAnyMatchingPosition = 0,
         kAnyAvailablePosition = 1,
@@ -68,6 +70,7 @@ public:
     const CertificationSet& GetSpecified() const { return mSpecified; }
 
     void OnShow(UIWidget* widget) override;
+    void OnHide(UIWidget* widget) override;
     void OnButtonPressed(UIWidget* button) override;
     void OnCheckboxSet(UIWidget* checkbox) override;
     void OnCheckboxUnset(UIWidget* checkbox) override;

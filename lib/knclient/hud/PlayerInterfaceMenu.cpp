@@ -3,10 +3,13 @@
 #include "core/FileLocal.h"
 #include "core/Services.h"
 #include "knclient/game/ClientFriendsManager.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -87,6 +90,7 @@ void PlayerInterfaceMenu::DetachWidget() {
         mPage->RemoveCallback(this);
         mPage = nullptr;
     }
+    Unwatch();
     mTarget = nullptr;
     HUDMenu::DetachWidget();
 }
@@ -105,26 +109,105 @@ PlayerInterfaceMenu::ItemSet PlayerInterfaceMenu::ChooseItems() const {
     return squads->IsSquadMember(self) ? kMemberItems : kInviteItems;
 }
 
-void PlayerInterfaceMenu::Open(GameObject* target) {
-    if (mPage == nullptr) {
-        return;
-    }
-    mTarget = target;
+void PlayerInterfaceMenu::ShowItems() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (game == nullptr || game->GetPlayerAvatar() == nullptr) {
         mItemSet = -1;
         SetMenu(mMenuWidget, nullptr, nullptr);
     } else {
-        mItemSet = ChooseItems();
-        SetMenu(mMenuWidget, mItems[mItemSet].Get(), &mShortcuts[mItemSet]);
+        const ItemSet set = ChooseItems();
+        if (set != mItemSet) {
+            mItemSet = set;
+            SetMenu(mMenuWidget, mItems[mItemSet].Get(), &mShortcuts[mItemSet]);
+        }
     }
+}
+
+void PlayerInterfaceMenu::Open(GameObject* target) {
+    if (mPage == nullptr) {
+        return;
+    }
+    mTarget = target;
+    mItemSet = -1;
+    ShowItems();
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    Watch(game != nullptr ? game->GetPlayerAvatar() : nullptr, target);
     if (!mPage->IsVisible()) {
         (void)SetVisible(true);
     }
 }
 
+void PlayerInterfaceMenu::Watch(GameObject* player, GameObject* target) {
+    Unwatch();
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    if (objects == nullptr || player == nullptr || target == nullptr) {
+        return;
+    }
+    mWatchedPlayer = player;
+    mWatchedTarget = target;
+    (void)objects->AddObjectObserver(this, player, kObjectGoneCode);
+    (void)objects->AddObjectObserver(this, target, kObjectGoneCode);
+    if (ClientGameObjectManager* clients = ClientGameObjectManager::Current()) {
+        clients->AddClockObserver(this, kClockCategory);
+        mClockRegistered = true;
+    }
+}
+
+void PlayerInterfaceMenu::Unwatch() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    for (GameObject* watched : {mWatchedPlayer, mWatchedTarget}) {
+        if (objects != nullptr && watched != nullptr) {
+            objects->RemoveObjectObserver(this, watched, kObjectGoneCode);
+        }
+    }
+    mWatchedPlayer = nullptr;
+    mWatchedTarget = nullptr;
+    if (mClockRegistered) {
+        if (ClientGameObjectManager* clients = ClientGameObjectManager::Current()) {
+            clients->RemoveClockObserver(this);
+        }
+        mClockRegistered = false;
+    }
+}
+
+void PlayerInterfaceMenu::NotifyObjectChanged(GameObjectMessage* message) {
+    if (message == nullptr || message->mCode != kObjectGoneCode ||
+        (message->mSubject != mWatchedPlayer && message->mSubject != mWatchedTarget)) {
+        return;
+    }
+    if (message->mSubject == mWatchedPlayer) {
+        mWatchedPlayer = nullptr;
+    } else {
+        mWatchedTarget = nullptr;
+    }
+    Unwatch();
+    mTarget = nullptr;
+    Hide();
+}
+
+void PlayerInterfaceMenu::OnClock(GameClock* clock) {
+    (void)clock;
+    if (mWatchedPlayer != nullptr && mWatchedTarget != nullptr) {
+        const Vector3d& from = mWatchedPlayer->GetPosition();
+        const Vector3d& to = mWatchedTarget->GetPosition();
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        const double dz = to.z - from.z;
+        const double radius = mWatchedTarget->GetUseRadius();
+        if (dx * dx + dy * dy + dz * dz < radius * radius) {
+            ShowItems();
+            return;
+        }
+    }
+    Unwatch();
+    Hide();
+}
+
 void PlayerInterfaceMenu::OnHide(UIWidget* widget) {
     if (widget != nullptr && widget == mPage) {
+        Unwatch();
         mTarget = nullptr;
     }
 }

@@ -10,11 +10,13 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/OverheadMapUI.h"
 #include "knclient/options/Settings.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
 #include "knshare/SquadPlatoon.h"
@@ -74,6 +76,53 @@ void Place(UIWidget* widget, int32_t x, int32_t y, int32_t w, int32_t h) {
         widget->SetLocationXY(x, y);
         widget->SetSize(UIPoint(w, h));
     }
+}
+
+// The member's map grid reference while he is in the player's zone (the
+// overhead map knows the zone's grid), else empty.
+std::u16string GridOf(const SquadMember& member, KorvaneUIHud* ui) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    auto* hud = dynamic_cast<HUD*>(ui);
+    const auto* map =
+        hud != nullptr ? hud->GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap) : nullptr;
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    if (game == nullptr || map == nullptr || member.GetZone() != game->GetZone() ||
+        !member.GetPosition(position)) {
+        return std::u16string();
+    }
+    return map->GetGridReference(position, static_cast<uint32_t>(member.GetZone()));
+}
+
+// How far the member is from the player: 0 within the squad experience's
+// close range, 1 within its medium range, 2 beyond (the large squad's ranges
+// from six members on, the squad size that earns a second experience
+// waypoint).
+int32_t RangeClassOf(const SquadMember& member) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    const Avatar* player = game != nullptr ? game->PlayerAvatar() : nullptr;
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    if (player == nullptr || !member.GetPosition(position)) {
+        return 0;
+    }
+    const GameProperties* record = game->GetGameProperties();
+    const GameProperties defaults;
+    const GameProperties& properties = record != nullptr ? *record : defaults;
+    const Squad* squad = member.GetSquad();
+    const bool large = squad != nullptr && static_cast<uint32_t>(squad->GetMemberCount()) >=
+                                               properties.squadXpMinimumMembersToHaveSecondWaypoint;
+    const float close =
+        large ? properties.squadXpCloseRangeLargeSquad : properties.squadXpCloseRangeSmallSquad;
+    const float medium =
+        large ? properties.squadXpMediumRangeLargeSquad : properties.squadXpMediumRangeSmallSquad;
+    const Vector3d& at = player->GetPosition();
+    const double dx = position[0] - at.x;
+    const double dy = position[1] - at.y;
+    const double dz = position[2] - at.z;
+    const double squared = dx * dx + dy * dy + dz * dz;
+    if (squared <= static_cast<double>(close) * close) {
+        return 0;
+    }
+    return squared <= static_cast<double>(medium) * medium ? 1 : 2;
 }
 
 }  // namespace FILE_LOCAL
@@ -333,7 +382,7 @@ void SquadList::LayOut() {
             }
             if (cell.gridText != nullptr) {
                 cell.gridText->SetLocationXY(x + 6, y + 11);
-                cell.gridText->SetText(u"");
+                cell.gridText->SetText(FILE_LOCAL::GridOf(*member, GetHUD()));
             }
             FILE_LOCAL::Place(cell.healthBar, x + 4, y + 2, w - 9, 10);
             FILE_LOCAL::Place(cell.armorBar, x + 4, y + 12, w - 9, 10);
@@ -397,10 +446,17 @@ void SquadList::UpdateRows() {
                 border = FILE_LOCAL::Colour(kSquadColours[position]);
             }
         }
-        for (UIText* label : {cell.numberText, cell.nameText, cell.gridText}) {
+        for (UIText* label : {cell.numberText, cell.nameText}) {
             if (label != nullptr) {
                 label->SetTextColor(text);
             }
+        }
+        if (cell.gridText != nullptr) {
+            const int32_t range = FILE_LOCAL::RangeClassOf(*member);
+            cell.gridText->SetText(FILE_LOCAL::GridOf(*member, GetHUD()));
+            cell.gridText->SetTextColor(range == 0   ? text
+                                        : range == 1 ? FILE_LOCAL::Colour(kMediumRangeColour)
+                                                     : FILE_LOCAL::Colour(kLongRangeColour));
         }
         if (cell.nameText != nullptr) {
             cell.nameText->SetText(member->GetName());
@@ -447,6 +503,22 @@ bool SquadList::OnMessage(UIWidget* widget, const UIMessage& message) {
                 ClientChatManager::Instance().StartTell(&cell->member->GetName());
             }
             return false;
+        }
+    }
+    if (message.kind == UIMessage::RightButtonUp) {
+        // The leader marks a member's spot with his own waypoint.
+        UIPoint point = message.location;
+        if (widget != nullptr && widget != mPage) {
+            point = UIPoint(point.x + widget->GetLocation().x, point.y + widget->GetLocation().y);
+        }
+        ClientSquadHandler* squads = FILE_LOCAL::Squads();
+        const Squad* own = FILE_LOCAL::OwnSquad();
+        const SquadListCell* cell = CellAt(point);
+        if (cell != nullptr && squads != nullptr && own != nullptr &&
+            squads->IsLocalSquadLeader() && !cell->member->IsSquadLeader() &&
+            cell->member->GetSquad() == own) {
+            squads->SetWaypoint(ClientSquadHandler::kPersonalWaypointSlot,
+                                cell->member->GetPositionRecord(), cell->member->GetZone());
         }
     }
     return HUDWindow::OnMessage(widget, message);

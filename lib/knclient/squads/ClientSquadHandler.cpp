@@ -9,6 +9,7 @@
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
 #include "knshare/SquadPlatoon.h"
+#include "knshare/Waypoint.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -6,6 +6,7 @@
 // questions and keeps the squad list's rows.  The first handler made is the
 // process-wide one (GetInstance) that the chat commands reach.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class SquadHandlerHost;
 class SquadMember;
 class SquadPlatoon;
 class VoiceHostInfo;
+class Waypoint;
 
 namespace platform::voice {
 class VoiceHostProbe;
@@ -189,6 +191,32 @@ public:
     void OnRemoteTalkStart(const char* name) override;
     void OnRemoteTalkStop(const char* name) override;
 
+    // --- waypoints: slots 0-47 the waypoints of the platoon's squads (16
+    // each, by platoon position; without a platoon the own squad's in 0-15),
+    // 48-58 the player's own ---
+    static constexpr int32_t kSquadWaypointSlots = 48;
+    static constexpr int32_t kWaypointSlotCount = 59;
+    static constexpr int32_t kPersonalWaypointSlot = 48;
+    // The slot of a squad's waypoint index; -1 when the squad is not shown.
+    int32_t LocalSlot(uint32_t squadId, int32_t index) const;
+    Waypoint* GetWaypoint(int32_t slot) const;
+    // May the player change this waypoint of his squad.
+    bool CanEditWaypoint(int32_t index) const;
+    // A change applied here; `local` marks it as not yet confirmed by the
+    // server, whose echo of a change the player may no longer make is
+    // dropped.
+    void UpdateWaypoint(int32_t slot, const float position[3], int32_t zone, uint32_t owner,
+                        bool local);
+    void SetWaypointFollow(int32_t slot, uint32_t target, uint32_t owner);
+    void DeleteWaypoint(int32_t slot, uint32_t owner, bool local);
+    // The player's own slots (48-58), without a request to the server.
+    void SetWaypoint(int32_t slot, const float position[3], int32_t zone);
+    void ClearWaypoint(int32_t slot);
+    void HandleSquadWaypointEvent(const SquadWaypointEvent& message) override;
+    // The leader lets an experience waypoint follow the member, or, when one
+    // already follows him, stop following.
+    void RequestWaypointFollowMember(uint32_t target);
+
     // --- orders and the home base ---
     // A squad's (or the platoon's) home base was set or reset.
     void HandleHomeBaseChanged(uint32_t squadId, int32_t zone, uint32_t building, bool platoon);
@@ -233,6 +261,20 @@ private:
                          std::string& color) const;
     // Every member the frame looks at: the platoon's, else the squad's.
     std::vector<SquadMember*> GetFrameMembers() const;
+    // The squad whose waypoints a slot below 48 shows; null for none.
+    Squad* SquadOfSlot(int32_t slot) const;
+    // The waypoint of the slot, made in its squad when missing.
+    Waypoint* PlaceWaypoint(int32_t slot);
+    // The server echoes the player's own pending change of a waypoint he may
+    // no longer edit.
+    bool IsStaleEcho(int32_t slot, uint32_t owner, bool local) const;
+
+    // Who last changed a waypoint slot and whether the server confirmed it.
+    struct WaypointSlot {
+        uint32_t owner = 0;
+        bool pending = false;
+        uint32_t squadId = 0;
+    };
 
     SquadHandlerHost& mHost;
     std::unique_ptr<ClientSquadManager> mSquadManager;
@@ -251,4 +293,7 @@ private:
     int32_t mVoiceHostPort = 0;
     int32_t mVoiceHostCodec = 0;
     SquadVoiceRecord mVoiceMirror;
+    std::array<WaypointSlot, kWaypointSlotCount> mWaypointSlots{};
+    std::array<std::unique_ptr<Waypoint>, kWaypointSlotCount - kSquadWaypointSlots>
+        mPersonalWaypoints;
 };

@@ -12,6 +12,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
+class GameProperties;
 class NetMessage;
 
 // A squad notice to the game objects' observers: no subject, the code
@@ -33,6 +34,10 @@ public:
     virtual bool SendMessage(NetMessage& message) = 0;
     // The database id of the player's character; 0 without a player avatar.
     virtual uint32_t GetLocalCharacterId() = 0;
+    // The player avatar's command rank; 0 without one.
+    virtual uint32_t GetLocalCommandRank() { return 0; }
+    // The game-wide properties record; null without one.
+    virtual const GameProperties* GetGameProperties() { return nullptr; }
     // A system chat line from a string-table key; texts from outside (names)
     // are only ever arguments, never keys.
     virtual void PrintLocalized(const std::string& key, const std::vector<std::string>& args) {

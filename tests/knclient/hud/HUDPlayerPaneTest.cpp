@@ -21,6 +21,7 @@
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
+#include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 
@@ -516,6 +517,159 @@ TEST_F(HUDPlayerPaneTest, RemovingAFriendReadsTheSelectionAtOkAndAnEmptyAddSends
     ASSERT_NE(ok, nullptr);
     Pane()->OnButtonPressed(ok);
     EXPECT_EQ(Pane()->GetConfirmationButton(true), nullptr);
+}
+
+// The server's waypoint events reach the squad handler, whose experience
+// waypoints show on the pane's member rows: a leader of command rank 3 in a
+// squad of five may place one, so once one follows a member the others turn
+// grey; its deletion makes them white again.  Another squad's waypoint (no
+// platoon) maps to no slot.
+TEST_F(HUDPlayerPaneTest, TheServersWaypointEventsMoveTheExperienceMarks) {
+    LeadSquad({u"Bob", u"Cid", u"Dee", u"Eve"});
+    AddSquadMember(squads, 8, 3000, 0, u"Zed");
+    avatar->SetCommandRank(3);
+    squadHost.commandRank = 3;
+    hud->ShowPlayerPane();
+    const auto marks = [this] {
+        std::u16string out;
+        for (const char16_t* name : {u"Me", u"Bob", u"Cid", u"Dee", u"Eve"}) {
+            const std::u16string colour = RowText(P::kSquadListbox, RowOf(name), "ExpColor");
+            out += RowText(P::kSquadListbox, RowOf(name), "Exp");
+            out += colour == u"#FFFFFF" ? u'w' : colour == u"#777777" ? u'g' : u'b';
+        }
+        return out;
+    };
+    struct Step {
+        uint32_t event;
+        uint32_t squad;
+        uint32_t index;
+        uint32_t followed;
+        const char16_t* marks;
+    };
+    const Step steps[] = {
+        {SquadWaypointEvent::kDelete, 7, 5, 0, u"PwPwPwPwPw"},
+        {SquadWaypointEvent::kFollow, 7, 4, 2000, u"PgQbPgPgPg"},
+        {SquadWaypointEvent::kFollow, 8, 5, 3000, u"PgQbPgPgPg"},
+        {SquadWaypointEvent::kDelete, 7, 4, 0, u"PwPwPwPwPw"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.index);
+        WaypointEvent(squads, step.event, step.squad, RecordingSquadHost::kSelf, step.index,
+                      step.followed);
+        EXPECT_EQ(marks(), step.marks);
+    }
+    EXPECT_EQ(squads.LocalSlot(8, 5), -1);
+}
+
+// A double click on a member of the squad asks an experience waypoint to
+// follow him, on the member it follows already to stop; a platoon heading
+// or a member of another squad asks nothing.
+TEST_F(HUDPlayerPaneTest, ADoubleClickOnAMemberAsksAWaypointToFollowHim) {
+    LeadSquad({u"Bob"});
+    AddSquadMember(squads, 8, 3000, 0, u"Zed");
+    AddPlatoonSquad(squads, 5, 7, 0);
+    AddPlatoonSquad(squads, 5, 8, 1);
+    avatar->SetCommandRank(3);
+    squadHost.commandRank = 3;
+    hud->ShowPlayerPane();
+    using W = RecordingSquadHost::WaypointRequest;
+    struct Case {
+        const char16_t* row;
+        std::vector<W> sent;
+    };
+    const Case cases[] = {
+        {u"@PlatoonPrimary", {}},
+        {u"Zed", {}},
+        {u"Bob", {{SquadWaypointRequest::kFollow, 4, RecordingSquadHost::kSelf, 2000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RowOf(c.row));
+        squadHost.waypointRequests.clear();
+        ASSERT_GE(RowOf(c.row), 0);
+        Select(P::kSquadListbox, RowOf(c.row));
+        Pane()->OnListboxDoubleClick(Pane()->GetBound(P::kSquadListbox));
+        EXPECT_EQ(squadHost.waypointRequests, c.sent);
+    }
+    // The server confirms it; the next double click on him stops it.
+    WaypointEvent(squads, SquadWaypointEvent::kFollow, 7, RecordingSquadHost::kSelf, 4, 2000);
+    squadHost.waypointRequests.clear();
+    Select(P::kSquadListbox, RowOf(u"Bob"));
+    Pane()->OnListboxDoubleClick(Pane()->GetBound(P::kSquadListbox));
+    EXPECT_EQ(squadHost.waypointRequests,
+              (std::vector<W>{{SquadWaypointRequest::kDelete, 4, 0, 0}}));
+}
+
+// While shown the pane observes the player's avatar: its search state sets
+// the looking pair, the pair's "on" box asks the squad finder to look, and
+// hiding the pane lets the avatar go.
+TEST_F(HUDPlayerPaneTest, TheObservedAvatarsSearchStateSetsTheLookingPair) {
+    hud->ShowPlayerPane();
+    EXPECT_EQ(Pane()->GetObservedAvatar(), avatar);
+    auto* on = dynamic_cast<UICheckbox*>(Pane()->GetBound(P::kLookingOn));
+    auto* off = dynamic_cast<UICheckbox*>(Pane()->GetBound(P::kLookingOff));
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    for (const int32_t state : {1, 0}) {
+        SCOPED_TRACE(state);
+        avatar->SetSearchState(state, true);
+        Notify(avatar, P::kSearchStateCode);
+        EXPECT_EQ(on->IsChecked(), state != 0);
+        EXPECT_EQ(off->IsChecked(), state == 0);
+        EXPECT_EQ(on->HasFlag(UIWidget::kGetsInput), state == 0);
+    }
+    Pane()->OnCheckboxPressed(on);
+    EXPECT_EQ(avatar->GetSearchState(), 1);
+    EXPECT_TRUE(on->IsChecked());
+    Pane()->OnCheckboxPressed(off);
+    EXPECT_EQ(avatar->GetSearchState(), 0);
+    EXPECT_TRUE(off->IsChecked());
+    hud->HidePlayerPane();
+    EXPECT_EQ(Pane()->GetObservedAvatar(), nullptr);
+}
+
+// An attribute notice of the avatar refreshes the definition tabs: a member
+// who is not the leader loses the favourites tab and leaves it for the
+// squad's.
+TEST_F(HUDPlayerPaneTest, AnAttributeNoticeLeavesAFavouritesTabTheMemberMayNotUse) {
+    AddSquadMember(squads, 7, 2000, 0, u"Bob");
+    AddSquadMember(squads, 7, RecordingSquadHost::kSelf, 1, u"Me");
+    hud->ShowPlayerPane();
+    Pane()->ShowTab(P::kFavoritesTab);
+    Notify(avatar, P::kAttributeCode);
+    EXPECT_FALSE(Enabled(P::kFavoritesTabBox));
+    EXPECT_EQ(Pane()->GetCurrentTab(), P::kSquadTab);
+}
+
+// A page's text box holds the keyboard through the pane until its last bit
+// is cleared.
+TEST_F(HUDPlayerPaneTest, APagesTextEntryHoldsTheKeyboardUntilItsLastBitClears) {
+    hud->ShowPlayerPane();
+    Pane()->ShowTab(P::kFriendTab);
+    const uint32_t pages = Pane()->GetHoldBits();
+    struct Step {
+        uint32_t bit;
+        bool on;
+        uint32_t mode;
+    };
+    for (const Step step : {Step{64, true, 1}, Step{128, true, 1}, Step{64, false, 1},
+                            Step{128, false, pages != 0 ? 1u : 0u}}) {
+        HUDPlayerPane::SetTextEntryFlag(step.bit, step.on);
+        EXPECT_EQ(Pane()->GetKeyboardMode(), step.mode);
+    }
+    EXPECT_EQ(Pane()->GetHoldBits(), pages);
+}
+
+// The friends page's monitor button opens the friends list window, and
+// closes it again.
+TEST_F(HUDPlayerPaneTest, TheMonitorButtonTogglesTheFriendsListWindow) {
+    // In the game: the HUD's page shows.
+    hudPage->SetVisible(true);
+    hud->ShowPlayerPane();
+    Pane()->ShowTab(P::kFriendTab);
+    for (const bool open : {true, false}) {
+        Press(P::kMonitorFriendsButton);
+        EXPECT_EQ(hud->IsFriendsListOpen(), open);
+    }
 }
 
 }  // namespace

@@ -123,6 +123,32 @@ TEST_F(SquadListTest, ATalkingMemberTurnsToTheTalkingColourAndTheSquadKeepsItsBo
     EXPECT_FALSE(Bar()->GetCell(3).border->IsVisible());
 }
 
+// The grid text's colour follows the member's distance from the player:
+// the text colour near, colour 21 at medium range and 22 beyond (a squad of
+// three takes the small squad's ranges, 45 and 150).
+TEST_F(SquadListTest, TheGridTextTakesTheColourOfTheMembersRange) {
+    MakeSquads(3, 0);
+    Bar()->LayOut();
+    const ColorManager& colours = ColorManager::Instance();
+    struct Case {
+        float x;
+        int32_t colour;
+    };
+    for (const Case c : {Case{10.0f, 66}, Case{100.0f, 21}, Case{400.0f, 22}}) {
+        SCOPED_TRACE(c.x);
+        const float at[3] = {c.x, 0.0f, 0.0f};
+        Bar()->GetCell(1).member->SetPosition(at);
+        Bar()->UpdateRows();
+        ASSERT_NE(Bar()->GetCell(1).gridText, nullptr);
+        UIColor shown;
+        ASSERT_TRUE(Bar()->GetCell(1).gridText->GetPropertyColor("TextColor", shown));
+        const UIColor wanted = colours.GetColor(c.colour);
+        EXPECT_EQ(shown.r, wanted.r);
+        EXPECT_EQ(shown.g, wanted.g);
+        EXPECT_EQ(shown.b, wanted.b);
+    }
+}
+
 TEST_F(SquadListTest, MovedAboveTheMiddleTheBarPinsToTheTopAndSavesIt) {
     MakeSquads(2, 0);
     (void)Bar()->SetVisible(true);

@@ -374,4 +374,32 @@ TEST_F(TradeViewUITest, ThePlayerMenusTradeItemSendsTheInvitationAndWaits) {
     EXPECT_EQ(Sent().size(), 1u);
 }
 
+// The menu follows both soldiers: it stays while the other is strictly
+// inside his use radius (5, the records' default) and closes at it, or when
+// the other goes away.
+TEST_F(TradeViewUITest, ThePlayerMenuClosesOutsideTheUseRangeOrWhenTheOtherGoes) {
+    auto* menu = hud->GetWindowAs<PlayerInterfaceMenu>(HUDRole::kPlayerInterfaceMenu);
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        float x;
+        bool open;
+    };
+    for (const Case c : {Case{4.9f, true}, Case{5.0f, false}}) {
+        SCOPED_TRACE(c.x);
+        other->SetPosition(Vector3d(2, 0, 0));
+        hud->GetGameHudHost().OpenUseScreen(*player, *other);
+        ASSERT_TRUE(Visible(menu->GetWidget()));
+        other->SetPosition(Vector3d(c.x, 0, 0));
+        menu->OnClock(nullptr);
+        EXPECT_EQ(Visible(menu->GetWidget()), c.open);
+        EXPECT_EQ(menu->GetTarget(), c.open ? other : nullptr);
+    }
+    other->SetPosition(Vector3d(2, 0, 0));
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    ASSERT_TRUE(Visible(menu->GetWidget()));
+    Notify(other, PlayerInterfaceMenu::kObjectGoneCode);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
+    EXPECT_EQ(menu->GetTarget(), nullptr);
+}
+
 }  // namespace tradeviewtest

@@ -26,9 +26,14 @@ public:
         if (auto* request = dynamic_cast<SquadMembershipRequest*>(&message)) {
             requests.emplace_back(request->mAction, request->mTargetId);
         }
+        if (auto* request = dynamic_cast<SquadWaypointRequest*>(&message)) {
+            waypointRequests.push_back(
+                {request->mAction, request->mWaypointSlot, request->mOwnId, request->mFollowedId});
+        }
         return true;
     }
     uint32_t GetLocalCharacterId() override { return kSelf; }
+    uint32_t GetLocalCommandRank() override { return commandRank; }
     void RefreshSquadPane() override {
         if (hud != nullptr) {
             hud->GetGameHudHost().LayOutSquadList();
@@ -42,7 +47,27 @@ public:
 
     HUD* hud = nullptr;
     std::vector<std::pair<uint32_t, uint32_t>> requests;
+    // Waypoint requests: action, index, requester, followed member.
+    struct WaypointRequest {
+        uint32_t action;
+        uint32_t index;
+        uint32_t requester;
+        uint32_t followed;
+        bool operator==(const WaypointRequest&) const = default;
+    };
+    std::vector<WaypointRequest> waypointRequests;
+    uint32_t commandRank = 0;
 };
+
+// A change of a squad waypoint as the server announces it.
+inline void WaypointEvent(ClientSquadHandler& squads, uint32_t event, uint32_t squad,
+                          uint32_t owner, uint32_t index, uint32_t followed = 0) {
+    SquadWaypointEvent message;
+    message.SetEvent(event, squad, owner, index);
+    message.SetWaypoint(1, 100.0f, 200.0f, 10.0f, 0);
+    message.SetFollowId(followed);
+    squads.HandleSquadWaypointEvent(message);
+}
 
 // A member into a squad at a slot, as the server announces it.
 inline void AddSquadMember(ClientSquadHandler& squads, uint32_t squad, uint32_t id, uint32_t slot,
