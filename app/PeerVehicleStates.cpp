@@ -1,6 +1,5 @@
 #include "PeerVehicleStates.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,26 +9,21 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 
 void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* objects) {
-    const std::vector<testpeer::Bytes>& received = peer.GetWorldPackets();
-    const size_t dropped = peer.GetWorldPacketsDropped();
-    // Packets the peer let go before this turn read them are past hearing.
-    mSeen = std::max(mSeen, dropped);
-    for (; mSeen < dropped + received.size(); ++mSeen) {
-        const testpeer::Bytes& packet = received[mSeen - dropped];
+    mSeen = peer.VisitWorldPacketsSince(mSeen, [&](const testpeer::Bytes& packet) {
         if (packet.empty() || packet[0] != VehicleStateMessage::kOpcode) {
-            continue;
+            return;
         }
         KorvaneBitStream bytes(packet.data(), static_cast<uint32_t>(packet.size()));
         VehicleStateMessage state;
         state.ReadFrom(bytes);
         if (!state.IsValid()) {
             std::printf("The built-in world heard a vehicle state it could not read.\n");
-            continue;
+            return;
         }
         const Vector3d at(state.mPosition[0], state.mPosition[1], state.mPosition[2]);
         const auto last = mReported.find(state.mObjectGuid);
         if (last != mReported.end() && (at - last->second).Length() < kReportDistance) {
-            continue;
+            return;
         }
         const GameObject* vehicle =
             objects != nullptr ? objects->GetObject(state.mObjectGuid) : nullptr;
@@ -41,5 +35,5 @@ void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* 
                     last == mReported.end() ? "at" : "driven to", at.x, at.y, at.z);
         std::fflush(stdout);
         mReported[state.mObjectGuid] = at;
-    }
+    });
 }

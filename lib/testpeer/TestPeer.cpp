@@ -154,6 +154,18 @@ void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* dat
     }
 }
 
+size_t TestPeer::VisitWorldPacketsSince(size_t seen,
+                                        const std::function<void(const Bytes&)>& visit) const {
+    // The record is read afresh each turn: a visit may send, and a send may
+    // let the link hand in (and drop) packets.
+    for (seen = std::max(seen, mWorldPacketsDropped);
+         seen < mWorldPacketsDropped + mWorldPackets.size();
+         seen = std::max(seen + 1, mWorldPacketsDropped)) {
+        visit(mWorldPackets[seen - mWorldPacketsDropped]);
+    }
+    return seen;
+}
+
 bool TestPeer::SendToLoginClient(const Bytes& packet, bool reliable) {
     return mLoginClient != nullptr &&
            mLoginClient->Send(reliable ? 4 : 0, packet.data(), static_cast<int>(packet.size()));

@@ -149,6 +149,12 @@ public:
     // How many received packets were let go from the front of the record:
     // packet i of the record is the (dropped + i)-th one received.
     size_t GetWorldPacketsDropped() const { return mWorldPacketsDropped; }
+    // Hands visit each world packet received after the first `seen` ones,
+    // in order, and returns the count received so far (the `seen` of the
+    // next call).  Packets let go before a call reaches them are skipped:
+    // they are past reading.
+    size_t VisitWorldPacketsSince(size_t seen,
+                                  const std::function<void(const Bytes&)>& visit) const;
     int GetPingsAnswered() const { return mPingsAnswered; }
     bool HasLoginClient() const { return mLoginClient != nullptr; }
     bool HasWorldClient() const { return mWorldClient != nullptr; }

@@ -43,14 +43,9 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
            peer.SendToWorldClient(mTimeline[mNextAt]->packet)) {
         done.push_back(Sent(*mTimeline[mNextAt++]));
     }
-    const std::vector<Bytes>& received = peer.GetWorldPackets();
-    const size_t dropped = peer.GetWorldPacketsDropped();
-    // Packets let go before this step saw them are past answering.
-    mSeenPackets = std::max(mSeenPackets, dropped);
-    for (; mSeenPackets < dropped + received.size(); ++mSeenPackets) {
-        const Bytes& packet = received[mSeenPackets - dropped];
+    mSeenPackets = peer.VisitWorldPacketsSince(mSeenPackets, [&](const Bytes& packet) {
         if (packet.empty()) {
-            continue;
+            return;
         }
         const int opcode = packet[0];
         bool answered = false;
@@ -80,7 +75,7 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
                            std::string(entry != nullptr ? entry->name : "unknown message") +
                            " (opcode " + std::to_string(opcode) + "); ignored.");
         }
-    }
+    });
     return done;
 }
 

@@ -338,7 +338,9 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"hover_oscillationheight_m", "0.1"},
                {"hover_oscillationfrequence_dps", "90"},
                {"mountpoint1_name", "driver"},
-               {"mountpoint1_isdriver", "true"}});
+               {"mountpoint1_isdriver", "true"},
+               // Above the hull (its origin is its underside).
+               {"mountpoint1_viewpoint", "0 0 1.6"}});
     // A light aircraft: 180 km/h, climbs and descends at 7.5 m/s, turns at
     // 60° a second, lands below 15 m on its four skids and carries an
     // afterburner.
@@ -356,7 +358,9 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"flightmaxheight", "120"},
                {"flight_skid_positions", "1.5 1 -0.5 -1.5 1 -0.5 1.5 -1 -0.5 -1.5 -1 -0.5"},
                {"mountpoint1_name", "pilot"},
-               {"mountpoint1_isdriver", "true"}});
+               {"mountpoint1_isdriver", "true"},
+               // Above the fuselage (its origin is its underside).
+               {"mountpoint1_viewpoint", "0 0 1.8"}});
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -500,6 +504,11 @@ std::vector<std::pair<std::string, std::string>> BuggyRecordKeys() {
                                                              {"braketorque", "4000"},
                                                              {"mountpoint1_name", "driver"},
                                                              {"mountpoint1_isdriver", "true"},
+                                                             // The driver's eye: above the
+                                                             // body's roof, behind its middle
+                                                             // (the mesh's origin is where the
+                                                             // wheels touch the ground).
+                                                             {"mountpoint1_viewpoint", "-0.4 0 2"},
                                                              {"hasattachedmountzones", "true"},
                                                              {"mountzone1_name", "driver_door"},
                                                              {"mountzone1_mountpointindexes", "1"},

@@ -227,6 +227,52 @@ TEST_F(WorldScriptObjectsTest, ThePeersRecordStaysBoundedAndEveryRequestIsAnswer
     EXPECT_EQ(answered, kSaid);
 }
 
+// The peer's one reading of its record: each packet after the count given is
+// visited once, in order, those let go before the reading are skipped, and
+// the count returned is where the next reading starts.
+TEST_F(WorldScriptObjectsTest, AVisitSinceACountSeesEachNewPacketOnceAndSkipsTheLetGo) {
+    peer.options.worldPacketRecord = 2;
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    const auto received = [&] {
+        return peer.GetWorldPacketsDropped() + peer.GetWorldPackets().size();
+    };
+    const auto say = [&](const std::string& text) {
+        const size_t before = received();
+        ChatMsg said;
+        said.mChatType = 3;
+        said.SetText(text);
+        comm.SendMessage(said);
+        ASSERT_TRUE(world.Pump([&] { return received() > before; }));
+    };
+    const auto visitSince = [&](size_t seen, std::vector<testpeer::Bytes>& visited) {
+        return peer.VisitWorldPacketsSince(
+            seen, [&](const testpeer::Bytes& packet) { visited.push_back(packet); });
+    };
+    // Nothing new: no visit, the count stays.
+    const size_t start = received();
+    std::vector<testpeer::Bytes> visited;
+    EXPECT_EQ(visitSince(start, visited), start);
+    EXPECT_TRUE(visited.empty());
+    // One new packet: visited once, then never again.
+    say("first");
+    size_t seen = visitSince(start, visited);
+    EXPECT_EQ(seen, received());
+    ASSERT_EQ(visited.size(), received() - start);
+    EXPECT_EQ(visited.back(), peer.GetWorldPackets().back());
+    visited.clear();
+    EXPECT_EQ(visitSince(seen, visited), seen);
+    EXPECT_TRUE(visited.empty());
+    // Many more than the record keeps: the reading starts at the oldest kept.
+    for (int i = 0; i < 8; ++i) {
+        say("more " + std::to_string(i));
+    }
+    ASSERT_GT(peer.GetWorldPacketsDropped(), seen);
+    seen = visitSince(seen, visited);
+    EXPECT_EQ(seen, received());
+    EXPECT_EQ(visited, peer.GetWorldPackets());
+}
+
 }  // namespace
 
 namespace {

@@ -1,13 +1,16 @@
 // The vehicle's clock tick: the second pass of the object clock, after every
 // object's frame update, turns the steering wheel's bone to the steering
-// angle and the turret bones to their mounts' angles.  Also the vehicle as
-// the engine sounds see it.
+// angle, the turret bones to their mounts' angles and the wheel bones the
+// physics does not turn to their spin.  Also the vehicle as the engine
+// sounds see it.
 #include <cmath>
 #include <cstdlib>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientWheel.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/VehicleEngineSound.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -18,6 +21,13 @@ namespace FILE_LOCAL {
 
 // Client state bit 21: the vehicle makes no engine sound.
 constexpr uint32_t kSoundHidden = 21;
+
+// A wheel bone keeps the body's axes (x forward, y the axle, z up), so a
+// wheel that rolled by the spin angle turned about y: the rotation's second
+// angle.
+std::array<int32_t, 3> WheelSpinRotation(int32_t spinAngle) {
+    return {0, spinAngle, 0};
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -87,4 +97,17 @@ void ClientVehicle::OnClockTick() {
                              mVehicleProperties->steeringWheelUsesPreMult ? 1 : 0);
     }
     ApplyTurretBones();
+    // A simulation this client runs turns the wheel bones itself; otherwise
+    // (a driver elsewhere, no physics) each wheel shows the spin its travel
+    // gave it.
+    Physics_C* physics = GetPhysics();
+    if (physics != nullptr && physics->IsPrimaryBodyEnabled() && IsControlledLocally()) {
+        return;
+    }
+    for (const auto& wheel : mWheels) {
+        if (wheel->boneIndex > 0) {
+            const std::array<int32_t, 3> rotation = FILE_LOCAL::WheelSpinRotation(wheel->spinAngle);
+            (void)engine->SetRot(mesh, wheel->boneIndex, rotation.data(), 0);
+        }
+    }
 }

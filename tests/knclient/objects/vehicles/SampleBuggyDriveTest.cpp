@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "core/Angle.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/game/ViewForward.h"
+#include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsSession.h"
@@ -210,6 +213,62 @@ TEST_F(SampleBuggyDriveTest, ASeatedDriversForwardKeyDrivesItNorthAndTheBrakeSto
     keys.held.clear();
     Drive(0.5f);
     EXPECT_LT((Position() - stopped).Length(), 0.1f) << "and it stays there";
+}
+
+// The seated driver's view: from above the buggy's roof (not from its mesh's
+// origin, where the wheels meet the ground, which its springs sink below
+// the ground's top), looking north the way it faces, level.
+TEST_F(SampleBuggyDriveTest, ASeatedDriverLooksOutAboveTheRoofAlongItsHeading) {
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    Drive(1.0f);
+    Vector3d eye;
+    std::array<int32_t, 3> angles{};
+    buggy->GetOccupantEyePose(driver, eye, angles);
+    constexpr float kRoof = 1.35f;
+    EXPECT_GT(eye.z, Position().z + kRoof) << "above the roof";
+    EXPECT_GT(eye.z, kPad.z + 1.0f) << "well above the ground";
+    EXPECT_LT((Vector3d(eye.x, eye.y, 0) - Vector3d(Position().x, Position().y, 0)).Length(), 1.0f)
+        << "over the seat";
+    const Vector3d forward = ViewForward(angles);
+    EXPECT_NEAR(forward.x, 0.0f, 0.05f);
+    EXPECT_NEAR(forward.y, 1.0f, 0.05f) << "north";
+    EXPECT_NEAR(forward.z, 0.0f, 0.05f) << "level";
+}
+
+// A buggy another player drives (moved by the server's states, no physics
+// of this client's): its wheels roll on their axles as it travels, one turn
+// per 2 pi r, forward rolling the tops ahead.
+TEST_F(SampleBuggyDriveTest, ARemotelyDrivenBuggysWheelsRollWithItsTravel) {
+    ClientVehicle* remote = MakeVehicle(samplecontent::kVehicleType, 0x1007, kPad);
+    ASSERT_NE(remote, nullptr);
+    ASSERT_FALSE(remote->IsControlledLocally());
+    ASSERT_EQ(remote->GetPhysics(), nullptr);
+    ASSERT_FALSE(remote->GetMeshSequence(0).IsNull());
+    remote->GetGameObject()->SetOrientation(0, 0, 0);  // facing east, +x
+    remote->SetVelocityVector(Vector3d(1, 0, 0));
+    constexpr float kSeconds = 0.5f;
+    remote->UpdateWheels(kSeconds);
+    remote->OnClockTick();
+    const auto expected = static_cast<int32_t>(
+        std::lround(kSeconds / (6.2831853f * samplecontent::kBuggyWheelRadius) * 16384.0f));
+    ASSERT_EQ(remote->GetWheels().size(), 4u);
+    for (const auto& wheel : remote->GetWheels()) {
+        SCOPED_TRACE(wheel->properties->boneName.c_str());
+        EXPECT_NEAR(wheel->spinAngle, expected, 2);
+        int32_t angles[3] = {0, 0, 0};
+        ASSERT_TRUE(Engine().GetBoneRot(remote->GetMeshSequence(0), wheel->boneIndex, angles));
+        EXPECT_NEAR(WrapHeading(angles[0]), 0, 8) << "no tumble about the forward axis";
+        EXPECT_NEAR(WrapHeading(angles[1]), expected, 8) << "rolled about the axle";
+        EXPECT_NEAR(WrapHeading(angles[2]), 0, 8);
+    }
+    // Backwards the same way home.
+    remote->SetVelocityVector(Vector3d(-1, 0, 0));
+    remote->UpdateWheels(kSeconds);
+    remote->OnClockTick();
+    for (const auto& wheel : remote->GetWheels()) {
+        EXPECT_EQ(wheel->spinAngle, 0);
+    }
 }
 
 TEST_F(SampleBuggyDriveTest, TheLeftKeyTurnsItsHeadingLeftWhileItDrives) {
