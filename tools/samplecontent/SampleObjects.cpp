@@ -419,7 +419,7 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
-               {"radius", "1.3"},
+               {"radius", "1.6"},
                {"targetpos_offset", "0 0 0.85"},
                {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
                {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},

@@ -45,7 +45,10 @@ MeshFileMesh SoldierMesh(const std::string& name, const std::string& material,
     section.vertexFormat = 1;
     section.bounds = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
     for (const auto& [box, colour] : boxes) {
-        AppendSolidBox(section, box.first, box.second, colour);
+        // Drawn facing +x, stored facing -y: the client turns a soldier's
+        // model a quarter turn onto his heading.
+        const auto& [lo, hi] = box;
+        AppendSolidBox(section, {lo[1], -hi[0], lo[2]}, {hi[1], -lo[0], hi[2]}, colour);
     }
     MeshFileMesh mesh;
     mesh.name = name;
@@ -58,12 +61,12 @@ MeshFileBone SoldierBone(const char* name, int32_t parent, float x, float y, flo
     MeshFileBone bone;
     bone.name = name;
     bone.parent = parent;
-    bone.position = {x, y, z};
+    bone.position = {y, -x, z};  // as the boxes: facing -y
     return bone;
 }
 
-// The body faces +x, its feet on the origin; a woman's suit is a little
-// narrower.  Places are in the model's space.
+// The body is drawn facing +x (stored facing -y), its feet on the origin; a woman's suit is a
+// little narrower.  Places are in the model's space.
 MeshFile SoldierBodyFile(const std::string& name, uint32_t colour, uint32_t trim, bool female) {
     const float w = female ? 0.9f : 1.0f;
     const std::vector<std::pair<SoldierBox, uint32_t>> boxes = {
@@ -81,7 +84,7 @@ MeshFile SoldierBodyFile(const std::string& name, uint32_t colour, uint32_t trim
     file.name = name;
     file.flags |= MeshFile::kSkeletons;
     file.meshes.push_back(SoldierMesh(name + "_body", name, boxes));
-    file.bounds = {-0.14f, -0.34f, 0.0f, 0.2f, 0.34f, 1.85f};
+    file.bounds = {-0.34f, -0.2f, 0.0f, 0.34f, 0.14f, 1.85f};
     MeshFileSkeleton skeleton;
     skeleton.name = "Bip01";
     skeleton.bones = {
@@ -103,7 +106,7 @@ MeshFile SoldierBodyFile(const std::string& name, uint32_t colour, uint32_t trim
     return file;
 }
 
-// A head around its bone "head" (the origin): the face looks along +x; a
+// A head around its bone "head" (the origin): drawn looking along +x; a
 // woman's hair falls to the back of the neck.  Heads differ in the eyes'
 // height so the grid's choices show.
 MeshFile SoldierHeadFile(const std::string& name, const std::string& material, bool female,
@@ -121,7 +124,7 @@ MeshFile SoldierHeadFile(const std::string& name, const std::string& material, b
     file.name = name;
     file.flags |= MeshFile::kSkeletons;
     file.meshes.push_back(SoldierMesh(name + "_mesh", material, boxes));
-    file.bounds = {-0.14f, -0.11f, 0.0f, 0.12f, 0.11f, 0.29f};
+    file.bounds = {-0.11f, -0.12f, 0.0f, 0.11f, 0.14f, 0.29f};
     MeshFileSkeleton skeleton;
     skeleton.name = "head";
     skeleton.bones = {SoldierBone("head", -1, 0.0f, 0.0f, 0.0f)};

@@ -310,6 +310,9 @@ public:
     // The player's own body stays out of his first-person view: the eye
     // sits inside the head.
     bool GetDrawMeshes() const override;
+    // The body, then the head and the pieces hung on it (the engine draws
+    // an attached sequence only when asked to).
+    void Render(const ClientRenderContext& context) override;
     // The piece of a kind, made once (reused while present) and hung from the
     // body's bone by its own; null without a body or when the model is missing.
     E3DHandle AttachMesh(int32_t kind, StringRef name, StringRef bodyBone, StringRef pieceBone);

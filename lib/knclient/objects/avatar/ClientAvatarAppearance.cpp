@@ -191,6 +191,22 @@ bool ClientAvatar::GetDrawMeshes() const {
     return ClientGameObject::GetDrawMeshes() && !IsFirstPersonPlayer();
 }
 
+void ClientAvatar::Render(const ClientRenderContext& context) {
+    ClientGameObject::Render(context);
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || GetMeshSequence(0).IsNull() || !TestFlag(Flag::kDrawn) ||
+        TestFlag(Flag::kHiddenInContainer) || GetAlphaScale() <= 0.01f || !GetDrawMeshes() ||
+        !MeshState().IsNull()) {
+        return;
+    }
+    if (!mHeadMesh.IsNull()) {
+        (void)engine->RenderMeshSequence(mHeadMesh, 0.0f, context.eye);
+    }
+    for (const AttachedMesh& piece : mAttachedMeshes) {
+        (void)engine->RenderMeshSequence(piece.sequence, 0.0f, context.eye);
+    }
+}
+
 void ClientAvatar::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
     engine3d::Engine3d* engine = Engine();
     DeferredCommandQueue* queue = Queue();
@@ -342,8 +358,12 @@ void ClientAvatar::RefreshHeadMaterials() {
                              static_cast<char>('a' + (avatar.GetAppearance() & 0xF));
     static const StringRef kMaleSkin = InternName("maleheada");
     static const StringRef kFemaleSkin = InternName("femaleheada");
-    (void)engine->SwapMaterial(mHeadMesh, male ? kMaleSkin : kFemaleSkin, InternName(skin.c_str()),
-                               StringRef::NullName());
+    const StringRef from = male ? kMaleSkin : kFemaleSkin;
+    const StringRef to = InternName(skin.c_str());
+    // The model's own skin needs no swap (and no swap record).
+    if (to != from) {
+        (void)engine->SwapMaterial(mHeadMesh, from, to, StringRef::NullName());
+    }
 }
 
 void ClientAvatar::RefreshCommandRankArmor() {

@@ -30,15 +30,18 @@ protected:
                         {{"aumsi", {{"type", "armor"}}},
                          {"aufsi", {{"type", "armor"}}},
                          {"auflite", {{"type", "armor"}}},
-                         {"aumsth", {{"type", "armor"}}}}) {
-        for (const MeshFile& file : samplecontent::SoldierMeshFiles()) {
-            WriteModel(file);
-        }
+                         {"aumsth", {{"type", "armor"}}}},
+                        Models()) {}
+
+    // The sample soldiers and a few pieces of our own.
+    static std::vector<MeshFile> Models() {
+        std::vector<MeshFile> models = samplecontent::SoldierMeshFiles();
         for (const char* piece :
              {"aum_left_shinpad", "aum_right_shinpad", "aum_left_forearm", "aum_right_forearm",
               "aum_backplate", "beret_f_au", "Shades_f_au"}) {
-            WriteModel(Rigid(piece));
+            models.push_back(Rigid(piece));
         }
+        return models;
     }
 };
 
