@@ -66,6 +66,10 @@ void ClientObjectViewSubject::SyncMeshToGameObject() {
         // since the object was last drawn.
         ClientRenderContext context;
         context.dt = 0.001f;
+        // The view draws the object as it is: its alpha is the world's
+        // business (an alpha change starts engine state that outlives the
+        // view's draw).
+        mObject->SetFlag(ClientObjectFlags::kAlphaDirty, false);
         mObject->Render(context);
     }
 }
