@@ -40,9 +40,17 @@ function(korvane_use_pch target donor)
   endif()
 endfunction()
 
+# Sources per unity batch.  Larger batches parse the shared headers fewer
+# times, which is most of a batch's compile: 24 instead of 12 saves about a
+# fifth of the test sources' compile time, and a batch still takes about a
+# minute at most.  A file-local name shares its batch with some twenty other
+# files, and a new file shifts the batches: keep such names in FILE_LOCAL
+# (platform/FileLocal.h) or specific to their file.
+set(KORVANE_UNITY_BATCH 24 CACHE STRING "Source files per unity batch")
+
 function(korvane_target_defaults target)
   if(KORVANE_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH})
   endif()
 endfunction()
 

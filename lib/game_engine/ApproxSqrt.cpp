@@ -23,7 +23,7 @@ std::array<uint32_t, 32> MakeTable() {
     return t;
 }
 
-const std::array<uint32_t, 32>& Table() {
+const std::array<uint32_t, 32>& ApproxSqrtTable() {
     static const std::array<uint32_t, 32> table = MakeTable();
     return table;
 }
@@ -37,8 +37,8 @@ float ApproxSqrt(float squared) {
 
 float RefinedSqrt(float squared) {
     const int32_t bits = std::bit_cast<int32_t>(squared);
-    return std::bit_cast<float>(
-        static_cast<int32_t>((bits >> 1) + Table()[static_cast<uint32_t>(bits >> 19) & 31]));
+    return std::bit_cast<float>(static_cast<int32_t>(
+        (bits >> 1) + ApproxSqrtTable()[static_cast<uint32_t>(bits >> 19) & 31]));
 }
 
 namespace {
@@ -65,7 +65,7 @@ float RoughNormalize(Vector3d& v) {
 }
 
 uint32_t RefinedSqrtTable(int index) {
-    return Table()[static_cast<size_t>(index) & 31];
+    return ApproxSqrtTable()[static_cast<size_t>(index) & 31];
 }
 
 }  // namespace engine3d

@@ -18,7 +18,7 @@ namespace {
 // The fewest bytes a primitive takes in the chunk: a one-letter name line
 // with its end, the kind and the bounds.
 constexpr size_t kMinPrimitiveBytes = 2 + 4 + 24;
-constexpr size_t kTriangleBytes = 36 + 12;
+constexpr size_t kCollisionTriangleBytes = 36 + 12;
 
 // Triangle meshes report with the "stairs" material, looked up once.
 Material* StairsMaterial() {
@@ -39,7 +39,7 @@ void ReadVector(ByteReader& in, Vector3d& v) {
     in.Read(&v.z, 4);
 }
 
-void ReadBox(ByteReader& in, BoundingBox& box) {
+void ReadCollisionBox(ByteReader& in, BoundingBox& box) {
     in.Read(box.min, sizeof(box.min));
     in.Read(box.max, sizeof(box.max));
 }
@@ -70,12 +70,12 @@ bool ReadShape(ByteReader& in, CollisionPrimitive& p) {
             if (n == 0) {
                 return true;
             }
-            if (n > in.GetBytesLeft() / kTriangleBytes) {
+            if (n > in.GetBytesLeft() / kCollisionTriangleBytes) {
                 klog::Warning("CollisionRepresentation", "Read",
                               "%u triangles do not fit the \"crep\" data", n);
                 return false;
             }
-            ReadBox(in, p.meshBounds);
+            ReadCollisionBox(in, p.meshBounds);
             p.triangles.resize(n);
             for (CollisionTriangle& t : p.triangles) {
                 for (Vector3d& c : t.corner) {
@@ -284,7 +284,7 @@ void CollisionRepresentation::ReadPrimitives(ByteReader& in, UberMesh* names) {
         }
         p->name = StringRef(primitiveName.c_str());
         in.Read(&p->kind, 4);
-        ReadBox(in, p->bounds);
+        ReadCollisionBox(in, p->bounds);
         if (!ReadShape(in, *p)) {
             p->kind = CollisionPrimitive::kNone;
         }

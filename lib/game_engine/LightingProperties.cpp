@@ -18,7 +18,7 @@ void Split(uint32_t argb, float out[4]) {
     out[3] = float(argb & 0xff) * kPerByte;
 }
 
-platform::device::ColorValue Colour(const float argb[4]) {
+platform::device::ColorValue LightingColour(const float argb[4]) {
     return {argb[1], argb[2], argb[3], argb[0]};
 }
 
@@ -33,10 +33,10 @@ void Tint(platform::device::ColorValue& c, const float argb[4]) {
 
 void LightingProperties::Apply(platform::device::Device* device, CustomMaterial* instance) const {
     platform::device::MaterialRecord m;
-    m.diffuse = Colour(diffuseF);
-    m.ambient = Colour(ambientF);
-    m.specular = Colour(specularF);
-    m.emissive = Colour(emissiveF);
+    m.diffuse = LightingColour(diffuseF);
+    m.ambient = LightingColour(ambientF);
+    m.specular = LightingColour(specularF);
+    m.emissive = LightingColour(emissiveF);
     m.power = power;
     if (instance != nullptr && (instance->flags & CustomMaterial::kInstanceLighting) != 0) {
         const CustomColor* colour = instance->GetColor();

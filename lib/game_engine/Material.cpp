@@ -105,7 +105,7 @@ bool IsDigit(char c) {
 }
 
 // "map" and two digits.
-bool IsMapName(const char* text) {
+bool IsMaterialMapName(const char* text) {
     return StartsNoCase(text, "map") && IsDigit(text[3]) && IsDigit(text[4]);
 }
 
@@ -264,7 +264,7 @@ void Material::ResetFromName() {
     surfaceType = 0;
     flags = matflag::kUnbound;
     const char* text = name.c_str();
-    if (IsMapName(text)) {
+    if (IsMaterialMapName(text)) {
         surfaceType = 1;
     }
     sortKey = TakeAutomaticSortKey();

@@ -46,7 +46,7 @@ void ForEachDeformPool(Sections& sections, Visit visit) {
     }
 }
 
-const Matrix& Identity() {
+const Matrix& MeshQueryIdentity() {
     static const Matrix identity = [] {
         Matrix m;
         m.SetIdentity();
@@ -436,9 +436,10 @@ void MeshSystem::Gather(CollisionQuery& query, const BoundingBox& localBox) {
     }
     if ((target->flags & msf::MSF_COLLISION) != 0 &&
         (query.flags & gatherflag::kRepresentation) != 0 && target->collision != nullptr) {
-        const Matrix& world = query.pose != nullptr ? *query.pose : Identity();
+        const Matrix& world = query.pose != nullptr ? *query.pose : MeshQueryIdentity();
         const uint32_t owner = query.owners != nullptr ? uint32_t(query.owners->id) : 0;
-        target->collision->PerformCallbacks(world, Identity(), *results, 0, owner, query.box);
+        target->collision->PerformCallbacks(world, MeshQueryIdentity(), *results, 0, owner,
+                                            query.box);
         return;
     }
     if (target->aabb == nullptr) {

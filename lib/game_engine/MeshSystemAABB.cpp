@@ -17,7 +17,7 @@ uint32_t gCollisionQueryStamp = 0;
 
 namespace {
 
-constexpr size_t kTriangleBytes = 10;
+constexpr size_t kAabbTriangleBytes = 10;
 // Flags byte, box, and nothing else: the least a node takes in the chunk.
 constexpr size_t kLeastNodeBytes = 25;
 constexpr size_t kFlatNodeBytes = 40;
@@ -30,7 +30,7 @@ constexpr uint32_t kQuerySectionTriangles = 0x100, kQueryFlaggedOnly = 0x200,
                    kQueryItemTriangles = 0x400;
 constexpr uint32_t kFlaggedMaterial = 0x800;
 
-bool ReadBox(ByteReader& in, BoundingBox& box) {
+bool ReadAabbNodeBox(ByteReader& in, BoundingBox& box) {
     for (float& v : box.min) {
         if (!in.ReadFloat(v)) {
             return false;
@@ -216,7 +216,7 @@ bool MeshSystemAABB::Load(ChunkedData& file, UberMesh* echo, float originX, floa
     if (!in.ReadU32(triangleCount)) {
         return refuse("truncated triangle count", 0);
     }
-    if (triangleCount > in.GetBytesLeft() / kTriangleBytes) {
+    if (triangleCount > in.GetBytesLeft() / kAabbTriangleBytes) {
         return refuse("triangle count", triangleCount);
     }
     triangles_.resize(triangleCount);
@@ -253,7 +253,7 @@ bool MeshSystemAABB::Load(ChunkedData& file, UberMesh* echo, float originX, floa
         }
         auto node = std::make_unique<MeshBoxNode>();
         uint8_t flags = 0;
-        if (!in.ReadU8(flags) || !ReadBox(in, node->box)) {
+        if (!in.ReadU8(flags) || !ReadAabbNodeBox(in, node->box)) {
             return nullptr;
         }
         node->box.min[0] -= originX, node->box.max[0] -= originX;
@@ -349,7 +349,7 @@ bool MeshSystemAABB::LoadFlattened(UberMesh& in) {
     if (!in.ReadU32(triangleCount)) {
         return false;
     }
-    if (triangleCount > in.GetMainLeft() / kTriangleBytes) {
+    if (triangleCount > in.GetMainLeft() / kAabbTriangleBytes) {
         return refuse("triangle count", triangleCount);
     }
     triangles_.resize(triangleCount);

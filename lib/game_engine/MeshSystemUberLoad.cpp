@@ -22,7 +22,7 @@ constexpr size_t kMinSectionBytes = 2 + 5 * 4 + 24 + 4;
 // An empty skeleton name, the bone count and the skin flag.
 constexpr size_t kMinSkeletonBytes = 2 + 4 + 4;
 
-bool ReadBox(UberMesh& file, BoundingBox& box) {
+bool ReadUberBox(UberMesh& file, BoundingBox& box) {
     return file.ReadBytes(box.min, 12) && file.ReadBytes(box.max, 12);
 }
 
@@ -42,7 +42,7 @@ bool MeshSystem::LoadFromUber(UberMesh& file) {
     uint32_t fileFlags = 0;
     uint32_t count = 0;
     float origin[2] = {0, 0};
-    if (!file.ReadU32(fileFlags) || !ReadBox(file, bounds) || !file.ReadBytes(origin, 8) ||
+    if (!file.ReadU32(fileFlags) || !ReadUberBox(file, bounds) || !file.ReadBytes(origin, 8) ||
         !file.ReadU32(count)) {
         return refuse("short header");
     }

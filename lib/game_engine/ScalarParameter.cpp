@@ -21,7 +21,7 @@ CRandom& ParseSeedGenerator() {
     return generator;
 }
 
-int32_t Step(int32_t& state) {
+int32_t StepRandomState(int32_t& state) {
     CRandom generator(static_cast<uint32_t>(state));
     const int32_t output = generator.Next();
     state = static_cast<int32_t>(generator.GetState());
@@ -176,8 +176,8 @@ float ScalarParameter::Evaluate(int32_t& seedState) {
         } else {
             float u1, u2, s;
             do {  // Marsaglia's polar method
-                u1 = static_cast<float>(Step(seedState)) * kTwiceInverseMax - 1.0f;
-                u2 = static_cast<float>(Step(seedState)) * kTwiceInverseMax - 1.0f;
+                u1 = static_cast<float>(StepRandomState(seedState)) * kTwiceInverseMax - 1.0f;
+                u2 = static_cast<float>(StepRandomState(seedState)) * kTwiceInverseMax - 1.0f;
                 s = u1 * u1 + u2 * u2;
                 // s = 0 would give log(0); the reference method draws again.
             } while (s >= 1.0f || s == 0.0f);

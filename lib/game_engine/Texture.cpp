@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kTraceUnload = 0xE100;
 
-bool IsMapName(const char* text) {
+bool IsTextureMapName(const char* text) {
     if (std::strncmp(text, "map", 3) != 0 || std::strlen(text) != 9) {
         return false;
     }
@@ -44,7 +44,7 @@ Texture::Texture(TextureFactory& factory, StringRef textureName)
     char file[512];
     std::snprintf(file, sizeof file, "%s.dds", name.c_str());
     fileName = InternName(file);
-    if (IsMapName(name.c_str())) {
+    if (IsTextureMapName(name.c_str())) {
         flags |= texflag::kMap;
     }
     if (std::strncmp(name.c_str(), "cubemap", 7) == 0) {

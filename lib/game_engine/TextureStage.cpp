@@ -11,7 +11,7 @@ namespace engine3d {
 
 namespace {
 
-void Identity(float m[16]) {
+void SetStageIdentity(float m[16]) {
     std::memset(m, 0, sizeof(float) * 16);
     m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
@@ -31,20 +31,20 @@ void Multiply(const float a[16], const float b[16], float out[16]) {
 }
 
 void Translation(float m[16], float x, float y) {
-    Identity(m);
+    SetStageIdentity(m);
     m[12] = x;
     m[13] = y;
 }
 
-uint32_t Bits(float f) {
+uint32_t StageFloatBits(float f) {
     return std::bit_cast<uint32_t>(f);
 }
 
 }  // namespace
 
 TexGen::TexGen() {
-    Identity(cached);
-    Identity(explicitMatrix);
+    SetStageIdentity(cached);
+    SetStageIdentity(explicitMatrix);
 }
 
 const float* TexGen::GetMatrix(uint32_t frame, float frameTime) {
@@ -56,7 +56,7 @@ const float* TexGen::GetMatrix(uint32_t frame, float frameTime) {
     }
     lastFrame = int32_t(frame);
     float m[16];
-    Identity(m);
+    SetStageIdentity(m);
     float du = 0, dv = 0;
     const float dt = frameTime;
     if ((flags & kScroll) != 0) {
@@ -72,7 +72,7 @@ const float* TexGen::GetMatrix(uint32_t frame, float frameTime) {
         float toOrigin[16];
         Translation(toOrigin, -centreU, -centreV);
         float turn[16];
-        Identity(turn);
+        SetStageIdentity(turn);
         const float c = std::cos(angle), s = std::sin(angle);
         turn[0] = c;
         turn[1] = s;
@@ -132,7 +132,7 @@ bool TextureStage::Apply(platform::device::Device* device, int stage, const Text
     };
     auto setF = [&](uint32_t state, float value, float old) {
         if (p == nullptr || value != old) {
-            device->SetTextureStageState(i, state, Bits(value));
+            device->SetTextureStageState(i, state, StageFloatBits(value));
         }
     };
     bool answer = true;

@@ -43,7 +43,7 @@ private:
     uint32_t generation_ = 0;
 };
 
-HandleTable& Table() {
+HandleTable& HandleTableInstance() {
     // Lives to the end of the process: handles may be checked during exit.
     static HandleTable* table = new HandleTable();
     return *table;
@@ -89,12 +89,12 @@ constexpr TagName kTagNames[] = {
 
 void EngineHandle::Install(void* owner, HandleTag type) {
     Release();
-    record_ = Table().Take(owner, type);
+    record_ = HandleTableInstance().Take(owner, type);
 }
 
 void EngineHandle::Release() {
     if (record_ != nullptr) {
-        Table().Give(record_);
+        HandleTableInstance().Give(record_);
         record_ = nullptr;
     }
 }

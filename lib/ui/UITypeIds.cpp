@@ -2,8 +2,13 @@
 
 #include <array>
 
-namespace {
+#include "core/FileLocal.h"
 
+namespace {
+namespace FILE_LOCAL {
+
+// Inside the file's own namespace, so the ids stay out of the other files
+// of a unity batch.
 using namespace UITypeId;
 
 // -1 marks an unused "also" slot.
@@ -102,19 +107,20 @@ const Index& TheIndex() {
     return index;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 namespace UITypeTable {
 
 const UITypeInfo* Find(int32_t id) {
-    if (id < 0 || id >= kIdLimit) {
+    if (id < 0 || id >= FILE_LOCAL::kIdLimit) {
         return nullptr;
     }
-    return TheIndex().rows[static_cast<size_t>(id)];
+    return FILE_LOCAL::TheIndex().rows[static_cast<size_t>(id)];
 }
 
 bool IsA(int32_t classId, int32_t id) {
-    if (id == BaseObject || id == classId) {
+    if (id == UITypeId::BaseObject || id == classId) {
         return true;
     }
     const UITypeInfo* info = Find(classId);

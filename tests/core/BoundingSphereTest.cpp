@@ -5,7 +5,7 @@
 
 namespace {
 
-void ExpectNear(const Vector3d& a, const Vector3d& b, float tolerance = 1e-5f) {
+void ExpectSphereNear(const Vector3d& a, const Vector3d& b, float tolerance = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -24,7 +24,7 @@ TEST(BoundingSphere, RayHitsTheNearSide) {
     EXPECT_EQ(s.radiusSq, 1.0f);
     Vector3d hit;
     ASSERT_TRUE(s.IntersectRay({0, 0, 0}, {1, 0, 0}, hit));
-    ExpectNear(hit, {9, 0, 0});
+    ExpectSphereNear(hit, {9, 0, 0});
     EXPECT_FALSE(s.IntersectRay({0, 0, 0}, {0, 1, 0}, hit));
     EXPECT_FALSE(s.IntersectRay({0, 1, 0}, {1, 0, 0}, hit));  // grazing: q = 0
 }
@@ -34,7 +34,7 @@ TEST(BoundingSphere, RayFromInsideIsTestedBackwards) {
     Vector3d hit;
     ASSERT_TRUE(s.IntersectRay({0.5f, 0, 0}, {1, 0, 0}, hit));
     // Along -x from 0.5 the ray enters the sphere at x = +1 behind it.
-    ExpectNear(hit, {1, 0, 0});
+    ExpectSphereNear(hit, {1, 0, 0});
 }
 
 TEST(BoundingSphere, SegmentLimits) {
@@ -43,17 +43,17 @@ TEST(BoundingSphere, SegmentLimits) {
     float distanceSq = -1;
     EXPECT_FALSE(s.IntersectSegment({0, 0, 0}, {1, 0, 0}, 80.0f, &hit, &distanceSq));
     ASSERT_TRUE(s.IntersectSegment({0, 0, 0}, {1, 0, 0}, 81.0f, &hit, &distanceSq));
-    ExpectNear(hit, {9, 0, 0});
+    ExpectSphereNear(hit, {9, 0, 0});
     EXPECT_NEAR(distanceSq, 81.0f, 1e-4f);
     EXPECT_TRUE(s.IntersectSegment({0, 0, 0}, {1, 0, 0}, 100.0f, nullptr, nullptr));
     // Behind the origin.
     EXPECT_FALSE(s.IntersectSegment({20, 0, 0}, {1, 0, 0}, 1000.0f, &hit, nullptr));
     // From inside, the backwards ray's entry point is where the segment leaves.
     ASSERT_TRUE(s.IntersectSegment({10.5f, 0, 0}, {1, 0, 0}, 1000.0f, &hit, &distanceSq));
-    ExpectNear(hit, {11, 0, 0});
+    ExpectSphereNear(hit, {11, 0, 0});
     EXPECT_NEAR(distanceSq, 0.25f, 1e-5f);
     ASSERT_TRUE(s.IntersectSegment({10.5f, 0, 0}, {-1, 0, 0}, 1000.0f, &hit, nullptr));
-    ExpectNear(hit, {9, 0, 0});
+    ExpectSphereNear(hit, {9, 0, 0});
 }
 
 TEST(ClosestPointOnSegment, Cases) {
@@ -71,7 +71,7 @@ TEST(ClosestPointOnSegment, Cases) {
     for (const Case& c : cases) {
         Vector3d out{99, 99, 99};
         EXPECT_EQ(ClosestPointOnSegment(c.point, c.start, c.end, out), c.inside);
-        ExpectNear(out, c.expected);
+        ExpectSphereNear(out, c.expected);
     }
 }
 

@@ -13,7 +13,7 @@ struct NamedDrawable : BoundingVolumeDrawable {
     void Draw() override { *log += name; }
 };
 
-BoundingBox Box(float x0, float y0, float z0, float x1, float y1, float z1) {
+BoundingBox VolumeTestBox(float x0, float y0, float z0, float x1, float y1, float z1) {
     BoundingBox b;
     b.min[0] = x0, b.min[1] = y0, b.min[2] = z0;
     b.max[0] = x1, b.max[1] = y1, b.max[2] = z1;
@@ -33,8 +33,8 @@ void CubeView(ViewPlane (&planes)[6]) {
 }  // namespace
 
 TEST(BoundingBox, MergeEnclosesBoth) {
-    BoundingBox a = Box(0, 0, 0, 1, 1, 1);
-    a.Merge(Box(-1, 0.5f, 0.5f, 0.5f, 3, 0.7f));
+    BoundingBox a = VolumeTestBox(0, 0, 0, 1, 1, 1);
+    a.Merge(VolumeTestBox(-1, 0.5f, 0.5f, 0.5f, 3, 0.7f));
     EXPECT_EQ(a.min[0], -1);
     EXPECT_EQ(a.min[1], 0);
     EXPECT_EQ(a.max[1], 3);
@@ -48,23 +48,23 @@ TEST(BoundingVolumeSystem, DrawsWhatThePlanesLetThrough) {
     BoundingVolumeNode leafInside, leafCrossing, leafOutside, innerOutside, leafDeep, left, root;
     leafInside.flags = leafCrossing.flags = leafOutside.flags = leafDeep.flags =
         BoundingVolumeNode::kLeaf;
-    leafInside.box = Box(-1, -1, -1, 1, 1, 1);
+    leafInside.box = VolumeTestBox(-1, -1, -1, 1, 1, 1);
     leafInside.objects = {&inside};
-    leafCrossing.box = Box(5, 5, 5, 15, 6, 6);
+    leafCrossing.box = VolumeTestBox(5, 5, 5, 15, 6, 6);
     leafCrossing.objects = {&crossing};
-    leafOutside.box = Box(20, 0, 0, 30, 1, 1);
+    leafOutside.box = VolumeTestBox(20, 0, 0, 30, 1, 1);
     leafOutside.objects = {&outside};
     // A subtree behind one plane: nothing of it is drawn, not even a child
     // whose own box would be visible.
-    innerOutside.box = Box(11, 11, 11, 12, 12, 12);
-    leafDeep.box = Box(0, 0, 0, 1, 1, 1);
+    innerOutside.box = VolumeTestBox(11, 11, 11, 12, 12, 12);
+    leafDeep.box = VolumeTestBox(0, 0, 0, 1, 1, 1);
     leafDeep.objects = {&deep};
     innerOutside.left = &leafDeep;
 
-    left.box = Box(-20, -20, -20, 20, 20, 20);
+    left.box = VolumeTestBox(-20, -20, -20, 20, 20, 20);
     left.left = &leafInside;
     left.right = &leafCrossing;
-    root.box = Box(-100, -100, -100, 100, 100, 100);
+    root.box = VolumeTestBox(-100, -100, -100, 100, 100, 100);
     root.left = &left;
     root.right = &leafOutside;
     leafOutside.right = &innerOutside;
@@ -83,9 +83,9 @@ TEST(BoundingVolumeSystem, WhollyInsideSkipsFurtherTests) {
     std::string log;
     NamedDrawable a("A", &log);
     BoundingVolumeNode inner, leaf;
-    inner.box = Box(-1, -1, -1, 1, 1, 1);
+    inner.box = VolumeTestBox(-1, -1, -1, 1, 1, 1);
     leaf.flags = BoundingVolumeNode::kLeaf;
-    leaf.box = Box(50, 50, 50, 60, 60, 60);  // a stale child box outside the view
+    leaf.box = VolumeTestBox(50, 50, 50, 60, 60, 60);  // a stale child box outside the view
     leaf.objects = {&a};
     inner.left = &leaf;
     ViewPlane planes[6];

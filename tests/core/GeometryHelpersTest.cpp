@@ -13,7 +13,7 @@ void ExpectQuaternion(const Quaternion& q, float x, float y, float z, float w) {
     EXPECT_NEAR(q.w, w, 1e-6f);
 }
 
-BoundingBox Box(float x0, float y0, float z0, float x1, float y1, float z1) {
+BoundingBox GeometryTestBox(float x0, float y0, float z0, float x1, float y1, float z1) {
     BoundingBox b;
     b.min[0] = x0, b.min[1] = y0, b.min[2] = z0;
     b.max[0] = x1, b.max[1] = y1, b.max[2] = z1;
@@ -76,16 +76,16 @@ TEST(GeometryHelpersTest, BoxesGrowAndOverlap) {
         EXPECT_EQ(box.min[i], float(i + 1));
         EXPECT_EQ(box.max[i], float(i + 1));
     }
-    const BoundingBox unit = Box(0, 0, 0, 1, 1, 1);
-    EXPECT_TRUE(unit.Overlaps(Box(1, 0, 0, 2, 1, 1)));
-    EXPECT_FALSE(unit.Overlaps(Box(1.001f, 0, 0, 2, 1, 1)));
-    EXPECT_FALSE(unit.Overlaps(Box(0, 0, -2, 1, 1, -0.001f)));
+    const BoundingBox unit = GeometryTestBox(0, 0, 0, 1, 1, 1);
+    EXPECT_TRUE(unit.Overlaps(GeometryTestBox(1, 0, 0, 2, 1, 1)));
+    EXPECT_FALSE(unit.Overlaps(GeometryTestBox(1.001f, 0, 0, 2, 1, 1)));
+    EXPECT_FALSE(unit.Overlaps(GeometryTestBox(0, 0, -2, 1, 1, -0.001f)));
 
     Matrix m;
     m.SetRotationAngles(0, 0, 4096);  // a quarter turn about z
     m.SetTranslation({10, 0, 0});
     BoundingBox moved;
-    moved.FromTransformedBox(m, Box(0, 0, 0, 2, 1, 1));
+    moved.FromTransformedBox(m, GeometryTestBox(0, 0, 0, 2, 1, 1));
     EXPECT_NEAR(moved.max[0] - moved.min[0], 1.0f, 1e-5f);
     EXPECT_NEAR(moved.max[1] - moved.min[1], 2.0f, 1e-5f);
     EXPECT_NEAR(moved.max[2], 1.0f, 1e-5f);

@@ -10,7 +10,7 @@
 
 namespace {
 
-void ExpectNear(const Vector3d& a, const Vector3d& b, float tolerance = 1e-4f) {
+void ExpectMathNear(const Vector3d& a, const Vector3d& b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -70,7 +70,7 @@ TEST(Vector3d, LengthNormalizeAndOperators) {
     Vector3d v(3, 0, 4);
     EXPECT_FLOAT_EQ(v.Length(), 5.0f);
     EXPECT_FLOAT_EQ(v.Normalize(), 5.0f);
-    ExpectNear(v, {0.6f, 0, 0.8f}, 1e-6f);
+    ExpectMathNear(v, {0.6f, 0, 0.8f}, 1e-6f);
     Vector3d zero;
     EXPECT_EQ(zero.Normalize(), 0.0f);
     EXPECT_EQ(zero, Vector3d(0, 0, 0));
@@ -86,8 +86,8 @@ TEST(Vector3d, LengthNormalizeAndOperators) {
 TEST(Matrix, RotationFromAngles) {
     Matrix m;
     m.SetRotationAngles(0, 0, 4096);  // a quarter turn about z: x becomes y
-    ExpectNear({m.m[0][0], m.m[0][1], m.m[0][2]}, {0, 1, 0}, 1e-6f);
-    ExpectNear(m.TransformPoint({1, 0, 0}), {0, 1, 0}, 1e-6f);
+    ExpectMathNear({m.m[0][0], m.m[0][1], m.m[0][2]}, {0, 1, 0}, 1e-6f);
+    ExpectMathNear(m.TransformPoint({1, 0, 0}), {0, 1, 0}, 1e-6f);
     EXPECT_EQ(m.m[3][3], 1.0f);
     EXPECT_EQ(m.m[0][3], 0.0f);
 
@@ -132,17 +132,17 @@ TEST(Matrix, ProductTranslationAndTranspose) {
     move.SetIdentity();
     move.SetTranslation({10, 20, 30});
     // Turn, then move.
-    ExpectNear(Matrix::Multiply(turn, move).TransformPoint({1, 0, 0}), {10, 21, 30});
+    ExpectMathNear(Matrix::Multiply(turn, move).TransformPoint({1, 0, 0}), {10, 21, 30});
     // Move, then turn.
-    ExpectNear((move * turn).TransformPoint({1, 0, 0}), {-20, 11, 30});
-    ExpectNear(move.RotateVector({1, 2, 3}), {1, 2, 3});
+    ExpectMathNear((move * turn).TransformPoint({1, 0, 0}), {-20, 11, 30});
+    ExpectMathNear(move.RotateVector({1, 2, 3}), {1, 2, 3});
     Vector3d out;
     move.TransformPoint({1, 2, 3}, out);
-    ExpectNear(out, {11, 22, 33});
+    ExpectMathNear(out, {11, 22, 33});
 
     Matrix t = turn;
     t.Transpose();
-    ExpectNear(Matrix::Multiply(turn, t).TransformPoint({1, 2, 3}), {1, 2, 3});
+    ExpectMathNear(Matrix::Multiply(turn, t).TransformPoint({1, 2, 3}), {1, 2, 3});
 }
 
 TEST(Quaternion, EulerConversions) {
@@ -168,7 +168,7 @@ TEST(Quaternion, EulerConversions) {
         Matrix m;
         m.SetRotationAngles(angles[0], angles[1], angles[2]);
         for (const Vector3d& v : {Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0.3f, -2, 5)}) {
-            ExpectNear(Rotate(q, v), m.RotateVector(v), 1e-4f * (1 + v.Length()));
+            ExpectMathNear(Rotate(q, v), m.RotateVector(v), 1e-4f * (1 + v.Length()));
         }
         int32_t back[3];
         QuaternionToEuler(q, back);
@@ -184,7 +184,7 @@ TEST(Quaternion, MultiplyAndNormalize) {
     EulerToQuaternionXYZ(4096, 0, 0, b);  // quarter turn about x
     Quaternion product = a;
     product.Multiply(b);  // a * b: b first, then a
-    ExpectNear(Rotate(product, {0, 1, 0}), Rotate(a, Rotate(b, {0, 1, 0})));
+    ExpectMathNear(Rotate(product, {0, 1, 0}), Rotate(a, Rotate(b, {0, 1, 0})));
     EXPECT_NEAR(product.x * product.x + product.y * product.y + product.z * product.z +
                     product.w * product.w,
                 1.0f, 1e-6f);

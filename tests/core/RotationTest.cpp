@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void ExpectNear(const Vector3d& a, const Vector3d& b, float tolerance = 1e-4f) {
+void ExpectRotationNear(const Vector3d& a, const Vector3d& b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -100,13 +100,13 @@ TEST(Rotation, PoleKeepsTheSharedAxisInTheFirstAngle) {
 
 TEST(Rotation, TwoVectorsBuildAnOrthonormalFrame) {
     const Matrix m = MatrixFromTwoVectors({1, 0, 0}, {0, 0, 1});
-    ExpectNear(m.GetRow(2), {0, 0, 1});
-    ExpectNear(m.GetRow(0), {1, 0, 0});
-    ExpectNear(m.GetRow(1), {0, 1, 0});
+    ExpectRotationNear(m.GetRow(2), {0, 0, 1});
+    ExpectRotationNear(m.GetRow(0), {1, 0, 0});
+    ExpectRotationNear(m.GetRow(1), {0, 1, 0});
     // Parallel vectors give no normal: rows 0 and 1 stay zero.
     const Matrix parallel = MatrixFromTwoVectors({0, 0, 2}, {0, 0, 1});
-    ExpectNear(parallel.GetRow(0), {0, 0, 0});
-    ExpectNear(parallel.GetRow(1), {0, 0, 0});
+    ExpectRotationNear(parallel.GetRow(0), {0, 0, 0});
+    ExpectRotationNear(parallel.GetRow(1), {0, 0, 0});
     EXPECT_EQ(parallel.m[3][3], 1.0f);
 }
 

@@ -14,7 +14,7 @@
 namespace engine3d {
 namespace {
 
-struct Recorder : E3D_MeshCallback {
+struct MeshRecorder : E3D_MeshCallback {
     struct Shape {
         char kind;
         Vector3d centre;
@@ -86,7 +86,7 @@ TEST_F(CollisionRepresentationTest, ReadsPrimitivesAndReportsThemWithTheirOwner)
     // The name index holds the later "ball".
     EXPECT_EQ(crp->Find("ball"), crp->GetPrimitive(5));
 
-    Recorder recorder;
+    MeshRecorder recorder;
     Matrix world = identity;
     world.SetTranslation({100, 0, 0});
     BoundingBox query;  // touches the triangle's box at x = 1 only
@@ -104,7 +104,7 @@ TEST_F(CollisionRepresentationTest, ReadsPrimitivesAndReportsThemWithTheirOwner)
 TEST_F(CollisionRepresentationTest, ScaledReportsScaleTheSizes) {
     Serve("tower.crp", SixPrimitives("tower"));
     auto crp = CollisionRepresentation::Load("tower");
-    Recorder recorder;
+    MeshRecorder recorder;
     crp->PerformScaledCallbacks(identity, {2, 1, 3}, recorder, 0, 9);
     ASSERT_EQ(recorder.shapes.size(), 4u);
     EXPECT_EQ(recorder.shapes[0].size0, 3.0f);  // sphere radius 1 by max(2, 3)

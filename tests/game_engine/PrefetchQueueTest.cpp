@@ -9,7 +9,7 @@
 namespace engine3d::test {
 namespace {
 
-Material* FakeMaterial(uintptr_t i) {
+Material* FakePrefetchMaterial(uintptr_t i) {
     return reinterpret_cast<Material*>((i + 1) * 16);
 }
 MeshSection* FakeSection(uintptr_t i) {
@@ -46,26 +46,26 @@ protected:
 
 TEST_F(PrefetchQueueTest, HoldsEightThousandMaterials) {
     for (uintptr_t i = 0; i < 8001; ++i) {
-        queue.AddMaterial(FakeMaterial(i));
+        queue.AddMaterial(FakePrefetchMaterial(i));
     }
     EXPECT_EQ(queue.GetMaterialCount(), 8000u);
-    EXPECT_FALSE(priming.IsQueued(FakeMaterial(8000)));
-    EXPECT_EQ(priming.flags.count(FakeMaterial(8000)), 0u);
-    queue.AddMaterial(FakeMaterial(5));
+    EXPECT_FALSE(priming.IsQueued(FakePrefetchMaterial(8000)));
+    EXPECT_EQ(priming.flags.count(FakePrefetchMaterial(8000)), 0u);
+    queue.AddMaterial(FakePrefetchMaterial(5));
     EXPECT_EQ(queue.GetMaterialCount(), 8000u);
 }
 
 TEST_F(PrefetchQueueTest, FlushPrimesEachQueuedMaterialOnce) {
     for (uintptr_t i = 0; i < 3; ++i) {
-        queue.AddMaterial(FakeMaterial(i));
-        queue.AddMaterial(FakeMaterial(i));  // already queued
+        queue.AddMaterial(FakePrefetchMaterial(i));
+        queue.AddMaterial(FakePrefetchMaterial(i));  // already queued
     }
     EXPECT_EQ(queue.GetMaterialCount(), 3u);
     queue.Flush();
     EXPECT_EQ(queue.GetMaterialCount(), 0u);
     for (uintptr_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(priming.primed[FakeMaterial(i)], 1);
-        EXPECT_FALSE(priming.IsQueued(FakeMaterial(i)));
+        EXPECT_EQ(priming.primed[FakePrefetchMaterial(i)], 1);
+        EXPECT_FALSE(priming.IsQueued(FakePrefetchMaterial(i)));
     }
 }
 
@@ -88,9 +88,9 @@ TEST_F(PrefetchQueueTest, RegisteredMaterialsReachTheQueueThroughTheRenderCore) 
     RenderCoreLinks links;
     links.residency = &queue;
     RenderCore core(links);
-    core.RegisterMaterial(FakeMaterial(7), 0);
+    core.RegisterMaterial(FakePrefetchMaterial(7), 0);
     EXPECT_EQ(queue.GetMaterialCount(), 1u);
-    EXPECT_TRUE(priming.IsQueued(FakeMaterial(7)));
+    EXPECT_TRUE(priming.IsQueued(FakePrefetchMaterial(7)));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace dev = platform::device;
 using test::RenderCoreFixture;
 
 // Materials are opaque to the render core; tests only need distinct addresses.
-Material* FakeMaterial(int& storage) {
+Material* FakeStackMaterial(int& storage) {
     return reinterpret_cast<Material*>(&storage);
 }
 
@@ -90,10 +90,10 @@ TEST_F(RenderStateStackTest, CustomMaterialBlendWithoutColourIsZero) {
     int a = 0;
     CustomMaterial custom;
     custom.flags = rsflag::kSrcBlend;
-    core->BindMaterial(FakeMaterial(a), &custom);
+    core->BindMaterial(FakeStackMaterial(a), &custom);
     EXPECT_EQ(recorder->RenderState(dev::rs::kSrcBlend), 0u);
     recorder->ClearLog();
-    core->BindMaterial(FakeMaterial(a), &custom);  // same pair: nothing
+    core->BindMaterial(FakeStackMaterial(a), &custom);  // same pair: nothing
     EXPECT_EQ(recorder->Calls().size(), 0u);
 }
 
@@ -103,7 +103,7 @@ TEST_F(RenderStateStackTest, SecondPassUnlessAlphaSorted) {
     RenderCore passes(links);
     int a = 0, b = 0;
     CustomColor colour;
-    colour.secondPass = FakeMaterial(b);
+    colour.secondPass = FakeStackMaterial(b);
     CustomMaterial custom;
     custom.color = &colour;
     custom.uvFlags = CustomMaterial::kSecondPass;
@@ -115,22 +115,24 @@ TEST_F(RenderStateStackTest, SecondPassUnlessAlphaSorted) {
         Material* first;
     };
     const Case cases[] = {
-        {CustomMaterial::kSecondPass, false, 2, FakeMaterial(a)},
-        {CustomMaterial::kSecondPass, true, 1, FakeMaterial(a)},
-        {CustomMaterial::kSecondPass | CustomMaterial::kNoSecondPass, false, 1, FakeMaterial(a)},
-        {CustomMaterial::kSecondPass | CustomMaterial::kOnlySecondPass, false, 1, FakeMaterial(b)},
+        {CustomMaterial::kSecondPass, false, 2, FakeStackMaterial(a)},
+        {CustomMaterial::kSecondPass, true, 1, FakeStackMaterial(a)},
+        {CustomMaterial::kSecondPass | CustomMaterial::kNoSecondPass, false, 1,
+         FakeStackMaterial(a)},
+        {CustomMaterial::kSecondPass | CustomMaterial::kOnlySecondPass, false, 1,
+         FakeStackMaterial(b)},
         {CustomMaterial::kOnlySecondPass, false, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uvFlags);
         custom.uvFlags = c.uvFlags;
-        binder.alphaSorted = c.alphaSorted ? FakeMaterial(a) : nullptr;
-        ASSERT_EQ(passes.GetPasses(FakeMaterial(a), &custom, out), c.count);
+        binder.alphaSorted = c.alphaSorted ? FakeStackMaterial(a) : nullptr;
+        ASSERT_EQ(passes.GetPasses(FakeStackMaterial(a), &custom, out), c.count);
         if (c.count > 0) {
             EXPECT_EQ(out[0], c.first);
         }
         if (c.count == 2) {
-            EXPECT_EQ(out[1], FakeMaterial(b));
+            EXPECT_EQ(out[1], FakeStackMaterial(b));
         }
     }
 }

@@ -28,7 +28,7 @@ UIMessage Message(int32_t kind, int32_t x = 5, int32_t y = 5) {
     return message;
 }
 
-UIMessage Key(int32_t kind, int32_t key, int32_t scanCode = 0) {
+UIMessage ButtonKey(int32_t kind, int32_t key, int32_t scanCode = 0) {
     UIMessage message;
     message.kind = kind;
     message.key = static_cast<uint16_t>(key);
@@ -74,18 +74,18 @@ TEST_F(UIButtonTest, AMouseReleaseFiresOnlyInsideTheButton) {
 }
 
 TEST_F(UIButtonTest, SpaceFiresOnKeyUpUnlessEscapedOrHeldByTheMouse) {
-    EXPECT_TRUE(button->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Space)));
-    EXPECT_TRUE(button->ProcessMessage(Key(UIMessage::KeyUp, UIKey::Space)));
+    EXPECT_TRUE(button->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Space)));
+    EXPECT_TRUE(button->ProcessMessage(ButtonKey(UIMessage::KeyUp, UIKey::Space)));
     EXPECT_EQ(count.presses, 1);
 
-    button->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Space));
-    button->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Escape));
-    button->ProcessMessage(Key(UIMessage::KeyUp, UIKey::Space));
+    button->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Space));
+    button->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Escape));
+    button->ProcessMessage(ButtonKey(UIMessage::KeyUp, UIKey::Space));
     EXPECT_EQ(count.presses, 1);
 
     // The mouse holds the button: Space up leaves the press to the release.
     button->ProcessMessage(Message(UIMessage::LeftButtonDown));
-    button->ProcessMessage(Key(UIMessage::KeyUp, UIKey::Space));
+    button->ProcessMessage(ButtonKey(UIMessage::KeyUp, UIKey::Space));
     EXPECT_EQ(count.presses, 1);
     EXPECT_TRUE(button->HasFlag(UIWidget::kActivated));
 }
@@ -97,7 +97,7 @@ TEST_F(UIButtonTest, MenuItemsFireOnAnyReleaseAndPassItOn) {
     EXPECT_EQ(count.presses, 1);
     EXPECT_FALSE(button->ProcessMessage(Message(UIMessage::MiddleButtonUp)));
     EXPECT_EQ(count.presses, 2);
-    EXPECT_FALSE(button->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Space)));
+    EXPECT_FALSE(button->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Space)));
 
     button->SetMenuItemMode(false);
     EXPECT_TRUE(button->ProcessMessage(Message(UIMessage::RightButtonUp)));
@@ -200,13 +200,13 @@ TEST_F(UIButtonPageTest, EnterWithoutAScanCodePressesTheDefaultButton) {
     ASSERT_TRUE(button->SetProperty("IsDefaultButton", u"true"));
     EXPECT_EQ(page->FindDefaultButton(true), button.Get());
     EXPECT_EQ(page->FindCancelButton(true), nullptr);
-    EXPECT_TRUE(page->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Enter, 0)));
+    EXPECT_TRUE(page->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Enter, 0)));
     EXPECT_EQ(count.presses, 1);
-    EXPECT_FALSE(page->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Enter, 28)));
+    EXPECT_FALSE(page->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Enter, 28)));
     EXPECT_EQ(count.presses, 1);
 
     ASSERT_TRUE(button->SetProperty("IsCancelButton", u"true"));
-    EXPECT_TRUE(page->ProcessMessage(Key(UIMessage::KeyDown, UIKey::Escape)));
+    EXPECT_TRUE(page->ProcessMessage(ButtonKey(UIMessage::KeyDown, UIKey::Escape)));
     EXPECT_EQ(count.presses, 2);
 }
 

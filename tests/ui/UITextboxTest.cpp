@@ -31,7 +31,7 @@ UIMessage Typed(char16_t c) {
     return message;
 }
 
-UIMessage Key(uint16_t key, bool shift = false, bool control = false) {
+UIMessage TextboxKey(uint16_t key, bool shift = false, bool control = false) {
     UIMessage message = UIMessage::Make(UIMessage::KeyDown, UIPoint());
     message.key = key;
     message.leftShift = shift ? 1 : 0;
@@ -138,12 +138,12 @@ TEST_F(UITextboxTest, WithoutUnicodeOnlyCodesUpTo128AreTaken) {
 TEST_F(UITextboxTest, ShiftArrowsSelectAndPlainArrowsClear) {
     box->SetLocalText(u"hello");
     box->SetCaret(5);
-    box->ProcessMessage(Key(UIKey::Left, true));
-    box->ProcessMessage(Key(UIKey::Left, true));
+    box->ProcessMessage(TextboxKey(UIKey::Left, true));
+    box->ProcessMessage(TextboxKey(UIKey::Left, true));
     EXPECT_EQ(box->GetSelectionStart(), 3);
     EXPECT_EQ(box->GetSelectionEnd(), 5);
     EXPECT_EQ(box->GetCaret(), 3);
-    EXPECT_FALSE(box->ProcessMessage(Key(UIKey::Left)));
+    EXPECT_FALSE(box->ProcessMessage(TextboxKey(UIKey::Left)));
     EXPECT_EQ(box->GetSelectionStart(), -1);
     EXPECT_EQ(box->GetCaret(), 2);
 
@@ -152,11 +152,11 @@ TEST_F(UITextboxTest, ShiftArrowsSelectAndPlainArrowsClear) {
     Type(u"J");
     EXPECT_EQ(box->GetLocalText(), u"Jllo");
     box->SetSelection(1, 3);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Backspace)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(UIKey::Backspace)));
     EXPECT_EQ(box->GetLocalText(), u"Jo");
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Delete)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(UIKey::Delete)));
     EXPECT_EQ(box->GetLocalText(), u"J");
-    EXPECT_FALSE(box->ProcessMessage(Key(UIKey::Escape)));
+    EXPECT_FALSE(box->ProcessMessage(TextboxKey(UIKey::Escape)));
 }
 
 TEST_F(UITextboxTest, ControlArrowsJumpByWords) {
@@ -164,15 +164,15 @@ TEST_F(UITextboxTest, ControlArrowsJumpByWords) {
     box->SetCaret(0);
     std::vector<int32_t> stops{box->GetCaret()};
     for (int i = 0; i < 3; ++i) {
-        box->ProcessMessage(Key(UIKey::Right, false, true));
+        box->ProcessMessage(TextboxKey(UIKey::Right, false, true));
         stops.push_back(box->GetCaret());
     }
     EXPECT_EQ(stops, (std::vector<int32_t>{0, 2, 3, 5}));
-    box->ProcessMessage(Key(UIKey::Left, false, true));
+    box->ProcessMessage(TextboxKey(UIKey::Left, false, true));
     EXPECT_EQ(box->GetCaret(), 3);
-    box->ProcessMessage(Key(UIKey::Home, false, true));
+    box->ProcessMessage(TextboxKey(UIKey::Home, false, true));
     EXPECT_EQ(box->GetCaret(), 0);
-    box->ProcessMessage(Key(UIKey::End));
+    box->ProcessMessage(TextboxKey(UIKey::End));
     EXPECT_EQ(box->GetCaret(), 5);
 }
 
@@ -208,8 +208,8 @@ TEST_F(UITextboxTest, APasswordNeverReachesTheClipboardButCutStillDeletes) {
     ASSERT_TRUE(box->SetProperty("Password", u"true"));
     box->SetLocalText(u"secret");
     box->SetSelection(0, 3);
-    EXPECT_TRUE(box->ProcessMessage(Key(u'c', false, true)));
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Cut)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(u'c', false, true)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(UIKey::Cut)));
     EXPECT_EQ(clipboard.text, "before");
     EXPECT_EQ(clipboard.writes, 0);
     EXPECT_EQ(box->GetLocalText(), u"ret");
@@ -219,7 +219,7 @@ TEST_F(UITextboxTest, PasteGoesThroughTypingsFiltersAndLimits) {
     ASSERT_TRUE(box->SetProperty("NumericInteger", u"true"));
     ASSERT_TRUE(box->SetProperty("MaxLength", u"3"));
     clipboard.text = "12a34";
-    EXPECT_TRUE(box->ProcessMessage(Key(u'V', false, true)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(u'V', false, true)));
     EXPECT_EQ(box->GetLocalText(), u"123");
     EXPECT_EQ(box->GetCaret(), 3);
     EXPECT_EQ(events.seen, "o");
@@ -227,7 +227,7 @@ TEST_F(UITextboxTest, PasteGoesThroughTypingsFiltersAndLimits) {
     // Nothing to paste: text and selection stay.
     clipboard.text.clear();
     box->SetSelection(0, 2);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(UIKey::Paste)));
     EXPECT_EQ(box->GetLocalText(), u"123");
     EXPECT_EQ(box->GetSelectionStart(), 0);
     EXPECT_EQ(box->GetSelectionEnd(), 2);
@@ -237,11 +237,11 @@ TEST_F(UITextboxTest, CopiedTextCrossesTheClipboardAsUtf8) {
     const std::u16string japanese = u"\u65e5\u672c\u8a9e";
     box->SetLocalText(japanese);
     box->SetSelection(0, 3);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Copy)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(UIKey::Copy)));
     EXPECT_EQ(clipboard.text, WideToUtf8(japanese));
     box->SetLocalText(u"");
     box->SetCaret(0);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
+    EXPECT_TRUE(box->ProcessMessage(TextboxKey(UIKey::Paste)));
     EXPECT_EQ(box->GetLocalText(), japanese);
 }
 
@@ -338,9 +338,9 @@ TEST_F(UITextboxTest, TheViewFollowsTheCaretAlongALongLine) {
     const int32_t scroll = box->GetScrollLocation().x;
     EXPECT_GT(scroll, 0);
     EXPECT_LE(caret.right - scroll, 200 - 2);
-    box->ProcessMessage(Key(UIKey::Home));
+    box->ProcessMessage(TextboxKey(UIKey::Home));
     EXPECT_EQ(box->GetScrollLocation().x, 0);
-    box->ProcessMessage(Key(UIKey::End));
+    box->ProcessMessage(TextboxKey(UIKey::End));
     EXPECT_EQ(box->GetScrollLocation().x, scroll);
 }
 
@@ -362,7 +362,7 @@ TEST_F(UITextboxTest, UpAndDownKeepTheCaretsColumnAndEndOfLineStopsBeforeTheBrea
     };
     for (const auto& m : moves) {
         box->SetCaret(m.from);
-        EXPECT_FALSE(box->ProcessMessage(Key(m.key)));
+        EXPECT_FALSE(box->ProcessMessage(TextboxKey(m.key)));
         EXPECT_EQ(box->GetCaret(), m.to) << m.from << " " << m.key;
     }
     const struct {
@@ -400,7 +400,7 @@ TEST_F(UITextboxTest, TheCaretBlinksOnWholePeriodsWhileFocusedAndAKeyShowsItAgai
 
     clock->Advance(period);
     EXPECT_FALSE(caretDrawn());
-    box->ProcessMessage(Key(UIKey::Left));
+    box->ProcessMessage(TextboxKey(UIKey::Left));
     EXPECT_TRUE(box->HasTextboxFlag(UITextbox::kCaretShown));
     EXPECT_EQ(box->GetBlinkDeadline(), clock->GetTickCount() + period);
 

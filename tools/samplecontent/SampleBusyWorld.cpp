@@ -11,7 +11,7 @@ namespace samplecontent {
 namespace {
 
 constexpr double kTurn = 6.283185307179586;
-constexpr float kGround = 100.0f;
+constexpr float kBusyWorldGround = 100.0f;
 // The soldiers: a 5 x 5 grid of small rounds north of the start, 10 apart.
 constexpr float kSoldierGrid[2] = {1004.0f, 1050.0f};
 constexpr float kSoldierSpacing = 10.0f;
@@ -47,15 +47,15 @@ struct Round {
         std::snprintf(line, sizeof line,
                       "at %.1f send %s objectGuid=@%s position=%.2f,%.2f,%.1f "
                       "velocity=%.2f,%.2f,0 %s=%d\n",
-                      at, message, name, x, y, static_cast<double>(kGround), vx, vy, headingField,
-                      heading);
+                      at, message, name, x, y, static_cast<double>(kBusyWorldGround), vx, vy,
+                      headingField, heading);
         return line;
     }
     std::string CreateLine(const char* type, const char* name) const {
         char line[256];
         std::snprintf(line, sizeof line, "at 0 create %s %s position=%.2f,%.2f,%.1f\n", type, name,
                       centre[0] + radius * std::cos(phase), centre[1] + radius * std::sin(phase),
-                      static_cast<double>(kGround));
+                      static_cast<double>(kBusyWorldGround));
         return line;
     }
 };

@@ -11,16 +11,16 @@
 namespace samplecontent {
 namespace {
 
-constexpr uint32_t kSide = 32;
+constexpr uint32_t kWeatherSide = 32;
 
 // An RGBA image whose texel (x, y) is shade(u, v) with u, v in 0..1.
 template <typename Shade>
 std::vector<uint8_t> Image(Shade shade) {
-    std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4);
-    for (uint32_t y = 0; y < kSide; ++y) {
-        for (uint32_t x = 0; x < kSide; ++x) {
-            const float u = (float(x) + 0.5f) / kSide, v = (float(y) + 0.5f) / kSide;
-            uint8_t* p = &rgba[(size_t(y) * kSide + x) * 4];
+    std::vector<uint8_t> rgba(size_t(kWeatherSide) * kWeatherSide * 4);
+    for (uint32_t y = 0; y < kWeatherSide; ++y) {
+        for (uint32_t x = 0; x < kWeatherSide; ++x) {
+            const float u = (float(x) + 0.5f) / kWeatherSide, v = (float(y) + 0.5f) / kWeatherSide;
+            uint8_t* p = &rgba[(size_t(y) * kWeatherSide + x) * 4];
             shade(u, v, p);
         }
     }
@@ -36,7 +36,7 @@ uint8_t Byte(float value) {
 std::vector<SampleFile> BuildWeatherFiles() {
     std::vector<SampleFile> files;
     auto add = [&](const char* name, std::vector<uint8_t> rgba) {
-        files.push_back({name, ddstool::BuildArgbDds(kSide, kSide, rgba)});
+        files.push_back({name, ddstool::BuildArgbDds(kWeatherSide, kWeatherSide, rgba)});
     };
     // A drop: white, opaque along the middle column.
     add("rain_64x64.dds", Image([](float u, float, uint8_t* p) {

@@ -14,7 +14,7 @@ inline float Ratio(float numerator, float denominator) {
 }
 
 template <int D>
-void Step(const float*, const float* v, float, float* out) {
+void StepCurve(const float*, const float* v, float, float* out) {
     std::memcpy(out, v, sizeof(float) * D);
 }
 
@@ -61,7 +61,7 @@ void Cubic(const float* t, const float* v, float x, float* out) {
 using Kernel = void (*)(const float*, const float*, float, float*);
 
 template <int D>
-constexpr Kernel kKernels[4] = {Step<D>, Linear<D>, Quadratic<D>, Cubic<D>};
+constexpr Kernel kKernels[4] = {StepCurve<D>, Linear<D>, Quadratic<D>, Cubic<D>};
 
 }  // namespace
 

@@ -24,7 +24,7 @@ constexpr float kPoseLayers[AnimationLoop::kPoses] = {0,    0.2f, 0.1f, 0.2f, 0.
 constexpr int kPoseOfCell[9] = {8, 1, 2, 7, 0, 3, 6, 5, 4};
 constexpr float kLoopFadeOut = 0.3f;
 
-float Now() {
+float AnimationClockNow() {
     return gRenderCore != nullptr ? gRenderCore->GetAccumulatedTime() : 0.0f;
 }
 
@@ -72,7 +72,7 @@ const AnimationOption* AnimationSystem::Lookup(StringRef name) const {
 }
 
 bool AnimationSystem::AcceptTrigger(StringRef name) {
-    const float now = Now();
+    const float now = AnimationClockNow();
     int recent = 0;
     for (const Trigger& t : ring_) {
         recent += now - t.time < kTriggerWindow ? 1 : 0;

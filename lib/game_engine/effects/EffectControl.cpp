@@ -8,7 +8,7 @@ namespace engine3d {
 
 namespace {
 
-float Now(const Effect& e) {
+float EffectOwnerNow(const Effect& e) {
     return e.owner != nullptr ? e.owner->Now() : 0.0f;
 }
 
@@ -45,7 +45,7 @@ void Effect::FadeOut(float time, bool terminate) {
     stateFlags &= ~EffectState::FadingIn;
     if (time > 0) {
         stateFlags |= EffectState::FadingOut;
-        fadeStartTime = Now(*this);
+        fadeStartTime = EffectOwnerNow(*this);
         fadeRate = 255.0f / time;
         fadeStartAlpha = float(alpha);
         if (terminate) {
@@ -68,7 +68,7 @@ void Effect::FadeIn(float time) {
     stateFlags &= ~(EffectState::Hidden | EffectState::FadingOut);
     if (time > 0) {
         stateFlags |= EffectState::FadingIn;
-        fadeStartTime = Now(*this);
+        fadeStartTime = EffectOwnerNow(*this);
         fadeRate = 255.0f / time;
         fadeStartAlpha = float(alpha);
     } else {

@@ -23,7 +23,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The byte-code line raised with a bad opcode.
 constexpr int kBadOpcodeLine = 3402;
 
-uint32_t Bits(float f) {
+uint32_t EffectFloatBits(float f) {
     uint32_t w;
     std::memcpy(&w, &f, 4);
     return w;
@@ -447,7 +447,7 @@ private:
                         ramp_.total += ramp_.lastStep;
                     }
                     if (ramp_.totalWord < fx_.stream.size()) {
-                        fx_.stream[ramp_.totalWord] = Bits(ramp_.total);
+                        fx_.stream[ramp_.totalWord] = EffectFloatBits(ramp_.total);
                     }
                     ramp_ = RampGroup();
                 }

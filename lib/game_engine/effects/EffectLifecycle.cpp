@@ -29,13 +29,13 @@ constexpr int kAllocateLine = 7308;
 const char* const kTierNames[3] = {"EffectsLow", "EffectsMedium", "EffectsHigh"};
 const char* const kMissingNodeErrors[3] = {"REF109201", "REF109202", "REF109203"};
 
-float DistanceSquared(const Vector3d& a, const Vector3d& b) {
+float EffectDistanceSquared(const Vector3d& a, const Vector3d& b) {
     const Vector3d d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
 bool InDome(const ForceDome& dome, const Vector3d& point) {
-    return DistanceSquared(point, dome.centre) < dome.radiusSquared;
+    return EffectDistanceSquared(point, dome.centre) < dome.radiusSquared;
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ bool EffectFactory::IsCulled(const Effector& effector, const Vector3d& position,
     if (byDome && IsBlockedByDome(world)) {
         return true;
     }
-    return byDistance && DistanceSquared(world, camera_) > effector.fadeFarSquared;
+    return byDistance && EffectDistanceSquared(world, camera_) > effector.fadeFarSquared;
 }
 
 Effect* EffectFactory::CreateEffectByName(StringRef name, const Vector3d& position,
@@ -458,7 +458,7 @@ void EffectFactory::PlaySounds(const Vector3d& camera) {
                 links_.audio->PlaySound2D(s.name.c_str(), s.mode);
                 continue;
             }
-            if (DistanceSquared(camera, s.position) >= s.distance * s.distance) {
+            if (EffectDistanceSquared(camera, s.position) >= s.distance * s.distance) {
                 continue;
             }
             const float position[3] = {s.position.x, s.position.y, s.position.z};

@@ -146,7 +146,7 @@ private:
 };
 
 // Colour texts: hexadecimal digits up to the first other character.
-uint32_t Colour(const char* text) {
+uint32_t EffectorHexColour(const char* text) {
     return words::Hex(text);
 }
 
@@ -298,7 +298,7 @@ void Effector::ProcessCommand(int id, int count, const char* const* texts,
             const int used = std::min(n, 4);
             Record r(id);
             for (int i = 0; i < 4; ++i) {
-                r.Word(Colour(a[kPick[used - 1][i]]));
+                r.Word(EffectorHexColour(a[kPick[used - 1][i]]));
             }
             r.WriteTo(*this);
             return;
@@ -376,7 +376,7 @@ void Effector::ProcessCommand(int id, int count, const char* const* texts,
             return;
         case Group::ColourRamp:
             if (n == 2) {
-                Record(id).Word(Colour(a[0])).Parameter(a[1]).WriteTo(*this);
+                Record(id).Word(EffectorHexColour(a[0])).Parameter(a[1]).WriteTo(*this);
             }
             return;
         case Group::CameraJolt:

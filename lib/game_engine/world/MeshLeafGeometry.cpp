@@ -12,7 +12,7 @@
 namespace engine3d {
 namespace {
 
-float DistanceSquared(const Vector3d& a, const Vector3d& b) {
+float LeafDistanceSquared(const Vector3d& a, const Vector3d& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
 }
@@ -92,7 +92,7 @@ void MeshLeafGeometry::RayTrace(LeafNode& leaf, RayTraceTask& task) {
     if (request.hitCount == 0) {
         return;
     }
-    const float distance = DistanceSquared(request.hitPoint, task.start);
+    const float distance = LeafDistanceSquared(request.hitPoint, task.start);
     if (!(distance < task.bestDistanceSquared)) {
         return;
     }

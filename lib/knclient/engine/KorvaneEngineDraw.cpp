@@ -40,7 +40,7 @@ constexpr uint32_t kDebugDrawTreeInside = 0x1000;
 const Vector3d kOverviewOffset(0, -110, 45);
 const Vector3d kOverviewTarget(0, 0, 5);
 
-bool IsCavern(const MapManager* manager) {
+bool IsCavernLoaded(const MapManager* manager) {
     return manager != nullptr && !manager->GetMapName().IsNull() &&
            strncasecmp(manager->GetMapName().c_str(), "ugd", 3) == 0;
 }
@@ -64,7 +64,8 @@ void KorvaneEngine::DrawWorld(CameraView& view, float dt) {
 
     const int32_t location = engine->GetLocationId(view.eye);
     if (SoundSystem* sound = mListenerSound) {
-        sound->UpdateListener(dt, view.eye, orientation, location, IsCavern(mMapManager.get()));
+        sound->UpdateListener(dt, view.eye, orientation, location,
+                              IsCavernLoaded(mMapManager.get()));
         Note("listener");
     }
     engine->AdvanceTimeOfDay(dt, settings.IsFlagSet(ClientSettings::kDisplayDayCycleLight));
@@ -81,7 +82,7 @@ void KorvaneEngine::DrawWorld(CameraView& view, float dt) {
             Stream(*engine);
             view.farPlane = mFogFar;
             view.Apply(*engine);
-            if (!IsCavern(mMapManager.get())) {
+            if (!IsCavernLoaded(mMapManager.get())) {
                 if (settings.IsFlagSet(ClientSettings::kDisplaySky)) {
                     mSurroundings->DrawSky(mEye, dt);
                     Note("sky");

@@ -32,12 +32,12 @@ constexpr float kTenInTheMorning = 36000.0f;
 constexpr float kTrainingDayRate = 5760.0f;
 constexpr float kDayRateFactor = 20.0f;
 
-bool StartsWith(StringRef name, const char* prefix) {
+bool MapNameStartsWith(StringRef name, const char* prefix) {
     return !name.IsNull() && strncasecmp(name.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
-bool IsCavern(StringRef name) {
-    return StartsWith(name, "ugd");
+bool IsCavernMapName(StringRef name) {
+    return MapNameStartsWith(name, "ugd");
 }
 
 struct CavernLight {
@@ -137,9 +137,9 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
         if (mTextureSets == nullptr) {
             mTextureSets = std::make_unique<TextureSets>();
         }
-        const int32_t kind = IsCavern(mapName)            ? TextureSets::kCavern
-                             : StartsWith(mapName, "map") ? TextureSets::kContinent
-                                                          : TextureSets::kOther;
+        const int32_t kind = IsCavernMapName(mapName)            ? TextureSets::kCavern
+                             : MapNameStartsWith(mapName, "map") ? TextureSets::kContinent
+                                                                 : TextureSets::kOther;
         (void)mTextureSets->Begin(mapName, kind);
     }
     ApplyTrainingFlag(!mRequestedName.empty() ? mRequestedName.c_str()
@@ -288,7 +288,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
         SurfaceFactory& surfaces = SurfaceFactory::Instance();
         surfaces.SetCoordinateMask(mMapManager->GetMapWidth() - 1);
         surfaces.LoadForMap(mMapManager->GetMapName().c_str());
-        if (!IsCavern(mMapManager->GetMapName())) {
+        if (!IsCavernMapName(mMapManager->GetMapName())) {
             mDetailWeb = std::make_unique<TriangleWeb>();
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Web");
             mSurroundings->CreateDetailFlora();
@@ -315,7 +315,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
         engine->SetTimeOfDay(kTenInTheMorning);
     }
     if (!tiled) {
-        if (!IsCavern(mapName)) {
+        if (!IsCavernMapName(mapName)) {
             mSurroundings->LoadSky(InternName("skydome1"));
         }
         return;
@@ -325,7 +325,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (engine != nullptr) {
         engine->LogPerformanceEvent("Loading SkyDome");
     }
-    if (!IsCavern(mapName)) {
+    if (!IsCavernMapName(mapName)) {
         mSurroundings->LoadSky(sky);
     }
     ApplyUndergroundLighting(mapName);
@@ -352,7 +352,7 @@ void KorvaneEngine::ApplyUndergroundLighting(StringRef mapName) {
         engine->GetMaterialFactory().ClearTextureSuffixSwap();
         engine->ClearMaterialLights();
     }
-    if (!IsCavern(mapName)) {
+    if (!IsCavernMapName(mapName)) {
         settings.displayFlags &= ~ClientSettings::kDisplayCavern;
         return;
     }

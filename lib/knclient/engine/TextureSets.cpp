@@ -1,9 +1,9 @@
 #include "knclient/engine/TextureSets.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <strings.h>
 
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
@@ -15,11 +15,31 @@ namespace {
 
 // The continent's archives, in the order they are loaded and released.
 constexpr const char* kContinentSets[] = {
-    "tex_doors",     "tex_floors",     "tex_fx",           "tex_generic",        "tex_landmarks",
-    "tex_lod",       "tex_misc",       "tex_panels",       "tex_terminals",      "tex_trappings",
-    "tex_tunnels",   "tex_walls",      "tex_warpgate",     "lm_ampstat",         "lm_cluster",
-    "lm_common",     "lm_commstat",    "lm_cryofac",       "lm_generic",         "lm_lods",
-    "lm_mainbases",  "lm_orbbuild",    "lm_rock_formations", "lm_stairwells",    "lm_techplant",
+    "tex_doors",
+    "tex_floors",
+    "tex_fx",
+    "tex_generic",
+    "tex_landmarks",
+    "tex_lod",
+    "tex_misc",
+    "tex_panels",
+    "tex_terminals",
+    "tex_trappings",
+    "tex_tunnels",
+    "tex_walls",
+    "tex_warpgate",
+    "lm_ampstat",
+    "lm_cluster",
+    "lm_common",
+    "lm_commstat",
+    "lm_cryofac",
+    "lm_generic",
+    "lm_lods",
+    "lm_mainbases",
+    "lm_orbbuild",
+    "lm_rock_formations",
+    "lm_stairwells",
+    "lm_techplant",
     "lm_tunnels",
 };
 constexpr const char* kContinentFlat[] = {"building_textures", "building_lightmaps", "flora",
@@ -28,7 +48,7 @@ constexpr const char* kCavernSets[] = {"lm_patch2", "tex_patch2"};
 
 constexpr int64_t kMiB = 1024 * 1024;
 
-bool StartsWith(const std::string& text, const char* prefix) {
+bool SetNameStartsWith(const std::string& text, const char* prefix) {
     return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
@@ -58,14 +78,25 @@ uint32_t TextureSets::ClassOf(const std::string& set, bool flatForm) {
         const char* name;
         uint32_t bits;
     };
-    static constexpr Row kFlat[] = {{"building_textures", 0x40}, {"building_lightmaps", 0x80},
-                                    {"flora", 0x100},            {"rocks", 0x200},
+    static constexpr Row kFlat[] = {{"building_textures", 0x40},
+                                    {"building_lightmaps", 0x80},
+                                    {"flora", 0x100},
+                                    {"rocks", 0x200},
                                     {"bridges", 0x4000}};
     static constexpr Row kPath[] = {
-        {"english", 0x1},    {"weapons", 0x4},   {"vehicles", 0x8},    {"objects", 0x10},
-        {"soldiers", 0x20},  {"building_textures", 0x40},              {"building_lightmaps", 0x80},
-        {"flora", 0x100},    {"rocks", 0x200},   {"effects", 0x400},   {"samples", 0x800},
-        {"loose", 0x1000},   {"bridges", 0x4000},
+        {"english", 0x1},
+        {"weapons", 0x4},
+        {"vehicles", 0x8},
+        {"objects", 0x10},
+        {"soldiers", 0x20},
+        {"building_textures", 0x40},
+        {"building_lightmaps", 0x80},
+        {"flora", 0x100},
+        {"rocks", 0x200},
+        {"effects", 0x400},
+        {"samples", 0x800},
+        {"loose", 0x1000},
+        {"bridges", 0x4000},
     };
     if (flatForm) {
         for (const Row& row : kFlat) {
@@ -83,10 +114,10 @@ uint32_t TextureSets::ClassOf(const std::string& set, bool flatForm) {
     if (Is(set, LanguageSet().c_str())) {
         return 0x1;
     }
-    if (StartsWith(set, "tex_")) {
+    if (SetNameStartsWith(set, "tex_")) {
         return 0x40;
     }
-    if (StartsWith(set, "lm_")) {
+    if (SetNameStartsWith(set, "lm_")) {
         return 0x80;
     }
     for (int i = 1; i <= 10; ++i) {
@@ -102,7 +133,7 @@ std::string TextureSets::FlatFileName(const std::string& set) {
 }
 
 std::string TextureSets::PathFileName(const std::string& set) {
-    if (StartsWith(set, "patch")) {
+    if (SetNameStartsWith(set, "patch")) {
         return "./" + set + "/dds_" + set + "_dxt5.fat";
     }
     ClientSettings& settings = ClientSettings::Instance();
@@ -195,7 +226,8 @@ bool TextureSets::Begin(StringRef mapName, int32_t kind) {
                     }
                 }
             }
-            for (const char* set : {"effects", "english", "objects", "loose", "samples", "soldiers"}) {
+            for (const char* set :
+                 {"effects", "english", "objects", "loose", "samples", "soldiers"}) {
                 Append(kLoadArchive, set);
             }
             if ((settings.optionFlags & ClientSettings::kOptionDdsVehicles) != 0) {
@@ -285,7 +317,8 @@ const char* TextureSets::Step(int32_t& percent) {
         case kLoadArchive: {
             mStatus = "Attempted Textures from: " + step.set;
             std::error_code error;
-            const auto size = std::filesystem::file_size(std::filesystem::path(mRoot) / file, error);
+            const auto size =
+                std::filesystem::file_size(std::filesystem::path(mRoot) / file, error);
             if (classBits != 0 && !error) {
                 mTotal += int64_t(size);
                 const bool now = LoadNow(step.set, mTotal);

@@ -10,13 +10,13 @@
 namespace {
 
 enum class Kind { kBox, kRow, kFree };
-struct Row {
+struct GeneralPageRow {
     const char* widget;
     const char* option;  // null: bound, but no option of its own
     Kind kind;
     bool hidden;
 };
-constexpr Row kRowTable[VideoUIGeneralPage::kRows] = {
+constexpr GeneralPageRow kRowTable[VideoUIGeneralPage::kRows] = {
     {"ShowDamageIndicator", "game showDamageIndicator", Kind::kBox, false},
     {"InvertMapMousewheelZoom", "game invertMapMousewheelZoom", Kind::kBox, false},
     {"AlwaysRunCheck", "game always run", Kind::kBox, false},
@@ -52,7 +52,7 @@ void VideoUIGeneralPage::Bind(UIPage* page, std::vector<UIWidget*>& handled) {
         return;
     }
     for (size_t i = 0; i < mWidgets.size(); ++i) {
-        const Row& row = kRowTable[i];
+        const GeneralPageRow& row = kRowTable[i];
         const int32_t type = row.kind == Kind::kBox   ? UITypeId::Checkbox
                              : row.kind == Kind::kRow ? UITypeId::Dropdownbox
                                                       : UITypeId::Widget;
@@ -83,7 +83,7 @@ int32_t VideoUIGeneralPage::IndexOf(const UIWidget* widget) const {
 
 void VideoUIGeneralPage::Refresh(const Settings& settings) {
     for (size_t i = 0; i < mWidgets.size(); ++i) {
-        const Row& row = kRowTable[i];
+        const GeneralPageRow& row = kRowTable[i];
         if (mWidgets[i] == nullptr || row.option == nullptr) {
             continue;
         }
@@ -97,7 +97,7 @@ void VideoUIGeneralPage::Refresh(const Settings& settings) {
 }
 
 void VideoUIGeneralPage::Write(Settings& settings, size_t index) {
-    const Row& row = kRowTable[index];
+    const GeneralPageRow& row = kRowTable[index];
     UIWidget* widget = mWidgets[index];
     if (widget == nullptr || row.option == nullptr) {
         return;

@@ -81,9 +81,9 @@ constexpr BoxRow kTrackRows[VideoUISoundPage::kTracks] = {
 };
 constexpr const char* kTabs[3][2] = {
     {"SoundTab", "SoundPage"}, {"MusicTab", "MusicPage"}, {"VoiceTab", "VoicePage"}};
-constexpr const char* kLabelNames[4] = {"SoundPage.SoundEnvironmentalLevelText",
-                                        "MusicPage.MusicVolumeText", "MusicPage.MusicTracksLabel",
-                                        "VoicePage.VoiceActivationLevelText"};
+constexpr const char* kSoundLabelNames[4] = {
+    "SoundPage.SoundEnvironmentalLevelText", "MusicPage.MusicVolumeText",
+    "MusicPage.MusicTracksLabel", "VoicePage.VoiceActivationLevelText"};
 constexpr const char* kTestSampleNames[VideoUISoundPage::kTestSamples] = {"VVW", "VVE", "VVB",
                                                                           "VVZ", "VVA"};
 constexpr const char* kFeedbackSound = "interface_feedback_rollover.wav";
@@ -91,7 +91,7 @@ constexpr float kTestRadius = 30.0f;
 constexpr float kTestVolume = 1.0f;
 constexpr uint32_t kTestFlags = 0x2C;
 
-void Dim(UIWidget* widget, bool on, bool enable = true) {
+void DimSoundWidget(UIWidget* widget, bool on, bool enable = true) {
     if (widget == nullptr) {
         return;
     }
@@ -192,8 +192,8 @@ void VideoUISoundPage::Bind(UIPage* page, std::vector<UIWidget*>& handled) {
         keep(mTracks[i]);
     }
     for (size_t i = 0; i < mLabels.size(); ++i) {
-        mLabels[i] =
-            static_cast<UIWidget*>(keymapui::FindTyped(page, kLabelNames[i], UITypeId::Widget));
+        mLabels[i] = static_cast<UIWidget*>(
+            keymapui::FindTyped(page, kSoundLabelNames[i], UITypeId::Widget));
     }
     mTracksToggle = keymapui::Find<UICheckbox>(page, "MusicPage.MusicTracksToggle");
     mPlayMusic = keymapui::Find<UICheckbox>(page, "MusicPage.MusicPlayMusic");
@@ -239,24 +239,24 @@ void VideoUISoundPage::RefreshEnvironment(const Settings& settings, VideoUIHost&
     const bool supported = host.ProviderSupportsEnvironment();
     const bool on = supported && settings.GetBool("sound environmental");
     if (mEnvironmental != nullptr) {
-        Dim(mEnvironmental, supported);
+        DimSoundWidget(mEnvironmental, supported);
         mEnvironmental->SetChecked(on);
     }
-    Dim(mPairs[kEnvironmentalLevel].slider, on);
-    Dim(mPairs[kEnvironmentalLevel].input, on);
-    Dim(mLabels[0], on, false);
+    DimSoundWidget(mPairs[kEnvironmentalLevel].slider, on);
+    DimSoundWidget(mPairs[kEnvironmentalLevel].input, on);
+    DimSoundWidget(mLabels[0], on, false);
 }
 
 void VideoUISoundPage::RefreshMusic() {
     const bool on = mPlayMusic == nullptr || mPlayMusic->IsChecked();
-    Dim(mPairs[kMusicVolume].slider, on);
-    Dim(mPairs[kMusicVolume].input, on);
-    Dim(mTracksToggle, on);
+    DimSoundWidget(mPairs[kMusicVolume].slider, on);
+    DimSoundWidget(mPairs[kMusicVolume].input, on);
+    DimSoundWidget(mTracksToggle, on);
     for (UICheckbox* track : mTracks) {
-        Dim(track, on);
+        DimSoundWidget(track, on);
     }
-    Dim(mLabels[1], on, false);
-    Dim(mLabels[2], on, false);
+    DimSoundWidget(mLabels[1], on, false);
+    DimSoundWidget(mLabels[2], on, false);
 }
 
 void VideoUISoundPage::RefreshVoice(const Settings& settings) {
@@ -264,9 +264,9 @@ void VideoUISoundPage::RefreshVoice(const Settings& settings) {
     if (mActivation != nullptr) {
         mActivation->SetChecked(activation);
     }
-    Dim(mLabels[3], activation);
-    Dim(mPairs[kActivationLevel].slider, activation);
-    Dim(mPairs[kActivationLevel].input, activation);
+    DimSoundWidget(mLabels[3], activation);
+    DimSoundWidget(mPairs[kActivationLevel].slider, activation);
+    DimSoundWidget(mPairs[kActivationLevel].input, activation);
     for (size_t i : {kVoiceOut, kVoiceIn, kVoiceMic, kActivationLevel}) {
         const int32_t value = settings.GetInt(kPairRows[i].option);
         if (mPairs[i].slider != nullptr) {

@@ -46,7 +46,7 @@ constexpr const char* kTextureClassNames[VideoUIVideoPage::kTextureClasses] = {
     "TextureBuilding", "TextureBuildingLightmap", "TextureFlora",  "TextureRock",
     "TextureEffect",   "TextureSample",           "TextureLoose",  "TextureBridge",
     "TextureMap"};
-constexpr const char* kLabelNames[VideoUIVideoPage::kLabels] = {
+constexpr const char* kVideoLabelNames[VideoUIVideoPage::kLabels] = {
     "VideoYonText", "VideoColorText", "VideoParticleText", "VideoTextureQualityText",
     "VideoFloraText"};
 
@@ -71,7 +71,7 @@ UIWidget* FindAny(UIPage* parent, const char* name) {
     return static_cast<UIWidget*>(keymapui::FindTyped(parent, name, UITypeId::Widget));
 }
 
-void Dim(UIWidget* widget, bool on) {
+void DimVideoWidget(UIWidget* widget, bool on) {
     if (widget != nullptr) {
         widget->SetEnabled(on);
         widget->SetOpacity(on ? 1.0f : 0.5f);
@@ -84,7 +84,7 @@ void Select(UIDropdownbox* box, int32_t row) {
     }
 }
 
-int32_t Row(const UIDropdownbox* box, int32_t fallback) {
+int32_t DropdownRowOr(const UIDropdownbox* box, int32_t fallback) {
     return box != nullptr ? box->GetSelectedItemIndex() : fallback;
 }
 
@@ -125,7 +125,7 @@ void VideoUIVideoPage::Bind(UIPage* videoPage, std::vector<UIWidget*>& handled) 
             Find<UICheckbox>(kSwitches[i].advanced ? advanced : general, kSwitches[i].name);
     }
     for (size_t i = 0; i < labels.size(); ++i) {
-        labels[i] = FindAny(general, kLabelNames[i]);
+        labels[i] = FindAny(general, kVideoLabelNames[i]);
     }
     for (size_t i = 0; i < textureClasses.size(); ++i) {
         textureClasses[i] = Find<UICheckbox>(advanced, kTextureClassNames[i]);
@@ -362,7 +362,7 @@ void VideoUIVideoPage::Refresh(const Settings& settings, const engine3d::Engine3
     for (UISliderbar* slider : {brightness, contrast}) {
         if (slider != nullptr) {
             slider->SetActivated(!windowed);
-            Dim(slider, !windowed);
+            DimVideoWidget(slider, !windowed);
         }
     }
     if (brightness != nullptr) {
@@ -380,7 +380,7 @@ void VideoUIVideoPage::Refresh(const Settings& settings, const engine3d::Engine3
     for (UIWidget* widget : std::initializer_list<UIWidget*>{
              colorDepth, particle, textureQuality, switches[0], switches[1], flora, switches[2],
              switches[3], switches[4], switches[5], switches[6], yon}) {
-        Dim(widget, custom);
+        DimVideoWidget(widget, custom);
     }
     for (UIWidget* label : labels) {
         if (label != nullptr) {
@@ -446,13 +446,13 @@ void VideoUIVideoPage::Apply(Settings& settings, engine3d::Engine3dGlobals* engi
     }
     Select(quality, settings.GetCurrent().videoPreset);
     if (colorDepth != nullptr) {
-        settings.SetColorDepthIndex(Row(colorDepth, 0));
+        settings.SetColorDepthIndex(DropdownRowOr(colorDepth, 0));
     }
     if (particle != nullptr) {
-        settings.SetEffectsQuality(Row(particle, 0));
+        settings.SetEffectsQuality(DropdownRowOr(particle, 0));
     }
     if (textureQuality != nullptr) {
-        settings.SetTextureQuality(Row(textureQuality, 0));
+        settings.SetTextureQuality(DropdownRowOr(textureQuality, 0));
     }
     const auto box = [this](Switch which) { return switches[static_cast<size_t>(which)]; };
     if (UICheckbox* b = box(Switch::kShadows)) {
@@ -462,10 +462,10 @@ void VideoUIVideoPage::Apply(Settings& settings, engine3d::Engine3dGlobals* engi
         settings.SetMeshDetail(b->IsChecked());
     }
     if (flora != nullptr) {
-        settings.SetDetailFlora(Row(flora, 0));
+        settings.SetDetailFlora(DropdownRowOr(flora, 0));
     }
     if (texturePreload != nullptr) {
-        settings.SetPrefetch(Row(texturePreload, 4));
+        settings.SetPrefetch(DropdownRowOr(texturePreload, 4));
     }
     if (reservedMemory != nullptr) {
         int32_t megabytes = 64;
@@ -488,7 +488,7 @@ void VideoUIVideoPage::Apply(Settings& settings, engine3d::Engine3dGlobals* engi
         settings.SetRestartBit(6, b->IsChecked());
     }
     if (cullAnims != nullptr && engine != nullptr) {
-        ApplyCullAnims(*engine, Row(cullAnims, 0));
+        ApplyCullAnims(*engine, DropdownRowOr(cullAnims, 0));
         (void)engine->WriteOptionsFile();
     }
     if (UICheckbox* b = box(Switch::kShorelines)) {

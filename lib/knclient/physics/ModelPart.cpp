@@ -13,7 +13,7 @@ void SetIdentity(float* m) {
         m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     }
 }
-Quaternion Conjugate(const Quaternion& q) {
+Quaternion ConjugateOfRest(const Quaternion& q) {
     Quaternion c;
     c.x = -q.x, c.y = -q.y, c.z = -q.z, c.w = q.w;
     return c;
@@ -103,7 +103,7 @@ void ModelPart::SetRotationOffset(int32_t a, int32_t b, int32_t c) {
     flags |= kHasRestRotation;
     const int32_t angles[3] = {a, b, c};
     EulerToQuaternion(angles, restRotation);
-    restRotationConjugate = Conjugate(restRotation);
+    restRotationConjugate = ConjugateOfRest(restRotation);
 }
 
 void ModelPart::LinkParentChild(const ModelPart* first, const ModelPart* second) {
@@ -113,5 +113,5 @@ void ModelPart::LinkParentChild(const ModelPart* first, const ModelPart* second)
     Quaternion q = first->restRotationConjugate;
     q.Multiply(second->restRotation);
     jointRestRotation = q;
-    jointRestRotationConjugate = Conjugate(q);
+    jointRestRotationConjugate = ConjugateOfRest(q);
 }

@@ -8,7 +8,8 @@ namespace {
 
 enum class WheelSwitch { kSteers, kDrives, kBrakes };
 
-bool WheelFlag(PhysicsFactory_C& factory, StringRef model, StringRef primitive, WheelSwitch which) {
+bool FactoryWheelFlag(PhysicsFactory_C& factory, StringRef model, StringRef primitive,
+                      WheelSwitch which) {
     PhysicsModelDef* def = factory.FindModelDef(model);
     PhysicsPrimitiveDef* p = def != nullptr ? def->FindPrimitive(primitive) : nullptr;
     if (p == nullptr) {
@@ -30,13 +31,13 @@ bool WheelFlag(PhysicsFactory_C& factory, StringRef model, StringRef primitive, 
 }  // namespace
 
 bool PhysicsFactory_C::WheelSteers(StringRef model, StringRef primitive) {
-    return WheelFlag(*this, model, primitive, WheelSwitch::kSteers);
+    return FactoryWheelFlag(*this, model, primitive, WheelSwitch::kSteers);
 }
 bool PhysicsFactory_C::WheelDrives(StringRef model, StringRef primitive) {
-    return WheelFlag(*this, model, primitive, WheelSwitch::kDrives);
+    return FactoryWheelFlag(*this, model, primitive, WheelSwitch::kDrives);
 }
 bool PhysicsFactory_C::WheelBrakes(StringRef model, StringRef primitive) {
-    return WheelFlag(*this, model, primitive, WheelSwitch::kBrakes);
+    return FactoryWheelFlag(*this, model, primitive, WheelSwitch::kBrakes);
 }
 
 float PhysicsFactory_C::GetRaytraceBoundForModel(StringRef modelName, Vector3d& minimum,

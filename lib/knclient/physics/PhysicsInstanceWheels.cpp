@@ -97,7 +97,8 @@ void Physics_C::SetModelSteeringAngle(ModelPart* part, float radians) {
 }
 
 namespace {
-bool WheelFlag(StringRef modelName, StringRef partName, uint8_t CarWheelConstraintDef::*flag) {
+bool CarWheelDefFlag(StringRef modelName, StringRef partName,
+                     uint8_t CarWheelConstraintDef::*flag) {
     PhysicsFactory_C* factory = PhysicsFactory_C::Current();
     PhysicsModelDef* definition = factory != nullptr ? factory->FindModelDef(modelName) : nullptr;
     const PhysicsPrimitiveDef* p =
@@ -113,15 +114,15 @@ bool WheelFlag(StringRef modelName, StringRef partName, uint8_t CarWheelConstrai
 }  // namespace
 
 bool Physics_C::IsSteeringWheel(StringRef modelName, StringRef partName) {
-    return WheelFlag(modelName, partName, &CarWheelConstraintDef::steers);
+    return CarWheelDefFlag(modelName, partName, &CarWheelConstraintDef::steers);
 }
 
 bool Physics_C::IsDrivingWheel(StringRef modelName, StringRef partName) {
-    return WheelFlag(modelName, partName, &CarWheelConstraintDef::drives);
+    return CarWheelDefFlag(modelName, partName, &CarWheelConstraintDef::drives);
 }
 
 bool Physics_C::IsBrakingWheel(StringRef modelName, StringRef partName) {
-    return WheelFlag(modelName, partName, &CarWheelConstraintDef::brakes);
+    return CarWheelDefFlag(modelName, partName, &CarWheelConstraintDef::brakes);
 }
 
 float Physics_C::GetSuspensionHighLimit(ModelPart* part) {

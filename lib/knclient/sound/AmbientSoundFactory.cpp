@@ -11,8 +11,8 @@
 
 namespace {
 
-const uint32_t kWatchedCodes[] = {GameObject_Deleting, GameObject_DeconstructChanged,
-                                  GameObject_DeleteAnnounced};
+const uint32_t kAmbientSoundWatchedCodes[] = {GameObject_Deleting, GameObject_DeconstructChanged,
+                                              GameObject_DeleteAnnounced};
 
 bool EndsWithWav(StringRef name) {
     const char* text = name.c_str();
@@ -63,7 +63,7 @@ void AmbientSoundFactory::Subscribe(GameObject* object) {
     if (objects_ == nullptr || object == nullptr) {
         return;
     }
-    for (uint32_t code : kWatchedCodes) {
+    for (uint32_t code : kAmbientSoundWatchedCodes) {
         objects_->AddObjectObserver(this, object, code);
     }
 }
@@ -72,7 +72,7 @@ void AmbientSoundFactory::Unsubscribe(GameObject* object) {
     if (objects_ == nullptr || object == nullptr) {
         return;
     }
-    for (uint32_t code : kWatchedCodes) {
+    for (uint32_t code : kAmbientSoundWatchedCodes) {
         objects_->RemoveObjectObserver(this, object, code);
     }
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-float MinDistanceForRange(float range) {
+float EmitterMinDistanceForRange(float range) {
     return range >= 20.0f ? range * 0.05f : 1.0f;
 }
 
@@ -33,8 +33,8 @@ bool SoundEmitter::SetExplicit(StringRef name, float minDistance, float range, f
 
 bool SoundEmitter::Set(const SoundEntry& entry, bool loop, uint32_t playFlags) {
     // A sound table entry holds the volume first and the range second.
-    return SetExplicit(entry.name, MinDistanceForRange(entry.second), entry.second, entry.first,
-                       loop, playFlags);
+    return SetExplicit(entry.name, EmitterMinDistanceForRange(entry.second), entry.second,
+                       entry.first, loop, playFlags);
 }
 
 bool SoundEmitter::Start(const SoundEntry& entry, bool loop, const Vector3d& position,
@@ -49,7 +49,7 @@ bool SoundEmitter::Start(const SoundEntry& entry, bool loop, const Vector3d& pos
 
 bool SoundEmitter::Restart(StringRef name, float range, float volume, bool loop,
                            const Vector3d& position, uint32_t playFlags) {
-    return StartExplicit(name, MinDistanceForRange(range), range, volume, loop, position,
+    return StartExplicit(name, EmitterMinDistanceForRange(range), range, volume, loop, position,
                          playFlags);
 }
 

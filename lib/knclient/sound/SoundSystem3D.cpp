@@ -1,13 +1,13 @@
 // The 3D half of the sound system: bank samples on the provider's voices.
 #include "knclient/sound/SampleBank.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/properties/Properties.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "platform/sound/PcmSound.h"
 
 namespace {
 
-float MinDistanceForRange(float range) {
+float VoiceMinDistanceForRange(float range) {
     return range >= 20.0f ? range * 0.05f : 1.0f;
 }
 
@@ -55,14 +55,14 @@ void SoundSystem::ApplyRoomOcclusion(int32_t playId, const Vector3d& world) {
 int32_t SoundSystem::PlaySound3DAttenuated(StringRef name, int32_t loopCount,
                                            const Vector3d& position, float range, float volume,
                                            uint32_t playFlags) {
-    return PlaySound3D(name, loopCount, position, Vector3d(), MinDistanceForRange(range), range,
-                       volume, playFlags);
+    return PlaySound3D(name, loopCount, position, Vector3d(), VoiceMinDistanceForRange(range),
+                       range, volume, playFlags);
 }
 
 int32_t SoundSystem::PlaySound3DWithVelocity(StringRef name, int32_t loopCount,
                                              const Vector3d& position, const Vector3d& velocity,
                                              float range, float volume, uint32_t playFlags) {
-    return PlaySound3D(name, loopCount, position, velocity, MinDistanceForRange(range), range,
+    return PlaySound3D(name, loopCount, position, velocity, VoiceMinDistanceForRange(range), range,
                        volume, playFlags);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const uint32_t kWatchedCodes[] = {GameObject_Deleting, GameObject_Destroyed};
+const uint32_t kVehicleSoundWatchedCodes[] = {GameObject_Deleting, GameObject_Destroyed};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void VehicleSoundManager::DestroyInstance() {
 void VehicleSoundManager::Untrack(size_t index) {
     EngineSoundVehicle* vehicle = tracked_[index];
     if (objects_ != nullptr && vehicle->GetSharedObject() != nullptr) {
-        for (uint32_t code : kWatchedCodes) {
+        for (uint32_t code : kVehicleSoundWatchedCodes) {
             objects_->RemoveObjectObserver(this, vehicle->GetSharedObject(), code);
         }
     }
@@ -139,7 +139,7 @@ void VehicleSoundManager::Rescan(const Vector3d& listenerPosition) {
             continue;
         }
         if (objects_ != nullptr && k.vehicle->GetSharedObject() != nullptr) {
-            for (uint32_t code : kWatchedCodes) {
+            for (uint32_t code : kVehicleSoundWatchedCodes) {
                 objects_->AddObjectObserver(this, k.vehicle->GetSharedObject(), code);
             }
         }

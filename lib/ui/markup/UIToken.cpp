@@ -26,9 +26,9 @@ char ToLower(char c) {
 
 // The reader's cursor over one text: every step that may run into the end
 // reports it, so each caller tests one flag.
-class Cursor {
+class TokenCursor {
 public:
-    Cursor(std::string_view text, size_t& position) : mText(text), mPosition(position) {}
+    TokenCursor(std::string_view text, size_t& position) : mText(text), mPosition(position) {}
 
     bool AtEnd() const { return mPosition >= mText.size(); }
     char Byte() const { return mText[mPosition]; }
@@ -65,7 +65,7 @@ bool CharacterError(char found, char expected, std::string& error) {
 
 // The '>' after the '/' of an empty-element tag, at the cursor's next byte;
 // the cursor ends behind it.
-bool EmptyTagEnd(Cursor& at, std::string& error) {
+bool EmptyTagEnd(TokenCursor& at, std::string& error) {
     if (!at.Advance()) {
         return EndOfFile(error);
     }
@@ -86,7 +86,7 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
     isClosing = false;
     error.clear();
 
-    Cursor at(text, position);
+    TokenCursor at(text, position);
     if (!at.SkipWhite()) {
         return false;
     }

@@ -10,7 +10,7 @@ using namespace engine3d;
 
 namespace {
 
-struct Recorder : E3D_RayTraceCallback {
+struct RayRecorder : E3D_RayTraceCallback {
     std::vector<std::string>* served = nullptr;
     std::string name;
     void OnRayTraceResult(bool, RayTraceTask& task) override {
@@ -23,8 +23,8 @@ protected:
     RayTraceFactory factory{64, 256, 256, 32, 32, 8};
     std::vector<std::string> served;
 
-    std::unique_ptr<Recorder> Make(const std::string& name) {
-        auto r = std::make_unique<Recorder>();
+    std::unique_ptr<RayRecorder> Make(const std::string& name) {
+        auto r = std::make_unique<RayRecorder>();
         r->served = &served;
         r->name = name;
         return r;
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(RayTraceFactoryTest, TypeOneServesNewestFirstThenTheRestNextFrame) {
-    std::vector<std::unique_ptr<Recorder>> callbacks;
+    std::vector<std::unique_ptr<RayRecorder>> callbacks;
     for (char c = 'A'; c <= 'I'; ++c) {
         callbacks.push_back(Make(std::string(1, c)));
         ASSERT_TRUE(

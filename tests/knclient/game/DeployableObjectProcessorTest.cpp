@@ -56,7 +56,7 @@ public:
     std::vector<Deploy> deploys;
 };
 
-class DeployObjects : public gametest::RecordingClientObjects {
+class ProcessorDeployObjects : public gametest::RecordingClientObjects {
 public:
     bool TestAvatarControlBit(GameObject&, uint32_t bit) override {
         return controlBits.count(bit) != 0;
@@ -81,7 +81,7 @@ public:
     bool domeNear = false;
 };
 
-class DeployWorld : public gametest::RecordingWorld {
+class ProcessorDeployWorld : public gametest::RecordingWorld {
 public:
     bool IsBaseSurface(const Vector3d&) override { return baseSurface; }
     bool baseSurface = false;
@@ -220,8 +220,8 @@ protected:
     objtest::ScriptedEngine engine;
     DeployHud deployHud;
     DeployHost deployHost;
-    DeployObjects deployObjects;
-    DeployWorld deployWorld;
+    ProcessorDeployObjects deployObjects;
+    ProcessorDeployWorld deployWorld;
     Avatar* player = nullptr;
     DeployableObjectProcessor* deployables = nullptr;
 };

@@ -85,7 +85,7 @@ public:
     std::vector<GameObject*> reactions;
 };
 
-class EventsHud : public gametest::RecordingHud {
+class ActionEventsHud : public gametest::RecordingHud {
 public:
     void OnActionResult(bool success) override { results.push_back(success); }
     void ShowGeneratorNotice(bool overloaded) override { generator.push_back(overloaded); }
@@ -204,7 +204,7 @@ protected:
     }
 
     ActionObjects actionObjects;
-    EventsHud eventsHud;
+    ActionEventsHud eventsHud;
     SoundWorld soundWorld;
     CameraHost cameraHost;
     std::vector<uint16_t> held;

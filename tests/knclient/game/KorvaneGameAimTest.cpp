@@ -93,7 +93,7 @@ public:
 };
 
 // Hears the notices of one code.
-class CodeListener : public GameObjectObserver {
+class AimCodeListener : public GameObjectObserver {
 public:
     void NotifyObjectChanged(GameObjectMessage* message) override {
         auto* changed = static_cast<InspectedObjectMessage*>(message);
@@ -163,7 +163,7 @@ protected:
 
 TEST_F(KorvaneGameAimTest, InspectingAnotherObjectTellsEveryCodeObserverOnce) {
     game->SetPlayerObject(player, 0, 0);
-    CodeListener listener;
+    AimCodeListener listener;
     ASSERT_TRUE(objects.AddCodeObserver(&listener, Game_InspectedObjectChanged));
     GameObject* crate = objects.Create("crate", 30);
     game->SetInspectedObject(crate);

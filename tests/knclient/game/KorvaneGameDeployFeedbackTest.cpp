@@ -30,14 +30,14 @@ public:
     std::map<std::pair<int32_t, int32_t>, std::vector<MapIconItem>> layers;
 };
 
-class DeployWorld : public gametest::RecordingWorld {
+class FeedbackDeployWorld : public gametest::RecordingWorld {
 public:
     void ShowMissionDamageFeedback(const DamageFeedbackMessage&) override { ++missionSaw; }
     std::string GetBuildingName(int32_t, GameObject&) override { return "Hanish~^@x"; }
     int missionSaw = 0;
 };
 
-class DeployObjects : public gametest::RecordingClientObjects {
+class FeedbackDeployObjects : public gametest::RecordingClientObjects {
 public:
     void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override {
         deploys.push_back({&vehicle, state, own});
@@ -117,8 +117,8 @@ protected:
     }
 
     MapHud mapHud;
-    DeployWorld deployWorld;
-    DeployObjects deployObjects;
+    FeedbackDeployWorld deployWorld;
+    FeedbackDeployObjects deployObjects;
     Avatar* player = nullptr;
 };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-class FacilityObjects : public gametest::RecordingClientObjects {
+class MusicFacilityObjects : public gametest::RecordingClientObjects {
 public:
     uint32_t GetObjectState(GameObject& object) override {
         auto found = states.find(&object);
@@ -46,7 +46,7 @@ protected:
         SoundTest::TearDown();
     }
 
-    FacilityObjects facilityObjects;
+    MusicFacilityObjects facilityObjects;
     std::unique_ptr<MusicManager> music;
 };
 

@@ -15,7 +15,7 @@ using gametest::GameFixture;
 namespace {
 
 // Hears the codes the hub's uses announce.
-class CodeListener : public GameObjectObserver {
+class ItemUseCodeListener : public GameObjectObserver {
 public:
     void NotifyObjectChanged(GameObjectMessage* message) override {
         codes.push_back(message->mCode);
@@ -111,7 +111,7 @@ TEST_F(KorvaneGameItemUseTest, AVehicleOpensItsScreenForThePlayerOnly) {
 
 TEST_F(KorvaneGameItemUseTest, UsesAnnounceTheUsedItemAndTheVehicleAccess) {
     GameObject* jeep = Make("jeep", 76);
-    CodeListener listener;
+    ItemUseCodeListener listener;
     player->AddObserver(&listener, Avatar_UsedObject);
     ASSERT_TRUE(objects.AddCodeObserver(&listener, Game_Notice292));
     UseItemMessage self;

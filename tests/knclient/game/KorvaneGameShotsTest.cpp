@@ -133,7 +133,7 @@ public:
     bool visible = true;
 };
 
-Vector3d Forward(const std::array<int32_t, 3>& angles) {
+Vector3d ShotForward(const std::array<int32_t, 3>& angles) {
     Matrix rotation;
     rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
     return rotation.GetRow(0);
@@ -478,7 +478,7 @@ TEST_F(KorvaneGameShotsTest, AMuzzleModeTwoShotAimsAtTheCrosshairOrAlongTheEye) 
         ASSERT_TRUE(game->SpawnLocalProjectile(*weapon, 1.0f, aim, created, rayHit));
         Vector3d wanted = c.expectedPoint - client.muzzle;
         wanted.Normalize();
-        const Vector3d forward = Forward(aim);
+        const Vector3d forward = ShotForward(aim);
         EXPECT_NEAR(forward.x, wanted.x, 2e-3f);
         EXPECT_NEAR(forward.y, wanted.y, 2e-3f);
         EXPECT_NEAR(forward.z, wanted.z, 2e-3f);

@@ -32,7 +32,7 @@ using gametest::GameFixture;
 
 namespace {
 
-class EventsHud : public gametest::RecordingHud {
+class ZoneEventsHud : public gametest::RecordingHud {
 public:
     bool IsWarpQueueOpen() override { return queueOpen; }
     void CloseWarpQueue() override {
@@ -129,7 +129,7 @@ protected:
         game->OnWarpgateResponse(message);
     }
 
-    EventsHud eventsHud;
+    ZoneEventsHud eventsHud;
     EventsWorld eventsWorld;
 };
 
@@ -231,7 +231,7 @@ TEST_F(KorvaneGameZoneEventsTest, AFacilityCountsFromItsRadiusInward) {
 }
 
 TEST_F(KorvaneGameZoneEventsTest, TrainingZoneKickNeedsTheHelpWindow) {
-    class HelpHud : public EventsHud {
+    class HelpHud : public ZoneEventsHud {
     public:
         bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override {
             helps.push_back(key + "|" + std::to_string(static_cast<int>(value)) + "|" +
@@ -578,7 +578,7 @@ TEST_F(KorvaneGameZoneEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
 }
 
 TEST_F(KorvaneGameZoneEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlayersDamage) {
-    class IndicatorHud : public EventsHud {
+    class IndicatorHud : public ZoneEventsHud {
     public:
         void UpdateDamageIndicator() override { ++indicators; }
         int indicators = 0;
@@ -848,7 +848,7 @@ TEST_F(KorvaneGameZoneEventsTest, AServerSequenceStartsAfterHalfASecondAndDropsU
 }
 
 TEST_F(KorvaneGameZoneEventsTest, RabbitRoundEndsPlayTheCueOfWinnerOrLoserAndAlwaysReachTheHud) {
-    class RabbitHud : public EventsHud {
+    class RabbitHud : public ZoneEventsHud {
     public:
         void UpdateRabbitDisplay(const RabbitUpdateMessage& message) override {
             shown.push_back(message.mEmpire);
@@ -900,7 +900,7 @@ TEST_F(KorvaneGameZoneEventsTest, RabbitRoundEndsPlayTheCueOfWinnerOrLoserAndAlw
 }
 
 TEST_F(KorvaneGameZoneEventsTest, OnlyTheScoreBoardKindReachesTheScoreWindow) {
-    class ScoreHud : public EventsHud {
+    class ScoreHud : public ZoneEventsHud {
     public:
         bool ShowScores(const GameScoreUpdateMessage& message) override {
             boards.push_back(message.mEntries.size());
@@ -939,7 +939,7 @@ TEST_F(KorvaneGameZoneEventsTest, ZipLineReleaseLeavesTheAvatarWaitingForTheServ
     }
 }
 
-class FacilityObjects : public gametest::RecordingClientObjects {
+class ZoneFacilityObjects : public gametest::RecordingClientObjects {
 public:
     GameObject* GetResupplyObject(GameObject&) override { return resupply; }
     GameObject* GetProximityTerminal(GameObject&) override { return terminal; }
@@ -991,7 +991,7 @@ TEST_F(KorvaneGameZoneEventsTest, AFacilityChargesShieldsResuppliesAndServesFrom
           {"facility_benefit_shield_max", "1"}}},
         {"rifle", {{"type", "weapon"}}},
     });
-    FacilityObjects facilityObjects;
+    ZoneFacilityObjects facilityObjects;
     FacilityWorld facilityWorld;
     game->SetClientObjects(&facilityObjects);
     game->SetWorld(&facilityWorld);
@@ -1053,7 +1053,7 @@ TEST_F(KorvaneGameZoneEventsTest, ACarriedBallsTargetGetsThePersonalWaypointByEm
         {"llu", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
     });
     WaypointSquads squads;
-    FacilityObjects markObjects;
+    ZoneFacilityObjects markObjects;
     FacilityWorld markWorld;
     game->SetSquadHandler(&squads);
     game->SetClientObjects(&markObjects);
@@ -1114,7 +1114,7 @@ TEST_F(KorvaneGameZoneEventsTest, OrbitalShuttlesDockOnEveryPadTheMapRecordNames
         {"shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
         {"shuttle", {{"type", "flightvehicle"}}},
     });
-    FacilityObjects padObjects;
+    ZoneFacilityObjects padObjects;
     game->SetClientObjects(&padObjects);
     GameObject* hangar = objects.Create("hangar", 150);
     GameObject* first = objects.Create("shuttle_pad", 151);

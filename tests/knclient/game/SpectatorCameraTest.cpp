@@ -13,7 +13,7 @@
 
 namespace {
 
-Vector3d Forward(const CameraAngles& angles) {
+Vector3d CameraForward(const CameraAngles& angles) {
     return ViewForward({angles.roll, angles.pitch, angles.yaw});
 }
 
@@ -38,7 +38,7 @@ TEST(SpectatorCameraTest, ItLooksFromTheEyeAtTheTarget) {
         ASSERT_TRUE(camera.IsPlaced());
         Vector3d want = c.target - c.eye;
         want = want * (1.0f / Length(want));
-        const Vector3d got = Forward(camera.GetAngles());
+        const Vector3d got = CameraForward(camera.GetAngles());
         EXPECT_NEAR(got.x, want.x, 0.01f);
         EXPECT_NEAR(got.y, want.y, 0.01f);
         EXPECT_NEAR(got.z, want.z, 0.01f);

@@ -79,7 +79,7 @@ public:
     bool running = false;
 };
 
-bool AllEvents(StringRef) {
+bool AllOverlayEvents(StringRef) {
     return true;
 }
 
@@ -97,7 +97,7 @@ protected:
         avatar = static_cast<Avatar*>(MakePlayer(40));
         avatar->SetEmpire(kEmpire);
         CharacterInfoOverlay::SetMissionLink(&missions);
-        checks.knownEvent = &AllEvents;
+        checks.knownEvent = &AllOverlayEvents;
     }
     ~CharacterInfoTest() override {
         character->Hide();

@@ -25,7 +25,7 @@ public:
     std::vector<int32_t> chosen;
 };
 
-UIRef<UIData> Item(const char* name, const char16_t* text, const char16_t* index) {
+UIRef<UIData> EscapeItem(const char* name, const char16_t* text, const char16_t* index) {
     UIRef<UIData> item = MakeUIRef<UIData>();
     item->SetName(name);
     if (text != nullptr) {
@@ -67,7 +67,7 @@ TEST_F(HUDMenuTest, ShortcutsAreColouredAndChosenByEitherCase) {
         {"unchosen", u"&Unused", nullptr}, {"trailing", u"End&", u"4"},
     };
     for (const auto& item : items) {
-        ASSERT_TRUE(source->AddChild(Item(item.name, item.text, item.index).Get()));
+        ASSERT_TRUE(source->AddChild(EscapeItem(item.name, item.text, item.index).Get()));
     }
     HUDMenu::ShortcutMap shortcuts;
     HUDMenu::BuildMenuItems(source.Get(), target.Get(), shortcuts);

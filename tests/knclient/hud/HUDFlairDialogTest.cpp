@@ -123,7 +123,7 @@ TEST_F(HUDFlairDialogTest, TheBoxesOpenOnWhatTheAvatarWears) {
     EXPECT_TRUE(SentValues().empty()) << "opening sends nothing";
 }
 
-struct PressCase {
+struct FlairPressCase {
     size_t box;
     const char* checked;
     const char* value;
@@ -135,7 +135,7 @@ TEST_F(HUDFlairDialogTest, EveryPressSendsTheHeadChoiceWithItsExtras) {
     player->SetBattleRank(30);
     hud->ShowFlairDialog();
     ASSERT_EQ(Checked(), "H-----");
-    const PressCase presses[] = {
+    const FlairPressCase presses[] = {
         {2, "--T---", "2"},   // the hat
         {4, "--T-S-", "6"},   // shades
         {5, "--T-SE", "14"},  // earpiece
@@ -146,7 +146,7 @@ TEST_F(HUDFlairDialogTest, EveryPressSendsTheHeadChoiceWithItsExtras) {
         {5, "---N--", "0"},
     };
     std::vector<std::string> expected;
-    for (const PressCase& press : presses) {
+    for (const FlairPressCase& press : presses) {
         UICheckbox* box = Boxes()[press.box];
         ASSERT_TRUE(box->IsEnabled()) << press.box;
         box->Toggle(true);

@@ -14,7 +14,7 @@
 namespace hudtest {
 namespace {
 
-using Item = HUDSessionStats::Item;
+using StatsItem = HUDSessionStats::Item;
 
 class HUDSessionStatsTest : public HUDFixture {
 protected:
@@ -32,12 +32,12 @@ protected:
         return hud->GetWindowAs<HUDSessionStats>(HUDRole::kSessionStats);
     }
     static ClientStatisticsHandler* Statistics() { return ClientStatisticsHandler::Instance(); }
-    std::u16string Text(Item item) const {
+    std::u16string Text(StatsItem item) const {
         const UIText* text = Strip()->GetItem(item);
         return text != nullptr ? text->GetLocalText() : u"(none)";
     }
-    bool Shown(Item item) const { return Strip()->GetItem(item)->IsVisible(); }
-    int32_t X(Item item) const { return Strip()->GetItem(item)->GetLocation().x; }
+    bool Shown(StatsItem item) const { return Strip()->GetItem(item)->IsVisible(); }
+    int32_t X(StatsItem item) const { return Strip()->GetItem(item)->GetLocation().x; }
     static void Number(uint32_t kind, uint32_t value) {
         AvatarStatisticsMessage message;
         message.SetNumber(kind, value);

@@ -126,7 +126,7 @@ TEST_F(HUDSoldierManagementTest, TheOutfitManagerRefreshesTheOutfitButtonThrough
     game->SetHud(&this->GameParts::hud);
 }
 
-struct PressCase {
+struct SoldierPressCase {
     const char* name;
     size_t button;
     HUDRole opens;
@@ -135,13 +135,13 @@ struct PressCase {
 TEST_F(HUDSoldierManagementTest, APressRunsItsToggleAndClosesTheLauncher) {
     ASSERT_NE(Window(), nullptr);
     (void)MakePlayer(10);
-    const PressCase cases[] = {
+    const SoldierPressCase cases[] = {
         {"players", 3, HUDRole::kPlayerPane},
         {"session", 4, HUDRole::kSessionStats},
         {"performance", 5, HUDRole::kPerformance},
         {"mail", 9, HUDRole::kMailPane},
     };
-    for (const PressCase& c : cases) {
+    for (const SoldierPressCase& c : cases) {
         ASSERT_FALSE(Shown(c.opens)) << c.name;
         hud->ToggleSoldierManagement();
         ASSERT_TRUE(Window()->IsWidgetVisible()) << c.name;

@@ -23,7 +23,7 @@ namespace hudtest {
 namespace {
 
 using Squad = HUDSquadDefinitionEditSquadPage;
-using Kind = SquadDefinitionRowKind;
+using RowKind = SquadDefinitionRowKind;
 
 class HUDSquadDefinitionEditPagesTest : public SquadDefinitionPagesFixture {
 protected:
@@ -51,7 +51,7 @@ protected:
         return out;
     }
     // The index of the first row of the kind (for a character: his row).
-    int32_t RowOf(Kind kind, uint32_t character = 0, int32_t slot = -1) const {
+    int32_t RowOf(RowKind kind, uint32_t character = 0, int32_t slot = -1) const {
         for (const auto& [index, row] : Editor().GetRows()) {
             if (row.kind == kind && (character == 0 || row.characterId == character) &&
                 (slot < 0 || row.slot == slot)) {
@@ -151,12 +151,12 @@ TEST_F(HUDSquadDefinitionEditPagesTest, RemoveIsDisabledWithTwoOrFewerOpenPositi
         CloseSlots(c.closed);
         OpenTab(HUDPlayerPane::kManageTab);
         Editor().RebuildMemberList();
-        Select(RowOf(Kind::kSlot, 0, 9));
+        Select(RowOf(RowKind::kSlot, 0, 9));
         EXPECT_TRUE(Shown(Squad::kRemoveButton));
         EXPECT_EQ(Enabled(Squad::kRemoveButton), c.enabled);
         // A closed position offers Add instead.
         if (c.closed > 0) {
-            Select(RowOf(Kind::kSlot, 0, 0));
+            Select(RowOf(RowKind::kSlot, 0, 0));
             EXPECT_FALSE(Shown(Squad::kRemoveButton));
             EXPECT_TRUE(Shown(Squad::kAddButton));
             EXPECT_EQ(Prop(Members()->GetSelectedItem(), "role"), Text("@Closed"));
@@ -168,7 +168,7 @@ TEST_F(HUDSquadDefinitionEditPagesTest, RemoveIsDisabledWithTwoOrFewerOpenPositi
 TEST_F(HUDSquadDefinitionEditPagesTest, AssignModeShowsOnlyItsCancelAndTheInstructions) {
     Apply(501, 2, u"Requester %s");
     OpenTab(HUDPlayerPane::kManageTab);
-    const int32_t request = RowOf(Kind::kRequest, 501);
+    const int32_t request = RowOf(RowKind::kRequest, 501);
     ASSERT_GE(request, 0);
     // Another player's name is shown as it is.
     EXPECT_EQ(Prop(Members()->GetDataSource()->GetChildByIndex(request), "membername"),
@@ -193,11 +193,11 @@ TEST_F(HUDSquadDefinitionEditPagesTest, AssignModeShowsOnlyItsCancelAndTheInstru
     Editor().RebuildMemberList();
     Press(Squad::kAssignButton);
     TakeActions();
-    Members()->SetSelectedItemIndex(RowOf(Kind::kSlot, 0, 4));
+    Members()->SetSelectedItemIndex(RowOf(RowKind::kSlot, 0, 4));
     Editor().OnListboxDoubleClick(Members());
     EXPECT_TRUE(TakeActions().empty());
     EXPECT_EQ(Prop(Members()->GetSelectedItem(), "ishighlight"), u"false");
-    Members()->SetSelectedItemIndex(RowOf(Kind::kSlot, 0, 3));
+    Members()->SetSelectedItemIndex(RowOf(RowKind::kSlot, 0, 3));
     EXPECT_EQ(Prop(Members()->GetSelectedItem(), "ishighlight"), u"true");
     Editor().OnListboxDoubleClick(Members());
     const std::vector<uint32_t> sent = TakeActions();
@@ -223,7 +223,7 @@ TEST_F(HUDSquadDefinitionEditPagesTest, SearchResultsDropInvitedJoinedAndIgnored
 
     Manager().FindCandidates(5);
     OpenTab(HUDPlayerPane::kManageTab);
-    const int32_t status = RowOf(Kind::kNone);
+    const int32_t status = RowOf(RowKind::kNone);
     ASSERT_GE(status, 0);
     EXPECT_EQ(Prop(Members()->GetDataSource()->GetChildByIndex(status), "membername"),
               Text("@SquadDefinitionSearchInProgress"));
@@ -232,14 +232,14 @@ TEST_F(HUDSquadDefinitionEditPagesTest, SearchResultsDropInvitedJoinedAndIgnored
     Editor().RebuildMemberList();
     std::vector<uint32_t> found;
     for (const auto& [index, row] : Editor().GetRows()) {
-        if (row.kind == Kind::kSearchResult) {
+        if (row.kind == RowKind::kSearchResult) {
             found.push_back(row.characterId);
         }
     }
     // 35 is unknown to the client: not shown until it is.
     EXPECT_EQ(found, std::vector<uint32_t>{31});
-    EXPECT_GE(RowOf(Kind::kInvited, 32), 0);
-    EXPECT_EQ(RowOf(Kind::kNone), -1);
+    EXPECT_GE(RowOf(RowKind::kInvited, 32), 0);
+    EXPECT_EQ(RowOf(RowKind::kNone), -1);
 
     // When nobody is left the list says so.
     FriendsResponse more;
@@ -247,7 +247,7 @@ TEST_F(HUDSquadDefinitionEditPagesTest, SearchResultsDropInvitedJoinedAndIgnored
     ASSERT_TRUE(more.AddEntry(u"Free", false));
     friends.HandleFriendsResponse(more);
     Editor().RebuildMemberList();
-    const int32_t none = RowOf(Kind::kNone);
+    const int32_t none = RowOf(RowKind::kNone);
     ASSERT_GE(none, 0);
     EXPECT_EQ(Prop(Members()->GetDataSource()->GetChildByIndex(none), "membername"),
               Text("@SquadDefinitionNoSearchResultsFound"));
@@ -262,18 +262,18 @@ TEST_F(HUDSquadDefinitionEditPagesTest, SearchResultsDropInvitedJoinedAndIgnored
 TEST_F(HUDSquadDefinitionEditPagesTest, ASelectedRequestStaysSelectedThroughARebuild) {
     Apply(601, 3, u"Second");
     OpenTab(HUDPlayerPane::kManageTab);
-    Select(RowOf(Kind::kRequest, 601));
+    Select(RowOf(RowKind::kRequest, 601));
     // A request for an earlier position moves the row down.
     Apply(602, 1, u"First");
     Editor().RebuildMemberList();
     ASSERT_NE(Members()->GetSelectedItem(), nullptr);
-    EXPECT_EQ(Members()->GetSelectedItemIndex(), RowOf(Kind::kRequest, 601));
-    EXPECT_GT(RowOf(Kind::kRequest, 601), RowOf(Kind::kRequest, 602));
+    EXPECT_EQ(Members()->GetSelectedItemIndex(), RowOf(RowKind::kRequest, 601));
+    EXPECT_GT(RowOf(RowKind::kRequest, 601), RowOf(RowKind::kRequest, 602));
     // A requester who joined the squad meanwhile is no request any more.
     AddSquadMember(squads, 7, RecordingSquadHost::kSelf, 0, u"Me");
     AddSquadMember(squads, 7, 602, 1, u"First");
     Editor().RebuildMemberList();
-    EXPECT_EQ(RowOf(Kind::kRequest, 602), -1);
+    EXPECT_EQ(RowOf(RowKind::kRequest, 602), -1);
 }
 
 TEST_F(HUDSquadDefinitionEditPagesTest, ANarrowListGivesAnInfoWidthOfZero) {
@@ -298,7 +298,7 @@ TEST_F(HUDSquadDefinitionEditPagesTest,
        TheOrdersPromptGoesWithTheFirstKeyAndUntouchedOrdersSendEmpty) {
     Manager().GetOwnDefinition().GetMembers().At(2).SetClosed(true);
     OpenTab(HUDPlayerPane::kManageTab);
-    Select(RowOf(Kind::kSlot, 0, 2));
+    Select(RowOf(RowKind::kSlot, 0, 2));
     Editor().OnButtonPressed(Editor().GetChild(Squad::kDetailsButton));
     EXPECT_EQ(Pages().GetEditPage().GetMode(), HUDSquadDefinitionEditPage::kMemberMode);
     EXPECT_EQ(MemberEditor().GetSlot(), 2u);

@@ -47,7 +47,7 @@ public:
     bool crosshair = true;
 };
 
-using Kind = NameDisplayManager::DrawnTag::Kind;
+using TagKind = NameDisplayManager::DrawnTag::Kind;
 
 // The manager over a whole engine (camera at the origin looking down +z)
 // and a UI whose root holds the overhead font and the support icons.
@@ -114,7 +114,7 @@ protected:
         facts.head = Vector3d(0.0f, 0.0f, 10.0f);
         return facts;
     }
-    std::vector<NameDisplayManager::DrawnTag> Drawn(Kind kind) const {
+    std::vector<NameDisplayManager::DrawnTag> Drawn(TagKind kind) const {
         std::vector<NameDisplayManager::DrawnTag> out;
         for (const auto& tag : names->GetDrawnTags()) {
             if (tag.kind == kind) {
@@ -168,14 +168,14 @@ TEST_F(NameDisplayManagerTest, ModeTwoDrawsOnlyReticulesAndNothingWithout) {
     ASSERT_TRUE(names->HasReticules());
     names->Draw(player, 2);
     ASSERT_EQ(names->GetDrawnTags().size(), 1u);
-    EXPECT_EQ(names->GetDrawnTags()[0].kind, Kind::kReticule);
+    EXPECT_EQ(names->GetDrawnTags()[0].kind, TagKind::kReticule);
     EXPECT_TRUE(names->GetDrawnTags()[0].nearCentre);
     EXPECT_EQ(names->GetDrawnTags()[0].colour, UIColor(255, 255, 0, 255));
     EXPECT_TRUE(tags->crosshair);
     // The other modes draw the names as well.
     names->Draw(player, 0);
-    EXPECT_EQ(Drawn(Kind::kName).size(), 1u);
-    EXPECT_EQ(Drawn(Kind::kReticule).size(), 1u);
+    EXPECT_EQ(Drawn(TagKind::kName).size(), 1u);
+    EXPECT_EQ(Drawn(TagKind::kReticule).size(), 1u);
     names->ClearReticules();
     EXPECT_FALSE(names->HasReticules());
 }
@@ -222,7 +222,7 @@ TEST_F(NameDisplayManagerTest, FriendsKeepTheirNamesWhileBarsFadeWithDetection) 
         NameTagFacts& facts = Add(other, c.friendly, c.level);
         facts.detectionThreshold = c.threshold;
         names->Draw(player, 0);
-        const auto drawn = Drawn(Kind::kName);
+        const auto drawn = Drawn(TagKind::kName);
         ASSERT_EQ(drawn.size(), c.shown ? 1u : 0u) << c.level;
         if (c.shown) {
             EXPECT_FLOAT_EQ(drawn[0].opacity, c.opacity) << c.level;
@@ -239,12 +239,12 @@ TEST_F(NameDisplayManagerTest, FriendsKeepTheirNamesWhileBarsFadeWithDetection) 
     enemy.maxSecond = 60.0f;
     tags->targeting = true;
     names->Draw(player, 0);
-    EXPECT_FALSE(Drawn(Kind::kName)[0].bars);
+    EXPECT_FALSE(Drawn(TagKind::kName)[0].bars);
     enemy.targetingReplyFresh = true;
     names->Draw(player, 0);
-    ASSERT_TRUE(Drawn(Kind::kName)[0].bars);
-    EXPECT_TRUE(Drawn(Kind::kName)[0].hasSecond);
-    EXPECT_FLOAT_EQ(Drawn(Kind::kName)[0].second, 0.5f);
+    ASSERT_TRUE(Drawn(TagKind::kName)[0].bars);
+    EXPECT_TRUE(Drawn(TagKind::kName)[0].hasSecond);
+    EXPECT_FLOAT_EQ(Drawn(TagKind::kName)[0].second, 0.5f);
 }
 
 TEST_F(NameDisplayManagerTest, ColoursFollowPlatoonSquadOwnershipAndSide) {
@@ -266,8 +266,8 @@ TEST_F(NameDisplayManagerTest, ColoursFollowPlatoonSquadOwnershipAndSide) {
         facts.inPlayerSquad = c.inSquad;
         facts.ownedByPlayer = c.owned;
         names->Draw(player, 0);
-        ASSERT_EQ(Drawn(Kind::kName).size(), 1u);
-        EXPECT_EQ(Drawn(Kind::kName)[0].colour, c.colour) << c.platoonSquad;
+        ASSERT_EQ(Drawn(TagKind::kName).size(), 1u);
+        EXPECT_EQ(Drawn(TagKind::kName)[0].colour, c.colour) << c.platoonSquad;
     }
     // Occupants take the passenger colours.
     NameTagFacts& jeep = Add(other, false, 3.0f);
@@ -275,7 +275,7 @@ TEST_F(NameDisplayManagerTest, ColoursFollowPlatoonSquadOwnershipAndSide) {
     jeep.vehicle = true;
     jeep.passengers = {{u"driver", true, -1, false, true}, {u"gunner", false, -1, false, false}};
     names->Draw(player, 0);
-    const auto passengers = Drawn(Kind::kPassenger);
+    const auto passengers = Drawn(TagKind::kPassenger);
     ASSERT_EQ(passengers.size(), 2u);
     EXPECT_EQ(passengers[0].text, u"driver (LD)");
     EXPECT_EQ(passengers[0].colour, UIColor(112, 219, 133, 255));
@@ -288,19 +288,19 @@ TEST_F(NameDisplayManagerTest, TagTextsCarryLinkDeadAndOutfitLines) {
     facts.outfit = u"Night Owls";
     facts.linkDead = true;
     names->Draw(player, 0);
-    EXPECT_EQ(Drawn(Kind::kName)[0].text, u"Someone (LD)");
+    EXPECT_EQ(Drawn(TagKind::kName)[0].text, u"Someone (LD)");
     names->Draw(player, 1);
-    EXPECT_EQ(Drawn(Kind::kName)[0].text, u"Someone (LD)\n[Night Owls]");
+    EXPECT_EQ(Drawn(TagKind::kName)[0].text, u"Someone (LD)\n[Night Owls]");
     facts.hiddenName = true;
     names->Draw(player, 1);
-    EXPECT_TRUE(Drawn(Kind::kName).empty());
+    EXPECT_TRUE(Drawn(TagKind::kName).empty());
     // Ineligible objects and the player's own avatar show nothing.
     facts.hiddenName = false;
     facts.eligible = false;
     tags->objects[&player] = facts;
     tags->objects[&player].eligible = true;
     names->Draw(player, 1);
-    EXPECT_TRUE(Drawn(Kind::kName).empty());
+    EXPECT_TRUE(Drawn(TagKind::kName).empty());
 }
 
 TEST_F(NameDisplayManagerTest, AFreshEmoteBlinksEveryFifteenHundredthsOfASecond) {
@@ -309,7 +309,7 @@ TEST_F(NameDisplayManagerTest, AFreshEmoteBlinksEveryFifteenHundredthsOfASecond)
     std::vector<float> seen;
     for (int frame = 0; frame < 4; ++frame) {
         names->Draw(player, 0);
-        seen.push_back(Drawn(Kind::kName)[0].opacity);
+        seen.push_back(Drawn(TagKind::kName)[0].opacity);
         names->Update(0.16f);
     }
     EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.0f, 1.0f, 0.0f}));
@@ -317,7 +317,7 @@ TEST_F(NameDisplayManagerTest, AFreshEmoteBlinksEveryFifteenHundredthsOfASecond)
     tags->now += 2000;
     for (int frame = 0; frame < 2; ++frame) {
         names->Draw(player, 0);
-        EXPECT_FLOAT_EQ(Drawn(Kind::kName)[0].opacity, 1.0f);
+        EXPECT_FLOAT_EQ(Drawn(TagKind::kName)[0].opacity, 1.0f);
         names->Update(0.16f);
     }
 }
@@ -327,7 +327,7 @@ TEST_F(NameDisplayManagerTest, EachZoneLoadsItsMarkersOnce) {
     folder.Write("paintball_zone5.txt", "1 2 3 0x00ff00 Five\n");
     tags->zone = 4;
     names->Draw(player, 0);
-    auto markers = Drawn(Kind::kMarker);
+    auto markers = Drawn(TagKind::kMarker);
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers[0].text, u"Base entrance");
     EXPECT_EQ(markers[0].colour, UIColor(255, 0, 0, 255));
@@ -335,15 +335,15 @@ TEST_F(NameDisplayManagerTest, EachZoneLoadsItsMarkersOnce) {
     // The same zone does not read its file again.
     folder.Write("paintball_zone4.txt", "");
     names->Draw(player, 0);
-    EXPECT_EQ(Drawn(Kind::kMarker).size(), 1u);
+    EXPECT_EQ(Drawn(TagKind::kMarker).size(), 1u);
     tags->zone = 5;
     names->Draw(player, 0);
-    ASSERT_EQ(Drawn(Kind::kMarker).size(), 1u);
-    EXPECT_EQ(Drawn(Kind::kMarker)[0].text, u"Five");
+    ASSERT_EQ(Drawn(TagKind::kMarker).size(), 1u);
+    EXPECT_EQ(Drawn(TagKind::kMarker)[0].text, u"Five");
     // Back in zone 4 its file is read again.
     tags->zone = 4;
     names->Draw(player, 0);
-    EXPECT_TRUE(Drawn(Kind::kMarker).empty());
+    EXPECT_TRUE(Drawn(TagKind::kMarker).empty());
     // Mode 2 shows no markers.
     names->AddZoneMarker(1, 2, 3, 0xFF, u"blue");
     names->Draw(player, 2);
@@ -367,7 +367,7 @@ TEST_F(NameDisplayManagerTest, TheTrainingZoneIsCheckedOnceAfterAReset) {
     names->Update(0.01f);
     Add(other, false, 1.0f);
     names->Draw(player, 0);
-    EXPECT_TRUE(Drawn(Kind::kName)[0].bars);
+    EXPECT_TRUE(Drawn(TagKind::kName)[0].bars);
 }
 
 TEST_F(NameDisplayManagerTest, ANameOnScreenQueuesItsGlyphsAndBars) {

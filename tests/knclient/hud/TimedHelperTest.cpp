@@ -19,7 +19,7 @@
 namespace hudtest {
 namespace {
 
-bool AllEvents(StringRef) {
+bool AllHelperEvents(StringRef) {
     return true;
 }
 
@@ -33,7 +33,7 @@ protected:
                               {"mountpoint1_name", "pilot"},
                               {"mountpoint1_isdriver", "true"}}}});
         avatar = static_cast<Avatar*>(MakePlayer(40));
-        checks.knownEvent = &AllEvents;
+        checks.knownEvent = &AllHelperEvents;
         Settings::GetInstance().SetExclamationHelp(true);
     }
     ~TimedHelperTest() override {

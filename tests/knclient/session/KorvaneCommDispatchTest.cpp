@@ -16,7 +16,7 @@ namespace {
 using testpeer::Bytes;
 using testpeer::TestPeer;
 
-Bytes Join(std::initializer_list<Bytes> parts) {
+Bytes JoinPackets(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(KorvaneCommDispatchTest, MessagesFollowOneAnotherOnByteBoundaries) {
-    Receive(Join({Bytes_<CharacterInfoMessage>(), Bytes_<CharacterNoRecordMessage>()}));
+    Receive(JoinPackets({Bytes_<CharacterInfoMessage>(), Bytes_<CharacterNoRecordMessage>()}));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"character info", "no character"}));
     EXPECT_EQ(comm.GetBytesDown(), 20 + 5);
 }
@@ -60,14 +60,14 @@ TEST_F(KorvaneCommDispatchTest, MessagesFollowOneAnotherOnByteBoundaries) {
 TEST_F(KorvaneCommDispatchTest, CharacterEntriesHandOnTheirValuesInOrder) {
     CharacterInfoMessage first(7, 0x1234, 4, 60);
     CharacterInfoMessage end(0, 0, 0, 0);
-    Receive(Join({TestPeer::Serialise(first), TestPeer::Serialise(end)}));
+    Receive(JoinPackets({TestPeer::Serialise(first), TestPeer::Serialise(end)}));
     EXPECT_EQ(ui.entries, (std::vector<std::string>{"7 4660 4 60", "0 0 0 0"}));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"character info", "character info"}));
 }
 
 TEST_F(KorvaneCommDispatchTest, CutShortPacketKeepsEarlierMessagesAndLogsOnce) {
     const Bytes loadMap = Bytes_<LoadMapMessage>();
-    Bytes packet = Join({Bytes_<CharacterInfoMessage>(), loadMap});
+    Bytes packet = JoinPackets({Bytes_<CharacterInfoMessage>(), loadMap});
     packet.resize(packet.size() - 3);
     Receive(packet);
     EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"}));
@@ -81,7 +81,7 @@ TEST_F(KorvaneCommDispatchTest, CutShortPacketKeepsEarlierMessagesAndLogsOnce) {
 TEST_F(KorvaneCommDispatchTest, OpcodesWithoutACaseEndThePacketSilently) {
     for (uint8_t opcode : {0, 3, 244, 255}) {
         ui.events.clear();
-        Receive(Join(
+        Receive(JoinPackets(
             {Bytes_<CharacterInfoMessage>(), Bytes{opcode}, Bytes_<CharacterNoRecordMessage>()}));
         EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"})) << int(opcode);
     }
@@ -96,7 +96,7 @@ TEST_F(KorvaneCommDispatchTest, HeldPacketsAreDeliveredInOrderWhenDeliveryResume
     game.onLoadMap = [this] { comm.SetDeliver(false); };
     // The map request switches delivery off: the rest of its packet is held
     // at the front, later packets behind it.
-    Arrive(Join({Bytes_<LoadMapMessage>(), Bytes_<CharacterInfoMessage>()}));
+    Arrive(JoinPackets({Bytes_<LoadMapMessage>(), Bytes_<CharacterInfoMessage>()}));
     Arrive(Bytes_<CharacterNoRecordMessage>());
     Arrive(Bytes_<CharacterInfoMessage>());
     EXPECT_TRUE(ui.events.empty());
@@ -132,7 +132,7 @@ TEST_F(KorvaneCommDispatchTest, ZoneChangeSuspendsUpstreamUntilTheMapArrives) {
 
 TEST_F(KorvaneCommDispatchTest, ServerOrderedDisconnectReplacesTheConnectionAndDecodingGoesOn) {
     const ServerConnection* before = comm.GetConnection();
-    Receive(Join({Bytes{21}, Bytes_<CharacterInfoMessage>()}));
+    Receive(JoinPackets({Bytes{21}, Bytes_<CharacterInfoMessage>()}));
     EXPECT_NE(comm.GetConnection(), before);
     EXPECT_EQ(game.events, (std::vector<std::string>{"world disconnected expected"}));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"}));
@@ -194,8 +194,8 @@ TEST_F(KorvaneCommDispatchTest, OpeningSendsTheConnectRequestAndLogsIt) {
 
 TEST_F(KorvaneCommDispatchTest, TrafficLogWritesOneLinePerMessageExceptTheSilentOpcodes) {
     NetSessionSwitches::SetTrafficLog(true);
-    Receive(Join({Bytes_<CharacterInfoMessage>(), Bytes_<KeepAliveMessage>(),
-                  Bytes_<CharacterNoRecordMessage>()}));
+    Receive(JoinPackets({Bytes_<CharacterInfoMessage>(), Bytes_<KeepAliveMessage>(),
+                         Bytes_<CharacterNoRecordMessage>()}));
     NetSessionSwitches::SetTrafficLog(false);
     int downstream = 0;
     for (const auto& line : logs.toClient->lines) {

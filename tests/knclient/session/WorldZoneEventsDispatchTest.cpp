@@ -84,7 +84,7 @@ struct WorldSocialGame : SocialGameInterface {
     std::vector<std::string> events;
 };
 
-Bytes Join(std::initializer_list<Bytes> parts) {
+Bytes JoinZonePackets(std::initializer_list<Bytes> parts) {
     Bytes packet;
     for (const Bytes& part : parts) {
         packet.insert(packet.end(), part.begin(), part.end());
@@ -133,12 +133,12 @@ TEST_F(WorldZoneEventsDispatchTest, EveryWorldEventOpcodeReachesTheGame) {
     PropertyOverrideMessage overrides;
     overrides.mZones[4][23]["maxhealth"] = "50";
 
-    Deliver(
-        Join({TestPeer::Serialise(bind), TestPeer::Serialise(empire), TestPeer::Serialise(droppod),
-              TestPeer::Serialise(shuttle), TestPeer::Serialise(freefall),
-              TestPeer::Serialise(deployables), TestPeer::Serialise(oxygen),
-              TestPeer::Serialise(offshore), TestPeer::Serialise(transaction),
-              TestPeer::Serialise(proximity), TestPeer::Serialise(overrides)}));
+    Deliver(JoinZonePackets({TestPeer::Serialise(bind), TestPeer::Serialise(empire),
+                             TestPeer::Serialise(droppod), TestPeer::Serialise(shuttle),
+                             TestPeer::Serialise(freefall), TestPeer::Serialise(deployables),
+                             TestPeer::Serialise(oxygen), TestPeer::Serialise(offshore),
+                             TestPeer::Serialise(transaction), TestPeer::Serialise(proximity),
+                             TestPeer::Serialise(overrides)}));
     EXPECT_EQ(game.events,
               (std::vector<std::string>{"bind 6 tower", "empire 77 2", "droppod 4", "shuttle 3",
                                         "freefall 12", "deployables 1", "oxygen 13", "offshore 14",
@@ -165,10 +165,10 @@ TEST_F(WorldZoneEventsDispatchTest, TheSocialShareReachesTheGameThroughTheRouter
     variable.mValueMask = GameVarUpdate::kInt;
     variable.mIntValue = 5;
 
-    Deliver(Join({TestPeer::Serialise(chat), TestPeer::Serialise(favorites),
-                  TestPeer::Serialise(linkDead), TestPeer::Serialise(force),
-                  TestPeer::Serialise(incentives), TestPeer::Serialise(benefits),
-                  TestPeer::Serialise(mission), TestPeer::Serialise(variable)}));
+    Deliver(JoinZonePackets({TestPeer::Serialise(chat), TestPeer::Serialise(favorites),
+                             TestPeer::Serialise(linkDead), TestPeer::Serialise(force),
+                             TestPeer::Serialise(incentives), TestPeer::Serialise(benefits),
+                             TestPeer::Serialise(mission), TestPeer::Serialise(variable)}));
     EXPECT_EQ(social.events,
               (std::vector<std::string>{"chat 222", "favorites 1", "linkdead 7", "force 2",
                                         "incentives", "benefits", "mission train01", "gamevar 2"}));

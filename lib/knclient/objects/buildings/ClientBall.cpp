@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kZureModuleBallType = 3;
 constexpr uint32_t kFullTurn = 16384;
 // Flag bit 12 of a soldier: it stands inside a warpgate.
-constexpr uint32_t kInWarpgateFlag = GameObject::kFlag12;
+constexpr uint32_t kBallInWarpgateFlag = GameObject::kFlag12;
 // A carrier whose head is this far under the surface is under water.
 constexpr float kUnderwaterDepth = 1.5f;
 // A vehicle this close to the surface floats on it.
@@ -196,7 +196,8 @@ void ClientBall::OnOwnParentChanged(GameObject* carrier) {
         return;
     }
     const bool local = carrier == LocalPlayer();
-    if (record->ballType != kZureModuleBallType && local && carrier->TestFlag(kInWarpgateFlag)) {
+    if (record->ballType != kZureModuleBallType && local &&
+        carrier->TestFlag(kBallInWarpgateFlag)) {
         // Picked up inside a warpgate: the server is told at once.
         KorvaneGame* game = Session();
         KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;

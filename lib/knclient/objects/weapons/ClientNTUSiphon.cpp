@@ -21,7 +21,7 @@
 namespace {
 
 // Flag bit 12 of a soldier: it stands inside a warpgate.
-constexpr uint32_t kInWarpgateFlag = GameObject::kFlag12;
+constexpr uint32_t kSiphonInWarpgateFlag = GameObject::kFlag12;
 // Without a muzzle the secondary shot leaves from the holder's chest.
 constexpr float kChestHeight = 0.8f;
 
@@ -184,7 +184,7 @@ GameObject* ClientNTUSiphon::FindTarget() {
     }
     const int32_t ammo = siphon->GetAmmoCount(-1);
     const int32_t capacity = siphon->GetCapacity();
-    if (holder->TestFlag(kInWarpgateFlag)) {
+    if (holder->TestFlag(kSiphonInWarpgateFlag)) {
         GameObjectManager* manager = mGameObject->GetManager();
         return ammo < capacity && manager != nullptr
                    ? manager->FindNearestObject(holder->GetPosition(), ObjectClassId::Warpgate)

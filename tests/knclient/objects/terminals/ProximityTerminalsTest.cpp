@@ -26,7 +26,7 @@ using mapobjtest::MapObjectFixture;
 
 namespace {
 
-gametest::ObjectRecord Record(const char* name, const char* type) {
+gametest::ObjectRecord TerminalRecord(const char* name, const char* type) {
     return {name,
             {{"type", type},
              {"soundkey_activate", "term_on.wav 1 40"},
@@ -35,7 +35,7 @@ gametest::ObjectRecord Record(const char* name, const char* type) {
 }
 
 gametest::ObjectRecord PainRecord() {
-    gametest::ObjectRecord record = Record("pain", "pain_terminal");
+    gametest::ObjectRecord record = TerminalRecord("pain", "pain_terminal");
     record.second.push_back({"pain_terminal_emits_low_level_damage", "true"});
     record.second.push_back({"soundkey_damage", "pain_buzz.wav 1 20"});
     return record;
@@ -44,9 +44,9 @@ gametest::ObjectRecord PainRecord() {
 class ProximityTerminalsTest : public MapObjectFixture {
 protected:
     ProximityTerminalsTest()
-        : MapObjectFixture({Record("medic", "medical_terminal"),
-                            Record("recharger", "recharge_terminal"),
-                            Record("repairer", "repair_terminal"),
+        : MapObjectFixture({TerminalRecord("medic", "medical_terminal"),
+                            TerminalRecord("recharger", "recharge_terminal"),
+                            TerminalRecord("repairer", "repair_terminal"),
                             PainRecord(),
                             gametest::AvatarRecord(),
                             {"hq", {{"type", "building"}, {"radius", "40"}}}}) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-ClientWheelProperties Record(const char* constraint, const char* model, const char* physics) {
+ClientWheelProperties WheelRecord(const char* constraint, const char* model, const char* physics) {
     ClientWheelProperties record;
     if (constraint != nullptr) {
         EXPECT_TRUE(record.SetProperty(InternName("constraint"), constraint));
@@ -43,7 +43,7 @@ TEST(ClientWheelTest, TheCornerComesFromTheConstraintsLastTwoCharacters) {
         {"rl", "wheel", "true", 2},
     };
     for (const auto& row : rows) {
-        const ClientWheelProperties record = Record(row.constraint, row.model, row.physics);
+        const ClientWheelProperties record = WheelRecord(row.constraint, row.model, row.physics);
         const ClientWheel wheel(&record);
         EXPECT_EQ(wheel.positionCode, row.code)
             << (row.constraint != nullptr ? row.constraint : "(none)") << " "
@@ -54,7 +54,7 @@ TEST(ClientWheelTest, TheCornerComesFromTheConstraintsLastTwoCharacters) {
 }
 
 TEST(ClientWheelTest, ANewWheelIsUnresolved) {
-    const ClientWheelProperties record = Record("rl", "wheel", "false");
+    const ClientWheelProperties record = WheelRecord("rl", "wheel", "false");
     const ClientWheel wheel(&record);
     EXPECT_EQ(wheel.boneIndex, -1);
     EXPECT_EQ(wheel.wakeBoneIndex, -1);
