@@ -667,6 +667,9 @@ PackWriter StartupPack() {
         pack.AddFile(shifter.name, std::move(shifter.bytes));
     }
     pack.AddFile("apackage.adb", BuildAnimationPackages());
+    for (SampleFile& file : BuildVehicleEffects()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (SampleFile& file : BuildShifterSounds()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
