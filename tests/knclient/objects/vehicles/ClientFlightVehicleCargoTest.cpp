@@ -400,6 +400,8 @@ namespace cargotest {
 TEST_F(ClientFlightVehicleCargoTest, CargoBehindTheShutDoorIsNotDrawn) {
     objects.AddRecords({{"glass_lodestar",
                          {{"type", "flightvehicle"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"},
                           {"cargomountpoint1_name", "bay"},
                           {"cargomountpoint1_startangle", "90"},
                           {"cargomountpoint1_endangle", "0"},
@@ -428,7 +430,8 @@ TEST_F(ClientFlightVehicleCargoTest, CargoBehindTheShutDoorIsNotDrawn) {
         auto* cargo = dynamic_cast<ClientVehicle*>(Client(tank));
         ASSERT_NE(cargo, nullptr);
         EXPECT_FALSE(cargo->IsHiddenInCarrier()) << "not aboard";
-        ASSERT_TRUE(tank->SetParent(carrier->GetGameObject(), 1));
+        carrier->GetVehicle()->AddChild(tank, 1);
+        ASSERT_EQ(tank->GetParent(), carrier->GetGameObject());
         VehicleCargoMountPoint* mount = carrier->GetVehicle()->GetCargoMount(1);
         ASSERT_NE(mount, nullptr);
         ASSERT_EQ(mount->mCargo, tank);

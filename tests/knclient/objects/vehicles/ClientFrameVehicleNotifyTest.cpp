@@ -310,9 +310,9 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTh
     ASSERT_FALSE(frame->GetFlightPackMesh().IsNull());
     ASSERT_EQ(frame->GetJetEffectCount(), 1u);
     const ThrusterEffectController* jets = frame->GetJetEffects(0);
-    const E3DHandle package = jets->GetPackage();
+    const engine3d::E3DHandle package = jets->GetPackage();
     ASSERT_FALSE(package.IsNull());
-    const E3DHandle on = Engine().GetEffectPackageMeshSequence(package);
+    const engine3d::E3DHandle on = Engine().GetEffectPackageMeshSequence(package);
     EXPECT_EQ(on.record, frame->GetFlightPackMesh().record);
     EXPECT_TRUE(jets->IsOn(ThrusterEffectController::kIdleBit));
     EXPECT_EQ(jets->GetIdleIndex(), 0);
@@ -324,7 +324,7 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTh
                                                  true);
     ASSERT_EQ(frame->GetJetEffectCount(), 1u);
     EXPECT_FALSE(package.IsLive());
-    const E3DHandle rebuilt = frame->GetJetEffects(0)->GetPackage();
+    const engine3d::E3DHandle rebuilt = frame->GetJetEffects(0)->GetPackage();
     EXPECT_EQ(Engine().GetEffectPackageMeshSequence(rebuilt).record,
               frame->GetFlightPackMesh().record);
 }
@@ -340,7 +340,7 @@ TEST_F(ClientFrameVehicleJetMeshTest, TheFrameDestroyedDropsItsJetsAndTheCleared
     ScriptedFrame* frame = MakeDriven("jetstrider", 47);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->GetJetEffectCount(), 1u);
-    const E3DHandle package = frame->GetJetEffects(0)->GetPackage();
+    const engine3d::E3DHandle package = frame->GetJetEffects(0)->GetPackage();
     GameObject& shared = *frame->GetGameObject();
     shared.SetHealth(0.0f);
     ASSERT_TRUE(shared.IsDestroyed());

@@ -77,7 +77,8 @@ protected:
     // A driver in seat 0; the engine effects may show.
     Avatar* SeatDriver() {
         Avatar* driver = MakeSoldier(91);
-        EXPECT_TRUE(Seat(driver, rover, 0));
+        rover->GetVehicle()->AddChild(driver, 0);
+        EXPECT_EQ(rover->GetVehicle()->GetDriver(), driver);
         EXPECT_TRUE(rover->GetStateBits().Test(ClientVehicle::kEngineEffects));
         (void)TakeFades();
         return driver;
@@ -101,7 +102,7 @@ TEST_F(ClientVehicleEngineEffectsTest, ADriverLightsTheHeadlightsAndTheExhaustId
     rover->SetForwardSpeed(0.1f);
     EXPECT_EQ(Tick(), (std::vector<Fade>{{kIn, kExhaustA, 0.2f}, {kIn, kExhaustB, 0.2f}}));
     // The driver gets out: the lights and the exhaust go.
-    ASSERT_TRUE(driver->SetParent(nullptr, 0));
+    rover->GetVehicle()->RemoveChild(driver);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kEngineEffects));
     (void)TakeFades();
     EXPECT_EQ(Tick(),
@@ -128,8 +129,9 @@ TEST_F(ClientVehicleEngineEffectsTest, ABadlyHurtVehicleKeepsItsHeadlightsDark) 
 TEST_F(ClientVehicleEngineEffectsTest, DeployedTheTailLightsGoAndNothingElseChanges) {
     ASSERT_NE(rover, nullptr);
     rover->SetBraking(true);
-    (void)Tick();
     rover->GetVehicle()->SetDeployState(2);
+    // Lit by anything else while deployed, the tick puts them out again.
+    rover->GetVehicleEffects()->StartEffect(VehicleEffectSet::kTail, 0.0f);
     (void)TakeFades();
     EXPECT_EQ(Tick(), (std::vector<Fade>{{kOut, kTail, 0.0f}}));
     // Braking on, deployed: the lights stay out.

@@ -60,12 +60,13 @@ TEST_F(SampleBuggyEffectsTest, ADriverAboardLightsTheHeadlightsAndTheExhaust) {
     ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 81);
     ASSERT_NE(buggy, nullptr);
     Avatar* driver = MakeSoldier(82);
-    ASSERT_TRUE(Seat(driver, buggy, 0));
+    buggy->GetVehicle()->AddChild(driver, 0);
+    ASSERT_EQ(buggy->GetVehicle()->GetDriver(), driver);
     buggy->OnClockTick();
     const VehicleEffectSet* effects = buggy->GetVehicleEffects();
     EXPECT_TRUE(effects->IsEffectRunning(VehicleEffectSet::kHeadlight));
     EXPECT_TRUE(effects->IsEffectRunning(VehicleEffectSet::kExhaust));
-    ASSERT_TRUE(driver->SetParent(nullptr, 0));
+    buggy->GetVehicle()->RemoveChild(driver);
     buggy->OnClockTick();
     EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kHeadlight));
     EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kExhaust));
