@@ -48,6 +48,7 @@ protected:
                               {"meshsequence", "tank_mesh"},
                               {"maxhealth", "1000"},
                               {"criticalhealthvalue2", "200"},
+                              {"canvehiclebedeployed", "true"},
                               {"mountpoint1_name", "driver"},
                               {"mountpoint1_isdriver", "true"}}}});
         rover = MakeVehicle("lamp_rover", 90);
