@@ -5,6 +5,8 @@
 
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
@@ -12,6 +14,22 @@ namespace {
 
 const char* TypeName(const GameObject& object) {
     return object.GetClassName().IsNull() ? "" : object.GetClassName().c_str();
+}
+
+// Whether the vehicle's client shows its driven effects (headlights and
+// exhaust); false without an effect set.
+bool ShowsDrivenEffects(GameObject& vehicle) {
+    const auto* client = dynamic_cast<ClientVehicle*>(ClientGameObject::Of(&vehicle));
+    const VehicleEffectSet* effects = client != nullptr ? client->GetVehicleEffects() : nullptr;
+    return effects != nullptr && effects->IsEffectRunning(VehicleEffectSet::kHeadlight) &&
+           effects->IsEffectRunning(VehicleEffectSet::kExhaust);
+}
+
+bool ShowsNoDrivenEffects(GameObject& vehicle) {
+    const auto* client = dynamic_cast<ClientVehicle*>(ClientGameObject::Of(&vehicle));
+    const VehicleEffectSet* effects = client != nullptr ? client->GetVehicleEffects() : nullptr;
+    return effects != nullptr && !effects->IsEffectRunning(VehicleEffectSet::kHeadlight) &&
+           !effects->IsEffectRunning(VehicleEffectSet::kExhaust);
 }
 
 }  // namespace
@@ -45,6 +63,12 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
             }
             break;
         case Stage::kSeated:
+            if (!mEffectsShown && ShowsDrivenEffects(*vehicle)) {
+                std::printf("%s (guid %u) shows its headlights and exhaust while driven.\n",
+                            TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
+                std::fflush(stdout);
+                mEffectsShown = true;
+            }
             if (std::chrono::steady_clock::now() - mSeatedAt >= kSitting) {
                 DismountVehicleMsg dismount(soldierGuid, 0, 0);
                 if (peer.SendToWorldClient(testpeer::TestPeer::Serialise(dismount))) {
@@ -68,6 +92,12 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
             }
             break;
         case Stage::kDone:
+            if (mEffectsShown && ShowsNoDrivenEffects(*vehicle)) {
+                std::printf("%s (guid %u) put out its headlights and exhaust without a driver.\n",
+                            TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
+                std::fflush(stdout);
+                mEffectsShown = false;
+            }
             break;
     }
 }

@@ -11,7 +11,8 @@ class GameObjectManager;
 // zone's objects, the world seats the first soldier it announced in the
 // first seat of the first vehicle, as a server does when a soldier mounts,
 // and a few seconds after the client shows him seated it lets him out
-// again.  Each step is printed once the client's objects show it.
+// again.  Each step is printed once the client's objects show it, and so
+// are the vehicle's driven effects (headlights, exhaust) coming and going.
 class PeerSeating {
 public:
     // How long the soldier sits before the world lets him out.
@@ -29,4 +30,6 @@ private:
 
     Stage mStage = Stage::kWaiting;
     std::chrono::steady_clock::time_point mSeatedAt{};
+    // The driven effects were seen (and not yet seen put out).
+    bool mEffectsShown = false;
 };

@@ -670,6 +670,9 @@ PackWriter StartupPack() {
         pack.AddFile(soldier.name + ".msh", BuildMeshFile(soldier));
     }
     pack.AddFile("apackage.adb", BuildAnimationPackages());
+    for (SampleFile& file : BuildVehicleEffects()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (SampleFile& file : BuildShifterSounds()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }

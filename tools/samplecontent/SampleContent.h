@@ -160,6 +160,9 @@ inline constexpr const char* kCreationPadType = "sample_vehicle_pad";
 // pilot seat): the program builds its frame client object, which walks,
 // runs, turns in place and flies on its flight pack while driven.
 inline constexpr const char* kFrameType = "sample_frame";
+// Its flight pack, a slab on its back whose effect package holds the jets
+// (idle, and the upward thrust and flame).
+inline constexpr const char* kFramePackType = "sample_frame_pack";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
@@ -381,6 +384,19 @@ std::vector<SampleFile> BuildShuttlePadSounds();
 std::vector<animwriter::PackAnimation> BuildShuttleAnimations();
 std::string ShuttlePackageText();
 std::string BuildShuttleCycleLines();
+
+// The sample vehicles' effects (SampleVehicleEffects.cpp): the buggy's
+// package's (key, effect) rows, the buggy's, the shuttle's and the frame
+// pack's package records and the two compiled databases "effects.adb" and "epackage.adb".
+// Lights, exhaust, glow and smoke loop; the seat and explosion bursts end by
+// themselves.
+std::vector<std::pair<std::string, std::string>> BuggyEffectRows();
+std::string BuggyEffectPackageText();
+std::string ShuttleEffectPackageText();
+std::string FramePackEffectPackageText();
+// The effect scripts the packages name: (effect name, script).
+std::vector<std::pair<std::string, std::string>> VehicleEffectScripts();
+std::vector<SampleFile> BuildVehicleEffects();
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.

@@ -407,7 +407,9 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"movement_strafe_speed", "12"},
                {"mountpoint1_name", "pilot"},
                {"mountpoint1_isdriver", "true"},
-               {"mountpoint2_name", "gunner"}});
+               {"mountpoint2_name", "gunner"},
+               {"flight_pack_mesh_name", kFramePackType},
+               {"child_effect_mesh_seq_names", kFramePackType}});
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"},
                {"maxhealth", "100"},
@@ -604,6 +606,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         ObjectMeshFile(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu)),
         ObjectMeshFile(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u)),
+        ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
         ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),
         ObjectMeshFile(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u)),
         ObjectMeshFile(kLandingPadMaterial,

@@ -96,7 +96,15 @@ std::vector<std::pair<std::string, std::string>> ShuttleRecordKeys() {
             {"land_anim_duration", "20"},
             {"soundkey_takeoff", "shuttle_takeoff.wav 1 400"},
             {"soundkey_landing", "shuttle_landing.wav 1 400"},
-            {"mountpoint1_name", "passenger"}};
+            {"mountpoint1_name", "passenger"},
+            // Its engines (effects of its package, SampleVehicleEffects.cpp):
+            // warming up for the first 5 s of the launch, thrusting from 2 s
+            // on, and thrusting the whole way down.
+            {"flight_os_launch_engine_warmup_effect_name", "warmup1"},
+            {"flight_os_launch_engine_warmup_effect_off_time", "5"},
+            {"flight_os_launch_engine_thrust_effect_name", "thrust1a"},
+            {"flight_os_launch_engine_thrust_effect_on_time", "2"},
+            {"flight_os_land_engine_thrust_effect_name", "thrust1a"}};
 }
 
 std::vector<SampleFile> BuildShuttlePadSounds() {

@@ -48,6 +48,7 @@ public:
     enum FlightFlag : uint32_t {
         kLiftOff = 0,
         kStrafeActive = 1,
+        kElevateEffect = 2,
         kDustNamed = 3,
         kDropPodCamera = 4,
         kHasAfterburners = 5,
@@ -144,6 +145,15 @@ public:
 
     // "flying": 5, 6, 7, 11 to 14.
     static bool IsFlyingStatus(int32_t status);
+
+    // The thrust effect band of a speed fraction (of the top speed): none
+    // below -0.2, low below 0.31, middle below 0.51, else high, or the
+    // afterburner's when it burns past the top speed.
+    enum ThrustBandKind : int32_t { kBandNone, kBandLow, kBandMiddle, kBandHigh, kBandAfterburner };
+    static int32_t ThrustBand(float fraction, bool afterburner);
+    // The aircraft's running effects on the clock tick (no drop pod): idle,
+    // brake and engine lights, lift jets, thrust bands, contrail.
+    void UpdateEngineEffects() override;
 
     ClientFlightVehicle(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientFlightVehicle() override;

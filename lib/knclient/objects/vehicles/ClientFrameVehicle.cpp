@@ -58,6 +58,7 @@ ClientFrameVehicle::~ClientFrameVehicle() {
     if (mJetLoopSound != nullptr) {
         mJetLoopSound->Stop();
     }
+    DropJetEffects();
 }
 
 FrameVehicle* ClientFrameVehicle::GetFrameVehicle() const {
@@ -85,6 +86,8 @@ bool ClientFrameVehicle::Initialize() {
             mCollisionThrottleDamage[i] = shared->collisionXyHitPoints[i];
         }
     }
+    // The shield generator and flight pack hang from the body just made.
+    ResolveBones();
     // A type that names both foot bones measures its walk from them.
     if (mFrameProperties != nullptr && mBipedalTracker == nullptr) {
         const int32_t left = BoneOf(mFrameProperties->leftFootBoneName);

@@ -273,6 +273,9 @@ public:
     // while it is on.
     void OnShieldToggled();
     void RebuildFlightPackMesh();
+    // The attached meshes follow the frame's body: made again whenever the
+    // body mesh is.
+    void ResolveBones();
     // The autorun is asked to stop (running) or dropped (requested).
     void StopAutorun();
     // The key of the shield level among the rising thresholds (the first
@@ -337,7 +340,15 @@ public:
     void UpdateJetEffects();
     // The effect sets the jets drive (one per child effect package).
     void AddJetEffects(std::unique_ptr<ThrusterEffectController> jets);
+    // An attached mesh named in `child_effect_mesh_seq_names` gets an effect
+    // package of its name and a jet effect set on it; its removal gives the
+    // set's package back and drops the set.
+    void OnEffectPackageAdded(StringRef name, E3DHandle mesh) override;
+    void OnEffectPackageRemoved(E3DHandle mesh) override;
+    // Every set gives its package back and goes.
+    void DropJetEffects();
     size_t GetJetEffectCount() const { return mJetEffects.size(); }
+    E3DHandle GetFlightPackMesh() const { return mFlightPackMesh; }
     const ThrusterEffectController* GetJetEffects(size_t i) const {
         return mJetEffects.at(i).get();
     }

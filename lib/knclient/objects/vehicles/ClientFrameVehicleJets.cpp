@@ -1,10 +1,13 @@
 // The frame's jets show its thrust: each of the five jet groups of every
 // effect set burns high, medium or low by a fraction of the capacitor, and
-// the idle jets and flames burn while the frame flies.
+// the idle jets and flames burn while the frame flies.  Every attached mesh
+// the type names as a child effect mesh carries one such set.
 #include <algorithm>
 
+#include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
+#include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 int32_t ClientFrameVehicle::JetLevel(float fraction) {
@@ -21,6 +24,44 @@ void ClientFrameVehicle::AddJetEffects(std::unique_ptr<ThrusterEffectController>
     if (jets != nullptr) {
         mJetEffects.push_back(std::move(jets));
     }
+}
+
+void ClientFrameVehicle::OnEffectPackageAdded(StringRef name, E3DHandle mesh) {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || mesh.IsNull() || mFrameProperties == nullptr ||
+        mFrameProperties->childEffectMeshSeqNames.count(name) == 0) {
+        return;
+    }
+    const E3DHandle package = engine->CreateEffectPackage(mesh, name);
+    if (package.IsNull()) {
+        return;
+    }
+    auto jets = std::make_unique<ThrusterEffectController>();
+    jets->Attach(package, Queue());
+    jets->BindEffects();
+    AddJetEffects(std::move(jets));
+}
+
+void ClientFrameVehicle::OnEffectPackageRemoved(E3DHandle mesh) {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || mesh.IsNull()) {
+        return;
+    }
+    const auto on = std::find_if(mJetEffects.begin(), mJetEffects.end(), [&](const auto& jets) {
+        const E3DHandle of = engine->GetEffectPackageMeshSequence(jets->GetPackage());
+        return of.record == mesh.record && of.generation == mesh.generation;
+    });
+    if (on != mJetEffects.end()) {
+        (*on)->Release();
+        mJetEffects.erase(on);
+    }
+}
+
+void ClientFrameVehicle::DropJetEffects() {
+    for (const auto& jets : mJetEffects) {
+        jets->Release();
+    }
+    mJetEffects.clear();
 }
 
 void ClientFrameVehicle::UpdateJetEffects() {

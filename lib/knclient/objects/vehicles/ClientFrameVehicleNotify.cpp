@@ -83,7 +83,7 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
         case GameObject_Deleting:
             // Only the frame's own end; objects it watches leave its jets be.
             if (own) {
-                mJetEffects.clear();
+                DropJetEffects();
                 (void)ClientGameObject::CancelTimedEvent(mShieldPulseEvent);
                 if (message->mCode == GameObject_Destroyed) {
                     UpdateDestroyedState();
@@ -656,12 +656,20 @@ void ClientFrameVehicle::ReleaseAttachedMeshes() {
     }
     mShieldEffectPackage = E3DHandle();
     for (E3DHandle* mesh : {&mShieldGeneratorMesh, &mFlightPackMesh}) {
+        OnEffectPackageRemoved(*mesh);
         if (!mesh->IsNull() && engine != nullptr) {
             (void)engine->DetachSequence(*mesh);
         }
         release(*mesh, ReleaseRequest::kMeshSequence);
     }
     release(mFlightPackAnimation, ReleaseRequest::kAnimationSystem);
+}
+
+void ClientFrameVehicle::ResolveBones() {
+    if (!GetMeshSequence(0).IsNull()) {
+        RebuildShieldGeneratorMesh();
+        RebuildFlightPackMesh();
+    }
 }
 
 void ClientFrameVehicle::RebuildShieldGeneratorMesh() {
@@ -672,6 +680,7 @@ void ClientFrameVehicle::RebuildShieldGeneratorMesh() {
             (void)queue->QueueEffectPackageRelease(mShieldEffectPackage);
         }
         mShieldEffectPackage = E3DHandle();
+        OnEffectPackageRemoved(mShieldGeneratorMesh);
         if (engine != nullptr) {
             (void)engine->DetachSequence(mShieldGeneratorMesh);
         }
@@ -702,6 +711,7 @@ void ClientFrameVehicle::RebuildShieldGeneratorMesh() {
     }
     (void)engine->AttachSequence(mShieldGeneratorMesh, body, mFrameProperties->shieldgenParentBone,
                                  mFrameProperties->shieldgenChildBone);
+    OnEffectPackageAdded(name, mShieldGeneratorMesh);
     mShieldEffectPackage = engine->CreateEffectPackage(mShieldGeneratorMesh, name);
 }
 
@@ -709,6 +719,7 @@ void ClientFrameVehicle::RebuildFlightPackMesh() {
     engine3d::Engine3d* engine = Engine();
     DeferredCommandQueue* queue = Queue();
     if (!mFlightPackMesh.IsNull()) {
+        OnEffectPackageRemoved(mFlightPackMesh);
         if (engine != nullptr) {
             (void)engine->DetachSequence(mFlightPackMesh);
         }
@@ -746,6 +757,8 @@ void ClientFrameVehicle::RebuildFlightPackMesh() {
     }
     (void)engine->AttachSequence(mFlightPackMesh, body, mFrameProperties->flightPackMeshParentBone,
                                  mFrameProperties->flightPackMeshChildBone);
+    // Its jets, when the type names it as a child effect mesh.
+    OnEffectPackageAdded(name, mFlightPackMesh);
     mFlightPackAnimation =
         engine->CreateAnimationSystem(mFlightPackMesh, GetAnimationPackageName());
 }

@@ -1,5 +1,7 @@
 #include "knclient/objects/vehicles/ClientMountZoneHighlight.h"
 
+#include <cmath>
+
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/game/ClientGameObject.h"
@@ -61,6 +63,32 @@ void ClientMountZoneHighlight::ReleaseHighlightProbe() {
         mProbe->Release();
         mProbe.reset();
     }
+}
+
+void ClientMountZoneHighlight::PlaceShownEffect(const Vector3d& at, int32_t yaw) {
+    const int32_t index = mAvailableShown     ? mAvailableIndex
+                          : mUnavailableShown ? mUnavailableIndex
+                                              : -1;
+    const engine3d::E3DHandle package = OwnerPackage();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (index < 0 || package.IsNull() || engine == nullptr) {
+        return;
+    }
+    constexpr float kMoved = 0.1f;
+    constexpr float kAboveGround = 0.05f;
+    // A new probe's last spot lies far away, so it always looks.
+    ClientCollisionZone* probe = GetHighlightProbe();
+    const Vector3d& last = probe->queryPosition;
+    if (yaw != mProbeYaw || std::fabs(at.x - last.x) > kMoved ||
+        std::fabs(at.y - last.y) > kMoved || std::fabs(at.z - last.z) > kMoved) {
+        (void)probe->Acquire(at, __FILE__, __LINE__);
+        probe->queryPosition = at;
+        (void)probe->UpdateGroundZ();
+        mProbeYaw = yaw;
+    }
+    const Vector3d spot(at.x, at.y, probe->groundZ + kAboveGround);
+    const int32_t angles[3] = {0, 0, yaw};
+    (void)engine->SetWorldPositionAndOrientation(package, index, spot, angles);
 }
 
 void ClientMountZoneHighlight::Fade(int32_t index, bool& shown, bool show) {

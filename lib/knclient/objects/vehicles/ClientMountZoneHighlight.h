@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/StringRef.h"
+#include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 class ClientCollisionZone;
@@ -48,6 +49,12 @@ public:
     void ShowUnavailableEffect() { Fade(mUnavailableIndex, mUnavailableShown, true); }
     void HideUnavailableEffect() { Fade(mUnavailableIndex, mUnavailableShown, false); }
 
+    // Lays the shown marker (the available one first, else the blocked one)
+    // on the ground under `at`, 0.05 above it, turned to the yaw.  The probe
+    // looks for the ground again only when the spot moved more than 0.1 on an
+    // axis or the yaw changed.
+    void PlaceShownEffect(const Vector3d& at, int32_t yaw);
+
     int32_t GetAvailableIndex() const { return mAvailableIndex; }
     int32_t GetUnavailableIndex() const { return mUnavailableIndex; }
     bool IsAvailableShown() const { return mAvailableShown; }
@@ -65,6 +72,8 @@ private:
     std::unique_ptr<ClientCollisionZone> mProbe;
     int32_t mAvailableIndex = -1;
     int32_t mUnavailableIndex = -1;
+    // The yaw the probe last looked at the ground for.
+    int32_t mProbeYaw = 0;
     bool mUnavailableShown = false;
     bool mAvailableShown = false;
 };

@@ -79,12 +79,15 @@ public:
     };
     // mStateBits (40 bits).
     enum StateBit : uint32_t {
+        // A driver sits aboard: the headlights and exhaust may show.
         kEngineEffects = 1,
         kAvatarZonesShown = 4,
         kCargoZonesShown = 5,
         kEquipmentZonesShown = 6,
         kWreckVisuals = 7,
         kCloakEmitter = 8,
+        // Too long under water: the engine stays off.
+        kDisabledByWater = 9,
         kConstructed13 = 13,
         kRefreshPending = 16,
         kRefreshDone = 21,
@@ -289,6 +292,13 @@ public:
         OnClockTick();
     }
     void OnClockTick();
+    // The clock tick's running effects: exhaust and cloak off without power,
+    // under water or unseen; no tail lights while deployed; else tail lights
+    // with the brake, and headlights and the idling exhaust while a driver
+    // sits aboard.
+    virtual void UpdateEngineEffects();
+    // The client alpha and its three factors round to nothing.
+    bool IsShownTransparent() const;
     // The steering wheel bone's rotation: the full turn of the side steered
     // to, scaled by the steering angle over the type's largest angle at a
     // stand (a largest angle of 0 leaves the wheel straight).
@@ -334,6 +344,10 @@ public:
         (void)deployed, (void)value;
     }
     virtual void UpdateAmsSphereEffect() {}
+    // A mesh attached to the vehicle (named) comes with its own effects, and
+    // goes again; kinds that drive effects on attached meshes take them here.
+    virtual void OnEffectPackageAdded(StringRef name, E3DHandle mesh) { (void)name, (void)mesh; }
+    virtual void OnEffectPackageRemoved(E3DHandle mesh) { (void)mesh; }
     // The force-field damage effect while it runs (null otherwise).
     E3DHandle GetForceFieldEffect() const { return mForceFieldEffect; }
     void EndForceFieldEffect();
@@ -426,6 +440,9 @@ public:
     // counts as drawn without being drawn (unless it stands on a pad).
     void Render(const ClientRenderContext& context) override;
     void SyncMeshToGameObject(const ClientRenderContext& context) { Render(context); }
+    // Carried aboard an aircraft whose cargo door is shut (at its start
+    // angle), by a bay that does not show what it carries: not drawn.
+    bool IsHiddenInCarrier() const;
     // The session's record of the mount point (seat, weapon, cargo or
     // equipment mount) that holds the object; null when none does.
     ClientMountPoint* GetMountPointOf(const GameObject& object) const;
@@ -546,6 +563,9 @@ public:
     void UpdateAvatarZoneIndicators(ClientAvatar* player);
     void UpdateCargoZoneIndicators(ClientAvatar* player);
     void UpdateEquipmentZoneIndicators(ClientAvatar* player);
+    // The shown markers of the zones whose markers are up lie on the ground
+    // under their zones, turned with the vehicle.
+    void PlaceZoneMarkers();
     // The permission groups' answers for an avatar (group 4: equipment, with
     // its owner rule; group 3: loading cargo).
     struct Relation {

@@ -1,8 +1,9 @@
 // The vehicle's clock tick: the second pass of the object clock, after every
 // object's frame update, turns the steering wheel's bone to the steering
 // angle, the turret bones to their mounts' angles and the wheel bones the
-// physics does not turn to their spin.  Also the vehicle as the engine
-// sounds see it.
+// physics does not turn to their spin, and switches the engine's running
+// effects (lights, exhaust) by what the vehicle does.  Also the vehicle as
+// the engine sounds see it.
 #include <cmath>
 #include <cstdlib>
 
@@ -15,12 +16,17 @@
 #include "knclient/sound/VehicleEngineSound.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
 
 // Client state bit 21: the vehicle makes no engine sound.
 constexpr uint32_t kSoundHidden = 21;
+// The exhaust fades in and out over this long; the lights switch at once.
+constexpr float kExhaustFadeSeconds = 0.2f;
+// Below this forward speed (m/s) a driven engine idles and shows its exhaust.
+constexpr float kIdleSpeed = 0.2f;
 
 // A wheel bone keeps the body's axes (x forward, y the axle, z up), so a
 // wheel that rolled by the spin angle turned about y: the rotation's second
@@ -101,13 +107,62 @@ void ClientVehicle::OnClockTick() {
     // (a driver elsewhere, no physics) each wheel shows the spin its travel
     // gave it.
     Physics_C* physics = GetPhysics();
-    if (physics != nullptr && physics->IsPrimaryBodyEnabled() && IsControlledLocally()) {
+    if (physics == nullptr || !physics->IsPrimaryBodyEnabled() || !IsControlledLocally()) {
+        for (const auto& wheel : mWheels) {
+            if (wheel->boneIndex > 0) {
+                const std::array<int32_t, 3> rotation =
+                    FILE_LOCAL::WheelSpinRotation(wheel->spinAngle);
+                (void)engine->SetRot(mesh, wheel->boneIndex, rotation.data(), 0);
+            }
+        }
+    }
+    UpdateEngineEffects();
+}
+
+bool ClientVehicle::IsShownTransparent() const {
+    const float alpha = GetAlphaScale2() * GetOpacity() * GetAlphaScale() * float(GetAlpha());
+    return std::lround(alpha) == 0;
+}
+
+void ClientVehicle::UpdateEngineEffects() {
+    using FILE_LOCAL::kExhaustFadeSeconds;
+    VehicleEffectSet* effects = mVehicleEffects.get();
+    const Vehicle* vehicle = GetVehicle();
+    if (effects == nullptr || vehicle == nullptr) {
         return;
     }
-    for (const auto& wheel : mWheels) {
-        if (wheel->boneIndex > 0) {
-            const std::array<int32_t, 3> rotation = FILE_LOCAL::WheelSpinRotation(wheel->spinAngle);
-            (void)engine->SetRot(mesh, wheel->boneIndex, rotation.data(), 0);
-        }
+    // An engine without power, drowned, or a vehicle nobody can see shows
+    // no exhaust and no cloak shimmer.
+    if (!vehicle->IsPowered() || mStateBits.Test(kDisabledByWater) || IsShownTransparent()) {
+        (void)effects->StopEffect(VehicleEffectSet::kExhaust, VehicleEffectSet::kStopFadeSeconds);
+        (void)effects->StopEffect(VehicleEffectSet::kCloak, VehicleEffectSet::kStopFadeSeconds);
+        return;
+    }
+    const int32_t deploy = vehicle->GetDeployState();
+    if (deploy == 2 || deploy == 3) {
+        (void)effects->StopEffect(VehicleEffectSet::kTail, 0.0f);
+        return;
+    }
+    // The tail lights are the brake lights.
+    if (mBrake) {
+        effects->StartEffect(VehicleEffectSet::kTail, 0.0f);
+    } else {
+        (void)effects->StopEffect(VehicleEffectSet::kTail, 0.0f);
+    }
+    if (!mStateBits.Test(kEngineEffects)) {
+        (void)effects->StopEffect(VehicleEffectSet::kHeadlight, 0.0f);
+        (void)effects->StopEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);
+        return;
+    }
+    // A driver aboard: the headlights burn until the vehicle is badly hurt,
+    // and the exhaust shows while the engine idles.
+    const VehicleProperties* limits = vehicle->GetVehicleProperties();
+    if (limits == nullptr || vehicle->GetHealth() > limits->criticalHealthValue2) {
+        effects->StartEffect(VehicleEffectSet::kHeadlight, 0.0f);
+    }
+    if (mForwardSpeed < FILE_LOCAL::kIdleSpeed) {
+        effects->StartEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);
+    } else {
+        (void)effects->StopEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);
     }
 }

@@ -199,6 +199,7 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 if (vehicle != nullptr && vehicle->GetEquipmentZoneCount() > 0) {
                     UpdateEquipmentZoneIndicators(player);
                 }
+                PlaceZoneMarkers();
                 mStateBits.Clear(kRefreshPending);
             }
             return false;
@@ -387,6 +388,36 @@ void ClientVehicle::UpdateCargoZoneIndicators(ClientAvatar* player) {
             }
         }
         mStateBits.Clear(kCargoZonesShown);
+    }
+}
+
+void ClientVehicle::PlaceZoneMarkers() {
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    const int32_t yaw = GetGameObject()->GetOrientation()[2];
+    const auto place = [&](MountZone* zone) {
+        ClientMountZoneHighlight* marker = ClientMountZoneHighlight::Of(zone);
+        Vector3d at;
+        if (marker != nullptr && vehicle->GetZoneWorldPosition(*zone, at)) {
+            marker->PlaceShownEffect(at, yaw);
+        }
+    };
+    if (mStateBits.Test(kAvatarZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+            place(vehicle->GetMountZone(static_cast<int32_t>(i)));
+        }
+    }
+    if (mStateBits.Test(kCargoZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+            place(vehicle->GetCargoZone(static_cast<int32_t>(i)));
+        }
+    }
+    if (mStateBits.Test(kEquipmentZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+            place(vehicle->GetEquipmentZone(static_cast<int32_t>(i)));
+        }
     }
 }
 

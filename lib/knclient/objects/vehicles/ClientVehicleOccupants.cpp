@@ -30,9 +30,7 @@
 namespace {
 namespace FILE_LOCAL {
 
-// mStateBits: a driver sits in the vehicle; the local driver's gravity
-// boost; the speed attribute's hold.
-constexpr uint32_t kDriverAboard = 1;
+// mStateBits: the local driver's gravity boost; the speed attribute's hold.
 constexpr uint32_t kGravityBoost = 23;
 constexpr uint32_t kSpeedHold = 37;
 // Client state bit 11 (no surface effects) ends with a change of container;
@@ -72,7 +70,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     Vehicle* vehicle = GetVehicle();
     GameObject& shared = *GetGameObject();
     if (vehicle != nullptr && vehicle->HasDriver()) {
-        mStateBits.Set(kDriverAboard);
+        mStateBits.Set(kEngineEffects);
     }
     if (child == nullptr) {
         child = shared.GetChildAt(slot);
@@ -181,7 +179,7 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
 void ClientVehicle::ReleaseDriverControls() {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
-    mStateBits.Clear(kDriverAboard);
+    mStateBits.Clear(kEngineEffects);
     for (uint32_t bit : kDriverFlags) {
         mVehicleFlags.Clear(bit);
     }

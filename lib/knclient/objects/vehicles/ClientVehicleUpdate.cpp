@@ -1,6 +1,7 @@
 // The vehicle's frame: the per-frame update, the occupants' eye pose with
-// its per-frame cache, the free motion of a vehicle no physics moves, and
-// the end of a physics step.
+// its per-frame cache, the free motion of a vehicle no physics moves, the
+// drawing (not while shut in a carrier's bay), and the end of a physics
+// step.
 #include <algorithm>
 #include <cmath>
 
@@ -15,14 +16,17 @@
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
@@ -38,6 +42,8 @@ constexpr float kArrivalMargin = 0.2f;
 constexpr float kStopSpeed = 0.1f;
 constexpr float kTargetLead = 0.04f;
 constexpr float kRestingSpeed = 0.02f;
+// The carrier's cargo mount state of a vehicle aboard.
+constexpr int32_t kCargoAboard = 3;
 // A seat of "viewpoint_use_bone_xy_but_root_z" sees from this high above
 // the root bone.
 constexpr float kRootEyeHeight = 5.0f;
@@ -238,7 +244,33 @@ void ClientVehicle::Render(const ClientRenderContext& context) {
         }
         mVehicleFlags.Clear(kLooksOutFromInside);
     }
+    if (IsHiddenInCarrier()) {
+        return;
+    }
     ClientGameObject::Render(context);
+}
+
+bool ClientVehicle::IsHiddenInCarrier() const {
+    const GameObject& shared = *GetGameObject();
+    const auto* carrier = dynamic_cast<const Vehicle*>(shared.GetParent());
+    if (carrier == nullptr || !carrier->IsKindOf(ObjectClassId::FlightVehicle)) {
+        return false;
+    }
+    for (size_t i = 0; i < carrier->GetCargoMountSlotCount(); ++i) {
+        const VehicleCargoMountPoint* mount = carrier->GetCargoMount(static_cast<int32_t>(i));
+        ClientVehicleCargoMountPoint* client = ClientVehicleCargoMountPoint::Of(mount);
+        if (client == nullptr ||
+            (mount->mCargo != &shared && client->GetSessionRecord().occupant != &shared)) {
+            continue;
+        }
+        // Aboard (state 3) behind a door that is shut, unless the bay shows
+        // what it carries.
+        const auto* door =
+            dynamic_cast<const ClientVehicleCargoMountPointProperties*>(mount->GetProperties());
+        return client->GetSessionRecord().state == FILE_LOCAL::kCargoAboard &&
+               client->IsDoorAtStartAngle() && door != nullptr && !door->renderChildWhenClosed;
+    }
+    return false;
 }
 
 void ClientVehicle::UpdateMotion(float dt) {

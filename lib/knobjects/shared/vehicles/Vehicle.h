@@ -16,6 +16,7 @@ class VehicleWeaponMountPoint;
 class VehicleCargoMountPoint;
 class VehicleCargoMountPointProperties;
 class VehicleEquipmentMountPoint;
+class MountZone;
 class VehicleMountZone;
 class VehicleCargoMountZone;
 class VehicleEquipmentMountZone;
@@ -215,6 +216,9 @@ public:
                                               Vector3d* position, bool ignoreRadius) const;
     // False when the zone is missing or has no frame to stand in.
     bool GetMountZonePosition(int32_t n, Vector3d& out, bool mirrored) const;
+    // Where a zone of any of the three lists lies in the world (by the zone
+    // frame's pose); false without a zone frame.
+    bool GetZoneWorldPosition(const MountZone& zone, Vector3d& out) const;
     VehicleCargoMountZone* FindNearestCargoMountZone(const Vector3d& point, bool freeOnly,
                                                      float& distance, Vector3d* position,
                                                      bool ignoreRadius) const;

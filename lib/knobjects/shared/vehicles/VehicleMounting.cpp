@@ -318,6 +318,15 @@ bool Vehicle::GetMountZonePosition(int32_t n, Vector3d& out, bool mirrored) cons
     return true;
 }
 
+bool Vehicle::GetZoneWorldPosition(const MountZone& zone, Vector3d& out) const {
+    const GameObject* frame = GetZoneFrame();
+    if (frame == nullptr) {
+        return false;
+    }
+    out = FILE_LOCAL::ZoneWorldPosition(*frame, zone.GetLocation(), false);
+    return true;
+}
+
 namespace {
 namespace FILE_LOCAL {
 // The nearest zone of a list in reach of the point, in the frame given (none

@@ -392,3 +392,58 @@ TEST_F(ClientFlightVehicleCargoTest, TheSprayOffsetFollowsTheSpeedShare) {
 }
 
 }  // namespace cargotest
+
+namespace cargotest {
+
+// A vehicle aboard is not drawn while the bay's door is shut on it, unless
+// the bay shows what it carries.
+TEST_F(ClientFlightVehicleCargoTest, CargoBehindTheShutDoorIsNotDrawn) {
+    objects.AddRecords({{"glass_lodestar",
+                         {{"type", "flightvehicle"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"},
+                          {"cargomountpoint1_name", "bay"},
+                          {"cargomountpoint1_startangle", "90"},
+                          {"cargomountpoint1_endangle", "0"},
+                          {"cargomountpoint1_renderchildwhenclosed", "true"}}}});
+    const struct {
+        const char* carrier;
+        int32_t state;
+        bool shut;
+        bool hidden;
+    } rows[] = {
+        {"lodestar", 3, true, true},
+        // The door still open, or the cargo not yet aboard: drawn.
+        {"lodestar", 3, false, false},
+        {"lodestar", 2, true, false},
+        // A bay that shows its cargo.
+        {"glass_lodestar", 3, true, false},
+    };
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.carrier) + " state " + std::to_string(row.state) +
+                     (row.shut ? " shut" : " open"));
+        TestAircraft* carrier = MakeAircraft(row.carrier, guid++);
+        ASSERT_NE(carrier, nullptr);
+        GameObject* tank = Make("buggy", guid++);
+        ASSERT_NE(tank, nullptr);
+        auto* cargo = dynamic_cast<ClientVehicle*>(Client(tank));
+        ASSERT_NE(cargo, nullptr);
+        EXPECT_FALSE(cargo->IsHiddenInCarrier()) << "not aboard";
+        carrier->GetVehicle()->AddChild(tank, 1);
+        ASSERT_EQ(tank->GetParent(), carrier->GetGameObject());
+        VehicleCargoMountPoint* mount = carrier->GetVehicle()->GetCargoMount(1);
+        ASSERT_NE(mount, nullptr);
+        ASSERT_EQ(mount->mCargo, tank);
+        const auto* door =
+            dynamic_cast<const ClientVehicleCargoMountPointProperties*>(mount->GetProperties());
+        ASSERT_NE(door, nullptr);
+        ClientMountPoint* bay = carrier->GetCargoMountRecord(1);
+        ASSERT_NE(bay, nullptr);
+        bay->state = row.state;
+        bay->angle = row.shut ? door->startAngle : door->endAngle;
+        EXPECT_EQ(cargo->IsHiddenInCarrier(), row.hidden);
+    }
+}
+
+}  // namespace cargotest

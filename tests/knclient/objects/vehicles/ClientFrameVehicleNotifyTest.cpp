@@ -3,6 +3,7 @@
 // the shield level pulse, the server's damage warnings and the wreck's
 // repeating small explosions.
 #include "ClientFrameVehicleTestSupport.h"
+#include "knclient/objects/vehicles/ThrusterEffectController.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
@@ -275,6 +276,79 @@ TEST_F(ClientFrameVehicleNotifyTest, SwitchingTheShieldPlaysItsKeyAndRunsThePuls
     shared.SetFlag7(false);
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(TakeCommands(*frame).empty());
+}
+
+}  // namespace frametest
+
+namespace frametest {
+
+// A frame whose flight pack (the crate mesh, on the head bone) carries the
+// jets: its own effect package with an idle effect and one upward jet.
+class ClientFrameVehicleJetMeshTest : public ClientFrameVehicleNotifyTest {
+protected:
+    ClientFrameVehicleJetMeshTest() {
+        EXPECT_TRUE(
+            Engine().ExecuteCommands("efp_begin crate_mesh\n"
+                                     "efp_effect idle fx_loop\n"
+                                     "efp_effect upwardthrust1 fx_loop\n"
+                                     "efp_end\n"));
+        std::vector<std::pair<std::string, std::string>> keys = {
+            {"type", "framevehicle"},
+            {"meshsequence", "tank_mesh"},
+            {"water_check_necessary", "false"},
+            {"flight_pack_mesh_name", "crate_mesh"},
+            {"flight_pack_mesh_parent_bone", "Bip01_Head"}};
+        objects.AddRecords({{"packstrider", keys}});
+        keys.push_back({"child_effect_mesh_seq_names", "crate_mesh"});
+        objects.AddRecords({{"jetstrider", keys}});
+    }
+};
+
+TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTheJets) {
+    ScriptedFrame* frame = MakeDriven("jetstrider", 45);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->GetFlightPackMesh().IsNull());
+    ASSERT_EQ(frame->GetJetEffectCount(), 1u);
+    const ThrusterEffectController* jets = frame->GetJetEffects(0);
+    const engine3d::E3DHandle package = jets->GetPackage();
+    ASSERT_FALSE(package.IsNull());
+    const engine3d::E3DHandle on = Engine().GetEffectPackageMeshSequence(package);
+    EXPECT_EQ(on.record, frame->GetFlightPackMesh().record);
+    EXPECT_TRUE(jets->IsOn(ThrusterEffectController::kIdleBit));
+    EXPECT_EQ(jets->GetIdleIndex(), 0);
+    EXPECT_EQ(jets->GetThrustIndex(0), 1);
+
+    // The pack broken: a new pack mesh, a new set on it, the old package
+    // given back.
+    frame->GetFrameVehicle()->SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f,
+                                                 true);
+    ASSERT_EQ(frame->GetJetEffectCount(), 1u);
+    EXPECT_FALSE(package.IsLive());
+    const engine3d::E3DHandle rebuilt = frame->GetJetEffects(0)->GetPackage();
+    EXPECT_EQ(Engine().GetEffectPackageMeshSequence(rebuilt).record,
+              frame->GetFlightPackMesh().record);
+}
+
+TEST_F(ClientFrameVehicleJetMeshTest, APackTheTypeDoesNotNameHasNoJets) {
+    ScriptedFrame* frame = MakeDriven("packstrider", 46);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->GetFlightPackMesh().IsNull());
+    EXPECT_EQ(frame->GetJetEffectCount(), 0u);
+}
+
+TEST_F(ClientFrameVehicleJetMeshTest, TheFrameDestroyedDropsItsJetsAndTheClearedWreckItsPack) {
+    ScriptedFrame* frame = MakeDriven("jetstrider", 47);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetJetEffectCount(), 1u);
+    const engine3d::E3DHandle package = frame->GetJetEffects(0)->GetPackage();
+    GameObject& shared = *frame->GetGameObject();
+    shared.SetHealth(0.0f);
+    ASSERT_TRUE(shared.IsDestroyed());
+    shared.SetDestroyedSubState(true);
+    ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWreckCleared));
+    EXPECT_TRUE(frame->GetFlightPackMesh().IsNull());
+    EXPECT_EQ(frame->GetJetEffectCount(), 0u);
+    EXPECT_FALSE(package.IsLive());
 }
 
 }  // namespace frametest

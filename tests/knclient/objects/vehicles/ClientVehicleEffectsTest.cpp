@@ -1,7 +1,8 @@
 // The client vehicle's effect set and damage effects on its mesh's effect
 // package: made with the vehicle (its glow started), handed every seat
 // animation, stepped by the frame with the vehicle's visibility, made again
-// on a mesh switch and put out when the vehicle goes.
+// on a mesh switch and put out when the vehicle goes; the entry markers laid
+// on the ground under their zones.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/effectpackages/EffectControl.h"
 #include "game_engine/effectpackages/EffectPackage.h"
+#include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
@@ -228,6 +230,55 @@ TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndT
     // A seat without a clip of its own plays nothing and starts nothing.
     EXPECT_FALSE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
     EXPECT_TRUE(TakeFades().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The entry markers lie under their zones: the zone's probe looks for the
+// ground at the zone's place on the vehicle, and again only when the
+// vehicle has moved more than a tenth or turned.
+TEST_F(ClientVehicleEffectsTest, TheShownEntryMarkerIsLaidUnderItsZone) {
+    objects.AddRecords({{"marker_rover",
+                         {{"type", "vehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"hasattachedmountzones", "true"},
+                          {"mountpoint1_name", "driver"},
+                          {"mountpoint1_isdriver", "true"},
+                          {"mountzone1_mountpointindexes", "1"},
+                          {"mountzone1_location", "2 0 0"},
+                          {"mountzone1_effect", "zone_ok"},
+                          {"mountzone1_effect_na", "zone_ok"}}}});
+    ClientVehicle* rover = MakeVehicle("marker_rover", 73, Vector3d(10, 0, 0));
+    ASSERT_NE(rover, nullptr);
+    rover->GetGameObject()->SetEmpire(0);
+    rover->SetFlag(31, true);
+    auto* zone = dynamic_cast<ClientVehicleMountZone*>(rover->GetVehicle()->GetMountZone(0));
+    ASSERT_NE(zone, nullptr);
+    // Nothing shown yet: nothing to lay, no probe.
+    rover->PlaceZoneMarkers();
+    EXPECT_FALSE(zone->HasHighlightProbe());
+
+    Avatar* player = MakeSoldier(74, Vector3d(11, 1, 0));
+    auto* client = dynamic_cast<ClientAvatar*>(Client(player));
+    ASSERT_NE(client, nullptr);
+    rover->UpdateAvatarZoneIndicators(client);
+    ASSERT_TRUE(rover->GetStateBits().Test(ClientVehicle::kAvatarZonesShown));
+    ASSERT_TRUE(zone->IsAvailableShown() || zone->IsUnavailableShown());
+    rover->PlaceZoneMarkers();
+    ASSERT_TRUE(zone->HasHighlightProbe());
+    const Vector3d first = zone->GetHighlightProbe()->queryPosition;
+    EXPECT_FLOAT_EQ(first.x, 12.0f);
+    EXPECT_FLOAT_EQ(first.y, 0.0f);
+
+    // A hair's move keeps the ground found; a real one looks again.
+    rover->GetGameObject()->SetPosition(Vector3d(10.05f, 0, 0));
+    rover->PlaceZoneMarkers();
+    EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 12.0f);
+    rover->GetGameObject()->SetPosition(Vector3d(10.5f, 0, 0));
+    rover->PlaceZoneMarkers();
+    EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 12.5f);
 }
 
 }  // namespace

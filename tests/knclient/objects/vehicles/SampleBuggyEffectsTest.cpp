@@ -1,0 +1,75 @@
+// The sample content's buggy with its effect package as the sample content
+// tool writes it: the package gives the buggy its lights, exhaust, glow,
+// damage levels and driver seat effects, and a driver aboard lights the
+// headlights and the exhaust on the clock tick.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "samplecontent/SampleContent.h"
+
+namespace {
+
+std::vector<gametest::ObjectRecord> SampleBuggyEffectRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    gametest::ObjectRecord::second_type keys;
+    for (const auto& [key, value] : samplecontent::BuggyRecordKeys()) {
+        keys.push_back({key, value});
+    }
+    records.push_back({samplecontent::kVehicleType, keys});
+    return records;
+}
+
+class SampleBuggyEffectsTest : public vehicletest::ClientVehicleFixture {
+protected:
+    SampleBuggyEffectsTest()
+        : ClientVehicleFixture(SampleBuggyEffectRecords(), {samplecontent::BuggyMeshFile()}) {
+        std::string lines;
+        for (const auto& [name, text] : samplecontent::VehicleEffectScripts()) {
+            lines += text;
+        }
+        lines += samplecontent::BuggyEffectPackageText();
+        EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+    }
+};
+
+TEST_F(SampleBuggyEffectsTest, TheBuggysPackageGivesItsEffectGroups) {
+    ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 80);
+    ASSERT_NE(buggy, nullptr);
+    const VehicleEffectSet* effects = buggy->GetVehicleEffects();
+    ASSERT_NE(effects, nullptr);
+    for (uint32_t id : {VehicleEffectSet::kHeadlight, VehicleEffectSet::kTail,
+                        VehicleEffectSet::kExhaust, VehicleEffectSet::kGlow}) {
+        EXPECT_TRUE(effects->IsEffectAvailable(id)) << std::hex << id;
+    }
+    EXPECT_TRUE(effects->IsEffectRunning(VehicleEffectSet::kGlow));
+    EXPECT_TRUE(effects->IsSeatEffectAvailable(0x1)) << "driver_mount";
+    EXPECT_TRUE(effects->IsSeatEffectAvailable(0x2)) << "driver_dismount";
+    const VehicleDamageEffects* damage = buggy->GetDamageEffects();
+    ASSERT_NE(damage, nullptr);
+    for (int32_t level : {1, 2, 4, 8}) {
+        ASSERT_NE(damage->GetLevel(level), nullptr) << level;
+        EXPECT_GE(damage->GetLevel(level)->GetSlot(0).index, 0) << level;
+    }
+}
+
+TEST_F(SampleBuggyEffectsTest, ADriverAboardLightsTheHeadlightsAndTheExhaust) {
+    ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 81);
+    ASSERT_NE(buggy, nullptr);
+    Avatar* driver = MakeSoldier(82);
+    buggy->GetVehicle()->AddChild(driver, 0);
+    ASSERT_EQ(buggy->GetVehicle()->GetDriver(), driver);
+    buggy->OnClockTick();
+    const VehicleEffectSet* effects = buggy->GetVehicleEffects();
+    EXPECT_TRUE(effects->IsEffectRunning(VehicleEffectSet::kHeadlight));
+    EXPECT_TRUE(effects->IsEffectRunning(VehicleEffectSet::kExhaust));
+    buggy->GetVehicle()->RemoveChild(driver);
+    buggy->OnClockTick();
+    EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kHeadlight));
+    EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kExhaust));
+}
+
+}  // namespace

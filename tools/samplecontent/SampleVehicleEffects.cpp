@@ -1,0 +1,73 @@
+// The sample vehicles' effects: the effect scripts ("effects.adb") and the
+// effect packages ("epackage.adb", each named after its mesh) of the buggy,
+// so that a driven buggy shows its headlights and exhaust, brakes with its
+// tail lights, flickers its damage levels and bursts when it is destroyed;
+// of the orbital shuttle, whose engines warm up and thrust on its launch and
+// landing; and of the battle frame's flight pack, whose jets idle and thrust.
+#include "dbcompiler/DbCompiler.h"
+#include "samplecontent/SampleContent.h"
+
+namespace samplecontent {
+
+namespace {
+
+// Effects that run until faded out, and one that ends by itself.
+constexpr const char* kBuggyLoopEffects[] = {"sample_buggy_light", "sample_buggy_exhaust",
+                                             "sample_buggy_glow", "sample_buggy_smoke"};
+constexpr const char* kBuggyBurstEffect = "sample_buggy_burst";
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> BuggyEffectRows() {
+    return {{"headlight1", "sample_buggy_light"},    {"headlight2", "sample_buggy_light"},
+            {"tail1", "sample_buggy_light"},         {"exhaust1", "sample_buggy_exhaust"},
+            {"exhaust2", "sample_buggy_exhaust"},    {"glow1", "sample_buggy_glow"},
+            {"damage1a", "sample_buggy_smoke"},      {"damage1b", "sample_buggy_smoke"},
+            {"damage2a", "sample_buggy_smoke"},      {"damage3a", "sample_buggy_smoke"},
+            {"damage4a", "sample_buggy_smoke"},      {"driver_mount1", kBuggyBurstEffect},
+            {"driver_dismount1", kBuggyBurstEffect}, {"explosion", kBuggyBurstEffect}};
+}
+
+std::string BuggyEffectPackageText() {
+    std::string text = std::string("efp_begin ") + kVehicleType + "\n";
+    for (const auto& [key, effect] : BuggyEffectRows()) {
+        text += "efp_effect " + key + " " + effect + "\n";
+    }
+    return text + "efp_end\n";
+}
+
+std::string ShuttleEffectPackageText() {
+    return std::string("efp_begin ") + kShuttleType +
+           "\nefp_effect warmup1 sample_buggy_glow\nefp_effect thrust1a sample_buggy_exhaust\n"
+           "efp_end\n";
+}
+
+std::string FramePackEffectPackageText() {
+    return std::string("efp_begin ") + kFramePackType +
+           "\nefp_effect idle sample_buggy_glow\nefp_effect upwardthrust1 sample_buggy_exhaust\n"
+           "efp_effect upwardflame1 sample_buggy_light\nefp_end\n";
+}
+
+std::vector<std::pair<std::string, std::string>> VehicleEffectScripts() {
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const char* name : kBuggyLoopEffects) {
+        scripts.emplace_back(name, std::string("ef_begin ") + name + "\nef_end\n");
+    }
+    scripts.emplace_back(kBuggyBurstEffect, std::string("ef_begin ") + kBuggyBurstEffect +
+                                                "\nef_lifespan 1\nef_end\n");
+    return scripts;
+}
+
+std::vector<SampleFile> BuildVehicleEffects() {
+    DbCompiler effects("ef_begin");
+    for (const auto& [name, text] : VehicleEffectScripts()) {
+        effects.AddRecordText(name, text);
+    }
+    DbCompiler packages("efp_begin");
+    packages.AddRecordText(kVehicleType, BuggyEffectPackageText());
+    packages.AddRecordText(kShuttleType, ShuttleEffectPackageText());
+    packages.AddRecordText(kFramePackType, FramePackEffectPackageText());
+    return {{"effects.adb", effects.BuildFile()}, {"epackage.adb", packages.BuildFile()}};
+}
+
+}  // namespace samplecontent
