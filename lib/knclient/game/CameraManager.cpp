@@ -28,13 +28,15 @@ float Sin(int32_t angle) {
     return gSinTable[angle & kAngleMask];
 }
 
-// Angles (roll 0) that look from `from` at `to`.
+// Angles (roll 0) that look from `from` at `to`.  A positive pitch looks
+// down (the view's forward row dips for it), so a target above the camera
+// gives a negative one.
 CameraAngles LookAt(const Vector3d& from, const Vector3d& to) {
     Vector3d d = to - from;
     float horizontal = std::sqrt(d.x * d.x + d.y * d.y);
     CameraAngles angles;
     angles.yaw = RadiansToAngleRounded(std::atan2(d.y, d.x)) & kAngleMask;
-    angles.pitch = RadiansToAngleRounded(std::atan2(d.z, horizontal)) & kAngleMask;
+    angles.pitch = RadiansToAngleRounded(std::atan2(-d.z, horizontal)) & kAngleMask;
     return angles;
 }
 

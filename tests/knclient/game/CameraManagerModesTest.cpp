@@ -4,6 +4,7 @@
 
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ViewForward.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -131,6 +132,24 @@ TEST_F(CameraManagerModesTest, FollowingAimsTheFreeCameraAtTheTarget) {
     EXPECT_TRUE(camera.GetCameraPose(position, angles));
     EXPECT_EQ(angles.yaw, 4096);  // a quarter turn
     EXPECT_EQ(angles.pitch, 0);
+}
+
+// The orbit and follow cameras aim with the same angles the view draws with:
+// a camera above its target looks down at it, one below looks up.
+TEST_F(CameraManagerModesTest, AFollowingCameraAboveOrBelowItsTargetLooksAtIt) {
+    camera.SetMode(CameraManager::kFree);
+    camera.SetTarget(Vector3d(0, 10, 0), CameraAngles{}, false);
+    camera.HandleFreeCameraKey('f');
+    for (float height : {10.0f, -10.0f}) {
+        free.position = Vector3d(0, 0, height);
+        Vector3d position;
+        CameraAngles angles;
+        ASSERT_TRUE(camera.GetCameraPose(position, angles));
+        const Vector3d forward = ViewForward({angles.roll, angles.pitch, angles.yaw});
+        const Vector3d toTarget = Vector3d(0, 10, 0) - position;
+        EXPECT_GT(forward.Dot(toTarget) / toTarget.Length(), 0.99f)
+            << "camera at height " << height;
+    }
 }
 
 TEST_F(CameraManagerModesTest, ATimedZoomBlendsFromTheMinimumToTheWantedDistance) {
