@@ -162,6 +162,12 @@ std::string BuildWorldScript() {
     script += BuildMountAnswers();
     script += BuildCarryAnswers();
     script += BuildShuttleCycleLines();
+    // The player's shortcut bar keeps his rifle in bank 1's first slot, as
+    // the world remembers it for him.
+    script += std::string(
+                  "at 1 send CreateShortcutMessage guid=@player slot=1 present=1 type=0 "
+                  "text1=\"") +
+              kWeaponType + "\"\n";
     return script;
 }
 

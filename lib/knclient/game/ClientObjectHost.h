@@ -793,6 +793,8 @@ public:
         (void)terminal, (void)state;
         return false;
     }
+    // A main terminal shows or hides its monolith alert.
+    virtual void SetMonolithAlert(GameObject& terminal, bool on) { (void)terminal, (void)on; }
     // Whether the applicator is in its revive mode.
     virtual bool IsReviveMode(GameObject& applicator) {
         (void)applicator;

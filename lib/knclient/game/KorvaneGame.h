@@ -865,6 +865,9 @@ public:
     void OnReceive(const AvatarImplantMessage& message) override;
     void OnReceive(const UseItemMessage& message) override;
     void OnReceive(const UnuseItemMessage& message) override;
+    // A shortcut-bar entry or the bank the server keeps for an avatar.
+    void OnReceive(const CreateShortcutMessage& message) override;
+    void OnReceive(const ChangeShortcutBankMessage& message) override;
     static constexpr int32_t kEventUseAvatar = 4;
     static constexpr int32_t kEventUseObject = 2;
     // Whether a request went out (or would, without a world session).
@@ -976,6 +979,9 @@ public:
     // Warp queue, training-zone kick and warpgate states.
     void OnWarpgateResponse(const WarpgateResponse& message) override;
     void OnTrainingZoneKick() override;
+    // The current zone's capture-flag list sets every main terminal's
+    // monolith alert: on while a monolith unit is bound for its building.
+    void OnCaptureFlags(const CaptureFlagUpdateMessage& message) override;
     void UpdateWarpgateDestinations();
     void UpdateCurrentFacility();
     // The facility check sets the current facility (SetCurrentFacility); its

@@ -1,8 +1,10 @@
 // The server's answers to the uses of items, corpses, lockers, vehicles and
-// terminals: the views they open and the use events they post.
+// terminals: the views they open and the use events they post; and the
+// shortcut-bar entries it keeps for the items.
 #include "core/FileLocal.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/CreateShortcutMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -66,5 +68,19 @@ void KorvaneGame::OnReceive(const UnuseItemMessage& message) {
     if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == message.GetAvatarGuid() &&
         item != nullptr && mHud != nullptr) {
         mHud->CloseObjectView(*item, true);
+    }
+}
+
+void KorvaneGame::OnReceive(const CreateShortcutMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mGuid);
+    if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
+        static_cast<Avatar*>(object)->SetShortcutRecord(message.mShortcut);
+    }
+}
+
+void KorvaneGame::OnReceive(const ChangeShortcutBankMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mGuid);
+    if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
+        static_cast<Avatar*>(object)->SetShortcutBank(message.mBank);
     }
 }

@@ -16,6 +16,7 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/sound/MusicManager.h"
+#include "knclient/world/HorizontalDistance.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
@@ -26,7 +27,6 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/DroppodLandingGrid.h"
 #include "knshare/ZoneTable.h"
-#include "knclient/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -387,5 +387,27 @@ void KorvaneGame::UpdateCarriedObjectWaypoint() {
     GameObject* marked = mWorld != nullptr ? mWorld->GetCurrentTargetBuilding() : nullptr;
     if (marked != nullptr && mClientObjects != nullptr) {
         mClientObjects->SetTargetMark(*marked, false);
+    }
+}
+
+void KorvaneGame::OnCaptureFlags(const CaptureFlagUpdateMessage& message) {
+    // Another zone's list names buildings by that zone's guids: it neither
+    // raises nor clears an alert here.
+    const int32_t zone = GetZone();
+    if (mObjectManager == nullptr || mClientObjects == nullptr || zone < 0 ||
+        message.GetZoneId() != static_cast<uint32_t>(zone)) {
+        return;
+    }
+    std::vector<GameObject*> terminals;
+    mObjectManager->GetObjectsOfType(ObjectClassId::MainTerminal, terminals);
+    for (GameObject* terminal : terminals) {
+        const GameObject* building = terminal->GetParent();
+        bool alert = false;
+        if (IsOfClass(building, ObjectClassId::Building)) {
+            for (const CaptureFlagEntry& flag : message.GetFlags()) {
+                alert = alert || (flag.mFlag != 0 && flag.mBuilding2 == building->GetGuid());
+            }
+        }
+        mClientObjects->SetMonolithAlert(*terminal, alert);
     }
 }

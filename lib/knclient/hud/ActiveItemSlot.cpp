@@ -65,7 +65,8 @@ bool EndsWithNoCase(const std::string& text, const std::string& end) {
 int32_t CountItems(const Avatar& avatar, StringRef className, uint32_t first,
                    const GameObject* except) {
     int32_t count = 0;
-    for (uint32_t slot = first; slot < avatar.GetSlotCount(); ++slot) {
+    // The whole child table: the avatar's own count stops at its holsters.
+    for (uint32_t slot = first; slot < avatar.GameObject::GetSlotCount(); ++slot) {
         const GameObject* object = avatar.GetSlotObject(slot);
         if (object != nullptr && object != except && object->GetClassName() == className) {
             count += object->IsKindOf(ObjectClassId::InventoryObject)

@@ -95,8 +95,8 @@
     X(37, EmoteMsg, kNetBothWays, Reliable, Game(0))                                               \
     X(38, UnuseItemMessage, kNetBothWays, Reliable, Game(0))                                       \
     X(39, ObjectDetachMessage, kNetFromWorld, None, Game(0))                                       \
-    X(40, CreateShortcutMessage, kNetBothWays, Reliable, Decode(0))                                \
-    X(41, ChangeShortcutBankMessage, kNetBothWays, Reliable, Decode(0))                            \
+    X(40, CreateShortcutMessage, kNetBothWays, Reliable, Game(0))                                  \
+    X(41, ChangeShortcutBankMessage, kNetBothWays, Reliable, Game(0))                              \
     X(42, ObjectAttachMessage, kNetFromWorld, None, Game(0))                                       \
     X(44, KorvaneAttributeMessage, kNetBothWays, Reliable, Game(0))                                \
     X(45, RequestDestroyMessage, kNetToWorld, Reliable, NotReceived)                               \

@@ -90,6 +90,7 @@ public:
     // The capture terminal's record time (the black-ops time is not used).
     float GetHackSeconds(GameObject& terminal) override;
     bool SetMeshState(GameObject& terminal, int32_t state) override;
+    void SetMonolithAlert(GameObject& terminal, bool on) override;
     // The server's word that a proximity terminal starts or stops working.
     void SetProximityUse(GameObject& terminal, uint8_t state) override;
     // The terminal's refusal test for the object (0: it serves it); -1 for

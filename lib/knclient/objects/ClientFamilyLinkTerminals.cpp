@@ -1,6 +1,7 @@
 // The session's terminal rows, answered by the terminal client objects.
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
+#include "knclient/objects/terminals/ClientMainTerminal.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -30,6 +31,12 @@ float ClientFamilyLink::GetHackSeconds(GameObject& terminal) {
 bool ClientFamilyLink::SetMeshState(GameObject& terminal, int32_t state) {
     auto* client = dynamic_cast<ClientTerminal*>(ClientOf(terminal));
     return client != nullptr && client->SetMeshState(state);
+}
+
+void ClientFamilyLink::SetMonolithAlert(GameObject& terminal, bool on) {
+    if (auto* client = dynamic_cast<ClientMainTerminal*>(ClientOf(terminal))) {
+        client->SetMonolithAlert(on);
+    }
 }
 
 void ClientFamilyLink::SetProximityUse(GameObject& terminal, uint8_t state) {

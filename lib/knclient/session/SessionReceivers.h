@@ -11,6 +11,8 @@ class DamageWithPositionMessage;
 class AvatarImplantMessage;
 class UseItemMessage;
 class UnuseItemMessage;
+class CreateShortcutMessage;
+class ChangeShortcutBankMessage;
 class ActionResultMessage;
 class ActionProgressMessage;
 class ActionCancelMessage;
@@ -160,6 +162,9 @@ public:
     virtual void OnReceive(const AvatarImplantMessage& message) { (void)message; }
     virtual void OnReceive(const UseItemMessage& message) { (void)message; }
     virtual void OnReceive(const UnuseItemMessage& message) { (void)message; }
+    // The server's shortcut-bar entries and bank for an avatar.
+    virtual void OnReceive(const CreateShortcutMessage& message) { (void)message; }
+    virtual void OnReceive(const ChangeShortcutBankMessage& message) { (void)message; }
     // Timed actions, deaths, object actions and deployment feedback.  The
     // action result's default tells OnActionResultMsg.
     virtual void OnReceive(const ActionResultMessage& message);

@@ -271,6 +271,7 @@ void SocialMessageRouter::Handle(ZonePopulationUpdateMessage& message) {
 
 void SocialMessageRouter::Handle(CaptureFlagUpdateMessage& message) {
     KN_TO(zones, HandleMessage(message));
+    KN_TO(game, OnCaptureFlags(message));
 }
 
 void SocialMessageRouter::Handle(ZureModuleUpdateMessage& message) {

@@ -97,6 +97,8 @@ public:
     virtual void OnSoulMark(const SoulMarkMessage&) {}
     virtual void OnUplinkResponse(const UplinkResponse&) {}
     virtual void OnWarpgateResponse(const WarpgateResponse&) {}
+    // The zone's capture flags and monolith units, after the zone data took them.
+    virtual void OnCaptureFlags(const CaptureFlagUpdateMessage&) {}
     virtual void OnVoiceHostInfo(const VoiceHostInfo&) {}
     virtual void OnBattleExperience(const BattleExperienceMessage&) {}
     virtual void OnOrbitalStrikeWaypoint(const OrbitalStrikeWaypointMessage&) {}

@@ -14,6 +14,7 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -23,6 +24,7 @@
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIText.h"
 
@@ -475,6 +477,75 @@ TEST_F(HUDActiveItemOverlayTest, ReadoutFormulas) {
     EXPECT_EQ(ActiveItemSlot::BaseItemName("Pistol_RIGHT"), "Pistol");
     EXPECT_EQ(ActiveItemSlot::BaseItemName("rifle_left"), "rifle");
     EXPECT_EQ(ActiveItemSlot::BaseItemName("left"), "left");
+}
+
+}  // namespace
+
+namespace {
+
+// The holster boxes of a soldier on foot: a weapon of six modes lights four
+// lamps, the current one in its own colour; a knife has no count and a full
+// bar; a wrecked weapon shows its "Destroyed" picture and a grey bar; a
+// grenade's reserve counts the grenades of its class from the backpack on,
+// not those in the other holsters.
+TEST_F(HUDActiveItemOverlayTest, HolsterBoxesShowLampsCountsWreckAndGrenadeReserve) {
+    objects.AddRecords({{"sixgun",
+                         {{"type", "weapon"},
+                          {"firemode0_ammo_max", "10"},
+                          {"firemode1_ammo_max", "10"},
+                          {"firemode2_ammo_max", "10"},
+                          {"firemode3_ammo_max", "10"},
+                          {"firemode4_ammo_max", "10"},
+                          {"firemode5_ammo_max", "10"}}},
+                        {"blade", {{"type", "weapon"}, {"melee", "true"}}},
+                        {"grenade", {{"type", "hand_grenade"}}}});
+    Avatar* player = MakePlayer(10);
+    auto* gun = dynamic_cast<Weapon*>(objects.Create("sixgun", 20));
+    GameObject* blade = objects.Create("blade", 21);
+    ASSERT_TRUE(gun != nullptr && blade != nullptr);
+    ASSERT_EQ(gun->GetFireModeCount(), 6u);
+    gun->SetFireMode(1);
+    player->AddChild(gun, 0);
+    player->AddChild(blade, 4);
+    ActiveItemSlot* first = items->GetSlot(Overlay::kSlot1);
+    ActiveItemSlot* knife = items->GetSlot(Overlay::kSlotKnife);
+    ASSERT_TRUE(first != nullptr && knife != nullptr);
+    first->Update(player);
+    for (int32_t lamp = 0; lamp < ActiveItemSlot::kLamps; ++lamp) {
+        ASSERT_NE(first->GetLamp(lamp), nullptr) << lamp;
+        EXPECT_TRUE(first->GetLamp(lamp)->IsVisible()) << lamp;
+        const UIColor want =
+            lamp == 1 ? ActiveItemSlot::CurrentFireModeColor : ActiveItemSlot::OtherFireModeColor;
+        const UIColor got = first->GetLamp(lamp)->GetColor();
+        EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+            << lamp;
+    }
+    EXPECT_FALSE(first->GetDestroyed()->IsVisible());
+    knife->Update(player);
+    EXPECT_FALSE(knife->GetAmmoCount()->IsVisible());
+    EXPECT_FALSE(knife->GetReserveAmmo()->IsVisible());
+    EXPECT_FLOAT_EQ(knife->GetAmmoProgress()->GetProgress(), 1.0f);
+    // Component 28 wrecks the weapon.
+    gun->SetComponentDamage(28, 1, 1.0f, false);
+    first->Update(player);
+    EXPECT_TRUE(first->GetDestroyed()->IsVisible());
+    // Grenades: the one in hand, one in another holster, two stacks packed.
+    GameObject* held = objects.Create("grenade", 30);
+    GameObject* holstered = objects.Create("grenade", 31);
+    auto* packedA = dynamic_cast<InventoryObject*>(objects.Create("grenade", 32));
+    auto* packedB = dynamic_cast<InventoryObject*>(objects.Create("grenade", 33));
+    ASSERT_TRUE(held != nullptr && holstered != nullptr && packedA != nullptr &&
+                packedB != nullptr);
+    packedA->SetQuantity(2);
+    packedB->SetQuantity(3);
+    player->AddChild(held, 1);
+    player->AddChild(holstered, 2);
+    player->AddChild(packedA, 6);
+    player->AddChild(packedB, 9);
+    ActiveItemSlot* second = items->GetSlot(Overlay::kSlot2);
+    ASSERT_NE(second, nullptr);
+    second->Update(player);
+    EXPECT_EQ(second->GetReserveAmmo()->GetLocalText(), u"5");
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <vector>
 
 #include "InventoryTestSupport.h"
+#include "core/DataBaseManager.h"
+#include "core/Services.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knclient/sound/SoundSystem.h"
+#include "packwriter/PackWriter.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "support/WorldLink.h"
 #include "ui/UIPage.h"
 
@@ -52,6 +58,31 @@ TEST_F(HUDDragAndDropManagerTest, PickingUpAskesTheServerOnceAndItsAnswerEndsThe
         world.Step();
     }
     EXPECT_EQ(world.Found(MoveItemMessage::kOpcode).size(), 1u);
+}
+
+// The pick-up sounds once from the asset packs, on a device that records
+// what it was asked to play; moving the carried item over cells is silent.
+TEST_F(HUDDragAndDropManagerTest, PickingUpPlaysTheSelectSoundOnce) {
+    PackWriter pack;
+    pack.AddFile(HUDDragAndDropManager::kSelectSound,
+                 soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 100), 22050, 16, 1));
+    ASSERT_TRUE(pack.Write(folder.Join("sounds.pak")));
+    ASSERT_TRUE(DataBaseManager::CreateInstance(folder.Path()).OpenPack("sounds"));
+    auto madeDevice = std::make_unique<platform::sound::NullAudioDevice>();
+    platform::sound::NullAudioDevice* device = madeDevice.get();
+    SoundSystem sound(std::move(madeDevice), folder.Path());
+    ScopedService<SoundSystem> scoped(&sound);
+    Carry("box", 20, kFirst + 7);
+    InventoryOverlay* window = OpenInventory();
+    ASSERT_NE(window, nullptr);
+    UIGrid* grid = window->GetBackpackGrid();
+    ASSERT_NE(grid, nullptr);
+    Mouse(window, grid, UIMessage::LeftButtonDown, Cell(2, 2));
+    ASSERT_NE(drag->GetDraggedObject(), nullptr);
+    Mouse(window, grid, UIMessage::MouseMove, Cell(4, 4));
+    EXPECT_EQ(device->CountCalls("PlaySample"), 1);
+    EXPECT_TRUE(drag->CancelDrag());
+    DataBaseManager::DestroyInstance();
 }
 
 TEST_F(HUDDragAndDropManagerTest, TheDropResultAndItsCellsFollowTheTarget) {

@@ -205,6 +205,11 @@ TEST_F(HUDMessagesTest, CaptureTerminalTimesAndEmpireNames) {
     EXPECT_EQ(Shown(), u"Black Ops hacked Alpha.");
     ASSERT_FALSE(chat.systemLines.empty());
     EXPECT_EQ(chat.systemLines.back(), u"Black Ops hacked the capture terminal of Alpha.");
+    // It fades over 4 s: half gone after 2 s, gone after 4.
+    Run(2000);
+    EXPECT_NEAR(Opacity(), 0.5f, 0.05f);
+    Run(2100);
+    EXPECT_FLOAT_EQ(Opacity(), 0.0f);
     hud->ShowCaptureTerminalUnhacked(u"Alpha", u"Beta", 1);
     EXPECT_EQ(Shown(), u"Obsidian League freed Beta (Alpha).");
     // A building taken by empire 3 is neutralized, not "Black Ops".

@@ -11,6 +11,7 @@
 #include "knclient/game/GameItemAvailabilityMessage.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientBuildingResourceSilo.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
@@ -23,6 +24,7 @@
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/terminals/MainTerminal.h"
 #include "platform/sound/NullAudioDevice.h"
@@ -243,6 +245,18 @@ TEST_F(TerminalsTest, UserPassesLockFilterAndAddExemptItems) {
         const bool rifle = row->typeName == StringRef("rifle");
         EXPECT_EQ(row->Test(TerminalItem::kLocked), rifle) << row->typeName.c_str();
         EXPECT_EQ(row->Test(TerminalItem::kAvailable), !rifle) << row->typeName.c_str();
+    }
+    // In training the rifle is available too.
+    auto* trainee = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 71));
+    ASSERT_NE(trainee, nullptr);
+    trainee->SetEmpire(0);
+    ASSERT_NE(trainee->GetStates().AddDummyState(GameObjectState::kTraining), nullptr);
+    ClientTerminal::Rows trained = shop->GetEmpireItems(0);
+    shop->FilterPurchasable(trainee, trained);
+    shop->MarkUsableItems(trainee, trained);
+    ASSERT_FALSE(trained.empty());
+    for (const TerminalItem* row : trained) {
+        EXPECT_TRUE(row->Test(TerminalItem::kAvailable)) << row->typeName.c_str();
     }
     // Foreign lists add what the user's empire may buy there or what its
     // exempt list names; a row already there is never added again.
@@ -515,6 +529,45 @@ TEST_F(TerminalsTest, MainTerminalVirusActionsAndAlert) {
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeInKey monolith_alert",
                                                       "- FadeOutKey monolith_alert"}));
     EXPECT_EQ(terminal->GetZoneData(), ClientZoneDataManager::Instance());
+}
+
+TEST_F(TerminalsTest, TheZonesCaptureFlagListRaisesAndClearsTheMonolithAlert) {
+    BindMeshState(60);
+    auto* client = Make<ClientMainTerminal>("main", 60);
+    ASSERT_NE(client, nullptr);
+    const uint32_t here = House(client)->GetGuid();
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    actions->shared.calls.clear();
+    const auto zone = static_cast<uint32_t>(game->GetZone());
+    const struct {
+        const char* what;
+        uint32_t zone;
+        uint32_t target;
+        uint8_t monolith;
+        bool alert;
+    } rows[] = {
+        {"a capture flag bound here", zone, here, 0, false},
+        {"a monolith unit bound elsewhere", zone, 99, 1, false},
+        {"a monolith unit bound here", zone, here, 1, true},
+        {"another zone's list keeps it", zone + 7, 99, 0, true},
+        {"another zone's unit keeps it", zone + 7, here, 1, true},
+        {"the unit gone", zone, 99, 0, false},
+    };
+    for (const auto& row : rows) {
+        CaptureFlagUpdateMessage message;
+        message.SetZoneId(row.zone);
+        CaptureFlagEntry entry;
+        entry.mBuilding1 = 5;
+        entry.mBuilding2 = row.target;
+        entry.mFlag = row.monolith;
+        ASSERT_TRUE(message.AddFlag(entry));
+        game->OnCaptureFlags(message);
+        EXPECT_EQ(client->GetMonolithAlert(), row.alert) << row.what;
+    }
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeInKey monolith_alert",
+                                                      "- FadeOutKey monolith_alert"}));
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST_F(TerminalsTest, SiloLevelResupplyAndLoop) {

@@ -76,6 +76,7 @@ public:
     void OnEmpireBenefits(const EmpireBenefitsMessage&) override { Add("empire benefits"); }
     void OnForceEmpire(const ForceEmpireMessage&) override { Add("force empire"); }
     void OnTrainingZoneKick() override { Add("training kick"); }
+    void OnCaptureFlags(const CaptureFlagUpdateMessage&) override { Add("capture flags"); }
     bool OnReplicationStream(const ReplicationStreamMessage&, BitStream& stream) override {
         Add("replication");
         if (mReplica != nullptr) {
@@ -167,7 +168,11 @@ TEST(SocialMessageRouterTest, ZoneFacilityAndWarpgateOpcodesReachTheZoneData) {
         std::unique_ptr<NetMessage> message = NetMessageCatalogue::Create(opcode);
         recorder.mCalls.clear();
         session.Receive(*message);
-        EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"zone"})) << opcode;
+        // The capture flags go on to the game once the zone data has them.
+        const std::vector<std::string> expected =
+            opcode == 192 ? std::vector<std::string>{"zone", "capture flags"}
+                          : std::vector<std::string>{"zone"};
+        EXPECT_EQ(recorder.mCalls, expected) << opcode;
     }
     BuildingInfoUpdateMessage building(7, 1, 2);
     recorder.mCurrentZone = 7;

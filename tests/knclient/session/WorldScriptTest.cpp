@@ -232,9 +232,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int answers = 0;
     int mails = 0;
     int gameModes = 0;
+    int shortcuts = 0;
     std::vector<int> answered;
     for (const WorldScriptLine& line : script.GetLines()) {
         mails += line.message == "MailMessage";
+        shortcuts += line.message == "CreateShortcutMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
         if (line.trigger == WorldScriptLine::Trigger::kOn) {
@@ -255,14 +257,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                 ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode,
                                 UseItemMessage::kOpcode, UseItemMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
+    EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
-    // Without the soldier the walk is refused line by line, the chat and the
-    // mail stay.
+    // Without the soldier the walk is refused line by line, the chat, the
+    // mail and the player's shortcut stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
-    EXPECT_EQ(without.GetLines().size(), 9u + static_cast<size_t>(gameModes));
+    EXPECT_EQ(without.GetLines().size(), 9u + static_cast<size_t>(gameModes + shortcuts));
 }
 
 // The sample world's answers to a use: the terminal's screen for a use of
