@@ -439,8 +439,9 @@ TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNev
 
 TEST_F(ClientChatManagerTest, TheLocationCommandNamesTheZoneAndTheWholeCoordinates) {
     // Without a player there is nowhere to tell.
+    const size_t before = manager.GetSystemLines().size();
     manager.ExecuteChatCommand(243, {u"/loc"});
-    EXPECT_TRUE(manager.GetSystemLines().empty());
+    EXPECT_EQ(manager.GetSystemLines().size(), before);
     objects.Initialize();
     objects.AddRecords({gametest::AvatarRecord()});
     Avatar* avatar = MakePlayer(7);
@@ -662,9 +663,10 @@ TEST_F(ClientChatManagerTest, TheFilterCommandFlipsAndReportsTheMainWindowsChann
 TEST_F(ClientChatManagerTest, AGameMastersLoginMakesHimAnonymousThroughTheHud) {
     HUDInterface& sessions = hud->GetSessionReceiver();
     // An ordinary client has no anonymity to report.
+    const size_t before = manager.GetSystemLines().size();
     sessions.ReportGMLogin(true);
     Frames(1);
-    EXPECT_TRUE(manager.GetSystemLines().empty());
+    EXPECT_EQ(manager.GetSystemLines().size(), before);
     EXPECT_TRUE(chatHost.chats.empty());
     ClientChatManager::SetGMClient(true);
     sessions.ReportGMLogin(true);

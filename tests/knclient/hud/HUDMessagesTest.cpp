@@ -16,6 +16,7 @@
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneZureModuleInfo.h"
 #include "ui/widgets/UIText.h"
@@ -350,7 +351,7 @@ TEST_F(HUDMessagesTest, NewIncentivesPrintAChangedMaximumHealthAdjustmentOnce) {
     game->OnEmpireIncentives(EmpireIncentivesMessage());
     ASSERT_EQ(chat.systemLines.size(), 3u);
     EXPECT_EQ(chat.systemLines[2], u"Your maximum health changed by 0.");
-    game->SetHud(&GameParts::hud);
+    game->SetHud(&this->GameParts::hud);
 }
 
 TEST_F(HUDMessagesTest, ReceptacleLimitsNameTheEmpireItsModulesAndTheLimits) {
@@ -377,9 +378,10 @@ TEST_F(HUDMessagesTest, ReceptacleLimitsNameTheEmpireItsModulesAndTheLimits) {
     EXPECT_EQ(prompt("@ReceptacleTooManyInWorld"),
               u"Obsidian League holds 3 of the world's 3 modules already.");
     EXPECT_EQ(prompt("@ReceptacleTooManyInTransit"), u"At most 2 modules may be in transit.");
-    // The Black Ops are no empire of the map: no name, none of the modules.
-    player->SetEmpire(3);
-    EXPECT_EQ(prompt("@ReceptacleTooManyInWorld"), u" holds 0 of the world's 3 modules already.");
+    // Only the player's own empire's modules count.
+    player->SetEmpire(2);
+    EXPECT_EQ(prompt("@ReceptacleTooManyInWorld"),
+              Text(EmpireNameKey(2)) + u" holds 1 of the world's 3 modules already.");
 }
 
 TEST_F(DetachedHUDFixture, WithoutTheInfoWidgetChatLinesStillPrint) {
