@@ -249,6 +249,11 @@ public:
         (void)zoneKey, (void)valueA, (void)valueB;
     }
     virtual void CloseWarpQueue() {}
+    // New empire incentives: the HUD tells a changed maximum-health
+    // adjustment of the player (`KorvaneGame::GetMaxHealthAdjustment`).
+    virtual void ShowMaxHealthAdjustment() {}
+    // The local player joined (true) or left the Black Ops.
+    virtual void ShowBlackOpsChange(bool on) { (void)on; }
     // The HUD's own notice of a building that changed hands.
     virtual void ShowBuildingEmpireChange(const std::string& building, int32_t empire) {
         (void)building, (void)empire;

@@ -1177,6 +1177,9 @@ public:
     // Value `index` (0 to 6) of the player's empire; 0 outside.
     float GetIncentiveBaseValue(int32_t index) const;
     float GetPlayerIncentiveValue() const;
+    // The player's maximum-health adjustment in the current zone, in
+    // percent (0 without an avatar's empire).
+    float GetMaxHealthAdjustment() const;
     // True when `to` lies in front of `from` or level with it.
     static bool IsAhead(const GameObject* from, const GameObject* to);
     static bool IsOpenDoor(const GameObject* object);
@@ -1547,7 +1550,6 @@ private:
     int32_t mGroupNameOption = 0;
     // The player's maximum-health adjustment (percent) the incentives last
     // gave.
-    int32_t mMaxHealthAdjustment = 0;
     void ApplyBind(const BindPlayerMessage& message, GameObject* avatar);
     void AnnounceBuildingEmpire(GameObject& building, int32_t empire);
     // Zone, warp, effect, experience and voice events.

@@ -2,7 +2,6 @@
 // zone change.
 #include <strings.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,17 +109,9 @@ void KorvaneGame::OnForceEmpire(const ForceEmpireMessage& message) {
 
 void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
     ApplyEmpireIncentivesMessage(message);
-    // The player's maximum-health adjustment in whole percent, told when it
-    // moved.
-    if (GetPlayerAvatar() != nullptr) {
-        const float modifier = GetEmpireIncentives().GetMaxHealthModifier(
-            static_cast<uint32_t>(mZone), GetPlayerEmpire());
-        const auto percent = static_cast<int32_t>(std::trunc(modifier * 100.0f + 0.5f));
-        if (mMaxHealthAdjustment != percent) {
-            PrintChatLine(
-                KeyWithArguments("@Award_MaxHealthAdjustment", {std::to_string(percent)}));
-        }
-        mMaxHealthAdjustment = percent;
+    // The HUD keeps the adjustment it last told and tells a change.
+    if (GetPlayerAvatar() != nullptr && mHud != nullptr) {
+        mHud->ShowMaxHealthAdjustment();
     }
     if (mObjectManager != nullptr) {
         mObjectManager->BroadcastCode(kCodeIncentivesChanged);

@@ -279,6 +279,13 @@ float KorvaneGame::GetPlayerIncentiveValue() const {
     return GetIncentiveValue(GetPlayerEmpire());
 }
 
+float KorvaneGame::GetMaxHealthAdjustment() const {
+    // The record keeps the modifier as a fraction.
+    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mZone),
+                                                      GetPlayerEmpire()) *
+           100.0f;
+}
+
 bool KorvaneGame::IsAhead(const GameObject* from, const GameObject* to) {
     if (from == nullptr || to == nullptr) {
         return false;

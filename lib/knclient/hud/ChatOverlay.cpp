@@ -6,6 +6,8 @@
 #include "core/FileLocal.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/HUDWindowTable.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -211,11 +213,32 @@ void ChatOverlay::OnButtonPressed(UIWidget* button) {
 }
 
 void ChatOverlay::OnCheckboxPressed(UIWidget* checkbox) {
-    if (checkbox == nullptr || checkbox != mSizeToggle) {
+    if (checkbox == nullptr) {
+        return;
+    }
+    if (checkbox == mLFSCheck) {
+        OnLFSPressed();
+        return;
+    }
+    if (checkbox != mSizeToggle) {
         return;
     }
     SetPersistent(true);
     ApplySizeMode(mSizeToggle->IsChecked(), false);
+}
+
+void ChatOverlay::OnLFSPressed() {
+    auto* hud = dynamic_cast<HUD*>(GetHUD());
+    auto* pane = hud != nullptr ? hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane) : nullptr;
+    if (pane == nullptr) {
+        return;
+    }
+    if (!mLFSCheck->IsChecked()) {
+        (void)pane->StopLookingForSquad(hud->GetPlayerAvatar());
+    } else if (!pane->StartLookingForSquad(hud->GetPlayerAvatar())) {
+        // The finder said why (already in a squad); the box shows the truth.
+        mLFSCheck->SetChecked(false);
+    }
 }
 
 bool ChatOverlay::MoveDivider(int32_t x, int32_t y, bool keepScroll) {

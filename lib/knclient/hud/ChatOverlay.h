@@ -144,6 +144,7 @@ public:
     void SetSquadLabel(bool lookingForSquad) { SetLFSLabel(lookingForSquad); }
     void SetLFSLabel(bool lookingForSquad);
     void SetLFSChecked(bool checked);
+    UICheckbox* GetLFSCheck() const { return mLFSCheck; }
 
 private:
     enum StateFlag : uint32_t {
@@ -154,6 +155,8 @@ private:
     };
     void FindWidgets(UIWidget* page);
     void Rename(UIWidget* page);
+    // The looking-for-squad box: the squad finder marks or clears the mark.
+    void OnLFSPressed();
     void ForgetWidgets();
     void AddLine(uint32_t chatType, const std::u16string& text, const std::u16string& name,
                  bool store);

@@ -7,6 +7,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ChatOverlayMap.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDChatOptions.h"
 #include "knclient/hud/HUDWindowTable.h"
@@ -109,6 +110,9 @@ void ClientChatManager::Shutdown() {
     if (mPrimary != nullptr) {
         mPrimary->ClearMessages();
     }
+    if (mMapChatWindow != nullptr) {
+        mMapChatWindow->ClearMessages();
+    }
     mExtraChatWindows.clear();
     CloseLogFile();
     mPendingMessages.clear();
@@ -118,19 +122,44 @@ void ClientChatManager::Shutdown() {
 
 void ClientChatManager::BindChatWindows(UIPage* hudPage) {
     mExtraChatWindows.clear();
+    mMapChatWindow.reset();
     mPrimary.reset();
     mHudPage = hudPage;
     mChat = nullptr;
-    mMapChat = nullptr;
     if (hudPage == nullptr) {
         return;
     }
     mChat = static_cast<UIWidget*>(hudPage->GetObjectFromPathTyped("Chat", UITypeId::Page));
-    mMapChat = static_cast<UIWidget*>(hudPage->GetObjectFromPathTyped("MapChat", UITypeId::Page));
     if (mChat != nullptr) {
         mPrimary = std::make_unique<ChatOverlay>(true, *this);
         (void)mPrimary->AttachWidget(mChat);
         mPrimary->SetGameMaster(GetGMClient());
+    }
+    (void)CreateMapChatWindow();
+}
+
+bool ClientChatManager::CreateMapChatWindow() {
+    auto* page =
+        mHudPage != nullptr
+            ? static_cast<UIWidget*>(mHudPage->GetObjectFromPathTyped("MapChat", UITypeId::Page))
+            : nullptr;
+    if (page == nullptr) {
+        return false;
+    }
+    mMapChatWindow = std::make_unique<ChatOverlayMap>(*this);
+    (void)mMapChatWindow->AttachWidget(page);
+    // It shows with the map only, whatever its saved layout says.
+    (void)mMapChatWindow->SetVisible(false);
+    mMapChatWindow->SetGameMaster(GetGMClient());
+    if (mPrimary != nullptr) {
+        mMapChatWindow->SetChannel(mPrimary->GetChannel());
+    }
+    return true;
+}
+
+void ClientChatManager::SetMapChannel(int32_t channel) {
+    if (mMapChatWindow != nullptr) {
+        mMapChatWindow->SetChannel(channel);
     }
 }
 
@@ -149,11 +178,11 @@ void ClientChatManager::Update(float seconds) {
 void ClientChatManager::DeleteChatWindows() {
     mSnoopWindows.clear();
     mExtraChatWindows.clear();
+    mMapChatWindow.reset();
     mPrimary.reset();
     mHud = nullptr;
     mHudPage = nullptr;
     mChat = nullptr;
-    mMapChat = nullptr;
     mInputOpen = false;
 }
 
@@ -260,14 +289,17 @@ int32_t ClientChatManager::GetChatWindowIndex(const ChatOverlay* window) const {
 }
 
 bool ClientChatManager::IsMapChatInUse() const {
-    return mMapChat != nullptr && mMapChat->IsVisible();
+    return mMapChatWindow != nullptr && mMapChatWindow->IsVisible();
 }
 
 void ClientChatManager::ToggleChatWindows() {
     if (mHud != nullptr && mHud->IsOverheadMapOpen()) {
-        if (mMapChat != nullptr) {
-            const bool show = !mMapChat->IsVisible();
-            mMapChat->SetVisible(show);
+        if (mMapChatWindow != nullptr) {
+            const bool show = !mMapChatWindow->IsVisible();
+            (void)mMapChatWindow->SetVisible(show);
+            if (show) {
+                mMapChatWindow->BringToFront();
+            }
         }
         return;
     }
@@ -281,22 +313,53 @@ void ClientChatManager::ToggleChatWindows() {
 }
 
 void ClientChatManager::SetMapChatVisible(bool on) {
-    if (mMapChat != nullptr) {
-        mMapChat->SetVisible(on);
+    if (mMapChatWindow != nullptr) {
+        (void)mMapChatWindow->SetVisible(on);
+        if (on) {
+            mMapChatWindow->BringToFront();
+        }
     }
     if (!on && mPrimary != nullptr) {
         mPrimary->BringToFront();
     }
 }
 
+void ClientChatManager::SetSearchState(int32_t state) {
+    if (mPrimary != nullptr) {
+        mPrimary->SetLFSChecked(state != 0);
+    }
+}
+
+void ClientChatManager::ScrollChatUp(bool firstPane) {
+    if (IsMapChatInUse()) {
+        firstPane ? mMapChatWindow->ScrollStatusUp() : mMapChatWindow->ScrollChatUp();
+    } else if (mPrimary != nullptr) {
+        firstPane ? mPrimary->ScrollStatusUp() : mPrimary->ScrollChatUp();
+    }
+}
+
+void ClientChatManager::ScrollChatDown(bool firstPane) {
+    if (IsMapChatInUse()) {
+        firstPane ? mMapChatWindow->ScrollStatusDown() : mMapChatWindow->ScrollChatDown();
+    } else if (mPrimary != nullptr) {
+        firstPane ? mPrimary->ScrollStatusDown() : mPrimary->ScrollChatDown();
+    }
+}
+
 void ClientChatManager::StartTell(const std::u16string* name) {
-    if (mPrimary == nullptr) {
+    const bool map = IsMapChatInUse();
+    if (!map && mPrimary == nullptr) {
         return;
     }
-    if (FindActiveChatWindow() == nullptr) {
+    if (FindActiveChatWindow() == nullptr || map) {
         RequestChatInput();
     }
-    mPrimary->StartTell(name != nullptr ? *name : mReplyName);
+    const std::u16string& to = name != nullptr ? *name : mReplyName;
+    if (map) {
+        mMapChatWindow->StartTell(to);
+    } else {
+        mPrimary->StartTell(to);
+    }
 }
 
 void ClientChatManager::RefreshChatWindows() {
@@ -324,20 +387,25 @@ void ClientChatManager::OpenChatInput(int32_t mode) {
     ActivateChatInput(mode == 1);
 }
 
+UITextbox* ClientChatManager::GetTypingBox() const {
+    if (IsMapChatInUse()) {
+        return mMapChatWindow->GetInput();
+    }
+    return mPrimary != nullptr ? mPrimary->GetInput() : nullptr;
+}
+
 void ClientChatManager::OpenChatInputWithText(const std::u16string& text) {
     mInputOpen = true;
     ActivateChatInput(false);
-    if (mPrimary != nullptr && mPrimary->GetInput() != nullptr && !IsMapChatInUse()) {
-        mPrimary->GetInput()->SetLocalText(text);
-        mPrimary->GetInput()->MoveCaretToEndOfLine();
+    if (UITextbox* box = GetTypingBox()) {
+        box->SetLocalText(text);
+        box->MoveCaretToEndOfLine();
     }
 }
 
 std::u16string ClientChatManager::GetInputText() const {
-    if (mPrimary == nullptr || mPrimary->GetInput() == nullptr || IsMapChatInUse()) {
-        return {};
-    }
-    return mPrimary->GetInput()->GetLocalText();
+    const UITextbox* box = GetTypingBox();
+    return box != nullptr ? box->GetLocalText() : std::u16string();
 }
 
 void ClientChatManager::CloseChatInput() {
@@ -346,12 +414,12 @@ void ClientChatManager::CloseChatInput() {
 }
 
 void ClientChatManager::ActivateChatInput(bool slash) {
-    // The map chat window takes the typing while it is shown; it has no
-    // input bar of its own yet.
-    if (IsMapChatInUse() || mPrimary == nullptr) {
-        return;
+    // The map chat window takes the typing while it is shown.
+    if (IsMapChatInUse()) {
+        mMapChatWindow->OpenInput(slash);
+    } else if (mPrimary != nullptr) {
+        mPrimary->OpenInput(slash);
     }
-    mPrimary->OpenInput(slash);
 }
 
 void ClientChatManager::RequestChatInput() {
@@ -385,6 +453,9 @@ ChatOverlay* ClientChatManager::FindActiveChatWindow() const {
 void ClientChatManager::DeactivateChatInput() {
     if (ChatOverlay* window = FindActiveChatWindow()) {
         window->CloseInput();
+    }
+    if (IsMapChatInUse()) {
+        mMapChatWindow->CloseInput();
     }
 }
 

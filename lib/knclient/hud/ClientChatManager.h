@@ -15,12 +15,25 @@
 
 class ChatMissionLink;
 class ChatOverlay;
+class ChatOverlayMap;
 class HUD;
 class SetChatFilterMessage;
 class SnoopOverlay;
 class StringTable;
 class UIPage;
+class UITextbox;
 class UIWidget;
+
+// One side of a kill line: the name (empty: the object type's name stands
+// in), the character id, the type number of the object, the empire (0 to 2;
+// any other: none) and whether the name is shown in brackets.
+struct KillLineParty {
+    std::u16string name;
+    uint32_t id = 0;
+    uint32_t objectTypeId = 0;
+    uint32_t empire = 3;
+    bool bracketed = false;
+};
 
 // The client's one owner of chat: typed lines become chat messages or chat
 // commands (one handler per chat type), command results leave one a frame,
@@ -150,6 +163,10 @@ public:
                         const std::u16string& text, std::u16string& line);
     static void ConvertColourCodes(std::u16string& text);
     void SaveInventoryLayout(const std::string& text);
+    // Killer, the weapon's glyph from the main chat pane's font, victim; a
+    // suicide (no killer type, or the same character) shows the victim only.
+    void DisplayKillLine(const KillLineParty& killer, const KillLineParty& weapon,
+                         const KillLineParty& victim);
     void SetInventoryLayoutFile(const std::string& name) { mInventoryLayoutFile = name; }
     void DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) override;
     // What the manager showed as system and chat lines (newest 200 each).
@@ -173,6 +190,8 @@ public:
     // --- the windows (ClientChatManager.cpp) ---------------------------------
     // Binds "Chat" and "MapChat" under the HUD page (null: unbinds both).
     void BindChatWindows(UIPage* hudPage);
+    // The map chat window on the "MapChat" template itself (no copy).
+    bool CreateMapChatWindow();
     void LoadChatLayouts();
     void Update(float seconds);
     void DeleteChatWindows();
@@ -186,12 +205,18 @@ public:
     ChatOverlay* FindActiveChatWindow() const;
     bool IsChatInputActive() const { return FindActiveChatWindow() != nullptr; }
     bool HasOpenChatInput() const { return mInputOpen; }
-    // What the main window's input box holds (empty while the map chat types).
+    // What the input box of the window that takes typing holds.
     std::u16string GetInputText() const;
     UIWidget* GetChatWindow() const { return mChat; }
     ChatOverlay* GetPrimaryWindow() const { return mPrimary.get(); }
-    UIWidget* GetMapChatWindow() const { return mMapChat; }
+    ChatOverlayMap* GetMapChatWindow() const { return mMapChatWindow.get(); }
     void RefreshVoiceState() { ++mVoiceRefreshes; }
+    // The player's search state (looking for a squad when not 0), shown by
+    // the main window's check box.
+    void SetSearchState(int32_t state);
+    // The check box's label: "@LFSM" while the player leads his squad, else
+    // "@L" (ClientChatManagerSquads.cpp).
+    void RefreshSquadLabel();
     ChatOverlay* CreateExtraChatWindow();
     void CreateExtraChatWindows();
     ChatOverlay* AddChatWindow();
@@ -204,6 +229,10 @@ public:
     bool IsMapChatInUse() const;
     void ToggleChatWindows();
     void SetMapChatVisible(bool on);
+    // One page of the status pane (first) or the chat pane of the window
+    // that takes typing: the map chat window while in use, else the main one.
+    void ScrollChatUp(bool firstPane);
+    void ScrollChatDown(bool firstPane);
     void StartTell(const std::u16string* name);
     void RefreshChatWindows();
     static int32_t ParseChatLink(const std::u16string& link, std::u16string& rest);
@@ -232,7 +261,8 @@ public:
     }
     // Option 5: chat logging.
     bool IsOptionSet(int32_t option) override { return option == kOptionLogging && mLogging; }
-    void SetMapChannel(int32_t channel) override { mMapChannel = channel; }
+    // The main window's channel, followed by the map chat window.
+    void SetMapChannel(int32_t channel) override;
     int32_t GetWindowCount() override { return static_cast<int32_t>(mExtraChatWindowCount); }
     void SetWindowCount(int32_t count) override {
         mExtraChatWindowCount = count > 0 ? static_cast<uint32_t>(count) : 0;
@@ -243,6 +273,14 @@ public:
     int32_t GetVoiceRefreshes() const { return mVoiceRefreshes; }
 
 private:
+    // A finished system line (colour and all) to every chat window.
+    void AddSystemLine(const std::u16string& line);
+    // A line from a member of the player's squad flashes his icon.
+    static void FlashSquadIcon(const std::u16string& name);
+    // A centre notice's key with a "_sound" twin plays that sound.
+    static void PlayNoticeSound(const std::u16string& key);
+    // The input box of the map chat window while in use, else the main one's.
+    UITextbox* GetTypingBox() const;
     // --- the handlers (ClientChatManagerCommands.cpp) ------------------------
     static const std::array<ChatCommandHandler, kTypeCount>& HandlerTable();
     // The words of "english.str" and "commands_<language>.str".
@@ -469,13 +507,12 @@ private:
     // Windows.
     UIPage* mHudPage = nullptr;
     UIWidget* mChat = nullptr;
-    UIWidget* mMapChat = nullptr;
     std::unique_ptr<ChatOverlay> mPrimary;
+    std::unique_ptr<ChatOverlayMap> mMapChatWindow;
     std::vector<std::unique_ptr<ChatOverlay>> mExtraChatWindows;
     uint32_t mExtraChatWindowCount = 0;
     std::vector<std::unique_ptr<SnoopOverlay>> mSnoopWindows;
     HUD* mHud = nullptr;
-    int32_t mMapChannel = 2;
     bool mInputOpen = false;
 
     std::vector<std::u16string> mSystemLines;

@@ -29,6 +29,10 @@
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/session/KorvaneGlobals.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knshare/ZoneTable.h"
 #include "platform/os/File.h"
 
 namespace {
@@ -84,6 +88,25 @@ std::u16string WallTimeText(uint32_t wallSeconds) {
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+void ClientChatManager::ShowLocation() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    if (player == nullptr) {
+        return;
+    }
+    const Vector3d& at = player->GetPosition();
+    char position[96];
+    std::snprintf(position, sizeof position, "%.0f %.0f %.0f", static_cast<double>(at.x),
+                  static_cast<double>(at.y), static_cast<double>(at.z));
+    const char* zoneKey = GetZoneLabelKey(game->GetZone());
+    StringTable& strings = StringTable::GetInstance();
+    const std::u16string zone = zoneKey != nullptr ? strings.Lookup(zoneKey) : std::u16string();
+    const std::u16string where = ToWideString(position);
+    std::u16string line;
+    FormatText(line, strings.Lookup("@ChatLocFormat"), zone.c_str(), where.c_str());
+    DisplaySystemText(line);
+}
 
 std::u16string ClientChatManager::FormatTimeOfDay(float seconds) {
     const auto t = seconds > 0.0f ? static_cast<uint32_t>(seconds) : 0u;

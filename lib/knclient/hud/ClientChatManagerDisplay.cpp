@@ -15,16 +15,29 @@
 #include "knclient/game/AdnetConsole.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ChatOverlayMap.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/SnoopOverlay.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/options/Settings.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/squads/ClientOutfitManager.h"
+#include "knclient/squads/ClientSquad.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/ColorManager.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/ChatFilter.h"
+#include "knshare/Outfit.h"
 #include "platform/os/File.h"
+#include "ui/styles/UIFontCharacter.h"
+#include "ui/styles/UITextStyle.h"
+#include "ui/widgets/UIText.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -52,6 +65,83 @@ constexpr uint32_t kNoticeHoldMs = 2000;
 constexpr float kNoticeFade = 2.0f;
 // Kept lines for the record of what was shown.
 constexpr size_t kKeptLines = 200;
+// A dialog of type 71 can only be dismissed by its own script.
+constexpr const char* kLockedDialogScript =
+    "Enabled = false\nParent.Cancel.Enabled = false\nui_hidedialog";
+constexpr const char* kPlainDialogScript = "ui_hidedialog";
+// The kill line's glyph when the weapon has none of its own.
+constexpr const char* kSuicideGlyph = "suicide";
+
+// The types whose sender's squad icon does not flash: echoes of our own
+// tells, voice macros, the inventory layout and the centre keys.
+bool FlashesSquadIcon(uint32_t type) {
+    return type != 43 && type != 44 && type != kTypeVoice && type != 94 && type != 225 &&
+           type != 226;
+}
+
+// A dialog in the UI module's standard message dialog.
+void ShowModuleDialog(const std::u16string& text, const char* script) {
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        ui->ShowScriptDialog(text, script, false);
+    }
+}
+
+// The kill line's party colours by empire (any other empire: white).
+const char16_t* KillLineColour(uint32_t empire) {
+    static constexpr const char16_t* kColours[] = {u"#DE4E4E", u"#6572D6", u"#92579E"};
+    return empire < 3 ? kColours[empire] : u"#FFFFFF";
+}
+// The kill line's parts are cut to these (units, terminator included).
+constexpr size_t kKillPartySize = 512;
+constexpr size_t kKillLineSize = 1024;
+
+std::u16string CutTo(std::u16string text, size_t size) {
+    if (text.size() >= size) {
+        text.resize(size - 1);
+    }
+    return text;
+}
+
+// The type name of an object type number; empty for 0 or an unknown one.
+std::string ObjectTypeName(uint32_t typeId) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    if (objects == nullptr || typeId == 0 ||
+        typeId >= static_cast<uint32_t>(objects->GetTypeCount())) {
+        return std::string();
+    }
+    const StringRef& name = objects->GetTypeNameAt(typeId);
+    return name.IsNull() ? std::string() : std::string(name.c_str());
+}
+
+// A party's coloured name; its type's localized name when it has none.
+std::u16string KillPartyText(const KillLineParty& party) {
+    std::u16string name = party.name;
+    if (name.empty()) {
+        const std::string type = ObjectTypeName(party.objectTypeId);
+        if (!type.empty()) {
+            name = StringTable::GetInstance().Lookup(("@" + type).c_str());
+        }
+    }
+    if (name.empty()) {
+        return std::u16string();
+    }
+    std::u16string text = u"\\" + std::u16string(KillLineColour(party.empire));
+    text += party.bracketed ? u"[" + name + u"]" : name;
+    return CutTo(std::move(text), kKillPartySize);
+}
+
+// The name of the building an outfit has bound as its base; empty without.
+std::u16string OutfitBaseName(int32_t outfitId) {
+    ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
+    const Outfit* outfit = outfits != nullptr ? outfits->FindOutfit(outfitId) : nullptr;
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    if (outfit == nullptr || outfit->GetBaseZone() == 0 || zones == nullptr) {
+        return std::u16string();
+    }
+    return zones->GetBuildingName(static_cast<uint32_t>(outfit->GetBaseZone()),
+                                  outfit->GetBaseBuilding());
+}
 
 // How a chat type is shown as a chat line: its colour category and the key
 // of its prefix (null: none).
@@ -156,7 +246,10 @@ std::u16string ClientChatManager::ExpandText(const std::u16string& text) {
 }
 
 void ClientChatManager::DisplaySystemText(const std::u16string& text) {
-    const std::u16string line = FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + ExpandText(text);
+    AddSystemLine(FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + ExpandText(text));
+}
+
+void ClientChatManager::AddSystemLine(const std::u16string& line) {
     FILE_LOCAL::Keep(mSystemLines, line);
     ChatMsg message;
     message.mChatType = FILE_LOCAL::kTypeSystem;
@@ -178,6 +271,9 @@ void ClientChatManager::AddToChatWindows(const ChatMsg& line, bool store) {
     }
     for (const auto& window : mExtraChatWindows) {
         window->AddMessage(line, store);
+    }
+    if (mMapChatWindow != nullptr) {
+        mMapChatWindow->AddMessage(line, store);
     }
 }
 
@@ -296,6 +392,9 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
         }
         return;
     }
+    if (FILE_LOCAL::FlashesSquadIcon(type)) {
+        FlashSquadIcon(name);
+    }
     std::u16string line;
     bool system = false;
     std::string prefix;
@@ -305,13 +404,31 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
         if (type == 32 || type == 40) {
             mReplyName = name;
         }
+        if (type == 41 || type == 42) {
+            // A note or a game master's popup: header, sender, footer, text.
+            const bool note = type == 41;
+            StringTable& strings = StringTable::GetInstance();
+            FILE_LOCAL::ShowModuleDialog(
+                strings.Lookup(note ? "@chat_prefix_note_header" : "@chat_prefix_popup_gm_header") +
+                    name +
+                    strings.Lookup(note ? "@chat_prefix_note_footer"
+                                        : "@chat_prefix_popup_gm_footer") +
+                    text,
+                FILE_LOCAL::kPlainDialogScript);
+        }
     } else {
         switch (type) {
             case 45:
                 line = FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + FormatServerText(text, name);
                 break;
             case 46:
-                // The server asks again: our flags go back to it.
+                // The server asks again: the culling watermark and our flags
+                // go back to it.
+                if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+                    const Settings* settings = Settings::PeekInstance();
+                    ui->SendWatermarkLevel(
+                        settings != nullptr ? settings->GetInt("game cullwatermark") : 0);
+                }
                 SetAnonymous(mAnonymous);
                 SetGMMode(mGMMode);
                 return;
@@ -320,11 +437,27 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
             case 49:
             case 50:
             case 61:
+                // Instant action, recalls and the rematrix: their own dialog,
+                // no chat line; a waiting warp ends.
+                if (mHud != nullptr) {
+                    mHud->ShowDialogText(ExpandText(text));
+                    mHud->HideWarpQueue();
+                }
                 if (game != nullptr) {
                     (void)game->UncloakPlayer();
                 }
-                DisplaySystemText(text);
                 return;
+            case 71:
+                FILE_LOCAL::ShowModuleDialog(ExpandText(text), FILE_LOCAL::kLockedDialogScript);
+                line = FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + ExpandText(text);
+                system = true;
+                break;
+            case 72:
+                FILE_LOCAL::ShowModuleDialog(text, FILE_LOCAL::kPlainDialogScript);
+                FormatChatLine(FILE_LOCAL::kGameMaster, "@chat_prefix_gm", name,
+                               StringTable::GetInstance().Lookup(message.GetNarrowText().c_str()),
+                               line);
+                break;
             case FILE_LOCAL::kTypeVoice:
                 if (mHud != nullptr) {
                     std::string code;
@@ -400,6 +533,7 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                     mHud->DisplayMessage(ExpandText(text), FILE_LOCAL::kNoticeFade,
                                          FILE_LOCAL::kNoticeHoldMs);
                 }
+                PlayNoticeSound(text);
                 line = FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + ExpandText(text);
                 system = true;
                 break;
@@ -410,8 +544,36 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                 }
                 return;
             case 228:
+                if (mHud != nullptr) {
+                    // The dialog must not leave the cursor free when it was not.
+                    const bool cursorShown = mHud->IsCursorShown();
+                    mHud->ShowDialogText(ExpandText(text));
+                    if (!cursorShown) {
+                        mHud->ReleaseMouseCursor(false);
+                    }
+                }
                 line = FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + ExpandText(text);
                 break;
+            case 232: {
+                // An outfit notice naming the outfit's base, a key of our
+                // table with the base as its argument.
+                Avatar* avatar = FILE_LOCAL::PlayerAvatar();
+                if (avatar == nullptr || avatar->GetOutfitId() == 0) {
+                    return;
+                }
+                const std::u16string base =
+                    FILE_LOCAL::OutfitBaseName(static_cast<int32_t>(avatar->GetOutfitId()));
+                std::u16string shown;
+                FormatText(shown,
+                           StringTable::GetInstance().Lookup(message.GetNarrowText().c_str()),
+                           base.c_str());
+                if (mHud != nullptr) {
+                    mHud->DisplayMessage(shown, FILE_LOCAL::kNoticeFade, FILE_LOCAL::kNoticeHoldMs);
+                }
+                line = FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + shown;
+                system = true;
+                break;
+            }
             case 231:
                 line = FILE_LOCAL::Colour(FILE_LOCAL::kOutfit) + ExpandText(text);
                 system = true;
@@ -447,6 +609,58 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
     shown.mName = name;
     shown.SetWideText(line);
     AddToChatWindows(shown, true);
+}
+
+void ClientChatManager::DisplayKillLine(const KillLineParty& killer, const KillLineParty& weapon,
+                                        const KillLineParty& victim) {
+    const UIText* pane = mPrimary != nullptr ? mPrimary->GetChatPane() : nullptr;
+    const UITextStyle* font = pane != nullptr ? pane->GetFont() : nullptr;
+    if (font == nullptr) {
+        return;
+    }
+    // The weapon's picture in the chat font, else the suicide's, else "?".
+    char16_t glyph = u'?';
+    for (const std::string& name : {FILE_LOCAL::ObjectTypeName(weapon.objectTypeId),
+                                    std::string(FILE_LOCAL::kSuicideGlyph)}) {
+        const UIFontCharacter* character = name.empty() ? nullptr : font->GetCharacterByName(name);
+        if (character != nullptr && character->GetCode() != 0) {
+            glyph = static_cast<char16_t>(character->GetCode());
+            break;
+        }
+    }
+    const std::u16string victimText = FILE_LOCAL::KillPartyText(victim);
+    std::u16string line;
+    if (killer.objectTypeId != 0 && killer.id != victim.id) {
+        line = FILE_LOCAL::KillPartyText(killer) + u' ' + glyph + u' ' + victimText;
+    } else {
+        line = u"\\" + std::u16string(FILE_LOCAL::KillLineColour(victim.empire)) + glyph + u' ' +
+               victimText;
+    }
+    // Names are shown as they are: no key in them is looked up.
+    AddSystemLine(FILE_LOCAL::Colour(FILE_LOCAL::kDefault) +
+                  FILE_LOCAL::CutTo(std::move(line), FILE_LOCAL::kKillLineSize));
+}
+
+void ClientChatManager::FlashSquadIcon(const std::u16string& name) {
+    ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    if (squads == nullptr || name.empty()) {
+        return;
+    }
+    if (SquadMember* member = squads->FindSquadMemberByName(name)) {
+        static_cast<ClientSquadMember*>(member)->FlashIcon();
+    }
+}
+
+void ClientChatManager::PlayNoticeSound(const std::u16string& key) {
+    std::string narrow;
+    if (key.empty() || !ToNarrowString(key, narrow)) {
+        return;
+    }
+    const char16_t* sound = StringTable::GetInstance().FindString(narrow + "_sound");
+    std::string file;
+    if (sound != nullptr && ToNarrowString(sound, file) && !file.empty()) {
+        (void)SoundSystem::GetInstance().PlaySound(InternName(file.c_str()), 0);
+    }
 }
 
 void ClientChatManager::SaveInventoryLayout(const std::string& text) {

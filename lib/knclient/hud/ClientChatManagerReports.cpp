@@ -52,22 +52,6 @@ uint32_t CurrentZoneNumber() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientChatManager::ShowLocation() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    if (player == nullptr) {
-        return;
-    }
-    const Vector3d& at = player->GetPosition();
-    char position[96];
-    std::snprintf(position, sizeof position, "%.0f %.0f %.0f", static_cast<double>(at.x),
-                  static_cast<double>(at.y), static_cast<double>(at.z));
-    const char* zoneKey = GetZoneLabelKey(game->GetZone());
-    const std::u16string zoneName =
-        zoneKey != nullptr ? std::u16string(StringTable::GetInstance().Lookup(zoneKey)) : u"";
-    DisplayLocalizedText("@ChatLocFormat", zoneName, ToWideString(position));
-}
-
 int32_t ClientChatManager::HandleIncentivesCommand(int32_t type, const Words& words,
                                                    std::u16string& text,
                                                    std::u16string& recipient) {

@@ -1,6 +1,7 @@
 // The chat commands that form and run squads and platoons: each becomes a
 // request of the client squad handler, one per named player.
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -152,4 +153,13 @@ int32_t ClientChatManager::HandlePlatoonCommand(int32_t type, const Words& words
             break;
     }
     return kHandled;
+}
+
+void ClientChatManager::RefreshSquadLabel() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (mPrimary == nullptr || game == nullptr || game->GetPlayerAvatar() == nullptr) {
+        return;
+    }
+    const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    mPrimary->SetLFSLabel(squads != nullptr && squads->IsLocalSquadLeader());
 }

@@ -51,6 +51,7 @@ class UIProgressbar;
 class UIText;
 class UIWidget;
 struct HUDEscapeLinks;
+struct KillLineParty;
 
 // The in-game UI module: the module of the page "hud".  It owns every
 // in-game window (the table of HUDWindowTable.h) and binds them to the page
@@ -409,10 +410,16 @@ public:
     void DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra = nullptr);
     void ShowDeployingMessage() { PrintChatFormat("@DeployingMessage"); }
     void ShowUndeployingMessage() { PrintChatFormat("@UndeployingMessage"); }
+    // The player's maximum-health adjustment, printed when it moved since
+    // the last call (or since the last reset, which forgets it).
+    void ShowMaxHealthAdjustment();
     void ShowWeaponFireMode(GameObject* weapon);
     void ShowWeaponAmmunitionType(GameObject* weapon);
     // A voice macro line, spoken by the voice macro menu.
     void ShowVoiceMacroMessage(const std::u16string& name, const std::string& code);
+    // A received kill report, shown by the chat manager as the kill line.
+    void ShowDeathMessage(const KillLineParty& killer, const KillLineParty& weapon,
+                          const KillLineParty& victim);
     // The show-damage switch of the chat commands.
     bool AreDamageLinesShown() const { return mDamageLinesShown; }
     void SetDamageLinesShown(bool shown) { mDamageLinesShown = shown; }
@@ -482,6 +489,10 @@ public:
         mReceptacleModule = type;
     }
     void ShowReceptacleInfo();
+    // The empire's modules against the world's limit, and the limit of
+    // modules in transit; both need the player's avatar and the zone data.
+    void ShowReceptacleTooManyInWorld();
+    void ShowReceptacleTooManyInTransit();
 
     // --- notices handed on to other windows (HUDNotices.cpp) ----------------
     // A dispenser answers with a sound and a centre message; any other

@@ -8,6 +8,7 @@
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/ui/ColorManager.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -21,6 +22,10 @@
 
 namespace {
 namespace FILE_LOCAL {
+
+// The help topic of the window, and the options window's colours page.
+constexpr const char* kHelpTopic = "HUDChatOptions";
+constexpr int32_t kColoursPage = 4;
 
 template <class T>
 T* Find(UIWidget* in, const char* path, int32_t type) {
@@ -253,9 +258,15 @@ void HUDChatOptions::OnButtonPressed(UIWidget* button) {
         mQuestion->SetOnOK(&HUDChatOptions::OnSaveAnswer);
         mQuestion->SetOnCancel(&HUDChatOptions::OnDiscardAnswer);
         (void)mQuestion->SetVisible(true);
+    } else if (button == mHelp) {
+        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+            hud->ShowHelpTopic(FILE_LOCAL::kHelpTopic);
+        }
+    } else if (button == mColors) {
+        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+            ui->ShowOptions(FILE_LOCAL::kColoursPage, false);
+        }
     }
-    // The help topic and the colours page have no window in the program
-    // yet; their buttons do nothing.
 }
 
 HUDChatOptions* HUDChatOptions::OwnerOf(HUDDialog* dialog) {

@@ -97,6 +97,8 @@ public:
     void ShowInspectLine(const std::string& key, const std::vector<std::string>& args) override;
     void ClearInspectLine() override;
     void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) override;
+    void ShowMaxHealthAdjustment() override;
+    void ShowBlackOpsChange(bool on) override;
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override;
     void ShowGeneratorNotice(bool overloaded) override;
     void ShowTrainingWarning() override;

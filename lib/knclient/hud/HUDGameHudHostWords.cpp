@@ -125,6 +125,15 @@ void HUDGameHudHost::ShowUsePrompt(PromptKind kind, const std::string& key,
         mHud.ShowCaptureFlag_Pending(player != nullptr ? player->GetEmpire() : 3);
         return;
     }
+    // The receptacle's limits come from the zone data, not the session.
+    if (key == "@ReceptacleTooManyInWorld") {
+        mHud.ShowReceptacleTooManyInWorld();
+        return;
+    }
+    if (key == "@ReceptacleTooManyInTransit") {
+        mHud.ShowReceptacleTooManyInTransit();
+        return;
+    }
     if (const HUDMessageRow* row = FindHUDMessage(key)) {
         mHud.ShowCatalogueMessage(row->id, first);
         return;
@@ -164,6 +173,14 @@ void HUDGameHudHost::ClearInspectLine() {
 
 void HUDGameHudHost::ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
     mHud.ShowTypeNameMessage(key.c_str(), vehicleClass.c_str());
+}
+
+void HUDGameHudHost::ShowMaxHealthAdjustment() {
+    mHud.ShowMaxHealthAdjustment();
+}
+
+void HUDGameHudHost::ShowBlackOpsChange(bool on) {
+    mHud.ShowBlackOpsChange(on);
 }
 
 void HUDGameHudHost::ShowBuildingEmpireChange(const std::string& building, int32_t empire) {

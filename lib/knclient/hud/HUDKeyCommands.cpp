@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 
-#include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCombatEngineering.h"
@@ -310,30 +309,22 @@ void HUD::ToggleTacticalDisplay() {
     }
 }
 
-// The paging keys page the main chat window (the map's chat window has no
-// panes of its own to page).
+// The paging keys page the window that takes typing: the map's chat window
+// while the map shows it, else the main one.
 void HUD::PageChatOutputUp() {
-    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
-        window->ScrollChatUp();
-    }
+    ClientChatManager::Instance().ScrollChatUp(false);
 }
 
 void HUD::PageChatOutputDown() {
-    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
-        window->ScrollChatDown();
-    }
+    ClientChatManager::Instance().ScrollChatDown(false);
 }
 
 void HUD::PageStatusOutputUp() {
-    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
-        window->ScrollStatusUp();
-    }
+    ClientChatManager::Instance().ScrollChatUp(true);
 }
 
 void HUD::PageStatusOutputDown() {
-    if (ChatOverlay* window = ClientChatManager::Instance().GetPrimaryWindow()) {
-        window->ScrollStatusDown();
-    }
+    ClientChatManager::Instance().ScrollChatDown(true);
 }
 
 void HUD::ShowVoiceMacroMenu() {

@@ -1,10 +1,12 @@
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCentreMessage.h"
@@ -143,6 +145,24 @@ void HUD::PrintChatNotice(const std::u16string& text) {
 
 void HUD::DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) {
     GetChatManager().DisplayIncomingChat(message, extra);
+}
+
+void HUD::ShowDeathMessage(const KillLineParty& killer, const KillLineParty& weapon,
+                           const KillLineParty& victim) {
+    ClientChatManager::Instance().DisplayKillLine(killer, weapon, victim);
+}
+
+void HUD::ShowMaxHealthAdjustment() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (game == nullptr) {
+        return;
+    }
+    const auto adjustment = static_cast<int32_t>(std::lround(game->GetMaxHealthAdjustment()));
+    if (adjustment == mLastMaxHealthAdjustment) {
+        return;
+    }
+    mLastMaxHealthAdjustment = adjustment;
+    PrintChatFormat("@Award_MaxHealthAdjustment", adjustment);
 }
 
 void HUD::ShowWeaponFireMode(GameObject* weapon) {

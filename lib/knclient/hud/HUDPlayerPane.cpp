@@ -8,6 +8,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPlayerPaneParts.h"
+#include "knclient/hud/HUDSquadDefinitionFindPage.h"
 #include "knclient/hud/HUDSquadDefinitionPages.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/ClientSquadHandler.h"
@@ -514,4 +515,12 @@ void HUDPlayerPane::OnListboxSelect(UIWidget* listbox) {
         playerpane::SetEnabled(mWidgets[kAddIgnoreButton], true);
         playerpane::SetEnabled(mWidgets[kDeleteIgnoreButton], SelectedRow(kIgnoreListbox));
     }
+}
+
+bool HUDPlayerPane::StartLookingForSquad(Avatar* avatar) {
+    return mDefinitionPages != nullptr && mDefinitionPages->GetFindPage().StartLooking(avatar);
+}
+
+bool HUDPlayerPane::StopLookingForSquad(Avatar* avatar) {
+    return mDefinitionPages != nullptr && mDefinitionPages->GetFindPage().StopLooking(avatar);
 }

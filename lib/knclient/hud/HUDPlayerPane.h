@@ -224,6 +224,10 @@ public:
     // The squad-definition page objects and the voice buttons (null before
     // the first attach).
     HUDSquadDefinitionPages* GetDefinitionPages() const { return mDefinitionPages.get(); }
+    // The chat window's looking-for-squad box, through the squad finder:
+    // false when the finder refuses (or has no pages yet).
+    bool StartLookingForSquad(Avatar* avatar);
+    bool StopLookingForSquad(Avatar* avatar);
     // The OK (or Cancel) button of the open squad confirmation; null when
     // none is open.
     UIWidget* GetConfirmationButton(bool ok) const;

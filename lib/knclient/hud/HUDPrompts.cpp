@@ -7,8 +7,10 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ZureModuleTypes.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -33,6 +35,8 @@ constexpr size_t kTypeNameMessageSize = 128;
 constexpr size_t kDurationSize = 32;
 // The empire whose capture-terminal texts read "@BlackOps".
 constexpr int32_t kBlackOpsEmpire = 3;
+// The empire's modules are counted no further than this.
+constexpr uint32_t kModuleCountStop = 255;
 
 // The localized name of an object type ("@" + the type name).
 std::u16string TypeText(const char* typeName) {
@@ -413,4 +417,35 @@ void HUD::ShowReceptacleInfo() {
     const std::u16string module =
         FILE_LOCAL::Lookup(ZureModuleTypeTextKey(static_cast<uint32_t>(type), true));
     ShowFormattedMessage("@ReceptacleInfo", module.c_str());
+}
+
+void HUD::ShowReceptacleTooManyInWorld() {
+    static constexpr const char* kKey = "@ReceptacleTooManyInWorld";
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    if (mPlayerAvatar == nullptr || zones == nullptr ||
+        StringTable::GetInstance().FindString(kKey) == nullptr) {
+        return;
+    }
+    const int32_t empire = mPlayerAvatar->GetEmpire();
+    uint32_t count = 0;
+    (void)zones->HasEmpireModuleCount(empire, FILE_LOCAL::kModuleCountStop, &count);
+    const uint32_t limit = zones->moduleLimits[ZoneDataManager::kEmpireModuleLimit];
+    const std::u16string empireText = empire == FILE_LOCAL::kBlackOpsEmpire
+                                          ? std::u16string()
+                                          : FILE_LOCAL::EmpireText(empire, false);
+    const std::u16string countText = ToWideString(std::to_string(count));
+    const std::u16string limitText = ToWideString(std::to_string(limit));
+    DisplayMessage(FILE_LOCAL::Fill(kKey, empireText.c_str(), countText.c_str(), limitText.c_str()),
+                   FILE_LOCAL::kPromptFade, 0);
+}
+
+void HUD::ShowReceptacleTooManyInTransit() {
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    if (mPlayerAvatar == nullptr || zones == nullptr) {
+        return;
+    }
+    const std::u16string limitText =
+        ToWideString(std::to_string(zones->moduleLimits[ZoneDataManager::kZoneModuleLimit]));
+    DisplayMessage(FILE_LOCAL::Fill("@ReceptacleTooManyInTransit", limitText.c_str()),
+                   FILE_LOCAL::kPromptFade, 0);
 }

@@ -12,6 +12,7 @@
 #include "knclient/hud/TradeViewUI.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/session/PlayObjectInterface.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
@@ -50,6 +51,21 @@ void HUDSessionReceiver::DisplayEmptyChat(uint32_t chatType) {
 
 void HUDSessionReceiver::ShowTrainingWarning() {
     mHud.GetGameHudHost().ShowTrainingWarning();
+}
+
+void HUDSessionReceiver::ReportGMLogin(bool on) {
+    ClientChatManager::Instance().ReportGMLogin(on);
+}
+
+void HUDSessionReceiver::ShowDestroyDisplay(const DestroyDisplayMessage& message) {
+    const KillLineParty killer{message.mKillerName, message.mKillerCharacterId,
+                               message.mKillerClassId, message.mKillerEmpire,
+                               message.mKillerMarked != 0};
+    KillLineParty weapon;
+    weapon.objectTypeId = message.mWeaponClassId;
+    const KillLineParty victim{message.mVictimName, message.mVictimCharacterId, 0,
+                               message.mVictimEmpire, message.mVictimMarked != 0};
+    mHud.ShowDeathMessage(killer, weapon, victim);
 }
 
 void HUDSessionReceiver::ShowNetworkStatistics(int32_t bytesUp, int32_t bytesDown, uint32_t ping,

@@ -23,6 +23,8 @@ public:
     void DisplayIncomingChat(const ChatMsg& message) override;
     void DisplayEmptyChat(uint32_t chatType) override;
     void ShowTrainingWarning() override;
+    void ReportGMLogin(bool on) override;
+    void ShowDestroyDisplay(const DestroyDisplayMessage& message) override;
     // Once a second: the performance pane's traffic, ping and loss.
     void ShowNetworkStatistics(int32_t bytesUp, int32_t bytesDown, uint32_t ping,
                                float packetLoss) override;

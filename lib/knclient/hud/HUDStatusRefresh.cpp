@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/FileLocal.h"
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDStatusOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -12,11 +13,12 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr uint32_t kStatusCodes[] = {Game_PlayerAvatarChanged,     GameObject_ParentChanged,
-                                     GameObject_ChildAdded,        GameObject_HealthChanged,
-                                     GameObject_MaxHealthChanged,  Avatar_ArmorChanged,
-                                     Avatar_ArmorIntegrityChanged, Avatar_MaxArmorIntegrityChanged,
-                                     Avatar_StaminaChanged,        Avatar_MaxStaminaChanged};
+constexpr uint32_t kStatusCodes[] = {
+    Game_PlayerAvatarChanged,     GameObject_ParentChanged,        GameObject_ChildAdded,
+    GameObject_HealthChanged,     GameObject_MaxHealthChanged,     Avatar_ArmorChanged,
+    Avatar_ArmorIntegrityChanged, Avatar_MaxArmorIntegrityChanged, Avatar_StaminaChanged,
+    Avatar_MaxStaminaChanged,     Avatar_SearchStateChanged,       Avatar_SquadChanged,
+    Avatar_SquadPositionChanged};
 
 // The game's floats reach the bars truncated toward zero (99.9 shows 99).
 int32_t Truncate(float value) {
@@ -40,6 +42,20 @@ void HUD::RefreshStatusValues() {
 }
 
 void HUD::HandleStatusNotice(const GameObjectMessage& message) {
+    // The chat window's looking-for-squad box follows the player's search
+    // state; without a player nobody is looking.
+    if (message.mCode == Game_PlayerAvatarChanged ||
+        (message.mCode == Avatar_SearchStateChanged && message.mSubject != nullptr &&
+         message.mSubject == mPlayerObject)) {
+        ClientChatManager::Instance().SetSearchState(
+            mPlayerAvatar != nullptr ? mPlayerAvatar->GetSearchState() : 0);
+    }
+    // Its label follows the player's standing in his squad.
+    if (message.mCode == Game_PlayerAvatarChanged ||
+        ((message.mCode == Avatar_SquadChanged || message.mCode == Avatar_SquadPositionChanged) &&
+         message.mSubject != nullptr && message.mSubject == mPlayerObject)) {
+        ClientChatManager::Instance().RefreshSquadLabel();
+    }
     if (mPlayerObject == nullptr) {
         return;
     }

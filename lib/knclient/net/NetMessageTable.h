@@ -179,7 +179,7 @@
     X(124, DismountBuildingMsg, kNetToWorld, Reliable, NotReceived)                                \
     X(127, AvatarStatisticsMessage, kNetFromWorld, None, Social(0))                                \
     X(128, GenericObjectAction2Message, kNetBothWays, Reliable, Game(0))                           \
-    X(129, DestroyDisplayMessage, kNetFromWorld, None, Decode(0))                                  \
+    X(129, DestroyDisplayMessage, kNetFromWorld, None, Session(OnDestroyDisplay, 0))               \
     X(130, TriggerBotAction, kNetFromWorld, None, Game(0))                                         \
     X(131, SquadWaypointRequest, kNetToWorld, Reliable, NotReceived)                               \
     X(132, SquadWaypointEvent, kNetFromWorld, None, Social(0))                                     \

@@ -82,6 +82,7 @@ struct KorvaneCommDispatch {
     static void OnConnectToWorld(KorvaneComm& comm, ConnectToWorldMessage& message);
     static void OnCharacterNoRecord(KorvaneComm& comm, CharacterNoRecordMessage& message);
     static void OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessage& message);
+    static void OnDestroyDisplay(KorvaneComm& comm, DestroyDisplayMessage& message);
     // Bodies that belong to a receiver: read by it, or skipped whole, so that
     // their bytes are never taken for further messages.
     static void OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage& message);
@@ -222,6 +223,12 @@ void KorvaneCommDispatch::OnConnectToWorld(KorvaneComm& comm, ConnectToWorldMess
 void KorvaneCommDispatch::OnCharacterNoRecord(KorvaneComm& comm, CharacterNoRecordMessage&) {
     if (comm.mReceivers.ui != nullptr) {
         comm.mReceivers.ui->OnCharacterNoRecord();
+    }
+}
+
+void KorvaneCommDispatch::OnDestroyDisplay(KorvaneComm& comm, DestroyDisplayMessage& message) {
+    if (comm.mReceivers.hud != nullptr) {
+        comm.mReceivers.hud->ShowDestroyDisplay(message);
     }
 }
 

@@ -368,6 +368,9 @@ void LoginComm::HandleLoginResponse(const LoginRespMessage& response) {
         if (mScreen != nullptr) {
             mScreen->EnableAnonymousChat();
         }
+        if (mReceivers.hud != nullptr) {
+            mReceivers.hud->ReportGMLogin(true);
+        }
     }
     if (response.GetErrorCode() == 0 && response.GetAccountStatus() == 1) {
         if (mWorld != nullptr) {

@@ -21,6 +21,7 @@ class RepairMessage;
 class AvatarVehicleTimerMessage;
 class AvatarGrenadeStateMessage;
 class DestroyMessage;
+class DestroyDisplayMessage;
 class AggravatedDamageMessage;
 class GenericObjectActionMessage;
 class GenericObjectAction2Message;
@@ -286,6 +287,10 @@ public:
     // A chat line shown as if the server had sent it.
     virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
     virtual void ShowTrainingWarning() {}
+    // The login made this a game master's client (the chat's anonymity).
+    virtual void ReportGMLogin(bool on) { (void)on; }
+    // A kill report: the kill line in the chat.
+    virtual void ShowDestroyDisplay(const DestroyDisplayMessage& message) { (void)message; }
     // The action progress bar: its label, visibility and value by bar type.
     virtual void SetActionProgressLabel(const std::u16string& label) { (void)label; }
     virtual void ShowActionProgressBar(bool on, int type) { (void)on, (void)type; }

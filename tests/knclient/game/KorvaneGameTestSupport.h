@@ -322,6 +322,8 @@ public:
         return index < 3 ? "member" + std::to_string(index) : "";
     }
     void StartChatTo(const std::string& name) override { chatTo.push_back(name); }
+    void ShowBlackOpsChange(bool on) override { blackOps.push_back(on); }
+    std::vector<bool> blackOps;
     // "key|arg|..." of each localized system chat line.
     void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override {
         std::string line = key;

@@ -1,6 +1,7 @@
 // World and empire events as the hub applies them: spawn binds, buildings
 // changing hands, drop-pod answers, favourites, chat side effects, the start
 // of a zone change and the small helpers.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <memory>
@@ -51,6 +52,7 @@ public:
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override {
         calls.push_back("building " + building + " " + std::to_string(empire));
     }
+    void ShowMaxHealthAdjustment() override { calls.push_back("max health"); }
     std::vector<std::string> calls;
     bool queueOpen = false;
 };
@@ -500,20 +502,21 @@ TEST_F(KorvaneGameWorldEventsTest, OxygenReachesThePlayerAndTheVehicleHeSitsIn) 
     EXPECT_TRUE(worldObjects.oxygen.empty());
 }
 
-TEST_F(KorvaneGameWorldEventsTest, IncentivesTellAChangedMaximumHealthAdjustmentOnly) {
+TEST_F(KorvaneGameWorldEventsTest, IncentivesLetTheHudTellTheMaximumHealthAdjustment) {
     MakePlayer(29)->SetEmpire(0);
     objtest::RecordingObserver observer;
     objects.AddCodeObserver(&observer, KorvaneGame::kCodeIncentivesChanged);
     EmpireIncentivesMessage message;
     game->OnEmpireIncentives(message);
-    game->OnEmpireIncentives(message);
-    EXPECT_TRUE(host.chat.empty());
-    // Figures travel as the bits of floats: a tenth more health.
+    EXPECT_FLOAT_EQ(game->GetMaxHealthAdjustment(), 0.0f);
+    // Figures travel as the bits of floats: a tenth more health.  Whether
+    // the line is printed is the HUD's to decide; the session asks each time.
     message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.1f));
     game->OnEmpireIncentives(message);
-    ASSERT_EQ(host.chat.size(), 1u);
-    EXPECT_EQ(host.chat[0], "@Award_MaxHealthAdjustment^10~");
-    EXPECT_EQ(observer.Count(KorvaneGame::kCodeIncentivesChanged), 3);
+    EXPECT_NEAR(game->GetMaxHealthAdjustment(), 10.0f, 1e-4f);
+    EXPECT_EQ(std::count(worldHud.calls.begin(), worldHud.calls.end(), "max health"), 2);
+    EXPECT_TRUE(host.chat.empty());
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeIncentivesChanged), 2);
     objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeIncentivesChanged);
     // The figures stay process-wide: leave them as they were.
     game->OnEmpireIncentives(EmpireIncentivesMessage());

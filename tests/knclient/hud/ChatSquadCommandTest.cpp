@@ -15,8 +15,10 @@
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
+#include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/messages/SquadMemberEvent.h"
@@ -28,8 +30,10 @@
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knshare/Outfit.h"
 #include "testpeer/TestPeer.h"
+#include "ui/widgets/UICheckbox.h"
 
 namespace hudtest {
 namespace {
@@ -124,6 +128,53 @@ TEST_F(ChatSquadCommandTest, MissingNamesShowTheUsageAndSendNothing) {
     manager.ProcessInput(u"/platoonkick Bob", u"", 2, 0);
     EXPECT_EQ(LastSystem(), Text("@SquadErrorNotPlatoonLeader"));
     EXPECT_TRUE(sent.requests.empty());
+}
+
+TEST_F(ChatSquadCommandTest, ALineFromASquadMateFlashesHisIconButTheEchoOfOneToHimDoesNot) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    MakePlayer(7)->SetDatabaseId(1000);
+    SessionSquadMessages squads(*game);
+    SquadMemberEvent event;
+    event.SetEvent(SquadMemberEvent::kAdded, 7, 1000, 0);
+    event.SetDetails(u"Me", 4, 0);
+    squads.HandleSquadMemberEvent(event);
+    event.SetEvent(SquadMemberEvent::kAdded, 7, 42, 1);
+    event.SetDetails(u"Bob", 4, 0);
+    squads.HandleSquadMemberEvent(event);
+    auto* bob = static_cast<ClientSquadMember*>(
+        ClientSquadHandler::GetInstance()->FindSquadMemberByName(u"Bob"));
+    ASSERT_NE(bob, nullptr);
+    bob->SetClientFlag(ClientSquadMember::kFlagFlashing, false);
+    struct Case {
+        uint32_t type;
+        const char16_t* name;
+        bool flashes;
+    };
+    const Case cases[] = {{44, u"Bob", false},
+                          {43, u"Bob", false},
+                          {32, u"Zed", false},
+                          {32, u"bob", true},
+                          {30, u"Bob", true}};
+    for (const Case& c : cases) {
+        bob->SetClientFlag(ClientSquadMember::kFlagFlashing, false);
+        ChatMsg line;
+        line.mChatType = c.type;
+        line.mName = c.name;
+        line.SetWideText(u"hello");
+        manager.DisplayIncomingChat(line, nullptr);
+        EXPECT_EQ((bob->GetClientFlags() & ClientSquadMember::kFlagFlashing) != 0, c.flashes)
+            << c.type;
+    }
+    // The player leads the squad (slot 0): the looking-for-squad box says so
+    // once his squad standing is announced.
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->GetLFSCheck(), nullptr);
+    std::u16string label;
+    NotifyCode(game->GetPlayerAvatar(), Avatar_SquadChanged);
+    ASSERT_TRUE(main->GetLFSCheck()->GetProperty("Text", label));
+    EXPECT_EQ(label, Text("@LFSM"));
 }
 
 TEST_F(ChatSquadCommandTest, TheSessionsMessagesReachTheInstalledManagers) {

@@ -17,6 +17,7 @@
 
 #include "core/GameClock.h"
 #include "knclient/hud/ChatOverlay.h"
+#include "knclient/hud/ChatOverlayMap.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDChatOptions.h"
 #include "knclient/hud/HUDDialog.h"
@@ -26,6 +27,7 @@
 #include "knclient/hud/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/SessionReceivers.h"
@@ -37,6 +39,7 @@
 #include "knshare/ChatFilter.h"
 #include "knshare/ChatMessageInfo.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
@@ -434,6 +437,81 @@ TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNev
     }
 }
 
+TEST_F(ClientChatManagerTest, TheLocationCommandNamesTheZoneAndTheWholeCoordinates) {
+    // Without a player there is nowhere to tell.
+    const size_t before = manager.GetSystemLines().size();
+    manager.ExecuteChatCommand(243, {u"/loc"});
+    EXPECT_EQ(manager.GetSystemLines().size(), before);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* avatar = MakePlayer(7);
+    ASSERT_NE(avatar, nullptr);
+    avatar->SetPosition(Vector3d(10.4f, 20.6f, -3.0f));
+    manager.ExecuteChatCommand(243, {u"/loc"});
+    const std::u16string line = LastSystem();
+    ASSERT_GE(line.size(), 20u);
+    EXPECT_EQ(line.substr(0, 11), u"You are in ");
+    EXPECT_EQ(line.substr(line.size() - 13), u" at 10 21 -3.");
+}
+
+TEST_F(ClientChatManagerTest, AKillLineColoursEachSideByEmpireAndASuicideShowsTheVictimOnly) {
+    HUDInterface& sessions = hud->GetSessionReceiver();
+    DestroyDisplayMessage kill;
+    kill.mKillerName = u"Orin";
+    kill.mKillerCharacterId = 1;
+    kill.mKillerEmpire = 0;
+    kill.mKillerClassId = 5;
+    kill.mVictimName = u"Vessa";
+    kill.mVictimCharacterId = 2;
+    kill.mVictimEmpire = 1;
+    kill.mVictimMarked = 1;
+    sessions.ShowDestroyDisplay(kill);
+    // The sample chat font has no weapon pictures: the glyph is "?".
+    EXPECT_EQ(LastSystem(), u"\\#DE4E4EOrin ? \\#6572D6[Vessa]");
+    // The same character on both sides is a suicide; so is no killer type.
+    kill.mKillerCharacterId = 2;
+    sessions.ShowDestroyDisplay(kill);
+    EXPECT_EQ(LastSystem(), u"\\#6572D6? \\#6572D6[Vessa]");
+    kill.mKillerCharacterId = 1;
+    kill.mKillerClassId = 0;
+    kill.mVictimEmpire = 3;
+    kill.mVictimMarked = 0;
+    sessions.ShowDestroyDisplay(kill);
+    EXPECT_EQ(LastSystem(), u"\\#FFFFFF? \\#FFFFFFVessa");
+    // A name that looks like a key is shown as it is.
+    kill.mVictimName = u"@CMT_TELL_cmd";
+    sessions.ShowDestroyDisplay(kill);
+    EXPECT_EQ(LastSystem(), u"\\#FFFFFF? \\#FFFFFF@CMT_TELL_cmd");
+}
+
+TEST_F(ClientChatManagerTest, NotesRecallsAndServerNoticesOpenTheirDialogs) {
+    hudPage->SetVisible(true);
+    // A note: the module's dialog with header, sender and footer, and a line.
+    auto note = Incoming(41, u"Vessa", u"read this");
+    manager.DisplayIncomingChat(*note, nullptr);
+    EXPECT_EQ(ui->GetLastMessage(), "A note from Vessa:\nread this");
+    EXPECT_EQ(Body(manager.GetChatLines().back()), u"[Note] Vessa: read this");
+    // A recall's answer: the HUD's own dialog, no chat line.
+    const size_t systemLines = manager.GetSystemLines().size();
+    const size_t chatLines = manager.GetChatLines().size();
+    auto recall = Incoming(48, u"", u"Back to base");
+    manager.DisplayIncomingChat(*recall, nullptr);
+    ASSERT_NE(hud->GetMessageDialog(), nullptr);
+    ASSERT_NE(hud->GetMessageDialog()->GetText(), nullptr);
+    EXPECT_EQ(hud->GetMessageDialog()->GetText()->GetLocalText(), u"Back to base");
+    EXPECT_EQ(manager.GetSystemLines().size(), systemLines);
+    EXPECT_EQ(manager.GetChatLines().size(), chatLines);
+    // A locked notice: the module's dialog and a system line.
+    auto locked = Incoming(71, u"", u"The world closes soon.");
+    manager.DisplayIncomingChat(*locked, nullptr);
+    EXPECT_EQ(ui->GetLastMessage(), "The world closes soon.");
+    EXPECT_EQ(LastSystem(), u"The world closes soon.");
+    // An outfit notice needs an outfit: without one nothing shows.
+    auto outfit = Incoming(232, u"", u"@CMT_TELL_cmd");
+    manager.DisplayIncomingChat(*outfit, nullptr);
+    EXPECT_EQ(LastSystem(), u"The world closes soon.");
+}
+
 TEST_F(ClientChatManagerTest, TheSessionsOfflineLoopBackNeverCommands) {
     // A world session that is not connected shows what it is given at once,
     // through the same receiver the server's messages take.
@@ -582,6 +660,23 @@ TEST_F(ClientChatManagerTest, TheFilterCommandFlipsAndReportsTheMainWindowsChann
     EXPECT_EQ(main->GetFilterMask(), 0x155u);
 }
 
+TEST_F(ClientChatManagerTest, AGameMastersLoginMakesHimAnonymousThroughTheHud) {
+    HUDInterface& sessions = hud->GetSessionReceiver();
+    // An ordinary client has no anonymity to report.
+    const size_t before = manager.GetSystemLines().size();
+    sessions.ReportGMLogin(true);
+    Frames(1);
+    EXPECT_EQ(manager.GetSystemLines().size(), before);
+    EXPECT_TRUE(chatHost.chats.empty());
+    ClientChatManager::SetGMClient(true);
+    sessions.ReportGMLogin(true);
+    EXPECT_EQ(LastSystem(), Text("@AnonymousEnabled"));
+    Frames(1);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 67u);
+    EXPECT_EQ(chatHost.chats[0].text, u"on");
+}
+
 // --- the window set -------------------------------------------------------------------------
 
 TEST_F(ClientChatManagerTest, ClosingAnExtraWindowKeepsTheOthersInOrder) {
@@ -677,6 +772,82 @@ TEST_F(ClientChatManagerTest, WithTheMapOpenTheToggleShowsAndHidesOnlyTheMapChat
     manager.ToggleChatWindows();
     EXPECT_TRUE(manager.GetPrimaryWindow()->IsWidgetVisible());
     EXPECT_TRUE(extra->IsWidgetVisible());
+}
+
+TEST_F(ClientChatManagerTest, WhileTheMapShowsItsChatWindowTypingAndLinesGoThere) {
+    hudPage->SetVisible(true);
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ChatOverlayMap* map = manager.GetMapChatWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->GetInput(), nullptr);
+    // The map window sends on the main window's channel.
+    main->SetChannel(5, false);
+    EXPECT_EQ(map->GetChannel(), 5);
+    main->SetChannel(2, false);
+    EXPECT_EQ(map->GetChannel(), 2);
+    // Hidden, the map window takes nothing: the main window types.
+    hud->OpenChatInput(0);
+    EXPECT_TRUE(main->IsInputOpen());
+    EXPECT_FALSE(map->IsInputOpen());
+    hud->CloseChatInput();
+    EXPECT_FALSE(main->IsInputOpen());
+    hud->ShowOverheadMap();
+    ASSERT_TRUE(manager.IsMapChatInUse());
+    hud->OpenChatInput(1);
+    EXPECT_TRUE(map->IsInputOpen());
+    EXPECT_FALSE(main->IsInputOpen());
+    EXPECT_EQ(manager.GetInputText(), u"/");
+    map->GetInput()->SetLocalText(u"on the map");
+    UIMessage enter;
+    enter.kind = UIMessage::KeyDown;
+    enter.key = ChatOverlay::kKeyReturn;
+    (void)map->OnMessage(map->GetInput(), enter);
+    manager.Update(0.0f);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 26u);
+    EXPECT_EQ(chatHost.chats[0].text, u"on the map");
+    EXPECT_FALSE(map->IsInputOpen());
+    // A reply goes to the map window too.
+    auto tell = Incoming(32, u"Vessa", u"psst");
+    manager.DisplayIncomingChat(*tell, nullptr);
+    manager.StartTell(nullptr);
+    EXPECT_TRUE(map->IsInputOpen());
+    EXPECT_EQ(map->GetInput()->GetLocalText(), Text("@CMT_TELL_cmd") + u" Vessa ");
+    hud->CloseChatInput();
+    EXPECT_FALSE(map->IsInputOpen());
+    // Every line reaches it, shown or not.
+    EXPECT_EQ(map->GetStoredCount(), 1u);
+    hud->HideOverheadMap();
+    EXPECT_FALSE(manager.IsMapChatInUse());
+    auto open = Incoming(26, u"Orin", u"while hidden");
+    manager.DisplayIncomingChat(*open, nullptr);
+    EXPECT_EQ(map->GetStoredCount(), 2u);
+}
+
+TEST_F(ClientChatManagerTest, TheLookingForSquadBoxMarksThePlayerAndFollowsHisState) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* avatar = MakePlayer(7);
+    ASSERT_NE(avatar, nullptr);
+    ChatOverlay* main = manager.GetPrimaryWindow();
+    ASSERT_NE(main, nullptr);
+    UICheckbox* box = main->GetLFSCheck();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsChecked());
+    box->SetChecked(true);
+    main->OnCheckboxPressed(box);
+    EXPECT_EQ(avatar->GetSearchState(), 1);
+    EXPECT_TRUE(box->IsChecked());
+    box->SetChecked(false);
+    main->OnCheckboxPressed(box);
+    EXPECT_EQ(avatar->GetSearchState(), 0);
+    EXPECT_FALSE(box->IsChecked());
+    // The server's word on the state moves the box; so does losing the player.
+    avatar->SetSearchState(1, false);
+    EXPECT_TRUE(box->IsChecked());
+    game->SetPlayerObject(nullptr, 0, 0);
+    EXPECT_FALSE(box->IsChecked());
 }
 
 TEST_F(ClientChatManagerTest, TheOptionsWindowAsksBeforeDroppingChangesAndAppliesOnSave) {

@@ -2,6 +2,7 @@
 // lines it prints, the one-key catalogue and the prompts with arguments,
 // reached as the game session and the sessions reach them.
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "knshare/ZoneZureModuleInfo.h"
 #include "ui/widgets/UIText.h"
 
 namespace hudtest {
@@ -330,6 +336,57 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
     EXPECT_EQ(hud->GetTargetName(), u"A hacked the capture terminal of B.");
     host.ClearInspectLine();
     EXPECT_TRUE(hud->GetTargetName().empty());
+}
+
+TEST_F(HUDMessagesTest, NewIncentivesPrintAChangedMaximumHealthAdjustmentOnce) {
+    MakePlayer(29)->SetEmpire(0);
+    game->SetHud(&hud->GetGameHudHost());
+    // Figures travel as the bits of floats: a little over a tenth more.
+    EmpireIncentivesMessage message;
+    message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.104f));
+    game->OnEmpireIncentives(message);
+    game->OnEmpireIncentives(message);
+    ASSERT_EQ(chat.systemLines.size(), 1u);
+    EXPECT_EQ(chat.systemLines[0], u"Your maximum health changed by 10.");
+    // A reset forgets what was told, so the same value is told again.
+    hud->CloseAllWindowsAndReset();
+    game->OnEmpireIncentives(message);
+    EXPECT_EQ(chat.systemLines.size(), 2u);
+    // Back to none is a change too.
+    game->OnEmpireIncentives(EmpireIncentivesMessage());
+    ASSERT_EQ(chat.systemLines.size(), 3u);
+    EXPECT_EQ(chat.systemLines[2], u"Your maximum health changed by 0.");
+    game->SetHud(&this->GameParts::hud);
+}
+
+TEST_F(HUDMessagesTest, ReceptacleLimitsNameTheEmpireItsModulesAndTheLimits) {
+    GameHudHost& host = hud->GetGameHudHost();
+    const auto prompt = [&](const char* key) {
+        hud->DisplayMessage(std::u16string(), 0.0f, 0);
+        host.ShowUsePrompt(GameHudHost::PromptKind::kHud, key, {});
+        return Shown();
+    };
+    // Without the player's avatar there is no empire to count for.
+    EXPECT_TRUE(prompt("@ReceptacleTooManyInWorld").empty());
+    Avatar* player = MakePlayer(29);
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(1);
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    ASSERT_EQ(ClientZoneDataManager::Instance(), &zones);
+    for (const int32_t empire : {1, 1, 1, 2}) {
+        ASSERT_TRUE(zones.AddZureModuleInformation(
+            1, ZoneZureModuleInfo(1, 3, empire, 0, true, false, 0, 0)));
+    }
+    zones.moduleLimits[ZoneDataManager::kEmpireModuleLimit] = 3;
+    zones.moduleLimits[ZoneDataManager::kZoneModuleLimit] = 2;
+    EXPECT_EQ(prompt("@ReceptacleTooManyInWorld"),
+              u"Obsidian League holds 3 of the world's 3 modules already.");
+    EXPECT_EQ(prompt("@ReceptacleTooManyInTransit"), u"At most 2 modules may be in transit.");
+    // Only the player's own empire's modules count.
+    player->SetEmpire(2);
+    EXPECT_EQ(prompt("@ReceptacleTooManyInWorld"),
+              Text(EmpireNameKey(2)) + u" holds 1 of the world's 3 modules already.");
 }
 
 TEST_F(DetachedHUDFixture, WithoutTheInfoWidgetChatLinesStillPrint) {

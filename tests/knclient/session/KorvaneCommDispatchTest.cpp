@@ -1,11 +1,15 @@
 // The world session's receive dispatcher and send path, fed packets directly.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SessionTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/LoginMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
@@ -160,6 +164,29 @@ TEST_F(KorvaneCommDispatchTest, ActionResultReachesTheGame) {
     EXPECT_EQ(bytes, (Bytes{31, 0x03, 0x80, 0x00, 0x00, 0x00}));
     Receive(bytes);
     EXPECT_EQ(game.events, (std::vector<std::string>{"action failed"}));
+}
+
+// The kill report reaches the HUD receiver whole.
+struct KillHud : HUDInterface {
+    void ShowDestroyDisplay(const DestroyDisplayMessage& message) override {
+        kills.push_back(message.mKillerName + u">" + message.mVictimName);
+        weapons.push_back(message.mWeaponClassId);
+    }
+    std::vector<std::u16string> kills;
+    std::vector<uint32_t> weapons;
+};
+
+TEST_F(KorvaneCommDispatchTest, AKillReportReachesTheHud) {
+    KillHud hud;
+    comm.SetReceivers({.game = &game, .ui = &ui, .hud = &hud});
+    DestroyDisplayMessage kill;
+    kill.mKillerName = u"Orin";
+    kill.mKillerClassId = 4;
+    kill.mWeaponClassId = 12;
+    kill.mVictimName = u"Vessa";
+    Receive(TestPeer::Serialise(kill));
+    EXPECT_EQ(hud.kills, std::vector<std::u16string>{u"Orin>Vessa"});
+    EXPECT_EQ(hud.weapons, std::vector<uint32_t>{12});
 }
 
 TEST_F(KorvaneCommDispatchTest, InitializeRunsOnce) {

@@ -15,6 +15,7 @@
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/session/KorvaneGlobals.h"
 #include "knclient/session/LoginComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "testpeer/TestPeer.h"
@@ -105,6 +106,25 @@ TEST_F(LoginSessionTest, TokenWhoseFirstByteIsZeroIsStillSentAsAToken) {
     ASSERT_TRUE(Pump([&] { return peer.GetLogins().size() == 1; }));
     EXPECT_TRUE(peer.GetLogins()[0].useToken);
     EXPECT_EQ(std::memcmp(peer.GetLogins()[0].token, token, 32), 0);
+}
+
+// The HUD's word of a game master's login (the chat's anonymity).
+struct GameMasterHud : HUDInterface {
+    void ReportGMLogin(bool on) override { reports.push_back(on); }
+    std::vector<bool> reports;
+};
+
+TEST_F(LoginSessionTest, AGameMastersLoginIsReportedToTheHud) {
+    GameMasterHud hud;
+    login.SetReceivers({.game = &game, .ui = &ui, .hud = &hud});
+    peer.script.sendWorldList = false;
+    peer.script.privilegeLevel = LoginRespMessage::kGameMasterPrivilegeAbove + 1;
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return !hud.reports.empty(); }));
+    EXPECT_EQ(hud.reports, std::vector<bool>{true});
+    EXPECT_TRUE(gKorvaneGlobals.GetGMClient());
+    // The flag is the process's: later tests log in as players.
+    gKorvaneGlobals.SetGMClient(false);
 }
 
 TEST_F(LoginSessionTest, WorldListShowsStatusTextsAndColours) {

@@ -564,6 +564,9 @@ public:
     // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
     // Vehicles within 16 of the soldier get their nearby mark.
     void MarkNearbyVehicles();
+    // The soldier joined or left the Black Ops: the change's effect on the
+    // body, and for the local player the HUD's notice of the new state.
+    void PlayBlackOpsChange();
     // The holster to draw when the soldier turns active (-1: none).
     void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
     int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }

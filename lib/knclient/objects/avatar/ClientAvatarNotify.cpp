@@ -1,6 +1,8 @@
 // The soldier's reactions to the shared avatar's notices: the one place
 // where a change of the shared state reaches sounds, the HUD, implants and
 // the server requests that follow from it.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ constexpr int32_t kProgressHacking = 1;
 constexpr int32_t kProgressRemoteHacking = 14;
 constexpr uint32_t kRemoteHackToolClass = 53;
 constexpr int32_t kRankMusicCue = 3;
+constexpr const char* kBlackOpsChangeEffect = "black_ops_change";
+constexpr const char* kBlackOpsExperienceEvent = "xpe_blackops";
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -65,6 +69,28 @@ void ClientAvatar::MarkNearbyVehicles() {
         if (ClientGameObject* client = Of(vehicle)) {
             client->SetGameFlag16(true);
         }
+    }
+}
+
+void ClientAvatar::PlayBlackOpsChange() {
+    if (DeferredCommandQueue* queue = Queue()) {
+        EffectCreateRequest request;
+        request.name = InternName(FILE_LOCAL::kBlackOpsChangeEffect);
+        request.position = mGameObject->GetPosition();
+        const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
+        std::copy(angles.begin(), angles.end(), request.orientation);
+        request.sequence = GetMeshSequence(0);
+        // The body's root bone ("Bip01"), resolved with the feet.
+        request.attachment = mFootBones[0];
+        request.flags = 3;
+        (void)queue->QueueEffectCreateRequest(request);
+    }
+    if (!IsLocalPlayer()) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->ShowBlackOpsChange(mGameObject->TestFlag(GameObject::kFlagPrivileged));
     }
 }
 
@@ -358,6 +384,14 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case GameObject_HealthChanged:
             OnHealthChanged(
                 static_cast<const GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
+            break;
+        case GameObject_PrivilegedChanged:
+            if (avatar.TestFlag(GameObject::kFlagActive)) {
+                PlayBlackOpsChange();
+            }
+            if (local && avatar.TestFlag(GameObject::kFlagPrivileged)) {
+                RaiseExperienceEvent(InternName(FILE_LOCAL::kBlackOpsExperienceEvent), false);
+            }
             break;
         case GameObject_Flag12Changed:
             QueueSoundEntry(SoundEntry{InternName("warpgate_phase.wav"), 0.8f, 20.0f},

@@ -189,6 +189,32 @@ TEST_F(AvatarNotifyTest, ThePhaseSoundCarriesThePlayersFlag) {
     EXPECT_FLOAT_EQ(queue.GetSound(0).range, 20.0f);
 }
 
+TEST_F(AvatarNotifyTest, ABlackOpsChangePlaysOnEverySoldierAndTellsOnlyThePlayer) {
+    ClientAvatar* player = MakePlayer(535);
+    ClientAvatar* other = MakeSoldier(536);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    queue.Reset();
+    other->GetGameObject()->SetPrivileged(true);
+    player->GetGameObject()->SetPrivileged(true);
+    player->GetGameObject()->SetPrivileged(false);
+    EXPECT_EQ(hud.blackOps, (std::vector<bool>{true, false}));
+    size_t effects = 0;
+    for (size_t i = 0; i < queue.GetCreationCount(); ++i) {
+        const EffectCreateRequest& request = queue.GetCreation(i);
+        if (std::string(request.name.c_str()) == "black_ops_change") {
+            ++effects;
+            EXPECT_EQ(request.flags, 3u);
+        }
+    }
+    EXPECT_EQ(effects, 3u);
+    // An inactive soldier shows nothing.
+    hud.blackOps.clear();
+    player->GetGameObject()->SetActive(false);
+    player->GetGameObject()->SetPrivileged(true);
+    EXPECT_TRUE(hud.blackOps.empty());
+}
+
 TEST_F(AvatarNotifyTest, HackingEndsWithACancelOnlyForThePlayer) {
     ClientAvatar* player = MakePlayer(540);
     ClientAvatar* other = MakeSoldier(541);
