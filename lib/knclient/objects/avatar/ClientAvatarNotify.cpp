@@ -355,10 +355,6 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_ArmorChanged:
             RebuildModel();
             break;
-        case GameObject_PrivilegedChanged:
-            RefreshAwardMesh();
-            RefreshCommandRankArmor();
-            break;
         case Avatar_DisplayedAwardChanged:
             RefreshAwardMesh();
             break;
@@ -386,6 +382,9 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 static_cast<const GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
             break;
         case GameObject_PrivilegedChanged:
+            // Black ops changes the soldier's pieces and plays its change.
+            RefreshAwardMesh();
+            RefreshCommandRankArmor();
             if (avatar.TestFlag(GameObject::kFlagActive)) {
                 PlayBlackOpsChange();
             }
