@@ -116,9 +116,7 @@ public:
 
 class AvatarSeatingTest : public mapobjtest::MapObjectFixture {
 protected:
-    // A soldier in armour wears his suit's model: the light and heavy suits'
-    // models are the crate's rigid body, as the soldier's own record names.
-    AvatarSeatingTest() : MapObjectFixture(SeatingRecords(), {Rigid("aumlite"), Rigid("auhev")}) {
+    AvatarSeatingTest() : MapObjectFixture(SeatingRecords()) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
         mHelpWas = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
