@@ -26,8 +26,8 @@ constexpr uint32_t kBodyColour = 0xFF7A5C3Au;
 constexpr uint32_t kHeadColour = 0xFF5A4030u;
 
 // Appends a closed box (corners lo, hi) in both windings to a section.
-void AppendBox(MeshFileSection& section, const std::array<float, 3>& lo,
-               const std::array<float, 3>& hi, uint32_t argb) {
+void AppendShifterBox(MeshFileSection& section, const std::array<float, 3>& lo,
+                      const std::array<float, 3>& hi, uint32_t argb) {
     const auto base = static_cast<uint16_t>(section.vertexCount);
     const float corners[8][3] = {
         {lo[0], lo[1], lo[2]}, {hi[0], lo[1], lo[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]},
@@ -59,7 +59,7 @@ MeshFileMesh Part(const std::string& name,
     section.vertexFormat = 1;
     section.bounds = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
     for (const auto& [lo, hi] : boxes) {
-        AppendBox(section, lo, hi, argb);
+        AppendShifterBox(section, lo, hi, argb);
     }
     MeshFileMesh mesh;
     mesh.name = name;
