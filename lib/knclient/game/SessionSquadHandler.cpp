@@ -3,6 +3,8 @@
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
 
+#include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/WaypointRenderer.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -274,4 +276,42 @@ void SessionSquadMessages::HandleSquadWaypointEvent(const SquadWaypointEvent& me
     if (ClientSquadHandler* handler = Handler()) {
         handler->HandleSquadWaypointEvent(message);
     }
+}
+
+// --- the squad waypoints' markers in the world ---
+
+namespace {
+namespace FILE_LOCAL {
+
+WaypointRenderer* SquadWaypointMarkers() {
+    KorvaneEngine* engine = KorvaneEngine::Instance();
+    return engine != nullptr ? engine->GetWaypoints() : nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool SessionSquadHandler::HasWaypointMarker(const char* name) {
+    WaypointRenderer* markers = FILE_LOCAL::SquadWaypointMarkers();
+    return markers != nullptr && name != nullptr && markers->HasMarker(InternName(name));
+}
+
+void SessionSquadHandler::AddWaypointMarker(const char* name, const float position[3],
+                                            uint32_t flags, uint32_t colour) {
+    if (WaypointRenderer* markers = FILE_LOCAL::SquadWaypointMarkers();
+        markers != nullptr && name != nullptr) {
+        (void)markers->AddMarker(InternName(name), Vector3d(position[0], position[1], position[2]),
+                                 flags, colour);
+    }
+}
+
+void SessionSquadHandler::RemoveWaypointMarker(const char* name) {
+    if (WaypointRenderer* markers = FILE_LOCAL::SquadWaypointMarkers();
+        markers != nullptr && name != nullptr) {
+        (void)markers->RemoveMarker(InternName(name));
+    }
+}
+
+int32_t SessionSquadHandler::GetCurrentZone() {
+    return mGame.GetZone();
 }

@@ -69,6 +69,11 @@ public:
     void HideVoiceInvitation() override;
     void ShowSquadInvitation(const std::u16string& name, const std::u16string& role) override;
     void HideSquadInvitation() override;
+    bool HasWaypointMarker(const char* name) override;
+    void AddWaypointMarker(const char* name, const float position[3], uint32_t flags,
+                           uint32_t colour) override;
+    void RemoveWaypointMarker(const char* name) override;
+    int32_t GetCurrentZone() override;
     void ShowPlatoonInvitation(const std::u16string& name) override;
     void HidePlatoonInvitation() override;
 

@@ -18,6 +18,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDIcon.h"
+#include "knclient/hud/HUDMapSquadLink.h"
 #include "knclient/hud/HUDMinimizeOverlay.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
@@ -62,7 +63,13 @@ HUD::HUD()
     : mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),
       mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)),
-      mCrosshairLink(std::make_unique<HUDCrosshairLink>(*this)) {
+      mCrosshairLink(std::make_unique<HUDCrosshairLink>(*this)),
+      mSquadLink(std::make_unique<HUDMapSquadLink>()) {
+    // The map, radar and chat ask the squads through it (a link installed
+    // before, by a test, stays).
+    if (MapSquadLink::Get() == nullptr) {
+        MapSquadLink::Install(mSquadLink.get());
+    }
     // The shared table is made by its first user; the HUD never frees it.
     (void)StringTable::GetInstance();
     RegisterCommand(InternName("hprint"), kCommandHprint);
@@ -85,6 +92,9 @@ HUD::~HUD() {
     DestroyDialogs();
     DeleteWindows();
     FollowPlayerCodes(false);
+    if (MapSquadLink::Get() == mSquadLink.get()) {
+        MapSquadLink::Install(nullptr);
+    }
 }
 
 void HUD::DeleteWindows() {

@@ -31,6 +31,7 @@ class GameObject;
 class HUDCentreMessage;
 class HUDCrosshair;
 class HUDCrosshairLink;
+class HUDMapSquadLink;
 class HUDDamage;
 class HUDDialog;
 class HUDDialogController;
@@ -749,4 +750,5 @@ private:
     std::unique_ptr<HUDGameHudHost> mGameHost;
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;
     std::unique_ptr<HUDCrosshairLink> mCrosshairLink;
+    std::unique_ptr<HUDMapSquadLink> mSquadLink;
 };

@@ -39,6 +39,33 @@ public:
     // commander's squad waypoints need one).
     virtual bool IsPlayerInActiveSquad() { return false; }
 
+    // The commander's edits on the map: squad waypoint indexes 0-15 of the
+    // player's squad (16 and above his own slots).  Each is false when
+    // nothing was found or sent.
+    virtual bool FindFreeWaypointSlot(int32_t& index) {
+        (void)index;
+        return false;
+    }
+    virtual bool GetOldestWaypointSlot(int32_t& index) {
+        (void)index;
+        return false;
+    }
+    virtual bool RequestUpdateWaypoint(int32_t index, uint32_t zone, float x, float y) {
+        (void)index, (void)zone, (void)x, (void)y;
+        return false;
+    }
+    virtual bool RequestDeleteWaypoint(int32_t index) {
+        (void)index;
+        return false;
+    }
+    // Whether the player's squad has a waypoint at the index, and how many
+    // members it has (0 without a squad).
+    virtual bool HasSquadWaypoint(int32_t index) {
+        (void)index;
+        return false;
+    }
+    virtual int32_t GetSquadMemberCount() { return 0; }
+
     static MapSquadLink* Get();
     static void Install(MapSquadLink* link);
 };

@@ -573,6 +573,12 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     if (!consumed) {
         consumed = HandleBattleplanInput(widget, message);
     }
+    if (!consumed && (mModeFlags & kModeWaypoints) != 0) {
+        consumed = HandleWaypointClick(widget, message);
+    }
+    if (!consumed && (mModeFlags & kModeExpWaypoints) != 0) {
+        consumed = HandleXPWaypointClick(widget, message);
+    }
     if (!consumed) {
         consumed = HandleEquipmentDoubleClick(widget, message);
     }

@@ -313,6 +313,11 @@ public:
     // A left release on a respawn marker asks for that spawn, unless its
     // zone is locked or full (a chat line says which); true when consumed.
     bool HandleRespawnClick(UIWidget* widget, const UIMessage& message);
+    // Commander edits (mode bits 5 and 10): a left release on the map
+    // places the squad's next waypoint (the oldest gives way when all four
+    // are set) or its next experience waypoint.
+    bool HandleWaypointClick(UIWidget* widget, const UIMessage& message);
+    bool HandleXPWaypointClick(UIWidget* widget, const UIMessage& message);
     // False, with a chat line saying why, when a respawn in another zone
     // is refused: the zone is locked (for a player without empire also its
     // second lock), or full (or, when asked, full for the player's empire).

@@ -97,6 +97,7 @@ void ClientSquadHandler::Update(float dt) {
     if ((mFlags & kFlagVoiceChanged) != 0) {
         RefreshVoiceColumns();
     }
+    UpdateWaypointMarkers(false);
 }
 
 std::vector<SquadMember*> ClientSquadHandler::GetFrameMembers() const {

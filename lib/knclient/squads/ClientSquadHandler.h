@@ -216,6 +216,35 @@ public:
     // The leader lets an experience waypoint follow the member, or, when one
     // already follows him, stop following.
     void RequestWaypointFollowMember(uint32_t target);
+    // The player sets or deletes a waypoint of his squad (index 0-15: applied
+    // at once and sent when he may change it; a point off the map is taken to
+    // its edge) or one of his own slots (16 and above: applied, not sent).
+    // True when a request went out.
+    bool RequestUpdateWaypoint(int32_t index, int32_t zone, const float position[3]);
+    bool RequestUpdateSquadEXPWaypoint(int32_t index, int32_t zone, const float position[3]);
+    bool RequestDeleteWaypoint(int32_t index);
+    // The first of the squad waypoints 0-3 without a waypoint.
+    bool FindFreeWaypointSlot(int32_t& index) const;
+    bool GetFreeSquadWaypointIndex(int32_t& index) const { return FindFreeWaypointSlot(index); }
+    // The squad waypoint placed first (the lowest number).
+    bool GetOldestWaypointSlot(int32_t& index) const;
+    // After a platoon change each squad slot record moves with its squad to
+    // the squad's new slot.
+    void RemapSquadWaypointSlots();
+    // The experience-centre waypoint's slot: shown at the squad's centre
+    // while the squad has no experience waypoint.
+    static constexpr int32_t kExperienceCentreSlot = 57;
+    static constexpr int32_t kHomeBaseWaypointSlot = 56;
+    // The 3-D marker pass (every frame; `force` registers every shown
+    // marker again, as after a zone change).
+    void UpdateWaypointMarkers(bool force);
+    void RefreshWaypointMarkers() { UpdateWaypointMarkers(true); }
+    bool IsWaypointMarkerShown(int32_t slot) const;
+    // A slot's marker name, marker flags and colour (ARGB); null and 0
+    // outside 0-58.
+    static const char* GetWaypointMarkerName(int32_t slot);
+    static uint32_t GetWaypointMarkerFlags(int32_t slot);
+    static uint32_t GetWaypointMarkerColour(int32_t slot);
 
     // --- orders and the home base ---
     // A squad's (or the platoon's) home base was set or reset.
@@ -268,12 +297,19 @@ private:
     // The server echoes the player's own pending change of a waypoint he may
     // no longer edit.
     bool IsStaleEcho(int32_t slot, uint32_t owner, bool local) const;
+    // Applies a squad waypoint of the own squad locally and sends it.
+    bool SendWaypointUpdate(int32_t index, int32_t zone, const float position[3]);
+    // Slot 57 at the squad's experience centre, or gone while an experience
+    // waypoint exists.
+    void RefreshExperienceCentre();
 
     // Who last changed a waypoint slot and whether the server confirmed it.
     struct WaypointSlot {
         uint32_t owner = 0;
         bool pending = false;
         uint32_t squadId = 0;
+        // Changed since the last marker pass.
+        bool dirty = true;
     };
 
     SquadHandlerHost& mHost;

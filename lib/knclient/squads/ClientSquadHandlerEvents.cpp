@@ -371,6 +371,7 @@ void ClientSquadHandler::HandlePlatoonEvent(const PlatoonEvent& message) {
         default:
             break;
     }
+    RemapSquadWaypointSlots();
     RefreshSquadList();
 }
 

@@ -179,6 +179,7 @@ void ClientSquadHandler::HandleSquadFacilityBindInfo(const SquadFacilityBindInfo
 void ClientSquadHandler::HandleHomeBaseChanged(uint32_t squadId, int32_t zone, uint32_t building,
                                                bool platoon) {
     if (mSquadId == 0 || (mFlags & kFlagInSquad) == 0) {
+        DeleteWaypoint(kHomeBaseWaypointSlot, 0, false);
         mHost.ClearHomeBaseWaypoint();
         mOrderTimerEnd = 0;
         return;
@@ -231,6 +232,7 @@ void ClientSquadHandler::HandleHomeBaseChanged(uint32_t squadId, int32_t zone, u
             }
         }
         if (placesWaypoint) {
+            UpdateWaypoint(kHomeBaseWaypointSlot, where, zone, 0, false);
             mHost.SetHomeBaseWaypoint(zone, where);
         }
         return;
@@ -246,6 +248,7 @@ void ClientSquadHandler::HandleHomeBaseChanged(uint32_t squadId, int32_t zone, u
         }
     }
     if (placesWaypoint) {
+        DeleteWaypoint(kHomeBaseWaypointSlot, 0, false);
         mHost.ClearHomeBaseWaypoint();
     }
 }

@@ -115,7 +115,7 @@ void ClientSquadHandler::UpdateWaypoint(int32_t slot, const float position[3], i
         own->SetSlot(slot);
         own->SetNumber(static_cast<uint32_t>(slot));
         own->SetZone(zone);
-        record = {owner, local, 0};
+        record = {owner, local, 0, true};
         return;
     }
     if (IsStaleEcho(slot, owner, local)) {
@@ -129,8 +129,9 @@ void ClientSquadHandler::UpdateWaypoint(int32_t slot, const float position[3], i
     waypoint->SetFollowedMemberSlot(-1);
     waypoint->SetZone(zone);
     waypoint->SetPosition(position);
-    record = {owner, local, static_cast<uint32_t>(waypoint->GetSquad()->GetId())};
+    record = {owner, local, static_cast<uint32_t>(waypoint->GetSquad()->GetId()), true};
     if (waypoint->IsFollowWaypoint()) {
+        DeleteWaypoint(kExperienceCentreSlot, 0, true);
         mHost.RefreshPlayerPane();
     }
 }
@@ -149,11 +150,12 @@ void ClientSquadHandler::SetWaypointFollow(int32_t slot, uint32_t target, uint32
         waypoint->SetZone(member->GetZone());
         waypoint->SetPosition(member->GetPositionRecord());
         if (waypoint->IsFollowWaypoint()) {
+            DeleteWaypoint(kExperienceCentreSlot, 0, true);
             mHost.RefreshPlayerPane();
         }
     }
     mWaypointSlots[static_cast<size_t>(slot)] = {
-        owner, false, static_cast<uint32_t>(waypoint->GetSquad()->GetId())};
+        owner, false, static_cast<uint32_t>(waypoint->GetSquad()->GetId()), true};
 }
 
 void ClientSquadHandler::DeleteWaypoint(int32_t slot, uint32_t owner, bool local) {
@@ -163,7 +165,7 @@ void ClientSquadHandler::DeleteWaypoint(int32_t slot, uint32_t owner, bool local
     WaypointSlot& record = mWaypointSlots[static_cast<size_t>(slot)];
     if (slot >= kSquadWaypointSlots) {
         mPersonalWaypoints[static_cast<size_t>(slot - kSquadWaypointSlots)].reset();
-        record = {owner, local, 0};
+        record = {owner, local, 0, true};
         return;
     }
     if (IsStaleEcho(slot, owner, local)) {
@@ -176,9 +178,10 @@ void ClientSquadHandler::DeleteWaypoint(int32_t slot, uint32_t owner, bool local
         // Handed back by the squad: it is ours to delete.
         delete waypoint;
     }
-    record = {owner, local, squad != nullptr ? static_cast<uint32_t>(squad->GetId()) : 0u};
+    record = {owner, local, squad != nullptr ? static_cast<uint32_t>(squad->GetId()) : 0u, true};
     if (experience) {
         mHost.RefreshPlayerPane();
+        RefreshExperienceCentre();
     }
 }
 

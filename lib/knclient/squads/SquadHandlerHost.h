@@ -100,6 +100,26 @@ public:
         (void)zone, (void)position;
     }
     virtual void ClearHomeBaseWaypoint() {}
+    // The width and height of the zone's map, which squad waypoints stay
+    // inside; false when the zone has no map (8192 by 8192 is taken).
+    // The world's waypoint markers by name (position x, y, z; colour ARGB).
+    virtual bool HasWaypointMarker(const char* name) {
+        (void)name;
+        return false;
+    }
+    virtual void AddWaypointMarker(const char* name, const float position[3], uint32_t flags,
+                                   uint32_t colour) {
+        (void)name, (void)position, (void)flags, (void)colour;
+    }
+    virtual void RemoveWaypointMarker(const char* name) { (void)name; }
+    // The zone the player is in (-1: none) and the two marker options.
+    virtual int32_t GetCurrentZone() { return -1; }
+    virtual bool ShowsHomeBaseMarker() { return true; }
+    virtual bool ShowsExperienceMarkers() { return true; }
+    virtual bool GetWaypointMapExtent(int32_t zone, float& width, float& height) {
+        (void)zone, (void)width, (void)height;
+        return false;
+    }
 
     // --- squad voice chat ---
     // The voice invitation: the host member's name and the channel's

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Vector3d.h"
 #include "knclient/hud/OverheadMapBattleplan.h"
@@ -12,11 +13,13 @@
 #include "knclient/hud/OverheadMapToolbarFlash.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knshare/ClientBattleplanManager.h"
+#include "knshare/Waypoint.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
@@ -289,6 +292,43 @@ TEST_F(OverheadMapToolsToolbarTest, TheRespawnPointUnderTheMouseLightsUp) {
         }
         EXPECT_EQ(shown, c.lit) << c.mouse.x;
     }
+}
+
+// A commander's clicks in the waypoint modes place his squad's waypoints:
+// the four squad waypoints in turn, then the oldest gives way; one
+// experience waypoint for a squad leader of low rank.
+TEST_F(OverheadMapToolsToolbarTest, WaypointClicksPlaceTheSquadsWaypointsInTurn) {
+    hudtest::RecordingSquadHost host;
+    host.commandRank = 1;
+    ClientSquadHandler squads(host);
+    squads.Initialize();
+    hudtest::AddSquadMember(squads, 7, hudtest::RecordingSquadHost::kSelf, 0, u"Me");
+    hudtest::AddSquadMember(squads, 7, 2001, 1, u"Ana");
+    ShowContinent();
+    UIOverheadMap* view = map->GetMapView();
+    ASSERT_NE(view, nullptr);
+    UIManager::Find()->SetLastMouseCoord(UIPoint(300, 300));
+    auto click = [&] {
+        return map->OnMessage(view, UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(300, 300)));
+    };
+    map->SetEditWaypoints(true);
+    for (int i = 0; i < 5; ++i) {
+        (void)click();
+    }
+    using Request = hudtest::RecordingSquadHost::WaypointRequest;
+    const uint32_t me = hudtest::RecordingSquadHost::kSelf;
+    const std::vector<Request> placed = {{0, 0, me, 0}, {0, 1, me, 0}, {0, 2, me, 0},
+                                         {0, 3, me, 0}, {2, 0, me, 0}, {0, 0, me, 0}};
+    EXPECT_EQ(host.waypointRequests, placed);
+    ASSERT_NE(squads.GetWaypoint(0), nullptr);
+    EXPECT_EQ(squads.GetWaypoint(0)->GetZone(), static_cast<int32_t>(kToolsZone));
+
+    host.waypointRequests.clear();
+    map->SetEditSquadXPWaypoints(true);
+    (void)click();
+    (void)click();
+    const std::vector<Request> experience = {{0, 4, me, 0}};
+    EXPECT_EQ(host.waypointRequests, experience);
 }
 
 }  // namespace

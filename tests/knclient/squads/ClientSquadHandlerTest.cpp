@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knshare/SquadPlatoon.h"
+#include "knshare/Waypoint.h"
 
 namespace squadhandlertest {
 
@@ -58,6 +60,15 @@ public:
         return true;
     }
     uint32_t GetLocalCharacterId() override { return localId; }
+    uint32_t GetLocalCommandRank() override { return commandRank; }
+    bool HasWaypointMarker(const char* name) override { return markers.count(name) != 0; }
+    void AddWaypointMarker(const char* name, const float position[3], uint32_t flags,
+                           uint32_t colour) override {
+        markers[name] = {flags, colour, position[0]};
+        ++markerAdds;
+    }
+    void RemoveWaypointMarker(const char* name) override { markers.erase(name); }
+    int32_t GetCurrentZone() override { return zone; }
     void PrintLocalized(const std::string& key, const std::vector<std::string>& args) override {
         lines.push_back(Line{key, args});
     }
@@ -101,6 +112,15 @@ public:
     void ClearHomeBaseWaypoint() override { homeWaypoint = 0; }
 
     uint32_t localId = kMe;
+    uint32_t commandRank = 0;
+    struct Marker {
+        uint32_t flags;
+        uint32_t colour;
+        float x;
+    };
+    std::map<std::string, Marker> markers;
+    int markerAdds = 0;
+    int32_t zone = 4;
     uint32_t pendingLeader = 0;
     std::vector<SentRequest> requests;
     std::vector<Line> lines;
@@ -656,6 +676,11 @@ TEST_F(ClientSquadHandlerTest, HomeBaseNoticesPrintOnChangeAndPlaceTheWaypoint) 
     EXPECT_EQ(host.lines, (std::vector<Line>{{"@MainTerminal_Info_HomeBaseChanged_Personal",
                                               {"@Base_North", "Greyfield"}}}));
     EXPECT_EQ(host.homeWaypoint, 3);
+    // The handler's own slot 56 holds it at the building.
+    const Waypoint* home = handler.GetWaypoint(ClientSquadHandler::kHomeBaseWaypointSlot);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->GetZone(), 3);
+    EXPECT_EQ(home->GetPosition()[0], 100.0f);
     EXPECT_NE(handler.GetFlags() & ClientSquadHandler::kFlagHomeBaseKnown, 0u);
     EXPECT_EQ(handler.GetOwnSquad()->GetHomeBaseBuilding(), 500u);
 
@@ -667,6 +692,7 @@ TEST_F(ClientSquadHandlerTest, HomeBaseNoticesPrintOnChangeAndPlaceTheWaypoint) 
     EXPECT_EQ(host.lines, (std::vector<Line>{{"@MainTerminal_Info_HomeBaseReset", {}}}));
     EXPECT_EQ(host.centre.back(), "@MainTerminal_Info_HomeBaseReset");
     EXPECT_EQ(host.homeWaypoint, 0);
+    EXPECT_EQ(handler.GetWaypoint(ClientSquadHandler::kHomeBaseWaypointSlot), nullptr);
     // The same reset again is no change.
     host.lines.clear();
     Reread(built, received);
@@ -701,6 +727,159 @@ TEST_F(ClientSquadHandlerTest, TheDesignatorsSpotIsSentAsThePlayersOwnLazeWaypoi
     }
     EXPECT_FALSE(handler.RequestSetLazeWaypoint(-1, spot));
     EXPECT_EQ(host.waypoints.size(), 1u);
+}
+
+TEST_F(ClientSquadHandlerTest, ASquadWaypointIsSetAtOnceSentInsideTheMapAndOnlyByItsEditor) {
+    const float spot[3] = {-3.0f, 9000.0f, 40.0f};
+    EXPECT_FALSE(handler.RequestUpdateWaypoint(1, 4, spot)) << "in no squad";
+    JoinSquadSeven();
+    EXPECT_FALSE(handler.RequestUpdateWaypoint(1, 4, spot)) << "a leader without command rank";
+    EXPECT_EQ(handler.GetWaypoint(1), nullptr);
+    host.commandRank = 1;
+    ASSERT_TRUE(handler.RequestUpdateWaypoint(1, 4, spot));
+    ASSERT_EQ(host.waypoints.size(), 1u);
+    EXPECT_EQ(host.waypoints[0].action, static_cast<uint32_t>(SquadWaypointRequest::kSet));
+    EXPECT_EQ(host.waypoints[0].ownId, kMe);
+    EXPECT_EQ(host.waypoints[0].slot, 1u);
+    EXPECT_EQ(host.waypoints[0].zone, 4u);
+    EXPECT_NEAR(host.waypoints[0].position[0], 0.0f, 0.01f);
+    EXPECT_NEAR(host.waypoints[0].position[1], 8192.0f, 0.01f);
+    // Applied before the server answers, at the clamped point.
+    const Waypoint* placed = handler.GetWaypoint(1);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetPosition()[0], 0.0f);
+    EXPECT_EQ(placed->GetPosition()[1], 8192.0f);
+    EXPECT_EQ(placed->GetOwner(), kMe);
+
+    int32_t free = -1;
+    ASSERT_TRUE(handler.FindFreeWaypointSlot(free));
+    EXPECT_EQ(free, 0);
+    int32_t oldest = -1;
+    ASSERT_TRUE(handler.GetOldestWaypointSlot(oldest));
+    EXPECT_EQ(oldest, 1);
+
+    // A member edits only his own laze waypoint; his own slots are never sent.
+    host.localId = 42;
+    EXPECT_FALSE(handler.RequestDeleteWaypoint(1));
+    EXPECT_NE(handler.GetWaypoint(1), nullptr);
+    const float mine[3] = {100.0f, 200.0f, 0.0f};
+    EXPECT_TRUE(handler.RequestUpdateWaypoint(7, 4, mine));
+    EXPECT_FALSE(handler.RequestUpdateWaypoint(8, 4, mine));
+    EXPECT_FALSE(handler.RequestUpdateWaypoint(48, 4, mine));
+    EXPECT_NE(handler.GetWaypoint(48), nullptr);
+    EXPECT_EQ(host.waypoints.size(), 2u);
+
+    host.localId = kMe;
+    ASSERT_TRUE(handler.RequestDeleteWaypoint(1));
+    EXPECT_EQ(handler.GetWaypoint(1), nullptr);
+    ASSERT_EQ(host.waypoints.size(), 3u);
+    EXPECT_EQ(host.waypoints[2].action, static_cast<uint32_t>(SquadWaypointRequest::kDelete));
+    EXPECT_EQ(host.waypoints[2].slot, 1u);
+}
+
+TEST_F(ClientSquadHandlerTest, TheExperienceCentreShowsOnlyWhileTheSquadHasNoExperienceWaypoint) {
+    JoinSquadSeven();
+    const float spot[3] = {500.0f, 600.0f, 0.0f};
+    ASSERT_TRUE(handler.RequestUpdateWaypoint(4, 4, spot));
+    EXPECT_EQ(handler.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot), nullptr);
+    ASSERT_TRUE(handler.RequestUpdateWaypoint(5, 4, spot));
+    // Deleting one of two keeps the centre away; deleting the last brings it
+    // back, in the leader's zone.
+    ASSERT_TRUE(handler.RequestDeleteWaypoint(4));
+    EXPECT_EQ(handler.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot), nullptr);
+    ASSERT_TRUE(handler.RequestDeleteWaypoint(5));
+    const Waypoint* centre = handler.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->GetZone(), 4);
+    // The server's experience waypoint takes it away again.
+    SquadWaypointEvent event;
+    event.SetEvent(SquadWaypointEvent::kUpdate, 7, kMe, 4);
+    event.SetWaypoint(4, 100.0f, 200.0f, 10.0f, 0);
+    handler.HandleSquadWaypointEvent(event);
+    EXPECT_EQ(handler.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot), nullptr);
+}
+
+TEST_F(ClientSquadHandlerTest, SlotsOfTheCurrentZoneAreMarkedInTheWorldOnceUntilTheyChange) {
+    struct Row {
+        int32_t slot;
+        const char* name;
+        uint32_t flags;
+        uint32_t colour;
+    };
+    const Row rows[] = {
+        {1, "SquadWaypoint2", 0x80 | 0x8 | 0x10000, 0xFFFFFF00},
+        {5, "Squad0XpWaypoint2", 0x280080 | 0x8 | 0x10000, 0xFF008CFF},
+        {15, "Squad0LazerWaypoint0", 0x28000 | 0x8 | 0x10000, 0xFFFFFF00},
+        {16, "PlatoonSquad1Waypoint1", 0x40 | 0x8 | 0x10000, 0xFF9640FF},
+        {22, "Squad1LazerWaypoint1", 0x20040 | 0x8 | 0x10000, 0xFF9640FF},
+        {36, "Squad2XpWaypoint1", 0x280040 | 0x8 | 0x10000, 0xFF008CFF},
+        {47, "Squad2LazerWaypoint0", 0x28000 | 0x8 | 0x10000, 0xFFFF5500},
+        {48, "PersonalWaypoint", 0x10000, 0xFFFFFFFF},
+        {55, "RabbitWaypoint", 0x1100000 | 0x10000, 0x00000000},
+        {57, "SquadXpCenterWaypoint", 0x280000 | 0x10000, 0xFF008CFF},
+        {58, "InteriorWaypoint", 0x20 | 0x10000, 0xC0FF00FF},
+    };
+    for (const Row& row : rows) {
+        EXPECT_STREQ(ClientSquadHandler::GetWaypointMarkerName(row.slot), row.name) << row.slot;
+        EXPECT_EQ(ClientSquadHandler::GetWaypointMarkerFlags(row.slot), row.flags) << row.slot;
+        EXPECT_EQ(ClientSquadHandler::GetWaypointMarkerColour(row.slot), row.colour) << row.slot;
+    }
+    EXPECT_EQ(ClientSquadHandler::GetWaypointMarkerName(59), nullptr);
+
+    JoinSquadSeven();
+    host.commandRank = 1;
+    const float here[3] = {100.0f, 200.0f, 5.0f};
+    const float elsewhere[3] = {300.0f, 400.0f, 5.0f};
+    handler.SetWaypoint(48, here, 4);
+    handler.SetWaypoint(58, elsewhere, 9);
+    ASSERT_TRUE(handler.RequestUpdateWaypoint(1, 4, here));
+    handler.Update(0.01f);
+    ASSERT_EQ(host.markers.size(), 2u);
+    EXPECT_EQ(host.markers.at("PersonalWaypoint").flags, 0x10000u);
+    EXPECT_EQ(host.markers.at("SquadWaypoint2").colour, 0xFFFFFF00u);
+    EXPECT_EQ(host.markerAdds, 2);
+    // Unchanged slots are not registered again; a changed one is, and a
+    // forced pass registers every shown one.
+    handler.Update(0.01f);
+    EXPECT_EQ(host.markerAdds, 2);
+    handler.SetWaypoint(48, elsewhere, 4);
+    handler.Update(0.01f);
+    EXPECT_EQ(host.markerAdds, 3);
+    EXPECT_EQ(host.markers.at("PersonalWaypoint").x, 300.0f);
+    handler.RefreshWaypointMarkers();
+    EXPECT_EQ(host.markerAdds, 5);
+    // Another zone: those go, the interior waypoint of zone 9 comes.
+    host.zone = 9;
+    handler.Update(0.01f);
+    ASSERT_EQ(host.markers.size(), 1u);
+    EXPECT_EQ(host.markers.count("InteriorWaypoint"), 1u);
+    handler.ClearWaypoint(58);
+    handler.Update(0.01f);
+    EXPECT_TRUE(host.markers.empty());
+}
+
+TEST_F(ClientSquadHandlerTest, ASquadMovedInItsPlatoonTakesItsWaypointSlotRecordsAlong) {
+    JoinSquadSeven();
+    host.commandRank = 1;
+    const float here[3] = {100.0f, 200.0f, 5.0f};
+    ASSERT_TRUE(handler.RequestUpdateWaypoint(1, 4, here));
+    Platoon(0, 3, 7, 0);
+    Platoon(2, 3, 7, 2);
+    ASSERT_EQ(handler.LocalSlot(7, 1), 33);
+    const Waypoint* moved = handler.GetWaypoint(33);
+    ASSERT_NE(moved, nullptr);
+    // The player's change is still pending at its new slot: the server's echo
+    // of it, once he may no longer edit the waypoint, is dropped.
+    host.commandRank = 0;
+    SquadWaypointEvent echo;
+    echo.SetEvent(SquadWaypointEvent::kUpdate, 7, kMe, 1);
+    echo.SetWaypoint(4, 777.0f, 888.0f, 10.0f, 0);
+    handler.HandleSquadWaypointEvent(echo);
+    EXPECT_EQ(moved->GetPosition()[0], 100.0f);
+    // Another's change at that slot still comes through.
+    echo.SetEvent(SquadWaypointEvent::kUpdate, 7, 42, 1);
+    handler.HandleSquadWaypointEvent(echo);
+    EXPECT_NEAR(moved->GetPosition()[0], 777.0f, 0.01f);
 }
 
 }  // namespace squadhandlertest
