@@ -62,6 +62,8 @@ inline constexpr const char* kCaptureFlagType = "sample_capture_flag";
 inline constexpr const char* kBallType = "sample_ball";
 // The avatar's slot of the object he carries.
 inline constexpr uint32_t kCarriedObjectSlot = 252;
+// The generic action the player's drop key sends while he carries one.
+inline constexpr int kDropCarriedAction = 11;
 // The records of the flag and the ball (empty for any other type).
 std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const std::string& type);
 // The model of the flag (kCaptureFlagType) or, for any other type, the ball.

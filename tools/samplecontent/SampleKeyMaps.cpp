@@ -2,7 +2,7 @@
 // manager runs when the user has no file of his own.  Movement sits on the
 // usual letters so that a person (and the program's window tests) can walk
 // and fly the camera with W, A, S and D; on foot E uses what the crosshair
-// shows (a terminal).
+// shows (a terminal) and X drops what he carries.
 #include <string>
 
 #include "samplecontent/SampleContent.h"
@@ -78,8 +78,10 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"8\" \"@GA_UseQuickslot8\"\n"
      "km_addbinding \"9\" \"@GA_UseQuickslot9\"\n"
      "km_addbinding \"0\" \"@GA_UseQuickslot10\"\n"},
-    {"default_soldier_keymap.lst", KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"
-                                                           "km_addbinding \"E\" \"@GA_UseItem\"\n"},
+    {"default_soldier_keymap.lst",
+     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"
+                             "km_addbinding \"E\" \"@GA_UseItem\"\n"
+                             "km_addbinding \"X\" \"@GA_DropSpecialItem\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_vehicle_keymap.lst",
      "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"

@@ -105,12 +105,26 @@ std::string BuildMountAnswers() {
 
 // The carried objects: a player who walks up to the flag or the ball asks
 // to use it, and the world hands it to him (his carried object's slot).
+// His drop key (generic action 11) has the world set both down where they
+// were found: the one he carries leaves his hands, the other stays put.
 std::string BuildCarryAnswers() {
     std::string lines;
     for (const char* type : {kCaptureFlagType, kBallType}) {
         lines += std::string("on UseItemMessage guid3=@") + type +
                  " send ObjectAttachMessage parentGuid=@player childGuid=@" + type +
                  " slot=" + std::to_string(kCarriedObjectSlot) + "\n";
+    }
+    for (const ObjectPlace& place : ObjectPlaces()) {
+        if (place.type != std::string(kCaptureFlagType) && place.type != std::string(kBallType)) {
+            continue;
+        }
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "on GenericActionMessage actionCode=%d send ObjectDetachMessage "
+                      "parentGuid=@player childGuid=@%s position=%.1f,%.1f,%.1f\n",
+                      kDropCarriedAction, place.type, 1024.0f + place.x, 1024.0f + place.y,
+                      kGround + GroundHeight(place.x, place.y));
+        lines += line;
     }
     return lines;
 }

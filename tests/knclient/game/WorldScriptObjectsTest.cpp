@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "samplecontent/SampleContent.h"
 #include "support/WorldLink.h"
@@ -384,6 +386,29 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
     ASSERT_TRUE(world.Pump([&] { return flag->GetParent() == player; }));
     EXPECT_EQ(flag->GetSlotIndex(), samplecontent::kCarriedObjectSlot);
     EXPECT_EQ(ammo->GetParent(), nullptr);
+
+    // His drop key: the world sets the flag down where it was found, and
+    // it leaves his carried-object slot.
+    player->SetPosition(Vector3d(1040.0f, 1040.0f, 100.0f));
+    const auto actions = [&] {
+        size_t count = 0;
+        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
+            count += !packet.empty() && packet[0] == GenericActionMessage::kOpcode;
+        }
+        return count;
+    };
+    comm.SendGenericAction11();
+    ASSERT_TRUE(world.Pump([&] { return actions() > 0; }));
+    const std::vector<std::string> done = runner.Step(peer, 0.0);
+    ASSERT_EQ(done.size(), 2u) << "the flag and the ball both go to their places";
+    ASSERT_TRUE(world.Pump([&] { return flag->GetParent() == nullptr; }));
+    EXPECT_EQ(static_cast<Avatar*>(player)->GetCarriedBall(), nullptr);
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        if (place.type == std::string(samplecontent::kCaptureFlagType)) {
+            EXPECT_NEAR(flag->GetPosition().x, 1024.0f + place.x, 0.1f);
+            EXPECT_NEAR(flag->GetPosition().y, 1024.0f + place.y, 0.1f);
+        }
+    }
 }
 
 // The sample content's two scripts read clean over the sample map's objects

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SessionTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -250,12 +251,14 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_GE(states, 10);
     // The chat line's answer, then the vehicle terminal's: its screen on a
     // use, the order's result; then leaving the ordered buggy; last the
-    // flag and the ball handed to the player who walks up to them.
-    EXPECT_EQ(answers, 6);
+    // flag and the ball handed to the player who walks up to them, and
+    // both set down again on his drop key.
+    EXPECT_EQ(answers, 8);
     EXPECT_EQ(answered,
               (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
                                 ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode,
-                                UseItemMessage::kOpcode, UseItemMessage::kOpcode}));
+                                UseItemMessage::kOpcode, UseItemMessage::kOpcode,
+                                GenericActionMessage::kOpcode, GenericActionMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -265,7 +268,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
-    EXPECT_EQ(without.GetLines().size(), 9u + static_cast<size_t>(gameModes + shortcuts));
+    EXPECT_EQ(without.GetLines().size(), 11u + static_cast<size_t>(gameModes + shortcuts));
 }
 
 // The sample world's answers to a use: the terminal's screen for a use of

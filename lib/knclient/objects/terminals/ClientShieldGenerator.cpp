@@ -1,13 +1,23 @@
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 
+#include <array>
+#include <vector>
+
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
+#include "game_engine/world/SpherePack.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -20,6 +30,11 @@ constexpr uint32_t kRadarChargeAttribute = 111;
 // A hit below one hit point counts as the smallest hit.
 constexpr float kSmallestHit = 1.0f;
 constexpr uint32_t kUpgradedPlayFlags = 65;
+// The vehicle search reaches this far past the shield; type mask 2 finds
+// vehicles.
+constexpr float kPushReach = 1.0f;
+constexpr uint32_t kVehicleSearchMask = 2;
+constexpr float kSuspendExtraSeconds = 1.0f;
 
 ShieldGenerator* Shared(GameObject* object) {
     return dynamic_cast<ShieldGenerator*>(object);
@@ -35,6 +50,7 @@ ClientShieldGenerator::ClientShieldGenerator(GameObject* object,
 
 ClientShieldGenerator::~ClientShieldGenerator() {
     (void)CancelTimedEvent(shieldDown);
+    DeleteShieldBarrier();
     if ((shieldState & kShieldActive) != 0) {
         if (engine3d::Engine3d* engine = Engine()) {
             (void)engine->RemoveShieldSphere(mGameObject->GetGuid());
@@ -119,12 +135,17 @@ void ClientShieldGenerator::Notify(GameObjectMessage* message) {
         case GameObject_DeconstructChanged:
         case GameObject_Destroyed:
             SetShieldActive(false);
+            DeleteShieldBarrier();
             return;
         case GameObject_Flag21Changed:
             SetShieldActive(true);
             return;
         case GameObject_HealthChanged:
             OnHit(static_cast<GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
+            OnShieldHealthChanged();
+            return;
+        case ShieldGenerator_ShieldHealthChanged:
+            OnShieldHealthChanged();
             return;
         case ShieldGenerator_AmmoChargeChanged:
             if (shared != nullptr) {
@@ -195,7 +216,105 @@ bool ClientShieldGenerator::Update(float dt) {
         shieldState &= ~kFirstUpdate;
         SetShieldActive(true);
     }
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    if (shared != nullptr && (shared->GetChargeFlags() & ShieldGenerator::kShieldFullBit) != 0) {
+        CreateShieldBarrier();
+    }
     return ClientTerminal::Update(dt);
+}
+
+void ClientShieldGenerator::OnShieldHealthChanged() {
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    if (shared == nullptr) {
+        return;
+    }
+    if (barrier != nullptr) {
+        if (shared->GetShieldHealth() == 0) {
+            DeleteShieldBarrier();
+        }
+        return;
+    }
+    if (shared->GetShieldHealth() == shared->GetShieldMaxHealth()) {
+        PushEnemyVehiclesOut();
+        CreateShieldBarrier();
+        PlayUpgraded();
+    }
+}
+
+void ClientShieldGenerator::CreateShieldBarrier() {
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    GameObjectManager* manager = mGameObject->GetManager();
+    if (barrier != nullptr || shared == nullptr || mGameObject->IsDestroyed() ||
+        !mGameObject->IsIntact() || manager == nullptr) {
+        return;
+    }
+    static const StringRef kBarrierType = InternName("barrier");
+    GameObject* object = manager->CreateGameObject(kBarrierType, 0, 0);
+    if (object == nullptr) {
+        return;
+    }
+    const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
+    object->SetPosition(mGameObject->GetPosition());
+    object->SetOrientation(angles[0], angles[1], angles[2]);
+    barrier = dynamic_cast<ClientBarrier*>(Of(object));
+    if (barrier == nullptr) {
+        // Not a barrier after all: it must not stay in the world unowned.
+        manager->DestroyGameObject(object, true);
+        return;
+    }
+    static const StringRef kModel = InternName(kBarrierModel);
+    barrier->SetUpBarrier(kModel, shared->GetShieldRadius(), nullptr);
+}
+
+void ClientShieldGenerator::DeleteShieldBarrier() {
+    if (barrier == nullptr) {
+        return;
+    }
+    if (GameObjectManager* manager = mGameObject->GetManager()) {
+        manager->DestroyGameObject(barrier->GetGameObject(), true);
+    }
+    barrier = nullptr;
+}
+
+void ClientShieldGenerator::PushEnemyVehiclesOut() {
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    engine3d::Engine3d* engine = Engine();
+    if (shared == nullptr || engine == nullptr) {
+        return;
+    }
+    const float radius = shared->GetShieldRadius();
+    const Vector3d& centre = mGameObject->GetPosition();
+    int32_t count = 0;
+    const engine3d::SpherePackInfo* found = engine->FindSpherePacksInRadius(
+        centre, radius + FILE_LOCAL::kPushReach, FILE_LOCAL::kVehicleSearchMask, count, false);
+    // The engine's result buffer is reused by the next search: take the
+    // vehicles out first.
+    std::vector<ClientVehicle*> caught;
+    for (int32_t i = 0; found != nullptr && i < count; ++i) {
+        auto* client = static_cast<ClientGameObject*>(found[i].userObject);
+        auto* vehicle = dynamic_cast<ClientVehicle*>(client);
+        const auto* object =
+            vehicle != nullptr ? dynamic_cast<const Vehicle*>(vehicle->GetGameObject()) : nullptr;
+        if (object == nullptr || object->GetEmpire() == mGameObject->GetEmpire()) {
+            continue;
+        }
+        bool unpushed = false;
+        for (const int32_t kind : kUnpushedKinds) {
+            unpushed = unpushed || object->GetVehicleType() == kind;
+        }
+        const float reach = (object->GetPosition() - centre).Length() - object->GetRadius();
+        if (!unpushed && reach < radius) {
+            caught.push_back(vehicle);
+        }
+    }
+    for (ClientVehicle* vehicle : caught) {
+        const auto* object = static_cast<const Vehicle*>(vehicle->GetGameObject());
+        const VehicleProperties* record = object->GetVehicleProperties();
+        const float seconds =
+            (record != nullptr ? static_cast<float>(record->deconstructionTime) / 1000.0f : 0.0f) +
+            FILE_LOCAL::kSuspendExtraSeconds;
+        vehicle->SuspendPhysics(seconds);
+    }
 }
 
 void ClientShieldGenerator::RefreshItemList(Avatar* user) {

@@ -387,6 +387,14 @@ public:
     // --- contacts, weapons, bomb camera, spray (ClientFlightVehicleContacts.cpp) ----------
     // Whether a physics contact of a kind with the object stays.
     bool FilterPhysicsContact(int32_t kind, GameObject* other);
+    // A force dome's shell touched (kind 11) while the local player rides
+    // aboard: a raised hostile dome pushes the aircraft out to its radius
+    // (event 20 for 1 s); a friendly or lowered one lets it through and
+    // holds the player's fire.  `kept` is the answer so far.
+    bool CheckForceDome(bool kept);
+    // A blocking dome's core touched (kind 13) by a locally flown aircraft:
+    // the aircraft is wrecked and the world told.
+    void StrikeForceDome();
     // Whether the weapon's attitude limits let it fire now.
     bool CheckWeaponArc(const ClientWeapon& weapon) const override;
     // Action 23 in flight toggles the bomb view; action 92 ends it.

@@ -11,11 +11,14 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/properties/ClientWeaponFireMode.h"
 #include "knclient/session/KorvaneComm.h"
@@ -66,7 +69,7 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
     const Vehicle* vehicle = GetVehicle();
     GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
     if (driver != nullptr && driver != player) {
-        return true;
+        return kind == 11 ? CheckForceDome(true) : true;
     }
     const auto sameEmpire = [&](const GameObject* object) {
         return object != nullptr && object->GetEmpire() == shared.GetEmpire();
@@ -88,10 +91,11 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             return client != nullptr && client->IsBlocked();
         }
         case 6:
-        case 11:
         case 19:
         case 24:
             return true;
+        case 11:
+            return CheckForceDome(true);
         case 9: {
             GameObject* building =
                 other != nullptr ? other : Nearest(shared, ObjectClassId::Building);
@@ -114,6 +118,7 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             }
             return false;
         case 13:
+            StrikeForceDome();
             return false;
         case 18: {
             GameObject* shield = other != nullptr ? other
@@ -137,6 +142,62 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             }
             return false;
         }
+    }
+}
+
+bool ClientFlightVehicle::CheckForceDome(bool kept) {
+    GameObject& shared = *GetGameObject();
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (player == nullptr || player->GetRootParent() != &shared) {
+        return kept;
+    }
+    GameObject* dome = FILE_LOCAL::Nearest(shared, ObjectClassId::ForceDome);
+    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    if (client == nullptr) {
+        return kept;
+    }
+    if (!client->IsUp() || HasPendingEvent(kEventDomePush)) {
+        if (client->IsHostile()) {
+            return kept;
+        }
+        // Inside a friendly dome no shot leaves the aircraft.
+        if (auto* avatar = dynamic_cast<ClientAvatar*>(Of(player))) {
+            avatar->SetFireLockout();
+        }
+        return true;
+    }
+    // Out to the shell along the line from the dome's centre; an aircraft
+    // at the centre itself has no way out to take and stays.
+    const Vector3d& centre = dome->GetPosition();
+    Vector3d away = shared.GetPosition() - centre;
+    const float length = away.Length();
+    away = length > 0.0f ? away * (1.0f / length) : Vector3d();
+    const Vector3d out = centre + away * dome->GetRadius();
+    if (Physics_C* physics = GetPhysics()) {
+        physics->WarpToPosition(out, false);
+    }
+    shared.SetPosition(out);
+    StartTimedEvent(kEventDomePush, 1.0f);
+    return true;
+}
+
+void ClientFlightVehicle::StrikeForceDome() {
+    GameObject& shared = *GetGameObject();
+    const Behavior* behavior = GetBehavior();
+    if (shared.TestFlag(GameObject::kFlagDestroyedSubState) || behavior == nullptr ||
+        !behavior->IsLocal()) {
+        return;
+    }
+    GameObject* dome = FILE_LOCAL::Nearest(shared, ObjectClassId::ForceDome);
+    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    if (client == nullptr || !client->IsUp() || !client->IsHostile()) {
+        return;
+    }
+    shared.SetHealth(0.0f);
+    shared.SetDestroyedSubState(true);
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendGenericCollisionKind3(shared.GetGuid(), dome->GetGuid());
     }
 }
 

@@ -67,6 +67,7 @@ public:
     uint16_t GetHomingTargetGuid() const override;
     Vector3d GetHomingTargetPoint() const override;
     void ShowSplashHitFeedback(GameObject& target) override;
+    Projectile* GetProjectile() const override;
 
     // --- the session's and the framework's operations --------------------------------
     // Marks the shared projectile as the local player's and, for a plain
@@ -119,7 +120,6 @@ public:
     void SpawnSecondStage();
 
     bool TestState(uint32_t bit) const { return ((mState >> bit) & 1u) != 0; }
-    Projectile* GetProjectile() const;
     ClientProjectileProperties* GetProjectileRecord() const { return mRecord; }
     const EffectHolder* GetProjectileEffect() const { return mProjectileEffect.get(); }
     const EffectHolder* GetTailEffect() const { return mTailEffect.get(); }

@@ -288,11 +288,8 @@ void SplashDamageManager::OnRayTraceResult(bool hit, const RayTraceHit& record) 
     // or something with no surface normal of its own (a bare sphere).
     if (record.HasObject() &&
         (record.objectId == answered.target || SquaredLength(record.normal) == 0.0f)) {
-        for (const auto& target : projectile.GetSplashTargets()) {
-            if (target->guid == answered.target) {
-                target->value |= answered.pointBit;
-                break;
-            }
+        if (ClientProjectileState* state = FILE_LOCAL::StateOf(projectile)) {
+            (void)state->MarkComponentHit(answered.target, answered.pointBit);
         }
     }
     Explosion& state = explosion->second;
@@ -317,8 +314,14 @@ void SplashDamageManager::Finish(Projectile& projectile) {
         return false;
     });
     GameObject* parent = FindObject(projectile.GetParentStageGuid());
-    if (parent != nullptr && parent != &projectile && parent->IsKindOf(ObjectClassId::Projectile)) {
-        MergeIntoParent(projectile, static_cast<Projectile&>(*parent));
+    ClientProjectileState* parentState =
+        parent != nullptr && parent != &projectile && parent->IsKindOf(ObjectClassId::Projectile)
+            ? FILE_LOCAL::StateOf(static_cast<Projectile&>(*parent))
+            : nullptr;
+    if (parentState != nullptr) {
+        if (parentState->ApplyHits(projectile)) {
+            ReportForParent(static_cast<Projectile&>(*parent), projectile);
+        }
     } else {
         SendReport(projectile, mExplosions[projectile.GetGuid()]);
     }
@@ -328,22 +331,12 @@ void SplashDamageManager::Finish(Projectile& projectile) {
     }
 }
 
-void SplashDamageManager::MergeIntoParent(Projectile& child, Projectile& parent) {
-    auto& targets = child.GetSplashTargets();
-    auto& merged = parent.GetSplashTargets();
-    for (auto& target : targets) {
-        merged.push_back(std::move(target));
-    }
-    targets.clear();
-    parent.SetPendingStages(parent.GetPendingStages() - 1);
-    if (parent.GetPendingStages() > 0) {
-        return;
-    }
+void SplashDamageManager::ReportForParent(Projectile& parent, Projectile& lastStage) {
     // The parent reports for the whole projectile: its own blast's values
-    // when it had one, else the last child's.
+    // when it had one, else the last stage's.
     auto own = mExplosions.find(parent.GetGuid());
     const Explosion explosion =
-        own != mExplosions.end() ? own->second : mExplosions[child.GetGuid()];
+        own != mExplosions.end() ? own->second : mExplosions[lastStage.GetGuid()];
     SendReport(parent, explosion);
     mExplosions.erase(parent.GetGuid());
     Release(parent);

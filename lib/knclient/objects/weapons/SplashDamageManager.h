@@ -88,9 +88,10 @@ private:
                       const Vector3d& origin, uint16_t ignore);
     void RemovePending(Projectile& projectile);
     void Finish(Projectile& projectile);
-    // Hands a finished sub-projectile's targets to its multi-stage parent,
-    // which reports once its last child has finished.
-    void MergeIntoParent(Projectile& child, Projectile& parent);
+    // The multi-stage parent's last stage has handed over its targets
+    // (`ClientProjectileState::ApplyHits`): one report for the whole
+    // projectile, then it is released.
+    void ReportForParent(Projectile& parent, Projectile& lastStage);
     void SendReport(Projectile& projectile, const Explosion& explosion);
     static void Release(Projectile& projectile);
 

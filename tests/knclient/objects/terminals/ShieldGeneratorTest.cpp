@@ -1,13 +1,18 @@
 // The shield generator on the session's own manager and the real engine:
 // the shield sphere raised on the first update, switched off by a hit for a
-// time that grows with the damage, and on again after the session's timer.
+// time that grows with the damage, and on again after the session's timer;
+// the barrier that stands while the shield is full and the enemy vehicles
+// it catches inside.
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/world/RangeSearchManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 using mapobjtest::MapObjectFixture;
@@ -43,7 +48,13 @@ protected:
     ShieldGeneratorTest()
         : MapObjectFixture(
               {{"shield",
-                {{"type", "shield_generator"}, {"shield_radius", "10"}, {"maxhealth", "2000"}}}}) {}
+                {{"type", "shield_generator"},
+                 {"shield_radius", "10"},
+                 {"shield_maxhealth", "100"},
+                 {"maxhealth", "2000"}}},
+               {"barrier", {{"type", "barrier"}}},
+               {"prowler", {{"type", "vehicle"}, {"radius", "2"}, {"deconstructiontime", "3000"}}},
+               {"tank_traps", {{"type", "vehicle"}, {"radius", "2"}}}}) {}
     // Whether the engine's effects see the point behind an active shield.
     bool Shielded(const Vector3d& point) {
         engine3d::EffectFactory* effects = Engine().GetEffectFactory();
@@ -89,6 +100,79 @@ TEST_F(ShieldGeneratorTest, AHitDropsTheShieldAndASecondHitRestartsTheWait) {
     // Destroyed: the sphere goes.
     shield->SetShieldActive(false);
     EXPECT_FALSE(Shielded(inside));
+}
+
+// The barrier stands from the moment the shield is full until it is
+// drained; coming up it takes the physics of the enemy vehicles whose
+// sphere reaches inside for their deconstruction time and a second, never
+// of a friend's, of tank traps or of one that only comes near.
+TEST_F(ShieldGeneratorTest, AFullShieldRaisesItsBarrierAndCatchesOnlyEnemyVehiclesInside) {
+    EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
+    const Vector3d at(100, 100, 0);
+    GameObject* object = MapObjectFixture::Make("shield", 60, at);
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    object->SetEmpire(1);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    struct Row {
+        const char* type;
+        int32_t empire;
+        Vector3d position;
+        bool caught;
+    };
+    const Row rows[] = {
+        {"prowler", 2, Vector3d(108, 100, 0), true},
+        {"prowler", 1, Vector3d(95, 100, 0), false},      // a friend
+        {"tank_traps", 2, Vector3d(100, 105, 0), false},  // never pushed
+        {"prowler", 2, Vector3d(112.5f, 100, 0), false},  // its sphere stays outside
+    };
+    std::vector<ClientVehicle*> vehicles;
+    uint16_t guid = 70;
+    for (const Row& row : rows) {
+        GameObject* vehicle = MapObjectFixture::Make(row.type, guid++, row.position);
+        ASSERT_NE(vehicle, nullptr) << row.type;
+        vehicle->SetEmpire(row.empire);
+        // Active, it registers for the searches under its empire.
+        vehicle->SetActive(true);
+        vehicles.push_back(dynamic_cast<ClientVehicle*>(Client(vehicle)));
+        ASSERT_NE(vehicles.back(), nullptr) << row.type;
+    }
+    Engine().GetRangeSearch().RequestRebuild();
+    (void)Engine().UpdateSearchAndPhysics(0.0f);
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetBarrier(), nullptr) << "no barrier before the shield is full";
+    EXPECT_TRUE(shield->SetAttribute(109, 60));
+    EXPECT_EQ(shield->GetBarrier(), nullptr);
+    EXPECT_TRUE(shield->SetAttribute(109, 100));
+    ClientBarrier* barrier = shield->GetBarrier();
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_EQ(barrier->GetGameObject()->GetPosition(), at);
+    // A caught vehicle's physics is gone (client flag 29) until its event.
+    constexpr uint32_t kPhysicsGone = 29;
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        EXPECT_EQ(vehicles[i]->TestFlag(kPhysicsGone), rows[i].caught) << i;
+    }
+    // A full shield on the next frames keeps the one barrier.
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetBarrier(), barrier);
+    Advance(3900);
+    EXPECT_TRUE(vehicles[0]->TestFlag(kPhysicsGone));
+    Advance(200);
+    EXPECT_FALSE(vehicles[0]->TestFlag(kPhysicsGone)) << "3 s of deconstruction and one more";
+    // Weakened it stands; drained it goes.
+    EXPECT_TRUE(shield->SetAttribute(109, 40));
+    EXPECT_EQ(shield->GetBarrier(), barrier);
+    EXPECT_TRUE(shield->SetAttribute(109, 0));
+    EXPECT_EQ(shield->GetBarrier(), nullptr);
+    // Destroyed, the generator makes no new one.
+    EXPECT_TRUE(shield->SetAttribute(109, 100));
+    ASSERT_NE(shield->GetBarrier(), nullptr);
+    object->SetHealth(0.0f);
+    EXPECT_EQ(shield->GetBarrier(), nullptr);
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetBarrier(), nullptr);
 }
 
 }  // namespace

@@ -14,12 +14,16 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
 #include "knclient/objects/vehicles/DropPodSoundState.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 
@@ -89,6 +93,9 @@ std::vector<gametest::ObjectRecord> CargoRecords() {
                         {"cargomountpoint1_name", "bay"},
                         {"cargomountpoint1_startangle", "90"},
                         {"cargomountpoint1_endangle", "0"}}});
+    // A facility's dome, 100 units round its centre.
+    records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    records.push_back({"sky_dome", {{"type", "forcedome"}, {"radius", "100"}}});
     return records;
 }
 
@@ -371,6 +378,78 @@ TEST_F(ClientFlightVehicleCargoTest, ContactKindsAreKeptOrThrownAwayAndBarriersW
     clock.Advance(1500);
     EXPECT_FALSE(lodestar->FilterPhysicsContact(99, nullptr));
     EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 2);
+}
+
+// The force dome's two contact kinds: its shell (11) pushes an aircraft
+// that carries the player out to the dome's radius while the dome is up and
+// hostile, and lets it through (holding the player's fire) while it is
+// friendly; its core (13) wrecks a locally flown aircraft once.
+TEST_F(ClientFlightVehicleCargoTest,
+       ARaisedHostileDomePushesThePlayersAircraftOutAndItsCoreWrecksIt) {
+    auto* plant = dynamic_cast<Building*>(Make("dome_plant", 30));
+    ASSERT_NE(plant, nullptr);
+    plant->SetEmpire(2);
+    GameObject* dome = Make("sky_dome", 31, Vector3d(0, 0, 0));
+    ASSERT_NE(dome, nullptr);
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40, Vector3d(30, 40, 0));
+    ASSERT_NE(lodestar, nullptr);
+    GameObject& shared = *lodestar->GetGameObject();
+    EXPECT_TRUE(lodestar->FilterPhysicsContact(11, nullptr)) << "no player aboard: kept";
+    Avatar* player = Player(70);
+    player->SetEmpire(1);
+    Seat(lodestar, player, 0);
+    manager->BroadcastCode(Game_MapLoaded);
+    auto* domeClient = dynamic_cast<ClientForceDome*>(Client(dome));
+    ASSERT_NE(domeClient, nullptr);
+    ASSERT_EQ(domeClient->GetBuilding(), plant);
+    ASSERT_TRUE(domeClient->IsHostile());
+
+    struct Row {
+        bool up;
+        Vector3d after;
+        size_t warps;
+    };
+    const Row rows[] = {
+        // Lowered: the hostile shell is no wall yet.
+        {false, Vector3d(30, 40, 0), 0},
+        // Raised: out along the line from the centre to 100 units.
+        {true, Vector3d(60, 80, 0), 1},
+        // Within the second after a push: no second push.
+        {true, Vector3d(60, 80, 0), 1},
+    };
+    for (const Row& row : rows) {
+        (void)plant->SetForceDomeState(row.up, true);
+        ASSERT_EQ(domeClient->IsUp(), row.up);
+        EXPECT_TRUE(lodestar->FilterPhysicsContact(11, nullptr)) << row.up;
+        EXPECT_NEAR(shared.GetPosition().x, row.after.x, 1e-3f) << row.up;
+        EXPECT_NEAR(shared.GetPosition().y, row.after.y, 1e-3f) << row.up;
+        EXPECT_EQ(physics.warps.size(), row.warps) << row.up;
+    }
+    EXPECT_TRUE(lodestar->HasPendingEvent(ClientVehicle::kEventDomePush));
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(soldier->GetFireLockoutUntil(), 0u);
+    // The facility turns to the player's side: through, with his fire held.
+    clock.Advance(100);
+    plant->SetEmpire(1);
+    ASSERT_FALSE(domeClient->IsHostile());
+    EXPECT_TRUE(lodestar->FilterPhysicsContact(11, nullptr));
+    EXPECT_EQ(physics.warps.size(), 1u);
+    EXPECT_GT(soldier->GetFireLockoutUntil(), 0u);
+    plant->SetEmpire(2);
+
+    // The core: nothing without a local behaviour; with one the aircraft is
+    // wrecked, once.
+    EXPECT_FALSE(lodestar->FilterPhysicsContact(13, nullptr));
+    EXPECT_GT(shared.GetHealth(), 0.0f);
+    lodestar->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    EXPECT_FALSE(lodestar->FilterPhysicsContact(13, nullptr));
+    EXPECT_FLOAT_EQ(shared.GetHealth(), 0.0f);
+    EXPECT_TRUE(shared.TestFlag(GameObject::kFlagDestroyedSubState));
+    shared.SetHealth(100.0f);
+    EXPECT_FALSE(lodestar->FilterPhysicsContact(13, nullptr));
+    EXPECT_FLOAT_EQ(shared.GetHealth(), 100.0f) << "a wreck is not wrecked again";
+    lodestar->SetBehavior(nullptr);
 }
 
 TEST_F(ClientFlightVehicleCargoTest, TheSprayOffsetFollowsTheSpeedShare) {

@@ -21,6 +21,7 @@ public:
     void ShowSplashHitFeedback(GameObject& target) override {
         feedback.push_back(target.GetGuid());
     }
+    Projectile* GetProjectile() const override { return static_cast<Projectile*>(GetGameObject()); }
 
     bool homing = false;
     uint16_t targetGuid = 0;

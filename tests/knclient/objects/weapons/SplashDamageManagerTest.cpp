@@ -281,6 +281,58 @@ TEST_F(SplashDamageManagerTest, ASubProjectilesTargetsGoToItsParentWhichReportsA
     EXPECT_TRUE(parent->IsBeingDestroyed());
 }
 
+// The client projectile's own bookkeeping, which the splash's rays and
+// stages go through: a hit marks only a target the projectile recorded, and
+// each stage counts its parent down once, never below zero.
+TEST_F(SplashDamageManagerTest, AHitMarksOnlyARecordedTargetAndEachStageCountsItsParentDownOnce) {
+    Avatar* soldier = Soldier(78, Vector3d(5, 0, 0));
+    Projectile* parent = MakeProjectile("grenade", 310, Vector3d(0, 0, 50), Vector3d(0, 0, -1));
+    Projectile* stage = MakeProjectile("grenade", 311, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
+    ClientProjectileState& stageHits = ClientOf(stage);
+    stage->AddSplashTarget(soldier, 0);
+    struct Mark {
+        uint16_t target;
+        uint32_t bits;
+        bool recorded;
+        uint32_t maskAfter;
+    };
+    const Mark marks[] = {{soldier->GetGuid(), 0x10000000, true, 0x10000000},
+                          // The same point again stays marked once.
+                          {soldier->GetGuid(), 0x10000000, true, 0x10000000},
+                          {soldier->GetGuid(), 0x1000, true, 0x10001000},
+                          // No record of the parent, nor of guid 0.
+                          {parent->GetGuid(), 0x1000000, false, 0x10001000},
+                          {0, 0x1000000, false, 0x10001000}};
+    for (const Mark& m : marks) {
+        EXPECT_EQ(stageHits.MarkComponentHit(m.target, m.bits), m.recorded) << m.target;
+        ASSERT_EQ(stage->GetSplashTargets().size(), 1u);
+        EXPECT_EQ(stage->GetSplashTargets()[0]->value, m.maskAfter) << m.target;
+    }
+
+    ClientProjectileState& parentHits = ClientOf(parent);
+    parent->SetPendingStages(2);
+    struct Apply {
+        Projectile* from;
+        bool due;
+        int32_t pendingAfter;
+        size_t targetsAfter;
+    };
+    const Apply applies[] = {{stage, false, 1, 1},
+                             // The projectile is no stage of its own.
+                             {parent, false, 1, 1},
+                             {stage, true, 0, 1},
+                             // A stage after the last: due at once, no count below zero.
+                             {stage, true, 0, 1}};
+    for (const Apply& a : applies) {
+        EXPECT_EQ(parentHits.ApplyHits(*a.from), a.due) << a.pendingAfter;
+        EXPECT_EQ(parent->GetPendingStages(), a.pendingAfter);
+        EXPECT_EQ(parent->GetSplashTargets().size(), a.targetsAfter);
+        EXPECT_TRUE(stage->GetSplashTargets().empty()) << "handed over";
+    }
+    EXPECT_EQ(parent->GetSplashTargets()[0]->guid, soldier->GetGuid());
+    EXPECT_EQ(parent->GetSplashTargets()[0]->value, 0x10001000u);
+}
+
 TEST_F(SplashDamageManagerTest, AProjectileGoneBeforeItsRaysAnswerReportsNothing) {
     (void)Soldier(77, Vector3d(5, 0, 0));
     Projectile* shell = MakeProjectile("grenade", 300, Vector3d(0, 0, 1), Vector3d(10, 0, 0));
