@@ -66,6 +66,8 @@ std::u16string KeyText(const std::u16string& key) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+HelpPage::HelpPage() = default;
+
 HelpPage::~HelpPage() {
     HelpPage::DetachWidget();
 }

@@ -24,7 +24,7 @@ class UIText;
 // (its string-table key, then its text) and "gmonly".
 class HelpPage : public HUDWindow {
 public:
-    HelpPage() = default;
+    HelpPage();
     ~HelpPage() override;
 
     bool AttachWidget(UIWidget* widget) override;
