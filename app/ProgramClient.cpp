@@ -31,6 +31,7 @@
 #include "knclient/hud/HUDFrameDrawer.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/HelpPage.h"
 #include "knclient/hud/NameDisplayManager.h"
 #include "knclient/hud/SessionBattleplans.h"
 #include "knclient/hud/SessionNameTagSource.h"
@@ -121,6 +122,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // the module's construction runs the slot).
     KorvaneUI::Creators().videoUI = [this](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
         return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*mUIHost, *mUIHost));
+    };
+    // The help window, made on the first topic asked for.
+    KorvaneUI::Creators().helpPage = [](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<HelpPageWindow>();
     };
     // The front-end screens are the modules of their pages: the splash is
     // the first screen, the loading screen covers each map load.

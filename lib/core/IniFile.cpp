@@ -129,6 +129,8 @@ bool FindValue(const std::string& path, std::string_view section, std::string_vi
     return false;
 }
 
+bool SaveLines(const std::string& path, const Lines& file);
+
 bool StoreValue(const std::string& path, std::string_view section, std::string_view key,
                 std::string_view value) {
     Lines file;
@@ -171,6 +173,10 @@ bool StoreValue(const std::string& path, std::string_view section, std::string_v
             file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
         }
     }
+    return SaveLines(path, file);
+}
+
+bool SaveLines(const std::string& path, const Lines& file) {
     std::string text;
     for (const std::string& line : file.lines) {
         text.append(line).append(file.lineEnd);
@@ -195,6 +201,28 @@ bool StoreValue(const std::string& path, std::string_view section, std::string_v
 
 bool Empty(const char* text) {
     return text == nullptr || *text == '\0';
+}
+
+bool RemoveSection(const std::string& path, std::string_view section) {
+    Lines file;
+    if (!LoadLines(path, file)) {
+        return true;
+    }
+    Lines kept;
+    kept.lineEnd = file.lineEnd;
+    bool dropping = false;
+    bool dropped = false;
+    for (std::string& line : file.lines) {
+        std::string_view name;
+        if (ParseSection(line, name)) {
+            dropping = SameName(name, section);
+            dropped = dropped || dropping;
+        }
+        if (!dropping) {
+            kept.lines.push_back(std::move(line));
+        }
+    }
+    return !dropped || SaveLines(path, kept);
 }
 
 }  // namespace FILE_LOCAL
@@ -229,6 +257,18 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
     }
     errno = 0;
     return FILE_LOCAL::StoreValue(path_, section, key, value);
+}
+
+bool IniFile::DeleteSection(const char* section) const {
+    if (path_.empty() || FILE_LOCAL::Empty(section)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (IsFileReadOnly(path_.c_str())) {
+        SetFileReadOnly(path_.c_str(), false);
+    }
+    errno = 0;
+    return FILE_LOCAL::RemoveSection(path_, section);
 }
 
 bool IniFile::WriteBool(const char* section, const char* key, bool value) const {

@@ -25,6 +25,9 @@ public:
     bool WriteInt(const char* section, const char* key, int32_t value) const;
     // The text of a standard stream with default settings ("0.5", "1e+08").
     bool WriteFloat(const char* section, const char* key, double value) const;
+    // Removes every section of that name with its entries; true also when
+    // there was none (or no file).
+    bool DeleteSection(const char* section) const;
 
     // The value, or defaultText when the file, section or key is missing.  A
     // null defaultText gives "" with EINVAL.

@@ -123,6 +123,24 @@ TEST_F(IniFileTest, ReplacesValuesAndKeepsOtherLines) {
     EXPECT_EQ(ini_.ReadString("Sound", "Width", "x"), "x");
 }
 
+TEST_F(IniFileTest, DeletesEverySectionOfTheNameAndKeepsTheRest) {
+    WriteRaw(
+        "; "
+        "windows\r\n[Chat1]\r\nx=1\r\n[Chat2]\r\nx=2\r\ny=3\r\n[chat2]\r\nx=4\r\n[Chat3]\r\nx="
+        "5\r\n");
+    EXPECT_TRUE(ini_.DeleteSection("CHAT2"));
+    EXPECT_EQ(ReadRaw(), "; windows\r\n[Chat1]\r\nx=1\r\n[Chat3]\r\nx=5\r\n");
+    // A section that is not there, or no file at all, leaves things as
+    // they are; a missing name is refused.
+    EXPECT_TRUE(ini_.DeleteSection("Chat9"));
+    EXPECT_EQ(ReadRaw(), "; windows\r\n[Chat1]\r\nx=1\r\n[Chat3]\r\nx=5\r\n");
+    EXPECT_FALSE(ini_.DeleteSection(""));
+    EXPECT_FALSE(ini_.DeleteSection(nullptr));
+    IniFile missing((dir_ / "none.ini").string());
+    EXPECT_TRUE(missing.DeleteSection("Chat1"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "none.ini"));
+}
+
 TEST_F(IniFileTest, RefusesEmptyValuesAndNames) {
     errno = 0;
     EXPECT_FALSE(ini_.WriteString("Video", "Width", ""));

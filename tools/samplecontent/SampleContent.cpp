@@ -176,6 +176,10 @@ std::vector<UiPicture> UiPictures() {
             {"ui_hud_logo_ol", 0xFF2040E0},
             {"ui_hud_logo_zu", 0xFF20C020},
             {"ui_hud_logo_neutral", 0xFFA0A0A0},
+            // The chat font's kill-line pictures: the sample rifle's and the
+            // one of a death without a weapon.
+            {"ui_glyph_sample_rifle", 0xFFE8E8E8},
+            {"ui_glyph_suicide", 0xFFE04040},
             // The grief indicator's weapons lock and its four small empire
             // logos.
             {"grief_weapons_lock_icon", 0xFFFFB000},

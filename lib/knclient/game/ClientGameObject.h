@@ -343,6 +343,9 @@ public:
     void SetGameFlag16(bool on) { mFlags.Set(Flag::kGameFlag16, on); }
     void SetGameFlag17(bool on) { mFlags.Set(Flag::kGameFlag17, on); }
     void SetRemoteDriven(bool on) { mFlags.Set(Flag::kRemoteDriven, on); }
+    // The fly flag is the remote-driven bit: the motion step then moves the
+    // object freely, and the player's soldier steers along his view.
+    void SetFlying(bool on) { SetRemoteDriven(on); }
     void SetNoOwnMeshes() { mFlags.Set(Flag::kNoOwnMeshes); }
     void SetVehicleFlag(bool on) { mFlags.Set(Flag::kVehicleFlag, on); }
     void StartFlash();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/FileLocal.h"
+#include "core/IniFile.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDPlayerPane.h"
@@ -153,6 +154,21 @@ void ChatOverlay::Rename(UIWidget* page) {
     // The section follows the name, also for a window renamed at detach
     // after the windows before it closed.
     SetName(name);
+}
+
+void ChatOverlay::Renumber() {
+    UIWidget* page = GetWidget();
+    if (page == nullptr || IsPrimary()) {
+        return;
+    }
+    Rename(page);
+    SetPersistent(true);
+    (void)SaveLayout();
+}
+
+bool ChatOverlay::ForgetLayoutSection(const std::string& section) {
+    const std::string path = LayoutPath();
+    return path.empty() || IniFile(path).DeleteSection(section.c_str());
 }
 
 void ChatOverlay::DetachWidget() {

@@ -145,6 +145,11 @@ public:
     void SetLFSLabel(bool lookingForSquad);
     void SetLFSChecked(bool checked);
     UICheckbox* GetLFSCheck() const { return mLFSCheck; }
+    // A window before this one closed: the window takes its new number as
+    // its name and section and writes its layout there at once.
+    void Renumber();
+    // Removes a section that no window owns any more from the layout file.
+    static bool ForgetLayoutSection(const std::string& section);
 
 private:
     enum StateFlag : uint32_t {

@@ -9,6 +9,7 @@
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ChatOverlayMap.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDChatOptions.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/SnoopOverlay.h"
@@ -116,6 +117,11 @@ void ClientChatManager::Shutdown() {
     mExtraChatWindows.clear();
     CloseLogFile();
     mPendingMessages.clear();
+}
+
+void ClientChatManager::ResetWorldState() {
+    mPendingMessages.clear();
+    CloseChatInput();
 }
 
 // --- windows -------------------------------------------------------------------
@@ -254,15 +260,22 @@ bool ClientChatManager::RemoveChatWindow(ChatOverlay* window) {
         options->SetTarget(nullptr);
         options->Hide();
     }
+    // The last window's section is left over once the later windows move
+    // down one number.
+    const std::string lastSection = mExtraChatWindows.back()->GetName();
     // Out of the list before it goes: the window asks for its position
     // while it detaches.
     std::unique_ptr<ChatOverlay> held = std::move(*found);
-    mExtraChatWindows.erase(found);
+    const auto later = mExtraChatWindows.erase(found);
     UIRef<UIWidget> page(held->GetWidget());
     held.reset();
     if (page && mHudPage != nullptr) {
         (void)mHudPage->RemoveChild(page.Get());
     }
+    for (auto next = later; next != mExtraChatWindows.end(); ++next) {
+        (*next)->Renumber();
+    }
+    (void)ChatOverlay::ForgetLayoutSection(lastSection);
     if (mExtraChatWindowCount > 0) {
         --mExtraChatWindowCount;
     }
@@ -327,6 +340,12 @@ void ClientChatManager::SetMapChatVisible(bool on) {
 void ClientChatManager::SetSearchState(int32_t state) {
     if (mPrimary != nullptr) {
         mPrimary->SetLFSChecked(state != 0);
+    }
+    // The active-item strip's box follows too, with its label and tooltip.
+    if (auto* strip = mHud != nullptr
+                          ? mHud->GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)
+                          : nullptr) {
+        strip->SetLookingForSquad(state != 0);
     }
 }
 

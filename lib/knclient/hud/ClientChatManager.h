@@ -85,6 +85,9 @@ public:
     void Initialize();
     // Empties the windows' lines, closes the log, drops pending messages.
     void Shutdown();
+    // A world is left: the messages queued for it are dropped and the input
+    // line closes; the windows' lines, the log and the settings stay.
+    void ResetWorldState();
     // The GM-client flag of the process (the login sets it; never cleared
     // by the program).
     static bool GetGMClient();
@@ -143,6 +146,10 @@ public:
     const MacroShortcut& GetLastMacro() const { return mLastMacro; }
     // Splits at runs of TAB, LF, CR and SPACE.
     static Words SplitWords(const std::u16string& text);
+    // A typed word as the 8-bit names of records, zones and options: each
+    // unit below 256 is its byte; any other unit becomes "?", so that a
+    // word with other letters never names a record by its low bytes.
+    static std::string NarrowWord(const std::u16string& word);
     const ChatRateLimit& GetBroadcastLimit() const { return mBroadcastLimit; }
     void SetRateLimits(const ChatRateLimit& broadcast, const ChatRateLimit& command,
                        const ChatRateLimit& squadLeader);
@@ -159,6 +166,12 @@ public:
     // looped back itself, which never run the commanding types (exit, fly,
     // speed, spectator, silence, show damage).
     void DisplayChatMessage(ChatMsg& message, bool trusted, const std::u16string* snoopName);
+    // The server's fly (128), speed (129) and spectator (130) answers on the
+    // player: "on"/"off", or the speed factor (only 1.0 and above counts).
+    static constexpr uint32_t kTypeFlyState = 128;
+    static constexpr uint32_t kTypeSpeedState = 129;
+    static constexpr uint32_t kTypeSpectatorState = 130;
+    void ApplyMotionState(uint32_t type, const std::string& state);
     void FormatChatLine(int32_t category, const char* prefixKey, const std::u16string& name,
                         const std::u16string& text, std::u16string& line);
     static void ConvertColourCodes(std::u16string& text);
@@ -386,8 +399,6 @@ private:
                                  std::u16string& recipient);
     int32_t HandleDestroyCommand(int32_t type, const Words& words, std::u16string& text,
                                  std::u16string& recipient);
-    int32_t HandleFlyCommand(int32_t type, const Words& words, std::u16string& text,
-                             std::u16string& recipient);
     int32_t HandleSpeedCommand(int32_t type, const Words& words, std::u16string& text,
                                std::u16string& recipient);
     int32_t HandleBlackOpsCommand(int32_t type, const Words& words, std::u16string& text,

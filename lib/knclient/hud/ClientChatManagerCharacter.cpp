@@ -14,6 +14,7 @@
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
 #include "core/WideText.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
@@ -39,7 +40,6 @@ constexpr int32_t kTypeSetHealth = 104;
 constexpr int32_t kTypeSetArmor = 105;
 constexpr int32_t kTypeSuicide = 108;
 constexpr int32_t kTypeSetAmmo = 111;
-constexpr int32_t kTypeFly = 128;
 constexpr int32_t kTypeSpeed = 129;
 constexpr int32_t kTypeSpectator = 130;
 constexpr int32_t kTypeBlackOps = 159;
@@ -85,15 +85,6 @@ constexpr const char* kCreatableVehicles[] = {
     "apc_au",
     "apc_zu",
 };
-
-std::string Narrow(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char16_t c : text) {
-        out.push_back(static_cast<char>(c & 0xFF));
-    }
-    return out;
-}
 
 std::u16string Number(uint32_t value) {
     return ToWideString(std::to_string(value).c_str());
@@ -184,7 +175,7 @@ int32_t ClientChatManager::HandleCreateCommand(int32_t type, const Words& words,
         return kChatTypeLocal;
     }
     PropertiesManager* properties = PropertiesManager::Instance();
-    const std::string typeName = Narrow(words[1]);
+    const std::string typeName = NarrowWord(words[1]);
     if (properties != nullptr &&
         properties->FindVehicleProperties(InternName(typeName.c_str())) != nullptr) {
         JoinArguments(text, words, 1);
@@ -225,7 +216,7 @@ int32_t ClientChatManager::HandleSuperCreateCommand(int32_t type, const Words& w
     }
     int32_t empire = avatar->GetEmpire();
     if (words.size() == 3) {
-        const std::string word = Narrow(words[2]);
+        const std::string word = NarrowWord(words[2]);
         const auto has = [&word](const char* part) { return word.find(part) != std::string::npos; };
         if (has("zu") || has("v")) {
             empire = 2;
@@ -236,7 +227,7 @@ int32_t ClientChatManager::HandleSuperCreateCommand(int32_t type, const Words& w
         }
     }
     const std::array<int32_t, 3>& angles = avatar->GetOrientation();
-    GameObject* created = objects->CreateGameObjectAt(InternName(Narrow(words[1]).c_str()),
+    GameObject* created = objects->CreateGameObjectAt(InternName(NarrowWord(words[1]).c_str()),
                                                       game->GetCrosshairHitPoint(), angles[0],
                                                       angles[1], angles[2] - kHalfTurn);
     if (created != nullptr) {
@@ -258,7 +249,7 @@ int32_t ClientChatManager::HandleRespawnAmsCommand(int32_t type, const Words& wo
         enabled = off ? 0 : 1;
     } else if (words.size() == 3 && off) {
         enabled = 0;
-        delay = static_cast<uint32_t>(std::strtoul(Narrow(words[2]).c_str(), nullptr, 10));
+        delay = static_cast<uint32_t>(std::strtoul(NarrowWord(words[2]).c_str(), nullptr, 10));
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
@@ -426,18 +417,6 @@ int32_t ClientChatManager::HandleDestroyCommand(int32_t type, const Words& words
     return kChatTypeLocal;
 }
 
-int32_t ClientChatManager::HandleFlyCommand(int32_t type, const Words& words, std::u16string& text,
-                                            std::u16string& recipient) {
-    (void)type, (void)recipient;
-    text.clear();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (!GetGMClient() || game == nullptr || game->GetPlayerObject() == nullptr) {
-        return kChatTypeLocal;
-    }
-    JoinArguments(text, words, 1);
-    return FILE_LOCAL::kTypeFly;
-}
-
 int32_t ClientChatManager::HandleSpeedCommand(int32_t type, const Words& words,
                                               std::u16string& text, std::u16string& recipient) {
     (void)type, (void)recipient;
@@ -472,7 +451,7 @@ int32_t ClientChatManager::HandleBlackOpsCommand(int32_t type, const Words& word
     std::u16string number = u"60";
     int32_t state = 0;
     for (size_t i = 1; i < words.size(); ++i) {
-        const std::string word = Narrow(words[i]);
+        const std::string word = NarrowWord(words[i]);
         const bool numeric = IsDecimal(word);
         const bool last = i + 1 == words.size();
         if (state == 0 && word.size() == 1 &&
@@ -544,7 +523,7 @@ int32_t ClientChatManager::HandleExperienceDistributionCommand(int32_t type, con
     if (word == u"t") {
         target = game != nullptr ? game->GetInspectedObject() : nullptr;
     } else if (word == u"n") {
-        const std::string part = words.size() == 3 ? Narrow(words[2]) : std::string();
+        const std::string part = words.size() == 3 ? NarrowWord(words[2]) : std::string();
         target = NearestToPlayer(kExperienceSplitRadius, [&part](const GameObject* object) {
             const char* name = object->GetClassName().c_str();
             return part.empty() ||
@@ -560,4 +539,41 @@ int32_t ClientChatManager::HandleExperienceDistributionCommand(int32_t type, con
     }
     text = Number(target->GetGuid());
     return kTypeExperienceSplit;
+}
+
+void ClientChatManager::ApplyMotionState(uint32_t type, const std::string& state) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    Avatar* avatar = FILE_LOCAL::PlayerAvatar();
+    if (game == nullptr || avatar == nullptr) {
+        return;
+    }
+    ClientGameObject* client = game->OwnedClientOf(game->GetPlayerObject());
+    switch (type) {
+        case kTypeFlyState:
+            if (client != nullptr) {
+                client->SetFlying(state == "on");
+                client->StopMotion();
+            }
+            break;
+        case kTypeSpeedState: {
+            float factor = 0.0f;
+            // Only a real number speeds up; text, NaN and slowing down are
+            // refused.
+            if (UIUtils::ParseFloat(ToWideString(state), factor) && factor >= 1.0f &&
+                factor <= FLT_MAX) {
+                avatar->SetSpeedFactor(factor);
+            }
+            break;
+        }
+        case kTypeSpectatorState:
+            avatar->SetSpectator(state == "on");
+            avatar->SetSpeedFactor(1.0f);
+            if (client != nullptr) {
+                client->SetFlying(false);
+                client->StopMotion();
+            }
+            break;
+        default:
+            break;
+    }
 }

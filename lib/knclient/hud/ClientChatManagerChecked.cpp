@@ -14,7 +14,7 @@ namespace FILE_LOCAL {
 
 constexpr uint32_t kAnyCount = 0xFFFF;
 
-enum class CheckedNeed : uint8_t { kNothing, kGMClient, kPlayerAvatar };
+enum class CheckedNeed : uint8_t { kNothing, kGMClient, kPlayerAvatar, kGMClientAndAvatar };
 
 // One argument-checked command.  A command that accepts up to `maxArgs`
 // words sends `typeAtMax` instead of its own type when it gets exactly that
@@ -62,6 +62,8 @@ constexpr CheckedSender kCheckedSenders[] = {
     {149, 1, 1, 0, N::kGMClient, "@CMT_COMMAND_SILENCE_EMPIRE_usage", false, false},
     {150, 0, kAnyCount, 0, N::kGMClient, "@CMT_SUMMON_usage", false, true},
     {201, 0, kAnyCount, 0, N::kGMClient, "@CMT_HOTSPOT_usage", false, true},
+    // Fly: the server moves the game master's own soldier.
+    {128, 0, kAnyCount, 0, N::kGMClientAndAvatar, nullptr, false, false},
 };
 
 const CheckedSender* FindCheckedSender(int32_t type) {
@@ -100,7 +102,9 @@ int32_t ClientChatManager::HandleCheckedSendCommand(int32_t type, const Words& w
     if (row == nullptr) {
         return kChatTypeLocal;
     }
-    if (row->need == CheckedNeed::kGMClient && !GetGMClient()) {
+    const bool needsGM =
+        row->need == CheckedNeed::kGMClient || row->need == CheckedNeed::kGMClientAndAvatar;
+    if (needsGM && !GetGMClient()) {
         return kChatTypeLocal;
     }
     const uint32_t count = words.empty() ? 0 : static_cast<uint32_t>(words.size() - 1);
@@ -115,7 +119,9 @@ int32_t ClientChatManager::HandleCheckedSendCommand(int32_t type, const Words& w
         }
         return kChatTypeLocal;
     }
-    if (row->need == CheckedNeed::kPlayerAvatar && !HasPlayerAvatar()) {
+    const bool needsAvatar =
+        row->need == CheckedNeed::kPlayerAvatar || row->need == CheckedNeed::kGMClientAndAvatar;
+    if (needsAvatar && !HasPlayerAvatar()) {
         return kChatTypeLocal;
     }
     JoinArguments(text, words, 1);

@@ -63,16 +63,6 @@ constexpr uint32_t kAdnetConsolePrivilege = 10000;
 // The version the version command reports.
 constexpr int32_t kVersion[] = {3, 15, 84};
 
-std::string NarrowWord(const std::u16string& word) {
-    // Each 16-bit unit's low byte, as typed names are stored.
-    std::string out;
-    out.reserve(word.size());
-    for (char16_t c : word) {
-        out.push_back(static_cast<char>(c & 0xFF));
-    }
-    return out;
-}
-
 // Wall-clock seconds as the local "h:mm:ss".
 std::u16string WallTimeText(uint32_t wallSeconds) {
     const auto when = static_cast<std::time_t>(wallSeconds);
@@ -258,7 +248,7 @@ int32_t ClientChatManager::HandleRunChatFileCommand(int32_t type, const Words& w
         }
         return kHandled;
     }
-    const std::string name = FILE_LOCAL::NarrowWord(words[1]);
+    const std::string name = NarrowWord(words[1]);
     // Only a content name: a typed path never leaves the content.
     if (!platform::os::IsSafeContentName(name)) {
         DisplayLocalizedText("@ChatFileBadName", words[1]);
@@ -302,7 +292,7 @@ int32_t ClientChatManager::HandleInventoryLayoutCommand(int32_t type, const Word
         return kChatTypeLocal;
     }
     if (words.size() == 2) {
-        const std::string name = FILE_LOCAL::NarrowWord(words[1]);
+        const std::string name = NarrowWord(words[1]);
         // The server's layout text is written to this file in the user's
         // folder: a plain name only.
         if (!platform::os::IsSafeContentName(name)) {

@@ -91,7 +91,6 @@ ClientChatManager::HandlerTable() {
             {&M::HandleSuicideCommand, {108}},
             {&M::HandleToggleSpectatorCommand, {130}},
             {&M::HandleDestroyCommand, {68}},
-            {&M::HandleFlyCommand, {128}},
             {&M::HandleSpeedCommand, {129}},
             {&M::HandleBlackOpsCommand, {159}},
             {&M::HandleGrantImprintCommand, {160}},

@@ -481,15 +481,17 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
             case 94:
                 SaveInventoryLayout(message.GetNarrowText());
                 return;
-            case 128:
-            case 129:
-            case 130:
-                // Fly, speed and spectator wait for the client object's
-                // controls; from anywhere but the server they are refused.
+            case kTypeFlyState:
+            case kTypeSpeedState:
+            case kTypeSpectatorState:
+                // Fly, speed and spectator change the player's own soldier:
+                // from anywhere but the server they are refused.
                 if (!trusted) {
                     klog::Warning("ClientChatManager", "DisplayChatMessage",
                                   "Chat type %u that the server did not send was ignored", type);
+                    return;
                 }
+                ApplyMotionState(type, NarrowWord(text));
                 return;
             case 145: {
                 Avatar* avatar = FILE_LOCAL::PlayerAvatar();
@@ -520,9 +522,11 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                                                               : u"@showdamage_off");
                 return;
             case 221:
-                // The server's answers to the advertising console's requests:
-                // plain text lines of its history.
-                AdnetConsole::Info(WideToUtf8(text));
+                // The server's answer to a warp request names the billboard
+                // it moved the player to: a line of the advertising console.
+                // The move is the server's; asking again here would start an
+                // endless exchange of requests and answers.
+                AdnetConsole::Info(WideToUtf8(ExpandText(text)));
                 return;
             case 230:
                 return;

@@ -83,6 +83,15 @@ ClientChatManager::Words ClientChatManager::SplitWords(const std::u16string& tex
     return words;
 }
 
+std::string ClientChatManager::NarrowWord(const std::u16string& word) {
+    std::string out;
+    out.reserve(word.size());
+    for (const char16_t unit : word) {
+        out.push_back(unit < 256 ? static_cast<char>(static_cast<unsigned char>(unit)) : '?');
+    }
+    return out;
+}
+
 void ClientChatManager::SetRateLimits(const ChatRateLimit& broadcast, const ChatRateLimit& command,
                                       const ChatRateLimit& squadLeader) {
     mBroadcastLimit.Reset(broadcast.mMaxMessages, broadcast.mWindowSeconds);

@@ -22,13 +22,6 @@ constexpr uint32_t kAlreadyRunning = 4;
 constexpr int kNoneRunning = 5;
 constexpr uint32_t kNoSuchStep = 3;
 
-// The argument as the mission records name things: single-byte text.
-std::string Narrow(const std::u16string& word) {
-    std::string out;
-    (void)ToNarrowString(word, out);
-    return out;
-}
-
 // "@key^argument~": the shown text expands the key with its argument.
 std::u16string Composite(const char* key, const std::u16string& argument) {
     return ToWideString(key) + u"^" + argument + u"~";
@@ -82,7 +75,7 @@ int32_t ClientChatManager::HandleStartMissionCommand(int32_t type, const Words& 
     const std::u16string& name = words[1];
     ChatMissionLink* link = GetMissionLink();
     const uint32_t result =
-        link != nullptr ? link->StartMission(FILE_LOCAL::Narrow(name)) : FILE_LOCAL::kNoSuchMission;
+        link != nullptr ? link->StartMission(NarrowWord(name)) : FILE_LOCAL::kNoSuchMission;
     if (result == FILE_LOCAL::kStarted) {
         // The mission announces its own start.
         return kHandled;
@@ -110,7 +103,7 @@ int32_t ClientChatManager::HandleResetMissionCommand(int32_t type, const Words& 
     text = words[1];
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr) {
-        const std::string name = FILE_LOCAL::Narrow(words[1]);
+        const std::string name = NarrowWord(words[1]);
         if (name == "all") {
             avatar->ClearCompletedMissions();
         } else {
@@ -142,7 +135,7 @@ int32_t ClientChatManager::HandleCompleteMissionCommand(int32_t type, const Word
         DisplayLocalizedText("@CMT_COMPLETE_MISSION_usage");
         return kHandled;
     }
-    const std::string name = FILE_LOCAL::Narrow(words[1]);
+    const std::string name = NarrowWord(words[1]);
     ChatMissionLink* link = GetMissionLink();
     if (link == nullptr || !link->MissionExists(name)) {
         DisplaySystemText(FILE_LOCAL::Composite("@CMT_COMPLETE_MISSION_Failed_Invalid", words[1]));
@@ -168,7 +161,7 @@ int32_t ClientChatManager::HandleGotoMissionStepCommand(int32_t type, const Word
         DisplaySystemText(u"@MissionCancelFailed_NoneRunning");
         return kHandled;
     }
-    if (link->GotoMissionStep(FILE_LOCAL::Narrow(words[1])) == FILE_LOCAL::kNoSuchStep) {
+    if (link->GotoMissionStep(NarrowWord(words[1])) == FILE_LOCAL::kNoSuchStep) {
         DisplaySystemText(FILE_LOCAL::Composite("@GotoMissionStepFailed_StepNotFound", words[1]));
     }
     return kHandled;

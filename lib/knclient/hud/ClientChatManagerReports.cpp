@@ -35,15 +35,6 @@ std::u16string Percent(const char* format, int32_t value) {
     return ToWideString(text);
 }
 
-std::string NarrowEvent(const std::u16string& word) {
-    std::string out;
-    out.reserve(word.size());
-    for (char16_t c : word) {
-        out.push_back(static_cast<char>(c & 0xFF));
-    }
-    return out;
-}
-
 uint32_t CurrentZoneNumber() {
     const KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr && game->GetZone() > 0 ? static_cast<uint32_t>(game->GetZone()) : 0;
@@ -137,7 +128,7 @@ int32_t ClientChatManager::HandleFirstTimeEventsCommand(int32_t type, const Word
             DisplayLocalizedText("@ChatAckFirstTimeEventClear");
         }
     } else if (verb == u"add" && words.size() == 3) {
-        const StringRef name = InternName(NarrowEvent(words[2]).c_str());
+        const StringRef name = InternName(NarrowWord(words[2]).c_str());
         if (ToLowerWide(words[2]) == u"all") {
             if (avatar != nullptr && events != nullptr) {
                 for (const auto& [eventName, event] : events->GetEvents()) {

@@ -33,12 +33,6 @@ std::u16string LowerKeyText(const char* key) {
     return text != nullptr ? ToLowerWide(std::u16string(text)) : std::u16string();
 }
 
-std::string NarrowText(const std::u16string& text) {
-    std::string out;
-    (void)ToNarrowString(text, out);
-    return out;
-}
-
 // Index 0..4 of the command-rank word, or -1.
 int32_t RankWordIndex(const std::u16string& lower) {
     for (int32_t i = 0; i < 5; ++i) {
@@ -75,10 +69,10 @@ bool ClientChatManager::BuildWhoRankQuery(std::u16string& text, const Words& wor
                 static constexpr const char* kHomeKeys[] = {"@home2", "@home1", "@home3"};
                 const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : -1;
                 if (empire >= 0 && empire <= 2) {
-                    name = NarrowText(StringTable::GetInstance().Lookup(kHomeKeys[empire]));
+                    name = NarrowWord(StringTable::GetInstance().Lookup(kHomeKeys[empire]));
                 }
             } else {
-                name = NarrowText(words[2]);
+                name = NarrowWord(words[2]);
             }
             zone = GetZoneNumberByName(name.c_str());
             if (zone == 0) {

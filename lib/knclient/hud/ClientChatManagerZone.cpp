@@ -38,15 +38,6 @@ constexpr int32_t kTypeSetVehicleResources = 82;
 // The deploy state of a vehicle set up in place.
 constexpr int32_t kDeployed = 1;
 
-std::string NarrowZoneWord(const std::u16string& word) {
-    std::string out;
-    out.reserve(word.size());
-    for (char16_t c : word) {
-        out.push_back(static_cast<char>(c & 0xFF));
-    }
-    return out;
-}
-
 bool IsClauseKeyword(const std::string& word) {
     return word == "start" || word == "stop" || word == "onstop";
 }
@@ -58,9 +49,9 @@ bool AreZoneClauses(const ClientChatManager::Words& words, size_t first) {
         return false;
     }
     for (size_t i = first; i < words.size(); i += 3) {
-        const std::string verb = NarrowZoneWord(words[i]);
-        const std::string option = NarrowZoneWord(words[i + 1]);
-        const std::string value = NarrowZoneWord(words[i + 2]);
+        const std::string verb = ClientChatManager::NarrowWord(words[i]);
+        const std::string option = ClientChatManager::NarrowWord(words[i + 1]);
+        const std::string value = ClientChatManager::NarrowWord(words[i + 2]);
         const bool timed =
             (verb == "start" || verb == "stop") && (option == "-t" || option == "-p");
         const bool chained = verb == "onstop" && option == "-z";
@@ -109,7 +100,7 @@ int32_t ClientChatManager::HandleZoneCommand(int32_t type, const Words& words, s
     }
     bool valid = words.size() >= 3;
     if (valid) {
-        const std::string zone = NarrowZoneWord(words[1]);
+        const std::string zone = NarrowWord(words[1]);
         valid = IsZoneName(zone.c_str()) && IsZoneNumber(GetZoneNumberByCode(zone.c_str())) &&
                 AreZoneClauses(words, 2);
     }
@@ -128,7 +119,7 @@ int32_t ClientChatManager::HandleZoneStartCommand(int32_t type, const Words& wor
     using namespace FILE_LOCAL;
     const bool start = type == kTypeZoneStart;
     const char* usage = start ? "@CMT_ZONESTART_usage" : "@CMT_ZONESTOP_usage";
-    const std::string zone = words.size() > 1 ? NarrowZoneWord(words[1]) : std::string();
+    const std::string zone = words.size() > 1 ? NarrowWord(words[1]) : std::string();
     if (words.size() < 2 || words.size() > 3 || !IsZoneName(zone.c_str())) {
         DisplayLocalizedText(usage);
         return kChatTypeLocal;
@@ -154,7 +145,7 @@ int32_t ClientChatManager::HandleZoneLockCommand(int32_t type, const Words& word
         return kChatTypeLocal;
     }
     if (words.size() >= 2) {
-        const std::string digits = FILE_LOCAL::NarrowZoneWord(words[1]);
+        const std::string digits = NarrowWord(words[1]);
         char* end = nullptr;
         const long zone = std::strtol(digits.c_str(), &end, 10);
         if (end != digits.c_str() && IsZoneNumber(static_cast<int32_t>(zone))) {
@@ -198,8 +189,8 @@ int32_t ClientChatManager::HandlePropertyQueryCommand(int32_t type, const Words&
         DisplayLocalizedText("@CMT_PROPERTY_QUERY_usage");
         return kHandled;
     }
-    const std::string typeName = NarrowZoneWord(words[1]);
-    const std::string key = NarrowZoneWord(words[2]);
+    const std::string typeName = NarrowWord(words[1]);
+    const std::string key = NarrowWord(words[2]);
     PropertiesManager* properties = PropertiesManager::Instance();
     Properties* record = properties != nullptr
                              ? FindQueryRecord(*properties, InternName(typeName.c_str()))
@@ -241,7 +232,7 @@ int32_t ClientChatManager::HandleSetBaseResourcesCommand(int32_t type, const Wor
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (!IsWorldConnected() && player != nullptr && objects != nullptr) {
         // The C locale's reading, whatever the user's.
-        const float value = std::strtof(NarrowZoneWord(words[1]).c_str(), nullptr);
+        const float value = std::strtof(NarrowWord(words[1]).c_str(), nullptr);
         GameObject* silo =
             objects->FindNearestObject(player->GetPosition(), ObjectClassId::BuildingResourceSilo);
         if (silo != nullptr) {
@@ -273,7 +264,7 @@ int32_t ClientChatManager::HandleSetVehicleResourcesCommand(int32_t type, const 
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle)) {
         auto* vehicle = static_cast<Vehicle*>(container);
         if (vehicle->GetDeployState() == kDeployed) {
-            vehicle->SetResourceLevel(std::strtof(NarrowZoneWord(words[1]).c_str(), nullptr));
+            vehicle->SetResourceLevel(std::strtof(NarrowWord(words[1]).c_str(), nullptr));
         }
     }
     return kChatTypeLocal;

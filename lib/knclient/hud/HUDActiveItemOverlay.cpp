@@ -9,6 +9,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ActiveItemSlot.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/HUDShortcutsOverlay.h"
 #include "knclient/hud/HUDStatusOverlay.h"
 #include "knclient/hud/HUDVehicleIcon.h"
@@ -389,10 +390,19 @@ void HUDActiveItemOverlay::OnCheckboxPressed(UIWidget* checkbox) {
         }
         (void)SaveLayout();
     } else if (checkbox == mLookingForSquad) {
-        // The squad search belongs to the player pane's definition page;
-        // until it takes requests the box only keeps the player's choice.
-        klog::Debug("HUDActiveItemOverlay", "OnCheckboxPressed", "Looking for squad: %d",
-                    mLookingForSquad->IsChecked() ? 1 : 0);
+        // The squad search belongs to the player pane's definition page.
+        auto* hud = dynamic_cast<HUD*>(GetHUD());
+        auto* pane =
+            hud != nullptr ? hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane) : nullptr;
+        if (pane == nullptr) {
+            return;
+        }
+        if (!mLookingForSquad->IsChecked()) {
+            (void)pane->StopLookingForSquad(hud->GetPlayerAvatar());
+        } else if (!pane->StartLookingForSquad(hud->GetPlayerAvatar())) {
+            // The finder said why; the box shows the truth.
+            mLookingForSquad->SetChecked(false);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include "knclient/missions/MissionWorldHost.h"
 
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionRunner.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
 
 MissionWorldHost::MissionWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                                    WaypointRenderer* waypoints)
@@ -30,6 +32,17 @@ MissionWorldHost::~MissionWorldHost() {
     }
     if (::GetMissionHost() == &mMissionHost) {
         SetMissionHost(nullptr);
+    }
+    // The session this host served is being torn down.
+    ClientChatManager::Instance().Shutdown();
+}
+
+void MissionWorldHost::ResetSocialState() {
+    ClientChatManager::Instance().ResetWorldState();
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (ClientSquadDefinitionManager* definitions =
+            game != nullptr ? game->GetSquadDefinitions() : nullptr) {
+        definitions->ClearState();
     }
 }
 

@@ -10,6 +10,8 @@
 // polls the mission's triggers, leaving the world ends the mission, and
 // the mission sees its server messages and the damage feedback first; the
 // game master's mission commands of the chat reach the runner through it.
+// It lives as long as the session it was given: its end shuts the chat
+// manager's session state down (log file, queued lines).
 class MissionWorldHost : public EngineWorldHost {
 public:
     // The missions' string tables join the shared table here, once, as the
@@ -24,6 +26,9 @@ public:
     bool IsWarpgateLockedByMission() override;
     void PassMissionAction(const MissionActionMessage& message) override;
     void ShowMissionDamageFeedback(const DamageFeedbackMessage& message) override;
+    // Leaving a world: the chat's queued lines for it go, and the squad
+    // definitions start again.
+    void ResetSocialState() override;
 
     SessionMissionHost& GetMissionHost() { return mMissionHost; }
     HUDMissionStatusLink& GetStatusLink() { return mStatusLink; }

@@ -88,11 +88,7 @@ DirectInputJoystick* KorvaneUIHost::GetJoystick() {
 }
 
 void KorvaneUIHost::ShowHelpTopic(const std::string& topic, bool frontEnd) {
-    // The help window comes with its own page; until then the topic is only
-    // named in the log.
-    (void)frontEnd;
-    klog::Info("KorvaneUIHost", "ShowHelpTopic", "No help window for the topic '%s'",
-               topic.c_str());
+    mUI->ShowHelpTopic(topic, frontEnd);
 }
 
 void KorvaneUIHost::HideDialogOf(UIBaseObject* widget) {

@@ -466,22 +466,23 @@ TEST_F(ClientChatManagerTest, AKillLineColoursEachSideByEmpireAndASuicideShowsTh
     kill.mVictimEmpire = 1;
     kill.mVictimMarked = 1;
     sessions.ShowDestroyDisplay(kill);
-    // The sample chat font has no weapon pictures: the glyph is "?".
-    EXPECT_EQ(LastSystem(), u"\\#DE4E4EOrin ? \\#6572D6[Vessa]");
+    // A weapon without a picture of its own: the sample chat font's
+    // picture of a death without a weapon.
+    EXPECT_EQ(LastSystem(), u"\\#DE4E4EOrin \uE002 \\#6572D6[Vessa]");
     // The same character on both sides is a suicide; so is no killer type.
     kill.mKillerCharacterId = 2;
     sessions.ShowDestroyDisplay(kill);
-    EXPECT_EQ(LastSystem(), u"\\#6572D6? \\#6572D6[Vessa]");
+    EXPECT_EQ(LastSystem(), u"\\#6572D6\uE002 \\#6572D6[Vessa]");
     kill.mKillerCharacterId = 1;
     kill.mKillerClassId = 0;
     kill.mVictimEmpire = 3;
     kill.mVictimMarked = 0;
     sessions.ShowDestroyDisplay(kill);
-    EXPECT_EQ(LastSystem(), u"\\#FFFFFF? \\#FFFFFFVessa");
+    EXPECT_EQ(LastSystem(), u"\\#FFFFFF\uE002 \\#FFFFFFVessa");
     // A name that looks like a key is shown as it is.
     kill.mVictimName = u"@CMT_TELL_cmd";
     sessions.ShowDestroyDisplay(kill);
-    EXPECT_EQ(LastSystem(), u"\\#FFFFFF? \\#FFFFFF@CMT_TELL_cmd");
+    EXPECT_EQ(LastSystem(), u"\\#FFFFFF\uE002 \\#FFFFFF@CMT_TELL_cmd");
 }
 
 TEST_F(ClientChatManagerTest, NotesRecallsAndServerNoticesOpenTheirDialogs) {

@@ -53,6 +53,28 @@ bool IsStandingAnimation(int32_t index) {
     }
 }
 
+// A flying soldier's direction: the keys' angle against the view (forward,
+// back, strafe) with the view's pitch tilting the forward part; a positive
+// pitch looks down.  Normalised; zero when too short to have a direction.
+Vector3d FlyingDirection(int32_t viewYaw, int32_t viewPitch, int32_t moveAngle) {
+    const size_t yaw = static_cast<size_t>(MaskHeading(viewYaw));
+    const size_t pitch = static_cast<size_t>(MaskHeading(viewPitch));
+    const size_t move = static_cast<size_t>(MaskHeading(moveAngle));
+    const float along = gCosTable[move];
+    const float side = gSinTable[move];
+    const float level = gCosTable[pitch];
+    Vector3d direction(along * gCosTable[yaw] * level - side * gSinTable[yaw],
+                       along * gSinTable[yaw] * level + side * gCosTable[yaw],
+                       -along * gSinTable[pitch]);
+    const float lengthSquared =
+        direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;
+    if (lengthSquared <= 1e-6f) {
+        return Vector3d();
+    }
+    const float scale = 1.0f / std::sqrt(lengthSquared);
+    return Vector3d(direction.x * scale, direction.y * scale, direction.z * scale);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -337,7 +359,8 @@ bool LocalPlayerBehavior::SeatedAxisTurn(float dt, int32_t& y, int32_t& p) {
     return true;
 }
 
-void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw) {
+void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw,
+                                     const std::array<int32_t, 3>& view) {
     ClientAvatar& avatar = *OwnerAvatar();
     ::Avatar& shared = *avatar.GetAvatar();
     avatar.UpdateMoveFromInput(dt);
@@ -349,10 +372,18 @@ void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw) {
         return;
     }
     const size_t h = static_cast<size_t>(MaskHeading(bodyYaw + avatar.GetMoveAngle()));
-    const Vector3d direction(gCosTable[h], gSinTable[h], 0.0f);
+    Vector3d direction(gCosTable[h], gSinTable[h], 0.0f);
     float speed = avatar.GetMoveSpeed();
     const ClientArmorProperties* armor = avatar.GetArmorRecord();
-    if (avatar.GetWaterDepth() > 0.01f && armor != nullptr && armor->waterMaxDragDepth != 0.0f) {
+    if (avatar.GetFlags().Test(ClientObjectFlags::kRemoteDriven)) {
+        // Flying: the keys' direction turned by the view, so looking up
+        // climbs; any movement goes at the motion step's top speed.
+        direction = FILE_LOCAL::FlyingDirection(bodyYaw + view[2], view[1], avatar.GetMoveAngle());
+        if (std::fabs(speed) > 0.01f) {
+            speed = ClientGameObject::GetMotionSpeedLimit();
+        }
+    } else if (avatar.GetWaterDepth() > 0.01f && armor != nullptr &&
+               armor->waterMaxDragDepth != 0.0f) {
         const float keep = armor->waterMaxSpeedPercentage;
         const float factor = std::max(
             keep, 1.0f - (1.0f - keep) *
@@ -467,7 +498,7 @@ bool LocalPlayerBehavior::Update(float dt) {
         avatar->AddOdometer(std::sqrt(dx * dx + dy * dy));
     }
     mLastPosition = position;
-    MoveAvatar(dt, bodyYaw);
+    MoveAvatar(dt, bodyYaw, view);
     FinishFrame(dt, false, bodyYaw, view);
     return true;
 }

@@ -100,7 +100,9 @@ private:
     ClientAvatar* OwnerAvatar() const;
     void ClearImpact();
     void Turn(float dt, std::array<int32_t, 3>& view, int32_t& bodyYaw);
-    void MoveAvatar(float dt, int32_t bodyYaw);
+    // view: the soldier's view angles (pitch and yaw against the body),
+    // which steer a flying soldier.
+    void MoveAvatar(float dt, int32_t bodyYaw, const std::array<int32_t, 3>& view);
     // The seat's axis turning; false when the soldier is not in a vehicle.
     bool SeatedAxisTurn(float dt, int32_t& y, int32_t& p);
     void FinishFrame(float dt, bool seated, int32_t bodyYaw, const std::array<int32_t, 3>& view);

@@ -237,6 +237,8 @@ public:
     uint32_t GetCavernKills() const { return mCavernKills; }
     void SetSpeedMultiplier(float value) { mSpeedMultiplier = value; }
     float GetSpeedMultiplier() const { return mSpeedMultiplier; }
+    // The chat's speed command names the multiplier the speed factor.
+    void SetSpeedFactor(float value) { SetSpeedMultiplier(value); }
     void SetCountdownEnd(uint32_t wallSeconds) { mCountdownEnd = wallSeconds; }
     uint32_t GetCountdownEnd() const { return mCountdownEnd; }
     void SetSilenced(uint32_t seconds);

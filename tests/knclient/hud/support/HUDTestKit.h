@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,7 +223,11 @@ public:
     void UpdateGame(float) override {}
     void RaiseAction(int32_t) override {}
     bool IsWorldConnected() const override { return worldConnected; }
+    void SendChat(uint32_t chatType, const std::u16string& text) override {
+        sentChats.push_back({chatType, text});
+    }
     bool worldConnected = false;
+    std::vector<std::pair<uint32_t, std::u16string>> sentChats;
 };
 
 // --- the fixture --------------------------------------------------------------

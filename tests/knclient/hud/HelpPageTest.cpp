@@ -1,0 +1,108 @@
+// The help window on the sample "ui_help.inc": topics found under collapsed
+// headings, unknown topics, expanding and collapsing, command topics, the
+// game master's rows, the field manual and the notice of its showing.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HelpPage.h"
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/ui/StringTable.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "support/ObjectTestFixture.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/markup/UILoader.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UIText.h"
+
+namespace hudtest {
+namespace {
+
+class HelpPageTest : public HUDFixture {
+protected:
+    HelpPageTest() { Attach(); }
+    ~HelpPageTest() override { ClientChatManager::SetGMClient(false); }
+
+    void Attach() {
+        help = std::make_unique<HelpPage>();
+        UILoader loader(SampleUiFolder());
+        page = loader.Load("ui_help.inc", root.Get());
+        ASSERT_TRUE(page) << "the sample help markup did not load";
+        ASSERT_TRUE(help->AttachWidget(page.Get()));
+    }
+    std::u16string SelectedName() const {
+        UIData* row = help->GetTopicsList()->GetSelectedItem();
+        std::u16string name;
+        return row != nullptr && row->GetProperty("Name", name) ? name : std::u16string();
+    }
+    int32_t Listed() const { return help->GetVisibleTopics()->GetChildCount(); }
+    static std::u16string Text(const char* key) { return StringTable::GetInstance().Lookup(key); }
+
+    UIRef<UIPage> page;
+    std::unique_ptr<HelpPage> help;
+};
+
+TEST_F(HelpPageTest, ATopicUnderTwoCollapsedLevelsIsOpenedSelectedAndShown) {
+    ASSERT_NE(help->GetTopicsList(), nullptr);
+    EXPECT_FALSE(help->IsWidgetVisible());
+    const int32_t before = Listed();
+    help->ShowTopic(u"cmd_tell");
+    EXPECT_TRUE(help->IsWidgetVisible());
+    EXPECT_EQ(SelectedName(), u"cmd_tell");
+    EXPECT_GT(Listed(), before);
+    // A command topic: its usage, an empty line, its help.
+    EXPECT_EQ(help->GetTopicText()->GetLocalText(),
+              Text("@CMT_TELL_usage") + u"\n\n" + Text("@CMT_TELL_help"));
+}
+
+TEST_F(HelpPageTest, PlainTopicsShowTheirTextKeyAndUnknownOnesSelectTheFirstRow) {
+    help->ShowTopic(u"HUDChatOptions");
+    EXPECT_EQ(SelectedName(), u"HUDChatOptions");
+    EXPECT_EQ(help->GetTopicText()->GetLocalText(), Text("@HelpHUDChatOptionsText"));
+    help->ShowTopic(u"NoSuchTopic");
+    EXPECT_EQ(help->GetTopicsList()->GetSelectedItemIndex(), 0);
+    EXPECT_TRUE(help->IsWidgetVisible());
+}
+
+TEST_F(HelpPageTest, DoubleClickingAHeadingCollapsesThenExpandsItsGroup) {
+    help->ShowTopic(u"Game");
+    ASSERT_EQ(SelectedName(), u"Game");
+    const int32_t open = Listed();
+    help->OnListboxDoubleClick(help->GetTopicsList());
+    const int32_t closed = Listed();
+    EXPECT_LT(closed, open);
+    EXPECT_EQ(SelectedName(), u"Game");
+    help->OnListboxDoubleClick(help->GetTopicsList());
+    EXPECT_EQ(Listed(), open);
+    // A row without children does nothing.
+    help->ShowTopic(u"HUDView");
+    help->OnListboxDoubleClick(help->GetTopicsList());
+    EXPECT_EQ(Listed(), open);
+}
+
+TEST_F(HelpPageTest, GameMasterRowsAreKeptOnlyForAGameMasterClient) {
+    const int32_t plain = help->GetFullTopics()->GetChildCount();
+    help->ShowTopic(u"GameMasterTools");
+    EXPECT_NE(SelectedName(), u"GameMasterTools");
+    ClientChatManager::SetGMClient(true);
+    Attach();
+    EXPECT_EQ(help->GetFullTopics()->GetChildCount(), plain + 2);
+    help->ShowTopic(u"GameMasterTools");
+    EXPECT_EQ(SelectedName(), u"GameMasterTools");
+}
+
+TEST_F(HelpPageTest, TheFieldManualTabShowsOneParagraphPerRowAndShowingIsAnnounced) {
+    EXPECT_EQ(help->GetParagraphCount(), 3u);
+    objtest::RecordingObserver watcher;
+    objects.AddCodeObserver(&watcher, Game_HelpPageShown);
+    help->ShowTopic(u"HUDView");
+    EXPECT_EQ(watcher.Count(Game_HelpPageShown), 1);
+    objects.RemoveCodeObserverAll(&watcher, Game_HelpPageShown);
+}
+
+}  // namespace
+}  // namespace hudtest
