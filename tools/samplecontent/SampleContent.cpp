@@ -166,6 +166,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_zone_map04", 0xFF507050},
             // A list's selected row (the server list, the characters).
             {"ui_list_selected", 0xFF3C5C94},
+            // The rule between an item grid's cells.
+            {"ui_grid_rule", 0xFF2C4C84},
             // A check box's box, cleared and checked.
             {"ui_check_off", 0xFF506080},
             {"ui_check_on", 0xFFE0B040},

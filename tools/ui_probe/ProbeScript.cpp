@@ -321,7 +321,8 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (word == "warpqueue") {
         return ShowWarpQueue(*hud, in, error);
     }
-    if (word == "activeitems" || word == "vehicleicon" || word == "statusbars") {
+    if (word == "activeitems" || word == "vehicleicon" || word == "statusbars" ||
+        word == "inventorydrag") {
         return RunActiveItemsLine(*hud, word, in, error);
     }
     if (IsIndicatorWord(word)) {
@@ -490,10 +491,10 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "scope" || word == "map" || word == "respawnwait" || word == "performance" ||
                word == "message" || word == "chatdivider" || word == "mission" ||
                word == "heldflag" || word == "warpqueue" || word == "activeitems" ||
-               word == "vehicleicon" || word == "statusbars" || word == "training" ||
-               IsIndicatorWord(word) || word == "radar" || word == "character" ||
-               word == "awardprogress" || IsHudPaneWord(word) || IsGameModeWord(word) ||
-               IsSquadWord(word)) {
+               word == "inventorydrag" || word == "vehicleicon" || word == "statusbars" ||
+               word == "training" || IsIndicatorWord(word) || word == "radar" ||
+               word == "character" || word == "awardprogress" || IsHudPaneWord(word) ||
+               IsGameModeWord(word) || IsSquadWord(word)) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

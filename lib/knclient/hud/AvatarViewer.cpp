@@ -16,8 +16,11 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr uint32_t kAvatarCodes[] = {GameObject_ChildAdded, GameObject_ChildMoved,
-                                     GameObject_ChildRemoved, GameObject_Deleting};
+constexpr uint32_t kAvatarCodes[] = {
+    GameObject_ChildAdded,      GameObject_ChildRemoved,        GameObject_ChildMoved,
+    GameObject_Deleting,        GameObject_ParentChanged,       Avatar_ShortcutChanged,
+    Avatar_ShortcutBankChanged, Avatar_ImplantStateChanged,     Avatar_ImplantChanged,
+    Avatar_ImplantEnabled,      Avatar_ImplantProbationChanged, Avatar_ArmorChanged};
 constexpr uint32_t kItemCodes[] = {InventoryObject_QuantityChanged, InventoryObject_InTradeChanged};
 constexpr uint32_t kHolsterSlots = 6;
 constexpr uint32_t kHandSlot = 250;
@@ -71,6 +74,7 @@ void AvatarViewer::BindAvatar(GameObject* avatar) {
         }
     }
     RefreshInventoryIcons(nullptr);
+    RefreshShortcuts(nullptr);
 }
 
 void AvatarViewer::RefreshInventoryIcons(const GameObject* excluded) {
@@ -145,20 +149,36 @@ void AvatarViewer::NotifyObjectChanged(GameObjectMessage* message) {
             if (message->mSubject == mAvatar) {
                 WatchItem(static_cast<GameObjectChildAddedMessage*>(message)->mChild, true);
                 RefreshInventoryIcons(nullptr);
+                RefreshShortcuts(nullptr);
             }
             break;
         case GameObject_ChildRemoved:
             if (message->mSubject == mAvatar) {
                 GameObject* child = static_cast<GameObjectChildRemovedMessage*>(message)->mChild;
                 WatchItem(child, false);
-                // The child may still sit in its slot while the notice runs.
+                // The child may still sit in its slot while the notice runs:
+                // neither the grid nor the bar's counts may show it.
                 RefreshInventoryIcons(child);
+                RefreshShortcuts(child);
             }
             break;
         case GameObject_ChildMoved:
         case InventoryObject_QuantityChanged:
         case InventoryObject_InTradeChanged:
             RefreshInventoryIcons(nullptr);
+            RefreshShortcuts(nullptr);
+            break;
+        case GameObject_ParentChanged:
+        case Avatar_ArmorChanged:
+        case Avatar_ImplantStateChanged:
+        case Avatar_ImplantChanged:
+        case Avatar_ImplantEnabled:
+        case Avatar_ImplantProbationChanged:
+        case Avatar_ShortcutChanged:
+        case Avatar_ShortcutBankChanged:
+            if (message->mSubject == mAvatar) {
+                RefreshShortcuts(nullptr);
+            }
             break;
         case GameObject_Deleting:
             if (message->mSubject == mAvatar) {

@@ -4,6 +4,7 @@
 #include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/AdnetConsoleWindow.h"
+#include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
@@ -141,6 +142,7 @@ void HUD::AttachPage(UIPage* page) {
     KorvaneUIHud::AttachPage(page);
     // The session's objects may have come after the HUD was made.
     FollowPlayerCodes(true);
+    RebindAvatarViewer();
     CreatePagelessObjects();
     if (page != nullptr) {
         BindPageObjects(page);
@@ -289,6 +291,8 @@ void HUD::DetachPage() {
     if (UIPage* page = GetPage()) {
         page->RemoveCallback(this);
     }
+    // Its data sources belong to the page's tree.
+    mAvatarViewer.reset();
     mUnarmedCrosshair = nullptr;
     mDamageFeedback = nullptr;
     mGriefFeedback = nullptr;
@@ -447,8 +451,15 @@ void HUD::OnHoverIn(UIWidget* widget) {
 }
 
 void HUD::SetPlayerObject(GameObject* object) {
+    // The viewer lets go of an avatar that goes away: a new object at the
+    // same address needs a new one.
+    const bool changed =
+        object != mPlayerObject || mAvatarViewer == nullptr || mAvatarViewer->GetAvatar() != object;
     mPlayerObject = object;
     mPlayerAvatar = dynamic_cast<Avatar*>(object);
+    if (changed) {
+        RebindAvatarViewer();
+    }
 }
 
 bool HUD::IsWindowVisible(HUDRole role) const {

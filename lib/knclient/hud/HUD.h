@@ -20,6 +20,7 @@
 #include "ui/UITypes.h"
 
 class Avatar;
+class AvatarViewer;
 class ChatManagerLink;
 class ChatOverlay;
 class ItemTransactionResultMessage;
@@ -209,8 +210,11 @@ public:
     // over the page, rebuilt by the layout.
     GunnerVisor* GetGunnerVisor() const { return mGunnerVisor.get(); }
 
-    // The player's objects (the notices keep them current).
+    // The player's objects (the notices keep them current).  A new player
+    // gets a new viewer over the shared inventory and shortcut data sources.
     void SetPlayerObject(GameObject* object);
+    // The player's avatar viewer (HUDAvatarViewers.cpp); null without one.
+    AvatarViewer* GetAvatarViewer() const { return mAvatarViewer.get(); }
     GameObject* GetPlayerObject() const { return mPlayerObject; }
     Avatar* GetPlayerAvatar() const { return mPlayerAvatar; }
     void SetHeldObject(GameObject* object) { mHeldObject = object; }
@@ -687,6 +691,9 @@ private:
     uint64_t mDamageSignature = 0;
     Avatar* mPlayerAvatar = nullptr;
     GameObject* mHeldObject = nullptr;
+    // Fills "/DataSources.Inventory" and "/DataSources.Shortcuts" from the
+    // player's avatar.
+    std::unique_ptr<AvatarViewer> mAvatarViewer;
 
     // Widgets of the page, looked up once at attach.
     UIPage* mUnarmedCrosshair = nullptr;
@@ -741,6 +748,7 @@ private:
     void ShowCaptureTerminalChange(bool hacked, const char16_t* first, const char16_t* second,
                                    int32_t empire);
     void ShowCeilingMessage(const char* key, float ceiling, float altitude);
+    void RebindAvatarViewer();
     std::unique_ptr<HUDCentreMessage> mCentreMessage;
     ChatManagerLink* mChatManager = nullptr;
     ChatOverlay* mChatOptionsFor = nullptr;

@@ -17,6 +17,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -29,6 +30,7 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kItemKind = 0;
 constexpr int32_t kImplantKind = 2;
+constexpr const char* kShortcutSource = "/DataSources.Shortcuts";
 // The avatar's codes the bar follows, in the order it subscribes.
 constexpr uint32_t kAvatarCodes[] = {Avatar_ShortcutBankChanged, GameObject_ChildAdded,
                                      Avatar_ImplantChanged, GameObject_Deleting};
@@ -69,6 +71,12 @@ bool HUDShortcutsOverlay::AttachWidget(UIWidget* widget) {
         static_cast<UIGrid*>(widget->GetObjectFromPathTyped("Shortcuts", UITypeId::Grid));
     if (mShortcutGrid != nullptr) {
         mShortcutGrid->AddCallback(this);
+        // The player's avatar viewer fills the shared source with the bank's
+        // entries; the bar only shows it.
+        if (mShortcutGrid->GetDataSource() == nullptr) {
+            mShortcutGrid->SetDataSource(static_cast<UIDataSource*>(
+                widget->GetObjectFromPathTyped(FILE_LOCAL::kShortcutSource, UITypeId::DataSource)));
+        }
     }
     mBankNumber =
         static_cast<UIText*>(widget->GetObjectFromPathTyped("BankNumber", UITypeId::Text));

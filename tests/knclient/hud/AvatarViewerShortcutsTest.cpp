@@ -1,0 +1,141 @@
+// The shortcut bar's rows as the player's avatar viewer writes them into the
+// shared data source the bar's grid shows.
+#include <string>
+#include <vector>
+
+#include "InventoryTestSupport.h"
+#include "core/TextConversion.h"
+#include "knclient/hud/AvatarViewer.h"
+#include "knclient/hud/HUDShortcutsOverlay.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/widgets/UIGrid.h"
+
+namespace hudtest {
+namespace {
+
+class AvatarViewerShortcutsTest : public InventoryFixture {
+protected:
+    UIGrid* BarGrid() const {
+        auto* bar = hud->GetWindowAs<HUDShortcutsOverlay>(HUDRole::kShortcutPage);
+        return bar != nullptr ? bar->GetGrid() : nullptr;
+    }
+    UIDataSource* Rows() const {
+        UIGrid* grid = BarGrid();
+        return grid != nullptr ? grid->GetDataSource() : nullptr;
+    }
+    // The row at the bar's column (-2 for the extra entry); null when none.
+    UIData* RowAt(int32_t column) const {
+        UIDataSource* rows = Rows();
+        const std::u16string want = ToWideString(std::to_string(column) + ",0");
+        for (int32_t i = 0, n = rows != nullptr ? rows->GetChildCount() : 0; i < n; ++i) {
+            std::u16string at;
+            UIData* row = rows->GetChildByIndex(i);
+            if (row->GetProperty("L", at) && at == want) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    // An empty text is kept as no property: both read as empty.
+    static std::u16string Read(UIData* row, const char* name) {
+        std::u16string value;
+        return row != nullptr && row->GetProperty(name, value) ? value : std::u16string();
+    }
+    static Shortcut Entry(int32_t kind, const char* name, const std::u16string& text = u"") {
+        Shortcut shortcut;
+        shortcut.kind = kind;
+        shortcut.name = name;
+        shortcut.text = text;
+        return shortcut;
+    }
+};
+
+TEST_F(AvatarViewerShortcutsTest, TheBarsGridShowsThePlayersEntriesOfTheCurrentBank) {
+    ASSERT_NE(BarGrid(), nullptr);
+    ASSERT_NE(Rows(), nullptr);
+    ASSERT_NE(hud->GetAvatarViewer(), nullptr);
+    EXPECT_EQ(hud->GetAvatarViewer()->GetAvatar(), player);
+    Carry("medkit", 20, kFirst, 3);
+    Carry("medkit", 21, kFirst + 1);
+    player->SetShortcut(Entry(0, "medkit"), 0);
+    player->SetShortcut(Entry(0, "rifle"), 2);
+    player->SetShortcut(Entry(1, "heal", u"Heal up"), 5);
+    player->SetSpecialShortcut(Entry(1, "wave", u"A\u4E2DB"));
+    player->SetShortcutAt(Entry(0, "medkit"), 8 + 3);  // bank 2
+    struct Case {
+        int32_t column;
+        const char16_t* label;
+        const char16_t* opacity;
+        const char16_t* textColour;
+        const char16_t* name;
+    };
+    // Two medkits carried (stack counts aside); no rifle: dimmed, no count;
+    // a macro shows three letters of its text, two when one is wide.
+    const Case cases[] = {
+        {0, u"2", u"1.000000", u"#000000", u"medkit"},
+        {2, u"", u"0.500000", u"#000000", u"rifle"},
+        {5, u"Hea", u"1.000000", u"#ffffff", u"heal"},
+        {-2, u"A\u4E2D", u"1.000000", u"#ffffff", u"wave"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        UIData* row = RowAt(c.column);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Read(row, "label"), c.label);
+        EXPECT_EQ(Read(row, "opacity"), c.opacity);
+        EXPECT_EQ(Read(row, "textcolor"), c.textColour);
+        EXPECT_EQ(Read(row, "name"), c.name);
+        EXPECT_EQ(Read(row, "tooltip"), u"@" + std::u16string(c.name));
+        EXPECT_EQ(Read(row, "E"), u"1,1");
+        EXPECT_EQ(Read(row, "T"), u"/Icons.shortcut");
+        EXPECT_EQ(Read(row, "imagecolor"), u"#FFFFFF");
+    }
+    EXPECT_EQ(Read(RowAt(5), "guid"), u"5");
+    EXPECT_EQ(Read(RowAt(-2), "guid"), u"8");
+    EXPECT_EQ(Rows()->GetChildCount(), 4);
+    // Bank 2 holds one entry, in its slot 3.
+    player->SetShortcutBank(1);
+    EXPECT_EQ(Rows()->GetChildCount(), 2);
+    EXPECT_EQ(Read(RowAt(3), "label"), u"2");
+    EXPECT_NE(RowAt(-2), nullptr);
+}
+
+TEST_F(AvatarViewerShortcutsTest, AnItemLeavingIsNotCountedWhileItsNoticeRuns) {
+    InventoryObject* medkit = Carry("medkit", 20, kFirst);
+    Carry("medkit", 21, kFirst + 1);
+    player->SetShortcut(Entry(0, "medkit"), 0);
+    ASSERT_EQ(Read(RowAt(0), "label"), u"2");
+    player->RemoveChild(medkit);
+    EXPECT_EQ(Read(RowAt(0), "label"), u"1");
+    player->RemoveChild(player->GetChildAt(kFirst + 1));
+    // The last one gone: the entry stays on the bar, dimmed and uncounted.
+    EXPECT_EQ(Read(RowAt(0), "label"), u"");
+    EXPECT_EQ(Read(RowAt(0), "opacity"), u"0.500000");
+}
+
+TEST_F(AvatarViewerShortcutsTest, ImplantEntriesAreDimmedUnlessTheAvatarHoldsThem) {
+    // Neither an implant's name nor one the soldier has.
+    player->SetShortcut(Entry(2, "not_an_implant"), 0);
+    player->SetShortcut(Entry(2, "shadowsight_vision"), 1);
+    EXPECT_EQ(Read(RowAt(0), "opacity"), u"0.500000");
+    EXPECT_EQ(Read(RowAt(1), "opacity"), u"0.500000");
+    EXPECT_EQ(Read(RowAt(1), "textcolor"), u"#ffffff");
+}
+
+TEST_F(AvatarViewerShortcutsTest, ANewPlayerGetsOneViewerAndItsOwnRows) {
+    player->SetShortcut(Entry(0, "medkit"), 0);
+    ASSERT_NE(RowAt(0), nullptr);
+    Avatar* next = MakePlayer(11);
+    ASSERT_NE(hud->GetAvatarViewer(), nullptr);
+    EXPECT_EQ(hud->GetAvatarViewer()->GetAvatar(), next);
+    EXPECT_EQ(Rows()->GetChildCount(), 0);
+    // The old soldier's changes reach nobody's bar.
+    player->SetShortcut(Entry(0, "rifle"), 1);
+    EXPECT_EQ(Rows()->GetChildCount(), 0);
+    next->SetShortcut(Entry(0, "rifle"), 1);
+    EXPECT_EQ(Read(RowAt(1), "name"), u"rifle");
+}
+
+}  // namespace
+}  // namespace hudtest
