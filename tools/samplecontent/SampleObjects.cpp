@@ -361,6 +361,8 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mountpoint1_isdriver", "true"},
                // Above the fuselage (its origin is its underside).
                {"mountpoint1_viewpoint", "0 0 1.8"},
+               // Round its hull, so the crosshair's ray finds it.
+               {"radius", "3.5"},
                // The pilot boards behind its tail.
                {"hasattachedmountzones", "true"},
                {"mountzone1_name", "pilot_door"},
