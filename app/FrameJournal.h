@@ -8,7 +8,9 @@
 // module's driver runs them ("keys forward" while the forward action is
 // held; "world" followed by the view's eye x, y, z, yaw and pitch), and
 // "pages" with the names of the root's visible pages whenever they change,
-// "mouse" with the UI cursor's x and y whenever it moved.
+// "mouse" with the UI cursor's x and y whenever it moved, "squad" with the
+// player's squad id, member and waypoint counts and "mission" with the
+// running training mission's name and step ("none") whenever they changed.
 // Without it nothing is written.
 namespace frame_journal {
 

@@ -119,6 +119,9 @@ testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& charac
     auto* avatar = static_cast<Avatar*>(model);
     avatar->SetName(character.name);
     avatar->SetEmpire(character.empire);
+    // The character's id travels with its soldier: the squad messages name
+    // members by it, and the client finds itself among them by it.
+    avatar->SetDatabaseId(character.id);
     if (placement.placed) {
         avatar->SetPosition(placement.at);
         avatar->SetOrientation(0, 0, placement.heading);

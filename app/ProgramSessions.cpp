@@ -1,12 +1,16 @@
 #include "ProgramSessions.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "FrameJournal.h"
 #include "ProgramClient.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/missions/MissionRunner.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knshare/Squad.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -27,6 +31,8 @@ void ProgramSessions::Pump(uint32_t milliseconds) {
     }
     NotePages();
     NoteMouse();
+    NoteSquad();
+    NoteMission();
     mClient.TakeLoginTurn();
     ClientSessions::Pump(milliseconds);
 }
@@ -113,4 +119,37 @@ void ProgramSessions::NoteMouse() {
     char line[64];
     std::snprintf(line, sizeof line, "mouse %d %d", at.x, at.y);
     frame_journal::Note(line);
+}
+
+void ProgramSessions::NoteChanged(std::string& last, const std::string& line) {
+    if (line != last) {
+        last = line;
+        frame_journal::Note(line.c_str());
+    }
+}
+
+void ProgramSessions::NoteSquad() {
+    if (!frame_journal::IsOpen()) {
+        return;
+    }
+    const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    const Squad* squad = squads != nullptr ? squads->GetOwnSquad() : nullptr;
+    std::vector<Waypoint*> waypoints;
+    if (squad != nullptr) {
+        squad->GetWaypoints(waypoints);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "squad %d %d %zu", squad != nullptr ? squad->GetId() : 0,
+                  squad != nullptr ? squad->GetMemberCount() : 0, waypoints.size());
+    NoteChanged(mSquad, line);
+}
+
+void ProgramSessions::NoteMission() {
+    if (!frame_journal::IsOpen()) {
+        return;
+    }
+    const std::string& name = GetCurrentMissionText();
+    NoteChanged(mMission, name.empty() || !IsMissionRunning()
+                              ? std::string("mission none")
+                              : "mission " + name + " " + GetCurrentStepText());
 }

@@ -12,7 +12,10 @@ class ProgramClient;
 // the world pass (a requested screenshot) with the world draw, so the whole
 // frame stays in the module's driver.  Each step notes itself in the frame
 // journal, and with the servers' pump the pages shown ("pages" and the
-// names of the root's visible pages) whenever they changed.
+// names of the root's visible pages), the player's squad ("squad" with its
+// id, members and waypoints; "squad 0 0 0" without one) and the running
+// training mission ("mission" with its name and step, "mission none")
+// whenever they changed.
 class ProgramSessions final : public ClientSessions {
 public:
     explicit ProgramSessions(ProgramClient& client) : mClient(client) {}
@@ -32,8 +35,14 @@ private:
     void NoteWorld();
     void NotePages();
     void NoteMouse();
+    void NoteSquad();
+    void NoteMission();
+    // Writes the line when it differs from the last one of its kind.
+    static void NoteChanged(std::string& last, const std::string& line);
     ProgramClient& mClient;
     std::string mPages;
+    std::string mSquad;
+    std::string mMission;
     UIPoint mMouse;
     bool mMouseNoted = false;
     bool mForwardOffered = false;

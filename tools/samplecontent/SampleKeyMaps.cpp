@@ -90,7 +90,10 @@ constexpr KeyMapScript kScripts[] = {
     // A ground vehicle's driver brakes with space.
     {"default_ground_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Brake\"\n"},
-    {"default_air_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
+    // A pilot climbs with space and sinks with X.
+    {"default_air_keymap.lst",
+     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_FlightElevate\"\n"
+                             "km_addbinding \"X\" \"@GA_FlightLower\"\n"},
     {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
 };
 

@@ -360,7 +360,14 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mountpoint1_name", "pilot"},
                {"mountpoint1_isdriver", "true"},
                // Above the fuselage (its origin is its underside).
-               {"mountpoint1_viewpoint", "0 0 1.8"}});
+               {"mountpoint1_viewpoint", "0 0 1.8"},
+               // Round its hull, so the crosshair's ray finds it.
+               {"radius", "3.5"},
+               // The pilot boards behind its tail.
+               {"hasattachedmountzones", "true"},
+               {"mountzone1_name", "pilot_door"},
+               {"mountzone1_mountpointindexes", "1"},
+               {"mountzone1_location", "-4 0 0"}});
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;

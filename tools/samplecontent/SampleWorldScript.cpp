@@ -27,6 +27,18 @@ constexpr int kLoops = 3;
 constexpr float kWalkStart = 4.0f;
 // Headings (16384 a turn, east 0) of each side.
 constexpr int kHeadings[4] = {0, 4096, 8192, 12288};
+// The squad Tarn forms with the player: the characters' ids (the player's
+// is the built-in world's first character), the squad's, the zone it
+// reports them in, and its first waypoint.
+constexpr unsigned kPlayerCharacterId = 41;
+constexpr unsigned kTarnCharacterId = 77;
+constexpr unsigned kSquadId = 12;
+constexpr unsigned kSquadZone = 1;
+constexpr float kSquadWaypoint[2] = {1008, 1040};
+// The player's question in chat that Tarn answers with his invitation.
+constexpr const char* kSquadQuestion = "Room in your squad, Tarn?";
+// The sample training mission whose completion the world records.
+constexpr const char* kTrainingMission = "training_basics";
 
 // His state `along` metres into the walk; he stands still at its end.
 std::string StateLine(float second, float along, bool moving) {
@@ -98,9 +110,60 @@ std::string BuildTerminalAnswers() {
 // The ordered buggy's seat: the world seats the player in its driver's seat
 // when he asks to mount, and lets him out when he asks to leave.
 std::string BuildMountAnswers() {
-    return "on MountVehicleMsg send MountVehicleMsg mountingGuid=@player "
-           "vehicleGuid=@ordered_buggy seat=0\n"
+    return "on MountVehicleMsg vehicleGuid=@ordered_buggy send MountVehicleMsg "
+           "mountingGuid=@player vehicleGuid=@ordered_buggy seat=0\n"
            "on DismountVehicleMsg send DismountVehicleMsg dismountingGuid=@player\n";
+}
+
+// The aircraft on the landing pad: the world seats the player in its pilot's
+// seat when he asks to board it (leaving it is the buggy's answer above).
+std::string BuildFlyerAnswers() {
+    return "on MountVehicleMsg vehicleGuid=@pad_flyer send MountVehicleMsg "
+           "mountingGuid=@player vehicleGuid=@pad_flyer seat=0\n";
+}
+
+// Tarn's squad: asked in chat, he invites the player; the player's acceptance
+// brings both into squad 12 (Tarn leading), and Tarn marks the squad's first
+// waypoint at the warp gate's road, north-west of the loop.
+std::string BuildSquadAnswers() {
+    char line[512];
+    std::string lines;
+    std::snprintf(line, sizeof line,
+                  "on ChatMsg text=\"%s\" send SquadMembershipResponse responseType=0 "
+                  "playerId=%u otherId=%u name=\"Tarn Holt\" isActor=0\n",
+                  kSquadQuestion, kTarnCharacterId, kPlayerCharacterId);
+    lines += line;
+    // The acceptance (action 2).
+    std::snprintf(line, sizeof line,
+                  "on SquadMembershipRequest action=2 send SquadMemberEvent event=0 squadId=%u "
+                  "characterId=%u slot=0 name=\"Tarn Holt\" zoneId=%u\n",
+                  kSquadId, kTarnCharacterId, kSquadZone);
+    lines += line;
+    std::snprintf(line, sizeof line,
+                  "on SquadMembershipRequest action=2 send SquadMemberEvent event=0 squadId=%u "
+                  "characterId=%u slot=1 name=\"Vessa\" zoneId=%u\n",
+                  kSquadId, kPlayerCharacterId, kSquadZone);
+    lines += line;
+    std::snprintf(line, sizeof line,
+                  "on SquadMembershipRequest action=2 send SquadMembershipResponse responseType=2 "
+                  "playerId=%u otherId=%u name=\"Tarn Holt\" isActor=1\n",
+                  kPlayerCharacterId, kTarnCharacterId);
+    lines += line;
+    std::snprintf(line, sizeof line,
+                  "on SquadMembershipRequest action=2 send SquadWaypointEvent event=0 squadId=%u "
+                  "characterId=%u waypointIndex=0 zoneId=%u position=%.1f,%.1f,%.1f "
+                  "waypointType=0\n",
+                  kSquadId, kTarnCharacterId, kSquadZone, kSquadWaypoint[0], kSquadWaypoint[1],
+                  kGround);
+    lines += line;
+    return lines;
+}
+
+// The training mission: the client reports its completion and the world
+// records it for the character.
+std::string BuildMissionAnswers() {
+    return std::string("on MissionActionMessage kind=1 name=\"") + kTrainingMission +
+           "\" send MissionActionMessage kind=1 name=\"" + kTrainingMission + "\"\n";
 }
 
 // The carried objects: a player who walks up to the flag or the ball asks
@@ -182,6 +245,9 @@ std::string BuildWorldScript() {
                   "at 1 send CreateShortcutMessage guid=@player slot=1 present=1 type=0 "
                   "text1=\"") +
               kWeaponType + "\"\n";
+    script += BuildFlyerAnswers();
+    script += BuildSquadAnswers();
+    script += BuildMissionAnswers();
     return script;
 }
 

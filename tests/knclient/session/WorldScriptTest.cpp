@@ -12,6 +12,8 @@
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
@@ -209,10 +211,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // Its create lines need the world's records (made by the game's tests);
     // without them exactly those are refused: the parked vehicles, the one
     // its vehicle terminal makes and the shuttle on its pad, and with them
-    // the lines that name the last two: the mount answer that seats the
-    // player in the buggy and the shuttle cycle's four time messages.
+    // the lines that name them: the mount answers that seat the player in
+    // the buggy and in the parked aircraft, and the shuttle cycle's four
+    // time messages.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2;
-    constexpr size_t kNamingMade = 1 + 4;
+    constexpr size_t kNamingMade = 1 + 4 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -220,10 +223,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
             std::string::npos) {
             ++unserved;
         } else {
-            EXPECT_TRUE(error.find("names no object of this world: '@ordered_buggy'") !=
-                            std::string::npos ||
-                        error.find("names no object of this world: '@shuttle'") !=
-                            std::string::npos)
+            EXPECT_TRUE(
+                error.find("names no object of this world: '@ordered_buggy'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@pad_flyer'") != std::string::npos ||
+                error.find("names no object of this world: '@shuttle'") != std::string::npos)
                 << error;
         }
     }
@@ -250,15 +254,19 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(chats, 2);
     EXPECT_GE(states, 10);
     // The chat line's answer, then the vehicle terminal's: its screen on a
-    // use, the order's result; then leaving the ordered buggy; last the
-    // flag and the ball handed to the player who walks up to them, and
-    // both set down again on his drop key.
-    EXPECT_EQ(answers, 8);
+    // use, the order's result; then leaving the ordered buggy; the flag and
+    // the ball handed to the player who walks up to them, and both set down
+    // again on his drop key; Tarn's invitation, the four answers to its
+    // acceptance and the mission's record.
+    const int membership = SquadMembershipRequest::kOpcode;
+    EXPECT_EQ(answers, 14);
     EXPECT_EQ(answered,
               (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
                                 ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode,
                                 UseItemMessage::kOpcode, UseItemMessage::kOpcode,
-                                GenericActionMessage::kOpcode, GenericActionMessage::kOpcode}));
+                                GenericActionMessage::kOpcode, GenericActionMessage::kOpcode,
+                                ChatMsg::kOpcode, membership, membership, membership, membership,
+                                MissionActionMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -268,7 +276,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
-    EXPECT_EQ(without.GetLines().size(), 11u + static_cast<size_t>(gameModes + shortcuts));
+    EXPECT_EQ(without.GetLines().size(), 17u + static_cast<size_t>(gameModes + shortcuts));
 }
 
 // The sample world's answers to a use: the terminal's screen for a use of
@@ -321,6 +329,100 @@ TEST(WorldScriptTest, TheSampleWorldHandsThePlayerTheFlagOrBallHeWalksUpTo) {
             EXPECT_EQ(attach.mParentGuid, kPlayer);
             EXPECT_EQ(attach.mChildGuid, target);
             EXPECT_EQ(attach.mSlot, Avatar::kBallSlot);
+        }
+    }
+}
+
+// The sample world's squad and mission answers: Tarn's invitation only to
+// the player's question, the squad and its waypoint only to an acceptance,
+// and the record of the sample mission's completion only for that mission.
+TEST(WorldScriptTest, TheSampleWorldFormsTarnsSquadAndRecordsTheMission) {
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    placed.emplace("player", 0x0E01);
+    const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                  samplecontent::kWorldScriptFile, placed);
+    const auto chat = [](const std::u16string& text) {
+        ChatMsg message;
+        message.mChatType = 3;
+        message.SetWideText(text);
+        return testpeer::TestPeer::Serialise(message);
+    };
+    const auto membership = [](uint32_t action) {
+        SquadMembershipRequest request;
+        request.mAction = action;
+        request.mOwnId = 41;
+        return testpeer::TestPeer::Serialise(request);
+    };
+    const auto completion = [](const std::string& name) {
+        MissionActionMessage message(1);
+        message.SetName(name);
+        return testpeer::TestPeer::Serialise(message);
+    };
+    struct Case {
+        const char* what;
+        testpeer::Bytes request;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"the squad question",
+         chat(u"Room in your squad, Tarn?"),
+         {"ChatMsg", "SquadMembershipResponse"}},
+        {"another chat line", chat(u"Hello Tarn"), {"ChatMsg"}},
+        {"the acceptance",
+         membership(2),
+         {"SquadMemberEvent", "SquadMemberEvent", "SquadMembershipResponse", "SquadWaypointEvent"}},
+        {"a refusal", membership(3), {}},
+        {"the sample mission done", completion("training_basics"), {"MissionActionMessage"}},
+        {"another mission done", completion("training_timing"), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> answers;
+        std::vector<const WorldScriptLine*> lines;
+        for (const WorldScriptLine& line : script.GetLines()) {
+            if (line.trigger == WorldScriptLine::Trigger::kOn && line.request == c.request[0] &&
+                WorldScript::RequestMatches(line, c.request, placed)) {
+                answers.push_back(line.message);
+                lines.push_back(&line);
+            }
+        }
+        EXPECT_EQ(answers, c.answers) << c.what;
+        // The player (character 41) joins the squad Tarn leads, the one his
+        // waypoint belongs to.
+        for (const WorldScriptLine* line : lines) {
+            KorvaneBitStream bytes(line->packet.data(), static_cast<uint32_t>(line->packet.size()));
+            if (line->message == "SquadMembershipResponse") {
+                SquadMembershipResponse response;
+                response.ReadFrom(bytes);
+                ASSERT_TRUE(response.IsValid()) << c.what;
+                EXPECT_EQ(response.GetName(), u"Tarn Holt");
+                EXPECT_EQ(response.GetResponseType(), answers.size() == 2
+                                                          ? SquadMembershipResponse::kInvited
+                                                          : SquadMembershipResponse::kAccepted);
+            } else if (line->message == "SquadMemberEvent") {
+                SquadMemberEvent event;
+                event.ReadFrom(bytes);
+                ASSERT_TRUE(event.IsValid()) << c.what;
+                EXPECT_EQ(event.GetEvent(), SquadMemberEvent::kAdded);
+                EXPECT_EQ(event.GetSquadId(), 12u);
+                EXPECT_EQ(event.GetSlot() == 0, event.GetName() == u"Tarn Holt");
+                EXPECT_EQ(event.GetSlot() == 1, event.GetCharacterId() == 41u);
+            } else if (line->message == "SquadWaypointEvent") {
+                SquadWaypointEvent waypoint;
+                waypoint.ReadFrom(bytes);
+                ASSERT_TRUE(waypoint.IsValid()) << c.what;
+                EXPECT_EQ(waypoint.GetSquadId(), 12u);
+                EXPECT_EQ(waypoint.GetEvent(), SquadWaypointEvent::kUpdate);
+            } else if (line->message == "MissionActionMessage") {
+                MissionActionMessage done;
+                done.ReadFrom(bytes);
+                ASSERT_TRUE(done.IsValid()) << c.what;
+                EXPECT_EQ(done.GetKind(), 1u);
+                EXPECT_EQ(done.GetName(), "training_basics");
+            }
         }
     }
 }
