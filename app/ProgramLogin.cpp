@@ -46,6 +46,7 @@ constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 
 // The continent the built-in world holds: the sample one our tools make.
 constexpr const char* kSampleMapName = "sample";
+constexpr const char* kSampleZoneCode = "z4";
 
 // The guids the built-in world gives the sample map's objects: above its
 // characters' (0x0E01, 0x0E02).
@@ -121,9 +122,11 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     // chat commands (the training missions' among them) can be tried on it.
     peer.script.privilegeLevel = LoginRespMessage::kGameMasterPrivilegeAbove + 1;
     // The peer's world holds the sample continent our tools make; it is
-    // loaded when a character is played.
+    // loaded when a character is played, as the zone whose map tiles the
+    // sample content draws (zone 4), so the overhead map, the zone's
+    // capture list and the squad waypoints have a zone to go by.
     LoadMapMessage loadMap;
-    loadMap.SetNames(kSampleMapName, "");
+    loadMap.SetNames(kSampleMapName, kSampleZoneCode);
     loadMap.SetValue3(kSampleMapChecksum);
     std::vector<testpeer::Bytes> characters;
     if (objects != nullptr) {

@@ -33,7 +33,7 @@ constexpr int kHeadings[4] = {0, 4096, 8192, 12288};
 constexpr unsigned kPlayerCharacterId = 41;
 constexpr unsigned kTarnCharacterId = 77;
 constexpr unsigned kSquadId = 12;
-constexpr unsigned kSquadZone = 1;
+constexpr unsigned kSquadZone = 4;
 constexpr float kSquadWaypoint[2] = {1008, 1040};
 // The player's question in chat that Tarn answers with his invitation.
 constexpr const char* kSquadQuestion = "Room in your squad, Tarn?";
