@@ -339,12 +339,6 @@ inline constexpr int kBusyBuggies = 25;
 inline constexpr int kBusySeconds = 180;
 std::string BuildBusyWorldScript();
 
-// A shifter, made from the console ("ic_create sample_shifter 1032 1021 sur
-// 9004"): a small four-legged creature whose body ("Bip01_Body") and head
-// ("Bip01_Neck") are rigid parts.  Its 25 clips ("sample_shifter_idle1" ...)
-// are the loose pack "anims.ubr" of the content folder; the package
-// "sample_shifter" of "apackage.adb" binds them under the slot names the
-// client plays ("idle1" ... "shield_end").
 // Appends a closed box (corners lo, hi) in both windings, lit by its
 // vertex colour, to a section and widens the section's bounds.
 void AppendSolidBox(MeshFileSection& section, const std::array<float, 3>& lo,
@@ -358,6 +352,12 @@ std::vector<MeshFile> SoldierMeshFiles();
 // The head skin materials the client swaps in ("maleheada" ...).
 std::vector<std::string> SoldierSkinMaterials();
 
+// A shifter, made from the console ("ic_create sample_shifter 1032 1021 sur
+// 9004"): a small four-legged creature whose body ("Bip01_Body") and head
+// ("Bip01_Neck") are rigid parts.  Its 25 clips ("sample_shifter_idle1" ...)
+// are the loose pack "anims.ubr" of the content folder; the package
+// "sample_shifter" of "apackage.adb" binds them under the slot names the
+// client plays ("idle1" ... "shield_end").
 inline constexpr const char* kShifterType = "sample_shifter";
 inline constexpr const char* kAnimationPack = "anims.ubr";
 std::vector<std::pair<std::string, std::string>> ShifterRecordKeys();

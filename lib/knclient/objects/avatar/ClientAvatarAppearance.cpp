@@ -105,6 +105,13 @@ int SexIndex(int32_t sex) {
     return sex == 1 ? 0 : 1;
 }
 
+// Whether the head-model map can hold the soldier's head at all.
+bool IsDressed(const Avatar& avatar) {
+    const int32_t sex = avatar.GetSex();
+    const int32_t empire = avatar.GetEmpire();
+    return (sex == 1 || sex == 2) && empire >= 0 && empire <= 2;
+}
+
 int EmpireIndex(int32_t empire) {
     return std::clamp(empire, 0, 2);
 }
@@ -300,6 +307,12 @@ void ClientAvatar::InitializeHeadMeshSequence() {
     }
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr) {
+        return;
+    }
+    // A soldier is made before his create message dresses him: until he has
+    // a sex and one of the three empires no head model can be his, and that
+    // is no missing model to report.  He stays headless until he is dressed.
+    if (!FILE_LOCAL::IsDressed(avatar)) {
         return;
     }
     const int32_t exosuit = avatar.GetExosuitType();

@@ -80,6 +80,35 @@ TEST_F(AvatarAppearanceTest, ASoldierWearsHisSuitsBodyAndHeadAndAHeadWithoutMode
     EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_c");
 }
 
+// A soldier is made before his create message gives him a sex and an empire
+// (and the map's neutral soldiers have none of the three): no head model can
+// be his, so he stays headless without an error line, and takes his head once
+// he is dressed.
+TEST_F(AvatarAppearanceTest, ASoldierWithoutSexOrEmpireStaysHeadlessWithoutALogLine) {
+    const struct { int32_t sex, empire; } rows[] = {{0, 0}, {1, 3}, {3, 1}};
+    uint16_t guid = 960;
+    for (const auto& row : rows) {
+        objtest::LogCapture capture;
+        auto* shared = static_cast<Avatar*>(Make("avatar", guid++, Vector3d()));
+        ASSERT_NE(shared, nullptr);
+        shared->SetActive(true);
+        shared->SetSex(row.sex);
+        shared->SetEmpire(row.empire);
+        shared->SetExosuit(1, 0);
+        shared->SetExosuit(0, 0);
+        shared->SetAppearance(1 << 4);
+        auto* soldier = dynamic_cast<ClientAvatar*>(Client(shared));
+        ASSERT_NE(soldier, nullptr);
+        EXPECT_TRUE(soldier->GetHeadMesh().IsNull()) << row.sex << " " << row.empire;
+        EXPECT_EQ(capture.log->CountContaining("Could not initialize head mesh sequence"), 0)
+            << row.sex << " " << row.empire;
+        shared->SetSex(1);
+        shared->SetEmpire(0);
+        shared->SetAppearance(0);
+        EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_a");
+    }
+}
+
 TEST_F(AvatarAppearanceTest, CommandRankHangsItsPiecesAndHeavyOrStealthSuitsNone) {
     const struct {
         int32_t exosuit;
