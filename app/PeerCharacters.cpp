@@ -22,10 +22,11 @@ struct Character {
     int32_t empire;
     int32_t sex;  // 1 male, 2 female
     uint32_t secondsSinceOnline;
+    int32_t head;  // the head model number (the appearance's bits 4 to 6)
 };
 
-constexpr Character kCharacters[] = {{kFirstCharacterId, 0x0E01, u"Vessa", 1, 2, 60},
-                                     {kFirstCharacterId + 1, 0x0E02, u"Torun", 0, 1, 3600}};
+constexpr Character kCharacters[] = {{kFirstCharacterId, 0x0E01, u"Vessa", 1, 2, 60, 1},
+                                     {kFirstCharacterId + 1, 0x0E02, u"Torun", 0, 1, 3600, 2}};
 
 // The kit the world hands a soldier it places: the sample records' rifle in
 // the right back holster with a box in its magazine, and two boxes of rounds
@@ -122,6 +123,10 @@ testpeer::Bytes CreatePacket(GameObjectManager& objects, const Character& charac
     // The character's id travels with its soldier: the squad messages name
     // members by it, and the client finds itself among them by it.
     avatar->SetDatabaseId(character.id);
+    // The character list shows him in his suit and with his head.
+    avatar->SetSex(character.sex);
+    avatar->SetExosuit(0, 0);
+    avatar->SetAppearance(character.head << 4);
     if (placement.placed) {
         avatar->SetPosition(placement.at);
         avatar->SetOrientation(0, 0, placement.heading);

@@ -128,19 +128,28 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     LoadMapMessage loadMap;
     loadMap.SetNames(kSampleMapName, kSampleZoneCode);
     loadMap.SetValue3(kSampleMapChecksum);
-    std::vector<testpeer::Bytes> characters;
-    if (objects != nullptr) {
-        characters = peercharacters::Build(*objects);
-    }
-    if (characters.empty()) {
-        // Records without soldiers: no character to choose, the map at once.
-        CharacterNoRecordMessage noCharacter;
-        peer.script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
-        peer.script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(loadMap));
-    } else {
-        peer.script.afterWorldEntry = std::move(characters);
-        peer.script.afterPlayRequest.push_back(testpeer::TestPeer::Serialise(loadMap));
-    }
+    // Built when the client asks for the world, not now: the characters'
+    // models are made from the client's records, and their meshes need the
+    // engine, which starts with the window after this set-up.
+    const testpeer::Bytes loadMapPacket = testpeer::TestPeer::Serialise(loadMap);
+    peer.script.onWorldEntry = [&game, loadMapPacket](testpeer::PeerScript& script) {
+        if (!script.afterWorldEntry.empty()) {
+            return;
+        }
+        std::vector<testpeer::Bytes> characters;
+        if (GameObjectManager* records = game.GetObjectManager()) {
+            characters = peercharacters::Build(*records);
+        }
+        if (characters.empty()) {
+            // Records without soldiers: no character to choose, the map at once.
+            CharacterNoRecordMessage noCharacter;
+            script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
+            script.afterWorldEntry.push_back(loadMapPacket);
+        } else {
+            script.afterWorldEntry = std::move(characters);
+            script.afterPlayRequest.push_back(loadMapPacket);
+        }
+    };
     if (objects == nullptr) {
         return;
     }

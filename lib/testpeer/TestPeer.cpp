@@ -335,6 +335,9 @@ void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
     seen.versionMinor = request.GetVersionMinor();
     seen.versionBuild = request.GetVersionBuild();
     mWorldRequests.push_back(seen);
+    if (script.onWorldEntry) {
+        script.onWorldEntry(script);
+    }
     for (const Bytes& packet : script.afterWorldEntry) {
         SendToWorldClient(packet);
     }

@@ -52,6 +52,10 @@ struct PeerScript {
     int connectToWorld = 0;
     // Packets the world side sends after it receives the connect request.
     std::vector<Bytes> afterWorldEntry;
+    // Called at each connect request before afterWorldEntry is sent, so a
+    // peer inside the client can build its answer once the client's engine
+    // has started (models made from the client's records build meshes).
+    std::function<void(PeerScript&)> onWorldEntry;
     // Packets the world side sends when a character is played (its map).
     std::vector<Bytes> afterPlayRequest;
     // Packets the world side sends when the client tells it that zoning

@@ -672,6 +672,9 @@ PackWriter StartupPack() {
         SampleFile shifter = BuildShifterMesh();
         pack.AddFile(shifter.name, std::move(shifter.bytes));
     }
+    for (const MeshFile& soldier : SoldierMeshFiles()) {
+        pack.AddFile(soldier.name + ".msh", BuildMeshFile(soldier));
+    }
     pack.AddFile("apackage.adb", BuildAnimationPackages());
     for (SampleFile& file : BuildVehicleEffects()) {
         pack.AddFile(file.name, std::move(file.bytes));

@@ -4,6 +4,7 @@
 // and its contents file.  A name without the continent or underground prefix is a generic map of
 // one mesh: the map manager places that mesh at (1024, 1024, 100) and needs no packs, terrain or
 // flat files of its own.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 class DbCompiler;
 class MeshChunkPayload;
 struct MeshFile;
+struct MeshFileSection;
 namespace mapcontentswriter {
 class MapContentsWriter;
 }
@@ -338,6 +340,19 @@ inline constexpr int kBusySoldiers = 25;
 inline constexpr int kBusyBuggies = 25;
 inline constexpr int kBusySeconds = 180;
 std::string BuildBusyWorldScript();
+
+// Appends a closed box (corners lo, hi) in both windings, lit by its
+// vertex colour, to a section and widens the section's bounds.
+void AppendSolidBox(MeshFileSection& section, const std::array<float, 3>& lo,
+                    const std::array<float, 3>& hi, uint32_t argb);
+
+// The soldiers' models: the body of each empire's and sex's light and
+// standard-issue suits ("aumlite", "olfsi", ...) on a skeleton with the bones
+// the client hangs the head and the pieces on, and the heads of those suits
+// (head numbers 0 to 4, "AUlite_m_head_a", "female_head_c", ...).
+std::vector<MeshFile> SoldierMeshFiles();
+// The head skin materials the client swaps in ("maleheada" ...).
+std::vector<std::string> SoldierSkinMaterials();
 
 // A shifter, made from the console ("ic_create sample_shifter 1032 1021 sur
 // 9004"): a small four-legged creature whose body ("Bip01_Body") and head

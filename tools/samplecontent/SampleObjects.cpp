@@ -426,10 +426,14 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
                {"soundkey_teleport_arrive", "teleport_arrive.wav 1 30"}});
     // The soldier the built-in peer's characters are made of; no model of
-    // its own either (without the key the client looks for a mesh "avatar").
+    // its own either (without the key the client looks for a mesh "avatar"):
+    // his suit's model is his body.  The character screens frame him by his
+    // radius round his middle.
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
+               {"radius", "1.6"},
+               {"targetpos_offset", "0 0 0.85"},
                {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
                {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
                {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
@@ -643,7 +647,10 @@ std::vector<SampleFile> BuildObjectMeshes() {
 std::vector<std::string> ObjectMeshMaterials() {
     std::vector<MeshFile> files = ObjectMeshFiles();
     files.push_back(ShifterMeshFile());
-    std::vector<std::string> materials;
+    for (MeshFile& soldier : SoldierMeshFiles()) {
+        files.push_back(std::move(soldier));
+    }
+    std::vector<std::string> materials = SoldierSkinMaterials();
     for (const MeshFile& file : files) {
         for (const MeshFileMesh& mesh : file.meshes) {
             for (const MeshFileSection& section : mesh.sections) {

@@ -17,17 +17,8 @@
 
 namespace samplecontent {
 
-namespace {
-
-// The rest pose: the body 0.9 above the root, the neck at the body's front.
-constexpr float kBodyRest[3] = {0.0f, 0.0f, 0.9f};
-constexpr float kNeckRest[3] = {0.75f, 0.0f, 0.25f};
-constexpr uint32_t kBodyColour = 0xFF7A5C3Au;
-constexpr uint32_t kHeadColour = 0xFF5A4030u;
-
-// Appends a closed box (corners lo, hi) in both windings to a section.
-void AppendShifterBox(MeshFileSection& section, const std::array<float, 3>& lo,
-                      const std::array<float, 3>& hi, uint32_t argb) {
+void AppendSolidBox(MeshFileSection& section, const std::array<float, 3>& lo,
+                    const std::array<float, 3>& hi, uint32_t argb) {
     const auto base = static_cast<uint16_t>(section.vertexCount);
     const float corners[8][3] = {
         {lo[0], lo[1], lo[2]}, {hi[0], lo[1], lo[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]},
@@ -51,6 +42,14 @@ void AppendShifterBox(MeshFileSection& section, const std::array<float, 3>& lo,
     }
 }
 
+namespace {
+
+// The rest pose: the body 0.9 above the root, the neck at the body's front.
+constexpr float kBodyRest[3] = {0.0f, 0.0f, 0.9f};
+constexpr float kNeckRest[3] = {0.75f, 0.0f, 0.25f};
+constexpr uint32_t kBodyColour = 0xFF7A5C3Au;
+constexpr uint32_t kHeadColour = 0xFF5A4030u;
+
 MeshFileMesh Part(const std::string& name,
                   std::vector<std::pair<std::array<float, 3>, std::array<float, 3>>> boxes,
                   uint32_t argb) {
@@ -59,7 +58,7 @@ MeshFileMesh Part(const std::string& name,
     section.vertexFormat = 1;
     section.bounds = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
     for (const auto& [lo, hi] : boxes) {
-        AppendShifterBox(section, lo, hi, argb);
+        AppendSolidBox(section, lo, hi, argb);
     }
     MeshFileMesh mesh;
     mesh.name = name;

@@ -8,6 +8,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
@@ -137,6 +138,25 @@ FrontEndServices::CharacterRecord GameFrontEndServices::GetCharacter(uint16_t ob
     return record;
 }
 
+UIGameObjectViewSubject* GameFrontEndServices::ViewSubjectOf(GameObject* object) {
+    ClientGameObject* client = object != nullptr ? ClientGameObject::Of(object) : nullptr;
+    if (client == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<ClientObjectViewSubject>& subject = mSubjects[object->GetGuid()];
+    if (subject == nullptr || subject->GetObject() != client) {
+        subject = std::make_unique<ClientObjectViewSubject>(*client);
+    }
+    client->ShowInCharacterView();
+    return subject.get();
+}
+
+UIGameObjectViewSubject* GameFrontEndServices::PrepareCharacterModel(uint16_t objectId) {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    return ViewSubjectOf(objects != nullptr ? objects->GetObject(objectId) : nullptr);
+}
+
 FrontEndServices::Incentive GameFrontEndServices::GetEmpireIncentive(int32_t empire) const {
     Incentive incentive;
     if (const KorvaneGame* game = KorvaneGame::GetCurrent()) {
@@ -203,7 +223,6 @@ void GameFrontEndServices::SendCharacterCreate(const std::u16string& name, int32
 
 bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int32_t appearance,
                                                UIGameObjectViewSubject*& subject) {
-    // The client avatars that would draw it come later: the view shows none.
     subject = nullptr;
     KorvaneGame* game = KorvaneGame::GetCurrent();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
@@ -235,6 +254,7 @@ bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int3
     if (appearance >= 0) {
         avatar->SetAppearance(appearance);
     }
+    subject = ViewSubjectOf(object);
     return true;
 }
 

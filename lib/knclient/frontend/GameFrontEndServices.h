@@ -1,5 +1,9 @@
 #pragma once
+#include <map>
+#include <memory>
+
 #include "knclient/frontend/FrontEndServices.h"
+#include "knclient/game/ClientObjectViewSubject.h"
 #include "platform/sound/AudioDevice.h"
 
 // The front-end screens' services over the running program: the engine
@@ -24,6 +28,7 @@ public:
     float GetBannerScrollSpeed() const override;
     // The world session and the game session's objects.
     CharacterRecord GetCharacter(uint16_t objectId) const override;
+    UIGameObjectViewSubject* PrepareCharacterModel(uint16_t objectId) override;
     Incentive GetEmpireIncentive(int32_t empire) const override;
     std::string GetAccountName() const override;
     std::string GetWorldName() const override;
@@ -41,6 +46,12 @@ public:
     bool GetSanctuaryFull(int32_t empire, bool& full) override;
 
 private:
+    // The view subject of an object's client object, made ready for the
+    // character view; null while the object or its client object is missing.
+    UIGameObjectViewSubject* ViewSubjectOf(GameObject* object);
+
+    // The views' subjects by guid; one whose object went is made anew.
+    std::map<uint16_t, std::unique_ptr<ClientObjectViewSubject>> mSubjects;
     // The preview soldier by its guid, looked up each time (the game may
     // have let it go).
     uint16_t mPreviewGuid = 0;

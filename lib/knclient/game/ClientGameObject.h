@@ -258,6 +258,9 @@ public:
     virtual void RegisterMeshes();
     virtual std::vector<StringRef> GetMeshNames() const;
     virtual bool HasMeshNames() const;
+    // Made ready for a front-end character view (the soldiers' preview
+    // pose); other objects are shown as they are.
+    virtual void ShowInCharacterView() {}
     virtual void UpdateStatusSounds(float elapsed, const Vector3d& listener);
     virtual void SubclassHook11(int32_t a, int32_t b, int32_t c) { (void)a, (void)b, (void)c; }
     virtual bool GetAttachOffset(Vector3d& offset) const;

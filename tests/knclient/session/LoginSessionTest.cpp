@@ -238,6 +238,23 @@ TEST_F(LoginSessionTest, HandOverToTheWorldServer) {
     EXPECT_EQ(logs.toClient->Count(">>>>>>>> Connection to world server closed"), 0);
 }
 
+// A peer inside the client builds its world's first answer only when the
+// world is asked for, and what it built goes out at once.
+TEST_F(LoginSessionTest, ThePeersWorldAnswerIsBuiltWhenTheWorldIsAskedFor) {
+    peer.script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true}};
+    int built = 0;
+    peer.script.onWorldEntry = [&built](testpeer::PeerScript& script) {
+        ++built;
+        CharacterInfoMessage info;
+        script.afterWorldEntry = {TestPeer::Serialise(info)};
+    };
+    ASSERT_TRUE(login.Login("user", "pw"));
+    EXPECT_EQ(built, 0);
+    ASSERT_TRUE(Pump([&] { return !ui.events.empty(); }));
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"}));
+}
+
 TEST_F(LoginSessionTest, OnlyTheConnectMessageReachesTheWorldSession) {
     ConnectToWorldMessage redirect;
     redirect.SetWorld("nowhere", "127.0.0.1", 0);

@@ -52,6 +52,7 @@ ClientAvatar::ClientAvatar(GameObject* object, ClientGameObjectProperties* prope
 
 ClientAvatar::~ClientAvatar() {
     ReleaseBodyAnimation();
+    ReleaseAppearance();
     ReleaseSeatAnimation();
     SetWatchedObject(0);
     ClearTimedEvents();
@@ -98,18 +99,6 @@ bool ClientAvatar::Initialize() {
     // again whenever the suit changes.
     mCloakHandler->SetEnabled(GetAvatar()->GetExosuitType() == 3);
     return result;
-}
-
-void ClientAvatar::ResolveBones() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
-    static const StringRef kBoneNames[3] = {InternName("Bip01"), InternName("Bip01_R_Toe0"),
-                                            InternName("Bip01_L_Toe0")};
-    for (size_t i = 0; i < mFootBones.size(); ++i) {
-        mFootBones[i] =
-            engine != nullptr && !body.IsNull() ? engine->GetBoneIndex(body, kBoneNames[i]) : 0;
-    }
-    CreateBodyAnimation();
 }
 
 void ClientAvatar::OnPositionChanged() {

@@ -285,8 +285,63 @@ public:
     bool IsReportGuarded(int32_t type) const {
         return (type == kEventZipContactGuard ? mZipContactGuard : mCargoContactGuard) != nullptr;
     }
-    // ResolveBones steps 1 and 4: the foot bones and the body animation.
+    // After the body mesh is (re)built: the foot bones, the head and every
+    // attached piece, then the body animation.
     void ResolveBones();
+
+    // --- appearance and attachments (ClientAvatarAppearance.cpp) ------------------------
+    // Kinds of mAttachedMeshes.
+    enum AttachmentKind : int32_t {
+        kAttachAward = 0,
+        kAttachLeftShin = 1,
+        kAttachRightShin = 2,
+        kAttachLeftForearm = 3,
+        kAttachRightForearm = 4,
+        kAttachBackPlate = 5,
+        kAttachHat = 7,
+        kAttachShades = 8,
+        kAttachEarpiece = 9,
+    };
+    // A coffin lists its empire's corpse model; a living soldier in armour
+    // his suit's model; otherwise the record's list.
+    std::vector<StringRef> GetMeshNames() const override;
+    // A soldier with a suit model has a body even when his record names none.
+    bool HasMeshNames() const override;
+    // The player's own body stays out of his first-person view: the eye
+    // sits inside the head.
+    bool GetDrawMeshes() const override;
+    // The body, then the head and the pieces hung on it (the engine draws
+    // an attached sequence only when asked to).
+    void Render(const ClientRenderContext& context) override;
+    // The piece of a kind, made once (reused while present) and hung from the
+    // body's bone by its own; null without a body or when the model is missing.
+    E3DHandle AttachMesh(int32_t kind, StringRef name, StringRef bodyBone, StringRef pieceBone);
+    void RemoveAttachment(int32_t kind);
+    E3DHandle GetAttachment(int32_t kind) const;
+    E3DHandle GetHeadMesh() const { return mHeadMesh; }
+    // The head model map's key: head number (0..7), 8 for a male, the
+    // exosuit key times 16, the empire times 128.
+    static int32_t HeadModelKey(int32_t head, int32_t sex, int32_t exosuitKey, int32_t empire);
+    // The head model of a key; the null name where the map has none (head
+    // numbers 5 to 7 among them).
+    static StringRef HeadModelName(int32_t key);
+    void InitializeHeadMeshSequence();
+    void RefreshHeadMaterials();
+    void RefreshCommandRankArmor();
+    void RefreshAwardMesh();
+    void RefreshHat();
+    void RefreshHatLogo();
+    void RefreshHeadGear();
+    void RefreshOutfitDecal();
+    StringRef GetDecalMaterial() const { return mDecalMaterial; }
+    void SetDecalMaterial(StringRef material) { mDecalMaterial = material; }
+    // The shared avatar is a coffin (its corpse was released).
+    bool IsCoffin() const;
+    // Standard issue, or a bare head outside the heavy and stealth suits.
+    bool WearsHeadGear() const;
+    // The front end's character view: the soldier shown opaque, walking in
+    // place with what he holds.
+    void ShowInCharacterView() override;
 
     // The front-end's character view shows the avatar opaque; the opacity
     // hold keeps whatever alpha it has.
@@ -1020,4 +1075,22 @@ private:
     bool mQueuedArmsOnly = false;
     uint32_t mNextPainMs = 0;
     bool mPainGuardActive = false;
+    // Appearance (ClientAvatarAppearance.cpp).
+    struct AttachedMesh {
+        int32_t kind = 0;
+        E3DHandle sequence;
+    };
+    bool IsBareHead() const;
+    bool IsBlackOps() const;
+    void ResetAndAttachHead();
+    void ApplyAwardRibbons(E3DHandle awardMesh);
+    void QueueMeshRelease(E3DHandle sequence, E3DHandle package = E3DHandle());
+    void ReleaseAppearance();
+    // The suit changed: head, body and pieces anew.
+    void RebuildModel();
+    void ApplyHeadAlpha();
+    E3DHandle mHeadMesh;
+    E3DHandle mHeadEffects;
+    std::vector<AttachedMesh> mAttachedMeshes;
+    StringRef mDecalMaterial = StringRef::NullName();
 };

@@ -344,13 +344,47 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case GameObject_ActiveChanged:
+            if (IsBareHead() && (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
+                InitializeHeadMeshSequence();
+            } else if (avatar.TestFlag(GameObject::kFlagActive) && !GetMeshSequence(0).IsNull()) {
+                RefreshHat();
+                RefreshHeadGear();
+            }
             ApplyHolsterRequest();
+            break;
+        case Avatar_ArmorChanged:
+            RebuildModel();
+            break;
+        case Avatar_DisplayedAwardChanged:
+            RefreshAwardMesh();
+            break;
+        case Avatar_AppearanceChanged:
+            InitializeHeadMeshSequence();
+            break;
+        case Avatar_AppearanceOptionChanged:
+            if (avatar.GetSex() == 2) {
+                InitializeHeadMeshSequence();
+                ApplyHeadAlpha();
+            } else if (avatar.TestFlag(GameObject::kFlagActive) && !GetMeshSequence(0).IsNull()) {
+                RefreshHat();
+                RefreshHeadGear();
+            }
+            break;
+        case Avatar_HeadgearOptionChanged:
+            if (avatar.TestFlag(GameObject::kFlagActive) &&
+                (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
+                InitializeHeadMeshSequence();
+                ApplyHeadAlpha();
+            }
             break;
         case GameObject_HealthChanged:
             OnHealthChanged(
                 static_cast<const GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
             break;
         case GameObject_PrivilegedChanged:
+            // Black ops changes the soldier's pieces and plays its change.
+            RefreshAwardMesh();
+            RefreshCommandRankArmor();
             if (avatar.TestFlag(GameObject::kFlagActive)) {
                 PlayBlackOpsChange();
             }
@@ -437,6 +471,14 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 static_cast<const AvatarMaxImplantsChangedMessage*>(message)->GetValue());
             break;
         case Avatar_BattleRankChanged:
+            // Crossing rank 23 with the bare-head option changes the head.
+            if (avatar.TestAvatarFlag(Avatar::kHeadgearOption) &&
+                (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1) &&
+                IsBattleRankAbove23(avatar.GetBattleRank()) !=
+                    IsBattleRankAbove23(
+                        static_cast<const AvatarBattleRankChangedMessage*>(message)->GetValue())) {
+                InitializeHeadMeshSequence();
+            }
             if (local &&
                 avatar.GetBattleRank() >
                     static_cast<const AvatarBattleRankChangedMessage*>(message)->GetValue()) {
@@ -444,6 +486,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case Avatar_CommandRankChanged:
+            RefreshCommandRankArmor();
             if (local &&
                 avatar.GetCommandRank() >
                     static_cast<const AvatarCommandRankChangedMessage*>(message)->GetValue()) {

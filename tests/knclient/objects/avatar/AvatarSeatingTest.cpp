@@ -116,7 +116,9 @@ public:
 
 class AvatarSeatingTest : public mapobjtest::MapObjectFixture {
 protected:
-    AvatarSeatingTest() : MapObjectFixture(SeatingRecords()) {
+    // A soldier in armour wears his suit's model: the light and heavy suits'
+    // models are the crate's rigid body, as the soldier's own record names.
+    AvatarSeatingTest() : MapObjectFixture(SeatingRecords(), {Rigid("aumlite"), Rigid("auhev")}) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
         mHelpWas = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);

@@ -76,8 +76,9 @@ class AvatarFixture : public mapobjtest::MapObjectFixture {
 protected:
     explicit AvatarFixture(const objtest::TestObjectDatabase::Keys& more = {},
                            const objtest::TestObjectDatabase::Keys& heavyMore = {},
-                           const std::vector<gametest::ObjectRecord>& extra = {})
-        : MapObjectFixture(WithExtra(AvatarRecords(more, heavyMore), extra)) {
+                           const std::vector<gametest::ObjectRecord>& extra = {},
+                           const std::vector<MeshFile>& models = {})
+        : MapObjectFixture(WithExtra(AvatarRecords(more, heavyMore), extra), models) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
     }

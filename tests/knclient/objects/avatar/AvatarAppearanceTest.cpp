@@ -1,0 +1,200 @@
+// The soldier's look on the client-object fixture, with the sample content's
+// soldier models (bodies with their bones, heads) and a few pieces of our
+// own: the head by empire, suit, sex and head number, the command-rank
+// pieces, head gear, the coffin's model, and the character view's subject.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AvatarTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "knclient/game/ClientObjectViewSubject.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "samplecontent/SampleContent.h"
+
+namespace {
+
+using engine3d::E3DHandle;
+
+std::string SequenceName(E3DHandle handle) {
+    if (handle.IsNull() || handle.record == nullptr) {
+        return {};
+    }
+    return static_cast<engine3d::MeshSequence*>(handle.record->object)->GetName().c_str();
+}
+
+class AvatarAppearanceTest : public avatartest::AvatarFixture {
+protected:
+    AvatarAppearanceTest()
+        : AvatarFixture({{"radius", "1.3"}, {"targetpos_offset", "0 0 0.85"}}, {},
+                        {{"aumsi", {{"type", "armor"}}},
+                         {"aufsi", {{"type", "armor"}}},
+                         {"auflite", {{"type", "armor"}}},
+                         {"aumsth", {{"type", "armor"}}}},
+                        Models()) {}
+
+    // The sample soldiers and a few pieces of our own.
+    static std::vector<MeshFile> Models() {
+        std::vector<MeshFile> models = samplecontent::SoldierMeshFiles();
+        for (const char* piece :
+             {"aum_left_shinpad", "aum_right_shinpad", "aum_left_forearm", "aum_right_forearm",
+              "aum_backplate", "beret_f_au", "Shades_f_au"}) {
+            models.push_back(Rigid(piece));
+        }
+        return models;
+    }
+};
+
+TEST_F(AvatarAppearanceTest, TheHeadMapNamesEachSuitsHeadAndNothingAboveHeadFour) {
+    const struct {
+        int32_t head, sex, key, empire;
+        const char* name;  // null: no model
+    } rows[] = {
+        {0, 1, 0, 0, "AUlite_m_head_a"}, {2, 2, 0, 1, "OLlite_f_head_c"},
+        {3, 1, 5, 2, "male_head_d"},     {3, 2, 4, 2, "female_headhat_d"},
+        {1, 1, 4, 0, "male_head_b"},     {5, 1, 0, 0, nullptr},
+        {7, 2, 5, 1, nullptr},
+    };
+    for (const auto& row : rows) {
+        const StringRef name = ClientAvatar::HeadModelName(
+            ClientAvatar::HeadModelKey(row.head, row.sex, row.key, row.empire));
+        if (row.name == nullptr) {
+            EXPECT_TRUE(name.IsNull()) << row.head;
+        } else {
+            ASSERT_FALSE(name.IsNull()) << row.name;
+            EXPECT_STREQ(name.c_str(), row.name);
+        }
+    }
+}
+
+TEST_F(AvatarAppearanceTest, ASoldierWearsHisSuitsBodyAndHeadAndAHeadWithoutModelIsLogged) {
+    ClientAvatar* soldier = MakeSoldier(901);
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "aumlite");
+    EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_a");
+    objtest::LogCapture capture;
+    soldier->GetAvatar()->SetAppearance(5 << 4);
+    EXPECT_TRUE(soldier->GetHeadMesh().IsNull());
+    EXPECT_EQ(capture.log->CountContaining("Could not initialize head mesh sequence"), 1);
+    soldier->GetAvatar()->SetAppearance(2 << 4);
+    EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_c");
+}
+
+// A soldier is made before his create message gives him a sex and an empire
+// (and the map's neutral soldiers have none of the three): no head model can
+// be his, so he stays headless without an error line, and takes his head once
+// he is dressed.
+TEST_F(AvatarAppearanceTest, ASoldierWithoutSexOrEmpireStaysHeadlessWithoutALogLine) {
+    const struct { int32_t sex, empire; } rows[] = {{0, 0}, {1, 3}, {3, 1}};
+    uint16_t guid = 960;
+    for (const auto& row : rows) {
+        objtest::LogCapture capture;
+        auto* shared = static_cast<Avatar*>(Make("avatar", guid++, Vector3d()));
+        ASSERT_NE(shared, nullptr);
+        shared->SetActive(true);
+        shared->SetSex(row.sex);
+        shared->SetEmpire(row.empire);
+        shared->SetExosuit(1, 0);
+        shared->SetExosuit(0, 0);
+        shared->SetAppearance(1 << 4);
+        auto* soldier = dynamic_cast<ClientAvatar*>(Client(shared));
+        ASSERT_NE(soldier, nullptr);
+        EXPECT_TRUE(soldier->GetHeadMesh().IsNull()) << row.sex << " " << row.empire;
+        EXPECT_EQ(capture.log->CountContaining("Could not initialize head mesh sequence"), 0)
+            << row.sex << " " << row.empire;
+        shared->SetSex(1);
+        shared->SetEmpire(0);
+        shared->SetAppearance(0);
+        EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_a");
+    }
+}
+
+TEST_F(AvatarAppearanceTest, CommandRankHangsItsPiecesAndHeavyOrStealthSuitsNone) {
+    const struct {
+        int32_t exosuit;
+        uint32_t rank;
+        int32_t pieces;  // kinds 1..pieces attached
+    } rows[] = {{0, 3, 3}, {0, 0, 0}, {0, 9, 5}, {2, 5, 0}, {3, 5, 0}};
+    uint16_t guid = 910;
+    for (const auto& row : rows) {
+        ClientAvatar* soldier = MakeSoldier(guid++, Vector3d(), row.exosuit);
+        ASSERT_NE(soldier, nullptr);
+        soldier->GetAvatar()->SetCommandRank(row.rank);
+        for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
+             ++kind) {
+            EXPECT_EQ(!soldier->GetAttachment(kind).IsNull(), kind <= row.pieces)
+                << "suit " << row.exosuit << " rank " << row.rank << " kind " << kind;
+        }
+    }
+    ClientAvatar* soldier = MakeSoldier(920);
+    ASSERT_NE(soldier, nullptr);
+    soldier->GetAvatar()->SetCommandRank(3);
+    EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachRightShin)),
+              "aum_right_shinpad");
+    soldier->GetAvatar()->SetCommandRank(0);
+    for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
+         ++kind) {
+        EXPECT_TRUE(soldier->GetAttachment(kind).IsNull()) << kind;
+    }
+}
+
+TEST_F(AvatarAppearanceTest, AStandardIssueWomanWithTheBeretGetsTheHatHeadAndTheBeret) {
+    ClientAvatar* soldier = MakeSoldier(930, Vector3d(), 4);
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    avatar.SetSex(2);
+    EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "aufsi");
+    avatar.SetAppearanceOption29(true);
+    EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "female_headhat_a");
+    EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachHat)), "beret_f_au");
+    avatar.SetAppearanceOption31(true);
+    EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachShades)), "Shades_f_au");
+    // A light suit without the bare head wears no head gear.
+    avatar.SetExosuit(0, 0);
+    EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "auflite");
+    EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachHat).IsNull());
+    EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachShades).IsNull());
+}
+
+TEST_F(AvatarAppearanceTest, ACoffinShowsItsEmpiresCorpseModelAndNoHead) {
+    ClientAvatar* soldier = MakeSoldier(940);
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    avatar.SetEmpire(1);
+    avatar.AssignAvatarFlag(Avatar::kCorpseReleased, true);
+    const std::vector<StringRef> names = soldier->GetMeshNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_STREQ(names[0].c_str(), "coffin_ol");
+    soldier->InitializeHeadMeshSequence();
+    EXPECT_TRUE(soldier->GetHeadMesh().IsNull());
+}
+
+TEST_F(AvatarAppearanceTest, TheCharacterViewsSubjectFramesTheSoldierAndLetsGoOfHimWhenDeleted) {
+    ClientAvatar* soldier = MakeSoldier(950, Vector3d(3.0f, 4.0f, 5.0f));
+    ASSERT_NE(soldier, nullptr);
+    soldier->ShowInCharacterView();
+    EXPECT_TRUE(soldier->IsCharacterView());
+    ClientObjectViewSubject subject(*soldier);
+    EXPECT_FLOAT_EQ(subject.GetRadius(), 1.3f);
+    float centre[3];
+    subject.GetViewCenter(centre);
+    EXPECT_FLOAT_EQ(centre[2], 0.85f);
+    float at[3];
+    subject.GetPosition(at);
+    EXPECT_FLOAT_EQ(at[1], 4.0f);
+    struct Watcher : UIGameObjectViewSubject::Watcher {
+        void OnSubjectMessage(UIGameObjectViewSubject&, int32_t code) override {
+            codes.push_back(code);
+        }
+        std::vector<int32_t> codes;
+    } watcher;
+    subject.Subscribe(watcher);
+    manager->DestroyGameObject(soldier->GetGameObject(), true);
+    NextFrame();
+    ASSERT_EQ(watcher.codes.size(), 1u);
+    EXPECT_EQ(watcher.codes[0], static_cast<int32_t>(GameObject_Deleting));
+    EXPECT_EQ(subject.GetObject(), nullptr);
+    EXPECT_FLOAT_EQ(subject.GetRadius(), 0.0f);
+}
+
+}  // namespace
