@@ -3,6 +3,7 @@
 #include <lzo/lzo1x.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "core/FileLocal.h"
@@ -120,11 +121,14 @@ std::vector<uint8_t> CompressedBlock::Encode(const uint8_t* data, size_t length,
     std::vector<uint8_t> block(kHeaderSize);
     bool stored = raw || length == 0 || !d::InitLzoOnce();
     if (!stored) {
-        std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+        // The compressor clears its own dictionary, so its work memory is
+        // kept per thread instead of being allocated and zeroed per block
+        // (a pack writes one block per file).
+        static thread_local std::unique_ptr<uint8_t[]> work(new uint8_t[LZO1X_1_MEM_COMPRESS]);
         block.resize(kHeaderSize + length + length / 16 + 64 + 3);
         lzo_uint packed = 0;
         int result =
-            lzo1x_1_compress(data, length, block.data() + kHeaderSize, &packed, work.data());
+            lzo1x_1_compress(data, length, block.data() + kHeaderSize, &packed, work.get());
         if (result == LZO_E_OK && packed < length) {
             block.resize(kHeaderSize + packed);
             d::StoreU32(block.data(), static_cast<uint32_t>(length));

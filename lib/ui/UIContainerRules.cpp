@@ -29,24 +29,3 @@ int32_t UIMoveChildTarget(int32_t index, int32_t count, int32_t code) {
             return -1;
     }
 }
-
-UIBaseObject* UIFindDottedChild(const UIObjectList& children, std::string_view path) {
-    for (size_t dot = path.find('.');; dot = path.find('.', dot + 1)) {
-        const bool last = dot == std::string_view::npos;
-        const std::string_view candidate = last ? path : path.substr(0, dot);
-        for (UIBaseObject* child : children) {
-            if (!child->NameEqualsPrefix(candidate, candidate.size())) {
-                continue;
-            }
-            if (last) {
-                return child;
-            }
-            if (UIBaseObject* found = child->GetChild(path.substr(dot + 1))) {
-                return found;
-            }
-        }
-        if (last) {
-            return nullptr;
-        }
-    }
-}

@@ -93,4 +93,34 @@ void UIDropObservedEntries(std::vector<UIRef<T>>& list, Observer* owner) {
 // the path before its k-th '.', in the last pass the whole path; a child
 // whose name has the candidate's length and equals it without regard to case
 // resolves the rest behind that '.', so names that hold dots are found too.
-UIBaseObject* UIFindDottedChild(const UIObjectList& children, std::string_view path);
+// Children is any list of the container's own (raw pointers or references),
+// so a lookup never copies the list.
+inline UIBaseObject* UIChildPointer(UIBaseObject* child) {
+    return child;
+}
+template <class T>
+UIBaseObject* UIChildPointer(const UIRef<T>& child) {
+    return child.Get();
+}
+template <class Children>
+UIBaseObject* UIFindDottedChild(const Children& children, std::string_view path) {
+    for (size_t dot = path.find('.');; dot = path.find('.', dot + 1)) {
+        const bool last = dot == std::string_view::npos;
+        const std::string_view candidate = last ? path : path.substr(0, dot);
+        for (const auto& entry : children) {
+            UIBaseObject* child = UIChildPointer(entry);
+            if (!child->NameEqualsPrefix(candidate, candidate.size())) {
+                continue;
+            }
+            if (last) {
+                return child;
+            }
+            if (UIBaseObject* found = child->GetChild(path.substr(dot + 1))) {
+                return found;
+            }
+        }
+        if (last) {
+            return nullptr;
+        }
+    }
+}

@@ -38,9 +38,7 @@ bool UINamespace::RemoveChild(UIBaseObject* child) {
 }
 
 UIBaseObject* UINamespace::GetChild(std::string_view path) const {
-    UIObjectList children;
-    GetChildren(children);
-    return UIFindDottedChild(children, path);
+    return UIFindDottedChild(mChildren, path);
 }
 
 void UINamespace::GetChildren(UIObjectList& out) const {

@@ -205,9 +205,7 @@ void UIPage::SelectChild(UIBaseObject* child) {
 }
 
 UIBaseObject* UIPage::GetChild(std::string_view path) const {
-    UIObjectList children;
-    GetChildren(children);
-    return UIFindDottedChild(children, path);
+    return UIFindDottedChild(mChildren, path);
 }
 
 void UIPage::GetChildren(UIObjectList& out) const {

@@ -42,10 +42,6 @@ bool IsSignedRun(std::u16string_view text, Accept accept) {
     return true;
 }
 
-char FoldByte(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 char16_t FoldUnit(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
 }
@@ -420,10 +416,19 @@ bool FormatOrientation(int32_t value, std::u16string& out) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+    // Every property and tag lookup of the markup compares names here, so the
+    // loop keeps to plain bytes and calls nothing.
     const size_t common = a.size() < b.size() ? a.size() : b.size();
+    const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
     for (size_t i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(FoldByte(a[i]));
-        const auto cb = static_cast<unsigned char>(FoldByte(b[i]));
+        unsigned ca = pa[i];
+        unsigned cb = pb[i];
+        if (ca == cb) {
+            continue;
+        }
+        ca += (ca - 'A' < 26u) ? 'a' - 'A' : 0u;
+        cb += (cb - 'A' < 26u) ? 'a' - 'A' : 0u;
         if (ca != cb) {
             return ca < cb ? -1 : 1;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -150,6 +151,21 @@ TEST_F(PackFileTest, StoredBlockReturnsPayloadEvenWhenItIsLzoData) {
     std::vector<uint8_t> out;
     ASSERT_TRUE(CompressedBlock::Decode(block.data(), block.size(), out));
     EXPECT_EQ(out, payload);
+}
+
+TEST_F(PackFileTest, ABlockDoesNotDependOnTheBlocksEncodedBeforeIt) {
+    // The compressor's work memory is reused from block to block: a block
+    // made after other data is the same bytes and decodes the same.
+    const std::vector<uint8_t> data = SampleText(60);
+    const std::vector<uint8_t> first = CompressedBlock::Encode(data.data(), data.size(), false);
+    std::vector<uint8_t> other = SampleText(400);
+    std::reverse(other.begin(), other.end());
+    (void)CompressedBlock::Encode(other.data(), other.size(), false);
+    const std::vector<uint8_t> again = CompressedBlock::Encode(data.data(), data.size(), false);
+    EXPECT_EQ(again, first);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(CompressedBlock::Decode(again.data(), again.size(), out));
+    EXPECT_EQ(out, data);
 }
 
 TEST_F(PackFileTest, DamagedBlocksAreRefused) {

@@ -49,9 +49,12 @@ inline std::string SampleUiFolder() {
 
 // The string table holds the sample content's texts (and any extra lines).
 inline void LoadSampleStrings(const std::string& extra = std::string()) {
-    std::ifstream in(SampleUiFolder() + "/strings.str", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    text += "\n" + extra;
+    // The file does not change while the tests run: it is read once.
+    static const std::string sample = [] {
+        std::ifstream in(SampleUiFolder() + "/strings.str", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    std::string text = sample + "\n" + extra;
     StringTable::GetInstance().ParseBytes(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
         false);
