@@ -1,4 +1,5 @@
 #include "ui_probe/ProbeScript.h"
+#include "ui_probe/ProbeOutfits.h"
 #include "ui_probe/ProbeSquadWindows.h"
 #include "ui_probe/ProbeSquads.h"
 #include "ui_probe/ProbeTerminals.h"
@@ -335,6 +336,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     }
     if (IsSquadWord(word)) {
         return RunSquadLine(*hud, word, in, error);
+    }
+    if (IsOutfitWord(word)) {
+        return RunOutfitLine(*hud, word, in, error);
     }
     if (word == "radar") {
         return ShowRadar(*hud, in, error);
