@@ -497,7 +497,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "vehicleicon" || word == "statusbars" || word == "training" ||
                IsIndicatorWord(word) || word == "radar" || word == "character" ||
                word == "awardprogress" || IsHudPaneWord(word) || IsGameModeWord(word) ||
-               IsSquadWord(word)) {
+               IsSquadWord(word) || IsOutfitWord(word)) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

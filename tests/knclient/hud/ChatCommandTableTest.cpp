@@ -18,6 +18,7 @@
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -309,11 +310,23 @@ TEST_F(ChatCommandTableTest, SuicideOfflineKillsHereAndOnlineAsksTheServer) {
 
 TEST_F(ChatCommandTableTest, RespawnTellsTheNearestUndeployedVehicleOnly) {
     ClientChatManager::SetGMClient(true);
-    PlaceSoldier();
-    auto* deployed = static_cast<Vehicle*>(PlaceJeep(20, Vector3d(2, 0, 0)));
-    deployed->SetDeployState(1);
-    PlaceJeep(21, Vector3d(10, 0, 0));
-    PlaceJeep(22, Vector3d(40, 0, 0));
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {"ams", {{"type", "vehicle"}, {"canvehiclebedeployed", "true"}}}});
+    Avatar* soldier = MakePlayer(7);
+    soldier->SetActive(true);
+    soldier->SetPosition(Vector3d(0, 0, 0));
+    const auto place = [this](uint16_t guid, float x) {
+        auto* made = static_cast<Vehicle*>(objects.Create("ams", guid));
+        EXPECT_NE(made, nullptr);
+        made->SetActive(true);
+        made->SetPosition(Vector3d(x, 0, 0));
+        return made;
+    };
+    // The nearest one is deployed already: the next nearest is told.
+    place(20, 2.0f)->SetDeployState(1);
+    place(21, 10.0f);
+    place(22, 40.0f);
     const struct {
         std::u16string line;
         uint8_t enabled;
@@ -337,30 +350,40 @@ TEST_F(ChatCommandTableTest, RespawnTellsTheNearestUndeployedVehicleOnly) {
 TEST_F(ChatCommandTableTest, BaseResourcesOfflineFillTheNearestSiloOnlineGoToTheServer) {
     ClientChatManager::SetGMClient(true);
     objects.Initialize();
-    objects.AddRecords({gametest::AvatarRecord(), {"silo", {{"type", "resource_silo"}}}});
+    objects.AddRecords(
+        {gametest::AvatarRecord(),
+         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
+         {"silo", {{"type", "resource_silo"}, {"amp_station_max_resource_level", "100"}}}});
     Avatar* soldier = MakePlayer(7);
     soldier->SetActive(true);
     soldier->SetPosition(Vector3d(0, 0, 0));
+    // A silo in each of two buildings, one near and one far.
     const auto silo = [this](uint16_t guid, float x) {
-        auto* made = static_cast<BuildingResourceSilo*>(objects.Create("silo", guid));
+        auto* building = static_cast<Building*>(objects.Create("amp", guid));
+        auto* made = static_cast<BuildingResourceSilo*>(objects.Create("silo", guid + 1));
+        EXPECT_NE(building, nullptr);
         EXPECT_NE(made, nullptr);
+        building->SetActive(true);
+        building->SetPosition(Vector3d(x, 0, 0));
+        building->AddChild(made, 1);
         made->SetActive(true);
         made->SetPosition(Vector3d(x, 0, 0));
         return made;
     };
     BuildingResourceSilo* nearSilo = silo(30, 8.0f);
-    BuildingResourceSilo* farSilo = silo(31, 60.0f);
+    BuildingResourceSilo* farSilo = silo(32, 60.0f);
+    const float farBefore = farSilo->GetResourceLevel();
     sent.worldConnected = false;
-    Type(u"/setbaseresources 0.75");
-    EXPECT_FLOAT_EQ(nearSilo->GetResourceLevel(), 0.75f);
-    EXPECT_FLOAT_EQ(farSilo->GetResourceLevel(), 0.0f);
+    Type(u"/setbaseresources 75");
+    EXPECT_FLOAT_EQ(nearSilo->GetResourceLevel(), 75.0f);
+    EXPECT_FLOAT_EQ(farSilo->GetResourceLevel(), farBefore);
     EXPECT_TRUE(sent.chats.empty());
     sent.worldConnected = true;
-    Type(u"/setbaseresources 0.5");
+    Type(u"/setbaseresources 50");
     ASSERT_EQ(sent.chats.size(), 1u);
     EXPECT_EQ(sent.chats[0].first, 79u);
-    EXPECT_EQ(sent.chats[0].second, u"0.5");
-    EXPECT_FLOAT_EQ(nearSilo->GetResourceLevel(), 0.75f);
+    EXPECT_EQ(sent.chats[0].second, u"50");
+    EXPECT_FLOAT_EQ(nearSilo->GetResourceLevel(), 75.0f);
 }
 
 TEST_F(ChatCommandTableTest, ThePropertyQueryReportsWhatTheRecordsHoldAndSendsNothing) {

@@ -21,14 +21,16 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
-namespace hudtest {
+namespace outfitcreationtest {
 namespace {
 
-constexpr uint32_t kMe = 1000;
+using hudtest::HUDFixture;
+
+constexpr uint32_t kCreationSelf = 1000;
 constexpr uint32_t kStart = 500000;
 
 template <class M>
-void Reread(M& built, M& received) {
+void RereadCreation(M& built, M& received) {
     built.Write();
     KorvaneBitStream wire(built.GetData(), built.GetSize());
     received.ReadFrom(wire);
@@ -43,7 +45,7 @@ public:
         }
         return true;
     }
-    uint32_t GetLocalCharacterId() override { return kMe; }
+    uint32_t GetLocalCharacterId() override { return kCreationSelf; }
     std::vector<uint32_t> membershipKinds;
 };
 
@@ -64,7 +66,7 @@ protected:
         built.SetEvent(event, 5);
         built.SetRecord(record);
         OutfitEvent received;
-        Reread(built, received);
+        RereadCreation(built, received);
         manager.HandleOutfitEvent(received);
     }
     void Member(uint32_t id, const std::u16string& name, bool accepted) {
@@ -72,24 +74,24 @@ protected:
         built.SetEvent(0, 5, id);
         built.SetMember(name, accepted ? 7 : 0, 0, 0);
         if (!accepted) {
-            built.SetValue(kMe);
+            built.SetValue(kCreationSelf);
         }
         OutfitMemberEvent received;
-        Reread(built, received);
+        RereadCreation(built, received);
         manager.HandleOutfitMemberEvent(received);
     }
     void Removed(uint32_t id) {
         OutfitMemberEvent built;
         built.SetEvent(1, 5, id);
         OutfitMemberEvent received;
-        Reread(built, received);
+        RereadCreation(built, received);
         manager.HandleOutfitMemberEvent(received);
     }
     void Standing(uint32_t rank, bool accepted) {
         OutfitMemberUpdate built;
-        built.SetUpdate(5, kMe, rank, accepted ? 1 : 0);
+        built.SetUpdate(5, kCreationSelf, rank, accepted ? 1 : 0);
         OutfitMemberUpdate received;
-        Reread(built, received);
+        RereadCreation(built, received);
         manager.HandleOutfitMemberUpdate(received);
     }
     void Listed(uint32_t event, uint32_t id, uint32_t points, uint32_t members,
@@ -97,7 +99,7 @@ protected:
         OutfitListEvent built;
         built.SetEntry(event, id, points, members, name, u"Leader of " + name);
         OutfitListEvent received;
-        Reread(built, received);
+        RereadCreation(built, received);
         manager.HandleOutfitListEvent(received);
     }
     HUDOutfitCreationPane* Creation() const {
@@ -162,7 +164,7 @@ TEST_F(OutfitCreationPaneTest, TheCountdownRoundsToTheNearestSecond) {
 TEST_F(OutfitCreationPaneTest, AMemberRemovedWhileFormingKeepsADeclinedRow) {
     Record(false, 60000);
     Standing(7, true);
-    Member(kMe, u"Kestrel", true);
+    Member(kCreationSelf, u"Kestrel", true);
     Member(12, u"Ann", false);
     Member(13, u"Kim", false);
     hud->ShowOutfitCreation();
@@ -282,4 +284,4 @@ TEST_F(OutfitCreationPaneTest, WithoutAnOutfitTheKeyOpensTheList) {
 }
 
 }  // namespace
-}  // namespace hudtest
+}  // namespace outfitcreationtest

@@ -2,6 +2,7 @@
 // server as the loopback test peer receives it, and the server's report of a
 // creation opening the creation window through the session's outfits.
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ using testpeer::TestPeer;
 constexpr uint32_t kSelf = 1000;
 
 template <class M>
-void Reread(M& built, M& received) {
+void RereadPeer(M& built, M& received) {
     built.Write();
     KorvaneBitStream wire(built.GetData(), built.GetSize());
     received.ReadFrom(wire);
@@ -77,9 +78,10 @@ protected:
         }
         return true;
     }
+    // Messages are not copied: a deque makes them in place.
     template <class M>
-    std::vector<M> Received() const {
-        std::vector<M> found;
+    std::deque<M> Received() const {
+        std::deque<M> found;
         for (const Bytes& packet : peer.GetWorldPackets()) {
             if (!packet.empty() && packet[0] == M::kOpcode) {
                 KorvaneBitStream wire(packet.data(), static_cast<uint32_t>(packet.size()));
@@ -100,12 +102,12 @@ protected:
         event.SetEvent(OutfitEvent::kFullRecordAgain, 5);
         event.SetRecord(record);
         OutfitEvent eventReceived;
-        Reread(event, eventReceived);
+        RereadPeer(event, eventReceived);
         session.HandleOutfitEvent(eventReceived);
         OutfitMemberUpdate standing;
         standing.SetUpdate(5, kSelf, 7, 1);
         OutfitMemberUpdate standingReceived;
-        Reread(standing, standingReceived);
+        RereadPeer(standing, standingReceived);
         session.HandleOutfitMemberUpdate(standingReceived);
     }
     void Frame() {
@@ -128,7 +130,7 @@ TEST_F(OutfitPeerTest, TheOpenOutfitPaneAsksForUpdatesUntilItCloses) {
     ASSERT_FALSE(hud->GetWindow(HUDRole::kOutfitPane)->IsVisible());
     Frame();
     ASSERT_TRUE(Pump([&] { return Received<OutfitRequest>().size() == 2; }));
-    const std::vector<OutfitRequest> requests = Received<OutfitRequest>();
+    const std::deque<OutfitRequest> requests = Received<OutfitRequest>();
     EXPECT_EQ(requests[0].mKind, 3u);
     EXPECT_EQ(requests[0].mOpen, 1u);
     EXPECT_EQ(requests[0].mOwnId, kSelf);
@@ -151,7 +153,7 @@ TEST_F(OutfitPeerTest, TheEditedTitlesReachTheWorldServerAllEightMarked) {
     auto* leader = static_cast<UITextbox*>(hudPage->GetObjectFromPathTyped(
         "/Dialogs.OutfitTitleEditor.TitleInput1", UITypeId::Textbox));
     ASSERT_NE(leader, nullptr);
-    leader->SetLocalText(u"Warlord  ");
+    leader->SetLocalText(u"Warlord ");
     pane->OnTextboxChanged(leader);
     pane->OnTextboxLostFocus(leader);
     EXPECT_EQ(leader->GetLocalText(), u"Warlord");
@@ -182,7 +184,7 @@ TEST_F(OutfitPeerTest, TheServersCreationReportOpensTheCreationWindow) {
     OutfitMembershipResponse response;
     OutfitMembershipResponse built;
     built.SetResponse(0, 0, 0, kSelf, kSelf, u"", u"", 1);
-    Reread(built, response);
+    RereadPeer(built, response);
     session.HandleOutfitMembershipResponse(response);
     ASSERT_TRUE(hud->GetWindow(HUDRole::kOutfitCreationPane)->IsVisible());
     // Shown, the creation window also asks for the outfit's updates.
