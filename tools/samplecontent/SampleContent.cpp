@@ -191,6 +191,13 @@ std::vector<UiPicture> UiPictures() {
             {"small_bo_logo", 0xFF202020},
             // The guided missile's screen overlay and the gunner visor's mask.
             // The options window's slider thumbs and tracks.
+            // Outfit logos: two shared by every empire, and one drawn for
+            // each empire of its own.
+            {"oi_decal01", 0xFFC0A060},
+            {"oi_decal02", 0xFF60A0C0},
+            {"oi_decal03_au", 0xFFE06060},
+            {"oi_decal03_ol", 0xFF6060E0},
+            {"oi_decal03_zu", 0xFF60E060},
             {"ui_options_slider", 0xFFD0D8E0},
             {"ui_options_track", 0xFF506070},
             {"rocketmotion", 0xC8000A0A},

@@ -1,4 +1,5 @@
 #include "ui_probe/ProbeScript.h"
+#include "ui_probe/ProbeOutfits.h"
 #include "ui_probe/ProbeSquadWindows.h"
 #include "ui_probe/ProbeSquads.h"
 #include "ui_probe/ProbeTerminals.h"
@@ -337,6 +338,9 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     if (IsSquadWord(word)) {
         return RunSquadLine(*hud, word, in, error);
     }
+    if (IsOutfitWord(word)) {
+        return RunOutfitLine(*hud, word, in, error);
+    }
     if (word == "radar") {
         return ShowRadar(*hud, in, error);
     }
@@ -494,7 +498,7 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
                word == "inventorydrag" || word == "vehicleicon" || word == "statusbars" ||
                word == "training" || IsIndicatorWord(word) || word == "radar" ||
                word == "character" || word == "awardprogress" || IsHudPaneWord(word) ||
-               IsGameModeWord(word) || IsSquadWord(word)) {
+               IsGameModeWord(word) || IsSquadWord(word) || IsOutfitWord(word)) {
         return RunHudLine(ui, word, in, error);
     } else if (word == "terminalrows") {
         return ShowTerminalRows(ui, in, error);

@@ -218,6 +218,16 @@ public:
     // The soldier management launcher's outfit button follows the player's
     // outfit state.
     virtual void RefreshSoldierManagement() {}
+    // The outfit windows: the creation window opens when the server reports
+    // that the player's outfit is being formed; the outfit manager asks
+    // which are shown and closes the outfit pane when the outfit is gone.
+    enum class OutfitWindow { kPane, kCreation, kList };
+    virtual void ShowOutfitCreation() {}
+    virtual void HideOutfitWindow() {}
+    virtual bool IsOutfitWindowShown(OutfitWindow which) {
+        (void)which;
+        return false;
+    }
     // --- timed actions, alerts and deployment feedback ------------------------
     // The client UI module hears the server's result of the player's action.
     virtual void OnActionResult(bool success) { (void)success; }

@@ -50,6 +50,33 @@ void SessionOutfits::RefreshSoldierManagement() {
     }
 }
 
+void SessionOutfits::ShowOutfitCreation() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowOutfitCreation();
+    }
+}
+
+void SessionOutfits::HideOutfitWindow() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->HideOutfitWindow();
+    }
+}
+
+bool SessionOutfits::IsOutfitWindowShown() {
+    GameHudHost* hud = mGame.GetHudHost();
+    return hud != nullptr && hud->IsOutfitWindowShown(GameHudHost::OutfitWindow::kPane);
+}
+
+bool SessionOutfits::IsOutfitCreationShown() {
+    GameHudHost* hud = mGame.GetHudHost();
+    return hud != nullptr && hud->IsOutfitWindowShown(GameHudHost::OutfitWindow::kCreation);
+}
+
+bool SessionOutfits::IsOutfitListShown() {
+    GameHudHost* hud = mGame.GetHudHost();
+    return hud != nullptr && hud->IsOutfitWindowShown(GameHudHost::OutfitWindow::kList);
+}
+
 bool SessionOutfits::SendMessage(NetMessage& message) {
     KorvaneGameHost* host = mGame.GetGameHost();
     if (host == nullptr || !host->IsWorldConnected()) {

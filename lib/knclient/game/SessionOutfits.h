@@ -38,6 +38,12 @@ public:
     uint32_t GetWallSeconds() override;
     // The HUD's launcher enables its outfit button afresh.
     void RefreshSoldierManagement() override;
+    // The HUD's outfit windows.
+    void ShowOutfitCreation() override;
+    void HideOutfitWindow() override;
+    bool IsOutfitWindowShown() override;
+    bool IsOutfitCreationShown() override;
+    bool IsOutfitListShown() override;
 
 private:
     KorvaneGame& mGame;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CRandom.h"
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
 #include "core/WideText.h"
@@ -21,6 +22,7 @@
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/ZureModule.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -232,6 +234,11 @@ int32_t ClientChatManager::HandleSuperCreateCommand(int32_t type, const Words& w
                                                       angles[1], angles[2] - kHalfTurn);
     if (created != nullptr) {
         created->SetEmpire(empire);
+        // A module made with an empire word carries one of the four module
+        // types, drawn at random.
+        if (words.size() == 3 && created->IsKindOf(ObjectClassId::ZureModule)) {
+            static_cast<ZureModule*>(created)->SetModuleType(1 + CRandom::Global().Next() % 4);
+        }
     }
     return kChatTypeLocal;
 }

@@ -616,6 +616,12 @@ public:
     void HideCharacterPane() override;
     void ToggleSoldierManagement() override;
     void ToggleOutfitWindow() override;
+    // The creation window of the outfit being formed, the other interactive
+    // windows closed first.
+    void ShowOutfitCreation();
+    // The game frame's step of the outfit windows: the countdown and the
+    // rows that follow the outfit manager.
+    void UpdateOutfitWindows();
     bool IsPlayerPaneOpen() const override;
     void ShowPlayerPane() override;
     void HidePlayerPane() override;

@@ -172,6 +172,27 @@ void HUDGameHudHost::RefreshSoldierManagement() {
     mHud.RefreshSoldierManagement();
 }
 
+void HUDGameHudHost::ShowOutfitCreation() {
+    mHud.ShowOutfitCreation();
+}
+
+void HUDGameHudHost::HideOutfitWindow() {
+    if (HUDWindow* pane = mHud.GetWindow(HUDRole::kOutfitPane)) {
+        pane->Hide();
+    }
+}
+
+bool HUDGameHudHost::IsOutfitWindowShown(OutfitWindow which) {
+    HUDRole role = HUDRole::kOutfitPane;
+    if (which == OutfitWindow::kCreation) {
+        role = HUDRole::kOutfitCreationPane;
+    } else if (which == OutfitWindow::kList) {
+        role = HUDRole::kOutfitListPane;
+    }
+    const HUDWindow* window = mHud.GetWindow(role);
+    return window != nullptr && window->IsVisible();
+}
+
 bool HUDGameHudHost::IsOverheadMapOpen() {
     return mHud.IsOverheadMapOpen();
 }

@@ -53,6 +53,9 @@ public:
     void ShowAvatarSearchAnswer(uint32_t searchId,
                                 const std::vector<uint32_t>& characters) override;
     void RefreshSoldierManagement() override;
+    void ShowOutfitCreation() override;
+    void HideOutfitWindow() override;
+    bool IsOutfitWindowShown(OutfitWindow which) override;
     // A character's soul marks open in the soul-mark window.
     void ShowSoulMark(const SoulMarkMessage& message) override;
     // A terminal's screen opens as the HUD's object view of the terminal

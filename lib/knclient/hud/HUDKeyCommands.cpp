@@ -14,7 +14,6 @@
 #include "knclient/hud/HUDSoldierManagement.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/OverheadMapUI.h"
-#include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -185,31 +184,6 @@ void HUD::ShowPlayerPane() {
 void HUD::HidePlayerPane() {
     if (HUDWindow* pane = GetWindow(HUDRole::kPlayerPane); pane && GetPage() != nullptr) {
         pane->Hide();
-    }
-}
-
-void HUD::ToggleOutfitWindow() {
-    const UIPage* page = GetPage();
-    if (page != nullptr && page->IsVisible()) {
-        for (HUDRole role :
-             {HUDRole::kOutfitCreationPane, HUDRole::kOutfitPane, HUDRole::kOutfitListPane}) {
-            if (IsWindowVisible(role)) {
-                GetWindow(role)->Hide();
-                return;
-            }
-        }
-    }
-    // Which outfit window opens is the outfit manager's answer: the
-    // player's own outfit, the one being formed, or the list of outfits.
-    const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
-    HUDRole role = HUDRole::kOutfitListPane;
-    if (outfits != nullptr && outfits->IsOutfitPending()) {
-        role = HUDRole::kOutfitCreationPane;
-    } else if (outfits != nullptr && outfits->HasOutfit()) {
-        role = HUDRole::kOutfitPane;
-    }
-    if (HUDWindow* window = GetWindow(role); window && window->GetWidget()) {
-        (void)window->SetVisible(true);
     }
 }
 

@@ -3,6 +3,7 @@
 // changed, and the window's buttons.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,13 +16,12 @@
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIRef.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
-#include "ui/UIWidgetListening.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 
@@ -127,22 +127,24 @@ void HUDOutfitPane::UpdateMemberRow(UIDataSource& source, UIData* row,
 }
 
 void HUDOutfitPane::RefreshMemberList(bool clear) {
-    UIWidget* page = GetWidget();
-    auto* source = page != nullptr ? static_cast<UIDataSource*>(page->GetObjectFromPathTyped(
-                                         kMemberSource, UITypeId::DataSource))
-                                   : nullptr;
+    UIDataSource* source = FindSource(kMemberSource);
     const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
     const ClientOutfit* own = outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
     if (mLastOnReference == 0) {
         mLastOnReference = NowSeconds() + kLastOnReferenceSeconds;
     }
-    const bool formed = own != nullptr && own->IsLocalAccepted();
+    const bool formed = own != nullptr && own->IsFormed() && own->IsLocalAccepted();
     if (source != nullptr && (clear || !formed)) {
         source->Clear();
     }
     if (!formed) {
         ClearFields();
         return;
+    }
+    const int32_t shownOrder = source != nullptr ? source->GetSortOrder() : 0;
+    if (source != nullptr) {
+        source->SetSortKey(UIDataSource::kSortNone, source->GetSortKind(),
+                           source->GetSortProperty());
     }
     std::vector<OutfitMember*> members;
     (void)own->GetMembers(members);
@@ -174,14 +176,17 @@ void HUDOutfitPane::RefreshMemberList(bool clear) {
                 (void)source->RemoveChild(row);
             }
         }
+        // Rows were rebuilt unsorted; they sort once now.
+        source->SetSortKey(shownOrder, source->GetSortKind(), source->GetSortProperty());
     }
     // The outfit's own words are shown as they are.
-    SetFieldText("OutfitName", own->GetName());
-    SetFieldText("OutfitPoints", FILE_LOCAL::Decimal(own->GetPoints() / 100));
-    SetFieldText("MessageOfTheDay", own->GetMessage());
-    SetFieldText("OutfitMemberCount", FILE_LOCAL::Decimal(own->GetMemberTotal()));
+    SetOutfitName(own->GetName());
+    SetPoints(own->GetPoints() / 100);
+    SetMessageOfTheDay(own->GetMessage());
+    SetFormationDate(own->GetFormationDate());
+    SetMemberCount(own->GetMemberTotal());
     if (leader != nullptr) {
-        SetFieldText("OutfitLeader", leader->GetName());
+        SetLeaderName(leader->GetName());
     }
 }
 
@@ -201,31 +206,85 @@ void HUDOutfitPane::ClearFields() {
     }
 }
 
-bool HUDOutfitPane::AttachWidget(UIWidget* widget) {
-    if (widget == nullptr || !HUDWindow::AttachWidget(widget)) {
-        return widget == nullptr;
-    }
-    mCloseButton =
-        static_cast<UIButton*>(widget->GetObjectFromPathTyped("CloseButton", UITypeId::Button));
-    mListButton = static_cast<UIButton*>(
-        widget->GetObjectFromPathTyped("OutfitListButton", UITypeId::Button));
-    SetWidgetsListening({mCloseButton, mListButton}, this, true);
-    // The list box shows the member rows this window keeps.
-    auto* list =
-        static_cast<UIListbox*>(widget->GetObjectFromPathTyped("OutfitListbox", UITypeId::Listbox));
-    if (list != nullptr && list->GetDataSource() == nullptr) {
-        list->SetDataSource(static_cast<UIDataSource*>(
-            widget->GetObjectFromPathTyped(kMemberSource, UITypeId::DataSource)));
-    }
-    ClearFields();
-    SetFlag(kNeedsMouse, true);
-    (void)LoadLayout();
-    return true;
+void HUDOutfitPane::SetOutfitName(const std::u16string& name) {
+    SetFieldText("OutfitName", name);
 }
 
-void HUDOutfitPane::OnShow(UIWidget* widget) {
-    HUDWindow::OnShow(widget);
-    if (widget != nullptr && widget == GetWidget()) {
-        RefreshMemberList(true);
+void HUDOutfitPane::SetLeaderName(const std::u16string& name) {
+    SetFieldText("OutfitLeader", name);
+}
+
+void HUDOutfitPane::SetPoints(uint32_t points) {
+    SetFieldText("OutfitPoints", FILE_LOCAL::Decimal(points));
+    UpdateButtons();
+}
+
+void HUDOutfitPane::SetMemberCount(uint32_t count) {
+    SetFieldText("OutfitMemberCount", FILE_LOCAL::Decimal(count));
+}
+
+void HUDOutfitPane::SetFormationDate(uint32_t seconds) {
+    std::u16string date;
+    FormatDateOf(date, seconds);
+    SetFieldText("FormationDate", date);
+}
+
+void HUDOutfitPane::SetMessageOfTheDay(const std::u16string& text) {
+    SetFieldText("MessageOfTheDay", text);
+}
+
+ClientOutfitMember* HUDOutfitPane::GetSelectedMember() const {
+    const UIData* row = mListbox != nullptr ? mListbox->GetSelectedItem() : nullptr;
+    const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
+    const ClientOutfit* own = outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
+    std::u16string id;
+    if (row == nullptr || own == nullptr || !row->GetProperty("DatabaseID", id)) {
+        return nullptr;
+    }
+    std::string narrow;
+    (void)ToNarrowString(id, narrow);
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(narrow.c_str(), &end, 10);
+    if (narrow.empty() || end == nullptr || *end != '\0') {
+        return nullptr;
+    }
+    return dynamic_cast<ClientOutfitMember*>(own->FindMemberById(static_cast<uint32_t>(value)));
+}
+
+void HUDOutfitPane::RefreshTitleList() {
+    UIDataSource* source = FindSource(kTitleSource);
+    if (source == nullptr) {
+        return;
+    }
+    using FILE_LOCAL::SetRowText;
+    if (source->GetChildCount() < 8) {
+        source->Clear();
+        for (int32_t n = 0; n < 8; ++n) {
+            UIRef<UIData> row = MakeUIRef<UIData>();
+            row->SetId(n);
+            SetRowText(*row, "Index", FILE_LOCAL::Decimal(n));
+            SetRowText(*row, "TitleID", FILE_LOCAL::Decimal(7 - n));
+            SetRowText(*row, "Internationalize", FILE_LOCAL::Decimal(7 - n));
+            SetRowText(*row, "Color", u"#808080");
+            SetRowText(*row, "Enabled", u"false");
+            (void)source->AddChild(row.Get());
+        }
+    }
+    const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
+    const ClientOutfit* own = outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
+    const ClientOutfitMember* selected = GetSelectedMember();
+    for (int32_t i = 0; i < source->GetChildCount(); ++i) {
+        UIData* row = source->GetChildByIndex(i);
+        std::u16string id;
+        if (row == nullptr || !row->GetProperty("TitleID", id) || id.size() != 1 || id[0] < u'0' ||
+            id[0] > u'7') {
+            continue;
+        }
+        const int32_t rank = id[0] - u'0';
+        const bool allowed =
+            own != nullptr && selected != nullptr && outfits->CanGiveRank(*selected, rank);
+        SetRowText(*row, "Internationalize", GetTitleText(own, rank, false));
+        SetRowText(*row, "Color", allowed ? u"#FFFFFF" : u"#808080");
+        SetRowText(*row, "Enabled", allowed ? u"true" : u"false");
     }
 }

@@ -164,6 +164,7 @@ void HUD::UpdateGameFrame(float seconds) {
         help->Update(seconds);
     }
     RefreshVehicleIcon();
+    UpdateOutfitWindows();
     if (mPlayerAvatar != nullptr && mPlayerObject != nullptr && mPlayerObject->GetParent()) {
         if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
             items->UpdateFrameReadouts();

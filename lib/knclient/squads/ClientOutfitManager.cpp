@@ -7,6 +7,7 @@
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/OutfitHost.h"
+#include "knshare/NameValidation.h"
 #include "knshare/OutfitMember.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
@@ -27,6 +28,7 @@ enum MembershipKind : uint32_t {
 
 enum RequestKind : uint32_t {
     kMessageOfTheDay = 0,
+    kTitles = 1,
     kLogo = 2,
     kOutfitUpdates = 3,
     kListUpdates = 4,
@@ -58,6 +60,7 @@ void ClientOutfitManager::Update() {
             mSimpleList[i]->index = static_cast<int32_t>(i);
         }
         mListingDirty = false;
+        ++mListingVersion;
     }
     const bool pane =
         mOwn != nullptr && (mHost.IsOutfitWindowShown() || mHost.IsOutfitCreationShown());
@@ -74,6 +77,7 @@ void ClientOutfitManager::Update() {
 
 void ClientOutfitManager::ResetOutfit() {
     DeleteOwnOutfit();
+    ++mRecordVersion;
     mHost.RefreshSoldierManagement();
     mHost.HideOutfitInvitation();
 }
@@ -120,8 +124,14 @@ void ClientOutfitManager::RequestCreateOutfit(const std::u16string& name, bool f
     OutfitMembershipRequest request;
     request.mKind = fromSquad ? FILE_LOCAL::kCreateFromSquad : FILE_LOCAL::kCreate;
     request.mOwnId = mHost.GetLocalCharacterId();
-    request.mOutfitName = name;
+    // The check's verdict is the pane's to act on; the request carries the
+    // normalised form whatever it said.
+    (void)NormalizeName(name, request.mOutfitName, 1);
     Send(request);
+}
+
+void ClientOutfitManager::CreateOutfit(const std::u16string& name) {
+    RequestCreateOutfit(name, true);
 }
 
 void ClientOutfitManager::RequestInvite(const std::u16string& name) {
@@ -171,6 +181,34 @@ void ClientOutfitManager::RequestSetMessageOfTheDay(const std::u16string& text) 
     request.mOwnId = mHost.GetLocalCharacterId();
     request.mMessage = text;
     Send(request);
+}
+
+void ClientOutfitManager::RequestSetTitles(const std::u16string (&titles)[8]) {
+    OutfitRequest request;
+    request.mKind = FILE_LOCAL::kTitles;
+    request.mOwnId = mHost.GetLocalCharacterId();
+    for (int i = 0; i < OutfitRequest::kTitleCount; ++i) {
+        std::u16string normal;
+        (void)FilterName(titles[i], normal, 1);
+        request.mTitles[i] = normal;
+        request.mTitlesPresent |= 1u << i;
+    }
+    Send(request);
+}
+
+void ClientOutfitManager::LeaveOrCancelCreation() {
+    if (mOwn == nullptr) {
+        return;
+    }
+    if (mOwn->GetLocalRank() != kLeaderRank) {
+        if (!mOwn->IsLocalAccepted()) {
+            RequestRejectInvitation();
+        } else if (!mOwn->IsFormed()) {
+            RequestRemoveMember(mHost.GetLocalCharacterId());
+        }
+    } else if (!mOwn->IsFormed()) {
+        RequestCancelInvitations();
+    }
 }
 
 void ClientOutfitManager::RequestSetLogo(uint32_t logo) {
@@ -251,6 +289,23 @@ bool ClientOutfitManager::CanKick(const OutfitMember& member) const {
     return mOwn != nullptr && mOwn->IsLocalAccepted() &&
            CanRemoveFromOutfit(mOwn->GetLocalMemberId(), mOwn->GetLocalRank(),
                                member.GetCharacterId(), member.GetTitleIndex());
+}
+
+bool ClientOutfitManager::CanGiveRank(const OutfitMember& member, int32_t rank) const {
+    const auto* client = dynamic_cast<const ClientOutfitMember*>(&member);
+    return mOwn != nullptr && mOwn->IsLocalAccepted() && client != nullptr &&
+           client->IsAccepted() &&
+           CanChangeOutfitTitle(mOwn->GetLocalMemberId(), mOwn->GetLocalRank(),
+                                member.GetCharacterId(), member.GetTitleIndex(), rank);
+}
+
+bool ClientOutfitManager::CanChangeRank(const OutfitMember& member) const {
+    for (int32_t rank = 0; rank <= kLeaderRank; ++rank) {
+        if (CanGiveRank(member, rank)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 OutfitMember* ClientOutfitManager::FindMemberByName(const std::u16string& name) const {

@@ -44,9 +44,16 @@ public:
     const std::vector<ClientSimpleOutfit*>& GetSimpleOutfits() const { return mSimpleList; }
     bool IsListingDirty() const { return mListingDirty; }
     bool IsBulkUpdate() const { return mBulkUpdate; }
+    // Counts every change of the own outfit's records and of the listing,
+    // so the windows that show them rebuild their rows once per change set.
+    uint32_t GetRecordVersion() const { return mRecordVersion; }
+    uint32_t GetListingVersion() const { return mListingVersion; }
 
     // --- requests ---
+    // The name goes out normalised by the outfit-name rules.
     void RequestCreateOutfit(const std::u16string& name, bool fromSquad);
+    // The outfit pane's create: always formed from the player's squad.
+    void CreateOutfit(const std::u16string& name);
     void RequestInvite(const std::u16string& name);
     void RequestAcceptInvitation();
     void RequestRejectInvitation();
@@ -58,6 +65,12 @@ public:
     void RequestSetRank(uint32_t memberId, int32_t rank);
     void RequestSetMessageOfTheDay(const std::u16string& text);
     void RequestSetLogo(uint32_t logo);
+    // All eight marked present, each normalised by the title rules (an
+    // empty one included: the rank's default is shown).
+    void RequestSetTitles(const std::u16string (&titles)[8]);
+    // The creation window's Cancel: decline the invitation, leave the
+    // outfit being formed, or (its leader) withdraw the invitations.
+    void LeaveOrCancelCreation();
     void RequestOutfitUpdates(bool open);
     void RequestOutfitListUpdates(bool open);
 
@@ -74,6 +87,10 @@ public:
     bool IsLocalMember(const OutfitMember& member) const;
     // Whether the player may remove that member (the outfit's rank rule).
     bool CanKick(const OutfitMember& member) const;
+    // Whether the player may give the accepted member some other rank; the
+    // second form asks about one rank.
+    bool CanChangeRank(const OutfitMember& member) const;
+    bool CanGiveRank(const OutfitMember& member, int32_t rank) const;
     OutfitMember* FindMemberByName(const std::u16string& name) const;
 
     // --- server messages ---
@@ -101,6 +118,8 @@ private:
     bool mListingDirty = false;
     bool mOutfitPaneOpen = false;
     bool mListPaneOpen = false;
+    uint32_t mRecordVersion = 0;
+    uint32_t mListingVersion = 0;
     std::vector<ClientSimpleOutfit*> mSimpleList;
     std::map<uint32_t, std::unique_ptr<ClientSimpleOutfit>> mSimpleOutfits;
 };

@@ -145,6 +145,7 @@ void ClientOutfitManager::RespondToRemoval(const OutfitMembershipResponse& messa
 // --- the own outfit ------------------------------------------------------------------------------
 
 void ClientOutfitManager::HandleOutfitMemberEvent(const OutfitMemberEvent& message) {
+    ++mRecordVersion;
     const uint32_t id = message.GetCharacterId();
     OutfitMember* found = mOwn != nullptr ? mOwn->FindMemberById(id) : nullptr;
     if (message.GetEvent() == 1) {
@@ -178,6 +179,7 @@ void ClientOutfitManager::HandleOutfitMemberEvent(const OutfitMemberEvent& messa
 }
 
 void ClientOutfitManager::HandleOutfitEvent(const OutfitEvent& message) {
+    ++mRecordVersion;
     const uint32_t id = message.GetOutfitId();
     const bool own = mOwn != nullptr && static_cast<uint32_t>(mOwn->GetId()) == id;
     switch (message.GetEvent() & 7) {
@@ -245,6 +247,7 @@ void ClientOutfitManager::HandleOutfitEvent(const OutfitEvent& message) {
 }
 
 void ClientOutfitManager::HandleOutfitMemberUpdate(const OutfitMemberUpdate& message) {
+    ++mRecordVersion;
     if (mOwn == nullptr || static_cast<uint32_t>(mOwn->GetId()) != message.GetOutfitId()) {
         return;
     }

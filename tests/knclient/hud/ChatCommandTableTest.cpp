@@ -15,9 +15,13 @@
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace hudtest {
 namespace {
@@ -31,8 +35,18 @@ public:
             auto& chat = static_cast<ChatMsg&>(message);
             chats.emplace_back(chat.mChatType, ChatWideText(chat));
         }
+        if (message.GetOpcode() == RespawnAMSInfoMessage::kOpcode) {
+            const auto& respawn = static_cast<RespawnAMSInfoMessage&>(message);
+            respawns.push_back({respawn.GetVehicleGuid(), respawn.GetFlag(), respawn.GetCount()});
+        }
     }
     std::vector<std::pair<uint32_t, std::u16string>> chats;
+    struct Respawn {
+        uint32_t vehicle;
+        uint8_t enabled;
+        uint32_t delay;
+    };
+    std::vector<Respawn> respawns;
 };
 
 std::string Narrow(const std::u16string& text) {
@@ -292,6 +306,111 @@ TEST_F(ChatCommandTableTest, SuicideOfflineKillsHereAndOnlineAsksTheServer) {
     RunCases({{true, u"/suicide", 108, u"", nullptr, nullptr},
               {true, u"/setbaseresources 5", 79, u"5", nullptr, nullptr}});
     EXPECT_EQ(soldier->GetHealth(), 100.0f);
+}
+
+TEST_F(ChatCommandTableTest, RespawnTellsTheNearestUndeployedVehicleOnly) {
+    ClientChatManager::SetGMClient(true);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {"ams", {{"type", "vehicle"}, {"canvehiclebedeployed", "true"}}}});
+    Avatar* soldier = MakePlayer(7);
+    soldier->SetActive(true);
+    soldier->SetPosition(Vector3d(0, 0, 0));
+    const auto place = [this](uint16_t guid, float x) {
+        auto* made = static_cast<Vehicle*>(objects.Create("ams", guid));
+        EXPECT_NE(made, nullptr);
+        made->SetActive(true);
+        made->SetPosition(Vector3d(x, 0, 0));
+        return made;
+    };
+    // The nearest one is deployed already: the next nearest is told.
+    place(20, 2.0f)->SetDeployState(1);
+    place(21, 10.0f);
+    place(22, 40.0f);
+    const struct {
+        std::u16string line;
+        uint8_t enabled;
+        uint32_t delay;
+    } cases[] = {
+        {u"/respawnams", 1, 10},      {u"/respawnams FALSE", 0, 10},  {u"/respawnams true", 1, 10},
+        {u"/respawnams 0 25", 0, 25}, {u"/respawnams yes 25", 1, 10},
+    };
+    for (const auto& c : cases) {
+        sent.respawns.clear();
+        sent.chats.clear();
+        Type(c.line);
+        ASSERT_EQ(sent.respawns.size(), 1u) << Narrow(c.line);
+        EXPECT_EQ(sent.respawns[0].vehicle, 21u) << Narrow(c.line);
+        EXPECT_EQ(sent.respawns[0].enabled, c.enabled) << Narrow(c.line);
+        EXPECT_EQ(sent.respawns[0].delay, c.delay) << Narrow(c.line);
+        EXPECT_TRUE(sent.chats.empty()) << Narrow(c.line);
+    }
+}
+
+TEST_F(ChatCommandTableTest, BaseResourcesOfflineFillTheNearestSiloOnlineGoToTheServer) {
+    ClientChatManager::SetGMClient(true);
+    objects.Initialize();
+    objects.AddRecords(
+        {gametest::AvatarRecord(),
+         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
+         {"silo", {{"type", "resource_silo"}, {"amp_station_max_resource_level", "100"}}}});
+    Avatar* soldier = MakePlayer(7);
+    soldier->SetActive(true);
+    soldier->SetPosition(Vector3d(0, 0, 0));
+    // A silo in each of two buildings, one near and one far.
+    const auto silo = [this](uint16_t guid, float x) {
+        auto* building = static_cast<Building*>(objects.Create("amp", guid));
+        auto* made = static_cast<BuildingResourceSilo*>(objects.Create("silo", guid + 1));
+        EXPECT_NE(building, nullptr);
+        EXPECT_NE(made, nullptr);
+        building->SetActive(true);
+        building->SetPosition(Vector3d(x, 0, 0));
+        building->AddChild(made, 1);
+        made->SetActive(true);
+        made->SetPosition(Vector3d(x, 0, 0));
+        return made;
+    };
+    BuildingResourceSilo* nearSilo = silo(30, 8.0f);
+    BuildingResourceSilo* farSilo = silo(32, 60.0f);
+    const float farBefore = farSilo->GetResourceLevel();
+    sent.worldConnected = false;
+    Type(u"/setbaseresources 75");
+    EXPECT_FLOAT_EQ(nearSilo->GetResourceLevel(), 75.0f);
+    EXPECT_FLOAT_EQ(farSilo->GetResourceLevel(), farBefore);
+    EXPECT_TRUE(sent.chats.empty());
+    sent.worldConnected = true;
+    Type(u"/setbaseresources 50");
+    ASSERT_EQ(sent.chats.size(), 1u);
+    EXPECT_EQ(sent.chats[0].first, 79u);
+    EXPECT_EQ(sent.chats[0].second, u"50");
+    EXPECT_FLOAT_EQ(nearSilo->GetResourceLevel(), 75.0f);
+}
+
+TEST_F(ChatCommandTableTest, ThePropertyQueryReportsWhatTheRecordsHoldAndSendsNothing) {
+    ClientChatManager::SetGMClient(true);
+    PlaceSoldier();
+    const struct {
+        std::u16string line;
+        std::u16string shown;
+    } cases[] = {
+        {u"/property_query jeep type", u"jeep type: vehicle"},
+        {u"/property_query jeep wings", u"jeep has no property wings."},
+        {u"/property_query banana type", u"There are no properties named banana."},
+        {u"/property_query jeep", Text("@CMT_PROPERTY_QUERY_usage")},
+    };
+    for (const auto& c : cases) {
+        const size_t system = manager.GetSystemLines().size();
+        const size_t chat = manager.GetChatLines().size();
+        sent.chats.clear();
+        Type(c.line);
+        EXPECT_TRUE(ShownSince(system, chat, c.shown)) << Narrow(c.line);
+        EXPECT_TRUE(sent.chats.empty()) << Narrow(c.line);
+    }
+    // A plain client gets nothing at all.
+    ClientChatManager::SetGMClient(false);
+    const size_t system = manager.GetSystemLines().size();
+    Type(u"/property_query jeep type");
+    EXPECT_FALSE(ShownSince(system, manager.GetChatLines().size(), u"vehicle"));
 }
 
 }  // namespace

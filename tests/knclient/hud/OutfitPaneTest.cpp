@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextConversion.h"
 #include "knclient/hud/HUDOutfitPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
@@ -13,11 +14,17 @@
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/squads/OutfitHost.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIGrid.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace hudtest {
 namespace {
@@ -38,8 +45,39 @@ class PaneOutfitHost : public OutfitHost {
 public:
     bool SendMessage(NetMessage& message) override {
         sent.push_back(message.GetOpcode());
+        if (auto* request = dynamic_cast<OutfitRequest*>(&message)) {
+            request_.kind = request->mKind;
+            request_.message = request->mMessage;
+            request_.present = request->mTitlesPresent;
+            for (int i = 0; i < OutfitRequest::kTitleCount; ++i) {
+                request_.titles[i] = request->mTitles[i];
+            }
+            request_.decal = request->mDecal;
+        }
+        if (auto* membership = dynamic_cast<OutfitMembershipRequest*>(&message)) {
+            membership_.kind = membership->mKind;
+            membership_.target = membership->mTargetId;
+            membership_.name = membership->mTargetName;
+            membership_.outfitName = membership->mOutfitName;
+            membership_.rank = membership->mTitleIndex;
+        }
         return true;
     }
+    // What the last settings request and membership request carried.
+    struct {
+        uint32_t kind = 99;
+        std::u16string message;
+        uint32_t present = 0;
+        std::u16string titles[OutfitRequest::kTitleCount];
+        uint32_t decal = 0;
+    } request_;
+    struct {
+        uint32_t kind = 99;
+        uint32_t target = 0;
+        std::u16string name;
+        std::u16string outfitName;
+        uint32_t rank = 0;
+    } membership_;
     uint32_t GetLocalCharacterId() override { return kMe; }
     uint32_t GetWallSeconds() override { return kNow; }
     std::vector<int> sent;
@@ -62,7 +100,19 @@ protected:
         Reread(event, received);
         manager.HandleOutfitMemberEvent(received);
     }
-    void Standing(uint32_t rank) {
+    // The formed outfit 5 and the player's standing in it.
+    void Standing(uint32_t rank, uint32_t points = 0, uint32_t logo = 0) {
+        OutfitRecordFields record;
+        record.mName = u"Night Watch";
+        record.mPoints1 = points;
+        record.mByte = logo;
+        record.mFlag = 1;
+        OutfitEvent event;
+        event.SetEvent(OutfitEvent::kFullRecordAgain, 5);
+        event.SetRecord(record);
+        OutfitEvent eventReceived;
+        Reread(event, eventReceived);
+        manager.HandleOutfitEvent(eventReceived);
         OutfitMemberUpdate update;
         update.SetUpdate(5, kMe, rank, 1);
         OutfitMemberUpdate received;
@@ -82,6 +132,39 @@ protected:
         return value;
     }
     static std::u16string Text(const char* key) { return StringTable::GetInstance().Lookup(key); }
+    template <class T>
+    T* Find(const std::string& path, int32_t type) const {
+        return static_cast<T*>(hudPage->GetObjectFromPathTyped(path, type));
+    }
+    UIButton* Button(const std::string& path) const {
+        return Find<UIButton>(path, UITypeId::Button);
+    }
+    void Press(const std::string& path) {
+        UIButton* button = Button(path);
+        ASSERT_NE(button, nullptr) << path;
+        Pane()->OnButtonPressed(button);
+    }
+    // Typing as the box reports it: the text changes, then the callback.
+    void Type(UITextbox* box, const std::u16string& text) {
+        ASSERT_NE(box, nullptr);
+        box->SetLocalText(text);
+        Pane()->OnTextboxChanged(box);
+    }
+    UITextbox* Box(const std::string& path) const {
+        return Find<UITextbox>(path, UITypeId::Textbox);
+    }
+    // The leader's outfit with a recruit, the recruit's row selected.
+    void LeaderWithRecruitSelected() {
+        Member(kMe, u"Kestrel", 7, 0, 0);
+        Member(12, u"Ann", 0, 0, 0);
+        Standing(7);
+        ASSERT_TRUE(Pane()->SetVisible(true));
+        auto* list = Find<UIListbox>("OutfitPane.OutfitListbox", UITypeId::Listbox);
+        ASSERT_NE(list, nullptr);
+        list->SelectItem(Rows()->GetChildById(12));
+        Pane()->OnListboxSelect(list);
+        ASSERT_NE(Pane()->GetSelectedMember(), nullptr);
+    }
 
     PaneOutfitHost outfitHost;
     ClientOutfitManager manager{outfitHost};
@@ -173,6 +256,208 @@ TEST_F(OutfitPaneTest, KicksAskOneAtATimeAndInvitationsAreWithdrawnAtOnce) {
     ASSERT_TRUE(pane->IsKickDialogOpen());
     EXPECT_EQ(pane->GetKickMemberId(), 12u);
     EXPECT_EQ(pane->GetQueuedKickCount(), 1u) << "Kim waits for the first answer";
+}
+
+TEST_F(OutfitPaneTest, HeadingsSortTheMembersAndASecondPressReverses) {
+    Member(kMe, u"Kestrel", 7, 0, 0);
+    Standing(7);
+    HUDOutfitPane* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->SetVisible(true));
+    UIDataSource* rows = Rows();
+    ASSERT_NE(rows, nullptr);
+    const struct {
+        const char* heading;
+        int32_t order;
+        int32_t kind;
+        const char* property;
+    } presses[] = {
+        {"PointsHeading", 2, 1, "Points"},         {"PointsHeading", 1, 1, "Points"},
+        {"NameHeading", 1, 0, "Internationalize"}, {"NameHeading", 2, 0, "Internationalize"},
+        {"TitleHeading", 1, 1, "TitleID"},         {"LastOnHeading", 1, 1, "LastOnValue"},
+    };
+    for (const auto& press : presses) {
+        Press(std::string("OutfitPane.") + press.heading);
+        EXPECT_EQ(rows->GetSortOrder(), press.order) << press.heading;
+        EXPECT_EQ(rows->GetSortKind(), press.kind) << press.heading;
+        EXPECT_EQ(rows->GetSortProperty(), press.property) << press.heading;
+    }
+    // A hidden list keeps its column but sorts nothing; showing sorts again.
+    pane->Hide();
+    EXPECT_EQ(rows->GetSortOrder(), 0);
+    EXPECT_EQ(rows->GetSortProperty(), "LastOnValue");
+    ASSERT_TRUE(pane->SetVisible(true));
+    EXPECT_EQ(rows->GetSortOrder(), 1);
+}
+
+TEST_F(OutfitPaneTest, PromoteOffersOnlyTheRanksThePlayerMayGive) {
+    LeaderWithRecruitSelected();
+    auto* titles = static_cast<UIDataSource*>(
+        hudPage->GetObjectFromPathTyped(HUDOutfitPane::kTitleSource, UITypeId::DataSource));
+    ASSERT_NE(titles, nullptr);
+    ASSERT_EQ(titles->GetChildCount(), 8);
+    // The first row is the leader's rank; the recruit's own rank (the last)
+    // cannot be given again.
+    EXPECT_EQ(Property(titles->GetChildByIndex(0), "TitleID"), u"7");
+    EXPECT_EQ(Property(titles->GetChildByIndex(0), "Internationalize"), Text("@OutfitTitle1"));
+    EXPECT_EQ(Property(titles->GetChildByIndex(4), "Enabled"), u"true");
+    EXPECT_EQ(Property(titles->GetChildByIndex(7), "Enabled"), u"false");
+    EXPECT_EQ(Property(titles->GetChildByIndex(7), "Color"), u"#808080");
+    auto* text = Find<UIText>("/Dialogs.OutfitPromote.PromoteText", UITypeId::Text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetLocalText().find(u"Ann"), std::u16string::npos);
+
+    Press("OutfitPane.PromoteButton");
+    auto* ranks = Find<UIListbox>("/Dialogs.OutfitPromote.TitleListbox", UITypeId::Listbox);
+    ASSERT_NE(ranks, nullptr);
+    ranks->SetSelectedItemIndex(4);
+    Pane()->OnListboxSelect(ranks);
+    // A disabled rank does not take the selection.
+    ranks->SetSelectedItemIndex(7);
+    Pane()->OnListboxSelect(ranks);
+    EXPECT_EQ(ranks->GetSelectedItemIndex(), 4);
+    Press("/Dialogs.OutfitPromote.OkButton");
+    ASSERT_TRUE(Pane()->IsRankDialogOpen());
+    UIButton* ok = nullptr;
+    const KorvaneUI::DialogParts parts{&ok, nullptr, nullptr, nullptr};
+    ASSERT_NE(ui->GetFrontmostDialog(nullptr, parts), nullptr);
+    ASSERT_NE(ok, nullptr);
+    Pane()->OnButtonPressed(ok);
+    EXPECT_FALSE(Pane()->IsRankDialogOpen());
+    EXPECT_EQ(outfitHost.membership_.kind, 7u);
+    EXPECT_EQ(outfitHost.membership_.target, 12u);
+    EXPECT_EQ(outfitHost.membership_.rank, 3u);
+}
+
+TEST_F(OutfitPaneTest, TheLogoGridTakesPlainLogosAndThePlayersEmpiresOwn) {
+    Member(kMe, u"Kestrel", 7, 0, 0);
+    Standing(7, 1000000, 4);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* player = MakePlayer(10);
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(0);
+    HUDOutfitPane* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    int listings = 0;
+    pane->SetMaterialLister([&listings](const char* prefix) {
+        ++listings;
+        EXPECT_STREQ(prefix, "oi_decal");
+        return std::vector<std::string>{"oi_decal03", "oi_decal04_au", "oi_decal04_zu"};
+    });
+    ASSERT_TRUE(pane->SetVisible(true));
+    Press("OutfitPane.DecalButton");
+    auto* grid = Find<UIGrid>("/Dialogs.OutfitLogoSelection.LogoGrid", UITypeId::Grid);
+    ASSERT_NE(grid, nullptr);
+    UIDataSource* cells = grid->GetDataSource();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->GetChildCount(), 3);
+    EXPECT_EQ(cells->GetChildByIndex(0)->GetId(), 0);
+    EXPECT_EQ(Property(cells->GetChildByIndex(0), "artwork"), u"");
+    EXPECT_EQ(cells->GetChildByIndex(1)->GetId(), 3);
+    EXPECT_EQ(cells->GetChildByIndex(2)->GetId(), 4);
+    EXPECT_EQ(Property(cells->GetChildByIndex(2), "artwork"), u"oi_decal04_au");
+    EXPECT_EQ(Property(cells->GetChildByIndex(2), "L"), u"2,0");
+    // The outfit's own logo is the one selected.
+    ASSERT_NE(grid->GetFirstSelectedItem(), nullptr);
+    EXPECT_EQ(grid->GetFirstSelectedItem()->GetId(), 4);
+    // Filled once: the second opening only moves the selection.
+    Press("OutfitPane.DecalButton");
+    EXPECT_EQ(listings, 1);
+    grid->ClearSelection();
+    grid->AddToSelection(cells->GetChildByIndex(1));
+    Press("/Dialogs.OutfitLogoSelection.Yes");
+    EXPECT_EQ(outfitHost.request_.kind, 2u);
+    EXPECT_EQ(outfitHost.request_.decal, 3u);
+}
+
+TEST_F(OutfitPaneTest, TheTitleEditorSendsOnlyCustomTitles) {
+    Member(kMe, u"Kestrel", 7, 0, 0);
+    Standing(7);
+    ASSERT_TRUE(Pane()->SetVisible(true));
+    Press("OutfitPane.TitleButton");
+    UITextbox* leader = Box("/Dialogs.OutfitTitleEditor.TitleInput1");
+    UITextbox* recruit = Box("/Dialogs.OutfitTitleEditor.TitleInput8");
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(recruit, nullptr);
+    EXPECT_EQ(leader->GetLocalText(), Text("@OutfitTitle1"));
+    Type(leader, u"Warlord");
+    // Two spaces in a row are not taken: the last valid text comes back.
+    Type(recruit, u"New  blood");
+    EXPECT_EQ(recruit->GetLocalText(), Text("@OutfitTitle8"));
+    // Emptied and left, a title shows its rank's default again.
+    Type(recruit, u"");
+    Pane()->OnTextboxLostFocus(recruit);
+    EXPECT_EQ(recruit->GetLocalText(), Text("@OutfitTitle8"));
+    Press("/Dialogs.OutfitTitleEditor.OkButton");
+    EXPECT_EQ(outfitHost.request_.kind, 1u);
+    EXPECT_EQ(outfitHost.request_.present, 0xFFu);
+    EXPECT_EQ(outfitHost.request_.titles[7], u"Warlord");
+    // Equal to the default: sent empty.
+    EXPECT_EQ(outfitHost.request_.titles[0], u"");
+    EXPECT_EQ(outfitHost.request_.titles[6], u"");
+}
+
+TEST_F(OutfitPaneTest, TheMessageEditorRefusesThe257thCharacter) {
+    Member(kMe, u"Kestrel", 7, 0, 0);
+    Standing(7);
+    ASSERT_TRUE(Pane()->SetVisible(true));
+    Press("OutfitPane.MessageButton");
+    UITextbox* input = Box("/Dialogs.OutfitMessageEditor.TextInput");
+    ASSERT_NE(input, nullptr);
+    const std::u16string full(256, u'm');
+    Type(input, full);
+    EXPECT_EQ(input->GetLocalText(), full);
+    Type(input, full + u"x");
+    EXPECT_EQ(input->GetLocalText(), full);
+    Type(input, u"  Meet at the tower  ");
+    Press("/Dialogs.OutfitMessageEditor.Ok");
+    EXPECT_EQ(outfitHost.request_.kind, 0u);
+    EXPECT_EQ(outfitHost.request_.message, u"Meet at the tower");
+}
+
+TEST_F(OutfitPaneTest, TheCreateAndInviteDialogsCheckWhatIsTyped) {
+    HUDOutfitPane* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    const struct {
+        bool create;
+        std::u16string typed;
+        std::u16string kept;
+        bool okEnabled;
+    } cases[] = {
+        {true, u"Night Watch", u"Night Watch", true}, {true, u"Ab", u"Ab", false},
+        {true, u"Night  Watch", u"", false},          {true, std::u16string(33, u'a'), u"", false},
+        {false, u"Ann-Marie", u"Ann-Marie", true},    {false, u"Ann Marie", u"", false},
+    };
+    for (const auto& c : cases) {
+        if (c.create) {
+            pane->ShowCreateDialog();
+        } else {
+            Member(kMe, u"Kestrel", 7, 0, 0);
+            Standing(7);
+            ASSERT_TRUE(pane->SetVisible(true));
+            Press("OutfitPane.InviteButton");
+        }
+        UIButton* ok = nullptr;
+        UIWidget* input = nullptr;
+        const KorvaneUI::DialogParts parts{&ok, nullptr, nullptr, &input};
+        ASSERT_NE(ui->GetFrontmostDialog(nullptr, parts), nullptr);
+        auto* box = dynamic_cast<UITextbox*>(input);
+        ASSERT_NE(box, nullptr);
+        Type(box, c.typed);
+        EXPECT_EQ(box->GetLocalText(), c.kept) << c.typed.size();
+        EXPECT_EQ(ok->IsEnabled(), c.okEnabled) << c.typed.size();
+        outfitHost.membership_.kind = 99;
+        pane->OnButtonPressed(ok);
+        if (c.okEnabled) {
+            EXPECT_EQ(outfitHost.membership_.kind, c.create ? 1u : 2u);
+            EXPECT_EQ(c.create ? outfitHost.membership_.outfitName : outfitHost.membership_.name,
+                      c.typed);
+        } else {
+            EXPECT_EQ(outfitHost.membership_.kind, 99u) << "nothing sent";
+        }
+        ui->HideDialog();
+    }
 }
 
 }  // namespace
