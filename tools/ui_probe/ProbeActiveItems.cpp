@@ -187,4 +187,9 @@ bool RunActiveItemsLine(HUD& hud, const std::string& word, std::istringstream& i
     return true;
 }
 
+void ReleaseActiveItemsObjects() {
+    TheObjects().frame.reset();
+    TheObjects().soldier.reset();
+}
+
 }  // namespace ui_probe

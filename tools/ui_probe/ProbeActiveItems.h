@@ -19,4 +19,7 @@ namespace ui_probe {
 bool RunActiveItemsLine(HUD& hud, const std::string& word, std::istringstream& in,
                         std::string& error);
 
+// Lets go of the soldier and the battle frame the commands made.
+void ReleaseActiveItemsObjects();
+
 }  // namespace ui_probe

@@ -77,4 +77,8 @@ bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, s
     return false;
 }
 
+void ReleaseHudPanesObjects() {
+    TheSoldier().avatar.reset();
+}
+
 }  // namespace ui_probe

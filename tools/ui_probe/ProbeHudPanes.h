@@ -14,4 +14,7 @@ namespace ui_probe {
 bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error);
 bool IsHudPaneWord(const std::string& word);
 
+// Lets go of the flair dialog's soldier.
+void ReleaseHudPanesObjects();
+
 }  // namespace ui_probe

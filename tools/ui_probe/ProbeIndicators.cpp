@@ -120,4 +120,8 @@ bool RunIndicatorLine(HUD& hud, const std::string& word, std::istringstream& in,
     return ShowGriefLock(hud, in, error);
 }
 
+void ReleaseIndicatorsObjects() {
+    ThePlayer().reset();
+}
+
 }  // namespace ui_probe

@@ -18,4 +18,7 @@ bool RunIndicatorLine(HUD& hud, const std::string& word, std::istringstream& in,
                       std::string& error);
 bool IsIndicatorWord(const std::string& word);
 
+// Lets go of the damage check's player object.
+void ReleaseIndicatorsObjects();
+
 }  // namespace ui_probe

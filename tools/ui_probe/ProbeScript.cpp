@@ -589,6 +589,17 @@ void ReleaseWindows() {
     UITimer::SetSource(nullptr);
 }
 
+void ReleaseObjects() {
+    ReleaseActiveItemsObjects();
+    ReleaseHudPanesObjects();
+    ReleaseIndicatorsObjects();
+    ReleaseSquadsObjects();
+    ReleaseTerminalsObjects();
+    ReleaseTradeObjects();
+    TheScreen() = Screen();
+    gFakeNow = 0;
+}
+
 uint32_t ClearColour() {
     return TheScreen().clear;
 }

@@ -88,6 +88,10 @@ namespace ui_probe {
 // Lets go of the windows the script made (each writes its layout when it
 // must), before the module goes.
 void ReleaseWindows();
+// Lets go of the objects the script made for the HUD to show and puts the
+// frame's clear colour, zoom and clock back, once the module and the game
+// that pointed at those objects are gone: the next run starts as the first.
+void ReleaseObjects();
 // The frame's clear colour (0xAARRGGBB).
 uint32_t ClearColour();
 // The visor's quads to draw after the clear and before the UI (none unless

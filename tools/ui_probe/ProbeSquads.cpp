@@ -120,4 +120,11 @@ bool RunSquadLine(HUD& hud, const std::string& word, std::istringstream& in, std
     return false;
 }
 
+void ReleaseSquadsObjects() {
+    Squads& squads = TheSquads();
+    squads.handler.reset();
+    squads.player.reset();
+    squads.host.hud = nullptr;
+}
+
 }  // namespace ui_probe

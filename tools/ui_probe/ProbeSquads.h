@@ -14,4 +14,7 @@ namespace ui_probe {
 bool RunSquadLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error);
 bool IsSquadWord(const std::string& word);
 
+// Lets go of the squad handler and its player.
+void ReleaseSquadsObjects();
+
 }  // namespace ui_probe

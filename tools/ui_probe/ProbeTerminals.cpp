@@ -274,4 +274,13 @@ bool ShowTerminalRows(KorvaneUI& ui, std::istringstream& in, std::string& error)
     return true;
 }
 
+void ReleaseTerminalsObjects() {
+    TheTrunk().crate.object.reset();
+    TheTrunk().trunk.reset();
+    TheFrame().crate.object.reset();
+    TheFrame().frame.reset();
+    TheCertificationTerminal().terminal.reset();
+    TheCertificationTerminal().soldier.reset();
+}
+
 }  // namespace ui_probe

@@ -30,4 +30,8 @@ namespace ui_probe {
 [[nodiscard]] bool ShowCertificationTerminal(KorvaneUI& ui, std::istringstream& in,
                                              std::string& error);
 
+// Lets go of the trunk, the battle frame, their crates and the certification
+// terminal's soldier and terminal.
+void ReleaseTerminalsObjects();
+
 }  // namespace ui_probe

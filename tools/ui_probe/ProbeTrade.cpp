@@ -67,4 +67,9 @@ bool ShowTrade(KorvaneUI& ui, std::istringstream& in, std::string& error) {
     return true;
 }
 
+void ReleaseTradeObjects() {
+    TheTraders().other.reset();
+    TheTraders().player.reset();
+}
+
 }  // namespace ui_probe

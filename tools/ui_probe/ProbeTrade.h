@@ -12,4 +12,7 @@ namespace ui_probe {
 // trading page with both offers.  The HUD must be attached ("hud").
 [[nodiscard]] bool ShowTrade(KorvaneUI& ui, std::istringstream& in, std::string& error);
 
+// Lets go of the two traders.
+void ReleaseTradeObjects();
+
 }  // namespace ui_probe
