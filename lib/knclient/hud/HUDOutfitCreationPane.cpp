@@ -1,5 +1,7 @@
 #include "knclient/hud/HUDOutfitCreationPane.h"
 
+#include "knclient/hud/HUDOutfitPane.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -25,18 +27,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr const char* kCreationHelpTopic = "HUDOutfitCreationPane";
-
-std::u16string CreationDecimal(int64_t value) {
-    return ToWideString(std::to_string(value).c_str());
-}
-
-// Writes the text only when it differs.
-void SetCreationRowText(UIData& row, const char* property, const std::u16string& text) {
-    std::u16string now;
-    if (!row.GetProperty(property, now) || now != text) {
-        (void)row.SetProperty(property, text);
-    }
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -161,7 +151,6 @@ void HUDOutfitCreationPane::UpdateCountdown() {
 
 void HUDOutfitCreationPane::UpdateCreationRow(UIDataSource& source, UIData* row,
                                               const ClientOutfitMember* member) {
-    using FILE_LOCAL::SetCreationRowText;
     if (row == nullptr && member == nullptr) {
         return;
     }
@@ -171,25 +160,25 @@ void HUDOutfitCreationPane::UpdateCreationRow(UIDataSource& source, UIData* row,
         row = made.Get();
     }
     if (member != nullptr) {
-        SetCreationRowText(*row, "DatabaseID",
-                           FILE_LOCAL::CreationDecimal(member->GetCharacterId()));
+        HUDOutfitPane::SetRowText(*row, "DatabaseID",
+                                  HUDOutfitPane::Decimal(member->GetCharacterId()));
         // The member's name as typed, never a key.
-        SetCreationRowText(*row, "Internationalize", member->GetName());
+        HUDOutfitPane::SetRowText(*row, "Internationalize", member->GetName());
         const bool accepted = member->IsAccepted();
-        SetCreationRowText(*row, "Color", accepted ? u"#FFFFFF" : u"#808080");
-        SetCreationRowText(*row, "HasAccepted", accepted ? u"true" : u"false");
-        SetCreationRowText(*row, "HasDeclined", u"false");
-        SetCreationRowText(*row, "HasNotReplied", accepted ? u"false" : u"true");
+        HUDOutfitPane::SetRowText(*row, "Color", accepted ? u"#FFFFFF" : u"#808080");
+        HUDOutfitPane::SetRowText(*row, "HasAccepted", accepted ? u"true" : u"false");
+        HUDOutfitPane::SetRowText(*row, "HasDeclined", u"false");
+        HUDOutfitPane::SetRowText(*row, "HasNotReplied", accepted ? u"false" : u"true");
     } else {
         // The member is gone: declined or removed.
-        SetCreationRowText(*row, "Color", u"#FFFFFF");
-        SetCreationRowText(*row, "HasAccepted", u"false");
-        SetCreationRowText(*row, "HasDeclined", u"true");
-        SetCreationRowText(*row, "HasNotReplied", u"false");
+        HUDOutfitPane::SetRowText(*row, "Color", u"#FFFFFF");
+        HUDOutfitPane::SetRowText(*row, "HasAccepted", u"false");
+        HUDOutfitPane::SetRowText(*row, "HasDeclined", u"true");
+        HUDOutfitPane::SetRowText(*row, "HasNotReplied", u"false");
     }
     if (made) {
-        SetCreationRowText(*row, "MemberID",
-                           FILE_LOCAL::CreationDecimal(source.GetChildCount() + 1));
+        HUDOutfitPane::SetRowText(*row, "MemberID",
+                                  HUDOutfitPane::Decimal(source.GetChildCount() + 1));
         (void)source.AddChild(row);
     }
 }

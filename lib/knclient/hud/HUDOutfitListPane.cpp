@@ -1,5 +1,7 @@
 #include "knclient/hud/HUDOutfitListPane.h"
 
+#include "knclient/hud/HUDOutfitPane.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -37,17 +39,6 @@ constexpr ListingHeading kListingHeadings[4] = {
     {"MemberHeading", "MemberCount", UIDataSource::kSortDescending, UIDataSource::kSortInteger},
     {"PointHeading", "Points", UIDataSource::kSortDescending, UIDataSource::kSortInteger},
 };
-
-std::u16string ListingDecimal(int64_t value) {
-    return ToWideString(std::to_string(value).c_str());
-}
-
-void SetListingRowText(UIData& row, const char* property, const std::u16string& text) {
-    std::u16string now;
-    if (!row.GetProperty(property, now) || now != text) {
-        (void)row.SetProperty(property, text);
-    }
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -145,8 +136,6 @@ void HUDOutfitListPane::OnButtonPressed(UIWidget* button) {
 
 void HUDOutfitListPane::UpdateListingRow(UIDataSource& source, UIData* row,
                                          const ClientSimpleOutfit& outfit) {
-    using FILE_LOCAL::ListingDecimal;
-    using FILE_LOCAL::SetListingRowText;
     UIRef<UIData> made;
     if (row == nullptr) {
         made = MakeUIRef<UIData>();
@@ -156,13 +145,13 @@ void HUDOutfitListPane::UpdateListingRow(UIDataSource& source, UIData* row,
     const ClientOutfit* own = outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
     const bool mine = own != nullptr && static_cast<uint32_t>(own->GetId()) == outfit.id &&
                       own->IsLocalAccepted();
-    SetListingRowText(*row, "OutfitID", ListingDecimal(outfit.id));
+    HUDOutfitPane::SetRowText(*row, "OutfitID", HUDOutfitPane::Decimal(outfit.id));
     // Names are shown as the server sent them, never as keys.
-    SetListingRowText(*row, "OutfitName", outfit.name);
-    SetListingRowText(*row, "OutfitLeader", outfit.leaderName);
-    SetListingRowText(*row, "Points", ListingDecimal(outfit.points / 100));
-    SetListingRowText(*row, "MemberCount", ListingDecimal(outfit.memberCount));
-    SetListingRowText(*row, "Color", mine ? u"#FFFF80" : u"#FFFFFF");
+    HUDOutfitPane::SetRowText(*row, "OutfitName", outfit.name);
+    HUDOutfitPane::SetRowText(*row, "OutfitLeader", outfit.leaderName);
+    HUDOutfitPane::SetRowText(*row, "Points", HUDOutfitPane::Decimal(outfit.points / 100));
+    HUDOutfitPane::SetRowText(*row, "MemberCount", HUDOutfitPane::Decimal(outfit.memberCount));
+    HUDOutfitPane::SetRowText(*row, "Color", mine ? u"#FFFF80" : u"#FFFFFF");
     if (made) {
         (void)source.AddChild(row);
     }

@@ -50,6 +50,10 @@ public:
     static std::u16string GetTitleText(const ClientOutfit* outfit, int32_t rank, bool defaultOnly);
     // "@OutfitInvited", "@OutfitOnline", today, yesterday, or the days.
     static std::u16string FormatLastOnline(bool accepted, bool online, uint32_t secondsAgo);
+    // The outfit windows' row texts: a number as decimal text, and a row's
+    // text written only when it differs, so an unchanged row sorts nothing.
+    static std::u16string Decimal(int64_t value);
+    static void SetRowText(UIData& row, const char* property, const std::u16string& text);
     // The rows of the own outfit's members and the outfit's fields; an
     // invited member is listed only for the player who invited him.
     void RefreshMemberList(bool clear);

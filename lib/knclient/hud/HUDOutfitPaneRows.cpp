@@ -33,20 +33,19 @@ constexpr const char* kFieldNames[] = {"OutfitName",         "OutfitLeader",    
                                        "OutfitCreditsLabel", "OutfitCredits",   "OutfitMemberCount",
                                        "FormationDate",      "MessageOfTheDay", "OutfitBaseName"};
 
-std::u16string Decimal(int64_t value) {
+}  // namespace FILE_LOCAL
+}  // namespace
+
+std::u16string HUDOutfitPane::Decimal(int64_t value) {
     return ToWideString(std::to_string(value).c_str());
 }
 
-// Writes the text only when it differs, so an unchanged row sorts nothing.
-void SetRowText(UIData& row, const char* property, const std::u16string& text) {
+void HUDOutfitPane::SetRowText(UIData& row, const char* property, const std::u16string& text) {
     std::u16string now;
     if (!row.GetProperty(property, now) || now != text) {
         (void)row.SetProperty(property, text);
     }
 }
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 std::u16string HUDOutfitPane::GetTitleText(const ClientOutfit* outfit, int32_t rank,
                                            bool defaultOnly) {
@@ -93,7 +92,6 @@ uint32_t HUDOutfitPane::NowSeconds() const {
 
 void HUDOutfitPane::UpdateMemberRow(UIDataSource& source, UIData* row,
                                     const ClientOutfitMember& member, const ClientOutfit& outfit) {
-    using FILE_LOCAL::SetRowText;
     UIRef<UIData> made;
     if (row == nullptr) {
         made = MakeUIRef<UIData>();
@@ -110,15 +108,15 @@ void HUDOutfitPane::UpdateMemberRow(UIDataSource& source, UIData* row,
     } else if (!member.IsOnline()) {
         lastOnKey = static_cast<int64_t>(mLastOnReference) - static_cast<int64_t>(last);
     }
-    SetRowText(*row, "DatabaseID", FILE_LOCAL::Decimal(member.GetCharacterId()));
+    SetRowText(*row, "DatabaseID", Decimal(member.GetCharacterId()));
     // The name is shown as typed: a text, never a key.
     SetRowText(*row, "Internationalize", member.GetName());
     SetRowText(*row, "Title", GetTitleText(&outfit, member.GetTitleIndex(), false));
     // The leader (rank 7) sorts first by ascending key.
-    SetRowText(*row, "TitleID", FILE_LOCAL::Decimal(8 - member.GetTitleIndex()));
-    SetRowText(*row, "Points", FILE_LOCAL::Decimal(member.GetPoints() / 100));
+    SetRowText(*row, "TitleID", Decimal(8 - member.GetTitleIndex()));
+    SetRowText(*row, "Points", Decimal(member.GetPoints() / 100));
     SetRowText(*row, "LastOn", FormatLastOnline(accepted, member.IsOnline(), ago));
-    SetRowText(*row, "LastOnValue", FILE_LOCAL::Decimal(lastOnKey));
+    SetRowText(*row, "LastOnValue", Decimal(lastOnKey));
     SetRowText(*row, "Color", own ? u"#FFFF80" : accepted ? u"#FFFFFF" : u"#808080");
     if (made) {
         row->SetId(static_cast<int32_t>(member.GetCharacterId()));
@@ -215,12 +213,12 @@ void HUDOutfitPane::SetLeaderName(const std::u16string& name) {
 }
 
 void HUDOutfitPane::SetPoints(uint32_t points) {
-    SetFieldText("OutfitPoints", FILE_LOCAL::Decimal(points));
+    SetFieldText("OutfitPoints", Decimal(points));
     UpdateButtons();
 }
 
 void HUDOutfitPane::SetMemberCount(uint32_t count) {
-    SetFieldText("OutfitMemberCount", FILE_LOCAL::Decimal(count));
+    SetFieldText("OutfitMemberCount", Decimal(count));
 }
 
 void HUDOutfitPane::SetFormationDate(uint32_t seconds) {
@@ -256,15 +254,14 @@ void HUDOutfitPane::RefreshTitleList() {
     if (source == nullptr) {
         return;
     }
-    using FILE_LOCAL::SetRowText;
     if (source->GetChildCount() < 8) {
         source->Clear();
         for (int32_t n = 0; n < 8; ++n) {
             UIRef<UIData> row = MakeUIRef<UIData>();
             row->SetId(n);
-            SetRowText(*row, "Index", FILE_LOCAL::Decimal(n));
-            SetRowText(*row, "TitleID", FILE_LOCAL::Decimal(7 - n));
-            SetRowText(*row, "Internationalize", FILE_LOCAL::Decimal(7 - n));
+            SetRowText(*row, "Index", Decimal(n));
+            SetRowText(*row, "TitleID", Decimal(7 - n));
+            SetRowText(*row, "Internationalize", Decimal(7 - n));
             SetRowText(*row, "Color", u"#808080");
             SetRowText(*row, "Enabled", u"false");
             (void)source->AddChild(row.Get());
