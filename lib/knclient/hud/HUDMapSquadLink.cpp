@@ -87,3 +87,8 @@ int32_t HUDMapSquadLink::GetSquadMemberCount() {
     const Squad* squad = squads != nullptr ? squads->GetOwnSquad() : nullptr;
     return squad != nullptr ? squad->GetMemberCount() : 0;
 }
+
+int32_t HUDMapSquadLink::GetAllowedExperienceWaypoints() {
+    ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    return squads != nullptr ? squads->GetAllowedExperienceWaypoints() : 1;
+}

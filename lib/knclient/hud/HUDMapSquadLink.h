@@ -21,4 +21,5 @@ public:
     bool RequestDeleteWaypoint(int32_t index) override;
     bool HasSquadWaypoint(int32_t index) override;
     int32_t GetSquadMemberCount() override;
+    int32_t GetAllowedExperienceWaypoints() override;
 };

@@ -65,6 +65,8 @@ public:
         return false;
     }
     virtual int32_t GetSquadMemberCount() { return 0; }
+    // How many experience waypoints the player may place (1 or 2).
+    virtual int32_t GetAllowedExperienceWaypoints() { return 1; }
 
     static MapSquadLink* Get();
     static void Install(MapSquadLink* link);

@@ -1,10 +1,8 @@
 // The commander's waypoint clicks on the overhead map: squad waypoints
 // (mode bit 5) and squad experience waypoints (mode bit 10), both placed at
 // the world point under the mouse in the zone the map shows.
-#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/MapSquadLink.h"
 #include "knclient/hud/OverheadMapUI.h"
-#include "knobjects/shared/properties/GameProperties.h"
 #include "ui/UIMessage.h"
 
 namespace {
@@ -12,8 +10,6 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kFirstExperienceWaypoint = 4;
 constexpr int32_t kSecondExperienceWaypoint = 5;
-// Without the game properties a second experience waypoint needs this rank.
-constexpr int32_t kDefaultRankForTwoExperienceWaypoints = 4;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -50,16 +46,7 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
         !MouseWorldPoint(world)) {
         return true;
     }
-    const int32_t rank = GetPlayerCommandRank();
-    int32_t allowed = rank >= FILE_LOCAL::kDefaultRankForTwoExperienceWaypoints ? 2 : 1;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr) {
-        allowed = static_cast<uint32_t>(rank) >= properties->squadXpRankRequiredForTwoWaypoints &&
-                          static_cast<uint32_t>(squads->GetSquadMemberCount()) >=
-                              properties->squadXpMinimumMembersToHaveSecondWaypoint
-                      ? 2
-                      : 1;
-    }
+    const int32_t allowed = squads->GetAllowedExperienceWaypoints();
     int32_t index = -1;
     if (!squads->HasSquadWaypoint(FILE_LOCAL::kFirstExperienceWaypoint)) {
         index = FILE_LOCAL::kFirstExperienceWaypoint;

@@ -234,6 +234,11 @@ public:
     // The experience-centre waypoint's slot: shown at the squad's centre
     // while the squad has no experience waypoint.
     static constexpr int32_t kExperienceCentreSlot = 57;
+    // Squad waypoint indexes 4 and 5 are the experience waypoints.
+    static bool IsExperienceIndex(int32_t index) { return index == 4 || index == 5; }
+    // How many experience waypoints the player's command rank and his
+    // squad's size allow him (1 or 2).
+    int32_t GetAllowedExperienceWaypoints() const;
     static constexpr int32_t kHomeBaseWaypointSlot = 56;
     // The 3-D marker pass (every frame; `force` registers every shown
     // marker again, as after a zone change).

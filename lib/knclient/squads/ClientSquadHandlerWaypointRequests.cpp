@@ -20,10 +20,6 @@ namespace FILE_LOCAL {
 // A zone without a map of its own is this wide and high.
 constexpr float kDefaultWaypointMapSide = 8192.0f;
 
-bool IsExperienceWaypointIndex(int32_t index) {
-    return index == Squad::kFirstFollowWaypoint || index == Squad::kFirstFollowWaypoint + 1;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -32,7 +28,7 @@ bool ClientSquadHandler::RequestUpdateWaypoint(int32_t index, int32_t zone,
     if (position == nullptr || index < 0) {
         return false;
     }
-    if (FILE_LOCAL::IsExperienceWaypointIndex(index)) {
+    if (IsExperienceIndex(index)) {
         return RequestUpdateSquadEXPWaypoint(index, zone, position);
     }
     if (index >= Squad::kWaypointSlots) {
@@ -44,7 +40,7 @@ bool ClientSquadHandler::RequestUpdateWaypoint(int32_t index, int32_t zone,
 
 bool ClientSquadHandler::RequestUpdateSquadEXPWaypoint(int32_t index, int32_t zone,
                                                        const float position[3]) {
-    if (position == nullptr || !FILE_LOCAL::IsExperienceWaypointIndex(index)) {
+    if (position == nullptr || !IsExperienceIndex(index)) {
         return false;
     }
     if (GetOwnSquad() == nullptr || !CanEditWaypoint(index)) {

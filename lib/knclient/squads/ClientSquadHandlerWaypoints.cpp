@@ -20,10 +20,6 @@ namespace FILE_LOCAL {
 constexpr int32_t kFirstExperienceIndex = Squad::kFirstFollowWaypoint;
 constexpr int32_t kSecondExperienceIndex = Squad::kFirstFollowWaypoint + 1;
 
-bool IsExperienceIndex(int32_t index) {
-    return index == kFirstExperienceIndex || index == kSecondExperienceIndex;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -71,7 +67,7 @@ bool ClientSquadHandler::CanEditWaypoint(int32_t index) const {
     if (index >= 0 && index < Squad::kSquadWaypointSlots) {
         return me->IsSquadLeader() && mHost.GetLocalCommandRank() > 0;
     }
-    if (FILE_LOCAL::IsExperienceIndex(index)) {
+    if (IsExperienceIndex(index)) {
         return me->IsSquadLeader();
     }
     return index == Squad::kFirstMemberWaypoint + me->GetSlot();
@@ -229,15 +225,8 @@ void ClientSquadHandler::RequestWaypointFollowMember(uint32_t target) {
     const uint32_t rank = mHost.GetLocalCommandRank();
     const int32_t have = (squad->GetWaypointState(FILE_LOCAL::kFirstExperienceIndex) == 1) +
                          (squad->GetWaypointState(FILE_LOCAL::kSecondExperienceIndex) == 1);
-    int32_t allowed = rank > 3 ? 2 : 1;
+    const int32_t allowed = GetAllowedExperienceWaypoints();
     const GameProperties* properties = mHost.GetGameProperties();
-    if (properties != nullptr) {
-        allowed = rank >= properties->squadXpRankRequiredForTwoWaypoints &&
-                          static_cast<uint32_t>(squad->GetMemberCount()) >=
-                              properties->squadXpMinimumMembersToHaveSecondWaypoint
-                      ? 2
-                      : 1;
-    }
     if (target != self) {
         const uint32_t needed =
             properties != nullptr ? properties->squadXpRankRequiredForAnymemberWaypoint : 0;
@@ -283,4 +272,18 @@ void ClientSquadHandler::RequestWaypointFollowMember(uint32_t target) {
         request.mFollowedId = target;
     }
     (void)mHost.SendMessage(request);
+}
+
+int32_t ClientSquadHandler::GetAllowedExperienceWaypoints() const {
+    const uint32_t rank = mHost.GetLocalCommandRank();
+    const GameProperties* properties = mHost.GetGameProperties();
+    if (properties == nullptr) {
+        return rank > 3 ? 2 : 1;
+    }
+    const Squad* squad = GetOwnSquad();
+    const auto members = static_cast<uint32_t>(squad != nullptr ? squad->GetMemberCount() : 0);
+    return rank >= properties->squadXpRankRequiredForTwoWaypoints &&
+                   members >= properties->squadXpMinimumMembersToHaveSecondWaypoint
+               ? 2
+               : 1;
 }
