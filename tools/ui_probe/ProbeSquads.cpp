@@ -8,7 +8,10 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/SquadList.h"
+#include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/net/KorvaneBitStream.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -87,11 +90,55 @@ bool ShowSquadList(HUD& hud, std::string& error) {
     return true;
 }
 
+// Two published squads as the server lists them: "Ann" with an open
+// position (match 1) and "Zed" a search hit (match 3), so the hit sorts
+// first although its leader's name sorts last.
+bool PublishTwoSquads(std::string& error) {
+    KorvaneGame* game = KorvaneGame::GetInstance();
+    if (game->GetSquadDefinitions() == nullptr) {
+        // The manager watches the session's objects: the probe has none yet.
+        (void)game->CreateObjectManager();
+    }
+    ClientSquadDefinitionManager* manager = game->GetSquadDefinitions();
+    if (manager == nullptr) {
+        error = "the game has no squad-definition manager";
+        return false;
+    }
+    struct Published {
+        uint16_t id;
+        const char16_t* leader;
+        const char16_t* purpose;
+        uint32_t match;
+    };
+    const Published squads[] = {{11, u"Ann", u"Patrol", 1}, {12, u"Zed", u"Medics", 3}};
+    ClientSquadDefinitionManager::SummaryList source;
+    for (const Published& squad : squads) {
+        ClientSquadSummaryDefinition entry;
+        entry.mId.mValue = squad.id;
+        entry.mLeaderName.mValue = squad.leader;
+        entry.mPurpose.mValue = squad.purpose;
+        entry.mMemberCount.mValue = 3;
+        entry.mSize.mValue = 10;
+        source.Append(entry);
+    }
+    BitStream stream(256);
+    source.Pack(stream, 0);
+    BitStream in(stream.GetData(), stream.GetBytesWritten());
+    manager->HandleReplicationStream(ReplicationStreamMessage(), in);
+    for (const Published& squad : squads) {
+        SquadDefinitionActionMessage match(33);
+        match.SetDefinitionId(squad.id);
+        match.SetValue3(squad.match);
+        manager->HandleAction(match);
+    }
+    return true;
+}
+
 bool ShowPlayerPane(HUD& hud, std::istringstream& in, std::string& error) {
     std::string how;
     auto* pane = hud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane);
-    if (!(in >> how) || (how != "squad" && how != "solo")) {
-        error = "playerpane needs squad or solo";
+    if (!(in >> how) || (how != "squad" && how != "solo" && how != "finder")) {
+        error = "playerpane needs squad, solo or finder";
         return false;
     }
     if (pane == nullptr || pane->GetWidget() == nullptr) {
@@ -99,6 +146,9 @@ bool ShowPlayerPane(HUD& hud, std::istringstream& in, std::string& error) {
         return false;
     }
     MakeSquad(hud, how == "squad");
+    if (how == "finder" && !PublishTwoSquads(error)) {
+        return false;
+    }
     hud.ShowPlayerPane();
     return true;
 }

@@ -11,6 +11,9 @@ namespace ui_probe {
 //   squadlist        the squad bar asked for, pinned to the top
 //   playerpane squad the player pane's first opening inside the squad
 //   playerpane solo  the same opening outside any squad
+//   playerpane finder
+//                    the opening outside a squad with two published squads
+//                    in the finder's list, a search hit and an open one
 bool RunSquadLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error);
 bool IsSquadWord(const std::string& word);
 

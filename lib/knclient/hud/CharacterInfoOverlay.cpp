@@ -723,30 +723,11 @@ void CharacterInfoOverlay::OnListboxDoubleClick(UIWidget* list) {
     help->QueueHelp(InternName(key.c_str()), nullptr, nullptr, 60.0f, true);
 }
 
-void CharacterInfoOverlay::SetRowWidths(UIListbox* list) {
-    UIDataSource* source = list != nullptr ? list->GetDataSource() : nullptr;
-    UITemplate* rowTemplate = list != nullptr ? list->GetRowTemplate() : nullptr;
-    if (source == nullptr || rowTemplate == nullptr) {
-        return;
-    }
-    const std::u16string width = charinfo::Decimal(rowTemplate->GetSize().x);
-    for (int32_t i = 0; i < source->GetChildCount(); ++i) {
-        (void)source->GetChildByIndex(i)->SetProperty("Width", width);
-    }
-}
-
 void CharacterInfoOverlay::OnPagePacked(UIWidget* page) {
     if (page == nullptr || page != GetWidget()) {
         return;
     }
     for (Widget which : {kCertificationList, kEventList}) {
-        auto* list = Get<UIListbox>(which);
-        UITemplate* rowTemplate = list != nullptr ? list->GetRowTemplate() : nullptr;
-        if (rowTemplate == nullptr) {
-            continue;
-        }
-        rowTemplate->SetSize(list->GetWidth(), rowTemplate->GetSize().y);
-        SetRowWidths(list);
-        list->ClearCache();
+        StretchRowTemplate(Get<UIListbox>(which));
     }
 }

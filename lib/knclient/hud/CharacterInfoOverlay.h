@@ -163,9 +163,6 @@ public:
     void ShowMissionRequirements(const MissionData& mission);
     void StartSelectedMission(StringRef name);
 
-    // "Width" of every row: the list's row template's width.
-    static void SetRowWidths(UIListbox* list);
-
     int32_t GetCurrentTab() const { return mCurrentTab; }
     uint32_t GetFilled() const { return mFilled; }
     Avatar* GetBoundAvatar() const { return mAvatar; }

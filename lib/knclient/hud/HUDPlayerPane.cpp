@@ -206,6 +206,7 @@ bool HUDPlayerPane::AttachWidget(UIWidget* widget) {
                 widget->GetObjectFromPathTyped(path, UITypeId::DataSource)));
         }
     }
+    ObserveRows(true);
     playerpane::SetShown(mWidgets[kFindListbox], true);
     if (mDefinitionPages == nullptr) {
         mDefinitionPages = std::make_unique<HUDSquadDefinitionPages>(*this);
@@ -245,6 +246,7 @@ void HUDPlayerPane::DetachWidget() {
     }
     ObserveGameCodes(false);
     UnbindAvatar();
+    ObserveRows(false);
     BindWidgets(nullptr, false);
     if (mDefinitionPages != nullptr) {
         mDefinitionPages->Detach();
@@ -286,21 +288,10 @@ void HUDPlayerPane::ShowTab(int32_t tab) {
         case kIgnoreTab:
         case kFindTab:
             if (tab == kFriendTab) {
-                const UIDataSource* friends = GetRows(kFriendListbox);
-                playerpane::SetShown(mWidgets[kNoFriendsText],
-                                     friends == nullptr || friends->GetChildCount() == 0);
-                clearSelection(kFriendListbox);
-                playerpane::SetEnabled(mWidgets[kAddFriendButton], true);
-                playerpane::SetEnabled(mWidgets[kMonitorFriendsButton], true);
-                playerpane::SetEnabled(mWidgets[kDeleteFriendButton], false);
+                RefreshNamePage(kFriendListbox, true);
             }
             if (tab <= kIgnoreTab) {
-                const UIDataSource* ignored = GetRows(kIgnoreListbox);
-                playerpane::SetShown(mWidgets[kNoIgnoreText],
-                                     ignored == nullptr || ignored->GetChildCount() == 0);
-                clearSelection(kIgnoreListbox);
-                playerpane::SetEnabled(mWidgets[kAddIgnoreButton], true);
-                playerpane::SetEnabled(mWidgets[kDeleteIgnoreButton], false);
+                RefreshNamePage(kIgnoreListbox, true);
             }
             clearSelection(kFindListbox);
             UpdateFindButtons();
@@ -383,6 +374,68 @@ bool HUDPlayerPane::OnMessage(UIWidget* widget, const UIMessage& message) {
         }
     }
     return HUDWindow::OnMessage(widget, message);
+}
+
+void HUDPlayerPane::ObserveRows(bool on) {
+    for (Widget list : {kSquadListbox, kFriendListbox, kIgnoreListbox}) {
+        if (UIDataSource* rows = GetRows(list)) {
+            on ? rows->AddObserver(this) : rows->RemoveObserver(this);
+        }
+    }
+}
+
+void HUDPlayerPane::RefreshNamePage(Widget list, bool clearSelection) {
+    const bool friends = list == kFriendListbox;
+    const UIDataSource* rows = GetRows(list);
+    UIListbox* box = GetListbox(list);
+    playerpane::SetShown(mWidgets[friends ? kNoFriendsText : kNoIgnoreText],
+                         rows == nullptr || rows->GetChildCount() == 0);
+    if (clearSelection && box != nullptr) {
+        box->SetSelectedItemIndex(-1);
+    }
+    playerpane::SetEnabled(mWidgets[friends ? kAddFriendButton : kAddIgnoreButton], true);
+    if (friends) {
+        playerpane::SetEnabled(mWidgets[kMonitorFriendsButton], true);
+    }
+    playerpane::SetEnabled(mWidgets[friends ? kDeleteFriendButton : kDeleteIgnoreButton],
+                           box != nullptr && box->GetSelectedItem() != nullptr);
+}
+
+void HUDPlayerPane::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
+    (void)context;
+    const bool added = code == kUINotifyChildAdded;
+    const bool changedRows = added || code == kUINotifyChildRemoved;
+    for (Widget list : {kSquadListbox, kFriendListbox, kIgnoreListbox}) {
+        UIDataSource* rows = GetRows(list);
+        if (rows == nullptr || server != static_cast<UINotificationServer*>(rows)) {
+            continue;
+        }
+        if (list == kSquadListbox) {
+            if (changedRows) {
+                GetListbox(list)->SetSelectedItemIndex(-1);
+            }
+            if (added) {
+                SetRowWidths(GetListbox(list));
+                RefreshHomeBases();
+            }
+            RefreshSquadButtons();
+            return;
+        }
+        if (added) {
+            SetRowWidths(GetListbox(list));
+        }
+        RefreshNamePage(list, changedRows);
+        return;
+    }
+}
+
+void HUDPlayerPane::OnPagePacked(UIWidget* page) {
+    if (page == nullptr || page != GetWidget()) {
+        return;
+    }
+    for (Widget which : {kSquadListbox, kFriendListbox, kFindListbox}) {
+        StretchRowTemplate(GetListbox(which));
+    }
 }
 
 void HUDPlayerPane::OnShow(UIWidget* widget) {

@@ -8,6 +8,7 @@
 #include "core/TimedEvent.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
+#include "ui/UINotification.h"
 
 class Avatar;
 class GameObject;
@@ -33,6 +34,7 @@ struct AvatarSearchResult {
 // HUDPlayerPaneSquad.cpp, the search and the experience marks in
 // HUDPlayerPaneSearch.cpp.
 class HUDPlayerPane : public HUDWindow,
+                      public UINotification,
                       public TimedEventCallbackInterface,
                       public GameObjectObserver {
 public:
@@ -133,12 +135,18 @@ public:
     void DetachWidget() override;
     bool OnMessage(UIWidget* widget, const UIMessage& message) override;
     void OnShow(UIWidget* widget) override;
+    // The pane's own page packed: the squad, friend and find lists' row
+    // templates take their list's width and the rows their "Width".
+    void OnPagePacked(UIWidget* page) override;
     void OnHide(UIWidget* widget) override;
     void OnButtonPressed(UIWidget* button) override;
     void OnCheckboxSet(UIWidget* box) override;
     // The hide pair of the friends page and the looking-for-squad pair.
     void OnCheckboxPressed(UIWidget* box) override;
     void NotifyObjectChanged(GameObjectMessage* message) override;
+    // Rows added to or removed from the squad, friend or ignore list: the
+    // selection, row widths, home bases and the page's buttons follow.
+    void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
 
     // --- the player's avatar and the pages' keyboard ---------------------------
     // Observes the avatar (null: none) and takes its search state and
@@ -241,6 +249,11 @@ private:
     void OnDefinitionChanged();
     void ApplyHoldBits();
     void BindWidgets(UIWidget* page, bool on);
+    // Subscribes to (or leaves) the squad, friend and ignore rows.
+    void ObserveRows(bool on);
+    // The friends or ignore page's empty text and buttons; the selection
+    // cleared first when asked.
+    void RefreshNamePage(Widget list, bool clearSelection);
     void StyleTabs();
     Avatar* PlayerAvatar() const;
     UIData* SelectedRow(Widget list) const;

@@ -7,9 +7,13 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "ui/UICursor.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UIWidget.h"
+#include "ui/templates/UITemplate.h"
+#include "ui/widgets/UIListbox.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -590,4 +594,27 @@ void HUDWindow::OnChildUnfocused(UIWidget* widget) {
     SetFlag(kGuard, true);
     SetActive(false, false);
     SetFlag(kGuard, false);
+}
+
+void HUDWindow::SetRowWidths(UIListbox* list) {
+    UIDataSource* source = list != nullptr ? list->GetDataSource() : nullptr;
+    UITemplate* rowTemplate = list != nullptr ? list->GetRowTemplate() : nullptr;
+    if (source == nullptr || rowTemplate == nullptr) {
+        return;
+    }
+    const std::string digits = std::to_string(rowTemplate->GetSize().x);
+    const std::u16string width(digits.begin(), digits.end());
+    for (int32_t i = 0; i < source->GetChildCount(); ++i) {
+        (void)source->GetChildByIndex(i)->SetProperty("Width", width);
+    }
+}
+
+void HUDWindow::StretchRowTemplate(UIListbox* list) {
+    UITemplate* rowTemplate = list != nullptr ? list->GetRowTemplate() : nullptr;
+    if (rowTemplate == nullptr) {
+        return;
+    }
+    rowTemplate->SetSize(list->GetWidth(), rowTemplate->GetSize().y);
+    SetRowWidths(list);
+    list->ClearCache();
 }

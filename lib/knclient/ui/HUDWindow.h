@@ -10,6 +10,7 @@
 class IniFile;
 class KorvaneUIHud;
 class UICursor;
+class UIListbox;
 class UIPage;
 class UIWidget;
 
@@ -211,6 +212,13 @@ public:
     static UICursor* GetCursorHelper(const UIBaseObject* root, const char* path);
     // Tests: forgets the looked-up cursor set.
     static void ResetCursorSet();
+    // Writes the width of the list's row template, as decimal text, into the
+    // "Width" property of every row of its data source (nothing without
+    // template or source).
+    static void SetRowWidths(UIListbox* list);
+    // Stretches the list's row template to the list's width (its height
+    // kept), sets the row widths and lets the list build its rows again.
+    static void StretchRowTemplate(UIListbox* list);
 
 protected:
     // The layout file's path, empty when none is installed.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "core/TextConversion.h"
 #include "knclient/game/ClientFriendsManager.h"
 #include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
@@ -21,6 +22,7 @@
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
+#include "ui/templates/UITemplate.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
@@ -231,6 +233,38 @@ TEST_F(HUDPlayerPaneTest, TheFriendTabClearsTheFriendIgnoreAndFindSelections) {
     EXPECT_TRUE(Pane()->GetBound(P::kFriendTabBox)->HasFlag(UIWidget::kGetsInput));
 }
 
+TEST_F(HUDPlayerPaneTest, RowsComingAndGoingMoveTheEmptyTextSelectionAndWidths) {
+    hud->ShowPlayerPane();
+    Pane()->ShowTab(P::kFriendTab);
+    EXPECT_TRUE(Shown(P::kNoFriendsText));
+    AddRow(Rows(P::kFriendListbox), u"Ann");
+    EXPECT_FALSE(Shown(P::kNoFriendsText));
+    const int32_t width = Pane()->GetListbox(P::kFriendListbox)->GetRowTemplate()->GetSize().x;
+    EXPECT_EQ(RowText(P::kFriendListbox, 0, "Width"), ToWideString(std::to_string(width).c_str()));
+    Select(P::kFriendListbox, 0);
+    EXPECT_TRUE(Enabled(P::kDeleteFriendButton));
+    // A row's change keeps the selection; a new row clears it.
+    (void)Rows(P::kFriendListbox)->GetChildByIndex(0)->SetProperty("IsOnline", u"true");
+    EXPECT_TRUE(Enabled(P::kDeleteFriendButton));
+    AddRow(Rows(P::kFriendListbox), u"Bob");
+    EXPECT_EQ(Pane()->GetListbox(P::kFriendListbox)->GetSelectedItemIndex(), -1);
+    EXPECT_FALSE(Enabled(P::kDeleteFriendButton));
+    Rows(P::kFriendListbox)->Clear();
+    EXPECT_TRUE(Shown(P::kNoFriendsText));
+    // The ignore list the same way.
+    Pane()->ShowTab(P::kIgnoreTab);
+    EXPECT_TRUE(Shown(P::kNoIgnoreText));
+    AddRow(Rows(P::kIgnoreListbox), u"Cid");
+    EXPECT_FALSE(Shown(P::kNoIgnoreText));
+    // A member joining clears the squad list's selection.
+    LeadSquad({u"Bob"});
+    Pane()->ShowTab(P::kSquadTab);
+    Select(P::kSquadListbox, RowOf(u"Bob"));
+    AddSquadMember(squads, 7, 2100, 2, u"Dee");
+    EXPECT_EQ(Pane()->GetListbox(P::kSquadListbox)->GetSelectedItemIndex(), -1);
+    EXPECT_NE(RowText(P::kSquadListbox, RowOf(u"Dee"), "Width"), u"");
+}
+
 TEST_F(HUDPlayerPaneTest, TheSquadButtonsFollowTheSelectedRow) {
     LeadSquad({u"Bob", u"Cid"});
     hud->ShowPlayerPane();
@@ -317,6 +351,24 @@ TEST_F(HUDPlayerPaneTest, MembersWithoutAKnownBuildingShowNotSet) {
         EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "HomeBase"), u"**NotSet**");
         EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "BoundHomeBase"), u"false");
         EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "bindcolor"), u"#FFFFFF");
+    }
+}
+
+TEST_F(HUDPlayerPaneTest, PackingThePaneStretchesItsListsRowsToTheListWidth) {
+    LeadSquad({u"Bob"});
+    hud->ShowPlayerPane();
+    UIListbox* list = Pane()->GetListbox(P::kSquadListbox);
+    ASSERT_NE(list->GetRowTemplate(), nullptr);
+    const int32_t height = list->GetRowTemplate()->GetSize().y;
+    list->SetSize(UIPoint{300, list->GetSize().y});
+    // Another page packing leaves the rows alone.
+    Pane()->OnPagePacked(list);
+    EXPECT_NE(list->GetRowTemplate()->GetSize().x, 300);
+    Pane()->OnPagePacked(Pane()->GetWidget());
+    EXPECT_EQ(list->GetRowTemplate()->GetSize().x, 300);
+    EXPECT_EQ(list->GetRowTemplate()->GetSize().y, height);
+    for (const char16_t* name : {u"Me", u"Bob"}) {
+        EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "Width"), u"300");
     }
 }
 
