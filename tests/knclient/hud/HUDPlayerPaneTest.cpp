@@ -16,9 +16,14 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/OutfitEvent.h"
+#include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
+#include "knshare/SquadMember.h"
+#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/ZoneDataRecord.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
@@ -352,6 +357,33 @@ TEST_F(HUDPlayerPaneTest, MembersWithoutAKnownBuildingShowNotSet) {
         EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "BoundHomeBase"), u"false");
         EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "bindcolor"), u"#FFFFFF");
     }
+}
+
+// A member bound at a known building reads its name; with the bind flag
+// clear the name is red.
+TEST_F(HUDPlayerPaneTest, AKnownBuildingShowsItsNameRedWhileTheBindFlagIsClear) {
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    ZoneDataRecord* ithran = zones.FindZone(4);
+    ASSERT_NE(ithran, nullptr);
+    const float at[3] = {100.0f, 200.0f, 0.0f};
+    ithran->buildings.push_back(std::make_unique<ZoneBuildingInfo>(
+        4, 77, InternName("amp_station"), InternName("Ithran_Amp"), at, 0, 1, false, false,
+        ZoneBuildingInfo::kDefaultSoiRadius));
+    ZoneBuildingInfo* amp = ithran->buildings.back();
+    ithran->buildingsByGuid[77] = amp;
+    LeadSquad({u"Bob", u"Cid"});
+    squads.FindSquadMemberByName(u"Bob")->SetBind(amp->GetGuid(), 4, true);
+    squads.FindSquadMemberByName(u"Cid")->SetBind(amp->GetGuid(), 4, false);
+    hud->ShowPlayerPane();
+    Pane()->RefreshHomeBases();
+    const std::u16string name = StringTable::GetInstance().GetString(
+        (std::string("@") + amp->GetObjectName().c_str()).c_str());
+    EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"Bob"), "HomeBase"), name);
+    EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"Bob"), "bindcolor"), u"#FFFFFF");
+    EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"Cid"), "HomeBase"), name);
+    EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"Cid"), "bindcolor"), u"#FF0000");
+    EXPECT_EQ(RowText(P::kSquadListbox, RowOf(u"Me"), "HomeBase"), u"**NotSet**");
 }
 
 TEST_F(HUDPlayerPaneTest, PackingThePaneStretchesItsListsRowsToTheListWidth) {
