@@ -98,6 +98,7 @@ void ClientSquadHandler::Update(float dt) {
         RefreshVoiceColumns();
     }
     UpdateWaypointMarkers(false);
+    UpdateWaypointMapMarkers();
 }
 
 std::vector<SquadMember*> ClientSquadHandler::GetFrameMembers() const {

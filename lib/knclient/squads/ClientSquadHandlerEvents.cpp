@@ -282,6 +282,11 @@ void ClientSquadHandler::HandleSquadMemberEvent(const SquadMemberEvent& message)
                 }
             }
             member->SetSlot(0);
+            if (inSquad && isLocal) {
+                // The new leader's rank may not allow the experience
+                // waypoints his predecessor set.
+                ValidateExpWaypoints();
+            }
             break;
         case E::kZone:
             member->SetZone(static_cast<int32_t>(message.GetZoneId()));
