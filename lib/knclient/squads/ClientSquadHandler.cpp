@@ -97,6 +97,7 @@ void ClientSquadHandler::Update(float dt) {
     if ((mFlags & kFlagVoiceChanged) != 0) {
         RefreshVoiceColumns();
     }
+    FollowExperienceWaypoints(true);
     UpdateWaypointMarkers(false);
     UpdateWaypointMapMarkers();
 }

@@ -263,6 +263,10 @@ public:
     // The slot of the player's own laze waypoint while it holds one; -1
     // otherwise.
     int32_t GetOwnLazeWaypointSlot() const;
+    // The own squad's experience waypoints that follow a member move with
+    // him: every frame while his avatar lives (and has left the origin),
+    // and with each squad state, which also drops those whose member left.
+    void FollowExperienceWaypoints(bool everyFrame);
     // After the player's promotion: asks the server to delete each
     // experience waypoint that his command rank no longer permits.
     void ValidateExpWaypoints();

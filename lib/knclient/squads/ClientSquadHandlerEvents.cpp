@@ -402,6 +402,9 @@ void ClientSquadHandler::HandleSquadState(const SquadState& message) {
         member->SetVehicleType(state.mHasExtra != 0 ? state.mExtraValue : 0);
         member->SetInVehicle(state.mHasExtra != 0 && state.mExtraFlag != 0);
     }
+    if (squad == GetOwnSquad()) {
+        FollowExperienceWaypoints(false);
+    }
     mFlags |= kFlagTalkChanged;
 }
 

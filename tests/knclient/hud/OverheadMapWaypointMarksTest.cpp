@@ -10,6 +10,8 @@
 #include "knclient/hud/OverheadMapWaypointMarks.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
+#include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/net/KorvaneBitStream.h"
 #include "knclient/squads/WaypointMapMarkSink.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
@@ -214,6 +216,66 @@ TEST_F(OverheadMapWaypointMarksTest, APromotionDeletesTheExperienceWaypointsTheR
     squads.HandleSquadMemberEvent(promoted);
     EXPECT_EQ(host.waypointRequests, (std::vector<MarkRequest>{{2, 5, kMe, 0}}));
     EXPECT_NE(squads.GetWaypoint(4), nullptr);
+}
+
+class LiveAvatarSquadHost : public hudtest::RecordingSquadHost {
+public:
+    bool GetLiveAvatarPosition(uint32_t characterId, float position[3]) override {
+        if (characterId != liveId) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            position[i] = live[i];
+        }
+        return true;
+    }
+    uint32_t liveId = 0;
+    float live[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// An experience waypoint that follows a member moves with his living
+// avatar every frame (not while it stands at the origin); once he has left
+// the squad the next squad state drops it and the experience centre comes
+// back.
+TEST_F(OverheadMapWaypointMarksTest, FollowedExperienceWaypointsMoveWithTheirMember) {
+    LiveAvatarSquadHost host;
+    ClientSquadHandler squads(host);
+    squads.Initialize();
+    hudtest::AddSquadMember(squads, kMarksSquad, kMe, 0, u"Me");
+    hudtest::AddSquadMember(squads, kMarksSquad, 2001, 1, u"Ana");
+    hudtest::WaypointEvent(squads, 1, kMarksSquad, kMe, 4, 2001);
+    const Waypoint* followed = squads.GetWaypoint(4);
+    ASSERT_NE(followed, nullptr);
+    EXPECT_EQ(followed->GetFollowedMemberSlot(), 1);
+    EXPECT_EQ(squads.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot), nullptr);
+
+    host.liveId = 2001;
+    host.live[0] = 1.0f;
+    host.live[1] = 2.0f;
+    squads.FollowExperienceWaypoints(true);
+    EXPECT_NE(followed->GetPosition()[0], 1.0f);
+    host.live[0] = 500.0f;
+    host.live[1] = 600.0f;
+    squads.Update(0.0f);
+    EXPECT_EQ(followed->GetPosition()[0], 500.0f);
+    EXPECT_EQ(followed->GetPosition()[1], 600.0f);
+    EXPECT_EQ(followed->GetOwner(), 2001u);
+
+    SquadMemberEvent left;
+    left.SetEvent(SquadMemberEvent::kRemoved, kMarksSquad, 2001, 1);
+    squads.HandleSquadMemberEvent(left);
+    SquadState built;
+    built.SetSquadId(kMarksSquad);
+    SquadMemberState me;
+    me.mCharacterId = kMe;
+    ASSERT_TRUE(built.AddMember(me));
+    built.Write();
+    KorvaneBitStream wire(built.GetData(), built.GetSize());
+    SquadState received;
+    received.ReadFrom(wire);
+    squads.HandleSquadState(received);
+    EXPECT_EQ(squads.GetWaypoint(4), nullptr);
+    EXPECT_NE(squads.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot), nullptr);
 }
 
 // The strike's reach is a circle round the player on the orbital layer: a
