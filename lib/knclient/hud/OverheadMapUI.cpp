@@ -13,10 +13,10 @@
 #include "knclient/hud/OverheadMapPopulationList.h"
 #include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
+#include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapTacticalDisplay.h"
 #include "knclient/hud/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/OverheadMapToolbars.h"
-#include "knclient/hud/OverheadMapWaypointMarks.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/UIOverheadMap.h"
@@ -185,10 +185,10 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
         LoadFloorplans(FILE_LOCAL::Find<UIPage>(page, "Floorplans", UITypeId::Page));
         LoadBuildingImages(FILE_LOCAL::Find<UIPage>(page, "ForceDomes", UITypeId::Page), true);
         CreateZoneMaps();
-        mWaypointMarks = std::make_unique<OverheadMapWaypointMarks>(*this);
-        mWaypointMarks->LoadImages(FILE_LOCAL::Find<UIPage>(page, "MiscImages", UITypeId::Page));
-        if (WaypointMapMarkSink::Get() == nullptr) {
-            WaypointMapMarkSink::Install(mWaypointMarks.get());
+        mSquadMarks = std::make_unique<OverheadMapSquadMarks>(*this);
+        mSquadMarks->LoadImages(FILE_LOCAL::Find<UIPage>(page, "MiscImages", UITypeId::Page));
+        if (SquadMapMarks::Get() == nullptr) {
+            SquadMapMarks::Install(mSquadMarks.get());
         }
 
         // The child windows in their order; each attaches to its page.
@@ -374,7 +374,7 @@ void OverheadMapUI::DetachWidget() {
     }
     // The tactical boxes hang in the zone maps' layers.
     mTacticalDisplay.reset();
-    mWaypointMarks.reset();
+    mSquadMarks.reset();
     // The zone data's overlays live in the trees: they go first, so no
     // record keeps a pointer into a deleted map.
     if (!mMapRootList.empty()) {

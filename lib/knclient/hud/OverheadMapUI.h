@@ -26,7 +26,7 @@ class OverheadMapShieldGeneratorInfo;
 class OverheadMapTacticalDisplay;
 class OverheadMapTacticalOverlayControls;
 class OverheadMapToolbar;
-class OverheadMapWaypointMarks;
+class OverheadMapSquadMarks;
 class UIButton;
 class UIGameObjectView;
 class UIImageStyle;
@@ -168,6 +168,12 @@ public:
     void ClearMapStyles();
     const UIImageStyle* GetMapImage(int32_t index) const;
     const UIImageStyle* GetEmpireMapImage(int32_t empire) const;
+    // The member icon of a member slot (0-9); null outside.
+    const UIImageStyle* GetSquadBlip(int32_t slot) const {
+        return slot >= 0 && slot < static_cast<int32_t>(mSquadBlips.size())
+                   ? mSquadBlips[static_cast<size_t>(slot)]
+                   : nullptr;
+    }
     const UIImageStyle* FindBlipImage(std::string_view typeName) const;
     const UIImageStyle* GetVehicleBlipImage(int32_t kind) const;
     const UIImageStyle* GetSoldierBlip() const { return mSoldierBlip; }
@@ -347,7 +353,7 @@ public:
     void CreateStrikeReticle();
     void DeleteStrikeReticle();
     UIOverlayImage* GetStrikeReticle() const { return mStrikeReticle; }
-    OverheadMapWaypointMarks* GetWaypointMarks() const { return mWaypointMarks.get(); }
+    OverheadMapSquadMarks* GetSquadMarks() const { return mSquadMarks.get(); }
     // False, with a chat line saying why, when a respawn in another zone
     // is refused: the zone is locked (for a player without empire also its
     // second lock), or full (or, when asked, full for the player's empire).
@@ -653,7 +659,7 @@ private:
     std::unique_ptr<OverheadMapTacticalDisplay> mTacticalDisplay;
     // The squad handler's waypoint marks; made on attach, when the handler's
     // map pass starts placing them.
-    std::unique_ptr<OverheadMapWaypointMarks> mWaypointMarks;
+    std::unique_ptr<OverheadMapSquadMarks> mSquadMarks;
 
     // Style tables, borrowed from the markup.
     std::array<const UITextStyle*, 3> mTextStyles{};

@@ -7,8 +7,8 @@
 #include "core/FileLocal.h"
 
 #include "knclient/hud/MapSquadLink.h"
+#include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/OverheadMapWaypointMarks.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
@@ -45,8 +45,8 @@ bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& messa
         (widget != mMapWindow && widget != mMapView)) {
         return false;
     }
-    if (mWaypointMarks != nullptr) {
-        mWaypointMarks->HighlightOffAll();
+    if (mSquadMarks != nullptr) {
+        mSquadMarks->HighlightOffAll();
     }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
@@ -54,8 +54,8 @@ bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& messa
         return true;
     }
     const int32_t marked =
-        mWaypointMarks != nullptr
-            ? mWaypointMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
+        mSquadMarks != nullptr
+            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
             : -1;
     if (marked >= 0 && marked != squads->GetOwnLazeWaypointSlot() &&
         marked != FILE_LOCAL::kPersonalSlot) {
@@ -78,8 +78,8 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
         (widget != mMapWindow && widget != mMapView)) {
         return false;
     }
-    if (mWaypointMarks != nullptr) {
-        mWaypointMarks->HighlightOffAll();
+    if (mSquadMarks != nullptr) {
+        mSquadMarks->HighlightOffAll();
     }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
@@ -90,8 +90,8 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
     // Only the squad's own two experience marks count (the centre mark and
     // other squads' marks are never the player's to delete).
     const int32_t marked =
-        mWaypointMarks != nullptr
-            ? mWaypointMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), true)
+        mSquadMarks != nullptr
+            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), true)
             : -1;
     const int32_t markedIndex = marked >= 0 && marked < FILE_LOCAL::kSquadSlots
                                     ? marked % FILE_LOCAL::kSquadWaypointPlaces
@@ -135,16 +135,16 @@ bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessag
         return true;
     }
     const int32_t marked =
-        mWaypointMarks != nullptr
-            ? mWaypointMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
+        mSquadMarks != nullptr
+            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
             : -1;
     if (marked >= 0 && marked == squads->GetOwnLazeWaypointSlot()) {
-        mWaypointMarks->GetMark(marked)->SetHighlighted(false);
+        mSquadMarks->GetMark(marked)->SetHighlighted(false);
         (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));
         return true;
     }
     if (marked == FILE_LOCAL::kPersonalSlot) {
-        mWaypointMarks->GetMark(marked)->SetHighlighted(false);
+        mSquadMarks->GetMark(marked)->SetHighlighted(false);
         squads->ClearPersonalWaypoint();
         return true;
     }

@@ -100,6 +100,7 @@ void ClientSquadHandler::Update(float dt) {
     FollowExperienceWaypoints(true);
     UpdateWaypointMarkers(false);
     UpdateWaypointMapMarkers();
+    UpdateMemberMapIcons();
 }
 
 std::vector<SquadMember*> ClientSquadHandler::GetFrameMembers() const {

@@ -24,7 +24,7 @@ class SquadMember;
 class SquadPlatoon;
 class VoiceHostInfo;
 class Waypoint;
-class WaypointMapMarkSink;
+class SquadMapMarks;
 struct WaypointMapMark;
 
 namespace platform::voice {
@@ -260,6 +260,10 @@ public:
     bool GetWaypointMapMark(int32_t slot, WaypointMapMark& mark) const;
     // Every map mark loses its highlight.
     void HighlightOffAllMarkers();
+    // The member icon pass (every frame): every member of the platoon (else
+    // of the squad) stands on the overhead map, the player's own hidden.
+    void UpdateMemberMapIcons();
+    void HighlightOffSquadMembers();
     // The slot of the player's own laze waypoint while it holds one; -1
     // otherwise.
     int32_t GetOwnLazeWaypointSlot() const;

@@ -282,6 +282,7 @@ void ClientSquadHandler::HandleSquadMemberEvent(const SquadMemberEvent& message)
                 }
             }
             member->SetSlot(0);
+            HighlightOffSquadMembers();
             if (inSquad && isLocal) {
                 // The new leader's rank may not allow the experience
                 // waypoints his predecessor set.

@@ -7,9 +7,10 @@
 #include <array>
 #include <string>
 
+#include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
-#include "knclient/squads/WaypointMapMarkSink.h"
+#include "knclient/squads/SquadMapMarks.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
@@ -38,7 +39,7 @@ struct MarkerRow {
     uint32_t mapFlash = 0;
 };
 
-WaypointMapMarkSink* gMapMarkSink = nullptr;
+SquadMapMarks* gMapMarkSink = nullptr;
 
 // The squad rows of one platoon position: four squad waypoints, two
 // experience waypoints, ten laze waypoints.
@@ -125,12 +126,12 @@ WaypointLabelImage LabelImageOf(uint32_t flags) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-WaypointMapMarkSink* WaypointMapMarkSink::Get() {
+SquadMapMarks* SquadMapMarks::Get() {
     return FILE_LOCAL::gMapMarkSink;
 }
 
-void WaypointMapMarkSink::Install(WaypointMapMarkSink* sink) {
-    FILE_LOCAL::gMapMarkSink = sink;
+void SquadMapMarks::Install(SquadMapMarks* marks) {
+    FILE_LOCAL::gMapMarkSink = marks;
 }
 
 const char* ClientSquadHandler::GetWaypointMarkerName(int32_t slot) {
@@ -234,7 +235,7 @@ bool ClientSquadHandler::GetWaypointMapMark(int32_t slot, WaypointMapMark& mark)
 }
 
 void ClientSquadHandler::UpdateWaypointMapMarkers() {
-    WaypointMapMarkSink* map = WaypointMapMarkSink::Get();
+    SquadMapMarks* map = SquadMapMarks::Get();
     if (map == nullptr) {
         return;
     }
@@ -249,7 +250,7 @@ void ClientSquadHandler::UpdateWaypointMapMarkers() {
 }
 
 void ClientSquadHandler::HighlightOffAllMarkers() {
-    if (WaypointMapMarkSink* map = WaypointMapMarkSink::Get()) {
+    if (SquadMapMarks* map = SquadMapMarks::Get()) {
         map->HighlightOffAll();
     }
 }
@@ -296,5 +297,33 @@ void ClientSquadHandler::ValidateExpWaypoints() {
         if (!permitted) {
             (void)RequestDeleteWaypoint(index);
         }
+    }
+}
+
+void ClientSquadHandler::UpdateMemberMapIcons() {
+    SquadMapMarks* map = SquadMapMarks::Get();
+    if (map == nullptr) {
+        return;
+    }
+    map->BeginMemberIcons();
+    const uint32_t self = GetLocalDatabaseId();
+    for (SquadMember* member : GetFrameMembers()) {
+        SquadMemberIcon icon;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        (void)member->GetPosition(position);
+        icon.zone = member->GetZone();
+        icon.x = position[0];
+        icon.y = position[1];
+        icon.slot = member->GetSlot();
+        icon.colour = static_cast<const ClientSquadMember*>(member)->GetColor();
+        icon.hidden = member->GetCharacterId() == self;
+        map->ShowMemberIcon(member->GetCharacterId(), icon);
+    }
+    map->EndMemberIcons();
+}
+
+void ClientSquadHandler::HighlightOffSquadMembers() {
+    if (SquadMapMarks* map = SquadMapMarks::Get()) {
+        map->HighlightOffMemberIcons();
     }
 }

@@ -46,20 +46,43 @@ struct WaypointMapMark {
     uint32_t flashColour = 0xFFFFFFFFu;
 };
 
-// The overhead map's side of the squad handler's map mark pass: the handler
-// decides every frame which of its 59 waypoint slots show and how; the map
-// owns the images.  The map installs itself while it is attached; without
-// one the pass does nothing.
-class WaypointMapMarkSink {
+// A squad or platoon member as the overhead map shows him.
+struct SquadMemberIcon {
+    int32_t zone = 0;
+    // World units.
+    float x = 0.0f;
+    float y = 0.0f;
+    // Member slot 0-9 (the icon image).
+    int32_t slot = 0;
+    // ARGB: the colour of his squad's platoon position.
+    uint32_t colour = 0xFFFFFFFFu;
+    // The player's own soldier: his arrow shows him, not an icon.
+    bool hidden = false;
+};
+
+// The overhead map's side of the squad handler's map passes: every frame
+// the handler decides which of its 59 waypoint slots show a mark and how,
+// and where each member's icon stands; the map owns the images.  The map
+// installs itself while it is attached; without one the passes do nothing.
+class SquadMapMarks {
 public:
-    virtual ~WaypointMapMarkSink() = default;
+    virtual ~SquadMapMarks() = default;
     // Shows (or moves) the slot's mark.
     virtual void ShowMark(int32_t slot, const WaypointMapMark& mark) = 0;
     // Takes the slot's mark off the map.
     virtual void HideMark(int32_t slot) = 0;
     // Every mark loses its highlight.
     virtual void HighlightOffAll() = 0;
+    // One member icon pass: the icons shown between the two calls stay,
+    // every other icon leaves the map.
+    virtual void BeginMemberIcons() {}
+    virtual void ShowMemberIcon(uint32_t characterId, const SquadMemberIcon& icon) {
+        (void)characterId, (void)icon;
+    }
+    virtual void EndMemberIcons() {}
+    // Every member icon loses its highlight.
+    virtual void HighlightOffMemberIcons() {}
 
-    static WaypointMapMarkSink* Get();
-    static void Install(WaypointMapMarkSink* sink);
+    static SquadMapMarks* Get();
+    static void Install(SquadMapMarks* marks);
 };

@@ -1,5 +1,6 @@
-#include "knclient/hud/OverheadMapWaypointMarks.h"
+#include "knclient/hud/OverheadMapSquadMarks.h"
 
+#include <iterator>
 #include <string>
 
 #include "knclient/hud/OverheadMapUI.h"
@@ -32,14 +33,14 @@ const UIImageStyle* WaypointImageOf(UIPage* page, const char* name) {
 std::unique_ptr<UIOverlayClampedImage> MakeMarkImage(bool enabled) {
     auto image = std::make_unique<UIOverlayClampedImage>(nullptr, enabled);
     image->mClampMode = UIOverlayClampedImage::kBoxAlongRay;
-    image->mMargin = OverheadMapWaypointMarks::kEdgeMargin;
+    image->mMargin = OverheadMapSquadMarks::kEdgeMargin;
     return image;
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-OverheadMapWaypointMarks::OverheadMapWaypointMarks(OverheadMapUI& map) : mMap(map) {
+OverheadMapSquadMarks::OverheadMapSquadMarks(OverheadMapUI& map) : mMap(map) {
     for (Slot& slot : mSlots) {
         slot.mark = FILE_LOCAL::MakeMarkImage(true);
         // The highlight shows the waypoints the player may change.
@@ -49,13 +50,13 @@ OverheadMapWaypointMarks::OverheadMapWaypointMarks(OverheadMapUI& map) : mMap(ma
     }
 }
 
-OverheadMapWaypointMarks::~OverheadMapWaypointMarks() {
-    if (WaypointMapMarkSink::Get() == this) {
-        WaypointMapMarkSink::Install(nullptr);
+OverheadMapSquadMarks::~OverheadMapSquadMarks() {
+    if (SquadMapMarks::Get() == this) {
+        SquadMapMarks::Install(nullptr);
     }
 }
 
-void OverheadMapWaypointMarks::LoadImages(UIPage* misc) {
+void OverheadMapSquadMarks::LoadImages(UIPage* misc) {
     for (size_t i = 0; i < mMarkImages.size(); ++i) {
         mMarkImages[i] = FILE_LOCAL::WaypointImageOf(misc, FILE_LOCAL::kMarkImageNames[i]);
     }
@@ -64,19 +65,19 @@ void OverheadMapWaypointMarks::LoadImages(UIPage* misc) {
     }
 }
 
-const UIImageStyle* OverheadMapWaypointMarks::MarkImage(WaypointMarkImage image) const {
+const UIImageStyle* OverheadMapSquadMarks::MarkImage(WaypointMarkImage image) const {
     const auto index = static_cast<size_t>(image);
     const UIImageStyle* style = index < mMarkImages.size() ? mMarkImages[index] : nullptr;
     return style != nullptr ? style : mMarkImages[0];
 }
 
-const UIImageStyle* OverheadMapWaypointMarks::LabelImage(WaypointLabelImage label) const {
+const UIImageStyle* OverheadMapSquadMarks::LabelImage(WaypointLabelImage label) const {
     const auto index = static_cast<size_t>(label);
     const UIImageStyle* style = index < mLabelImages.size() ? mLabelImages[index] : nullptr;
     return style != nullptr ? style : mLabelImages[0];
 }
 
-void OverheadMapWaypointMarks::ShowMark(int32_t slot, const WaypointMapMark& mark) {
+void OverheadMapSquadMarks::ShowMark(int32_t slot, const WaypointMapMark& mark) {
     if (slot < 0 || slot >= kSlotCount) {
         return;
     }
@@ -138,7 +139,7 @@ void OverheadMapWaypointMarks::ShowMark(int32_t slot, const WaypointMapMark& mar
     }
 }
 
-void OverheadMapWaypointMarks::HideMark(int32_t slot) {
+void OverheadMapSquadMarks::HideMark(int32_t slot) {
     if (slot < 0 || slot >= kSlotCount) {
         return;
     }
@@ -147,14 +148,14 @@ void OverheadMapWaypointMarks::HideMark(int32_t slot) {
     entry.label->SetParent(nullptr);
 }
 
-void OverheadMapWaypointMarks::HighlightOffAll() {
+void OverheadMapSquadMarks::HighlightOffAll() {
     for (Slot& entry : mSlots) {
         entry.mark->SetHighlighted(false);
     }
 }
 
-int32_t OverheadMapWaypointMarks::FindMarkAt(uint32_t zone, UIFloatPoint point,
-                                             bool experience) const {
+int32_t OverheadMapSquadMarks::FindMarkAt(uint32_t zone, UIFloatPoint point,
+                                          bool experience) const {
     UIOverlayLayer* layer = mMap.GetLayer(zone, experience ? kExperienceLayer : kWaypointLayer);
     UIOverlayObject* picked = layer != nullptr ? layer->PickAt(point, true, nullptr) : nullptr;
     if (picked == nullptr) {
@@ -168,15 +169,66 @@ int32_t OverheadMapWaypointMarks::FindMarkAt(uint32_t zone, UIFloatPoint point,
     return -1;
 }
 
-UIOverlayClampedImage* OverheadMapWaypointMarks::GetMark(int32_t slot) const {
+UIOverlayClampedImage* OverheadMapSquadMarks::GetMark(int32_t slot) const {
     return slot >= 0 && slot < kSlotCount ? mSlots[static_cast<size_t>(slot)].mark.get() : nullptr;
 }
 
-UIOverlayClampedImage* OverheadMapWaypointMarks::GetLabel(int32_t slot) const {
+UIOverlayClampedImage* OverheadMapSquadMarks::GetLabel(int32_t slot) const {
     return slot >= 0 && slot < kSlotCount ? mSlots[static_cast<size_t>(slot)].label.get() : nullptr;
 }
 
-bool OverheadMapWaypointMarks::IsShown(int32_t slot) const {
+bool OverheadMapSquadMarks::IsShown(int32_t slot) const {
     const UIOverlayClampedImage* mark = GetMark(slot);
     return mark != nullptr && mark->GetParent() != nullptr;
+}
+
+void OverheadMapSquadMarks::BeginMemberIcons() {
+    for (auto& [id, icon] : mMemberIcons) {
+        icon.seen = false;
+    }
+}
+
+void OverheadMapSquadMarks::ShowMemberIcon(uint32_t characterId, const SquadMemberIcon& icon) {
+    MemberIcon& entry = mMemberIcons[characterId];
+    entry.seen = true;
+    if (entry.image == nullptr) {
+        entry.image = std::make_unique<UIOverlayImage>(nullptr, true);
+        entry.image->SetColor(0xFFFFFFFFu, true);
+    }
+    UIOverlayImage& image = *entry.image;
+    UIOverlayLayer* layer =
+        icon.zone > 0 ? mMap.GetLayer(static_cast<uint32_t>(icon.zone), kSquadLayer) : nullptr;
+    if (layer == nullptr) {
+        image.SetParent(nullptr);
+        return;
+    }
+    if (image.GetNormalColor() != icon.colour) {
+        image.SetColor(icon.colour, false);
+    }
+    image.mStyle = mMap.GetSquadBlip(icon.slot);
+    const float world[2] = {icon.x, icon.y};
+    float point[2] = {icon.x, icon.y};
+    mMap.WorldToMapPoint(world, point);
+    image.SetPosition({point[0], point[1]});
+    image.FitToStyle();
+    image.mKey = characterId;
+    image.SetVisible(!icon.hidden);
+    image.SetParent(layer);
+}
+
+void OverheadMapSquadMarks::EndMemberIcons() {
+    for (auto it = mMemberIcons.begin(); it != mMemberIcons.end();) {
+        it = it->second.seen ? std::next(it) : mMemberIcons.erase(it);
+    }
+}
+
+void OverheadMapSquadMarks::HighlightOffMemberIcons() {
+    for (auto& [id, icon] : mMemberIcons) {
+        icon.image->SetHighlighted(false);
+    }
+}
+
+UIOverlayImage* OverheadMapSquadMarks::GetMemberIcon(uint32_t characterId) const {
+    const auto found = mMemberIcons.find(characterId);
+    return found != mMemberIcons.end() ? found->second.image.get() : nullptr;
 }

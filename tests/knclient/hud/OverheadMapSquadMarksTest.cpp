@@ -6,15 +6,16 @@
 #include <cmath>
 #include <vector>
 
+#include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/OverheadMapWaypointMarks.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/net/KorvaneBitStream.h"
-#include "knclient/squads/WaypointMapMarkSink.h"
+#include "knclient/squads/SquadMapMarks.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
+#include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knshare/Waypoint.h"
@@ -30,9 +31,9 @@ constexpr uint32_t kMarksSquad = 7;
 constexpr uint32_t kMe = hudtest::RecordingSquadHost::kSelf;
 using MarkRequest = hudtest::RecordingSquadHost::WaypointRequest;
 
-class OverheadMapWaypointMarksTest : public hudtest::HUDFixture {
+class OverheadMapSquadMarksTest : public hudtest::HUDFixture {
 protected:
-    OverheadMapWaypointMarksTest() { map = hud != nullptr ? hud->GetOverheadMap() : nullptr; }
+    OverheadMapSquadMarksTest() { map = hud != nullptr ? hud->GetOverheadMap() : nullptr; }
     void ShowContinent() {
         ASSERT_NE(map, nullptr);
         (void)map->SetVisible(true);
@@ -58,15 +59,15 @@ protected:
 // on its zone's waypoint layer (experience rows on theirs) with the row's
 // image, label, place and colours, highlighted where the player may change
 // the waypoint, and leaves the map with its waypoint.
-TEST_F(OverheadMapWaypointMarksTest, EachSlotShowsItsRowsMarkOnItsZonesLayer) {
+TEST_F(OverheadMapSquadMarksTest, EachSlotShowsItsRowsMarkOnItsZonesLayer) {
     hudtest::RecordingSquadHost host;
     host.commandRank = 1;
     ClientSquadHandler squads(host);
     squads.Initialize();
     hudtest::AddSquadMember(squads, kMarksSquad, kMe, 0, u"Me");
     ShowContinent();
-    ASSERT_NE(map->GetWaypointMarks(), nullptr);
-    EXPECT_EQ(WaypointMapMarkSink::Get(), map->GetWaypointMarks());
+    ASSERT_NE(map->GetSquadMarks(), nullptr);
+    EXPECT_EQ(SquadMapMarks::Get(), map->GetSquadMarks());
 
     const float at[3] = {1000.0f, 2000.0f, 0.0f};
     const auto zone = static_cast<int32_t>(kMarksZone);
@@ -102,7 +103,7 @@ TEST_F(OverheadMapWaypointMarksTest, EachSlotShowsItsRowsMarkOnItsZonesLayer) {
         {56, false, I::kWaypoint, L::kHomeBase, P::kRaised, false, 0xC0007700, 0xFFFFFFFF},
         {58, false, I::kWaypoint, L::kDefault, P::kRaised, false, 0xC0FF80FF, 0xFFFFFFFF},
     };
-    OverheadMapWaypointMarks* marks = map->GetWaypointMarks();
+    OverheadMapSquadMarks* marks = map->GetSquadMarks();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.slot);
         WaypointMapMark mark;
@@ -116,8 +117,8 @@ TEST_F(OverheadMapWaypointMarksTest, EachSlotShowsItsRowsMarkOnItsZonesLayer) {
         EXPECT_EQ(mark.colour, row.colour);
         EXPECT_EQ(mark.flashColour, row.flash);
         UIOverlayLayer* layer =
-            map->GetLayer(kMarksZone, row.experience ? OverheadMapWaypointMarks::kExperienceLayer
-                                                     : OverheadMapWaypointMarks::kWaypointLayer);
+            map->GetLayer(kMarksZone, row.experience ? OverheadMapSquadMarks::kExperienceLayer
+                                                     : OverheadMapSquadMarks::kWaypointLayer);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(marks->GetMark(row.slot)->GetParent(), layer);
         EXPECT_EQ(marks->GetLabel(row.slot)->GetParent(), layer);
@@ -144,7 +145,7 @@ TEST_F(OverheadMapWaypointMarksTest, EachSlotShowsItsRowsMarkOnItsZonesLayer) {
 // A click on a waypoint's mark deletes that waypoint; the right button sets
 // the player's personal waypoint, clears it on its mark and deletes his own
 // laze waypoint on its mark.
-TEST_F(OverheadMapWaypointMarksTest, ClicksOnMarksDeleteTheirWaypoints) {
+TEST_F(OverheadMapSquadMarksTest, ClicksOnMarksDeleteTheirWaypoints) {
     hudtest::RecordingSquadHost host;
     host.commandRank = 1;
     ClientSquadHandler squads(host);
@@ -200,7 +201,7 @@ public:
 
 // A promotion that leaves the new leader below the second experience
 // waypoint's rank asks the server to delete it; the first stays.
-TEST_F(OverheadMapWaypointMarksTest, APromotionDeletesTheExperienceWaypointsTheRankForbids) {
+TEST_F(OverheadMapSquadMarksTest, APromotionDeletesTheExperienceWaypointsTheRankForbids) {
     PropertiesSquadHost host;
     host.commandRank = 2;
     ClientSquadHandler squads(host);
@@ -237,7 +238,7 @@ public:
 // avatar every frame (not while it stands at the origin); once he has left
 // the squad the next squad state drops it and the experience centre comes
 // back.
-TEST_F(OverheadMapWaypointMarksTest, FollowedExperienceWaypointsMoveWithTheirMember) {
+TEST_F(OverheadMapSquadMarksTest, FollowedExperienceWaypointsMoveWithTheirMember) {
     LiveAvatarSquadHost host;
     ClientSquadHandler squads(host);
     squads.Initialize();
@@ -278,10 +279,57 @@ TEST_F(OverheadMapWaypointMarksTest, FollowedExperienceWaypointsMoveWithTheirMem
     EXPECT_NE(squads.GetWaypoint(ClientSquadHandler::kExperienceCentreSlot), nullptr);
 }
 
+// Every member of the squad stands on the squad layer of his zone as his
+// slot's icon in his squad's colour; the player's own icon is hidden, and a
+// member who left loses his.
+TEST_F(OverheadMapSquadMarksTest, MembersStandOnTheMapAsIcons) {
+    hudtest::RecordingSquadHost host;
+    ClientSquadHandler squads(host);
+    squads.Initialize();
+    hudtest::AddSquadMember(squads, kMarksSquad, kMe, 0, u"Me");
+    hudtest::AddSquadMember(squads, kMarksSquad, 2001, 3, u"Ana");
+    SquadState built;
+    built.SetSquadId(kMarksSquad);
+    SquadMemberState ana;
+    ana.mCharacterId = 2001;
+    ana.mMemberValue = kMarksZone;
+    ana.mPosition[0] = 1200.0f;
+    ana.mPosition[1] = 3400.0f;
+    SquadMemberState me;
+    me.mCharacterId = kMe;
+    me.mMemberValue = kMarksZone;
+    ASSERT_TRUE(built.AddMember(ana));
+    ASSERT_TRUE(built.AddMember(me));
+    built.Write();
+    KorvaneBitStream wire(built.GetData(), built.GetSize());
+    SquadState received;
+    received.ReadFrom(wire);
+    squads.HandleSquadState(received);
+    squads.UpdateMemberMapIcons();
+
+    OverheadMapSquadMarks* marks = map->GetSquadMarks();
+    UIOverlayImage* icon = marks->GetMemberIcon(2001);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetParent(), map->GetLayer(kMarksZone, OverheadMapSquadMarks::kSquadLayer));
+    EXPECT_NEAR(icon->GetPosition().x, 1200.0f, 1e-3f);
+    EXPECT_NEAR(icon->GetPosition().y, 3400.0f, 1e-3f);
+    EXPECT_TRUE(icon->IsVisible());
+    EXPECT_EQ(icon->mStyle, map->GetSquadBlip(3));
+    EXPECT_EQ(icon->GetNormalColor(), 0xFFFFDC00u);
+    ASSERT_NE(marks->GetMemberIcon(kMe), nullptr);
+    EXPECT_FALSE(marks->GetMemberIcon(kMe)->IsVisible());
+
+    SquadMemberEvent left;
+    left.SetEvent(SquadMemberEvent::kRemoved, kMarksSquad, 2001, 3);
+    squads.HandleSquadMemberEvent(left);
+    squads.UpdateMemberMapIcons();
+    EXPECT_EQ(marks->GetMemberIcon(2001), nullptr);
+}
+
 // The strike's reach is a circle round the player on the orbital layer: a
 // click inside it chooses the target, outside nothing; it goes with the
 // mode.
-TEST_F(OverheadMapWaypointMarksTest, StrikeClicksChooseATargetOnlyWithinReach) {
+TEST_F(OverheadMapSquadMarksTest, StrikeClicksChooseATargetOnlyWithinReach) {
     ASSERT_NE(map, nullptr);
     (void)map->SetVisible(true);
     map->EnterOrbitalStrikeMode();
@@ -317,7 +365,7 @@ TEST_F(OverheadMapWaypointMarksTest, StrikeClicksChooseATargetOnlyWithinReach) {
 // In drop-pod selection a click on another empire's sanctuary is taken and
 // selects nothing; a continent a pod may reach is shown, and a double-click
 // leaves the interstellar page for it.
-TEST_F(OverheadMapWaypointMarksTest, DropPodChoiceSkipsOtherEmpiresSanctuaries) {
+TEST_F(OverheadMapSquadMarksTest, DropPodChoiceSkipsOtherEmpiresSanctuaries) {
     ASSERT_NE(map, nullptr);
     (void)map->SetVisible(true);
     map->EnterDropPodMode();
