@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "core/StringRef.h"
 #include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
+#include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/squads/SquadMapMarks.h"
@@ -18,6 +22,7 @@
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knshare/Waypoint.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIManager.h"
@@ -30,6 +35,13 @@ constexpr uint32_t kMarksZone = 4;
 constexpr uint32_t kMarksSquad = 7;
 constexpr uint32_t kMe = hudtest::RecordingSquadHost::kSelf;
 using MarkRequest = hudtest::RecordingSquadHost::WaypointRequest;
+
+// Counts the codes the map broadcasts to the object manager's observers.
+class CodeCounter : public GameObjectObserver {
+public:
+    void NotifyObjectChanged(GameObjectMessage* message) override { ++counts[message->mCode]; }
+    std::map<uint32_t, int> counts;
+};
 
 class OverheadMapSquadMarksTest : public hudtest::HUDFixture {
 protected:
@@ -389,6 +401,49 @@ TEST_F(OverheadMapSquadMarksTest, DropPodChoiceSkipsOtherEmpiresSanctuaries) {
     (void)map->OnMessage(open->star, UIMessage::Make(UIMessage::LeftDoubleClick, UIPoint(5, 5)));
     EXPECT_FALSE(map->IsInterstellarViewShown());
     EXPECT_EQ(map->GetSelectedZone(), kMarksZone);
+}
+
+// A double-click on a warp gate of the continent view shows the continent
+// at its far end and broadcasts 286; elsewhere it does neither.
+TEST_F(OverheadMapSquadMarksTest, AWarpgateDoubleClickShowsTheFarContinent) {
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    uint32_t far = 0;
+    for (int32_t zone : GetZoneNumberList()) {
+        if (zone != static_cast<int32_t>(kMarksZone) && !IsSanctuaryZone(zone) &&
+            map->GetZoneMap(static_cast<uint32_t>(zone)) != nullptr) {
+            far = static_cast<uint32_t>(zone);
+            break;
+        }
+    }
+    ASSERT_NE(far, 0u);
+    constexpr uint32_t kGate = 77;
+    ASSERT_NE(zones.AddGenericBuildingInformation(kMarksZone, kGate, 51, 0.0f, 0.0f, 0.0f),
+              nullptr);
+    ASSERT_NE(zones.AddGenericBuildingInformation(far, 88, 51, 0.0f, 0.0f, 0.0f), nullptr);
+    zones.OverrideWarpgateLink(kMarksZone, kGate, far, 88);
+    ASSERT_NE(zones.FindWarpgateLink(kMarksZone, kGate), nullptr);
+    ShowContinent();
+    UIOverlayLayer* gates = map->GetLayer(kMarksZone, static_cast<int32_t>(MapLayer::kWarpgate));
+    ASSERT_NE(gates, nullptr);
+    UIOverlayObject* structures = gates->FindChildByName(InternName("warpgate_structure"));
+    ASSERT_NE(structures, nullptr);
+    float at[3];
+    WorldAt(300, 300, at);
+    auto* gate = new UIOverlayImage(structures, true);  // owned by its layer
+    gate->mKey = (kMarksZone << 16) | kGate;
+    gate->SetPosition({at[0], at[1]});
+    gate->SetWorldExtent(-60.0f, 60.0f, -60.0f, 60.0f);
+    CodeCounter codes;
+    ASSERT_TRUE(objects.AddCodeObserver(&codes, OverheadMapUI::kCodeWarpgateChosen));
+
+    Click(UIMessage::LeftDoubleClick, 700, 600);
+    EXPECT_EQ(codes.counts[OverheadMapUI::kCodeWarpgateChosen], 0);
+    EXPECT_EQ(map->GetSelectedZone(), kMarksZone);
+    Click(UIMessage::LeftDoubleClick, 300, 300);
+    EXPECT_EQ(codes.counts[OverheadMapUI::kCodeWarpgateChosen], 1);
+    EXPECT_EQ(map->GetSelectedZone(), far);
+    objects.RemoveCodeObserver(&codes, OverheadMapUI::kCodeWarpgateChosen);
 }
 
 }  // namespace
