@@ -312,6 +312,27 @@ void SessionSquadHandler::RemoveWaypointMarker(const char* name) {
     }
 }
 
+bool SessionSquadHandler::GetLiveAvatarPosition(uint32_t characterId, float position[3]) {
+    GameObjectManager* objects = mGame.GetObjectManager();
+    if (objects == nullptr || characterId == 0) {
+        return false;
+    }
+    std::vector<GameObject*> avatars;
+    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Avatar), avatars);
+    for (GameObject* object : avatars) {
+        const auto* avatar = dynamic_cast<const Avatar*>(object);
+        if (avatar != nullptr && avatar->GetDatabaseId() == characterId &&
+            avatar->GetHealth() > 0.0f) {
+            const Vector3d& at = avatar->GetPosition();
+            position[0] = static_cast<float>(at.x);
+            position[1] = static_cast<float>(at.y);
+            position[2] = static_cast<float>(at.z);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t SessionSquadHandler::GetCurrentZone() {
     return mGame.GetZone();
 }

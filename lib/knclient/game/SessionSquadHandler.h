@@ -74,6 +74,7 @@ public:
                            uint32_t colour) override;
     void RemoveWaypointMarker(const char* name) override;
     int32_t GetCurrentZone() override;
+    bool GetLiveAvatarPosition(uint32_t characterId, float position[3]) override;
     void ShowPlatoonInvitation(const std::u16string& name) override;
     void HidePlatoonInvitation() override;
 

@@ -92,3 +92,22 @@ int32_t HUDMapSquadLink::GetAllowedExperienceWaypoints() {
     ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
     return squads != nullptr ? squads->GetAllowedExperienceWaypoints() : 1;
 }
+
+void HUDMapSquadLink::SetPersonalWaypoint(uint32_t zone, float x, float y) {
+    if (ClientSquadHandler* squads = ClientSquadHandler::GetInstance()) {
+        const float position[3] = {x, y, 0.0f};
+        squads->SetWaypoint(ClientSquadHandler::kPersonalWaypointSlot, position,
+                            static_cast<int32_t>(zone));
+    }
+}
+
+void HUDMapSquadLink::ClearPersonalWaypoint() {
+    if (ClientSquadHandler* squads = ClientSquadHandler::GetInstance()) {
+        squads->ClearWaypoint(ClientSquadHandler::kPersonalWaypointSlot);
+    }
+}
+
+int32_t HUDMapSquadLink::GetOwnLazeWaypointSlot() {
+    ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    return squads != nullptr ? squads->GetOwnLazeWaypointSlot() : -1;
+}

@@ -22,4 +22,7 @@ public:
     bool HasSquadWaypoint(int32_t index) override;
     int32_t GetSquadMemberCount() override;
     int32_t GetAllowedExperienceWaypoints() override;
+    void SetPersonalWaypoint(uint32_t zone, float x, float y) override;
+    void ClearPersonalWaypoint() override;
+    int32_t GetOwnLazeWaypointSlot() override;
 };

@@ -67,6 +67,15 @@ public:
     virtual int32_t GetSquadMemberCount() { return 0; }
     // How many experience waypoints the player may place (1 or 2).
     virtual int32_t GetAllowedExperienceWaypoints() { return 1; }
+    // The player's personal waypoint (his local slot 48): set at the point
+    // of the zone, or cleared.
+    virtual void SetPersonalWaypoint(uint32_t zone, float x, float y) {
+        (void)zone, (void)x, (void)y;
+    }
+    virtual void ClearPersonalWaypoint() {}
+    // The local waypoint slot of the player's own laze waypoint while it
+    // holds one; -1 otherwise.
+    virtual int32_t GetOwnLazeWaypointSlot() { return -1; }
 
     static MapSquadLink* Get();
     static void Install(MapSquadLink* link);

@@ -69,6 +69,10 @@ int32_t PlanetIdOf(UIWidget* widget, bool& isStar) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+int32_t OverheadMapUI::PlanetIdOfWidget(UIWidget* widget, bool& isStar) {
+    return FILE_LOCAL::PlanetIdOf(widget, isStar);
+}
+
 // --- zone states --------------------------------------------------------------------
 
 void OverheadMapUI::SetZoneState(uint32_t zone, int32_t bit, bool on) {

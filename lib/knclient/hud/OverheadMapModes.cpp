@@ -253,6 +253,8 @@ void OverheadMapUI::EnterOrbitalStrikeMode() {
     const bool shared = IsSharedMapDataId(GetZoneMapDataId(static_cast<int32_t>(zone)));
     mZoomLevel = shared ? 2 : 6;
     ApplyZoom();
+    RefreshLayers();
+    CreateStrikeReticle();
     mInputState &= ~kInputStrikeTarget;
     RefreshLayers();
 }
@@ -262,6 +264,7 @@ void OverheadMapUI::LeaveOrbitalStrikeMode(bool close) {
         return;
     }
     mModeFlags &= ~kModeOrbitalStrike;
+    DeleteStrikeReticle();
     RefreshLayers();
     CloseMapWhenAsked(close);
 }
@@ -284,6 +287,7 @@ void OverheadMapUI::UploadStrikeCoordinates() {
     }
     if ((mModeFlags & kModeOrbitalStrike) != 0) {
         mModeFlags &= ~kModeOrbitalStrike;
+        DeleteStrikeReticle();
         RefreshLayers();
         CloseMapWhenAsked(true);
     }

@@ -13,6 +13,7 @@
 #include "knclient/hud/OverheadMapPopulationList.h"
 #include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
+#include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapTacticalDisplay.h"
 #include "knclient/hud/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/OverheadMapToolbars.h"
@@ -184,6 +185,11 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
         LoadFloorplans(FILE_LOCAL::Find<UIPage>(page, "Floorplans", UITypeId::Page));
         LoadBuildingImages(FILE_LOCAL::Find<UIPage>(page, "ForceDomes", UITypeId::Page), true);
         CreateZoneMaps();
+        mSquadMarks = std::make_unique<OverheadMapSquadMarks>(*this);
+        mSquadMarks->LoadImages(FILE_LOCAL::Find<UIPage>(page, "MiscImages", UITypeId::Page));
+        if (SquadMapMarks::Get() == nullptr) {
+            SquadMapMarks::Install(mSquadMarks.get());
+        }
 
         // The child windows in their order; each attaches to its page.
         auto attach = [&](std::unique_ptr<HUDWindow> window, const char* path) -> HUDWindow* {
@@ -368,6 +374,7 @@ void OverheadMapUI::DetachWidget() {
     }
     // The tactical boxes hang in the zone maps' layers.
     mTacticalDisplay.reset();
+    mSquadMarks.reset();
     // The zone data's overlays live in the trees: they go first, so no
     // record keeps a pointer into a deleted map.
     if (!mMapRootList.empty()) {
@@ -381,6 +388,7 @@ void OverheadMapUI::DetachWidget() {
     // The markers go with their layers; the own arrow leaves its layer first.
     mAvatarMarker.reset();
     mStrikeMarker = nullptr;
+    mStrikeReticle = nullptr;
     mRespawnMarkers.clear();
     mRespawnZones.clear();
     mMapRootList.clear();
@@ -561,7 +569,10 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
             break;
     }
     bool consumed = false;
-    if ((mModeFlags & kModeRespawnSelect) != 0) {
+    if ((mModeFlags & kModeDroppod) != 0) {
+        consumed = HandleDropPodClick(widget, message);
+    }
+    if (!consumed && (mModeFlags & kModeRespawnSelect) != 0) {
         consumed = HandleRespawnClick(widget, message);
     }
     if (!consumed) {
@@ -579,11 +590,20 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     if (!consumed && (mModeFlags & kModeExpWaypoints) != 0) {
         consumed = HandleXPWaypointClick(widget, message);
     }
+    if (!consumed && (mModeFlags & kModeOrbitalStrike) != 0) {
+        consumed = HandleStrikeClick(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandlePersonalWaypointClick(widget, message);
+    }
     if (!consumed) {
         consumed = HandleEquipmentDoubleClick(widget, message);
     }
     if (!consumed) {
         consumed = HandleFacilityDoubleClick(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandleWarpgateDoubleClick(widget, message);
     }
     if (!consumed && message.kind == UIMessage::MouseWheel && widget != nullptr &&
         (widget == mMapWindow || widget == mMapView)) {

@@ -26,6 +26,7 @@ class OverheadMapShieldGeneratorInfo;
 class OverheadMapTacticalDisplay;
 class OverheadMapTacticalOverlayControls;
 class OverheadMapToolbar;
+class OverheadMapSquadMarks;
 class UIButton;
 class UIGameObjectView;
 class UIImageStyle;
@@ -167,6 +168,12 @@ public:
     void ClearMapStyles();
     const UIImageStyle* GetMapImage(int32_t index) const;
     const UIImageStyle* GetEmpireMapImage(int32_t empire) const;
+    // The member icon of a member slot (0-9); null outside.
+    const UIImageStyle* GetSquadBlip(int32_t slot) const {
+        return slot >= 0 && slot < static_cast<int32_t>(mSquadBlips.size())
+                   ? mSquadBlips[static_cast<size_t>(slot)]
+                   : nullptr;
+    }
     const UIImageStyle* FindBlipImage(std::string_view typeName) const;
     const UIImageStyle* GetVehicleBlipImage(int32_t kind) const;
     const UIImageStyle* GetSoldierBlip() const { return mSoldierBlip; }
@@ -318,6 +325,35 @@ public:
     // are set) or its next experience waypoint.
     bool HandleWaypointClick(UIWidget* widget, const UIMessage& message);
     bool HandleXPWaypointClick(UIWidget* widget, const UIMessage& message);
+    // A right release on the map: on the player's own laze waypoint mark it
+    // deletes that waypoint, on his personal waypoint mark it clears it,
+    // elsewhere it sets his personal waypoint there.
+    bool HandlePersonalWaypointClick(UIWidget* widget, const UIMessage& message);
+    // Drop-pod selection (mode bit 0): a continent picked on a global page
+    // is shown when a pod may go there (of the sanctuaries only the
+    // player's own); a left release on the map chooses the landing point
+    // the game finds nearest to it (broadcast 285).
+    bool HandleDropPodClick(UIWidget* widget, const UIMessage& message);
+    // Orbital strike (mode bit 8): a left release inside the strike's reach,
+    // neither on a warp gate nor on a protected facility, chooses the target.
+    bool HandleStrikeClick(UIWidget* widget, const UIMessage& message);
+    // A double-click on a warp gate of the continent view shows the
+    // continent at its far end when that may be shown; 286 is broadcast
+    // either way.
+    bool HandleWarpgateDoubleClick(UIWidget* widget, const UIMessage& message);
+    // The continent a global page's widget stands for; 0 for none (and for a
+    // planet of several continents).
+    uint32_t PickGlobalZone(UIWidget* widget) const;
+    // The warp-gate structure of the zone's map under the mouse; null for
+    // none.
+    UIOverlayObject* PickWarpgateStructure(uint32_t zone) const;
+    // The "PlanetId" of the widget or of one of its two nearest ancestors.
+    static int32_t PlanetIdOfWidget(UIWidget* widget, bool& isStar);
+    // The strike's reach around the player on the orbital layer.
+    void CreateStrikeReticle();
+    void DeleteStrikeReticle();
+    UIOverlayImage* GetStrikeReticle() const { return mStrikeReticle; }
+    OverheadMapSquadMarks* GetSquadMarks() const { return mSquadMarks.get(); }
     // False, with a chat line saying why, when a respawn in another zone
     // is refused: the zone is locked (for a player without empire also its
     // second lock), or full (or, when asked, full for the player's empire).
@@ -621,6 +657,9 @@ private:
     // Exists only while the tactics option is on; its boxes live in the
     // zone maps' layers, so it goes before them.
     std::unique_ptr<OverheadMapTacticalDisplay> mTacticalDisplay;
+    // The squad handler's waypoint marks; made on attach, when the handler's
+    // map pass starts placing them.
+    std::unique_ptr<OverheadMapSquadMarks> mSquadMarks;
 
     // Style tables, borrowed from the markup.
     std::array<const UITextStyle*, 3> mTextStyles{};
@@ -662,6 +701,7 @@ private:
     // owns it.
     std::unique_ptr<UIOverlayImage> mAvatarMarker;
     UIOverlayImage* mStrikeMarker = nullptr;
+    UIOverlayImage* mStrikeReticle = nullptr;
     std::vector<std::unique_ptr<RespawnMarkerData>> mRespawnMarkers;
     std::vector<uint32_t> mRespawnZones;
     uint32_t mWaypointCycle = 0;

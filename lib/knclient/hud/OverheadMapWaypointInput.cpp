@@ -1,8 +1,19 @@
 // The commander's waypoint clicks on the overhead map: squad waypoints
 // (mode bit 5) and squad experience waypoints (mode bit 10), both placed at
-// the world point under the mouse in the zone the map shows.
+// the world point under the mouse in the zone the map shows or, on a mark,
+// deleting its waypoint; and the player's personal waypoint (right button).
+#include <cmath>
+
+#include "core/FileLocal.h"
+
 #include "knclient/hud/MapSquadLink.h"
+#include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayClampedImage.h"
+#include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 
 namespace {
@@ -10,6 +21,21 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kFirstExperienceWaypoint = 4;
 constexpr int32_t kSecondExperienceWaypoint = 5;
+constexpr int32_t kSquadWaypointPlaces = 16;
+constexpr int32_t kSquadSlots = 48;
+constexpr int32_t kPersonalSlot = 48;
+
+UIFloatPoint WaypointMousePoint() {
+    const UIManager* manager = UIManager::Find();
+    const UIPoint at = manager != nullptr ? manager->GetLastMouseCoord() : UIPoint(0, 0);
+    return {static_cast<float>(at.x), static_cast<float>(at.y)};
+}
+
+// The waypoint a mark's slot shows as the squad handler's requests name it:
+// a squad's waypoint by its index, the player's own slots as they are.
+int32_t RequestIndexOfSlot(int32_t slot) {
+    return slot >= kSquadSlots ? slot : slot % kSquadWaypointPlaces;
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -19,9 +45,21 @@ bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& messa
         (widget != mMapWindow && widget != mMapView)) {
         return false;
     }
+    if (mSquadMarks != nullptr) {
+        mSquadMarks->HighlightOffAll();
+    }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
     if (squads == nullptr || mSelectedZone == 0 || !MouseWorldPoint(world)) {
+        return true;
+    }
+    const int32_t marked =
+        mSquadMarks != nullptr
+            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
+            : -1;
+    if (marked >= 0 && marked != squads->GetOwnLazeWaypointSlot() &&
+        marked != FILE_LOCAL::kPersonalSlot) {
+        (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));
         return true;
     }
     int32_t index = -1;
@@ -40,10 +78,37 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
         (widget != mMapWindow && widget != mMapView)) {
         return false;
     }
+    if (mSquadMarks != nullptr) {
+        mSquadMarks->HighlightOffAll();
+    }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
     if (squads == nullptr || mSelectedZone == 0 || squads->GetSquadMemberCount() == 0 ||
         !MouseWorldPoint(world)) {
+        return true;
+    }
+    // Only the squad's own two experience marks count (the centre mark and
+    // other squads' marks are never the player's to delete).
+    const int32_t marked =
+        mSquadMarks != nullptr
+            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), true)
+            : -1;
+    const int32_t markedIndex = marked >= 0 && marked < FILE_LOCAL::kSquadSlots
+                                    ? marked % FILE_LOCAL::kSquadWaypointPlaces
+                                    : -1;
+    if (markedIndex == FILE_LOCAL::kFirstExperienceWaypoint ||
+        markedIndex == FILE_LOCAL::kSecondExperienceWaypoint) {
+        MapWaypoint second;
+        if (markedIndex == FILE_LOCAL::kFirstExperienceWaypoint &&
+            squads->HasSquadWaypoint(FILE_LOCAL::kSecondExperienceWaypoint) &&
+            squads->GetWaypoint(marked + 1, second)) {
+            // The second takes the first's place.
+            (void)squads->RequestUpdateWaypoint(FILE_LOCAL::kFirstExperienceWaypoint, mSelectedZone,
+                                                second.x, second.y);
+            (void)squads->RequestDeleteWaypoint(FILE_LOCAL::kSecondExperienceWaypoint);
+        } else {
+            (void)squads->RequestDeleteWaypoint(markedIndex);
+        }
         return true;
     }
     const int32_t allowed = squads->GetAllowedExperienceWaypoints();
@@ -56,5 +121,44 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
     if (index >= 0) {
         (void)squads->RequestUpdateWaypoint(index, mSelectedZone, world[0], world[1]);
     }
+    return true;
+}
+
+bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessage& message) {
+    if (message.kind != UIMessage::RightButtonUp || widget == nullptr ||
+        (widget != mMapWindow && widget != mMapView)) {
+        return false;
+    }
+    MapSquadLink* squads = MapSquadLink::Get();
+    float world[2] = {0.0f, 0.0f};
+    if (squads == nullptr || mSelectedZone == 0 || !MouseWorldPoint(world)) {
+        return true;
+    }
+    const int32_t marked =
+        mSquadMarks != nullptr
+            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
+            : -1;
+    if (marked >= 0 && marked == squads->GetOwnLazeWaypointSlot()) {
+        mSquadMarks->GetMark(marked)->SetHighlighted(false);
+        (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));
+        return true;
+    }
+    if (marked == FILE_LOCAL::kPersonalSlot) {
+        mSquadMarks->GetMark(marked)->SetHighlighted(false);
+        squads->ClearPersonalWaypoint();
+        return true;
+    }
+    // On a wrapping map the point moves into the map tile the player
+    // stands in.
+    const UIOverlayMap* map = mMapView != nullptr ? mMapView->GetMap() : nullptr;
+    if (map != nullptr && map->wrap && map->GetMapWidth() > 0.0f && map->GetMapHeight() > 0.0f) {
+        const Vector3d player =
+            mPlayerAvatar != nullptr ? mPlayerAvatar->GetPosition() : mFallbackPosition;
+        world[0] +=
+            std::floor(static_cast<float>(player.x) / map->GetMapWidth()) * map->GetMapWidth();
+        world[1] +=
+            std::floor(static_cast<float>(player.y) / map->GetMapHeight()) * map->GetMapHeight();
+    }
+    squads->SetPersonalWaypoint(mSelectedZone, world[0], world[1]);
     return true;
 }

@@ -97,7 +97,10 @@ void ClientSquadHandler::Update(float dt) {
     if ((mFlags & kFlagVoiceChanged) != 0) {
         RefreshVoiceColumns();
     }
+    FollowExperienceWaypoints(true);
     UpdateWaypointMarkers(false);
+    UpdateWaypointMapMarkers();
+    UpdateMemberMapIcons();
 }
 
 std::vector<SquadMember*> ClientSquadHandler::GetFrameMembers() const {

@@ -24,6 +24,8 @@ class SquadMember;
 class SquadPlatoon;
 class VoiceHostInfo;
 class Waypoint;
+class SquadMapMarks;
+struct WaypointMapMark;
 
 namespace platform::voice {
 class VoiceHostProbe;
@@ -250,6 +252,28 @@ public:
     static const char* GetWaypointMarkerName(int32_t slot);
     static uint32_t GetWaypointMarkerFlags(int32_t slot);
     static uint32_t GetWaypointMarkerColour(int32_t slot);
+    // The map mark pass (every frame): tells the overhead map, when one is
+    // attached, which slots show a mark and how.
+    void UpdateWaypointMapMarkers();
+    // How the overhead map shows the slot's waypoint; false when it shows
+    // none (no waypoint, or another squad's experience waypoint).
+    bool GetWaypointMapMark(int32_t slot, WaypointMapMark& mark) const;
+    // Every map mark loses its highlight.
+    void HighlightOffAllMarkers();
+    // The member icon pass (every frame): every member of the platoon (else
+    // of the squad) stands on the overhead map, the player's own hidden.
+    void UpdateMemberMapIcons();
+    void HighlightOffSquadMembers();
+    // The slot of the player's own laze waypoint while it holds one; -1
+    // otherwise.
+    int32_t GetOwnLazeWaypointSlot() const;
+    // The own squad's experience waypoints that follow a member move with
+    // him: every frame while his avatar lives (and has left the origin),
+    // and with each squad state, which also drops those whose member left.
+    void FollowExperienceWaypoints(bool everyFrame);
+    // After the player's promotion: asks the server to delete each
+    // experience waypoint that his command rank no longer permits.
+    void ValidateExpWaypoints();
 
     // --- orders and the home base ---
     // A squad's (or the platoon's) home base was set or reset.

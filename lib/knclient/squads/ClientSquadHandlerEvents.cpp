@@ -282,6 +282,12 @@ void ClientSquadHandler::HandleSquadMemberEvent(const SquadMemberEvent& message)
                 }
             }
             member->SetSlot(0);
+            HighlightOffSquadMembers();
+            if (inSquad && isLocal) {
+                // The new leader's rank may not allow the experience
+                // waypoints his predecessor set.
+                ValidateExpWaypoints();
+            }
             break;
         case E::kZone:
             member->SetZone(static_cast<int32_t>(message.GetZoneId()));
@@ -396,6 +402,9 @@ void ClientSquadHandler::HandleSquadState(const SquadState& message) {
                          static_cast<int32_t>(state.mRadarState2), state.mRadarFlag != 0);
         member->SetVehicleType(state.mHasExtra != 0 ? state.mExtraValue : 0);
         member->SetInVehicle(state.mHasExtra != 0 && state.mExtraFlag != 0);
+    }
+    if (squad == GetOwnSquad()) {
+        FollowExperienceWaypoints(false);
     }
     mFlags |= kFlagTalkChanged;
 }

@@ -287,3 +287,45 @@ int32_t ClientSquadHandler::GetAllowedExperienceWaypoints() const {
                ? 2
                : 1;
 }
+
+void ClientSquadHandler::FollowExperienceWaypoints(bool everyFrame) {
+    Squad* squad = (mFlags & kFlagInSquad) != 0 ? GetOwnSquad() : nullptr;
+    if (squad == nullptr) {
+        return;
+    }
+    for (int32_t index : {FILE_LOCAL::kFirstExperienceIndex, FILE_LOCAL::kSecondExperienceIndex}) {
+        Waypoint* waypoint = squad->GetWaypoint(index);
+        const int32_t slot = LocalSlot(static_cast<uint32_t>(squad->GetId()), index);
+        if (waypoint == nullptr || slot < 0 || waypoint->GetFollowedMemberSlot() < 0) {
+            continue;
+        }
+        const SquadMember* member = squad->GetMember(waypoint->GetFollowedMemberSlot());
+        if (member == nullptr) {
+            if (!everyFrame) {
+                // The member left: his waypoint goes with him.
+                DeleteWaypoint(slot, 0, true);
+            }
+            continue;
+        }
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        if (everyFrame) {
+            // Only a living avatar that has left the world's origin moves it.
+            if (!mHost.GetLiveAvatarPosition(member->GetCharacterId(), position) ||
+                (position[0] <= 2.0f && position[1] <= 2.0f)) {
+                continue;
+            }
+        } else if (!member->GetPosition(position)) {
+            continue;
+        }
+        waypoint->SetOwner(member->GetCharacterId());
+        waypoint->SetZone(member->GetZone());
+        waypoint->SetPosition(position);
+        WaypointSlot& record = mWaypointSlots[static_cast<size_t>(slot)];
+        record.squadId = static_cast<uint32_t>(squad->GetId());
+        record.owner = member->GetCharacterId();
+        record.dirty = true;
+    }
+    if (!everyFrame) {
+        RefreshExperienceCentre();
+    }
+}

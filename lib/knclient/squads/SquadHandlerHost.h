@@ -116,6 +116,12 @@ public:
     virtual int32_t GetCurrentZone() { return -1; }
     virtual bool ShowsHomeBaseMarker() { return true; }
     virtual bool ShowsExperienceMarkers() { return true; }
+    // The position of the character's avatar while it is in the world and
+    // alive; false otherwise.
+    virtual bool GetLiveAvatarPosition(uint32_t characterId, float position[3]) {
+        (void)characterId, (void)position;
+        return false;
+    }
     virtual bool GetWaypointMapExtent(int32_t zone, float& width, float& height) {
         (void)zone, (void)width, (void)height;
         return false;
