@@ -623,6 +623,11 @@ public:
     static int32_t HitSideOf(int32_t yaw, const Vector3d& from, const Vector3d& point);
     // The camera looks from behind (false without a camera).
     static bool IsCameraThirdPerson();
+    // Each second while the player drives: a vehicle fallen under the
+    // terrain with no floor below it is reported, from the second failed
+    // check on, as a collision with the worst values.
+    void CheckUnderTerrain();
+    int32_t GetUnderTerrainStrikes() const { return mUnderTerrainStrikes; }
     const ImpactTracker& GetImpactTracker() const { return mImpactTracker; }
     const std::vector<ObjectContactRecord>& GetAvatarContacts() const { return mAvatarContacts; }
     const Vector3d& GetPreStepVelocity() const { return mPreStepVelocity; }
@@ -993,6 +998,7 @@ protected:
     ImpactTracker mImpactTracker;
     std::vector<ObjectContactRecord> mAvatarContacts;
     Vector3d mPreStepVelocity;
+    int32_t mUnderTerrainStrikes = 0;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.
     uint32_t mSequence = 0;

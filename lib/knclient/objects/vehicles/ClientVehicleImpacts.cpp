@@ -10,12 +10,15 @@
 
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/world/TerrainMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -46,6 +49,10 @@ constexpr int32_t kTurn = 16384;
 constexpr int32_t kGroundPart = 1;
 // mStateBits: the local driver's extra gravity.
 constexpr uint32_t kExtraGravityBit = 23;
+// How far below the vehicle a floor may lie, and what the ray meets.
+constexpr float kFloorDepth = 500.0f;
+constexpr uint32_t kFloorTraceMask = 11;
+constexpr int32_t kStrikesBeforeReport = 2;
 
 int32_t FoldAngle(int32_t angle) {
     return ((angle + 8192) & 0x3FFF) - 8192;
@@ -582,4 +589,53 @@ void ClientVehicle::ShowHitDirection(bool world) {
     const GameObject& shared = *GetGameObject();
     const Vector3d& point = world ? mWorldContact.strongestPoint : mObjectContact.strongestPoint;
     ShowHitIndicator(HitSideOf(shared.GetOrientation()[2], shared.GetPosition(), point));
+}
+
+void ClientVehicle::CheckUnderTerrain() {
+    using namespace FILE_LOCAL;
+    const GameObject& shared = *GetGameObject();
+    if (shared.GetParent() != nullptr || mStateBits.Test(kThrottleForced) ||
+        mStateBits.Test(kSteerForced) || mStateBits.Test(kGearForced) ||
+        mVehicleFlags.Test(kBrakeForced)) {
+        return;
+    }
+    const std::array<int32_t, 3>& angles = shared.GetOrientation();
+    Matrix rotation;
+    rotation.SetRotation(angles.data());
+    const Vector3d point = shared.GetPosition() + rotation.RotateVector(Vector3d(0.0f, 0.0f, 1.0f));
+    bool fine = false;
+    if (point.z >= 0.0f) {
+        fine = TerrainMap::Instance().GetHeight(point) <= point.z;
+        if (!fine) {
+            engine3d::Engine3d* engine = Engine();
+            const Vector3d below = shared.GetPosition() - Vector3d(0.0f, 0.0f, kFloorDepth);
+            const engine3d::RayTraceTask* task =
+                engine != nullptr
+                    ? engine->RayTrace(point, below, static_cast<int32_t>(shared.GetGuid()),
+                                       kFloorTraceMask, nullptr)
+                    : nullptr;
+            fine = task != nullptr && task->hit != 0;
+        }
+    }
+    if (fine) {
+        mUnderTerrainStrikes = 0;
+        return;
+    }
+    if (++mUnderTerrainStrikes < kStrikesBeforeReport) {
+        return;
+    }
+    KorvaneComm* comm = WorldSession();
+    if (comm == nullptr) {
+        return;
+    }
+    const float top = GetMaxForwardSpeed();
+    GenericCollisionMsg message;
+    message.mObject1Guid = shared.GetGuid();
+    message.mValue1 = RoundedHealthOf(shared);
+    CopyThree(message.mObject1Velocity, Vector3d(top, top, 0.0f));
+    CopyThree(message.mObject1Position, shared.GetPosition());
+    CopyThree(message.mValues,
+              Vector3d(mCollisionThrottleSpeed.back(), mCollisionThrottleSpeed.back(),
+                       mCollisionHeightSpeed.back()));
+    comm->SendGenericCollision(message);
 }

@@ -265,6 +265,26 @@ TEST_F(ClientVehicleImpactsTest, AnEmptyVehicleItPushesIsSetInMotionByThisClient
     EXPECT_NEAR(vehicle->GetObjectImpulseSum().x, 1000.0f, 1e-3f);
 }
 
+TEST_F(ClientVehicleImpactsTest, AVehicleUnderTheTerrainIsReportedFromTheSecondFailedCheck) {
+    ClientVehicle* vehicle = MakeDriven(390);
+    EXPECT_EQ(vehicle->GetUnderTerrainStrikes(), 0);
+    // Fallen through: the checks of the driver's timer (one a second) fail.
+    vehicle->GetGameObject()->SetPosition(Vector3d(10, 10, -5));
+    Advance(1000);
+    EXPECT_EQ(vehicle->GetUnderTerrainStrikes(), 1);
+    EXPECT_TRUE(Reports().empty());
+    Advance(1000);
+    std::vector<std::string> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    // The worst values: the top speed (20 m/s) as its speed.
+    EXPECT_NE(reports[0].find("object1VelocityX=20"), std::string::npos) << reports[0];
+    // Back above ground the count starts again.
+    vehicle->GetGameObject()->SetPosition(Vector3d(10, 10, 5));
+    Advance(1000);
+    EXPECT_EQ(vehicle->GetUnderTerrainStrikes(), 0);
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
 TEST_F(ClientVehicleImpactsTest, OneImpactSoundPerOneAndAHalfSecondsLouderTheHarder) {
     ClientVehicle* vehicle = MakeCrasher(370);
     const Vector3d at(1, 2, 3);
