@@ -632,6 +632,22 @@ public:
     const std::vector<ObjectContactRecord>& GetAvatarContacts() const { return mAvatarContacts; }
     const Vector3d& GetPreStepVelocity() const { return mPreStepVelocity; }
 
+    // --- forbidden surfaces (ClientVehicleSurfaces.cpp) ------------------------------------
+    // Structure materials no ground vehicle may stand on (roofs, stairs,
+    // landing pads, the upper parts of domes and shells); landing
+    // platforms only forbid vehicles that cannot fly.
+    static bool IsForbiddenStructureName(const char* name, bool flightVehicle);
+    // Whether the vehicle the player sits in stands where it may; a
+    // requested surface check traces the ground under it once.
+    bool IsOnPermittedSurface(bool force);
+    // The standing invalid-terrain report of the player's vehicle: sent
+    // once until cleared.
+    void ReportInvalidTerrain(bool force);
+    void ClearInvalidTerrain();
+    // The player asks to leave before the terrain checks are armed: the
+    // ground under the vehicle is checked at once.
+    void CheckSurfaceBeforeDismount();
+
     // --- timed events, markers and permission groups ------------------------------------
     void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
     void CancelTimedEvent(int32_t event);

@@ -39,6 +39,9 @@ std::vector<gametest::ObjectRecord> ImpactRecords() {
                         {"mountpoint1_name", "Driver"},
                         {"mountpoint1_isdriver", "true"},
                         {"mountpoint2_name", "passenger"}}});
+    auto checked = records.back().second;
+    checked.push_back({"check_invalid_terrain", "true"});
+    records.push_back({"checked_crasher", checked});
     return records;
 }
 
@@ -159,6 +162,61 @@ TEST(ClientVehicleImpactMath, AHitLightsTheSideItCameFrom) {
     EXPECT_EQ(ClientVehicle::HitSideOf(0, at, Vector3d(0, 5, 0)), 2);
     // Turned a quarter left, what was on its left is ahead.
     EXPECT_EQ(ClientVehicle::HitSideOf(4096, at, Vector3d(0, 5, 0)), 1);
+}
+
+TEST(ClientVehicleSurfaceNames, RoofsStairsPadsAndUpperDomesAreForbiddenGround) {
+    struct Case {
+        const char* name;
+        bool flight;
+        bool forbidden;
+    } cases[] = {
+        {"base_roof", false, true},
+        {"cryo_shell_bits", false, true},
+        {"amp_cryo_shell_bits", false, false},  // "amp_" rules, and shell bits are not among them
+        {"amp_dome_top", false, true},
+        {"amp_wall_pipes", false, true},
+        {"tower_stairs", false, true},
+        {"pavement_wall", false, true},
+        {"pavement", false, false},
+        {"deck01+null", false, true},
+        {"landing_platform_a", false, true},
+        {"landing_platform_a", true, false},  // aircraft may set down there
+        {"grass", false, false},
+        {"", false, false},
+        {nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClientVehicle::IsForbiddenStructureName(c.name, c.flight), c.forbidden)
+            << (c.name != nullptr ? c.name : "(none)") << " flight " << c.flight;
+    }
+}
+
+TEST_F(ClientVehicleImpactsTest, TheInvalidTerrainReportGoesOnceUntilItIsCleared) {
+    GameObject* shared = Make("checked_crasher", 395);
+    shared->SetActive(true);
+    auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(vehicle, nullptr);
+    auto* avatar = static_cast<Avatar*>(Make("avatar", 396));
+    avatar->SetActive(true);
+    game->SetPlayerObject(avatar, 0, 0);
+    vehicle->GetVehicle()->AddChild(avatar, 0);
+    // Leaving at once, before the terrain checks are armed: bare ground
+    // (nothing under it here) is no forbidden surface.
+    vehicle->CheckSurfaceBeforeDismount();
+    EXPECT_FALSE(vehicle->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
+    EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
+    // Before the checks are armed only a forced report goes.
+    vehicle->ReportInvalidTerrain(false);
+    EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
+    vehicle->ReportInvalidTerrain(true);
+    vehicle->ReportInvalidTerrain(true);
+    EXPECT_EQ(upstream.Sent("InvalidTerrainMessage").size(), 1u);
+    EXPECT_FALSE(vehicle->IsOnPermittedSurface(false)) << "while the report stands";
+    vehicle->ClearInvalidTerrain();
+    vehicle->ClearInvalidTerrain();
+    const std::vector<std::string> sent = upstream.Sent("InvalidTerrainMessage");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(vehicle->IsOnPermittedSurface(false));
 }
 
 TEST_F(ClientVehicleImpactsTest, DirectModeDamageFollowsTheThrottleBands) {
