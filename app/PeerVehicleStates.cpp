@@ -3,13 +3,30 @@
 #include <cstdio>
 #include <string>
 
+#include "knclient/messages/HitMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
+namespace {
+namespace FILE_LOCAL {
+
+std::string TypeOf(GameObjectManager* objects, uint16_t guid) {
+    const GameObject* object = objects != nullptr ? objects->GetObject(guid) : nullptr;
+    return object != nullptr && !object->GetClassName().IsNull() ? object->GetClassName().c_str()
+                                                                 : "an object it does not know";
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* objects) {
     mSeen = peer.VisitWorldPacketsSince(mSeen, [&](const testpeer::Bytes& packet) {
+        if (!packet.empty() && packet[0] == GenericCollisionMsg::kOpcode) {
+            ReportCollision(packet, objects);
+            return;
+        }
         if (packet.empty() || packet[0] != VehicleStateMessage::kOpcode) {
             return;
         }
@@ -36,4 +53,25 @@ void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* 
         std::fflush(stdout);
         mReported[state.mObjectGuid] = at;
     });
+}
+
+void PeerVehicleStates::ReportCollision(const testpeer::Bytes& packet, GameObjectManager* objects) {
+    KorvaneBitStream bytes(packet.data(), static_cast<uint32_t>(packet.size()));
+    GenericCollisionMsg collision;
+    collision.ReadFrom(bytes);
+    if (!collision.IsValid()) {
+        std::printf("The built-in world heard a collision it could not read.\n");
+        return;
+    }
+    const std::string first = FILE_LOCAL::TypeOf(objects, collision.mObject1Guid);
+    std::string second = "the world";
+    if (collision.mObject2Guid != 0) {
+        second = FILE_LOCAL::TypeOf(objects, collision.mObject2Guid) + " (guid " +
+                 std::to_string(collision.mObject2Guid) + ")";
+    }
+    std::printf(
+        "The built-in world heard %s (guid %u) collide with %s, impact (%.0f, %.0f, %.0f).\n",
+        first.c_str(), static_cast<unsigned>(collision.mObject1Guid), second.c_str(),
+        collision.mValues[0], collision.mValues[1], collision.mValues[2]);
+    std::fflush(stdout);
 }

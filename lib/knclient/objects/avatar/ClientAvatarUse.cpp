@@ -83,6 +83,11 @@ bool ClientAvatar::RequestDismount() {
         ShowCenterMessage("@OnScoopCannotDismount");
         return false;
     }
+    // Leaving before the vehicle's terrain checks are armed: the ground
+    // under it is judged now, so the server hears of a forbidden one.
+    if (vehicle != nullptr) {
+        vehicle->CheckSurfaceBeforeDismount();
+    }
     if (local) {
         game->DismountVehicle(avatar.GetGuid(), false);
     } else if (KorvaneComm* comm = WorldSession()) {

@@ -364,6 +364,10 @@ public:
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
+    // An aircraft's impacts follow rules of their own (its thrust and
+    // lateral velocity soften them, its flight states ignore some): until
+    // they are built it reports none, rather than a ground vehicle's.
+    void UpdateImpactTracking(float dt) override { (void)dt; }
 
     // --- cargo (ClientFlightVehicleCargo.cpp) ---------------------------------------------
     // The bay doors and their states, every frame.

@@ -59,6 +59,9 @@ public:
         kDriveReverse = 3,
         kCruiseMode = 7,
         kConstructed12 = 12,
+        // Impact tracking: idle (set at construction), or an impact under way.
+        kImpactIdle = 12,
+        kImpactRunning = 13,
         kSurfaceCheck = 15,
         kInvalidTerrainPending = 16,
         kLooksOutFromInside = 17,
@@ -75,6 +78,10 @@ public:
         kConstructed30 = 30,
         kBailoutIdleResolved = 32,
         kBailoutLandingResolved = 33,
+        // Set with the two bail-out names: horizontal and vertical impacts
+        // are tracked.
+        kHorizontalImpacts = 32,
+        kVerticalImpacts = 33,
         kNoWorldContact = 34,
     };
     // mStateBits (40 bits).
@@ -462,7 +469,7 @@ public:
     virtual void PhysicsStepPassive(float dt);
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
-    virtual void UpdateImpactTracking(float dt) { (void)dt; }
+    virtual void UpdateImpactTracking(float dt);
     virtual void UpdateDriveInput();
 
     // --- the behaviours' hooks (by their slot names) -------------------------------------
@@ -535,6 +542,111 @@ public:
     // The record of the vehicle's impacts with the ground: reset at
     // construction and whenever a driver takes the driver's seat.
     VehicleContactAccumulator& GetGroundImpactRecord() { return mGroundImpact; }
+
+    // --- contacts, impacts and collision reports (ClientVehicleImpacts.cpp) ---------------
+    // One impact as it runs: the vehicle's velocity and position when it
+    // began, and the largest value of each component fed to it since.
+    struct ImpactTracker {
+        Vector3d startVelocity;
+        Vector3d startPosition;
+        Vector3d peak;
+        bool started = false;
+        void Start(const Vector3d& velocity, const Vector3d& position);
+        void Feed(const Vector3d& value);
+        void Reset() { *this = ImpactTracker(); }
+    };
+    // A soldier or vehicle this one touched: the impact of the touch, the
+    // other's velocity and position when it began, and its age.  The other
+    // is held by guid, so a record outlives nothing it points at.
+    struct ObjectContactRecord {
+        ImpactTracker tracker;
+        uint16_t otherGuid = 0;
+        Vector3d otherStartVelocity;
+        Vector3d otherStartPosition;
+        float age = 0.0f;
+        bool touched = false;
+    };
+    // The kit reports contacts without their impulse: the impulse of one
+    // 1/60 s step is the part of the velocity (with that step's gravity)
+    // the contact stops along its normal, times the mass and 60, as the
+    // collision tables count it.  Either sense of the normal gives the same.
+    static Vector3d ContactImpulse(const Vector3d& velocity, const Vector3d& normal, float mass);
+    // Each physics step starts with clear contact sums and keeps the
+    // velocity the step starts from.
+    void BeforePhysicsStep() override;
+    void ResetCollisionImpulses() override;
+    using ClientGameObject::OnObjectContact;
+    using ClientGameObject::OnWorldContact;
+    void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                        const Vector3d& velocity1, const Vector3d& velocity2,
+                        const Vector3d& normal, const Vector3d& position, int32_t user) override;
+    void OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
+                         const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
+                         int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
+                         int32_t ownAggregate, int32_t otherAggregate) override;
+    // A contact with the world: flags bit 0 marks a ground part (a wheel),
+    // whose push is not an impact.
+    void OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
+                          const Vector3d& normal, const Vector3d& point);
+    // A contact with another object: objects destroyed by contact are
+    // reported, soldiers run over, vehicles told, and each touch tracked.
+    void OnObjectCollision(ClientGameObject& other, bool significant, const Vector3d& impulse,
+                           const Vector3d& normal, const Vector3d& point);
+    // The step's strongest world-contact normal, of length 1 (zero without
+    // a contact).
+    Vector3d GetContactNormal() const;
+    // A record of a touched object; world impacts have none.
+    void ReportCollision(const ObjectContactRecord* record);
+    bool IsReportableImpact(const ObjectContactRecord* record) const;
+    // The hit points an impulse costs by the collision tables.
+    float GetCollisionDamage(const Vector3d& impulse) const;
+    // The damage of a value along one pair of tables: 0 below speeds[lo],
+    // the line between the points around it, the last damage from the last
+    // speed on (a value equal to a speed takes the segment above it).
+    static float TableDamage(const std::array<float, 5>& speeds,
+                             const std::array<float, 5>& damages, float value, size_t lo);
+    void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position);
+    void OnAvatarContact(const Vector3d& impulse, const Vector3d& point, ClientGameObject& other);
+    void OnVehicleContact(ClientGameObject& other);
+    // Whether a record of the object exists; create adds a fresh one,
+    // remove takes the found one out.
+    bool FindAvatarContact(uint16_t guid, bool create, bool remove);
+    void UpdateAvatarContacts(float dt);
+    void AddWorldImpulse(const Vector3d& impulse);
+    void AddObjectImpulse(const Vector3d& impulse);
+    // One impact sound per 1.5 s: head-on for a horizontal blow, else a
+    // bounce, louder the harder.
+    void PlayImpactSound(const Vector3d& velocity, const Vector3d& position);
+    // The side of the strongest contact lights its hit indicator.
+    void ShowHitDirection(bool world);
+    // The side (0..3) of a point seen from a vehicle with the yaw.
+    static int32_t HitSideOf(int32_t yaw, const Vector3d& from, const Vector3d& point);
+    // The camera looks from behind (false without a camera).
+    static bool IsCameraThirdPerson();
+    // Each second while the player drives: a vehicle fallen under the
+    // terrain with no floor below it is reported, from the second failed
+    // check on, as a collision with the worst values.
+    void CheckUnderTerrain();
+    int32_t GetUnderTerrainStrikes() const { return mUnderTerrainStrikes; }
+    const ImpactTracker& GetImpactTracker() const { return mImpactTracker; }
+    const std::vector<ObjectContactRecord>& GetAvatarContacts() const { return mAvatarContacts; }
+    const Vector3d& GetPreStepVelocity() const { return mPreStepVelocity; }
+
+    // --- forbidden surfaces (ClientVehicleSurfaces.cpp) ------------------------------------
+    // Structure materials no ground vehicle may stand on (roofs, stairs,
+    // landing pads, the upper parts of domes and shells); landing
+    // platforms only forbid vehicles that cannot fly.
+    static bool IsForbiddenStructureName(const char* name, bool flightVehicle);
+    // Whether the vehicle the player sits in stands where it may; a
+    // requested surface check traces the ground under it once.
+    bool IsOnPermittedSurface(bool force);
+    // The standing invalid-terrain report of the player's vehicle: sent
+    // once until cleared.
+    void ReportInvalidTerrain(bool force);
+    void ClearInvalidTerrain();
+    // The player asks to leave before the terrain checks are armed: the
+    // ground under the vehicle is checked at once.
+    void CheckSurfaceBeforeDismount();
 
     // --- timed events, markers and permission groups ------------------------------------
     void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
@@ -899,6 +1011,10 @@ protected:
     GameObject* mWatchedOwner = nullptr;
     std::vector<GameObject*> mContacts;
     VehicleContactAccumulator mGroundImpact;
+    ImpactTracker mImpactTracker;
+    std::vector<ObjectContactRecord> mAvatarContacts;
+    Vector3d mPreStepVelocity;
+    int32_t mUnderTerrainStrikes = 0;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.
     uint32_t mSequence = 0;

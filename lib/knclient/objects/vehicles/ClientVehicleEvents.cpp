@@ -209,6 +209,7 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 forget();
                 return true;
             }
+            CheckUnderTerrain();
             return false;
         case kEventSeatAnimation:
             mStateBits.Clear(kSeatAnimationRunning);

@@ -45,6 +45,11 @@ void ClientVehicle::SetThirdPersonQuery(std::function<bool()> query) {
     FILE_LOCAL::ThirdPersonQuery() = std::move(query);
 }
 
+bool ClientVehicle::IsCameraThirdPerson() {
+    const auto& query = FILE_LOCAL::ThirdPersonQuery();
+    return query && query();
+}
+
 void ClientVehicle::Notify(GameObjectMessage* message) {
     ClientGameObject::Notify(message);
     if (message == nullptr || message->mCode > FILE_LOCAL::kLastCode) {

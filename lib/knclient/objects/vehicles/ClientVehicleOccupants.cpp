@@ -105,8 +105,12 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
         AnnounceOccupant(*child, slot, "@vehicle_enter_avatar", "@vehicle_enter_avatar_self");
         if (driver) {
             StartTimedEvent(kEventCollisionArmed, kCollisionDelay);
-            // A new driver starts the ground-impact record afresh.
+            // A new driver starts the ground-impact record and the impact
+            // tracking afresh.
             mGroundImpact.Reset();
+            mImpactTracker.Reset();
+            mVehicleFlags.Clear(kImpactRunning);
+            mVehicleFlags.Set(kImpactIdle);
             if (local) {
                 OnLocalPlayerEntered();
             } else if (game != nullptr && player == nullptr && objects != nullptr) {

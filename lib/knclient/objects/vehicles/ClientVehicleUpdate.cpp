@@ -83,6 +83,10 @@ bool ClientVehicle::Update(float dt) {
         UpdateAmsSphereEffect();
     }
     UpdateOxygen(dt);
+    // The touched soldiers and vehicles are judged, then this frame's
+    // behaviour step tracks the impacts of the last physics steps once.
+    UpdateAvatarContacts(dt);
+    EndContactFrame();
     const bool result = ClientGameObject::Update(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);

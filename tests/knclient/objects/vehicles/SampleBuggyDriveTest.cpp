@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "core/Angle.h"
 #include "core/DataBaseManager.h"
@@ -281,6 +282,61 @@ TEST_F(SampleBuggyDriveTest, TheLeftKeyTurnsItsHeadingLeftWhileItDrives) {
     EXPECT_NE(buggy->GetSteeringAngle(), 0);
     const int32_t turned = (Heading() - heading + 24576) % 16384 - 8192;
     EXPECT_GT(turned, 900) << "more than about 20 degrees to the left, not " << turned;
+}
+
+}  // namespace
+
+namespace {
+
+// The same plateau with a wall across the buggy's way, 30 m north of the
+// pad, and a world session that keeps what the client sends.
+class SampleBuggyCrashTest : public SampleBuggyDriveTest {
+protected:
+    void SetUp() override {
+        constexpr float kAhead = 30.0f, kHalfWidth = 12.0f;
+        const float y = kPad.y + kAhead;
+        const Vector3d a(kPad.x - kHalfWidth, y, kPad.z - 3.0f);
+        const Vector3d b(kPad.x + kHalfWidth, y, kPad.z - 3.0f);
+        const Vector3d c(kPad.x + kHalfWidth, y, kPad.z + 6.0f);
+        const Vector3d d(kPad.x - kHalfWidth, y, kPad.z + 6.0f);
+        ground.AddQuad(a, b, c, d);
+        ground.AddQuad(d, c, b, a);
+        SampleBuggyDriveTest::SetUp();
+        game->SetHost(&upstream.host);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        SampleBuggyDriveTest::TearDown();
+    }
+    std::vector<std::string> Reports() const { return upstream.Sent("GenericCollisionMsg"); }
+
+    avatartest::UpstreamCapture upstream{host};
+};
+
+TEST_F(SampleBuggyCrashTest, RollingOnTheGroundReportsNothingAndTheWallOneImpact) {
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    // The driver has sat 3 s: impacts count.  (The session seats him with
+    // the vehicle's AddChild, which starts this timer; the fixture's seat
+    // is his parent link alone.)
+    buggy->StartTimedEvent(ClientVehicle::kEventCollisionArmed, 3.0f);
+    clock.Advance(3000);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    Drive(1.0f);
+    keys.held = {kForwardKey};
+    Drive(2.0f);
+    EXPECT_TRUE(Reports().empty()) << "driving on its wheels is no impact";
+    Drive(6.0f);
+    keys.held.clear();
+    Drive(2.0f);
+    EXPECT_LT(Position().y, kPad.y + 30.0f) << "stopped by the wall";
+    // One report of the blow at full speed against the world, its speed
+    // that of the moment it began; the slow bounces after it are no impact.
+    const std::vector<std::string> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("object1Guid=4102 object2Guid=0"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("object1VelocityY=9."), std::string::npos) << reports[0];
 }
 
 }  // namespace
