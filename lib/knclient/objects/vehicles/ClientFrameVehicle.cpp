@@ -147,9 +147,12 @@ void ClientFrameVehicle::CreatePhysics() {
     }
     ClientVehicle::CreatePhysics();
     mFrameBits.Set(kPhysicsBuilt);
+    ResolveConstraintHandles();
 }
 
 void ClientFrameVehicle::DestroyPhysics() {
+    // The joints go with the instance.
+    mConstraintHandles.clear();
     ClientVehicle::DestroyPhysics();
     mFrameBits.Clear(50);
 }

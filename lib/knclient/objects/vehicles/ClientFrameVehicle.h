@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Quaternion.h"
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knclient/objects/StateBits.h"
@@ -12,6 +13,7 @@
 #include "knclient/physics/PhysicsOwner.h"
 
 class ClientFrameVehicleProperties;
+class ModelPart;
 class SoundEmitter;
 struct SoundEntry;
 class FrameVehicle;
@@ -45,8 +47,9 @@ struct TimedEvent;
 // a pinched frame, the collision box, a remote frame's way to its network
 // position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
 // feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
-// raised body, bailing) and ClientFrameVehicleWings.cpp (the flight pack's
-// wings).
+// raised body, bailing), ClientFrameVehicleWings.cpp (the flight pack's
+// wings) and ClientFrameVehicleLegs.cpp (the leg joints that follow the
+// animated skeleton).
 class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
@@ -374,8 +377,7 @@ public:
     static void LevelOrientation(std::array<int32_t, 3>& orientation, float dt);
     // The difference of two angles in -8192..8191.
     static int32_t Wrap(int32_t difference);
-    // The legs, contacts and tilt fill these; neutral here.
-    virtual void DrivePhysicsConstraints(float dt) { (void)dt; }
+    // The legs drive their joints (ClientFrameVehicleLegs.cpp).
     // UpdateStridePhase: the footfalls (ClientFrameVehicleFootfalls.cpp).
     virtual void UpdateFootContactSide() {}
     // ComputeBodyTilt, SlideAlongContacts and FreePinchedFrame: the ground
@@ -523,6 +525,41 @@ public:
     void SetStepHeight(float height) { mStepHeight = height; }
     size_t GetContactNormalCount() const { return mContactNormals.size(); }
     const Vector3d& GetSlideNormal() const { return mSlideNormal; }
+
+    // --- leg constraints (ClientFrameVehicleLegs.cpp) ---------------------------------------
+    // The joint tables of mesh sequence 0: per joint of the physics model
+    // the child and parent bones and the rest rotation between each pair.
+    void BuildConstraintBoneTables();
+    // The physics instance's joints by the configured names ("null" when a
+    // name is missing), by joint number.
+    void ResolveConstraintHandles();
+    // Each step of the driven frame: every joint's motor target from the
+    // animated bones; slack while jumping and flying.
+    virtual void DrivePhysicsConstraints(float dt);
+    // physics_motor_power of the joint; 100000 past the list.
+    float GetMotorPower(uint32_t index) const;
+    // The angle at p1 between the bones to p0 and p2 (angle units,
+    // truncated); 0 when either bone has no length.
+    static int32_t ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1, const Vector3d& p2);
+    // The mesh switch rebuilds the joint tables (and finds the joints of a
+    // physics instance already made again).
+    void SwitchDeployState() override;
+    // The skeleton the legs follow (mesh sequence 0); tests script it.  The
+    // bone count is -1 without the mesh; a bone the mesh lacks is -1.
+    virtual int32_t GetLegBoneCount() const;
+    virtual int32_t FindLegBone(StringRef name) const;
+    virtual bool GetLegBoneQuat(int32_t bone, Quaternion& out) const;
+    virtual bool GetLegBonePos(int32_t bone, Vector3d& out) const;
+    const std::vector<std::vector<int32_t>>& GetConstraintChildBones() const {
+        return mConstraintChildBones;
+    }
+    const std::vector<std::vector<int32_t>>& GetConstraintParentBones() const {
+        return mConstraintParentBones;
+    }
+    const std::vector<std::vector<Quaternion>>& GetConstraintRestRotations() const {
+        return mConstraintRestRotations;
+    }
+    const std::vector<ModelPart*>& GetConstraintHandles() const { return mConstraintHandles; }
 
     // --- state ---------------------------------------------------------------------------
     FrameStateBits& FrameBits() { return mFrameBits; }
@@ -690,4 +727,9 @@ private:
     StringRef mLastFootImpactEffect;
     int32_t mSplashCount = 0;
     std::array<Vector3d, 2> mPinchNormals{};
+    // Leg joints.
+    std::vector<std::vector<int32_t>> mConstraintChildBones;
+    std::vector<std::vector<int32_t>> mConstraintParentBones;
+    std::vector<std::vector<Quaternion>> mConstraintRestRotations;
+    std::vector<ModelPart*> mConstraintHandles;
 };
