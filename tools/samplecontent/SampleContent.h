@@ -177,6 +177,11 @@ inline constexpr FrameFoot kFrameFootBones[2] = {{"Bip01_L_Foot", 0.9f}, {"Bip01
 // the foot bones).
 std::vector<std::pair<std::string, std::string>> FrameRecordKeys();
 MeshFile FrameMeshFile();
+// Its leg clips in the loose animation pack (standing, walking and running
+// both ways, strafing both ways; a planted foot slides back at the speed of
+// the state) and the package that names them by state.
+std::vector<animwriter::PackAnimation> BuildFrameAnimations();
+std::string FramePackageText();
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

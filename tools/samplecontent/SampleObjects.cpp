@@ -560,8 +560,8 @@ MeshFile BuggyMeshFile() {
 
 std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
     // Walks at 18 km/h, runs at 10 m/s once its autorun engages, strafes
-    // at 12 km/h and flies on its flight pack; its strides are measured
-    // from its two feet.
+    // at 12 km/h and flies on its flight pack; its walk is measured from
+    // its two feet (the leg clips, SampleFrame.cpp).
     return {{"type", "framevehicle"},
             {"meshsequence", kFrameType},
             {"physics", "strider"},
@@ -576,7 +576,8 @@ std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
             {"flight_pack_mesh_name", kFramePackType},
             {"child_effect_mesh_seq_names", kFramePackType},
             {"left_foot_bone_name", kFrameFootBones[0].bone},
-            {"right_foot_bone_name", kFrameFootBones[1].bone}};
+            {"right_foot_bone_name", kFrameFootBones[1].bone},
+            {"movement_use_bipedal_when_walking", "true"}};
 }
 
 MeshFile FrameMeshFile() {
