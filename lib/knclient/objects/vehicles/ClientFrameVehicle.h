@@ -352,6 +352,7 @@ public:
     void DropJetEffects();
     size_t GetJetEffectCount() const { return mJetEffects.size(); }
     E3DHandle GetFlightPackMesh() const { return mFlightPackMesh; }
+    E3DHandle GetShieldEffectPackage() const { return mShieldEffectPackage; }
     const ThrusterEffectController* GetJetEffects(size_t i) const {
         return mJetEffects.at(i).get();
     }
@@ -541,8 +542,10 @@ public:
     // The angle at p1 between the bones to p0 and p2 (angle units,
     // truncated); 0 when either bone has no length.
     static int32_t ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1, const Vector3d& p2);
-    // The mesh switch rebuilds the joint tables (and finds the joints of a
-    // physics instance already made again).
+    // The frame's part of a mesh switch: the wakes go out, the joint tables
+    // and state animations bind again (the joints of a physics instance
+    // already made are found again), the stride tracker is made on the
+    // first mesh with both feet, and a shield that is on shows at once.
     void SwitchDeployState() override;
     // The skeleton the legs follow (mesh sequence 0); tests script it.  The
     // bone count is -1 without the mesh; a bone the mesh lacks is -1.

@@ -2,7 +2,9 @@
 // configured joint of the physics model gets a motor target every step, a
 // hinge angle from two or three bones or, for a relative position and
 // orientation joint, a target pose.  The tables tying joints to bones are
-// built when the meshes are set up and when the physics instance is made.
+// built when the meshes are set up and when the physics instance is made;
+// the mesh switch also binds the animations again, makes the stride
+// tracker and shows a shield that is on.
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,10 @@
 #include "core/Matrix.h"
 #include "core/Quaternion.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/StrideTracker.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -21,6 +26,8 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr float kDefaultMotorPower = 100000.0f;
+// The wakes' effect channel, put out when the meshes change.
+constexpr uint32_t kWakeChannel = 0x8000;
 constexpr float kRelaxedForce = 10000.0f;
 constexpr double kUnitsPerRadian = 8192.0 / 3.14159265358979323846;
 
@@ -290,11 +297,32 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
 
 void ClientFrameVehicle::SwitchDeployState() {
     ClientVehicle::SwitchDeployState();
+    if (VehicleEffectSet* effects = GetVehicleEffects()) {
+        (void)effects->StopEffect(FILE_LOCAL::kWakeChannel, VehicleEffectSet::kStopFadeSeconds);
+    }
     // New meshes, new bones: the joint tables and the animations bind again;
     // a physics instance already made keeps its joints, found again here.
     mConstraintHandles.clear();
     BuildConstraintBoneTables();
     if (GetPhysics() != nullptr) {
         ResolveConstraintHandles();
+    }
+    (void)SetUpAnimations();
+    // A type that names both foot bones measures its walk from them; the
+    // tracker is made once, on the first mesh that has both.
+    if (mBipedalTracker == nullptr && mFrameProperties != nullptr) {
+        const int32_t left = BoneOf(mFrameProperties->leftFootBoneName);
+        const int32_t right = BoneOf(mFrameProperties->rightFootBoneName);
+        if (left >= 0 && right >= 0) {
+            mBipedalTracker = std::make_unique<StrideTracker>(GetMeshSequence(0), left, right);
+            mBipedalTracker->ComputeReach();
+        }
+    }
+    // A shield that is on shows on the new mesh at once.
+    const FrameVehicle* frame = GetFrameVehicle();
+    if (!mShieldEffectPackage.IsNull() && frame != nullptr &&
+        frame->TestFrameFlag(FrameVehicle::kFrameFlag7)) {
+        mFrameBits.Set(kShieldActiveShown);
+        QueuePackageCommand(mShieldEffectPackage, EffectPackageCommand::kFadeInKey, "active", 0.0f);
     }
 }
