@@ -486,6 +486,10 @@ public:
     virtual void TraceFeet();
     void OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
     void UpdateFeetInLiquid();
+    // Each frame: wakes where the planted legs stand in water while the
+    // frame moves faster than 1 m/s, or one round the middle when it wades
+    // waist deep; none when standing, carried or in lava.
+    void UpdateWaterEffects();
     bool IsMovingForward() const;
     // Walking backward by input or by velocity along the frame's facing.
     bool IsStridingBackward() const;
@@ -542,7 +546,7 @@ public:
     // The angle at p1 between the bones to p0 and p2 (angle units,
     // truncated); 0 when either bone has no length.
     static int32_t ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1, const Vector3d& p2);
-    // The frame's part of a mesh switch: the wakes go out, the joint tables
+    // The frame's part of a mesh switch: the idle jets go out, the joint tables
     // and state animations bind again (the joints of a physics instance
     // already made are found again), the stride tracker is made on the
     // first mesh with both feet, and a shield that is on shows at once.

@@ -26,8 +26,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr float kDefaultMotorPower = 100000.0f;
-// The wakes' effect channel, put out when the meshes change.
-constexpr uint32_t kWakeChannel = 0x8000;
 constexpr float kRelaxedForce = 10000.0f;
 constexpr double kUnitsPerRadian = 8192.0 / 3.14159265358979323846;
 
@@ -298,7 +296,7 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
 void ClientFrameVehicle::SwitchDeployState() {
     ClientVehicle::SwitchDeployState();
     if (VehicleEffectSet* effects = GetVehicleEffects()) {
-        (void)effects->StopEffect(FILE_LOCAL::kWakeChannel, VehicleEffectSet::kStopFadeSeconds);
+        (void)effects->StopEffect(VehicleEffectSet::kIdle, VehicleEffectSet::kStopFadeSeconds);
     }
     // New meshes, new bones: the joint tables and the animations bind again;
     // a physics instance already made keeps its joints, found again here.
