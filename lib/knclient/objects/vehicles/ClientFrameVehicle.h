@@ -548,7 +548,8 @@ public:
     static int32_t ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1, const Vector3d& p2);
     // The frame's part of a mesh switch: the idle jets go out, the joint tables
     // and state animations bind again (the joints of a physics instance
-    // already made are found again), the stride tracker is made on the
+    // already made are found again), a crouched frame crouches again on
+    // it, the stride tracker is made on the
     // first mesh with both feet, and a shield that is on shows at once.
     void SwitchDeployState() override;
     // The skeleton the legs follow (mesh sequence 0); tests script it.  The

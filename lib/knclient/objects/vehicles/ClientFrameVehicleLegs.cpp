@@ -306,6 +306,10 @@ void ClientFrameVehicle::SwitchDeployState() {
         ResolveConstraintHandles();
     }
     (void)SetUpAnimations();
+    // A crouched frame crouches again on its new mesh.
+    if (IsCrouched()) {
+        CrouchDown();
+    }
     // A type that names both foot bones measures its walk from them; the
     // tracker is made once, on the first mesh that has both.
     if (mBipedalTracker == nullptr && mFrameProperties != nullptr) {
