@@ -48,8 +48,8 @@ struct TimedEvent;
 // position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
 // feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
 // raised body, bailing), ClientFrameVehicleWings.cpp (the flight pack's
-// wings) and ClientFrameVehicleLegs.cpp (the leg joints that follow the
-// animated skeleton).
+// wings, the attached meshes' animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints
+// that follow the animated skeleton).
 class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
@@ -446,6 +446,11 @@ public:
     // Each frame: a take-off opens the flight pack's wings with their sound,
     // a landing closes them (a frame driven elsewhere follows its flight).
     void UpdateStateSounds();
+    // The flight pack's animations advance with the body's; the attached
+    // meshes (shield generator, flight pack) take the body's alpha.
+    void AdvanceAnimation(float step) override;
+    void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
+                  int32_t spare = 0) override;
 
     // --- the occupants' view (ClientFrameVehicleView.cpp) ---------------------------------
     // The pilot's eye pose, its pitch the mean of the last steps, raised

@@ -3,6 +3,7 @@
 // the shield level pulse, the server's damage warnings and the wreck's
 // repeating small explosions.
 #include "ClientFrameVehicleTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
 #include "knclient/sound/SoundSystem.h"
@@ -367,6 +368,25 @@ TEST_F(ClientFrameVehicleJetMeshTest, AMeshSwitchShowsTheShieldAtOnceAndKeepsThe
     EXPECT_EQ(shieldCommands(), (std::vector<Command>{{kFadeIn, "active", 0.0f}}));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kShieldActiveShown));
     EXPECT_EQ(frame->GetStrideTracker(), tracker) << "the tracker is made once";
+}
+
+TEST_F(ClientFrameVehicleJetMeshTest, TheAttachedMeshesTakeTheBodysAlpha) {
+    ScriptedFrame* frame = MakeDriven("packstrider", 48);
+    ASSERT_NE(frame, nullptr);
+    const engine3d::E3DHandle pack = frame->GetFlightPackMesh();
+    ASSERT_FALSE(pack.IsNull());
+    const auto packAlpha = [&] {
+        return static_cast<const engine3d::MeshSequence*>(pack.record->object)->GetAlpha();
+    };
+    // Faint values vanish, nearly opaque ones show whole.
+    const struct {
+        uint32_t alpha;
+        int32_t shown;
+    } rows[] = {{100, 100}, {4, 0}, {252, 255}, {255, 255}};
+    for (const auto& row : rows) {
+        frame->SetAlpha(row.alpha, 0, 0, 0, true);
+        EXPECT_EQ(packAlpha(), row.shown) << row.alpha;
+    }
 }
 
 TEST_F(ClientFrameVehicleJetMeshTest, APackTheTypeDoesNotNameHasNoJets) {
