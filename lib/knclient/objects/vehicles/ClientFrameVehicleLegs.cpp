@@ -180,6 +180,11 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
         }
         return;
     }
+    // A type without joints reads no bones.
+    if (mConstraintChildBones.empty()) {
+        mFrameBits.Clear(kPhysicsBuilt);
+        return;
+    }
     Quaternion root;
     (void)GetLegBoneQuat(0, root);
     Matrix toRoot;
