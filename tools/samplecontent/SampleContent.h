@@ -165,6 +165,23 @@ inline constexpr const char* kFrameType = "sample_frame";
 // Its flight pack, a slab on its back whose effect package holds the jets
 // (idle, and the upward thrust and flame).
 inline constexpr const char* kFramePackType = "sample_frame_pack";
+// The frame's two legs, each a box on its foot bone under the hull, left
+// (+y) then right; the record names the bones, so a walking frame measures
+// its strides, footfalls and lean to the ground from them.
+struct FrameFoot {
+    const char* bone;
+    float y;
+};
+inline constexpr FrameFoot kFrameFootBones[2] = {{"Bip01_L_Foot", 0.9f}, {"Bip01_R_Foot", -0.9f}};
+// The frame's record keys and its mesh (the hull on bone 1, the legs on
+// the foot bones).
+std::vector<std::pair<std::string, std::string>> FrameRecordKeys();
+MeshFile FrameMeshFile();
+// Its leg clips in the loose animation pack (standing, walking and running
+// both ways, strafing both ways; a planted foot slides back at the speed of
+// the state) and the package that names them by state.
+std::vector<animwriter::PackAnimation> BuildFrameAnimations();
+std::string FramePackageText();
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

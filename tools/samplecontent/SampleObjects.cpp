@@ -401,22 +401,13 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"vehiclecreationzoffset", "1.0"},
                {"vehiclecreationzorientoffset", "90"},
                {"vehiclecreationxoffset", "2"}});
-    // A battle frame: walks at 18 km/h, runs at 10 m/s once its autorun
-    // engages, strafes at 12 km/h and flies on its flight pack.
-    AddRecord(compiler, kFrameType,
-              {{"type", "framevehicle"},
-               {"meshsequence", kFrameType},
-               {"physics", "strider"},
-               {"maxhealth", "3000"},
-               {"has_flight_pack", "true"},
-               {"movement_run_forwards_speed", "10"},
-               {"movement_run_backwards_speed", "4"},
-               {"movement_strafe_speed", "12"},
-               {"mountpoint1_name", "pilot"},
-               {"mountpoint1_isdriver", "true"},
-               {"mountpoint2_name", "gunner"},
-               {"flight_pack_mesh_name", kFramePackType},
-               {"child_effect_mesh_seq_names", kFramePackType}});
+    {
+        std::string text = std::string("add_resource ") + kFrameType + "\n";
+        for (const auto& [key, value] : FrameRecordKeys()) {
+            text += std::string("add_property ") + kFrameType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kFrameType, text);
+    }
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"},
                {"maxhealth", "100"},
@@ -567,6 +558,54 @@ MeshFile BuggyMeshFile() {
     return file;
 }
 
+std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
+    // Walks at 18 km/h, runs at 10 m/s once its autorun engages, strafes
+    // at 12 km/h and flies on its flight pack; its walk is measured from
+    // its two feet (the leg clips, SampleFrame.cpp).
+    return {{"type", "framevehicle"},
+            {"meshsequence", kFrameType},
+            {"physics", "strider"},
+            {"maxhealth", "3000"},
+            {"has_flight_pack", "true"},
+            {"movement_run_forwards_speed", "10"},
+            {"movement_run_backwards_speed", "4"},
+            {"movement_strafe_speed", "12"},
+            {"mountpoint1_name", "pilot"},
+            {"mountpoint1_isdriver", "true"},
+            {"mountpoint2_name", "gunner"},
+            {"flight_pack_mesh_name", kFramePackType},
+            {"child_effect_mesh_seq_names", kFramePackType},
+            {"left_foot_bone_name", kFrameFootBones[0].bone},
+            {"right_foot_bone_name", kFrameFootBones[1].bone},
+            {"movement_use_bipedal_when_walking", "true"}};
+}
+
+MeshFile FrameMeshFile() {
+    // The hull rides two units up, on the legs.
+    MeshFile file = ObjectMeshFile(kFrameType, [] {
+        const float lo[3] = {-1.5f, -1.5f, 2.0f}, hi[3] = {1.5f, 1.5f, 5.0f};
+        return BuggyBox(kFrameType, lo, hi, 0xFF5A5F66u);
+    }());
+    MeshFileSkeleton& skeleton = file.skeletons.front();
+    for (const FrameFoot& foot : kFrameFootBones) {
+        const std::string mesh = std::string(kFrameType) + "_" + foot.bone;
+        MeshFileBone bone;
+        bone.name = foot.bone;
+        bone.parent = 0;  // on the root: the legs swing under the hull
+        bone.position = {0.0f, foot.y, 0.0f};
+        skeleton.skins.push_back({mesh, static_cast<int32_t>(skeleton.bones.size())});
+        skeleton.bones.push_back(bone);
+        MeshFileMesh leg;
+        leg.name = mesh;
+        const float lo[3] = {-0.4f, foot.y - 0.4f, 0.0f}, hi[3] = {0.4f, foot.y + 0.4f, 2.0f};
+        leg.sections.push_back(BuggyBox(kFrameType, lo, hi, 0xFF3E4248u));
+        leg.bounds = leg.sections.front().bounds;
+        file.meshes.push_back(std::move(leg));
+    }
+    file.bounds = {-1.5f, -1.5f, 0.0f, 1.5f, 1.5f, 5.0f};
+    return file;
+}
+
 MeshFile VehiclePadMeshFile() {
     // The bay floor vehicles are built on: ten units square, a hand high.
     return ObjectMeshFile(kCreationPadType,
@@ -612,7 +651,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         BuggyMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         ObjectMeshFile(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu)),
-        ObjectMeshFile(kFrameType, Slab(kFrameType, 3.0f, 3.0f, 5.0f, 0xFF5A5F66u)),
+        FrameMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
         ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),
         ObjectMeshFile(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u)),

@@ -306,6 +306,7 @@ std::vector<uint8_t> BuildAnimationPackages() {
     DbCompiler compiler("ap_begin");
     compiler.AddRecordText(kShifterType, ShifterPackageText());
     compiler.AddRecordText(kShuttleType, ShuttlePackageText());
+    compiler.AddRecordText(kFrameType, FramePackageText());
     return compiler.BuildFile();
 }
 

@@ -87,16 +87,9 @@ bool ClientFrameVehicle::Initialize() {
         }
     }
     // The shield generator and flight pack hang from the body just made.
+    // (The base's mesh switch made the stride tracker and bound the joints
+    // and animations.)
     ResolveBones();
-    // A type that names both foot bones measures its walk from them.
-    if (mFrameProperties != nullptr && mBipedalTracker == nullptr) {
-        const int32_t left = BoneOf(mFrameProperties->leftFootBoneName);
-        const int32_t right = BoneOf(mFrameProperties->rightFootBoneName);
-        if (left >= 0 && right >= 0) {
-            mBipedalTracker = std::make_unique<StrideTracker>(GetMeshSequence(0), left, right);
-            mBipedalTracker->ComputeReach();
-        }
-    }
     // The looping jet sound, opened but silent until the jets fire.
     ClientGameObjectManager* objects = GetClientManager();
     SoundSystem* sound = objects != nullptr ? objects->GetServices().sound : nullptr;
@@ -108,9 +101,6 @@ bool ClientFrameVehicle::Initialize() {
             SetJetLoopSound(std::move(emitter));
         }
     }
-    // The base made the animation systems; a type without its walking
-    // animations still stands and crouches on what it has.
-    (void)SetUpAnimations();
     ComputeStepHeight();
     mFrameBits.Set(kFlightMessageAllowed);
     return result;
@@ -147,9 +137,12 @@ void ClientFrameVehicle::CreatePhysics() {
     }
     ClientVehicle::CreatePhysics();
     mFrameBits.Set(kPhysicsBuilt);
+    ResolveConstraintHandles();
 }
 
 void ClientFrameVehicle::DestroyPhysics() {
+    // The joints go with the instance.
+    mConstraintHandles.clear();
     ClientVehicle::DestroyPhysics();
     mFrameBits.Clear(50);
 }

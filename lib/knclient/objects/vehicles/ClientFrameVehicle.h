@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Quaternion.h"
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knclient/objects/StateBits.h"
@@ -12,6 +13,7 @@
 #include "knclient/physics/PhysicsOwner.h"
 
 class ClientFrameVehicleProperties;
+class ModelPart;
 class SoundEmitter;
 struct SoundEntry;
 class FrameVehicle;
@@ -45,8 +47,9 @@ struct TimedEvent;
 // a pinched frame, the collision box, a remote frame's way to its network
 // position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
 // feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
-// raised body, bailing) and ClientFrameVehicleWings.cpp (the flight pack's
-// wings).
+// raised body, bailing), ClientFrameVehicleWings.cpp (the flight pack's
+// wings, the attached meshes' animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints
+// that follow the animated skeleton).
 class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
@@ -349,6 +352,7 @@ public:
     void DropJetEffects();
     size_t GetJetEffectCount() const { return mJetEffects.size(); }
     E3DHandle GetFlightPackMesh() const { return mFlightPackMesh; }
+    E3DHandle GetShieldEffectPackage() const { return mShieldEffectPackage; }
     const ThrusterEffectController* GetJetEffects(size_t i) const {
         return mJetEffects.at(i).get();
     }
@@ -374,8 +378,7 @@ public:
     static void LevelOrientation(std::array<int32_t, 3>& orientation, float dt);
     // The difference of two angles in -8192..8191.
     static int32_t Wrap(int32_t difference);
-    // The legs, contacts and tilt fill these; neutral here.
-    virtual void DrivePhysicsConstraints(float dt) { (void)dt; }
+    // The legs drive their joints (ClientFrameVehicleLegs.cpp).
     // UpdateStridePhase: the footfalls (ClientFrameVehicleFootfalls.cpp).
     virtual void UpdateFootContactSide() {}
     // ComputeBodyTilt, SlideAlongContacts and FreePinchedFrame: the ground
@@ -443,6 +446,11 @@ public:
     // Each frame: a take-off opens the flight pack's wings with their sound,
     // a landing closes them (a frame driven elsewhere follows its flight).
     void UpdateStateSounds();
+    // The flight pack's animations advance with the body's; the attached
+    // meshes (shield generator, flight pack) take the body's alpha.
+    void AdvanceAnimation(float step) override;
+    void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
+                  int32_t spare = 0) override;
 
     // --- the occupants' view (ClientFrameVehicleView.cpp) ---------------------------------
     // The pilot's eye pose, its pitch the mean of the last steps, raised
@@ -483,6 +491,10 @@ public:
     virtual void TraceFeet();
     void OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
     void UpdateFeetInLiquid();
+    // Each frame: wakes where the planted legs stand in water while the
+    // frame moves faster than 1 m/s, or one round the middle when it wades
+    // waist deep; none when standing, carried or in lava.
+    void UpdateWaterEffects();
     bool IsMovingForward() const;
     // Walking backward by input or by velocity along the frame's facing.
     bool IsStridingBackward() const;
@@ -523,6 +535,44 @@ public:
     void SetStepHeight(float height) { mStepHeight = height; }
     size_t GetContactNormalCount() const { return mContactNormals.size(); }
     const Vector3d& GetSlideNormal() const { return mSlideNormal; }
+
+    // --- leg constraints (ClientFrameVehicleLegs.cpp) ---------------------------------------
+    // The joint tables of mesh sequence 0: per joint of the physics model
+    // the child and parent bones and the rest rotation between each pair.
+    void BuildConstraintBoneTables();
+    // The physics instance's joints by the configured names ("null" when a
+    // name is missing), by joint number.
+    void ResolveConstraintHandles();
+    // Each step of the driven frame: every joint's motor target from the
+    // animated bones; slack while jumping and flying.
+    virtual void DrivePhysicsConstraints(float dt);
+    // physics_motor_power of the joint; 100000 past the list.
+    float GetMotorPower(uint32_t index) const;
+    // The angle at p1 between the bones to p0 and p2 (angle units,
+    // truncated); 0 when either bone has no length.
+    static int32_t ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1, const Vector3d& p2);
+    // The frame's part of a mesh switch: the idle jets go out, the joint tables
+    // and state animations bind again (the joints of a physics instance
+    // already made are found again), a crouched frame crouches again on
+    // it, the stride tracker is made on the
+    // first mesh with both feet, and a shield that is on shows at once.
+    void SwitchDeployState() override;
+    // The skeleton the legs follow (mesh sequence 0); tests script it.  The
+    // bone count is -1 without the mesh; a bone the mesh lacks is -1.
+    virtual int32_t GetLegBoneCount() const;
+    virtual int32_t FindLegBone(StringRef name) const;
+    virtual bool GetLegBoneQuat(int32_t bone, Quaternion& out) const;
+    virtual bool GetLegBonePos(int32_t bone, Vector3d& out) const;
+    const std::vector<std::vector<int32_t>>& GetConstraintChildBones() const {
+        return mConstraintChildBones;
+    }
+    const std::vector<std::vector<int32_t>>& GetConstraintParentBones() const {
+        return mConstraintParentBones;
+    }
+    const std::vector<std::vector<Quaternion>>& GetConstraintRestRotations() const {
+        return mConstraintRestRotations;
+    }
+    const std::vector<ModelPart*>& GetConstraintHandles() const { return mConstraintHandles; }
 
     // --- state ---------------------------------------------------------------------------
     FrameStateBits& FrameBits() { return mFrameBits; }
@@ -690,4 +740,9 @@ private:
     StringRef mLastFootImpactEffect;
     int32_t mSplashCount = 0;
     std::array<Vector3d, 2> mPinchNormals{};
+    // Leg joints.
+    std::vector<std::vector<int32_t>> mConstraintChildBones;
+    std::vector<std::vector<int32_t>> mConstraintParentBones;
+    std::vector<std::vector<Quaternion>> mConstraintRestRotations;
+    std::vector<ModelPart*> mConstraintHandles;
 };

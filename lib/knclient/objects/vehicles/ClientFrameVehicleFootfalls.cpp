@@ -15,6 +15,7 @@
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knclient/world/WaterMap.h"
@@ -455,5 +456,62 @@ void ClientFrameVehicle::ShowFootImpact(const Vector3d& point, int32_t surface, 
     }
     if (small) {
         (void)engine->CreateEffect(pair->small, &at, nullptr, E3DHandle(), 0, 1);
+    }
+}
+
+void ClientFrameVehicle::UpdateWaterEffects() {
+    VehicleEffectSet* effects = GetVehicleEffects();
+    GameObject& shared = *GetGameObject();
+    Vector3d feet[2];
+    if (shared.IsDestroyed() || effects == nullptr || mFrameProperties == nullptr ||
+        GetMeshSequence(0).IsNull() || !GetFootPositions(feet[0], feet[1])) {
+        return;
+    }
+    constexpr uint32_t kWake = VehicleEffectSet::kWake;
+    constexpr int32_t kMidsection = 2;
+    const float fade = VehicleEffectSet::kStopFadeSeconds;
+    Vector3d velocity;
+    GetVelocityVector(velocity);
+    // Standing, carried or in lava: no wakes.
+    if (velocity.Length() <= 1.0f || shared.GetParent() != nullptr ||
+        mFrameBits.Test(kLiquidIsLava)) {
+        for (int32_t wake = 0; wake <= kMidsection; ++wake) {
+            effects->StopEffectVariant(kWake, wake, fade);
+        }
+        return;
+    }
+    bool legs[2] = {(mFeetInLiquid & 1u) != 0, (mFeetInLiquid & 2u) != 0};
+    bool midsection = false;
+    Vector3d root;
+    const bool rooted = GetRootPosition(root);
+    if (legs[0] && legs[1] && rooted) {
+        const Vector3d middle =
+            root + Vector3d(0.0f, 0.0f, mFrameProperties->waterMidsectionOffset);
+        float level = 0.0f;
+        bool second = false;
+        if (WaterMap::Instance().GetWaterLevel(middle, level, second) && level >= middle.z) {
+            // Waist deep: one wake round the middle, until it goes under.
+            legs[0] = legs[1] = false;
+            midsection = level < shared.GetPosition().z + mFrameProperties->waterTurnOffHeight;
+        }
+    }
+    const int32_t heading =
+        static_cast<int32_t>(std::atan2(velocity.y, velocity.x) * FILE_LOCAL::kUnitsPerRadian) &
+        16383;
+    const int32_t angles[3] = {0, 0, heading};
+    for (int32_t foot = 0; foot < 2; ++foot) {
+        if (legs[foot] && (mFootContact >> foot & 1u) != 0) {
+            effects->PlaceEffect(kWake, Vector3d(feet[foot].x, feet[foot].y, mLiquidLevel), angles,
+                                 foot);
+            effects->StartEffectVariant(kWake, foot, fade);
+        } else {
+            effects->StopEffectVariant(kWake, foot, fade);
+        }
+    }
+    if (midsection && rooted) {
+        effects->PlaceEffect(kWake, Vector3d(root.x, root.y, mLiquidLevel), angles, kMidsection);
+        effects->StartEffectVariant(kWake, kMidsection, fade);
+    } else {
+        effects->StopEffectVariant(kWake, kMidsection, fade);
     }
 }

@@ -587,6 +587,7 @@ bool ClientFrameVehicle::Update(float dt) {
     // The contacts of the coming physics steps belong to this frame's time.
     mContactFrameTime = NowMilliseconds();
     UpdateFeetInLiquid();
+    UpdateWaterEffects();
     UpdateStateSounds();
     // A rise time of 0 or less raises the body at once.
     const float rise =

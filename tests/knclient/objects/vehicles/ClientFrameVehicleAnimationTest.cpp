@@ -360,3 +360,24 @@ TEST_F(ClientFrameDismountTest, AFastFrameRefusesToCrouchForTheDriver) {
 }
 
 }  // namespace frametest
+
+namespace frametest {
+
+TEST_F(ClientFrameVehicleAnimationTest, AMeshSwitchWhileCrouchedPlaysTheCrouchAgain) {
+    for (const bool crouched : {false, true}) {
+        ScriptedFrame* frame = MakeAnimated(crouched ? 9701 : 9700);
+        ASSERT_NE(frame, nullptr);
+        frame->durations[ClientFrameVehicle::kStateCrouchDown] = 1.0f;
+        frame->GetFrameVehicle()->SetFrameFlag(crouched);
+        frame->plays.clear();
+        frame->SwitchDeployState();
+        const bool crouchPlayed = !frame->plays.empty() &&
+                                  frame->LastPlay().first == ClientFrameVehicle::kStateCrouchDown;
+        EXPECT_EQ(crouchPlayed, crouched) << crouched;
+        EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kCrouched), crouched);
+        frame->UsePhysics(nullptr);
+        frame->SetBehavior(nullptr);
+    }
+}
+
+}  // namespace frametest

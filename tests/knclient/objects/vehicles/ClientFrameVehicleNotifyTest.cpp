@@ -3,6 +3,8 @@
 // the shield level pulse, the server's damage warnings and the wreck's
 // repeating small explosions.
 #include "ClientFrameVehicleTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
@@ -327,6 +329,64 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTh
     const engine3d::E3DHandle rebuilt = frame->GetJetEffects(0)->GetPackage();
     EXPECT_EQ(Engine().GetEffectPackageMeshSequence(rebuilt).record,
               frame->GetFlightPackMesh().record);
+}
+
+TEST_F(ClientFrameVehicleJetMeshTest, AMeshSwitchShowsTheShieldAtOnceAndKeepsTheStrideTracker) {
+    objects.AddRecords({{"shieldstrider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"water_check_necessary", "false"},
+                          {"shieldgen_mesh", "crate_mesh"},
+                          {"shieldgen_parent_bone", "Bip01_Head"},
+                          {"left_foot_bone_name", "Bip01_Spine"},
+                          {"right_foot_bone_name", "Bip01_Head"}}}});
+    ScriptedFrame* frame = MakeDriven("shieldstrider", 49);
+    ASSERT_NE(frame, nullptr);
+    const engine3d::E3DHandle shield = frame->GetShieldEffectPackage();
+    ASSERT_FALSE(shield.IsNull());
+    const StrideTracker* tracker = frame->GetStrideTracker();
+    ASSERT_NE(tracker, nullptr) << "made by the first mesh switch";
+    const auto shieldCommands = [&] {
+        std::vector<Command> out;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& c = queue.GetCommand(i);
+            if (c.package.record == shield.record) {
+                out.push_back({c.kind, c.key.IsNull() ? "" : c.key.c_str(), c.time});
+            }
+        }
+        queue.Reset();
+        return out;
+    };
+    // Switched off, a mesh switch shows nothing.
+    queue.Reset();
+    frame->SwitchDeployState();
+    EXPECT_TRUE(shieldCommands().empty());
+    // Switched on it fades in over 0.4 s; a mesh switch shows it at once.
+    EXPECT_TRUE(frame->HandleAction(44));
+    EXPECT_EQ(shieldCommands(), (std::vector<Command>{{kFadeIn, "active", 0.4f}}));
+    frame->SwitchDeployState();
+    EXPECT_EQ(shieldCommands(), (std::vector<Command>{{kFadeIn, "active", 0.0f}}));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kShieldActiveShown));
+    EXPECT_EQ(frame->GetStrideTracker(), tracker) << "the tracker is made once";
+}
+
+TEST_F(ClientFrameVehicleJetMeshTest, TheAttachedMeshesTakeTheBodysAlpha) {
+    ScriptedFrame* frame = MakeDriven("packstrider", 48);
+    ASSERT_NE(frame, nullptr);
+    const engine3d::E3DHandle pack = frame->GetFlightPackMesh();
+    ASSERT_FALSE(pack.IsNull());
+    const auto packAlpha = [&] {
+        return static_cast<const engine3d::MeshSequence*>(pack.record->object)->GetAlpha();
+    };
+    // Faint values vanish, nearly opaque ones show whole.
+    const struct {
+        uint32_t alpha;
+        int32_t shown;
+    } rows[] = {{100, 100}, {4, 0}, {252, 255}, {255, 255}};
+    for (const auto& row : rows) {
+        frame->SetAlpha(row.alpha, 0, 0, 0, true);
+        EXPECT_EQ(packAlpha(), row.shown) << row.alpha;
+    }
 }
 
 TEST_F(ClientFrameVehicleJetMeshTest, APackTheTypeDoesNotNameHasNoJets) {

@@ -1,0 +1,125 @@
+// The sample content's battle frame as the sample content tool writes it:
+// its legs stand on the two foot bones its record names and its leg clips
+// step them, so the frame the program builds binds its state animations
+// and measures its walk from its feet.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationTestSupport.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/StrideTracker.h"
+#include "samplecontent/SampleContent.h"
+#include "support/ObjectTestFixture.h"
+
+namespace {
+
+std::vector<gametest::ObjectRecord> SampleFrameRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    gametest::ObjectRecord::second_type keys;
+    for (const auto& [key, value] : samplecontent::FrameRecordKeys()) {
+        keys.push_back({key, value});
+    }
+    records.push_back({samplecontent::kFrameType, keys});
+    return records;
+}
+
+class SampleFrameLegsTest : public vehicletest::ClientVehicleFixture {
+protected:
+    SampleFrameLegsTest()
+        : ClientVehicleFixture(SampleFrameRecords(), {samplecontent::FrameMeshFile()}) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FrameVehicle),
+            &ClientObjectRegistry::ConstructInPlace<ClientFrameVehicle>);
+    }
+    // The tool's leg clips in a pack and its package, as start-up reads them.
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        ASSERT_TRUE(animwriter::WriteAnimationPack(folder.Join("frames.ubr"),
+                                                   samplecontent::BuildFrameAnimations()));
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("frames"), 0);
+        engine3d::AnimationPackageFactory& packages = *Engine().GetAnimationPackageFactory();
+        std::istringstream lines(samplecontent::FramePackageText());
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> held;
+            for (std::string word; words >> word;) {
+                held.push_back(word);
+            }
+            std::vector<const char*> tokens;
+            for (const std::string& word : held) {
+                tokens.push_back(word.c_str());
+            }
+            const int id = held[0] == "ap_begin" ? 0 : held[0] == "ap_add" ? 1 : 3;
+            packages.HandleToken(id, static_cast<int>(tokens.size()), tokens.data());
+        }
+    }
+    void TearDown() override {
+        manager->Reset();
+        manager->ProcessFrame();
+        // The frames' animation systems live in their meshes until the
+        // engine goes, after this fixture's members: their clips stay.
+        static auto* kept = new std::vector<std::unique_ptr<engine3d::AnimationFactory>>();
+        kept->push_back(std::move(animations));
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(SampleFrameLegsTest, TheFrameStandsOnTheFootBonesItsRecordNames) {
+    auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 90));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetStrideTracker(), nullptr) << "the walk step measures strides";
+    // Each foot stands 0.9 units beside the root.
+    EXPECT_NEAR(frame->GetStrideTracker()->GetReachSquared(), 0.81f, 1e-3f);
+    Vector3d left, right;
+    ASSERT_TRUE(frame->GetFootPositions(left, right));
+    EXPECT_NEAR((left - right).Length(), 1.8f, 1e-3f);
+    EXPECT_NEAR(left.z, right.z, 1e-4f);
+}
+
+TEST_F(SampleFrameLegsTest, ItsWalkingClipMovesThePlantedFootAtTheWalkingSpeed) {
+    auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 91));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->GetAnimationSystem().IsNull());
+    EXPECT_TRUE(frame->SetUpAnimations()) << "the six walking clips are there";
+    ASSERT_TRUE(frame->PlayStateAnimation(ClientFrameVehicle::kStateWalkForward, 1.0f));
+    const engine3d::E3DHandle mesh = frame->GetMeshSequence(0);
+    StrideTracker tracker(mesh, frame->BoneOf(samplecontent::kFrameFootBones[0].bone),
+                          frame->BoneOf(samplecontent::kFrameFootBones[1].bone));
+    tracker.ComputeReach();
+    constexpr float kStep = 1.0f / 60.0f;
+    bool down[2] = {false, false};
+    (void)Engine().ProcessAnims(mesh, kStep);
+    (void)tracker.Measure(true, kStep, down[0], down[1]);
+    // Two strides, one planted foot after the other.
+    float sum = 0.0f;
+    int planted[2] = {0, 0};
+    constexpr int kSteps = 116;
+    for (int i = 0; i < kSteps; ++i) {
+        (void)Engine().ProcessAnims(mesh, kStep);
+        sum += tracker.Measure(true, kStep, down[0], down[1]);
+        planted[0] += down[0] ? 1 : 0;
+        planted[1] += down[1] ? 1 : 0;
+    }
+    EXPECT_NEAR(sum / kSteps, 5.0f, 0.5f) << "18 km/h";
+    EXPECT_GT(planted[0], 20);
+    EXPECT_GT(planted[1], 20);
+}
+
+}  // namespace
