@@ -15,6 +15,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SessionObjectMessages.h"
 #include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/game/UplinkHandler.h"
@@ -211,7 +212,12 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
 
 struct ProgramLogin::State {
     State(ClientSessions& sessions, KorvaneUI& u, KorvaneGame& g)
-        : world(sessions.GetWorld()), login(sessions.GetLogin()), ui(u), squads(g), outfits(g) {}
+        : world(sessions.GetWorld()),
+          login(sessions.GetLogin()),
+          ui(u),
+          squads(g),
+          outfits(g),
+          objects(g) {}
 
     KorvaneComm& world;
     LoginComm& login;
@@ -222,6 +228,8 @@ struct ProgramLogin::State {
     SessionSquadMessages squads;
     // The outfit messages go to the session's outfits manager.
     SessionOutfitMessages outfits;
+    // The messages about one object (an avatar's favourites) go to it.
+    SessionObjectMessages objects;
     std::optional<testpeer::TestPeer> peer;
     // The built-in world's map objects, printed as the client makes them.
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
@@ -291,6 +299,7 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     receivers.social.progress = &s.progress;
     receivers.social.squads = &s.squads;
     receivers.social.outfits = &s.outfits;
+    receivers.social.objects = &s.objects;
     // The HUD takes the action bar's messages and the chat lines.
     if (auto* hud = dynamic_cast<HUD*>(ui.GetHUD())) {
         receivers.hud = &hud->GetSessionReceiver();

@@ -211,7 +211,7 @@ public:
     GunnerVisor* GetGunnerVisor() const { return mGunnerVisor.get(); }
 
     // The player's objects (the notices keep them current).  A new player
-    // gets a new viewer over the shared inventory and shortcut data sources.
+    // gets a new viewer over the shared inventory and favourites sources.
     void SetPlayerObject(GameObject* object);
     // The player's avatar viewer (HUDAvatarViewers.cpp); null without one.
     AvatarViewer* GetAvatarViewer() const { return mAvatarViewer.get(); }
@@ -697,8 +697,8 @@ private:
     uint64_t mDamageSignature = 0;
     Avatar* mPlayerAvatar = nullptr;
     GameObject* mHeldObject = nullptr;
-    // Fills "/DataSources.Inventory" and "/DataSources.Shortcuts" from the
-    // player's avatar.
+    // Fills "/DataSources.Inventory", "…Shortcuts" and the three favourites
+    // sources from the player's avatar.
     std::unique_ptr<AvatarViewer> mAvatarViewer;
 
     // Widgets of the page, looked up once at attach.
