@@ -20,6 +20,7 @@
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDOutfitMessages.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -226,8 +227,9 @@ struct ProgramLogin::State {
     GameProgressReceiver progress;
     // The squad messages go to the session's squad handler.
     SessionSquadMessages squads;
-    // The outfit messages go to the session's outfits manager.
-    SessionOutfitMessages outfits;
+    // The outfit messages go to the session's outfits manager; a benefit
+    // notice to the HUD.
+    HUDOutfitMessages outfits;
     // The messages about one object (an avatar's favourites) go to it.
     SessionObjectMessages objects;
     std::optional<testpeer::TestPeer> peer;

@@ -509,6 +509,11 @@ public:
     bool ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
                           const std::u16string& text);
     void ShowBlackOpsChange(bool on);
+    // A benefit the player's outfit draws from its base: a system line (the
+    // user's benefit-text option) and a ping (the ping option); nothing for
+    // another outfit or without the player's avatar.
+    void ShowOutfitBenefit(const std::u16string& building, const char* zoneKey, uint32_t outfitId,
+                           uint32_t first, uint32_t second, uint32_t third);
     void ShowAwardPopup(const std::u16string& text, bool completed);
     void ToggleExclamationHelpDialog() override;
 
