@@ -7,6 +7,8 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDFlairDialog.h"
 #include "knclient/hud/HUDMailPane.h"
+#include "knclient/hud/HelpPage.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 
@@ -60,10 +62,25 @@ bool ShowMail(HUD& hud, std::string& error) {
     return true;
 }
 
+// The help window as the program makes it on first use, on its topic.
+bool ShowHelp(std::istringstream& in, std::string& error) {
+    std::string topic;
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    if (!(in >> topic) || ui == nullptr) {
+        error = ui == nullptr ? "no UI module for the help window" : "helptopic needs a TOPIC";
+        return false;
+    }
+    KorvaneUI::Creators().helpPage = [](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<HelpPageWindow>();
+    };
+    ui->ShowHelpTopic(topic, false);
+    return true;
+}
+
 }  // namespace
 
 bool IsHudPaneWord(const std::string& word) {
-    return word == "flair" || word == "mail";
+    return word == "flair" || word == "mail" || word == "helptopic";
 }
 
 bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error) {
@@ -72,6 +89,9 @@ bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, s
     }
     if (word == "mail") {
         return ShowMail(hud, error);
+    }
+    if (word == "helptopic") {
+        return ShowHelp(in, error);
     }
     error = "no such pane line: " + word;
     return false;
