@@ -1,8 +1,10 @@
 #include "ui_probe/ProbeHudPanes.h"
 
+#include <istream>
 #include <memory>
 
 #include "core/StringRef.h"
+#include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDFlairDialog.h"
@@ -77,10 +79,22 @@ bool ShowHelp(std::istringstream& in, std::string& error) {
     return true;
 }
 
+// The HUD's message dialog with the rest of the line as its text.
+bool ShowOkMessage(HUD& hud, std::istringstream& in, std::string& error) {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (text.empty()) {
+        error = "okmessage needs a TEXT";
+        return false;
+    }
+    hud.ShowDialogText(ToWideString(text));
+    return true;
+}
+
 }  // namespace
 
 bool IsHudPaneWord(const std::string& word) {
-    return word == "flair" || word == "mail" || word == "helptopic";
+    return word == "flair" || word == "mail" || word == "helptopic" || word == "okmessage";
 }
 
 bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error) {
@@ -92,6 +106,9 @@ bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, s
     }
     if (word == "helptopic") {
         return ShowHelp(in, error);
+    }
+    if (word == "okmessage") {
+        return ShowOkMessage(hud, in, error);
     }
     error = "no such pane line: " + word;
     return false;
