@@ -15,10 +15,12 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SessionObjectMessages.h"
 #include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDOutfitMessages.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -211,7 +213,12 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
 
 struct ProgramLogin::State {
     State(ClientSessions& sessions, KorvaneUI& u, KorvaneGame& g)
-        : world(sessions.GetWorld()), login(sessions.GetLogin()), ui(u), squads(g), outfits(g) {}
+        : world(sessions.GetWorld()),
+          login(sessions.GetLogin()),
+          ui(u),
+          squads(g),
+          outfits(g),
+          objects(g) {}
 
     KorvaneComm& world;
     LoginComm& login;
@@ -220,8 +227,11 @@ struct ProgramLogin::State {
     GameProgressReceiver progress;
     // The squad messages go to the session's squad handler.
     SessionSquadMessages squads;
-    // The outfit messages go to the session's outfits manager.
-    SessionOutfitMessages outfits;
+    // The outfit messages go to the session's outfits manager; a benefit
+    // notice to the HUD.
+    HUDOutfitMessages outfits;
+    // The messages about one object (an avatar's favourites) go to it.
+    SessionObjectMessages objects;
     std::optional<testpeer::TestPeer> peer;
     // The built-in world's map objects, printed as the client makes them.
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
@@ -291,6 +301,7 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     receivers.social.progress = &s.progress;
     receivers.social.squads = &s.squads;
     receivers.social.outfits = &s.outfits;
+    receivers.social.objects = &s.objects;
     // The HUD takes the action bar's messages and the chat lines.
     if (auto* hud = dynamic_cast<HUD*>(ui.GetHUD())) {
         receivers.hud = &hud->GetSessionReceiver();

@@ -731,6 +731,8 @@ PackWriter StartupPack() {
                {"player_hit_friendly_feedback.wav", 220, 250},
                // A new mail: a soft two-step chime's first note.
                {"mail_notify.wav", 660, 200},
+               // An outfit benefit: a short high ping.
+               {"ping.wav", 1250, 120},
                // The rabbit game: dropped (low), picked up (high) and reset
                // (a long middle tone).
                {"rabbit_drop.wav", 330, 200},

@@ -1,12 +1,16 @@
 #include "ui_probe/ProbeHudPanes.h"
 
+#include <istream>
 #include <memory>
 
 #include "core/StringRef.h"
+#include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDFlairDialog.h"
 #include "knclient/hud/HUDMailPane.h"
+#include "knclient/hud/HelpPage.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 
@@ -60,10 +64,37 @@ bool ShowMail(HUD& hud, std::string& error) {
     return true;
 }
 
+// The help window as the program makes it on first use, on its topic.
+bool ShowHelp(std::istringstream& in, std::string& error) {
+    std::string topic;
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    if (!(in >> topic) || ui == nullptr) {
+        error = ui == nullptr ? "no UI module for the help window" : "helptopic needs a TOPIC";
+        return false;
+    }
+    KorvaneUI::Creators().helpPage = [](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<HelpPageWindow>();
+    };
+    ui->ShowHelpTopic(topic, false);
+    return true;
+}
+
+// The HUD's message dialog with the rest of the line as its text.
+bool ShowOkMessage(HUD& hud, std::istringstream& in, std::string& error) {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (text.empty()) {
+        error = "okmessage needs a TEXT";
+        return false;
+    }
+    hud.ShowDialogText(ToWideString(text));
+    return true;
+}
+
 }  // namespace
 
 bool IsHudPaneWord(const std::string& word) {
-    return word == "flair" || word == "mail";
+    return word == "flair" || word == "mail" || word == "helptopic" || word == "okmessage";
 }
 
 bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, std::string& error) {
@@ -72,6 +103,12 @@ bool RunHudPaneLine(HUD& hud, const std::string& word, std::istringstream& in, s
     }
     if (word == "mail") {
         return ShowMail(hud, error);
+    }
+    if (word == "helptopic") {
+        return ShowHelp(in, error);
+    }
+    if (word == "okmessage") {
+        return ShowOkMessage(hud, in, error);
     }
     error = "no such pane line: " + word;
     return false;

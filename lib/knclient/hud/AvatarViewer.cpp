@@ -16,11 +16,21 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr uint32_t kAvatarCodes[] = {
-    GameObject_ChildAdded,      GameObject_ChildRemoved,        GameObject_ChildMoved,
-    GameObject_Deleting,        GameObject_ParentChanged,       Avatar_ShortcutChanged,
-    Avatar_ShortcutBankChanged, Avatar_ImplantStateChanged,     Avatar_ImplantChanged,
-    Avatar_ImplantEnabled,      Avatar_ImplantProbationChanged, Avatar_ArmorChanged};
+constexpr uint32_t kAvatarCodes[] = {GameObject_ChildAdded,
+                                     GameObject_ChildRemoved,
+                                     GameObject_ChildMoved,
+                                     GameObject_Deleting,
+                                     GameObject_ParentChanged,
+                                     Avatar_ShortcutChanged,
+                                     Avatar_ShortcutBankChanged,
+                                     Avatar_ImplantStateChanged,
+                                     Avatar_ImplantChanged,
+                                     Avatar_ImplantEnabled,
+                                     Avatar_ImplantProbationChanged,
+                                     Avatar_ArmorChanged,
+                                     Avatar_InventoryFavoritesChanged,
+                                     Avatar_VehicleFavoritesChanged,
+                                     Avatar_BFMFavoritesChanged};
 constexpr uint32_t kItemCodes[] = {InventoryObject_QuantityChanged, InventoryObject_InTradeChanged};
 constexpr uint32_t kHolsterSlots = 6;
 constexpr uint32_t kHandSlot = 250;
@@ -75,6 +85,9 @@ void AvatarViewer::BindAvatar(GameObject* avatar) {
     }
     RefreshInventoryIcons(nullptr);
     RefreshShortcuts(nullptr);
+    RefreshInventoryFavorites();
+    RefreshVehicleFavorites();
+    RefreshBFMFavorites();
 }
 
 void AvatarViewer::RefreshInventoryIcons(const GameObject* excluded) {
@@ -178,6 +191,21 @@ void AvatarViewer::NotifyObjectChanged(GameObjectMessage* message) {
         case Avatar_ShortcutBankChanged:
             if (message->mSubject == mAvatar) {
                 RefreshShortcuts(nullptr);
+            }
+            break;
+        case Avatar_InventoryFavoritesChanged:
+            if (message->mSubject == mAvatar) {
+                RefreshInventoryFavorites();
+            }
+            break;
+        case Avatar_VehicleFavoritesChanged:
+            if (message->mSubject == mAvatar) {
+                RefreshVehicleFavorites();
+            }
+            break;
+        case Avatar_BFMFavoritesChanged:
+            if (message->mSubject == mAvatar) {
+                RefreshBFMFavorites();
             }
             break;
         case GameObject_Deleting:

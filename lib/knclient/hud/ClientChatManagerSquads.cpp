@@ -3,6 +3,9 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/HUDWindowTable.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -162,4 +165,13 @@ void ClientChatManager::RefreshSquadLabel() {
     }
     const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
     mPrimary->SetLFSLabel(squads != nullptr && squads->IsLocalSquadLeader());
+    // The active-item strip's box words its label and tooltip by the same
+    // standing.
+    const Avatar* avatar = game->PlayerAvatar();
+    if (auto* strip = mHud != nullptr
+                          ? mHud->GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)
+                          : nullptr;
+        strip != nullptr && avatar != nullptr) {
+        strip->SetLookingForSquad(avatar->GetSearchState() != 0);
+    }
 }

@@ -423,6 +423,12 @@ void HUD::NotifyObjectChanged(GameObjectMessage* message) {
         return;
     }
     if (message->mCode == FILE_LOCAL::kCodePlayerChanged) {
+        // A new player starts without the old one's hit flashes.
+        for (UIWidget* flash : {mDamageFeedback, mGriefFeedback}) {
+            if (flash != nullptr) {
+                flash->SetOpacity(0.0f);
+            }
+        }
         SetPlayerObject(message->mSubject);
         HandleStatusNotice(*message);
         return;

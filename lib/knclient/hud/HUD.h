@@ -211,7 +211,7 @@ public:
     GunnerVisor* GetGunnerVisor() const { return mGunnerVisor.get(); }
 
     // The player's objects (the notices keep them current).  A new player
-    // gets a new viewer over the shared inventory and shortcut data sources.
+    // gets a new viewer over the shared inventory and favourites sources.
     void SetPlayerObject(GameObject* object);
     // The player's avatar viewer (HUDAvatarViewers.cpp); null without one.
     AvatarViewer* GetAvatarViewer() const { return mAvatarViewer.get(); }
@@ -509,6 +509,11 @@ public:
     bool ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
                           const std::u16string& text);
     void ShowBlackOpsChange(bool on);
+    // A benefit the player's outfit draws from its base: a system line (the
+    // user's benefit-text option) and a ping (the ping option); nothing for
+    // another outfit or without the player's avatar.
+    void ShowOutfitBenefit(const std::u16string& building, const char* zoneKey, uint32_t outfitId,
+                           uint32_t first, uint32_t second, uint32_t third);
     void ShowAwardPopup(const std::u16string& text, bool completed);
     void ToggleExclamationHelpDialog() override;
 
@@ -697,8 +702,8 @@ private:
     uint64_t mDamageSignature = 0;
     Avatar* mPlayerAvatar = nullptr;
     GameObject* mHeldObject = nullptr;
-    // Fills "/DataSources.Inventory" and "/DataSources.Shortcuts" from the
-    // player's avatar.
+    // Fills "/DataSources.Inventory", "…Shortcuts" and the three favourites
+    // sources from the player's avatar.
     std::unique_ptr<AvatarViewer> mAvatarViewer;
 
     // Widgets of the page, looked up once at attach.

@@ -15,6 +15,7 @@
 #include "knclient/hud/HUDVehicleIcon.h"
 #include "knclient/hud/HUDVehicleStatus.h"
 #include "knclient/hud/HUDView.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryObject.h"
@@ -413,8 +414,10 @@ void HUDActiveItemOverlay::SetLookingForSquad(bool on) {
     if (mAvatar == nullptr || mLookingForSquad == nullptr) {
         return;
     }
-    // The leader holds the squad's first place.
-    const bool leader = mAvatar->GetSquadId() != 0 && mAvatar->GetSquadPosition() == 0;
+    // The squad handler's word on who leads, as the chat window's box reads
+    // it: both boxes say the same.
+    const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    const bool leader = squads != nullptr && squads->IsLocalSquadLeader();
     StringTable& words = StringTable::GetInstance();
     mLookingForSquad->SetLocalText(words.Lookup(leader ? "@LFSM" : "@L"));
     std::u16string tip;

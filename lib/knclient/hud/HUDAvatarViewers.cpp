@@ -1,5 +1,5 @@
 // HUD: the player's avatar viewer, which fills the data sources the
-// inventory and shortcut windows bind to by path.
+// inventory, shortcut and favourites windows bind to by path.
 #include <array>
 
 #include "core/FileLocal.h"
@@ -14,8 +14,11 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr const char* kInventorySourcePath = "/DataSources.Inventory";
-constexpr const char* kShortcutSourcePath = "/DataSources.Shortcuts";
+// In the viewer's order: inventory, shortcuts, then the equipment, vehicle
+// and battle-frame favourites.
+constexpr std::array<const char*, 5> kPlayerSourcePaths = {
+    "/DataSources.Inventory", "/DataSources.Shortcuts", "/DataSources.InventoryFavorites",
+    "/DataSources.VehicleFavorites", "/DataSources.BFMFavorites"};
 
 UIDataSource* FindPlayerSource(UIPage* page, const char* path) {
     return page != nullptr ? static_cast<UIDataSource*>(
@@ -31,16 +34,17 @@ void HUD::RebindAvatarViewer() {
     // new player's.
     mAvatarViewer.reset();
     UIPage* page = GetPage();
-    UIDataSource* inventory = FILE_LOCAL::FindPlayerSource(page, FILE_LOCAL::kInventorySourcePath);
-    UIDataSource* shortcuts = FILE_LOCAL::FindPlayerSource(page, FILE_LOCAL::kShortcutSourcePath);
-    for (UIDataSource* source : std::array<UIDataSource*, 2>{inventory, shortcuts}) {
-        if (source != nullptr) {
-            source->Clear();
+    std::array<UIDataSource*, FILE_LOCAL::kPlayerSourcePaths.size()> sources{};
+    for (size_t i = 0; i < sources.size(); ++i) {
+        sources[i] = FILE_LOCAL::FindPlayerSource(page, FILE_LOCAL::kPlayerSourcePaths[i]);
+        if (sources[i] != nullptr) {
+            sources[i]->Clear();
         }
     }
     if (mPlayerObject == nullptr || !mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
-    mAvatarViewer = std::make_unique<AvatarViewer>(inventory, shortcuts);
+    mAvatarViewer =
+        std::make_unique<AvatarViewer>(sources[0], sources[1], sources[2], sources[3], sources[4]);
     mAvatarViewer->BindAvatar(mPlayerObject);
 }

@@ -22,7 +22,8 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr uint32_t kIndicatorCodes[] = {Avatar_BattleRankChanged, Avatar_CommandRankChanged,
-                                        Avatar_EquipmentLockTimeChanged, Avatar_GriefPointsChanged};
+                                        Avatar_EquipmentLockTimeChanged, Avatar_GriefPointsChanged,
+                                        GameObject_Destroyed};
 constexpr int32_t kRankSeconds = 10;
 // A hit on a friend: its sound, and the seconds between two of them.
 constexpr const char* kFriendlyHitSound = "player_hit_friendly_feedback.wav";
@@ -41,6 +42,20 @@ std::span<const uint32_t> HUD::GetIndicatorCodes() {
 }
 
 bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
+    if (message.mCode == GameObject_Destroyed) {
+        // Any other object's end is its own views' and the item strip's.
+        if (message.mSubject == nullptr || message.mSubject != mPlayerObject) {
+            return false;
+        }
+        // The player's own: no flash outlives him, and no window he had open.
+        for (UIWidget* flash : {mDamageFeedback, mGriefFeedback}) {
+            if (flash != nullptr) {
+                flash->SetOpacity(0.0f);
+            }
+        }
+        CloseAllObjectViews();
+        return true;
+    }
     switch (message.mCode) {
         case Avatar_BattleRankChanged:
         case Avatar_CommandRankChanged:

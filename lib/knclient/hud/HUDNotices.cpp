@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatManagerLink.h"
 #include "knclient/hud/HUD.h"
@@ -14,9 +15,13 @@
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/options/Settings.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knshare/Outfit.h"
 
 // The notices that end in another window (the object views, the mail pane,
 // the award popup) or in a user option.
@@ -31,6 +36,10 @@ constexpr int32_t kBlackOpsSeconds = 4;
 constexpr int32_t kAwardSeconds = 10;
 // The option that enables the exclamation-help dialogs.
 constexpr const char* kExclamationHelpOption = "game exclamationhelp";
+// The outfit benefit notice's two options and its sound.
+constexpr const char* kBenefitTextOption = "game outfit benefit text";
+constexpr const char* kBenefitPingOption = "game outfit benefit ping";
+constexpr const char* kBenefitPingSound = "ping.wav";
 
 void PlayInterfaceSound(const char* name) {
     (void)SoundSystem::GetInstance().PlaySound(InternName(name), 0);
@@ -84,6 +93,37 @@ bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& s
     // The pane raises the item strip's indicator itself when it is closed.
     pane->AddMail(sender, subject, text);
     return true;
+}
+
+void HUD::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey, uint32_t outfitId,
+                            uint32_t first, uint32_t second, uint32_t third) {
+    if (mPlayerAvatar == nullptr || mPlayerAvatar->GetOutfitId() != outfitId || outfitId == 0) {
+        return;
+    }
+    Settings* settings = Settings::PeekInstance();
+    if (settings == nullptr) {
+        return;
+    }
+    if (settings->GetBool(FILE_LOCAL::kBenefitTextOption)) {
+        const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
+        const Outfit* outfit =
+            outfits != nullptr ? outfits->FindOutfit(static_cast<int32_t>(outfitId)) : nullptr;
+        const std::u16string name = outfit != nullptr ? outfit->GetName() : std::u16string();
+        const auto number = [](uint32_t value) { return ToWideString(std::to_string(value)); };
+        StringTable& strings = StringTable::GetInstance();
+        const std::u16string zone =
+            zoneKey != nullptr && zoneKey[0] != '\0' ? strings.Lookup(zoneKey) : u"";
+        // The outfit's and building's names are arguments, never read as
+        // keys or formats.
+        std::u16string line;
+        FormatText(line, strings.Lookup("@OutfitBenefitMessage"), name.c_str(),
+                   number(first).c_str(), number(second).c_str(), zone.c_str(),
+                   number(third).c_str(), building.c_str());
+        GetChatManager().DisplaySystemText(line);
+    }
+    if (settings->GetBool(FILE_LOCAL::kBenefitPingOption)) {
+        FILE_LOCAL::PlayInterfaceSound(FILE_LOCAL::kBenefitPingSound);
+    }
 }
 
 void HUD::ClearMail() {

@@ -11,6 +11,7 @@
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidgetListening.h"
@@ -357,6 +358,23 @@ void HelpPage::OnListboxSelect(UIWidget* listbox) {
     if (listbox != nullptr && listbox == mTopicsList) {
         ShowRowText(mTopicsList->GetSelectedItem());
     }
+}
+
+bool HelpPage::OnMessage(UIWidget* widget, const UIMessage& message) {
+    if (widget == nullptr || widget != mTopicsList) {
+        return HUDWindow::OnMessage(widget, message);
+    }
+    // The list selected the row under the button when it went down.
+    switch (message.kind) {
+        case UIMessage::LeftButtonUp:
+        case UIMessage::MiddleButtonUp:
+        case UIMessage::RightButtonUp:
+            ToggleExpanded(mTopicsList->GetSelectedItem());
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
 void HelpPage::OnListboxDoubleClick(UIWidget* listbox) {

@@ -33,6 +33,9 @@ public:
     // text and then the window; an unknown name selects the first row.
     void ShowTopic(const std::u16string& name);
 
+    // A button released over the topic list opens or closes the selected
+    // heading, as a double click does.
+    bool OnMessage(UIWidget* widget, const UIMessage& message) override;
     void OnShow(UIWidget* widget) override;
     void OnButtonPressed(UIWidget* button) override;
     void OnCheckboxPressed(UIWidget* checkbox) override;

@@ -5,13 +5,18 @@
 // reads them.
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/CRandom.h"
+#include "core/StringRef.h"
 #include "core/TextConversion.h"
 #include "core/WideText.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
@@ -20,7 +25,9 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/ZureModule.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace hudtest {
@@ -411,6 +418,55 @@ TEST_F(ChatCommandTableTest, ThePropertyQueryReportsWhatTheRecordsHoldAndSendsNo
     const size_t system = manager.GetSystemLines().size();
     Type(u"/property_query jeep type");
     EXPECT_FALSE(ShownSince(system, manager.GetChatLines().size(), u"vehicle"));
+}
+
+TEST_F(ChatCommandTableTest, SuperCreateOfflineDrawsAModulesTypeOnlyWithAnEmpireWord) {
+    ClientChatManager::SetGMClient(true);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord(), {"module", {{"type", "zure_module_class"}}}});
+    // Offline, in the session's own manager, which places what it makes.
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    ASSERT_NE(owned, nullptr);
+    GameObject* soldier = owned->CreateGameObject(StringRef("avatar"), 40, 0);
+    ASSERT_NE(soldier, nullptr);
+    game->SetPlayerObject(soldier, 0, 0);
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    std::set<const GameObject*> known;
+    // The module made since the last call; null when none.
+    const auto made = [&]() -> ZureModule* {
+        ZureModule* found = nullptr;
+        for (uint16_t guid = 1; guid < 64; ++guid) {
+            GameObject* object = owned->GetObject(guid);
+            if (object != nullptr && known.insert(object).second &&
+                object->IsKindOf(ObjectClassId::ZureModule)) {
+                found = static_cast<ZureModule*>(object);
+            }
+        }
+        return found;
+    };
+    (void)made();
+    std::set<int32_t> drawn;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        CRandom::Global().Seed(seed);
+        CRandom expected(seed);
+        Type(u"/super_create module zu");
+        ZureModule* module = made();
+        ASSERT_NE(module, nullptr) << seed;
+        EXPECT_EQ(module->GetModuleType(), 1 + expected.Next() % 4) << seed;
+        EXPECT_EQ(module->GetEmpire(), 2) << seed;
+        drawn.insert(module->GetModuleType());
+    }
+    EXPECT_EQ(drawn, (std::set<int32_t>{1, 2, 3, 4}));
+    // Without an empire word nothing is drawn.
+    CRandom::Global().Seed(5);
+    Type(u"/super_create module");
+    ZureModule* plain = made();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(CRandom::Global().GetState(), 5u);
+    EXPECT_TRUE(sent.chats.empty());
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 }  // namespace

@@ -12,7 +12,12 @@
 
 #include "core/IniFile.h"
 #include "core/Services.h"
+#include "core/StringRef.h"
 #include "knclient/game/AdnetConsole.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDChatOptions.h"
@@ -118,6 +123,42 @@ TEST_F(ChatManagerStateTest, SpectatorAnswersSetTheFlagAndResetTheSpeedButNotFro
     FromServer(ClientChatManager::kTypeFlyState, u"on");
     EXPECT_TRUE(manager.GetChatLines().empty());
     EXPECT_EQ(manager.GetSystemLines().size(), systemBefore);
+}
+
+TEST_F(ChatManagerStateTest, TheServersFlyAnswerMovesTheSessionsOwnSoldierAndSpectatingEndsIt) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    // The soldier in the session's own object manager, which makes his
+    // client object.
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    ASSERT_NE(owned, nullptr);
+    GameObject* soldier = owned->CreateGameObject(StringRef("avatar"), 40, 0);
+    ASSERT_NE(soldier, nullptr);
+    game->SetPlayerObject(soldier, 0, 0);
+    ClientGameObject* client = game->OwnedClientOf(soldier);
+    ASSERT_NE(client, nullptr);
+    const auto flying = [client] {
+        return client->GetFlags().Test(ClientObjectFlags::kRemoteDriven);
+    };
+    EXPECT_FALSE(flying());
+    FromServer(ClientChatManager::kTypeFlyState, u"on");
+    EXPECT_TRUE(flying());
+    // The client's own loop-back of the same line commands nothing.
+    ChatMsg looped;
+    looped.mChatType = ClientChatManager::kTypeFlyState;
+    looped.SetWideText(u"off");
+    manager.DisplayChatMessage(looped, false, nullptr);
+    EXPECT_TRUE(flying());
+    FromServer(ClientChatManager::kTypeFlyState, u"off");
+    EXPECT_FALSE(flying());
+    // A spectator never flies on.
+    FromServer(ClientChatManager::kTypeFlyState, u"on");
+    FromServer(ClientChatManager::kTypeSpectatorState, u"on");
+    EXPECT_FALSE(flying());
+    EXPECT_TRUE(static_cast<Avatar*>(soldier)->TestAvatarFlag(Avatar::kSpectator));
+    EXPECT_TRUE(manager.GetChatLines().empty());
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 TEST_F(ChatManagerStateTest, TheServersWatermarkQuestionSendsTheLevelAndTheFlagsAgain) {
@@ -245,11 +286,19 @@ TEST_F(ChatManagerStateTest, ABillboardAnswerIsAConsoleLineAndAsksNothingMore) {
     AdnetConsole::ClearHistory();
 }
 
-TEST_F(ChatManagerStateTest, AKillLineTakesTheSampleFontsPictureForADeathWithoutAWeapon) {
+TEST_F(ChatManagerStateTest, AKillLineTakesTheSampleFontsPictureOfTheWeaponOrOfADeath) {
     const UIText* pane = manager.GetPrimaryWindow()->GetChatPane();
     ASSERT_NE(pane, nullptr);
     UITextStyle* font = pane->GetFont();
     ASSERT_NE(font, nullptr);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {"sample_rifle", {{"type", "inventoryobject"}}},
+                        {"sample_pistol", {{"type", "inventoryobject"}}}});
+    const uint32_t rifle = objects.GetTypeIndex(InternName("sample_rifle"));
+    const uint32_t pistol = objects.GetTypeIndex(InternName("sample_pistol"));
+    ASSERT_NE(rifle, 0u);
+    ASSERT_NE(pistol, 0u);
     KillLineParty killer{u"Orin", 1, 5, 0, false};
     KillLineParty victim{u"Vessa", 2, 5, 1, false};
     struct Case {
@@ -257,11 +306,16 @@ TEST_F(ChatManagerStateTest, AKillLineTakesTheSampleFontsPictureForADeathWithout
         bool withSuicidePicture;
         char16_t glyph;
     };
-    // The sample chat font's picture of a death without a weapon; "?" when
-    // the font lacks it too.
-    const Case cases[] = {{0, true, u'\uE002'}, {0, false, u'?'}};
+    // The rifle's own picture in the sample chat font; a weapon without
+    // one, or none, takes the picture of a death without a weapon, and "?"
+    // when the font lacks that too.
+    const Case cases[] = {{rifle, true, u'\uE001'},
+                          {pistol, true, u'\uE002'},
+                          {0, true, u'\uE002'},
+                          {rifle, false, u'\uE001'},
+                          {0, false, u'?'}};
     for (const Case& c : cases) {
-        if (!c.withSuicidePicture) {
+        if (!c.withSuicidePicture && font->GetCharacterByName("suicide") != nullptr) {
             UIRef<UIFontCharacter> suicide(font->GetCharacterByName("suicide"));
             ASSERT_TRUE(font->RemoveChild(suicide.Get()));
         }

@@ -17,6 +17,7 @@
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -175,6 +176,13 @@ TEST_F(ChatSquadCommandTest, ALineFromASquadMateFlashesHisIconButTheEchoOfOneToH
     NotifyCode(game->GetPlayerAvatar(), Avatar_SquadChanged);
     ASSERT_TRUE(main->GetLFSCheck()->GetProperty("Text", label));
     EXPECT_EQ(label, Text("@LFSM"));
+    // The active-item strip's box tells a leader it looks for members.
+    auto* strip = hud->GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
+    ASSERT_NE(strip, nullptr);
+    auto* stripBox = static_cast<UICheckbox*>(
+        strip->GetWidget()->GetObjectFromPathTyped("Control.LFSCheckbox", UITypeId::Checkbox));
+    ASSERT_NE(stripBox, nullptr);
+    EXPECT_EQ(stripBox->GetTooltip(), Text("@ChatLFSMTooltip"));
 }
 
 TEST_F(ChatSquadCommandTest, TheSessionsMessagesReachTheInstalledManagers) {

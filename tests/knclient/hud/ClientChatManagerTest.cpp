@@ -19,6 +19,7 @@
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ChatOverlayMap.h"
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDChatOptions.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDGameHudHost.h"
@@ -847,6 +848,15 @@ TEST_F(ClientChatManagerTest, TheLookingForSquadBoxMarksThePlayerAndFollowsHisSt
     // The server's word on the state moves the box; so does losing the player.
     avatar->SetSearchState(1, false);
     EXPECT_TRUE(box->IsChecked());
+    // The active-item strip's box follows, its tooltip saying what a player
+    // outside a squad looks for.
+    auto* strip = hud->GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
+    ASSERT_NE(strip, nullptr);
+    auto* stripBox = static_cast<UICheckbox*>(
+        strip->GetWidget()->GetObjectFromPathTyped("Control.LFSCheckbox", UITypeId::Checkbox));
+    ASSERT_NE(stripBox, nullptr);
+    EXPECT_TRUE(stripBox->IsChecked());
+    EXPECT_EQ(stripBox->GetTooltip(), Text("@ChatLFSTooltip"));
     game->SetPlayerObject(nullptr, 0, 0);
     EXPECT_FALSE(box->IsChecked());
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "ui/UIWidget.h"
 
 namespace {
 
@@ -126,6 +129,33 @@ TEST_F(HUDViewTest, AClosedViewIsReusedAndATradeViewIsDestroyedByItsClose) {
     EXPECT_EQ(hud->GetOpenViewCount(), 1u);
     Notify(avatar, HUDView::kCodeDestroyed);
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(HUDViewTest, ThePlayersOwnEndClosesEveryViewAndClearsBothFlashes) {
+    Avatar* player = MakePlayer(7);
+    ASSERT_NE(player, nullptr);
+    GameObject* jeep = objects.Create("jeep", 10);
+    GameObject* other = objects.Create("jeep", 11);
+    Open(jeep, "JeepView");
+    Open(other, "OtherView");
+    ASSERT_NE(hud->GetDamageFeedback(), nullptr);
+    ASSERT_NE(hud->GetGriefFeedback(), nullptr);
+    hud->FlashDamageFeedback(10.0f);
+    hud->FlashGriefFeedback(10.0f);
+    ASSERT_GT(hud->GetDamageFeedback()->GetOpacity(), 0.0f);
+    // Another object's end, as the HUD hears it by code, closes nothing (a
+    // view of that object hears it itself) and keeps the flashes.
+    NotifyCode(other, GameObject_Destroyed);
+    EXPECT_EQ(hud->GetOpenViewCount(), 2u);
+    EXPECT_GT(hud->GetGriefFeedback()->GetOpacity(), 0.0f);
+    NotifyCode(player, GameObject_Destroyed);
+    EXPECT_EQ(hud->GetOpenViewCount(), 0u);
+    EXPECT_FLOAT_EQ(hud->GetDamageFeedback()->GetOpacity(), 0.0f);
+    EXPECT_FLOAT_EQ(hud->GetGriefFeedback()->GetOpacity(), 0.0f);
+    // A new player starts without flashes too.
+    hud->FlashDamageFeedback(10.0f);
+    MakePlayer(8);
+    EXPECT_FLOAT_EQ(hud->GetDamageFeedback()->GetOpacity(), 0.0f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/ObjectTestFixture.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
 #include "ui/markup/UILoader.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
@@ -82,6 +83,29 @@ TEST_F(HelpPageTest, DoubleClickingAHeadingCollapsesThenExpandsItsGroup) {
     help->ShowTopic(u"HUDView");
     help->OnListboxDoubleClick(help->GetTopicsList());
     EXPECT_EQ(Listed(), open);
+}
+
+TEST_F(HelpPageTest, AnyButtonReleasedOverTheListTogglesTheSelectedHeading) {
+    help->ShowTopic(u"Game");
+    ASSERT_EQ(SelectedName(), u"Game");
+    const int32_t open = Listed();
+    struct Case {
+        int32_t kind;
+        bool toggles;
+    };
+    // Left, middle and right releases toggle; a press or a move does not.
+    const Case cases[] = {{UIMessage::LeftButtonUp, true},  {UIMessage::MiddleButtonUp, true},
+                          {UIMessage::RightButtonUp, true}, {UIMessage::MiddleButtonDown, false},
+                          {UIMessage::MouseMove, false},    {UIMessage::RightDoubleClick, false}};
+    bool expanded = true;
+    for (const Case& c : cases) {
+        UIMessage message;
+        message.kind = c.kind;
+        EXPECT_TRUE(help->OnMessage(help->GetTopicsList(), message)) << c.kind;
+        expanded = expanded != c.toggles;
+        EXPECT_EQ(Listed() == open, expanded) << c.kind;
+        EXPECT_EQ(SelectedName(), u"Game") << c.kind;
+    }
 }
 
 TEST_F(HelpPageTest, GameMasterRowsAreKeptOnlyForAGameMasterClient) {
