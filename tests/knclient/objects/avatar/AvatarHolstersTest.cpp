@@ -10,6 +10,8 @@
 #include "core/GameClock.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -26,17 +28,23 @@ std::vector<gametest::ObjectRecord> HolsterItems() {
             {"low_gun", {{"type", "weapon"}, {"animationtype", "low"}}},
             {"sword_gun", {{"type", "weapon"}, {"animationtype", "sword"}}},
             {"knife_gun", {{"type", "weapon"}, {"animationtype", "base"}, {"holstertime", "200"}}},
-            {"frag", {{"type", "hand_grenade"}}}};
+            {"frag", {{"type", "hand_grenade"}}},
+            // Implant type 5, which bars weapons while it runs.
+            {"personal_shield", {{"type", "implant"}, {"weapon_OK", "false"}}}};
 }
 
 class AvatarHolstersTest : public AvatarFixture {
 protected:
     AvatarHolstersTest() : AvatarFixture({}, {}, HolsterItems()) {}
     void SetUp() override {
+        game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
         game->SetStateBit(KorvaneGame::kBitOffline, false);
     }
-    void TearDown() override { game->SetClientObjects(&clientObjects); }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
     ClientAvatar* MakePlayer(uint16_t guid, int32_t exosuit = 0) {
         ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), exosuit);
         if (avatar != nullptr) {
@@ -59,7 +67,12 @@ protected:
         clock.Advance(ms);
         game->GetTimedEvents()->Update(clock.Now());
     }
+    static void ReportImplant(ClientAvatar& avatar, int32_t type, int32_t state) {
+        AvatarImplantStateChangedMessage message(avatar.GetGameObject(), 0, type, state);
+        avatar.GetGameObject()->Deliver(message);
+    }
 
+    avatartest::UpstreamCapture upstream{host};
     ClientFamilyLink link;
 };
 
@@ -160,6 +173,34 @@ TEST_F(AvatarHolstersTest, TheHolsterKeyDrawsThroughTheSessionAndTheSameKeyPutsA
     link.DoObjectAction(*avatar->GetGameObject(), 34);
     EXPECT_EQ(shared.GetHeldObject(), nullptr);
     EXPECT_EQ(avatar->GetHeldHolster(), -1);
+}
+
+TEST_F(AvatarHolstersTest, AnImplantThatBarsWeaponsGoesOffFirstAndTheDrawFollows) {
+    ClientAvatar* avatar = MakePlayer(935);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    GameObject* rifle = Give(*avatar, "rifle_gun", 2);
+    ASSERT_TRUE(shared.SetMaxImplants(1));
+    ASSERT_TRUE(shared.SetImplant(0, 5));
+    ASSERT_TRUE(shared.SetImplantEnabled(0, true));
+    Implants& implants = *shared.GetImplants();
+    implants.BeginActivation(0);
+    ASSERT_TRUE(implants.FinishActivation(0));
+    ASSERT_FALSE(implants.IsWeaponOk(0));
+
+    const size_t sentBefore = upstream.All().size();
+    EXPECT_FALSE(avatar->UseHolster(2));
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    EXPECT_EQ(avatar->GetPendingHolster(), 2);
+    EXPECT_EQ(upstream.All().size(), sentBefore + 1) << "the implant's switch-off";
+    // While it switches off nothing is drawn; once off, the draw follows.
+    implants.BeginDeactivation(0);
+    ReportImplant(*avatar, 5, Implants::kStateDeactivating);
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    ASSERT_TRUE(implants.FinishDeactivation(0));
+    ReportImplant(*avatar, 5, Implants::kStateReady);
+    EXPECT_EQ(shared.GetHeldObject(), rifle);
+    EXPECT_EQ(avatar->GetPendingHolster(), -1);
 }
 
 TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
