@@ -24,6 +24,7 @@ class ClientInventoryObject;
 class ClientWeapon;
 class CloakHandler;
 class CRandom;
+class SoundSystem;
 class KeyMapManager;
 class KorvaneComm;
 struct SoundEntry;
@@ -707,6 +708,19 @@ public:
     // stance and only standing still.
     void OnDamaged();
     void OnActionHook() override { OnDamaged(); }
+    // Catching fire: one of the four screams of the soldier's sex, played at
+    // once within the death cry's range; while it lasts no cry, grunt or
+    // second scream starts.
+    void PlayOnFireScream();
+    bool IsScreaming() const;
+    static StringRef ScreamSampleName(int32_t sex, int32_t random);
+
+    // --- burning (ClientAvatarBurn.cpp) -------------------------------------------------
+    // The server's burn state (attribute 54): the changed bits of the low
+    // four ("plasma_burn", "comet_burn", "napalm_burn", "fire_burn") start
+    // or end their effect keys; "fire_burn" starting makes the soldier scream.
+    void SetBurnState(int32_t value) override;
+    uint32_t GetBurnMask() const { return mBurnMask; }
     int32_t ChooseFlinch(int32_t random) const;
 
     // --- view turns (ClientAvatarViewTurn.cpp) ---------------------------------------------
@@ -1026,6 +1040,7 @@ private:
     void QueueBodyAnimation(int32_t index, float rate, bool armsOnly = false);
     void StartAnchorAnimation(bool anchor);
     void QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags);
+    SoundSystem* Sounds() const;
     bool IsFirstPersonPlayer() const;
     void QueueViewEffect(const char* name);
     void QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags);
@@ -1136,6 +1151,9 @@ private:
     int32_t mHeldHolster = -1;
     int32_t mPendingHolster = -1;
     uint32_t mHeldKindBits = 0;
+    uint32_t mBurnMask = 0;
+    // The 3-D play of the on-fire scream (0: none).
+    int32_t mVoiceSample = 0;
     // The last put-away plays its animation; its timed end retries a mount.
     bool mPutAwayTimed = false;
     uint16_t mHackWeaponGuid = 0;
