@@ -25,6 +25,7 @@ class ClientWeapon;
 class CloakHandler;
 class CRandom;
 class SoundSystem;
+class Weapon;
 class KeyMapManager;
 class KorvaneComm;
 struct SoundEntry;
@@ -455,7 +456,7 @@ public:
 
     // --- reload (ClientAvatarReload.cpp) ---------------------------------------
     // The reload key (action 71): the held weapon's reload asked of the
-    // server (offline, applied at once) when its clip is not full and
+    // server (offline, the rounds moved at once) when its clip is not full and
     // ammunition for it is carried; no second action until the answer or
     // the weapon's reload time.  True when asked.
     bool Reload();
@@ -464,6 +465,9 @@ public:
     // and the busy time, then the weapon's own reload.  A soldier nobody
     // sees only reloads the weapon.
     void PlayReloadAnimation();
+    // Offline: the clip takes rounds from the carried boxes of its type
+    // (the fullest last) up to its size; false when none moved.
+    static bool LoadSpareRounds(Weapon& weapon);
     // A weapon step of the timed events (data 27..30).
     void OnWeaponStep(int32_t data);
     static constexpr int32_t kStepClipHidden = 27;

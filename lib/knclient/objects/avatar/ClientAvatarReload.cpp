@@ -1,7 +1,9 @@
 // The reload key's request, the reload animation of the held weapon and
 // the timed steps of a weapon action (the magazine hidden and
 // shown, the reload's end, the end of the request's wait).
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/FileLocal.h"
 #include "knclient/game/KorvaneGame.h"
@@ -10,6 +12,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -47,7 +50,10 @@ bool ClientAvatar::Reload() {
     }
     KorvaneGame* game = Session();
     if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
-        // Offline nobody answers: the reload stands for the server's word.
+        // Offline nobody answers: the rounds move here, then the reload shows.
+        if (!LoadSpareRounds(*weapon)) {
+            return false;
+        }
         avatar.PostEvent(kEventReloaded, 0, 0);
         return true;
     }
@@ -60,6 +66,34 @@ bool ClientAvatar::Reload() {
     // weapon's reload time runs out).
     mWeaponActionEvent = ScheduleTimedEvent(kEventStep, Milliseconds(weapon->GetReloadTime()), 0, 0,
                                             kStepActionWait);
+    return true;
+}
+
+bool ClientAvatar::LoadSpareRounds(Weapon& weapon) {
+    const int32_t max = static_cast<int32_t>(weapon.GetMaxAmmo(-1));
+    int32_t count = std::max(weapon.GetAmmoCount(-1), 0);
+    const int32_t before = count;
+    while (count < max) {
+        Ammunition* box = nullptr;
+        uint32_t rounds = std::numeric_limits<uint32_t>::max();
+        if (!weapon.FindReloadAmmo(Weapon::kReloadSameType, box, rounds)) {
+            break;
+        }
+        if (box == nullptr) {
+            // A reserve that never runs out fills the clip.
+            count = max;
+            break;
+        }
+        // The box with the fewest rounds gives first; an emptied box stays
+        // behind with none, which no later search takes.
+        const int32_t take = std::min(max - count, box->GetQuantity());
+        box->SetQuantity(box->GetQuantity() - take);
+        count += take;
+    }
+    if (count == before) {
+        return false;
+    }
+    weapon.SetAmmoCount(count, -1);
     return true;
 }
 

@@ -317,6 +317,22 @@ TEST_F(AvatarReloadTest, AFullClipOrNoSpareRoundsAskNothing) {
     EXPECT_EQ(Reloads(), 0u);
 }
 
+TEST_F(AvatarReloadTest, OfflineTheClipFillsAtOnceAndTheReloadShows) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ClientAvatar* avatar = ArmedPlayer(975, 5);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    EXPECT_TRUE(avatar->Reload());
+    EXPECT_EQ(weapon->GetAmmoCount(-1), 30);
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), 219) << "reload_pistol";
+    EXPECT_EQ(Reloads(), 0u) << "nothing goes to a server";
+    // Without spare rounds nothing moves and nothing shows.
+    ClientAvatar* dry = ArmedPlayer(985, 5, "smg");
+    ASSERT_NE(dry, nullptr);
+    EXPECT_FALSE(dry->Reload());
+    EXPECT_EQ(weapon->GetAmmoCount(-1), 5);
+}
+
 TEST_F(AvatarReloadTest, TheServersReloadShowsTheAnimationAndKeepsTheSoldierBusy) {
     ClientAvatar* avatar = ArmedPlayer(980, 5);
     ASSERT_NE(avatar, nullptr);
