@@ -2,7 +2,8 @@
 // manager runs when the user has no file of his own.  Movement sits on the
 // usual letters so that a person (and the program's window tests) can walk
 // and fly the camera with W, A, S and D; on foot E uses what the crosshair
-// shows (a terminal) and X drops what he carries.
+// shows (a terminal), X drops what he carries, F draws or puts away the
+// rifle of his right back holster and L reloads it.
 #include <string>
 
 #include "samplecontent/SampleContent.h"
@@ -81,7 +82,9 @@ constexpr KeyMapScript kScripts[] = {
     {"default_soldier_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"
                              "km_addbinding \"E\" \"@GA_UseItem\"\n"
-                             "km_addbinding \"X\" \"@GA_DropSpecialItem\"\n"},
+                             "km_addbinding \"X\" \"@GA_DropSpecialItem\"\n"
+                             "km_addbinding \"F\" \"@GA_UseRightBackHolster\"\n"
+                             "km_addbinding \"L\" \"@GA_Reload\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     {"default_vehicle_keymap.lst",
      "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"

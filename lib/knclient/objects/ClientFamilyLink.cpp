@@ -232,6 +232,12 @@ void ClientFamilyLink::PlayEmote(GameObject& avatar, uint32_t emote, bool player
     }
 }
 
+void ClientFamilyLink::UseHolster(GameObject& avatar, int32_t slot) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        (void)client->UseHolster(slot);
+    }
+}
+
 void ClientFamilyLink::PlayHitReaction(GameObject& target, uint32_t hitLocation) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(target)) {
         client->OnDamaged();

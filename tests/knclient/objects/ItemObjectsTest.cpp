@@ -117,12 +117,13 @@ TEST_F(ItemObjectsTest, ArmourDrawAndHolsterTables) {
         int32_t draw;
         int32_t holster;
     } rows[] = {
-        {0, 0, 215, 216},  // pose 0 reads column 5
+        // Drawing plays the "equip_" animation, putting away the "holster_" one.
+        {0, 0, 216, 215},  // pose 0 reads column 5
         {2, 0, 218, 217},  // empty cell, pose 0: the defaults
-        {0, 1, 215, 216},  // pistol: column 0
+        {0, 1, 216, 215},  // pistol: column 0
         {0, 2, -1, -1},    // rifle, empty cell
-        {2, 3, 251, 252},  // low: column 2
-        {4, 5, 398, 396},  // sword: column 4
+        {2, 3, 252, 251},  // low: column 2
+        {4, 5, 396, 398},  // sword: column 4
         {1, 9, 218, 217},  // no such pose
     };
     for (const Row& row : rows) {

@@ -24,6 +24,8 @@ class ClientInventoryObject;
 class ClientWeapon;
 class CloakHandler;
 class CRandom;
+class SoundSystem;
+class Weapon;
 class KeyMapManager;
 class KorvaneComm;
 struct SoundEntry;
@@ -106,6 +108,14 @@ public:
         kBitSeatEntryAnimating = 48,
         kBitDismountAnimating = 53,
         kBitSeated = 72,
+        // Holsters: a draw (25) or a put-away (26) animating, a reload
+        // running (33), a switch allowed (49, the draw done), the grenade
+        // put away came from slot 0 (76).
+        kBitDrawing = 25,
+        kBitPuttingAway = 26,
+        kBitReloading = 33,
+        kBitHolsterSwitch = 49,
+        kBitGrenadeInSlot0 = 76,
     };
     // Control bits the input and the behaviours set (the avatar's control word).
     enum ControlBit : uint32_t {
@@ -404,6 +414,67 @@ public:
     void OnPlantAction();
     bool IsPlantingWatched() const { return mPlantingWatch != nullptr; }
 
+    // --- holsters and the held item (ClientAvatarHolsters.cpp) -------------------------
+    // The holster keys' request (slot 0..5, -1 put away): the shared
+    // avatar's put-away {8} and draw {9, guid} events.  A heavy exosuit has
+    // no holsters; a reload or an implant's switch refuses; an active
+    // implant that bars weapons is switched off first and the request
+    // replayed when it reports.  An empty holster is refused (the player
+    // told, anyone else logged).
+    bool UseHolster(int32_t index);
+    void ReplayPendingHolster();
+    int32_t GetPendingHolster() const { return mPendingHolster; }
+    // The draw and put-away animations of a slot's item: a hand grenade its
+    // own, else the worn armour's table for the item's grip, crouched forms
+    // of the knife and sword.
+    int32_t GetWeaponAnimationIndex(int32_t slot, const GameObject* item) const;
+    int32_t GetPutAwayAnimationIndex(int32_t slot, const GameObject* item) const;
+    // The held object changed (code 137): the draw or put-away, timed to the
+    // item's equip or holster time, or at once for a soldier nobody sees.
+    void OnHeldObjectChanged(GameObject* now, GameObject* old);
+    // The item of a holster slot hangs from the armour's bone for it;
+    // grenades, the knife and other items hang unseen.
+    void HangItemOnHolster(int32_t slot);
+    // The held item goes into the right hand.
+    void AttachHeldItemToHand();
+    // A holster step of the timed events (data 1..24).
+    void OnHolsterStep(int32_t data);
+    GameObject* GetHolsterItem(int32_t slot) const;
+    // Kinds of held tools (mHeldKindBits).
+    static constexpr uint32_t kHeldApplicator = 1;
+    static constexpr uint32_t kHeldRemoteKit = 2;
+    static constexpr uint32_t kHeldBank = 4;
+    static constexpr uint32_t kHeldNanoDispenser = 8;
+    static constexpr uint32_t kHeldUplink = 32;
+    uint32_t GetHeldKindBits() const { return mHeldKindBits; }
+    // Timed-event data of the holster steps (type kEventStep), plus the slot:
+    // drawn at once (1), drawn after the animation (7), put away at once
+    // (13), put away after the animation (19, kStepPutAwayDone).
+    static constexpr int32_t kStepDrawn = 1;
+    static constexpr int32_t kStepDrawAnimated = 7;
+    static constexpr int32_t kStepPutAway = 13;
+
+    // --- reload (ClientAvatarReload.cpp) ---------------------------------------
+    // The reload key (action 71): the held weapon's reload asked of the
+    // server (offline, the rounds moved at once) when its clip is not full and
+    // ammunition for it is carried; no second action until the answer or
+    // the weapon's reload time.  True when asked.
+    bool Reload();
+    // The server's reload (code 158, and 87 for an ammunition change): the
+    // weapon's avatar reload animation on the arms, the magazine's steps
+    // and the busy time, then the weapon's own reload.  A soldier nobody
+    // sees only reloads the weapon.
+    void PlayReloadAnimation();
+    // Offline: the clip takes rounds from the carried boxes of its type
+    // (the fullest last) up to its size; false when none moved.
+    static bool LoadSpareRounds(Weapon& weapon);
+    // A weapon step of the timed events (data 27..30).
+    void OnWeaponStep(int32_t data);
+    static constexpr int32_t kStepClipHidden = 27;
+    static constexpr int32_t kStepClipShown = 28;
+    static constexpr int32_t kStepReloadDone = 29;
+    static constexpr int32_t kStepActionWait = 30;
+
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
     // request is under way is true and sends nothing.
@@ -641,6 +712,19 @@ public:
     // stance and only standing still.
     void OnDamaged();
     void OnActionHook() override { OnDamaged(); }
+    // Catching fire: one of the four screams of the soldier's sex, played at
+    // once within the death cry's range; while it lasts no cry, grunt or
+    // second scream starts.
+    void PlayOnFireScream();
+    bool IsScreaming() const;
+    static StringRef ScreamSampleName(int32_t sex, int32_t random);
+
+    // --- burning (ClientAvatarBurn.cpp) -------------------------------------------------
+    // The server's burn state (attribute 54): the changed bits of the low
+    // four ("plasma_burn", "comet_burn", "napalm_burn", "fire_burn") start
+    // or end their effect keys; "fire_burn" starting makes the soldier scream.
+    void SetBurnState(int32_t value) override;
+    uint32_t GetBurnMask() const { return mBurnMask; }
     int32_t ChooseFlinch(int32_t random) const;
 
     // --- view turns (ClientAvatarViewTurn.cpp) ---------------------------------------------
@@ -940,6 +1024,12 @@ private:
     bool UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client, VehicleEquipmentMountZone& zone,
                           Avatar& avatar, bool local);
     void PrintChatKey(const char* key) const;
+    void RefuseEmptyHolster(int32_t index);
+    // The base animation starts anew at the selector's next chance.
+    void RestartBaseAnimation();
+    // True when the animation runs and its end is timed to the item's time.
+    bool PlayHolsterAnimation(int32_t index, float seconds, int32_t instantData,
+                              int32_t animatedData);
     // The held item went away: a waiting mount is retried at the put-away's end.
     void OnHeldItemPutAway(GameObject* item);
     void OnPutAwayDone();
@@ -954,6 +1044,7 @@ private:
     void QueueBodyAnimation(int32_t index, float rate, bool armsOnly = false);
     void StartAnchorAnimation(bool anchor);
     void QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags);
+    SoundSystem* Sounds() const;
     bool IsFirstPersonPlayer() const;
     void QueueViewEffect(const char* name);
     void QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags);
@@ -1062,6 +1153,13 @@ private:
     TimedEvent* mCargoContactGuard = nullptr;
     int32_t mDesiredHeldWeaponHolster = -1;
     int32_t mHeldHolster = -1;
+    int32_t mPendingHolster = -1;
+    uint32_t mHeldKindBits = 0;
+    uint32_t mBurnMask = 0;
+    // The 3-D play of the on-fire scream (0: none).
+    int32_t mVoiceSample = 0;
+    // The last put-away plays its animation; its timed end retries a mount.
+    bool mPutAwayTimed = false;
     uint16_t mHackWeaponGuid = 0;
     bool mJetSoundPlayed = false;
     uint32_t mJetSoundTime = 0;

@@ -47,6 +47,7 @@ enum Action : int32_t {
     kFirstHolster = 34,
     kLastHolster = 38,
     kChangeFireMode = 67,
+    kReload = 71,
     kZoom = 74,
     kSmoothZoom = 75,
     kDropSpecialItem = 76,
@@ -420,6 +421,9 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
             mSeatEntryPoint = avatar.GetPosition();
             break;
         }
+        case kReload:
+            (void)Reload();
+            break;
         case kChangeFireMode:
             ChangeFireMode();
             break;

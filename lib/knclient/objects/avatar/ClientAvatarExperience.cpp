@@ -316,8 +316,10 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         if (event == mSeatExitEvent) {
             mSeatExitEvent = nullptr;
         }
-        if (data >= kStepPutAwayDone && data <= kStepPutAwayLast) {
-            OnPutAwayDone();
+        if (data >= kStepDrawn && data <= kStepPutAwayLast) {
+            OnHolsterStep(data);
+        } else if (data >= kStepClipHidden && data <= kStepActionWait) {
+            OnWeaponStep(data);
         } else if (data == kStepAnchored || data == kStepUnanchored) {
             OnAnchorStep(data);
         } else {

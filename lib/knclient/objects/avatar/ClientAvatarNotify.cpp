@@ -23,6 +23,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -34,6 +35,8 @@ constexpr uint32_t kOwnSoundFlags44 = 44;
 constexpr uint32_t kOtherSoundFlags = 64;
 constexpr uint32_t kJetSoundSpacingMs = 1000;
 constexpr float kNearbyVehicleRange = 16.0f;
+// The event an active deployable weapon takes for a change of its load.
+constexpr int32_t kEventDeployableAmmo = 14;
 // The hacking state of the shared object's state set.
 constexpr int32_t kHackingState = 8;
 constexpr int32_t kProgressHacking = 1;
@@ -290,6 +293,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_HeldObjectChanged: {
             const auto* change = static_cast<const AvatarHeldObjectChangedMessage*>(message);
             GameObject* now = change->GetFirst();
+            OnHeldObjectChanged(now, change->GetSecond());
             mHeldHolster = now != nullptr && now->GetParent() == mGameObject
                                ? static_cast<int32_t>(now->GetSlotIndex())
                                : -1;
@@ -297,11 +301,25 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             mStateBits.Clear(kBitInteraction);
             mStateBits.Clear(55);
             mStateBits.Clear(58);
-            if (now == nullptr) {
+            // An animated put-away retries a waiting mount at its own end.
+            if (now == nullptr && !mPutAwayTimed) {
                 OnHeldItemPutAway(change->GetSecond());
             }
             break;
         }
+        case Avatar_ReloadRequested:
+            PlayReloadAnimation();
+            break;
+        case Avatar_AmmoChangeRequested:
+            // An active deployable changes its own load; any other weapon
+            // shows the reload.
+            if (auto* weapon = dynamic_cast<Weapon*>(GetHeldWeaponObject());
+                weapon != nullptr && weapon->IsDeployableActive()) {
+                weapon->PostEvent(FILE_LOCAL::kEventDeployableAmmo, 0, 0);
+            } else {
+                PlayReloadAnimation();
+            }
+            break;
         case Avatar_AdvancedAceChanged:
             StartPlanting();
             break;
@@ -459,6 +477,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_ImplantStateChanged: {
             const auto* change = static_cast<const AvatarImplantStateChangedMessage*>(message);
             OnImplantStateMessage(change->GetFirst(), change->GetSecond());
+            ReplayPendingHolster();
             break;
         }
         case Avatar_ImplantEnabled: {

@@ -1,6 +1,7 @@
 // The soldier's voice: death cries, pain grunts with the flinch that goes
-// with them, and jump grunts, chosen from the sample tables by sex and
-// voice and heard only within their range of the listener.
+// with them, jump grunts and the on-fire scream, chosen from the sample
+// tables by sex and voice and heard only within their range of the
+// listener.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,6 +26,7 @@ constexpr uint32_t kOwnVoiceFlags = 44;
 constexpr uint32_t kOtherDeathCryFlags = 97;
 constexpr uint32_t kOtherPainFlags = 1;
 constexpr uint32_t kOtherJumpFlags = 0;
+constexpr uint32_t kOtherScreamFlags = 33;
 constexpr uint32_t kPainGuardMs = 1000;
 
 // Male voices 1..5 then female voices 1..5, `variants` samples each.
@@ -117,7 +119,7 @@ void ClientAvatar::QueueViewEffect(const char* name) {
 }
 
 void ClientAvatar::PlayDeathCry() {
-    if (AreVoicesMuted() || mAvatarProperties == nullptr) {
+    if (AreVoicesMuted() || mAvatarProperties == nullptr || IsScreaming()) {
         return;
     }
     QueueVoice(VoiceKind::kDeath, mAvatarProperties->deathCryRange,
@@ -125,7 +127,7 @@ void ClientAvatar::PlayDeathCry() {
 }
 
 void ClientAvatar::PlayPainGrunt() {
-    if (!AreVoicesMuted() && mAvatarProperties != nullptr) {
+    if (!AreVoicesMuted() && mAvatarProperties != nullptr && !IsScreaming()) {
         QueueVoice(VoiceKind::kPain, mAvatarProperties->painGruntRange,
                    mAvatarProperties->painGruntVolume, FILE_LOCAL::kOtherPainFlags);
     }
@@ -201,4 +203,49 @@ void ClientAvatar::OnDamaged() {
         return;
     }
     QueueBodyAnimation(ChooseFlinch(Random().Next()), 1.0f);
+}
+
+StringRef ClientAvatar::ScreamSampleName(int32_t sex, int32_t random) {
+    static const std::array<StringRef, 8> kScreams = [] {
+        std::array<StringRef, 8> names{};
+        for (size_t i = 0; i < names.size(); ++i) {
+            char name[40];
+            std::snprintf(name, sizeof name, "%s_on_fire_scream%d.wav", i < 4 ? "male" : "female",
+                          static_cast<int>(i % 4 + 1));
+            names[i] = InternName(name);
+        }
+        return names;
+    }();
+    const uint32_t variant = static_cast<uint32_t>(random) % 4u;
+    return kScreams[(sex == 1 ? 0u : 4u) + variant];
+}
+
+SoundSystem* ClientAvatar::Sounds() const {
+    ClientGameObjectManager* manager = GetClientManager();
+    return manager != nullptr ? manager->GetServices().sound : nullptr;
+}
+
+bool ClientAvatar::IsScreaming() const {
+    SoundSystem* sound = Sounds();
+    return mVoiceSample != 0 && sound != nullptr && !sound->IsSoundDone(mVoiceSample);
+}
+
+void ClientAvatar::PlayOnFireScream() {
+    SoundSystem* sound = Sounds();
+    if (AreVoicesMuted() || IsScreaming() || mGameObject->IsDestroyed() ||
+        mAvatarProperties == nullptr || sound == nullptr) {
+        return;
+    }
+    const float range = mAvatarProperties->deathCryRange;
+    if (!IsListenerWithin(range)) {
+        return;
+    }
+    Vector3d centre;
+    GetCenter(centre);
+    // Played at once, not through the frame's queue: the handle keeps the
+    // other cries quiet while the scream lasts.
+    mVoiceSample = sound->PlaySound3DAttenuated(
+        ScreamSampleName(GetAvatar()->GetSex(), static_cast<int32_t>(Random().Next())), 1, centre,
+        range, mAvatarProperties->deathCryVolume,
+        IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : FILE_LOCAL::kOtherScreamFlags);
 }

@@ -33,8 +33,11 @@ StringRef ClientArmor::GetHolsterBoneName(uint32_t holsterSlot, uint32_t column)
 
 int32_t ClientArmor::GetHolsterAnimation(uint32_t holsterSlot, uint32_t basePose) const {
     const int32_t column = ColumnOfPose(basePose);
+    // The record's lists are named the other way round: its "draw" numbers
+    // are the holster animations (215 "holster_pistol_right") and its
+    // "put away" numbers the equip ones (216 "equip_pistol_right").
     const int32_t cell = column < 0 ? -1
-                                    : mClientArmorProperties->GetHolsterPutAwayAnimation(
+                                    : mClientArmorProperties->GetHolsterDrawAnimation(
                                           holsterSlot, static_cast<size_t>(column));
     return PickAnimation(cell, basePose, kDefaultHolsterAnimation);
 }
@@ -42,7 +45,7 @@ int32_t ClientArmor::GetHolsterAnimation(uint32_t holsterSlot, uint32_t basePose
 int32_t ClientArmor::GetDrawAnimation(uint32_t holsterSlot, uint32_t basePose) const {
     const int32_t column = ColumnOfPose(basePose);
     const int32_t cell = column < 0 ? -1
-                                    : mClientArmorProperties->GetHolsterDrawAnimation(
+                                    : mClientArmorProperties->GetHolsterPutAwayAnimation(
                                           holsterSlot, static_cast<size_t>(column));
     return PickAnimation(cell, basePose, kDefaultDrawAnimation);
 }

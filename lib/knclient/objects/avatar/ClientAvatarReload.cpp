@@ -1,0 +1,154 @@
+// The reload key's request, the reload animation of the held weapon and
+// the timed steps of a weapon action (the magazine hidden and
+// shown, the reload's end, the end of the request's wait).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kReloadAction = 71;
+// The shared avatar's state kind during which no weapon action starts.
+constexpr int32_t kStateNoWeaponAction = 5;
+// The shared avatar's event of a finished reload.
+constexpr int32_t kEventReloaded = 5;
+
+uint32_t Milliseconds(float seconds) {
+    return seconds > 0.0f ? static_cast<uint32_t>(std::lround(seconds * 1000.0f)) : 0u;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientAvatar::Reload() {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    if (avatar.TestFlag(GameObject::kFlagBusy) || avatar.GetStates().Has(kStateNoWeaponAction) ||
+        mWeaponActionEvent != nullptr) {
+        return false;
+    }
+    mLastRefusedAction = kReloadAction;
+    auto* weapon = static_cast<Weapon*>(GetHeldWeaponObject());
+    if (weapon == nullptr || weapon->GetAmmoBox(-1) == nullptr) {
+        return false;
+    }
+    const int32_t count = weapon->GetAmmoCount(-1);
+    if (count == Weapon::kInfiniteAmmo || count >= static_cast<int32_t>(weapon->GetMaxAmmo(-1)) ||
+        !weapon->CanReload(Weapon::kReloadSameType)) {
+        return false;
+    }
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+        // Offline nobody answers: the rounds move here, then the reload shows.
+        if (!LoadSpareRounds(*weapon)) {
+            return false;
+        }
+        avatar.PostEvent(kEventReloaded, 0, 0);
+        return true;
+    }
+    KorvaneComm* comm = WorldSession();
+    if (comm == nullptr) {
+        return false;
+    }
+    comm->SendReload(weapon->GetGuid());
+    // No second weapon action until the server's reload arrives (or the
+    // weapon's reload time runs out).
+    mWeaponActionEvent = ScheduleTimedEvent(kEventStep, Milliseconds(weapon->GetReloadTime()), 0, 0,
+                                            kStepActionWait);
+    return true;
+}
+
+bool ClientAvatar::LoadSpareRounds(Weapon& weapon) {
+    const int32_t max = static_cast<int32_t>(weapon.GetMaxAmmo(-1));
+    int32_t count = std::max(weapon.GetAmmoCount(-1), 0);
+    const int32_t before = count;
+    while (count < max) {
+        Ammunition* box = nullptr;
+        uint32_t rounds = std::numeric_limits<uint32_t>::max();
+        if (!weapon.FindReloadAmmo(Weapon::kReloadSameType, box, rounds)) {
+            break;
+        }
+        if (box == nullptr) {
+            // A reserve that never runs out fills the clip.
+            count = max;
+            break;
+        }
+        // The box with the fewest rounds gives first; an emptied box stays
+        // behind with none, which no later search takes.
+        const int32_t take = std::min(max - count, box->GetQuantity());
+        box->SetQuantity(box->GetQuantity() - take);
+        count += take;
+    }
+    if (count == before) {
+        return false;
+    }
+    weapon.SetAmmoCount(count, -1);
+    return true;
+}
+
+void ClientAvatar::PlayReloadAnimation() {
+    using namespace FILE_LOCAL;
+    (void)CancelTimedEvent(mWeaponActionEvent);
+    Avatar& avatar = *GetAvatar();
+    GameObject* held = GetHeldWeaponObject();
+    auto* client = dynamic_cast<ClientWeapon*>(Of(held));
+    if (avatar.IsDestroyed() || client == nullptr) {
+        return;
+    }
+    auto& weapon = static_cast<Weapon&>(*held);
+    const Behavior* behavior = GetBehavior();
+    if (!IsInView() && (behavior == nullptr || !behavior->IsLocal())) {
+        // Nobody sees him: only the weapon's own reload runs.
+        weapon.ResetRefire();
+        client->StartReload();
+        return;
+    }
+    const int32_t index = client->GetAvatarReloadAnimation();
+    mFullBodyAnimation = index;
+    QueueBodyAnimation(index, 1.0f, true);
+    // The magazine leaves and comes back at the weapon's times, scaled by
+    // the soldier's reload speed.
+    const float factor = avatar.GetReloadSpeed() > 0.0f ? 1.0f / avatar.GetReloadSpeed() : 1.0f;
+    (void)ScheduleTimedEvent(kEventStep,
+                             Milliseconds(client->GetReloadClipHideTime() * factor * 0.001f), 0, 0,
+                             kStepClipHidden);
+    (void)ScheduleTimedEvent(kEventStep,
+                             Milliseconds(client->GetReloadClipShowTime() * factor * 0.001f), 0, 0,
+                             kStepClipShown);
+    if (!mStateBits.Test(kBitReloading)) {
+        const float seconds = avatar.GetReloadTime(held);
+        (void)ScheduleTimedEvent(kEventStep, Milliseconds(seconds), 0, 0, kStepReloadDone);
+        SetBusyTime(seconds);
+        mStateBits.Set(kBitReloading);
+    }
+    client->StartReload();
+}
+
+void ClientAvatar::OnWeaponStep(int32_t data) {
+    switch (data) {
+        case kStepClipHidden:
+        case kStepClipShown:
+            // The magazine's own materials are the weapon model's; it shows
+            // them itself while it reloads.
+            break;
+        case kStepReloadDone:
+            mStateBits.Clear(kBitReloading);
+            break;
+        case kStepActionWait:
+            mWeaponActionEvent = nullptr;
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,93 @@
+// The server's burn state on a soldier: the burn mask follows it and
+// catching fire makes him scream, which keeps his other cries quiet.
+#include <memory>
+#include <string>
+
+#include "AvatarTestSupport.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/sound/SoundSystem.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+
+class AvatarBurnTest : public AvatarFixture {
+protected:
+    AvatarBurnTest() : AvatarFixture({{"sound_death_cry_range", "50"}}) {
+        soundwriter::BankWriter bank;
+        for (const char* sex : {"male", "female"}) {
+            for (int n = 1; n <= 4; ++n) {
+                bank.Add(std::string(sex) + "_on_fire_scream" + std::to_string(n) + ".wav",
+                         soundwriter::MakeFill(44100, 0));
+            }
+        }
+        EXPECT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+        sound = std::make_unique<SoundSystem>(std::make_unique<platform::sound::NullAudioDevice>(),
+                                              content.Path());
+        EXPECT_TRUE(
+            sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+        manager->GetServices().sound = sound.get();
+        uint32_t& flags = ClientSettings::Instance().systemFlags;
+        mFlagsWere = flags;
+        flags &= ~ClientSettings::kSystemAudioDisabled;
+    }
+    ~AvatarBurnTest() override {
+        ClientSettings::Instance().systemFlags = mFlagsWere;
+        manager->GetServices().sound = nullptr;
+    }
+    size_t QueuedDeathCries() const {
+        size_t count = 0;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            count +=
+                std::string(queue.GetSound(i).name.c_str()).find("_death_") != std::string::npos
+                    ? 1
+                    : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<SoundSystem> sound;
+    uint32_t mFlagsWere = 0;
+};
+
+TEST(AvatarScreamTable, FourScreamsForEachSex) {
+    EXPECT_STREQ(ClientAvatar::ScreamSampleName(1, 0).c_str(), "male_on_fire_scream1.wav");
+    EXPECT_STREQ(ClientAvatar::ScreamSampleName(1, 7).c_str(), "male_on_fire_scream4.wav");
+    EXPECT_STREQ(ClientAvatar::ScreamSampleName(2, 5).c_str(), "female_on_fire_scream2.wav");
+    EXPECT_STREQ(ClientAvatar::ScreamSampleName(0, 2).c_str(), "female_on_fire_scream3.wav");
+}
+
+TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
+    ClientAvatar* avatar = MakeSoldier(990);
+    ASSERT_NE(avatar, nullptr);
+    avatar->SetFlag(ClientObjectFlags::kDrawn, true);
+    // Attribute 54 is the burn state; napalm alone does not scream.
+    EXPECT_TRUE(avatar->SetAttribute(54, 0x4));
+    EXPECT_EQ(avatar->GetBurnMask(), 0x4u);
+    EXPECT_FALSE(avatar->IsScreaming());
+    EXPECT_TRUE(avatar->SetAttribute(54, 0x8 | 0x4));
+    EXPECT_EQ(avatar->GetBurnMask(), 0xCu);
+    EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kBurning));
+    ASSERT_TRUE(avatar->IsScreaming());
+    // While he screams a death brings no cry.
+    queue.Reset();
+    avatar->PlayDeathCry();
+    EXPECT_EQ(QueuedDeathCries(), 0u);
+    // The fire goes out: the mask follows, the base's burning mark ends.
+    EXPECT_TRUE(avatar->SetAttribute(54, 0));
+    EXPECT_EQ(avatar->GetBurnMask(), 0u);
+    EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kBurning));
+}
+
+TEST_F(AvatarBurnTest, WithTheSoundOffNobodyScreams) {
+    ClientAvatar* avatar = MakeSoldier(992);
+    ASSERT_NE(avatar, nullptr);
+    ClientSettings::Instance().systemFlags |= ClientSettings::kSystemAudioDisabled;
+    EXPECT_TRUE(avatar->SetAttribute(54, 0x8));
+    EXPECT_EQ(avatar->GetBurnMask(), 0x8u);
+    EXPECT_FALSE(avatar->IsScreaming());
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The holster keys' requests, the draw and put-away of the held item and
+// where a holstered item hangs, through the session's holster seam; the
+// reload key and the server's reload.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
+#include "core/GameClock.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+
+std::vector<gametest::ObjectRecord> HolsterItems() {
+    return {{"pistol_gun", {{"type", "weapon"}, {"animationtype", "pistol"}, {"equiptime", "400"}}},
+            {"rifle_gun",
+             {{"type", "weapon"},
+              {"animationtype", "rifle"},
+              {"equiptime", "500"},
+              {"holstertime", "300"}}},
+            {"low_gun", {{"type", "weapon"}, {"animationtype", "low"}}},
+            {"sword_gun", {{"type", "weapon"}, {"animationtype", "sword"}}},
+            {"knife_gun", {{"type", "weapon"}, {"animationtype", "base"}, {"holstertime", "200"}}},
+            {"frag", {{"type", "hand_grenade"}}},
+            // Implant type 5, which bars weapons while it runs.
+            {"personal_shield", {{"type", "implant"}, {"weapon_OK", "false"}}}};
+}
+
+class AvatarHolstersTest : public AvatarFixture {
+protected:
+    AvatarHolstersTest() : AvatarFixture({}, {}, HolsterItems()) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    ClientAvatar* MakePlayer(uint16_t guid, int32_t exosuit = 0) {
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), exosuit);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    // The item of the record put into the soldier's slot.
+    GameObject* Give(ClientAvatar& avatar, const std::string& record, uint32_t slot) {
+        GameObject* item =
+            Make(record, static_cast<uint16_t>(avatar.GetGameObject()->GetGuid() + 100 + slot));
+        EXPECT_NE(item, nullptr) << record;
+        if (item != nullptr) {
+            avatar.GetAvatar()->AddChild(item, slot);
+        }
+        return item;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+    static void ReportImplant(ClientAvatar& avatar, int32_t type, int32_t state) {
+        AvatarImplantStateChangedMessage message(avatar.GetGameObject(), 0, type, state);
+        avatar.GetGameObject()->Deliver(message);
+    }
+
+    avatartest::UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarHolstersTest, DrawAndPutAwayAnimationsFollowTheSlotTheGripAndTheStance) {
+    ClientAvatar* avatar = MakeSoldier(900);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* pistol = Give(*avatar, "pistol_gun", 0);
+    GameObject* rifle = Give(*avatar, "rifle_gun", 2);
+    GameObject* low = Give(*avatar, "low_gun", 3);
+    GameObject* sword = Give(*avatar, "sword_gun", 4);
+    GameObject* knife = Give(*avatar, "knife_gun", 5);
+    GameObject* frag = Give(*avatar, "frag", 1);
+    const struct {
+        GameObject* item;
+        int32_t slot;
+        bool crouched;
+        int32_t draw, putAway;
+    } rows[] = {
+        {pistol, 0, false, 216, 215},  // equip_pistol_right, holster_pistol_right
+        {rifle, 2, false, 180, 179},   // equip_rifle_right
+        {low, 3, false, 254, 253},     // equip_low_left
+        {sword, 4, false, 396, 398},   // equip_sword
+        {sword, 4, true, 397, 399},    // the crouched sword
+        {knife, 4, true, 261, 263},    // the crouched knife (no grip)
+        {frag, 1, false, 274, 276},    // a grenade ignores the table
+        {frag, 1, true, 275, 277},
+    };
+    for (const auto& row : rows) {
+        avatar->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, row.crouched);
+        EXPECT_EQ(avatar->GetWeaponAnimationIndex(row.slot, row.item), row.draw) << row.draw;
+        EXPECT_EQ(avatar->GetPutAwayAnimationIndex(row.slot, row.item), row.putAway) << row.draw;
+        EXPECT_EQ(std::string(ClientAvatar::GetAnimationName(row.draw).c_str()).rfind("equip", 0),
+                  0u)
+            << row.draw;
+    }
+}
+
+TEST_F(AvatarHolstersTest, DrawingWhileHoldingPostsThePutAwayThenTheDraw) {
+    ClientAvatar* avatar = MakePlayer(910);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    GameObject* pistol = Give(*avatar, "pistol_gun", 0);
+    GameObject* rifle = Give(*avatar, "rifle_gun", 2);
+    shared.SetHeldObject(pistol);
+    // Busy, the shared avatar keeps its events queued where they can be read.
+    shared.AssignFlag(GameObject::kFlagBusy, true);
+    ASSERT_TRUE(avatar->UseHolster(2));
+    ASSERT_EQ(shared.GetEvents().size(), 2u);
+    EXPECT_EQ(shared.GetEvents()[0].kind, 8);
+    EXPECT_EQ(shared.GetEvents()[0].a, 0);
+    EXPECT_EQ(shared.GetEvents()[1].kind, 9);
+    EXPECT_EQ(shared.GetEvents()[1].a, rifle->GetGuid());
+    EXPECT_EQ(avatar->GetHeldHolster(), 2);
+    // Once free, the soldier holds the rifle.
+    shared.AssignFlag(GameObject::kFlagBusy, false);
+    shared.ProcessEvents();
+    EXPECT_EQ(shared.GetHeldObject(), rifle);
+}
+
+TEST_F(AvatarHolstersTest, RefusedRequestsChangeNothing) {
+    objtest::LogCapture capture;
+    // The heavy exosuit has no holsters.
+    ClientAvatar* heavy = MakeSoldier(920, Vector3d(), 2);
+    ASSERT_NE(heavy, nullptr);
+    GameObject* rifle = Give(*heavy, "rifle_gun", 2);
+    EXPECT_FALSE(heavy->UseHolster(2));
+    EXPECT_EQ(heavy->GetAvatar()->GetHeldObject(), nullptr);
+    (void)rifle;
+
+    // An empty holster: the player is told, anyone else is logged.
+    ClientAvatar* player = MakePlayer(922);
+    ClientAvatar* other = MakeSoldier(924);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(player->UseHolster(7));
+    EXPECT_EQ(hud.localized, (std::vector<std::string>{"@NoObjectInHolster"}));
+    EXPECT_EQ(host.sounds, (std::vector<std::string>{"interface_feedback_error.wav"}));
+    EXPECT_FALSE(other->UseHolster(3));
+    EXPECT_TRUE(capture.log->Has("Client 924 attempted to use empty holster 3!"));
+    EXPECT_EQ(hud.localized.size(), 1u) << "another soldier's refusal is not the player's";
+}
+
+TEST_F(AvatarHolstersTest, TheHolsterKeyDrawsThroughTheSessionAndTheSameKeyPutsAway) {
+    ClientAvatar* avatar = MakePlayer(930);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    GameObject* pistol = Give(*avatar, "pistol_gun", 1);
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    // Action 34 is the left hip (holster 1).
+    link.DoObjectAction(*avatar->GetGameObject(), 34);
+    EXPECT_EQ(shared.GetHeldObject(), pistol);
+    EXPECT_EQ(avatar->GetHeldHolster(), 1);
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), 218) << "equip_pistol_left";
+    // Until the draw is done the same key does nothing.
+    link.DoObjectAction(*avatar->GetGameObject(), 34);
+    EXPECT_EQ(shared.GetHeldObject(), pistol);
+    Advance(0);
+    link.DoObjectAction(*avatar->GetGameObject(), 34);
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    EXPECT_EQ(avatar->GetHeldHolster(), -1);
+}
+
+TEST_F(AvatarHolstersTest, AnImplantThatBarsWeaponsGoesOffFirstAndTheDrawFollows) {
+    ClientAvatar* avatar = MakePlayer(935);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    GameObject* rifle = Give(*avatar, "rifle_gun", 2);
+    ASSERT_TRUE(shared.SetMaxImplants(1));
+    ASSERT_TRUE(shared.SetImplant(0, 5));
+    ASSERT_TRUE(shared.SetImplantEnabled(0, true));
+    Implants& implants = *shared.GetImplants();
+    implants.BeginActivation(0);
+    ASSERT_TRUE(implants.FinishActivation(0));
+    ASSERT_FALSE(implants.IsWeaponOk(0));
+
+    const size_t sentBefore = upstream.All().size();
+    EXPECT_FALSE(avatar->UseHolster(2));
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    EXPECT_EQ(avatar->GetPendingHolster(), 2);
+    EXPECT_EQ(upstream.All().size(), sentBefore + 1) << "the implant's switch-off";
+    // While it switches off nothing is drawn; once off, the draw follows.
+    implants.BeginDeactivation(0);
+    ReportImplant(*avatar, 5, Implants::kStateDeactivating);
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    ASSERT_TRUE(implants.FinishDeactivation(0));
+    ReportImplant(*avatar, 5, Implants::kStateReady);
+    EXPECT_EQ(shared.GetHeldObject(), rifle);
+    EXPECT_EQ(avatar->GetPendingHolster(), -1);
+}
+
+TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
+    ClientAvatar* avatar = MakeSoldier(940);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    GameObject* knife = Give(*avatar, "knife_gun", 4);
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    shared.SetHeldObject(knife);
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), 260) << "equip_knife";
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitDrawing));
+    // Without a body the hand-over comes at once (the next timer pass).
+    Advance(0);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitDrawing));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitHolsterSwitch));
+
+    ClientGameObject* client = ClientGameObject::Of(knife);
+    ASSERT_NE(client, nullptr);
+    shared.SetHeldObject(nullptr);
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), 262) << "holster_knife";
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitPuttingAway));
+    Advance(0);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitPuttingAway));
+    // The knife hangs unseen.
+    EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kVisible));
+}
+
+}  // namespace
+
+// --- reload ----------------------------------------------------------------------------------
+
+// A submachine gun that needs spare rounds to reload and a supply gun
+// whose reserve never runs out.
+class AvatarReloadTest : public AvatarFixture {
+protected:
+    AvatarReloadTest()
+        : AvatarFixture({}, {},
+                        {{"ammo_a", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+                         {"smg",
+                          {{"type", "weapon"},
+                           {"firemode0_ammo_types", "ammo_a"},
+                           {"firemode0_ammo_max", "30"},
+                           {"firemode0_reloadtime", "2"}}},
+                         {"supply_gun",
+                          {{"type", "weapon"},
+                           {"hasinfinitereserveammo", "true"},
+                           {"firemode0_ammo_types", "ammo_a"},
+                           {"firemode0_ammo_max", "30"},
+                           {"firemode0_reloadtime", "2"}}}}) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    // The player's heavy soldier holding the gun with `rounds` loaded.
+    ClientAvatar* ArmedPlayer(uint16_t guid, int32_t rounds, const char* gun = "supply_gun") {
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), 2);
+        if (avatar == nullptr) {
+            return nullptr;
+        }
+        avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+        game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        Avatar& shared = *avatar->GetAvatar();
+        weapon = static_cast<Weapon*>(Make(gun, static_cast<uint16_t>(guid + 1)));
+        GameObject* loaded = Make("ammo_a", static_cast<uint16_t>(guid + 2));
+        EXPECT_NE(weapon, nullptr);
+        EXPECT_NE(loaded, nullptr);
+        if (weapon == nullptr || loaded == nullptr) {
+            return nullptr;
+        }
+        loaded->SetQuantity(rounds);
+        weapon->AddChild(loaded, 0);
+        shared.AddChild(weapon, 0);
+        shared.SetHeldObject(weapon);
+        return avatar;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+    size_t Reloads() const { return upstream.Sent("ReloadMessage").size(); }
+
+    avatartest::UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+    Weapon* weapon = nullptr;
+};
+
+TEST_F(AvatarReloadTest, TheReloadKeyAsksOnceUntilTheWeaponsReloadTimeHasPassed) {
+    ClientAvatar* avatar = ArmedPlayer(950, 5);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(weapon->CanReload(Weapon::kReloadSameType));
+    link.DoObjectAction(*avatar->GetGameObject(), 71);
+    ASSERT_EQ(Reloads(), 1u) << ::testing::PrintToString(upstream.All());
+    link.DoObjectAction(*avatar->GetGameObject(), 71);
+    EXPECT_EQ(Reloads(), 1u) << "the first request is still under way";
+    const uint32_t wait = static_cast<uint32_t>(std::lround(weapon->GetReloadTime() * 1000.0f));
+    Advance(wait);
+    link.DoObjectAction(*avatar->GetGameObject(), 71);
+    EXPECT_EQ(Reloads(), 2u);
+}
+
+TEST_F(AvatarReloadTest, AFullClipOrNoSpareRoundsAskNothing) {
+    ClientAvatar* full = ArmedPlayer(960, 30);
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(full->Reload());
+    ClientAvatar* dry = ArmedPlayer(970, 5, "smg");
+    ASSERT_NE(dry, nullptr);
+    EXPECT_FALSE(dry->Reload()) << "no spare rounds of its type are carried";
+    EXPECT_EQ(Reloads(), 0u);
+}
+
+TEST_F(AvatarReloadTest, OfflineTheClipFillsAtOnceAndTheReloadShows) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ClientAvatar* avatar = ArmedPlayer(975, 5);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    EXPECT_TRUE(avatar->Reload());
+    EXPECT_EQ(weapon->GetAmmoCount(-1), 30);
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), 219) << "reload_pistol";
+    EXPECT_EQ(Reloads(), 0u) << "nothing goes to a server";
+    // Without spare rounds nothing moves and nothing shows.
+    ClientAvatar* dry = ArmedPlayer(985, 5, "smg");
+    ASSERT_NE(dry, nullptr);
+    EXPECT_FALSE(dry->Reload());
+    EXPECT_EQ(weapon->GetAmmoCount(-1), 5);
+}
+
+TEST_F(AvatarReloadTest, TheServersReloadShowsTheAnimationAndKeepsTheSoldierBusy) {
+    ClientAvatar* avatar = ArmedPlayer(980, 5);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    // The world's reload reaches the soldier as the shared avatar's event 5.
+    shared.PostEvent(5, 0, 0);
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), 219) << "reload_pistol";
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
+    EXPECT_TRUE(shared.TestFlag(GameObject::kFlagBusy));
+    const float seconds = shared.GetReloadTime(weapon);
+    ASSERT_GT(seconds, 0.0f);
+    Advance(static_cast<uint32_t>(std::lround(seconds * 1000.0f)));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
+}
