@@ -10,6 +10,7 @@
 #include "core/StringRef.h"
 #include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -36,12 +37,7 @@ constexpr uint32_t kMarksSquad = 7;
 constexpr uint32_t kMe = hudtest::RecordingSquadHost::kSelf;
 using MarkRequest = hudtest::RecordingSquadHost::WaypointRequest;
 
-// Counts the codes the map broadcasts to the object manager's observers.
-class CodeCounter : public GameObjectObserver {
-public:
-    void NotifyObjectChanged(GameObjectMessage* message) override { ++counts[message->mCode]; }
-    std::map<uint32_t, int> counts;
-};
+using hudtest::CodeCounter;
 
 class OverheadMapSquadMarksTest : public hudtest::HUDFixture {
 protected:

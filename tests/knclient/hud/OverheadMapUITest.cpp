@@ -11,6 +11,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/MapSquadLink.h"
 #include "knclient/hud/OverheadMapToolbar.h"
+#include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/UIOverheadMap.h"
@@ -24,12 +25,7 @@
 
 namespace {
 
-// Counts the codes the map broadcasts to the object manager's observers.
-class CodeCounter : public GameObjectObserver {
-public:
-    void NotifyObjectChanged(GameObjectMessage* message) override { ++counts[message->mCode]; }
-    std::map<uint32_t, int> counts;
-};
+using hudtest::CodeCounter;
 
 // The squads' waypoints as the map asks for them.
 class StandInSquads : public MapSquadLink {
