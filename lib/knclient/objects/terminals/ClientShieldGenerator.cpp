@@ -1,10 +1,12 @@
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "game_engine/world/SpherePack.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
@@ -36,8 +38,31 @@ constexpr float kPushReach = 1.0f;
 constexpr uint32_t kVehicleSearchMask = 2;
 constexpr float kSuspendExtraSeconds = 1.0f;
 
+// The generator's effect keys.
+constexpr float kCloakFadeIn = 1.5f;
+// Type mask 1 finds soldiers; class 7 is the soldier's.
+constexpr uint32_t kAvatarSearchMask = 1;
+constexpr uint32_t kAvatarClass = 7;
+
 ShieldGenerator* Shared(GameObject* object) {
     return dynamic_cast<ShieldGenerator*>(object);
+}
+
+StringRef KeyDefault() {
+    static const StringRef key = InternName("default");
+    return key;
+}
+StringRef KeyCloak() {
+    static const StringRef key = InternName("cloak");
+    return key;
+}
+StringRef KeyHit() {
+    static const StringRef key = InternName("hit");
+    return key;
+}
+
+bool Destroyed(const GameObject& object) {
+    return object.IsDestroyed() || !object.IsIntact();
 }
 
 }  // namespace FILE_LOCAL
@@ -51,10 +76,9 @@ ClientShieldGenerator::ClientShieldGenerator(GameObject* object,
 ClientShieldGenerator::~ClientShieldGenerator() {
     (void)CancelTimedEvent(shieldDown);
     DeleteShieldBarrier();
+    // Also takes the ray test off the sphere pack, which outlives this part.
     if ((shieldState & kShieldActive) != 0) {
-        if (engine3d::Engine3d* engine = Engine()) {
-            (void)engine->RemoveShieldSphere(mGameObject->GetGuid());
-        }
+        SetShieldActive(false);
     }
 }
 
@@ -102,16 +126,26 @@ void ClientShieldGenerator::SetShieldActive(bool on) {
     engine3d::Engine3d* engine = Engine();
     const uint32_t key = mGameObject->GetGuid();
     const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
-    const bool destroyed = !mGameObject->IsIntact();
+    const bool destroyed = FILE_LOCAL::Destroyed(*mGameObject);
+    const Vector3d& centre = mGameObject->GetPosition();
+    const E3DHandle pack = GetSpherePack();
     if (on && !destroyed) {
         if ((shieldState & kShieldActive) != 0) {
             return;
         }
         shieldState |= kShieldActive;
+        const float radius = shared != nullptr ? shared->GetShieldRadius() : 0.0f;
+        // More shields than the engine lists leave this one without its
+        // sphere; the ray test and the barrier still work.
         if (engine != nullptr) {
-            const float radius = shared != nullptr ? shared->GetShieldRadius() : 0.0f;
-            (void)engine->AddShieldSphere(mGameObject->GetPosition(), radius, key, 1);
-            (void)engine->SetShieldSphereActive(key, 1);
+            (void)engine->AddShieldSphere(centre, radius, key, 1);
+        }
+        if (engine != nullptr && !pack.IsNull()) {
+            (void)engine->SetSpherePackPosRadius(pack, centre, radius);
+            (void)engine->SetSpherePackRaytraceCallback(pack, this);
+            (void)FadeOutEffectKey(FILE_LOCAL::KeyDefault(), 0.0f);
+            (void)engine3d::aliases::SetShieldSphereEnabled(*engine, key, true);
+            (void)FadeOutEffectKey(FILE_LOCAL::KeyCloak(), 0.0f);
         }
         return;
     }
@@ -122,6 +156,55 @@ void ClientShieldGenerator::SetShieldActive(bool on) {
     if (engine != nullptr) {
         (void)engine->RemoveShieldSphere(key);
     }
+    if (engine != nullptr && !pack.IsNull()) {
+        (void)engine->SetSpherePackPosRadius(pack, centre, mGameObject->GetRadius());
+        (void)engine->SetSpherePackRaytraceCallback(pack, nullptr);
+        (void)FadeInEffectKey(FILE_LOCAL::KeyDefault(), 0.0f);
+        (void)FadeInEffectKey(FILE_LOCAL::KeyCloak(), FILE_LOCAL::kCloakFadeIn);
+    }
+}
+
+bool ClientShieldGenerator::RayTrace(engine3d::RayTraceTask& request, const Vector3d& start,
+                                     const Vector3d& direction, float length, uint32_t /*valueA*/,
+                                     uint32_t /*valueB*/, bool& bareSphere) {
+    bareSphere = true;
+    const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
+    if (GetMeshSequenceCount() == 0 || (request.traceFlags & kShieldRayFlag) == 0 ||
+        shared == nullptr || (shared->GetChargeFlags() & ShieldGenerator::kShieldFullBit) == 0) {
+        return false;
+    }
+    const float radius = shared->GetShieldRadius();
+    const Vector3d& centre = mGameObject->GetPosition();
+    const Vector3d fromCentre = start - centre;
+    const bool inside = radius > fromCentre.Length();
+    bareSphere = inside;
+    // The first point where start + t * direction meets the sphere.
+    const float a = direction.Dot(direction);
+    if (!(a > 0.0f)) {
+        return false;
+    }
+    const float b = fromCentre.Dot(direction);
+    const float c = fromCentre.Dot(fromCentre) - radius * radius;
+    const float discriminant = b * b - a * c;
+    if (discriminant < 0.0f) {
+        return false;
+    }
+    const float t = (-b - std::sqrt(discriminant)) / a;
+    const Vector3d hit = start + direction * t;
+    const Vector3d along = hit - start;
+    const float distanceSquared = along.Dot(along);
+    if (along.Dot(direction) < 0.0f || distanceSquared > length * length) {
+        return false;
+    }
+    request.RecordHit(hit, distanceSquared);
+    return true;
+}
+
+StringRef ClientShieldGenerator::GetAmbientSound() const {
+    if (FILE_LOCAL::Destroyed(*mGameObject)) {
+        return StringRef::EmptyName();
+    }
+    return ClientTerminal::GetAmbientSound();
 }
 
 void ClientShieldGenerator::Notify(GameObjectMessage* message) {
@@ -138,7 +221,10 @@ void ClientShieldGenerator::Notify(GameObjectMessage* message) {
             DeleteShieldBarrier();
             return;
         case GameObject_Flag21Changed:
-            SetShieldActive(true);
+            // Not while the deploy's build-up effect still runs.
+            if (!TestFlag(ClientObjectFlags::kBuildingUp)) {
+                SetShieldActive(true);
+            }
             return;
         case GameObject_HealthChanged:
             OnHit(static_cast<GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
@@ -167,9 +253,11 @@ void ClientShieldGenerator::OnHit(float previousHealth) {
     if (health >= previousHealth || shieldProperties == nullptr) {
         return;
     }
+    (void)FadeOutEffectKey(FILE_LOCAL::KeyHit(), 0.0f);
     if (engine3d::Engine3d* engine = Engine()) {
         (void)engine3d::aliases::SetShieldSphereEnabled(*engine, mGameObject->GetGuid(), false);
     }
+    (void)FadeInEffectKey(FILE_LOCAL::KeyCloak(), FILE_LOCAL::kCloakFadeIn);
     const ClientShieldGeneratorProperties& p = *shieldProperties;
     const float seconds = ShieldDownSeconds(
         p.forceFieldDamageMinTime, p.forceFieldDamageMaxTime, p.forceFieldDamageMinHitPoints,
@@ -205,6 +293,8 @@ bool ClientShieldGenerator::OnTimedEvent(uint32_t now, TimedEvent* event) {
         if (engine3d::Engine3d* engine = Engine()) {
             (void)engine3d::aliases::SetShieldSphereEnabled(*engine, mGameObject->GetGuid(), true);
         }
+        (void)FadeOutEffectKey(FILE_LOCAL::KeyCloak(), 0.0f);
+        (void)FadeInEffectKey(FILE_LOCAL::KeyHit(), 0.0f);
         shieldDown = nullptr;
         return true;
     }
@@ -214,13 +304,40 @@ bool ClientShieldGenerator::OnTimedEvent(uint32_t now, TimedEvent* event) {
 bool ClientShieldGenerator::Update(float dt) {
     if ((shieldState & kFirstUpdate) != 0) {
         shieldState &= ~kFirstUpdate;
-        SetShieldActive(true);
+        if (!TestFlag(ClientObjectFlags::kBuildingUp)) {
+            SetShieldActive(true);
+        }
+        LiftAvatarsOut();
     }
     const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
     if (shared != nullptr && (shared->GetChargeFlags() & ShieldGenerator::kShieldFullBit) != 0) {
         CreateShieldBarrier();
     }
     return ClientTerminal::Update(dt);
+}
+
+void ClientShieldGenerator::LiftAvatarsOut() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    const Vector3d& centre = mGameObject->GetPosition();
+    int32_t count = 0;
+    const engine3d::SpherePackInfo* found = engine->FindSpherePacksInRadius(
+        centre, kLiftReach, FILE_LOCAL::kAvatarSearchMask, count, false);
+    // Moving a soldier may search again and reuse the engine's buffer.
+    std::vector<GameObject*> standing;
+    for (int32_t i = 0; found != nullptr && i < count; ++i) {
+        auto* client = static_cast<ClientGameObject*>(found[i].userObject);
+        GameObject* object = client != nullptr ? client->GetGameObject() : nullptr;
+        if (object != nullptr && object->IsKindOf(FILE_LOCAL::kAvatarClass)) {
+            standing.push_back(object);
+        }
+    }
+    for (GameObject* object : standing) {
+        const Vector3d& at = object->GetPosition();
+        object->SetPosition(Vector3d(at.x, at.y, centre.z + kLiftHeight));
+    }
 }
 
 void ClientShieldGenerator::OnShieldHealthChanged() {

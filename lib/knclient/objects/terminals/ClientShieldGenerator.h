@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game_engine/world/SpherePack.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 
 class ClientBarrier;
@@ -12,8 +13,11 @@ class TimedEvent;
 // switches the sphere off for a time that grows with the damage.  From the
 // moment the shield is full until it is drained to 0 an invisible barrier
 // of the shield's size keeps vehicles out; enemy vehicles caught inside when
-// it comes up lose their physics for a while.
-class ClientShieldGenerator : public ClientTerminal {
+// it comes up lose their physics for a while.  While the shield is up the
+// generator's sphere pack has the shield's size and answers the rays that
+// ask for shields with the point where they meet the shield.
+class ClientShieldGenerator : public ClientTerminal,
+                              public engine3d::E3D_SpherePackRaytraceCallback {
 public:
     enum StateBit : uint32_t {
         kFirstUpdate = 1u << 0,
@@ -22,6 +26,12 @@ public:
         kRadarFull = 1u << 4,
     };
     static constexpr int32_t kShieldDownEvent = 6;
+    // The trace flag of a ray that stops at shields.
+    static constexpr uint32_t kShieldRayFlag = 0x10000000u;
+    // Soldiers standing in the generator when it comes up are lifted above
+    // it: those within this reach of its centre, to this height over it.
+    static constexpr float kLiftReach = 0.7f;
+    static constexpr float kLiftHeight = 2.25f;
     // The barrier model, and the vehicle kinds the barrier never pushes out
     // (manned, sentry and automated turrets, tank traps).
     static constexpr const char* kBarrierModel = "cloaking_shield_barrier";
@@ -36,6 +46,15 @@ public:
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     void RefreshItemList(Avatar* user) override;
     void GetTerminalItems(Avatar* user) override;
+    StringRef GetAmbientSound() const override;
+
+    // The engine's test of a ray meeting the generator's sphere pack while
+    // the shield is up (alias TestRay): a ray that asks for shields stops
+    // where it first meets the full shield within its length.  The out flag
+    // is cleared for a ray starting outside the shield (the generator's own
+    // mesh is behind the shield); a ray starting inside goes on to it.
+    bool RayTrace(engine3d::RayTraceTask& request, const Vector3d& start, const Vector3d& direction,
+                  float length, uint32_t valueA, uint32_t valueB, bool& bareSphere) override;
 
     // Registers or removes the shield sphere.
     void SetShieldActive(bool on);
@@ -63,6 +82,8 @@ private:
     void PlayUpgraded();
     // Code 273 (and after a hit): the barrier follows the shield's health.
     void OnShieldHealthChanged();
+    // The first update lifts soldiers standing in the generator on top.
+    void LiftAvatarsOut();
 
     ClientShieldGeneratorProperties* shieldProperties;
     Rows equipmentItems;

@@ -404,6 +404,10 @@ public:
     // Action 23 in flight toggles the bomb view; action 92 ends it.
     void HandleBombCamera(const DriveKeys* keys, int32_t action);
     void UpdateWaterSpray(float dt);
+    // A locally flown aircraft in water (level above it): the drag that
+    // brakes it along its nose and pulls it down, and once deeper than its
+    // drag depth the aircraft is disabled for good.
+    void UpdateWaterState(float waterLevel);
     // How far along the heading the spray sits behind the tail at speed
     // share x (d the tail's root distance, p the spray share).
     static float SprayOffset(float x, float d, float p, float tailLength);
@@ -413,6 +417,8 @@ public:
 
     // --- state ---------------------------------------------------------------------------
     const StateBits<32>& GetFlightFlags() const { return mFlightFlags; }
+    // The water's drag the flight step adds as a force.
+    const Vector3d& GetImpulseDecay() const { return mImpulseDecay; }
     StateBits<32>& FlightFlags() { return mFlightFlags; }
     float GetFlightSpeedValue() const { return mFlightSpeed; }
     void SetFlightSpeedValue(float speed) { mFlightSpeed = speed; }

@@ -279,6 +279,9 @@ void ClientFlightVehicle::UpdateWaterSpray(float dt) {
     if (water.GetWaterLevel(at, level, second)) {
         mFlightFlags.Set(kUnderWater, level > at.z);
     }
+    if (mFlightFlags.Test(kUnderWater) && IsControlledLocally()) {
+        UpdateWaterState(level);
+    }
     engine3d::Engine3d* engine = Engine();
     const E3DHandle mesh = GetMeshSequence(0);
     if (mTailBone == -1) {

@@ -5,6 +5,7 @@
 // out their leftover impulse.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
@@ -621,4 +622,55 @@ void ClientFlightVehicle::ApplyBumpDamping(Vector3d& force) {
         force.y -= along * mBumpNormal.y;
     }
     mCollisionNormals.clear();
+}
+
+void ClientFlightVehicle::UpdateWaterState(float waterLevel) {
+    using namespace FILE_LOCAL;
+    const ClientFlightVehicleProperties* record = mProperties;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* type = vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (record == nullptr || type == nullptr) {
+        return;
+    }
+    GameObject& shared = *GetGameObject();
+    const float depth = waterLevel - shared.GetPosition().z;
+    // A drag depth of 0 or less counts as the full depth at once.
+    float f = type->waterMaxDragDepth > 0.0f ? std::fabs(depth / type->waterMaxDragDepth) : 1.0f;
+    // The entry angle: the pitch's size, 0 (level) to 8192 (straight down or up).
+    const int32_t pitch = std::abs(Signed(shared.GetOrientation()[1]));
+    const float m = record->waterMaxEntryAngleY > 0
+                        ? std::min(1.0f, static_cast<float>(pitch) /
+                                             static_cast<float>(record->waterMaxEntryAngleY))
+                        : 1.0f;
+    if (f > 1.0f) {
+        f = 1.0f;
+        if (!mFlightFlags.Test(kWaterDisabled)) {
+            mFlightFlags.Set(kWaterDisabled);
+            if (Physics_C* physics = GetPhysics()) {
+                physics->SetVelocityVector(Vector3d());
+            }
+            shared.SetVelocity(Vector3d());
+            ShowFlightMessage("@VehicleIsDisabledDueToWater");
+        }
+    }
+    const int32_t status = GetFlightStateCode();
+    if (status == kLanded || status == kLanding) {
+        mImpulseDecay = Vector3d();
+        return;
+    }
+    const float top = GetMaxForwardSpeed();
+    const float share = top > 0.0f ? mCruiseSpeed / top : 0.0f;
+    const float floor = record->waterMinSpeedReduction -
+                        share * (record->waterMinSpeedReduction - record->waterMaxSpeedReduction);
+    mImpulseDecayFraction =
+        mFlightFlags.Test(kWaterDisabled) ? 0.0f : std::max(mImpulseDecayFraction - 0.1f, floor);
+    const Vector3d forward =
+        RotationOf(shared.GetOrientation()).RotateVector(Vector3d(1.0f, 0.0f, 0.0f));
+    const float push = mCruiseSpeed * mImpulseDecayFraction;
+    const float sink =
+        f * (record->waterMinDownwardVelocity -
+             (record->waterMinDownwardVelocity - record->waterMaxDownwardVelocity) * m);
+    // The type's share of its speed it keeps in water scales the drag.
+    mImpulseDecay =
+        Vector3d(-forward.x * push, -forward.y * push, -sink) * type->waterMaxSpeedPercentage;
 }

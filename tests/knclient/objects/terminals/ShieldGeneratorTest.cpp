@@ -9,6 +9,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
@@ -49,6 +50,13 @@ protected:
         : MapObjectFixture(
               {{"shield",
                 {{"type", "shield_generator"},
+                 {"shield_radius", "10"},
+                 {"shield_maxhealth", "100"},
+                 {"maxhealth", "2000"}}},
+               {"meshed_shield",
+                {{"type", "shield_generator"},
+                 {"meshsequence", "crate_mesh"},
+                 {"mesh_sequence_override", "true"},
                  {"shield_radius", "10"},
                  {"shield_maxhealth", "100"},
                  {"maxhealth", "2000"}}},
@@ -173,6 +181,79 @@ TEST_F(ShieldGeneratorTest, AFullShieldRaisesItsBarrierAndCatchesOnlyEnemyVehicl
     EXPECT_EQ(shield->GetBarrier(), nullptr);
     (void)shield->Update(0.0f);
     EXPECT_EQ(shield->GetBarrier(), nullptr);
+}
+
+// The generator's own ray test: a ray that asks for shields stops where it
+// first meets the full shield within its length; a ray from outside does
+// not go on to the generator's mesh, one from inside does.
+TEST_F(ShieldGeneratorTest, TheRayTestStopsShieldRaysAtTheFullShield) {
+    GameObject* object = MapObjectFixture::Make("meshed_shield", 61, Vector3d());
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    ASSERT_GT(shield->GetMeshSequenceCount(), 0u);
+    constexpr uint32_t kShield = ClientShieldGenerator::kShieldRayFlag;
+    struct Row {
+        const char* what;
+        uint32_t flags;
+        bool full;
+        Vector3d start;
+        Vector3d direction;
+        float length;
+        bool hit;
+        bool goesOn;
+    };
+    const Row rows[] = {
+        {"meets the shield", kShield, true, {-20, 0, 0}, {1, 0, 0}, 30, true, false},
+        {"no shield bit", 0, true, {-20, 0, 0}, {1, 0, 0}, 30, false, true},
+        {"shield not full", kShield, false, {-20, 0, 0}, {1, 0, 0}, 30, false, true},
+        {"ends just short", kShield, true, {-20, 0, 0}, {1, 0, 0}, 9.9f, false, false},
+        {"ends on the shield", kShield, true, {-20, 0, 0}, {1, 0, 0}, 10, true, false},
+        {"points away", kShield, true, {-20, 0, 0}, {-1, 0, 0}, 30, false, false},
+        {"passes beside", kShield, true, {-20, 11, 0}, {1, 0, 0}, 40, false, false},
+        {"starts inside", kShield, true, {0, 0, 0}, {1, 0, 0}, 30, false, true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_TRUE(shield->SetAttribute(109, row.full ? 100 : 0));
+        engine3d::RayTraceTask request;
+        request.Begin(row.start, row.start + row.direction * row.length, row.flags);
+        bool goesOn = !row.goesOn;
+        EXPECT_EQ(shield->RayTrace(request, row.start, row.direction, row.length, 0, 0, goesOn),
+                  row.hit)
+            << row.what;
+        EXPECT_EQ(goesOn, row.goesOn) << row.what;
+        if (row.hit) {
+            EXPECT_EQ(request.hitPoint, Vector3d(-10, 0, 0)) << row.what;
+            EXPECT_FLOAT_EQ(request.bestDistanceSquared, 100.0f) << row.what;
+            EXPECT_EQ(request.hitCount, 1) << row.what;
+        }
+    }
+}
+
+// While the shield is up the engine's traces meet it at its radius; when
+// it goes down the sphere pack shrinks back and the rays pass.
+TEST_F(ShieldGeneratorTest, TheEnginesTracesMeetTheShieldOnlyWhileItIsUp) {
+    EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
+    GameObject* object = MapObjectFixture::Make("meshed_shield", 62, Vector3d(100, 100, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    ASSERT_FALSE(shield->GetSpherePack().IsNull());
+    (void)shield->Update(0.0f);
+    EXPECT_TRUE(shield->SetAttribute(109, 100));
+    const uint32_t flags = ClientShieldGenerator::kShieldRayFlag | engine3d::tracebit::kSpherePacks;
+    const Vector3d from(80, 100, 0.5f);
+    const Vector3d to(120, 100, 0.5f);
+    engine3d::RayTraceTask* hit = Engine().RayTrace(from, to, 0, flags, nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->hitId, 62);
+    EXPECT_NEAR(hit->hitPoint.x, 90.0125f, 0.01f);
+    shield->SetShieldActive(false);
+    hit = Engine().RayTrace(from, to, 0, flags, nullptr);
+    EXPECT_TRUE(hit == nullptr || hit->hitPoint.x > 95.0f) << "the shield is down";
 }
 
 }  // namespace

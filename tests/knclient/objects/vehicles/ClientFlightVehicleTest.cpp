@@ -20,9 +20,12 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
+#include "worldwriter/WorldWriter.h"
 
 namespace flighttest {
 
@@ -715,6 +718,76 @@ TEST_F(ClientFlightVehicleTest, TheHudsReadoutCarriesTheAircraftsSpeedAfterburne
         EXPECT_FLOAT_EQ(readout.altimeterRange, jet->GetFlightProperties()->maxHeight) << row.type;
         jet->UsePhysics(nullptr);
     }
+}
+
+// Low in water a locally flown aircraft is dragged back along its nose and
+// down, scaled by the share of its speed its type keeps in water (0.2 by
+// default); the drag's share of the cruise speed sinks by 0.1 a frame to a
+// floor between 0.8 (slow) and 0.4 (full speed).  Deeper than its drag depth
+// (2 m by default) it is disabled once, with one message; landed it has no
+// drag; flown by another client the water only marks it.
+TEST_F(ClientFlightVehicleTest, WaterDragsALocallyFlownAircraftAndDeepWaterDisablesIt) {
+    // A 1024-unit map whose first row of 32-unit cells is water at 10 m.
+    worldwriter::WaterMapWriter writer(1024, 32);
+    worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({10.0f});
+    layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+    writer.SetFirstLayer(layer);
+    const std::vector<uint8_t> bytes = writer.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    struct DryAgain {
+        ~DryAgain() {
+            worldwriter::WaterMapWriter dry(1024, 32);
+            dry.SetFirstLayer(dry.DryLayer({-1.0f}));
+            const std::vector<uint8_t> none = dry.Build();
+            (void)WaterMap::Instance().ReadBytes(none.data(), none.size());
+        }
+    } dryAgain;
+
+    // A remote aircraft: marked as in water, no drag.
+    TestAircraft* remote = MakeAircraft("testjet", 91, Vector3d(16, 16, 9));
+    ASSERT_NE(remote, nullptr);
+    Fly(*remote);
+    remote->SetSpeedOverride(25.0f);
+    remote->UpdateWaterSpray(kStep);
+    EXPECT_TRUE(remote->GetFlightFlags().Test(ClientFlightVehicle::kUnderWater));
+    EXPECT_EQ(remote->GetImpulseDecay(), Vector3d());
+    remote->UsePhysics(nullptr);
+
+    // 1 m deep, nose along +x at half speed: a floor of 0.6.
+    TestAircraft* aircraft = MakeAircraft("testjet", 92, Vector3d(16, 16, 9));
+    ASSERT_NE(aircraft, nullptr);
+    aircraft->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    Fly(*aircraft);
+    aircraft->SetSpeedOverride(25.0f);
+    const struct { float fraction; } frames[] = {{0.9f}, {0.8f}, {0.7f}, {0.6f}, {0.6f}};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        aircraft->UpdateWaterSpray(kStep);
+        const Vector3d decay = aircraft->GetImpulseDecay();
+        EXPECT_NEAR(decay.x, -25.0f * frames[i].fraction * 0.2f, 1e-4f) << "frame " << i;
+        EXPECT_NEAR(decay.y, 0.0f, 1e-4f) << "frame " << i;
+        // Half the drag depth, level: half the least sink.
+        EXPECT_NEAR(decay.z, -0.5f * 0.01f * 0.2f, 1e-6f) << "frame " << i;
+    }
+    EXPECT_FALSE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kWaterDisabled));
+    // Nose down at 45° or more: the most sink.
+    aircraft->GetGameObject()->SetOrientation(0, -2048, 0);
+    aircraft->UpdateWaterSpray(kStep);
+    EXPECT_NEAR(aircraft->GetImpulseDecay().z, -0.5f * 0.1f * 0.2f, 1e-6f);
+    aircraft->GetGameObject()->SetOrientation(0, 0, 0);
+    // Landed: no drag.
+    aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
+    aircraft->UpdateWaterSpray(kStep);
+    EXPECT_EQ(aircraft->GetImpulseDecay(), Vector3d());
+    // 3 m deep: disabled once, the drag no longer brakes along the nose.
+    Fly(*aircraft);
+    aircraft->GetGameObject()->SetPosition(Vector3d(16, 16, 7));
+    aircraft->UpdateWaterSpray(kStep);
+    aircraft->UpdateWaterSpray(kStep);
+    EXPECT_TRUE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kWaterDisabled));
+    EXPECT_EQ(Shown("@VehicleIsDisabledDueToWater"), 1);
+    EXPECT_NEAR(aircraft->GetImpulseDecay().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(aircraft->GetImpulseDecay().z, -0.01f * 0.2f, 1e-6f);
+    aircraft->SetBehavior(nullptr);
 }
 
 }  // namespace flighttest
