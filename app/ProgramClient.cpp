@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "ProgramGameHost.h"
 #include "ProgramLogin.h"
@@ -62,13 +63,21 @@
 
 namespace {
 
-// The global, general and soldier sets, searched from the last.
+// The global, general and soldier sets, searched from the last.  While the
+// overhead map is open its own set is searched first: its arrows pan the
+// map and its = and - zoom it.
 class SpectatorKeyMaps final : public KeyMapPlayer {
 public:
-    const std::vector<int32_t>& GetActiveKeyMapSets() const override { return mSets; }
+    explicit SpectatorKeyMaps(std::function<bool()> mapOpen) : mMapOpen(std::move(mapOpen)) {}
+    const std::vector<int32_t>& GetActiveKeyMapSets() const override {
+        return mMapOpen() ? mWithMap : mSets;
+    }
 
 private:
+    std::function<bool()> mMapOpen;
     std::vector<int32_t> mSets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier};
+    std::vector<int32_t> mWithMap = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier,
+                                     kKeyMapOverhead};
 };
 
 // The escape menu's road to the UI module's options and help windows.
@@ -106,7 +115,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // Until an avatar is ours the camera flies over the map on the soldier's
     // keys and the game's mouse.
     mSessions->GetView().EnableSpectator(true);
-    mSpectatorKeys = std::make_unique<SpectatorKeyMaps>();
+    mSpectatorKeys = std::make_unique<SpectatorKeyMaps>([this] {
+        const KorvaneUIHud* hud = mUIHost != nullptr ? mUIHost->GetUI().GetHUD() : nullptr;
+        return hud != nullptr && hud->IsOverheadMapOpen();
+    });
     KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
     mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);

@@ -451,6 +451,14 @@ void AddObjectRecords(DbCompiler& compiler) {
                        // Heard as the jets start and stop.
                        {"sound_activate", "soldier_jets_on.wav 0.6 30"},
                        {"sound_deactivate", "soldier_jets_off.wav 0.6 30"}});
+            // The standard issue the character creation's preview soldier
+            // wears: without its record he has no body to draw.
+            AddRecord(compiler, std::string(empire) + sex + "si",
+                      {{"type", "armor"},
+                       {"armortype", "standard_issue_armor"},
+                       {"inventory_x_dim", "6"},
+                       {"inventory_y_dim", "6"},
+                       {"max_integrity", "25"}});
         }
     }
     AddShuttlePadRecords(compiler);

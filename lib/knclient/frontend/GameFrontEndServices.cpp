@@ -18,6 +18,8 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneTable.h"
 
@@ -221,6 +223,22 @@ void GameFrontEndServices::SendCharacterCreate(const std::u16string& name, int32
     }
 }
 
+void GameFrontEndServices::PreviewWatch::Watch(GameObject* watched) {
+    if (object != nullptr) {
+        object->RemoveObserver(this, GameObject_Deleting);
+    }
+    object = watched;
+    if (object != nullptr) {
+        (void)object->AddObserver(this, GameObject_Deleting);
+    }
+}
+
+void GameFrontEndServices::PreviewWatch::NotifyObjectChanged(GameObjectMessage* message) {
+    if (message != nullptr && message->mCode == GameObject_Deleting) {
+        object = nullptr;
+    }
+}
+
 bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int32_t appearance,
                                                UIGameObjectViewSubject*& subject) {
     subject = nullptr;
@@ -229,9 +247,8 @@ bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int3
     if (objects == nullptr) {
         return false;
     }
-    GameObject* object = mHasPreview ? objects->GetObject(mPreviewGuid) : nullptr;
+    GameObject* object = mPreview.object;
     if (object == nullptr) {
-        mHasPreview = false;
         object = game->CreateLocalObject(0, "avatar", Vector3d(), {0, 0, 0}, false);
         if (object == nullptr) {
             klog::Error("CreateCharacter", "UpdateModel", "Could not allocate mAvatar");
@@ -245,8 +262,11 @@ bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int3
             return false;
         }
         static_cast<Avatar*>(object)->SetExosuit(4, 0);
-        mPreviewGuid = object->GetGuid();
-        mHasPreview = true;
+        mPreview.Watch(object);
+        if (!game->AddPreviewObject(*object)) {
+            klog::Warning("CreateCharacter", "UpdateModel",
+                          "The preview soldier has no client object to tick; it stands still");
+        }
     }
     auto* avatar = static_cast<Avatar*>(object);
     avatar->SetEmpire(empire);
@@ -259,14 +279,13 @@ bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int3
 }
 
 void GameFrontEndServices::DestroyPreviewAvatar() {
+    GameObject* object = mPreview.object;
+    mPreview.Watch(nullptr);
     KorvaneGame* game = KorvaneGame::GetCurrent();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
-    if (mHasPreview && objects != nullptr) {
-        if (GameObject* object = objects->GetObject(mPreviewGuid)) {
-            objects->DestroyGameObject(object, true);
-        }
+    if (object != nullptr && objects != nullptr) {
+        objects->DestroyGameObject(object, true);
     }
-    mHasPreview = false;
 }
 
 bool GameFrontEndServices::PlayVoiceSample(const std::string& name) {

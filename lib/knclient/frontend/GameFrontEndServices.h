@@ -4,6 +4,7 @@
 
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/game/ClientObjectViewSubject.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 #include "platform/sound/AudioDevice.h"
 
 // The front-end screens' services over the running program: the engine
@@ -52,10 +53,15 @@ private:
 
     // The views' subjects by guid; one whose object went is made anew.
     std::map<uint16_t, std::unique_ptr<ClientObjectViewSubject>> mSubjects;
-    // The preview soldier by its guid, looked up each time (the game may
-    // have let it go).
-    uint16_t mPreviewGuid = 0;
-    bool mHasPreview = false;
+    // The preview soldier.  It is made under guid 0, which no guid lookup
+    // finds, so it is held here and forgotten when the game deletes it.
+    class PreviewWatch final : public GameObjectObserver {
+    public:
+        void Watch(GameObject* watched);
+        void NotifyObjectChanged(GameObjectMessage* message) override;
+        GameObject* object = nullptr;
+    };
+    PreviewWatch mPreview;
     platform::sound::SampleHandle mVoice{};
 
     // The game session's state bit of the orbital picture.

@@ -11,6 +11,12 @@
 ClientObjectViewSubject::ClientObjectViewSubject(ClientGameObject& object) : mObject(&object) {}
 
 ClientObjectViewSubject::~ClientObjectViewSubject() {
+    // A view still showing the subject lets go of it first, as when its
+    // object goes: it never draws through a subject that was replaced.
+    const std::vector<Watcher*> watchers = mWatchers;
+    for (Watcher* watcher : watchers) {
+        watcher->OnSubjectMessage(*this, GameObject_Deleting);
+    }
     if (mObserving && mObject != nullptr) {
         mObject->GetGameObject()->RemoveObserver(this, GameObject_Deleting);
     }
@@ -96,6 +102,8 @@ void ClientObjectViewSubject::NotifyObjectChanged(GameObjectMessage* message) {
     for (Watcher* watcher : watchers) {
         watcher->OnSubjectMessage(*this, GameObject_Deleting);
     }
+    // Told once: the subject shows nothing any more.
+    mWatchers.clear();
     mObserving = false;
     mObject = nullptr;
 }

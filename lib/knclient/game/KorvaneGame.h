@@ -1158,6 +1158,10 @@ public:
     // A client-only object (front-end previews); null when the type is unknown.
     GameObject* CreateLocalObject(uint16_t guid, const char* typeName, const Vector3d& position,
                                   const std::array<int32_t, 3>& orientation, bool dead);
+    // A front-end preview joins the client objects' frame: the manager's
+    // clock ticks it (animation, fades) though it stands in no world.  False
+    // without a client object or a client object manager.
+    bool AddPreviewObject(GameObject& object);
     void RemoveFromSpatialWorld(GameObject& object);
     void StopWatchingObject(GameObject* object);
     void OnColorSchemeChanged(int32_t code);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -147,6 +148,16 @@ GameObject* KorvaneGame::CreateLocalObject(uint16_t guid, const char* typeName,
         object->SetHealth(0.0f);
     }
     return object;
+}
+
+bool KorvaneGame::AddPreviewObject(GameObject& object) {
+    ClientGameObject* client = ClientGameObject::Of(&object);
+    if (client == nullptr || client->GetClientManager() == nullptr) {
+        return false;
+    }
+    // Registering twice is harmless: a registered object stays as it is.
+    client->RegisterClockObserver();
+    return client->TestFlag(ClientObjectFlags::kClockRegistered);
 }
 
 void KorvaneGame::RemoveFromSpatialWorld(GameObject& object) {

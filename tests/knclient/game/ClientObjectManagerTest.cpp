@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "../../game_engine/PortalTestSupport.h"
+#include "core/ClockObserver.h"
 #include "core/CommandParser.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -180,6 +182,32 @@ TEST_F(ClientObjectManagerTest, TheThousandAndFirstActiveObjectWaitsForAFreeNode
     manager->Deactivate(clients[3]);
     EXPECT_TRUE(manager->Activate(clients[1000]));
     EXPECT_EQ(manager->GetActiveList()->activeCount, 1000);
+}
+
+TEST_F(ClientObjectManagerTest, AFrontEndPreviewJoinsTheClockOnceHoweverOftenAdded) {
+    // A class the clock leaves alone by itself, as a preview in no world.
+    clientobjtest::RegisterCounting(ObjectClassId::GameObject);
+    CountingClientObject::alwaysTicked = false;
+    const auto observed = [this] {
+        int count = 0;
+        for (int id = 0; id < ClockObserverManager::kCategoryCount; ++id) {
+            const ClockObserverPool* pool = manager->GetClockObservers().GetPool(id);
+            count += pool != nullptr ? pool->count : 0;
+        }
+        return count;
+    };
+    const int before = observed();
+    GameObject* preview = game->CreateLocalObject(0, "bare", Vector3d(), {0, 0, 0}, false);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(observed(), before);
+    EXPECT_TRUE(game->AddPreviewObject(*preview));
+    EXPECT_TRUE(game->AddPreviewObject(*preview));
+    EXPECT_TRUE(Client(preview)->TestFlag(ClientObjectFlags::kClockRegistered));
+    EXPECT_EQ(observed(), before + 1);
+    // Destroyed, it leaves the clock with its client half.
+    manager->DestroyGameObject(preview, true);
+    NextFrame();
+    EXPECT_EQ(observed(), before);
 }
 
 TEST_F(ClientObjectManagerTest, LeavingDuringOwnRenderBreaksNothingAndNothingIsDrawnTwice) {

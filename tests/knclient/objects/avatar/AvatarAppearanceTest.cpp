@@ -4,6 +4,7 @@
 // pieces, head gear, the coffin's model, and the character view's subject.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "AvatarTestSupport.h"
@@ -195,6 +196,23 @@ TEST_F(AvatarAppearanceTest, TheCharacterViewsSubjectFramesTheSoldierAndLetsGoOf
     EXPECT_EQ(watcher.codes[0], static_cast<int32_t>(GameObject_Deleting));
     EXPECT_EQ(subject.GetObject(), nullptr);
     EXPECT_FLOAT_EQ(subject.GetRadius(), 0.0f);
+}
+
+TEST_F(AvatarAppearanceTest, AViewLetsGoOfASubjectThatIsReplacedWhileItShowsIt) {
+    // The front end makes a new subject when its soldier changed; a view
+    // still showing the old one must not draw through it afterwards.
+    ClientAvatar* soldier = MakeSoldier(951, Vector3d());
+    ASSERT_NE(soldier, nullptr);
+    auto subject = std::make_unique<ClientObjectViewSubject>(*soldier);
+    UIGameObjectView view;
+    view.SetObject(subject.get());
+    ASSERT_EQ(view.GetObject(), subject.get());
+    subject.reset();
+    EXPECT_EQ(view.GetObject(), nullptr);
+    // The soldier himself stays, and a new subject shows him.
+    ClientObjectViewSubject again(*soldier);
+    view.SetObject(&again);
+    EXPECT_EQ(view.GetObject(), &again);
 }
 
 }  // namespace
