@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "knclient/ui/StringTable.h"
 #include "samplecontent/SampleContent.h"
 #include "support/AssetTestFolder.h"
+#include "support/TempFolder.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -234,6 +236,31 @@ private:
     CallLog& mLog;
 };
 
+// The sample content in `folder`: written once per test process into a
+// folder of its own, then copied for each test (a copy takes a tenth of the
+// writer's time under the sanitizers, and every test still gets files of
+// its own to change).
+inline bool CopySampleContent(const std::string& folder, std::string& error) {
+    static TempFolder written;
+    static bool ready = false;
+    if (!ready) {
+        if (!samplecontent::WriteSampleContent(written.Path(), error)) {
+            return false;
+        }
+        ready = true;
+    }
+    std::error_code failed;
+    std::filesystem::copy(written.Path(), folder,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing,
+                          failed);
+    if (failed) {
+        error = "copying the sample content to " + folder + ": " + failed.message();
+        return false;
+    }
+    return true;
+}
+
 // A KorvaneUI over the sample content in a temporary folder (its start-up
 // pack holds the markup and the string table), with recording screens in
 // the creator slots and recording sessions.  Construction runs in SetUp
@@ -242,7 +269,7 @@ class UIModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        ASSERT_TRUE(CopySampleContent(content.Path(), error)) << error;
         DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
         ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
         ClientSettings::Instance().world.clear();
