@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "knclient/ui/StringTable.h"
 #include "samplecontent/SampleContent.h"
 #include "support/AssetTestFolder.h"
-#include "support/TempFolder.h"
+#include "support/SampleContentCopy.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -235,31 +234,6 @@ public:
 private:
     CallLog& mLog;
 };
-
-// The sample content in `folder`: written once per test process into a
-// folder of its own, then copied for each test (a copy takes a tenth of the
-// writer's time under the sanitizers, and every test still gets files of
-// its own to change).
-inline bool CopySampleContent(const std::string& folder, std::string& error) {
-    static TempFolder written;
-    static bool ready = false;
-    if (!ready) {
-        if (!samplecontent::WriteSampleContent(written.Path(), error)) {
-            return false;
-        }
-        ready = true;
-    }
-    std::error_code failed;
-    std::filesystem::copy(written.Path(), folder,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing,
-                          failed);
-    if (failed) {
-        error = "copying the sample content to " + folder + ": " + failed.message();
-        return false;
-    }
-    return true;
-}
 
 // A KorvaneUI over the sample content in a temporary folder (its start-up
 // pack holds the markup and the string table), with recording screens in
