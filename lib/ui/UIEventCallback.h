@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/UITypes.h"
 
@@ -10,8 +11,7 @@ struct UIMessage;
 
 // The listener interface of widget events, implemented by screens, HUD
 // windows and widgets; every operation does nothing unless overridden.  A
-// callback that dies leaves every widget of the manager's root tree that
-// still holds it.
+// callback that dies leaves every widget that still holds it.
 class UIEventCallback {
 public:
     UIEventCallback() = default;
@@ -77,4 +77,12 @@ public:
     }
     void OnUserResize(UIWidget* widget, UIRect& rect) { OnUserMoveResize(widget, rect); }
     void OnWidgetMoving(UIWidget* widget, UIRect& rect) { OnUserMoveResize(widget, rect); }
+
+private:
+    friend class UIWidget;
+    // The widgets that hold this callback, each once, kept by UIWidget's
+    // add, remove and destructor: a dying callback visits only these, not
+    // every widget of the tree, and leaves widgets outside the manager's
+    // root tree no dangling entry.
+    std::vector<UIWidget*> mHolders;
 };

@@ -74,7 +74,7 @@ UIWidget::~UIWidget() {
     for (UIRef<UIBaseObject>& style : mRectangleStyles) {
         style.Reset();
     }
-    mCallbacks.reset();
+    ReleaseCallbacks();
     mCursorSet.Reset();
     mHitArea.reset();
 }

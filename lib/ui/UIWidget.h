@@ -340,6 +340,13 @@ protected:
     bool ProcessOwnMessage(const UIMessage& message);
 
 private:
+    friend class UIEventCallback;
+    // The callback gone from this widget's list, its own list of holders
+    // left alone (it is dying and clears that itself).
+    void ForgetCallback(UIEventCallback* callback);
+    // Every callback told that this widget no longer holds it (the
+    // destructor).
+    void ReleaseCallbacks();
     // Pack texts of PackSize and PackLocation.
     void SetPackSizeText(const std::u16string& text);
     void SetPackLocationText(const std::u16string& text);

@@ -1,6 +1,8 @@
 // UIWidget: events to listeners, scripts, effectors and sounds; cursors; drag
 // and context support.
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "ui/UICursor.h"
 #include "ui/UIEffector.h"
@@ -9,6 +11,16 @@
 #include "ui/UIWidget.h"
 
 namespace {
+
+// The widget gone from a callback's holders.  Widgets mostly go in the
+// reverse of the order they took the callback (a page's rows as the page
+// dies), so the search starts at the end.
+void UIWidgetForgetHolder(std::vector<UIWidget*>& holders, const UIWidget* widget) {
+    const auto found = std::find(holders.rbegin(), holders.rend(), widget);
+    if (found != holders.rend()) {
+        holders.erase(std::next(found).base());
+    }
+}
 
 // Calls one of the slots that take only the widget.
 void CallSlot(UIEventCallback& callback, int32_t slot, UIWidget* widget) {
@@ -134,7 +146,13 @@ void UIWidget::AddCallback(UIEventCallback* callback) {
     if (!mCallbacks) {
         mCallbacks = std::make_unique<std::vector<UIEventCallback*>>();
     }
-    std::erase(*mCallbacks, callback);
+    // A callback added again moves to the end of the list.
+    const auto found = std::find(mCallbacks->begin(), mCallbacks->end(), callback);
+    if (found != mCallbacks->end()) {
+        mCallbacks->erase(found);
+    } else {
+        callback->mHolders.push_back(this);
+    }
     mCallbacks->push_back(callback);
 }
 
@@ -145,7 +163,28 @@ void UIWidget::RemoveCallback(UIEventCallback* callback) {
     auto found = std::find(mCallbacks->begin(), mCallbacks->end(), callback);
     if (found != mCallbacks->end()) {
         mCallbacks->erase(found);
+        UIWidgetForgetHolder(callback->mHolders, this);
     }
+    if (mCallbacks->empty()) {
+        mCallbacks.reset();
+    }
+}
+
+void UIWidget::ReleaseCallbacks() {
+    if (!mCallbacks) {
+        return;
+    }
+    for (UIEventCallback* callback : *mCallbacks) {
+        UIWidgetForgetHolder(callback->mHolders, this);
+    }
+    mCallbacks.reset();
+}
+
+void UIWidget::ForgetCallback(UIEventCallback* callback) {
+    if (!mCallbacks) {
+        return;
+    }
+    std::erase(*mCallbacks, callback);
     if (mCallbacks->empty()) {
         mCallbacks.reset();
     }

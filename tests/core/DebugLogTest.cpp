@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DebugLog.h"
@@ -35,6 +35,25 @@ protected:
         return lines;
     }
 
+    // The text after the line's "YYYY-MM-DD hh:mm:ss " stamp; false when it
+    // has none.  Read by hand: a regular expression costs the test sources
+    // batched with this one seconds of compile.
+    static bool Undated(const std::string& line, std::string& text) {
+        constexpr std::string_view kStamp = "0000-00-00 00:00:00 ";
+        if (line.size() < kStamp.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < kStamp.size(); ++i) {
+            const bool digit = line[i] >= '0' && line[i] <= '9';
+            if (kStamp[i] == '0' ? !digit : line[i] != kStamp[i]) {
+                return false;
+            }
+        }
+        text = line.substr(kStamp.size());
+        // A line's end inside it would mean a line written in two.
+        return text.find('\r') == std::string::npos;
+    }
+
     std::filesystem::path dir_;
     std::filesystem::path previousDir_;
 };
@@ -47,14 +66,13 @@ TEST_F(DebugLogTest, LinesAreDatedAndKeptInCallOrder) {
     DebugLog("second %d", 2);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
-    const std::regex dated(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} (.*)$)");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[0], match, dated)) << lines[0];
-    EXPECT_EQ(match[1].str(),
+    std::string text;
+    ASSERT_TRUE(Undated(lines[0], text)) << lines[0];
+    EXPECT_EQ(text,
               "GameObject::RemoveChild() --> ChildToRemove GameObjectClassName = \"turret\", "
               "ParentSlotIndex = 3");
-    ASSERT_TRUE(std::regex_match(lines[1], match, dated)) << lines[1];
-    EXPECT_EQ(match[1].str(), "second 2");
+    ASSERT_TRUE(Undated(lines[1], text)) << lines[1];
+    EXPECT_EQ(text, "second 2");
 }
 
 TEST_F(DebugLogTest, LongMessagesAreCutAt4095Characters) {

@@ -173,6 +173,44 @@ TEST_F(UIWidgetEventsTest, ACallbackLeavesTheRootTreeWhenItDies) {
     UIManager::GetInstance()->SetRootPage(nullptr);
 }
 
+TEST_F(UIWidgetEventsTest, ACallbackLeavesWidgetsOutsideTheRootTreeWhenItDies) {
+    // Neither widget is in the manager's root tree (it has none here): a
+    // dead callback left on them would be called through a dangling pointer.
+    UIRef<UIPage> page = MakeUIRef<UIPage>();
+    UIRef<TestWidget> loose = MakeUIRef<TestWidget>();
+    ASSERT_TRUE(page->AddChild(loose.Get()));
+    {
+        EventLog temporary(&mLog, "temporary");
+        loose->AddCallback(&temporary);
+        loose->AddCallback(&temporary);
+        page->AddCallback(&temporary);
+        EXPECT_EQ(loose->GetCallbackCount(), 1u);
+    }
+    EXPECT_EQ(loose->GetCallbackCount(), 0u);
+    EXPECT_EQ(page->GetCallbackCount(), 0u);
+    loose->SetVisible(false);
+    EXPECT_TRUE(mLog.empty());
+}
+
+TEST_F(UIWidgetEventsTest, AWidgetThatDiesBeforeItsCallbackIsForgotten) {
+    EventLog outliving(&mLog, "outliving");
+    {
+        UIRef<TestWidget> first = MakeUIRef<TestWidget>();
+        UIRef<TestWidget> second = MakeUIRef<TestWidget>();
+        first->AddCallback(&outliving);
+        second->AddCallback(&outliving);
+        // Removed and added again: listed once on both sides.
+        first->RemoveCallback(&outliving);
+        first->AddCallback(&outliving);
+    }
+    // The callback's end visits no widget that is gone (the address checks
+    // would stop here), and the fixture's widget keeps its own callback.
+    mWidget->AddCallback(&outliving);
+    mWidget->RemoveCallback(&outliving);
+    EXPECT_EQ(mWidget->GetCallbackCount(), 1u);
+    EXPECT_TRUE(mWidget->HasCallback(&mCallback));
+}
+
 TEST_F(UIWidgetEventsTest, WheelScrollsOnlyWhatCanScroll) {
     mWidget->SetSize(UIPoint(100, 50));
     UIMessage wheel;

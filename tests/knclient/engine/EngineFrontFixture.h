@@ -15,6 +15,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "platform/gl/GlTestSupport.h"
 #include "samplecontent/SampleContent.h"
+#include "support/SampleContentCopy.h"
 
 namespace enginefront::test {
 
@@ -86,14 +87,14 @@ protected:
 
     void StartOnSample() {
         std::string error;
-        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        ASSERT_TRUE(CopySampleContent(content.Path(), error)) << error;
         Start();
         MakeFront();
     }
     // The same engine drawing on an off-screen GL device of width x height.
     void StartOnSampleGl(uint32_t width, uint32_t height) {
         std::string error;
-        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        ASSERT_TRUE(CopySampleContent(content.Path(), error)) << error;
         DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
         DataBaseManager::GetInstance().AddPath("Models");
         engine = std::make_unique<engine3d::Engine3d>(

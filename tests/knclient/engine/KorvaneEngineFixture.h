@@ -12,6 +12,7 @@
 #include "core/DataBaseManager.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "samplecontent/SampleContent.h"
+#include "support/SampleContentCopy.h"
 
 namespace knclient::test {
 
@@ -30,7 +31,7 @@ protected:
 
     void StartOnSample() {
         std::string error;
-        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        ASSERT_TRUE(CopySampleContent(content.Path(), error)) << error;
         Start();
         ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
         front = std::make_unique<KorvaneEngine>();

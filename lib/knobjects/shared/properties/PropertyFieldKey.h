@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -14,6 +12,10 @@
 // keeps one RecordKeyTable from key name to PropertyFieldKey and reads its
 // values through it, so a new key is one row.  Every kind reads with the
 // Properties parser that a hand-written setter would call for it.
+//
+// The row is a kind and a union rather than a std::variant: some sixty record
+// classes instantiate it, and a variant of this many alternatives costs each
+// of them seconds of compile time for its constructors and visit tables.
 template <class Record>
 class PropertyFieldKey {
 public:
@@ -56,26 +58,52 @@ public:
         int32_t Record::*member = nullptr;
     };
 
-    PropertyFieldKey(float Record::*member) : mTarget(member) {}
-    PropertyFieldKey(int32_t Record::*member) : mTarget(member) {}
-    PropertyFieldKey(uint32_t Record::*member) : mTarget(member) {}
-    PropertyFieldKey(bool Record::*member) : mTarget(member) {}
-    PropertyFieldKey(StringRef Record::*member) : mTarget(member) {}
-    PropertyFieldKey(std::string Record::*member) : mTarget(member) {}
-    PropertyFieldKey(SoundEntry Record::*member) : mTarget(member) {}
-    PropertyFieldKey(float (Record::*member)[3]) : mTarget(member) {}
+    PropertyFieldKey(float Record::*member) : mKind(Kind::kFloat) { mTarget.floatMember = member; }
+    PropertyFieldKey(int32_t Record::*member) : mKind(Kind::kInteger) {
+        mTarget.integerMember = member;
+    }
+    PropertyFieldKey(uint32_t Record::*member) : mKind(Kind::kUnsigned) {
+        mTarget.unsignedMember = member;
+    }
+    PropertyFieldKey(bool Record::*member) : mKind(Kind::kBoolean) {
+        mTarget.booleanMember = member;
+    }
+    PropertyFieldKey(StringRef Record::*member) : mKind(Kind::kName) {
+        mTarget.nameMember = member;
+    }
+    PropertyFieldKey(std::string Record::*member) : mKind(Kind::kText) {
+        mTarget.textMember = member;
+    }
+    PropertyFieldKey(SoundEntry Record::*member) : mKind(Kind::kSound) {
+        mTarget.soundMember = member;
+    }
+    PropertyFieldKey(float (Record::*member)[3]) : mKind(Kind::kVector3) {
+        mTarget.vectorMember = member;
+    }
     // A list key replaces the list: it is cleared, then parsed.
-    PropertyFieldKey(std::vector<int32_t> Record::*member) : mTarget(member) {}
-    PropertyFieldKey(std::vector<StringRef> Record::*member) : mTarget(member) {}
-    PropertyFieldKey(std::vector<bool> Record::*member) : mTarget(member) {}
-    PropertyFieldKey(FlagBit flag) : mTarget(flag) {}
-    PropertyFieldKey(FlagWord flag) : mTarget(flag) {}
-    PropertyFieldKey(Angle angle) : mTarget(angle) {}
-    PropertyFieldKey(Angles3 angles) : mTarget(angles) {}
-    PropertyFieldKey(Milliseconds time) : mTarget(time) {}
-    PropertyFieldKey(IntegersWithSource list) : mTarget(list) {}
-    PropertyFieldKey(NamesWithSource list) : mTarget(list) {}
-    PropertyFieldKey(Special special) : mTarget(special) {}
+    PropertyFieldKey(std::vector<int32_t> Record::*member) : mKind(Kind::kIntegers) {
+        mTarget.integersMember = member;
+    }
+    PropertyFieldKey(std::vector<StringRef> Record::*member) : mKind(Kind::kNames) {
+        mTarget.namesMember = member;
+    }
+    PropertyFieldKey(std::vector<bool> Record::*member) : mKind(Kind::kBooleans) {
+        mTarget.booleansMember = member;
+    }
+    PropertyFieldKey(FlagBit flag) : mKind(Kind::kFlagBit) { mTarget.flagBit = flag; }
+    PropertyFieldKey(FlagWord flag) : mKind(Kind::kFlagWord) { mTarget.flagWord = flag; }
+    PropertyFieldKey(Angle angle) : mKind(Kind::kAngle) { mTarget.angle = angle; }
+    PropertyFieldKey(Angles3 angles) : mKind(Kind::kAngles3) { mTarget.angles3 = angles; }
+    PropertyFieldKey(Milliseconds time) : mKind(Kind::kMilliseconds) {
+        mTarget.milliseconds = time;
+    }
+    PropertyFieldKey(IntegersWithSource list) : mKind(Kind::kIntegersWithSource) {
+        mTarget.integersWithSource = list;
+    }
+    PropertyFieldKey(NamesWithSource list) : mKind(Kind::kNamesWithSource) {
+        mTarget.namesWithSource = list;
+    }
+    PropertyFieldKey(Special special) : mKind(Kind::kSpecial) { mTarget.special = special; }
 
     // Reads text into the record: a member by its type (as Properties reads
     // numbers, names and vectors), a flag bit as a boolean into `flags`, a
@@ -83,23 +111,18 @@ public:
     // does not read.
     template <class Flags, class ReadSpecial>
     bool Read(Record& record, const char* text, Flags& flags, ReadSpecial&& readSpecial) const {
-        return std::visit(
-            [&](const auto& target) -> bool {
-                using Target = std::decay_t<decltype(target)>;
-                if constexpr (std::is_same_v<Target, FlagBit>) {
-                    bool on = false;
-                    if (!Properties::ParseBoolean(text, on)) {
-                        return false;
-                    }
-                    flags.set(target.bit, on);
-                    return true;
-                } else if constexpr (std::is_same_v<Target, Special>) {
-                    return readSpecial(target.tag, target.member);
-                } else {
-                    return ReadMember(record, text, target);
-                }
-            },
-            mTarget);
+        if (mKind == Kind::kFlagBit) {
+            bool on = false;
+            if (!Properties::ParseBoolean(text, on)) {
+                return false;
+            }
+            flags.set(mTarget.flagBit.bit, on);
+            return true;
+        }
+        if (mKind == Kind::kSpecial) {
+            return readSpecial(mTarget.special.tag, mTarget.special.member);
+        }
+        return ReadMember(record, text);
     }
 
     // For tables without special keys.
@@ -128,71 +151,114 @@ private:
         void set(uint32_t, bool) {}
     };
 
-    template <class Member>
-    static bool ReadMember(Record& record, const char* text, Member Record::*member) {
-        return ReadValue(text, record.*member);
-    }
-    static bool ReadMember(Record& record, const char* text, FlagWord flag) {
-        return Properties::ParseFlag(text, record.*flag.word, flag.mask);
-    }
-    static bool ReadMember(Record& record, const char* text, Angle angle) {
-        return Properties::ParseAngle(text, record.*angle.member);
-    }
-    static bool ReadMember(Record& record, const char* text, Angles3 angles) {
-        int32_t(&value)[3] = record.*angles.member;
-        return Properties::ParseAngle3(text, value[0], value[1], value[2]);
-    }
-    static bool ReadMember(Record& record, const char* text, Milliseconds time) {
-        return Properties::ParseMilliseconds(text, record.*time.member);
-    }
-    static bool ReadMember(Record& record, const char* text, IntegersWithSource list) {
-        return Properties::ParseIntegerVector(text, record.*list.member, list.source);
-    }
-    static bool ReadMember(Record& record, const char* text, NamesWithSource list) {
-        return Properties::ParseStringRefVector(text, record.*list.member, list.source);
+    enum class Kind : uint8_t {
+        kFloat,
+        kInteger,
+        kUnsigned,
+        kBoolean,
+        kName,
+        kText,
+        kSound,
+        kVector3,
+        kIntegers,
+        kNames,
+        kBooleans,
+        kFlagBit,
+        kFlagWord,
+        kAngle,
+        kAngles3,
+        kMilliseconds,
+        kIntegersWithSource,
+        kNamesWithSource,
+        kSpecial,
+    };
+
+    // Every kind but the flag bit and the special key: one function per
+    // record class, whatever the callers' flag sets and readers.
+    bool ReadMember(Record& record, const char* text) const {
+        switch (mKind) {
+            case Kind::kFloat:
+                return Properties::ParseFloat(text, record.*mTarget.floatMember);
+            case Kind::kInteger:
+                return Properties::ParseInteger(text, record.*mTarget.integerMember);
+            case Kind::kUnsigned:
+                return Properties::ParseUnsigned(text, record.*mTarget.unsignedMember);
+            case Kind::kBoolean:
+                return Properties::ParseBoolean(text, record.*mTarget.booleanMember);
+            case Kind::kName:
+                return Properties::ParseStringRef(text, record.*mTarget.nameMember);
+            case Kind::kText:
+                return Properties::ParseString(text, record.*mTarget.textMember);
+            case Kind::kSound:
+                return Properties::ParseSoundEntry(text, record.*mTarget.soundMember);
+            case Kind::kVector3: {
+                float(&value)[3] = record.*mTarget.vectorMember;
+                return Properties::ParseVector3(text, value[0], value[1], value[2]);
+            }
+            case Kind::kIntegers: {
+                std::vector<int32_t>& values = record.*mTarget.integersMember;
+                values.clear();
+                return Properties::ParseIntegerVector(text, values);
+            }
+            case Kind::kNames: {
+                std::vector<StringRef>& values = record.*mTarget.namesMember;
+                values.clear();
+                return Properties::ParseStringRefVector(text, values);
+            }
+            case Kind::kBooleans: {
+                std::vector<bool>& values = record.*mTarget.booleansMember;
+                values.clear();
+                return Properties::ParseBooleanVector(text, values);
+            }
+            case Kind::kFlagWord:
+                return Properties::ParseFlag(text, record.*mTarget.flagWord.word,
+                                             mTarget.flagWord.mask);
+            case Kind::kAngle:
+                return Properties::ParseAngle(text, record.*mTarget.angle.member);
+            case Kind::kAngles3: {
+                int32_t(&value)[3] = record.*mTarget.angles3.member;
+                return Properties::ParseAngle3(text, value[0], value[1], value[2]);
+            }
+            case Kind::kMilliseconds:
+                return Properties::ParseMilliseconds(text, record.*mTarget.milliseconds.member);
+            case Kind::kIntegersWithSource:
+                return Properties::ParseIntegerVector(text,
+                                                      record.*mTarget.integersWithSource.member,
+                                                      mTarget.integersWithSource.source);
+            case Kind::kNamesWithSource:
+                return Properties::ParseStringRefVector(
+                    text, record.*mTarget.namesWithSource.member, mTarget.namesWithSource.source);
+            case Kind::kFlagBit:
+            case Kind::kSpecial:
+                break;
+        }
+        return false;
     }
 
-    static bool ReadValue(const char* text, float& value) {
-        return Properties::ParseFloat(text, value);
-    }
-    static bool ReadValue(const char* text, int32_t& value) {
-        return Properties::ParseInteger(text, value);
-    }
-    static bool ReadValue(const char* text, uint32_t& value) {
-        return Properties::ParseUnsigned(text, value);
-    }
-    static bool ReadValue(const char* text, bool& value) {
-        return Properties::ParseBoolean(text, value);
-    }
-    static bool ReadValue(const char* text, StringRef& value) {
-        return Properties::ParseStringRef(text, value);
-    }
-    static bool ReadValue(const char* text, std::string& value) {
-        return Properties::ParseString(text, value);
-    }
-    static bool ReadValue(const char* text, SoundEntry& value) {
-        return Properties::ParseSoundEntry(text, value);
-    }
-    static bool ReadValue(const char* text, float (&value)[3]) {
-        return Properties::ParseVector3(text, value[0], value[1], value[2]);
-    }
-    static bool ReadValue(const char* text, std::vector<int32_t>& values) {
-        values.clear();
-        return Properties::ParseIntegerVector(text, values);
-    }
-    static bool ReadValue(const char* text, std::vector<StringRef>& values) {
-        values.clear();
-        return Properties::ParseStringRefVector(text, values);
-    }
-    static bool ReadValue(const char* text, std::vector<bool>& values) {
-        values.clear();
-        return Properties::ParseBooleanVector(text, values);
-    }
+    // Only the member of mKind is ever read.
+    union Target {
+        Target() : floatMember(nullptr) {}
+        float Record::*floatMember;
+        int32_t Record::*integerMember;
+        uint32_t Record::*unsignedMember;
+        bool Record::*booleanMember;
+        StringRef Record::*nameMember;
+        std::string Record::*textMember;
+        SoundEntry Record::*soundMember;
+        float (Record::*vectorMember)[3];
+        std::vector<int32_t> Record::*integersMember;
+        std::vector<StringRef> Record::*namesMember;
+        std::vector<bool> Record::*booleansMember;
+        FlagBit flagBit;
+        FlagWord flagWord;
+        Angle angle;
+        Angles3 angles3;
+        Milliseconds milliseconds;
+        IntegersWithSource integersWithSource;
+        NamesWithSource namesWithSource;
+        Special special;
+    };
 
-    std::variant<float Record::*, int32_t Record::*, uint32_t Record::*, bool Record::*,
-                 StringRef Record::*, std::string Record::*, SoundEntry Record::*,
-                 float (Record::*)[3], std::vector<int32_t> Record::*,
-                 std::vector<StringRef> Record::*, std::vector<bool> Record::*, FlagBit, FlagWord,
-                 Angle, Angles3, Milliseconds, IntegersWithSource, NamesWithSource, Special>
-        mTarget;
+    Kind mKind;
+    Target mTarget;
 };

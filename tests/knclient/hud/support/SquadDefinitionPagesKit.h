@@ -4,8 +4,8 @@
 // 1000, empire 0) has an avatar; every zone is active; the manager's state
 // comes from the server messages it reads.
 #include <cstdint>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "knclient/hud/HUD.h"
@@ -70,12 +70,21 @@ protected:
     // The squad-definition actions sent since the last call, in order.
     std::vector<uint32_t> TakeActions() {
         std::vector<uint32_t> out;
-        static const std::regex kAction(" action=([0-9]+)");
         for (; seenText < host.sentText.size(); ++seenText) {
-            std::smatch match;
-            if (host.sentText[seenText].rfind("SquadDefinitionAction", 0) == 0 &&
-                std::regex_search(host.sentText[seenText], match, kAction)) {
-                out.push_back(static_cast<uint32_t>(std::stoul(match[1].str())));
+            const std::string& text = host.sentText[seenText];
+            if (text.rfind("SquadDefinitionAction", 0) != 0) {
+                continue;
+            }
+            // The first " action=" with digits after it (read by hand: a
+            // regular expression costs this header's users seconds of compile).
+            constexpr std::string_view kAction = " action=";
+            for (size_t at = text.find(kAction); at != std::string::npos;
+                 at = text.find(kAction, at + 1)) {
+                const size_t digits = at + kAction.size();
+                if (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+                    out.push_back(static_cast<uint32_t>(std::stoul(text.substr(digits))));
+                    break;
+                }
             }
         }
         return out;

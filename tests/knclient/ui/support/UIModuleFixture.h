@@ -15,6 +15,7 @@
 #include "knclient/ui/StringTable.h"
 #include "samplecontent/SampleContent.h"
 #include "support/AssetTestFolder.h"
+#include "support/SampleContentCopy.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -242,7 +243,7 @@ class UIModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        ASSERT_TRUE(CopySampleContent(content.Path(), error)) << error;
         DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
         ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
         ClientSettings::Instance().world.clear();
