@@ -31,6 +31,12 @@ UIFloatPoint WaypointMousePoint() {
     return {static_cast<float>(at.x), static_cast<float>(at.y)};
 }
 
+// The slot of the waypoint mark under the mouse on the zone's map (only the
+// experience marks when asked), or -1.
+int32_t MarkUnderMouse(const OverheadMapSquadMarks* marks, uint32_t zone, bool experienceOnly) {
+    return marks != nullptr ? marks->FindMarkAt(zone, WaypointMousePoint(), experienceOnly) : -1;
+}
+
 // The waypoint a mark's slot shows as the squad handler's requests name it:
 // a squad's waypoint by its index, the player's own slots as they are.
 int32_t RequestIndexOfSlot(int32_t slot) {
@@ -53,10 +59,7 @@ bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& messa
     if (squads == nullptr || mSelectedZone == 0 || !MouseWorldPoint(world)) {
         return true;
     }
-    const int32_t marked =
-        mSquadMarks != nullptr
-            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
-            : -1;
+    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), mSelectedZone, false);
     if (marked >= 0 && marked != squads->GetOwnLazeWaypointSlot() &&
         marked != FILE_LOCAL::kPersonalSlot) {
         (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));
@@ -89,10 +92,7 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
     }
     // Only the squad's own two experience marks count (the centre mark and
     // other squads' marks are never the player's to delete).
-    const int32_t marked =
-        mSquadMarks != nullptr
-            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), true)
-            : -1;
+    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), mSelectedZone, true);
     const int32_t markedIndex = marked >= 0 && marked < FILE_LOCAL::kSquadSlots
                                     ? marked % FILE_LOCAL::kSquadWaypointPlaces
                                     : -1;
@@ -134,10 +134,7 @@ bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessag
     if (squads == nullptr || mSelectedZone == 0 || !MouseWorldPoint(world)) {
         return true;
     }
-    const int32_t marked =
-        mSquadMarks != nullptr
-            ? mSquadMarks->FindMarkAt(mSelectedZone, FILE_LOCAL::WaypointMousePoint(), false)
-            : -1;
+    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), mSelectedZone, false);
     if (marked >= 0 && marked == squads->GetOwnLazeWaypointSlot()) {
         mSquadMarks->GetMark(marked)->SetHighlighted(false);
         (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));

@@ -644,6 +644,9 @@ public:
     // once until cleared.
     void ReportInvalidTerrain(bool force);
     void ClearInvalidTerrain();
+    // Tells the world whether the player's vehicle stands on ground it may
+    // not stand on (1) or has left it (0), at the vehicle's position.
+    void SendInvalidTerrainState(uint8_t state);
     // The player asks to leave before the terrain checks are armed: the
     // ground under the vehicle is checked at once.
     void CheckSurfaceBeforeDismount();

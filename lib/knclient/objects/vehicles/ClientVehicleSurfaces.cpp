@@ -107,14 +107,7 @@ void ClientVehicle::ReportInvalidTerrain(bool force) {
         !(force || (mAuxFlags & kAuxTerrainChecks) != 0)) {
         return;
     }
-    KorvaneGame* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    KorvaneComm* comm = WorldSession();
-    if (comm != nullptr && player != nullptr) {
-        const Vector3d& at = GetGameObject()->GetPosition();
-        const float position[3] = {at.x, at.y, at.z};
-        comm->SendInvalidTerrain(player->GetGuid(), GetGameObject()->GetGuid(), 1, position);
-    }
+    SendInvalidTerrainState(1);
     mVehicleFlags.Set(kInvalidTerrainPending);
 }
 
@@ -122,15 +115,19 @@ void ClientVehicle::ClearInvalidTerrain() {
     if (!mVehicleFlags.Test(kInvalidTerrainPending) || !IsPlayerVehicle()) {
         return;
     }
+    SendInvalidTerrainState(0);
+    mVehicleFlags.Clear(kInvalidTerrainPending);
+}
+
+void ClientVehicle::SendInvalidTerrainState(uint8_t state) {
     KorvaneGame* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     KorvaneComm* comm = WorldSession();
     if (comm != nullptr && player != nullptr) {
         const Vector3d& at = GetGameObject()->GetPosition();
         const float position[3] = {at.x, at.y, at.z};
-        comm->SendInvalidTerrain(player->GetGuid(), GetGameObject()->GetGuid(), 0, position);
+        comm->SendInvalidTerrain(player->GetGuid(), GetGameObject()->GetGuid(), state, position);
     }
-    mVehicleFlags.Clear(kInvalidTerrainPending);
 }
 
 void ClientVehicle::CheckSurfaceBeforeDismount() {

@@ -327,15 +327,7 @@ void ClientVehicle::OnPhysicsSettled(bool hadContacts) {
         return;
     }
     if (mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle()) {
-        KorvaneGame* game = Session();
-        GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-        KorvaneComm* comm = WorldSession();
-        if (comm != nullptr && player != nullptr) {
-            const Vector3d& at = GetGameObject()->GetPosition();
-            const float position[3] = {at.x, at.y, at.z};
-            comm->SendInvalidTerrain(player->GetGuid(), GetGameObject()->GetGuid(), 0, position);
-        }
-        mVehicleFlags.Clear(kInvalidTerrainPending);
+        ClearInvalidTerrain();
         if (IsControlledLocally()) {
             StartTimedEvent(kEventTerrainReport, FILE_LOCAL::kTerrainReportSeconds);
         }
