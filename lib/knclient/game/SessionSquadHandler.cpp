@@ -317,9 +317,9 @@ bool SessionSquadHandler::GetLiveAvatarPosition(uint32_t characterId, float posi
     if (objects == nullptr || characterId == 0) {
         return false;
     }
-    std::vector<GameObject*> avatars;
-    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Avatar), avatars);
-    for (GameObject* object : avatars) {
+    mAvatarScratch.clear();
+    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Avatar), mAvatarScratch);
+    for (GameObject* object : mAvatarScratch) {
         const auto* avatar = dynamic_cast<const Avatar*>(object);
         if (avatar != nullptr && avatar->GetDatabaseId() == characterId &&
             avatar->GetHealth() > 0.0f) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/SessionManager.h"
@@ -9,6 +10,7 @@
 #include "knclient/squads/SquadHandlerHost.h"
 
 class ClientSquadHandler;
+class GameObject;
 class KorvaneGame;
 
 // The client squad handler as the game session's squad manager: made with
@@ -81,6 +83,8 @@ public:
 private:
     KorvaneGame& mGame;
     std::unique_ptr<ClientSquadHandler> mHandler;
+    // Reused by the per-frame avatar look-ups of followed waypoints.
+    std::vector<GameObject*> mAvatarScratch;
 };
 
 // The world session's squad messages, handed to the handler installed in

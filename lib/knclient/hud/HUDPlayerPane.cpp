@@ -411,6 +411,9 @@ void HUDPlayerPane::Notify(UINotificationServer* server, UIBaseObject* context, 
             continue;
         }
         if (list == kSquadListbox) {
+            if (mWritingSquadRows) {
+                return;
+            }
             if (changedRows) {
                 GetListbox(list)->SetSelectedItemIndex(-1);
             }

@@ -304,5 +304,8 @@ private:
     std::unique_ptr<HUDSquadDefinitionPages> mDefinitionPages;
     Avatar* mAvatar = nullptr;
     bool mObservingCodes = false;
+    // Set while the pane writes its own squad rows, so their change notices
+    // do not redo per row what the writer does once at the end.
+    bool mWritingSquadRows = false;
     uint32_t mHoldBits = 0;
 };

@@ -73,6 +73,7 @@ void HUDPlayerPane::RefreshSquadRows() {
     if (rows == nullptr || squads == nullptr) {
         return;
     }
+    mWritingSquadRows = true;
     rows->Clear();
     for (const SquadListRow& entry : squads->GetSquadListRows()) {
         UIRef<UIData> row = MakeUIRef<UIData>();
@@ -88,6 +89,11 @@ void HUDPlayerPane::RefreshSquadRows() {
             playerpane::Set(row.Get(), "color", ToWideString(entry.color.c_str()));
         }
         (void)rows->AddChild(row.Get());
+    }
+    mWritingSquadRows = false;
+    if (UIListbox* box = GetListbox(kSquadListbox)) {
+        box->SetSelectedItemIndex(-1);
+        SetRowWidths(box);
     }
     RefreshHomeBases();
     UpdateExperienceMarks();
@@ -161,6 +167,8 @@ void HUDPlayerPane::RefreshHomeBases() {
     const Squad* own = squads != nullptr && playerpane::InSquad() ? squads->GetOwnSquad() : nullptr;
     const bool known = own != nullptr && PlayerAvatar() != nullptr;
     const ZoneDataManager* zones = ZoneDataManager::Instance();
+    const bool writing = mWritingSquadRows;
+    mWritingSquadRows = true;
     for (int32_t i = 0; i < rows->GetChildCount(); ++i) {
         UIData* row = rows->GetChildByIndex(i);
         const bool heading = playerpane::IsHeadingRow(row);
@@ -192,6 +200,7 @@ void HUDPlayerPane::RefreshHomeBases() {
         playerpane::Set(row, "BoundHomeBase", playerpane::Bool(bound));
         playerpane::Set(row, "bindcolor", colour);
     }
+    mWritingSquadRows = writing;
 }
 
 // ---- confirmations ----
