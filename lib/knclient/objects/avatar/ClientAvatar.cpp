@@ -352,6 +352,7 @@ void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool first
     if (cookie == FILE_LOCAL::FeetPart()) {
         OnFeetContact(nullptr, normal);
     }
+    AddGroundContact(normal);
 }
 
 void ClientAvatar::OnFeetContact(GameObject* ground, const Vector3d& normal) {

@@ -255,6 +255,13 @@ public:
     // ends the forced walk.
     void OnPhysicsStepBegin() override;
     void OnPhysicsStepEnd() override;
+    // The ground step of the player's soldier: the push his contacts gave
+    // him in the step just ended goes to his behaviour's fall-impact watch.
+    // The physics reports no contact impulses, so each contact's push is
+    // estimated from the velocity it stopped along its normal (mass x 60 a
+    // second), from the velocity before the step.
+    void AddGroundContact(const Vector3d& normal);
+    const Vector3d& GetStepContactPush() const { return mStepContactPush; }
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }
     void AddFieldContact() { ++mContactCount; }
@@ -474,6 +481,85 @@ public:
     static constexpr int32_t kStepClipShown = 28;
     static constexpr int32_t kStepReloadDone = 29;
     static constexpr int32_t kStepActionWait = 30;
+
+    // --- the held weapon's shots (ClientAvatarFireAnimation.cpp) -------------------------
+    // Moves the watch of the held weapon's shots (198) and fire-mode
+    // changes (201) from the old held object to the new one.
+    void WatchHeldWeapon(GameObject* now, GameObject* old);
+    // A notice of the watched held weapon: a shot shows the fire animation,
+    // a fire-mode change the knife's swing.
+    void OnHeldWeaponNotice(GameObjectMessage& message);
+    // The body's animation for a shot of the held weapon, adapted to the
+    // suit, the stance, the grip and the shot count; nothing while the
+    // soldier cannot show one (charging, anchoring, dead, nothing loaded, or
+    // a gun while moving, airborne or jetting).
+    void PlayWeaponFireAnimation();
+    // The knife's swing (code 201 of the held knife): client flag 30 follows
+    // the knife's second mode; the swing keeps the soldier busy.
+    void PlayKnifeAnimation();
+    // The inputs of the fire animation's choice and the choice itself (-1:
+    // none), for the table tests.
+    struct FireAnimationInput {
+        bool heavy = false;
+        bool anchored = false;
+        bool crouched = false;
+        bool moving = false;  // movement keys or airborne
+        int32_t grip = 0;
+        bool knife = false;
+        bool grenade = false;
+        bool knifeSecondMode = false;
+        uint32_t shots = 0;
+    };
+    struct FireAnimationChoice {
+        int32_t index = -1;
+        bool armsOnly = false;
+        bool usesFireRate = false;  // the sword's swings run at the suit's rate
+    };
+    static FireAnimationChoice ChooseFireAnimation(const FireAnimationInput& input);
+    // The worn armour's rate factor for the held weapon's current mode (1.0
+    // when it names none).
+    float GetFireRateFactor(const Weapon& weapon) const;
+    // The timed event of a shot whose animation waits for the weapon's
+    // fire delay.
+    static constexpr int32_t kEventFireAnimation = 18;
+    // The client flag a charged weapon or the knife's second mode raises.
+    static constexpr uint32_t kFlagWeaponCharged = 30;
+    static constexpr uint32_t kHeldActiveDeployable = 16;
+
+    // --- death, physics state and collision shape (ClientAvatarDeath.cpp) -----------------
+    // The soldier's death (code 44 on foot; dead on arrival with `instant`):
+    // the cry, the death animation, the body laid down at once where nobody
+    // saw him fall, and his running states ended.
+    void PlayDeath(bool instant);
+    // The death animation: the heavy suit's own (anchored or not), else by
+    // grip and stance, the variant from `random`.
+    static int32_t DeathAnimationIndex(int32_t exosuit, int32_t empire, bool anchored,
+                                       bool crouched, int32_t grip, uint32_t random);
+    // The heavy suit's spikes marked on the ground where "locking_down"
+    // plants them.
+    void PlaceAnchorFootprints();
+    // The timed step at the end of the death animation.
+    static constexpr int32_t kStepDeathSettled = 36;
+    // The physics instance held while dead, kept visible or seated, else
+    // let go (each at most once: holds are counted).
+    void UpdatePhysicsForState();
+    // The collision cylinder of the sphere pack for the suit and stance;
+    // a dead soldier's lies flat around his root bone.
+    void UpdateCollisionShape();
+    struct CollisionShape {
+        float radius = 0.0f;
+        float height = 0.0f;
+        float scale = 1.0f;
+    };
+    static CollisionShape CollisionShapeFor(bool dead, bool heavy, bool crouched);
+
+    // --- holster visibility (ClientAvatarHolsters.cpp) ---------------------------------------
+    // The slot items (and, in a seat that hides him, the soldier) shown or
+    // hidden for where he is: dead, seated or on foot.
+    void RefreshHolsterVisibility();
+    // Slot 4 (the knife) is never touched; showing brings back only what
+    // hiding hid, so items kept unseen for other reasons stay unseen.
+    void SetHolsterItemVisible(int32_t slot, bool visible);
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
@@ -1089,6 +1175,12 @@ private:
     Vector3d mPendingPosition;
     std::array<int32_t, 3> mPendingOrientation{};
     GameObject* mGroundObject = nullptr;
+    // The velocity before the physics step and the contacts' estimated push
+    // in it (AddGroundContact).
+    Vector3d mPreStepVelocity;
+    // Holster slots whose items a seat (or death) hid (RefreshHolsterVisibility).
+    uint32_t mSeatHiddenSlots = 0;
+    Vector3d mStepContactPush;
     uint32_t mCreatedTime = 0;
     float mBobPhase = 0.0f;
     float mVerticalOffset = 0.0f;

@@ -853,6 +853,9 @@ void ClientAvatar::OnAnimationTrigger(int32_t index) {
         case 280:
             code = 35;
             break;
+        case 283:
+            PlaceAnchorFootprints();
+            return;
         case 366:
             mStateBits.Clear(kBitModuleCharge60);
             return;

@@ -8,6 +8,8 @@
 #include "core/CRandom.h"
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dAliases.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
@@ -134,6 +136,40 @@ void ClientAvatar::StartAnchorAnimation(bool anchor) {
     }
     (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::lround(seconds * 1000.0f)), 0,
                              0, anchor ? kStepAnchored : kStepUnanchored);
+}
+
+void ClientAvatar::PlaceAnchorFootprints() {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle body = GetMeshSequence(0);
+    if (!IsInView() || engine == nullptr || body.IsNull() || engine->GetCurrentLOD(body) > 1) {
+        return;
+    }
+    engine3d::MyThunk* thunk = engine->GetThunk();
+    if (thunk == nullptr) {
+        return;
+    }
+    // Each calf's ray runs down to the other foot's two spikes.
+    static const StringRef kRays[4][2] = {
+        {InternName("bip01_l_calf"), InternName("bip01_r_spike0")},
+        {InternName("bip01_l_calf"), InternName("bip01_r_spike1")},
+        {InternName("bip01_r_calf"), InternName("bip01_l_spike0")},
+        {InternName("bip01_r_calf"), InternName("bip01_l_spike1")}};
+    static const StringRef kDecal = InternName("decal_trheavy_anchor");
+    constexpr uint32_t kGroundRays = 11;
+    for (const auto& ray : kRays) {
+        Vector3d from;
+        Vector3d to;
+        if (!engine->HasBone(body, ray[0]) || !engine->HasBone(body, ray[1]) ||
+            !engine->GetBonePos(body, engine->GetBoneIndex(body, ray[0]), from) ||
+            !engine->GetBonePos(body, engine->GetBoneIndex(body, ray[1]), to)) {
+            continue;
+        }
+        to.z -= 0.2f;
+        if (const engine3d::RayTraceTask* hit = engine->RayTrace(
+                from, to, static_cast<int32_t>(mGameObject->GetGuid()), kGroundRays, nullptr)) {
+            (void)engine3d::aliases::PlaceDecalAtHit(*thunk, kDecal, *hit);
+        }
+    }
 }
 
 void ClientAvatar::OnAnchorStep(int32_t data) {

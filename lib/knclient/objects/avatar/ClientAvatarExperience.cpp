@@ -322,6 +322,8 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
             OnWeaponStep(data);
         } else if (data == kStepAnchored || data == kStepUnanchored) {
             OnAnchorStep(data);
+        } else if (data == kStepDeathSettled) {
+            UpdateCollisionShape();
         } else {
             OnSeatStep(data);
         }
@@ -334,6 +336,10 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         if (event == guard) {
             guard = nullptr;
         }
+        return true;
+    }
+    if (event != nullptr && event->type == kEventFireAnimation) {
+        PlayWeaponFireAnimation();
         return true;
     }
     if (event != nullptr && event->type == kEventPlantAfterCrouch) {

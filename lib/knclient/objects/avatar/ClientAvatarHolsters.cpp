@@ -11,12 +11,15 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientArmor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
@@ -287,6 +290,7 @@ void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
     }
     mHeldKindBits = 0;
     mPutAwayTimed = false;
+    WatchHeldWeapon(now, old);
     const Behavior* behavior = GetBehavior();
     const bool instant = (!IsInView() && (behavior == nullptr || !behavior->IsLocal())) ||
                          avatar.GetExosuitType() == kHeavyExosuit || avatar.IsDestroyed();
@@ -312,12 +316,21 @@ void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
             mHeldKindBits = kHeldNanoDispenser;
         } else if (now->IsKindOf(ObjectClassId::UplinkDevice)) {
             mHeldKindBits = kHeldUplink;
+        } else if (const auto* weapon = dynamic_cast<const Weapon*>(now)) {
+            if (weapon->IsDeployableActive()) {
+                mHeldKindBits = kHeldActiveDeployable;
+            } else if (weapon->TestState(Weapon::kStateCharged) && !avatar.IsDestroyed()) {
+                SetFlag(kFlagWeaponCharged, true);
+            }
         }
         return;
     }
     if (now == nullptr && old != nullptr) {
         const int32_t slot =
             old->GetParent() == mGameObject ? static_cast<int32_t>(old->GetSlotIndex()) : -1;
+        if (old->IsKindOf(ObjectClassId::Weapon)) {
+            SetFlag(kFlagWeaponCharged, false);
+        }
         if (slot < 0 || static_cast<uint32_t>(slot) >= kHolsterSlots) {
             return;
         }
@@ -384,6 +397,81 @@ void ClientAvatar::HangItemOnHolster(int32_t slot) {
     // Grenades, the knife and items that are not weapons hang unseen.
     client->SetFlag(Flag::kHiddenInContainer, true);
     client->MarkHidden();
+}
+
+void ClientAvatar::SetHolsterItemVisible(int32_t slot, bool visible) {
+    if (slot == 4) {
+        return;
+    }
+    GameObject* item = GetHolsterItem(slot);
+    ClientGameObject* client = Of(item);
+    if (client == nullptr) {
+        return;
+    }
+    const uint32_t bit = 1u << slot;
+    if (!visible) {
+        if (!client->TestFlag(Flag::kHiddenInContainer)) {
+            mSeatHiddenSlots |= bit;
+            client->SetFlag(Flag::kHiddenInContainer, true);
+            client->MarkHidden();
+        }
+        return;
+    }
+    // Only what a seat hid comes back: items kept unseen for other reasons
+    // (grenades, tools, items not hung on any bone) would otherwise be drawn
+    // where no bone holds them.
+    if ((mSeatHiddenSlots & bit) == 0) {
+        return;
+    }
+    mSeatHiddenSlots &= ~bit;
+    client->SetFlag(Flag::kHiddenInContainer, false);
+    client->MarkVisible();
+}
+
+void ClientAvatar::RefreshHolsterVisibility() {
+    using namespace FILE_LOCAL;
+    const Avatar& avatar = *GetAvatar();
+    uint32_t hidden = 0;  // slot mask
+    bool hideSoldier = false;
+    // Seated (and not on his way out) the seat decides; the vehicle's own
+    // rule for its occupants stands otherwise.
+    const bool seatDecides = HasContainer() && !mStateBits.Test(kBitUseOutstanding);
+    if (avatar.IsDestroyed()) {
+        hidden = 0x3F;
+    } else if (seatDecides) {
+        const auto* vehicle = dynamic_cast<const Vehicle*>(mGameObject->GetParent());
+        const VehicleAvatarMountPoint* point =
+            vehicle != nullptr ? vehicle->GetMountPointOfChild(mGameObject) : nullptr;
+        const auto* seat = point != nullptr
+                               ? dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(
+                                     point->GetProperties())
+                               : nullptr;
+        using Seat = ClientVehicleAvatarMountPointProperties;
+        if (seat != nullptr && seat->TestClientFlag(Seat::kHideAvatar)) {
+            hideSoldier = true;
+        } else if (seat != nullptr) {
+            hidden |= seat->TestClientFlag(Seat::kHideHip) ? 0x3u : 0u;
+            hidden |= seat->TestClientFlag(Seat::kHideBack) ? 0xCu : 0u;
+        }
+    }
+    // A soldier taken out of the world (the destroyed sub-state) stays
+    // hidden whatever his seat.
+    if (!avatar.IsDestroyed() && !avatar.TestFlag(GameObject::kFlagDestroyedSubState)) {
+        if (hideSoldier) {
+            SetFlag(Flag::kHiddenInContainer, true);
+            MarkHidden();
+        } else if (!seatDecides && TestFlag(Flag::kHiddenInContainer)) {
+            SetFlag(Flag::kHiddenInContainer, false);
+            MarkVisible();
+        }
+    }
+    if (!hideSoldier) {
+        for (int32_t slot = 0; slot < static_cast<int32_t>(kHolsterSlots); ++slot) {
+            SetHolsterItemVisible(slot, (hidden & (1u << slot)) == 0);
+        }
+    }
+    // The alpha refresh a new child asked for stays due: a cloaked
+    // soldier's new item takes his alpha.
 }
 
 void ClientAvatar::RestartBaseAnimation() {

@@ -135,6 +135,12 @@ void ClientAvatar::OnHealthChanged(float previous) {
         ResetColorGrading();
         RefreshCameraModes(false);
     }
+    if (!HasContainer()) {
+        UpdatePhysicsForState();
+    }
+    if (!avatar.IsDestroyed()) {
+        UpdateCollisionShape();
+    }
     mStateBits.Clear(kBitInteraction);
     mStateBits.Clear(55);
     mStateBits.Clear(58);
@@ -276,7 +282,13 @@ void ClientAvatar::OnRankRose(const char* prefix, uint32_t rank) {
 
 void ClientAvatar::Notify(GameObjectMessage* message) {
     ClientGameObject::Notify(message);
-    if (message == nullptr || message->mSubject != mGameObject) {
+    if (message == nullptr) {
+        return;
+    }
+    if (message->mSubject != mGameObject) {
+        if (message->mCode == Weapon_Fired || message->mCode == Weapon_FireModeChanged) {
+            OnHeldWeaponNotice(*message);
+        }
         return;
     }
     Avatar& avatar = *GetAvatar();
@@ -342,20 +354,19 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case GameObject_Destroyed:
-            // A telefragged soldier (bit 57) makes no sound; one already
-            // dead as he came into view (bit 54) does not die again.
-            if (!HasContainer() && !mStateBits.Test(57)) {
-                if (mStateBits.Test(54)) {
-                    mStateBits.Clear(54);
-                } else {
-                    PlayDeathCry();
-                }
-            }
             mStateBits.Clear(kBitFadingOut);
             mStateBits.Clear(kBitHacking);
             mStateBits.Clear(kBitInteraction);
             mStateBits.Clear(55);
             mStateBits.Clear(58);
+            if (HasContainer()) {
+                // The seat lets go of the body; the seat's death pose shows.
+                ReleaseSeatAnimation();
+                SetMeshYawOffset(4096);
+                DetachMeshes();
+            } else {
+                PlayDeath(false);
+            }
             if (KorvaneGame* game = Session();
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
                 StartDeathFade();
@@ -369,9 +380,19 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 RefreshHeadGear();
             }
             ApplyHolsterRequest();
+            // Already dead as he comes into the world: he lies where he fell.
+            if (avatar.IsDestroyed()) {
+                mStateBits.Set(54);
+                PlayDeath(true);
+            }
             break;
         case Avatar_ArmorChanged:
             RebuildModel();
+            UpdateCollisionShape();
+            break;
+        case GameObject_ChildAdded:
+        case GameObject_ChildRemoved:
+            RefreshHolsterVisibility();
             break;
         case Avatar_DisplayedAwardChanged:
             RefreshAwardMesh();
@@ -447,10 +468,12 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_CrouchStarted:
             mStateBits.Set(kBitCrouching);
             mStateBits.Clear(kBitStandingUp);
+            UpdateCollisionShape();
             break;
         case Avatar_CrouchEnded:
             mStateBits.Set(kBitStandingUp);
             mStateBits.Clear(kBitCrouching);
+            UpdateCollisionShape();
             break;
         case Avatar_JumpThrustStarted:
             OnJetsChanged(true);

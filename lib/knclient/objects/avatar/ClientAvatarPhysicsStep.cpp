@@ -1,7 +1,12 @@
 // What the physics asks of a soldier and the hooks around each of its
 // steps: the zip line's collision options, the health the contact rules
 // read, and the per-step ground and building-field contacts.
+#include <cmath>
+
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientAvatarProperties.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -38,9 +43,41 @@ float ClientAvatar::GetHealth() {
 void ClientAvatar::OnPhysicsStepBegin() {
     mGroundObject = nullptr;
     mContactCount = 0;
+    mStepContactPush = Vector3d();
+    if (mPhysics != nullptr) {
+        mPhysics->GetVelocityVector(mPreStepVelocity);
+    } else {
+        GetVelocityVector(mPreStepVelocity);
+    }
+}
+
+void ClientAvatar::AddGroundContact(const Vector3d& normal) {
+    const float mass = mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
+    const float length = normal.Length();
+    if (!(mass > 0.0f) || !(length > 0.0f)) {
+        return;
+    }
+    const Vector3d n = normal * (1.0f / length);
+    // Gravity adds its own share within the step; the contact stops that too.
+    constexpr float kStepsPerSecond = 60.0f;
+    const Vector3d stepped = mPreStepVelocity + Vector3d(0.0f, 0.0f, -9.81f / kStepsPerSecond);
+    const float along = stepped.Dot(n);
+    if (along >= 0.0f) {
+        return;  // moving away from the surface: no push
+    }
+    mStepContactPush += n * (-along * mass * kStepsPerSecond);
 }
 
 void ClientAvatar::OnPhysicsStepEnd() {
+    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior());
+        local != nullptr && mAvatarProperties != nullptr && mAvatarProperties->avatarMass > 0.0f) {
+        // The watch weighs the push against the soldier's weight (g x I).
+        const Vector3d impulse =
+            mStepContactPush * (1.0f / (mAvatarProperties->avatarMass * 9.81f));
+        local->OnContactImpulse(mAvatarProperties, impulse, mGameObject->GetPosition(),
+                                mPreStepVelocity);
+    }
+    mStepContactPush = Vector3d();
     // Out of every building field: the field's forced walk and its shield
     // phase end.
     if (mContactCount == 0 && mStateBits.Test(kBitWalkForced)) {

@@ -316,6 +316,7 @@ void ClientAvatar::FinishSeatEntry() {
     if (engine != nullptr && !mMountAnimation.IsNull()) {
         (void)engine->TriggerAnimation(mMountAnimation, FILE_LOCAL::kIdle, 1.0f, E3DHandle());
     }
+    RefreshHolsterVisibility();
     GameObject* container = mGameObject->GetParent();
     auto* vehicle = dynamic_cast<Vehicle*>(container);
     auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
@@ -396,6 +397,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         }
         mStateBits.Set(kBitExitRunning);
         mStateBits.Set(kBitInteraction);
+        RefreshHolsterVisibility();
         avatar.ClearViewOrientation();
         int32_t data = kStepSeatLeft;
         if (bail) {

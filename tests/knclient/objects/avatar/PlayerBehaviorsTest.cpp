@@ -277,4 +277,53 @@ TEST_F(PlayerBehaviorsTest, ARemoteSoldierFollowsItsMessages) {
     EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 110.0f);
 }
 
+TEST_F(PlayerBehaviorsTest, ThePlayersHardLandingIsReportedFromTheStepsGroundContacts) {
+    objects.AddRecords(
+        {{"lander", {{"type", "avatar"}, {"avatar_mass", "2"}, {"collision_z_height1", "4.905"}}}});
+    auto* shared = static_cast<Avatar*>(Make("lander", 508));
+    ASSERT_NE(shared, nullptr);
+    auto* avatar = dynamic_cast<ClientAvatar*>(Client(shared));
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    avatar->DropNetworkBehavior();
+    auto* behavior = dynamic_cast<LocalPlayerBehavior*>(avatar->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    behavior->SetFlag(LocalPlayerBehavior::kSettled, true);
+    // The fall speed from height 1 (4.905 gives 9.81 m/s).
+    const float v1 = behavior->GetThreshold(0) / (2.0f * 60.0f);
+    ASSERT_NEAR(v1, 9.81f, 0.01f);
+    const Vector3d up(0.0f, 0.0f, 1.0f);
+    // One physics step: the velocity before it, the contacts in it, its end.
+    auto step = [&](float fall, bool touching) {
+        avatar->SetVelocityVector(Vector3d(0.0f, 0.0f, -fall));
+        avatar->OnPhysicsStepBegin();
+        if (touching) {
+            avatar->OnWorldContact(StringRef(), 0, true, Vector3d(), Vector3d(), up, Vector3d(), 0);
+        }
+        avatar->OnPhysicsStepEnd();
+    };
+    const struct {
+        float fall;
+        size_t reports;
+    } rows[] = {
+        {0.9f * v1, 0},  // hard, but below the first height
+        {1.2f * v1, 1},  // above it: one report of the landing speed
+        {0.2f * v1, 1},  // a hop starts no impact at all
+    };
+    for (const auto& row : rows) {
+        step(row.fall, true);
+        step(0.0f, true);  // standing: the push falls back to his weight
+        step(0.0f, false);
+        EXPECT_EQ(services.reports.size(), row.reports) << row.fall;
+    }
+    ASSERT_EQ(services.reports.size(), 1u);
+    EXPECT_NEAR(services.reports[0].z, -1.2f * v1, 1e-3f);
+    // A contact he moves away from pushes nothing.
+    avatar->SetVelocityVector(Vector3d(3.0f, 0.0f, 0.0f));
+    avatar->OnPhysicsStepBegin();
+    avatar->OnWorldContact(StringRef(), 0, true, Vector3d(), Vector3d(), Vector3d(1.0f, 0.0f, 0.0f),
+                           Vector3d(), 0);
+    EXPECT_EQ(avatar->GetStepContactPush().Length(), 0.0f);
+}
+
 }  // namespace

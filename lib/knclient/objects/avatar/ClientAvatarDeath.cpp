@@ -1,0 +1,196 @@
+// The soldier's death: the cry, the death animation for his suit, stance
+// and grip, his body laid down at once where nobody saw him fall, and the
+// running states (autorun, jets, weapons firing) ended.
+#include <cmath>
+#include <vector>
+
+#include "core/CRandom.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/physics/Physics_C.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Time enough for any death animation to reach its last pose.
+constexpr float kLayDownSeconds = 60.0f;
+constexpr uint32_t kBitTelefragged = 57;
+constexpr uint32_t kBitDeadOnArrival = 54;
+// The autorun steps and the states of the module charge, cleared by death.
+constexpr uint32_t kClearedByDeath[] = {18, 19, 60, 61, 62, 64, 69, 70};
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+int32_t ClientAvatar::DeathAnimationIndex(int32_t exosuit, int32_t empire, bool anchored,
+                                          bool crouched, int32_t grip, uint32_t random) {
+    if (exosuit == kHeavyExosuit) {
+        if (anchored) {
+            return 348 + static_cast<int32_t>(random % 3);  // death01_lockdown
+        }
+        return 308 + static_cast<int32_t>(random % (empire == 0 ? 3u : 2u));
+    }
+    int32_t base = 308;  // death01_base
+    switch (grip) {
+        case 1:
+            base = 318;
+            break;
+        case 2:
+            base = 328;
+            break;
+        case 3:
+        case 4:
+            base = 338;
+            break;
+        default:
+            break;
+    }
+    return base + (crouched ? 5 : 0) + static_cast<int32_t>(random % 5);
+}
+
+void ClientAvatar::PlayDeath(bool instant) {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    if (!avatar.TestFlag(GameObject::kFlagActive)) {
+        return;
+    }
+    SetBurnState(0);
+    Behavior* behavior = GetBehavior();
+    if (!IsInView() && (behavior == nullptr || !behavior->IsLocal())) {
+        instant = true;
+    }
+    // A telefragged soldier makes no sound; one already dead as he came
+    // into view does not cry again.
+    if (!mStateBits.Test(kBitTelefragged)) {
+        if (mStateBits.Test(kBitDeadOnArrival)) {
+            mStateBits.Clear(kBitDeadOnArrival);
+        } else {
+            PlayDeathCry();
+        }
+    }
+    engine3d::Engine3d* engine = Engine();
+    const int32_t index = DeathAnimationIndex(
+        avatar.GetExosuitType(), avatar.GetEmpire(), avatar.TestAvatarFlag(Avatar::kAnchored),
+        avatar.TestAvatarFlag(Avatar::kCrouched), GetHeldGripClass(), Random().Next());
+    if (HasContainer()) {
+        ReleaseSeatAnimation();
+        SetMeshYawOffset(4096);
+        DetachMeshes();
+    }
+    if (engine != nullptr && !mBodyAnimation.IsNull()) {
+        (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
+    }
+    mFullBodyAnimation = index;
+    QueueBodyAnimation(index, 1.0f);
+    const float duration = engine != nullptr && !mBodyAnimation.IsNull()
+                               ? engine->GetAnimationDuration(mBodyAnimation, index)
+                               : 0.0f;
+    (void)ScheduleTimedEvent(
+        kEventStep, duration > 0.0f ? static_cast<uint32_t>(std::lround(duration * 1000.0f)) : 0, 0,
+        0, kStepDeathSettled);
+    UpdatePhysicsForState();
+    avatar.Uncloak();
+    const E3DHandle body = GetMeshSequence(0);
+    if (engine != nullptr && !body.IsNull()) {
+        if (instant) {
+            // Nobody saw him fall: he lies in the last pose at once.
+            (void)engine->ProcessAnims(body, kLayDownSeconds);
+        }
+        (void)engine->SetShadowState(body, !avatar.IsDestroyed());
+    }
+    mStateBits.Clear(kBitCrouchLatch);
+    if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
+        !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
+        // Only the player's own suit tells the server; anyone else's autorun
+        // simply ends here.
+        if (avatar.GetExosuitType() != kHeavyExosuit || !IsLocalPlayer() || StopAutorun(true)) {
+            mStateBits.Clear(kBitAutorun);
+        }
+    }
+    if (mStateBits.Test(kBitAutorunDecelerating)) {
+        avatar.SetAutorun(false);
+        mStateBits.Clear(kBitAutorunDecelerating);
+    }
+    for (uint32_t bit : kClearedByDeath) {
+        mStateBits.Clear(bit);
+    }
+    if (engine != nullptr && !mWakeEffect.IsNull()) {
+        (void)engine->TerminateEffect(mWakeEffect);
+    }
+    mWakeEffect = E3DHandle();
+    std::vector<GameObject*> weapons;
+    (void)avatar.GetActiveWeapons(weapons);
+    for (GameObject* object : weapons) {
+        if (auto* client = dynamic_cast<ClientWeapon*>(Of(object))) {
+            client->StopLoopingFire();
+            client->StopInfiniteFireEffect();
+            client->StopBeam();
+        }
+        if (auto* weapon = dynamic_cast<Weapon*>(object)) {
+            weapon->StopFiring();
+        }
+    }
+    if (IsLocalPlayer()) {
+        KorvaneGame* game = Session();
+        if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+            hud->ShowActionProgressBar(false, 0);
+        }
+    }
+    mStateBits.Set(kBitConstructed49);
+    if (behavior != nullptr) {
+        behavior->Resume();
+    }
+}
+
+void ClientAvatar::UpdatePhysicsForState() {
+    if (mPhysics == nullptr || !mPhysics->IsActive()) {
+        return;
+    }
+    const Avatar& avatar = *GetAvatar();
+    const bool hold = avatar.TestAvatarFlag(Avatar::kSpectator) || avatar.IsDestroyed() ||
+                      avatar.TestAvatarFlag(Avatar::kKeptVisible) || HasContainer();
+    // Holds are counted: one hold per state, however often this runs.
+    if (hold != mPhysics->IsHeld()) {
+        (void)mPhysics->Hold(hold);
+    }
+}
+
+ClientAvatar::CollisionShape ClientAvatar::CollisionShapeFor(bool dead, bool heavy, bool crouched) {
+    if (dead) {
+        return {1.0f, 0.2f, 1.0f};
+    }
+    CollisionShape shape = heavy ? CollisionShape{0.6f, 1.0f, 1.0f} : CollisionShape{0.4f, 0.85f};
+    shape.scale = crouched ? 0.65f : 1.0f;
+    return shape;
+}
+
+void ClientAvatar::UpdateCollisionShape() {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle pack = GetSpherePack();
+    if (engine == nullptr || pack.IsNull()) {
+        return;
+    }
+    const Avatar& avatar = *GetAvatar();
+    const bool dead = avatar.IsDestroyed();
+    const CollisionShape shape = CollisionShapeFor(dead, avatar.GetExosuitType() == kHeavyExosuit,
+                                                   avatar.TestAvatarFlag(Avatar::kCrouched));
+    const float reach = shape.radius + shape.height;
+    const Vector3d& position = mGameObject->GetPosition();
+    Vector3d offset(0.0f, 0.0f, reach);
+    Vector3d root;
+    const E3DHandle body = GetMeshSequence(0);
+    // A dead soldier's cylinder lies where his body fell, around the root.
+    if (dead && !body.IsNull() && engine->GetBonePos(body, mFootBones[0], root)) {
+        offset += root - position;
+    }
+    (void)engine->SetSpherePackOffset(pack, offset);
+    (void)engine->SetSpherePackRadius(pack, reach);
+    (void)engine->SetSpherePackCollisionCylinder(pack, shape.radius);
+    (void)engine->SetSpherePackHeightScale(pack, shape.height / reach * shape.scale);
+    (void)engine->SetSpherePackPos(pack, position);
+}

@@ -1,0 +1,208 @@
+// The soldier's body following the held weapon: the watch of its shots and
+// fire-mode changes, the fire animation of each shot and the knife's swing.
+#include "game_engine/Engine3d.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/items/ArmorProperties.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The held weapon's notices the soldier follows; the third (its ammunition
+// running out) is only ever dropped here.
+constexpr uint32_t kWatchedCodes[] = {Weapon_Fired, Weapon_FireModeChanged};
+constexpr uint32_t kDroppedCode = Weapon_AmmunitionChanged;
+// The body's detail levels at which shots still show.
+constexpr int32_t kMostDetailedLevels = 1;
+constexpr int32_t kKnifeSwing = 273;  // "seq_fire1"
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::WatchHeldWeapon(GameObject* now, GameObject* old) {
+    using namespace FILE_LOCAL;
+    GameObjectManager* objects = mGameObject->GetManager();
+    if (objects == nullptr || now == old) {
+        return;
+    }
+    if (old != nullptr) {
+        objects->RemoveObjectObserver(this, old, kDroppedCode);
+        for (uint32_t code : kWatchedCodes) {
+            objects->RemoveObjectObserver(this, old, code);
+        }
+    }
+    if (now != nullptr) {
+        for (uint32_t code : kWatchedCodes) {
+            objects->AddObjectObserver(this, now, code);
+        }
+    }
+}
+
+void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
+    if (message.mSubject == nullptr || message.mSubject != GetHeldObject()) {
+        return;
+    }
+    if (message.mCode == Weapon_FireModeChanged) {
+        PlayKnifeAnimation();
+        return;
+    }
+    if (message.mCode != Weapon_Fired || !IsInView()) {
+        return;
+    }
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle body = GetMeshSequence(0);
+    if (engine != nullptr && !body.IsNull() &&
+        engine->GetCurrentLOD(body) > FILE_LOCAL::kMostDetailedLevels) {
+        return;
+    }
+    PlayWeaponFireAnimation();
+}
+
+ClientAvatar::FireAnimationChoice ClientAvatar::ChooseFireAnimation(const FireAnimationInput& in) {
+    FireAnimationChoice out;
+    const bool even = in.shots % 2 == 0;
+    if (in.heavy) {
+        // The suit's own arms; its special arm fire (290..292) needs arm
+        // flags no weapon record carries.
+        out.index = in.anchored ? 285 : 149;
+        return out;
+    }
+    if (in.knife) {
+        if (in.crouched) {
+            out.index = in.knifeSecondMode ? 269 : (even ? 268 : 267);
+            return out;
+        }
+        if (in.knifeSecondMode) {
+            out.index = in.moving ? 272 : 266;
+        } else {
+            out.index = (in.moving ? 270 : 264) + (even ? 1 : 0);
+        }
+        out.armsOnly = in.moving;
+        return out;
+    }
+    if (in.grenade) {
+        out.index = in.crouched ? 280 : 278;
+        out.armsOnly = true;
+        return out;
+    }
+    const int32_t third = static_cast<int32_t>(in.shots % 3);
+    switch (in.grip) {
+        case 1:
+            out.index = in.crouched ? 221 : 220;
+            break;
+        case 2:
+            out.index = in.crouched ? 185 : 184;
+            break;
+        case 3:
+            // Only standing: the heavy grip has no crouched fire.
+            out.index = in.crouched ? -1 : 256;
+            break;
+        case 5:
+            out.usesFireRate = true;
+            if (in.crouched) {
+                out.index = 403 + third;
+            } else if (in.moving) {
+                out.index = 406 + third;
+                out.armsOnly = true;
+            } else {
+                out.index = 400 + third;
+            }
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+float ClientAvatar::GetFireRateFactor(const Weapon& weapon) const {
+    const Armor* armor = GetAvatar()->GetArmor();
+    const ArmorProperties* record = armor != nullptr ? armor->GetArmorProperties() : nullptr;
+    const GameObjectProperties* weaponRecord = weapon.GetProperties();
+    if (record == nullptr || weaponRecord == nullptr) {
+        return 1.0f;
+    }
+    const uint32_t mode = weapon.GetFireMode();
+    for (const FireRateMultiplierSet& set : record->fireRateMultipliers) {
+        if (set.weaponName == weaponRecord->GetName() && mode < set.multipliers.size()) {
+            // A factor of 0 or less would stop or reverse the swing.
+            const float factor = set.multipliers[mode];
+            return factor > 0.0f ? factor : 1.0f;
+        }
+    }
+    return 1.0f;
+}
+
+void ClientAvatar::PlayWeaponFireAnimation() {
+    Avatar& avatar = *GetAvatar();
+    GameObject* held = GetHeldObject();
+    auto* client = dynamic_cast<ClientWeapon*>(Of(held));
+    if (client == nullptr || !held->IsKindOf(ObjectClassId::Weapon)) {
+        return;
+    }
+    const auto& weapon = static_cast<const Weapon&>(*held);
+    const ClientWeaponProperties* record = client->GetWeaponRecord();
+    if ((record != nullptr &&
+         record->TestWeaponClientFlag(ClientWeaponProperties::kSuppressAvatarFireAnim)) ||
+        avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+        avatar.TestAvatarFlag(Avatar::kAnchoring) || avatar.TestAvatarFlag(Avatar::kAnchored) ||
+        avatar.TestAvatarFlag(Avatar::kLeavingAnchored) || avatar.IsDestroyed()) {
+        return;
+    }
+    const StringRef loaded = weapon.GetProjectileType();
+    if (loaded.IsNull() || loaded.c_str()[0] == '\0' || loaded == StringRef("none")) {
+        return;
+    }
+    const bool grenade = held->IsKindOf(ObjectClassId::HandGrenade);
+    const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
+    const bool keys = (mMoveFlags & kMoveAll) != 0;
+    if (!weapon.IsMelee() && !grenade &&
+        (keys || airborne || avatar.TestAvatarFlag(Avatar::kJumpThrust))) {
+        return;
+    }
+    FireAnimationInput in;
+    in.heavy = avatar.GetExosuitType() == kHeavyExosuit;
+    in.anchored = avatar.TestAvatarFlag(Avatar::kAnchored);
+    in.crouched = avatar.TestAvatarFlag(Avatar::kCrouched);
+    in.moving = keys || airborne;
+    in.grip = static_cast<int32_t>(client->GetAnimationTypeCode());
+    in.knife = client->IsKnife();
+    in.grenade = grenade;
+    in.knifeSecondMode = weapon.GetFireMode() != 0;
+    in.shots = client->GetShotCounter(-1);
+    const FireAnimationChoice choice = ChooseFireAnimation(in);
+    if (choice.index < 0) {
+        return;
+    }
+    if (grenade) {
+        // The grenade leaves the hand with the throw.
+        if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBodyAnimation.IsNull()) {
+            (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
+        }
+        client->MarkHidden();
+    }
+    QueueBodyAnimation(choice.index, choice.usesFireRate ? GetFireRateFactor(weapon) : 1.0f,
+                       choice.armsOnly);
+}
+
+void ClientAvatar::PlayKnifeAnimation() {
+    Avatar& avatar = *GetAvatar();
+    GameObject* held = GetHeldWeaponObject();
+    const auto* client = dynamic_cast<const ClientWeapon*>(Of(held));
+    if (avatar.IsDestroyed() || client == nullptr || !client->IsKnife()) {
+        return;
+    }
+    const auto& knife = static_cast<const Weapon&>(*held);
+    GetFlags().Set(kFlagWeaponCharged, knife.GetFireMode() != 0);
+    if (!avatar.TestFlag(GameObject::kFlagForcedStale)) {
+        QueueBodyAnimation(FILE_LOCAL::kKnifeSwing, 1.0f, (mMoveFlags & kMoveAll) != 0);
+    }
+}

@@ -1,0 +1,335 @@
+// The soldier's body following his weapon and his death: the fire
+// animation of each shot of the held weapon, the knife's swing, the death
+// animation, the collision shape for suit and stance, and the holstered
+// items a seat hides.
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+using Choice = ClientAvatar::FireAnimationChoice;
+using Input = ClientAvatar::FireAnimationInput;
+
+TEST(AvatarFireAnimationTable, SuitStanceGripAndShotCountChooseTheAnimation) {
+    struct Row {
+        const char* what;
+        Input in;
+        int32_t index;
+        bool armsOnly;
+    };
+    auto knife = [](bool crouched, bool moving, bool second, uint32_t shots) {
+        Input in;
+        in.knife = true;
+        in.crouched = crouched;
+        in.moving = moving;
+        in.knifeSecondMode = second;
+        in.shots = shots;
+        return in;
+    };
+    auto grip = [](int32_t g, bool crouched, bool moving, uint32_t shots) {
+        Input in;
+        in.grip = g;
+        in.crouched = crouched;
+        in.moving = moving;
+        in.shots = shots;
+        return in;
+    };
+    Input heavy;
+    heavy.heavy = true;
+    heavy.grip = 2;
+    Input anchored = heavy;
+    anchored.anchored = true;
+    Input grenade;
+    grenade.grenade = true;
+    Input crouchedGrenade = grenade;
+    crouchedGrenade.crouched = true;
+    const Row rows[] = {
+        {"standing knife, even shot", knife(false, false, false, 2), 265, false},
+        {"standing knife, odd shot", knife(false, false, false, 3), 264, false},
+        {"running knife, even shot (arms)", knife(false, true, false, 4), 271, true},
+        {"knife's second mode standing", knife(false, false, true, 1), 266, false},
+        {"knife's second mode moving", knife(false, true, true, 1), 272, true},
+        {"crouched knife, odd", knife(true, false, false, 1), 267, false},
+        {"crouched knife, even", knife(true, false, false, 2), 268, false},
+        {"crouched knife, second mode", knife(true, false, true, 2), 269, false},
+        {"pistol", grip(1, false, false, 0), 220, false},
+        {"crouched pistol", grip(1, true, false, 0), 221, false},
+        {"rifle", grip(2, false, false, 0), 184, false},
+        {"crouched rifle", grip(2, true, false, 0), 185, false},
+        {"heavy weapon", grip(3, false, false, 0), 256, false},
+        {"crouched heavy weapon: none", grip(3, true, false, 0), -1, false},
+        {"sword, third swing", grip(5, false, false, 5), 402, false},
+        {"crouched sword", grip(5, true, false, 4), 404, false},
+        {"sword on the run (arms)", grip(5, false, true, 3), 406, true},
+        {"bare hands: none", grip(0, false, false, 0), -1, false},
+        {"grenade (arms)", grenade, 278, true},
+        {"crouched grenade (arms)", crouchedGrenade, 280, true},
+        {"heavy suit", heavy, 149, false},
+        {"anchored heavy suit", anchored, 285, false},
+    };
+    for (const Row& row : rows) {
+        const Choice choice = ClientAvatar::ChooseFireAnimation(row.in);
+        EXPECT_EQ(choice.index, row.index) << row.what;
+        EXPECT_EQ(choice.armsOnly, row.armsOnly) << row.what;
+        EXPECT_EQ(choice.usesFireRate, row.in.grip == 5 && !row.in.heavy) << row.what;
+    }
+}
+
+TEST(AvatarDeathTables, TheDeathAnimationFollowsSuitGripAndStance) {
+    struct Row {
+        int32_t exosuit, empire;
+        bool anchored, crouched;
+        int32_t grip;
+        uint32_t random;
+        int32_t index;
+    };
+    const Row rows[] = {
+        {0, 0, false, false, 0, 0, 308},  // death01_base
+        {0, 0, false, true, 0, 4, 317},   // crouched, last variant
+        {1, 1, false, false, 1, 2, 320},  // pistol
+        {4, 2, false, true, 2, 0, 333},   // death01_rifle_couch
+        {0, 0, false, false, 3, 9, 342},  // heavy weapon, 9 mod 5
+        {0, 0, false, false, 4, 5, 338},
+        {2, 0, false, false, 2, 5, 310},  // AU heavy suit: three variants
+        {2, 1, false, false, 2, 5, 309},  // other empires: two
+        {2, 1, true, true, 2, 8, 350},    // death01_lockdown + 2
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ClientAvatar::DeathAnimationIndex(row.exosuit, row.empire, row.anchored,
+                                                    row.crouched, row.grip, row.random),
+                  row.index)
+            << row.index;
+    }
+    EXPECT_STREQ(ClientAvatar::GetAnimationName(333).c_str(), "death01_rifle_couch");
+}
+
+TEST(AvatarDeathTables, TheCollisionShapeFollowsSuitStanceAndDeath) {
+    struct Row {
+        bool dead, heavy, crouched;
+        float radius, height, scale;
+    } rows[] = {
+        {false, false, false, 0.4f, 0.85f, 1.0f}, {false, false, true, 0.4f, 0.85f, 0.65f},
+        {false, true, true, 0.6f, 1.0f, 0.65f},   {false, true, false, 0.6f, 1.0f, 1.0f},
+        {true, true, true, 1.0f, 0.2f, 1.0f},
+    };
+    for (const Row& row : rows) {
+        const auto shape = ClientAvatar::CollisionShapeFor(row.dead, row.heavy, row.crouched);
+        EXPECT_FLOAT_EQ(shape.radius, row.radius);
+        EXPECT_FLOAT_EQ(shape.height, row.height);
+        EXPECT_FLOAT_EQ(shape.scale, row.scale);
+    }
+}
+
+std::vector<gametest::ObjectRecord> WeaponBodyRecords() {
+    return {{"ammo_a", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+            {"rifle_gun",
+             {{"type", "weapon"},
+              {"animationtype", "rifle"},
+              {"firemode0_ammo_types", "ammo_a"},
+              {"firemode0_ammo_max", "30"}}},
+            {"knife_gun",
+             {{"type", "weapon"},
+              {"animationtype", "base"},
+              {"is_a_knife", "true"},
+              {"melee", "true"},
+              {"firemode0_ammo_types", "ammo_a"},
+              {"firemode1_ammo_types", "ammo_a"}}},
+            {"frag", {{"type", "hand_grenade"}}},
+            {"medkit", {{"type", "medkit"}}},
+            // A seat that hides what hangs at the hips, one that hides the
+            // soldier.
+            {"hipjeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "gunner"},
+              {"mountpoint1_hidehip", "true"},
+              {"mountpoint2_name", "hold"},
+              {"mountpoint2_hideavatar", "true"}}}};
+}
+
+class AvatarWeaponBodyTest : public AvatarFixture {
+protected:
+    AvatarWeaponBodyTest() : AvatarFixture({}, {}, WeaponBodyRecords()) {}
+
+    // The weapon of the record, loaded, in the soldier's slot.
+    Weapon* Give(ClientAvatar& avatar, const std::string& record, uint32_t slot) {
+        const auto base = static_cast<uint16_t>(avatar.GetGameObject()->GetGuid() + 10 * slot);
+        auto* weapon = dynamic_cast<Weapon*>(Make(record, static_cast<uint16_t>(base + 100)));
+        GameObject* rounds = Make("ammo_a", static_cast<uint16_t>(base + 101));
+        EXPECT_NE(weapon, nullptr) << record;
+        EXPECT_NE(rounds, nullptr);
+        if (weapon == nullptr || rounds == nullptr) {
+            return nullptr;
+        }
+        rounds->SetQuantity(10);
+        weapon->AddChild(rounds, 0);
+        avatar.GetAvatar()->AddChild(weapon, slot);
+        return weapon;
+    }
+    // A soldier in view holding the weapon of the record.
+    ClientAvatar* Armed(uint16_t guid, const std::string& record, uint32_t slot, Weapon*& weapon) {
+        ClientAvatar* avatar = MakeSoldier(guid);
+        if (avatar == nullptr) {
+            return nullptr;
+        }
+        avatar->SetFlag(ClientObjectFlags::kDrawn, true);
+        weapon = Give(*avatar, record, slot);
+        if (weapon != nullptr) {
+            avatar->GetAvatar()->SetHeldObject(weapon);
+            Advance(0);  // the draw completes
+        }
+        return avatar;
+    }
+    static void Fire(Weapon& weapon) {
+        Weapon::FireMessage shot(&weapon, 0.0f);
+        weapon.Deliver(shot);
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+};
+
+TEST_F(AvatarWeaponBodyTest, ShotsOfTheHeldWeaponShowTheFireAnimationWhileHeldAndStill) {
+    Weapon* rifle = nullptr;
+    ClientAvatar* avatar = Armed(900, "rifle_gun", 2, rifle);
+    ASSERT_TRUE(avatar && rifle);
+    Avatar& shared = *avatar->GetAvatar();
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), 184) << "fire_rifle standing";
+    shared.AssignAvatarFlag(Avatar::kCrouched, true);
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), 185);
+    // A gun shows nothing on the move; nothing while anchoring either.
+    avatar->PlayActionAnimation(4);
+    const int32_t wave = avatar->GetQueuedAnimation();
+    avatar->SetMoveFlags(ClientAvatar::kMoveForward);
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    avatar->SetMoveFlags(0);
+    shared.AssignAvatarFlag(Avatar::kAnchoring, true);
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    shared.AssignAvatarFlag(Avatar::kAnchoring, false);
+    // Out of view the shot is not shown.
+    avatar->SetFlag(ClientObjectFlags::kDrawn, false);
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    avatar->SetFlag(ClientObjectFlags::kDrawn, true);
+    // Put away, the rifle's shots no longer reach the soldier.
+    shared.SetHeldObject(nullptr);
+    Advance(0);
+    const int32_t after = avatar->GetQueuedAnimation();
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), after);
+}
+
+TEST_F(AvatarWeaponBodyTest, TheKnifeSwingsOnItsModeChangeAndItsSecondModeRaisesFlag30) {
+    Weapon* knife = nullptr;
+    ClientAvatar* avatar = Armed(910, "knife_gun", 4, knife);
+    ASSERT_TRUE(avatar && knife);
+    ASSERT_GE(knife->GetFireModeCount(), 2u);
+    // A stab standing still: 264 or 265 by the shot count's parity.
+    Fire(*knife);
+    const int32_t stab = avatar->GetQueuedAnimation();
+    EXPECT_TRUE(stab == 264 || stab == 265) << stab;
+    knife->SetFireMode(1);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), 273) << "seq_fire1";
+    EXPECT_TRUE(avatar->TestFlag(ClientAvatar::kFlagWeaponCharged));
+    knife->SetFireMode(0);
+    EXPECT_FALSE(avatar->TestFlag(ClientAvatar::kFlagWeaponCharged));
+    // Put away, the flag stays down and the knife's changes pass him by.
+    knife->SetFireMode(1);
+    avatar->GetAvatar()->SetHeldObject(nullptr);
+    EXPECT_FALSE(avatar->TestFlag(ClientAvatar::kFlagWeaponCharged));
+    knife->SetFireMode(0);
+    knife->SetFireMode(1);
+    EXPECT_FALSE(avatar->TestFlag(ClientAvatar::kFlagWeaponCharged));
+}
+
+TEST_F(AvatarWeaponBodyTest, ADeathPlaysTheGripsDeathAnimationAndEndsTheRunningStates) {
+    Weapon* rifle = nullptr;
+    ClientAvatar* avatar = Armed(920, "rifle_gun", 2, rifle);
+    ASSERT_TRUE(avatar && rifle);
+    avatar->GetStateBits().Set(ClientAvatar::kBitAutorun);
+    avatar->GetStateBits().Set(ClientAvatar::kBitCrouchLatch);
+    avatar->GetAvatar()->SetHealth(0.0f);
+    const int32_t index = avatar->GetQueuedAnimation();
+    EXPECT_GE(index, 328);
+    EXPECT_LE(index, 332) << "death01_rifle and its variants";
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitCrouchLatch));
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitConstructed49));
+    // Once dead, emotes are ignored.
+    avatar->PlayActionAnimation(4);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), index);
+}
+
+TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingShowsThem) {
+    ClientAvatar* avatar = MakeSoldier(930, Vector3d(50, 50, 0));
+    GameObject* jeep = Make("hipjeep", 931, Vector3d(52, 50, 0));
+    ASSERT_TRUE(avatar && jeep);
+    jeep->SetActive(true);
+    Weapon* pistol = Give(*avatar, "rifle_gun", 0);
+    Weapon* rifle = Give(*avatar, "rifle_gun", 2);
+    ASSERT_TRUE(pistol && rifle);
+    ClientGameObject* hip = ClientGameObject::Of(pistol);
+    ClientGameObject* back = ClientGameObject::Of(rifle);
+    ASSERT_TRUE(hip && back);
+    // Both hang in sight, as after a put-away.
+    for (ClientGameObject* item : {hip, back}) {
+        item->SetFlag(ClientObjectFlags::kHiddenInContainer, false);
+        item->MarkVisible();
+    }
+    avatar->RefreshHolsterVisibility();
+    EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_TRUE(back->TestFlag(ClientObjectFlags::kVisible));
+
+    game->MountVehicle(930, 931, 0);
+    ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
+    EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kHiddenInContainer)) << "hidehip";
+    EXPECT_FALSE(back->TestFlag(ClientObjectFlags::kHiddenInContainer));
+
+    // On foot again the hip item shows; nothing else hidden comes back.
+    GameObject* frag = Make("frag", 935);
+    ASSERT_NE(frag, nullptr);
+    avatar->GetAvatar()->AddChild(frag, 1);
+    (void)avatar->GetAvatar()->SetParent(nullptr, 0);
+    avatar->RefreshHolsterVisibility();
+    EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_TRUE(back->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FALSE(ClientGameObject::Of(frag)->TestFlag(ClientObjectFlags::kVisible));
+
+    game->MountVehicle(930, 931, 1);
+    ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
+    EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kVisible)) << "hideavatar";
+    EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    // On his way out (a use request outstanding) he shows again.
+    avatar->GetStateBits().Set(ClientAvatar::kBitUseOutstanding);
+    avatar->RefreshHolsterVisibility();
+    EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kVisible));
+}
+
+TEST_F(AvatarWeaponBodyTest, GrenadesAndToolsThatHangUnseenAreNeverShownAgain) {
+    ClientAvatar* avatar = MakeSoldier(940);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* frag = Make("frag", 941);
+    GameObject* kit = Make("medkit", 942);
+    ASSERT_TRUE(frag && kit);
+    avatar->GetAvatar()->AddChild(frag, 1);
+    avatar->GetAvatar()->AddChild(kit, 3);
+    avatar->HangItemOnHolster(1);
+    avatar->HangItemOnHolster(3);
+    avatar->RefreshHolsterVisibility();
+    EXPECT_FALSE(ClientGameObject::Of(frag)->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FALSE(ClientGameObject::Of(kit)->TestFlag(ClientObjectFlags::kVisible));
+}
+
+}  // namespace
