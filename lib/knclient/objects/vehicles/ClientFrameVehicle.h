@@ -12,13 +12,18 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsOwner.h"
 
+class Avatar;
 class ClientFrameVehicleProperties;
+class ClientVehicleWeaponMountPoint;
+class ClientWeapon;
 class ModelPart;
 class SoundEmitter;
+struct RayTraceHit;
 struct SoundEntry;
 class FrameVehicle;
 class StrideTracker;
 class ThrusterEffectController;
+class VehicleWeaponMountPoint;
 struct TimedEvent;
 
 // The client object of a battle frame: a two-legged vehicle that walks,
@@ -466,6 +471,35 @@ public:
     bool RequestBail() override;
     float GetBodyElevation() const { return mBodyElevation; }
     size_t GetViewPitchSampleCount() const { return mViewPitchSamples.size(); }
+    // Seats: the mount animation holds the frame in the mounting state for
+    // its length and a quarter second more (event 25); one put in place
+    // without an animation takes the frame's posture at once; dismounting
+    // mutes the footfalls (event 26).
+    bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat) override;
+    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
+                               bool bail) override;
+    virtual float GetSeatAnimationDuration(StringRef name) const;
+    // A seat's state word: its mount animation runs (its arm is not aimed),
+    // and the bit cleared with it.
+    static constexpr uint32_t kSeatMountAnimating = 0x2u;
+    static constexpr uint32_t kSeatMountSettling = 0x4u;
+    static constexpr float kSeatAnimationLinger = 0.25f;
+
+    // --- arm weapon aim (ClientFrameVehicleAim.cpp) ---------------------------------------
+    // The arms of the player's seat turn toward what the pilot's sight line
+    // meets (never nearer than 5 m); armed weapons run their fire step.
+    void UpdateWeaponAim(float dt) override;
+    void AimArmWeapon(const VehicleWeaponMountPoint& mount, ClientVehicleWeaponMountPoint& client,
+                      const Avatar& occupant);
+    // The sight line's first hit, the frame itself ignored.
+    virtual bool TraceSight(const Vector3d& start, const Vector3d& end, RayTraceHit& hit) const;
+    // Where a mount's first turning bone is (in the weapon's mesh or the
+    // frame's); the weapon's own position for a mount without one.
+    Vector3d GetArmPivot(const std::vector<int32_t>& bones, const std::vector<int32_t>& meshes,
+                         const ClientWeapon& arm) const;
+    // The point the arms of the controller's seat aim at; false before
+    // they have aimed or for one not seated here.
+    bool GetArmTarget(const GameObject& controller, Vector3d& point) const;
 
     // --- footfalls (ClientFrameVehicleFootfalls.cpp) --------------------------------------
     // Footfall bits of mFrameBits.

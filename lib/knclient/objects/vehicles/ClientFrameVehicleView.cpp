@@ -1,19 +1,25 @@
 // What the frame's occupants see and do from inside: the pilot's eye pose,
 // whose pitch is smoothed over the last steps so the cockpit rocks gently,
-// the body raised while the frame turns in place or strafes, and the bail
-// request that a standing driver is refused.
+// the body raised while the frame turns in place or strafes, the bail
+// request that a standing driver is refused, and the seats' mount and
+// dismount animations.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -131,4 +137,93 @@ bool ClientFrameVehicle::RequestBail() {
     }
     avatar->RequestBail();
     return true;
+}
+
+float ClientFrameVehicle::GetSeatAnimationDuration(StringRef name) const {
+    engine3d::Engine3d* engine = Engine();
+    return engine != nullptr && !mAnimationSystem.IsNull()
+               ? engine->GetAnimationDuration(mAnimationSystem, name)
+               : 0.0f;
+}
+
+bool ClientFrameVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip,
+                                            int32_t seat) {
+    FrameVehicle* frame = GetFrameVehicle();
+    const VehicleProperties* properties =
+        frame != nullptr ? frame->GetVehicleProperties() : nullptr;
+    const bool driverSeat = properties != nullptr && properties->IsDriverSeat(seat);
+    ReleaseAnimationInfluence();
+    const bool played = ClientVehicle::PlayMountAnimation(seatName, data, skip, seat);
+    if (frame == nullptr) {
+        return played;
+    }
+    if (skip && data == nullptr) {
+        // Put in place without an animation: the frame takes the posture it
+        // is found in.
+        const GameObject* container = frame->GetParent();
+        const bool onPad =
+            container != nullptr && container->IsKindOf(ObjectClassId::VehicleCreationPad);
+        if (onPad || (IsControlledLocally() && driverSeat)) {
+            if (onPad) {
+                CancelFrameEvent(kEventCrouchOver);
+            }
+            SetFrameState(PlayStateAnimation(kStateIdle, 1.0f) ? kStateIdle : kStateNone);
+            if (!onPad) {
+                frame->SetFrameFlag(false);
+            }
+        } else if (!IsControlledLocally()) {
+            if (IsCrouched()) {
+                SettleCrouched();
+            } else {
+                StandUp(true);
+            }
+        }
+        return played;
+    }
+    // The seat's own mount animation runs; the frame waits in the mounting
+    // state for its length and a little more.
+    SetFrameState(kStateMounting);
+    VehicleAvatarMountPoint* mountPoint = frame->GetMountPoint(seat);
+    const ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(mountPoint);
+    const std::string name = MountAnimationName(seatName.IsNull() ? "" : seatName.c_str(),
+                                                client != nullptr ? client->GetMountVariant() : 0);
+    (void)StartTimedEvent(kEventMountOver,
+                          GetSeatAnimationDuration(InternName(name.c_str())) + kSeatAnimationLinger,
+                          seat);
+    mFrameBits.Set(kMountAnimation);
+    // The player's own arm weapon in a gunner seat waits for the animation.
+    const GameObject* occupant = frame->GetSeatOccupant(seat);
+    if (!driverSeat && mountPoint != nullptr && occupant != nullptr &&
+        occupant->TestFlag(GameObject::kFlagPlayerObject)) {
+        mountPoint->mFlags = (mountPoint->mFlags | kSeatMountAnimating) & ~kSeatMountSettling;
+    }
+    return played;
+}
+
+bool ClientFrameVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool death,
+                                               bool skip, bool bail) {
+    ReleaseAnimationInfluence();
+    const bool played = ClientVehicle::PlayDismountAnimation(seatName, seat, death, skip, bail);
+    FrameVehicle* frame = GetFrameVehicle();
+    if (frame == nullptr) {
+        return played;
+    }
+    const VehicleProperties* properties = frame->GetVehicleProperties();
+    const bool driverSeat = properties != nullptr && properties->IsDriverSeat(seat);
+    if (skip || death || bail) {
+        if (IsControlledLocally() && driverSeat) {
+            frame->SetFrameFlag(true);
+        }
+        return played;
+    }
+    SetFrameState(kStateDismounting);
+    const ClientVehicleAvatarMountPoint* client =
+        ClientVehicleAvatarMountPoint::Of(frame->GetMountPoint(seat));
+    const std::string name =
+        DismountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), false, false,
+                              client != nullptr ? client->GetDismountVariant() : 0, 0, nullptr);
+    (void)StartTimedEvent(kEventFootfallMute,
+                          GetSeatAnimationDuration(InternName(name.c_str())) + kSeatAnimationLinger,
+                          0);
+    return played;
 }

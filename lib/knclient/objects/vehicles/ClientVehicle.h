@@ -390,8 +390,9 @@ public:
     static std::string DismountAnimationName(const std::string& seat, bool death, bool bail,
                                              int32_t variant, int32_t deathAnimations,
                                              const std::function<int32_t(int32_t)>& pick);
-    bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat);
-    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip, bool bail);
+    virtual bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat);
+    virtual bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
+                                       bool bail);
     VehicleAvatarMountPoint* GetOccupantSeat(const ClientGameObject& occupant) const;
     // The soldier's seating tells the vehicle once he sits (the occupants'
     // handling fills these); a seat low enough to leave uses the seat's
@@ -459,7 +460,7 @@ public:
     // their mounts, then each turret stepped toward its target within its
     // arcs at its tracking speed; code 190 when any turned.
     virtual void UpdateTurrets(float dt);
-    void UpdateWeaponAim(float dt);
+    virtual void UpdateWeaponAim(float dt);
     // The turn from one angle to another in -8192..8191 (16384 a turn).
     static int32_t AngleDifference(int32_t from, int32_t to);
     // A relative angle above 8192 counts from the other side.

@@ -1,8 +1,11 @@
 // The battle frame's occupants: the pilot's smoothed view pitch, the body
 // raised while turning in place, bailing from a standing or a flying frame,
-// and the flight pack's wings at take-off and landing.
+// the seats' mount and dismount animations, and the flight pack's wings at
+// take-off and landing.
 #include "ClientFrameVehicleGroundSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 
 namespace framegroundtest {
 
@@ -92,6 +95,88 @@ TEST_F(ClientFrameViewTest, AStandingDriverMayNotBailAFlyingOneMay) {
     host.centerMessages.clear();
     EXPECT_TRUE(flying->RequestBail());
     EXPECT_EQ(CountCenter("@Bail_DriversCannotBail"), 0u);
+}
+
+TEST_F(ClientFrameViewTest, AMountAnimationHoldsTheMountingStateForItsLengthAndAQuarterSecond) {
+    objects.AddRecords({{"twoseat",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"water_check_necessary", "false"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"},
+                          {"mountpoint2_name", "gunner"}}}});
+    GroundFrame* frame = Driven(9340, "twoseat");
+    ASSERT_NE(frame, nullptr);
+    auto* gunner = static_cast<Avatar*>(Make("avatar", 9341));
+    ASSERT_NE(gunner, nullptr);
+    gunner->SetActive(true);
+    game->SetPlayerObject(gunner, 0, 0);
+    frame->GetVehicle()->AddChild(gunner, 1);
+    VehicleAvatarMountPoint* seat = frame->GetVehicle()->GetMountPoint(1);
+    ASSERT_NE(seat, nullptr);
+    ASSERT_EQ(frame->GetVehicle()->GetSeatOccupant(1), gunner);
+    frame->script->seatDurations["gunner_mount"] = 1.5f;
+    seat->mFlags |= ClientFrameVehicle::kSeatMountSettling;
+
+    (void)frame->PlayMountAnimation(InternName("gunner"), nullptr, false, 1);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateMounting);
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kMountAnimation));
+    EXPECT_EQ(seat->mFlags & 0x6u, ClientFrameVehicle::kSeatMountAnimating)
+        << "the player's gunner seat waits to aim";
+    Advance(1749);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateMounting);
+    Advance(1);
+    EXPECT_NE(frame->GetFrameState(), ClientFrameVehicle::kStateMounting);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kMountAnimation));
+    EXPECT_EQ(seat->mFlags & 0x6u, 0u);
+}
+
+TEST_F(ClientFrameViewTest, ADriverPutInPlaceWithoutAnAnimationTakesTheIdlePosture) {
+    const struct {
+        const char* what;
+        bool idlePlays;
+        int32_t state;
+    } rows[] = {{"the idle plays", true, ClientFrameVehicle::kStateIdle},
+                {"the idle is missing", false, ClientFrameVehicle::kStateNone}};
+    uint16_t guid = 9350;
+    for (const auto& row : rows) {
+        GroundFrame* frame = Driven(guid++);
+        ASSERT_NE(frame, nullptr) << row.what;
+        auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+        shared->SetFrameFlag(true);
+        if (!row.idlePlays) {
+            frame->failing.insert(ClientFrameVehicle::kStateIdle);
+        }
+        frame->SetFrameState(ClientFrameVehicle::kStateCrouchIdle);
+        (void)frame->PlayMountAnimation(InternName("pilot"), nullptr, true, 0);
+        EXPECT_EQ(frame->GetFrameState(), row.state) << row.what;
+        EXPECT_EQ(frame->GetPreviousFrameState(), ClientFrameVehicle::kStateCrouchIdle) << row.what;
+        EXPECT_FALSE(shared->TestFrameFlag(FrameVehicle::kFrameReady)) << row.what;
+        EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kMountAnimation)) << row.what;
+    }
+}
+
+TEST_F(ClientFrameViewTest, DismountingMutesTheFootfallsForTheAnimationABailDoesNot) {
+    GroundFrame* frame = Driven(9360);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    frame->script->seatDurations["pilot_dismount"] = 2.0f;
+    (void)frame->PlayDismountAnimation(InternName("pilot"), 0, false, false, false);
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateDismounting);
+    EXPECT_FALSE(shared->TestFrameFlag(FrameVehicle::kFrameReady));
+    Advance(2249);
+    EXPECT_FALSE(shared->TestFrameFlag(FrameVehicle::kFrameReady));
+    Advance(1);
+    EXPECT_TRUE(shared->TestFrameFlag(FrameVehicle::kFrameReady)) << "event 26 readies the frame";
+
+    // A driver who bails leaves the frame ready at once and its state alone.
+    GroundFrame* bailed = Driven(9361);
+    ASSERT_NE(bailed, nullptr);
+    auto* other = static_cast<FrameVehicle*>(bailed->GetGameObject());
+    bailed->SetFrameState(ClientFrameVehicle::kStateIdle);
+    (void)bailed->PlayDismountAnimation(InternName("pilot"), 0, false, false, true);
+    EXPECT_EQ(bailed->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_TRUE(other->TestFrameFlag(FrameVehicle::kFrameReady));
 }
 
 TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
