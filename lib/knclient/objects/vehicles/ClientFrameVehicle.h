@@ -439,6 +439,16 @@ public:
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
     PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
+    // A frame driven here under imposed throttle keeps contacts of kind 14;
+    // the rest as any vehicle.
+    bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) override;
+    // A frame's stride is slow: every significant touch of a soldier counts,
+    // with no run-over speed, lock-out or mowing report.
+    void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
+                         ClientGameObject& other) override;
+    bool HasRunOverRules() const override { return false; }
+    // Walking into another frame slows this one until the next step.
+    void OnTouchedVehicle(const GameObject& touched) override;
     void AddContactPush(const Vector3d& direction) override { (void)AddContactNormal(direction); }
     void NoteLodestarPlatform() override { MarkGroundContact(); }
     void NotePenetration(float sum) override { RaisePeakContactImpulse(sum); }
@@ -463,6 +473,16 @@ public:
     void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
                          std::array<int32_t, 3>& orientation) const override;
     void SmoothEyePitch(const Vector3d& position, std::array<int32_t, 3>& orientation);
+    // The pitch of the view as the mean of the last samples (degrees in
+    // -180..180; at most movement_camera_smoothing_size kept).
+    void AddViewPitchSample(std::array<int32_t, 3>& orientation);
+    void ClearViewPitchSamples();
+    // A gunner in first person sees from his weapon's
+    // "gunnera_viewpoint_bone", else from the seat's view point on the
+    // posture's root offset; pitch smoothed, raised with the body. With
+    // addSample clear the pitch is the mean already taken this frame.
+    void ComputeGunnerViewpoint(const GameObject& occupant, Vector3d& position,
+                                std::array<int32_t, 3>& orientation, bool addSample);
     // The body rises step by step while the frame turns in place or strafes
     // and sinks again after; the height it is drawn raised by.
     float UpdateBodyElevation();

@@ -607,7 +607,17 @@ public:
     static float TableDamage(const std::array<float, 5>& speeds,
                              const std::array<float, 5>& damages, float value, size_t lo);
     void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position);
-    void OnAvatarContact(const Vector3d& impulse, const Vector3d& point, ClientGameObject& other);
+    // A significant contact with a tracked soldier (or vehicle) while the
+    // vehicle drives here faster than the run-over speed: its record starts
+    // and takes the impulse.
+    virtual void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
+                                 ClientGameObject& other);
+    void RecordAvatarContact(const Vector3d& impulse, ClientGameObject& other);
+    // Whether soldiers are met by the run-over rules: a minimum speed, the
+    // lock-out timer and the mowing report.
+    virtual bool HasRunOverRules() const { return true; }
+    // This vehicle's body touched another vehicle.
+    virtual void OnTouchedVehicle(const GameObject& touched) { (void)touched; }
     void OnVehicleContact(ClientGameObject& other);
     // Whether a record of the object exists; create adds a fresh one,
     // remove takes the found one out.

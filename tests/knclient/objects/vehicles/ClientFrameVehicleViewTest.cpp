@@ -3,6 +3,7 @@
 // the seats' mount and dismount animations, and the flight pack's wings at
 // take-off and landing.
 #include "ClientFrameVehicleGroundSupport.h"
+#include "core/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -28,6 +29,26 @@ protected:
         frame.GetVehicle()->AddChild(avatar, 0);
         return avatar;
     }
+    // A frame with a pilot's and a gunner's seat; the gunner sits on a root
+    // 1 m ahead and 3 m up (2 m up crouched), his seat's view point 0.5 m
+    // to the left.
+    GroundFrame* TwoSeat(uint16_t guid) {
+        if (!twoSeatAdded) {
+            twoSeatAdded = true;
+            objects.AddRecords({{"twoseat",
+                                 {{"type", "framevehicle"},
+                                  {"meshsequence", "tank_mesh"},
+                                  {"water_check_necessary", "false"},
+                                  {"gunner_root_offset_standing", "1 0 3"},
+                                  {"gunner_root_offset_crouched", "1 0 2"},
+                                  {"mountpoint1_name", "pilot"},
+                                  {"mountpoint1_isdriver", "true"},
+                                  {"mountpoint2_name", "gunner"},
+                                  {"mountpoint2_viewpoint", "0 0.5 0"}}}});
+        }
+        return Driven(guid, "twoseat");
+    }
+    bool twoSeatAdded = false;
 };
 
 TEST_F(ClientFrameViewTest, ThePilotsPitchIsTheMeanOfTheLastHundredSteps) {
@@ -98,14 +119,7 @@ TEST_F(ClientFrameViewTest, AStandingDriverMayNotBailAFlyingOneMay) {
 }
 
 TEST_F(ClientFrameViewTest, AMountAnimationHoldsTheMountingStateForItsLengthAndAQuarterSecond) {
-    objects.AddRecords({{"twoseat",
-                         {{"type", "framevehicle"},
-                          {"meshsequence", "tank_mesh"},
-                          {"water_check_necessary", "false"},
-                          {"mountpoint1_name", "pilot"},
-                          {"mountpoint1_isdriver", "true"},
-                          {"mountpoint2_name", "gunner"}}}});
-    GroundFrame* frame = Driven(9340, "twoseat");
+    GroundFrame* frame = TwoSeat(9340);
     ASSERT_NE(frame, nullptr);
     auto* gunner = static_cast<Avatar*>(Make("avatar", 9341));
     ASSERT_NE(gunner, nullptr);
@@ -177,6 +191,52 @@ TEST_F(ClientFrameViewTest, DismountingMutesTheFootfallsForTheAnimationABailDoes
     (void)bailed->PlayDismountAnimation(InternName("pilot"), 0, false, false, true);
     EXPECT_EQ(bailed->GetFrameState(), ClientFrameVehicle::kStateIdle);
     EXPECT_TRUE(other->TestFrameFlag(FrameVehicle::kFrameReady));
+}
+
+TEST_F(ClientFrameViewTest, AGunnerInFirstPersonSeesFromHisRootWithThePitchSmoothed) {
+    GroundFrame* frame = TwoSeat(9370);
+    ASSERT_NE(frame, nullptr);
+    GameObject& shared = *frame->GetGameObject();
+    shared.SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    shared.SetOrientation(0, 455, 4096);
+    auto* gunner = static_cast<Avatar*>(Make("avatar", 9371));
+    ASSERT_NE(gunner, nullptr);
+    gunner->SetActive(true);
+    game->SetPlayerObject(gunner, 0, 0);
+    frame->GetVehicle()->AddChild(gunner, 1);
+    ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerView));
+    gunner->SetViewOrientation(0, 0, 4096);
+
+    // Root turned with the frame, seat view point turned with the gunner.
+    Matrix body, look;
+    body.SetRotation(0, 455, 4096);
+    look.SetRotation(0, 0, 4096);
+    const Vector3d expected = Vector3d(10.0f, 0.0f, 0.0f) +
+                              body.RotateVector(Vector3d(1.0f, 0.0f, 3.0f)) +
+                              look.RotateVector(Vector3d(0.0f, 0.5f, 0.0f));
+    frame->thirdPerson = false;
+    Vector3d position;
+    std::array<int32_t, 3> orientation{};
+    frame->GetChildEyePose(Client(gunner), position, orientation);
+    EXPECT_NEAR(position.x, expected.x, 1e-4f);
+    EXPECT_NEAR(position.y, expected.y, 1e-4f);
+    EXPECT_NEAR(position.z, expected.z, 1e-4f);
+    EXPECT_EQ(orientation, (std::array<int32_t, 3>{0, 455, 0}));
+
+    // The next frame pitches 20°: the view takes the mean, 15°; a second
+    // look within the frame adds no sample.
+    shared.SetOrientation(0, 910, 4096);
+    frame->GetStateBits().Clear(ClientVehicle::kEyePoseCached);
+    frame->GetChildEyePose(Client(gunner), position, orientation);
+    EXPECT_EQ(orientation[1], 683);
+    frame->GetChildEyePose(Client(gunner), position, orientation);
+    EXPECT_EQ(orientation[1], 683);
+    EXPECT_EQ(frame->GetViewPitchSampleCount(), 2u);
+
+    // The third-person camera keeps the seat's own pose.
+    frame->thirdPerson = true;
+    frame->GetChildEyePose(Client(gunner), position, orientation);
+    EXPECT_GT(std::fabs(position.z - expected.z) + std::fabs(position.x - expected.x), 0.5f);
 }
 
 TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
