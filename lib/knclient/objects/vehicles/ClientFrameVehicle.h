@@ -496,6 +496,9 @@ public:
     // without an animation takes the frame's posture at once; dismounting
     // mutes the footfalls (event 26).
     bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat) override;
+    // The player took the pilot's seat: the chase camera keeps to the
+    // frame's distances (a frame never drives out of a pad).
+    void OnLocalPlayerEntered() override;
     bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
                                bool bail) override;
     virtual float GetSeatAnimationDuration(StringRef name) const;

@@ -226,6 +226,14 @@ bool ClientFrameVehicle::RequestBail() {
     return true;
 }
 
+void ClientFrameVehicle::OnLocalPlayerEntered() {
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (player != nullptr && player->GetParent() == GetGameObject()) {
+        ApplyChaseDistances();
+    }
+}
+
 float ClientFrameVehicle::GetSeatAnimationDuration(StringRef name) const {
     engine3d::Engine3d* engine = Engine();
     return engine != nullptr && !mAnimationSystem.IsNull()

@@ -317,6 +317,9 @@ public:
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
+    // The chase camera keeps between the type's mincamdist and maxcamdist
+    // while the player rides; leaving restores the camera's own limits.
+    void ApplyChaseDistances();
     // The vehicle itself destroyed (code 44) or going (code 58): its
     // force-field hit effect and timer end (ClientVehicleDamage.cpp).
     virtual void OnWatchedObjectDestroyed(GameObject* object);

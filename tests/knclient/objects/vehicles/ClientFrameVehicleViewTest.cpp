@@ -4,6 +4,7 @@
 // take-off and landing.
 #include "ClientFrameVehicleGroundSupport.h"
 #include "core/Matrix.h"
+#include "knclient/game/CameraManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -31,7 +32,7 @@ protected:
     }
     // A frame with a pilot's and a gunner's seat; the gunner sits on a root
     // 1 m ahead and 3 m up (2 m up crouched), his seat's view point 0.5 m
-    // to the left.
+    // to the left. Its chase camera keeps 10 to 30 m away.
     GroundFrame* TwoSeat(uint16_t guid) {
         if (!twoSeatAdded) {
             twoSeatAdded = true;
@@ -41,9 +42,12 @@ protected:
                                   {"water_check_necessary", "false"},
                                   {"gunner_root_offset_standing", "1 0 3"},
                                   {"gunner_root_offset_crouched", "1 0 2"},
+                                  {"mincamdist", "10"},
+                                  {"maxcamdist", "30"},
                                   {"mountpoint1_name", "pilot"},
                                   {"mountpoint1_isdriver", "true"},
                                   {"mountpoint2_name", "gunner"},
+                                  {"mountpoint2_isgunner", "true"},
                                   {"mountpoint2_viewpoint", "0 0.5 0"}}}});
         }
         return Driven(guid, "twoseat");
@@ -237,6 +241,27 @@ TEST_F(ClientFrameViewTest, AGunnerInFirstPersonSeesFromHisRootWithThePitchSmoot
     frame->thirdPerson = true;
     frame->GetChildEyePose(Client(gunner), position, orientation);
     EXPECT_GT(std::fabs(position.z - expected.z) + std::fabs(position.x - expected.x), 0.5f);
+}
+
+TEST_F(ClientFrameViewTest, RidingAFrameKeepsTheChaseCameraToItsDistancesUntilLeaving) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    ASSERT_FLOAT_EQ(camera.GetZoom(), 6.5f);
+    uint16_t guid = 9380;
+    for (const uint32_t seat : {0u, 1u}) {
+        GroundFrame* frame = TwoSeat(guid);
+        auto* rider = static_cast<Avatar*>(Make("avatar", static_cast<uint16_t>(guid + 1)));
+        guid = static_cast<uint16_t>(guid + 2);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(rider, nullptr);
+        rider->SetActive(true);
+        game->SetPlayerObject(rider, 0, 0);
+        frame->GetVehicle()->AddChild(rider, seat);
+        EXPECT_FLOAT_EQ(camera.GetZoom(), 10.0f) << "pulled out to the nearest, seat " << seat;
+        frame->GetVehicle()->RemoveChild(rider);
+        EXPECT_FLOAT_EQ(camera.GetZoom(), 6.5f) << "back as it was, seat " << seat;
+    }
+    game->SetCameraManager(nullptr);
 }
 
 TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
