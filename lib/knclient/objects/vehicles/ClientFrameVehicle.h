@@ -51,10 +51,12 @@ struct TimedEvent;
 // (the body's lean to the ground, sliding along obstacles, landing, freeing
 // a pinched frame, the collision box, a remote frame's way to its network
 // position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
-// feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
-// raised body, bailing), ClientFrameVehicleWings.cpp (the flight pack's
-// wings, the attached meshes' animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints
-// that follow the animated skeleton).
+// feet in liquid) and ClientFrameVehicleView.cpp (the pilot's and the
+// gunner's eye pose, the raised body, bailing, the seats' animations and the
+// chase camera), ClientFrameVehicleAim.cpp (the arm weapons' aim),
+// ClientFrameVehicleWings.cpp (the flight pack's wings, the attached meshes'
+// animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints that
+// follow the animated skeleton).
 class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
