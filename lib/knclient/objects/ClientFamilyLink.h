@@ -132,6 +132,7 @@ public:
     int32_t GetVehicleKind(GameObject& vehicle) override;
     bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) override;
     bool IsFrameAirborne(GameObject& vehicle) override;
+    bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) override;
     bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
     Weapon* GetSeatWeapon(GameObject& avatar) override;
     bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) override;

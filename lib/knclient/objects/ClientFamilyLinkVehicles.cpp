@@ -95,6 +95,15 @@ bool ClientFamilyLink::IsFrameAirborne(GameObject& vehicle) {
     return frame != nullptr && frame->IsAirborne();
 }
 
+bool ClientFamilyLink::GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
+    GameObject* parent = controller.GetParent();
+    const auto* frame =
+        parent != nullptr
+            ? dynamic_cast<const ClientFrameVehicle*>(ClientObjectLink::ClientOf(*parent))
+            : nullptr;
+    return frame != nullptr && frame->GetArmTarget(controller, point);
+}
+
 bool ClientFamilyLink::RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {
     ClientVehicle* client = VehicleOf(vehicle);
     return client != nullptr && !client->MayUseEquipmentZone(&avatar);

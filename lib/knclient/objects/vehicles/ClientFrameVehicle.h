@@ -12,13 +12,18 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsOwner.h"
 
+class Avatar;
 class ClientFrameVehicleProperties;
+class ClientVehicleWeaponMountPoint;
+class ClientWeapon;
 class ModelPart;
 class SoundEmitter;
+struct RayTraceHit;
 struct SoundEntry;
 class FrameVehicle;
 class StrideTracker;
 class ThrusterEffectController;
+class VehicleWeaponMountPoint;
 struct TimedEvent;
 
 // The client object of a battle frame: a two-legged vehicle that walks,
@@ -46,10 +51,12 @@ struct TimedEvent;
 // (the body's lean to the ground, sliding along obstacles, landing, freeing
 // a pinched frame, the collision box, a remote frame's way to its network
 // position), ClientFrameVehicleFootfalls.cpp (strides, footfalls and the
-// feet in liquid) and ClientFrameVehicleView.cpp (the pilot's eye pose, the
-// raised body, bailing), ClientFrameVehicleWings.cpp (the flight pack's
-// wings, the attached meshes' animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints
-// that follow the animated skeleton).
+// feet in liquid) and ClientFrameVehicleView.cpp (the pilot's and the
+// gunner's eye pose, the raised body, bailing, the seats' animations and the
+// chase camera), ClientFrameVehicleAim.cpp (the arm weapons' aim),
+// ClientFrameVehicleWings.cpp (the flight pack's wings, the attached meshes'
+// animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints that
+// follow the animated skeleton).
 class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
 public:
     // mFrameBits (the number is the bit).
@@ -434,6 +441,16 @@ public:
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
     PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
+    // A frame driven here under imposed throttle keeps contacts of kind 14;
+    // the rest as any vehicle.
+    bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) override;
+    // A frame's stride is slow: every significant touch of a soldier counts,
+    // with no run-over speed, lock-out or mowing report.
+    void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
+                         ClientGameObject& other) override;
+    bool HasRunOverRules() const override { return false; }
+    // Walking into another frame slows this one until the next step.
+    void OnTouchedVehicle(const GameObject& touched) override;
     void AddContactPush(const Vector3d& direction) override { (void)AddContactNormal(direction); }
     void NoteLodestarPlatform() override { MarkGroundContact(); }
     void NotePenetration(float sum) override { RaisePeakContactImpulse(sum); }
@@ -458,6 +475,16 @@ public:
     void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
                          std::array<int32_t, 3>& orientation) const override;
     void SmoothEyePitch(const Vector3d& position, std::array<int32_t, 3>& orientation);
+    // The pitch of the view as the mean of the last samples (degrees in
+    // -180..180; at most movement_camera_smoothing_size kept).
+    void AddViewPitchSample(std::array<int32_t, 3>& orientation);
+    void ClearViewPitchSamples();
+    // A gunner in first person sees from his weapon's
+    // "gunnera_viewpoint_bone", else from the seat's view point on the
+    // posture's root offset; pitch smoothed, raised with the body. With
+    // addSample clear the pitch is the mean already taken this frame.
+    void ComputeGunnerViewpoint(const GameObject& occupant, Vector3d& position,
+                                std::array<int32_t, 3>& orientation, bool addSample);
     // The body rises step by step while the frame turns in place or strafes
     // and sinks again after; the height it is drawn raised by.
     float UpdateBodyElevation();
@@ -466,6 +493,38 @@ public:
     bool RequestBail() override;
     float GetBodyElevation() const { return mBodyElevation; }
     size_t GetViewPitchSampleCount() const { return mViewPitchSamples.size(); }
+    // Seats: the mount animation holds the frame in the mounting state for
+    // its length and a quarter second more (event 25); one put in place
+    // without an animation takes the frame's posture at once; dismounting
+    // mutes the footfalls (event 26).
+    bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat) override;
+    // The player took the pilot's seat: the chase camera keeps to the
+    // frame's distances (a frame never drives out of a pad).
+    void OnLocalPlayerEntered() override;
+    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
+                               bool bail) override;
+    virtual float GetSeatAnimationDuration(StringRef name) const;
+    // A seat's state word: its mount animation runs (its arm is not aimed),
+    // and the bit cleared with it.
+    static constexpr uint32_t kSeatMountAnimating = 0x2u;
+    static constexpr uint32_t kSeatMountSettling = 0x4u;
+    static constexpr float kSeatAnimationLinger = 0.25f;
+
+    // --- arm weapon aim (ClientFrameVehicleAim.cpp) ---------------------------------------
+    // The arms of the player's seat turn toward what the pilot's sight line
+    // meets (never nearer than 5 m); armed weapons run their fire step.
+    void UpdateWeaponAim(float dt) override;
+    void AimArmWeapon(const VehicleWeaponMountPoint& mount, ClientVehicleWeaponMountPoint& client,
+                      const Avatar& occupant);
+    // The sight line's first hit, the frame itself ignored.
+    virtual bool TraceSight(const Vector3d& start, const Vector3d& end, RayTraceHit& hit) const;
+    // Where a mount's first turning bone is (in the weapon's mesh or the
+    // frame's); the weapon's own position for a mount without one.
+    Vector3d GetArmPivot(const std::vector<int32_t>& bones, const std::vector<int32_t>& meshes,
+                         const ClientWeapon& arm) const;
+    // The point the arms of the controller's seat aim at; false before
+    // they have aimed or for one not seated here.
+    bool GetArmTarget(const GameObject& controller, Vector3d& point) const;
 
     // --- footfalls (ClientFrameVehicleFootfalls.cpp) --------------------------------------
     // Footfall bits of mFrameBits.

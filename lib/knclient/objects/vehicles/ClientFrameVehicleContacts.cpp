@@ -17,12 +17,15 @@
 #include "knclient/sound/SoundRequest.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
 namespace {
 namespace FILE_LOCAL {
 
 constexpr float kUpNormal = 0.7071f;
+// The fixed-model contact a frame under imposed throttle always keeps.
+constexpr int32_t kImposedThrottleKeptKind = 14;
 constexpr float kStrafing = 0.01f;
 constexpr float kStanding = 0.01f;
 constexpr float kThrustReserve = 0.01f;
@@ -156,6 +159,30 @@ void ClientFrameVehicle::OnWorldCollision(int32_t flags, bool significant, const
     if (significant && (flags & kContactImpulse) == 0) {
         mWorldImpulseSum =
             mWorldImpulseSum + Vector3d(std::fabs(i.x), std::fabs(i.y), std::fabs(i.z));
+    }
+}
+
+bool ClientFrameVehicle::OnStaticContact(const Vector3d& position, int32_t kind,
+                                         float penetration) {
+    if (kind == FILE_LOCAL::kImposedThrottleKeptKind && mStateBits.Test(kThrottleForced) &&
+        IsControlledLocally()) {
+        return false;
+    }
+    return PhysicsVehicleRole::OnStaticContact(position, kind, penetration);
+}
+
+void ClientFrameVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
+                                         ClientGameObject& other) {
+    (void)point;
+    if ((mAuxFlags & kAuxCollisionArmed) == 0 || !IsControlledLocally()) {
+        return;
+    }
+    RecordAvatarContact(impulse, other);
+}
+
+void ClientFrameVehicle::OnTouchedVehicle(const GameObject& touched) {
+    if (touched.IsKindOf(ObjectClassId::FrameVehicle)) {
+        mFrameBits.Set(kCollisionSlowed);
     }
 }
 

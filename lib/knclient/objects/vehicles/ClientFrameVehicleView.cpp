@@ -1,19 +1,28 @@
 // What the frame's occupants see and do from inside: the pilot's eye pose,
 // whose pitch is smoothed over the last steps so the cockpit rocks gently,
-// the body raised while the frame turns in place or strafes, and the bail
-// request that a standing driver is refused.
+// the body raised while the frame turns in place or strafes, the bail
+// request that a standing driver is refused, and the seats' mount and
+// dismount animations.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPointProperties.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -37,25 +46,29 @@ void ClientFrameVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d
     // The base keeps one pose a frame; the smoothing runs when it is made.
     const bool fresh = !mStateBits.Test(kEyePoseCached);
     self->GetOccupantEyePose(child, position, orientation);
+    if (mFrameBits.Test(kGunnerView)) {
+        // The player rides as a gunner: in first person he sees from his
+        // weapon; the third-person camera keeps the seat's pose.
+        const GameObject* occupant = child != nullptr ? child->GetGameObject() : nullptr;
+        if (occupant != nullptr && occupant->IsKindOf(ObjectClassId::Avatar) &&
+            !IsThirdPersonView()) {
+            self->ComputeGunnerViewpoint(*occupant, position, orientation, fresh);
+        }
+        return;
+    }
     if (fresh) {
         self->SmoothEyePitch(position, orientation);
     }
     position = position + FILE_LOCAL::Raised(GetGameObject()->GetOrientation(), mBodyElevation);
 }
 
-void ClientFrameVehicle::SmoothEyePitch(const Vector3d& position,
-                                        std::array<int32_t, 3>& orientation) {
-    if (mFrameBits.Test(kCrouched) || mFrameBits.Test(kStandingUp)) {
-        // Neither smoothed nor kept while the posture changes; it starts
-        // again afterwards.
-        mFrameBits.Set(kViewSmoothingReset);
-        return;
-    }
-    if (IsFlying() || mFrameBits.Test(kAirborneLong) || mFrameBits.Test(kViewSmoothingReset)) {
-        mFrameBits.Clear(kViewSmoothingReset);
-        mViewPitchSamples.clear();
-        mViewPitchSum = 0.0;
-    }
+void ClientFrameVehicle::ClearViewPitchSamples() {
+    mFrameBits.Clear(kViewSmoothingReset);
+    mViewPitchSamples.clear();
+    mViewPitchSum = 0.0;
+}
+
+void ClientFrameVehicle::AddViewPitchSample(std::array<int32_t, 3>& orientation) {
     const size_t size =
         mFrameProperties != nullptr ? mFrameProperties->movementCameraSmoothingSize : 100u;
     while (!mViewPitchSamples.empty() && mViewPitchSamples.size() >= size) {
@@ -73,8 +86,88 @@ void ClientFrameVehicle::SmoothEyePitch(const Vector3d& position,
     mViewPitchSum += pitch;
     const double mean = mViewPitchSum / static_cast<double>(mViewPitchSamples.size());
     orientation[1] = static_cast<int32_t>(std::lround(mean * kUnitsPerDegree));
+}
+
+void ClientFrameVehicle::SmoothEyePitch(const Vector3d& position,
+                                        std::array<int32_t, 3>& orientation) {
+    if (mFrameBits.Test(kCrouched) || mFrameBits.Test(kStandingUp)) {
+        // Neither smoothed nor kept while the posture changes; it starts
+        // again afterwards.
+        mFrameBits.Set(kViewSmoothingReset);
+        return;
+    }
+    if (IsFlying() || mFrameBits.Test(kAirborneLong) || mFrameBits.Test(kViewSmoothingReset)) {
+        ClearViewPitchSamples();
+    }
+    AddViewPitchSample(orientation);
     mEyePosition = position;
     mEyeOrientation = orientation;
+}
+
+void ClientFrameVehicle::ComputeGunnerViewpoint(const GameObject& occupant, Vector3d& position,
+                                                std::array<int32_t, 3>& orientation,
+                                                bool addSample) {
+    const GameObject& shared = *GetGameObject();
+    const bool crouched = IsCrouched();
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(&occupant) : nullptr;
+    const auto* avatar = dynamic_cast<const Avatar*>(&occupant);
+    const std::array<int32_t, 3> view =
+        avatar != nullptr ? avatar->GetViewOrientation() : std::array<int32_t, 3>{0, 0, 0};
+
+    // The gunner's weapon may carry the point he sees from.
+    const VehicleWeaponMountPoint* mount =
+        seat != nullptr ? seat->GetFirstWeaponMountPoint() : nullptr;
+    const ClientGameObject* weapon =
+        mount != nullptr && mount->GetWeapon() != nullptr ? Of(mount->GetWeapon()) : nullptr;
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = weapon != nullptr ? weapon->GetMeshSequence(0) : E3DHandle();
+    static const StringRef viewBone = InternName("gunnera_viewpoint_bone");
+    int32_t boneAngles[3] = {0, 0, 0};
+    bool fromBone = false;
+    if (engine != nullptr && !mesh.IsNull() && engine->HasBone(mesh, viewBone)) {
+        const int32_t bone = engine->GetBoneIndex(mesh, viewBone);
+        Vector3d at;
+        if (engine->GetBonePos(mesh, bone, at) && engine->GetBoneRot(mesh, bone, boneAngles)) {
+            position = at;
+            orientation = {boneAngles[0], boneAngles[1] - view[1], boneAngles[2] - view[2]};
+            fromBone = true;
+        }
+    }
+    if (!fromBone) {
+        // The seat's view point turned with the gunner's view, on the root
+        // offset of the posture turned with the frame.
+        Vector3d offset;
+        if (seat != nullptr && seat->GetProperties() != nullptr) {
+            const float* p = seat->GetProperties()->viewPoint;
+            Matrix turn;
+            turn.SetRotation(view.data());
+            offset = turn.RotateVector(Vector3d(p[0], p[1], p[2]));
+        }
+        const float* root = mFrameProperties == nullptr ? nullptr
+                            : crouched                  ? mFrameProperties->gunnerRootOffsetCrouched
+                                       : mFrameProperties->gunnerRootOffsetStanding;
+        Vector3d rootOffset;
+        if (root != nullptr) {
+            Matrix turn;
+            turn.SetRotation(shared.GetOrientation().data());
+            rootOffset = turn.RotateVector(Vector3d(root[0], root[1], root[2]));
+        }
+        position = shared.GetPosition() + rootOffset + offset;
+        orientation = {shared.GetOrientation()[0], shared.GetOrientation()[1], 0};
+    }
+    if (mFrameBits.Test(kViewSmoothingReset) || crouched) {
+        ClearViewPitchSamples();
+    }
+    if (addSample) {
+        AddViewPitchSample(orientation);
+    } else if (!mViewPitchSamples.empty()) {
+        // Asked again within the frame: the mean already taken.
+        orientation[1] = static_cast<int32_t>(std::lround(
+            mViewPitchSum / static_cast<double>(mViewPitchSamples.size()) * kUnitsPerDegree));
+    }
+    position = position + FILE_LOCAL::Raised(shared.GetOrientation(), mBodyElevation);
 }
 
 float ClientFrameVehicle::UpdateBodyElevation() {
@@ -131,4 +224,101 @@ bool ClientFrameVehicle::RequestBail() {
     }
     avatar->RequestBail();
     return true;
+}
+
+void ClientFrameVehicle::OnLocalPlayerEntered() {
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (player != nullptr && player->GetParent() == GetGameObject()) {
+        ApplyChaseDistances();
+    }
+}
+
+float ClientFrameVehicle::GetSeatAnimationDuration(StringRef name) const {
+    engine3d::Engine3d* engine = Engine();
+    return engine != nullptr && !mAnimationSystem.IsNull()
+               ? engine->GetAnimationDuration(mAnimationSystem, name)
+               : 0.0f;
+}
+
+bool ClientFrameVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip,
+                                            int32_t seat) {
+    FrameVehicle* frame = GetFrameVehicle();
+    const VehicleProperties* properties =
+        frame != nullptr ? frame->GetVehicleProperties() : nullptr;
+    const bool driverSeat = properties != nullptr && properties->IsDriverSeat(seat);
+    ReleaseAnimationInfluence();
+    const bool played = ClientVehicle::PlayMountAnimation(seatName, data, skip, seat);
+    if (frame == nullptr) {
+        return played;
+    }
+    if (skip && data == nullptr) {
+        // Put in place without an animation: the frame takes the posture it
+        // is found in.
+        const GameObject* container = frame->GetParent();
+        const bool onPad =
+            container != nullptr && container->IsKindOf(ObjectClassId::VehicleCreationPad);
+        if (onPad || (IsControlledLocally() && driverSeat)) {
+            if (onPad) {
+                CancelFrameEvent(kEventCrouchOver);
+            }
+            SetFrameState(PlayStateAnimation(kStateIdle, 1.0f) ? kStateIdle : kStateNone);
+            if (!onPad) {
+                frame->SetFrameFlag(false);
+            }
+        } else if (!IsControlledLocally()) {
+            if (IsCrouched()) {
+                SettleCrouched();
+            } else {
+                StandUp(true);
+            }
+        }
+        return played;
+    }
+    // The seat's own mount animation runs; the frame waits in the mounting
+    // state for its length and a little more.
+    SetFrameState(kStateMounting);
+    VehicleAvatarMountPoint* mountPoint = frame->GetMountPoint(seat);
+    const ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(mountPoint);
+    const std::string name = MountAnimationName(seatName.IsNull() ? "" : seatName.c_str(),
+                                                client != nullptr ? client->GetMountVariant() : 0);
+    (void)StartTimedEvent(kEventMountOver,
+                          GetSeatAnimationDuration(InternName(name.c_str())) + kSeatAnimationLinger,
+                          seat);
+    mFrameBits.Set(kMountAnimation);
+    // The player's own arm weapon in a gunner seat waits for the animation.
+    const GameObject* occupant = frame->GetSeatOccupant(seat);
+    if (!driverSeat && mountPoint != nullptr && occupant != nullptr &&
+        occupant->TestFlag(GameObject::kFlagPlayerObject)) {
+        mountPoint->mFlags = (mountPoint->mFlags | kSeatMountAnimating) & ~kSeatMountSettling;
+    }
+    return played;
+}
+
+bool ClientFrameVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool death,
+                                               bool skip, bool bail) {
+    ReleaseAnimationInfluence();
+    const bool played = ClientVehicle::PlayDismountAnimation(seatName, seat, death, skip, bail);
+    FrameVehicle* frame = GetFrameVehicle();
+    if (frame == nullptr) {
+        return played;
+    }
+    const VehicleProperties* properties = frame->GetVehicleProperties();
+    const bool driverSeat = properties != nullptr && properties->IsDriverSeat(seat);
+    if (skip || death || bail) {
+        if (IsControlledLocally() && driverSeat) {
+            frame->SetFrameFlag(true);
+        }
+        return played;
+    }
+    SetFrameState(kStateDismounting);
+    const ClientVehicleAvatarMountPoint* client =
+        ClientVehicleAvatarMountPoint::Of(frame->GetMountPoint(seat));
+    const std::string name =
+        DismountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), false, false,
+                              client != nullptr ? client->GetDismountVariant() : 0, 0, nullptr);
+    (void)StartTimedEvent(kEventFootfallMute,
+                          GetSeatAnimationDuration(InternName(name.c_str())) + kSeatAnimationLinger,
+                          0);
+    return played;
 }

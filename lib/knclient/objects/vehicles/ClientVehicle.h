@@ -317,6 +317,9 @@ public:
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
+    // The chase camera keeps between the type's mincamdist and maxcamdist
+    // while the player rides; leaving restores the camera's own limits.
+    void ApplyChaseDistances();
     // The vehicle itself destroyed (code 44) or going (code 58): its
     // force-field hit effect and timer end (ClientVehicleDamage.cpp).
     virtual void OnWatchedObjectDestroyed(GameObject* object);
@@ -390,8 +393,9 @@ public:
     static std::string DismountAnimationName(const std::string& seat, bool death, bool bail,
                                              int32_t variant, int32_t deathAnimations,
                                              const std::function<int32_t(int32_t)>& pick);
-    bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat);
-    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip, bool bail);
+    virtual bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat);
+    virtual bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
+                                       bool bail);
     VehicleAvatarMountPoint* GetOccupantSeat(const ClientGameObject& occupant) const;
     // The soldier's seating tells the vehicle once he sits (the occupants'
     // handling fills these); a seat low enough to leave uses the seat's
@@ -459,7 +463,7 @@ public:
     // their mounts, then each turret stepped toward its target within its
     // arcs at its tracking speed; code 190 when any turned.
     virtual void UpdateTurrets(float dt);
-    void UpdateWeaponAim(float dt);
+    virtual void UpdateWeaponAim(float dt);
     // The turn from one angle to another in -8192..8191 (16384 a turn).
     static int32_t AngleDifference(int32_t from, int32_t to);
     // A relative angle above 8192 counts from the other side.
@@ -606,7 +610,17 @@ public:
     static float TableDamage(const std::array<float, 5>& speeds,
                              const std::array<float, 5>& damages, float value, size_t lo);
     void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position);
-    void OnAvatarContact(const Vector3d& impulse, const Vector3d& point, ClientGameObject& other);
+    // A significant contact with a tracked soldier (or vehicle) while the
+    // vehicle drives here faster than the run-over speed: its record starts
+    // and takes the impulse.
+    virtual void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
+                                 ClientGameObject& other);
+    void RecordAvatarContact(const Vector3d& impulse, ClientGameObject& other);
+    // Whether soldiers are met by the run-over rules: a minimum speed, the
+    // lock-out timer and the mowing report.
+    virtual bool HasRunOverRules() const { return true; }
+    // This vehicle's body touched another vehicle.
+    virtual void OnTouchedVehicle(const GameObject& touched) { (void)touched; }
     void OnVehicleContact(ClientGameObject& other);
     // Whether a record of the object exists; create adds a fresh one,
     // remove takes the found one out.

@@ -204,6 +204,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
         return;
     }
     if (vehicle) {
+        OnTouchedVehicle(touched);
         auto* otherVehicle = dynamic_cast<ClientVehicle*>(&other);
         if (otherVehicle != nullptr && IsControlledLocally()) {
             otherVehicle->OnVehicleContact(*this);
@@ -222,7 +223,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
                 (void)game->AddDrivenVehicle(&touched);
             }
         }
-    } else if (mForwardSpeed < kRunOverSpeed) {
+    } else if (HasRunOverRules() && mForwardSpeed < kRunOverSpeed) {
         return;
     }
     const bool known = FindAvatarContact(touched.GetGuid(), true, false);
@@ -232,7 +233,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
     AddCollisionImpulse(impulse, normal, point, false);
     if (significant) {
         AddObjectImpulse(impulse);
-        if (avatar && !known) {
+        if (avatar && !known && HasRunOverRules()) {
             StartTimedEvent(kEventLockOut16, kContactAge);
             OnAvatarMowed(touched);
         }
@@ -445,6 +446,12 @@ void ClientVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d& poi
         self.GetVelocity().Length() < kImpactSpeed) {
         return;
     }
+    RecordAvatarContact(impulse, other);
+}
+
+void ClientVehicle::RecordAvatarContact(const Vector3d& impulse, ClientGameObject& other) {
+    using namespace FILE_LOCAL;
+    const GameObject& self = *GetGameObject();
     const uint16_t guid = other.GetGameObject()->GetGuid();
     for (ObjectContactRecord& record : mAvatarContacts) {
         if (record.otherGuid != guid) {

@@ -8,6 +8,7 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
@@ -101,6 +102,9 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
         if (local && objects != nullptr) {
             (void)objects->AddCodeObserver(this, Game_CameraModeChanged);
         }
+        if (local && !driver && vehicle != nullptr && vehicle->IsChildInUsableSeat(child)) {
+            ApplyChaseDistances();
+        }
         mStateBits.Set(kRefreshPending);
         AnnounceOccupant(*child, slot, "@vehicle_enter_avatar", "@vehicle_enter_avatar_self");
         if (driver) {
@@ -130,6 +134,16 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     shared.SetPosition(shared.GetPosition());
 }
 
+void ClientVehicle::ApplyChaseDistances() {
+    KorvaneGame* game = Session();
+    CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
+    if (camera == nullptr || mVehicleProperties == nullptr) {
+        return;
+    }
+    camera->SetMinZoom(mVehicleProperties->minCamDist);
+    camera->SetMaxZoom(mVehicleProperties->maxCamDist);
+}
+
 void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
     using namespace FILE_LOCAL;
     ClientGameObject::OnChildRemoved(child, slot);
@@ -152,6 +166,9 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             }
             mVehicleFlags.Clear(kLooksOutFromInside);
             mVehicleFlags.Clear(kBombCamera);
+            if (game != nullptr && game->GetCameraManager() != nullptr) {
+                game->GetCameraManager()->ResetZoom();
+            }
         }
         if (ClientGameObject* occupant = Of(child)) {
             occupant->SetTranslucent(false);

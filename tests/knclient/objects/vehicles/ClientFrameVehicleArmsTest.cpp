@@ -1,14 +1,21 @@
 // The pilot arms and disarms the frame's arm weapons by the weapon actions:
-// the server hears each change, the last armed weapon stays armed.
+// the server hears each change, the last armed weapon stays armed. The arms
+// aim where the pilot's sight line meets something, never nearer than 5 m,
+// and shots fired from the pilot's seat take that point.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientFrameVehicleTestSupport.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -78,9 +85,35 @@ protected:
         return out;
     }
 
+    ClientWeapon* Arm(size_t i) const {
+        return dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapons[i]));
+    }
+    ClientVehicleWeaponMountPoint* Mount(ScriptedFrame& frame, int32_t n) const {
+        return ClientVehicleWeaponMountPoint::Of(frame.GetVehicle()->GetWeaponMountPoint(n));
+    }
+    // The armed frame with the pilot's eye 2 m up looking along +x, its
+    // sight line scripted, and each arm turning about a point 1 m left of
+    // and 1 m below the eye.
+    ScriptedFrame* MakeAiming(uint16_t guid) {
+        ScriptedFrame* frame = MakeArmed(guid, {true, false, false}, true);
+        if (frame == nullptr) {
+            return nullptr;
+        }
+        frame->script->sightScripted = true;
+        frame->SetEyePose(Vector3d(0.0f, 0.0f, 2.0f), {0, 0, 0});
+        for (Weapon* weapon : weapons) {
+            weapon->SetPosition(Vector3d(0.0f, 1.0f, 1.0f));
+        }
+        return frame;
+    }
+
     avatartest::UpstreamCapture upstream{host};
     std::vector<Weapon*> weapons;
 };
+
+int32_t Units(double radians) {
+    return static_cast<int32_t>(std::lround(radians * 2607.5945)) & 16383;
+}
 
 TEST_F(ClientFrameArmsTest, TheWeaponActionsArmAndDisarmKeepingTheLastArmed) {
     const struct {
@@ -118,6 +151,117 @@ TEST_F(ClientFrameArmsTest, TheWeaponActionsArmAndDisarmKeepingTheLastArmed) {
         EXPECT_EQ(CountChat("@CantDeactivateVehicleWeapon") - refusedBefore, row.refusals)
             << row.what;
     }
+}
+
+TEST_F(ClientFrameArmsTest, TheArmsAimWhereThePilotLooksNeverNearerThanFiveMetres) {
+    const struct {
+        const char* what;
+        bool hit;
+        Vector3d at;
+        uint32_t object;
+        Vector3d target;  // x < 0: the end of the weapon's range
+    } rows[] = {
+        {"a wall 3 m ahead", true, {3.0f, 0.0f, 2.0f}, 0, {5.0f, 0.0f, 2.0f}},
+        {"a wall 20 m ahead", true, {20.0f, 0.0f, 2.0f}, 0, {20.0f, 0.0f, 2.0f}},
+        {"a hit at the eye itself", true, {0.0f, 0.0f, 2.0f}, 0, {5.0f, 0.0f, 2.0f}},
+        {"a soldier 30 m ahead", true, {30.0f, 0.0f, 2.0f}, 77, {30.0f, 0.0f, 2.0f}},
+        {"nothing in range", false, {}, 0, {-1.0f, 0.0f, 2.0f}},
+    };
+    uint16_t guid = 300;
+    for (const auto& row : rows) {
+        ScriptedFrame* frame = MakeAiming(guid);
+        guid = static_cast<uint16_t>(guid + 10);
+        ASSERT_NE(frame, nullptr) << row.what;
+        frame->script->sight = row.hit ? objtest::ScriptedEngine::MakeHit(
+                                             row.at, Vector3d(-1.0f, 0.0f, 0.0f), row.object)
+                                       : RayTraceHit();
+        frame->UpdateWeaponAim(1.0f / 60.0f);
+
+        const float range = Arm(0)->GetMaxRange();
+        // One sight line for each arm, as far as its own weapon reaches.
+        ASSERT_EQ(frame->script->sightLines.size(), weapons.size()) << row.what;
+        EXPECT_NEAR(frame->script->sightLines[0].second.x, range, 1e-3f) << row.what;
+        const Vector3d target = row.target.x < 0.0f ? Vector3d(range, 0.0f, 2.0f) : row.target;
+        for (size_t i = 0; i < weapons.size(); ++i) {
+            ASSERT_TRUE(Arm(i)->TestWeaponFlag(ClientWeapon::kTrackedPoint)) << row.what << i;
+            const Vector3d t = Arm(i)->GetTrackedPoint();
+            EXPECT_NEAR(t.x, target.x, 1e-3f) << row.what << i;
+            EXPECT_NEAR(t.y, target.y, 1e-3f) << row.what << i;
+            EXPECT_NEAR(t.z, target.z, 1e-3f) << row.what << i;
+            EXPECT_EQ(Arm(i)->GetTrackedPointValue(), row.object) << row.what << i;
+        }
+        // The arm turns about its own point toward the target: yaw from the
+        // horizontal offset, pitch down positive.
+        const double dx = target.x, dy = target.y - 1.0, dz = 1.0 - target.z;
+        const std::array<int32_t, 3> expected = {0, Units(std::atan2(dz, std::hypot(dx, dy))),
+                                                 Units(std::atan2(dy, dx))};
+        EXPECT_EQ(Mount(*frame, 1)->targetAngles, expected) << row.what;
+    }
+}
+
+TEST_F(ClientFrameArmsTest, TheSightLineFollowsTheViewAndTheArmsTurnAgainstTheEye) {
+    ScriptedFrame* frame = MakeAiming(400);
+    ASSERT_NE(frame, nullptr);
+    // The pilot looks a quarter turn left of an eye already turned 45°.
+    static_cast<Avatar*>(game->GetPlayerAvatar())->SetViewOrientation(0, 0, 4096);
+    frame->SetEyePose(Vector3d(0.0f, 0.0f, 2.0f), {0, 0, 2048});
+    frame->script->sight = objtest::ScriptedEngine::MakeHit(Vector3d(-10.0f, 10.0f, 2.0f),
+                                                            Vector3d(1.0f, -1.0f, 0.0f));
+    frame->UpdateWeaponAim(1.0f / 60.0f);
+    ASSERT_EQ(frame->script->sightLines.size(), weapons.size());
+    const Vector3d end = frame->script->sightLines[0].second;
+    const float range = Arm(0)->GetMaxRange();
+    EXPECT_NEAR(end.x, -range * 0.70710677f, range * 1e-4f);
+    EXPECT_NEAR(end.y, range * 0.70710677f, range * 1e-4f);
+    // Targets are the arm's angles less the eye's.
+    const int32_t yaw = Units(std::atan2(10.0 - 1.0, -10.0));
+    const int32_t pitch = Units(std::atan2(1.0 - 2.0, std::hypot(-10.0, 9.0)));
+    const std::array<int32_t, 3> expected = {0, pitch, (yaw - 2048) & 16383};
+    EXPECT_EQ(Mount(*frame, 1)->targetAngles, expected);
+}
+
+TEST_F(ClientFrameArmsTest, ASeatInItsMountAnimationDoesNotAimAndAnEmptyMountCentres) {
+    ScriptedFrame* frame = MakeAiming(420);
+    ASSERT_NE(frame, nullptr);
+    frame->script->sight =
+        objtest::ScriptedEngine::MakeHit(Vector3d(30.0f, 0.0f, 2.0f), Vector3d(-1.0f, 0.0f, 0.0f));
+    Mount(*frame, 1)->targetAngles = {1, 2, 3};
+    VehicleAvatarMountPoint* seat = frame->GetVehicle()->GetMountPoint(0);
+    ASSERT_NE(seat, nullptr);
+    seat->mFlags |= ClientFrameVehicle::kSeatMountAnimating;
+    frame->UpdateWeaponAim(1.0f / 60.0f);
+    EXPECT_TRUE(frame->script->sightLines.empty());
+    EXPECT_FALSE(Arm(0)->TestWeaponFlag(ClientWeapon::kTrackedPoint));
+    EXPECT_EQ(Mount(*frame, 1)->targetAngles, (std::array<int32_t, 3>{1, 2, 3}));
+
+    // Nobody in the seat: the arms point straight ahead.
+    ScriptedFrame* empty = MakeArmed(440, {true, false, false}, false);
+    ASSERT_NE(empty, nullptr);
+    empty->script->sightScripted = true;
+    Mount(*empty, 2)->targetAngles = {5, 6, 7};
+    empty->UpdateWeaponAim(1.0f / 60.0f);
+    EXPECT_TRUE(empty->script->sightLines.empty());
+    EXPECT_EQ(Mount(*empty, 2)->targetAngles, (std::array<int32_t, 3>{0, 0, 0}));
+}
+
+TEST_F(ClientFrameArmsTest, ShotsFromThePilotsSeatTakeTheArmsAimPoint) {
+    ScriptedFrame* frame = MakeAiming(460);
+    ASSERT_NE(frame, nullptr);
+    GameObject* pilot = game->GetPlayerAvatar();
+    ASSERT_NE(pilot, nullptr);
+    ClientFamilyLink link;
+    Vector3d point;
+    EXPECT_FALSE(link.GetBattleFrameTarget(*pilot, point)) << "before the arms have aimed";
+    frame->script->sight =
+        objtest::ScriptedEngine::MakeHit(Vector3d(3.0f, 0.0f, 2.0f), Vector3d(-1.0f, 0.0f, 0.0f));
+    frame->UpdateWeaponAim(1.0f / 60.0f);
+    ASSERT_TRUE(link.GetBattleFrameTarget(*pilot, point));
+    EXPECT_NEAR(point.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(point.z, 2.0f, 1e-4f);
+    // A soldier on foot sits in no frame.
+    auto* walker = static_cast<Avatar*>(Make("avatar", 470));
+    ASSERT_NE(walker, nullptr);
+    EXPECT_FALSE(link.GetBattleFrameTarget(*walker, point));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the walk and flight model, and the movement steps on a physics instance
 // that records what it was handed.
 #include "ClientFrameVehicleTestSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
 
 namespace frametest {
 
@@ -594,6 +595,42 @@ TEST_F(ClientFrameVehicleTest, TheNetworkMotionOrderBecomesTheRemoteTargetWithou
     frame->WalkStepRemote(0.1f, false);
     EXPECT_GT(frame->GetGameObject()->GetPosition().x, 0.0f);
     EXPECT_EQ(frame->GetGameObject()->GetPosition().z, 5.0f);
+}
+
+TEST_F(ClientFrameVehicleTest, AFrameTracksEverySoldierItTouchesAndIsSlowedByAnotherFrame) {
+    ScriptedFrame* frame = MakeDriven("strider", 120);
+    ASSERT_NE(frame, nullptr);
+    auto* pilot = static_cast<Avatar*>(Make("avatar", 121));
+    ASSERT_NE(pilot, nullptr);
+    pilot->SetActive(true);
+    game->SetPlayerObject(pilot, 0, 0);
+    frame->GetVehicle()->AddChild(pilot, 0);
+    Advance(3000);
+    ASSERT_NE(frame->GetAuxFlags() & ClientVehicle::kAuxCollisionArmed, 0u);
+
+    // Standing still, where a wheeled vehicle would only brush him.
+    auto* soldier = static_cast<Avatar*>(Make("avatar", 122, Vector3d(3.0f, 0.0f, 0.0f)));
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetActive(true);
+    frame->SetForwardSpeed(0.0f);
+    frame->OnObjectCollision(*Client(soldier), true, Vector3d(-5000.0f, 0.0f, 0.0f),
+                             Vector3d(-1.0f, 0.0f, 0.0f), Vector3d(2.0f, 0.0f, 0.0f));
+    ASSERT_EQ(frame->GetAvatarContacts().size(), 1u);
+    EXPECT_TRUE(frame->GetAvatarContacts()[0].touched);
+    EXPECT_TRUE(frame->GetAvatarContacts()[0].tracker.started);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kCollisionSlowed));
+
+    // Another frame slows it; a plain vehicle does not.
+    ScriptedFrame* other = MakeFrame("strider", 123, Vector3d(5.0f, 0.0f, 0.0f));
+    GameObject* tank = Make("tank", 124, Vector3d(-5.0f, 0.0f, 0.0f));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(tank, nullptr);
+    frame->OnObjectCollision(*Client(tank), true, Vector3d(100.0f, 0.0f, 0.0f),
+                             Vector3d(1.0f, 0.0f, 0.0f), Vector3d(-2.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kCollisionSlowed));
+    frame->OnObjectCollision(*other, true, Vector3d(-100.0f, 0.0f, 0.0f),
+                             Vector3d(-1.0f, 0.0f, 0.0f), Vector3d(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kCollisionSlowed));
 }
 
 }  // namespace frametest

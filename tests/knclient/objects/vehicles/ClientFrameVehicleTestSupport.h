@@ -25,6 +25,7 @@
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/world/WaterMap.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "packwriter/PackWriter.h"
 #include "worldwriter/WorldWriter.h"
@@ -137,6 +138,28 @@ public:
         normal = Vector3d(0.0f, 0.0f, 1.0f);
         return true;
     }
+    // Once `script->sightScripted`, the pilot's sight line meets `sight` (nothing
+    // when it has no hit) and each line traced is kept.
+    bool TraceSight(const Vector3d& start, const Vector3d& end, RayTraceHit& hit) const override {
+        if (!script->sightScripted) {
+            return ClientFrameVehicle::TraceSight(start, end, hit);
+        }
+        script->sightLines.push_back({start, end});
+        hit = script->sight;
+        return script->sight.hit;
+    }
+    void SetEyePose(const Vector3d& position, const std::array<int32_t, 3>& orientation) {
+        mEyePosition = position;
+        mEyeOrientation = orientation;
+    }
+    // The seats' animation lengths by name, while scripted.
+    float GetSeatAnimationDuration(StringRef name) const override {
+        if (!scripted) {
+            return ClientFrameVehicle::GetSeatAnimationDuration(name);
+        }
+        const auto it = script->seatDurations.find(name.c_str());
+        return it != script->seatDurations.end() ? it->second : 0.0f;
+    }
     // An animation system handle for SetUpAnimations (never used by the
     // engine while scripted).
     void GiveAnimationSystem(E3DHandle system) { mAnimationSystem = system; }
@@ -154,6 +177,15 @@ public:
     std::vector<std::pair<int32_t, float>> plays;
     std::vector<float> speedFactors;
     float speed = 1.0f;
+    // The sight line and the seats' animations as scripted (kept apart: the
+    // frame must still fit its pool block).
+    struct Script {
+        bool sightScripted = false;
+        RayTraceHit sight;
+        std::vector<std::pair<Vector3d, Vector3d>> sightLines;
+        std::map<std::string, float> seatDurations;
+    };
+    std::unique_ptr<Script> script = std::make_unique<Script>();
 };
 
 inline std::vector<gametest::ObjectRecord> FrameRecords() {
