@@ -332,6 +332,11 @@ public:
         (void)avatar;
         return false;
     }
+    // The vehicle's record lets its occupants toggle an external view.
+    virtual bool AllowsExternalView(GameObject& vehicle) {
+        (void)vehicle;
+        return true;
+    }
     // Whether the avatar's implant in the slot may be activated now; a
     // refusal's text goes to the reason.  Without a client avatar: the
     // shared avatar's own test.

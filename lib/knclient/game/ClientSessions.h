@@ -71,6 +71,15 @@ public:
     bool IsThirdPersonCamera() const override;
     void ToggleCameraView() override;
     void SwitchOffViewImplant() override;
+    // What the UI module's observer of the player follows and sets: the
+    // game session's objects and player, the view's camera, the client
+    // vehicle's record.
+    GameObjectManager* GetObjectManager() const override;
+    GameObject* GetPlayerObject() const override;
+    void SetCameraMode(int32_t mode) override;
+    void SetCameraDistances(float distance) override;
+    void RestoreCameraDistances() override;
+    bool AllowsExternalView(GameObject& vehicle) const override;
 
     KorvaneComm& GetWorld() { return *mWorld; }
     GameView& GetView() { return mView; }

@@ -1,5 +1,6 @@
-// What the UI module's key commands ask of the game: escape's steps on the
-// player avatar, the quick slots and banks, and the camera's view.
+// What the UI module's key commands and its observer of the player ask of the
+// game: escape's steps on the player avatar, the quick slots and banks, the
+// camera's view, mode and distances, the player and the vehicles' records.
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/GameHudHost.h"
@@ -90,4 +91,34 @@ void ClientSessions::SwitchOffViewImplant() {
             mWorld->SendAvatarImplant(slot);
         }
     }
+}
+
+GameObjectManager* ClientSessions::GetObjectManager() const {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetObjectManager() : nullptr;
+}
+
+GameObject* ClientSessions::GetPlayerObject() const {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetPlayerObject() : nullptr;
+}
+
+void ClientSessions::SetCameraMode(int32_t mode) {
+    (void)mView.GetCamera().SetMode(mode);
+}
+
+void ClientSessions::SetCameraDistances(float distance) {
+    CameraManager& camera = mView.GetCamera();
+    camera.SetMinZoom(distance);
+    camera.SetMaxZoom(distance);
+}
+
+void ClientSessions::RestoreCameraDistances() {
+    mView.GetCamera().ResetZoom();
+}
+
+bool ClientSessions::AllowsExternalView(GameObject& vehicle) const {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
+    return objects == nullptr || objects->AllowsExternalView(vehicle);
 }

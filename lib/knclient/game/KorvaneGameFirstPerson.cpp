@@ -4,6 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 
@@ -78,7 +79,9 @@ void KorvaneGame::DrawFirstPerson(const Vector3d& eye, float dt) {
     Vector3d camera = eye;
     std::array<int32_t, 3> angles{};
     const bool posed = mClientObjects != nullptr && mClientObjects->GetCameraPose(camera, angles);
-    if (posed && !mClientObjects->IsViewExternal()) {
+    // Over the overhead map the arms only go on moving, as from outside.
+    const bool mapShown = mHud != nullptr && mHud->IsOverheadMapOpen();
+    if (posed && !mClientObjects->IsViewExternal() && !mapShown) {
         mFirstPerson->Render(camera, eye, angles, dt);
     } else {
         mFirstPerson->Hide(dt);

@@ -195,6 +195,11 @@ bool ClientFamilyLink::ResetZoomForEscape(GameObject& avatar) {
     return false;
 }
 
+bool ClientFamilyLink::AllowsExternalView(GameObject& vehicle) {
+    const auto* client = dynamic_cast<const ClientVehicle*>(ClientOf(vehicle));
+    return client == nullptr || client->AllowsExternalView();
+}
+
 void ClientFamilyLink::Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         client->UseTarget(target, flag, item);

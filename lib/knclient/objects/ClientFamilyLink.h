@@ -30,6 +30,7 @@ public:
     // A driver's controller axes reach his vehicle.
     bool SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) override;
     bool ResetZoomForEscape(GameObject& avatar) override;
+    bool AllowsExternalView(GameObject& vehicle) override;
     void RequestDismount(GameObject& avatar) override;
     // The player's use of an object, with an item or plainly.
     void Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) override;

@@ -58,6 +58,8 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
 }
 
 KorvaneUI::~KorvaneUI() {
+    // The sessions' object manager may outlive the module.
+    StopFollowingPlayerObject();
     mSessions.reset();
     // The screens go in their order, then the HUD and the windows; the
     // registry only points at them.

@@ -13,6 +13,7 @@
 #include "knclient/ui/KNUIModule.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knclient/ui/KorvaneUIScreens.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIRef.h"
 
 class CFontManager;
@@ -34,6 +35,9 @@ namespace engine3d {
 class MyThunk;
 }
 class KeyMapManager;
+class GameObject;
+class GameObjectManager;
+class GameObjectMessage;
 class UIButton;
 class UIText;
 class UIWidget;
@@ -183,6 +187,20 @@ public:
     // Third person was asked for: an active implant of kind 3 is switched
     // off at the world server.
     virtual void SwitchOffViewImplant() {}
+
+    // What the module's observer of the player follows and sets: the game
+    // session's object manager and player object; the camera's mode, its two
+    // external-view distances (and their restoration to the defaults); the
+    // vehicle record's permission to toggle an external view.
+    virtual GameObjectManager* GetObjectManager() const { return nullptr; }
+    virtual GameObject* GetPlayerObject() const { return nullptr; }
+    virtual void SetCameraMode(int32_t mode) { (void)mode; }
+    virtual void SetCameraDistances(float distance) { (void)distance; }
+    virtual void RestoreCameraDistances() {}
+    virtual bool AllowsExternalView(GameObject& vehicle) const {
+        (void)vehicle;
+        return true;
+    }
 };
 
 // The slots through which the libraries above this one make the module's
@@ -216,7 +234,10 @@ struct KorvaneUICreators {
 // session, the key handlers that feed the key maps, and the owner of the
 // sessions.  This is its least form: the front-end screens and the HUD
 // attach to it later.
-class KorvaneUI : public KNUIModule, public InputInterface, public KeyMapHost {
+class KorvaneUI : public KNUIModule,
+                  public InputInterface,
+                  public KeyMapHost,
+                  public GameObjectObserver {
 public:
     // Control modes, for the joystick settings.
     static constexpr int32_t kControlGround = 0;
@@ -601,6 +622,16 @@ public:
     bool IsThirdPersonLocked() const { return mThirdPersonLock; }
     void SetThirdPersonLock(bool on) { mThirdPersonLock = on; }
 
+    // ---- The observer of the player (KorvaneUIPlayerObserver.cpp) ----
+    // Once a frame: follows the sessions' object manager for the player
+    // changes (code 0 of every object); the player avatar is watched for
+    // its parent (55), its end (44), charging (176), imprinting (101) and
+    // implant state (140), which the camera follows.
+    void FollowPlayerObject();
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    void OnMessage(GameObjectMessage* message);
+    GameObject* GetObservedAvatar() const { return mPlayerAvatar; }
+
 private:
     void RunFrame(uint32_t now, float dt, bool replayLoaded);
     void ComputeInputModes();
@@ -640,6 +671,9 @@ private:
     bool RunWindowCommand(int32_t action, bool busy);
     void RunChatCommand(int32_t action);
     void ToggleThirdPersonCamera();
+    void StopFollowingPlayerObject();
+    void WatchPlayerAvatar(GameObject* avatar, bool on);
+    void OnPlayerObjectChanged(GameObject* object);
     static uint16_t ReadKeyMapModifiers();
     UIPage* FindDialogsPage() const;
     bool ShowDialogCopy(UIWidget& dialog);
@@ -661,6 +695,10 @@ private:
     bool mThirdPersonRequest = false;
     bool mThirdPersonLock = false;
     int32_t mControlMode = -1;
+    // The object manager followed for the player changes, and the player
+    // avatar watched in it.
+    GameObjectManager* mFollowedObjects = nullptr;
+    GameObject* mPlayerAvatar = nullptr;
     uint32_t mLastInputTime = 0;
     bool mIdle = false;
     uint32_t mIdleTimeout = kDefaultIdleTimeout;

@@ -144,6 +144,9 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
     if (mSessions) {
         mSessions->Pump(now);
     }
+    // A game session's object manager made or replaced by now is followed
+    // for the player's changes.
+    FollowPlayerObject();
     if (mGameKeyboard) {
         keys.BeginFrame();
         OfferFreeCameraKeys(keys);

@@ -477,6 +477,15 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 4);
     EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 1);
     EXPECT_FALSE(game->GetFirstPerson()->IsDrawn());
+    // Over the overhead map likewise.
+    client.external = false;
+    crosshairHud.mapOpen = true;
+    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 4);
+    EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 2);
+    crosshairHud.mapOpen = false;
+    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 5);
 }
 
 TEST_F(KorvaneGameAimTest, AHolsterEndsInBareArmsAtTheNextFrame) {

@@ -17,6 +17,9 @@
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/support/RecordingCanvas.h"
+#include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UIText.h"
 
 namespace hudtest {
 namespace {
@@ -132,6 +135,46 @@ TEST_F(AvatarViewerFavoritesTest, TheWorldsFavouriteLinesReachThePlayersListsThr
     for (int32_t i = 1; i < 5; ++i) {
         EXPECT_EQ(Read(Vehicles(), i, "isEmpty"), u"true") << i;
     }
+}
+
+// The character window's soldier page lists the three sources: each list box
+// takes its shared source by path, and a saved loadout's row shows its slot
+// and name.
+TEST_F(AvatarViewerFavoritesTest, TheCharacterWindowShowsTheThreeLists) {
+    const struct {
+        const char* listbox;
+        UIDataSource* rows;
+    } lists[] = {
+        {"CharacterPane.SoldierPage.Favorites.InventoryFavoritesListbox", Equipment()},
+        {"CharacterPane.SoldierPage.Favorites.VehicleFavoritesListbox", Vehicles()},
+        {"CharacterPane.SoldierPage.Favorites.BFMFavoritesListbox", Frames()},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.listbox);
+        const auto* box = static_cast<UIListbox*>(
+            hudPage->GetObjectFromPathTyped(list.listbox, UITypeId::Listbox));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(list.rows, nullptr);
+        EXPECT_EQ(box->GetDataSource(), list.rows);
+    }
+    ASSERT_TRUE(player->SetInventoryFavorite(0, u"Scout", "", 1, 0));
+    auto* box = static_cast<UIListbox*>(hudPage->GetObjectFromPathTyped(
+        "CharacterPane.SoldierPage.Favorites.InventoryFavoritesListbox", UITypeId::Listbox));
+    ASSERT_NE(box, nullptr);
+    uitest::RecordingCanvas canvas;
+    box->Render(canvas);
+    const auto* widgets = box->GetItemWidget(Equipment()->GetChildByIndex(0), false);
+    ASSERT_NE(widgets, nullptr);
+    std::u16string shown;
+    for (const auto& widget : *widgets) {
+        if (widget->IsA(UITypeId::Text)) {
+            // The template's body text keeps the markup's line end.
+            std::u16string text = static_cast<const UIText*>(widget.Get())->GetText();
+            text.erase(text.find_last_not_of(u"\r\n") + 1);
+            shown += text + u"|";
+        }
+    }
+    EXPECT_EQ(shown, u"Slot 1|Scout|");
 }
 
 }  // namespace

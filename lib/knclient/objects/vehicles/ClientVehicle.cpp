@@ -93,6 +93,12 @@ ClientVehicle::~ClientVehicle() {
     }
 }
 
+bool ClientVehicle::AllowsExternalView() const {
+    return mVehicleProperties == nullptr ||
+           mVehicleProperties->TestVehicleFlag(
+               ClientVehicleProperties::kAllowsTogglingOfThirdPerson);
+}
+
 Vehicle* ClientVehicle::GetVehicle() const {
     return dynamic_cast<Vehicle*>(GetGameObject());
 }

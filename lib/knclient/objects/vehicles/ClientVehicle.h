@@ -146,6 +146,9 @@ public:
     Vehicle* GetVehicle() const;
     ClientVehicleProperties* GetVehicleProperties() const { return mVehicleProperties; }
     ClientVehicleProperties* GetDestroyedProperties() const { return mDestroyedProperties; }
+    // The type's record lets the occupants toggle an external view (so does
+    // a vehicle without a record).
+    bool AllowsExternalView() const;
     // The kind code of a type name (case ignored): 0..52 for the known names,
     // kUnknownKind for any other.
     static int32_t KindOf(StringRef typeName);

@@ -30,9 +30,11 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "support/TempFolder.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -231,6 +233,41 @@ public:
     }
     bool worldConnected = false;
     std::vector<std::pair<uint32_t, std::u16string>> sentChats;
+
+    // The observer of the player's side, once a test gives the objects: the
+    // hub's player, a camera that records its modes and distances (-1 once
+    // restored), vehicles that allow an external view unless told not to.
+    GameObjectManager* GetObjectManager() const override { return objects; }
+    GameObject* GetPlayerObject() const override {
+        KorvaneGame* current = KorvaneGame::GetCurrent();
+        return objects != nullptr && current != nullptr ? current->GetPlayerObject() : nullptr;
+    }
+    bool HasPlayerAvatar() const override {
+        const GameObject* player = GetPlayerObject();
+        return player != nullptr && player->IsKindOf(ObjectClassId::Avatar);
+    }
+    bool IsPlayerBusy() const override {
+        if (!HasPlayerAvatar()) {
+            return false;
+        }
+        const auto* avatar = static_cast<const Avatar*>(GetPlayerObject());
+        return avatar->TestAvatarFlag(Avatar::kChargingModule) ||
+               avatar->TestAvatarFlag(Avatar::kImprinting);
+    }
+    bool IsThirdPersonCamera() const override { return thirdPerson; }
+    void ToggleCameraView() override { thirdPerson = !thirdPerson; }
+    void SetCameraMode(int32_t mode) override {
+        cameraModes.push_back(mode);
+        thirdPerson = mode != 1;
+    }
+    void SetCameraDistances(float value) override { distance = value; }
+    void RestoreCameraDistances() override { distance = -1.0f; }
+    bool AllowsExternalView(GameObject&) const override { return externalView; }
+    GameObjectManager* objects = nullptr;
+    std::vector<int32_t> cameraModes;
+    bool thirdPerson = false;
+    float distance = -1.0f;
+    bool externalView = true;
 };
 
 // --- the fixture --------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ClientVehicleTestSupport.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
@@ -20,6 +21,18 @@ namespace {
 using vehicletest::ClientVehicleFixture;
 
 class ClientVehicleTest : public ClientVehicleFixture {};
+
+// A type whose record forbids its occupants to toggle an external view.
+class ClientVehicleExternalViewTest : public ClientVehicleFixture {
+protected:
+    ClientVehicleExternalViewTest() : ClientVehicleFixture(Records()) {}
+    static std::vector<gametest::ObjectRecord> Records() {
+        std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+        records.push_back(
+            {"closed_buggy", {{"type", "vehicle"}, {"allows_toggling_of_third_person", "false"}}});
+        return records;
+    }
+};
 
 TEST_F(ClientVehicleTest, AVehicleTheServerAnnouncesGetsItsClientVehicle) {
     ClientVehicle* buggy = MakeVehicle("buggy", 40);
@@ -378,6 +391,22 @@ TEST_F(ClientVehicleTest, AStepWithoutWorldContactsSendsThePendingTerrainReportA
     buggy->OnPhysicsSettled(false);
     EXPECT_TRUE(buggy->GetVehicleFlags().Test(ClientVehicle::kNoWorldContact));
     EXPECT_FALSE(buggy->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
+}
+
+// The type's flag decides (it is on unless a record clears it); the
+// session's link answers for the shared vehicle, and an object that is no
+// client vehicle forbids nothing.
+TEST_F(ClientVehicleExternalViewTest, TheTypesFlagDecidesWhetherAnExternalViewMayBeToggled) {
+    ClientVehicle* open = MakeVehicle("buggy", 70);
+    ClientVehicle* closed = MakeVehicle("closed_buggy", 71);
+    Avatar* soldier = MakeSoldier(72);
+    ASSERT_TRUE(open && closed && soldier);
+    EXPECT_TRUE(open->AllowsExternalView());
+    EXPECT_FALSE(closed->AllowsExternalView());
+    ClientFamilyLink link;
+    EXPECT_TRUE(link.AllowsExternalView(*open->GetGameObject()));
+    EXPECT_FALSE(link.AllowsExternalView(*closed->GetGameObject()));
+    EXPECT_TRUE(link.AllowsExternalView(*soldier));
 }
 
 }  // namespace
