@@ -191,11 +191,20 @@ void ClientFrameVehicle::PlayLandingSound(const Vector3d& point, int32_t surface
 
 bool ClientFrameVehicle::GetGroundContactParams(StringRef cookie, int32_t partCode,
                                                 const Vector3d& normal, GroundContact& params) {
-    (void)cookie, (void)normal;
-    return GetContactFriction(partCode, params);
+    (void)cookie;
+    return GetContactFriction(partCode, normal, params);
 }
 
-bool ClientFrameVehicle::GetContactFriction(int32_t flags, GroundContact& p) {
+bool ClientFrameVehicle::FilterPhysicsContact(const Vector3d& point, int32_t kind, float value) {
+    if (kind == 14 && mStateBits.Test(kThrottleForced) && IsControlledLocally()) {
+        return false;
+    }
+    return ClientVehicle::FilterPhysicsContact(point, kind, value);
+}
+
+bool ClientFrameVehicle::GetContactFriction(int32_t flags, const Vector3d& normal,
+                                            GroundContact& p) {
+    (void)normal;
     using namespace FILE_LOCAL;
     if (GetGameObject()->IsDestroyed() || (flags & (kContactImpulse | kContactGrip)) == 0) {
         return false;
