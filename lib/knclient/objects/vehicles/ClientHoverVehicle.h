@@ -87,6 +87,9 @@ public:
     void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
     void SetSpeedOverride(float value) override { mCruiseSpeed = value; }
     int32_t GetStateIndex() override { return mStateIndex; }
+    // While it recovers from a climb (event 28) its pads slide without grip;
+    // otherwise the pads keep their material's friction.
+    bool GetContactFriction(int32_t flags, const Vector3d& normal, GroundContact& params) override;
 
     // --- the drive (ClientHoverVehicleDrive.cpp) ------------------------------------------
     // The fixed physics step drives; the frame's local step measures.

@@ -22,6 +22,7 @@
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                         {"radius", "1"},
                         {"cargo_ejects_passengers", "true"},
                         {"cargo_ejection_height", "0.5"}}});
+    // An armoured carrier of 72 km/h (20 m/s), and a base.
+    records.push_back({"apc",
+                       {{"type", "vehicle"},
+                        {"maxforward", "72"},
+                        {"mountpoint1_name", "Driver"},
+                        {"mountpoint1_isdriver", "true"}}});
+    records.push_back({"depot", {{"type", "building"}, {"basetype", "tech_plant"}}});
     // A facility's dome, 100 units round its centre.
     records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
     records.push_back({"sky_dome", {{"type", "forcedome"}, {"radius", "100"}}});
@@ -410,6 +418,57 @@ TEST_F(ClientVehicleContactsTest, ACarrierThatEjectsItsCargoThrowsTheVehicleUpOn
     EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
     EXPECT_EQ(shared.GetVelocity().Length(), 0.0f);
     EXPECT_FLOAT_EQ(shared.GetPosition().x, 5.0f);
+}
+
+// A building's barrier: a building that keeps no vehicles out lets any
+// through; one that does keeps out other empires' vehicles, but an armoured
+// carrier faster than 5 m/s rams through, slowed to 40 % of its top speed,
+// and once through the barrier passes it.
+TEST_F(ClientVehicleContactsTest, AnArmouredCarrierRamsThroughAnEnemyBaseAtUpToFortyPercent) {
+    auto* depot = dynamic_cast<Building*>(Make("depot", 150, Vector3d(10, 0, 0)));
+    ASSERT_NE(depot, nullptr);
+    depot->SetEmpire(2);
+    ContactVehicle* rammer = MakeRammer(151);
+    auto* apc = dynamic_cast<ContactVehicle*>(MakeVehicle("apc", 152));
+    ASSERT_TRUE(rammer != nullptr && apc != nullptr);
+    ASSERT_EQ(apc->GetKind(), kVehicleApc);
+    apc->UsePhysics(&physics);
+    for (ClientVehicle* vehicle :
+         {static_cast<ClientVehicle*>(rammer), static_cast<ClientVehicle*>(apc)}) {
+        vehicle->GetGameObject()->SetEmpire(1);
+    }
+    Board(rammer, 153, 0, true);
+    EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "an open base";
+    depot->SetStateBit6(true);
+    EXPECT_FALSE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "another empire's";
+    depot->SetEmpire(1);
+    EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "its own empire's";
+    depot->SetEmpire(3);
+    EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "no empire's";
+    depot->SetEmpire(2);
+    EXPECT_EQ(rammer->GetBarrierContactCount(), 4);
+
+    Board(apc, 154, 0, true);
+    struct Row {
+        float speed;
+        bool passes;
+        float after;
+    };
+    const Row rows[] = {
+        {5.0f, false, 5.0f},  // not faster than 5 m/s: stopped
+        {7.0f, true, 7.0f},   // through, below 40 % of 20 m/s
+        {12.0f, true, 8.0f},  // through, slowed to 8 m/s
+    };
+    for (const Row& row : rows) {
+        apc->GetStateBits().Clear(ClientVehicle::kBarrierPassed);
+        physics.velocity = Vector3d(row.speed, 0, 0);
+        EXPECT_EQ(apc->FilterPhysicsContact(Vector3d(), 9, 0.0f), row.passes) << row.speed;
+        EXPECT_NEAR(physics.velocity.x, row.after, 1e-4f) << row.speed;
+    }
+    EXPECT_NEAR(apc->GetGameObject()->GetVelocity().x, 8.0f, 1e-4f);
+    // Once through, it passes at any speed.
+    physics.velocity = Vector3d();
+    EXPECT_TRUE(apc->FilterPhysicsContact(Vector3d(), 9, 0.0f));
 }
 
 }  // namespace
