@@ -911,6 +911,10 @@ public:
     // The driver's ability key: the APC kinds' special ability when charged;
     // true when the request was handed to the session.
     bool UseVehicleAbility();
+    // The player's own driver sounds the type's "horn" (control action 107):
+    // each press tells the world (object action 54); a horn still sounding
+    // is not started again.
+    void SoundHorn();
     int32_t GetAbilityCharge() const { return mAbilityCharge; }
 
     // --- occupants (ClientVehicleOccupants.cpp) -------------------------------------------

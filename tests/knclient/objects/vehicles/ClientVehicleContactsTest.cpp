@@ -67,6 +67,11 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                         {"radius", "1"},
                         {"cargo_ejects_passengers", "true"},
                         {"cargo_ejection_height", "0.5"}}});
+    records.push_back({"honker",
+                       {{"type", "vehicle"},
+                        {"soundkey_horn", "horn.wav 1.0 60"},
+                        {"mountpoint1_name", "Driver"},
+                        {"mountpoint1_isdriver", "true"}}});
     // An armoured carrier of 72 km/h (20 m/s), and a base.
     records.push_back({"apc",
                        {{"type", "vehicle"},
@@ -469,6 +474,34 @@ TEST_F(ClientVehicleContactsTest, AnArmouredCarrierRamsThroughAnEnemyBaseAtUpToF
     // Once through, it passes at any speed.
     physics.velocity = Vector3d();
     EXPECT_TRUE(apc->FilterPhysicsContact(Vector3d(), 9, 0.0f));
+}
+
+// The horn key (control action 107): the player's own driver tells the world
+// on each press (object action 54) and sounds the horn unless it still
+// sounds; another player's driving sounds nothing here.
+TEST_F(ClientVehicleContactsTest, TheDriversHornTellsTheWorldEachPressAndDoesNotRestart) {
+    ClientVehicle* honker = MakeVehicle("honker", 160);
+    ClientVehicle* other = MakeVehicle("honker", 161);
+    ASSERT_TRUE(honker != nullptr && other != nullptr);
+    made.push_back(honker);
+    made.push_back(other);
+    constexpr int32_t kHornKey = 107;
+    const size_t sounds = queue.GetSoundCount();
+    honker->HandleControlAction(kHornKey);
+    EXPECT_EQ(queue.GetSoundCount(), sounds) << "nobody drives it";
+    Board(other, 162, 0, false);
+    other->HandleControlAction(kHornKey);
+    Board(honker, 163, 0, true);
+    honker->HandleControlAction(kHornKey);
+    honker->HandleControlAction(kHornKey);
+    EXPECT_EQ(queue.GetSoundCount(), sounds + 1);
+    EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 2u);
+    EXPECT_TRUE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
+    Advance(1000);
+    EXPECT_FALSE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
+    honker->HandleControlAction(kHornKey);
+    EXPECT_EQ(queue.GetSoundCount(), sounds + 2);
+    EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 3u);
 }
 
 }  // namespace
