@@ -748,7 +748,9 @@ PackWriter StartupPack() {
                {"zipline_mount.wav", 600, 150},
                {"zipline_dismount.wav", 400, 150},
                {"teleport_depart.wav", 1200, 300},
-               {"teleport_arrive.wav", 800, 300}};
+               {"teleport_arrive.wav", 800, 300},
+               // The buggy's horn: a low half-second note.
+               {"buggy_horn.wav", 350, 500}};
     for (const auto& tone : hud) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

@@ -90,9 +90,10 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"
      "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
      "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
-    // A ground vehicle's driver brakes with space.
+    // A ground vehicle's driver brakes with space and sounds the horn with H.
     {"default_ground_keymap.lst",
-     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Brake\"\n"},
+     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Brake\"\n"
+                             "km_addbinding \"H\" \"@GA_VehicleHorn\"\n"},
     // A pilot climbs with space and sinks with X.
     {"default_air_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_FlightElevate\"\n"

@@ -501,34 +501,37 @@ std::vector<std::pair<std::string, std::string>> BuggyRecordKeys() {
     // A box body on four wheels, facing +x: 36 km/h forward, 18 back, the
     // front wheels turning up to 30 degrees at a stand.  The driver gets in
     // and out by a door at the back, where he stands after.
-    std::vector<std::pair<std::string, std::string>> keys = {{"type", "vehicle"},
-                                                             {"meshsequence", kVehicleType},
-                                                             {"physics", kBuggyPhysicsModel},
-                                                             {"maxhealth", "1000"},
-                                                             {"mass", "1200"},
-                                                             // Round its body and wheels.
-                                                             {"radius", "2.5"},
-                                                             {"maxforward", "36"},
-                                                             {"maxreverse", "18"},
-                                                             {"maxwheelwhenstopped", "30"},
-                                                             {"maxwheelatfullspeed", "15"},
-                                                             {"secondstomaxwheel", "0.5"},
-                                                             {"secondstofullthrottle", "1.5"},
-                                                             {"secondstofullreversethrottle", "1"},
-                                                             {"throttletorque", "2000"},
-                                                             {"idletorque", "200"},
-                                                             {"braketorque", "4000"},
-                                                             {"mountpoint1_name", "driver"},
-                                                             {"mountpoint1_isdriver", "true"},
-                                                             // The driver's eye: above the
-                                                             // body's roof, behind its middle
-                                                             // (the mesh's origin is where the
-                                                             // wheels touch the ground).
-                                                             {"mountpoint1_viewpoint", "-0.4 0 2"},
-                                                             {"hasattachedmountzones", "true"},
-                                                             {"mountzone1_name", "driver_door"},
-                                                             {"mountzone1_mountpointindexes", "1"},
-                                                             {"mountzone1_location", "-2 0 0"}};
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"type", "vehicle"},
+        {"meshsequence", kVehicleType},
+        {"physics", kBuggyPhysicsModel},
+        {"maxhealth", "1000"},
+        {"mass", "1200"},
+        // Round its body and wheels.
+        {"radius", "2.5"},
+        {"maxforward", "36"},
+        {"maxreverse", "18"},
+        {"maxwheelwhenstopped", "30"},
+        {"maxwheelatfullspeed", "15"},
+        {"secondstomaxwheel", "0.5"},
+        {"secondstofullthrottle", "1.5"},
+        {"secondstofullreversethrottle", "1"},
+        {"throttletorque", "2000"},
+        {"idletorque", "200"},
+        {"braketorque", "4000"},
+        // H sounds it.
+        {"soundkey_horn", "buggy_horn.wav 1.0 60"},
+        {"mountpoint1_name", "driver"},
+        {"mountpoint1_isdriver", "true"},
+        // The driver's eye: above the
+        // body's roof, behind its middle
+        // (the mesh's origin is where the
+        // wheels touch the ground).
+        {"mountpoint1_viewpoint", "-0.4 0 2"},
+        {"hasattachedmountzones", "true"},
+        {"mountzone1_name", "driver_door"},
+        {"mountzone1_mountpointindexes", "1"},
+        {"mountzone1_location", "-2 0 0"}};
     // One wheel record per corner: its physics joint and body (the front
     // pair steers, the rear pair drives and brakes) and its mesh bone.
     int number = 1;

@@ -145,6 +145,7 @@ public:
     void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) override;
     // A hit on one of the vehicle's sides lights its hit indicator.
     void VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) override;
+    void VehicleDetached(GameObject& vehicle) override;
     // A long-range shot's landing: the vehicles' ballistic trace.
     bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
                                  uint16_t shooterGuid, float fall, float seconds,

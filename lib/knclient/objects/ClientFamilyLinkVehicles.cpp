@@ -50,9 +50,19 @@ void ClientFamilyLink::FreezeVehicleBody(GameObject& vehicle) {
 }
 
 void ClientFamilyLink::VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) {
-    (void)damage, (void)react;
     if (ClientVehicle* client = VehicleOf(vehicle)) {
         client->ShowHitIndicator(side);
+        // Damage no weapon dealt is the world's answer to a collision: a
+        // hard one jolts the view of the player aboard.
+        if (!react) {
+            client->StartCameraShake(damage);
+        }
+    }
+}
+
+void ClientFamilyLink::VehicleDetached(GameObject& vehicle) {
+    if (ClientVehicle* client = VehicleOf(vehicle)) {
+        client->ApplyPendingImpulse();
     }
 }
 

@@ -42,7 +42,7 @@ struct ClientMountPoint;
 // ClientFlightVehicleCargo.cpp (the cargo bay, its link and the carried
 // cargo) and ClientFlightVehicleContacts.cpp (contact filtering, weapon
 // limits, the bomb camera and the water spray).
-class ClientFlightVehicle : public ClientVehicle, public PhysicsVehicleRole {
+class ClientFlightVehicle : public ClientVehicle {
 public:
     // mFlightFlags (the number is the bit).
     enum FlightFlag : uint32_t {
@@ -244,7 +244,6 @@ public:
     bool OnLandingContact(bool landable, const Vector3d& point) override;
     // The contact handling's role: the aircraft's contact rules read its
     // flight status.
-    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
     int32_t GetVehicleTypeCode() override { return GetFlightStateCode(); }
     bool IsTiltedAtLeast(int32_t angle) override { return IsTilted(angle); }
     void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
@@ -390,15 +389,13 @@ public:
 
     // --- contacts, weapons, bomb camera, spray (ClientFlightVehicleContacts.cpp) ----------
     // Whether a physics contact of a kind with the object stays.
+    using ClientVehicle::FilterPhysicsContact;
     bool FilterPhysicsContact(int32_t kind, GameObject* other);
     // A force dome's shell touched (kind 11) while the local player rides
     // aboard: a raised hostile dome pushes the aircraft out to its radius
     // (event 20 for 1 s); a friendly or lowered one lets it through and
     // holds the player's fire.  `kept` is the answer so far.
     bool CheckForceDome(bool kept);
-    // A blocking dome's core touched (kind 13) by a locally flown aircraft:
-    // the aircraft is wrecked and the world told.
-    void StrikeForceDome();
     // Whether the weapon's attitude limits let it fire now.
     bool CheckWeaponArc(const ClientWeapon& weapon) const override;
     // Action 23 in flight toggles the bomb view; action 92 ends it.

@@ -182,25 +182,6 @@ bool ClientFlightVehicle::CheckForceDome(bool kept) {
     return true;
 }
 
-void ClientFlightVehicle::StrikeForceDome() {
-    GameObject& shared = *GetGameObject();
-    const Behavior* behavior = GetBehavior();
-    if (shared.TestFlag(GameObject::kFlagDestroyedSubState) || behavior == nullptr ||
-        !behavior->IsLocal()) {
-        return;
-    }
-    GameObject* dome = FILE_LOCAL::Nearest(shared, ObjectClassId::ForceDome);
-    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
-    if (client == nullptr || !client->IsUp() || !client->IsHostile()) {
-        return;
-    }
-    shared.SetHealth(0.0f);
-    shared.SetDestroyedSubState(true);
-    if (KorvaneComm* comm = WorldSession()) {
-        comm->SendGenericCollisionKind3(shared.GetGuid(), dome->GetGuid());
-    }
-}
-
 bool ClientFlightVehicle::CheckWeaponArc(const ClientWeapon& weapon) const {
     const ClientWeaponFireMode* mode = weapon.ClientMode();
     if (mode == nullptr || !mode->HasFlag(ClientWeaponFireMode::kRequiresParentPermissionToFire)) {

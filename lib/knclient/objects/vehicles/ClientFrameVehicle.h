@@ -57,7 +57,7 @@ struct TimedEvent;
 // ClientFrameVehicleWings.cpp (the flight pack's wings, the attached meshes'
 // animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints that
 // follow the animated skeleton).
-class ClientFrameVehicle : public ClientVehicle, public PhysicsVehicleRole {
+class ClientFrameVehicle : public ClientVehicle {
 public:
     // mFrameBits (the number is the bit).
     enum FrameBit : uint32_t {
@@ -410,7 +410,11 @@ public:
                           const Vector3d& normal, const Vector3d& point, int32_t surface);
     // The friction, slip and softness of a foot's contact; false keeps the
     // material's.
-    bool GetContactFriction(int32_t flags, PhysicsVehicleRole::GroundContact& params);
+    bool GetContactFriction(int32_t flags, const Vector3d& normal,
+                            PhysicsVehicleRole::GroundContact& params) override;
+    // While the game holds the throttle of a frame this client moves, its
+    // own kind-14 contacts stay; the rest is the vehicle's rule.
+    bool FilterPhysicsContact(const Vector3d& point, int32_t kind, float value) override;
     // Sample names by surface type (1 grass, 3 metal, 4 built, 7 water, -1
     // none, anything else dirt); null for -1.
     static StringRef LandingSoundName(int32_t surface);
@@ -440,10 +444,6 @@ public:
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
-    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
-    // A frame driven here under imposed throttle keeps contacts of kind 14;
-    // the rest as any vehicle.
-    bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) override;
     // A frame's stride is slow: every significant touch of a soldier counts,
     // with no run-over speed, lock-out or mowing report.
     void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,

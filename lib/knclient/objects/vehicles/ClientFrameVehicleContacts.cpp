@@ -24,8 +24,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr float kUpNormal = 0.7071f;
-// The fixed-model contact a frame under imposed throttle always keeps.
-constexpr int32_t kImposedThrottleKeptKind = 14;
 constexpr float kStrafing = 0.01f;
 constexpr float kStanding = 0.01f;
 constexpr float kThrustReserve = 0.01f;
@@ -162,15 +160,6 @@ void ClientFrameVehicle::OnWorldCollision(int32_t flags, bool significant, const
     }
 }
 
-bool ClientFrameVehicle::OnStaticContact(const Vector3d& position, int32_t kind,
-                                         float penetration) {
-    if (kind == FILE_LOCAL::kImposedThrottleKeptKind && mStateBits.Test(kThrottleForced) &&
-        IsControlledLocally()) {
-        return false;
-    }
-    return PhysicsVehicleRole::OnStaticContact(position, kind, penetration);
-}
-
 void ClientFrameVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
                                          ClientGameObject& other) {
     (void)point;
@@ -218,11 +207,21 @@ void ClientFrameVehicle::PlayLandingSound(const Vector3d& point, int32_t surface
 
 bool ClientFrameVehicle::GetGroundContactParams(StringRef cookie, int32_t partCode,
                                                 const Vector3d& normal, GroundContact& params) {
-    (void)cookie, (void)normal;
-    return GetContactFriction(partCode, params);
+    (void)cookie;
+    return GetContactFriction(partCode, normal, params);
 }
 
-bool ClientFrameVehicle::GetContactFriction(int32_t flags, GroundContact& p) {
+bool ClientFrameVehicle::FilterPhysicsContact(const Vector3d& point, int32_t kind, float value) {
+    // A frame driven here under imposed throttle keeps contacts of kind 14.
+    if (kind == 14 && mStateBits.Test(kThrottleForced) && IsControlledLocally()) {
+        return false;
+    }
+    return ClientVehicle::FilterPhysicsContact(point, kind, value);
+}
+
+bool ClientFrameVehicle::GetContactFriction(int32_t flags, const Vector3d& normal,
+                                            GroundContact& p) {
+    (void)normal;
     using namespace FILE_LOCAL;
     if (GetGameObject()->IsDestroyed() || (flags & (kContactImpulse | kContactGrip)) == 0) {
         return false;

@@ -171,6 +171,19 @@ void ClientHoverVehicle::CancelHoverEvent(int32_t event) {
     holder = nullptr;
 }
 
+bool ClientHoverVehicle::GetContactFriction(int32_t flags, const Vector3d& normal,
+                                            GroundContact& params) {
+    (void)flags, (void)normal;
+    if (mRecoveryEvent == nullptr) {
+        return false;
+    }
+    params.friction = 0.0f;
+    params.friction2 = 0.0f;
+    params.slip = 100.0f;
+    params.slip2 = 100.0f;
+    return true;
+}
+
 bool ClientHoverVehicle::IsHoverEventPending(int32_t event) const {
     return (event == kEventRecovery ? mRecoveryEvent : mMountAnimEvent) != nullptr;
 }

@@ -23,7 +23,7 @@ class SoundEmitter;
 // (the drive step, strafe, throttle ramp, steering, water) and
 // ClientHoverVehicleControls.cpp (keys, control actions, lowering, bobbing,
 // pending mounts, the thruster sound).
-class ClientHoverVehicle : public ClientVehicle, public PhysicsVehicleRole {
+class ClientHoverVehicle : public ClientVehicle {
 public:
     // mHoverFlags.
     enum HoverFlag : uint32_t {
@@ -77,7 +77,6 @@ public:
     void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
 
     // --- the contact handling's role ----------------------------------------------------
-    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
     Vector3d GetDesiredVelocity() override { return mDesiredVelocity; }
     Vector3d GetPadDriveVector() override { return mPadDrive; }
     // mPadDrive for a contact normal 65° to 115° from the forward axis,
@@ -88,6 +87,9 @@ public:
     void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
     void SetSpeedOverride(float value) override { mCruiseSpeed = value; }
     int32_t GetStateIndex() override { return mStateIndex; }
+    // While it recovers from a climb (event 28) its pads slide without grip;
+    // otherwise the pads keep their material's friction.
+    bool GetContactFriction(int32_t flags, const Vector3d& normal, GroundContact& params) override;
 
     // --- the drive (ClientHoverVehicleDrive.cpp) ------------------------------------------
     // The fixed physics step drives; the frame's local step measures.

@@ -49,7 +49,8 @@ struct VehicleDeployPart;
 class ClientVehicle : public ClientGameObject,
                       public engine3d::E3D_AnimationCallback,
                       public VehicleBehaviorOwner,
-                      public EngineSoundVehicle {
+                      public EngineSoundVehicle,
+                      public PhysicsVehicleRole {
 public:
     // mVehicleFlags (35 bits).
     enum VehicleFlag : uint32_t {
@@ -97,10 +98,14 @@ public:
         kDisabledByWater = 9,
         kConstructed13 = 13,
         kRefreshPending = 16,
+        // Let go of by a carrier.
+        kCarrierReleased = 19,
         kRefreshDone = 21,
         kUnderwaterGauge = 26,
         kInputLocked = 28,
         kImmobile = 30,
+        // A building's barrier let the vehicle through.
+        kBarrierPassed = 33,
         kEyePoseCached = 36,
         kSeatAnimationRunning = 38,
     };
@@ -645,9 +650,38 @@ public:
     // check on, as a collision with the worst values.
     void CheckUnderTerrain();
     int32_t GetUnderTerrainStrikes() const { return mUnderTerrainStrikes; }
+    // A blow of at least `jolt_damage_trigger_value` to the player's
+    // vehicle shakes his view for `jolt_damage_turbulence_duration` with a
+    // thud; while it lasts the eye sways sideways (false when it does not).
+    void StartCameraShake(float value);
+    bool GetCameraShakeOffset(Vector3d& out) const;
+    float GetShakeTimeLeft() const { return mShakeTimeLeft; }
     const ImpactTracker& GetImpactTracker() const { return mImpactTracker; }
     const std::vector<ObjectContactRecord>& GetAvatarContacts() const { return mAvatarContacts; }
     const Vector3d& GetPreStepVelocity() const { return mPreStepVelocity; }
+
+    // --- the kit's contact questions (ClientVehicleContacts.cpp) ---------------------------
+    PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
+    // While the session pushes the vehicle (its drive timer runs) the
+    // far-release pass keeps its physics.
+    float GetSettleValue() override { return GetSubStateCountdown(); }
+    // Contacts with special fixed models: true drives through (the kit
+    // drops the contact), false keeps it.  A vehicle another player or an
+    // automatic drive moves passes every volume but a force dome's shell.
+    bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) override;
+    virtual bool FilterPhysicsContact(const Vector3d& point, int32_t kind, float value);
+    // A ground part's friction and slip: a wheel against a wall along the
+    // vehicle slides, steep ground gives little grip, and a vehicle moved
+    // from elsewhere grips moderately.  False keeps the material's values.
+    bool GetGroundContactParams(StringRef cookie, int32_t partCode, const Vector3d& normal,
+                                GroundContact& params) override;
+    virtual bool GetContactFriction(int32_t flags, const Vector3d& normal, GroundContact& params);
+    // The nearest building (null without one within reach).
+    GameObject* FindNearestBuilding() const;
+    // A blocking force dome's core touched by a vehicle this client
+    // moves: the vehicle is wrecked and the world told.
+    void StrikeForceDome();
+    int32_t GetBarrierContactCount() const { return mBarrierContactCount; }
 
     // --- forbidden surfaces (ClientVehicleSurfaces.cpp) ------------------------------------
     // Structure materials no ground vehicle may stand on (roofs, stairs,
@@ -894,6 +928,10 @@ public:
     // The driver's ability key: the APC kinds' special ability when charged;
     // true when the request was handed to the session.
     bool UseVehicleAbility();
+    // The player's own driver sounds the type's "horn" (control action 107):
+    // each press tells the world (object action 54); a horn still sounding
+    // is not started again.
+    void SoundHorn();
     int32_t GetAbilityCharge() const { return mAbilityCharge; }
 
     // --- occupants (ClientVehicleOccupants.cpp) -------------------------------------------
@@ -916,7 +954,16 @@ public:
     virtual bool BeginDismount() { return false; }
     // The vehicle changed its container (code 55): the drive is stopped; a
     // creation pad keeps a fresh vehicle hidden until it lets it go.
-    void OnParentChanged(GameObject* oldParent, GameObject* newParent);
+    void OnParentChanged(GameObject* oldParent, GameObject* newParent, uint32_t oldSlot = 0);
+    // Out of a carrier's cargo place (not while it still loads or unloads):
+    // physics again, apart from the carrier's, and either thrown up out of
+    // the bay (a carrier that ejects its cargo; the push waits for
+    // ApplyPendingImpulse) or set down at the carrier's nearest cargo zone.
+    void ReleaseFromCarrier(ClientVehicle* carrier, const ClientMountPoint* mount);
+    // After the world has moved the vehicle out of its carrier: the waiting
+    // ejection push becomes its velocity, once.
+    void ApplyPendingImpulse();
+    const Vector3d& GetPendingImpulse() const { return mPendingImpulse; }
     uint16_t GetCreationPadGuid() const { return mCreationPadGuid; }
     // Whether the player looks out of this vehicle from inside (a first-person
     // seat that does not show its own occupant, off a creation pad).
@@ -976,6 +1023,14 @@ protected:
     void ShowForceFieldHit(float hitPoints);
     void EndForceFieldHit();
     void QueueCloakSound(StringRef key);
+    // The contact filter's parts.
+    bool IsDrivenElsewhere() const;
+    bool PassesWarpgate(const Vector3d& point);
+    bool PassesBuildingBarrier(float value);
+    void ShowBarrierRefusal();
+    // A force dome's shell: `passing` is the answer so far.
+    bool ForceDomeContact(bool passing);
+    void PushOutOfForceDome(const GameObject& dome);
 
     VehicleStateBits mVehicleFlags;
     VehicleExtraStateBits mStateBits;
@@ -1035,6 +1090,12 @@ protected:
     std::vector<ObjectContactRecord> mAvatarContacts;
     Vector3d mPreStepVelocity;
     int32_t mUnderTerrainStrikes = 0;
+    float mShakeTimeLeft = 0.0f;
+    Vector3d mPendingImpulse;
+    // Building barriers touched, and when the next barrier refusal may show
+    // (game clock, 0 none).
+    int32_t mBarrierContactCount = 0;
+    uint32_t mNextBarrierEffectTime = 0;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.
     uint32_t mSequence = 0;

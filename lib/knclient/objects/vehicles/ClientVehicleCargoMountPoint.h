@@ -23,6 +23,7 @@ public:
     int32_t doorStep = 0;
 
     ClientMountPoint& GetSessionRecord() { return mSession; }
+    const ClientMountPoint& GetSessionRecord() const { return mSession; }
     static ClientVehicleCargoMountPoint* Of(const VehicleCargoMountPoint* mount) {
         return mount != nullptr
                    ? static_cast<ClientVehicleCargoMountPoint*>(mount->mClientMountPoint)

@@ -37,6 +37,7 @@ enum Action : int32_t {
     kBail = 104,
     kDeploy = 105,
     kUndeploy = 106,
+    kHorn = 107,
     kCruiseFirst = 108,
     kCruiseLast = 118,
     kCruiseUp = 119,
@@ -238,6 +239,10 @@ void ClientVehicle::HandleControlAction(int32_t action) {
     }
     if (action == kDeploy) {
         RequestDeploy(0);
+        return;
+    }
+    if (action == kHorn) {
+        SoundHorn();
         return;
     }
 }

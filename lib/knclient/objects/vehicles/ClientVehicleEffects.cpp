@@ -1,11 +1,19 @@
 // The vehicle's two effect controllers on its first effect package: the
 // effect set (running effects and seat effects) and the damage effects.
 // Both are made again whenever the vehicle's meshes change, and the mount
-// zones look their marker effects up again in the new package.
+// zones look their marker effects up again in the new package.  Also the
+// driver's horn.
+#include <algorithm>
+
 #include "game_engine/Engine3d.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
@@ -17,6 +25,8 @@ constexpr float kGlowFadeSeconds = 0.2f;
 // a level number, "above 1" would hide the damage of every mesh drawn at
 // full detail, which reports 100.)
 constexpr int32_t kDrawnDetailPercent = 1;
+// The object action that tells the world the driver sounded the horn.
+constexpr uint32_t kHornObjectAction = 54;
 
 }  // namespace
 
@@ -87,4 +97,33 @@ void ClientVehicle::UpdateAttachedEffects(float dt) {
     const bool visible = TestFlag(Flag::kDrawn) && !mesh.IsNull() && engine != nullptr &&
                          engine->GetCurrentLOD(mesh) > kDrawnDetailPercent;
     mDamageEffects->Update(dt, visible);
+}
+
+void ClientVehicle::SoundHorn() {
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+    if (driver == nullptr || !driver->IsKindOf(ObjectClassId::Avatar) ||
+        mVehicleProperties == nullptr) {
+        return;
+    }
+    const SoundEntry& horn = mVehicleProperties->GetSoundEntry(InternName("horn"));
+    if (horn.name.IsNull() || horn.name.IsEmpty()) {
+        return;
+    }
+    // Only this client's own driver sounds the horn here; the others hear
+    // it through the world.
+    if (!driver->TestFlag(GameObject::kFlagPlayerObject)) {
+        return;
+    }
+    // Each press tells the world; a horn still sounding is not restarted.
+    if (KorvaneComm* session = WorldSession()) {
+        GenericObjectActionMessage message(GetGameObject()->GetGuid(), kHornObjectAction);
+        (void)session->Send(message);
+    }
+    if (HasPendingEvent(kEventHorn)) {
+        return;
+    }
+    QueueDeploySound(horn);
+    const int32_t length = SoundSystem::Instance().GetSoundLength(horn);
+    StartTimedEvent(kEventHorn, static_cast<float>(std::max(length, 1)) * 0.001f);
 }

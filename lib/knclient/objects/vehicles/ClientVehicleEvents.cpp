@@ -32,6 +32,8 @@ bool KeepsHandle(int32_t event) {
         case ClientVehicle::kEventPhysicsCreated:
         case ClientVehicle::kEventUnderTerrain:
         case ClientVehicle::kEventDomePush:
+        // The horn's event stands for the sounding horn.
+        case ClientVehicle::kEventHorn:
             return true;
         default:
             return false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Angle.h"
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
@@ -16,6 +17,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/world/TerrainMap.h"
@@ -44,7 +46,8 @@ constexpr float kContactAge = 0.5f;
 // The other vehicle ignores its own velocity this long (s) after a touch.
 constexpr float kVehicleContactHold = 0.25f;
 constexpr float kImpactSoundSeconds = 1.5f;
-constexpr float kAngleUnitsPerRadian = 2607.5945f;
+// A pending push weaker than this in every axis is no push.
+constexpr float kPendingImpulseFloor = 0.01f;
 constexpr int32_t kTurn = 16384;
 constexpr int32_t kGroundPart = 1;
 // mStateBits: the local driver's extra gravity.
@@ -645,4 +648,46 @@ void ClientVehicle::CheckUnderTerrain() {
               Vector3d(mCollisionThrottleSpeed.back(), mCollisionThrottleSpeed.back(),
                        mCollisionHeightSpeed.back()));
     comm->SendGenericCollision(message);
+}
+
+void ClientVehicle::StartCameraShake(float value) {
+    const ClientGameObjectProperties* record = GetProperties();
+    if (record == nullptr || !IsPlayerVehicle() || value < record->joltDamageTriggerValue) {
+        return;
+    }
+    mShakeTimeLeft = record->joltTurbulenceDuration;
+    PlayImpactSound(Vector3d(0.0f, 0.0f, record->joltTurbulence), GetGameObject()->GetPosition());
+}
+
+bool ClientVehicle::GetCameraShakeOffset(Vector3d& out) const {
+    out = Vector3d();
+    const ClientGameObjectProperties* record = GetProperties();
+    if (record == nullptr || mShakeTimeLeft <= 0.0f || !IsPlayerVehicle()) {
+        return false;
+    }
+    // The eye sways sideways at the jolt's frequency, turned with the
+    // vehicle.
+    const float elapsed = record->joltTurbulenceDuration - mShakeTimeLeft;
+    const auto phase = static_cast<int32_t>(
+        std::lround(elapsed * record->joltFrequency * static_cast<float>(kAngleUnitsPerTurn)));
+    const float sway = gSineTable[MaskHeading(phase)] * record->joltTurbulence;
+    Matrix rotation;
+    rotation.SetRotation(GetGameObject()->GetOrientation().data());
+    out = rotation.RotateVector(Vector3d(0.0f, sway, 0.0f));
+    return true;
+}
+
+void ClientVehicle::ApplyPendingImpulse() {
+    const Vector3d impulse = mPendingImpulse;
+    mPendingImpulse = Vector3d();
+    if (GetPhysics() == nullptr || (std::fabs(impulse.x) <= FILE_LOCAL::kPendingImpulseFloor &&
+                                    std::fabs(impulse.y) <= FILE_LOCAL::kPendingImpulseFloor &&
+                                    std::fabs(impulse.z) <= FILE_LOCAL::kPendingImpulseFloor)) {
+        return;
+    }
+    // The body moves the vehicle, so the push goes to it as well.
+    GetPhysics()->SetVelocityVector(impulse);
+    SetVelocityVector(impulse);
+    GetGameObject()->SetVelocity(impulse);
+    SetReportedSpeed(impulse.Length());
 }

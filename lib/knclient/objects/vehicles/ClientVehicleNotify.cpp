@@ -117,7 +117,7 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         case GameObject_ParentChanged: {
             const auto* change = dynamic_cast<GameObjectParentChangedMessage*>(message);
             if (change != nullptr && message->mSubject == &shared) {
-                OnParentChanged(change->mOldParent, change->mNewParent);
+                OnParentChanged(change->mOldParent, change->mNewParent, change->mOldSlot);
             }
             break;
         }

@@ -13,9 +13,13 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/VehicleBehavior.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -49,6 +53,11 @@ constexpr float kUnderTerrainDelay = 1.0f;
 constexpr uint32_t kDriverFlags[] = {0, 1, 2, 3, 7, 8, 9, 10, 14};
 // The cargo mount of a carrier is ready to let go; the carrier flies.
 constexpr int32_t kCargoMounted = 3;
+// A cargo place still taking a vehicle in or letting one out.
+constexpr int32_t kCargoLoading = 1;
+constexpr int32_t kCargoUnloading = 5;
+// Twice the gravity: v = sqrt(2 g h) throws a body h high.
+constexpr float kEjectionGravityTwice = 19.62f;
 bool CarrierFlies(int32_t code) {
     return (code >= 5 && code <= 7) || (code >= 11 && code <= 14);
 }
@@ -349,7 +358,8 @@ void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
     }
 }
 
-void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent) {
+void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent,
+                                    uint32_t oldSlot) {
     using namespace FILE_LOCAL;
     if (oldParent == nullptr && newParent == nullptr) {
         return;
@@ -360,7 +370,17 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
     mSpeedFraction = 0.0f;
     SetSteerInput(0.0f);
     if (oldParent != nullptr) {
-        if (oldParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+        if (oldParent->IsKindOf(ObjectClassId::FlightVehicle)) {
+            // Out of a carrier aircraft's bay.
+            auto* carrier = dynamic_cast<ClientVehicle*>(Of(oldParent));
+            const Vehicle* carrierVehicle = carrier != nullptr ? carrier->GetVehicle() : nullptr;
+            const ClientVehicleCargoMountPoint* mount =
+                carrierVehicle != nullptr
+                    ? ClientVehicleCargoMountPoint::Of(
+                          carrierVehicle->GetCargoMount(static_cast<int32_t>(oldSlot)))
+                    : nullptr;
+            ReleaseFromCarrier(carrier, mount != nullptr ? &mount->GetSessionRecord() : nullptr);
+        } else if (oldParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
             // The pad lets the new vehicle go: it shows where it stands.
             TouchTimestamp();
             SetAlphaScale(1.0f);
@@ -386,5 +406,82 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         if (!padShows && !shared.IsCloaked()) {
             SetAlphaScale(0.0f);
         }
+    }
+}
+
+void ClientVehicle::ReleaseFromCarrier(ClientVehicle* carrier, const ClientMountPoint* mount) {
+    if (carrier == nullptr || mount == nullptr || mount->state == FILE_LOCAL::kCargoLoading ||
+        mount->state == FILE_LOCAL::kCargoUnloading) {
+        return;
+    }
+    GameObject& shared = *GetGameObject();
+    mStateBits.Set(kCarrierReleased);
+    if (GetPhysics() == nullptr) {
+        CreatePhysics();
+    }
+    Physics_C* own = GetPhysics();
+    if (own != nullptr && carrier->GetPhysics() != nullptr) {
+        own->DisableCollisionsWith(carrier->GetPhysics());
+    }
+    SetTranslucent(false);
+    const Vehicle* carrierVehicle = carrier->GetVehicle();
+    const VehicleProperties* carrierType =
+        carrierVehicle != nullptr ? carrierVehicle->GetVehicleProperties() : nullptr;
+    if (carrierType != nullptr &&
+        carrierType->TestVehicleFlag(VehicleProperties::kCargoEjectsPassengers)) {
+        // Thrown up out of the bay as high as the type's ejection height
+        // over the carrier's floor; a floor above that height throws nothing
+        // (the square root of a negative height would be no speed at all).
+        Vector3d boxMin;
+        Vector3d boxMax;
+        float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+        carrier->GetBounds(boxMin, boxMax, a, b, c, d);
+        const float height = carrierType->cargoEjectionHeight + boxMin.z;
+        const float speed =
+            height > 0.0f ? std::sqrt(height * FILE_LOCAL::kEjectionGravityTwice) : 0.0f;
+        mPendingImpulse = Vector3d(0.0f, 0.0f, speed);
+        SetReportedSpeed(speed);
+        if (const ClientVehicleProperties* record = carrier->GetVehicleProperties()) {
+            QueueDeploySound(record->GetCargoEjectSound());
+        }
+    } else if (carrierVehicle != nullptr) {
+        // Set down where the carrier's nearest cargo zone lies.
+        float distance = 0.0f;
+        Vector3d place;
+        if (carrierVehicle->FindNearestCargoMountZone(shared.GetPosition(), false, distance, &place,
+                                                      true) != nullptr) {
+            const std::array<int32_t, 3> angles = carrier->GetGameObject()->GetOrientation();
+            if (own != nullptr) {
+                own->WarpToPosition(place, false);
+                own->WarpToOrientation(angles.data(), false);
+            }
+            shared.SetPosition(place);
+            shared.SetOrientation(angles[0], angles[1], angles[2]);
+        }
+        SetReportedSpeed(0.0f);
+    }
+    shared.SetVelocity(Vector3d());
+    SetVelocityVector(Vector3d());
+    if (own != nullptr) {
+        own->SetVelocityVector(Vector3d());
+    }
+    // A vehicle another client drives starts from where it was set down.
+    if (VehicleBehavior* behavior = dynamic_cast<VehicleBehavior*>(GetBehavior());
+        behavior != nullptr && !behavior->IsLocal()) {
+        VehicleStateMessage state;
+        state.mObjectGuid = shared.GetGuid();
+        const Vector3d& at = shared.GetPosition();
+        state.mPosition[0] = at.x, state.mPosition[1] = at.y, state.mPosition[2] = at.z;
+        const std::array<int32_t, 3>& angles = shared.GetOrientation();
+        for (size_t i = 0; i < 3; ++i) {
+            state.mAngles[i] = static_cast<uint32_t>(angles[i]);
+        }
+        state.mFlag2 = 1;
+        behavior->ProcessStatePacket(state);
+    }
+    const Vehicle* vehicle = GetVehicle();
+    GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+    if (driver != nullptr && shared.GetController() != driver) {
+        shared.SetController(driver);
     }
 }

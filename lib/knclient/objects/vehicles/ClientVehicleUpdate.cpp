@@ -72,6 +72,7 @@ float ClientVehicle::GetSubStateCountdown() const {
 bool ClientVehicle::Update(float dt) {
     (void)GetPhysics();
     mContactHoldTime = std::max(mContactHoldTime - dt, FILE_LOCAL::kContactHoldFloor);
+    mShakeTimeLeft = std::max(mShakeTimeLeft - dt, 0.0f);
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);
         mStateBits.Set(kRefreshDone);
@@ -234,6 +235,13 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
                 }
             }
         }
+    }
+    // A jolt sways the eye of a first-person view.
+    KorvaneGame* game = Session();
+    Vector3d shake;
+    if (game != nullptr && game->GetCameraManager() != nullptr && !IsCameraThirdPerson() &&
+        GetCameraShakeOffset(shake)) {
+        position = position + shake;
     }
     mEyePosition = position;
     mEyeOrientation = orientation;

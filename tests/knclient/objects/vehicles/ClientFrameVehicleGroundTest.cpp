@@ -512,7 +512,7 @@ TEST_F(ClientFrameGroundTest, FeetGripOrSlideByWhatTheFrameDoes) {
         frame->FrameBits().Set(F::kSlipContact, c.slipping);
         frame->SetFootContact(c.planted);
         G p{1, 1, 0.5f, 0.5f, 0.2f};
-        EXPECT_EQ(frame->GetContactFriction(c.flags, p), c.answered) << c.name;
+        EXPECT_EQ(frame->GetContactFriction(c.flags, Vector3d(), p), c.answered) << c.name;
         EXPECT_EQ(p.friction, c.expected.friction) << c.name;
         EXPECT_EQ(p.friction2, c.expected.friction2) << c.name;
         EXPECT_EQ(p.slip, c.expected.slip) << c.name;
@@ -535,7 +535,7 @@ TEST_F(ClientFrameGroundTest, ARemoteFramesGripHoldsWhenParkedAndSlidesWhenDrive
     // A destroyed frame keeps the material's values.
     frame->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
     PhysicsVehicleRole::GroundContact q{1, 1, 0.5f, 0.5f, 0.2f};
-    EXPECT_FALSE(frame->GetContactFriction(ClientFrameVehicle::kContactGrip, q));
+    EXPECT_FALSE(frame->GetContactFriction(ClientFrameVehicle::kContactGrip, Vector3d(), q));
     EXPECT_EQ(q.friction, 1.0f);
 }
 

@@ -178,6 +178,22 @@ TEST_F(ClientHoverVehicleTest, AHoverTypeBecomesAHoverVehicleTheContactsCanAsk) 
     EXPECT_TRUE(hover->StepsDuringPhysics()) << "the fixed physics step drives it";
 }
 
+TEST_F(ClientHoverVehicleTest, ItsPadsSlideWithoutGripOnlyWhileItRecoversFromAClimb) {
+    TestHover* hover = MakeHover("skimmer", 45);
+    ASSERT_NE(hover, nullptr);
+    PhysicsVehicleRole::GroundContact p;
+    p.friction = p.friction2 = 0.5f;
+    p.slip = p.slip2 = 0.25f;
+    EXPECT_FALSE(hover->GetContactFriction(1, Vector3d(0, 0, 1), p));
+    EXPECT_FLOAT_EQ(p.friction, 0.5f);
+    hover->StartHoverEvent(ClientHoverVehicle::kEventRecovery, 0.5f);
+    EXPECT_TRUE(hover->GetContactFriction(1, Vector3d(0, 0, 1), p));
+    EXPECT_EQ(p.friction, 0.0f);
+    EXPECT_EQ(p.friction2, 0.0f);
+    EXPECT_EQ(p.slip, 100.0f);
+    EXPECT_EQ(p.slip2, 100.0f);
+}
+
 TEST_F(ClientHoverVehicleTest, TheThrottleRampsAlongTheCurveOrLinearlyWithoutOne) {
     TestHover* curved = MakeHover("curved_skimmer", 41);
     TestHover* plain = MakeHover("skimmer", 42);

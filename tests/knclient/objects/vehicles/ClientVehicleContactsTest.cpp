@@ -1,0 +1,507 @@
+// What a ground vehicle answers the physics kit while it integrates: the
+// special fixed models it drives through or stops at (by contact kind, and
+// by who moves it), the force dome's shell and core, and the friction of its
+// wheels against walls along it and on steep ground; the jolt of a hard
+// collision, and how a vehicle leaves a carrier's cargo place.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../avatar/AvatarUpstreamSupport.h"
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/buildings/ClientForceDome.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+
+namespace {
+
+using avatartest::UpstreamCapture;
+using Contact = PhysicsVehicleRole::GroundContact;
+
+class ContactPhysics : public vehicletest::RecordingPhysics {
+public:
+    void WarpToPosition(const Vector3d& position, bool rootOnly) override {
+        (void)rootOnly;
+        warps.push_back(position);
+    }
+    std::vector<Vector3d> warps;
+};
+
+class ContactVehicle : public ClientVehicle {
+public:
+    using ClientVehicle::ClientVehicle;
+    ~ContactVehicle() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+};
+
+std::vector<gametest::ObjectRecord> ContactRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    records.push_back({"rammer",
+                       {{"type", "vehicle"},
+                        {"mass", "1000"},
+                        {"maxforward", "72"},
+                        {"maxhealth", "1000"},
+                        {"mountpoint1_name", "Driver"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint2_name", "passenger"}}});
+    // Carriers that throw their cargo out: from 3 m over a floor 1 m below
+    // their centre, and from a height under their floor.
+    records.push_back({"hauler",
+                       {{"type", "vehicle"},
+                        {"radius", "1"},
+                        {"cargo_ejects_passengers", "true"},
+                        {"cargo_ejection_height", "3"}}});
+    records.push_back({"low_hauler",
+                       {{"type", "vehicle"},
+                        {"radius", "1"},
+                        {"cargo_ejects_passengers", "true"},
+                        {"cargo_ejection_height", "0.5"}}});
+    records.push_back({"honker",
+                       {{"type", "vehicle"},
+                        {"soundkey_horn", "horn.wav 1.0 60"},
+                        {"mountpoint1_name", "Driver"},
+                        {"mountpoint1_isdriver", "true"}}});
+    // An armoured carrier of 72 km/h (20 m/s), and a base.
+    records.push_back({"apc",
+                       {{"type", "vehicle"},
+                        {"maxforward", "72"},
+                        {"mountpoint1_name", "Driver"},
+                        {"mountpoint1_isdriver", "true"}}});
+    records.push_back({"depot", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    // A facility's dome, 100 units round its centre.
+    records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    records.push_back({"sky_dome", {{"type", "forcedome"}, {"radius", "100"}}});
+    return records;
+}
+
+class ClientVehicleContactsTest : public vehicletest::ClientVehicleFixture {
+protected:
+    ClientVehicleContactsTest() : ClientVehicleFixture(ContactRecords()) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::Vehicle),
+            &ClientObjectRegistry::ConstructInPlace<ContactVehicle>);
+    }
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        for (ClientVehicle* vehicle : made) {
+            vehicle->SetBehavior(nullptr);
+        }
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+
+    ContactVehicle* MakeRammer(uint16_t guid, const Vector3d& at = Vector3d()) {
+        auto* vehicle = dynamic_cast<ContactVehicle*>(MakeVehicle("rammer", guid, at));
+        EXPECT_NE(vehicle, nullptr);
+        if (vehicle != nullptr) {
+            vehicle->GetGameObject()->SetHealth(1000.0f);
+            vehicle->UsePhysics(&physics);
+            made.push_back(vehicle);
+        }
+        return vehicle;
+    }
+    // A soldier in the seat, known to the seat as the session's mount makes
+    // it; the player's own when `player`.
+    Avatar* Board(ClientVehicle* vehicle, uint16_t guid, uint32_t slot, bool player) {
+        Avatar* avatar = MakeSoldier(guid);
+        if (player) {
+            game->SetPlayerObject(avatar, 0, 0);
+        }
+        EXPECT_TRUE(Seat(avatar, vehicle, slot));
+        vehicle->GetVehicle()->AddChild(avatar, slot);
+        return avatar;
+    }
+    int Shown(const std::string& key) const {
+        int count = 0;
+        for (const std::string& line : host.centerMessages) {
+            count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+    ContactPhysics physics;
+    std::vector<ClientVehicle*> made;
+};
+
+TEST_F(ClientVehicleContactsTest, ThePlayersVehicleKeepsOrPassesEachContactKind) {
+    ContactVehicle* vehicle = MakeRammer(40);
+    ASSERT_NE(vehicle, nullptr);
+    Board(vehicle, 41, 0, true);
+    vehicle->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    // true: driven through (the kit drops the contact); false: kept.
+    const struct {
+        int32_t kind;
+        bool passes;
+    } rows[] = {
+        {1, false},  {12, false}, {14, false}, {15, false}, {16, false},
+        {17, false}, {25, false}, {27, false}, {28, false}, {6, true},  // a field it always crosses
+        {5, false},                                                     // no gate near
+        {9, false},                                                     // no building near
+        {18, true},                                                     // no shield generator near
+        {26, false},                                                    // no tank traps near
+        {10, false},  // forbidden terrain stops it (and is reported once armed)
+        {13, false},  // no dome near: nothing wrecked
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(vehicle->FilterPhysicsContact(Vector3d(), row.kind, 0.0f), row.passes)
+            << row.kind;
+        EXPECT_EQ(vehicle->OnStaticContact(Vector3d(), row.kind, 0.0f), row.passes) << row.kind;
+    }
+    EXPECT_TRUE(vehicle->IsSettleTimerRunning()) << "a gate's field starts the settle timer";
+    EXPECT_GT(vehicle->GetGameObject()->GetHealth(), 0.0f);
+    // Its own empire's tank traps let it through, another's do not.
+    GameObject* traps = Make("tank_traps", 50, Vector3d(3, 0, 0));
+    ASSERT_NE(traps, nullptr);
+    traps->SetEmpire(vehicle->GetGameObject()->GetEmpire());
+    EXPECT_TRUE(vehicle->FilterPhysicsContact(Vector3d(3, 0, 0), 26, 0.0f));
+    traps->SetEmpire(vehicle->GetGameObject()->GetEmpire() + 1);
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(3, 0, 0), 26, 0.0f));
+}
+
+TEST_F(ClientVehicleContactsTest, AVehicleMovedFromElsewherePassesAllButKindTwentyFive) {
+    ContactVehicle* other = MakeRammer(60);
+    ContactVehicle* automatic = MakeRammer(70);
+    ContactVehicle* wreck = MakeRammer(80);
+    ASSERT_TRUE(other != nullptr && automatic != nullptr && wreck != nullptr);
+    Board(other, 61, 0, false);  // another player drives it
+    automatic->SetAutoDrivePath(0);
+    wreck->GetGameObject()->SetHealth(0.0f);
+    ASSERT_TRUE(wreck->GetGameObject()->IsDestroyed());
+    for (ContactVehicle* vehicle : {other, automatic, wreck}) {
+        const uint16_t guid = vehicle->GetGameObject()->GetGuid();
+        for (int32_t kind : {1, 5, 9, 10, 12, 14, 17, 26, 28, 99}) {
+            EXPECT_TRUE(vehicle->FilterPhysicsContact(Vector3d(), kind, 0.0f))
+                << guid << " kind " << kind;
+        }
+        EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 25, 0.0f)) << guid;
+    }
+    EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
+    EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 0);
+}
+
+TEST_F(ClientVehicleContactsTest, ABarrierRefusesTheDriverOnceInOneAndAHalfSeconds) {
+    ContactVehicle* vehicle = MakeRammer(90);
+    ASSERT_NE(vehicle, nullptr);
+    Board(vehicle, 91, 0, true);
+    for (uint32_t step : {0u, 700u, 799u, 1u}) {
+        clock.Advance(step);
+        EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 99, 0.0f));
+    }
+    // 0 and 1500 ms later, not at 700 or 1499 ms.
+    EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 2);
+}
+
+TEST_F(ClientVehicleContactsTest, ForbiddenTerrainIsReportedOnceOnlyWhenTheChecksAreArmed) {
+    ContactVehicle* vehicle = MakeRammer(100);
+    ASSERT_NE(vehicle, nullptr);
+    Board(vehicle, 101, 0, true);
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 10, 0.0f));
+    EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty()) << "before the checks are armed";
+    vehicle->StartTimedEvent(ClientVehicle::kEventTerrainChecks, 0.0f);
+    Advance(1);
+    ASSERT_NE(vehicle->GetAuxFlags() & ClientVehicle::kAuxTerrainChecks, 0u);
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 10, 0.0f));
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 10, 0.0f));
+    EXPECT_EQ(upstream.Sent("InvalidTerrainMessage").size(), 1u);
+    EXPECT_TRUE(vehicle->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
+}
+
+// The dome's shell (11) pushes the player's vehicle out by its own radius
+// while a hostile dome is up, lets it through a friendly one with the
+// player's fire held, and passes a vehicle the player does not drive; the
+// core (13) wrecks a vehicle this client moves.
+TEST_F(ClientVehicleContactsTest, AHostileDomesShellPushesThePlayersVehicleOutAndItsCoreWrecksIt) {
+    auto* plant = dynamic_cast<Building*>(Make("dome_plant", 110));
+    ASSERT_NE(plant, nullptr);
+    plant->SetEmpire(2);
+    GameObject* dome = Make("sky_dome", 111, Vector3d(0, 0, 0));
+    ASSERT_NE(dome, nullptr);
+    ContactVehicle* vehicle = MakeRammer(112, Vector3d(30, 40, 0));
+    ASSERT_NE(vehicle, nullptr);
+    GameObject& shared = *vehicle->GetGameObject();
+    shared.SetEmpire(1);
+    Avatar* player = Board(vehicle, 113, 1, true);  // a passenger: not the driver
+    player->SetEmpire(1);
+    manager->BroadcastCode(Game_MapLoaded);
+    auto* domeClient = dynamic_cast<ClientForceDome*>(Client(dome));
+    ASSERT_NE(domeClient, nullptr);
+    (void)plant->SetForceDomeState(true, true);
+    ASSERT_TRUE(domeClient->IsUp());
+    ASSERT_TRUE(domeClient->IsHostile());
+    EXPECT_TRUE(vehicle->FilterPhysicsContact(Vector3d(), 11, 0.0f));
+    EXPECT_TRUE(physics.warps.empty()) << "the player is no driver";
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 13, 0.0f));
+    EXPECT_GT(shared.GetHealth(), 0.0f) << "no local behaviour: not wrecked";
+
+    ContactVehicle* driven = MakeRammer(114, Vector3d(30, 40, 0));
+    ASSERT_NE(driven, nullptr);
+    driven->GetGameObject()->SetEmpire(1);
+    Board(driven, 115, 0, true)->SetEmpire(1);
+    const float radius = driven->GetGameObject()->GetRadius();
+    ASSERT_GT(radius, 0.0f);
+    EXPECT_TRUE(driven->FilterPhysicsContact(Vector3d(), 11, 0.0f));
+    ASSERT_EQ(physics.warps.size(), 1u);
+    EXPECT_NEAR(physics.warps[0].x, 30.0f + 0.6f * radius, 1e-3f);
+    EXPECT_NEAR(physics.warps[0].y, 40.0f + 0.8f * radius, 1e-3f);
+    EXPECT_TRUE(driven->HasPendingEvent(ClientVehicle::kEventDomePush));
+    // Within the second after a push the lowered-or-pending rule holds: the
+    // answer so far stands, with no second push.
+    EXPECT_FALSE(driven->FilterPhysicsContact(Vector3d(), 11, 0.0f));
+    EXPECT_EQ(physics.warps.size(), 1u);
+    // The facility turns to the player's side: through, with his fire held.
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(game->GetPlayerAvatar()));
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(soldier->GetFireLockoutUntil(), 0u);
+    clock.Advance(100);
+    plant->SetEmpire(1);
+    ASSERT_FALSE(domeClient->IsHostile());
+    EXPECT_TRUE(driven->FilterPhysicsContact(Vector3d(), 11, 0.0f));
+    EXPECT_GT(soldier->GetFireLockoutUntil(), 0u);
+    plant->SetEmpire(2);
+
+    // The core wrecks the vehicle the player drives, once: the wreck then
+    // passes through like any other.
+    driven->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    EXPECT_FALSE(driven->FilterPhysicsContact(Vector3d(), 13, 0.0f));
+    EXPECT_FLOAT_EQ(driven->GetGameObject()->GetHealth(), 0.0f);
+    EXPECT_TRUE(driven->GetGameObject()->TestFlag(GameObject::kFlagDestroyedSubState));
+    EXPECT_TRUE(driven->FilterPhysicsContact(Vector3d(), 13, 0.0f));
+    EXPECT_EQ(upstream.Sent("GenericCollisionMsg").size(), 1u);
+}
+
+TEST_F(ClientVehicleContactsTest, WheelsSlideAlongWallsAndGripLittleOnSteepGround) {
+    ContactVehicle* vehicle = MakeRammer(120);
+    ASSERT_NE(vehicle, nullptr);
+    GameObject& shared = *vehicle->GetGameObject();
+    const Vector3d side(0, 1, 0);   // a wall along the vehicle (facing +x)
+    const Vector3d ahead(1, 0, 0);  // a wall across its way
+    const Vector3d ground(0, 0, 1);
+    constexpr int kWheel = 1;
+    Contact p;
+    EXPECT_FALSE(vehicle->GetContactFriction(kWheel, side, p)) << "no behaviour";
+    Board(vehicle, 121, 0, true);
+    vehicle->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    EXPECT_FALSE(vehicle->GetContactFriction(0, side, p)) << "not a ground part";
+
+    struct Row {
+        const char* name;
+        Vector3d normal;
+        int32_t pitch;
+        bool answered;
+        float friction, slip;
+    };
+    const Row rows[] = {
+        {"wall along it", side, 0, true, 0.0f, 100.0f},
+        {"wall across its way", ahead, 0, false, 0.5f, 0.25f},
+        {"level ground", ground, 0, false, 0.5f, 0.25f},
+        {"just below the steep pitch", ground, 1592, false, 0.5f, 0.25f},
+        {"steep, nose up", ground, 1593, true, 10.0f, 0.25f},
+        {"steep, nose down", ground, -1593, true, 10.0f, 0.25f},
+        {"wall along it, steep", side, 1600, true, 10.0f, 100.0f},
+    };
+    for (const Row& row : rows) {
+        shared.SetOrientation(0, row.pitch, 0);
+        Contact q;
+        q.friction = q.friction2 = 0.5f;
+        q.slip = q.slip2 = 0.25f;
+        EXPECT_EQ(vehicle->GetContactFriction(kWheel, row.normal, q), row.answered) << row.name;
+        EXPECT_FLOAT_EQ(q.friction, row.friction) << row.name;
+        EXPECT_FLOAT_EQ(q.friction2, row.friction) << row.name;
+        EXPECT_FLOAT_EQ(q.slip, row.slip) << row.name;
+        EXPECT_FLOAT_EQ(q.slip2, row.slip) << row.name;
+    }
+    // A vehicle this client only follows grips moderately everywhere.
+    shared.SetOrientation(0, 0, 0);
+    vehicle->SetBehavior(std::make_unique<NetworkVehicleBehavior>());
+    Contact r;
+    r.slip = 0.25f;
+    EXPECT_TRUE(vehicle->GetContactFriction(kWheel, ground, r));
+    EXPECT_FLOAT_EQ(r.friction, 10.0f);
+    EXPECT_FLOAT_EQ(r.friction2, 10.0f);
+    EXPECT_FLOAT_EQ(r.slip, 0.25f);
+    // The kit asks through the ground-contact query with the part's code.
+    EXPECT_TRUE(vehicle->GetGroundContactParams(StringRef(), kWheel, ground, r));
+    EXPECT_FALSE(vehicle->GetGroundContactParams(StringRef(), 0, ground, r));
+}
+
+// A collision's damage (no weapon dealt it) of at least the trigger value
+// (50) jolts the player's vehicle for 0.25 s: the eye sways sideways by up
+// to 0.25 at 33.33 swings a second, turned with the vehicle.
+TEST_F(ClientVehicleContactsTest, ACollisionsDamageJoltsThePlayersViewForAQuarterSecond) {
+    ContactVehicle* vehicle = MakeRammer(130);
+    ASSERT_NE(vehicle, nullptr);
+    GameObject& shared = *vehicle->GetGameObject();
+    Vector3d offset(1, 1, 1);
+    link.VehicleHit(shared, 0, 80.0f, false);
+    EXPECT_FALSE(vehicle->GetCameraShakeOffset(offset)) << "the player is not aboard";
+    EXPECT_EQ(offset.Length(), 0.0f);
+    Board(vehicle, 131, 0, true);
+    link.VehicleHit(shared, 0, 80.0f, true);
+    link.VehicleHit(shared, 0, 49.0f, false);
+    EXPECT_EQ(vehicle->GetShakeTimeLeft(), 0.0f) << "a weapon's hit, or below the trigger";
+    link.VehicleHit(shared, 0, 50.0f, false);
+    EXPECT_FLOAT_EQ(vehicle->GetShakeTimeLeft(), 0.25f);
+    ASSERT_TRUE(vehicle->GetCameraShakeOffset(offset));
+    EXPECT_NEAR(offset.Length(), 0.0f, 1e-6f) << "the sway starts at its middle";
+    // A quarter swing later (0.0075 s) it is at its widest, to the side of
+    // a vehicle turned a quarter left: along -x.
+    shared.SetOrientation(0, 0, 4096);
+    (void)vehicle->Update(0.0075f);
+    ASSERT_TRUE(vehicle->GetCameraShakeOffset(offset));
+    EXPECT_NEAR(offset.x, -0.25f, 1e-3f);
+    EXPECT_NEAR(offset.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(offset.z, 0.0f, 1e-6f);
+    (void)vehicle->Update(0.25f);
+    EXPECT_FALSE(vehicle->GetCameraShakeOffset(offset));
+}
+
+// A carrier that ejects its cargo throws the vehicle up at sqrt(2 g h), h
+// the ejection height over its floor; the push waits until the world has
+// moved the vehicle out (the detach), and is given once.  A place still
+// loading or unloading lets nothing go; a height under the floor throws
+// nothing (no square root of a negative).
+TEST_F(ClientVehicleContactsTest, ACarrierThatEjectsItsCargoThrowsTheVehicleUpOnceItIsOut) {
+    ContactVehicle* carrier = MakeRammer(140);
+    ASSERT_NE(carrier, nullptr);
+    ClientVehicle* hauler = MakeVehicle("hauler", 141);
+    ClientVehicle* lowHauler = MakeVehicle("low_hauler", 142);
+    ContactVehicle* cargo = MakeRammer(143, Vector3d(5, 5, 5));
+    ASSERT_TRUE(hauler != nullptr && lowHauler != nullptr && cargo != nullptr);
+    GameObject& shared = *cargo->GetGameObject();
+    shared.SetVelocity(Vector3d(3, 0, 0));
+    physics.velocity = Vector3d(3, 0, 0);
+    ClientMountPoint place;
+    for (int32_t busy : {1, 5}) {
+        place.state = busy;
+        cargo->ReleaseFromCarrier(hauler, &place);
+        EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f) << busy;
+        EXPECT_FALSE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased)) << busy;
+    }
+    cargo->ReleaseFromCarrier(hauler, nullptr);
+    EXPECT_FALSE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
+
+    place.state = 3;
+    cargo->ReleaseFromCarrier(hauler, &place);
+    EXPECT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
+    EXPECT_EQ(cargo->GetPendingImpulse().x, 0.0f);
+    EXPECT_FLOAT_EQ(cargo->GetPendingImpulse().z, std::sqrt(39.24f));
+    EXPECT_EQ(shared.GetVelocity().Length(), 0.0f) << "it leaves the bay at rest";
+    EXPECT_EQ(physics.velocity.Length(), 0.0f);
+    // The world moves it out: the push becomes its velocity, once.
+    link.VehicleDetached(shared);
+    EXPECT_FLOAT_EQ(physics.velocity.z, std::sqrt(39.24f));
+    EXPECT_FLOAT_EQ(shared.GetVelocity().z, std::sqrt(39.24f));
+    EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
+    physics.velocity = Vector3d();
+    link.VehicleDetached(shared);
+    EXPECT_EQ(physics.velocity.Length(), 0.0f);
+
+    cargo->ReleaseFromCarrier(lowHauler, &place);
+    EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
+    EXPECT_FALSE(std::isnan(cargo->GetPendingImpulse().z));
+    // A carrier that sets its cargo down: no push, at rest, where it was
+    // (the carrier has no cargo zone to set it at).
+    shared.SetVelocity(Vector3d(3, 0, 0));
+    cargo->ReleaseFromCarrier(carrier, &place);
+    EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
+    EXPECT_EQ(shared.GetVelocity().Length(), 0.0f);
+    EXPECT_FLOAT_EQ(shared.GetPosition().x, 5.0f);
+}
+
+// A building's barrier: a building that keeps no vehicles out lets any
+// through; one that does keeps out other empires' vehicles, but an armoured
+// carrier faster than 5 m/s rams through, slowed to 40 % of its top speed,
+// and once through the barrier passes it.
+TEST_F(ClientVehicleContactsTest, AnArmouredCarrierRamsThroughAnEnemyBaseAtUpToFortyPercent) {
+    auto* depot = dynamic_cast<Building*>(Make("depot", 150, Vector3d(10, 0, 0)));
+    ASSERT_NE(depot, nullptr);
+    depot->SetEmpire(2);
+    ContactVehicle* rammer = MakeRammer(151);
+    auto* apc = dynamic_cast<ContactVehicle*>(MakeVehicle("apc", 152));
+    ASSERT_TRUE(rammer != nullptr && apc != nullptr);
+    ASSERT_EQ(apc->GetKind(), kVehicleApc);
+    apc->UsePhysics(&physics);
+    for (ClientVehicle* vehicle :
+         {static_cast<ClientVehicle*>(rammer), static_cast<ClientVehicle*>(apc)}) {
+        vehicle->GetGameObject()->SetEmpire(1);
+    }
+    Board(rammer, 153, 0, true);
+    EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "an open base";
+    depot->SetStateBit6(true);
+    EXPECT_FALSE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "another empire's";
+    depot->SetEmpire(1);
+    EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "its own empire's";
+    depot->SetEmpire(3);
+    EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "no empire's";
+    depot->SetEmpire(2);
+    EXPECT_EQ(rammer->GetBarrierContactCount(), 4);
+
+    Board(apc, 154, 0, true);
+    struct Row {
+        float speed;
+        bool passes;
+        float after;
+    };
+    const Row rows[] = {
+        {5.0f, false, 5.0f},  // not faster than 5 m/s: stopped
+        {7.0f, true, 7.0f},   // through, below 40 % of 20 m/s
+        {12.0f, true, 8.0f},  // through, slowed to 8 m/s
+    };
+    for (const Row& row : rows) {
+        apc->GetStateBits().Clear(ClientVehicle::kBarrierPassed);
+        physics.velocity = Vector3d(row.speed, 0, 0);
+        EXPECT_EQ(apc->FilterPhysicsContact(Vector3d(), 9, 0.0f), row.passes) << row.speed;
+        EXPECT_NEAR(physics.velocity.x, row.after, 1e-4f) << row.speed;
+    }
+    EXPECT_NEAR(apc->GetGameObject()->GetVelocity().x, 8.0f, 1e-4f);
+    // Once through, it passes at any speed.
+    physics.velocity = Vector3d();
+    EXPECT_TRUE(apc->FilterPhysicsContact(Vector3d(), 9, 0.0f));
+}
+
+// The horn key (control action 107): the player's own driver tells the world
+// on each press (object action 54) and sounds the horn unless it still
+// sounds; another player's driving sounds nothing here.
+TEST_F(ClientVehicleContactsTest, TheDriversHornTellsTheWorldEachPressAndDoesNotRestart) {
+    ClientVehicle* honker = MakeVehicle("honker", 160);
+    ClientVehicle* other = MakeVehicle("honker", 161);
+    ASSERT_TRUE(honker != nullptr && other != nullptr);
+    made.push_back(honker);
+    made.push_back(other);
+    constexpr int32_t kHornKey = 107;
+    const size_t sounds = queue.GetSoundCount();
+    honker->HandleControlAction(kHornKey);
+    EXPECT_EQ(queue.GetSoundCount(), sounds) << "nobody drives it";
+    Board(other, 162, 0, false);
+    other->HandleControlAction(kHornKey);
+    Board(honker, 163, 0, true);
+    honker->HandleControlAction(kHornKey);
+    honker->HandleControlAction(kHornKey);
+    EXPECT_EQ(queue.GetSoundCount(), sounds + 1);
+    EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 2u);
+    EXPECT_TRUE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
+    Advance(1000);
+    EXPECT_FALSE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
+    honker->HandleControlAction(kHornKey);
+    EXPECT_EQ(queue.GetSoundCount(), sounds + 2);
+    EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 3u);
+}
+
+}  // namespace
