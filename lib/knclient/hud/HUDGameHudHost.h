@@ -83,6 +83,10 @@ public:
     bool IsWarpQueueOpen() override;
     void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) override;
     void CloseWarpQueue() override;
+    // The warp-destination window is the map in its warp-gate choice; it is
+    // busy while a choice runs.
+    bool HasWarpDestinationWindow() override;
+    bool OpenWarpDestinationWindow(GameObject& warpgate) override;
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
