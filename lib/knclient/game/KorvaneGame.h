@@ -430,6 +430,8 @@ public:
     void OnReceive(const ObjectHeldMessage& message) override;
     void OnReceive(const ArmorChangedMessage& message) override;
     void OnReceive(const PlayerStateShiftMessage& message) override;
+    // The player's own avatar goes into stasis (the drop-pod choice) or out.
+    void OnReceive(const PlayerStasisMessage& message) override;
     void OnReceive(const TargetingInfoMessage& message) override;
     void OnReceive(const KorvaneAttributeMessage& message) override;
     void OnReceive(const KorvaneStringAttributeMessage& message) override;

@@ -79,6 +79,7 @@ public:
     void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) override;
     void RefreshBindMarks() override;
     void OnDropPodError(uint32_t type) override;
+    void OpenDropPodMap() override;
     // The warp queue dialog (it tells the map that the player waits).
     bool IsWarpQueueOpen() override;
     void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) override;

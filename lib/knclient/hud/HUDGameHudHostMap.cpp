@@ -97,3 +97,14 @@ bool HUDGameHudHost::OpenWarpDestinationWindow(GameObject& warpgate) {
     map->EnterWarpgateMode();
     return true;
 }
+
+void HUDGameHudHost::OpenDropPodMap() {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    if (map == nullptr) {
+        return;
+    }
+    if (!mHud.IsOverheadMapOpen()) {
+        ToggleOverheadMap(true);
+    }
+    map->EnterDropPodMode();
+}
