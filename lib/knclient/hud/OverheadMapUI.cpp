@@ -600,6 +600,9 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
         consumed = HandlePersonalWaypointClick(widget, message);
     }
     if (!consumed) {
+        consumed = HandleCavernClick(widget, message);
+    }
+    if (!consumed) {
         consumed = HandleEquipmentDoubleClick(widget, message);
     }
     if (!consumed) {

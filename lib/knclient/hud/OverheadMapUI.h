@@ -296,6 +296,19 @@ public:
     void UploadStrikeCoordinates();
     void RefreshBindMarks();
 
+    // --- cavern clicks (OverheadMapCavernClick.cpp) ----------------------------------
+    // With the zipline option on, a left release on a cavern's structure
+    // makes it pulse with the ziplines that end at it and the structures
+    // at their other ends; every earlier pulse stops first.  True when
+    // consumed.
+    bool HandleCavernClick(UIWidget* widget, const UIMessage& message);
+    void SetObjectPulse(UIOverlayObject* object, bool on);
+    void HighlightBuilding(uint32_t guid);
+    void HighlightZiplines(uint32_t guid);
+    void StopObjectPulses();
+    // The structure image of a building of the zone's map; null for none.
+    UIOverlayObject* FindStructureObject(uint32_t zone, uint32_t guid) const;
+
     // --- warp-gate destination selection (OverheadMapWarpgateMode.cpp) ------------
     // Mode bit 7: the interstellar page with the gates the player's empire
     // may use marked on every continent; the player's object translucent
@@ -647,6 +660,9 @@ private:
     UIButton* mHelpButton = nullptr;
     UIText* mTitleText = nullptr;
     UITextbox* mEditTextbox = nullptr;
+    // The structures pulsing after a cavern click (never read: compared
+    // with the layers' children, which may have been rebuilt since).
+    std::vector<UIOverlayObject*> mHighlightedObjects;
     UIText* mCommanderEditModeText = nullptr;
 
     // Title-bar windows: battle plan, commander, toggles, actions, legend.
