@@ -946,6 +946,8 @@ public:
         (void)shuttle, (void)pad, (void)seconds;
     }
     // A drop pod's free fall from the message's blocks.
+    // The player's avatar in stasis (waiting for its drop pod) or out of it.
+    virtual void SetStasis(GameObject& avatar, bool on) { (void)avatar, (void)on; }
     virtual void StartFreeFall(GameObject& pod, const DroppodFreefallingMessage& message) {
         (void)pod, (void)message;
     }

@@ -250,6 +250,9 @@ public:
     virtual void RefreshBindMarks() {}
     // The overhead map learns a drop-pod error before its chat line.
     virtual void OnDropPodError(uint32_t type) { (void)type; }
+    // The avatar went into stasis: the overhead map opens for the drop-pod
+    // choice.
+    virtual void OpenDropPodMap() {}
     // The warp queue dialog: open means it exists and shows; updating opens
     // it or refreshes it with the zone's label key and the two queue values
     // (the overhead map enters its waiting mode); closing it also clears the

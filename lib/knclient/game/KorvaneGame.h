@@ -430,6 +430,8 @@ public:
     void OnReceive(const ObjectHeldMessage& message) override;
     void OnReceive(const ArmorChangedMessage& message) override;
     void OnReceive(const PlayerStateShiftMessage& message) override;
+    // The player's own avatar goes into stasis (the drop-pod choice) or out.
+    void OnReceive(const PlayerStasisMessage& message) override;
     void OnReceive(const TargetingInfoMessage& message) override;
     void OnReceive(const KorvaneAttributeMessage& message) override;
     void OnReceive(const KorvaneStringAttributeMessage& message) override;
@@ -1146,9 +1148,10 @@ public:
     void ShowHUDMessage(const std::string& key);
     // The player avatar's empire, 3 without one.
     int32_t GetPlayerEmpire() const;
-    // The warpgate the nearby-object scan found (null: none).
-    void SetNearbyWarpgate(GameObject* warpgate) { mNearbyWarpgate = warpgate; }
-    GameObject* GetNearbyWarpgate() const { return mNearbyWarpgate; }
+    // The warpgate a destination is chosen for (null: none).  Kept by guid:
+    // a gate that has gone since is none.
+    void SetNearbyWarpgate(GameObject* warpgate);
+    GameObject* GetNearbyWarpgate() const;
     // False when no request went out (no warpgate).
     bool RequestWarp(GameObject* warpgate);
     bool RequestWarpTo(uint16_t destination, uint32_t value);
@@ -1545,7 +1548,8 @@ private:
     uint32_t mBindMask = 0;
     std::string mBindNames[2];
     int32_t mForcedEmpire = 3;
-    GameObject* mNearbyWarpgate = nullptr;
+    bool mHasNearbyWarpgate = false;
+    uint16_t mNearbyWarpgateGuid = 0;
     // Made over the object manager and gone before it (they watch its codes).
     std::unique_ptr<SessionSquadDefinitionHost> mSquadDefinitionHost;
     std::unique_ptr<ClientSquadDefinitionManager> mSquadDefinitions;

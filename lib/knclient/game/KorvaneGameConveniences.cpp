@@ -67,11 +67,21 @@ bool KorvaneGame::RequestWarp(GameObject* warpgate) {
     return true;
 }
 
+void KorvaneGame::SetNearbyWarpgate(GameObject* warpgate) {
+    mHasNearbyWarpgate = warpgate != nullptr;
+    mNearbyWarpgateGuid = warpgate != nullptr ? warpgate->GetGuid() : 0;
+}
+
+GameObject* KorvaneGame::GetNearbyWarpgate() const {
+    return mHasNearbyWarpgate ? FindObjectByGuid(mNearbyWarpgateGuid) : nullptr;
+}
+
 bool KorvaneGame::RequestWarpTo(uint16_t destination, uint32_t value) {
-    if (mNearbyWarpgate == nullptr) {
+    GameObject* warpgate = GetNearbyWarpgate();
+    if (warpgate == nullptr) {
         return false;
     }
-    SendWarpgateRequest(mNearbyWarpgate->GetGuid(), destination, value);
+    SendWarpgateRequest(warpgate->GetGuid(), destination, value);
     return true;
 }
 

@@ -211,6 +211,15 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
     avatar.SetExosuit(type, 0);
 }
 
+void KorvaneGame::OnReceive(const PlayerStasisMessage& message) {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar == nullptr || avatar != mPlayerObject || avatar->GetGuid() != message.mObjectGuid ||
+        mClientObjects == nullptr) {
+        return;
+    }
+    mClientObjects->SetStasis(*avatar, message.mInStasis != 0);
+}
+
 void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {
     GameObject* avatar = GetPlayerAvatar();
     if (avatar == nullptr) {

@@ -79,10 +79,15 @@ public:
     void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) override;
     void RefreshBindMarks() override;
     void OnDropPodError(uint32_t type) override;
+    void OpenDropPodMap() override;
     // The warp queue dialog (it tells the map that the player waits).
     bool IsWarpQueueOpen() override;
     void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) override;
     void CloseWarpQueue() override;
+    // The warp-destination window is the map in its warp-gate choice; it is
+    // busy while a choice runs.
+    bool HasWarpDestinationWindow() override;
+    bool OpenWarpDestinationWindow(GameObject& warpgate) override;
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;

@@ -1,4 +1,5 @@
 // The game session's overhead-map rows, answered by the HUD's map window.
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/OverheadMapUI.h"
@@ -78,4 +79,32 @@ void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA
 
 void HUDGameHudHost::CloseWarpQueue() {
     mHud.HideWarpQueue();
+}
+
+bool HUDGameHudHost::HasWarpDestinationWindow() {
+    return mHud.GetOverheadMap() != nullptr;
+}
+
+bool HUDGameHudHost::OpenWarpDestinationWindow(GameObject& warpgate) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    if (map == nullptr || (map->GetModeFlags() & OverheadMapUI::kModeWarpgate) != 0) {
+        return false;
+    }
+    // The gate the chosen destination is asked of.
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->SetNearbyWarpgate(&warpgate);
+    }
+    map->EnterWarpgateMode();
+    return true;
+}
+
+void HUDGameHudHost::OpenDropPodMap() {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    if (map == nullptr) {
+        return;
+    }
+    if (!mHud.IsOverheadMapOpen()) {
+        ToggleOverheadMap(true);
+    }
+    map->EnterDropPodMode();
 }

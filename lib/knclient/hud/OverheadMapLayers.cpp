@@ -528,6 +528,7 @@ void OverheadMapUI::RefreshLayers() {
         }
     }
     RefreshStrikeMarker();
+    RefreshWarpgateLayer();
     if (zones != nullptr) {
         zones->RebuildHotSpotOverlays(true);
     }

@@ -37,6 +37,7 @@ void OverheadMapUI::LeaveAllModes() {
     LeaveDropPodMode(false);
     mModeFlags &= ~kModeDroppodQueue;
     LeaveRespawnModes(false);
+    LeaveWarpgateMode(false);
     LeaveOrbitalStrikeMode(false);
     mModeFlags = 0;
     mInputState &= ~(kInputLeft | kInputRight);

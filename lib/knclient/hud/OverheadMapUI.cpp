@@ -575,6 +575,9 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     if (!consumed && (mModeFlags & kModeRespawnSelect) != 0) {
         consumed = HandleRespawnClick(widget, message);
     }
+    if (!consumed && (mModeFlags & kModeWarpgate) != 0) {
+        consumed = HandleWarpgateClick(widget, message);
+    }
     if (!consumed) {
         consumed = HandleInterstellarMessage(widget, message);
     }
@@ -595,6 +598,9 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     }
     if (!consumed) {
         consumed = HandlePersonalWaypointClick(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandleCavernClick(widget, message);
     }
     if (!consumed) {
         consumed = HandleEquipmentDoubleClick(widget, message);
@@ -694,6 +700,7 @@ void OverheadMapUI::Update(uint32_t now) {
     }
     RefreshAvatarMarker();
     (void)UpdateRespawnHover();
+    RefreshWarpgateSelection();
     (void)UpdateWarpgateHover();
     if ((mModeFlags & kModeRespawnSelect) != 0) {
         for (const std::unique_ptr<OverheadMapRespawn>& window : mRespawnWindows) {

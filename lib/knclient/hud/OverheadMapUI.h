@@ -91,6 +91,7 @@ public:
     // Codes the window broadcasts to the object manager's code observers.
     static constexpr uint32_t kCodeDropPointAccepted = 285;
     static constexpr uint32_t kCodeWarpgateChosen = 286;
+    static constexpr uint32_t kCodeWarpRequested = 287;
     static constexpr uint32_t kCodeZoomedIn = 288;
     static constexpr uint32_t kCodeZoomedOut = 289;
     // The client UI module's option flag that turns the wheel round.
@@ -294,6 +295,37 @@ public:
     // One UplinkRequest (kind 4, x, y) for a chosen target; nothing without.
     void UploadStrikeCoordinates();
     void RefreshBindMarks();
+
+    // --- cavern clicks (OverheadMapCavernClick.cpp) ----------------------------------
+    // With the zipline option on, a left release on a cavern's structure
+    // makes it pulse with the ziplines that end at it and the structures
+    // at their other ends; every earlier pulse stops first.  True when
+    // consumed.
+    bool HandleCavernClick(UIWidget* widget, const UIMessage& message);
+    void SetObjectPulse(UIOverlayObject* object, bool on);
+    void HighlightBuilding(uint32_t guid);
+    void HighlightZiplines(uint32_t guid);
+    void StopObjectPulses();
+    // The structure image of a building of the zone's map; null for none.
+    UIOverlayObject* FindStructureObject(uint32_t zone, uint32_t guid) const;
+
+    // --- warp-gate destination selection (OverheadMapWarpgateMode.cpp) ------------
+    // Mode bit 7: the interstellar page with the gates the player's empire
+    // may use marked on every continent; the player's object translucent
+    // until the mode ends.
+    void EnterWarpgateMode();
+    void LeaveWarpgateMode(bool close);
+    // The first-time help of the warp-gate and drop-pod choices.
+    void RaiseModeHelpEvents();
+    // The gate marks show only while a destination is chosen, the gate
+    // structures on a continent.
+    void RefreshWarpgateLayer();
+    // Marks the usable gates of the continents in view (zone-state bit 3).
+    void RefreshWarpgateSelection();
+    void RefreshWarpgateSelectionForZone(uint32_t zone);
+    // A left release on a gate mark asks to warp there (broadcast 287);
+    // true when consumed.
+    bool HandleWarpgateClick(UIWidget* widget, const UIMessage& message);
 
     // --- markers (OverheadMapMarkers.cpp) -------------------------------------------
     // What a respawn marker stands for: the spawn kind, its value and zone.
@@ -595,6 +627,8 @@ private:
     void CloseMapWhenAsked(bool close);
     void LeaveAllModes();
     void PutMapOnPlayerZone();
+    // The player's top-most object drawn translucent or opaque.
+    static void SetPlayerTranslucent(bool on);
     uint32_t& OptionSetInForce();
     const uint32_t& OptionSetInForce() const;
     void SetSublayer(UIOverlayMap* map, int32_t layer, const char* sublayer, bool visible);
@@ -626,6 +660,9 @@ private:
     UIButton* mHelpButton = nullptr;
     UIText* mTitleText = nullptr;
     UITextbox* mEditTextbox = nullptr;
+    // The structures pulsing after a cavern click (never read: compared
+    // with the layers' children, which may have been rebuilt since).
+    std::vector<UIOverlayObject*> mHighlightedObjects;
     UIText* mCommanderEditModeText = nullptr;
 
     // Title-bar windows: battle plan, commander, toggles, actions, legend.

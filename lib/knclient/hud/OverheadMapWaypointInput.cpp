@@ -15,6 +15,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
+#include "ui/UIPage.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -188,7 +188,7 @@
     X(135, ObjectDeployedCountMessage, kNetFromWorld, None, Game(0))                               \
     X(136, WeaponDelayFireMessage, kNetToWorld, Reliable, NotReceived)                             \
     X(137, BugReportMessage, kNetToWorld, Reliable, NotReceived)                                   \
-    X(138, PlayerStasisMessage, kNetFromWorld, None, Decode(0))                                    \
+    X(138, PlayerStasisMessage, kNetFromWorld, None, Game(0))                                      \
     X(140, OutfitMembershipRequest, kNetToWorld, Reliable, NotReceived)                            \
     X(141, OutfitMembershipResponse, kNetFromWorld, None, Social(0))                               \
     X(142, OutfitRequest, kNetToWorld, Reliable, NotReceived)                                      \

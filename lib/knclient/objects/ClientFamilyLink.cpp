@@ -237,6 +237,12 @@ void ClientFamilyLink::PlayEmote(GameObject& avatar, uint32_t emote, bool player
     }
 }
 
+void ClientFamilyLink::SetStasis(GameObject& avatar, bool on) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->SetStasis(on);
+    }
+}
+
 void ClientFamilyLink::UseHolster(GameObject& avatar, int32_t slot) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         (void)client->UseHolster(slot);

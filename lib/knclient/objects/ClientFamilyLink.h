@@ -161,6 +161,7 @@ public:
     bool HasCargoInTransit(GameObject& carrier) override;
     int32_t GetFlightState(GameObject& aircraft) override;
     void StartFreeFall(GameObject& pod, const DroppodFreefallingMessage& message) override;
+    void SetStasis(GameObject& avatar, bool on) override;
     // --- the orbital shuttle pads (ClientFamilyLinkShuttlePad.cpp) -------------
     // The pad keeps its message value; the shuttle's times and state reach
     // the pad it is docked on; the countdown's offset catches the pad up.

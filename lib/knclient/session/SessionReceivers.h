@@ -72,6 +72,7 @@ class ObjectDetachMessage;
 class ObjectHeldMessage;
 class PlayerStateMessage;
 class PlayerStateShiftMessage;
+class PlayerStasisMessage;
 class ProjectileStateMessage;
 class QuantityDeltaUpdateMessage;
 class QuantityUpdateMessage;
@@ -133,6 +134,7 @@ public:
     virtual void OnReceive(const TargetingInfoMessage& message) { (void)message; }
     virtual void OnReceive(const KorvaneStringAttributeMessage& message) { (void)message; }
     virtual void OnReceive(const PlayerStateShiftMessage& message) { (void)message; }
+    virtual void OnReceive(const PlayerStasisMessage& message) { (void)message; }
     virtual void OnReceive(const QuantityDeltaUpdateMessage& message) { (void)message; }
     // Weapon state from the server.
     virtual void OnReceive(const WeaponFireMessage& message) { (void)message; }

@@ -273,6 +273,8 @@ public:
 class RecordingHud : public GameHudHost {
 public:
     void Update(float) override { ++updates; }
+    void OpenDropPodMap() override { ++dropPodMaps; }
+    int dropPodMaps = 0;
     // The oxygen windows a test installs, by owner.
     OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) override {
         return oxygenDisplays[static_cast<size_t>(owner)];

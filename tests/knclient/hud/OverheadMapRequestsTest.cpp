@@ -9,19 +9,24 @@
 #include "core/TimedEvent.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/hud/HUDDeployableDeconstruct.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/WarpgateRequest.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
+#include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataRecord.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIManager.h"
@@ -248,6 +253,97 @@ TEST_F(OverheadMapRequestsTest, TheShieldGeneratorWindowPollsAndDeconstructs) {
     ASSERT_EQ(sent.size(), 1u);
     RequestDestroyMessage expected(0x0777);
     EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's warp-destination window is the map's warp-gate choice: it
+// marks the gates the player's empire may use (a continent with one may be
+// chosen), a click on such a mark asks the world server to warp there from
+// the gate the player stands at (broadcast 287), and it is busy while the
+// choice runs.  Closing the map ends the choice.
+TEST_F(OverheadMapRequestsTest, AWarpgateChoiceAsksToWarpToTheClickedUsableGate) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    GameObject* avatar = MakePlayer(40);
+    ASSERT_NE(avatar, nullptr);
+    avatar->SetEmpire(1);
+    GameObject* from = objects.Create("crate", 400);
+    ASSERT_NE(from, nullptr);
+    constexpr uint32_t kZone = 4;
+    auto showContinent = [&] {
+        map->ShowZoneMap(kZone);
+        map->SetShownContinent(kZone);
+        map->SetInterstellarView(false);
+    };
+    // The usable gate stands under canvas point (300, 300) of the continent
+    // at the first zoom level, where a click will find it.
+    (void)map->SetVisible(true);
+    showContinent();
+    const float canvas[2] = {300.0f, 300.0f};
+    float at[2];
+    map->GetMapView()->ScreenToMap(canvas, at);
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    ZoneBuildingInfo* open = zones.AddGenericBuildingInformation(kZone, 77, 51, at[0], at[1], 0);
+    ZoneBuildingInfo* shut = zones.AddGenericBuildingInformation(kZone, 78, 51, 6000, 6000, 0);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(shut, nullptr);
+    open->SetBroadcast(1, true);
+    shut->SetBroadcast(0, true);
+    zones.CreateGlobalMapOverlays();
+    UIOverlayObject* marks = map->GetLayer(kZone, static_cast<int32_t>(MapLayer::kWarpgate))
+                                 ->FindChildByName(InternName("warpgate_selection"));
+    ASSERT_NE(marks, nullptr);
+    UIOverlayObject* openMark = nullptr;
+    UIOverlayObject* shutMark = nullptr;
+    for (UIOverlayObject* mark = marks->GetFirstChild(); mark != nullptr;
+         mark = mark->GetNextSibling()) {
+        (mark->mKey == ((kZone << 16) | 77) ? openMark : shutMark) = mark;
+    }
+    ASSERT_NE(openMark, nullptr);
+    ASSERT_NE(shutMark, nullptr);
+
+    HUDGameHudHost& hudHost = hud->GetGameHudHost();
+    ASSERT_TRUE(hudHost.HasWarpDestinationWindow());
+    ASSERT_TRUE(hudHost.OpenWarpDestinationWindow(*from));
+    EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeWarpgate, 0u);
+    EXPECT_TRUE(map->IsInterstellarViewShown());
+    EXPECT_FALSE(hudHost.OpenWarpDestinationWindow(*from));  // busy
+    EXPECT_TRUE(openMark->IsVisible());
+    EXPECT_FALSE(shutMark->IsVisible());
+    EXPECT_TRUE(map->TestZoneState(kZone, OverheadMapUI::kZoneStateWarpgate));
+
+    // On the continent: a click beside the marks asks for nothing, one on
+    // the usable gate for that gate.
+    map->SetZoneState(kZone, OverheadMapUI::kZoneStateOpen, true);
+    showContinent();
+    hudtest::CodeCounter codes;
+    ASSERT_TRUE(objects.AddCodeObserver(&codes, OverheadMapUI::kCodeWarpRequested));
+    auto clickAt = [&](int32_t x, int32_t y) {
+        UIManager::Find()->SetLastMouseCoord(UIPoint(x, y));
+        return map->OnMessage(map->GetMapWindow(),
+                              UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(x, y)));
+    };
+    (void)clickAt(500, 500);
+    EXPECT_EQ(codes.counts[OverheadMapUI::kCodeWarpRequested], 0);
+    EXPECT_FALSE(clickAt(300, 300));  // consumed
+    EXPECT_EQ(codes.counts[OverheadMapUI::kCodeWarpRequested], 1);
+    objects.RemoveCodeObserver(&codes, OverheadMapUI::kCodeWarpRequested);
+    ASSERT_TRUE(Pump([&] { return !PeerPackets(WarpgateRequest::kOpcode).empty(); }));
+    const std::vector<Bytes> sent = PeerPackets(WarpgateRequest::kOpcode);
+    ASSERT_EQ(sent.size(), 1u);
+    WarpgateRequest expected(static_cast<uint16_t>(game->GetZone()), 400, kZone, 77);
+    EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
+
+    // Hiding the map ends the choice; the gate marks go with it.
+    (void)map->SetVisible(false);
+    EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeWarpgate, 0u);
+    (void)map->SetVisible(true);
+    map->RefreshLayers();
+    EXPECT_FALSE(marks->IsVisible());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The squad handler's waypoint marks on the overhead map, the clicks that
 // delete and set waypoints on them, and the map's strike and drop-pod
-// target picking, on the sample markup.
+// target picking and the cavern clicks, on the sample markup.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
+#include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/SquadMemberEvent.h"
@@ -22,6 +23,7 @@
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
+#include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knshare/Waypoint.h"
@@ -440,6 +442,77 @@ TEST_F(OverheadMapSquadMarksTest, AWarpgateDoubleClickShowsTheFarContinent) {
     EXPECT_EQ(codes.counts[OverheadMapUI::kCodeWarpgateChosen], 1);
     EXPECT_EQ(map->GetSelectedZone(), far);
     objects.RemoveCodeObserver(&codes, OverheadMapUI::kCodeWarpgateChosen);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a cavern's structure makes it pulse with the ziplines that
+// end at it and the structure at each line's other end; a click on
+// nothing stops every pulse and the lines take their plain colour.
+TEST_F(OverheadMapSquadMarksTest, ACavernClickPulsesTheStructureAndItsZiplines) {
+    ASSERT_NE(map, nullptr);
+    uint32_t cavern = 0;
+    for (int32_t zone : GetZoneNumberList()) {
+        if (IsCavernZone(zone) && map->GetZoneMap(static_cast<uint32_t>(zone)) != nullptr) {
+            cavern = static_cast<uint32_t>(zone);
+            break;
+        }
+    }
+    ASSERT_NE(cavern, 0u);
+    (void)map->SetVisible(true);
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(cavern);
+    map->SetShownContinent(cavern);
+    map->RefreshLayers();
+    if (!map->IsLayerOptionOn(22)) {
+        map->ShowLayerOption(22);
+    }
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    float at[3];
+    WorldAt(300, 300, at);
+    float far[3];
+    WorldAt(500, 200, far);
+    // Two cavern structures (type 30) and a zipline from the first to the
+    // second.
+    UIOverlayLayer* structures = map->GetBuildingSublayer(cavern, 1, false);
+    ASSERT_NE(structures, nullptr);
+    auto structure = [&](uint32_t guid, const float where[3]) {
+        EXPECT_NE(zones.AddGenericBuildingInformation(cavern, guid, 30, where[0], where[1], 0),
+                  nullptr);
+        auto* image = new UIOverlayImage(structures, true);  // owned by its layer
+        image->mKey = (cavern << 16) | guid;
+        image->SetPosition({where[0], where[1]});
+        image->SetWorldExtent(-60.0f, 60.0f, -60.0f, 60.0f);
+        return image;
+    };
+    UIOverlayImage* clicked = structure(11, at);
+    UIOverlayImage* other = structure(12, far);
+    UIOverlayLayer* lines = map->GetZiplineSublayer(cavern, 2);
+    ASSERT_NE(lines, nullptr);
+    auto* cable = new UIOverlayLinePoint(lines, true);  // owned by its layer
+    cable->mKey = (11u << 16) | 12u;
+    auto* shadow = new UIOverlayLinePoint(lines, true);
+    shadow->SetColor(0xD0000000u, false);
+
+    Click(UIMessage::LeftButtonUp, 300, 300);
+    EXPECT_TRUE(clicked->GetColorFlash(false).IsAnimating());
+    EXPECT_TRUE(other->GetColorFlash(false).IsAnimating());
+    EXPECT_TRUE(cable->GetColorFlash(false).IsAnimating());
+    EXPECT_FALSE(shadow->GetColorFlash(false).IsAnimating());
+
+    Click(UIMessage::LeftButtonUp, 900, 700);
+    for (UIOverlayObject* object :
+         {static_cast<UIOverlayObject*>(clicked), static_cast<UIOverlayObject*>(other),
+          static_cast<UIOverlayObject*>(cable)}) {
+        EXPECT_FALSE(object->GetColorFlash(false).IsAnimating());
+    }
+    const ClientBuildingInfo* record = zones.FindClientBuilding(cavern, 11);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(clicked->GetColorFlash(false).GetValue(), record->GetCavernBuildingColor(false));
+    EXPECT_EQ(cable->GetColorFlash(false).GetValue(), ClientZoneDataManager::kZiplineColor);
 }
 
 }  // namespace

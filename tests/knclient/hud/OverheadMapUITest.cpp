@@ -522,6 +522,23 @@ TEST_F(OverheadMapUITest, DropPodRefusalsAndTheAcceptedPoint) {
     EXPECT_EQ(map->GetModeFlags() & 0x3u, 0u);
 }
 
+// The soldier's stasis opens the shut map in drop-pod selection on the
+// interstellar page; a second opening keeps the choice made so far.
+TEST_F(OverheadMapUITest, StasisOpensTheMapInDropPodSelection) {
+    ASSERT_NE(map, nullptr);
+    // The game screen shows, as in the running program.
+    hudPage->SetVisible(true);
+    ASSERT_FALSE(hud->IsOverheadMapOpen());
+    hud->GetGameHudHost().OpenDropPodMap();
+    EXPECT_TRUE(hud->IsOverheadMapOpen());
+    EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeDroppod, 0u);
+    EXPECT_TRUE(map->IsInterstellarViewShown());
+    map->SetDropTarget(4, 1200.0f, 3400.0f);
+    hud->GetGameHudHost().OpenDropPodMap();
+    EXPECT_TRUE(hud->IsOverheadMapOpen());
+    EXPECT_TRUE(map->CanLaunchDroppod());
+}
+
 TEST_F(OverheadMapUITest, StrikeModeZoomAndUpload) {
     Open();
     // Without a target nothing is sent.

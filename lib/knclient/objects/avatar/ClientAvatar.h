@@ -56,6 +56,8 @@ public:
         kBitAutorunDecelerating = 20,
         // The server reports the soldier under water: the air drains.
         kBitOxygenDraining = 23,
+        // The server holds the soldier in stasis until his drop pod launches.
+        kBitStasis = 24,
         kBitRaiseRegardlessOfView = 29,
         kBitSeatRequest = 41,
         kBitCrouchLatch = 45,
@@ -273,6 +275,10 @@ public:
     bool CheckSpawnTubeOverlap();
     bool CheckSpawnTube() { return CheckSpawnTubeOverlap(); }
     bool IsInSpawnTube() const { return mStateBits.Test(kBitInSpawnTube); }
+    // Stasis (ClientAvatarStasis.cpp): going in opens the overhead map for
+    // the drop-pod choice; a repeat changes nothing.
+    void SetStasis(bool on);
+    bool IsInStasis() const { return mStateBits.Test(kBitStasis); }
     // The interned head model name (empire 0 AU, 1 OL, 2 ZU; exosuit 0 lite,
     // 1 medium, 2 heavy, 3 stealth, 4 standard issue; sex 1 male, 2 female).
     static StringRef AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex, int32_t head,

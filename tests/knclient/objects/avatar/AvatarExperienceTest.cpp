@@ -8,6 +8,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
@@ -119,6 +120,32 @@ TEST_F(AvatarAnchorTest, AnchoringAsksTheServerOnlyStandingOnWalkableGround) {
     ASSERT_EQ(sent.size(), 2u) << ::testing::PrintToString(upstream.All());
     EXPECT_NE(sent[0].find("15"), std::string::npos) << sent[0];
     EXPECT_NE(sent[1].find("16"), std::string::npos) << sent[1];
+}
+
+}  // namespace
+
+namespace {
+
+// The server's stasis of the player's soldier (message 138) opens the
+// overhead map for the drop-pod choice once; a message naming another
+// object, or a repeat, opens nothing, and leaving stasis only ends it.
+TEST_F(AvatarExperienceTest, StasisOpensTheDropPodMapOnceForThePlayersOwnSoldier) {
+    ClientAvatar* avatar = MakePlayerSoldier(400);
+    ASSERT_NE(avatar, nullptr);
+    PlayerStasisMessage message;
+    message.mObjectGuid = 401;
+    message.mInStasis = 1;
+    game->OnReceive(message);
+    EXPECT_FALSE(avatar->IsInStasis());
+    message.mObjectGuid = 400;
+    game->OnReceive(message);
+    EXPECT_TRUE(avatar->IsInStasis());
+    game->OnReceive(message);
+    EXPECT_EQ(hud.dropPodMaps, 1);
+    message.mInStasis = 0;
+    game->OnReceive(message);
+    EXPECT_FALSE(avatar->IsInStasis());
+    EXPECT_EQ(hud.dropPodMaps, 1);
 }
 
 }  // namespace

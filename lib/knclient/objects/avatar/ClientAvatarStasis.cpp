@@ -1,0 +1,19 @@
+// The server's stasis of the player's soldier: he waits for his drop pod
+// and chooses where it lands on the overhead map.
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+
+void ClientAvatar::SetStasis(bool on) {
+    if (on == IsInStasis()) {
+        return;
+    }
+    mStateBits.Set(kBitStasis, on);
+    if (!on) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+        hud->OpenDropPodMap();
+    }
+}
