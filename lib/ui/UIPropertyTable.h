@@ -37,14 +37,14 @@ class UIPropertyTable {
 public:
     UIPropertyTable(std::initializer_list<UIPropertyRow<T>> rows) : mRows(rows) {
         for (size_t i = 0; i < mRows.size(); ++i) {
-            mIndex.emplace(mRows[i].name, i);  // the first row of a name wins
+            mIndex.Add(mRows[i].name, static_cast<uint32_t>(i));  // the first row of a name wins
         }
     }
 
     // The first row of the name, compared without regard to A-Z case.
     const UIPropertyRow<T>* Find(std::string_view name) const {
-        const auto found = mIndex.find(name);
-        return found != mIndex.end() ? &mRows[found->second] : nullptr;
+        const uint32_t found = mIndex.Find(name);
+        return found != UINameIndex::kNone ? &mRows[found] : nullptr;
     }
 
     void AddNames(UIPropertyNameSet& names) const {
@@ -73,7 +73,7 @@ public:
 
 private:
     std::vector<UIPropertyRow<T>> mRows;
-    std::map<std::string_view, size_t, UINameLess> mIndex;
+    UINameIndex mIndex;
 };
 
 // The three property operations of a class whose built-in properties are the

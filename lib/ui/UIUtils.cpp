@@ -494,3 +494,64 @@ std::u16string& TrimWhitespace(std::u16string& text) {
 }
 
 }  // namespace UIUtils
+
+uint32_t UINameIndex::Hash(std::string_view name) {
+    // FNV-1a over the bytes with A-Z folded, so names equal without regard
+    // to case hash alike.
+    uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        unsigned byte = static_cast<unsigned char>(c);
+        byte += (byte - 'A' < 26u) ? 'a' - 'A' : 0u;
+        hash = (hash ^ byte) * 16777619u;
+    }
+    return hash;
+}
+
+void UINameIndex::Add(std::string_view name, uint32_t value) {
+    if (Find(name) != kNone) {
+        return;
+    }
+    if ((mCount + 1) * 2 > mSlots.size()) {
+        Grow();
+    }
+    const size_t mask = mSlots.size() - 1;
+    size_t at = Hash(name) & mask;
+    while (mSlots[at].data != nullptr) {
+        at = (at + 1) & mask;
+    }
+    // An empty name still needs a non-null marker.
+    mSlots[at] = {name.data() != nullptr ? name.data() : "", static_cast<uint32_t>(name.size()),
+                  value};
+    ++mCount;
+}
+
+uint32_t UINameIndex::Find(std::string_view name) const {
+    if (mSlots.empty()) {
+        return kNone;
+    }
+    const size_t mask = mSlots.size() - 1;
+    for (size_t at = Hash(name) & mask; mSlots[at].data != nullptr; at = (at + 1) & mask) {
+        const Slot& slot = mSlots[at];
+        if (slot.size == name.size() &&
+            UIUtils::CompareNoCase(std::string_view(slot.data, slot.size), name) == 0) {
+            return slot.value;
+        }
+    }
+    return kNone;
+}
+
+void UINameIndex::Grow() {
+    std::vector<Slot> old = std::move(mSlots);
+    mSlots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    const size_t mask = mSlots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.data == nullptr) {
+            continue;
+        }
+        size_t at = Hash(std::string_view(slot.data, slot.size)) & mask;
+        while (mSlots[at].data != nullptr) {
+            at = (at + 1) & mask;
+        }
+        mSlots[at] = slot;
+    }
+}

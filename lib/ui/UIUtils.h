@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/UITypes.h"
 
@@ -116,4 +117,31 @@ struct UINameLess {
     bool operator()(std::string_view a, std::string_view b) const {
         return UIUtils::CompareNoCase(a, b) < 0;
     }
+};
+
+// Numbers by name, found without regard to A-Z case; the first number added
+// for a name stays.  The names are not copied: their texts outlive the
+// index (the rows of a class's property table).  Hashed rather than ordered
+// because every property a markup load sets or reads, and the link pass
+// after it, looks names up here several times, once per class of the
+// object's chain.
+class UINameIndex {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    void Add(std::string_view name, uint32_t value);
+    // The name's number, or kNone.
+    [[nodiscard]] uint32_t Find(std::string_view name) const;
+
+private:
+    struct Slot {
+        const char* data = nullptr;  // null: an empty slot
+        uint32_t size = 0;
+        uint32_t value = kNone;
+    };
+    static uint32_t Hash(std::string_view name);
+    void Grow();
+
+    std::vector<Slot> mSlots;  // a power of two in size, at most half full
+    size_t mCount = 0;
 };

@@ -1,11 +1,14 @@
 // Replays a fuzz target over a fixed corpus where libFuzzer is not
 // available: every corpus file as it is, every prefix of it, and a fixed
 // series of byte flips, insertions and deletions.
+//
+//   fuzz_replay TARGET CORPUS-FOLDER...
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "FuzzTarget.h"
@@ -17,11 +20,13 @@ uint32_t Next(uint32_t& state) {
     return state >> 8;
 }
 
-void RunVariants(const std::vector<uint8_t>& input, uint32_t seed) {
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+using Target = int (*)(const uint8_t* data, size_t size);
+
+void RunVariants(Target run, const std::vector<uint8_t>& input, uint32_t seed) {
+    run(input.data(), input.size());
     for (size_t n = 0; n < input.size(); ++n) {
         std::vector<uint8_t> prefix(input.begin(), input.begin() + static_cast<long>(n));
-        LLVMFuzzerTestOneInput(prefix.data(), prefix.size());
+        run(prefix.data(), prefix.size());
     }
     uint32_t state = seed;
     for (int round = 0; round < 200 && !input.empty(); ++round) {
@@ -45,15 +50,36 @@ void RunVariants(const std::vector<uint8_t>& input, uint32_t seed) {
                     break;
             }
         }
-        LLVMFuzzerTestOneInput(mutated.data(), mutated.size());
+        run(mutated.data(), mutated.size());
     }
 }
 
 }  // namespace fuzzdriver
 
 int main(int argc, char** argv) {
+    fuzzdriver::Target run = nullptr;
+    for (size_t i = 0; argc > 1 && i < kFuzzTargetCount; ++i) {
+        if (std::string_view(argv[1]) == kFuzzTargets[i].name) {
+            run = kFuzzTargets[i].run;
+        }
+    }
+    if (run == nullptr) {
+        if (argc > 1) {
+            std::fprintf(stderr,
+                         "fuzz_replay: no fuzz target is named '%s'; the targets are:", argv[1]);
+        } else {
+            std::fprintf(stderr,
+                         "fuzz_replay: name a fuzz target and its corpus folders; the "
+                         "targets are:");
+        }
+        for (size_t i = 0; i < kFuzzTargetCount; ++i) {
+            std::fprintf(stderr, " %s", kFuzzTargets[i].name);
+        }
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     size_t files = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::vector<std::filesystem::path> paths;
         for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
             if (entry.is_regular_file()) {
@@ -65,7 +91,7 @@ int main(int argc, char** argv) {
             std::ifstream in(path, std::ios::binary);
             std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
-            fuzzdriver::RunVariants(input, static_cast<uint32_t>(files) * 2654435761u + 1u);
+            fuzzdriver::RunVariants(run, input, static_cast<uint32_t>(files) * 2654435761u + 1u);
             ++files;
         }
     }

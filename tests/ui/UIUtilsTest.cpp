@@ -5,6 +5,8 @@
 #include <clocale>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -234,6 +236,48 @@ TEST(UIColorTest, ArgbAndTheNamedColours) {
     EXPECT_EQ(UIColor::Green, UIColor(0, 255, 0, 255));
     EXPECT_EQ(UIColor::Yellow, UIColor(255, 255, 0, 255));
     EXPECT_EQ(UIColor::Red, UIColor(255, 0, 0, 255));
+}
+
+TEST(UINameIndexTest, FindsNamesInAnyCaseKeepsTheFirstAndGrowsWithoutLosingOne) {
+    UINameIndex index;
+    EXPECT_EQ(index.Find("Size"), UINameIndex::kNone);  // empty: nothing found, no crash
+    // Enough names to grow the table a few times past its first size.
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) {
+        names.push_back("Property" + std::to_string(i));
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        index.Add(names[i], static_cast<uint32_t>(i));
+    }
+    index.Add("", 500);
+    index.Add("SIZE", 600);
+    index.Add("size", 700);  // the same name again: the first number stays
+    index.Add("property7", 800);
+    index.Add("Property{", 900);
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(index.Find(names[i]), i) << names[i];
+    }
+    const struct {
+        std::string_view name;
+        uint32_t value;
+    } cases[] = {
+        {"property99", 99},
+        {"PROPERTY0", 0},
+        {"Size", 600},
+        {"sIzE", 600},
+        {"", 500},
+        {"Siz", UINameIndex::kNone},
+        {"Sizes", UINameIndex::kNone},
+        {"Property100", UINameIndex::kNone},
+        {"Property7", 7},
+        // Only A-Z fold: bytes that differ by 0x20 elsewhere are other names.
+        {"Size\x01", UINameIndex::kNone},
+        {"Property[", UINameIndex::kNone},
+        {"property{", 900},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(index.Find(c.name), c.value) << c.name;
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ public:
     uint32_t LockCount() const { return lockCount_; }
 
 private:
-    std::vector<uint8_t> bytes_;
+    ZeroedBytes bytes_;
     uint32_t usage_;
     Pool pool_;
     bool locked_ = false;

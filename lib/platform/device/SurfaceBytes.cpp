@@ -38,7 +38,7 @@ SurfaceMemory::SurfaceMemory(uint32_t width, uint32_t height, uint32_t format, u
     pitch_ = fmt::LevelPitch(format, width);
     const size_t size = size_t(pitch_) * fmt::LevelRows(format, height);
     if (withBytes) {
-        bytes_.assign(size, 0);
+        bytes_.assign(size);
     }
     desc_.size = static_cast<uint32_t>(size);
 }

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,38 @@ namespace platform::device {
 
 // Whether size bytes from offset (size 0: up to the end) lie in length bytes.
 [[nodiscard]] bool ValidLockRange(size_t length, uint32_t offset, uint32_t size);
+
+// A zeroed block of bytes from calloc.  A large block comes from the system
+// already zero, so its pages cost nothing until touched: a device's back
+// buffer, front buffer and depth level are megabytes each, and most of
+// them are never read or written off screen.
+class ZeroedBytes {
+public:
+    ZeroedBytes() = default;
+    explicit ZeroedBytes(size_t size) { assign(size); }
+
+    // Any earlier bytes go; size zero bytes follow.  Out of memory throws
+    // std::bad_alloc, as a vector's would.
+    void assign(size_t size) {
+        data_.reset(size != 0 ? static_cast<uint8_t*>(std::calloc(size, 1)) : nullptr);
+        if (size != 0 && data_ == nullptr) {
+            size_ = 0;
+            throw std::bad_alloc();
+        }
+        size_ = size;
+    }
+    uint8_t* data() { return data_.get(); }
+    const uint8_t* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    struct Free {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t, Free> data_;
+    size_t size_ = 0;
+};
 
 // A level of a surface or texture with its copy in memory, locked one lock
 // at a time.
@@ -52,7 +86,7 @@ protected:
 
     SurfaceDesc desc_;
     uint32_t pitch_ = 0;
-    std::vector<uint8_t> bytes_;
+    ZeroedBytes bytes_;
     bool locked_ = false;
 };
 
