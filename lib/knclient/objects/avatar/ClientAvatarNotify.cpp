@@ -133,7 +133,7 @@ void ClientAvatar::OnHealthChanged(float previous) {
         DestroyPhysics();
         mDeathFade.reset();
         ResetColorGrading();
-        RefreshCameraModes(false);
+        RebuildKeyMapStack();
     }
     mStateBits.Clear(kBitInteraction);
     mStateBits.Clear(55);
@@ -360,6 +360,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
                 StartDeathFade();
             }
+            // Dead, only the global keys answer.
+            RebuildKeyMapStack();
             break;
         case GameObject_ActiveChanged:
             if (IsBareHead() && (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
@@ -372,6 +374,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case Avatar_ArmorChanged:
             RebuildModel();
+            // The heavy suit's keys come and go with it.
+            RebuildKeyMapStack();
             break;
         case Avatar_DisplayedAwardChanged:
             RefreshAwardMesh();
