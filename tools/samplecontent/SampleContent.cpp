@@ -831,6 +831,8 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},
         {kCursorMaterial, BuildCursorTexture()},
+        {"ui_heads_male", BuildHeadTexture(true)},
+        {"ui_heads_female", BuildHeadTexture(false)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =
