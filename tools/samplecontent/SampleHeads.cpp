@@ -20,9 +20,10 @@ struct HeadColour {
 
 constexpr HeadColour kHeadSkins[kHeadColumns] = {
     {241, 204, 170}, {224, 176, 134}, {196, 140, 98}, {150, 100, 66}, {104, 68, 44}};
-constexpr HeadColour kHeadHairs[] = {{40, 30, 24},  {96, 64, 36},    {180, 140, 70},
-                                     {150, 60, 30}, {200, 200, 196}, {20, 20, 22}};
-constexpr HeadColour kHeadBackdrop = {44, 28, 28};
+// Dark brown, brown, blond, red, grey and black, each clear of the backdrop.
+constexpr HeadColour kHeadHairs[] = {{72, 46, 28},  {124, 82, 44},   {200, 160, 84},
+                                     {168, 66, 32}, {214, 214, 208}, {14, 14, 16}};
+constexpr HeadColour kHeadBackdrop = {58, 64, 84};
 constexpr HeadColour kHeadEyes = {24, 24, 32};
 constexpr HeadColour kHeadMouth = {140, 60, 60};
 

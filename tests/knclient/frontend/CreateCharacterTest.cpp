@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "core/ByteReader.h"
+#include "game_engine/DdsHeader.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
 #include "samplecontent/SampleContent.h"
 #include "ui/UIData.h"
@@ -174,6 +176,10 @@ TEST_F(CreateCharacterTest, EveryHeadCellShowsItsOwnFace) {
         const std::vector<uint8_t> atlas = samplecontent::BuildHeadTexture(sex.male);
         ASSERT_GE(atlas.size(),
                   128u + samplecontent::kHeadAtlasWidth * samplecontent::kHeadAtlasHeight * 4u);
+        // A texture the engine has a kind for (else it loads none and the
+        // cells stay blank).
+        ByteReader reader(atlas.data(), atlas.size());
+        EXPECT_NE(engine3d::GetDdsTextureKind(reader), 0);
         std::set<std::tuple<int, int, int>> hairs;
         for (int32_t row = 0; row < sex.rows; ++row) {
             for (int32_t column = 0; column < samplecontent::kHeadColumns; ++column) {
