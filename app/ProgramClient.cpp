@@ -58,29 +58,20 @@
 #include "knclient/terminals/TerminalScreens.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/registry/ObjectClassId.h"
-#include "knobjects/shared/vehicles/Vehicle.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 
 namespace {
 
-// The global, general and soldier sets, searched from the last.  While the
-// player drives or flies a vehicle, its kind's set (ground, air or battle
-// frame) is searched before them: its keys brake, climb and sink, and every
-// key it leaves unbound (E to get out among them) keeps the soldier's
-// meaning.  While the overhead map is open its own set is searched first:
-// its arrows pan the map and its = and - zoom it.
+// The sets that answer while no avatar is the player's (the camera flies
+// over the map on the soldier's keys): global, general and soldier, searched
+// from the last; while the overhead map is open its own set is searched
+// first.  Once an avatar is the player's, it keeps its own list.
 class SpectatorKeyMaps final : public KeyMapPlayer {
 public:
-    SpectatorKeyMaps(std::function<bool()> mapOpen, std::function<int32_t()> seatSet)
-        : mMapOpen(std::move(mapOpen)), mSeatSet(std::move(seatSet)) {}
+    explicit SpectatorKeyMaps(std::function<bool()> mapOpen) : mMapOpen(std::move(mapOpen)) {}
     const std::vector<int32_t>& GetActiveKeyMapSets() const override {
         mActive.assign({kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier});
-        if (const int32_t seat = mSeatSet(); seat >= 0) {
-            mActive.push_back(seat);
-        }
         if (mMapOpen()) {
             mActive.push_back(kKeyMapOverhead);
         }
@@ -89,25 +80,8 @@ public:
 
 private:
     std::function<bool()> mMapOpen;
-    std::function<int32_t()> mSeatSet;
     mutable std::vector<int32_t> mActive;
 };
-
-// The key-map set of the vehicle whose driver's seat the player sits in, or
-// -1 (on foot, or in another seat).
-int32_t ControlledVehicleKeySet() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
-    const auto* vehicle =
-        avatar != nullptr ? dynamic_cast<const Vehicle*>(avatar->GetParent()) : nullptr;
-    if (vehicle == nullptr || !vehicle->IsChildInDriverSeat(avatar)) {
-        return -1;
-    }
-    if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
-        return kKeyMapAir;
-    }
-    return vehicle->IsKindOf(ObjectClassId::FrameVehicle) ? kKeyMapFrame : kKeyMapGround;
-}
 
 // The escape menu's road to the UI module's options and help windows.
 class ProgramEscapeScreens final : public EscapeScreens {
@@ -144,12 +118,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // Until an avatar is ours the camera flies over the map on the soldier's
     // keys and the game's mouse.
     mSessions->GetView().EnableSpectator(true);
-    mSpectatorKeys = std::make_unique<SpectatorKeyMaps>(
-        [this] {
-            const KorvaneUIHud* hud = mUIHost != nullptr ? mUIHost->GetUI().GetHUD() : nullptr;
-            return hud != nullptr && hud->IsOverheadMapOpen();
-        },
-        ControlledVehicleKeySet);
+    mSpectatorKeys = std::make_unique<SpectatorKeyMaps>([this] {
+        const KorvaneUIHud* hud = mUIHost != nullptr ? mUIHost->GetUI().GetHUD() : nullptr;
+        return hud != nullptr && hud->IsOverheadMapOpen();
+    });
     KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
     mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);

@@ -125,7 +125,8 @@ std::vector<uint8_t> BuildLightSetups() {
 }
 
 std::vector<std::string> UiMaterialNames() {
-    std::vector<std::string> names = {"ui_null", kCursorMaterial};
+    std::vector<std::string> names = {"ui_null", kCursorMaterial, kMaleHeadsMaterial,
+                                      kFemaleHeadsMaterial};
     for (int k = 1; k <= kCachedFontMaterials; ++k) {
         names.push_back("cachedfont" + std::to_string(k) + "_mat");
     }
@@ -833,6 +834,8 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},
         {kCursorMaterial, BuildCursorTexture()},
+        {kMaleHeadsMaterial, BuildHeadTexture(true)},
+        {kFemaleHeadsMaterial, BuildHeadTexture(false)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =

@@ -260,6 +260,20 @@ std::vector<uint8_t> FlatTexture(uint32_t argb);
 inline constexpr const char* kCursorMaterial = "ui_cursor_arrow";
 inline constexpr uint32_t kCursorSide = 32;
 std::vector<uint8_t> BuildCursorTexture();
+// The character creation page's head pictures ("ui_heads_male.dds",
+// "ui_heads_female.dds"): a face per head-grid cell, kHeadCellWidth x
+// kHeadCellHeight texels each, the skin changing across the five columns,
+// the hair down the rows.
+inline constexpr const char* kMaleHeadsMaterial = "ui_heads_male";
+inline constexpr const char* kFemaleHeadsMaterial = "ui_heads_female";
+inline constexpr int32_t kHeadColumns = 5;
+inline constexpr int32_t kMaleHeadRows = 11;
+inline constexpr int32_t kFemaleHeadRows = 10;
+inline constexpr uint32_t kHeadCellWidth = 48;
+inline constexpr uint32_t kHeadCellHeight = 23;
+inline constexpr uint32_t kHeadAtlasWidth = 256;
+inline constexpr uint32_t kHeadAtlasHeight = 256;
+std::vector<uint8_t> BuildHeadTexture(bool male);
 std::vector<uint8_t> BuildMapMesh();
 // The map mesh's box tree over its ground section (the water stays out: a
 // ray meets the lake's bed).

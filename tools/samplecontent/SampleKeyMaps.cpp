@@ -3,7 +3,9 @@
 // usual letters so that a person (and the program's window tests) can walk
 // and fly the camera with W, A, S and D; on foot E uses what the crosshair
 // shows (a terminal), X drops what he carries, F draws or puts away the
-// rifle of his right back holster and L reloads it.
+// rifle of his right back holster and L reloads it.  The soldier's set
+// answers only on foot: aboard a vehicle its kind's set, the vehicles' set,
+// the general and the global set do.
 #include <string>
 
 #include "samplecontent/SampleContent.h"
@@ -86,8 +88,12 @@ constexpr KeyMapScript kScripts[] = {
                              "km_addbinding \"F\" \"@GA_UseRightBackHolster\"\n"
                              "km_addbinding \"L\" \"@GA_Reload\"\n"},
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
+    // Every seat of a vehicle: E leaves the seat (the soldier's use, which
+    // the soldier's own set no longer answers once he is aboard), J leaves
+    // an aircraft's cargo bay.
     {"default_vehicle_keymap.lst",
-     "km_addbinding \"E\" \"@GA_ExitVehicle\"\n"
+     "km_addbinding \"E\" \"@GA_UseItem\"\n"
+     "km_addbinding \"J\" \"@GA_ExitVehicle\"\n"
      "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
      "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
     // A ground vehicle's driver brakes with space and sounds the horn with H.
@@ -98,7 +104,8 @@ constexpr KeyMapScript kScripts[] = {
     {"default_air_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_FlightElevate\"\n"
                              "km_addbinding \"X\" \"@GA_FlightLower\"\n"},
-    {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
+    // The battle frame's pilot walks it and leaves it with E.
+    {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT "km_addbinding \"E\" \"@GA_UseItem\"\n"},
 };
 
 #undef KORVANE_SAMPLE_MOVEMENT

@@ -12,6 +12,7 @@
 
 struct FirstPersonWeapon;
 class KeyMapManager;
+class KeyMapPlayer;
 class JoystickReading;
 class NetMessage;
 class Projectile;
@@ -734,8 +735,17 @@ public:
     virtual void TakeLocalControl(GameObject& object) { (void)object; }
     // The old player object gives up local control.
     virtual void ReleaseLocalControl(GameObject& object) { (void)object; }
-    // The avatar's key-map stack is built again for what it now controls.
-    virtual void RebuildKeyMapStack(GameObject& avatar) { (void)avatar; }
+    // The avatar's list of active key-map sets is built again for what it
+    // now controls, with the overhead map open or shut.
+    virtual void RebuildKeyMapStack(GameObject& avatar, bool mapOpen) {
+        (void)avatar, (void)mapOpen;
+    }
+    // The avatar's client side as the key maps see it (its active sets);
+    // null for an object without one.
+    virtual const KeyMapPlayer* GetKeyMapPlayer(GameObject& avatar) {
+        (void)avatar;
+        return nullptr;
+    }
     // The client vehicle takes the avatar as its driver (a new player body
     // that starts in a driver seat).
     virtual void SetVehicleDriver(GameObject& vehicle, GameObject& avatar) {

@@ -76,6 +76,12 @@ void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {
     }
 }
 
+void ClientSessions::OnOverheadMapToggled(bool open) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->OnOverheadMapToggled(open);
+    }
+}
+
 bool ClientSessions::GetPlayerPosition(float position[3]) const {
     const KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;

@@ -23,6 +23,8 @@ public:
     // The game reads the key maps: movement, the state report it triggers,
     // push-to-talk.
     void ProcessKeyMap(KeyMapManager& keys) override;
+    // The player's avatar takes the map's key set or gives it back.
+    void OnOverheadMapToggled(bool open) override;
     // The engine front's turn (a running map load), then the game's frame.
     bool GetPlayerPosition(float position[3]) const override;
     // The weather's frame from 1.6 above the player's object while there is

@@ -575,7 +575,11 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     }
     mDeconstructTarget = nullptr;
     if (mObjectManager != nullptr) {
-        PlayerAvatarChangedMessage changed(object, old, nullptr);
+        // The key maps search the new avatar's active sets.
+        const KeyMapPlayer* keys = object != nullptr && mClientObjects != nullptr
+                                       ? mClientObjects->GetKeyMapPlayer(*object)
+                                       : nullptr;
+        PlayerAvatarChangedMessage changed(object, old, keys);
         mObjectManager->NotifyObjectObservers(&changed);
         mObjectManager->NotifyCodeObservers(&changed);
         // The overrides applied again after the map load take effect on the

@@ -210,6 +210,9 @@ public:
     void OnMovementChanged() { mNextStateReport = 0; }
     // The avatar reads the active key maps; game action 29 is push-to-talk.
     void ProcessKeyMap(KeyMapManager& keys);
+    // The overhead map opened or shut: the player's avatar takes the map's
+    // key set or gives it back.
+    void OnOverheadMapToggled(bool open);
     // True when a report went out.
     bool ReportPlayerState();
     // The player's own projectiles whose state this client reports (kinds

@@ -521,6 +521,12 @@ bool KorvaneGame::IsOwnProjectile(const GameObject* projectile) const {
 
 // --- key maps -------------------------------------------------------------------
 
+void KorvaneGame::OnOverheadMapToggled(bool open) {
+    if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects != nullptr) {
+        mClientObjects->RebuildKeyMapStack(*avatar, open);
+    }
+}
+
 void KorvaneGame::ProcessKeyMap(KeyMapManager& keys) {
     GameObject* avatar = GetPlayerAvatar();
     if (avatar != nullptr && mClientObjects != nullptr &&

@@ -76,7 +76,8 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
             mHud->RefreshPlayerPanes();
         }
         if (mClientObjects != nullptr) {
-            mClientObjects->RebuildKeyMapStack(*avatar);
+            mClientObjects->RebuildKeyMapStack(*avatar,
+                                               mHud != nullptr && mHud->IsOverheadMapOpen());
             GameObject* parent = avatar->GetParent();
             if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {

@@ -60,6 +60,11 @@ KeyMapManager& KeyMapManager::GetInstance() {
     return *slot->manager;
 }
 
+KeyMapManager* KeyMapManager::FindInstance() {
+    ManagerSlot* slot = Services::Get<ManagerSlot>();
+    return slot != nullptr ? slot->manager.get() : nullptr;
+}
+
 void KeyMapManager::DestroyInstance() {
     if (ManagerSlot* slot = Services::Get<ManagerSlot>()) {
         slot->manager.reset();

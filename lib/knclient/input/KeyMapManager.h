@@ -44,6 +44,8 @@ public:
     ~KeyMapManager() override;
 
     static KeyMapManager& GetInstance();
+    // The manager when one exists (never made here).
+    static KeyMapManager* FindInstance();
     static void DestroyInstance();
 
     // Sets and texts.
@@ -93,6 +95,12 @@ public:
     // answers false).
     void SetPlayer(const KeyMapPlayer* player);
     const KeyMapPlayer* GetPlayer() const { return mPlayer; }
+    // A player that goes away: if it is the one searched, none is.
+    void ForgetPlayer(const KeyMapPlayer* player) {
+        if (player != nullptr && mPlayer == player) {
+            mPlayer = nullptr;
+        }
+    }
     // The sets that answer while no avatar is the player (a client that
     // watches the world without one); null: none answer then.
     void SetDefaultPlayer(const KeyMapPlayer* player) { mDefaultPlayer = player; }

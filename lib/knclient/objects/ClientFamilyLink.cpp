@@ -270,10 +270,14 @@ void ClientFamilyLink::RaiseExperienceEvent(GameObject& avatar, const std::strin
     }
 }
 
-void ClientFamilyLink::RebuildKeyMapStack(GameObject& avatar) {
+void ClientFamilyLink::RebuildKeyMapStack(GameObject& avatar, bool mapOpen) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
-        client->RebuildKeyMapStack();
+        client->RebuildKeyMapStack(mapOpen);
     }
+}
+
+const KeyMapPlayer* ClientFamilyLink::GetKeyMapPlayer(GameObject& avatar) {
+    return FILE_LOCAL::AvatarOf(avatar);
 }
 
 void ClientFamilyLink::ReportSplash(Projectile& projectile, const Vector3d& position,

@@ -42,8 +42,9 @@ public:
     void UseHolster(GameObject& avatar, int32_t slot) override;
     void PlayHitReaction(GameObject& target, uint32_t hitLocation) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
-    // The camera modes offered for what the new player body is in.
-    void RebuildKeyMapStack(GameObject& avatar) override;
+    // The key-map sets in force for what the player's body is in.
+    void RebuildKeyMapStack(GameObject& avatar, bool mapOpen) override;
+    const KeyMapPlayer* GetKeyMapPlayer(GameObject& avatar) override;
 
     // --- the weapons family (ClientFamilyLinkWeapons.cpp) ----------------------
     void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) override;

@@ -56,6 +56,8 @@ public:
     // The game's reading of the frame's key maps (movement, push-to-talk);
     // not while the keyboard is captured.
     virtual void ProcessKeyMap(KeyMapManager& keys) { (void)keys; }
+    // The overhead map was opened or shut by the map toggle.
+    virtual void OnOverheadMapToggled(bool open) { (void)open; }
     // The player's client object's position; false while there is none.
     virtual bool GetPlayerPosition(float position[3]) const {
         (void)position;

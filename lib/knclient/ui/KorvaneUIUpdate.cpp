@@ -236,6 +236,9 @@ bool KorvaneUI::ToggleOverheadMap(bool force) {
     if (!mUserInterfaceVisible) {
         if (open) {
             mHud->HideOverheadMap();
+            if (mSessions != nullptr) {
+                mSessions->OnOverheadMapToggled(false);
+            }
         }
         mOverheadMapMode = false;
         return false;
@@ -248,6 +251,10 @@ bool KorvaneUI::ToggleOverheadMap(bool force) {
     mOverheadMapMode = mHud->IsOverheadMapOpen();
     // The radar stands in for the map while the map is shut.
     mHud->ShowRadar(!mOverheadMapMode, false);
+    // The player's keys follow: the map's set while it is open.
+    if (mSessions != nullptr) {
+        mSessions->OnOverheadMapToggled(mOverheadMapMode);
+    }
     return mOverheadMapMode;
 }
 

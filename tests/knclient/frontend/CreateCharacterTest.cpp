@@ -2,9 +2,15 @@
 // typed into as the keyboard does.
 #include "knclient/frontend/CreateCharacter.h"
 
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "core/ByteReader.h"
+#include "game_engine/DdsHeader.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
+#include "samplecontent/SampleContent.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
@@ -139,6 +145,81 @@ TEST_F(CreateCharacterTest, AHeadCellWritesItsRowAndColumnIntoTheAppearance) {
     // The eighth row lies below the view: it scrolls into sight.
     const int32_t bottom = 8 * grid->GetCellSize().y;
     EXPECT_EQ(grid->GetScrollLocation().y, std::max(0, bottom - grid->GetHeight()));
+}
+
+// The colour (R, G, B) of a texel of an A8R8G8B8 picture (blue first in the
+// file, after its 128-byte header).
+std::tuple<int, int, int> TexelOf(const std::vector<uint8_t>& dds, uint32_t x, uint32_t y) {
+    const size_t at = 128 + (static_cast<size_t>(y) * samplecontent::kHeadAtlasWidth + x) * 4;
+    return {dds[at + 2], dds[at + 1], dds[at]};
+}
+
+// Every cell of both sexes' grids shows its own face: the item at (column,
+// row) draws its own cell of its sex's atlas, the skin follows the column
+// and no two rows share their hair.
+TEST_F(CreateCharacterTest, EveryHeadCellShowsItsOwnFace) {
+    Open();
+    auto* grid = Widget<UIGrid>("Heads.HeadGrid", UITypeId::Grid);
+    const struct {
+        const char* checkbox;
+        const char* atlas;
+        int32_t rows;
+        bool male;
+    } sexes[] = {{"Male", "ui_heads_male", samplecontent::kMaleHeadRows, true},
+                 {"Female", "ui_heads_female", samplecontent::kFemaleHeadRows, false}};
+    constexpr uint32_t w = samplecontent::kHeadCellWidth;
+    constexpr uint32_t h = samplecontent::kHeadCellHeight;
+    for (const auto& sex : sexes) {
+        SCOPED_TRACE(sex.checkbox);
+        Widget<UICheckbox>(sex.checkbox, UITypeId::Checkbox)->Toggle(true);
+        ASSERT_EQ(grid->GetCellCount().y, sex.rows);
+        const std::vector<uint8_t> atlas = samplecontent::BuildHeadTexture(sex.male);
+        ASSERT_GE(atlas.size(),
+                  128u + samplecontent::kHeadAtlasWidth * samplecontent::kHeadAtlasHeight * 4u);
+        // A texture the engine has a kind for (else it loads none and the
+        // cells stay blank).
+        ByteReader reader(atlas.data(), atlas.size());
+        EXPECT_NE(engine3d::GetDdsTextureKind(reader), 0);
+        std::set<std::tuple<int, int, int>> hairs;
+        for (int32_t row = 0; row < sex.rows; ++row) {
+            for (int32_t column = 0; column < samplecontent::kHeadColumns; ++column) {
+                UIData* cell = grid->GetItemAtCell(column, row);
+                ASSERT_NE(cell, nullptr) << column << "," << row;
+                std::string template_, picture, rect;
+                EXPECT_TRUE(cell->GetPropertyNarrow("T", template_));
+                EXPECT_NE(ui->FindUIObject(template_.substr(1), UITypeId::Template), nullptr)
+                    << template_;
+                EXPECT_TRUE(cell->GetPropertyNarrow("Heads", picture));
+                EXPECT_EQ(picture, sex.atlas);
+                EXPECT_TRUE(cell->GetPropertyNarrow("Cell", rect));
+                const uint32_t left = static_cast<uint32_t>(column) * w;
+                const uint32_t top = static_cast<uint32_t>(row) * h;
+                EXPECT_EQ(rect, std::to_string(left) + "," + std::to_string(top) + "," +
+                                    std::to_string(left + w) + "," + std::to_string(top + h));
+            }
+            // Across a row the skin at the cheek changes with each column.
+            std::set<std::tuple<int, int, int>> skins;
+            for (int32_t column = 0; column < samplecontent::kHeadColumns; ++column) {
+                skins.insert(TexelOf(atlas, column * w + w / 2 - 3, row * h + h * 2 / 3));
+            }
+            EXPECT_EQ(skins.size(), static_cast<size_t>(samplecontent::kHeadColumns)) << row;
+            // The hair over the brow.
+            hairs.insert(TexelOf(atlas, w / 2, row * h + h / 4));
+            // A row of the second cut differs from the row of its colour.
+            if (row >= 6) {
+                bool differs = false;
+                for (uint32_t y = 0; y < h && !differs; ++y) {
+                    for (uint32_t x = 0; x < w && !differs; ++x) {
+                        differs =
+                            TexelOf(atlas, x, row * h + y) != TexelOf(atlas, x, (row - 6) * h + y);
+                    }
+                }
+                EXPECT_TRUE(differs) << "rows " << row - 6 << " and " << row;
+            }
+        }
+        EXPECT_EQ(hairs.size(), static_cast<size_t>(sex.rows) - (sex.male ? 5 : 4))
+            << "six hair colours";
+    }
 }
 
 TEST_F(CreateCharacterTest, NextSendsTheRequestOnceAndAFailureShowsItsText) {

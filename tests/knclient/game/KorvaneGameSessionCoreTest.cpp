@@ -25,7 +25,7 @@ class CoreClientObjects : public gametest::RecordingClientObjects {
 public:
     void TakeLocalControl(GameObject& object) override { taken.push_back(&object); }
     void ReleaseLocalControl(GameObject& object) override { released.push_back(&object); }
-    void RebuildKeyMapStack(GameObject& avatar) override { keyMaps.push_back(&avatar); }
+    void RebuildKeyMapStack(GameObject& avatar, bool) override { keyMaps.push_back(&avatar); }
     void PlayEnterWorldEffect(GameObject& object) override { enterEffects.push_back(&object); }
     void SetVehicleDriver(GameObject& vehicle, GameObject&) override {
         drivers.push_back(&vehicle);

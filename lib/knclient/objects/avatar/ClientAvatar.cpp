@@ -10,6 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -51,6 +52,10 @@ ClientAvatar::ClientAvatar(GameObject* object, ClientGameObjectProperties* prope
 }
 
 ClientAvatar::~ClientAvatar() {
+    // The key maps no longer search this soldier's sets.
+    if (KeyMapManager* keys = KeyMapManager::FindInstance()) {
+        keys->ForgetPlayer(this);
+    }
     ReleaseBodyAnimation();
     ReleaseAppearance();
     ReleaseSeatAnimation();
@@ -88,7 +93,7 @@ bool ClientAvatar::Initialize() {
     mQueuedAnimation = -1;
     SetMeshYawOffset(4096);
     const bool result = ClientGameObject::Initialize();
-    RefreshCameraModes(false);
+    RebuildKeyMapStack();
     if (result) {
         ResolveBones();
     } else {

@@ -10,6 +10,7 @@
 #include "core/Vector3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 
@@ -45,7 +46,8 @@ struct SoundEntry;
 class ClientAvatar : public ClientGameObject,
                      public engine3d::E3D_AnimationCallback,
                      public AnimationEventCallback,
-                     public PhysicsAvatarRole {
+                     public PhysicsAvatarRole,
+                     public KeyMapPlayer {
 public:
     // State bits of mStateBits, by number.
     enum StateBit : uint32_t {
@@ -1024,10 +1026,16 @@ public:
     bool BuildSeatAnimationName(const ClientGameObject& vehicle, std::string& out) const;
     // Whether the object leans more than 45 degrees from upright.
     static bool IsTiltedOver(const ClientGameObject* object);
-    // The camera modes offered to the player (the UI reads them), ending in 0.
-    void RefreshCameraModes(bool locked);
-    void RebuildKeyMapStack() { RefreshCameraModes(false); }
-    const std::vector<int32_t>& GetCameraModes() const { return mCameraModes; }
+    // The key-map sets in force for the player's situation, searched from
+    // the last entry (global, always last): with the overhead map open the
+    // map's set; dead none other; on foot the soldier's (and the heavy
+    // suit's), in a vehicle its kind's and the vehicles' set, then the
+    // general one (ClientAvatarKeyMaps.cpp).  Only the local player's
+    // avatar keeps a list; the HUD's key labels follow each rebuild.
+    void RebuildKeyMapStack(bool mapOpen);
+    // The same with the overhead map as the HUD shows it now.
+    void RebuildKeyMapStack();
+    const std::vector<int32_t>& GetActiveKeyMapSets() const override { return mKeyMapSets; }
     // The walking or crouched animation of a move column, in the held
     // item's grip family (row 0 crouched, 1 walking, 2 running; column 0 idle,
     // 1 forward, 2 left, 3 backward, 4 right).
@@ -1244,7 +1252,7 @@ private:
     };
     std::unique_ptr<ExitPose> mPendingExitPose;
     std::unique_ptr<MountReadiness> mMountReadiness;
-    std::vector<int32_t> mCameraModes;
+    std::vector<int32_t> mKeyMapSets;
     std::set<StringRef> mShownExperienceEvents;
     TimedEvent* mAutorunEvent = nullptr;
     TimedEvent* mZipContactGuard = nullptr;

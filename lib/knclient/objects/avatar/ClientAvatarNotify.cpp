@@ -133,7 +133,7 @@ void ClientAvatar::OnHealthChanged(float previous) {
         DestroyPhysics();
         mDeathFade.reset();
         ResetColorGrading();
-        RefreshCameraModes(false);
+        RebuildKeyMapStack();
     }
     if (!HasContainer()) {
         UpdatePhysicsForState();
@@ -371,6 +371,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
                 StartDeathFade();
             }
+            // Dead, only the global keys answer.
+            RebuildKeyMapStack();
             break;
         case GameObject_ActiveChanged:
             if (IsBareHead() && (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
@@ -389,6 +391,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_ArmorChanged:
             RebuildModel();
             UpdateCollisionShape();
+            // The heavy suit's keys come and go with it.
+            RebuildKeyMapStack();
             break;
         case GameObject_ChildAdded:
         case GameObject_ChildRemoved:

@@ -307,36 +307,6 @@ bool ClientAvatar::IsTiltedOver(const ClientGameObject* object) {
     return std::acos(z) * FILE_LOCAL::kRadiansToAngle > FILE_LOCAL::kTiltLimit;
 }
 
-void ClientAvatar::RefreshCameraModes(bool locked) {
-    if (!IsLocalPlayer()) {
-        return;
-    }
-    mCameraModes.clear();
-    const Avatar& avatar = *GetAvatar();
-    if (locked) {
-        mCameraModes.push_back(1);
-    } else if (!avatar.IsDestroyed()) {
-        const GameObject* container = avatar.GetParent();
-        if (container == nullptr) {
-            mCameraModes.push_back(3);
-            if (avatar.GetExosuitType() == kHeavyExosuit) {
-                mCameraModes.push_back(4);
-            }
-            mCameraModes.push_back(2);
-        } else if (container->IsKindOf(ObjectClassId::FrameVehicle)) {
-            mCameraModes.insert(mCameraModes.end(), {8, 2});
-        } else if (container->IsKindOf(ObjectClassId::FlightVehicle) ||
-                   container->IsKindOf(ObjectClassId::HoverVehicle)) {
-            mCameraModes.insert(mCameraModes.end(), {7, 5, 2});
-        } else if (container->IsKindOf(ObjectClassId::Vehicle)) {
-            mCameraModes.insert(mCameraModes.end(), {6, 5, 2});
-        } else {
-            mCameraModes.push_back(2);
-        }
-    }
-    mCameraModes.push_back(0);
-}
-
 int32_t ClientAvatar::GripAnimation(int32_t grip, int32_t row, int32_t column) {
     static constexpr int32_t kTable[3][5] = {
         {118, 132, 138, 135, 139}, {117, 119, 140, 126, 141}, {117, 122, 142, 129, 143}};

@@ -494,23 +494,23 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     EXPECT_EQ(soldier->GetMountReadiness(), nullptr);
 }
 
-TEST_F(AvatarSeatingTest, CameraModesAndGripAnimationsFollowTheSoldiersPlace) {
+TEST_F(AvatarSeatingTest, KeyMapSetsAndGripAnimationsFollowTheSoldiersPlace) {
     ClientAvatar* heavy = Soldier(350, Vector3d(10, 10, 0), 1, ClientAvatar::kHeavyExosuit);
     ASSERT_NE(heavy, nullptr);
     heavy->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
-    heavy->RefreshCameraModes(false);
-    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{3, 4, 2, 0}));
-    heavy->RefreshCameraModes(true);
-    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{1, 0}));
-    heavy->RefreshCameraModes(false);
+    heavy->RebuildKeyMapStack(false);
+    EXPECT_EQ(heavy->GetActiveKeyMapSets(), (std::vector<int32_t>{3, 4, 2, 0}));
+    heavy->RebuildKeyMapStack(true);
+    EXPECT_EQ(heavy->GetActiveKeyMapSets(), (std::vector<int32_t>{1, 0}));
+    heavy->RebuildKeyMapStack(false);
     ClientVehicle* vehicle = Vehicle("seatjeep", 351, Vector3d(50, 50, 0));
     ASSERT_NE(vehicle, nullptr);
     game->MountVehicle(350, 351, 1);
-    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{3, 4, 2, 0}))
-        << "the player's entry animates; the modes change once he sits";
+    EXPECT_EQ(heavy->GetActiveKeyMapSets(), (std::vector<int32_t>{3, 4, 2, 0}))
+        << "the player's entry animates; the sets change once he sits";
     Advance(1000);
     EXPECT_TRUE(heavy->GetStateBits().Test(ClientAvatar::kBitSeated));
-    EXPECT_EQ(heavy->GetCameraModes(), (std::vector<int32_t>{6, 5, 2, 0}));
+    EXPECT_EQ(heavy->GetActiveKeyMapSets(), (std::vector<int32_t>{6, 5, 2, 0}));
 
     const struct {
         int32_t grip;

@@ -27,7 +27,8 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
                                     {"cloak_alphafade_minrange", "900"},
                                     {"cloak_alphafade_maxrange", "1000"}}};
     soldier.second.insert(soldier.second.end(), more.begin(), more.end());
-    gametest::ObjectRecord heavy{"auhev", {{"type", "armor"}, {"view_up_limit", "60"}}};
+    gametest::ObjectRecord heavy{
+        "auhev", {{"type", "armor"}, {"armortype", "heavy"}, {"view_up_limit", "60"}}};
     heavy.second.insert(heavy.second.end(), heavyMore.begin(), heavyMore.end());
     return {soldier,
             {"aumlite",

@@ -5,6 +5,7 @@
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ZoneTable.h"
@@ -193,14 +194,66 @@ TEST_F(AvatarUseTest, ABailAsksTheServerToLetTheSoldierOutAndOnFootAsksNothing) 
     EXPECT_TRUE(upstream.Sent("DismountVehicleCargoMsg").empty()) << "the jeep is not carried";
 }
 
-TEST_F(AvatarUseTest, TheSessionsNewPlayerBodyGetsTheCameraModesOfWhereItIs) {
+TEST_F(AvatarUseTest, TheSessionsNewPlayerBodyGetsTheKeyMapSetsOfWhereItIs) {
     ClientAvatar* avatar = MakePlayerSoldier(520);
     ASSERT_NE(avatar, nullptr);
-    link.RebuildKeyMapStack(*avatar->GetGameObject());
-    EXPECT_EQ(avatar->GetCameraModes(), (std::vector<int32_t>{3, 2, 0}));
+    link.RebuildKeyMapStack(*avatar->GetGameObject(), false);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (std::vector<int32_t>{3, 2, 0}));
     avatar->GetGameObject()->SetHealth(0.0f);
-    link.RebuildKeyMapStack(*avatar->GetGameObject());
-    EXPECT_EQ(avatar->GetCameraModes(), (std::vector<int32_t>{0})) << "a dead soldier has none";
+    link.RebuildKeyMapStack(*avatar->GetGameObject(), false);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (std::vector<int32_t>{0}))
+        << "a dead soldier has none";
+}
+
+// The key-map manager searches the player's own list, which follows the
+// overhead map, a seat, the heavy suit, death and revival without being
+// asked, and forgets the soldier when his client object goes.
+TEST_F(AvatarUseTest, TheKeyMapsSearchThePlayersOwnSetsAsHisSituationChanges) {
+    KeyMapManager::DestroyInstance();
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    keys.Subscribe();
+    ClientAvatar* avatar = MakePlayerSoldier(530);
+    ASSERT_NE(avatar, nullptr);
+    using Sets = std::vector<int32_t>;
+    ASSERT_EQ(keys.GetPlayer(), avatar) << "the session's new player is the avatar's client side";
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{3, 2, 0}));
+
+    game->OnOverheadMapToggled(true);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{1, 0})) << "map open: the map's and global";
+    game->OnOverheadMapToggled(false);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{3, 2, 0}));
+
+    auto& shared = static_cast<Avatar&>(*avatar->GetGameObject());
+    shared.SetExosuit(ClientAvatar::kHeavyExosuit, 0);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{3, 4, 2, 0})) << "the heavy suit's set";
+    shared.SetExosuit(1, 0);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{3, 2, 0}));
+
+    GameObject* jeep = Make("jeep", 531);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(&shared, 0);
+    link.RebuildKeyMapStack(shared, false);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{6, 5, 2, 0}));
+    game->OnOverheadMapToggled(true);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{1, 0}));
+    game->OnOverheadMapToggled(false);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{6, 5, 2, 0})) << "shut, the seat's sets again";
+
+    shared.SetHealth(0.0f);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{0})) << "dead: only the global keys";
+    shared.SetHealth(100.0f);
+    EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{6, 5, 2, 0})) << "revived in his seat";
+
+    // Another soldier's list stays empty: only the player's avatar keeps one.
+    ClientAvatar* other = MakeSoldier(532);
+    ASSERT_NE(other, nullptr);
+    other->RebuildKeyMapStack(false);
+    EXPECT_TRUE(other->GetActiveKeyMapSets().empty());
+
+    manager->DestroyGameObject(&shared, true);
+    NextFrame();
+    EXPECT_EQ(keys.GetPlayer(), nullptr) << "no list of a soldier that is gone is searched";
+    KeyMapManager::DestroyInstance();
 }
 
 }  // namespace
