@@ -6,6 +6,7 @@
 #include "core/Rotation.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/AdnetConsole.h"
 #include "knclient/game/ClientGameObjectManager.h"

@@ -13,6 +13,7 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"

@@ -7,6 +7,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Material.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleProperties.h"
