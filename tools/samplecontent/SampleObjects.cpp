@@ -345,9 +345,10 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mountpoint1_isdriver", "true"},
                // Above the hull (its origin is its underside).
                {"mountpoint1_viewpoint", "0 0 1.6"}});
-    // A light aircraft: 180 km/h, climbs and descends at 7.5 m/s, turns at
-    // 60° a second, lands below 15 m on its four skids and carries an
-    // afterburner.
+    // A light aircraft: 180 km/h, climbs and descends at 7.5 m/s up to its
+    // ceiling 200 m over the plateau (the ceiling is a height above the
+    // map's zero, not above the ground), turns at 60° a second, lands below
+    // 15 m on its four skids and carries an afterburner.
     AddRecord(compiler, kFlightType,
               {{"type", "flightvehicle"},
                {"meshsequence", kFlightType},
@@ -359,7 +360,7 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"minyawspeed", "30"},
                {"flightcanelevate", "true"},
                {"flighthasafterburners", "true"},
-               {"flightmaxheight", "120"},
+               {"flightmaxheight", "300"},
                {"flight_skid_positions", "1.5 1 -0.5 -1.5 1 -0.5 1.5 -1 -0.5 -1.5 -1 -0.5"},
                {"mountpoint1_name", "pilot"},
                {"mountpoint1_isdriver", "true"},

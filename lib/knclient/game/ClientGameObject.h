@@ -238,7 +238,10 @@ public:
     virtual void SetNetworkPosition(const Vector3d& position) { mNetworkPosition = position; }
     virtual Vector3d GetReportedPosition() const;
     virtual void SubclassHook9(int32_t value) { (void)value; }
-    virtual bool ShowsMarker() const { return true; }
+    // Whether the force fields may hide the object (the field manager's
+    // test skips it otherwise); map objects and shots answer false.
+    virtual bool IsAffectedByForceFields() const { return true; }
+    bool ShowsMarker() const { return IsAffectedByForceFields(); }
     virtual bool ShowsWhenActivated() const { return false; }
     virtual bool WantsGroundSnap() const { return false; }
     virtual void OnSeatHook(GameObject* object, uint32_t flags) { (void)object, (void)flags; }

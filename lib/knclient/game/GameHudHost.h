@@ -187,6 +187,18 @@ public:
     virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
         (void)key, (void)fade, (void)milliseconds;
     }
+    // The pilot's notices that carry numbers: the landing speed (km/h) he
+    // must slow to, and the flight ceiling with his altitude.
+    virtual void ShowFlyingTooFastToLand(float speed) { (void)speed; }
+    virtual void ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
+        (void)ceiling, (void)altitude;
+    }
+    virtual void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
+        (void)ceiling, (void)altitude;
+    }
+    virtual void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
+        (void)ceiling, (void)altitude;
+    }
     // A capture terminal was hacked (or secured again) by the empire: the
     // centre notice and the chat line, naming the facility by its zone-data
     // name and its display name (either may be empty).

@@ -91,6 +91,10 @@ public:
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
+    void ShowFlyingTooFastToLand(float speed) override;
+    void ShowFlyingAboveFlightCeiling(float ceiling, float altitude) override;
+    void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) override;
+    void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) override;
     void ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
                                    const std::string& displayName, int32_t empire) override;
     // Notices of more than the usual two seconds take the long fade.

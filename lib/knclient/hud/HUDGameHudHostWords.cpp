@@ -67,6 +67,22 @@ void HUDGameHudHost::DisplayMessage(const std::string& key, float fade, uint32_t
     mHud.DisplayMessage(StringTable::GetInstance().Lookup(key.c_str()), fade, milliseconds);
 }
 
+void HUDGameHudHost::ShowFlyingTooFastToLand(float speed) {
+    mHud.ShowFlyingTooFastToLand(speed);
+}
+
+void HUDGameHudHost::ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
+    mHud.ShowFlyingAboveFlightCeiling(ceiling, altitude);
+}
+
+void HUDGameHudHost::ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
+    mHud.ShowFlyingNowBelowFlightCeiling(ceiling, altitude);
+}
+
+void HUDGameHudHost::ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
+    mHud.ShowFlyingApproachingFlightCeiling(ceiling, altitude);
+}
+
 void HUDGameHudHost::ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
                                                const std::string& displayName, int32_t empire) {
     const std::u16string first = ToWideString(buildingName);

@@ -103,6 +103,8 @@ public:
     // player offers its screen: the use-hint code of its kind (0 for
     // anything else).
     int32_t GetUseHint(GameObject& target, GameObject& player) override;
+    // A shield generator's dome is a force field while it stands.
+    bool IsForceFieldUp(GameObject& object) override;
 
     // --- the buildings family (ClientFamilyLinkBuildings.cpp) ------------------
     void SetDeployedCounts(GameObject& building,

@@ -2,6 +2,7 @@
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
+#include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -69,4 +70,11 @@ int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {
         }
     }
     return 0;
+}
+
+bool ClientFamilyLink::IsForceFieldUp(GameObject& object) {
+    if (auto* generator = dynamic_cast<ClientShieldGenerator*>(ClientOf(object))) {
+        return generator->IsDomeUp();
+    }
+    return ClientObjectLink::IsForceFieldUp(object);
 }

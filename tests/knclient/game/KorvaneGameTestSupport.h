@@ -292,6 +292,23 @@ public:
     int activeItemRefreshes = 0;
     void SetGriefTime(int32_t seconds) override { griefTimes.push_back(seconds); }
     std::vector<int32_t> griefTimes;
+    // "key|number[|number]" of the pilot's notices with numbers.
+    void ShowFlyingTooFastToLand(float speed) override {
+        flightNotices.push_back("@FlyingTooFastToLand|" + std::to_string(speed));
+    }
+    void ShowFlyingAboveFlightCeiling(float ceiling, float altitude) override {
+        flightNotices.push_back("@FlyingAboveFlightCeiling|" + std::to_string(ceiling) + "|" +
+                                std::to_string(altitude));
+    }
+    void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) override {
+        flightNotices.push_back("@FlyingNowBelowFlightCeiling|" + std::to_string(ceiling) + "|" +
+                                std::to_string(altitude));
+    }
+    void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) override {
+        flightNotices.push_back("@FlyingApproachingFlightCeiling|" + std::to_string(ceiling) + "|" +
+                                std::to_string(altitude));
+    }
+    std::vector<std::string> flightNotices;
     bool GetDropPodTarget(int32_t& zone, Vector3d& position) override {
         zone = 7;
         position = Vector3d(1000.7f, 2000.2f, 0.0f);

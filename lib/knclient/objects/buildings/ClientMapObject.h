@@ -21,7 +21,8 @@ public:
     bool IsAlwaysTicked() const override { return false; }
     bool StaysIndexedWhenAttached() const override { return true; }
     bool ShowsWhenActivated() const override { return true; }
-    // Force fields never fade a map object.
+    // Force fields never hide nor fade a map object.
+    bool IsAffectedByForceFields() const override { return false; }
     void SetForceFieldId(int16_t id) override { (void)id; }
     bool HasMeshNames() const override { return false; }
 

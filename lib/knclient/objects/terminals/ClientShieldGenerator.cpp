@@ -200,6 +200,11 @@ bool ClientShieldGenerator::RayTrace(engine3d::RayTraceTask& request, const Vect
     return true;
 }
 
+bool ClientShieldGenerator::IsDomeUp() const {
+    // Nothing ever blocks the dome: it stands whenever the shield is up.
+    return (shieldState & kShieldActive) != 0 && !FILE_LOCAL::Destroyed(*mGameObject);
+}
+
 StringRef ClientShieldGenerator::GetAmbientSound() const {
     if (FILE_LOCAL::Destroyed(*mGameObject)) {
         return StringRef::EmptyName();

@@ -47,6 +47,12 @@ public:
     void RefreshItemList(Avatar* user) override;
     void GetTerminalItems(Avatar* user) override;
     StringRef GetAmbientSound() const override;
+    // Unlike other map objects, the generator is hidden by the fields: by
+    // its own dome from those outside it.
+    bool IsAffectedByForceFields() const override { return true; }
+    // The dome stands for the force fields while the shield is up and the
+    // generator is not destroyed.
+    bool IsDomeUp() const;
 
     // The engine's test of a ray meeting the generator's sphere pack while
     // the shield is up (alias TestRay): a ray that asks for shields stops

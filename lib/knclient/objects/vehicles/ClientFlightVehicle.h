@@ -16,6 +16,7 @@ class DropPodSoundState;
 struct OrbitalShuttleInfo;
 struct ShuttleTiming;
 class FlightVehicle;
+class GameHudHost;
 class SoundEmitter;
 class ClientWeapon;
 struct ClientMountPoint;
@@ -467,6 +468,9 @@ private:
     void ApplyBumpDamping(Vector3d& force);
     void ApplyDamping(float linear, float angular, const Vector3d& velocity, float mass, float dt);
     void ShowFlightMessage(const char* key) const;
+    // The HUD's side of the session, for the notices with numbers; null
+    // without one.
+    GameHudHost* FlightHud() const;
     void PlayStatusSound(std::unique_ptr<SoundEmitter>& emitter, const SoundEntry& entry);
     void ResetAircraftSounds();
     void WatchAvatar(GameObject* avatar, bool on);

@@ -223,3 +223,8 @@ void ClientFlightVehicle::CheckGriefLock(GameObject* object) {
 void ClientFlightVehicle::ShowFlightMessage(const char* key) const {
     ShowCenterMessage(key);
 }
+
+GameHudHost* ClientFlightVehicle::FlightHud() const {
+    KorvaneGame* game = Session();
+    return game != nullptr ? game->GetHudHost() : nullptr;
+}

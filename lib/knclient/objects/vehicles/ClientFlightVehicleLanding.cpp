@@ -9,6 +9,7 @@
 #include "core/GameClock.h"
 #include "core/Matrix.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -25,6 +26,8 @@ namespace FILE_LOCAL {
 
 constexpr float kMaxLandingDamping = 500.0f;
 constexpr float kLandingDampingStep = 3.5f;
+// Metres a second to km/h, as the landing notice has always converted.
+constexpr float kKilometresPerHour = 3.5999713f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -44,7 +47,11 @@ void ClientFlightVehicle::CheckLanding() {
     }
     const float top = GetMaxForwardSpeed();
     if (top > 0.0f && mForwardSpeed / top > mProperties->landingSpeed) {
-        ShowFlightMessage("@FlyingTooFastToLand");
+        // The landing speed in km/h.
+        if (GameHudHost* hud = FlightHud()) {
+            hud->ShowFlyingTooFastToLand(top * mProperties->landingSpeed *
+                                         FILE_LOCAL::kKilometresPerHour);
+        }
         return;
     }
     bool onPad = false;

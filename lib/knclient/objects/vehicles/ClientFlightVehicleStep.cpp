@@ -9,6 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -436,7 +437,9 @@ void ClientFlightVehicle::UpdateCeiling(float z) {
         mFlightFlags.Clear(kAfterburnerAvailable);
         mFlightFlags.Set(kForcedDescent);
         mVehicleFlags.Clear(kElevate);
-        ShowFlightMessage("@FlyingAboveFlightCeiling");
+        if (GameHudHost* hud = FlightHud()) {
+            hud->ShowFlyingAboveFlightCeiling(ceiling, z);
+        }
         mCeilingFactor = 0.0f;
         return;
     }
@@ -446,12 +449,16 @@ void ClientFlightVehicle::UpdateCeiling(float z) {
         mFlightFlags.Clear(kAboveCeiling);
         mPitchTarget = 0.0f;
         mPitchRate = 1.0f;
-        ShowFlightMessage("@FlyingNowBelowFlightCeiling");
+        if (GameHudHost* hud = FlightHud()) {
+            hud->ShowFlyingNowBelowFlightCeiling(ceiling, z);
+        }
         mFlightFlags.Set(kAfterburnerAvailable);
     }
     if (ceiling - FILE_LOCAL::kCeilingBand <= z) {
         if (mVerticalVelocity > 0.5f) {
-            ShowFlightMessage("@FlyingApproachingFlightCeiling");
+            if (GameHudHost* hud = FlightHud()) {
+                hud->ShowFlyingApproachingFlightCeiling(ceiling, z);
+            }
         }
         const float share = std::max(0.0f, (ceiling - z) / FILE_LOCAL::kCeilingBand);
         mCeilingFactor = share * share;

@@ -55,6 +55,8 @@ public:
     bool Update(float dt) override;
     void DropLocalBehavior() override;
     bool ShowsWhenActivated() const override { return true; }
+    // A shot flies through the force fields unhidden.
+    bool IsAffectedByForceFields() const override { return false; }
     // The flight sound follows the projectile; a passing shot queues its
     // fly-by once (the client object's voice-position step).
     void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;

@@ -10,7 +10,9 @@
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -254,6 +256,50 @@ TEST_F(ShieldGeneratorTest, TheEnginesTracesMeetTheShieldOnlyWhileItIsUp) {
     shield->SetShieldActive(false);
     hit = Engine().RayTrace(from, to, 0, flags, nullptr);
     EXPECT_TRUE(hit == nullptr || hit->hitPoint.x > 95.0f) << "the shield is down";
+}
+
+// The raised shield is a force field: from outside it, what stands in the
+// dome is hidden, the generator too, but never a map object such as its
+// barrier.  Destroyed, the generator lays no field.
+TEST_F(ShieldGeneratorTest, ARaisedDomeHidesWhatStandsInItButNoMapObject) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    // The session's own link back whichever way the test ends.
+    struct LinkBack {
+        KorvaneGame& game;
+        ClientObjectHost* host;
+        ~LinkBack() { game.SetClientObjects(host); }
+    } linkBack{*game, &clientObjects};
+    ClientForceFieldManager* fields = game->GetForceFields();
+    ASSERT_NE(fields, nullptr);
+    GameObject* object = MapObjectFixture::Make("shield", 60, Vector3d(100, 100, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    ClientGameObject* crate = Client(MapObjectFixture::Make("crate", 61, Vector3d(103, 100, 0)));
+    ClientGameObject* wall = Client(MapObjectFixture::Make("barrier", 62, Vector3d(104, 100, 0)));
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(wall, nullptr);
+    game->SetPlayerDomeGuid(0);
+
+    EXPECT_FALSE(link.IsForceFieldUp(*object)) << "down until its first update";
+    (void)shield->Update(0.0f);
+    EXPECT_TRUE(link.IsForceFieldUp(*object));
+    fields->Rebuild();
+    EXPECT_EQ(fields->GetDomeCount(), 1);
+    EXPECT_TRUE(crate->IsAffectedByForceFields());
+    EXPECT_TRUE(fields->IsHiddenByField(*crate));
+    EXPECT_TRUE(fields->IsHiddenByField(*shield));
+    EXPECT_FALSE(wall->IsAffectedByForceFields());
+    EXPECT_FALSE(fields->IsHiddenByField(*wall));
+
+    object->SetHealth(0.0f);
+    EXPECT_FALSE(link.IsForceFieldUp(*object));
+    fields->Rebuild();
+    EXPECT_EQ(fields->GetDomeCount(), 0);
+    EXPECT_FALSE(fields->IsHiddenByField(*crate));
 }
 
 }  // namespace

@@ -156,6 +156,10 @@ protected:
         for (const std::string& line : host.centerMessages) {
             count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
         }
+        // The notices with numbers go to the HUD's own rows.
+        for (const std::string& line : hud.flightNotices) {
+            count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        }
         return count;
     }
     static void Fly(ClientFlightVehicle& aircraft) {
@@ -376,6 +380,9 @@ TEST_F(ClientFlightVehicleTest, TheCeilingScalesTheClimbAndHoldsTheNose) {
     physics.position = Vector3d(0, 0, 60.0f);
     jet->UpdateFlight(kStep, true);
     EXPECT_EQ(Shown("@FlyingNowBelowFlightCeiling"), 1);
+    ASSERT_FALSE(hud.flightNotices.empty());
+    EXPECT_EQ(hud.flightNotices.back(), "@FlyingNowBelowFlightCeiling|120.000000|60.000000")
+        << "the ceiling, then the altitude";
     EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kForcedDescent));
 
     // The engine's own ground has no height map: no ceiling.
