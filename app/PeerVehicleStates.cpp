@@ -12,10 +12,12 @@
 namespace {
 namespace FILE_LOCAL {
 
-std::string TypeOf(GameObjectManager* objects, uint16_t guid) {
+// The class name of the object, or the words for one the world does not know.
+std::string TypeOf(GameObjectManager* objects, uint16_t guid,
+                   const char* unknown = "an object it does not know") {
     const GameObject* object = objects != nullptr ? objects->GetObject(guid) : nullptr;
     return object != nullptr && !object->GetClassName().IsNull() ? object->GetClassName().c_str()
-                                                                 : "an object it does not know";
+                                                                 : unknown;
 }
 
 }  // namespace FILE_LOCAL
@@ -42,11 +44,8 @@ void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* 
         if (last != mReported.end() && (at - last->second).Length() < kReportDistance) {
             return;
         }
-        const GameObject* vehicle =
-            objects != nullptr ? objects->GetObject(state.mObjectGuid) : nullptr;
-        const std::string type = vehicle != nullptr && !vehicle->GetClassName().IsNull()
-                                     ? vehicle->GetClassName().c_str()
-                                     : "a vehicle it does not know";
+        const std::string type =
+            FILE_LOCAL::TypeOf(objects, state.mObjectGuid, "a vehicle it does not know");
         std::printf("The built-in world heard %s (guid %u) %s (%.1f, %.1f, %.1f).\n", type.c_str(),
                     static_cast<unsigned>(state.mObjectGuid),
                     last == mReported.end() ? "at" : "driven to", at.x, at.y, at.z);
