@@ -88,6 +88,19 @@ public:
     // busy while a choice runs.
     bool HasWarpDestinationWindow() override;
     bool OpenWarpDestinationWindow(GameObject& warpgate) override;
+    // The command uplink's markers and layer switches.  The layer sets are
+    // the map's option sets: 0 the respawn set, 1 the plain one.
+    bool HasOverheadMapWindow() override;
+    bool HasMapIcon(int32_t icon) override;
+    bool HasMapAreaImage() override;
+    bool FindMapOverlay(uint32_t markerId, bool flag) override;
+    void AddMapOverlayImage(const MapOverlayImage& image) override;
+    void ClearMapOverlay(uint32_t markerId) override;
+    uint32_t GetMapModeByte() override;
+    bool IsMapLayerOn(int32_t set, int32_t bit) override;
+    void SetMapLayerOn(int32_t set, int32_t bit) override;
+    void RefreshMapLayers() override;
+    void SetMapWindowPersistent(bool on) override;
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;

@@ -108,3 +108,62 @@ void HUDGameHudHost::OpenDropPodMap() {
     }
     map->EnterDropPodMode();
 }
+
+bool HUDGameHudHost::HasOverheadMapWindow() {
+    return mHud.GetOverheadMap() != nullptr;
+}
+
+bool HUDGameHudHost::HasMapIcon(int32_t icon) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr && map->GetUplinkIcon(icon) != nullptr;
+}
+
+bool HUDGameHudHost::HasMapAreaImage() {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr && map->GetUplinkAreaImage() != nullptr;
+}
+
+bool HUDGameHudHost::FindMapOverlay(uint32_t markerId, bool flag) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr && map->FindCommandOverlay(markerId, flag) != nullptr;
+}
+
+void HUDGameHudHost::AddMapOverlayImage(const MapOverlayImage& image) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        (void)map->AddCommandMarker(image);
+    }
+}
+
+void HUDGameHudHost::ClearMapOverlay(uint32_t markerId) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->ClearCommandOverlay(markerId);
+    }
+}
+
+uint32_t HUDGameHudHost::GetMapModeByte() {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr ? map->GetModeFlags() & 0xFFu : 0;
+}
+
+bool HUDGameHudHost::IsMapLayerOn(int32_t set, int32_t bit) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
+    return map != nullptr && map->IsLayerOptionSetIn(bit, set == 0);
+}
+
+void HUDGameHudHost::SetMapLayerOn(int32_t set, int32_t bit) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->SetLayerOptionIn(bit, set == 0);
+    }
+}
+
+void HUDGameHudHost::RefreshMapLayers() {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->RefreshLayers();
+    }
+}
+
+void HUDGameHudHost::SetMapWindowPersistent(bool on) {
+    if (OverheadMapUI* map = mHud.GetOverheadMap()) {
+        map->SetPersistent(on);
+    }
+}

@@ -54,14 +54,26 @@ void OverheadMapUI::RefreshCommanderMode() {
     }
 }
 
+bool OverheadMapUI::HasPlayerCommandAbility(int32_t ability) const {
+    const int32_t rank = GetPlayerCommandRank();
+    switch (ability) {
+        case 0:
+            return rank > 1;
+        case 1:
+            return rank > 0;
+        default:
+            return false;
+    }
+}
+
 bool OverheadMapUI::CanPlaceEnemyMarkers() const {
-    // Command markers follow the command rank: any rank grants both kinds.
     return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
-           GetPlayerCommandRank() > 0;
+           HasPlayerCommandAbility(1);
 }
 
 bool OverheadMapUI::CanPlaceFriendlyMarkers() const {
-    return CanPlaceEnemyMarkers();
+    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
+           HasPlayerCommandAbility(0);
 }
 
 bool OverheadMapUI::CanEditSquadWaypoints() const {

@@ -472,8 +472,10 @@ void OverheadMapUI::RefreshLayers() {
             on(map, L::kTactics, false);
             on(map, L::kDroppod, droppod);
             on(map, L::kCommand, commander);
-            sub(map, L::kCommand, "command_friendly", false);
-            sub(map, L::kCommand, "command_enemy", false);
+            sub(map, L::kCommand, "command_friendly",
+                commander && HasPlayerCommandAbility(1) && opt(8));
+            sub(map, L::kCommand, "command_enemy",
+                commander && HasPlayerCommandAbility(0) && opt(9));
         }
         if (mMapWindow != nullptr) {
             mMapWindow->SetBackgroundColor(FILE_LOCAL::ColourOf(

@@ -309,6 +309,24 @@ public:
     // The structure image of a building of the zone's map; null for none.
     UIOverlayObject* FindStructureObject(uint32_t zone, uint32_t guid) const;
 
+    // --- the command uplink's markers (OverheadMapUplinkMarkers.cpp) ---------------
+    // The markers go on the player's zone (the shown one without a session).
+    uint32_t GetCommandZone() const;
+    // The image of an uplink icon byte (its sign only marks a highlighted
+    // icon), and the image of the area markers; null when the map lacks it.
+    const UIImageStyle* GetUplinkIcon(int32_t icon) const;
+    const UIImageStyle* GetUplinkAreaImage() const;
+    // The marker's overlay among the enemy (true) or friendly marks of the
+    // command layer, made when absent; null without that layer.
+    UIOverlayObject* FindCommandOverlay(uint32_t markerId, bool enemy);
+    // The overlay of the marker found last (either kind); null for none.
+    UIOverlayObject* GetCommandOverlay(uint32_t markerId) const;
+    // A timed marker image under its overlay; null when it has no overlay,
+    // no image or no time left.
+    UIOverlayImage* AddCommandMarker(const MapOverlayImage& marker);
+    // Deletes every image under the marker's overlay.
+    void ClearCommandOverlay(uint32_t markerId);
+
     // --- warp-gate destination selection (OverheadMapWarpgateMode.cpp) ------------
     // Mode bit 7: the interstellar page with the gates the player's empire
     // may use marked on every continent; the player's object translucent
@@ -404,6 +422,10 @@ public:
     int32_t GetPlayerCommandRank() const;
     // Mode bit 4 follows the command rank.
     void RefreshCommanderMode();
+    // The two command abilities the map asks about: 0 from command rank 2
+    // on, 1 from rank 1 on (the ranks grant no finer table); others none.
+    bool HasPlayerCommandAbility(int32_t ability) const;
+    // Enemy markers need ability 1, friendly markers ability 0.
     bool CanPlaceEnemyMarkers() const;
     bool CanPlaceFriendlyMarkers() const;
     // Also needs the player in an active squad (the squads' link says).
@@ -697,6 +719,11 @@ private:
     // The squad handler's waypoint marks; made on attach, when the handler's
     // map pass starts placing them.
     std::unique_ptr<OverheadMapSquadMarks> mSquadMarks;
+    // The command overlay the uplink found last: which marker and which
+    // kind (never a pointer: the layers may have been rebuilt since).
+    uint32_t mCommandOverlayId = 0;
+    bool mCommandOverlayEnemy = false;
+    bool mCommandOverlayFound = false;
 
     // Style tables, borrowed from the markup.
     std::array<const UITextStyle*, 3> mTextStyles{};

@@ -130,6 +130,15 @@ void UIOverlayFlashValue<T>::SetLoops(int32_t loops) {
 }
 
 template <typename T>
+void UIOverlayFlashValue<T>::SetStartBack(uint32_t milliseconds) {
+    if (mAnimation == nullptr) {
+        return;
+    }
+    mAnimation->startTime -= milliseconds;
+    UpdateExpiry();
+}
+
+template <typename T>
 T UIOverlayFlashValue<T>::GetValue() const {
     const uint32_t now = FILE_LOCAL::Now();
     if (IsOver(now)) {

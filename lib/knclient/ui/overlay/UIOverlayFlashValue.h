@@ -38,6 +38,9 @@ public:
     }
     T GetValue() const;
     void SetLoops(int32_t loops);
+    // A running animation acts as if it had started `milliseconds` earlier
+    // (a late arrival joins it part-way); it may end at once.
+    void SetStartBack(uint32_t milliseconds);
     void UpdateExpiry() const;
     // Ends a running animation: the value becomes its final value.
     void Stop();
