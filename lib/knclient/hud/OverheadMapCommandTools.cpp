@@ -147,20 +147,53 @@ bool OverheadMapUI::MouseWorldPoint(float world[2]) const {
 }
 
 bool OverheadMapUI::HandleBattleplanInput(UIWidget* widget, const UIMessage& message) {
-    if (message.kind != UIMessage::LeftButtonDown || !CanDrawBattleplans() || widget == nullptr ||
-        (widget != mMapWindow && widget != mMapView)) {
+    if (!CanDrawBattleplans()) {
         return false;
     }
+    const bool press = message.kind == UIMessage::LeftButtonDown;
+    const bool release = message.kind == UIMessage::LeftButtonUp;
+    if (!press && !release) {
+        // Enter stores the typed text, Escape drops it; other keys type.
+        // Only an open box takes them, so the map's own keys still work.
+        const bool key =
+            message.kind == UIMessage::KeyDown || message.kind == UIMessage::KeyDownRepeat;
+        if (!key || !IsTextEditOpen() ||
+            (message.key != UIKey::Enter && message.key != UIKey::Escape)) {
+            return false;
+        }
+        CloseTextEdit(message.key == UIKey::Enter);
+        return true;
+    }
+    const bool onMap = widget != nullptr && (widget == mMapWindow || widget == mMapView);
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
     const auto zone = static_cast<int32_t>(mSelectedZone);
     switch (manager->GetTool()) {
         case OverheadMapBattleplan::kToolDraw:
+            if (!press || !onMap) {
+                return false;
+            }
             (void)manager->ApplyStyle(zone);
             mInputState |= kInputStroke;
             return true;
         case OverheadMapBattleplan::kToolErase:
+            if (!press || !onMap) {
+                return false;
+            }
             (void)manager->BeginStroke(zone);
             mInputState |= kInputErase;
+            return true;
+        case OverheadMapBattleplan::kToolText:
+            if (mEditTextbox == nullptr) {
+                return false;
+            }
+            if (press && widget == mEditTextbox) {
+                SetTextInput(true);
+                return false;  // the box places its caret
+            }
+            if (!release || !onMap) {
+                return false;
+            }
+            OpenTextEdit();
             return true;
         default:
             return false;
@@ -197,6 +230,14 @@ void OverheadMapUI::StepBattleplanDrawing() {
             (void)manager->FinishLines(static_cast<int32_t>(GetViewedContinent()));
         }
         mInputState &= ~(kInputStroke | kInputErase);
+    }
+    // The text box stays open only while the player types into it on a
+    // continent where he may draw; otherwise what he typed is kept.
+    if (CanDrawBattleplans() && manager->GetTool() == OverheadMapBattleplan::kToolText &&
+        (mInputState & kInputTextCaptured) != 0) {
+        PositionTextEdit();
+    } else {
+        CloseTextEdit(true);
     }
 }
 

@@ -450,7 +450,8 @@ void OverheadMapUI::RefreshLayers() {
             sub(map, L::kZipline, "zipline_start_point", false);
             sub(map, L::kZipline, "zipline_end_point", false);
             on(map, L::kBuildingLink, opt(4));
-            on(map, L::kBattleplan, false);
+            // Plans show wherever someone may draw or has drawn.
+            on(map, L::kBattleplan, CanToggleBattleplans() && opt(0));
             on(map, L::kTowerText, towerTexts);
             for (L layer : {L::kBuilding, L::kTower}) {
                 sub(map, layer, "building_soi", opt(4));

@@ -458,6 +458,7 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
             plans->SetTool(0);
         }
         mInputState &= ~(kInputStroke | kInputErase);
+        CloseTextEdit(false);
         const uint32_t zone = PlayerZone();
         ShowZoneMap(zone);
         if (zone != mSelectedZone || zone == 0) {

@@ -442,8 +442,29 @@ public:
     // The player may draw on the shown continent now.
     bool CanDrawBattleplans() const;
     // A left press on the continent view starts a line (draw tool) or an
-    // erase (erase tool); true when consumed.
+    // erase (erase tool); in text mode a press on the edit box takes the
+    // keyboard and a release on the map opens the box; Enter and Escape
+    // close it.  True when consumed.
     bool HandleBattleplanInput(UIWidget* widget, const UIMessage& message);
+
+    // --- the battle-plan text box (OverheadMapTextEdit.cpp) ------------------------
+    // Stores an open text first; then edits the plan's text under the
+    // mouse (hidden meanwhile) or a new one at the mouse's world point in
+    // the pen colour.  Nothing without a box or a free text slot.
+    void OpenTextEdit();
+    // Commit: an empty box removes the text, any other is stored as typed;
+    // without: the text shows as it stood.  The box closes either way.
+    void CloseTextEdit(bool commit);
+    // The box sized to its text and centred on its map point.
+    void PositionTextEdit();
+    // The keyboard goes to the box (on) or back to the game.
+    void SetTextInput(bool on);
+    bool IsTextEditOpen() const { return (mInputState & kInputTextBox) != 0; }
+    int32_t GetEditTextId() const { return mEditTextId; }
+    UITextbox* GetEditTextbox() const { return mEditTextbox; }
+    void OnTextboxChanged(UIWidget* textbox) override;
+    void OnTextboxGotFocus(UIWidget* textbox) override;
+    void OnTextboxLostFocus(UIWidget* textbox) override;
     // The frame's drawing: while the button is held the mouse adds to the
     // line or erases; a release ends the line.
     void StepBattleplanDrawing();
@@ -682,6 +703,12 @@ private:
     UIButton* mHelpButton = nullptr;
     UIText* mTitleText = nullptr;
     UITextbox* mEditTextbox = nullptr;
+    // The text the box edits: its slot in the plan, map point, zone and
+    // pen colour (0xAARRGGBB).
+    int32_t mEditTextId = -1;
+    float mEditTextPosition[2] = {0.0f, 0.0f};
+    uint32_t mEditTextZone = 0;
+    uint32_t mEditTextColour = 0;
     // The structures pulsing after a cavern click (never read: compared
     // with the layers' children, which may have been rebuilt since).
     std::vector<UIOverlayObject*> mHighlightedObjects;

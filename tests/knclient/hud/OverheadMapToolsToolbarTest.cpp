@@ -14,18 +14,22 @@
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
+#include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
+#include "knclient/ui/overlay/UIOverlayText.h"
 #include "knshare/ClientBattleplanManager.h"
 #include "knshare/Waypoint.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
+#include "ui/support/RecordingCanvas.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace {
 
@@ -177,6 +181,104 @@ TEST_F(OverheadMapToolsToolbarTest, DrawingWithTheMouseAndClearingThePlan) {
     toolbar->OnButtonPressed(toolbar->GetClearButton());
     EXPECT_EQ(LinePointCount(), 0u);
     EXPECT_EQ(plans->GetTool(), 0);
+}
+
+// The text tool: a click on the map opens the box for the highest free
+// text at that point; Enter stores what was typed, as typed; a click on a
+// text edits it (hidden meanwhile) and Escape shows it as it stood; Enter
+// on an emptied box removes it; leaving the tool keeps what was typed.
+TEST_F(OverheadMapToolsToolbarTest, TheTextToolPlacesEditsAndRemovesPlanTexts) {
+    StartPlans();
+    ShowContinent();
+    auto* toolbar = dynamic_cast<OverheadMapToolbarBattleplan*>(map->GetBattleplanToolbar());
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->GetToolToggle(OverheadMapToolbarBattleplan::kText)->Toggle(true);
+    ASSERT_EQ(plans->GetTool(), OverheadMapBattleplan::kToolText);
+    UITextbox* box = map->GetEditTextbox();
+    UIOverheadMap* view = map->GetMapView();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(view, nullptr);
+    auto release = [&](int32_t x, int32_t y) {
+        UIManager::Find()->SetLastMouseCoord(UIPoint(x, y));
+        return map->OnMessage(view, UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(x, y)));
+    };
+    auto key = [&](uint16_t code) {
+        UIMessage message;
+        message.kind = UIMessage::KeyDown;
+        message.key = code;
+        return map->OnMessage(box, message);
+    };
+    auto type = [&](const std::u16string& text) {
+        (void)map->OnMessage(box, UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(1, 1)));
+        box->SetLocalText(text);
+    };
+
+    EXPECT_FALSE(release(300, 300));  // consumed
+    ASSERT_TRUE(map->IsTextEditOpen());
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(map->GetEditTextId(), ClientBattleplan::kMarkerSlots - 1);
+    EXPECT_TRUE(box->GetLocalText().empty());
+    type(u"Rally ^here~");
+    map->StepBattleplanDrawing();  // typing keeps it open
+    EXPECT_TRUE(map->IsTextEditOpen());
+    EXPECT_FALSE(key(UIKey::Enter));
+    EXPECT_FALSE(map->IsTextEditOpen());
+    EXPECT_FALSE(box->IsVisible());
+    const int32_t slot = ClientBattleplan::kMarkerSlots - 1;
+    const BattleplanMarker* marker = plans->GetMarker(kToolsZone, slot);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->text, u"Rally ^here~");
+    EXPECT_EQ(marker->colour, plans->GetColour());
+    float world[2] = {0.0f, 0.0f};
+    const float screen[2] = {300.0f, 300.0f};
+    view->ScreenToMap(screen, world);
+    EXPECT_EQ(marker->position.x, SnapBattleplanCoordinate(world[0]));
+    EXPECT_EQ(marker->position.y, SnapBattleplanCoordinate(world[1]));
+
+    // The plans show on the continent (option 0 on, the player may draw);
+    // drawn once, the text is found under the mouse.
+    UIOverlayLayer* plansLayer =
+        map->GetLayer(kToolsZone, static_cast<int32_t>(MapLayer::kBattleplan));
+    ASSERT_NE(plansLayer, nullptr);
+    EXPECT_TRUE(plansLayer->IsVisible());
+    UIOverlayText* label = OwnPlan()->GetLabel(kToolsZone, slot);
+    ASSERT_NE(label, nullptr);
+    // The test font measures nothing: the text gets a drawn size here.
+    label->SetPixelExtent(-20.0f, 20.0f, -8.0f, 8.0f);
+    uitest::RecordingCanvas canvas(UIPoint(1024, 768));
+    view->Render(canvas);
+    // (Its rectangle is kept relative to the view.)
+    const float* rect = label->GetLastTextRect();
+    const UIPoint origin = view->GetWorldLocation();
+    const auto x = origin.x + static_cast<int32_t>((rect[0] + rect[2]) / 2.0f);
+    const auto y = origin.y + static_cast<int32_t>((rect[1] + rect[3]) / 2.0f);
+    EXPECT_FALSE(release(x, y));
+    ASSERT_TRUE(map->IsTextEditOpen());
+    EXPECT_EQ(map->GetEditTextId(), slot);
+    EXPECT_EQ(box->GetLocalText(), u"Rally ^here~");
+    EXPECT_FALSE(label->IsVisible());
+    type(u"");
+    EXPECT_FALSE(key(UIKey::Escape));
+    EXPECT_TRUE(label->IsVisible());
+    ASSERT_NE(plans->GetMarker(kToolsZone, slot), nullptr);
+    EXPECT_EQ(plans->GetMarker(kToolsZone, slot)->text, u"Rally ^here~");
+
+    (void)release(x, y);
+    type(u"");
+    EXPECT_FALSE(key(UIKey::Enter));
+    EXPECT_EQ(plans->GetMarker(kToolsZone, slot), nullptr);
+    EXPECT_EQ(OwnPlan()->GetLabel(kToolsZone, slot), nullptr);
+
+    // A new text while the tool changes: the frame stores it and closes.
+    (void)release(500, 400);
+    type(u"B");
+    toolbar->GetToolToggle(OverheadMapToolbarBattleplan::kDraw)->Toggle(true);
+    map->StepBattleplanDrawing();
+    EXPECT_FALSE(map->IsTextEditOpen());
+    ASSERT_NE(plans->GetMarker(kToolsZone, slot), nullptr);
+    EXPECT_EQ(plans->GetMarker(kToolsZone, slot)->text, u"B");
+    // Without an open box the keys are the map's.
+    EXPECT_TRUE(key(UIKey::Escape));
 }
 
 // The two waypoint modes exclude each other; the marker boxes switch the
