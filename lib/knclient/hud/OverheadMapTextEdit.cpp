@@ -98,18 +98,19 @@ void OverheadMapUI::CloseTextEdit(bool commit) {
         ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
         const auto zone = static_cast<int32_t>(mEditTextZone);
         const std::u16string& text = mEditTextbox->GetLocalText();
-        if (!commit || manager == nullptr) {
-            // The text as it stood before the edit shows again.
-            if (UIOverlayText* label = FILE_LOCAL::EditedLabel(mEditTextZone, mEditTextId)) {
-                label->SetVisible(true);
-            }
-        } else if (text.empty()) {
+        if (commit && manager != nullptr && text.empty()) {
             (void)manager->DeleteMarker(zone, mEditTextId);
-        } else {
+        } else if (commit && manager != nullptr) {
             // Typed text is stored as typed: the plan shows it literally.
             const auto colour = static_cast<uint8_t>(FindNearestBattleplanColor(mEditTextColour));
             (void)manager->PlaceMarker(zone, {mEditTextPosition[0], mEditTextPosition[1]},
                                        static_cast<uint8_t>(mEditTextId), colour, text);
+        }
+        // A text that still exists shows again: as it stood when the edit
+        // was dropped, or when the plan refused it (a snapshot in progress),
+        // never left hidden.
+        if (UIOverlayText* label = FILE_LOCAL::EditedLabel(mEditTextZone, mEditTextId)) {
+            label->SetVisible(true);
         }
     }
     if (mEditTextbox->IsVisible()) {
