@@ -18,6 +18,7 @@
 #include "knclient/game/SessionObjectMessages.h"
 #include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
+#include "knclient/game/SessionZoneMessages.h"
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDOutfitMessages.h"
@@ -218,7 +219,8 @@ struct ProgramLogin::State {
           ui(u),
           squads(g),
           outfits(g),
-          objects(g) {}
+          objects(g),
+          zones(g) {}
 
     KorvaneComm& world;
     LoginComm& login;
@@ -232,6 +234,9 @@ struct ProgramLogin::State {
     HUDOutfitMessages outfits;
     // The messages about one object (an avatar's favourites) go to it.
     SessionObjectMessages objects;
+    // The zone, facility and warpgate messages go to the session's zone
+    // data.
+    SessionZoneMessages zones;
     std::optional<testpeer::TestPeer> peer;
     // The built-in world's map objects, printed as the client makes them.
     std::vector<FILE_LOCAL::AnnouncedObject> announced;
@@ -302,6 +307,7 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     receivers.social.squads = &s.squads;
     receivers.social.outfits = &s.outfits;
     receivers.social.objects = &s.objects;
+    receivers.social.zones = &s.zones;
     // The HUD takes the action bar's messages and the chat lines.
     if (auto* hud = dynamic_cast<HUD*>(ui.GetHUD())) {
         receivers.hud = &hud->GetSessionReceiver();

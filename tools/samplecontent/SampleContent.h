@@ -340,6 +340,12 @@ void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer);
 // links and warpgates on the continent kFeaturedZoneMap (zone "z4"), with
 // warpgates to the AU sanctuary ("map12") and to "map05".
 inline constexpr const char* kFeaturedZoneMap = "map04";
+// Its zone number, and the zone-data guids of the buildings the world
+// script's capture lines name (numbered in the contents file's order).
+inline constexpr unsigned kFeaturedZone = 4;
+inline constexpr uint16_t kIthranAmpGuid = 1;
+inline constexpr uint16_t kIthranTowerGuid = 2;
+inline constexpr uint16_t kIthranTechGuid = 3;
 std::vector<std::string> ZoneMapNames();
 void AddZoneMapRecords(DbCompiler& compiler);
 std::vector<SampleFile> BuildZoneMapContents();
@@ -347,8 +353,9 @@ std::vector<SampleFile> BuildZoneMapContents();
 // The built-in world's script for the map (a loose text file of the content
 // folder): another soldier's chat lines and his walk around a loop beside the
 // placed objects, and his answer to the player's chat; then the vehicles it
-// parks on the pads (kScriptVehicles, made by its create lines) and, last,
-// its vehicle terminal's answers: the screen opened, an order served.
+// parks on the pads (kScriptVehicles, made by its create lines), its
+// vehicle terminal's answers (the screen opened, an order served) and the
+// others', and last the tech plant of kFeaturedZone changing hands.
 inline constexpr const char* kWorldScriptFile = "world_sample.txt";
 std::string BuildWorldScript();
 struct ScriptVehicle {

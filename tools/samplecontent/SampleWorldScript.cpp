@@ -1,8 +1,10 @@
 // The built-in world's script for the sample map: the soldier placed beside
 // the objects greets the player, walks a square around a patch of the
 // plateau three times and answers the player's chat; a rabbit game and the
-// power outage progress run beside.
+// power outage progress run beside, and a facility of the continent changes
+// hands.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -159,6 +161,36 @@ std::string BuildSquadAnswers() {
     return lines;
 }
 
+// A facility of the featured continent changes hands: the amp station and
+// the tower are held by empire 1 and the tech plant by empire 2; empire 1
+// hacks the tech plant and, when the hack runs out, holds it.  The overhead
+// map's links from the tower on turn to empire 1's colour.
+std::string BuildFacilityCaptureLines() {
+    struct Update {
+        float second;
+        uint16_t guid;
+        unsigned empire;
+        unsigned hackingEmpire;  // 3: not hacked
+        unsigned hackMilliseconds;
+    };
+    const Update updates[] = {
+        {2.0f, kIthranAmpGuid, 1, 3, 0},   {2.0f, kIthranTowerGuid, 1, 3, 0},
+        {2.0f, kIthranTechGuid, 2, 3, 0},  {5.0f, kIthranTechGuid, 2, 1, 5000},
+        {10.0f, kIthranTechGuid, 1, 3, 0},
+    };
+    std::string lines;
+    char line[256];
+    for (const Update& u : updates) {
+        std::snprintf(line, sizeof line,
+                      "at %.1f send BuildingInfoUpdateMessage zoneId=%u buildingGuid=%u "
+                      "empire=%u isHacked=%d hackingEmpire=%u hackTimeLeft=%u\n",
+                      u.second, kFeaturedZone, static_cast<unsigned>(u.guid), u.empire,
+                      u.hackingEmpire != 3 ? 1 : 0, u.hackingEmpire, u.hackMilliseconds);
+        lines += line;
+    }
+    return lines;
+}
+
 // The training mission: the client reports its completion and the world
 // records it for the character.
 std::string BuildMissionAnswers() {
@@ -248,6 +280,7 @@ std::string BuildWorldScript() {
     script += BuildFlyerAnswers();
     script += BuildSquadAnswers();
     script += BuildMissionAnswers();
+    script += BuildFacilityCaptureLines();
     return script;
 }
 

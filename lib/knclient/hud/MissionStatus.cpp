@@ -460,10 +460,9 @@ void MissionStatus::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mShowList) {
+        // The character window opens on its missions page.
         if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
-            if (HUDWindow* character = hud->GetWindow(HUDRole::kCharacterPane)) {
-                (void)character->SetVisible(true);
-            }
+            hud->ShowCharacterInfo(true);
         }
         Hide();
         return;

@@ -9,10 +9,12 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SessionZoneDataHost.h"
+#include "knclient/game/SessionZoneMessages.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/ZoneDataMessageApplier.h"
+#include "knshare/ZoneBuildingInfo.h"
 #include "samplecontent/SampleContent.h"
 #include "support/TempFolder.h"
 
@@ -99,6 +101,44 @@ TEST_F(ClientZoneDataSetUpTest, TheWorldSessionsZoneMessagesReachTheClientZoneDa
     EXPECT_EQ(zones.GetContinentLockEmpire(1), 2);
     game->SetHud(&hud);
     game.reset();  // the links go with the session, before the zone data
+}
+
+TEST_F(ClientZoneDataSetUpTest, TheProgramsZoneReceiverReachesTheSessionOnceItsWorldOpens) {
+    // The receiver the program gives the world's message router: before the
+    // world session opens a message changes nothing; after, a facility's
+    // capture and a continent's lock reach the zone data.
+    TempFolder folder;
+    for (const samplecontent::SampleFile& file : samplecontent::BuildZoneMapContents()) {
+        folder.Write(file.name, std::string(file.bytes.begin(), file.bytes.end()));
+    }
+    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
+    objects.Initialize();
+    for (const std::string& map : samplecontent::ZoneMapNames()) {
+        objects.AddRecord(map, {{"type", "map"}});
+    }
+    ASSERT_TRUE(game->Initialize());
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    ASSERT_NE(zones, nullptr);
+    ASSERT_FALSE(zones->GetBuildingList().empty());
+    const ZoneBuildingInfo* building = zones->GetBuildingList().front();
+    const uint32_t zone = building->GetZone();
+    SessionZoneMessages receiver(*game);
+    BuildingInfoUpdateMessage capture;
+    capture.mZoneId = zone;
+    capture.mBuildingGuid = building->GetGuid();
+    capture.mEmpire = 2;
+    receiver.HandleMessage(capture, false);
+    receiver.HandleMessage(ContinentalLockUpdateMessage(zone, 1));
+    EXPECT_NE(building->GetEmpire(), 2);
+    EXPECT_NE(zones->GetContinentLockEmpire(zone), 1);
+    EXPECT_EQ(receiver.GetCurrentZone(), 0u);
+    game->StartWorldSession();
+    receiver.HandleMessage(capture, false);
+    receiver.HandleMessage(ContinentalLockUpdateMessage(zone, 1));
+    EXPECT_EQ(building->GetEmpire(), 2);
+    EXPECT_EQ(zones->GetContinentLockEmpire(zone), 1);
+    game.reset();
+    DataBaseManager::DestroyInstance();
 }
 
 }  // namespace

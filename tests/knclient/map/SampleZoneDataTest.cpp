@@ -103,6 +103,25 @@ TEST_F(SampleZoneDataTest, EveryZoneLoadsAndTheFeaturedContinentHasItsFacilities
               "Zone data loaded: 29 zones, 9 buildings, 6 building links, 2 warpgate links");
 }
 
+TEST_F(SampleZoneDataTest, TheWorldScriptsCaptureLinesNameTheBuildingsTheyMean) {
+    // The world script names these buildings by the guids the zone data
+    // gives them in their contents file's order.
+    Load();
+    const struct {
+        const char* name;
+        uint16_t guid;
+    } rows[] = {{"Ithran_Amp", samplecontent::kIthranAmpGuid},
+                {"Ithran_Tower", samplecontent::kIthranTowerGuid},
+                {"Ithran_Tech", samplecontent::kIthranTechGuid}};
+    const uint32_t zone = samplecontent::kFeaturedZone;
+    ASSERT_STREQ(GetZoneMapName(static_cast<int32_t>(zone)), samplecontent::kFeaturedZoneMap);
+    for (const auto& row : rows) {
+        const ZoneBuildingInfo* building = zones->FindBuildingInfo(zone, row.guid);
+        ASSERT_NE(building, nullptr) << row.name;
+        EXPECT_EQ(building, Named(zone, row.name)) << row.name;
+    }
+}
+
 TEST_F(SampleZoneDataTest, TheWarpgatesLeadToTheSanctuaryAndTheNeighbourInTheirColours) {
     Load();
     const uint32_t ithran = 4;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
+#include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/MissionStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/missions/HUDMissionStatusLink.h"
@@ -259,6 +260,23 @@ TEST_F(MissionStatusTest, ADeclinedCancelKeepsTheMissionAndAnEndedOneClosesWitho
     window->OnButtonPressed(Button("CancelButton"));
     EXPECT_FALSE(window->HasConfirmDialog());
     EXPECT_FALSE(window->IsWidgetVisible());
+}
+
+TEST_F(MissionStatusTest, TheListButtonOpensTheCharacterWindowOnItsMissionsPage) {
+    ASSERT_NE(window, nullptr);
+    auto* character = hud->GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+    ASSERT_NE(character, nullptr);
+    // Left on its first page when it was last open.
+    (void)character->SetVisible(true);
+    character->SelectTab(CharacterInfoOverlay::kSoldier);
+    character->Hide();
+    Start();
+    controls.running = false;
+    window->MissionEnded();
+    window->OnButtonPressed(Button("ButtonPage.ShowList"));
+    EXPECT_FALSE(window->IsWidgetVisible());
+    EXPECT_TRUE(character->IsWidgetVisible());
+    EXPECT_EQ(character->GetCurrentTab(), CharacterInfoOverlay::kMissions);
 }
 
 TEST_F(MissionStatusTest, AnEndedMissionClosesAfterSixtySecondsAndANewOneCancelsTheTimer) {

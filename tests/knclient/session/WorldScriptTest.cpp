@@ -15,6 +15,7 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
@@ -238,9 +239,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int mails = 0;
     int gameModes = 0;
     int shortcuts = 0;
+    int captures = 0;
     std::vector<int> answered;
     for (const WorldScriptLine& line : script.GetLines()) {
         mails += line.message == "MailMessage";
+        captures += line.message == "BuildingInfoUpdateMessage";
         shortcuts += line.message == "CreateShortcutMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
@@ -270,13 +273,58 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
+    EXPECT_EQ(captures, 5);
     // Without the soldier the walk is refused line by line, the chat, the
-    // mail and the player's shortcut stay.
+    // mail, the player's shortcut and the facility's capture stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
-    EXPECT_EQ(without.GetLines().size(), 17u + static_cast<size_t>(gameModes + shortcuts));
+    EXPECT_EQ(without.GetLines().size(),
+              17u + static_cast<size_t>(gameModes + shortcuts + captures));
+}
+
+// The sample world's facility capture: the tech plant, held by empire 2,
+// is hacked by empire 1 and then held by it, beside the amp station and the
+// tower empire 1 holds from the start.
+TEST(WorldScriptTest, TheSampleWorldsTechPlantChangesHands) {
+    testpeer::ScriptObjects placed;
+    placed.emplace("player", 0x0E01);
+    const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                  samplecontent::kWorldScriptFile, placed);
+    struct Seen {
+        double second;
+        uint32_t guid;
+        uint32_t empire;
+        bool hacked;
+        uint32_t hackingEmpire;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const WorldScriptLine& line : script.GetLines()) {
+        if (line.message != "BuildingInfoUpdateMessage") {
+            continue;
+        }
+        ASSERT_EQ(line.trigger, WorldScriptLine::Trigger::kAt);
+        KorvaneBitStream bytes(line.packet.data(), static_cast<uint32_t>(line.packet.size()));
+        BuildingInfoUpdateMessage update;
+        update.ReadFrom(bytes);
+        ASSERT_TRUE(update.IsValid());
+        EXPECT_EQ(update.mZoneId, samplecontent::kFeaturedZone);
+        // A plain update: no outfit, no capture-the-flag, nothing destroyed.
+        EXPECT_FALSE(update.HasOutfit());
+        EXPECT_EQ(update.mStatusFlagA, 1);
+        EXPECT_EQ(update.mDestroyed, 0);
+        seen.push_back({line.seconds, update.mBuildingGuid, update.mEmpire, update.mIsHacked != 0,
+                        update.mHackingEmpire});
+    }
+    using samplecontent::kIthranAmpGuid, samplecontent::kIthranTowerGuid,
+        samplecontent::kIthranTechGuid;
+    EXPECT_EQ(seen, (std::vector<Seen>{{2.0, kIthranAmpGuid, 1, false, 3},
+                                       {2.0, kIthranTowerGuid, 1, false, 3},
+                                       {2.0, kIthranTechGuid, 2, false, 3},
+                                       {5.0, kIthranTechGuid, 2, true, 1},
+                                       {10.0, kIthranTechGuid, 1, false, 3}}));
 }
 
 // The sample world's answers to a use: the terminal's screen for a use of

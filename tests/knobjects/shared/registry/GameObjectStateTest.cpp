@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,18 @@ TEST_F(GameObjectStateTest, AddingAPresentKindReplacesIt) {
                                                  {GameObject_StateChanged, 14, 0},
                                                  {GameObject_StateChanged, 14, 1}}));
     EXPECT_TRUE(a->IsTraining());
+    // The training code's own values stay with the state it keeps.
+    auto values = [this] {
+        auto* state = static_cast<GameObjectStateTraining*>(
+            a->GetStates().FindState(GameObjectState::kTraining));
+        return state != nullptr ? &state->GetValues() : nullptr;
+    };
+    ASSERT_NE(values(), nullptr);
+    (*values())[7] = 3;
+    (*values())[2] = 9;
     a->SetTraining(true);  // kept
+    ASSERT_NE(values(), nullptr);
+    EXPECT_EQ(*values(), (std::map<int32_t, int32_t>{{2, 9}, {7, 3}}));
     a->SetTraining(false);
     a->SetTraining(false);
     EXPECT_FALSE(a->IsTraining());
