@@ -228,6 +228,17 @@ inline std::vector<gametest::ObjectRecord> FrameRecords() {
                         {"weaponpoint1_AttachBones", "Bip01"},
                         {"weaponpoint2_AttachBones", "Bip01"},
                         {"weaponpoint3_AttachBones", "Bip01"}}});
+    // Frames hit through the hit spheres their types name; their sphere
+    // packs reach round the spheres.
+    for (const char* type : {"hitstrider", "markedstrider"}) {
+        records.push_back({type,
+                           {{"type", "framevehicle"},
+                            {"meshsequence", "tank_mesh"},
+                            {"water_check_necessary", "false"},
+                            {"radius", "8"},
+                            {"hit_detection_info", type[0] == 'h' ? "strider_hits" : "marked_hits"},
+                            {"sound_shield_impact", "shield_hit.wav 0.9 150"}}});
+    }
     return records;
 }
 
