@@ -669,6 +669,11 @@ public:
     void SetSpherePack(E3DHandle pack) override;
     // Draws the first sphere of that identifier in red; true when drawn.
     bool DrawHitSpheres(uint32_t id) const;
+    // With the hit-sphere display on, each frame: the shield spheres while
+    // the shield is on (blue inside the frame's bounding sphere, else dark
+    // red), then every hit sphere: red outside every shield, green when
+    // its set marks it, else blue. The colours drawn, in order.
+    std::vector<uint32_t> DrawPhysicsDebug() const;
     const HitSphereSet* GetHitSpheres() const { return mHitSpheres; }
     size_t GetChildHitSphereCount() const { return mChildHitSpheres.size(); }
 

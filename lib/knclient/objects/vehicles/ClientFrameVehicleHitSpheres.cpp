@@ -32,6 +32,11 @@ constexpr uint32_t kShieldImpactPlayFlags = 2;
 // A finite effect.
 constexpr uint32_t kShieldHitEffectMode = 1;
 constexpr uint32_t kHitSphereDebugRed = 0xFFFF0000u;
+constexpr uint32_t kShieldInsideColour = 0xFFBBBBFFu;
+constexpr uint32_t kShieldOutsideColour = 0xFFDD2222u;
+constexpr uint32_t kUnshieldedColour = 0xFFFF0000u;
+constexpr uint32_t kMarkedColour = 0xFF00FF00u;
+constexpr uint32_t kShieldedColour = 0xFF0022EEu;
 
 bool Named(StringRef name) {
     return !name.IsNull() && !name.IsEmpty();
@@ -294,4 +299,56 @@ bool ClientFrameVehicle::DrawHitSpheres(uint32_t id) const {
         }
     }
     return false;
+}
+
+std::vector<uint32_t> ClientFrameVehicle::DrawPhysicsDebug() const {
+    using namespace FILE_LOCAL;
+    std::vector<uint32_t> drawn;
+    engine3d::Engine3d* engine = Engine();
+    std::vector<HitSpherePair> pairs;
+    CollectHitSphereSets(pairs);
+    const auto draw = [&](const Vector3d& centre, float radius, uint32_t colour) {
+        if (engine != nullptr) {
+            // For this frame only.
+            engine->DrawSphere(centre, radius, colour, 0.0f);
+        }
+        drawn.push_back(colour);
+    };
+    struct Shield {
+        Vector3d centre;
+        float radius;
+    };
+    std::vector<Shield> shields;
+    const FrameVehicle* frame = GetFrameVehicle();
+    const GameObject& shared = *GetGameObject();
+    if (frame != nullptr && frame->TestFrameFlag(FrameVehicle::kFrameFlag7)) {
+        for (const HitSpherePair& pair : pairs) {
+            const HitSphere* shield = pair.set->shieldSphere;
+            Vector3d centre;
+            if (shield == nullptr || !GetHitSphereCentre(*shield, pair.mesh, centre)) {
+                continue;
+            }
+            const bool within =
+                (centre - shared.GetPosition()).Length() + shield->radius < shared.GetRadius();
+            draw(centre, shield->radius, within ? kShieldInsideColour : kShieldOutsideColour);
+            shields.push_back({centre, shield->radius});
+        }
+    }
+    for (const HitSpherePair& pair : pairs) {
+        for (const auto& sphere : pair.set->spheres) {
+            Vector3d centre;
+            if (sphere.get() == pair.set->shieldSphere ||
+                !GetHitSphereCentre(*sphere, pair.mesh, centre)) {
+                continue;
+            }
+            const bool covered = std::any_of(shields.begin(), shields.end(), [&](const Shield& s) {
+                return (centre - s.centre).Length() + sphere->radius < s.radius;
+            });
+            draw(centre, sphere->radius,
+                 !covered                       ? kUnshieldedColour
+                 : pair.set->hasShieldGenerator ? kMarkedColour
+                                                : kShieldedColour);
+        }
+    }
+    return drawn;
 }

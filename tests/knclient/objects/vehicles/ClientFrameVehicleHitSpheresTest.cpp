@@ -286,5 +286,16 @@ TEST_F(ClientFrameHitSpheresTest, AMarkedSetMarksItsHits) {
     EXPECT_FALSE(frame->DrawHitSpheres(999u));
 }
 
+TEST_F(ClientFrameHitSpheresTest, TheHitSphereDisplayShowsWhatTheShieldCovers) {
+    ScriptedFrame* frame = MakeShielded("hitstrider", 9760, true);
+    ASSERT_NE(frame, nullptr);
+    // The shield inside the 8 m bounding sphere; the spine and head spheres
+    // within the shield.
+    EXPECT_EQ(frame->DrawPhysicsDebug(),
+              (std::vector<uint32_t>{0xFFBBBBFFu, 0xFF0022EEu, 0xFF0022EEu}));
+    frame->GetFrameVehicle()->SetFlag7(false);
+    EXPECT_EQ(frame->DrawPhysicsDebug(), (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u}));
+}
+
 }  // namespace
 }  // namespace frametest
