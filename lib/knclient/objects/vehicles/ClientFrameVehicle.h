@@ -526,6 +526,14 @@ public:
     // frame's); the weapon's own position for a mount without one.
     Vector3d GetArmPivot(const std::vector<int32_t>& bones, const std::vector<int32_t>& meshes,
                          const ClientWeapon& arm) const;
+    // As any vehicle, but each pitch and yaw bone comes from the source
+    // its mount names for the pair (the pair's entry of the source list,
+    // else its last, else 0): 0 the frame's mesh by the mount's bone name,
+    // 1 the mounted weapon's mesh by the weapon's own pitch or yaw bone
+    // name. The source is kept beside the bone.
+    void BindTurretBones() override;
+    static constexpr int32_t kBoneInFrameMesh = 0;
+    static constexpr int32_t kBoneInWeaponMesh = 1;
     // The point the arms of the controller's seat aim at; false before
     // they have aimed or for one not seated here.
     bool GetArmTarget(const GameObject& controller, Vector3d& point) const;
