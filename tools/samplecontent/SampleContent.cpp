@@ -667,6 +667,10 @@ PackWriter StartupPack() {
     pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    {
+        const std::string hits = FrameHitDetectionText();
+        pack.AddFile("frame_hit_detection.lst", std::vector<uint8_t>(hits.begin(), hits.end()));
+    }
     // A chat file to run with "/ sample_chat.txt": two commands and a line
     // said on the area channel.
     {

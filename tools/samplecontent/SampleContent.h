@@ -182,6 +182,8 @@ MeshFile FrameMeshFile();
 // the state) and the package that names them by state.
 std::vector<animwriter::PackAnimation> BuildFrameAnimations();
 std::string FramePackageText();
+// The frame's hit spheres ("frame_hit_detection.lst").
+std::string FrameHitDetectionText();
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";

@@ -2,8 +2,10 @@
 // root, step under the hull.  While a foot is planted it slides back at the
 // walking (or running) speed, so a frame that measures its walk from its
 // feet moves as fast as its record says; the swinging foot comes forward
-// lifted.  The package binds the clips to the frame's state names.
+// lifted.  The package binds the clips to the frame's state names.  Its
+// hit spheres ride on the root and the feet.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,40 @@ std::vector<animwriter::PackAnimation> BuildFrameAnimations() {
         clips.push_back(FrameLegClip(clip));
     }
     return clips;
+}
+
+std::string FrameHitDetectionText() {
+    // What shots meet of the frame: a shield round all of it (while it is
+    // on), two spheres down the hull and one on each leg, which follow
+    // the feet as they step.
+    struct HitSphere {
+        const char* name;
+        const char* bone;
+        float offset[3];
+        float radius;
+        bool shield;
+    };
+    const HitSphere spheres[] = {
+        {"shield", "Bip01", {0.0f, 0.0f, 2.6f}, 3.6f, true},
+        {"hull_low", "Bip01", {0.0f, 0.0f, 2.8f}, 1.5f, false},
+        {"hull_high", "Bip01", {0.0f, 0.0f, 4.2f}, 1.5f, false},
+        {"leg_left", kFrameFootBones[0].bone, {0.0f, 0.0f, 1.0f}, 0.6f, false},
+        {"leg_right", kFrameFootBones[1].bone, {0.0f, 0.0f, 1.0f}, 0.6f, false},
+    };
+    std::string text = std::string("frame_hit_detection_type ") + kFrameType + "\n";
+    char line[128];
+    for (const HitSphere& sphere : spheres) {
+        text += std::string("sphere_cookie ") + sphere.name + "\n";
+        std::snprintf(line, sizeof line, "sphere_radius %g\nsphere_bone_tie %s\n",
+                      static_cast<double>(sphere.radius), sphere.bone);
+        text += line;
+        std::snprintf(line, sizeof line, "sphere_offset %g %g %g\n",
+                      static_cast<double>(sphere.offset[0]), static_cast<double>(sphere.offset[1]),
+                      static_cast<double>(sphere.offset[2]));
+        text += line;
+        text += sphere.shield ? "sphere_shield\nsphere_end_info\n" : "sphere_end_info\n";
+    }
+    return text;
 }
 
 std::string FramePackageText() {

@@ -593,7 +593,11 @@ std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
             {"child_effect_mesh_seq_names", kFramePackType},
             {"left_foot_bone_name", kFrameFootBones[0].bone},
             {"right_foot_bone_name", kFrameFootBones[1].bone},
-            {"movement_use_bipedal_when_walking", "true"}};
+            {"movement_use_bipedal_when_walking", "true"},
+            // Shots meet its hit spheres (SampleFrame.cpp); its bounding
+            // sphere reaches round its shield.
+            {"hit_detection_info", kFrameType},
+            {"radius", "6.5"}};
 }
 
 MeshFile FrameMeshFile() {

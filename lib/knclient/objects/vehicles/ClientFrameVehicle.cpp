@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
@@ -15,6 +16,7 @@
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
@@ -59,6 +61,10 @@ ClientFrameVehicle::~ClientFrameVehicle() {
         mJetLoopSound->Stop();
     }
     DropJetEffects();
+    // The sphere pack may outlive the frame: it must not ask a deleted one.
+    if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !GetSpherePack().IsNull()) {
+        (void)engine->SetSpherePackRaytraceCallback(GetSpherePack(), nullptr);
+    }
 }
 
 FrameVehicle* ClientFrameVehicle::GetFrameVehicle() const {
@@ -103,6 +109,9 @@ bool ClientFrameVehicle::Initialize() {
     }
     ComputeStepHeight();
     mFrameBits.Set(kFlightMessageAllowed);
+    // The hit spheres the type names, from the process's list.
+    const GameObjectProperties* record = GetGameObject()->GetProperties();
+    mHitSpheres = record != nullptr ? FindHitSphereSet(record->hitDetectionInfo) : nullptr;
     return result;
 }
 

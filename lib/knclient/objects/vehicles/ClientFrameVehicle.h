@@ -8,9 +8,11 @@
 #include "core/Quaternion.h"
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
+#include "game_engine/world/SpherePack.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsOwner.h"
+#include "knclient/world/FrameHitDetectionManager.h"
 
 class Avatar;
 class ClientFrameVehicleProperties;
@@ -55,9 +57,10 @@ struct TimedEvent;
 // gunner's eye pose, the raised body, bailing, the seats' animations and the
 // chase camera), ClientFrameVehicleAim.cpp (the arm weapons' aim),
 // ClientFrameVehicleWings.cpp (the flight pack's wings, the attached meshes'
-// animation and alpha) and ClientFrameVehicleLegs.cpp (the leg joints that
-// follow the animated skeleton).
-class ClientFrameVehicle : public ClientVehicle {
+// animation and alpha), ClientFrameVehicleLegs.cpp (the leg joints that
+// follow the animated skeleton) and ClientFrameVehicleHitSpheres.cpp (what
+// the world's ray traces meet of the frame: its shield and hit spheres).
+class ClientFrameVehicle : public ClientVehicle, public engine3d::E3D_SpherePackRaytraceCallback {
 public:
     // mFrameBits (the number is the bit).
     enum FrameBit : uint32_t {
@@ -86,6 +89,7 @@ public:
         kLandingSoundDue = 30,
         kShieldOfflineShown = 31,
         kShieldActiveShown = 32,
+        kShieldHitSounded = 33,
         kWreckCleared = 35,
         kNearOrLocal = 36,
         kRemoteHeadingTaken = 37,
@@ -522,6 +526,14 @@ public:
     // frame's); the weapon's own position for a mount without one.
     Vector3d GetArmPivot(const std::vector<int32_t>& bones, const std::vector<int32_t>& meshes,
                          const ClientWeapon& arm) const;
+    // As any vehicle, but each pitch and yaw bone comes from the source
+    // its mount names for the pair (the pair's entry of the source list,
+    // else its last, else 0): 0 the frame's mesh by the mount's bone name,
+    // 1 the mounted weapon's mesh by the weapon's own pitch or yaw bone
+    // name. The source is kept beside the bone.
+    void BindTurretBones() override;
+    static constexpr int32_t kBoneInFrameMesh = 0;
+    static constexpr int32_t kBoneInWeaponMesh = 1;
     // The point the arms of the controller's seat aim at; false before
     // they have aimed or for one not seated here.
     bool GetArmTarget(const GameObject& controller, Vector3d& point) const;
@@ -633,6 +645,46 @@ public:
     }
     const std::vector<ModelPart*>& GetConstraintHandles() const { return mConstraintHandles; }
 
+    // --- shield and hit spheres (ClientFrameVehicleHitSpheres.cpp) -------------------------
+    using HitSphereSet = FrameHitDetectionManager::FrameType;
+    using HitSphere = FrameHitDetectionManager::Sphere;
+    // A hit-sphere set and the mesh sequence whose bones carry it.
+    struct HitSpherePair {
+        E3DHandle mesh;
+        const HitSphereSet* set = nullptr;
+    };
+    // The trace flags that ask for the shields of empires 0..3, the one
+    // that takes a start inside a shield as the hit, and where a hit writes
+    // the sphere's identifier (wordC) and the set's mark (bit 27 of wordD).
+    static constexpr uint32_t kShieldRayFlags[4] = {1u << 23, 1u << 24, 1u << 25, 1u << 29};
+    static constexpr uint32_t kRayHitInsideShield = 1u << 26;
+    static constexpr uint32_t kRayHitMarkedSet = 1u << 27;
+    // The engine's trace meets the frame's sphere pack: with the shield on
+    // and asked for, the shield sphere answers; else the hit spheres do.
+    // A frame without hit spheres leaves the engine's own test to answer.
+    bool RayTrace(engine3d::RayTraceTask& request, const Vector3d& start, const Vector3d& direction,
+                  float length, uint32_t valueA, uint32_t valueB, bool& bareSphere) override;
+    bool OnSpherePackRayHit(engine3d::RayTraceTask& request, const Vector3d& start,
+                            const Vector3d& direction, float length, bool& bareSphere);
+    // The frame's own set on mesh 0, those of its child meshes, then each
+    // occupant's on the occupant's mesh 0.
+    void CollectHitSphereSets(std::vector<HitSpherePair>& pairs) const;
+    // A sphere's world centre: its offset carried by its bone's pose in the
+    // mesh; false when the mesh lacks the bone.
+    virtual bool GetHitSphereCentre(const HitSphere& sphere, E3DHandle mesh,
+                                    Vector3d& centre) const;
+    // The old pack stops asking the frame; the new one asks it.
+    void SetSpherePack(E3DHandle pack) override;
+    // Draws the first sphere of that identifier in red; true when drawn.
+    bool DrawHitSpheres(uint32_t id) const;
+    // With the hit-sphere display on, each frame: the shield spheres while
+    // the shield is on (blue inside the frame's bounding sphere, else dark
+    // red), then every hit sphere: red outside every shield, green when
+    // its set marks it, else blue. The colours drawn, in order.
+    std::vector<uint32_t> DrawPhysicsDebug() const;
+    const HitSphereSet* GetHitSpheres() const { return mHitSpheres; }
+    size_t GetChildHitSphereCount() const { return mChildHitSpheres.size(); }
+
     // --- state ---------------------------------------------------------------------------
     FrameStateBits& FrameBits() { return mFrameBits; }
     const FrameStateBits& GetFrameBits() const { return mFrameBits; }
@@ -706,6 +758,9 @@ private:
     void FlightVelocityCommon(float dt, const Vector3d& velocity, Vector3d& change, bool remote);
     void MeasureHeightAboveGround();
     void ShowHudKey(const char* key) const;
+    // The shield hit's sound (once a frame) and its effect.
+    void ShowShieldHit(const Vector3d& point, const Vector3d& centre);
+    const HitSphereSet* FindHitSphereSet(StringRef name) const;
     void PrintChatKey(const char* key) const;
     void RampHitSpeed(float dt, float& x, float& y);
     void SetSteering(float value);
@@ -799,6 +854,9 @@ private:
     StringRef mLastFootImpactEffect;
     int32_t mSplashCount = 0;
     std::array<Vector3d, 2> mPinchNormals{};
+    // Hit spheres: the frame mesh's set and those of its child meshes.
+    const HitSphereSet* mHitSpheres = nullptr;
+    std::vector<HitSpherePair> mChildHitSpheres;
     // Leg joints.
     std::vector<std::vector<int32_t>> mConstraintChildBones;
     std::vector<std::vector<int32_t>> mConstraintParentBones;

@@ -5,6 +5,7 @@
 // five along the sight line, so a wall at the frame's nose does not fold
 // the arms inward. The point also stays on the weapon: shots fired from
 // the arm aim at it.
+#include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
@@ -15,6 +16,8 @@
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
+#include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -36,7 +39,22 @@ constexpr uint32_t kSightTraceClass = 7;
 constexpr float kNearestAim = 5.0f;
 
 // A pivot bone found in the weapon's own mesh rather than the frame's.
-constexpr int32_t kPivotInWeaponMesh = 1;
+constexpr int32_t kPivotInWeaponMesh = ClientFrameVehicle::kBoneInWeaponMesh;
+
+// The source of pair i: its entry, else the list's last, else the frame.
+int32_t BoneSource(const std::vector<uint32_t>& sources, size_t i) {
+    if (sources.empty()) {
+        return ClientFrameVehicle::kBoneInFrameMesh;
+    }
+    return static_cast<int32_t>(i < sources.size() ? sources[i] : sources.back());
+}
+
+void PutBone(std::vector<int32_t>& list, size_t at, int32_t value) {
+    if (list.size() <= at) {
+        list.resize(at + 1, -1);
+    }
+    list[at] = value;
+}
 
 int32_t ToUnits(double radians) {
     return static_cast<int32_t>(std::lround(radians * kUnitsPerRadian)) & kArmAngleMask;
@@ -187,6 +205,69 @@ void ClientFrameVehicle::UpdateWeaponAim(float dt) {
         auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon());
         if (weapon != nullptr && weapon->IsEnabled()) {
             (void)weapon->UpdateFiring();
+        }
+    }
+}
+
+void ClientFrameVehicle::BindTurretBones() {
+    using namespace FILE_LOCAL;
+    // The attach and elevation bones are the vehicle's.
+    ClientVehicle::BindTurretBones();
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    for (size_t m = 0; m < vehicle->GetWeaponMountSlotCount(); ++m) {
+        VehicleWeaponMountPoint* shared = vehicle->GetWeaponMountPoint(static_cast<int32_t>(m));
+        ClientVehicleWeaponMountPoint* mount = ClientVehicleWeaponMountPoint::Of(shared);
+        const auto* record = mount != nullptr
+                                 ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
+                                       shared->GetProperties())
+                                 : nullptr;
+        if (record == nullptr) {
+            continue;
+        }
+        mount->pitchBones.clear();
+        mount->pitchStates.clear();
+        mount->yawBones.clear();
+        mount->yawStates.clear();
+        mount->count = 0;
+        const ClientWeapon* arm = ArmOf(*shared);
+        const ClientWeaponProperties* weapon = arm != nullptr ? arm->GetWeaponRecord() : nullptr;
+        // The bone of one end of pair i from its source; -1 for none.
+        const auto find = [&](int32_t source, StringRef own, StringRef weaponBone) -> int32_t {
+            if (source == kBoneInFrameMesh) {
+                return BoneOf(own);
+            }
+            if (source != kBoneInWeaponMesh || arm == nullptr || weapon == nullptr) {
+                return -1;
+            }
+            engine3d::Engine3d* engine = Engine();
+            const E3DHandle mesh = arm->GetMeshSequence(0);
+            if (engine == nullptr || mesh.IsNull() || weaponBone.IsNull() || weaponBone.IsEmpty() ||
+                !engine->HasBone(mesh, weaponBone)) {
+                return -1;
+            }
+            return engine->GetBoneIndex(mesh, weaponBone);
+        };
+        const size_t turning = std::min(record->pitchBones.size(), record->yawBones.size());
+        for (size_t i = 0; i < turning; ++i) {
+            const int32_t pitchSource = BoneSource(record->pitchBoneTypes, i);
+            const int32_t yawSource = BoneSource(record->yawBoneTypes, i);
+            const int32_t pitch = find(pitchSource, record->pitchBones[i],
+                                       weapon != nullptr ? weapon->pitchBoneName : StringRef());
+            const int32_t yaw = find(yawSource, record->yawBones[i],
+                                     weapon != nullptr ? weapon->yawBoneName : StringRef());
+            if (pitch > 0) {
+                PutBone(mount->pitchBones, i, pitch);
+                PutBone(mount->pitchStates, i, pitchSource);
+            }
+            if (yaw > 0) {
+                PutBone(mount->yawBones, i, yaw);
+                PutBone(mount->yawStates, i, yawSource);
+            }
+            mount->count =
+                static_cast<int32_t>(std::max(mount->pitchBones.size(), mount->yawBones.size()));
         }
     }
 }

@@ -27,6 +27,18 @@ void ClientFrameVehicle::AddJetEffects(std::unique_ptr<ThrusterEffectController>
 }
 
 void ClientFrameVehicle::OnEffectPackageAdded(StringRef name, E3DHandle mesh) {
+    // A child mesh of a type with hit spheres is hit through them.
+    if (const HitSphereSet* set = FindHitSphereSet(name); set != nullptr && !mesh.IsNull()) {
+        const auto same = [&](const HitSpherePair& pair) {
+            return pair.mesh.record == mesh.record && pair.mesh.generation == mesh.generation;
+        };
+        const auto at = std::find_if(mChildHitSpheres.begin(), mChildHitSpheres.end(), same);
+        if (at != mChildHitSpheres.end()) {
+            at->set = set;
+        } else {
+            mChildHitSpheres.push_back({mesh, set});
+        }
+    }
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr || mesh.IsNull() || mFrameProperties == nullptr ||
         mFrameProperties->childEffectMeshSeqNames.count(name) == 0) {
@@ -43,6 +55,9 @@ void ClientFrameVehicle::OnEffectPackageAdded(StringRef name, E3DHandle mesh) {
 }
 
 void ClientFrameVehicle::OnEffectPackageRemoved(E3DHandle mesh) {
+    std::erase_if(mChildHitSpheres, [&](const HitSpherePair& pair) {
+        return pair.mesh.record == mesh.record && pair.mesh.generation == mesh.generation;
+    });
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr || mesh.IsNull()) {
         return;

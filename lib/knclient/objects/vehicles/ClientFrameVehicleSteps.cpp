@@ -572,6 +572,8 @@ bool ClientFrameVehicle::Update(float dt) {
         SetFrameState(kStateIdle);
     }
     GameObject& shared = *GetGameObject();
+    // One shield impact sound a frame, however many shots it stops.
+    mFrameBits.Clear(kShieldHitSounded);
     mFrameBits.Clear(kNearOrLocal);
     if (!shared.IsDestroyed()) {
         KorvaneGame* game = Session();

@@ -10,6 +10,7 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
@@ -188,6 +189,10 @@ float ClientFrameVehicle::UpdateBodyElevation() {
 }
 
 void ClientFrameVehicle::Render(const ClientRenderContext& context) {
+    // The console's "showhitspheres" shows what shots meet of the frame.
+    if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionShowHitSpheres) != 0) {
+        (void)DrawPhysicsDebug();
+    }
     const float elevation = UpdateBodyElevation();
     if (!(elevation > 0.0f)) {
         ClientVehicle::Render(context);

@@ -258,7 +258,8 @@ public:
     VehicleEffectSet* GetVehicleEffects() const { return mVehicleEffects.get(); }
     VehicleDamageEffects* GetDamageEffects() const { return mDamageEffects.get(); }
     void BindBones();
-    void BindTurretBones();
+    // Each weapon mount's turning, attach and elevation bones from mesh 0.
+    virtual void BindTurretBones();
     void BindSeatViewBones();
     void CreateExtraMeshes();
     // The animation systems of mesh 0 and of every extra mesh (none for a

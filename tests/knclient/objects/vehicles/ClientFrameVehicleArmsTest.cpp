@@ -264,5 +264,39 @@ TEST_F(ClientFrameArmsTest, ShotsFromThePilotsSeatTakeTheArmsAimPoint) {
     EXPECT_FALSE(link.GetBattleFrameTarget(*walker, point));
 }
 
+TEST_F(ClientFrameArmsTest, EachTurningBoneComesFromTheSourceItsMountNames) {
+    ScriptedFrame* frame = MakeDriven("sourcedstrider", 9800);
+    ASSERT_NE(frame, nullptr);
+    // Guns on the first two mounts; the third stays empty.
+    for (int32_t i = 0; i < 2; ++i) {
+        GameObject* gun = Make("armgun", static_cast<uint16_t>(9801 + i));
+        ASSERT_NE(gun, nullptr);
+        frame->GetVehicle()->AddChild(gun, static_cast<uint32_t>(i + 1));
+        ASSERT_EQ(frame->GetVehicle()->GetWeaponMountPoint(i + 1)->GetWeapon(), gun);
+    }
+    frame->BindTurretBones();
+    // The three-bone mesh: Bip01 0, Bip01_Spine 1, Bip01_Head 2.
+    const struct {
+        int32_t mount;
+        std::vector<int32_t> pitchBones, pitchStates, yawBones, yawStates;
+    } cases[] = {
+        // Yaw from the gun's own yaw bone (its spine) for both pairs, the
+        // source list's last entry standing for the second.
+        {1, {1, 2}, {0, 0}, {1, 1}, {1, 1}},
+        // The pitch bone from the gun (its head), the yaw bone the frame's.
+        {2, {2}, {1}, {2}, {0}},
+        // The gun's pitch bone without a gun: nothing.
+        {3, {}, {}, {2}, {0}},
+    };
+    for (const auto& c : cases) {
+        const ClientVehicleWeaponMountPoint* mount = Mount(*frame, c.mount);
+        ASSERT_NE(mount, nullptr) << c.mount;
+        EXPECT_EQ(mount->pitchBones, c.pitchBones) << c.mount;
+        EXPECT_EQ(mount->pitchStates, c.pitchStates) << c.mount;
+        EXPECT_EQ(mount->yawBones, c.yawBones) << c.mount;
+        EXPECT_EQ(mount->yawStates, c.yawStates) << c.mount;
+    }
+}
+
 }  // namespace
 }  // namespace frametest

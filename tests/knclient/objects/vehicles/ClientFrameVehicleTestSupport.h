@@ -228,6 +228,42 @@ inline std::vector<gametest::ObjectRecord> FrameRecords() {
                         {"weaponpoint1_AttachBones", "Bip01"},
                         {"weaponpoint2_AttachBones", "Bip01"},
                         {"weaponpoint3_AttachBones", "Bip01"}}});
+    // An arm gun on the three-bone mesh that names its own turning bones,
+    // and a frame whose three mounts take their bones from different
+    // sources: the yaw bones from the gun, the pitch bone from the gun
+    // (named by word), and the pitch bone from a gun that may be missing.
+    records.push_back({"armgun",
+                       {{"type", "weapon"},
+                        {"meshsequence", "tank_mesh"},
+                        {"pitch_bone_name", "Bip01_Head"},
+                        {"yaw_bone_name", "Bip01_Spine"}}});
+    records.push_back({"sourcedstrider",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"water_check_necessary", "false"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1 2 3"},
+                        {"weaponpoint1_pitchbone", "Bip01_Spine Bip01_Head"},
+                        {"weaponpoint1_yawbone", "Bip01_Head Bip01_Head"},
+                        {"weaponpoint1_yaw_bone_type", "1"},
+                        {"weaponpoint2_pitchbone", "Bip01_Spine"},
+                        {"weaponpoint2_yawbone", "Bip01_Head"},
+                        {"weaponpoint2_pitch_bone_type", "weapon"},
+                        {"weaponpoint3_pitchbone", "Bip01_Spine"},
+                        {"weaponpoint3_yawbone", "Bip01_Head"},
+                        {"weaponpoint3_pitch_bone_type", "1"}}});
+    // Frames hit through the hit spheres their types name; their sphere
+    // packs reach round the spheres.
+    for (const char* type : {"hitstrider", "markedstrider"}) {
+        records.push_back({type,
+                           {{"type", "framevehicle"},
+                            {"meshsequence", "tank_mesh"},
+                            {"water_check_necessary", "false"},
+                            {"radius", "8"},
+                            {"hit_detection_info", type[0] == 'h' ? "strider_hits" : "marked_hits"},
+                            {"sound_shield_impact", "shield_hit.wav 0.9 150"}}});
+    }
     return records;
 }
 

@@ -4,19 +4,25 @@
 // and measures its walk from its feet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "core/CommandParser.h"
+#include "core/Services.h"
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
+#include "knclient/world/FrameHitDetectionManager.h"
 #include "samplecontent/SampleContent.h"
 #include "support/ObjectTestFixture.h"
 
@@ -120,6 +126,65 @@ TEST_F(SampleFrameLegsTest, ItsWalkingClipMovesThePlantedFootAtTheWalkingSpeed) 
     EXPECT_NEAR(sum / kSteps, 5.0f, 0.5f) << "18 km/h";
     EXPECT_GT(planted[0], 20);
     EXPECT_GT(planted[1], 20);
+}
+
+TEST_F(SampleFrameLegsTest, ShotsMeetTheHitSpheresOfItsHullAndLegs) {
+    // The tool's hit list, read as start-up reads its file.
+    std::optional<CommandParser> parser;
+    if (CommandParser::GetGlobal() == nullptr) {
+        parser.emplace();
+    }
+    FrameHitDetectionManager hits;
+    ScopedService<FrameHitDetectionManager> scope(&hits);
+    hits.LoadDatabase("no_such_file.lst");
+    {
+        CommandParser::OwnerRestriction only(*CommandParser::GetGlobal(), &hits);
+        ASSERT_TRUE(
+            CommandParser::GetGlobal()->ExecuteBatchData(samplecontent::FrameHitDetectionText()));
+    }
+    auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 92));
+    ASSERT_NE(frame, nullptr);
+    const ClientFrameVehicle::HitSphereSet* set = frame->GetHitSpheres();
+    ASSERT_NE(set, nullptr) << "the record names the list's type";
+    ASSERT_NE(set->shieldSphere, nullptr);
+    ASSERT_EQ(set->spheres.size(), 5u);
+    // Every sphere sits on a bone of the mesh, inside the shield, and the
+    // shield inside the frame's bounding sphere, which the traces walk.
+    const Vector3d origin = frame->GetGameObject()->GetPosition();
+    Vector3d shield;
+    ASSERT_TRUE(frame->GetHitSphereCentre(*set->shieldSphere, frame->GetMeshSequence(0), shield));
+    EXPECT_LT((shield - origin).Length() + set->shieldSphere->radius,
+              frame->GetGameObject()->GetRadius());
+    for (const auto& sphere : set->spheres) {
+        Vector3d centre;
+        ASSERT_TRUE(frame->GetHitSphereCentre(*sphere, frame->GetMeshSequence(0), centre))
+            << sphere->name.c_str();
+        EXPECT_LT((centre - shield).Length() + sphere->radius, set->shieldSphere->radius + 1e-4f)
+            << sphere->name.c_str();
+    }
+    // Level shots at the hull's and the left leg's height meet their
+    // spheres; one over the top of the hull meets nothing.
+    const struct {
+        float y, z;
+        const char* struck;
+    } shots[] = {{0.0f, 4.0f, "hull_high"}, {0.9f, 1.0f, "leg_left"}, {0.0f, 5.9f, nullptr}};
+    for (const auto& shot : shots) {
+        const Vector3d from = origin + Vector3d(20.0f, shot.y, shot.z);
+        engine3d::RayTraceTask task;
+        task.Begin(from, from - Vector3d(40.0f, 0.0f, 0.0f), 0);
+        bool bare = true;
+        const bool hit =
+            frame->RayTrace(task, from, Vector3d(-1.0f, 0.0f, 0.0f), 40.0f, 0, 0, bare);
+        EXPECT_FALSE(bare);
+        EXPECT_EQ(hit, shot.struck != nullptr) << shot.z;
+        if (hit) {
+            const auto named =
+                std::find_if(set->spheres.begin(), set->spheres.end(),
+                             [&](const auto& sphere) { return sphere->id == task.wordC; });
+            ASSERT_NE(named, set->spheres.end());
+            EXPECT_STREQ((*named)->name.c_str(), shot.struck);
+        }
+    }
 }
 
 }  // namespace
