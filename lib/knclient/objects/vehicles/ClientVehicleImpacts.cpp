@@ -139,7 +139,9 @@ void ClientVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firs
     ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
                                      position, user);
     const Vector3d impulse = ContactImpulse(mPreStepVelocity, normal, GetVehicleMass());
-    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position);
+    const engine3d::Material* material =
+        mPhysics != nullptr ? mPhysics->GetTerrainMaterial(user) : nullptr;
+    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, material);
 }
 
 void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
@@ -162,7 +164,8 @@ void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
 }
 
 void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
-                                     const Vector3d& normal, const Vector3d& point) {
+                                     const Vector3d& normal, const Vector3d& point,
+                                     const engine3d::Material* material) {
     using namespace FILE_LOCAL;
     mVehicleFlags.Clear(kNoWorldContact);
     const bool groundPart = (flags & kGroundPart) != 0;
@@ -173,6 +176,13 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
     if (significant && !groundPart) {
         AddWorldImpulse(impulse);
     }
+    if (material != nullptr && mContactMaterial == nullptr) {
+        mContactMaterial = material;
+        mContactSurface = GetContactSurfaceType(material);
+    }
+    // The kit gives no contact speed: the contact's impulse (mass x 60 x the
+    // speed it stops) stands for it, in the units the loop's threshold has.
+    UpdateContactSurfaceLoop(impulse.Length(), flags);
 }
 
 void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,

@@ -13,6 +13,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
@@ -188,6 +190,50 @@ TEST(ClientVehicleSurfaceNames, RoofsStairsPadsAndUpperDomesAreForbiddenGround) 
     for (const Case& c : cases) {
         EXPECT_EQ(ClientVehicle::IsForbiddenStructureName(c.name, c.flight), c.forbidden)
             << (c.name != nullptr ? c.name : "(none)") << " flight " << c.flight;
+    }
+}
+
+// The surface class of a contact's material by its kind, and of a terrain
+// texture by its name (grass tested first, snow and ice after it).
+TEST_F(ClientVehicleImpactsTest, ContactMaterialsAndTerrainTexturesGiveTheirSurfaceClasses) {
+    ClientVehicle* vehicle = MakeCrasher(390);
+    ASSERT_NE(vehicle, nullptr);
+    engine3d::Material* material =
+        Engine().GetMaterialFactory().LocateMaterial(InternName("surface_class_probe"));
+    ASSERT_NE(material, nullptr);
+    const struct {
+        int32_t kind;
+        int32_t surface;
+    } kinds[] = {
+        {1, ClientVehicle::kSurfaceGround},  // terrain with no surface map loaded
+        {17, ClientVehicle::kSurfaceGround},    {2, ClientVehicle::kSurfaceStructure},
+        {10, ClientVehicle::kSurfaceStructure}, {27, ClientVehicle::kSurfaceStructure},
+        {33, ClientVehicle::kSurfaceStructure}, {20, ClientVehicle::kSurfaceWater},
+        {39, ClientVehicle::kSurfaceWater},     {0, ClientVehicle::kSurfaceNone},
+        {41, ClientVehicle::kSurfaceNone},
+    };
+    for (const auto& row : kinds) {
+        material->surfaceType = row.kind;
+        EXPECT_EQ(vehicle->GetSurfaceType(material), row.surface) << row.kind;
+        EXPECT_EQ(vehicle->GetContactSurfaceType(material), row.surface) << row.kind;
+    }
+    material->surfaceType = 0;
+    EXPECT_EQ(vehicle->GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceNone);
+    const struct {
+        const char* name;
+        int32_t surface;
+    } textures[] = {
+        {"Arctic_Dirt", ClientVehicle::kSurfaceSnow},
+        {"arctic_dirt", ClientVehicle::kSurfaceSnow},
+        {"arctic_dirt2", ClientVehicle::kSurfaceGround},
+        {"grass_snow", ClientVehicle::kSurfaceGrass},
+        {"pack_ice", ClientVehicle::kSurfaceSnow},
+        {"rock", ClientVehicle::kSurfaceGround},
+        {nullptr, ClientVehicle::kSurfaceGround},
+    };
+    for (const auto& row : textures) {
+        EXPECT_EQ(ClientVehicle::SurfaceClassOfTextureName(row.name), row.surface)
+            << (row.name != nullptr ? row.name : "(none)");
     }
 }
 
