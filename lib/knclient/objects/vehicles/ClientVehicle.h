@@ -1143,6 +1143,9 @@ protected:
     // The landed aircraft that set this vehicle down, until the two bodies
     // are kept apart (held by guid: it may go first).
     uint16_t mCarrierGuid = 0;
+    // The step touched a forbidden-terrain volume: its standing report is
+    // not cleared at the step's end.
+    bool mForbiddenContactInStep = false;
     uint32_t mNextBarrierEffectTime = 0;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.

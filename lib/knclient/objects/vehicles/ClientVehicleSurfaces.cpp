@@ -177,6 +177,7 @@ void ClientVehicle::OnPhysicsStepBegin() {
 bool ClientVehicle::BeginContactStep() {
     mContactMaterial = nullptr;
     mContactSurface = kSurfaceNone;
+    mForbiddenContactInStep = false;
     if (mCarrierGuid != 0) {
         // A carrier that set the vehicle down before either had a body is
         // kept out of it as soon as both have one.
@@ -210,7 +211,11 @@ void ClientVehicle::OnPhysicsStepEnd() {
             SendInvalidTerrainState(1);
             mVehicleFlags.Set(kInvalidTerrainPending);
         }
-    } else if (mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle()) {
+    } else if (mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle() &&
+               !mForbiddenContactInStep) {
+        // A forbidden-terrain volume touched in this step keeps its report
+        // (cleared here, it would be raised again by the next step's touch,
+        // telling the world twice every step).
         SendInvalidTerrainState(0);
         mVehicleFlags.Clear(kInvalidTerrainPending);
     }

@@ -265,6 +265,38 @@ TEST_F(ClientVehicleImpactsTest, TheInvalidTerrainReportGoesOnceUntilItIsCleared
     EXPECT_TRUE(vehicle->IsOnPermittedSurface(false));
 }
 
+// A forbidden-terrain volume the player's vehicle touches step after step
+// is reported once; the first step without the touch clears the report.
+TEST_F(ClientVehicleImpactsTest, AForbiddenVolumeTouchedEveryStepKeepsItsOneReport) {
+    GameObject* shared = Make("checked_crasher", 398);
+    shared->SetActive(true);
+    auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(vehicle, nullptr);
+    made.push_back(vehicle);
+    auto* avatar = static_cast<Avatar*>(Make("avatar", 399));
+    avatar->SetActive(true);
+    game->SetPlayerObject(avatar, 0, 0);
+    vehicle->GetVehicle()->AddChild(avatar, 0);
+    vehicle->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    vehicle->StartTimedEvent(ClientVehicle::kEventTerrainChecks, 0.1f);
+    Advance(100);
+    ASSERT_NE(vehicle->GetAuxFlags() & ClientVehicle::kAuxTerrainChecks, 0u);
+    constexpr int32_t kForbiddenTerrain = 10;
+    for (int step = 0; step < 3; ++step) {
+        vehicle->OnPhysicsStepBegin();
+        EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), kForbiddenTerrain, 0.0f));
+        vehicle->OnPhysicsStepEnd();
+    }
+    std::vector<std::string> sent = upstream.Sent("InvalidTerrainMessage");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("onInvalidTerrain=1"), std::string::npos) << sent[0];
+    vehicle->OnPhysicsStepBegin();
+    vehicle->OnPhysicsStepEnd();
+    sent = upstream.Sent("InvalidTerrainMessage");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("onInvalidTerrain=0"), std::string::npos) << sent[1];
+}
+
 TEST_F(ClientVehicleImpactsTest, DirectModeDamageFollowsTheThrottleBands) {
     ClientVehicle* vehicle = MakeCrasher(300);
     // Timed event 12 pending: the impulse is taken as it is.
