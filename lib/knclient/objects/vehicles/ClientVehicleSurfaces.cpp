@@ -286,7 +286,9 @@ void ClientVehicle::UpdateContactSurfaceLoop(float speed, int32_t flags) {
     using namespace FILE_LOCAL;
     if ((flags & kContactDusts) == 0 || mVehicleEffects == nullptr ||
         GetEffectPackage(0).IsNull() || !TestFlag(Flag::kDrawn) ||
-        GetGameObject()->IsKindOf(ObjectClassId::HoverVehicle)) {
+        GetGameObject()->IsKindOf(ObjectClassId::HoverVehicle) ||
+        GetGameObject()->IsKindOf(ObjectClassId::FlightVehicle)) {
+        // Pads and landing gear raise no wheel dust.
         return;
     }
     const bool driving = mVehicleFlags.Test(kDriveForward) || mVehicleFlags.Test(kCruiseMode);
