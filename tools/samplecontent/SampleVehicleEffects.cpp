@@ -34,8 +34,8 @@ std::vector<std::pair<std::string, std::string>> BuggyEffectRows() {
             {"driver_mount1", kBuggyBurstEffect},
             {"driver_dismount1", kBuggyBurstEffect},
             {"explosion", kBuggyBurstEffect},
-            // The wheels' dust on bare ground, grass and snow, driving on
-            // and (second group) reversing.
+            // The rear wheels' dust on bare ground, grass and snow, left
+            // and (second group) right.
             {"spray_dirt1", "sample_buggy_dust"},
             {"spray_grass1", "sample_buggy_dust"},
             {"spray_snow1", "sample_buggy_dust"},

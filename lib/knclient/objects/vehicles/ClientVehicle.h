@@ -604,10 +604,11 @@ public:
     // A contact with the world: flags bit 0 marks a ground part (a wheel),
     // whose push is not an impact.
     // The first contact of a step that names a material sets the step's
-    // contact surface; every contact keeps the wheels' dust loops.
+    // contact surface; every contact keeps the wheels' dust loops by its
+    // speed (mm/s).
     void OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
                           const Vector3d& normal, const Vector3d& point,
-                          const engine3d::Material* material = nullptr);
+                          const engine3d::Material* material = nullptr, float contactSpeed = 0.0f);
     // A contact with another object: objects destroyed by contact are
     // reported, soldiers run over, vehicles told, and each touch tracked.
     void OnObjectCollision(ClientGameObject& other, bool significant, const Vector3d& impulse,
@@ -739,9 +740,9 @@ public:
     const engine3d::Material* GetStepContactMaterial() const { return mContactMaterial; }
     int32_t GetStepContactSurface() const { return mContactSurface; }
     uint16_t GetRememberedCarrier() const { return mCarrierGuid; }
-    // The wheels' dust loops of the step's surface while the vehicle drives
-    // on: quiet at contact speeds up to 3000 or braking nearly at rest;
-    // flags bit 2 chooses the second group.
+    // The rear wheels' dust loops of the step's surface while the vehicle
+    // drives on: quiet at contact speeds up to 3000 mm/s or braking nearly
+    // at rest; the right-hand wheels (flags bit 2) have the second group.
     void UpdateContactSurfaceLoop(float speed, int32_t flags);
 
     // --- timed events, markers and permission groups ------------------------------------

@@ -141,7 +141,11 @@ void ClientVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firs
     const Vector3d impulse = ContactImpulse(mPreStepVelocity, normal, GetVehicleMass());
     const engine3d::Material* material =
         mPhysics != nullptr ? mPhysics->GetTerrainMaterial(user) : nullptr;
-    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, material);
+    // The dust thresholds count the contact's speed in millimetres per
+    // second (a vehicle at rest touches the ground at 0).
+    constexpr float kMillimetresPerMetre = 1000.0f;
+    const float contactSpeed = (velocity1 - velocity2).Length() * kMillimetresPerMetre;
+    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, material, contactSpeed);
 }
 
 void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
@@ -165,7 +169,7 @@ void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
 
 void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
                                      const Vector3d& normal, const Vector3d& point,
-                                     const engine3d::Material* material) {
+                                     const engine3d::Material* material, float contactSpeed) {
     using namespace FILE_LOCAL;
     mVehicleFlags.Clear(kNoWorldContact);
     const bool groundPart = (flags & kGroundPart) != 0;
@@ -180,9 +184,7 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
         mContactMaterial = material;
         mContactSurface = GetContactSurfaceType(material);
     }
-    // The kit gives no contact speed: the contact's impulse (mass x 60 x the
-    // speed it stops) stands for it, in the units the loop's threshold has.
-    UpdateContactSurfaceLoop(impulse.Length(), flags);
+    UpdateContactSurfaceLoop(contactSpeed, flags);
 }
 
 void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,

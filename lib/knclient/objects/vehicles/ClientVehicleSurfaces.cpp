@@ -39,8 +39,8 @@ constexpr int32_t kMaterialDirt = 17;
 constexpr int32_t kMaterialWater = 20;
 constexpr int32_t kMaterialLiquid = 39;
 
-// Contact flags: bit 1 marks a contact the dust follows, bit 2 the second
-// (reverse) group of loops.
+// The contact's part code: the rear wheels raise the dust, and the
+// right-hand ones have the second group of loops.
 constexpr int32_t kContactDusts = 1 << 1;
 constexpr int32_t kContactSecondGroup = 1 << 2;
 // Contact speeds up to this raise no dust; a vehicle that speeds up

@@ -75,11 +75,11 @@ TEST_F(SampleBuggyEffectsTest, ADriverAboardLightsTheHeadlightsAndTheExhaust) {
     EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kExhaust));
 }
 
-// The wheels' dust: the first contact of a step that names bare ground sets
-// the step's surface, and while the buggy drives on a contact stronger
-// than 3000 raises that ground's loop of the contact's group (the second
-// group for contacts flagged so); weaker ones, or braking nearly at rest,
-// let it settle.
+// The rear wheels' dust: the first contact of a step that names bare ground
+// sets the step's surface, and while the buggy drives on a rear wheel's
+// contact faster than 3000 mm/s raises that ground's loop of its side (the
+// second group for the right-hand wheels); slower ones, or braking nearly
+// at rest, let it settle.
 TEST_F(SampleBuggyEffectsTest, DrivingOnBareGroundRaisesTheDustOfTheContactsGroup) {
     ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 84);
     ASSERT_NE(buggy, nullptr);
@@ -96,28 +96,28 @@ TEST_F(SampleBuggyEffectsTest, DrivingOnBareGroundRaisesTheDustOfTheContactsGrou
                         V::kSprayGrassReverse, V::kSpraySnowReverse}) {
         EXPECT_TRUE(effects->IsEffectAvailable(id)) << std::hex << id;
     }
-    constexpr int32_t kDusty = 1 << 1, kSecondGroup = 1 << 2;
-    // One kit step with one contact of the strength and flags.
-    auto step = [&](float strength, int32_t flags) {
+    constexpr int32_t kRear = 1 << 1, kRight = 1 << 2;
+    // One kit step with one contact of the speed (mm/s) and flags.
+    auto step = [&](float speed, int32_t flags) {
         buggy->OnPhysicsStepBegin();
-        buggy->OnWorldCollision(flags, false, Vector3d(0, 0, strength), Vector3d(0, 0, 1),
-                                Vector3d(), dirt);
+        buggy->OnWorldCollision(flags, false, Vector3d(0, 0, 9810), Vector3d(0, 0, 1), Vector3d(),
+                                dirt, speed);
     };
-    step(9810.0f, kDusty);
+    step(9810.0f, kRear);
     EXPECT_EQ(buggy->GetStepContactSurface(), ClientVehicle::kSurfaceGround);
     EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt)) << "standing, not driving";
     buggy->GetVehicleFlags().Set(ClientVehicle::kDriveForward);
-    step(3001.0f, kDusty);
+    step(3001.0f, kRear);
     EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirt));
-    step(3000.0f, kDusty);
+    step(3000.0f, kRear);
     EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt));
-    step(3001.0f, kDusty | kSecondGroup);
+    step(3001.0f, kRear | kRight);
     EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirtReverse));
     EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt));
     step(0.0f, 0);
-    EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirtReverse)) << "no dust contact: as it was";
+    EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirtReverse)) << "a front wheel: as it was";
     buggy->SetBraking(true);
-    step(9810.0f, kDusty | kSecondGroup);
+    step(9810.0f, kRear | kRight);
     EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirtReverse)) << "braking at rest";
     dirt->surfaceType = 0;
 }
