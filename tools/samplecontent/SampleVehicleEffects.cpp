@@ -13,19 +13,35 @@ namespace {
 
 // Effects that run until faded out, and one that ends by itself.
 constexpr const char* kBuggyLoopEffects[] = {"sample_buggy_light", "sample_buggy_exhaust",
-                                             "sample_buggy_glow", "sample_buggy_smoke"};
+                                             "sample_buggy_glow", "sample_buggy_smoke",
+                                             "sample_buggy_dust"};
 constexpr const char* kBuggyBurstEffect = "sample_buggy_burst";
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> BuggyEffectRows() {
-    return {{"headlight1", "sample_buggy_light"},    {"headlight2", "sample_buggy_light"},
-            {"tail1", "sample_buggy_light"},         {"exhaust1", "sample_buggy_exhaust"},
-            {"exhaust2", "sample_buggy_exhaust"},    {"glow1", "sample_buggy_glow"},
-            {"damage1a", "sample_buggy_smoke"},      {"damage1b", "sample_buggy_smoke"},
-            {"damage2a", "sample_buggy_smoke"},      {"damage3a", "sample_buggy_smoke"},
-            {"damage4a", "sample_buggy_smoke"},      {"driver_mount1", kBuggyBurstEffect},
-            {"driver_dismount1", kBuggyBurstEffect}, {"explosion", kBuggyBurstEffect}};
+    return {{"headlight1", "sample_buggy_light"},
+            {"headlight2", "sample_buggy_light"},
+            {"tail1", "sample_buggy_light"},
+            {"exhaust1", "sample_buggy_exhaust"},
+            {"exhaust2", "sample_buggy_exhaust"},
+            {"glow1", "sample_buggy_glow"},
+            {"damage1a", "sample_buggy_smoke"},
+            {"damage1b", "sample_buggy_smoke"},
+            {"damage2a", "sample_buggy_smoke"},
+            {"damage3a", "sample_buggy_smoke"},
+            {"damage4a", "sample_buggy_smoke"},
+            {"driver_mount1", kBuggyBurstEffect},
+            {"driver_dismount1", kBuggyBurstEffect},
+            {"explosion", kBuggyBurstEffect},
+            // The rear wheels' dust on bare ground, grass and snow, left
+            // and (second group) right.
+            {"spray_dirt1", "sample_buggy_dust"},
+            {"spray_grass1", "sample_buggy_dust"},
+            {"spray_snow1", "sample_buggy_dust"},
+            {"spray_dirt_r1", "sample_buggy_dust"},
+            {"spray_grass_r1", "sample_buggy_dust"},
+            {"spray_snow_r1", "sample_buggy_dust"}};
 }
 
 std::string BuggyEffectPackageText() {

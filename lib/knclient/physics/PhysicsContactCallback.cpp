@@ -97,14 +97,18 @@ bool PhysicsFactory_C::HandleContact(physkit::Contact& contact) {
     if (!keep) {
         return false;
     }
-    // The world side's triangle or element names the surface for delivery.
+    // The world side's terrain triangle names the surface for delivery:
+    // its index counted from 1, which the instance maps to the triangle's
+    // material (a pointer would not fit the kit's 32-bit user value).  Map
+    // shapes and every other world part give 0, no surface.
     const int32_t kind = first.instance != nullptr ? second.kind : first.kind;
     const int worldSide = contact.bodies[0] == nullptr ? 0 : 1;
+    const PairSide& world = first.instance != nullptr ? second : first;
     contact.user = 0;
-    if (kind == 0) {
-        const int32_t triangle = contact.triangles[worldSide];
-        const int32_t part = contact.elements[worldSide];
-        contact.user = triangle >= 0 ? triangle : (part >= 0 ? part : 0);
+    if (kind == 0 && world.data != nullptr &&
+        world.data->staticKind == ModelUserData::kTerrainKind &&
+        contact.triangles[worldSide] >= 0) {
+        contact.user = contact.triangles[worldSide] + 1;
     }
     StaticModelRecord* record = first.instance != nullptr ? second.record : first.record;
     RecordStepContact(contact, kind != 0 ? record : nullptr, element);

@@ -42,12 +42,14 @@ const ModelUserData* ListData(const physkit::TriangleQuery& query) {
 // --- Terrain triangles and the callbacks --------------------------------------------------
 
 void Physics_C::SetTerrainTriangles(const physkit::Triangle* triangles, int32_t count) {
+    terrainMaterials.clear();
     if (triangles == nullptr || count <= 0) {
         terrainTriangles.clear();
         terrainTriangleCount = 0;
         return;
     }
     terrainTriangles.assign(triangles, triangles + count);
+    terrainMaterials.assign(static_cast<size_t>(count), nullptr);
     terrainTriangleCount = count;
 }
 
@@ -58,6 +60,7 @@ void Physics_C::UpdateTerrainTriangles() {
     int32_t count = 0;
     const engine3d::CollisionTri* records = collisionZone->GetWorld(count);
     terrainTriangles.clear();
+    terrainMaterials.clear();
     for (int32_t i = 0; records != nullptr && i < count; ++i) {
         const engine3d::CollisionTri& t = records[i];
         if (t.corners[0] == nullptr || t.corners[1] == nullptr || t.corners[2] == nullptr) {
@@ -69,8 +72,16 @@ void Physics_C::UpdateTerrainTriangles() {
         out.c = ToKit(*t.corners[2]);
         out.user = static_cast<int32_t>(t.word);
         terrainTriangles.push_back(out);
+        terrainMaterials.push_back(t.material);
     }
     terrainTriangleCount = static_cast<int32_t>(terrainTriangles.size());
+}
+
+engine3d::Material* Physics_C::GetTerrainMaterial(int32_t contactUser) const {
+    if (contactUser < 1 || static_cast<size_t>(contactUser) > terrainMaterials.size()) {
+        return nullptr;
+    }
+    return terrainMaterials[static_cast<size_t>(contactUser) - 1];
 }
 
 int Physics_C::TerrainTriangleCallback(const physkit::TriangleQuery& query, physkit::Triangle* out,

@@ -17,6 +17,7 @@ class SharedGeometrySet;
 struct ModelUserData;
 struct StaticModelRecord;
 namespace engine3d {
+class Material;
 struct CollisionBox;
 struct CollisionCylinder;
 struct CollisionSphere;
@@ -224,6 +225,10 @@ public:
     void UpdateTerrainTriangles();
     void SetTerrainTriangles(const physkit::Triangle* triangles, int32_t count);
     const physkit::Triangle* GetTerrainTriangles() const { return terrainTriangles.data(); }
+    // The engine material of a world contact: its user value names the
+    // terrain triangle it touched, counted from 1 (0: no triangle, as for
+    // map shapes).  Null without one or for triangles set directly.
+    engine3d::Material* GetTerrainMaterial(int32_t contactUser) const;
     // The kit's triangle-list generators of the terrain and barrier models.
     static int TerrainTriangleCallback(const physkit::TriangleQuery& query, physkit::Triangle* out,
                                        int capacity, void* user);
@@ -305,6 +310,8 @@ public:
     physkit::Geometry* terrainGeometry = nullptr;
     int32_t terrainTriangleCount = 0;
     std::vector<physkit::Triangle> terrainTriangles;
+    // The material of each terrain triangle, by the same index.
+    std::vector<engine3d::Material*> terrainMaterials;
     uint8_t wakePending = 0;
     std::array<float, 6> aggregateBounds{};
     bool neverActivated = true;

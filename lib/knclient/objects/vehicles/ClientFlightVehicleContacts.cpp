@@ -107,6 +107,7 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             return empire == 3 || empire == shared.GetEmpire();
         }
         case 10:
+            mForbiddenContactInStep = true;
             if (player != nullptr && player->GetParent() == &shared &&
                 !mVehicleFlags.Test(kInvalidTerrainPending)) {
                 if (KorvaneComm* comm = WorldSession()) {

@@ -19,6 +19,9 @@
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knclient/sound/VehicleSoundManager.h"
 
+namespace engine3d {
+class Material;
+}
 class ClientAvatar;
 struct ClientMountPoint;
 class ClientWeapon;
@@ -102,6 +105,8 @@ public:
         kCarrierReleased = 19,
         kRefreshDone = 21,
         kUnderwaterGauge = 26,
+        // Every wheel is wet while the vehicle moves.
+        kWheelsWet = 27,
         kInputLocked = 28,
         kImmobile = 30,
         // A building's barrier let the vehicle through.
@@ -599,8 +604,12 @@ public:
                          int32_t ownAggregate, int32_t otherAggregate) override;
     // A contact with the world: flags bit 0 marks a ground part (a wheel),
     // whose push is not an impact.
+    // The first contact of a step that names a material sets the step's
+    // contact surface; every contact keeps the wheels' dust loops by its
+    // speed (mm/s).
     void OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
-                          const Vector3d& normal, const Vector3d& point);
+                          const Vector3d& normal, const Vector3d& point,
+                          const engine3d::Material* material = nullptr, float contactSpeed = 0.0f);
     // A contact with another object: objects destroyed by contact are
     // reported, soldiers run over, vehicles told, and each touch tracked.
     void OnObjectCollision(ClientGameObject& other, bool significant, const Vector3d& impulse,
@@ -702,6 +711,40 @@ public:
     // The player asks to leave before the terrain checks are armed: the
     // ground under the vehicle is checked at once.
     void CheckSurfaceBeforeDismount();
+
+    // --- the ground under the contacts (ClientVehicleSurfaces.cpp) ---------------------
+    // Surface classes of the ground a contact touches (the wheel effects
+    // and the forbidden-ground check read them).
+    enum SurfaceClass : int32_t {
+        kSurfaceNone = -1,
+        kSurfaceGround = 0,
+        kSurfaceGrass = 1,
+        kSurfaceStructure = 4,
+        kSurfaceSnow = 6,
+        kSurfaceWater = 7,
+    };
+    // Each kit step starts without a contact surface; a carrier that let
+    // the vehicle go before either had physics is kept out of its body now.
+    void OnPhysicsStepBegin() override;
+    // A step spent on structure the vehicle may not stand on tells the
+    // world once; leaving it clears the report.
+    void OnPhysicsStepEnd() override;
+    // Whether the vehicle's body moved in the last kit step; a moving
+    // vehicle counts its barrier contacts afresh.
+    bool BeginContactStep();
+    // Water while every wheel is wet, else the material's class (none
+    // without a material).
+    int32_t GetContactSurfaceType(const engine3d::Material* material) const;
+    int32_t GetSurfaceType(const engine3d::Material* material) const;
+    // The class of a terrain texture name: grass first, then snow and ice.
+    static int32_t SurfaceClassOfTextureName(const char* name);
+    const engine3d::Material* GetStepContactMaterial() const { return mContactMaterial; }
+    int32_t GetStepContactSurface() const { return mContactSurface; }
+    uint16_t GetRememberedCarrier() const { return mCarrierGuid; }
+    // The rear wheels' dust loops of the step's surface while the vehicle
+    // drives on: quiet at contact speeds up to 3000 mm/s or braking nearly
+    // at rest; the right-hand wheels (flags bit 2) have the second group.
+    void UpdateContactSurfaceLoop(float speed, int32_t flags);
 
     // --- timed events, markers and permission groups ------------------------------------
     void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
@@ -1096,6 +1139,15 @@ protected:
     // Building barriers touched, and when the next barrier refusal may show
     // (game clock, 0 none).
     int32_t mBarrierContactCount = 0;
+    // The first contact material of the kit step and its surface class.
+    const engine3d::Material* mContactMaterial = nullptr;
+    int32_t mContactSurface = kSurfaceNone;
+    // The landed aircraft that set this vehicle down, until the two bodies
+    // are kept apart (held by guid: it may go first).
+    uint16_t mCarrierGuid = 0;
+    // The step touched a forbidden-terrain volume: its standing report is
+    // not cleared at the step's end.
+    bool mForbiddenContactInStep = false;
     uint32_t mNextBarrierEffectTime = 0;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.

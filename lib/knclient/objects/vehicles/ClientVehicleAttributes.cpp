@@ -2,6 +2,7 @@
 // (permission groups, the health bonus, the speed attribute, the ability
 // charge, the privileged flag) and the driver's ability key.
 #include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"
@@ -21,6 +22,9 @@ enum Attribute : uint32_t {
     kAbilityCharge = 113,
 };
 enum ActionCode : uint32_t {
+    kDriveTimerStart = 24,
+    kDriveTimerStop = 25,
+    kHornSounded = 54,
     kPrivilegedOn = 56,
     kPrivilegedOff = 57,
 };
@@ -65,12 +69,31 @@ bool ClientVehicle::SetAttribute(uint32_t id, int32_t value) {
 
 bool ClientVehicle::HandleAction(uint32_t code) {
     using namespace FILE_LOCAL;
-    if (code == kPrivilegedOn || code == kPrivilegedOff) {
-        // Answered even when the flag does not change.
-        GetGameObject()->SetPrivileged(code == kPrivilegedOn);
-        return true;
+    switch (code) {
+        case kPrivilegedOn:
+        case kPrivilegedOff:
+            // Answered even when the flag does not change.
+            GetGameObject()->SetPrivileged(code == kPrivilegedOn);
+            return true;
+        case kDriveTimerStart:
+        case kDriveTimerStop:
+            // The world asks this client to move the vehicle for a while
+            // (and report it), or to stop.
+            if (KorvaneGame* game = Session()) {
+                if (code == kDriveTimerStart) {
+                    (void)game->AddDrivenVehicle(GetGameObject());
+                } else {
+                    game->RemoveDrivenVehicle(GetGameObject());
+                }
+            }
+            return true;
+        case kHornSounded:
+            // Another client's driver sounded the horn.
+            SoundHorn();
+            return true;
+        default:
+            return ClientGameObject::HandleAction(code);
     }
-    return ClientGameObject::HandleAction(code);
 }
 
 bool ClientVehicle::UseVehicleAbility() {

@@ -123,6 +123,7 @@ bool ClientVehicle::FilterPhysicsContact(const Vector3d& point, int32_t kind, fl
         case 9:
             return PassesBuildingBarrier(value);
         case 10:
+            mForbiddenContactInStep = true;
             if (mVehicleProperties != nullptr &&
                 mVehicleProperties->TestVehicleFlag(
                     ClientVehicleProperties::kCheckInvalidTerrain) &&

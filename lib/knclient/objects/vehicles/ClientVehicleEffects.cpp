@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/options/Settings.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundSystem.h"
@@ -27,6 +29,8 @@ constexpr float kGlowFadeSeconds = 0.2f;
 constexpr int32_t kDrawnDetailPercent = 1;
 // The object action that tells the world the driver sounded the horn.
 constexpr uint32_t kHornObjectAction = 54;
+// The player's option that lets other drivers' horns be heard.
+constexpr const char* kHornsOption = "sound horns";
 
 }  // namespace
 
@@ -110,16 +114,22 @@ void ClientVehicle::SoundHorn() {
     if (horn.name.IsNull() || horn.name.IsEmpty()) {
         return;
     }
-    // Only this client's own driver sounds the horn here; the others hear
-    // it through the world.
-    if (!driver->TestFlag(GameObject::kFlagPlayerObject)) {
-        return;
+    if (driver->TestFlag(GameObject::kFlagPlayerObject)) {
+        // Each press of this client's own driver tells the world.
+        if (KorvaneComm* session = WorldSession()) {
+            GenericObjectActionMessage message(GetGameObject()->GetGuid(), kHornObjectAction);
+            (void)session->Send(message);
+        }
+    } else {
+        // Another driver's horn (the world's action) sounds only for a
+        // player who hears horns.
+        KorvaneGame* game = Session();
+        const Settings* options = game != nullptr ? game->GetOptions() : nullptr;
+        if (options == nullptr || !options->GetBool(kHornsOption)) {
+            return;
+        }
     }
-    // Each press tells the world; a horn still sounding is not restarted.
-    if (KorvaneComm* session = WorldSession()) {
-        GenericObjectActionMessage message(GetGameObject()->GetGuid(), kHornObjectAction);
-        (void)session->Send(message);
-    }
+    // A horn still sounding is not restarted.
     if (HasPendingEvent(kEventHorn)) {
         return;
     }

@@ -139,7 +139,13 @@ void ClientVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firs
     ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
                                      position, user);
     const Vector3d impulse = ContactImpulse(mPreStepVelocity, normal, GetVehicleMass());
-    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position);
+    const engine3d::Material* material =
+        mPhysics != nullptr ? mPhysics->GetTerrainMaterial(user) : nullptr;
+    // The dust thresholds count the contact's speed in millimetres per
+    // second (a vehicle at rest touches the ground at 0).
+    constexpr float kMillimetresPerMetre = 1000.0f;
+    const float contactSpeed = (velocity1 - velocity2).Length() * kMillimetresPerMetre;
+    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, material, contactSpeed);
 }
 
 void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
@@ -162,7 +168,8 @@ void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
 }
 
 void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
-                                     const Vector3d& normal, const Vector3d& point) {
+                                     const Vector3d& normal, const Vector3d& point,
+                                     const engine3d::Material* material, float contactSpeed) {
     using namespace FILE_LOCAL;
     mVehicleFlags.Clear(kNoWorldContact);
     const bool groundPart = (flags & kGroundPart) != 0;
@@ -173,6 +180,11 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
     if (significant && !groundPart) {
         AddWorldImpulse(impulse);
     }
+    if (material != nullptr && mContactMaterial == nullptr) {
+        mContactMaterial = material;
+        mContactSurface = GetContactSurfaceType(material);
+    }
+    UpdateContactSurfaceLoop(contactSpeed, flags);
 }
 
 void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,

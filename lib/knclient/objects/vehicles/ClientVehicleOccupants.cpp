@@ -373,6 +373,12 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         if (oldParent->IsKindOf(ObjectClassId::FlightVehicle)) {
             // Out of a carrier aircraft's bay.
             auto* carrier = dynamic_cast<ClientVehicle*>(Of(oldParent));
+            // A landed carrier is remembered until both bodies exist and
+            // are kept apart (the next physics step's start).
+            const auto* aircraft = dynamic_cast<const ClientFlightVehicle*>(carrier);
+            if (aircraft != nullptr && aircraft->GetFlightStateCode() == 0) {
+                mCarrierGuid = oldParent->GetGuid();
+            }
             const Vehicle* carrierVehicle = carrier != nullptr ? carrier->GetVehicle() : nullptr;
             const ClientVehicleCargoMountPoint* mount =
                 carrierVehicle != nullptr

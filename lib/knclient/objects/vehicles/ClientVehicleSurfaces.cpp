@@ -1,18 +1,27 @@
 // Where the vehicle the player drives may stand: structure materials whose
 // names mark roofs, stairs, pads and the upper parts of domes are
 // forbidden ground, and the server hears once (until it is cleared) when
-// the vehicle stands on such ground.
+// the vehicle stands on such ground.  Also the surface class of the ground
+// the wheels touch in each physics step, and the dust loops it chooses.
+#include <strings.h>
+
+#include <array>
+#include <cmath>
 #include <cstring>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Material.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/engine/SurfaceFactory.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {
@@ -23,6 +32,24 @@ constexpr float kTraceAbove = 1.0f;
 constexpr float kTraceBelowNear = 0.25f;
 constexpr float kTraceBelowFar = 4.0f;
 constexpr uint32_t kSurfaceTraceMask = 7;
+
+// The engine's material kinds the contact surfaces tell apart.
+constexpr int32_t kMaterialTerrain = 1;
+constexpr int32_t kMaterialDirt = 17;
+constexpr int32_t kMaterialWater = 20;
+constexpr int32_t kMaterialLiquid = 39;
+
+// The contact's part code: the rear wheels raise the dust, and the
+// right-hand ones have the second group of loops.
+constexpr int32_t kContactDusts = 1 << 1;
+constexpr int32_t kContactSecondGroup = 1 << 2;
+// Contact speeds up to this raise no dust; a vehicle that speeds up
+// counts as far above it.
+constexpr float kQuietContactSpeed = 3000.0f;
+constexpr float kAcceleratingContactSpeed = 10000.0f;
+// Braking below this speed (m/s) raises none.
+constexpr float kQuietBrakingSpeed = 1.5f;
+constexpr float kDustFadeSeconds = 0.2f;
 
 bool Has(const char* text, const char* part) {
     return std::strstr(text, part) != nullptr;
@@ -140,5 +167,171 @@ void ClientVehicle::CheckSurfaceBeforeDismount() {
     mVehicleFlags.Set(kSurfaceCheck);
     if (!IsOnPermittedSurface(true) && !mVehicleFlags.Test(kInvalidTerrainPending)) {
         ReportInvalidTerrain(true);
+    }
+}
+
+void ClientVehicle::OnPhysicsStepBegin() {
+    (void)BeginContactStep();
+}
+
+bool ClientVehicle::BeginContactStep() {
+    mContactMaterial = nullptr;
+    mContactSurface = kSurfaceNone;
+    mForbiddenContactInStep = false;
+    if (mCarrierGuid != 0) {
+        // A carrier that set the vehicle down before either had a body is
+        // kept out of it as soon as both have one.
+        GameObjectManager* objects = GetGameObject()->GetManager();
+        GameObject* carrierObject = objects != nullptr ? objects->GetObject(mCarrierGuid) : nullptr;
+        const ClientGameObject* carrier = carrierObject != nullptr ? Of(carrierObject) : nullptr;
+        if (carrier == nullptr) {
+            mCarrierGuid = 0;
+        } else if (mPhysics != nullptr && carrier->GetPhysics() != nullptr) {
+            mPhysics->DisableCollisionsWith(carrier->GetPhysics());
+            mCarrierGuid = 0;
+        }
+    }
+    if (mPhysics == nullptr) {
+        return false;
+    }
+    const bool moved = mPhysics->MovedInLastStep();
+    if (moved) {
+        mBarrierContactCount = 0;
+    }
+    return moved;
+}
+
+void ClientVehicle::OnPhysicsStepEnd() {
+    const bool checked =
+        mVehicleProperties != nullptr &&
+        mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kCheckInvalidTerrain);
+    if (mContactSurface == kSurfaceStructure && checked && !IsOnPermittedSurface(false)) {
+        if (!mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle() &&
+            (mAuxFlags & kAuxTerrainChecks) != 0) {
+            SendInvalidTerrainState(1);
+            mVehicleFlags.Set(kInvalidTerrainPending);
+        }
+    } else if (mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle() &&
+               !mForbiddenContactInStep) {
+        // A forbidden-terrain volume touched in this step keeps its report
+        // (cleared here, it would be raised again by the next step's touch,
+        // telling the world twice every step).
+        SendInvalidTerrainState(0);
+        mVehicleFlags.Clear(kInvalidTerrainPending);
+    }
+    mContactMaterial = nullptr;
+}
+
+int32_t ClientVehicle::SurfaceClassOfTextureName(const char* name) {
+    if (name == nullptr) {
+        return kSurfaceGround;
+    }
+    if (std::strstr(name, "grass") != nullptr) {
+        return kSurfaceGrass;
+    }
+    if (strcasecmp(name, "arctic_dirt") == 0 || std::strstr(name, "ice") != nullptr ||
+        std::strstr(name, "snow") != nullptr) {
+        return kSurfaceSnow;
+    }
+    return kSurfaceGround;
+}
+
+int32_t ClientVehicle::GetContactSurfaceType(const engine3d::Material* material) const {
+    if (mStateBits.Test(kWheelsWet)) {
+        return kSurfaceWater;
+    }
+    if (material == nullptr) {
+        return kSurfaceNone;
+    }
+    return GetSurfaceType(material);
+}
+
+int32_t ClientVehicle::GetSurfaceType(const engine3d::Material* material) const {
+    using namespace FILE_LOCAL;
+    if (material == nullptr) {
+        return kSurfaceNone;
+    }
+    switch (material->surfaceType) {
+        case kMaterialTerrain: {
+            // The ground texture under the vehicle names the terrain's kind.
+            SurfaceFactory& surfaces = SurfaceFactory::Instance();
+            const Vector3d& at = GetGameObject()->GetPosition();
+            SurfaceTexel texel;
+            int32_t special = 0;
+            if (!surfaces.IsLoaded() ||
+                !surfaces.GetSurfaceAt(static_cast<int32_t>(std::lround(at.x)),
+                                       static_cast<int32_t>(std::lround(at.y)), texel, special) ||
+                texel.surface == 0) {
+                return kSurfaceGround;
+            }
+            const StringRef name = surfaces.GetSurfaceName(texel.surface - 1);
+            return SurfaceClassOfTextureName(name.IsNull() ? nullptr : name.c_str());
+        }
+        case kMaterialDirt:
+            return kSurfaceGround;
+        case 2:
+        case 10:
+        case 27:
+        case 33:
+            return kSurfaceStructure;
+        case kMaterialWater:
+        case kMaterialLiquid:
+            return kSurfaceWater;
+        default:
+            return kSurfaceNone;
+    }
+}
+
+void ClientVehicle::UpdateContactSurfaceLoop(float speed, int32_t flags) {
+    using namespace FILE_LOCAL;
+    if ((flags & kContactDusts) == 0 || mVehicleEffects == nullptr ||
+        GetEffectPackage(0).IsNull() || !TestFlag(Flag::kDrawn) ||
+        GetGameObject()->IsKindOf(ObjectClassId::HoverVehicle) ||
+        GetGameObject()->IsKindOf(ObjectClassId::FlightVehicle)) {
+        // Pads and landing gear raise no wheel dust.
+        return;
+    }
+    const bool driving = mVehicleFlags.Test(kDriveForward) || mVehicleFlags.Test(kCruiseMode);
+    if (driving && mSpeedFraction != mThrottle) {
+        // Speeding up raises dust whatever the contact.
+        speed = kAcceleratingContactSpeed;
+    }
+    const bool second = (flags & kContactSecondGroup) != 0;
+    const std::array<uint32_t, 3> loops =
+        second
+            ? std::array<uint32_t, 3>{VehicleEffectSet::kSprayDirtReverse,
+                                      VehicleEffectSet::kSprayGrassReverse,
+                                      VehicleEffectSet::kSpraySnowReverse}
+            : std::array<uint32_t, 3>{VehicleEffectSet::kSprayDirt, VehicleEffectSet::kSprayGrass,
+                                      VehicleEffectSet::kSpraySnow};
+    auto only = [&](int32_t keep) {
+        for (int32_t i = 0; i < 3; ++i) {
+            if (i == keep) {
+                mVehicleEffects->StartEffect(loops[static_cast<size_t>(i)], kDustFadeSeconds);
+            } else {
+                (void)mVehicleEffects->StopEffect(loops[static_cast<size_t>(i)], kDustFadeSeconds);
+            }
+        }
+    };
+    if ((IsBraking() && mForwardSpeed < kQuietBrakingSpeed) || speed <= kQuietContactSpeed) {
+        only(-1);
+        return;
+    }
+    if (!driving) {
+        return;
+    }
+    switch (mContactSurface) {
+        case kSurfaceGround:
+            only(0);
+            break;
+        case kSurfaceGrass:
+            only(1);
+            break;
+        case kSurfaceSnow:
+            only(2);
+            break;
+        default:
+            only(-1);
+            break;
     }
 }

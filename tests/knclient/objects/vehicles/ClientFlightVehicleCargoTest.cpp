@@ -69,6 +69,14 @@ public:
     void UsePhysics(Physics_C* physics) { mPhysics = physics; }
 };
 
+// A ground vehicle whose body the test gives it.
+class CarriedVehicle : public ClientVehicle {
+public:
+    using ClientVehicle::ClientVehicle;
+    ~CarriedVehicle() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
+};
+
 std::vector<gametest::ObjectRecord> CargoRecords() {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
     records.push_back({"droppod",
@@ -450,6 +458,42 @@ TEST_F(ClientFlightVehicleCargoTest,
     EXPECT_FALSE(lodestar->FilterPhysicsContact(13, nullptr));
     EXPECT_FLOAT_EQ(shared.GetHealth(), 100.0f) << "a wreck is not wrecked again";
     lodestar->SetBehavior(nullptr);
+}
+
+// A vehicle that leaves a landed carrier before it has a body of its own
+// remembers the carrier; the first physics step in which both have bodies
+// keeps the two apart, once.  An airborne carrier is not remembered.
+TEST_F(ClientFlightVehicleCargoTest, ALandedCarrierIsKeptOutOfTheBodyOfTheVehicleItSetDown) {
+    ClientObjectRegistry::Instance().Register(
+        static_cast<int32_t>(ClientClassId::Vehicle),
+        &ClientObjectRegistry::ConstructInPlace<CarriedVehicle>);
+    TestAircraft* lodestar = MakeAircraft("lodestar", 90);
+    ASSERT_NE(lodestar, nullptr);
+    ASSERT_EQ(lodestar->GetFlightStateCode(), 0);
+    GameObject* shared = Make("buggy", 91);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    auto* buggy = dynamic_cast<CarriedVehicle*>(Client(shared));
+    ASSERT_NE(buggy, nullptr);
+    ASSERT_TRUE(shared->SetParent(lodestar->GetGameObject(), 0));
+    ASSERT_TRUE(shared->SetParent(nullptr, 0));
+    EXPECT_EQ(buggy->GetRememberedCarrier(), 90);
+    buggy->OnPhysicsStepBegin();
+    EXPECT_EQ(buggy->GetRememberedCarrier(), 90) << "no body of its own yet";
+    PodPhysics body;
+    buggy->UsePhysics(&body);
+    buggy->OnPhysicsStepBegin();
+    buggy->OnPhysicsStepBegin();
+    ASSERT_EQ(body.apart.size(), 1u);
+    EXPECT_EQ(body.apart[0], &physics);
+    EXPECT_EQ(buggy->GetRememberedCarrier(), 0);
+    buggy->UsePhysics(nullptr);
+
+    lodestar->GetFlightVehicle()->SetFlightStatus(2);
+    ASSERT_NE(lodestar->GetFlightStateCode(), 0);
+    ASSERT_TRUE(shared->SetParent(lodestar->GetGameObject(), 0));
+    ASSERT_TRUE(shared->SetParent(nullptr, 0));
+    EXPECT_EQ(buggy->GetRememberedCarrier(), 0) << "dropped in flight";
 }
 
 TEST_F(ClientFlightVehicleCargoTest, TheSprayOffsetFollowsTheSpeedShare) {

@@ -20,6 +20,8 @@
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/options/RecordingOptionsHost.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
@@ -502,6 +504,36 @@ TEST_F(ClientVehicleContactsTest, TheDriversHornTellsTheWorldEachPressAndDoesNot
     honker->HandleControlAction(kHornKey);
     EXPECT_EQ(queue.GetSoundCount(), sounds + 2);
     EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 3u);
+}
+
+// Another client's driver sounds the horn: the world's object action 54
+// plays it only for a player who hears horns, and not again while it sounds.
+// Actions 24 and 25 start and stop this client's drive of the vehicle.
+TEST_F(ClientVehicleContactsTest, TheWorldsHornActionSoundsOnlyForAPlayerWhoHearsHorns) {
+    ClientVehicle* honker = MakeVehicle("honker", 170);
+    ASSERT_NE(honker, nullptr);
+    made.push_back(honker);
+    Board(honker, 171, 0, false);
+    RecordingOptionsHost optionsHost;
+    Settings settings(optionsHost);
+    game->SetOptions(&settings);
+    constexpr uint32_t kHornAction = 54;
+    const size_t sounds = queue.GetSoundCount();
+    ASSERT_TRUE(settings.SetBool("sound horns", false));
+    EXPECT_TRUE(honker->HandleAction(kHornAction));
+    EXPECT_EQ(queue.GetSoundCount(), sounds) << "horns are not heard";
+    ASSERT_TRUE(settings.SetBool("sound horns", true));
+    EXPECT_TRUE(honker->HandleAction(kHornAction));
+    EXPECT_TRUE(honker->HandleAction(kHornAction));
+    EXPECT_EQ(queue.GetSoundCount(), sounds + 1) << "once while it sounds";
+    EXPECT_TRUE(upstream.Sent("GenericObjectActionMessage").empty()) << "nothing goes back";
+    game->SetOptions(nullptr);
+
+    constexpr uint32_t kDriveStart = 24, kDriveStop = 25;
+    EXPECT_TRUE(honker->HandleAction(kDriveStart));
+    EXPECT_TRUE(game->IsDrivenVehicle(honker->GetGameObject()));
+    EXPECT_TRUE(honker->HandleAction(kDriveStop));
+    EXPECT_FALSE(game->IsDrivenVehicle(honker->GetGameObject()));
 }
 
 }  // namespace

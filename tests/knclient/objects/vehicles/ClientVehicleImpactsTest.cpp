@@ -13,6 +13,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
@@ -191,6 +193,50 @@ TEST(ClientVehicleSurfaceNames, RoofsStairsPadsAndUpperDomesAreForbiddenGround) 
     }
 }
 
+// The surface class of a contact's material by its kind, and of a terrain
+// texture by its name (grass tested first, snow and ice after it).
+TEST_F(ClientVehicleImpactsTest, ContactMaterialsAndTerrainTexturesGiveTheirSurfaceClasses) {
+    ClientVehicle* vehicle = MakeCrasher(390);
+    ASSERT_NE(vehicle, nullptr);
+    engine3d::Material* material =
+        Engine().GetMaterialFactory().LocateMaterial(InternName("surface_class_probe"));
+    ASSERT_NE(material, nullptr);
+    const struct {
+        int32_t kind;
+        int32_t surface;
+    } kinds[] = {
+        {1, ClientVehicle::kSurfaceGround},  // terrain with no surface map loaded
+        {17, ClientVehicle::kSurfaceGround},    {2, ClientVehicle::kSurfaceStructure},
+        {10, ClientVehicle::kSurfaceStructure}, {27, ClientVehicle::kSurfaceStructure},
+        {33, ClientVehicle::kSurfaceStructure}, {20, ClientVehicle::kSurfaceWater},
+        {39, ClientVehicle::kSurfaceWater},     {0, ClientVehicle::kSurfaceNone},
+        {41, ClientVehicle::kSurfaceNone},
+    };
+    for (const auto& row : kinds) {
+        material->surfaceType = row.kind;
+        EXPECT_EQ(vehicle->GetSurfaceType(material), row.surface) << row.kind;
+        EXPECT_EQ(vehicle->GetContactSurfaceType(material), row.surface) << row.kind;
+    }
+    material->surfaceType = 0;
+    EXPECT_EQ(vehicle->GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceNone);
+    const struct {
+        const char* name;
+        int32_t surface;
+    } textures[] = {
+        {"Arctic_Dirt", ClientVehicle::kSurfaceSnow},
+        {"arctic_dirt", ClientVehicle::kSurfaceSnow},
+        {"arctic_dirt2", ClientVehicle::kSurfaceGround},
+        {"grass_snow", ClientVehicle::kSurfaceGrass},
+        {"pack_ice", ClientVehicle::kSurfaceSnow},
+        {"rock", ClientVehicle::kSurfaceGround},
+        {nullptr, ClientVehicle::kSurfaceGround},
+    };
+    for (const auto& row : textures) {
+        EXPECT_EQ(ClientVehicle::SurfaceClassOfTextureName(row.name), row.surface)
+            << (row.name != nullptr ? row.name : "(none)");
+    }
+}
+
 TEST_F(ClientVehicleImpactsTest, TheInvalidTerrainReportGoesOnceUntilItIsCleared) {
     GameObject* shared = Make("checked_crasher", 395);
     shared->SetActive(true);
@@ -217,6 +263,38 @@ TEST_F(ClientVehicleImpactsTest, TheInvalidTerrainReportGoesOnceUntilItIsCleared
     const std::vector<std::string> sent = upstream.Sent("InvalidTerrainMessage");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(vehicle->IsOnPermittedSurface(false));
+}
+
+// A forbidden-terrain volume the player's vehicle touches step after step
+// is reported once; the first step without the touch clears the report.
+TEST_F(ClientVehicleImpactsTest, AForbiddenVolumeTouchedEveryStepKeepsItsOneReport) {
+    GameObject* shared = Make("checked_crasher", 398);
+    shared->SetActive(true);
+    auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(vehicle, nullptr);
+    made.push_back(vehicle);
+    auto* avatar = static_cast<Avatar*>(Make("avatar", 399));
+    avatar->SetActive(true);
+    game->SetPlayerObject(avatar, 0, 0);
+    vehicle->GetVehicle()->AddChild(avatar, 0);
+    vehicle->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    vehicle->StartTimedEvent(ClientVehicle::kEventTerrainChecks, 0.1f);
+    Advance(100);
+    ASSERT_NE(vehicle->GetAuxFlags() & ClientVehicle::kAuxTerrainChecks, 0u);
+    constexpr int32_t kForbiddenTerrain = 10;
+    for (int step = 0; step < 3; ++step) {
+        vehicle->OnPhysicsStepBegin();
+        EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), kForbiddenTerrain, 0.0f));
+        vehicle->OnPhysicsStepEnd();
+    }
+    std::vector<std::string> sent = upstream.Sent("InvalidTerrainMessage");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("onInvalidTerrain=1"), std::string::npos) << sent[0];
+    vehicle->OnPhysicsStepBegin();
+    vehicle->OnPhysicsStepEnd();
+    sent = upstream.Sent("InvalidTerrainMessage");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("onInvalidTerrain=0"), std::string::npos) << sent[1];
 }
 
 TEST_F(ClientVehicleImpactsTest, DirectModeDamageFollowsTheThrottleBands) {

@@ -58,20 +58,24 @@ public:
     std::vector<PhysicsOwner*> owners;
 };
 
-std::vector<gametest::ObjectRecord> SampleBuggyRecords() {
+// The buggy's record as the sample content writes it, with the test's keys
+// after its own.
+std::vector<gametest::ObjectRecord> SampleBuggyRecords(
+    const gametest::ObjectRecord::second_type& extra = {}) {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
     gametest::ObjectRecord::second_type keys;
     for (const auto& [key, value] : samplecontent::BuggyRecordKeys()) {
         keys.push_back({key, value});
     }
+    keys.insert(keys.end(), extra.begin(), extra.end());
     records.push_back({samplecontent::kVehicleType, keys});
     return records;
 }
 
 class SampleBuggyDriveTest : public vehicletest::ClientVehicleFixture {
 protected:
-    SampleBuggyDriveTest()
-        : ClientVehicleFixture(SampleBuggyRecords(), {samplecontent::BuggyMeshFile()}) {}
+    explicit SampleBuggyDriveTest(const gametest::ObjectRecord::second_type& extraKeys = {})
+        : ClientVehicleFixture(SampleBuggyRecords(extraKeys), {samplecontent::BuggyMeshFile()}) {}
     void SetUp() override {
         PackWriter pack;
         for (const samplecontent::PhysicsFile& file : samplecontent::BuildPhysicsFiles()) {
@@ -92,7 +96,8 @@ protected:
                     return Vector3d(1024.0f + gx, 1024.0f + gy,
                                     100.0f + samplecontent::GroundHeight(gx, gy));
                 };
-                ground.AddQuad(at(0, 0), at(kCell, 0), at(kCell, kCell), at(0, kCell));
+                ground.AddQuad(at(0, 0), at(kCell, 0), at(kCell, kCell), at(0, kCell), 0,
+                               groundMaterial);
             }
         }
         Engine().GetUniverse().SetWorld("sample", nullptr, nullptr, &ground, nullptr);
@@ -152,6 +157,8 @@ protected:
     }();
     SeatedSession session;
     PhysicsFactory_C* factory = nullptr;
+    // What the plateau's ground is made of (none unless a test says).
+    engine3d::Material* groundMaterial = nullptr;
     engine3d::TriangleSet ground;
     ClientVehicle* buggy = nullptr;
     ClientGameObject* driver = nullptr;
@@ -337,6 +344,66 @@ TEST_F(SampleBuggyCrashTest, RollingOnTheGroundReportsNothingAndTheWallOneImpact
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("object1Guid=4102 object2Guid=0"), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("object1VelocityY=9."), std::string::npos) << reports[0];
+}
+
+}  // namespace
+
+namespace {
+
+// The plateau's ground made of a structure material whose name marks a
+// roof, a world session that keeps what the client sends, and a buggy
+// whose type checks the ground it stands on.  The kit's contacts carry the
+// ground's material to the buggy each step.
+class SampleBuggySurfaceTest : public SampleBuggyDriveTest {
+protected:
+    SampleBuggySurfaceTest() : SampleBuggyDriveTest({{"check_invalid_terrain", "true"}}) {}
+    void SetUp() override {
+        groundMaterial = Engine().GetMaterialFactory().LocateMaterial(InternName("bunker_roof"));
+        ASSERT_NE(groundMaterial, nullptr);
+        groundMaterial->surfaceType = kStructureKind;
+        SampleBuggyDriveTest::SetUp();
+        game->SetHost(&upstream.host);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        groundMaterial->surfaceType = 0;
+        SampleBuggyDriveTest::TearDown();
+    }
+    std::vector<std::string> Reports() const { return upstream.Sent("InvalidTerrainMessage"); }
+
+    static constexpr int32_t kStructureKind = 2;
+    static constexpr int32_t kDirtKind = 17;
+    avatartest::UpstreamCapture upstream{host};
+};
+
+TEST_F(SampleBuggySurfaceTest, StandingOnARoofIsReportedOnceAndLeavingItClearsTheReport) {
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    game->SetPlayerObject(driver->GetGameObject(), 0, 0);
+    Drive(1.0f);
+    EXPECT_EQ(buggy->GetStepContactSurface(), ClientVehicle::kSurfaceStructure)
+        << "the wheels' contacts name the roof";
+    EXPECT_EQ(buggy->GetStepContactMaterial(), nullptr) << "each step ends without a material";
+    EXPECT_TRUE(Reports().empty()) << "the checks are not armed yet";
+    // The checks arm 2.5 s after the driver sat down (the session seats him
+    // with the vehicle's AddChild, which starts this timer; the fixture's
+    // seat is his parent link alone), and ask for a trace of the ground.
+    buggy->StartTimedEvent(ClientVehicle::kEventTerrainChecks, 2.5f);
+    clock.Advance(2500);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    Drive(1.0f);
+    std::vector<std::string> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u) << "once while it stands there";
+    EXPECT_NE(reports[0].find("onInvalidTerrain=1"), std::string::npos) << reports[0];
+    EXPECT_TRUE(buggy->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
+    // The same ground as plain dirt: the first step on it clears the report.
+    groundMaterial->surfaceType = kDirtKind;
+    Drive(0.5f);
+    reports = Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[1].find("onInvalidTerrain=0"), std::string::npos) << reports[1];
+    EXPECT_FALSE(buggy->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "samplecontent/SampleContent.h"
 
@@ -70,6 +73,53 @@ TEST_F(SampleBuggyEffectsTest, ADriverAboardLightsTheHeadlightsAndTheExhaust) {
     buggy->OnClockTick();
     EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kHeadlight));
     EXPECT_FALSE(effects->IsEffectRunning(VehicleEffectSet::kExhaust));
+}
+
+// The rear wheels' dust: the first contact of a step that names bare ground
+// sets the step's surface, and while the buggy drives on a rear wheel's
+// contact faster than 3000 mm/s raises that ground's loop of its side (the
+// second group for the right-hand wheels); slower ones, or braking nearly
+// at rest, let it settle.
+TEST_F(SampleBuggyEffectsTest, DrivingOnBareGroundRaisesTheDustOfTheContactsGroup) {
+    ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 84);
+    ASSERT_NE(buggy, nullptr);
+    buggy->SetFlag(ClientObjectFlags::kDrawn, true);
+    engine3d::Material* dirt =
+        Engine().GetMaterialFactory().LocateMaterial(InternName("sample_dust_ground"));
+    ASSERT_NE(dirt, nullptr);
+    constexpr int32_t kDirtKind = 17;
+    dirt->surfaceType = kDirtKind;
+    const VehicleEffectSet* effects = buggy->GetVehicleEffects();
+    ASSERT_NE(effects, nullptr);
+    using V = VehicleEffectSet;
+    for (uint32_t id : {V::kSprayDirt, V::kSprayGrass, V::kSpraySnow, V::kSprayDirtReverse,
+                        V::kSprayGrassReverse, V::kSpraySnowReverse}) {
+        EXPECT_TRUE(effects->IsEffectAvailable(id)) << std::hex << id;
+    }
+    constexpr int32_t kRear = 1 << 1, kRight = 1 << 2;
+    // One kit step with one contact of the speed (mm/s) and flags.
+    auto step = [&](float speed, int32_t flags) {
+        buggy->OnPhysicsStepBegin();
+        buggy->OnWorldCollision(flags, false, Vector3d(0, 0, 9810), Vector3d(0, 0, 1), Vector3d(),
+                                dirt, speed);
+    };
+    step(9810.0f, kRear);
+    EXPECT_EQ(buggy->GetStepContactSurface(), ClientVehicle::kSurfaceGround);
+    EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt)) << "standing, not driving";
+    buggy->GetVehicleFlags().Set(ClientVehicle::kDriveForward);
+    step(3001.0f, kRear);
+    EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirt));
+    step(3000.0f, kRear);
+    EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt));
+    step(3001.0f, kRear | kRight);
+    EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirtReverse));
+    EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt));
+    step(0.0f, 0);
+    EXPECT_TRUE(effects->IsEffectRunning(V::kSprayDirtReverse)) << "a front wheel: as it was";
+    buggy->SetBraking(true);
+    step(9810.0f, kRear | kRight);
+    EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirtReverse)) << "braking at rest";
+    dirt->surfaceType = 0;
 }
 
 }  // namespace
