@@ -54,6 +54,14 @@ function(korvane_target_defaults target)
   endif()
 endfunction()
 
+# Libraries compiled with -O1 in a Debug build (the sanitized test build):
+# the tests spend most of their time in them, and unoptimised they run two
+# to three times slower (the UI's markup loading and property tables are
+# about half of every HUD, front-end and terminal test), while -O1 adds only
+# about a third to their own compile.  Sanitizer reports still name file and
+# line; a debugger session in one of them configures with an empty list.
+set(KORVANE_OPTIMIZED_LIBS ui CACHE STRING "Libraries compiled with -O1 in a Debug build")
+
 function(korvane_library name dir)
   cmake_parse_arguments(K "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -68,7 +76,13 @@ function(korvane_library name dir)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/lib)
     target_link_libraries(${name} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
-    korvane_use_pch(${name} korvane_lib_pch ${KORVANE_PCH_HEADERS})
+    if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND name IN_LIST KORVANE_OPTIMIZED_LIBS)
+      # The shared precompiled header is built unoptimised, which an -O1
+      # compile cannot use.
+      target_compile_options(${name} PRIVATE -O1)
+    else()
+      korvane_use_pch(${name} korvane_lib_pch ${KORVANE_PCH_HEADERS})
+    endif()
     korvane_target_defaults(${name})
   else()
     add_library(${name} INTERFACE)
