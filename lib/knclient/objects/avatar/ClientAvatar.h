@@ -457,8 +457,12 @@ public:
     // The item of a holster slot hangs from the armour's bone for it;
     // grenades, the knife and other items hang unseen.
     void HangItemOnHolster(int32_t slot);
-    // The held item goes into the right hand.
+    // The held item goes into the right hand; the heavy suit's onto its arms.
     void AttachHeldItemToHand();
+    // The heavy suit takes the weapon's loadout and mounts it: on both arms
+    // for the AU suit (left and right pieces), on the one arm mount for the
+    // others.  Nothing for another suit.
+    void AttachHeldItemToHands(GameObject& item);
     // A holster step of the timed events (data 1..24).
     void OnHolsterStep(int32_t data);
     GameObject* GetHolsterItem(int32_t slot) const;
