@@ -862,6 +862,9 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
     for (animwriter::PackAnimation& clip : BuildFrameAnimations()) {
         packed.push_back(std::move(clip));
     }
+    for (animwriter::PackAnimation& clip : BuildSoldierAnimations()) {
+        packed.push_back(std::move(clip));
+    }
     if (!animwriter::WriteAnimationPack(clips, packed)) {
         error = "can't write " + clips;
         return false;

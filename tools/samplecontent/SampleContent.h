@@ -391,6 +391,13 @@ void AppendSolidBox(MeshFileSection& section, const std::array<float, 3>& lo,
 // the client hangs the head and the pieces on, and the heads of those suits
 // (head numbers 0 to 4, "AUlite_m_head_a", "female_head_c", ...).
 std::vector<MeshFile> SoldierMeshFiles();
+// The soldiers' body clips (loose pack "anims.ubr": "soldier_stand",
+// "soldier_walk", ...), the (clip, animation name) pairs the packages bind
+// for the bare hands and every grip, and a package's record: the client
+// plays the light suits' bodies from "olmlite" and "olflite".
+std::vector<animwriter::PackAnimation> BuildSoldierAnimations();
+std::vector<std::pair<std::string, std::string>> SoldierClipSlots();
+std::string SoldierPackageText(const std::string& package);
 // The head skin materials the client swaps in ("maleheada" ...).
 std::vector<std::string> SoldierSkinMaterials();
 

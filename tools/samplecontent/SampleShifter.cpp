@@ -307,6 +307,9 @@ std::vector<uint8_t> BuildAnimationPackages() {
     compiler.AddRecordText(kShifterType, ShifterPackageText());
     compiler.AddRecordText(kShuttleType, ShuttlePackageText());
     compiler.AddRecordText(kFrameType, FramePackageText());
+    for (const char* soldier : {"olmlite", "olflite"}) {
+        compiler.AddRecordText(soldier, SoldierPackageText(soldier));
+    }
     return compiler.BuildFile();
 }
 

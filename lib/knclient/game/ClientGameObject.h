@@ -439,6 +439,13 @@ public:
     void ResetPhysicsToObject();
     void AddCollisionImpulse(const Vector3d& impulse, const Vector3d& normal, const Vector3d& point,
                              bool world);
+    // The kit reports contacts without their impulse: the impulse of one
+    // 1/60 s step is the part of the velocity (with that step's gravity)
+    // the contact stops along its normal, times the mass and 60, as the
+    // collision tables count it.  Either sense of the normal gives the same;
+    // no mass or no normal is no impulse.
+    static Vector3d EstimateContactImpulse(const Vector3d& velocity, const Vector3d& normal,
+                                           float mass);
     [[nodiscard]] bool ResolveCollisionImpulses();
     [[nodiscard]] bool TestLanding(const Vector3d& contactNormal, int32_t angle);
     float GetGroundHeight(const Vector3d& position, bool useTerrain);

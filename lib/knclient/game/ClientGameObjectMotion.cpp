@@ -396,6 +396,21 @@ void ClientGameObject::AddCollisionImpulse(const Vector3d& impulse, const Vector
     }
 }
 
+Vector3d ClientGameObject::EstimateContactImpulse(const Vector3d& velocity, const Vector3d& normal,
+                                                  float mass) {
+    // The physics steps 60 times a second.
+    constexpr float kStepsPerSecond = 60.0f;
+    constexpr float kGravity = 9.81f;
+    const float length = normal.Length();
+    if (!(length > 0.0f) || !(mass > 0.0f)) {
+        return Vector3d();
+    }
+    const Vector3d n = normal * (1.0f / length);
+    const Vector3d stepped = velocity + Vector3d(0.0f, 0.0f, -kGravity / kStepsPerSecond);
+    const float along = stepped.Dot(n);
+    return n * (-along * mass * kStepsPerSecond);
+}
+
 bool ClientGameObject::ResolveCollisionImpulses() {
     auto resolve = [](const ContactSums& sums, Vector3d& normal) {
         const float length = sums.impulseSum.Length();

@@ -18,6 +18,7 @@
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
@@ -58,6 +59,8 @@ ClientAvatar::~ClientAvatar() {
     }
     ReleaseBodyAnimation();
     ReleaseAppearance();
+    ReleaseCapacitorAbility();
+    ReleaseLoopSounds();
     ReleaseSeatAnimation();
     SetWatchedObject(0);
     ClearTimedEvents();

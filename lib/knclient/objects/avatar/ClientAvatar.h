@@ -89,7 +89,12 @@ public:
         kBitModuleChargeStart = 62,
         kBitModuleCharge60 = 60,
         kBitModuleCharge61 = 61,
+        // The worn armour hums (63); its active loop plays (64); the heavy
+        // exosuit's ability is on (65) and its shield mesh is drawn (66).
+        kBitArmorAmbient = 63,
         kBitArmorActive = 64,
+        kBitShieldUp = 65,
+        kBitShieldShown = 66,
         kBitBailFall = 67,
         kBitFadingOut = 68,
         kBitLandingSoundDue = 71,
@@ -140,6 +145,8 @@ public:
     // the teleport arrival (9), the settling after a charge (19, bit 79).
     static constexpr int32_t kEventBallDropped = 8;
     static constexpr int32_t kEventTeleportArrival = 9;
+    // The shield's fade-out has run: it is no longer drawn.
+    static constexpr int32_t kEventShieldDropped = 11;
     static constexpr int32_t kEventChargeSettled = 19;
     static constexpr uint32_t kBitChargeSettling = 79;
     static constexpr uint32_t kChargeSettleMs = 5000;
@@ -450,8 +457,12 @@ public:
     // The item of a holster slot hangs from the armour's bone for it;
     // grenades, the knife and other items hang unseen.
     void HangItemOnHolster(int32_t slot);
-    // The held item goes into the right hand.
+    // The held item goes into the right hand; the heavy suit's onto its arms.
     void AttachHeldItemToHand();
+    // The heavy suit takes the weapon's loadout and mounts it: on both arms
+    // for the AU suit (left and right pieces), on the one arm mount for the
+    // others.  Nothing for another suit.
+    void AttachHeldItemToHands(GameObject& item);
     // A holster step of the timed events (data 1..24).
     void OnHolsterStep(int32_t data);
     GameObject* GetHolsterItem(int32_t slot) const;
@@ -517,6 +528,8 @@ public:
         bool grenade = false;
         bool knifeSecondMode = false;
         uint32_t shots = 0;
+        // The heavy suit's arm weapon: 1 comet, 2 quasar, 3 starfire, 0 other.
+        int32_t heavyArm = 0;
     };
     struct FireAnimationChoice {
         int32_t index = -1;
@@ -813,6 +826,45 @@ public:
     bool IsScreaming() const;
     static StringRef ScreamSampleName(int32_t sex, int32_t random);
 
+    // --- model changes (ClientAvatarModelChange.cpp) --------------------------------------
+    // A coffin's package shows "idle"; otherwise the worn armour's effect
+    // keys, the carried module, the burn keys and the helmet's keys.
+    void RefreshArmorEffects();
+    // The suit changed (its notice): head, body, pieces and effect packages
+    // anew, the armour's loops and effects, cloak, breath, collision shape
+    // and key maps.
+    void OnModelChanged();
+    // The corpse is released (its notice): the held weapon is no longer
+    // watched, the pieces go, the carried items are destroyed, and the
+    // soldier is rebuilt as his coffin.
+    void OnCorpseReleased();
+
+    // --- looping sounds (ClientAvatarLoopSounds.cpp) --------------------------------------
+    enum class LoopSlot : size_t {
+        kArmorAmbient,
+        kArmorActive,
+        kPanting,
+        kBailing,
+        kZipLine,
+        kShieldPhase,
+        kCount
+    };
+    // Panting samples: male voices 1..5 then female, three variants each;
+    // voices outside 1..5 are clamped, only sex 1 is male.
+    static StringRef PantingSampleName(int32_t sex, int32_t voice, int32_t random);
+    // Once per frame: every loop whose state holds plays at the soldier's
+    // centre and follows him (armour hum: bit 63, active loop: bit 64,
+    // panting while exhausted, bail wind: 67, zip line: 69, shield phase:
+    // 70); a loop whose state ended stops. The scream's sample follows too.
+    void UpdateVoicePositions();
+    void UpdateLoopingSound(LoopSlot slot, const Vector3d& position, const SoundEntry& entry);
+    void UpdatePanting(const Vector3d& position);
+    // Bit 64 cleared and its loop stopped.
+    void StopArmorActiveLoop();
+    SoundEmitter* GetLoopSlot(LoopSlot slot) const;
+    void ReleaseLoopSlot(LoopSlot slot);
+    void ReleaseLoopSounds();
+
     // --- burning (ClientAvatarBurn.cpp) -------------------------------------------------
     // The server's burn state (attribute 54): the changed bits of the low
     // four ("plasma_burn", "comet_burn", "napalm_burn", "fire_burn") start
@@ -877,7 +929,31 @@ public:
     // a finished fade-in drops the record.
     void UpdateSeatFade(float dt);
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
-    virtual void UpdateCapacitorAbility(float dt) { (void)dt; }
+    // --- the heavy exosuit's ability (ClientAvatarCapacitor.cpp) ----------------------------
+    // The OL heavy suit's shield mesh, hung invisible at the feet; any other
+    // suit, a coffin or no body has none.
+    void RefreshShieldMesh();
+    // The AU suit's capacitor effect (armour flag 11), else the shield
+    // faded up to 50 over 4 s.
+    void StartCapacitorAbility();
+    // The effect ends; the shield fades out over 1 s and stops being drawn
+    // at timed event 11.
+    void StopCapacitorAbility();
+    // The effect follows the feet; a hit shield falls from 200 back to 50
+    // within a second.
+    void UpdateCapacitorAbility(float dt);
+    // The shared ability flag changed (its notice): bits 65 and 64, the
+    // armour's sounds and the ability's look.
+    void OnCapacitorEngagedChanged();
+    // A hit on a soldier whose ability is on: the shield flashes; true when
+    // the hit is the shield's (no grunt, no flinch).
+    bool FlashShieldOnHit();
+    void OnShieldDropped();
+    E3DHandle GetShieldMesh() const {
+        return mBackpackMesh != nullptr ? mBackpackMesh->sequence : E3DHandle();
+    }
+    int32_t GetShieldAlpha() const { return mBackpackMesh != nullptr ? mBackpackMesh->alpha : 0; }
+    E3DHandle GetCapacitorEffect() const { return mCapacitorEffect; }
     // The oxygen step under water; the HUD's oxygen meter fills it.
     virtual void UpdateBreath(float dt, float lifespan, float recovery, bool alive) {
         (void)dt, (void)lifespan, (void)recovery, (void)alive;
@@ -1293,6 +1369,18 @@ private:
     // The suit changed: head, body and pieces anew.
     void RebuildModel();
     void ApplyHeadAlpha();
+    std::array<std::unique_ptr<SoundEmitter>, static_cast<size_t>(LoopSlot::kCount)> mLoopSounds;
+    void ReleaseCapacitorAbility();
+    // The OL heavy suit's shield: its mesh, the alpha last set, the time
+    // since a hit flashed it, and the event that ends its fade-out.
+    struct ShieldMesh {
+        E3DHandle sequence;
+        int32_t alpha = 0;
+        float timer = 0.0f;
+        TimedEvent* event = nullptr;
+    };
+    std::unique_ptr<ShieldMesh> mBackpackMesh;
+    E3DHandle mCapacitorEffect;
     E3DHandle mHeadMesh;
     E3DHandle mHeadEffects;
     std::vector<AttachedMesh> mAttachedMeshes;

@@ -212,6 +212,9 @@ void ClientAvatar::Render(const ClientRenderContext& context) {
     for (const AttachedMesh& piece : mAttachedMeshes) {
         (void)engine->RenderMeshSequence(piece.sequence, 0.0f, context.eye);
     }
+    if (mStateBits.Test(kBitShieldShown) && !GetShieldMesh().IsNull()) {
+        (void)engine->RenderMeshSequence(GetShieldMesh(), 0.0f, context.eye);
+    }
 }
 
 void ClientAvatar::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
@@ -590,6 +593,7 @@ void ClientAvatar::ResolveBones() {
         RefreshHat();
         RefreshHeadGear();
     }
+    RefreshShieldMesh();
     CreateBodyAnimation();
 }
 

@@ -378,8 +378,8 @@ bool ClientAvatar::OnStateTimedEvent(int32_t type) {
         case 10:
             mStateBits.Clear(78);
             return true;
-        case 11:
-            mStateBits.Clear(66);
+        case kEventShieldDropped:
+            OnShieldDropped();
             return true;
         case 12:
             mStateBits.Clear(35);

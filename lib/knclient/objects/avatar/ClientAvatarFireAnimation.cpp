@@ -71,9 +71,11 @@ ClientAvatar::FireAnimationChoice ClientAvatar::ChooseFireAnimation(const FireAn
     FireAnimationChoice out;
     const bool even = in.shots % 2 == 0;
     if (in.heavy) {
-        // The suit's own arms; its special arm fire (290..292) needs arm
-        // flags no weapon record carries.
-        out.index = in.anchored ? 285 : 149;
+        // The suit's own arms: its arm weapons have their own fire.
+        constexpr int32_t kArmFire[4] = {149, 290, 291, 292};
+        out.index = in.anchored                            ? 285
+                    : in.heavyArm >= 1 && in.heavyArm <= 3 ? kArmFire[in.heavyArm]
+                                                           : kArmFire[0];
         return out;
     }
     if (in.knife) {
@@ -178,6 +180,10 @@ void ClientAvatar::PlayWeaponFireAnimation() {
     in.grenade = grenade;
     in.knifeSecondMode = weapon.GetFireMode() != 0;
     in.shots = client->GetShotCounter(-1);
+    in.heavyArm = client->TestWeaponFlag(ClientWeapon::kModelComet)      ? 1
+                  : client->TestWeaponFlag(ClientWeapon::kModelQuasar)   ? 2
+                  : client->TestWeaponFlag(ClientWeapon::kModelStarfire) ? 3
+                                                                         : 0;
     const FireAnimationChoice choice = ChooseFireAnimation(in);
     if (choice.index < 0) {
         return;

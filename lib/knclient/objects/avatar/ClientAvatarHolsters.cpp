@@ -359,16 +359,48 @@ void ClientAvatar::AttachHeldItemToHand() {
         return;
     }
     // The heavy exosuit holds its weapon on the arm mount, not in a hand.
-    if (GetAvatar()->GetExosuitType() != kHeavyExosuit) {
-        static const StringRef kHand = InternName("hp_hand_right");
-        static const StringRef kFinger = InternName("bip01_r_finger01");
-        static const StringRef kItemHand = InternName("hp_hand");
-        AttachChildObject(held, FILE_LOCAL::IsGrenade(held) ? kFinger : kHand, kItemHand, 0);
-        if (client->TestFlag(Flag::kHiddenInContainer)) {
-            client->SetFlag(Flag::kHiddenInContainer, false);
-            client->MarkVisible();
+    if (GetAvatar()->GetExosuitType() == kHeavyExosuit) {
+        AttachHeldItemToHands(*held);
+        return;
+    }
+    static const StringRef kHand = InternName("hp_hand_right");
+    static const StringRef kFinger = InternName("bip01_r_finger01");
+    static const StringRef kItemHand = InternName("hp_hand");
+    AttachChildObject(held, FILE_LOCAL::IsGrenade(held) ? kFinger : kHand, kItemHand, 0);
+    if (client->TestFlag(Flag::kHiddenInContainer)) {
+        client->SetFlag(Flag::kHiddenInContainer, false);
+        client->MarkVisible();
+    }
+}
+
+void ClientAvatar::AttachHeldItemToHands(GameObject& item) {
+    Avatar& avatar = *GetAvatar();
+    ClientGameObject* client = Of(&item);
+    if (avatar.GetExosuitType() != kHeavyExosuit || client == nullptr) {
+        return;
+    }
+    // The suit's arms follow the weapon: each heavy weapon has its own
+    // loadout.  An item of no loadout leaves the suit as it is.
+    if (avatar.GetArmor() != nullptr) {
+        const int32_t loadout = Armor::GetHeavyWeaponLoadout(&item);
+        if (loadout != 0 && loadout != avatar.GetWeaponLoadoutId()) {
+            avatar.SetExosuit(kHeavyExosuit, loadout);
         }
     }
+    static const StringRef kArmMount = InternName("hp_hand");
+    static const StringRef kLeftMount = InternName("hp_hand_left");
+    static const StringRef kLeftItem = InternName("hp_handleft");
+    static const StringRef kRightMount = InternName("hp_hand_right");
+    static const StringRef kRightItem = InternName("hp_handright");
+    if (avatar.GetEmpire() != 0) {
+        AttachChildObject(&item, kArmMount, kArmMount, 0);
+    } else {
+        // The AU suit's weapon is two pieces, one on each arm.
+        AttachChildObject(&item, kLeftMount, kLeftItem, 0);
+        AttachChildObject(&item, kRightMount, kRightItem, 1);
+    }
+    client->SetFlag(Flag::kHiddenInContainer, false);
+    client->MarkVisible();
 }
 
 void ClientAvatar::HangItemOnHolster(int32_t slot) {

@@ -389,10 +389,10 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case Avatar_ArmorChanged:
-            RebuildModel();
-            UpdateCollisionShape();
-            // The heavy suit's keys come and go with it.
-            RebuildKeyMapStack();
+            OnModelChanged();
+            break;
+        case Avatar_CorpseReleased:
+            OnCorpseReleased();
             break;
         case GameObject_ChildAdded:
         case GameObject_ChildRemoved:
@@ -478,6 +478,9 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             mStateBits.Set(kBitStandingUp);
             mStateBits.Clear(kBitCrouching);
             UpdateCollisionShape();
+            break;
+        case Avatar_CapacitorEngagedChanged:
+            OnCapacitorEngagedChanged();
             break;
         case Avatar_JumpThrustStarted:
             OnJetsChanged(true);

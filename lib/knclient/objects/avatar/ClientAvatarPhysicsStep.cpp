@@ -53,19 +53,13 @@ void ClientAvatar::OnPhysicsStepBegin() {
 
 void ClientAvatar::AddGroundContact(const Vector3d& normal) {
     const float mass = mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
-    const float length = normal.Length();
-    if (!(mass > 0.0f) || !(length > 0.0f)) {
+    const Vector3d push = EstimateContactImpulse(mPreStepVelocity, normal, mass);
+    // The normal points out of the surface: a soldier moving away from it
+    // is not pushed.
+    if (!(push.Dot(normal) > 0.0f)) {
         return;
     }
-    const Vector3d n = normal * (1.0f / length);
-    // Gravity adds its own share within the step; the contact stops that too.
-    constexpr float kStepsPerSecond = 60.0f;
-    const Vector3d stepped = mPreStepVelocity + Vector3d(0.0f, 0.0f, -9.81f / kStepsPerSecond);
-    const float along = stepped.Dot(n);
-    if (along >= 0.0f) {
-        return;  // moving away from the surface: no push
-    }
-    mStepContactPush += n * (-along * mass * kStepsPerSecond);
+    mStepContactPush += push;
 }
 
 void ClientAvatar::OnPhysicsStepEnd() {

@@ -276,6 +276,7 @@ bool ClientAvatar::Update(float dt) {
     }
     UpdateLanding(avatar);
     UpdateCapacitorAbility(dt);
+    UpdateVoicePositions();
     UpdateOxygenFrame(dt);
     if (mStateBits.Test(kBitBailFall) && mPhysics == nullptr &&
         avatar.GetPosition().z <= GetTerrainHeightBelow(avatar.GetPosition()) + 0.75f) {

@@ -191,6 +191,10 @@ void ClientAvatar::OnDamaged() {
     if (avatar.IsDestroyed() || !IsInView()) {
         return;
     }
+    // The raised shield takes the hit.
+    if (FlashShieldOnHit()) {
+        return;
+    }
     const uint32_t now = NowMilliseconds();
     if (mPainGuardActive && now < mNextPainMs) {
         return;

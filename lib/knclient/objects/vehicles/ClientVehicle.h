@@ -584,11 +584,10 @@ public:
         float age = 0.0f;
         bool touched = false;
     };
-    // The kit reports contacts without their impulse: the impulse of one
-    // 1/60 s step is the part of the velocity (with that step's gravity)
-    // the contact stops along its normal, times the mass and 60, as the
-    // collision tables count it.  Either sense of the normal gives the same.
-    static Vector3d ContactImpulse(const Vector3d& velocity, const Vector3d& normal, float mass);
+    // One step's contact impulse, estimated as every client object does.
+    static Vector3d ContactImpulse(const Vector3d& velocity, const Vector3d& normal, float mass) {
+        return EstimateContactImpulse(velocity, normal, mass);
+    }
     // Each physics step starts with clear contact sums and keeps the
     // velocity the step starts from.
     void BeforePhysicsStep() override;

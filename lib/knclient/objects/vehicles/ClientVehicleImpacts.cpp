@@ -34,8 +34,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr float kGravity = 9.81f;
-// The physics steps 60 times a second; the collision tables count in that.
-constexpr float kStepsPerSecond = 60.0f;
 // Pitch or roll beyond this (about 120 degrees) is a vehicle on its back.
 constexpr int32_t kFlippedAngle = 5460;
 // Below this speed (m/s) an upright vehicle has no horizontal impact.
@@ -102,19 +100,6 @@ void ClientVehicle::ImpactTracker::Feed(const Vector3d& value) {
     peak.x = std::max(peak.x, value.x);
     peak.y = std::max(peak.y, value.y);
     peak.z = std::max(peak.z, value.z);
-}
-
-Vector3d ClientVehicle::ContactImpulse(const Vector3d& velocity, const Vector3d& normal,
-                                       float mass) {
-    using namespace FILE_LOCAL;
-    const float length = normal.Length();
-    if (length <= 0.0f || !(mass > 0.0f)) {
-        return Vector3d();
-    }
-    const Vector3d n = normal * (1.0f / length);
-    const Vector3d stepped = velocity + Vector3d(0.0f, 0.0f, -kGravity / kStepsPerSecond);
-    const float along = stepped.Dot(n);
-    return n * (-along * mass * kStepsPerSecond);
 }
 
 void ClientVehicle::BeforePhysicsStep() {

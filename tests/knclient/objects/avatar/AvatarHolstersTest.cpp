@@ -29,6 +29,10 @@ std::vector<gametest::ObjectRecord> HolsterItems() {
             {"sword_gun", {{"type", "weapon"}, {"animationtype", "sword"}}},
             {"knife_gun", {{"type", "weapon"}, {"animationtype", "base"}, {"holstertime", "200"}}},
             {"frag", {{"type", "hand_grenade"}}},
+            // The AU heavy suit's second arm weapon and the suit that carries it.
+            {"hvytr_pounder", {{"type", "heavy_weapon"}}},
+            {"auhev_antivehicular",
+             {{"type", "armor"}, {"armortype", "heavy"}, {"weaponloadoutid", "2"}}},
             // Implant type 5, which bars weapons while it runs.
             {"personal_shield", {{"type", "implant"}, {"weapon_OK", "false"}}}};
 }
@@ -227,6 +231,29 @@ TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
     // The knife hangs unseen.
     EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kHiddenInContainer));
     EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kVisible));
+}
+
+TEST_F(AvatarHolstersTest, TheHeavySuitTakesItsArmWeaponsLoadoutAndShowsItAtOnce) {
+    ClientAvatar* avatar = MakeSoldier(950, Vector3d(), 2);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    GameObject* pounder = Give(*avatar, "hvytr_pounder", 0);
+    ClientGameObject* client = ClientGameObject::Of(pounder);
+    ASSERT_NE(client, nullptr);
+    client->SetFlag(ClientObjectFlags::kHiddenInContainer, true);
+    EXPECT_EQ(shared.GetWeaponLoadoutId(), 0);
+    shared.SetHeldObject(pounder);
+    // No draw animation: the suit's arms are the weapon's.
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitDrawing));
+    EXPECT_EQ(shared.GetWeaponLoadoutId(), 2);
+    EXPECT_EQ(shared.GetExosuitType(), 2);
+    EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    // A light suit's soldier is not the heavy suit's: nothing changes.
+    ClientAvatar* light = MakeSoldier(960);
+    ASSERT_NE(light, nullptr);
+    light->AttachHeldItemToHands(*pounder);
+    EXPECT_EQ(light->GetAvatar()->GetExosuitType(), 0);
 }
 
 }  // namespace

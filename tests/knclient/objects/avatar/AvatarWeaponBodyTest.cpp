@@ -47,6 +47,12 @@ TEST(AvatarFireAnimationTable, SuitStanceGripAndShotCountChooseTheAnimation) {
     heavy.grip = 2;
     Input anchored = heavy;
     anchored.anchored = true;
+    auto arm = [&heavy](int32_t which, bool anchoredArm) {
+        Input in = heavy;
+        in.heavyArm = which;
+        in.anchored = anchoredArm;
+        return in;
+    };
     Input grenade;
     grenade.grenade = true;
     Input crouchedGrenade = grenade;
@@ -74,6 +80,11 @@ TEST(AvatarFireAnimationTable, SuitStanceGripAndShotCountChooseTheAnimation) {
         {"crouched grenade (arms)", crouchedGrenade, 280, true},
         {"heavy suit", heavy, 149, false},
         {"anchored heavy suit", anchored, 285, false},
+        {"heavy suit's comet arm", arm(1, false), 290, false},
+        {"heavy suit's quasar arm", arm(2, false), 291, false},
+        {"heavy suit's starfire arm", arm(3, false), 292, false},
+        {"anchored comet arm", arm(1, true), 285, false},
+        {"unknown arm weapon", arm(4, false), 149, false},
     };
     for (const Row& row : rows) {
         const Choice choice = ClientAvatar::ChooseFireAnimation(row.in);

@@ -288,6 +288,37 @@ TEST_F(SampleContentTest, TheShifterHasItsRecordPackageClipsAndNeck) {
     EXPECT_EQ(engine->GetBoneIndex(model, InternName("Bip01_Neck")), 2);
 }
 
+// The light suits' bodies play from the packages "olmlite" and "olflite":
+// each binds every animation name of the sample clips to a clip of the
+// loose pack, and the clips move the body's root bone.
+TEST_F(SampleContentTest, TheSoldiersPackagesBindTheirClipsToTheBodysRoot) {
+    StartOnSample();
+    TempFolder writable;
+    engine3d::AnimationFactoryLinks links;
+    links.files = &files;
+    links.contentRoot = content.Path();
+    links.writableFolder = writable.Path();
+    engine3d::AnimationFactory clips(links);
+    ASSERT_TRUE(clips.OpenPack(InternName("anims"), 0));
+    const auto slots = samplecontent::SoldierClipSlots();
+    for (const char* name : {"olmlite", "olflite"}) {
+        SCOPED_TRACE(name);
+        engine3d::AnimationPackage* package =
+            engine->GetAnimationPackageFactory()->LocatePackage(InternName(name), false);
+        ASSERT_NE(package, nullptr);
+        EXPECT_EQ(package->options.size(), slots.size());
+        for (const auto& [clip, slot] : slots) {
+            const engine3d::AnimationOption* option = package->Find(InternName(slot.c_str()));
+            ASSERT_NE(option, nullptr) << slot;
+            EXPECT_EQ(std::string(option->animation.c_str()), clip) << slot;
+            EXPECT_GT(clips.GetDuration(option->animation), 0.0f) << slot;
+        }
+    }
+    const E3DHandle body = engine->CreateMeshSequence(InternName("aumlite"));
+    ASSERT_FALSE(body.IsNull());
+    EXPECT_EQ(engine->GetBoneIndex(body, InternName("Bip01")), 0);
+}
+
 TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
     TempFolder folder;
     folder.Write("file", std::string("x"));

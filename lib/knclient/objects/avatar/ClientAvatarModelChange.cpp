@@ -1,0 +1,109 @@
+// A soldier's model changes with his suit and once more when his corpse is
+// released: head, body, pieces, effect packages, the armour's effects and
+// loops, the cloak and the breath are all made again from the shared avatar.
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/properties/ClientArmorProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kStealthExosuit = 3;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::RefreshArmorEffects() {
+    static const StringRef kIdle = InternName("idle");
+    static const StringRef kBurnKeys[4] = {InternName("plasma_burn"), InternName("comet_burn"),
+                                           InternName("napalm_burn"), InternName("fire_burn")};
+    if (IsCoffin()) {
+        (void)FadeOutEffectKey(kIdle, 0.1f);
+        return;
+    }
+    const ClientArmorProperties* armor = GetArmorRecord();
+    if (armor == nullptr) {
+        return;
+    }
+    // The package's keys start their effects when faded "out".
+    if (!GetEffectPackage(0).IsNull()) {
+        for (StringRef key : armor->armorEffects) {
+            (void)FadeOutEffectKey(key, 0.2f);
+        }
+        SetModuleTrigger(mGameObject->IsCarryingModule());
+        for (uint32_t bit = 0; bit < 4; ++bit) {
+            if ((mBurnMask & (1u << bit)) != 0) {
+                (void)FadeOutEffectKey(kBurnKeys[bit], 0.1f);
+            }
+        }
+    }
+    DeferredCommandQueue* queue = Queue();
+    if (!mHeadEffects.IsNull() && queue != nullptr) {
+        for (StringRef key : armor->helmetEffects) {
+            EffectPackageCommand command;
+            command.kind = EffectPackageCommand::kFadeOutKey;
+            command.package = mHeadEffects;
+            command.key = key;
+            command.time = 0.4f;
+            (void)queue->QueueEffectPackageCommand(command);
+        }
+    }
+}
+
+void ClientAvatar::OnModelChanged() {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    RebuildModel();
+    DestroyEffectPackages();
+    InitializeEffectPackages();
+    // The old suit's loops end; the new suit hums when it has a hum.
+    ReleaseLoopSlot(LoopSlot::kArmorAmbient);
+    StopArmorActiveLoop();
+    const ClientArmorProperties* armor = GetArmorRecord();
+    mStateBits.Set(kBitArmorAmbient, armor != nullptr && !armor->ambientSound.name.IsNull() &&
+                                         !armor->ambientSound.name.IsEmpty());
+    RefreshArmorEffects();
+    if (mCloakHandler != nullptr) {
+        mCloakHandler->SetEnabled(avatar.GetExosuitType() == kStealthExosuit);
+    }
+    // A fresh suit brings a full breath.
+    if (const Armor* worn = avatar.GetArmor(); worn != nullptr) {
+        mOxygen = worn->GetWaterUnderwaterlifespan();
+        mOxygenKnown = true;
+    }
+    UpdateCollisionShape();
+    SetModuleTrigger(avatar.IsCarryingModule());
+    // The heavy suit's keys and views come and go with it.
+    RebuildKeyMapStack();
+}
+
+void ClientAvatar::OnCorpseReleased() {
+    WatchHeldWeapon(nullptr, GetHeldObject());
+    for (const AttachedMesh& piece : mAttachedMeshes) {
+        QueueMeshRelease(piece.sequence);
+    }
+    mAttachedMeshes.clear();
+    RefreshHolsterVisibility();
+    // What the soldier carried goes with his corpse.  Collected first: each
+    // destruction changes the child list.
+    if (GameObjectManager* objects = mGameObject->GetManager()) {
+        std::vector<GameObject*> children;
+        // Every slot, not only the counted holsters: backpack items too.
+        for (uint32_t i = 0; i < mGameObject->GameObject::GetSlotCount(); ++i) {
+            if (GameObject* child = mGameObject->GetChildAt(i)) {
+                children.push_back(child);
+            }
+        }
+        for (GameObject* child : children) {
+            objects->DestroyGameObject(child, true);
+        }
+    }
+    OnModelChanged();
+}

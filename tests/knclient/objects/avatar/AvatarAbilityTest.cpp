@@ -1,0 +1,272 @@
+// The heavy exosuit's ability (the OL suit's shield mesh, the AU suit's
+// capacitor), the soldier's looping sounds and the rebuild of his model
+// when the suit changes or his corpse is released.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AvatarTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/sound/SoundEmitter.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "samplecontent/SampleContent.h"
+#include "soundwriter/SoundWriter.h"
+
+namespace {
+
+using engine3d::E3DHandle;
+
+std::string AbilitySequenceName(E3DHandle handle) {
+    if (handle.IsNull() || handle.record == nullptr) {
+        return {};
+    }
+    return static_cast<engine3d::MeshSequence*>(handle.record->object)->GetName().c_str();
+}
+
+class AvatarAbilityTest : public avatartest::AvatarFixture {
+protected:
+    AvatarAbilityTest()
+        : AvatarFixture({{"sound_fatigue_range", "30"},
+                         {"sound_fatigue_volume", "0.5"},
+                         {"zipline_travel", "zip_travel.wav 0.6 20"}},
+                        // The AU heavy suit's ability is the capacitor.
+                        {{"has_overdrive", "true"}, {"sound_activate", "capacitor_on.wav 0.8 30"}},
+                        {{"olhev",
+                          {{"type", "armor"},
+                           {"armortype", "heavy"},
+                           {"sound_ambient", "olhev_hum.wav 0.5 20"},
+                           {"sound_active_loop", "olhev_active.wav 0.5 20"},
+                           {"sound_activate", "shield_up.wav 0.8 30"},
+                           {"sound_deactivate", "shield_down.wav 0.8 30"},
+                           {"sound_extra", "shield_empty.wav 0.8 30"}}}},
+                        Models()) {
+        soundwriter::BankWriter bank;
+        for (const char* name :
+             {"olhev_hum.wav", "olhev_active.wav", "zip_travel.wav", "panting_1_male_01.wav",
+              "panting_2_male_01.wav", "panting_3_male_01.wav"}) {
+            bank.Add(name, soundwriter::MakeFill(44100, 0));
+        }
+        EXPECT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+        sound = std::make_unique<SoundSystem>(std::make_unique<platform::sound::NullAudioDevice>(),
+                                              content.Path());
+        EXPECT_TRUE(
+            sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+        manager->GetServices().sound = sound.get();
+        uint32_t& flags = ClientSettings::Instance().systemFlags;
+        mFlagsWere = flags;
+        flags &= ~ClientSettings::kSystemAudioDisabled;
+    }
+    ~AvatarAbilityTest() override {
+        ClientSettings::Instance().systemFlags = mFlagsWere;
+        manager->GetServices().sound = nullptr;
+    }
+    void SetUp() override { game->SetClientObjects(&link); }
+    void TearDown() override { game->SetClientObjects(&clientObjects); }
+
+    static std::vector<MeshFile> Models() {
+        std::vector<MeshFile> models = samplecontent::SoldierMeshFiles();
+        for (const char* piece : {"olhev", "auhev", "olhev_shield", "coffin_au", "aum_left_shinpad",
+                                  "aum_right_shinpad"}) {
+            models.push_back(Rigid(piece));
+        }
+        return models;
+    }
+    // A soldier of the empire in the suit (2 heavy).
+    ClientAvatar* Wearing(uint16_t guid, int32_t empire, int32_t exosuit) {
+        ClientAvatar* avatar = MakeSoldier(guid);
+        if (avatar == nullptr) {
+            return nullptr;
+        }
+        avatar->GetAvatar()->SetEmpire(empire);
+        avatar->GetAvatar()->SetExosuit(exosuit, 0);
+        return avatar;
+    }
+    void Advance(uint32_t ms) {
+        clock.Advance(ms);
+        game->GetTimedEvents()->Update(clock.Now());
+    }
+    size_t QueuedSounds(const char* name) const {
+        size_t count = 0;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            count += std::string(queue.GetSound(i).name.c_str()) == name ? 1 : 0;
+        }
+        return count;
+    }
+    static std::string SlotSample(const ClientAvatar& avatar, ClientAvatar::LoopSlot slot) {
+        const SoundEmitter* emitter = avatar.GetLoopSlot(slot);
+        return emitter != nullptr ? emitter->GetName().c_str() : "";
+    }
+
+    ClientFamilyLink link;
+    std::unique_ptr<SoundSystem> sound;
+    uint32_t mFlagsWere = 0;
+};
+
+TEST_F(AvatarAbilityTest, OnlyTheOlHeavySuitCarriesAHiddenShield) {
+    ClientAvatar* ol = Wearing(1201, 1, 2);
+    ASSERT_NE(ol, nullptr);
+    EXPECT_EQ(AbilitySequenceName(ol->GetShieldMesh()), "olhev_shield");
+    EXPECT_EQ(ol->GetShieldAlpha(), 0);
+    EXPECT_FALSE(ol->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+    ClientAvatar* au = Wearing(1202, 0, 2);
+    ASSERT_NE(au, nullptr);
+    EXPECT_TRUE(au->GetShieldMesh().IsNull());
+    // Out of the heavy suit the shield goes.
+    ol->GetAvatar()->SetEmpire(0);
+    ol->GetAvatar()->SetExosuit(0, 0);
+    EXPECT_TRUE(ol->GetShieldMesh().IsNull());
+}
+
+TEST_F(AvatarAbilityTest, TheShieldRisesFlashesOnAHitFallsBackAndDropsAfterItsFade) {
+    ClientAvatar* soldier = Wearing(1211, 1, 2);
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    Avatar& avatar = *soldier->GetAvatar();
+    avatar.SetCapacitor(0.5f);
+    queue.Reset();
+    avatar.SetCapacitorEngaged(true);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldUp));
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorActive));
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+    EXPECT_EQ(soldier->GetShieldAlpha(), 50);
+    EXPECT_EQ(QueuedSounds("shield_up.wav"), 1u);
+    // A hit is the shield's: it flashes to 200 and the soldier stays quiet.
+    queue.Reset();
+    soldier->OnDamaged();
+    EXPECT_EQ(soldier->GetShieldAlpha(), 200);
+    EXPECT_EQ(queue.GetSoundCount(), 0u);
+    const struct {
+        float dt;
+        int32_t alpha;
+    } steps[] = {{0.5f, 125}, {0.25f, 87}, {0.25f, 50}, {0.5f, 50}};
+    for (const auto& step : steps) {
+        soldier->UpdateCapacitorAbility(step.dt);
+        EXPECT_EQ(soldier->GetShieldAlpha(), step.alpha) << step.dt;
+    }
+    // Switched off with energy left: the deactivation sound, then the fade.
+    queue.Reset();
+    avatar.SetCapacitorEngaged(false);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldUp));
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorActive));
+    EXPECT_EQ(QueuedSounds("shield_down.wav"), 1u);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+    Advance(990);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+    Advance(20);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+    // A drained capacitor switches the ability off with its own sound; the
+    // clear that follows is nothing.
+    avatar.SetCapacitorEngaged(true);
+    queue.Reset();
+    avatar.SetCapacitor(0.0f);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldUp));
+    avatar.SetCapacitorEngaged(false);
+    EXPECT_EQ(QueuedSounds("shield_empty.wav"), 1u);
+    EXPECT_EQ(QueuedSounds("shield_down.wav"), 0u);
+}
+
+TEST_F(AvatarAbilityTest, TheAuCapacitorShowsNoShieldAndAnotherSoldiersEnergyRunsFull) {
+    ClientAvatar* soldier = Wearing(1221, 0, 2);
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    avatar.SetCapacitor(0.25f);
+    queue.Reset();
+    avatar.SetCapacitorEngaged(true);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldUp));
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+    EXPECT_FLOAT_EQ(avatar.GetCapacitor(), 1.0f);
+    EXPECT_EQ(QueuedSounds("capacitor_on.wav"), 1u);
+    // A hit on a raised ability brings no grunt and no flinch either.
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    queue.Reset();
+    soldier->OnDamaged();
+    EXPECT_EQ(queue.GetSoundCount(), 0u);
+}
+
+TEST(AvatarPantingTable, VoiceSexAndVariantChooseThePantingSample) {
+    const struct {
+        int32_t sex, voice, random;
+        const char* name;
+    } rows[] = {
+        {1, 1, 0, "panting_1_male_01.wav"},   {1, 5, 2, "panting_3_male_05.wav"},
+        {1, 3, 4, "panting_2_male_03.wav"},   {0, 0, 4, "panting_2_female_01.wav"},
+        {2, 7, 0, "panting_1_female_05.wav"}, {2, 2, -1, "panting_1_female_02.wav"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_STREQ(ClientAvatar::PantingSampleName(row.sex, row.voice, row.random).c_str(),
+                     row.name)
+            << row.name;
+    }
+}
+
+TEST_F(AvatarAbilityTest, LoopsPlayWhileTheirStateHoldsAndStopWhenItEnds) {
+    ClientAvatar* soldier = Wearing(1231, 1, 2);
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    // The suit hums from the change that put it on.
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorAmbient));
+    (void)soldier->Update(0.016f);
+    EXPECT_EQ(SlotSample(*soldier, ClientAvatar::LoopSlot::kArmorAmbient), "olhev_hum.wav");
+    ASSERT_NE(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
+    EXPECT_TRUE(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient)->IsPlaying());
+    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
+    // Exhausted he pants, with one sample for as long as it lasts.
+    avatar.SetStaminaExhausted(true);
+    avatar.SetCapacitorEngaged(true);
+    (void)soldier->Update(0.016f);
+    const std::string panting = SlotSample(*soldier, ClientAvatar::LoopSlot::kPanting);
+    EXPECT_EQ(panting.rfind("panting_", 0), 0u) << panting;
+    EXPECT_EQ(SlotSample(*soldier, ClientAvatar::LoopSlot::kArmorActive), "olhev_active.wav");
+    (void)soldier->Update(0.016f);
+    EXPECT_EQ(SlotSample(*soldier, ClientAvatar::LoopSlot::kPanting), panting);
+    // Recovered and switched off: those loops end, the hum goes on.
+    avatar.SetStaminaExhausted(false);
+    avatar.SetCapacitorEngaged(false);
+    (void)soldier->Update(0.016f);
+    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
+    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorActive), nullptr);
+    EXPECT_NE(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
+    // A suit without a hum ends it; with the sound off every loop ends.
+    avatar.SetEmpire(0);
+    avatar.SetExosuit(0, 0);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorAmbient));
+    (void)soldier->Update(0.016f);
+    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
+    avatar.SetStaminaExhausted(true);
+    ClientSettings::Instance().systemFlags |= ClientSettings::kSystemAudioDisabled;
+    (void)soldier->Update(0.016f);
+    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
+}
+
+TEST_F(AvatarAbilityTest, AReleasedCorpseLosesItsItemsAndBecomesItsEmpiresCoffin) {
+    ClientAvatar* soldier = MakeSoldier(1241);
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    GameObject* item = Make("crate", 1242);
+    ASSERT_NE(item, nullptr);
+    // A backpack slot, beyond the holsters the soldier counts.
+    GameObject* packed = Make("crate", 1243);
+    ASSERT_NE(packed, nullptr);
+    avatar.AddChild(item, 0);
+    avatar.AddChild(packed, 9);
+    ASSERT_EQ(avatar.GetChildAt(9), packed);
+    avatar.SetCommandRank(2);
+    EXPECT_FALSE(soldier->GetAttachment(ClientAvatar::kAttachLeftShin).IsNull());
+    avatar.SetCorpseReleased(true);
+    EXPECT_EQ(AbilitySequenceName(soldier->GetMeshSequence(0)), "coffin_au");
+    EXPECT_TRUE(soldier->GetHeadMesh().IsNull());
+    EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachLeftShin).IsNull());
+    EXPECT_EQ(avatar.GetChildAt(0), nullptr);
+    EXPECT_EQ(avatar.GetChildAt(9), nullptr);
+    EXPECT_TRUE(item->IsBeingDestroyed());
+    EXPECT_TRUE(packed->IsBeingDestroyed());
+    NextFrame();
+}
+
+}  // namespace
