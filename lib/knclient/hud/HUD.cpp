@@ -92,6 +92,7 @@ HUD::~HUD() {
     mGunnerVisor.reset();
     DestroyDialogs();
     DeleteWindows();
+    ClearPlayerObject();
     FollowPlayerCodes(false);
     if (MapSquadLink::Get() == mSquadLink.get()) {
         MapSquadLink::Install(nullptr);
@@ -382,21 +383,12 @@ void HUD::FollowPlayerCodes(bool on) {
     if (objects == nullptr || on == mFollowingCode) {
         return;
     }
-    // The player's notices that the item strip answers come from the avatar,
-    // its vehicles and their weapons: followed by code, picked by subject.
+    // Only the change of player is followed by code; the player's own
+    // objects are listened to one by one (the player binding).
     if (on) {
         mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
-        for (const uint32_t code : HUDActiveItemOverlay::GetHudTriggerCodes()) {
-            (void)objects->AddCodeObserver(this, code);
-        }
-        for (const uint32_t code : GetIndicatorCodes()) {
-            (void)objects->AddCodeObserver(this, code);
-        }
-        for (const uint32_t code : GetStatusCodes()) {
-            (void)objects->AddCodeObserver(this, code);
-        }
-        // A player chosen before the HUD followed the codes is taken up
-        // now; his change notice has gone by.
+        // A player chosen before the HUD followed the code is taken up now;
+        // his change notice has gone by.
         KorvaneGame* game = KorvaneGame::GetCurrent();
         if (mFollowingCode && game != nullptr && game->GetPlayerObject() != nullptr &&
             mPlayerObject == nullptr) {
@@ -406,15 +398,6 @@ void HUD::FollowPlayerCodes(bool on) {
         return;
     }
     objects->RemoveCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
-    for (const uint32_t code : HUDActiveItemOverlay::GetHudTriggerCodes()) {
-        objects->RemoveCodeObserver(this, code);
-    }
-    for (const uint32_t code : GetIndicatorCodes()) {
-        objects->RemoveCodeObserver(this, code);
-    }
-    for (const uint32_t code : GetStatusCodes()) {
-        objects->RemoveCodeObserver(this, code);
-    }
     mFollowingCode = false;
 }
 
@@ -431,6 +414,10 @@ void HUD::NotifyObjectChanged(GameObjectMessage* message) {
         }
         SetPlayerObject(message->mSubject);
         HandleStatusNotice(*message);
+        RefreshMountDisplay();
+        return;
+    }
+    if (HandleBindingNotice(*message)) {
         return;
     }
     if (HandleIndicatorNotice(*message)) {
@@ -453,18 +440,6 @@ void HUD::OnHoverIn(UIWidget* widget) {
         root != nullptr ? root->GetWidgetFromPoint(manager->GetLastMouseCoord(), false) : nullptr;
     if (under == page) {
         HUDWindow::SetSkipNextHover(false);
-    }
-}
-
-void HUD::SetPlayerObject(GameObject* object) {
-    // The viewer lets go of an avatar that goes away: a new object at the
-    // same address needs a new one.
-    const bool changed =
-        object != mPlayerObject || mAvatarViewer == nullptr || mAvatarViewer->GetAvatar() != object;
-    mPlayerObject = object;
-    mPlayerAvatar = dynamic_cast<Avatar*>(object);
-    if (changed) {
-        RebindAvatarViewer();
     }
 }
 

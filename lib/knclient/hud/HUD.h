@@ -210,14 +210,38 @@ public:
     // over the page, rebuilt by the layout.
     GunnerVisor* GetGunnerVisor() const { return mGunnerVisor.get(); }
 
-    // The player's objects (the notices keep them current).  A new player
-    // gets a new viewer over the shared inventory and favourites sources.
+    // --- the player binding (HUDPlayerBinding.cpp) ----------------------------
+    // The HUD listens to the player's object, his avatar, the tools and
+    // weapons he holds or sits behind, and the vehicle he sits in with its
+    // own carrier, each for its own codes.  A new player gets a new viewer
+    // over the shared inventory and favourites sources.
     void SetPlayerObject(GameObject* object);
+    // Stops listening to the player and his avatar, held objects and mounts.
+    void ClearPlayerObject();
+    // Listens to a held tool or weapon (never twice); nothing for null.  The
+    // caller decides whether it becomes the held object.
+    void SetHeldObject(GameObject* object);
+    // Stops listening to one held object; false when it was not watched.  A
+    // held object that goes is replaced by the next watched one the avatar
+    // still carries.
+    bool UnwatchHeldObject(GameObject* object);
+    void UnwatchHeldObjects();
+    // Listens to a vehicle the avatar sits in (or its carrier) and the
+    // weapons of the avatar's seat, the first of which he then holds; null
+    // watches the avatar's own held object instead.
+    void WatchMountObject(GameObject* object);
+    void UnwatchMountObjects();
+    // Seated at a terminal mounted in a ground vehicle, the terminal's screen
+    // opens; anywhere else the item strip's mount gauges are refreshed.
+    void RefreshMountDisplay();
+    GameObject* GetHeldObject() const { return mHeldObject; }
+    GameObject* GetMountObject() const { return mMountObject; }
+    GameObject* GetMountParent() const { return mMountParent; }
+    const std::vector<GameObject*>& GetWatchedObjects() const { return mWatchedItems; }
     // The player's avatar viewer (HUDAvatarViewers.cpp); null without one.
     AvatarViewer* GetAvatarViewer() const { return mAvatarViewer.get(); }
     GameObject* GetPlayerObject() const { return mPlayerObject; }
     Avatar* GetPlayerAvatar() const { return mPlayerAvatar; }
-    void SetHeldObject(GameObject* object) { mHeldObject = object; }
     // The held weapon, or null while it is being removed (flags 0x100, 0x2000).
     GameObject* GetHeldWeapon() const;
 
@@ -240,6 +264,8 @@ public:
     bool IsEscapeMenuOpen() const;
     void OpenChatInput(int32_t mode) override;
     void OpenChatInputWithText(const std::u16string& text) override;
+    // A tell to the named player in the chat window, with the cursor.
+    void BeginTell(const std::u16string& name);
     void CloseChatInput();
     UIWidget* GetChatWindow() const;
     // The chat options dialog edits one chat window at a time; a window
@@ -301,6 +327,11 @@ public:
     // again, otherwise a new one is made and opened at the position
     // (100, 100 when none); a failing Open destroys it.  Null on failure.
     HUDView* OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position = nullptr);
+    // The object's open view; else a view of it still queued, which is
+    // registered as open again (hidden, its close step done); else null.
+    HUDView* FindObjectView(const GameObject* object);
+    // Whether the object has an open or a queued view.
+    bool HasObjectView(const GameObject* object) const;
     // Takes a view made elsewhere into the registry, opens and shows it.
     HUDView* OpenView(std::unique_ptr<HUDView> view, const UIPoint* position = nullptr);
     void CloseObjectView(GameObject* object, bool closedByServer);
@@ -669,6 +700,9 @@ private:
     // The object's open view, else its queued view of that mode.
     ViewEntry* FindView(const GameObject* object, int32_t queuedMode);
     bool CloseView(HUDView* view, bool deleteTrade);
+    // The object's open view, else its queued one (of the mode when there
+    // is one) registered as open again, with `queued` set.
+    ViewEntry* TakeBackView(const GameObject* object, int32_t queuedMode, bool* queued);
     void DestroyViews();
     void DestroyDialogs();
     void CreatePagelessObjects();
@@ -678,8 +712,19 @@ private:
     void DeleteWindows();
     void ClearCentreMessage();
     bool IsWindowVisible(HUDRole role) const;
-    // Follows (or stops following) the player's notices by code.
+    // Follows (or stops following) the change of player, which every
+    // object's code 0 announces.
     void FollowPlayerCodes(bool on);
+    // The binding's own answers to the player's notices; true when the
+    // notice needs nothing more.
+    bool HandleBindingNotice(GameObjectMessage& message);
+    // Whether the HUD still listens to the object: a deleted object has
+    // dropped every subscription, so a remembered pointer is only touched
+    // while one remains.
+    bool IsListeningTo(const GameObject* object) const;
+    void Listen(GameObject* object, std::span<const uint32_t> codes);
+    void StopListening(GameObject* object, std::span<const uint32_t> codes);
+    void ListenToMount(GameObject* object, bool on);
     void MoveProgressView(bool down);
     void AddEngineStatistics();
     void AddResistanceLines();
@@ -702,6 +747,11 @@ private:
     uint64_t mDamageSignature = 0;
     Avatar* mPlayerAvatar = nullptr;
     GameObject* mHeldObject = nullptr;
+    // The vehicle the avatar sits in and its own carrier, and every held
+    // tool and seat weapon listened to.
+    GameObject* mMountObject = nullptr;
+    GameObject* mMountParent = nullptr;
+    std::vector<GameObject*> mWatchedItems;
     // Fills "/DataSources.Inventory", "…Shortcuts" and the three favourites
     // sources from the player's avatar.
     std::unique_ptr<AvatarViewer> mAvatarViewer;

@@ -203,6 +203,13 @@ void HUD::OpenChatInputWithText(const std::u16string& text) {
     ClientChatManager::Instance().OpenChatInputWithText(text);
 }
 
+void HUD::BeginTell(const std::u16string& name) {
+    // The cursor is the player's while he types, even when the chat window
+    // had its input open already.
+    CaptureMouseCursor();
+    ClientChatManager::Instance().StartTell(&name);
+}
+
 void HUD::CloseChatInput() {
     ClientChatManager::Instance().CloseChatInput();
     ReleaseMouseCursor(false);

@@ -311,8 +311,7 @@ void HUDGameHudHost::SendChatLine(const std::u16string& text, int32_t type) {
 }
 
 void HUDGameHudHost::StartChatTo(const std::string& name) {
-    const std::u16string wide = ToWideString(name);
-    ClientChatManager::Instance().StartTell(&wide);
+    mHud.BeginTell(ToWideString(name));
 }
 
 void HUDGameHudHost::ShowTransientMessage(const std::string& key, int32_t milliseconds) {

@@ -70,21 +70,25 @@ bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
         mPlayerAvatar == nullptr) {
         return true;
     }
+    // A notice without its old value (sent bare) has nothing to compare.
     switch (message.mCode) {
         case Avatar_BattleRankChanged:
-            ShowRankChange(false, static_cast<AvatarBattleRankChangedMessage&>(message).GetValue(),
-                           mPlayerAvatar->GetBattleRank());
+            if (const auto* rank = dynamic_cast<AvatarBattleRankChangedMessage*>(&message)) {
+                ShowRankChange(false, rank->GetValue(), mPlayerAvatar->GetBattleRank());
+            }
             break;
         case Avatar_CommandRankChanged:
-            ShowRankChange(true, static_cast<AvatarCommandRankChangedMessage&>(message).GetValue(),
-                           mPlayerAvatar->GetCommandRank());
+            if (const auto* rank = dynamic_cast<AvatarCommandRankChangedMessage*>(&message)) {
+                ShowRankChange(true, rank->GetValue(), mPlayerAvatar->GetCommandRank());
+            }
             break;
         case Avatar_EquipmentLockTimeChanged:
             ShowWeaponsLock(mPlayerAvatar->GetGriefTimeRemaining());
             break;
         default:
-            ShowGriefPointsChange(
-                static_cast<AvatarGriefPointsChangedMessage&>(message).GetValue());
+            if (const auto* grief = dynamic_cast<AvatarGriefPointsChangedMessage*>(&message)) {
+                ShowGriefPointsChange(grief->GetValue());
+            }
             break;
     }
     return true;

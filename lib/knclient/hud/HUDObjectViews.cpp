@@ -44,15 +44,59 @@ HUD::ViewEntry* HUD::FindView(const GameObject* object, int32_t queuedMode) {
     return nullptr;
 }
 
+HUD::ViewEntry* HUD::TakeBackView(const GameObject* object, int32_t queuedMode, bool* queued) {
+    *queued = false;
+    if (object == nullptr) {
+        return nullptr;
+    }
+    ViewEntry* back = nullptr;
+    for (ViewEntry& entry : mViews) {
+        if (entry.view->GetObject() != object) {
+            continue;
+        }
+        if (entry.open) {
+            return &entry;
+        }
+        // Of the queued ones, one of the mode asked for comes first.
+        if (back == nullptr ||
+            (back->view->GetMode() != queuedMode && entry.view->GetMode() == queuedMode)) {
+            back = &entry;
+        }
+    }
+    if (back != nullptr) {
+        back->open = true;
+        *queued = true;
+    }
+    return back;
+}
+
+HUDView* HUD::FindObjectView(const GameObject* object) {
+    bool queued = false;
+    ViewEntry* entry = TakeBackView(object, -1, &queued);
+    return entry != nullptr ? entry->view.get() : nullptr;
+}
+
+bool HUD::HasObjectView(const GameObject* object) const {
+    return object != nullptr &&
+           std::any_of(mViews.begin(), mViews.end(), [object](const ViewEntry& entry) {
+               return entry.view->GetObject() == object;
+           });
+}
+
 HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
-    if (ViewEntry* entry = FindView(object, mode)) {
+    bool queued = false;
+    if (ViewEntry* entry = TakeBackView(object, mode, &queued)) {
         if (entry->view->GetMode() == mode) {
-            entry->open = true;
             (void)entry->view->SetVisible(true);
             return entry->view.get();
         }
-        // One view per object: the old mode's view is closed (and queued).
-        (void)CloseView(entry->view.get());
+        // One view per object: the old mode's view is closed and queued; one
+        // taken back from the queue was closed already and only goes back.
+        if (queued) {
+            entry->open = false;
+        } else {
+            (void)CloseView(entry->view.get());
+        }
     }
     // The inventory is the HUD's own view of an avatar; the other modes'
     // windows come from the installed factory.

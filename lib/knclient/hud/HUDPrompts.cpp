@@ -402,8 +402,8 @@ void HUD::ShowNoHealOrRepairRequired() {
         return;
     }
     const GameObject* tool = GetHeldWeapon();
-    const bool applicator =
-        tool != nullptr && tool->GetObjectClassId() == ObjectClassId::Applicator;
+    // By its kind: the record's type number is no class id.
+    const bool applicator = tool != nullptr && tool->IsKindOf(ObjectClassId::Applicator);
     ShowLocalizedMessage(applicator ? "@NoHealRequired" : "@NoRepairRequired", false, false);
 }
 

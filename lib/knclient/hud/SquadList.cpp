@@ -500,7 +500,7 @@ bool SquadList::OnMessage(UIWidget* widget, const UIMessage& message) {
             if (game != nullptr && game->PlayerAvatar() != nullptr && squads != nullptr &&
                 cell->member->GetCharacterId() != squads->GetLocalDatabaseId() &&
                 !cell->member->GetName().empty()) {
-                ClientChatManager::Instance().StartTell(&cell->member->GetName());
+                BeginTellTo(cell->member->GetName());
             }
             return false;
         }
@@ -524,6 +524,14 @@ bool SquadList::OnMessage(UIWidget* widget, const UIMessage& message) {
     return HUDWindow::OnMessage(widget, message);
 }
 
+void SquadList::BeginTellTo(const std::u16string& name) {
+    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        hud->BeginTell(name);
+    } else {
+        ClientChatManager::Instance().StartTell(&name);
+    }
+}
+
 void SquadList::TellSquadMember(int32_t action) {
     const Squad* own = FILE_LOCAL::OwnSquad();
     const ClientSquadHandler* squads = FILE_LOCAL::Squads();
@@ -534,6 +542,6 @@ void SquadList::TellSquadMember(int32_t action) {
     const SquadMember* member = own->GetMember(action - kFirstTellAction);
     if (member != nullptr && member->GetCharacterId() != squads->GetLocalDatabaseId() &&
         !member->GetName().empty()) {
-        ClientChatManager::Instance().StartTell(&member->GetName());
+        BeginTellTo(member->GetName());
     }
 }

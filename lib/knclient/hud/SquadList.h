@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "knclient/ui/HUDWindow.h"
 #include "ui/UIWidget.h"
@@ -86,6 +87,8 @@ public:
     int32_t GetCellWidth() const { return mCellWidth; }
 
 private:
+    // A tell to the member through the HUD (the cursor comes with it).
+    void BeginTellTo(const std::u16string& name);
     const SquadListCell* CellAt(UIPoint point) const;
     void Refresh();
 

@@ -173,6 +173,8 @@ TEST_F(ChatSquadCommandTest, ALineFromASquadMateFlashesHisIconButTheEchoOfOneToH
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->GetLFSCheck(), nullptr);
     std::u16string label;
+    // Delivered as the avatar delivers it: to its own listeners, then by code.
+    Notify(game->GetPlayerAvatar(), Avatar_SquadChanged);
     NotifyCode(game->GetPlayerAvatar(), Avatar_SquadChanged);
     ASSERT_TRUE(main->GetLFSCheck()->GetProperty("Text", label));
     EXPECT_EQ(label, Text("@LFSM"));

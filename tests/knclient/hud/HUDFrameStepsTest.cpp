@@ -178,6 +178,47 @@ TEST_F(HUDClosedViewsTest, ClosingAllQueuesTradeViewsToo) {
     EXPECT_EQ(hud->GetClosedViewCount(), 0u);
 }
 
+TEST_F(HUDClosedViewsTest, AQueuedViewIsFoundAndTakenBackUntilTheFrameDeletesIt) {
+    GameObject* jeep = objects.Create("jeep", 10);
+    GameObject* other = objects.Create("jeep", 11);
+    auto* view = static_cast<TestView*>(hud->OpenObjectView(jeep, HUDView::kModeTerminal));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(hud->HasObjectView(jeep));
+    EXPECT_EQ(hud->FindObjectView(jeep), view);
+    EXPECT_FALSE(hud->HasObjectView(other));
+    EXPECT_EQ(hud->FindObjectView(other), nullptr);
+    EXPECT_EQ(hud->FindObjectView(nullptr), nullptr);
+
+    // Queued, the view still belongs to the object; found, it is registered
+    // as open again without a second close or a show.
+    (void)hud->CloseView(view);
+    EXPECT_EQ(hud->GetOpenViewCount(), 0u);
+    EXPECT_TRUE(hud->HasObjectView(jeep));
+    EXPECT_EQ(hud->FindObjectView(jeep), view);
+    EXPECT_TRUE(hud->IsViewOpen(view));
+    EXPECT_EQ(hud->GetClosedViewCount(), 0u);
+    EXPECT_EQ(view->closes, 1);
+    EXPECT_FALSE(view->IsWidgetVisible());
+
+    // Queued again, a view of another mode sends it back to the queue
+    // without a third close.
+    (void)hud->CloseView(view);
+    EXPECT_EQ(view->closes, 2);
+    auto* inventory = static_cast<TestView*>(hud->OpenObjectView(jeep, HUDView::kModeInventory));
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(view->closes, 2);
+    EXPECT_FALSE(hud->IsViewOpen(view));
+    EXPECT_EQ(hud->GetClosedViewCount(), 1u);
+    EXPECT_EQ(hud->FindObjectView(jeep), inventory);
+
+    // Once the frame deleted the queued views, nothing is left of them.
+    (void)hud->CloseView(inventory);
+    hud->UpdateGameFrame(0.01f);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_FALSE(hud->HasObjectView(jeep));
+    EXPECT_EQ(hud->FindObjectView(jeep), nullptr);
+}
+
 class HUDDeadDialogsTest : public HUDFixture {
 protected:
     HUDDeadDialogsTest() { HUDDialog::ResetShownCount(); }

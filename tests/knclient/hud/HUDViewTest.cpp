@@ -143,12 +143,13 @@ TEST_F(HUDViewTest, ThePlayersOwnEndClosesEveryViewAndClearsBothFlashes) {
     hud->FlashDamageFeedback(10.0f);
     hud->FlashGriefFeedback(10.0f);
     ASSERT_GT(hud->GetDamageFeedback()->GetOpacity(), 0.0f);
-    // Another object's end, as the HUD hears it by code, closes nothing (a
-    // view of that object hears it itself) and keeps the flashes.
+    // Another object's end, even announced by code, closes nothing (a view
+    // of that object hears it itself) and keeps the flashes.
     NotifyCode(other, GameObject_Destroyed);
     EXPECT_EQ(hud->GetOpenViewCount(), 2u);
     EXPECT_GT(hud->GetGriefFeedback()->GetOpacity(), 0.0f);
-    NotifyCode(player, GameObject_Destroyed);
+    // The HUD listens to the player's own object for it.
+    Notify(player, GameObject_Destroyed);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
     EXPECT_FLOAT_EQ(hud->GetDamageFeedback()->GetOpacity(), 0.0f);
     EXPECT_FLOAT_EQ(hud->GetGriefFeedback()->GetOpacity(), 0.0f);

@@ -181,5 +181,17 @@ TEST_F(SquadListTest, TheTellKeysReachTheirSlotOnlyWhileTheBarShows) {
     EXPECT_NE(typed().find(u" ME "), std::u16string::npos);
 }
 
+TEST_F(SquadListTest, ATellKeyHandsThePlayerTheCursorEvenWithTheChatOpen) {
+    MakeSquads(5, 0);
+    (void)Bar()->SetVisible(true);
+    // Typing already: the tell goes into the open line, and the cursor that
+    // was taken back comes with it.
+    hud->OpenChatInput(0);
+    hud->ReleaseMouseCursor(true);
+    ASSERT_FALSE(hud->IsCursorShown());
+    Bar()->TellSquadMember(125);
+    EXPECT_TRUE(hud->IsCursorShown());
+}
+
 }  // namespace
 }  // namespace hudtest
