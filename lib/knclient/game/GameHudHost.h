@@ -177,6 +177,16 @@ public:
     virtual void HideSquadInvitation() {}
     virtual void ShowPlatoonInvitation(const std::u16string& name) { (void)name; }
     virtual void HidePlatoonInvitation() {}
+    // A squad or platoon leader's order: who gave it, its code, its seconds
+    // and the home base's building key it names (empty for none); `echo`
+    // prints its chat line too.  The order window closes with Cancel.
+    virtual void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds,
+                                bool echo, const std::string& homeBuildingKey) {
+        (void)commander, (void)code, (void)seconds, (void)echo, (void)homeBuildingKey;
+    }
+    virtual void CancelSquadOrder() {}
+    // Closes the open views of the facilities' main terminals.
+    virtual void CloseMainTerminalViews() {}
     // The oxygen window of the soldier's or the vehicle's air; null without
     // one.  The owners' frame updates drive it through OxygenMeter.
     virtual OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) { return (void)owner, nullptr; }

@@ -14,6 +14,8 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/Squad.h"
+#include "knshare/SquadPlatoon.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneTable.h"
@@ -234,6 +236,49 @@ void SessionSquadHandler::HidePlatoonInvitation() {
     }
 }
 
+void SessionSquadHandler::ShowSquadOrder(const std::u16string& commander, uint32_t code,
+                                         uint32_t seconds, bool echo) {
+    GameHudHost* hud = mGame.GetHudHost();
+    if (hud == nullptr) {
+        return;
+    }
+    // A rematrix order names the home base it sends the player to.
+    int32_t zone = 0;
+    uint32_t building = 0;
+    if (code == 2) {
+        if (const Squad* squad = mHandler->GetOwnSquad()) {
+            zone = squad->GetHomeBaseZone();
+            building = squad->GetHomeBaseBuilding();
+        }
+    } else if (code == 6) {
+        if (const SquadPlatoon* platoon = mHandler->GetOwnPlatoon()) {
+            zone = platoon->GetHomeBaseZone();
+            building = platoon->GetHomeBaseBuilding();
+        }
+    }
+    std::string nameKey;
+    if (building != 0) {
+        std::string zoneName;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        if (!FindBuilding(zone, building, nameKey, zoneName, position)) {
+            nameKey.clear();
+        }
+    }
+    hud->ShowSquadOrder(commander, code, seconds, echo, nameKey);
+}
+
+void SessionSquadHandler::CancelSquadOrder() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->CancelSquadOrder();
+    }
+}
+
+void SessionSquadHandler::CloseMainTerminalViews() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->CloseMainTerminalViews();
+    }
+}
+
 // --- the session's messages --------------------------------------------------------------------
 
 ClientSquadHandler* SessionSquadMessages::Handler() const {
@@ -275,6 +320,26 @@ void SessionSquadMessages::HandleSquadBindInfo(const SquadBindInfoMessage& messa
 void SessionSquadMessages::HandleSquadWaypointEvent(const SquadWaypointEvent& message) {
     if (ClientSquadHandler* handler = Handler()) {
         handler->HandleSquadWaypointEvent(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadMainTerminalResponse(
+    const SquadMainTerminalResponseMessage& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadMainTerminalResponse(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadOrder(const SquadOrderMessage& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadOrder(message);
+    }
+}
+
+void SessionSquadMessages::HandleSquadFacilityBindInfo(
+    const SquadFacilityBindInfoMessage& message) {
+    if (ClientSquadHandler* handler = Handler()) {
+        handler->HandleSquadFacilityBindInfo(message);
     }
 }
 

@@ -79,6 +79,13 @@ public:
     bool GetLiveAvatarPosition(uint32_t characterId, float position[3]) override;
     void ShowPlatoonInvitation(const std::u16string& name) override;
     void HidePlatoonInvitation() override;
+    // The order goes to the HUD's order window with the home base it sends
+    // the player to: the squad's for a squad rematrix, the platoon's for a
+    // platoon rematrix.
+    void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds,
+                        bool echo) override;
+    void CancelSquadOrder() override;
+    void CloseMainTerminalViews() override;
 
 private:
     KorvaneGame& mGame;
@@ -99,6 +106,9 @@ public:
     void HandleSquadState(const SquadState& message) override;
     void HandleSquadBindInfo(const SquadBindInfoMessage& message) override;
     void HandleSquadWaypointEvent(const SquadWaypointEvent& message) override;
+    void HandleSquadMainTerminalResponse(const SquadMainTerminalResponseMessage& message) override;
+    void HandleSquadOrder(const SquadOrderMessage& message) override;
+    void HandleSquadFacilityBindInfo(const SquadFacilityBindInfoMessage& message) override;
 
 private:
     ClientSquadHandler* Handler() const;

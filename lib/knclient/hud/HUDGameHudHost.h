@@ -136,6 +136,11 @@ public:
     void HideSquadInvitation() override;
     void ShowPlatoonInvitation(const std::u16string& name) override;
     void HidePlatoonInvitation() override;
+    // The order window (HUDGameHudHostSquads.cpp).
+    void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds, bool echo,
+                        const std::string& homeBuildingKey) override;
+    void CancelSquadOrder() override;
+    void CloseMainTerminalViews() override;
     // The join-request window and the HUD's chat lines.
     SquadDefinitionHud* GetSquadDefinitionHud() override { return &mSquadDefinitionHud; }
     // The attached oxygen window of the soldier or the vehicle.

@@ -1,10 +1,12 @@
 // The game's calls about the squad and the social windows: the player
-// pane's squad rows, the squad bar and the soul marks.
+// pane's squad rows, the squad bar, the leaders' orders and the soul marks.
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/HUDSoulMark.h"
 #include "knclient/hud/SquadList.h"
+#include "knclient/hud/SquadOrderDialog.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 
 void HUDGameHudHost::RefreshPlayerPanes() {
     if (auto* pane = mHud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane)) {
@@ -44,4 +46,22 @@ void HUDGameHudHost::ShowAvatarSearchAnswer(uint32_t searchId,
     if (auto* pane = mHud.GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane)) {
         (void)pane->TakeSearchAnswer(searchId, characters);
     }
+}
+
+void HUDGameHudHost::ShowSquadOrder(const std::u16string& commander, uint32_t code,
+                                    uint32_t seconds, bool echo,
+                                    const std::string& homeBuildingKey) {
+    if (auto* dialog = mHud.GetWindowAs<SquadOrderDialog>(HUDRole::kSquadOrder)) {
+        dialog->Show(commander, code, seconds, echo, homeBuildingKey);
+    }
+}
+
+void HUDGameHudHost::CancelSquadOrder() {
+    if (auto* dialog = mHud.GetWindowAs<SquadOrderDialog>(HUDRole::kSquadOrder)) {
+        dialog->Cancel();
+    }
+}
+
+void HUDGameHudHost::CloseMainTerminalViews() {
+    mHud.CloseViewsOfClass(static_cast<uint32_t>(ObjectClassId::MainTerminal));
 }

@@ -130,7 +130,7 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kRankPopup, "RankPopup", &Make<HUDRankPopup>, A::kKeep},
         {R::kAwardPopup, "AwardPopup", &Make<HUDAwardPopup>, A::kKeep},
         {R::kWarpQueue, "WarpQueueDialog", &MakeWithHud<WarpQueueDialog>, A::kHide},
-        {R::kSquadOrder, "SquadOrderDialog", &Make<SquadOrderDialog>, A::kHide},
+        {R::kSquadOrder, "SquadOrderDialog", &MakeWithHud<SquadOrderDialog>, A::kHide},
         {R::kSquadHomeBase, "SquadHomeBaseBindDialog", &MakeWithHud<SquadHomeBaseDialog>, A::kHide},
         {R::kIME, "IME", &Make<IMEPage>, A::kKeep},
     }};
