@@ -24,6 +24,7 @@
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
@@ -329,6 +330,10 @@ TEST_F(OverheadMapFacilityInfoTest, ModulesAreListedOnceHeldFirst) {
     window->Show(facility.get());
     UIDataSource* source = window->GetModuleSource();
     ASSERT_NE(source, nullptr);
+    auto* list = dynamic_cast<UIListbox*>(
+        static_cast<UIBaseObject*>(window->GetWidget()->GetObjectFromPath("ModulesListbox")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetDataSource(), source);
     EXPECT_EQ(source->GetChildCount(), 0);
     auto* none = static_cast<UIWidget*>(window->GetWidget()->GetObjectFromPath("NoModulesText"));
     ASSERT_NE(none, nullptr);
