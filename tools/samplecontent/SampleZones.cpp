@@ -3,7 +3,8 @@
 // zone without its map record (or a continent without its contents file)
 // stops that load, so every such zone gets one.  One continent, Ithran,
 // carries facilities, a tower, building links between them and two
-// warpgates: one to the AU sanctuary, one to Fennow next door.
+// warpgates: one to the AU sanctuary, one to Fennow next door.  Two islands
+// of the cluster share a gate pair.
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,14 @@ std::vector<ZoneMap> FeaturedMaps() {
         {"map12",
          {{"warpgate", "AU_Gate", 4096, 4096, 40}},
          {{"warpgate1", "AU_Gate z4 Ithran_Gate_South AU"}}},
+        // Two islands of the cluster joined by a gate pair: the cluster
+        // page's line between them.
+        {"map99",
+         {{"warpgate", "Cinder_Gate", 2000, 6000, 40}},
+         {{"warpgate1", "Cinder_Gate i2 Zenith_Gate"}}},
+        {"map98",
+         {{"warpgate", "Zenith_Gate", 6000, 2000, 40}},
+         {{"warpgate1", "Zenith_Gate i1 Cinder_Gate"}}},
     };
 }
 

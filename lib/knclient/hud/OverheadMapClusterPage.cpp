@@ -99,9 +99,11 @@ void OverheadMapUI::BindClusterPage(UIPage* page) {
             child->SetVisible(false);
         }
     }
+    BuildClusterLinks();
 }
 
 void OverheadMapUI::ClearClusterPage() {
+    DestroyGlobalLinks(false, true);
     for (auto& [widget, zone] : mCluster.zoneOfMap) {
         auto* view = static_cast<UIOverheadMap*>(widget);
         view->SetMap(nullptr);
@@ -138,6 +140,7 @@ void OverheadMapUI::SelectClusterContinent(uint32_t mapId, uint32_t zone) {
             }
         }
     }
+    ShowClusterLinks(zone);
     RefreshLayers();
 }
 

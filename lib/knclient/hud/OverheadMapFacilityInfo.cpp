@@ -2,6 +2,8 @@
 
 #include "core/FileLocal.h"
 
+#include <cstdio>
+
 #include "core/GameClock.h"
 #include "core/StringRef.h"
 #include "core/WideFormat.h"
@@ -12,10 +14,14 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/buildings/BallTypeNames.h"
+#include "knobjects/shared/buildings/ZureModuleTypes.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneCaptureFlagInfo.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
@@ -61,6 +67,16 @@ bool OverheadMapFacilityInfo::AttachWidget(UIWidget* page) {
     Find(mClaimHeader, "ClaimDurationHeaderText", UITypeId::Text);
     Find(mClaimDuration, "ClaimDurationText", UITypeId::Text);
     Find(mUnclaimed, "UnclaimedText", UITypeId::Text);
+    Find(mNoModules, "NoModulesText", UITypeId::Text);
+    Find(mModuleSource, "ZureModuleDataSource", UITypeId::DataSource);
+    if (mModuleSource == nullptr) {
+        if (auto* list = FindTyped<UIListbox>(page, "ModulesListbox", UITypeId::Listbox)) {
+            mModuleSource = list->GetDataSource();
+        }
+    }
+    if (mModuleSource != nullptr) {
+        mModuleSource->Clear();
+    }
     SetFlag(kKeepPlacementOnShow, true);
     (void)LoadLayout();
     return true;
@@ -69,7 +85,8 @@ bool OverheadMapFacilityInfo::AttachWidget(UIWidget* page) {
 void OverheadMapFacilityInfo::DetachWidget() {
     CancelEvents();
     mTitle = mType = mControlRoom = mGenerator = mSpawnTubes = mSilo = mMainTerminal = nullptr;
-    mClaimedBy = mClaimHeader = mClaimDuration = mUnclaimed = nullptr;
+    mClaimedBy = mClaimHeader = mClaimDuration = mUnclaimed = mNoModules = nullptr;
+    mModuleSource = nullptr;
     mFacility = nullptr;
     OverheadMapSideWindow::DetachWidget();
 }
@@ -112,6 +129,7 @@ bool OverheadMapFacilityInfo::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (type == kSlowEvent) {
         RefreshClaim();
         RefreshClaimDuration();
+        RefreshModules();
         Schedule(kSlowEvent, kSlowMilliseconds);
     } else if (type == kFastEvent) {
         RefreshStates();
@@ -143,6 +161,7 @@ void OverheadMapFacilityInfo::Show(const ZoneBuildingInfo* facility) {
                                                                  : "@FacilityInfoTypeHaH"));
     RefreshStates();
     RefreshControlRoom();
+    RefreshModules();
     RefreshClaim();
     RefreshClaimDuration();
     CancelEvents();
@@ -280,4 +299,51 @@ void OverheadMapFacilityInfo::RefreshClaimDuration() {
         mClaimDuration->SetText(FormatClaimDuration(facility->GetClaimDuration()));
     }
     mClaimDuration->SetVisible(claimed);
+}
+
+std::u16string OverheadMapFacilityInfo::FormatModuleLifespan(int32_t milliseconds) {
+    const int32_t left = milliseconds < 1 ? 0 : milliseconds;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", left / 3600000, left % 3600000 / 60000);
+    return FILE_LOCAL::Widen(text);
+}
+
+void OverheadMapFacilityInfo::RefreshModules() {
+    if (mModuleSource != nullptr && mFacility != nullptr) {
+        mModuleSource->Clear();
+        const uint32_t lattice = mFacility->GetModuleMaskB();
+        const uint32_t cavernLock = mFacility->GetModuleMaskA();
+        for (uint32_t type = 2; type <= 7; ++type) {
+            const bool held = mFacility->HasModuleTimer(type);
+            const bool fromLattice = (lattice & (1u << type)) != 0;
+            const bool fromCavern = (cavernLock & (1u << type)) != 0;
+            if (!held && !fromLattice && !fromCavern) {
+                continue;
+            }
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "#%06X", ZureModuleTypeColor(type) & 0xFFFFFFu);
+            const uint32_t textColour = held ? 0xFFFFFFu : fromLattice ? 0xFFE400u : 0x00FF00u;
+            char textColourText[16];
+            std::snprintf(textColourText, sizeof textColourText, "#%06X", textColour);
+            UIRef<UIData> row = MakeUIRef<UIData>();
+            (void)row->SetProperty("ModuleName",
+                                   OverheadMapUI::Localize(ZureModuleTypeTextKey(type, true)));
+            (void)row->SetProperty("ModuleColor", FILE_LOCAL::Widen(colour));
+            (void)row->SetProperty("TextColor", FILE_LOCAL::Widen(textColourText));
+            (void)row->SetProperty(
+                "Lifespan",
+                held ? FormatModuleLifespan(mFacility->GetModuleTimeLeft(type))
+                     : OverheadMapUI::Localize(fromLattice ? "@FacilityInfoLatticeBenefit"
+                                                           : "@FacilityInfoCavernLock"));
+            (void)row->SetProperty("SortOrder", held ? u"0" : fromLattice ? u"1" : u"2");
+            (void)mModuleSource->AddChild(row.Get());
+        }
+        if (mModuleSource->GetChildCount() > 0) {
+            mModuleSource->SetSortKey(UIDataSource::kSortAscending, UIDataSource::kSortInteger,
+                                      "SortOrder");
+        }
+    }
+    if (mNoModules != nullptr) {
+        mNoModules->SetVisible(mModuleSource == nullptr || mModuleSource->GetChildCount() == 0);
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/TimedEvent.h"
 #include "knclient/hud/OverheadMapSideWindow.h"
 
+class UIDataSource;
 class UIText;
 class ZoneBuildingInfo;
 
@@ -39,6 +40,12 @@ public:
     void RefreshControlRoom();
     void RefreshClaim();
     void RefreshClaimDuration();
+    // One row per module type 2 to 7: held (with its time left), else
+    // given by the lattice, else by a cavern lock; held rows first.
+    void RefreshModules();
+    UIDataSource* GetModuleSource() const { return mModuleSource; }
+    // "%02d:%02d" of the hours and minutes left; nothing left reads 00:00.
+    static std::u16string FormatModuleLifespan(int32_t milliseconds);
 
     // "%02d:%02d:%02d" of days, hours and minutes.
     static std::u16string FormatClaimDuration(uint32_t milliseconds);
@@ -63,6 +70,8 @@ private:
     UIText* mClaimHeader = nullptr;
     UIText* mClaimDuration = nullptr;
     UIText* mUnclaimed = nullptr;
+    UIText* mNoModules = nullptr;
+    UIDataSource* mModuleSource = nullptr;
     const ZoneBuildingInfo* mFacility = nullptr;
     int32_t mEmpire = 3;
     TimedEventManager* mEvents = nullptr;

@@ -366,9 +366,11 @@ void OverheadMapUI::BindInterstellarPage() {
         record.name = dynamic_cast<UIText*>(FILE_LOCAL::Child(star, "Name"));
         SetPlanetState(static_cast<uint32_t>(id), false, false);
     }
+    BuildContinentLinks();
 }
 
 void OverheadMapUI::ClearInterstellarPage() {
+    DestroyGlobalLinks(true, false);
     for (auto& [id, record] : mPlanets) {
         if (record.star != nullptr) {
             record.star->RemoveCallback(this);
@@ -512,10 +514,12 @@ bool OverheadMapUI::HandleInterstellarMessage(UIWidget* widget, const UIMessage&
     if (planet != mShownMapId) {
         if (mShownMapId != 0) {
             SetPlanetState(mShownMapId, false, mHoveredPlanet == mShownMapId);
+            ShowPlanetLinks(mShownMapId, false);
         }
         StartTypeOut(BuildPlanetaryInfo(planet));
         SetShownCluster(planet);
         SetPlanetState(planet, true, mHoveredPlanet == planet);
+        ShowPlanetLinks(planet, true);
     }
     return true;
 }

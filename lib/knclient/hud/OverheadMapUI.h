@@ -584,6 +584,32 @@ public:
     // Clicks on the cluster page's maps; true when consumed.
     bool HandleClusterMessage(UIWidget* widget, const UIMessage& message);
 
+    // --- warp-gate links of the global views (OverheadMapGlobalLinks.cpp) ---------
+    // Between planets: continent and cavern links, hidden until a planet of
+    // theirs is chosen.  On the cluster page: a line joining two ends on the
+    // page, a dot on each warp-gate end, and for an end outside the cluster a
+    // label with a pointer beside the inside end.  Rebuilt whole on a change.
+    enum class GlobalLinkKind : uint8_t {
+        kContinent,
+        kCavern,
+        kClusterLine,
+        kClusterDot,
+        kClusterLabel,
+        kClusterPointer
+    };
+    struct GlobalLinkWidget {
+        GlobalLinkKind kind;
+        uint32_t zones[2];
+        UIWidget* widget;
+        UIBaseObject* parent;
+    };
+    void BuildContinentLinks();
+    void BuildClusterLinks();
+    void ShowPlanetLinks(uint32_t zoneOrMapId, bool on);
+    void RefreshClusterLinks() override;
+    void RefreshAllLinks() override;
+    const std::vector<GlobalLinkWidget>& GetGlobalLinks() const { return mGlobalLinks; }
+
     // --- side windows (OverheadMapGlobalViews.cpp) ---------------------------------
     // Each sets its view option, redraws and shows or hides its window.
     void ShowContinentInfo(bool on);
@@ -805,6 +831,9 @@ private:
 
     ClusterRecord mCluster;
     UIWidget* mClusterEmpireLock = nullptr;
+    std::vector<GlobalLinkWidget> mGlobalLinks;
+    void DestroyGlobalLinks(bool continent, bool cluster);
+    void ShowClusterLinks(uint32_t zone);
 
     // Zone states (4 bits a zone) and the interstellar page.
     std::map<uint32_t, uint8_t> mZoneStates;

@@ -107,6 +107,10 @@ bool ClientZoneDataManager::Initialize() {
     if (!GenerateHotSpotInformation()) {
         return fail("Unable to generate hot spot info");
     }
+    // A map window made before the load draws the links it brought.
+    if (MapLayerSource* window = MapLayerSource::Get()) {
+        window->RefreshAllLinks();
+    }
     return true;
 }
 
@@ -514,6 +518,9 @@ void ClientZoneDataManager::OnWarpgateLinksOverridden() {
     // An override replaces links with new, uncoloured ones.  The map window
     // rebuilds its global-view links when it exists.
     AssignWarpgateLinkColors();
+    if (MapLayerSource* window = MapLayerSource::Get()) {
+        window->RefreshAllLinks();
+    }
 }
 
 void ClientZoneDataManager::OnZoneStateChanged(uint32_t zone) {
@@ -522,6 +529,9 @@ void ClientZoneDataManager::OnZoneStateChanged(uint32_t zone) {
     }
     // A changed state remakes the cavern links, uncoloured.
     AssignWarpgateLinkColors();
+    if (MapLayerSource* window = MapLayerSource::Get()) {
+        window->RefreshClusterLinks();
+    }
     if (mHost != nullptr) {
         mHost->RefreshWarpgates();
     }

@@ -64,6 +64,10 @@ public:
     // A zone's population, locks or state changed: the window's status of
     // it follows.
     virtual void RefreshZoneStatus(uint32_t zone) { (void)zone; }
+    // The cavern and cluster links, or every warp-gate link, changed: the
+    // window's drawn links follow.
+    virtual void RefreshClusterLinks() {}
+    virtual void RefreshAllLinks() {}
 
     // The named sublayer of a layer (null when either is missing).
     UIOverlayLayer* GetSublayer(uint32_t zone, MapLayer layer, const char* name);

@@ -71,8 +71,8 @@ TEST_F(ClientZoneDataSetUpTest, WithEveryZoneMapTheSessionMakesTheZoneDataOnceFo
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
     ASSERT_NE(zones, nullptr);
     EXPECT_EQ(ZoneDataManager::Instance(), zones);
-    EXPECT_EQ(zones->GetBuildingList().size(), 9u);
-    EXPECT_EQ(logs.log->CountContaining("Zone data loaded: 29 zones, 9 buildings"), 1);
+    EXPECT_EQ(zones->GetBuildingList().size(), 11u);
+    EXPECT_EQ(logs.log->CountContaining("Zone data loaded: 29 zones, 11 buildings"), 1);
     // The world session's links take the manager the session made.
     game->StartWorldSession();
     ASSERT_NE(game->GetRegistryLinks(), nullptr);

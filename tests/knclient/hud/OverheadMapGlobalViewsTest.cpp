@@ -534,4 +534,146 @@ TEST_F(OverheadMapGlobalViewsTest, TheClusterPageChoosesAContinent) {
     EXPECT_EQ(map->GetSelectedZone(), 30u);
 }
 
+// --- warp-gate links of the global views ---------------------------------------------------
+
+class OverheadMapGlobalLinksTest : public OverheadMapGlobalViewsTest {
+protected:
+    using Kind = OverheadMapUI::GlobalLinkKind;
+    void SetUp() override {
+        Open();
+        ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    }
+    // A warp gate (building type 8) at a point of the zone.
+    void Gate(uint32_t zone, uint32_t guid, float x, float y) {
+        ASSERT_NE(zones.AddGenericBuildingInformation(zone, guid, 8, x, y, 0.0f), nullptr);
+    }
+    std::vector<OverheadMapUI::GlobalLinkWidget> Links(Kind kind, uint32_t a, uint32_t b) const {
+        std::vector<OverheadMapUI::GlobalLinkWidget> out;
+        for (const auto& link : map->GetGlobalLinks()) {
+            if (link.kind == kind && ((link.zones[0] == a && link.zones[1] == b) ||
+                                      (link.zones[0] == b && link.zones[1] == a))) {
+                out.push_back(link);
+            }
+        }
+        return out;
+    }
+    ClientZoneDataManager zones{nullptr};
+};
+
+// Between planets: a continent link, a cavern link in the cavern colour, and
+// none between two continents of one map-data id; each shows with its planet.
+TEST_F(OverheadMapGlobalLinksTest, PlanetsAreLinkedUnlessTheyShareOneMapId) {
+    Gate(4, 901, 100.0f, 100.0f);
+    Gate(2, 902, 200.0f, 200.0f);
+    Gate(4, 903, 300.0f, 300.0f);
+    Gate(23, 904, 300.0f, 300.0f);
+    Gate(29, 905, 100.0f, 100.0f);
+    Gate(30, 906, 100.0f, 100.0f);
+    zones.OverrideWarpgateLink(4, 901, 2, 902);
+    zones.OverrideWarpgateLink(4, 903, 23, 904);
+    zones.OverrideWarpgateLink(29, 905, 30, 906);
+    // The server's override message is what rebuilds the drawn links.
+    zones.OnWarpgateLinksOverridden();
+
+    const auto continent = Links(Kind::kContinent, 4, 2);
+    ASSERT_EQ(continent.size(), 1u);
+    const auto cavern = Links(Kind::kCavern, 4, 23);
+    ASSERT_EQ(cavern.size(), 1u);
+    EXPECT_TRUE(Links(Kind::kContinent, 29, 30).empty());
+    UIColor cavernColour;
+    cavernColour.SetFromARGB(ClientZoneDataManager::GetCavernLinkColor());
+    EXPECT_EQ(cavern[0].widget->GetColor(), cavernColour);
+
+    // The line runs between the two stars, as fractions of its page.
+    auto* line = dynamic_cast<UIPolyLine*>(continent[0].widget);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetPointCount(), 2u);
+    const UIPoint size = line->GetSize();
+    const UIFloatPoint from = line->GetPoint(0);
+    const UIFloatPoint to = line->GetPoint(1);
+    const UIPoint starA = Star(4)->GetLocation();
+    const UIPoint starB = Star(2)->GetLocation();
+    EXPECT_NEAR(from.x * static_cast<float>(size.x), static_cast<float>(starA.x) + 96.0f, 1.0f);
+    EXPECT_NEAR(to.x * static_cast<float>(size.x), static_cast<float>(starB.x), 1.0f);
+
+    // Hidden until planet 4 is chosen on the interstellar page.
+    EXPECT_FALSE(line->IsVisible());
+    map->SetInterstellarView(true);
+    ASSERT_TRUE(map->IsInterstellarViewShown());
+    (void)map->OnMessage(Star(4), UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(400, 40)));
+    EXPECT_TRUE(line->IsVisible());
+    EXPECT_TRUE(cavern[0].widget->IsVisible());
+    (void)map->OnMessage(Star(1), UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(200, 360)));
+    EXPECT_FALSE(line->IsVisible());
+    EXPECT_FALSE(cavern[0].widget->IsVisible());
+}
+
+// The cluster page: a line between two of its continents, a dot on each
+// gate, and for a link leaving the cluster the far zone's name beside the
+// near gate, shown while the near continent is the chosen one.
+TEST_F(OverheadMapGlobalLinksTest, TheClusterPageDrawsItsLinksForTheChosenContinent) {
+    const OverheadMapUI::ClusterRecord& cluster = map->GetCluster();
+    ASSERT_EQ(cluster.maps.count(29), 1u);
+    const UIOverlayMap* map29 = cluster.maps.at(29)->GetMap();
+    ASSERT_NE(map29, nullptr);
+    const UIOverlayMap::Projection& p = map29->projection;
+    // In the upper left quarter of zone 29's map (its y grows upward).
+    const float gateX = p.minX + (p.maxX - p.minX) * 0.1f;
+    const float gateY = p.maxY - (p.maxY - p.minY) * 0.1f;
+    Gate(29, 911, gateX, gateY);
+    Gate(30, 912, 500.0f, 500.0f);
+    Gate(29, 913, gateX, gateY);
+    Gate(4, 914, 100.0f, 100.0f);
+    zones.OverrideWarpgateLink(29, 911, 30, 912);
+    zones.OverrideWarpgateLink(29, 913, 4, 914);
+    for (uint32_t zone : {29u, 30u}) {
+        zones.FindZone(zone)->active = true;
+    }
+    zones.OnWarpgateLinksOverridden();
+
+    const auto lines = Links(Kind::kClusterLine, 29, 30);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Links(Kind::kClusterDot, 29, 30).size(), 2u);
+    EXPECT_EQ(Links(Kind::kClusterDot, 29, 4).size(), 1u);
+    const auto labels = Links(Kind::kClusterLabel, 29, 4);
+    ASSERT_EQ(labels.size(), 1u);
+    ASSERT_EQ(Links(Kind::kClusterPointer, 29, 4).size(), 1u);
+    EXPECT_EQ(labels[0].zones[0], 29u);
+    EXPECT_FALSE(lines[0].widget->IsVisible());
+
+    // The label: 75 pixels left of and below the gate, its bottom 10 above.
+    float screen[2] = {0.0f, 0.0f};
+    const float gate[2] = {gateX, gateY};
+    cluster.maps.at(29)->MapToScreen(gate, screen);
+    const UIPoint pane = cluster.pane->GetWorldLocation();
+    const UIPoint labelAt = labels[0].widget->GetWorldLocation();
+    const UIPoint labelSize = labels[0].widget->GetSize();
+    EXPECT_NEAR(static_cast<float>(labelAt.x + labelSize.x / 2 - pane.x), screen[0] - 75.0f, 1.0f);
+    EXPECT_NEAR(static_cast<float>(labelAt.y + labelSize.y - pane.y), screen[1] + 75.0f - 10.0f,
+                1.0f);
+    EXPECT_EQ(ViewNarrow(static_cast<UIText*>(labels[0].widget)->GetText()),
+              ViewNarrow(OverheadMapUI::Localize("@z4")));
+
+    map->SetShownCluster(cluster.planetId);
+    map->SetClusterView(true);
+    map->SelectClusterContinent(cluster.planetId, 29);
+    EXPECT_TRUE(lines[0].widget->IsVisible());
+    EXPECT_TRUE(labels[0].widget->IsVisible());
+    for (const auto& dot : Links(Kind::kClusterDot, 29, 4)) {
+        EXPECT_TRUE(dot.widget->IsVisible());
+    }
+    // Choosing zone 30: the joining line stays, the label of 29's far link goes.
+    map->SelectClusterContinent(cluster.planetId, 30);
+    EXPECT_TRUE(lines[0].widget->IsVisible());
+    EXPECT_FALSE(labels[0].widget->IsVisible());
+    for (const auto& dot : Links(Kind::kClusterDot, 29, 4)) {
+        EXPECT_FALSE(dot.widget->IsVisible());
+    }
+
+    // A rebuild leaves no widget of the old links behind.
+    const size_t before = map->GetGlobalLinks().size();
+    map->RefreshClusterLinks();
+    EXPECT_EQ(map->GetGlobalLinks().size(), before);
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
@@ -318,6 +319,65 @@ TEST_F(OverheadMapFacilityInfoTest, AHackedCapitolCountsDownItsFlag) {
     // Hiding forgets the facility.
     (void)map->GetFacilityInfo()->SetVisible(false);
     EXPECT_EQ(map->GetFacilityInfo()->GetFacility(), nullptr);
+}
+
+// Modules 2 to 7, each once: held ones with their time left first, then
+// those of the lattice, then those of a cavern lock.
+TEST_F(OverheadMapFacilityInfoTest, ModulesAreListedOnceHeldFirst) {
+    OverheadMapFacilityInfo* window = map->GetFacilityInfo();
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<ZoneBuildingInfo> facility = Facility(false);
+    window->Show(facility.get());
+    UIDataSource* source = window->GetModuleSource();
+    ASSERT_NE(source, nullptr);
+    auto* list = dynamic_cast<UIListbox*>(
+        static_cast<UIBaseObject*>(window->GetWidget()->GetObjectFromPath("ModulesListbox")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetDataSource(), source);
+    EXPECT_EQ(source->GetChildCount(), 0);
+    auto* none = static_cast<UIWidget*>(window->GetWidget()->GetObjectFromPath("NoModulesText"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->IsVisible());
+
+    facility->SetModuleTimer(4, 2 * 3600000 + 5 * 60000 + 30000);
+    facility->SetModuleTimer(5, 0);                   // run out: 00:00
+    facility->SetModuleMaskB((1u << 4) | (1u << 6));  // vehicle also from the lattice
+    facility->SetModuleMaskA((1u << 3) | (1u << 8));  // bind point is no listed type
+    window->Show(facility.get());
+    struct Row {
+        const char* name;
+        const char* colour;
+        const char* textColour;
+        const char* lifespan;
+    };
+    const Row expected[] = {
+        {"@ZureModuleVehicle", "#500ADC", "#FFFFFF", "02:05"},
+        {"@ZureModuleWeapon", "#007FFF", "#FFFFFF", "00:00"},
+        {"@ZureModuleHealing", "#FFFF00", "#FFE400", "@FacilityInfoLatticeBenefit"},
+        {"@ZureModuleDefender", "#00FFFF", "#00FF00", "@FacilityInfoCavernLock"},
+    };
+    ASSERT_EQ(source->GetChildCount(), 4);
+    UIObjectList rows;
+    source->GetChildren(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* row = static_cast<UIData*>(rows[i]);
+        std::u16string value;
+        ASSERT_TRUE(row->GetProperty("ModuleName", value));
+        EXPECT_EQ(value, OverheadMapUI::Localize(expected[i].name)) << i;
+        ASSERT_TRUE(row->GetProperty("ModuleColor", value));
+        EXPECT_EQ(SideNarrow(value), expected[i].colour) << i;
+        ASSERT_TRUE(row->GetProperty("TextColor", value));
+        EXPECT_EQ(SideNarrow(value), expected[i].textColour) << i;
+        ASSERT_TRUE(row->GetProperty("Lifespan", value));
+        const std::u16string lifespan =
+            expected[i].lifespan[0] == '@'
+                ? OverheadMapUI::Localize(expected[i].lifespan)
+                : std::u16string(expected[i].lifespan,
+                                 expected[i].lifespan + std::string(expected[i].lifespan).size());
+        EXPECT_EQ(value, lifespan) << i;
+    }
+    EXPECT_FALSE(none->IsVisible());
+    EXPECT_EQ(SideNarrow(OverheadMapFacilityInfo::FormatModuleLifespan(-5)), "00:00");
 }
 
 }  // namespace

@@ -100,7 +100,18 @@ TEST_F(SampleZoneDataTest, EveryZoneLoadsAndTheFeaturedContinentHasItsFacilities
     }
     EXPECT_TRUE(gateToAmp);
     EXPECT_EQ(zones->DescribeLoad(),
-              "Zone data loaded: 29 zones, 9 buildings, 6 building links, 2 warpgate links");
+              "Zone data loaded: 29 zones, 11 buildings, 6 building links, 3 warpgate links");
+    // Two islands of one map-data id share a gate pair (the cluster page's link).
+    const auto cinder = static_cast<uint32_t>(GetZoneNumberByCode("i1"));
+    const auto zenith = static_cast<uint32_t>(GetZoneNumberByCode("i2"));
+    ASSERT_EQ(GetZoneMapDataId(static_cast<int32_t>(cinder)),
+              GetZoneMapDataId(static_cast<int32_t>(zenith)));
+    int islandLinks = 0;
+    for (const ZoneWarpgateLink* link : zones->GetWarpgateLinks()) {
+        islandLinks += (link->firstZone == cinder && link->secondZone == zenith) ||
+                       (link->firstZone == zenith && link->secondZone == cinder);
+    }
+    EXPECT_EQ(islandLinks, 1);
 }
 
 TEST_F(SampleZoneDataTest, TheWorldScriptsCaptureLinesNameTheBuildingsTheyMean) {
