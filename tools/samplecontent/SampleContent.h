@@ -101,6 +101,21 @@ inline constexpr const char* kHoverType = "sample_skimmer";
 // object, whose flight model lifts it off, flies and lands it while the
 // player pilots it.
 inline constexpr const char* kFlightType = "sample_flyer";
+// Its physics model, and where its four skids stand (its origin is the
+// hull's underside): the record's skid positions.
+inline constexpr const char* kFlyerPhysicsModel = "mosquito";
+struct FlyerSkid {
+    const char* corner;
+    float x;
+    float y;
+};
+inline constexpr FlyerSkid kFlyerSkids[4] = {{"front_left", 1.5f, 1.0f},
+                                             {"front_right", 1.5f, -1.0f},
+                                             {"rear_left", -1.5f, 1.0f},
+                                             {"rear_right", -1.5f, -1.0f}};
+inline constexpr float kFlyerSkidDepth = 0.5f;
+// The aircraft's record keys.
+std::vector<std::pair<std::string, std::string>> FlyerRecordKeys();
 // A small outpost building (a grey platform) whose record lists two walls:
 // once the map's objects are loaded its client building makes them as
 // "barrier" objects with the "avatar_barrier" physics model, one along its

@@ -345,34 +345,13 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mountpoint1_isdriver", "true"},
                // Above the hull (its origin is its underside).
                {"mountpoint1_viewpoint", "0 0 1.6"}});
-    // A light aircraft: 180 km/h, climbs and descends at 7.5 m/s up to its
-    // ceiling 200 m over the plateau (the ceiling is a height above the
-    // map's zero, not above the ground), turns at 60° a second, lands below
-    // 15 m on its four skids and carries an afterburner.
-    AddRecord(compiler, kFlightType,
-              {{"type", "flightvehicle"},
-               {"meshsequence", kFlightType},
-               {"physics", "mosquito"},
-               {"maxhealth", "1000"},
-               {"mass", "1000"},
-               {"flightmaxspeed", "180"},
-               {"maxyawspeed", "60"},
-               {"minyawspeed", "30"},
-               {"flightcanelevate", "true"},
-               {"flighthasafterburners", "true"},
-               {"flightmaxheight", "300"},
-               {"flight_skid_positions", "1.5 1 -0.5 -1.5 1 -0.5 1.5 -1 -0.5 -1.5 -1 -0.5"},
-               {"mountpoint1_name", "pilot"},
-               {"mountpoint1_isdriver", "true"},
-               // Above the fuselage (its origin is its underside).
-               {"mountpoint1_viewpoint", "0 0 1.8"},
-               // Round its hull, so the crosshair's ray finds it.
-               {"radius", "3.5"},
-               // The pilot boards behind its tail.
-               {"hasattachedmountzones", "true"},
-               {"mountzone1_name", "pilot_door"},
-               {"mountzone1_mountpointindexes", "1"},
-               {"mountzone1_location", "-4 0 0"}});
+    {
+        std::string text = std::string("add_resource ") + kFlightType + "\n";
+        for (const auto& [key, value] : FlyerRecordKeys()) {
+            text += std::string("add_property ") + kFlightType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kFlightType, text);
+    }
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -545,6 +524,41 @@ std::vector<std::pair<std::string, std::string>> BuggyRecordKeys() {
         keys.emplace_back(n + "radius", FormatBuggyLength(kBuggyWheelRadius));
     }
     return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
+    // A light aircraft: 180 km/h, climbs and descends at 7.5 m/s up to its
+    // ceiling 200 m over the plateau (the ceiling is a height above the
+    // map's zero, not above the ground), turns at 60° a second, lands below
+    // 15 m on its four skids and carries an afterburner.
+    std::string skids;
+    for (const FlyerSkid& skid : kFlyerSkids) {
+        skids += (skids.empty() ? "" : " ") + FormatBuggyLength(skid.x) + " " +
+                 FormatBuggyLength(skid.y) + " " + FormatBuggyLength(-kFlyerSkidDepth);
+    }
+    return {{"type", "flightvehicle"},
+            {"meshsequence", kFlightType},
+            {"physics", kFlyerPhysicsModel},
+            {"maxhealth", "1000"},
+            {"mass", "1000"},
+            {"flightmaxspeed", "180"},
+            {"maxyawspeed", "60"},
+            {"minyawspeed", "30"},
+            {"flightcanelevate", "true"},
+            {"flighthasafterburners", "true"},
+            {"flightmaxheight", "300"},
+            {"flight_skid_positions", skids},
+            {"mountpoint1_name", "pilot"},
+            {"mountpoint1_isdriver", "true"},
+            // Above the fuselage (its origin is its underside).
+            {"mountpoint1_viewpoint", "0 0 1.8"},
+            // Round its hull, so the crosshair's ray finds it.
+            {"radius", "3.5"},
+            // The pilot boards behind its tail.
+            {"hasattachedmountzones", "true"},
+            {"mountzone1_name", "pilot_door"},
+            {"mountzone1_mountpointindexes", "1"},
+            {"mountzone1_location", "-4 0 0"}};
 }
 
 MeshFile BuggyMeshFile() {

@@ -20,6 +20,7 @@
 #include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/game/SessionZoneDataHost.h"
 #include "knclient/game/SyncRecord.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/options/VoiceOptionsTarget.h"
@@ -288,6 +289,11 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     }
     if (mDeployables != nullptr) {
         mDeployables->Shutdown();
+    }
+    // The key maps hear of the player's avatar on the session's manager:
+    // the UI module subscribed them at start-up, before this manager was.
+    if (KeyMapManager* keys = KeyMapManager::FindInstance()) {
+        keys->MoveSubscription(mObjectManager, manager);
     }
     mObjectManager = manager;
     if (mGameState != nullptr) {

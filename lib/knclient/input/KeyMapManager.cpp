@@ -310,6 +310,18 @@ void KeyMapManager::Subscribe() {
     }
 }
 
+void KeyMapManager::MoveSubscription(GameObjectManager* from, GameObjectManager* to) {
+    if (from == to) {
+        return;
+    }
+    if (from != nullptr) {
+        from->RemoveCodeObserver(this, PlayerAvatarChangedMessage::kCode);
+    }
+    if (to != nullptr) {
+        (void)to->AddCodeObserver(this, PlayerAvatarChangedMessage::kCode);
+    }
+}
+
 void KeyMapManager::NotifyObjectChanged(GameObjectMessage* message) {
     if (message == nullptr) {
         return;

@@ -10,6 +10,7 @@
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
 class CommandParserInterface;
+class GameObjectManager;
 class KeyMapPlayer;
 
 // The arguments and answers of one event lookup in a record: the key code,
@@ -110,7 +111,13 @@ public:
     // The player died (code 44) or respawned (55): the key state is reset,
     // the player kept.
     void ResetForPlayerState();
+    // Listens for player changes on the current object manager.
     void Subscribe();
+    // Moves that listening from one object manager to another (either may
+    // be null; `from` must still exist).  The game session calls it as it
+    // takes up its own object manager, which comes after the UI module's
+    // start-up subscribed the key maps (to no manager at all, then).
+    void MoveSubscription(GameObjectManager* from, GameObjectManager* to);
     void NotifyObjectChanged(GameObjectMessage* message) override;
 
     // The configuration name the user files are named after; a name that
