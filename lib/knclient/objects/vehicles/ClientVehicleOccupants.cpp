@@ -189,6 +189,12 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             ReleaseDriverControls();
         }
         if (local && mStateBits.Test(kUnderwaterGauge)) {
+            // The player left: the gauge hides.
+            if (const VehicleProperties* record =
+                    GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr) {
+                UpdateUnderwaterGauge(0.0f, record->underwaterLifespan,
+                                      record->underwaterLifespanRecovery, false);
+            }
             mStateBits.Clear(kUnderwaterGauge);
         }
         mStateBits.Set(kRefreshPending);
