@@ -566,3 +566,60 @@ TEST_F(SampleBuggyWaterTest, TheAirGaugeDrainsUnderWaterAndRefillsOutOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drive's factor at points of the lake 1 m deep over the ground at the
+// pad: full speed above it, falling linearly to a fifth at 2 m below its
+// surface, a fifth deeper while air is left, nothing once it is used up
+// (the vehicle then drowns, once).
+TEST_F(SampleBuggyWaterTest, TheWaterSpeedFactorFallsWithDepthToItsFloor) {
+    Flood(1.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    ClientVehicle* vehicle = MakeVehicle(samplecontent::kVehicleType, 0x1008, kPad);
+    ASSERT_NE(vehicle, nullptr);
+    const float surface = kPad.z + 1.0f;
+    struct Case {
+        float below;  // under the surface; negative above it
+        bool underWater;
+        float factor;
+    };
+    const Case cases[] = {
+        {-0.5f, false, 1.0f}, {0.0f, false, 1.0f}, {0.5f, true, 0.8f},
+        {1.0f, true, 0.6f},   {2.0f, true, 0.2f},  {3.5f, true, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        bool underWater = !c.underWater;
+        float depth = -1.0f;
+        const float factor = vehicle->GetWaterSpeedFactor(
+            Vector3d(kPad.x, kPad.y, surface - c.below), underWater, depth);
+        EXPECT_EQ(underWater, c.underWater);
+        EXPECT_NEAR(depth, c.underWater ? c.below : -c.below, 1e-4f);
+        EXPECT_NEAR(factor, c.factor, 1e-4f);
+    }
+    EXPECT_FALSE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    // Away from the map's water nothing slows it.
+    bool underWater = true;
+    float depth = -1.0f;
+    EXPECT_EQ(vehicle->GetWaterSpeedFactor(Vector3d(5000.0f, kPad.y, 0.0f), underWater, depth),
+              1.0f);
+    EXPECT_FALSE(underWater);
+
+    // The air used up: shallow water still only drags; past the drag depth
+    // nothing drives, and the vehicle is disabled with one message.
+    vehicle->ResetUnderwaterTimer(0.0f, true);
+    EXPECT_NEAR(
+        vehicle->GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 1.0f), underWater, depth),
+        0.6f, 1e-4f);
+    EXPECT_FALSE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(vehicle->GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 3.0f), underWater,
+                                               depth),
+                  0.0f);
+    }
+    EXPECT_TRUE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    EXPECT_EQ(DisabledMessages(), 1u);
+}
+
+}  // namespace
