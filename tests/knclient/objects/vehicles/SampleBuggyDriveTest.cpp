@@ -536,11 +536,14 @@ TEST_F(SampleBuggyWaterTest, DeepWaterSlowsTheDriveAndSpentAirStopsIt) {
 
 // The server's report of the air starts the gauge; the frame drains it
 // under water and refills it out of it, shown while between 1% and 99%;
-// the driver leaving hides it.
+// the player getting out hides it.
 TEST_F(SampleBuggyWaterTest, TheAirGaugeDrainsUnderWaterAndRefillsOutOfIt) {
-    OrderAndBoard();
-    ASSERT_FALSE(HasFatalFailure());
-    game->SetPlayerObject(driver->GetGameObject(), 0, 0);
+    buggy = MakeVehicle(samplecontent::kVehicleType, 0x1009, kPad);
+    ASSERT_NE(buggy, nullptr);
+    Avatar* soldier = MakeSoldier(0x0E02, kPad);
+    ASSERT_NE(soldier, nullptr);
+    buggy->GetVehicle()->AddChild(soldier, 0);
+    game->SetPlayerObject(soldier, 0, 0);
     EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kUnderwaterGauge));
     buggy->ResetUnderwaterTimer(1.0f, true);
     EXPECT_FLOAT_EQ(buggy->GetUnderwaterTimeLeft(), 5.0f);
@@ -563,6 +566,11 @@ TEST_F(SampleBuggyWaterTest, TheAirGaugeDrainsUnderWaterAndRefillsOutOfIt) {
     EXPECT_FALSE(gauge.shown) << "full again";
     buggy->ResetUnderwaterTimer(0.0f, true);
     EXPECT_FALSE(gauge.shown) << "empty";
+    buggy->ResetUnderwaterTimer(0.5f, true);
+    EXPECT_TRUE(gauge.shown);
+    buggy->GetVehicle()->RemoveChild(soldier);
+    EXPECT_FALSE(gauge.shown) << "the player got out";
+    EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kUnderwaterGauge));
 }
 
 }  // namespace
