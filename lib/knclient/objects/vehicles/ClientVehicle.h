@@ -47,8 +47,10 @@ struct VehicleDeployPart;
 // thresholds, the behaviours' side), ClientVehicleNotify.cpp (the shared
 // vehicle's notifications), ClientVehicleSeats.cpp (seat animations, arcs,
 // aim fractions, cargo requests), ClientVehicleUpdate.cpp (the frame, the
-// eye pose, free motion, the end of a physics step) and
-// ClientVehicleEvents.cpp (timed events, entry markers, permission groups).
+// eye pose, free motion, the end of a physics step),
+// ClientVehicleEvents.cpp (timed events, entry markers, permission groups)
+// and ClientVehicleWater.cpp (air under water, the drive's water factor, the
+// water line, the wheels' water effects).
 class ClientVehicle : public ClientGameObject,
                       public engine3d::E3D_AnimationCallback,
                       public VehicleBehaviorOwner,
