@@ -91,7 +91,7 @@ void ClientFamilyLink::SetOxygen(GameObject& object, float level, bool warning) 
     if (ClientAvatar* avatar = FILE_LOCAL::AvatarOf(object)) {
         avatar->StartOxygenMeter(level, warning);
     } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(object))) {
-        vehicle->StartOxygenMeter(level, warning);
+        vehicle->ResetUnderwaterTimer(level, warning);
     }
 }
 

@@ -47,8 +47,10 @@ struct VehicleDeployPart;
 // thresholds, the behaviours' side), ClientVehicleNotify.cpp (the shared
 // vehicle's notifications), ClientVehicleSeats.cpp (seat animations, arcs,
 // aim fractions, cargo requests), ClientVehicleUpdate.cpp (the frame, the
-// eye pose, free motion, the end of a physics step) and
-// ClientVehicleEvents.cpp (timed events, entry markers, permission groups).
+// eye pose, free motion, the end of a physics step),
+// ClientVehicleEvents.cpp (timed events, entry markers, permission groups)
+// and ClientVehicleWater.cpp (air under water, the drive's water factor, the
+// water line, the wheels' water effects).
 class ClientVehicle : public ClientGameObject,
                       public engine3d::E3D_AnimationCallback,
                       public VehicleBehaviorOwner,
@@ -104,6 +106,9 @@ public:
         // Let go of by a carrier.
         kCarrierReleased = 19,
         kRefreshDone = 21,
+        // Draining air (else refilling).
+        kUnderWater = 25,
+        // The air is followed each frame.
         kUnderwaterGauge = 26,
         // Every wheel is wet while the vehicle moves.
         kWheelsWet = 27,
@@ -185,12 +190,29 @@ public:
     float GetCollisionThrottleSpeed(size_t i) const { return mCollisionThrottleSpeed.at(i); }
     float GetCollisionThrottleDamage(size_t i) const { return mCollisionThrottleDamage.at(i); }
     float GetUnderwaterTimeLeft() const { return mUnderwaterTimeLeft; }
-    // The server's report of the vehicle's air (fraction of its full
-    // reserve, draining or refilling); the window follows while the player
-    // sits in it.
-    void StartOxygenMeter(float fraction, bool draining);
-    // One frame of the reserve (OxygenMeter's rule).
-    void UpdateOxygen(float dt);
+    // The server's report of the vehicle's air: the time left becomes
+    // scale x the type's underwater lifespan (3 s for an unpowered type
+    // without one), draining while under water; the gauge follows from now.
+    void ResetUnderwaterTimer(float scale, bool underWater);
+    // One step of the air while the player sits in this vehicle: draining
+    // under water, else refilling over `recovery` seconds; the HUD's water
+    // gauge shows the fraction between 0.01 and 0.99.  Inactive, or for
+    // another vehicle, the gauge hides (the other vehicle's air still steps
+    // and never touches the player's gauge).
+    void UpdateUnderwaterGauge(float step, float lifespan, float recovery, bool active);
+    // The drive's speed factor at a point: 1 above water; below it falls
+    // linearly to `water_maxspeedpercentage` at `water_maxdragdepth`;
+    // deeper it is that floor (0 for `water_disableatmaxdepth`), and 0 once
+    // the air is used up, which disables the vehicle (once, with the HUD's
+    // message).  `underWater` and `depth` (below the surface) come out.
+    float GetWaterSpeedFactor(const Vector3d& position, bool& underWater, float& depth);
+    // Per frame: mVehicleFlags bit 27 = the vehicle is at or below the
+    // water level (a hover vehicle up to 0.5 m above it).
+    void UpdateWaterLine();
+    // Per frame: which wheels stand in water and how deep; every wheel wet
+    // while moving marks the contacts as water (mStateBits bit 27), and the
+    // wakes, wheel splash loops and the splash follow.
+    void UpdateWheelWaterEffects(float dt);
     StringRef GetBailoutIdleEffect() const { return mBailoutIdleEffect; }
     StringRef GetBailoutLandingEffect() const { return mBailoutLandingEffect; }
 
@@ -1107,6 +1129,9 @@ protected:
     std::unique_ptr<VehicleEffectSet> mVehicleEffects;
     std::unique_ptr<VehicleDamageEffects> mDamageEffects;
     float mUnderwaterTimeLeft = 0.0f;
+    float mSplashTimer = 0.0f;
+    // The disabled-by-water message was shown.
+    bool mWaterDisableReported = false;
     float mContactHoldTime = -0.1f;
     int32_t mPhysicsBodyIndex = -1;
     std::vector<int32_t> mPhysicsParts;

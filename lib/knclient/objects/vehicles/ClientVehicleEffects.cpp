@@ -93,6 +93,7 @@ void ClientVehicle::ReleaseEffectControllers() {
 }
 
 void ClientVehicle::UpdateAttachedEffects(float dt) {
+    UpdateWheelWaterEffects(dt);
     if (mDamageEffects == nullptr) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/OxygenMeter.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
@@ -189,6 +190,13 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             ReleaseDriverControls();
         }
         if (local && mStateBits.Test(kUnderwaterGauge)) {
+            // The player left: the vehicle's gauge hides (he no longer sits
+            // here, so this is not the gauge's own step).
+            GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+            if (OxygenDisplay* gauge =
+                    hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr) {
+                gauge->Show(false);
+            }
             mStateBits.Clear(kUnderwaterGauge);
         }
         mStateBits.Set(kRefreshPending);

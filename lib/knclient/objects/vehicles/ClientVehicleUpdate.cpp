@@ -83,7 +83,15 @@ bool ClientVehicle::Update(float dt) {
         EndForceFieldEffect();
         UpdateAmsSphereEffect();
     }
-    UpdateOxygen(dt);
+    UpdateWaterLine();
+    // The air is followed from the server's first report on.
+    if (mStateBits.Test(kUnderwaterGauge)) {
+        if (const VehicleProperties* properties =
+                GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr) {
+            UpdateUnderwaterGauge(dt, properties->underwaterLifespan,
+                                  properties->underwaterLifespanRecovery, true);
+        }
+    }
     // The touched soldiers and vehicles are judged, then this frame's
     // behaviour step tracks the impacts of the last physics steps once.
     UpdateAvatarContacts(dt);
@@ -341,43 +349,4 @@ void ClientVehicle::OnPhysicsSettled(bool hadContacts) {
         }
     }
     mVehicleFlags.Set(kNoWorldContact);
-}
-
-void ClientVehicle::StartOxygenMeter(float fraction, bool draining) {
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleProperties* properties =
-        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
-    mUnderwaterTimeLeft = properties != nullptr ? properties->underwaterLifespan * fraction : 0.0f;
-    if (draining) {
-        mStateBits.Set(kUnderwaterGauge);
-    } else {
-        mStateBits.Clear(kUnderwaterGauge);
-    }
-    UpdateOxygen(0.0f);
-}
-
-void ClientVehicle::UpdateOxygen(float dt) {
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleProperties* properties =
-        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
-    if (properties == nullptr) {
-        return;
-    }
-    KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    // Only the vehicle the player sits in shows its air; the others still
-    // drain and refill, and never touch the window another vehicle uses.
-    const bool carriesPlayer = player != nullptr && player->GetParent() == GetGameObject();
-    if (!carriesPlayer) {
-        (void)OxygenMeter::Step(mUnderwaterTimeLeft, properties->underwaterLifespan,
-                                properties->underwaterLifespanRecovery,
-                                mStateBits.Test(kUnderwaterGauge), dt);
-        return;
-    }
-    OxygenDisplay* display =
-        hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
-    OxygenMeter::Update(display, mUnderwaterTimeLeft, properties->underwaterLifespan,
-                        properties->underwaterLifespanRecovery, true,
-                        mStateBits.Test(kUnderwaterGauge), dt, true);
 }

@@ -241,6 +241,10 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
         record == nullptr) {
         return;
     }
+    // An engine drowned by water gives no throttle.
+    if (mStateBits.Test(kDisabledByWater)) {
+        SetThrottle(0.0f);
+    }
     UpdateAutoDrive(dt);
     GameObject& shared = *GetGameObject();
     const Vector3d forward = ForwardAxis(shared);
@@ -281,6 +285,14 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
             continue;
         }
         const ClientWheelProperties& wheelRecord = *wheel->properties;
+        // The wheel's contact point: deep water slows (or stops) its drive.
+        Vector3d contact;
+        physics->GetPartPosition(wheel->modelPart != nullptr ? wheel->modelPart : wheel->jointPart,
+                                 contact);
+        contact.z -= wheelRecord.radius;
+        bool wheelUnderWater = false;
+        float wheelDepth = 0.0f;
+        const float waterFactor = GetWaterSpeedFactor(contact, wheelUnderWater, wheelDepth);
         if (wheel->steers) {
             physics->SetModelSteeringAngle(wheel->jointPart,
                                            static_cast<float>(mSteeringAngle) / kUnitsPerRadian);
@@ -303,7 +315,7 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
             speed = 0.0f;
             power = 0.0f;
         }
-        physics->SetModelDesiredVelocityAndPower(wheel->jointPart, speed, power);
+        physics->SetModelDesiredVelocityAndPower(wheel->jointPart, waterFactor * speed, power);
     }
     if (forced && mStateBits.Test(kExtraGravityBit)) {
         physics->AddForce(Vector3d(0.0f, 0.0f,

@@ -19,6 +19,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/game/OxygenMeter.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
@@ -26,9 +27,11 @@
 #include "knclient/physics/PhysicsSession.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientWheelProperties.h"
+#include "knclient/world/WaterMap.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
 #include "samplecontent/SampleContent.h"
+#include "worldwriter/WorldWriter.h"
 
 namespace {
 
@@ -404,6 +407,227 @@ TEST_F(SampleBuggySurfaceTest, StandingOnARoofIsReportedOnceAndLeavingItClearsTh
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[1].find("onInvalidTerrain=0"), std::string::npos) << reports[1];
     EXPECT_FALSE(buggy->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the vehicle sees it: shown or not, and the last fraction.
+struct BuggyOxygenDisplay : OxygenDisplay {
+    bool IsShown() const override { return shown; }
+    void Show(bool show) override { shown = show; }
+    void SetOxygen(float fraction) override { last = fraction; }
+    bool shown = false;
+    float last = -1.0f;
+};
+
+// The plateau under a lake: every cell of the map is water at a level the
+// test sets, and the buggy's type checks the water it drives through (full
+// speed down to a fifth at 2 m and deeper, 5 s of air).
+class SampleBuggyWaterTest : public SampleBuggyDriveTest {
+protected:
+    SampleBuggyWaterTest()
+        : SampleBuggyDriveTest({{"water_check_necessary", "true"},
+                                {"water_maxdragdepth", "2.0"},
+                                {"water_maxspeedpercentage", "0.2"},
+                                {"water_underwaterlifespan", "5.0"},
+                                {"water_underwaterlifespanrecovery", "10.0"},
+                                {"water_disableatmaxdepth", "false"}}) {
+        // Its effect package: the wheels' water is followed for a vehicle
+        // with effects.
+        std::string lines;
+        for (const auto& [name, text] : samplecontent::VehicleEffectScripts()) {
+            lines += text;
+        }
+        lines += samplecontent::BuggyEffectPackageText();
+        EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+    }
+    void SetUp() override {
+        SampleBuggyDriveTest::SetUp();
+        hud.oxygenDisplays[static_cast<size_t>(OxygenOwner::kVehicle)] = &gauge;
+    }
+    void TearDown() override {
+        hud.oxygenDisplays = {};
+        Flood(0.0f, false);
+        SampleBuggyDriveTest::TearDown();
+    }
+    // Water `depth` above the ground at the pad (a dry map when not wet).
+    void Flood(float depth, bool wet = true) {
+        constexpr int32_t kMapSize = 2048, kCell = 32;
+        worldwriter::WaterMapWriter writer(kMapSize, kCell);
+        worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({kPad.z + depth});
+        for (auto& row : layer.rows) {
+            row = {worldwriter::WaterMapWriter::Run{wet, 0, kMapSize / kCell}};
+        }
+        writer.SetFirstLayer(layer);
+        const std::vector<uint8_t> bytes = writer.Build();
+        ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    }
+    size_t DisabledMessages() const {
+        size_t n = 0;
+        for (const std::string& line : host.centerMessages) {
+            n += line.rfind("@VehicleIsDisabledDueToWater", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    bool WheelsWet() const { return buggy->GetStateBits().Test(ClientVehicle::kWheelsWet); }
+
+    BuggyOxygenDisplay gauge;
+};
+
+// Ankle-deep water (two thirds of the wheels' radius): driving through it
+// every wheel is wet, so the contacts count as water; at rest they do not.
+TEST_F(SampleBuggyWaterTest, DrivingThroughShallowWaterMakesItsContactsWater) {
+    Flood(0.3f);
+    ASSERT_FALSE(HasFatalFailure());
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(buggy->GetVehicleEffects(), nullptr);
+    Drive(1.0f);
+    EXPECT_FALSE(WheelsWet()) << "standing still";
+    keys.held = {kForwardKey};
+    Drive(2.0f);
+    EXPECT_GT(buggy->GetForwardSpeed(), 3.0f) << "shallow water hardly slows it";
+    EXPECT_TRUE(WheelsWet());
+    EXPECT_EQ(buggy->GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceWater);
+    keys.held = {kBrakeKey};
+    Drive(3.0f);
+    EXPECT_FALSE(WheelsWet()) << "at rest";
+    EXPECT_EQ(buggy->GetContactSurfaceType(nullptr), -1);
+
+    // The same drive on dry ground wets nothing.
+    Flood(0.0f, false);
+    keys.held = {kForwardKey};
+    Drive(2.0f);
+    EXPECT_GT(buggy->GetForwardSpeed(), 3.0f);
+    EXPECT_FALSE(WheelsWet());
+}
+
+// Water deeper than the drag depth holds it to a fifth of its speed while
+// it has air; with the air used up the engine drowns: it stands still
+// whatever the driver holds, and says so once.
+TEST_F(SampleBuggyWaterTest, DeepWaterSlowsTheDriveAndSpentAirStopsIt) {
+    Flood(3.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    OrderAndBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    Drive(1.0f);
+    EXPECT_TRUE(buggy->IsVehicleFlag27Set()) << "below the water line";
+    keys.held = {kForwardKey};
+    Drive(3.0f);
+    const float top = 10.0f;  // its 36 km/h
+    EXPECT_GT(buggy->GetForwardSpeed(), 0.5f) << "still driving";
+    EXPECT_LT(buggy->GetForwardSpeed(), 0.2f * top + 0.3f) << "at most a fifth of its speed";
+    EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    EXPECT_EQ(DisabledMessages(), 0u);
+
+    // The server says the air is gone.
+    buggy->ResetUnderwaterTimer(0.0f, true);
+    keys.held = {kBrakeKey};
+    Drive(2.0f);
+    keys.held = {kForwardKey};
+    const Vector3d stopped = Position();
+    Drive(3.0f);
+    EXPECT_TRUE(buggy->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    EXPECT_LT((Position() - stopped).Length(), 0.3f) << "the engine drives nothing";
+    EXPECT_EQ(DisabledMessages(), 1u) << "said once";
+}
+
+// The server's report of the air starts the gauge; the frame drains it
+// under water and refills it out of it, shown while between 1% and 99%;
+// the player getting out hides it.
+TEST_F(SampleBuggyWaterTest, TheAirGaugeDrainsUnderWaterAndRefillsOutOfIt) {
+    buggy = MakeVehicle(samplecontent::kVehicleType, 0x1009, kPad);
+    ASSERT_NE(buggy, nullptr);
+    Avatar* soldier = MakeSoldier(0x0E02, kPad);
+    ASSERT_NE(soldier, nullptr);
+    buggy->GetVehicle()->AddChild(soldier, 0);
+    game->SetPlayerObject(soldier, 0, 0);
+    EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kUnderwaterGauge));
+    buggy->ResetUnderwaterTimer(1.0f, true);
+    EXPECT_FLOAT_EQ(buggy->GetUnderwaterTimeLeft(), 5.0f);
+    EXPECT_FALSE(gauge.shown) << "full";
+    for (int i = 0; i < 60; ++i) {
+        (void)buggy->Update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(buggy->GetUnderwaterTimeLeft(), 4.0f, 0.01f);
+    EXPECT_TRUE(gauge.shown);
+    EXPECT_NEAR(gauge.last, 0.8f, 0.01f);
+    // Out of the water it refills 5 s of air over 10 s.
+    buggy->ResetUnderwaterTimer(0.5f, false);
+    for (int i = 0; i < 120; ++i) {
+        (void)buggy->Update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(buggy->GetUnderwaterTimeLeft(), 3.5f, 0.01f);
+    EXPECT_NEAR(gauge.last, 0.7f, 0.01f);
+    (void)buggy->Update(10.0f);
+    EXPECT_FLOAT_EQ(buggy->GetUnderwaterTimeLeft(), 5.0f) << "never above the lifespan";
+    EXPECT_FALSE(gauge.shown) << "full again";
+    buggy->ResetUnderwaterTimer(0.0f, true);
+    EXPECT_FALSE(gauge.shown) << "empty";
+    buggy->ResetUnderwaterTimer(0.5f, true);
+    EXPECT_TRUE(gauge.shown);
+    buggy->GetVehicle()->RemoveChild(soldier);
+    EXPECT_FALSE(gauge.shown) << "the player got out";
+    EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kUnderwaterGauge));
+}
+
+}  // namespace
+
+namespace {
+
+// The drive's factor at points of the lake 1 m deep over the ground at the
+// pad: full speed above it, falling linearly to a fifth at 2 m below its
+// surface, a fifth deeper while air is left, nothing once it is used up
+// (the vehicle then drowns, once).
+TEST_F(SampleBuggyWaterTest, TheWaterSpeedFactorFallsWithDepthToItsFloor) {
+    Flood(1.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    ClientVehicle* vehicle = MakeVehicle(samplecontent::kVehicleType, 0x1008, kPad);
+    ASSERT_NE(vehicle, nullptr);
+    const float surface = kPad.z + 1.0f;
+    struct Case {
+        float below;  // under the surface; negative above it
+        bool underWater;
+        float factor;
+    };
+    const Case cases[] = {
+        {-0.5f, false, 1.0f}, {0.0f, false, 1.0f}, {0.5f, true, 0.8f},
+        {1.0f, true, 0.6f},   {2.0f, true, 0.2f},  {3.5f, true, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        bool underWater = !c.underWater;
+        float depth = -1.0f;
+        const float factor = vehicle->GetWaterSpeedFactor(
+            Vector3d(kPad.x, kPad.y, surface - c.below), underWater, depth);
+        EXPECT_EQ(underWater, c.underWater);
+        EXPECT_NEAR(depth, c.underWater ? c.below : -c.below, 1e-4f);
+        EXPECT_NEAR(factor, c.factor, 1e-4f);
+    }
+    EXPECT_FALSE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    // Away from the map's water nothing slows it.
+    bool underWater = true;
+    float depth = -1.0f;
+    EXPECT_EQ(vehicle->GetWaterSpeedFactor(Vector3d(5000.0f, kPad.y, 0.0f), underWater, depth),
+              1.0f);
+    EXPECT_FALSE(underWater);
+
+    // The air used up: shallow water still only drags; past the drag depth
+    // nothing drives, and the vehicle is disabled with one message.
+    vehicle->ResetUnderwaterTimer(0.0f, true);
+    EXPECT_NEAR(
+        vehicle->GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 1.0f), underWater, depth),
+        0.6f, 1e-4f);
+    EXPECT_FALSE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(vehicle->GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 3.0f), underWater,
+                                               depth),
+                  0.0f);
+    }
+    EXPECT_TRUE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    EXPECT_EQ(DisabledMessages(), 1u);
 }
 
 }  // namespace
