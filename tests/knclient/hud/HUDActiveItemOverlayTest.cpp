@@ -12,6 +12,7 @@
 #include "knclient/hud/HUDVehicleStatus.h"
 #include "knclient/hud/SquadList.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryObject.h"
@@ -75,18 +76,10 @@ protected:
         game->GetTimedEvents()->Update(clock.Now());
     }
     Vehicle* MakeVehicle(const char* type, uint16_t guid) {
-        auto* vehicle = dynamic_cast<Vehicle*>(objects.Create(type, guid));
-        EXPECT_NE(vehicle, nullptr) << type;
-        if (vehicle != nullptr) {
-            vehicle->SetActive(true);
-        }
-        return vehicle;
+        return hudtest::MakeActiveVehicle(objects, type, guid);
     }
     void Seat(Vehicle* vehicle, Avatar* avatar, const char* seat) {
-        VehicleAvatarMountPoint* point = vehicle->FindMountPointByName(seat);
-        ASSERT_NE(point, nullptr) << seat;
-        vehicle->AddChild(avatar, static_cast<uint32_t>(point->mSlotIndex));
-        ASSERT_EQ(avatar->GetParent(), vehicle);
+        hudtest::SeatAvatar(vehicle, avatar, seat);
     }
     UIWidget* Find(const char* path) const {
         return static_cast<UIWidget*>(items->GetPage()->GetObjectFromPath(path));

@@ -10,6 +10,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -43,19 +44,9 @@ protected:
     HUDIcon* Icon(Slot slot) const { return hud->GetIcon(slot); }
     HUDIconCrouch* Crouch() const { return static_cast<HUDIconCrouch*>(Icon(kCrouch)); }
     Vehicle* MakeVehicle(const char* type, uint16_t guid) {
-        auto* vehicle = dynamic_cast<Vehicle*>(objects.Create(type, guid));
-        EXPECT_NE(vehicle, nullptr) << type;
-        if (vehicle != nullptr) {
-            vehicle->SetActive(true);
-        }
-        return vehicle;
+        return hudtest::MakeActiveVehicle(objects, type, guid);
     }
-    void Seat(Vehicle* vehicle, Avatar* avatar) {
-        VehicleAvatarMountPoint* point = vehicle->FindMountPointByName("driver");
-        ASSERT_NE(point, nullptr);
-        vehicle->AddChild(avatar, static_cast<uint32_t>(point->mSlotIndex));
-        ASSERT_EQ(avatar->GetParent(), vehicle);
-    }
+    void Seat(Vehicle* vehicle, Avatar* avatar) { hudtest::SeatAvatar(vehicle, avatar, "driver"); }
     // UI ticks of the effectors (sixty a second).
     static void Tick(int ticks) {
         for (int i = 0; i < ticks; ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -72,18 +73,10 @@ protected:
         });
     }
     Vehicle* MakeVehicle(const char* type, uint16_t guid) {
-        auto* vehicle = dynamic_cast<Vehicle*>(objects.Create(type, guid));
-        EXPECT_NE(vehicle, nullptr) << type;
-        if (vehicle != nullptr) {
-            vehicle->SetActive(true);
-        }
-        return vehicle;
+        return hudtest::MakeActiveVehicle(objects, type, guid);
     }
     void Seat(Vehicle* vehicle, Avatar* avatar, const char* seat) {
-        VehicleAvatarMountPoint* point = vehicle->FindMountPointByName(seat);
-        ASSERT_NE(point, nullptr) << seat;
-        vehicle->AddChild(avatar, static_cast<uint32_t>(point->mSlotIndex));
-        ASSERT_EQ(avatar->GetParent(), vehicle);
+        hudtest::SeatAvatar(vehicle, avatar, seat);
     }
     GameObject* Mount(Vehicle* vehicle, const char* type, uint16_t guid, const char* point) {
         GameObject* object = objects.Create(type, guid);

@@ -10,6 +10,7 @@
 #include "knclient/hud/HUDVehicleDirectionIndicator.h"
 #include "knclient/hud/HUDVehicleStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
@@ -40,19 +41,11 @@ protected:
         icon = hud->GetWindowAs<HUDVehicleIcon>(HUDRole::kVehicleIcons);
     }
     Vehicle* MakeVehicle(const char* type, uint16_t guid) {
-        auto* vehicle = dynamic_cast<Vehicle*>(objects.Create(type, guid));
-        EXPECT_NE(vehicle, nullptr) << type;
-        if (vehicle != nullptr) {
-            vehicle->SetActive(true);
-        }
-        return vehicle;
+        return hudtest::MakeActiveVehicle(objects, type, guid);
     }
     // Seats the avatar in the seat whose name begins with the text.
     void Seat(Vehicle* vehicle, Avatar* avatar, const char* seat) {
-        VehicleAvatarMountPoint* point = vehicle->FindMountPointByName(seat);
-        ASSERT_NE(point, nullptr) << seat;
-        vehicle->AddChild(avatar, static_cast<uint32_t>(point->mSlotIndex));
-        ASSERT_EQ(avatar->GetParent(), vehicle);
+        hudtest::SeatAvatar(vehicle, avatar, seat);
     }
     UIWidget* Find(const char* path, int32_t type) {
         return static_cast<UIWidget*>(icon->GetIconPage()->GetObjectFromPathTyped(path, type));
