@@ -30,7 +30,21 @@ public:
     std::vector<uint32_t> chatTypes;
 };
 
-class ClientZoneDataSetUpTest : public GameFixture {};
+class ClientZoneDataSetUpTest : public GameFixture {
+protected:
+    // The sample's zone maps: their contents files in the folder, read as
+    // the content, and a map record for each (no links).
+    void UseSampleZoneMaps(TempFolder& folder) {
+        for (const samplecontent::SampleFile& file : samplecontent::BuildZoneMapContents()) {
+            folder.Write(file.name, std::string(file.bytes.begin(), file.bytes.end()));
+        }
+        DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
+        objects.Initialize();
+        for (const std::string& map : samplecontent::ZoneMapNames()) {
+            objects.AddRecord(map, {{"type", "map"}});
+        }
+    }
+};
 
 TEST_F(ClientZoneDataSetUpTest, WithoutZoneMapsTheSessionGoesOnAndAFailedLoadIsFatal) {
     // The fixture's records hold no zone's map: no zone data, no failure.
@@ -59,14 +73,7 @@ TEST_F(ClientZoneDataSetUpTest, WithEveryZoneMapTheSessionMakesTheZoneDataOnceFo
     // The sample's zone maps: a record for each (no links), contents files
     // beside them.
     TempFolder folder;
-    for (const samplecontent::SampleFile& file : samplecontent::BuildZoneMapContents()) {
-        folder.Write(file.name, std::string(file.bytes.begin(), file.bytes.end()));
-    }
-    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
-    objects.Initialize();
-    for (const std::string& map : samplecontent::ZoneMapNames()) {
-        objects.AddRecord(map, {{"type", "map"}});
-    }
+    UseSampleZoneMaps(folder);
     ASSERT_TRUE(game->Initialize());
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
     ASSERT_NE(zones, nullptr);
@@ -108,14 +115,7 @@ TEST_F(ClientZoneDataSetUpTest, TheProgramsZoneReceiverReachesTheSessionOnceItsW
     // world session opens a message changes nothing; after, a facility's
     // capture and a continent's lock reach the zone data.
     TempFolder folder;
-    for (const samplecontent::SampleFile& file : samplecontent::BuildZoneMapContents()) {
-        folder.Write(file.name, std::string(file.bytes.begin(), file.bytes.end()));
-    }
-    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
-    objects.Initialize();
-    for (const std::string& map : samplecontent::ZoneMapNames()) {
-        objects.AddRecord(map, {{"type", "map"}});
-    }
+    UseSampleZoneMaps(folder);
     ASSERT_TRUE(game->Initialize());
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
     ASSERT_NE(zones, nullptr);
