@@ -177,6 +177,11 @@ public:
     virtual void HideSquadInvitation() {}
     virtual void ShowPlatoonInvitation(const std::u16string& name) { (void)name; }
     virtual void HidePlatoonInvitation() {}
+    // The invitation into an outfit, naming the inviter and the outfit.
+    virtual void ShowOutfitInvitation(const std::u16string& name, const std::u16string& outfit) {
+        (void)name, (void)outfit;
+    }
+    virtual void HideOutfitInvitation() {}
     // A squad or platoon leader's order: who gave it, its code, its seconds
     // and the home base's building key it names (empty for none); `echo`
     // prints its chat line too.  The order window closes with Cancel.
@@ -216,8 +221,12 @@ public:
                                            const std::string& displayName, int32_t empire) {
         (void)hacked, (void)buildingName, (void)displayName, (void)empire;
     }
-    // Object views: whether one is open, closing one and refreshing them.
-    virtual bool HasOpenObjectView() { return false; }
+    // Object views: whether the object has one (open, or closed and not yet
+    // deleted), closing one and refreshing them.
+    virtual bool HasOpenObjectView(const GameObject& object) {
+        (void)object;
+        return false;
+    }
     virtual void CloseObjectView(GameObject& object, bool refresh) { (void)object, (void)refresh; }
     // The screen the player's use of the target opens (a vehicle's access,
     // a terminal's screen, a locker or a corpse beside the inventory): the HUD decides

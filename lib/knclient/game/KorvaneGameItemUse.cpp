@@ -36,7 +36,7 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
             }
             return;
         }
-        if (mHud != nullptr && mHud->HasOpenObjectView()) {
+        if (mHud != nullptr && mHud->HasOpenObjectView(*target)) {
             mHud->CloseObjectView(*target, true);
         } else {
             user->PostEvent(kEventUseAvatar, target->GetGuid(), 0);

@@ -56,6 +56,19 @@ void SessionOutfits::ShowOutfitCreation() {
     }
 }
 
+void SessionOutfits::ShowOutfitInvitation(const std::u16string& name,
+                                          const std::u16string& outfit) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowOutfitInvitation(name, outfit);
+    }
+}
+
+void SessionOutfits::HideOutfitInvitation() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->HideOutfitInvitation();
+    }
+}
+
 void SessionOutfits::HideOutfitWindow() {
     if (GameHudHost* hud = mGame.GetHudHost()) {
         hud->HideOutfitWindow();

@@ -40,6 +40,8 @@ public:
     void RefreshSoldierManagement() override;
     // The HUD's outfit windows.
     void ShowOutfitCreation() override;
+    void ShowOutfitInvitation(const std::u16string& name, const std::u16string& outfit) override;
+    void HideOutfitInvitation() override;
     void HideOutfitWindow() override;
     bool IsOutfitWindowShown() override;
     bool IsOutfitCreationShown() override;

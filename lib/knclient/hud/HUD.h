@@ -402,6 +402,8 @@ public:
     void ShowHelpTopic(const std::string& topic);
     HUDDialog* GetMessageDialog() const { return mMessageDialog; }
     void ForgetMessageDialog() { mMessageDialog = nullptr; }
+    // Hides the message dialog, if any, and forgets it.
+    void CloseOKMessage();
 
     // --- centre messages and chat printing (HUDMessages.cpp) ----------------
     // The chat manager the HUD prints to: the process's, unless one was set

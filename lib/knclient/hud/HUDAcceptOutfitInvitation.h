@@ -1,10 +1,11 @@
 #pragma once
 #include "knclient/hud/HUDInvitation.h"
 
-// The outfit invitation; what its answers send joins it here.
+// The invitation into an outfit: accepting or declining answers the
+// server through the client's outfit manager.
 class HUDAcceptOutfitInvitation : public HUDInvitation {
 public:
     HUDAcceptOutfitInvitation() = default;
-    void OnAccept() override {}
-    void OnDecline() override {}
+    void OnAccept() override;
+    void OnDecline() override;
 };

@@ -35,6 +35,13 @@ void DeleteDialog(std::unique_ptr<HUDDialog> dialog) {
     }
 }
 
+// A dialog's page goes on top of the HUD page's children, before it shows.
+void RaiseDialogPage(UIPage& hudPage, UIWidget* page) {
+    if (page != nullptr && page->GetParent() == &hudPage) {
+        (void)hudPage.MoveChild(page, UIBaseObject::kMoveToFront);
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -48,6 +55,7 @@ HUDDialog* HUD::CreateDialog(bool withCancel) {
             entry.released = false;
             entry.dialog->SetOnOK(nullptr);
             entry.dialog->SetOnCancel(nullptr);
+            FILE_LOCAL::RaiseDialogPage(*hudPage, entry.dialog->GetPage());
             return entry.dialog.get();
         }
     }
@@ -63,6 +71,8 @@ HUDDialog* HUD::CreateDialog(bool withCancel) {
     if (!hudPage->AddChild(page)) {
         return nullptr;
     }
+    // Added last it would lie under every window of the page.
+    FILE_LOCAL::RaiseDialogPage(*hudPage, page);
     auto dialog = std::make_unique<HUDDialog>();
     (void)dialog->AttachWidget(page);
     if (UIButton* ok = dialog->GetOKButton()) {
@@ -92,12 +102,20 @@ void HUD::ShowMessageDialog(const char* key) {
                                   : std::u16string());
 }
 
-void HUD::ShowDialogText(const std::u16string& text) {
-    if (mMessageDialog != nullptr) {
-        HUDDialog* open = mMessageDialog;
-        mMessageDialog = nullptr;
-        open->Hide();
+void HUD::CloseOKMessage() {
+    HUDDialog* open = mMessageDialog;
+    if (open == nullptr) {
+        return;
     }
+    // Forgotten first: its own close step must find nothing to forget.
+    mMessageDialog = nullptr;
+    open->SetOnOK(nullptr);
+    open->SetOnCancel(nullptr);
+    open->Hide();
+}
+
+void HUD::ShowDialogText(const std::u16string& text) {
+    CloseOKMessage();
     HUDDialog* dialog = CreateDialog(false);
     if (dialog == nullptr) {
         return;

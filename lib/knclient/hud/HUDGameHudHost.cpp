@@ -77,8 +77,8 @@ void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
     }
 }
 
-bool HUDGameHudHost::HasOpenObjectView() {
-    return mHud.GetOpenViewCount() != 0;
+bool HUDGameHudHost::HasOpenObjectView(const GameObject& object) {
+    return mHud.HasObjectView(&object);
 }
 
 void HUDGameHudHost::CloseObjectView(GameObject& object, bool closedByServer) {

@@ -61,7 +61,7 @@ public:
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); a vehicle, a locker or a corpse beside the own inventory.
     void OpenUseScreen(GameObject& user, GameObject& target) override;
-    bool HasOpenObjectView() override;
+    bool HasOpenObjectView(const GameObject& object) override;
     // The server ended the use: the view closes without telling it back.
     void CloseObjectView(GameObject& object, bool closedByServer) override;
     // The session's name display draws the tags and takes the mode.
@@ -136,6 +136,8 @@ public:
     void HideSquadInvitation() override;
     void ShowPlatoonInvitation(const std::u16string& name) override;
     void HidePlatoonInvitation() override;
+    void ShowOutfitInvitation(const std::u16string& name, const std::u16string& outfit) override;
+    void HideOutfitInvitation() override;
     // The order window (HUDGameHudHostSquads.cpp).
     void ShowSquadOrder(const std::u16string& commander, uint32_t code, uint32_t seconds, bool echo,
                         const std::string& homeBuildingKey) override;
@@ -170,6 +172,10 @@ public:
     void SetGriefTime(int32_t seconds) override;
     bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override;
     bool IsHelpBlocked() override;
+    // The overhead map covers the game while the UI module is in its mode.
+    bool IsFullScreenPageUp() override;
+    // The UI module's welcome dialog (it declines during a mission).
+    void ShowWelcomeDialog() override;
 
     // --- the held tools' dialogs and the uplink (HUDToolWindows.cpp) ---
     // A rek opens the virus dialog, a nano dispenser the turret upgrade

@@ -7,6 +7,7 @@
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/HUDVehicleOxygen.h"
+#include "knclient/ui/KorvaneUI.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -62,6 +63,17 @@ bool HUDGameHudHost::IsHelpBlocked() {
     auto* help = mHud.GetWindowAs<ExclamationHelp>(HUDRole::kExclamationHelp);
     return mHud.IsInteractiveWindowOpen(false) || mHud.IsEscapeMenuOpen() ||
            (help != nullptr && help->HasQueuedHelp());
+}
+
+bool HUDGameHudHost::IsFullScreenPageUp() {
+    const KorvaneUI* ui = KorvaneUI::GetInstance();
+    return ui != nullptr && ui->IsOverheadMapMode() && mHud.IsOverheadMapOpen();
+}
+
+void HUDGameHudHost::ShowWelcomeDialog() {
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        ui->ShowWelcomeDialog();
+    }
 }
 
 OxygenDisplay* HUDGameHudHost::GetOxygenDisplay(OxygenOwner owner) {

@@ -272,6 +272,27 @@ void HUDGameHudHost::ShowPlatoonInvitation(const std::u16string& name) {
     window->ShowInvitation(text);
 }
 
+void HUDGameHudHost::ShowOutfitInvitation(const std::u16string& name,
+                                          const std::u16string& outfit) {
+    auto* window = dynamic_cast<HUDInvitation*>(mHud.GetWindow(HUDRole::kOutfitInvitation));
+    if (window == nullptr || window->GetWidget() == nullptr) {
+        return;
+    }
+    // The inviter's and the outfit's names are players' words: only ever
+    // arguments.
+    const std::u16string format = StringTable::GetInstance().Lookup("@OutfitResponseMemberInvited");
+    std::u16string text;
+    FormatText(text, format.c_str(), name.c_str(), outfit.c_str());
+    window->ShowInvitation(text);
+}
+
+void HUDGameHudHost::HideOutfitInvitation() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kOutfitInvitation);
+        window != nullptr && window->GetWidget() != nullptr) {
+        (void)window->SetVisible(false);
+    }
+}
+
 void HUDGameHudHost::HidePlatoonInvitation() {
     if (HUDWindow* window = mHud.GetWindow(HUDRole::kPlatoonInvitation);
         window != nullptr && window->GetWidget() != nullptr) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCombatEngineering.h"
 #include "knclient/hud/HUDDialog.h"
@@ -68,14 +69,17 @@ bool HUD::CloseAllWindows(bool closeHelp) {
         }
         (void)hide(HUDRole::kBugReport);
     }
-    // Without closeHelp the popup is dismissed; the dismissed popup is the
-    // exclamation help's own state, which it keeps when hidden here.
-    (void)hide(HUDRole::kExclamationHelp);
-    if (HUDDialog* dialog = mMessageDialog; dialog != nullptr && dialog->IsVisible()) {
-        dialog->SetOnOK(nullptr);
-        dialog->SetOnCancel(nullptr);
-        dialog->Hide();
-        mMessageDialog = nullptr;
+    // Without closeHelp the popup is only dismissed: a text shown too briefly
+    // to be read comes back later.
+    if (auto* help = GetWindowAs<ExclamationHelp>(HUDRole::kExclamationHelp);
+        help != nullptr && !closeHelp && IsWindowVisible(HUDRole::kExclamationHelp)) {
+        help->Dismiss();
+        closed = true;
+    } else {
+        (void)hide(HUDRole::kExclamationHelp);
+    }
+    if (mMessageDialog != nullptr && mMessageDialog->IsVisible()) {
+        CloseOKMessage();
         closed = true;
     }
     (void)hide(HUDRole::kVoiceHost);
@@ -91,7 +95,6 @@ bool HUD::CloseAllWindows(bool closeHelp) {
     if (IsWindowVisible(HUDRole::kMailPane)) {
         GetWindow(HUDRole::kMailPane)->Hide();
     }
-    (void)closeHelp;
     ReleaseMouseCursor(false);
     if (page != nullptr) {
         page->SelectChild(nullptr);

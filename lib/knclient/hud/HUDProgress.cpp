@@ -18,6 +18,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -202,6 +203,13 @@ void HUD::SetActionProgress(int32_t type, float percent) {
                                          mPlayerAvatar);
         }
         return;
+    }
+    // A repair done with a medical applicator in hand is a heal.
+    if (type == kProgressRepair && mProgressView != nullptr && mPlayerAvatar != nullptr) {
+        const GameObject* held = mPlayerAvatar->GetHeldObject();
+        if (held != nullptr && held->IsKindOf(ObjectClassId::Applicator)) {
+            type = kProgressHeal;
+        }
     }
     ShowActionProgressBar(true, type);
     SetActionProgressValue(percent);

@@ -25,10 +25,10 @@ public:
 
 class ViewHud : public gametest::RecordingHud {
 public:
-    bool HasOpenObjectView() override { return viewOpen; }
+    bool HasOpenObjectView(const GameObject& object) override { return &object == viewOf; }
     void CloseObjectView(GameObject& object, bool) override { closed.push_back(&object); }
     void OpenUseScreen(GameObject&, GameObject& target) override { opened.push_back(&target); }
-    bool viewOpen = false;
+    const GameObject* viewOf = nullptr;
     std::vector<GameObject*> closed;
     std::vector<GameObject*> opened;
 };
@@ -84,15 +84,20 @@ TEST_F(KorvaneGameItemUseTest, OnlyTheCorpseOfAnotherAvatarIsSearched) {
     EXPECT_EQ(player->GetEvents()[0].a, 71);
     // The search opens the corpse's items beside the player's own.
     EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{other});
-    // With a view open the corpse's view closes instead.
-    viewHud.viewOpen = true;
+    // Another object's view (his own inventory) leaves the search alone.
+    viewHud.viewOf = player;
     Use(70, 71);
-    EXPECT_EQ(player->GetEvents().size(), 1u);
+    EXPECT_EQ(player->GetEvents().size(), 2u);
+    EXPECT_TRUE(viewHud.closed.empty());
+    // With the corpse's view open its view closes instead.
+    viewHud.viewOf = other;
+    Use(70, 71);
+    EXPECT_EQ(player->GetEvents().size(), 2u);
     EXPECT_EQ(viewHud.closed, std::vector<GameObject*>{other});
     // Another player's search is not ours; a use on oneself posts nothing.
     Use(71, 70);
     Use(70, 70);
-    EXPECT_EQ(player->GetEvents().size(), 1u);
+    EXPECT_EQ(player->GetEvents().size(), 2u);
     EXPECT_TRUE(other->GetEvents().empty());
 }
 

@@ -7,6 +7,8 @@
 #include "core/TextConversion.h"
 #include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/HUDShortcutsOverlay.h"
+#include "knobjects/shared/avatar/ImplantNameTable.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIGrid.h"
@@ -121,6 +123,22 @@ TEST_F(AvatarViewerShortcutsTest, ImplantEntriesAreDimmedUnlessTheAvatarHoldsThe
     EXPECT_EQ(Read(RowAt(0), "opacity"), u"0.500000");
     EXPECT_EQ(Read(RowAt(1), "opacity"), u"0.500000");
     EXPECT_EQ(Read(RowAt(1), "textcolor"), u"#ffffff");
+}
+
+TEST_F(AvatarViewerShortcutsTest, AnImplantBeingSwitchedOnIsColouredAtFullOpacity) {
+    objects.AddRecords({{ImplantNameFromType(1).c_str(), {{"type", "implant"}}}});
+    ASSERT_TRUE(player->SetMaxImplants(1));
+    ASSERT_TRUE(player->SetImplant(0, 1));
+    player->SetShortcut(Entry(2, ImplantNameFromType(1).c_str()), 0);
+    // Installed but not switched on: dimmed.
+    EXPECT_EQ(Read(RowAt(0), "opacity"), u"0.500000");
+    ASSERT_TRUE(player->SetImplantEnabled(0, true));
+    player->GetImplants()->BeginActivation(0);
+    ASSERT_EQ(player->GetImplants()->GetState(0), Implants::kStateActivating);
+    hud->GetAvatarViewer()->RefreshShortcuts(nullptr);
+    EXPECT_EQ(Read(RowAt(0), "opacity"), u"1.000000");
+    EXPECT_EQ(Read(RowAt(0), "imagecolor"), u"#F8F810");
+    EXPECT_EQ(Read(RowAt(0), "label"), u"");
 }
 
 TEST_F(AvatarViewerShortcutsTest, ANewPlayerGetsOneViewerAndItsOwnRows) {

@@ -122,6 +122,39 @@ TEST_F(HUDDialogTest, TheMessageDialogShowsTheKeyAndIsForgottenOnOK) {
     EXPECT_EQ(hud->GetMessageDialog(), dialog);
 }
 
+TEST_F(HUDDialogTest, EachDialogLiesOnTopAndASecondOKMessageReplacesTheFirst) {
+    const auto onTop = [this]() {
+        UIObjectList children;
+        hudPage->GetChildren(children);
+        return children.empty() ? nullptr : children.front();
+    };
+    HUDDialog* both = hud->CreateDialog(true);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(onTop(), both->GetPage());
+    EXPECT_EQ(both->GetPage()->GetName(), "OKCancelDialog");
+    EXPECT_FALSE(both->GetPage()->IsVisible());
+
+    hud->ShowDialogText(u"first");
+    HUDDialog* first = hud->GetMessageDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(onTop(), first->GetPage());
+    hud->ShowDialogText(u"second");
+    HUDDialog* second = hud->GetMessageDialog();
+    ASSERT_NE(second, nullptr);
+    // One message dialog is left, on top, with the second text.
+    EXPECT_TRUE(second->GetPage()->IsVisible());
+    EXPECT_EQ(second->GetText()->GetLocalText(), u"second");
+    EXPECT_EQ(onTop(), second->GetPage());
+    if (second != first) {
+        EXPECT_FALSE(first->GetPage()->IsVisible());
+    }
+    EXPECT_EQ(HUDDialog::GetShownCount(), 1);
+    second->OnButtonPressed(second->GetOKButton());
+    EXPECT_EQ(hud->GetMessageDialog(), nullptr);
+    hud->CloseOKMessage();
+    EXPECT_EQ(hud->GetMessageDialog(), nullptr);
+}
+
 class TestInvitation : public HUDInvitation {
 public:
     void OnAccept() override { ++accepts; }

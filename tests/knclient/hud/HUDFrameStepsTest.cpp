@@ -14,6 +14,7 @@
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEngineStatistics.h"
 #include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "ui/widgets/UIButton.h"
@@ -187,6 +188,9 @@ TEST_F(HUDClosedViewsTest, AQueuedViewIsFoundAndTakenBackUntilTheFrameDeletesIt)
     EXPECT_EQ(hud->FindObjectView(jeep), view);
     EXPECT_FALSE(hud->HasObjectView(other));
     EXPECT_EQ(hud->FindObjectView(other), nullptr);
+    // The hub asks the same of the object the player uses.
+    EXPECT_TRUE(hud->GetGameHudHost().HasOpenObjectView(*jeep));
+    EXPECT_FALSE(hud->GetGameHudHost().HasOpenObjectView(*other));
     EXPECT_EQ(hud->FindObjectView(nullptr), nullptr);
 
     // Queued, the view still belongs to the object; found, it is registered

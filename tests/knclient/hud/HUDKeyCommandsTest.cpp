@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
 
 namespace {
 
@@ -192,6 +196,25 @@ TEST_F(HUDKeyCommandsTest, ALayerOutsideTheSetIsRefused) {
     }
     EXPECT_EQ(map->IsLayerOnInSet(0, true), first);
     EXPECT_EQ(map->IsLayerOnInSet(0, false), second);
+}
+
+// The hub's welcome event shows the UI module's dialog; the full map hides
+// the name tags' page.
+TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) {
+    game->SetHud(&hud->GetGameHudHost());
+    auto* welcome = static_cast<UIWidget*>(
+        root->GetObjectFromPathTyped("Dialogs.WelcomeDialog", UITypeId::Page));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_FALSE(welcome->IsVisible());
+    game->OnReceive(GenericActionMessage(14));
+    EXPECT_TRUE(welcome->IsVisible());
+
+    EXPECT_FALSE(hud->GetGameHudHost().IsFullScreenPageUp());
+    ASSERT_TRUE(ui->ToggleOverheadMap(false));
+    EXPECT_TRUE(hud->GetGameHudHost().IsFullScreenPageUp());
+    EXPECT_FALSE(ui->ToggleOverheadMap(false));
+    EXPECT_FALSE(hud->GetGameHudHost().IsFullScreenPageUp());
+    game->SetHud(&this->GameParts::hud);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The HUD's small timed windows on the sample markup: the award and rank
 // popups on the game session's timed events, the grief indicator, the
 // respawn menu's countdown and the help popup's queue.
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/DataBaseManager.h"
+#include "core/Services.h"
 #include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUDAwardPopup.h"
 #include "knclient/hud/HUDDialog.h"
@@ -14,7 +17,12 @@
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/options/Settings.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
+#include "packwriter/PackWriter.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
@@ -131,6 +139,68 @@ TEST_F(HUDPopupsTest, ASecondRankReplacesTheFirstAndEmpireThreeKeepsTheLogos) {
     EXPECT_EQ(Shown(popup->GetText()), u"You have reached battle rank 4.");
     hud->ShowRankChange(true, 5, 2);
     EXPECT_EQ(Shown(popup->GetText()), u"Your command rank fell to 2.");
+}
+
+TEST_F(HUDPopupsTest, ThePlayersRankNoticeShowsOnePopupWithTheNewRank) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* player = MakePlayer(7);
+    auto* popup = hud->GetWindowAs<HUDRankPopup>(HUDRole::kRankPopup);
+    ASSERT_NE(popup, nullptr);
+    player->SetBattleRank(5);
+    ASSERT_EQ(player->GetBattleRank(), 5u);
+    // Two ranks at once: one popup, the new rank, for ten seconds.
+    AvatarBattleRankChangedMessage rose(player, 3u);
+    hud->NotifyObjectChanged(&rose);
+    EXPECT_TRUE(popup->IsVisible());
+    EXPECT_EQ(Shown(popup->GetText()), u"You have reached battle rank 5.");
+    Run(9999);
+    EXPECT_TRUE(popup->IsVisible());
+    Run(1);
+    EXPECT_FALSE(popup->IsVisible());
+    // The same rank again, or another soldier's, shows nothing.
+    AvatarBattleRankChangedMessage same(player, 5u);
+    hud->NotifyObjectChanged(&same);
+    EXPECT_FALSE(popup->IsVisible());
+    GameObject* other = objects.Create("avatar", 8);
+    AvatarBattleRankChangedMessage others(other, 1u);
+    hud->NotifyObjectChanged(&others);
+    EXPECT_FALSE(popup->IsVisible());
+}
+
+TEST_F(HUDPopupsTest, TwoFriendlyHitsInFiveSecondsPlayTheSoundOnceAndFlashTwice) {
+    PackWriter pack;
+    pack.AddFile("player_hit_friendly_feedback.wav",
+                 soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 100), 22050, 16, 1));
+    ASSERT_TRUE(pack.Write(folder.Join("sounds.pak")));
+    ASSERT_TRUE(DataBaseManager::CreateInstance(folder.Path()).OpenPack("sounds"));
+    auto madeDevice = std::make_unique<platform::sound::NullAudioDevice>();
+    platform::sound::NullAudioDevice* device = madeDevice.get();
+    SoundSystem sound(std::move(madeDevice), folder.Path());
+    ScopedService<SoundSystem> scoped(&sound);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* player = MakePlayer(7);
+    player->SetActive(true);
+    UIWidget* flash = hud->GetGriefFeedback();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_FLOAT_EQ(flash->GetOpacity(), 0.0f);
+
+    // Each hit on a friend raises the grief points and flashes.
+    const struct {
+        uint32_t after;  // milliseconds since the hit before
+        float points;
+        float opacity;
+        int32_t sounds;
+    } hits[] = {{0, 5.0f, 0.3f, 1}, {4000, 8.0f, 0.36f, 1}, {2000, 9.0f, 0.38f, 2}};
+    for (const auto& hit : hits) {
+        SCOPED_TRACE(hit.points);
+        Run(hit.after);
+        player->SetGriefPoints(hit.points);
+        EXPECT_NEAR(flash->GetOpacity(), hit.opacity, 1e-5f);
+        EXPECT_EQ(device->CountCalls("PlaySample"), hit.sounds);
+    }
+    DataBaseManager::DestroyInstance();
 }
 
 TEST_F(HUDPopupsTest, BothPopupsDrawTheirBackgroundAtTheirOwnOpacityFromTheStart) {

@@ -141,6 +141,36 @@ TEST_F(HUDProgressTest, SessionsReachTheBarThroughTheHudReceiver) {
     EXPECT_FALSE(View()->IsVisible());
 }
 
+TEST_F(HUDProgressTest, ARepairWithAMedicalApplicatorInHandShowsAsAHeal) {
+    objects.AddRecords({{"medapp", {{"type", "applicator"}}}, {"rifle", {{"type", "weapon"}}}});
+    Avatar* player = MakePlayer(10);
+    GameObject* medapp = objects.Create("medapp", 20);
+    GameObject* rifle = objects.Create("rifle", 21);
+    ASSERT_NE(medapp, nullptr);
+    ASSERT_NE(rifle, nullptr);
+    const struct {
+        GameObject* held;
+        int32_t type;
+        const char* colour;
+        const char16_t* label;
+    } cases[] = {
+        {nullptr, HUD::kProgressRepair, "ColorRepair", u"Repairing..."},
+        {rifle, HUD::kProgressRepair, "ColorRepair", u"Repairing..."},
+        {medapp, HUD::kProgressRepair, "ColorHeal", u"Healing..."},
+        {medapp, HUD::kProgressRevive, "ColorRevive", u"before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        player->SetHeldObject(c.held);
+        hud->SetActionProgressLabel(u"before");
+        hud->SetActionProgress(c.type, 50.0f);
+        EXPECT_TRUE(View()->IsVisible());
+        EXPECT_TRUE(Same(BarColour(), BarColour(c.colour)));
+        EXPECT_EQ(Label(), c.label);
+        EXPECT_FLOAT_EQ(hud->GetProgressBar()->GetProgress(), 0.5f);
+    }
+}
+
 TEST_F(HUDProgressTest, PainSoundNeedsMoreThanFiveDamageOnFoot) {
     Avatar* player = MakePlayer(10);
     hud->SetPlayerObject(player);

@@ -69,6 +69,33 @@ TEST_F(HelpPageTest, PlainTopicsShowTheirTextKeyAndUnknownOnesSelectTheFirstRow)
     EXPECT_TRUE(help->IsWidgetVisible());
 }
 
+TEST_F(HelpPageTest, EveryTopicTheClientAsksForHasItsOwnRowAndText) {
+    const char16_t* topics[] = {u"HUDView",
+                                u"MapView",
+                                u"FrontendServer",
+                                u"FrontendCreate",
+                                u"FrontendEmpire",
+                                u"InstantActionHelp",
+                                u"Options",
+                                u"OptionsKeymap",
+                                u"OptionsVideo",
+                                u"OptionsSound",
+                                u"OptionsOther",
+                                u"OptionsColor",
+                                u"OptionsJoystickConfig",
+                                u"HUDPlayerPane",
+                                u"HUDMailPane",
+                                u"HUDCharacterPane",
+                                u"HUDAwardProgress",
+                                u"HUDTrade"};
+    for (const char16_t* topic : topics) {
+        help->ShowTopic(topic);
+        EXPECT_EQ(SelectedName(), topic);
+        const std::u16string text = help->GetTopicText()->GetLocalText();
+        EXPECT_FALSE(text.empty() || text[0] == u'@') << std::string(text.begin(), text.end());
+    }
+}
+
 TEST_F(HelpPageTest, DoubleClickingAHeadingCollapsesThenExpandsItsGroup) {
     help->ShowTopic(u"Game");
     ASSERT_EQ(SelectedName(), u"Game");

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "InventoryTestSupport.h"
+#include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/ContainerViewer.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "ui/UIData.h"
@@ -69,6 +70,53 @@ TEST_F(InventoryOverlayTest, ContainerRowsCarryCellExtentTemplateAndFollowTheIte
     player->ChangeChildSlotIndex(arrived, HUDDragAndDropManager::kHandSlot);
     EXPECT_EQ(rows->GetChildById(25), nullptr);
     EXPECT_EQ(rows->GetChildCount(), 2);
+}
+
+TEST_F(InventoryOverlayTest, ThePlayersViewerPlacesHolstersTheHandAndCellsWithTheirTemplates) {
+    objects.AddRecords(
+        {{"stick", {{"type", "inventoryobject"}, {"icon_width", "1"}, {"icon_height", "2"}}}});
+    player->SetExosuit(2, 0);
+    ASSERT_EQ(player->GetInventoryGrid()->GetWidth(), 10u);
+    Carry("medkit", 20, 4);
+    Carry("rifle", 21, 2);
+    Carry("stick", 22, kFirst + 13);
+    Carry("medkit", 23, kFirst + 1, 3);
+    InventoryObject* held = Carry("medkit", 24, kFirst + 2);
+    player->ChangeChildSlotIndex(held, HUDDragAndDropManager::kHandSlot);
+    ASSERT_EQ(player->GetChildAt(HUDDragAndDropManager::kHandSlot), held);
+    UIRef<UIDataSource> rows = MakeUIRef<UIDataSource>();
+    AvatarViewer viewer(rows.Get());
+    viewer.BindAvatar(player);
+    const struct {
+        uint16_t guid;
+        const char* location;
+        const char* extent;
+        const char* icon;
+        const char* quantity;
+    } cases[] = {
+        // The knife holster draws its own template whatever the item.
+        {20, "0,27", "1,1", "/Icons.knife", "<none>"},
+        {21, "0,21", "2,3", "/Icons.3x2", "<none>"},
+        // One wide and two high: the template is named height first.
+        {22, "3,1", "1,2", "/Icons.2x1", "<none>"},
+        {23, "1,0", "1,1", "/Icons.1x1", "3"},
+        // The hand lies below the holsters.
+        {24, "0,33", "1,1", "/Icons.1x1", "<none>"},
+    };
+    ASSERT_EQ(rows->GetChildCount(), 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guid);
+        UIData* row = rows->GetChildById(c.guid);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Key(row, "L"), c.location);
+        EXPECT_EQ(Key(row, "E"), c.extent);
+        EXPECT_EQ(Key(row, "T"), c.icon);
+        EXPECT_EQ(Key(row, "qty"), c.quantity);
+        EXPECT_EQ(Key(row, "guid"), std::to_string(c.guid));
+        EXPECT_EQ(Key(row, "tooltip"), "@" + row->GetName());
+        EXPECT_EQ(Key(row, "isDestroyed"), "false");
+    }
+    EXPECT_EQ(rows->GetChildById(22)->GetName(), "stick");
 }
 
 TEST_F(InventoryOverlayTest, TheKeyOpensTheArmoursPageAndAnArmourChangeRebindsIt) {

@@ -15,6 +15,7 @@
 #include "knclient/game/SessionOutfits.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDInvitation.h"
 #include "knclient/hud/HUDOutfitCreationPane.h"
 #include "knclient/hud/HUDOutfitPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
@@ -26,6 +27,7 @@
 #include "testpeer/TestPeer.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 
 namespace outfitpeertest {
@@ -198,6 +200,35 @@ TEST_F(OutfitPeerTest, TheServersCreationReportOpensTheCreationWindow) {
     hud->GetWindowAs<HUDOutfitCreationPane>(HUDRole::kOutfitCreationPane)->OnButtonPressed(cancel);
     ASSERT_TRUE(Pump([&] { return Received<OutfitMembershipRequest>().size() == 1; }));
     EXPECT_EQ(Received<OutfitMembershipRequest>()[0].mKind, 5u);
+}
+
+TEST_F(OutfitPeerTest, AnInvitationAsksThePlayerAndHisAnswerReachesTheWorldServer) {
+    SessionOutfitMessages session(*game);
+    const auto invite = [&]() {
+        OutfitMembershipResponse built;
+        OutfitMembershipResponse response;
+        built.SetResponse(1, 0, 0, kSelf, 2000, u"Brenn", u"Night Watch", 0);
+        RereadPeer(built, response);
+        session.HandleOutfitMembershipResponse(response);
+    };
+    auto* window = dynamic_cast<HUDInvitation*>(hud->GetWindow(HUDRole::kOutfitInvitation));
+    ASSERT_TRUE(window != nullptr && window->GetWidget() != nullptr);
+    invite();
+    ASSERT_TRUE(window->IsVisible());
+    EXPECT_EQ(window->GetText()->GetLocalText(),
+              u"Brenn invites you to join the outfit Night Watch.");
+    // Declined: the window goes and the world server hears the refusal.
+    window->OnButtonPressed(window->GetDeclineButton());
+    EXPECT_FALSE(window->IsVisible());
+    ASSERT_TRUE(Pump([&] { return Received<OutfitMembershipRequest>().size() == 1; }));
+    EXPECT_EQ(Received<OutfitMembershipRequest>()[0].mKind, 4u);
+    // Asked again and accepted.
+    invite();
+    ASSERT_TRUE(window->IsVisible());
+    window->OnButtonPressed(window->GetAcceptButton());
+    EXPECT_FALSE(window->IsVisible());
+    ASSERT_TRUE(Pump([&] { return Received<OutfitMembershipRequest>().size() == 2; }));
+    EXPECT_EQ(Received<OutfitMembershipRequest>()[1].mKind, 3u);
 }
 
 }  // namespace outfitpeertest
