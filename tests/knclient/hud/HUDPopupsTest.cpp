@@ -420,6 +420,23 @@ TEST_F(ExclamationHelpTest, ObjectHelpInterruptsAFadingInTimedTextWhichComesBack
     EXPECT_EQ(Shown(help->GetText()), u"Object help A");
 }
 
+TEST_F(ExclamationHelpTest, AnotherWindowDismissesAnUnreadTextWhichComesBackButEscapeDropsIt) {
+    ASSERT_NE(help, nullptr);
+    help->QueueHelp("@HelpA", nullptr, nullptr, 5.0f, false);
+    UpdateUntil(ExclamationHelp::kShowing);
+    // Windows closed for another one: the text, hardly seen, waits to come back.
+    EXPECT_TRUE(hud->CloseAllWindows(false));
+    EXPECT_FALSE(help->IsVisible());
+    EXPECT_EQ(help->GetState(), ExclamationHelp::kIdle);
+    EXPECT_EQ(Front(), u"Object help A");
+    UpdateUntil(ExclamationHelp::kShowing);
+    EXPECT_TRUE(help->IsVisible());
+    // Closed outright, as the escape key closes windows: gone for good.
+    EXPECT_TRUE(hud->CloseAllWindows(true));
+    EXPECT_FALSE(help->IsVisible());
+    EXPECT_EQ(Front(), u"(empty)");
+}
+
 TEST_F(ExclamationHelpTest, ASecondObjectHelpReplacesOneSeenForLongEnough) {
     ASSERT_NE(help, nullptr);
     help->QueueHelp("@HelpA", nullptr, nullptr, 5.0f, false);
