@@ -7,6 +7,8 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -81,7 +83,12 @@ void KorvaneGame::DrawFirstPerson(const Vector3d& eye, float dt) {
     const bool posed = mClientObjects != nullptr && mClientObjects->GetCameraPose(camera, angles);
     // Over the overhead map the arms only go on moving, as from outside.
     const bool mapShown = mHud != nullptr && mHud->IsOverheadMapOpen();
-    if (posed && !mClientObjects->IsViewExternal() && !mapShown) {
+    // Seated in a vehicle the player looks through the vehicle: no arms.
+    const GameObject* player = GetPlayerObject();
+    const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
+    const bool inVehicle = seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle);
+    if (posed && player != nullptr && !inVehicle && !mClientObjects->IsViewExternal() &&
+        !mapShown) {
         mFirstPerson->Render(camera, eye, angles, dt);
     } else {
         mFirstPerson->Hide(dt);

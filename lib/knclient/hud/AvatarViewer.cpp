@@ -10,6 +10,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 
@@ -59,7 +60,7 @@ void AvatarViewer::WatchAvatar(bool on) {
     }
 }
 
-void AvatarViewer::WatchItem(GameObject* item, bool on) {
+void AvatarViewer::WatchItem(GameObject* item, bool on, bool ammunition) {
     GameObjectManager* manager = item != nullptr ? item->GetManager() : nullptr;
     if (manager == nullptr) {
         return;
@@ -71,6 +72,10 @@ void AvatarViewer::WatchItem(GameObject* item, bool on) {
             manager->RemoveObjectObserver(this, item, code);
         }
     }
+    // Grenades held when the avatar is bound also report their ammunition.
+    if (on && ammunition && item->IsKindOf(ObjectClassId::HandGrenade)) {
+        manager->AddObjectObserver(this, item, Weapon_AmmunitionChanged);
+    }
 }
 
 void AvatarViewer::BindAvatar(GameObject* avatar) {
@@ -80,7 +85,7 @@ void AvatarViewer::BindAvatar(GameObject* avatar) {
     if (mAvatar != nullptr) {
         const uint32_t end = mAvatar->GameObject::GetSlotCount();
         for (uint32_t slot = 0; slot < end; ++slot) {
-            WatchItem(mAvatar->GetChildAt(slot), true);
+            WatchItem(mAvatar->GetChildAt(slot), true, true);
         }
     }
     RefreshInventoryIcons(nullptr);
@@ -178,6 +183,7 @@ void AvatarViewer::NotifyObjectChanged(GameObjectMessage* message) {
         case GameObject_ChildMoved:
         case InventoryObject_QuantityChanged:
         case InventoryObject_InTradeChanged:
+        case Weapon_AmmunitionChanged:
             RefreshInventoryIcons(nullptr);
             RefreshShortcuts(nullptr);
             break;

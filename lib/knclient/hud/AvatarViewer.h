@@ -63,7 +63,9 @@ public:
     static int32_t HolsterRow(int32_t slot) { return 15 + 3 * slot; }
 
 private:
-    void WatchItem(GameObject* item, bool on);
+    // Follows an item's quantity and trade notices; with `ammunition` a grenade
+    // also has its ammunition followed.
+    void WatchItem(GameObject* item, bool on, bool ammunition = false);
     void WatchAvatar(bool on);
 
     UIDataSource* mInventory;

@@ -335,6 +335,10 @@ public:
     // Takes a view made elsewhere into the registry, opens and shows it.
     HUDView* OpenView(std::unique_ptr<HUDView> view, const UIPoint* position = nullptr);
     void CloseObjectView(GameObject* object, bool closedByServer);
+    // After a view has closed: the mouse cursor stays while one of the views
+    // still open (or another window that takes input) needs it, and goes
+    // back to the game otherwise.
+    void RefreshObjectViews();
     // Closes the object's view when it is open in that mode; otherwise every
     // window closes and the view opens at the position.  Always true.
     bool ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position);

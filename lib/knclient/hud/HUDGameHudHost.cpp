@@ -87,7 +87,7 @@ void HUDGameHudHost::CloseObjectView(GameObject& object, bool closedByServer) {
     // mouse cursor, and without one that needs it the cursor goes back to
     // the game.
     if (closedByServer) {
-        mHud.ReleaseMouseCursor(false);
+        mHud.RefreshObjectViews();
     }
 }
 

@@ -71,6 +71,9 @@ public:
     // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
     void ToggleOverheadMap(bool force) override;
     void RecenterOverheadMap(int32_t zone) override;
+    // The map window shows no second display: the key only leaves a line in
+    // the log, and the map and its layers stay as they are.
+    void ToggleMapWindowSecondary() override;
     bool GetDropPodTarget(int32_t& zone, Vector3d& position) override;
     void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) override;
     void ShowRespawnChoice(uint32_t valueA, uint32_t delay) override;

@@ -1,4 +1,5 @@
 // The game session's overhead-map rows, answered by the HUD's map window.
+#include "core/Log.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
@@ -19,6 +20,12 @@ void HUDGameHudHost::RecenterOverheadMap(int32_t zone) {
     if (OverheadMapUI* map = mHud.GetOverheadMap(); map != nullptr && zone >= 0) {
         map->Recenter(static_cast<uint32_t>(zone));
     }
+}
+
+void HUDGameHudHost::ToggleMapWindowSecondary() {
+    klog::Info("HUD", "ToggleMapWindowSecondary",
+               mHud.GetOverheadMap() != nullptr ? "The map window has no secondary display"
+                                                : "There is no map window");
 }
 
 bool HUDGameHudHost::GetDropPodTarget(int32_t& zone, Vector3d& position) {

@@ -218,6 +218,11 @@ void HUD::CloseObjectView(GameObject* object, bool closedByServer) {
     }
 }
 
+void HUD::RefreshObjectViews() {
+    // Views closed by now no longer count: only the open ones keep the cursor.
+    ReleaseMouseCursor(false);
+}
+
 bool HUD::ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
     for (const ViewEntry& entry : mViews) {
         if (entry.open && entry.view->GetObject() == object && entry.view->GetMode() == mode) {

@@ -332,7 +332,10 @@ void AvatarViewerUI::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mCloseButton) {
+        // Queued, not deleted: the inventory opened beside the corpse may
+        // still want the cursor.
         (void)hud->CloseView(this);
+        hud->RefreshObjectViews();
     } else if (button == mHelpButton) {
         hud->ShowHelpTopic(kHelpTopic);
     }

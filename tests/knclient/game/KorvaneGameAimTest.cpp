@@ -486,6 +486,18 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     crosshairHud.mapOpen = false;
     game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 5);
+    // Seated in a vehicle in first person: no arms, and they stand still.
+    GameObject* buggy = objects.Create("buggy", 40);
+    ASSERT_NE(buggy, nullptr);
+    buggy->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), buggy);
+    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 5);
+    EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 2);
+    EXPECT_FALSE(game->GetFirstPerson()->IsDrawn());
+    buggy->RemoveChild(player);
+    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 6);
 }
 
 TEST_F(KorvaneGameAimTest, AHolsterEndsInBareArmsAtTheNextFrame) {

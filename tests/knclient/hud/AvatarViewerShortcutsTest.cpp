@@ -1,5 +1,6 @@
 // The shortcut bar's rows as the player's avatar viewer writes them into the
 // shared data source the bar's grid shows.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,38 @@ TEST_F(AvatarViewerShortcutsTest, ANewPlayerGetsOneViewerAndItsOwnRows) {
     EXPECT_EQ(Rows()->GetChildCount(), 0);
     next->SetShortcut(Entry(0, "rifle"), 1);
     EXPECT_EQ(Read(RowAt(1), "name"), u"rifle");
+}
+
+// Grenades held when a viewer binds report their ammunition to it; one
+// picked up later only its quantity and trade marks. Removal drops the
+// quantity and trade subscriptions alone, the destructor the rest.
+TEST_F(AvatarViewerShortcutsTest, OnlyGrenadesHeldAtBindingReportTheirAmmunition) {
+    objects.AddRecords({{"grenade", {{"type", "hand_grenade"}}}});
+    InventoryObject* held = Carry("grenade", 30, 2);
+    InventoryObject* medkit = Carry("medkit", 31, kFirst);
+    ASSERT_NE(held, nullptr);
+    auto viewer = std::make_unique<AvatarViewer>(nullptr);
+    viewer->BindAvatar(player);
+    InventoryObject* later = Carry("grenade", 32, 3);
+    ASSERT_NE(later, nullptr);
+    struct Case {
+        GameObject* item;
+        int32_t quantity;
+        int32_t ammunition;
+    };
+    const Case cases[] = {{held, 1, 1}, {medkit, 1, 0}, {later, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->GetGuid());
+        EXPECT_EQ(Subscriptions(*viewer, c.item, InventoryObject_QuantityChanged), c.quantity);
+        EXPECT_EQ(Subscriptions(*viewer, c.item, InventoryObject_InTradeChanged), c.quantity);
+        EXPECT_EQ(Subscriptions(*viewer, c.item, Weapon_AmmunitionChanged), c.ammunition);
+    }
+    player->RemoveChild(held);
+    EXPECT_EQ(Subscriptions(*viewer, held, InventoryObject_QuantityChanged), 0);
+    EXPECT_EQ(Subscriptions(*viewer, held, Weapon_AmmunitionChanged), 1);
+    viewer.reset();
+    const auto* left = held->FindObservers(Weapon_AmmunitionChanged);
+    EXPECT_TRUE(left == nullptr || left->empty());
 }
 
 }  // namespace

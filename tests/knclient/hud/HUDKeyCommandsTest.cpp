@@ -217,4 +217,29 @@ TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) 
     game->SetHud(&this->GameParts::hud);
 }
 
+// The hub's action for the map window's second display: the window has
+// none, so the key leaves the map, its layers and the player alone and says
+// so in the log.
+TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyChangesNothingAndIsLogged) {
+    game->SetHud(&hud->GetGameHudHost());
+    OverheadMapUI* map = hud->GetOverheadMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->ToggleOverheadMap(false));
+    uint32_t before = 0;
+    for (int32_t layer = 0; layer < 27; ++layer) {
+        before |= map->IsLayerOn(layer) ? 1u << layer : 0u;
+    }
+    const int logged = logs.log->CountContaining("no secondary display");
+    EXPECT_TRUE(game->DoAction(102));
+    uint32_t after = 0;
+    for (int32_t layer = 0; layer < 27; ++layer) {
+        after |= map->IsLayerOn(layer) ? 1u << layer : 0u;
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(hud->IsOverheadMapOpen());
+    EXPECT_EQ(logs.log->CountContaining("no secondary display"), logged + 1);
+    EXPECT_FALSE(ui->ToggleOverheadMap(false));
+    game->SetHud(&this->GameParts::hud);
+}
+
 }  // namespace

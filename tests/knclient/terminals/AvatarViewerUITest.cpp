@@ -339,4 +339,34 @@ TEST_F(AvatarViewerUITest, TheServersCloseLeavesTheCursorToTheViewsStillOpen) {
     }
 }
 
+// The close button likewise: with the inventory still open the cursor stays,
+// with the corpse's view alone it goes back to the game.
+TEST_F(AvatarViewerUITest, TheCloseButtonLeavesTheCursorToTheViewsStillOpen) {
+    Avatar* corpse = Corpse(100, 2);
+    corpse->SetHealth(0.0f);
+    HUDGameHudHost hudHost(*hud);
+    game->SetHud(&hudHost);
+    UseItemMessage use;
+    use.mUserGuid = player->GetGuid();
+    use.mGuid3 = corpse->GetGuid();
+    for (bool inventoryStays : {true, false}) {
+        SCOPED_TRACE(inventoryStays);
+        game->OnReceive(use);
+        ASSERT_EQ(hud->GetOpenViewCount(), 2u);
+        hud->CaptureMouseCursor();
+        if (!inventoryStays) {
+            hud->CloseObjectView(player, false);
+        }
+        auto* viewer = dynamic_cast<AvatarViewerUI*>(hud->FindObjectView(corpse));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(hud->IsCursorShown());
+        viewer->OnButtonPressed(viewer->GetCloseButton());
+        EXPECT_FALSE(hud->IsViewOpen(viewer));
+        EXPECT_EQ(hud->IsCursorShown(), inventoryStays);
+        hud->CloseAllObjectViews();
+        hud->PurgeClosedViews();
+        hud->ReleaseMouseCursor(true);
+    }
+}
+
 }  // namespace avatarviewertest
