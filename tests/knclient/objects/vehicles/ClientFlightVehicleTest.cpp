@@ -70,7 +70,12 @@ public:
     ~TestAircraft() override { mPhysics = nullptr; }
     void UsePhysics(Physics_C* physics) { mPhysics = physics; }
     bool GroundFromEngine() const override { return engineGround; }
+    void HandleControlAction(int32_t action) override {
+        heardActions.push_back(action);
+        ClientFlightVehicle::HandleControlAction(action);
+    }
     bool engineGround = false;
+    std::vector<int32_t> heardActions;
 };
 
 gametest::ObjectRecord::second_type JetKeys() {
@@ -795,6 +800,29 @@ TEST_F(ClientFlightVehicleTest, WaterDragsALocallyFlownAircraftAndDeepWaterDisab
     EXPECT_NEAR(aircraft->GetImpulseDecay().x, 0.0f, 1e-6f);
     EXPECT_NEAR(aircraft->GetImpulseDecay().z, -0.01f * 0.2f, 1e-6f);
     aircraft->SetBehavior(nullptr);
+}
+
+// The third-person key the UI module passes on reaches the hub's action
+// handler (as the sessions' RaiseAction hands it over) and from there the
+// vehicle the player drives, once; a gunner's or a soldier's on foot does not.
+TEST_F(ClientFlightVehicleTest, TheThirdPersonKeyReachesTheDrivenVehicleOnce) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    // The program's link from the hub to the client objects.
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    Avatar* pilot = Player(7);
+    EXPECT_TRUE(game->DoAction(92));
+    EXPECT_TRUE(jet->heardActions.empty()) << "on foot";
+    Seat(jet, pilot, 0);
+    ASSERT_EQ(pilot->GetParent(), jet->GetGameObject());
+    EXPECT_TRUE(game->DoAction(92));
+    EXPECT_EQ(jet->heardActions, std::vector<int32_t>{92});
+    jet->GetVehicle()->RemoveChild(pilot);
+    Seat(jet, pilot, 1);
+    EXPECT_TRUE(game->DoAction(92));
+    EXPECT_EQ(jet->heardActions, std::vector<int32_t>{92}) << "a gunner";
+    game->SetClientObjects(&clientObjects);
 }
 
 }  // namespace flighttest
