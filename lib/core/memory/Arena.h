@@ -28,7 +28,12 @@ public:
     size_t Size() const { return size_; }
 
 private:
+    // Keeps the sanitizer's poison a stretch ahead of the break.
+    void PoisonAhead();
+
     uint8_t* base_ = nullptr;
     size_t size_ = 0;
     size_t used_ = 0;
+    // Bytes from the start marked for the sanitizer (always at least used_).
+    size_t poisoned_ = 0;
 };

@@ -53,12 +53,9 @@ void GameObjectPool::AddPool() {
                     static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
         RaiseFatalError("StaticPool exceeded maximum chunks.");
     }
-    for (int32_t i = 0; i < pool->mMaxChunks; ++i) {
-        Chunk& chunk = pool->mChunks[i];
-        chunk.poolId = -1;
-        chunk.inUse = 0;
-        chunk.next = i + 1 < pool->mMaxChunks ? &pool->mChunks[i + 1] : nullptr;
-    }
+    // The chunks are left untouched until first handed out (see mFresh): a
+    // pool is tens of megabytes, and marking every chunk free up front wrote
+    // to every page of it at each start.
     mPools.push_back(std::move(pool));
 }
 
@@ -74,8 +71,14 @@ GameObjectPool::Chunk* GameObjectPool::Allocate() {
             if (pool->mCount == pool->mMaxChunks) {
                 continue;
             }
-            Chunk* chunk = pool->mFreeHead != nullptr ? pool->mFreeHead : &pool->mChunks[0];
-            pool->mFreeHead = chunk->next;
+            // Released chunks first (last released, first handed out), then
+            // the ones never handed out, in order.
+            Chunk* chunk = pool->mFreeHead;
+            if (chunk != nullptr) {
+                pool->mFreeHead = chunk->next;
+            } else {
+                chunk = &pool->mChunks[pool->mFresh++];
+            }
             chunk->next = nullptr;
             chunk->inUse = 1;
             chunk->poolId = static_cast<int16_t>(pool->mId);
@@ -90,37 +93,55 @@ void GameObjectPool::Release(Chunk* chunk) {
     if (chunk == nullptr) {
         return;
     }
+    StaticPool* pool = OwnerOf(chunk);
+    if (pool == nullptr) {
+        return;
+    }
     if (chunk->inUse != 0) {
         static_cast<GameObject*>(chunk->GetObjectMemory())->~GameObject();
     }
-    FreeChunk(chunk);
+    FreeChunk(*pool, chunk);
 }
 
 void GameObjectPool::ReleaseUnused(Chunk* chunk) {
-    if (chunk != nullptr) {
-        FreeChunk(chunk);
+    if (chunk == nullptr) {
+        return;
+    }
+    if (StaticPool* pool = OwnerOf(chunk); pool != nullptr) {
+        FreeChunk(*pool, chunk);
     }
 }
 
-void GameObjectPool::FreeChunk(Chunk* chunk) {
-    if (chunk->poolId < 0 || static_cast<size_t>(chunk->poolId) >= mPools.size()) {
-        // A chunk that is already free (or not ours) is left alone: freeing it
-        // twice would hand it out twice.
-        klog::Error("GameObjectPool", "Release", "Chunk is not in use (pool id %d)",
-                    static_cast<int>(chunk->poolId));
-        return;
+GameObjectPool::StaticPool* GameObjectPool::OwnerOf(const Chunk* chunk) const {
+    // A chunk that is already free (or not ours) is left alone: freeing it
+    // twice would hand it out twice.  One never handed out holds no marks
+    // yet, so the chunk must also lie in the handed-out part of its pool.
+    const int16_t id = chunk->poolId;
+    if (id >= 0 && static_cast<size_t>(id) < mPools.size()) {
+        StaticPool* pool = mPools[static_cast<size_t>(id)].get();
+        const auto first = reinterpret_cast<uintptr_t>(pool->mChunks.get());
+        const auto at = reinterpret_cast<uintptr_t>(chunk);
+        if (at >= first && (at - first) % sizeof(Chunk) == 0 &&
+            (at - first) / sizeof(Chunk) < static_cast<size_t>(pool->mFresh)) {
+            return pool;
+        }
     }
-    StaticPool* pool = mPools[static_cast<size_t>(chunk->poolId)].get();
-    if (pool->mCount <= 0) {
-        klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
-                    static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+    klog::Error("GameObjectPool", "Release", "Chunk is not in use (pool id %d)",
+                static_cast<int>(id));
+    return nullptr;
+}
+
+void GameObjectPool::FreeChunk(StaticPool& pool, Chunk* chunk) {
+    if (pool.mCount <= 0) {
+        klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks", static_cast<int>(pool.mCount),
+                    static_cast<int>(pool.mMaxChunks));
         RaiseFatalError("StaticPool exceeded maximum chunks.");
     }
     chunk->inUse = 0;
     chunk->poolId = -1;
-    chunk->next = pool->mFreeHead;
-    pool->mFreeHead = chunk;
-    --pool->mCount;
+    chunk->next = pool.mFreeHead;
+    pool.mFreeHead = chunk;
+    --pool.mCount;
 }
 
 void GameObjectPool::Clear() {

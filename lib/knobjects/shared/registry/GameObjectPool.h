@@ -37,7 +37,11 @@ public:
         int32_t mCount = 0;
         int32_t mMaxChunks = 0;
         int32_t mId = 0;
+        // Released chunks, newest first.
         Chunk* mFreeHead = nullptr;
+        // Chunks from this index on were never handed out; their bytes are
+        // untouched (their pages not yet taken from the system).
+        int32_t mFresh = 0;
     };
 
     // Each static pool holds the size class's count of chunks, or
@@ -66,7 +70,10 @@ public:
     int32_t GetChunksPerPool() const { return mChunksPerPool; }
 
 private:
-    void FreeChunk(Chunk* chunk);
+    // The pool that handed out `chunk` and has not had it back, or null
+    // (logged).
+    StaticPool* OwnerOf(const Chunk* chunk) const;
+    void FreeChunk(StaticPool& pool, Chunk* chunk);
 
     // Owned through their pointers so that a pool stays where it is (chunks
     // point into it) while the list grows.

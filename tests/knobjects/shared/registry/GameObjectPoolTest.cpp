@@ -66,6 +66,26 @@ TEST(GameObjectPoolTest, ClearStartsAFreshPoolZero) {
     EXPECT_EQ(chunk, &pool.GetPool(0)->mChunks[0]);
 }
 
+TEST(GameObjectPoolTest, AChunkNeverHandedOutIsRefused) {
+    GameObjectPool pool(0);
+    GameObjectPool::Chunk* first = pool.Allocate();
+    const GameObjectPool::StaticPool* zero = pool.GetPool(0);
+    // Its marks were never written; whatever its bytes hold, it is not ours
+    // to free.
+    GameObjectPool::Chunk* untouched = &zero->mChunks[5];
+    untouched->poolId = 0;
+    untouched->inUse = 1;
+    pool.ReleaseUnused(untouched);
+    pool.Release(untouched);
+    EXPECT_EQ(zero->mCount, 1);
+    // Chunks are still handed out in order, then the released ones first.
+    EXPECT_EQ(pool.Allocate(), &zero->mChunks[1]);
+    pool.ReleaseUnused(first);
+    EXPECT_EQ(zero->mCount, 1);
+    EXPECT_EQ(pool.Allocate(), first);
+    EXPECT_EQ(pool.Allocate(), &zero->mChunks[2]);
+}
+
 TEST(GameObjectMessageCodeTest, NamedCodes) {
     int named = 0;
     for (uint32_t code = 0; code <= 400; ++code) {
