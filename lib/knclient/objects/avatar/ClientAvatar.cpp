@@ -61,6 +61,8 @@ ClientAvatar::~ClientAvatar() {
     ReleaseAppearance();
     ReleaseCapacitorAbility();
     ReleaseLoopSounds();
+    ReleaseImplantLoops();
+    mKeyedEffects.clear();
     ReleaseSeatAnimation();
     SetWatchedObject(0);
     ClearTimedEvents();
@@ -328,6 +330,7 @@ void ClientAvatar::RefreshVisibility(bool on) {
             QueueBodyAnimation(mBaseAnimation, 1.0f);
         }
     }
+    ShowKeyedEffects(on);
     ClientGameObject::RefreshVisibility(on);
 }
 
@@ -350,6 +353,8 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
     if (ownCookie == FILE_LOCAL::FeetPart()) {
         OnFeetContact(touched, normal);
     }
+    // Landing on a vehicle or a crate hurts as landing on the ground does.
+    AddGroundContact(normal, velocity);
 }
 
 void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
