@@ -117,9 +117,7 @@ void ClientAvatar::OnPositionChanged() {
     Avatar& avatar = *GetAvatar();
     bool testWater = IsLocalPlayer();
     if (!testWater && TestFlag(Flag::kDrawn)) {
-        engine3d::Engine3d* engine = Engine();
-        const E3DHandle body = GetMeshSequence(0);
-        testWater = body.IsNull() || engine == nullptr || engine->GetCurrentLOD(body) < 2;
+        testWater = IsBodyDetailed();
     }
     if (testWater) {
         RunWaterTest(avatar);
@@ -313,6 +311,15 @@ void ClientAvatar::SetFootEffect(StringRef name, const Vector3d& position,
     mFootEffect.position = position;
     mFootEffect.orientation = orientation;
     mStateBits.Set(kBitFootEvent);
+}
+
+bool ClientAvatar::IsBodyDetailed() const {
+    // The level counted in percent: "at most level 1" of the old level
+    // numbers would skip every body drawn at all.
+    constexpr int32_t kDrawnPercent = 1;
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle body = GetMeshSequence(0);
+    return engine == nullptr || body.IsNull() || engine->GetCurrentLOD(body) > kDrawnPercent;
 }
 
 void ClientAvatar::RefreshVisibility(bool on) {

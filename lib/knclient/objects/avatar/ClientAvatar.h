@@ -763,6 +763,12 @@ public:
     bool ShowKeyedEffect(int32_t key);
     void RemoveKeyedEffect(int32_t key);
     const KeyedEffect* GetKeyedEffect(int32_t key) const;
+    // Whether the body is drawn in detail, so that small things about it
+    // (shots, flinches, footprints, wakes) are worth showing.  The engine
+    // answers the level of detail in percent of full detail (100): a body
+    // drawn above 1 percent counts, as for every other object.  Without a
+    // body or an engine the soldier counts as detailed.
+    bool IsBodyDetailed() const;
     // The effect of the carried ball or module; the null name when none is
     // carried.
     StringRef GetCarrierEffectName() const;

@@ -22,8 +22,6 @@ namespace FILE_LOCAL {
 // running out) is only ever dropped here.
 constexpr uint32_t kWatchedCodes[] = {Weapon_Fired, Weapon_FireModeChanged};
 constexpr uint32_t kDroppedCode = Weapon_AmmunitionChanged;
-// The body's detail levels at which shots still show.
-constexpr int32_t kMostDetailedLevels = 1;
 constexpr int32_t kKnifeSwing = 273;  // "seq_fire1"
 
 }  // namespace FILE_LOCAL
@@ -68,10 +66,7 @@ void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
     if (!IsInView()) {
         return;
     }
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
-    if (engine != nullptr && !body.IsNull() &&
-        engine->GetCurrentLOD(body) > FILE_LOCAL::kMostDetailedLevels) {
+    if (!IsBodyDetailed()) {
         return;
     }
     const auto* client = dynamic_cast<const ClientWeapon*>(Of(message.mSubject));

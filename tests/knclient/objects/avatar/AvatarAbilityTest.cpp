@@ -400,4 +400,35 @@ TEST_F(AvatarAbilityTest, ACarriedBallGlowsOnItsCarrierUntilHeLetsItGo) {
     EXPECT_EQ(soldier->GetKeyedEffect(0), nullptr);
 }
 
+TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
+    ClientAvatar* soldier = MakeSoldier(1281);
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    // Attribute 28: type 5 on.
+    ASSERT_TRUE(soldier->SetAttribute(28, 11));
+    ASSERT_TRUE(soldier->IsImplantActive(5));
+    const int32_t before = soldier->GetQueuedAnimation();
+    queue.Reset();
+    soldier->OnDamaged();
+    EXPECT_EQ(queue.GetSoundCount(), 0u);
+    EXPECT_EQ(soldier->GetQueuedAnimation(), before);
+    // Without it the same hit hurts.
+    ASSERT_TRUE(soldier->SetAttribute(28, 10));
+    soldier->OnDamaged();
+    EXPECT_NE(soldier->GetQueuedAnimation(), before);
+}
+
+TEST_F(AvatarAbilityTest, ASoldierDrawnInFullDetailShowsHisShots) {
+    // The sample body is drawn at 100 percent of its detail: the shot shows.
+    ClientAvatar* soldier = MakeSoldier(1291);
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_FALSE(soldier->GetMeshSequence(0).IsNull());
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    EXPECT_TRUE(soldier->IsBodyDetailed());
+    Weapon* rifle = Arm(*soldier);
+    ASSERT_NE(rifle, nullptr);
+    Fire(*rifle);
+    EXPECT_EQ(soldier->GetQueuedAnimation(), 184) << "fire_rifle standing";
+}
+
 }  // namespace
