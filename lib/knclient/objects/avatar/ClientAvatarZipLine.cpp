@@ -16,6 +16,15 @@ namespace FILE_LOCAL {
 constexpr uint32_t kAttachAction = 0;
 constexpr uint32_t kDetachAtEndAction = 1;
 constexpr uint32_t kLeaveAction = 2;
+// The ride's effect lives among the soldier's keyed effects.
+constexpr int32_t kRideEffectKey = 3;
+
+StringRef RideEffectName(int32_t empire) {
+    static const StringRef kNames[3] = {InternName("player_zip_line_effect_au"),
+                                        InternName("player_zip_line_effect_ol"),
+                                        InternName("player_zip_line_effect_zu")};
+    return empire >= 0 && empire <= 2 ? kNames[empire] : StringRef::NullName();
+}
 
 void Pack(const Vector3d& position, float out[3]) {
     out[0] = position.x;
@@ -57,6 +66,9 @@ void ClientAvatar::RequestZipLine(bool leave) {
             if (!zip.HasArrived(line, avatar.GetPosition(), forward) ||
                 !LineEnd(line, forward, end)) {
                 return;
+            }
+            if (Physics_C* physics = GetPhysics()) {
+                physics->WarpToPosition(end, false);
             }
             avatar.SetPosition(end);
         }
@@ -103,6 +115,10 @@ void ClientAvatar::OnZipLineChanged() {
         const int32_t previous = avatar.GetPreviousZipLinePath();
         const bool teleport = IsZipLineNumber(previous) && zip.IsTeleporterAt(previous);
         mStateBits.Set(kBitLeftZipLine);
+        if (GetKeyedEffect(FILE_LOCAL::kRideEffectKey) != nullptr) {
+            RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
+            UpdatePhysicsForState();
+        }
         mStateBits.Clear(kBitZipTravel);
         if (sounds != nullptr) {
             Vector3d centre;
@@ -123,8 +139,19 @@ void ClientAvatar::OnZipLineChanged() {
                       start);
     }
     mStateBits.Set(kBitZipTravel, !teleport);
+    if (Physics_C* physics = GetPhysics()) {
+        physics->WarpToPosition(start, false);
+        physics->SetVelocityVector(Vector3d());
+    }
     avatar.SetPosition(start);
     avatar.SetVelocity(Vector3d());
+    // Others see the ride; the player sees it unless he looks through his
+    // own eyes.
+    if (!teleport && GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr &&
+        !IsFirstPersonPlayer()) {
+        (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
+                               FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
+    }
     if (IsLocalPlayer()) {
         (void)CancelTimedEvent(mZipRequestGuard);
     }

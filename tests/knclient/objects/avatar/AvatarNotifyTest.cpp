@@ -634,6 +634,7 @@ TEST_F(AvatarZipLineTest, ATeleportLinePlaysOnlyItsOwnSounds) {
     link.SetZipLine(*avatar->GetGameObject(), 1, 1);
     EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), 1);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr) << "no ride effect on a teleport line";
     link.SetZipLine(*avatar->GetGameObject(), -1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"depart.wav", "arrive.wav"}));
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
@@ -645,8 +646,20 @@ TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
     queue.Reset();
     link.SetZipLine(*avatar->GetGameObject(), 0, 1);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    // Through his own eyes the player sees no ride effect of his own.
+    EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr);
     link.SetZipLine(*avatar->GetGameObject(), -1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"zip_on.wav", "zip_off.wav"}));
+    // Another soldier on the line carries his empire's ride effect until
+    // he gets off.
+    ClientAvatar* other = MakeSoldier(704);
+    ASSERT_NE(other, nullptr);
+    link.SetZipLine(*other->GetGameObject(), 0, 1);
+    const ClientAvatar::KeyedEffect* ride = other->GetKeyedEffect(3);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_STREQ(ride->name.c_str(), "player_zip_line_effect_au");
+    link.SetZipLine(*other->GetGameObject(), -1, 0);
+    EXPECT_EQ(other->GetKeyedEffect(3), nullptr);
 }
 
 TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {
