@@ -41,6 +41,23 @@ bool LineEnd(int32_t line, bool forward, Vector3d& point) {
     return (forward ? path->GetLastPoint(point) : path->GetFirstPoint(point)) != nullptr;
 }
 
+// Whether the soldier stands beyond the reach of both ends of the line.
+bool IsClearOfLine(int32_t line, const Vector3d& position) {
+    const ZipLineManager& zip = ZipLineManager::GetInstance();
+    const ObjectPath* path = line >= 0 ? zip.GetPath(line) : nullptr;
+    Vector3d first;
+    Vector3d last;
+    if (path == nullptr || path->GetFirstPoint(first) == nullptr ||
+        path->GetLastPoint(last) == nullptr) {
+        return true;
+    }
+    // The reach within which a soldier takes a line at its end.
+    const float reach = zip.GetEnterRadius() * zip.GetEnterRadius();
+    const Vector3d toFirst = first - position;
+    const Vector3d toLast = last - position;
+    return toFirst.Dot(toFirst) > reach && toLast.Dot(toLast) > reach;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -78,6 +95,14 @@ void ClientAvatar::RequestZipLine(bool leave) {
                               where, forward ? 1 : 0);
         }
     } else {
+        // Just off a line he must first walk clear of both its ends, or he
+        // would be put straight back on.
+        if (mStateBits.Test(kBitLeftZipLine)) {
+            if (!FILE_LOCAL::IsClearOfLine(avatar.GetPreviousZipLinePath(), avatar.GetPosition())) {
+                return;
+            }
+            mStateBits.Clear(kBitLeftZipLine);
+        }
         bool atStart = false;
         const int32_t found = zip.FindMountPoint(avatar.GetPosition(), atStart);
         if (found < 0 || (!zip.IsTeleporterAt(found) && !avatar.CanUseZipLine())) {

@@ -620,6 +620,26 @@ TEST_F(AvatarZipLineTest, TwoPressesWithinASecondSendOneRequest) {
     EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 2u);
 }
 
+TEST_F(AvatarZipLineTest, JustOffALineHeMustWalkClearOfItsEndsBeforeTakingItAgain) {
+    ClientAvatar* avatar = MakePlayer(705, Vector3d(0.2f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    ASSERT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
+    Advance(1000);
+    // Still at the line's start: no request.
+    avatar->RequestZipLine(false);
+    EXPECT_TRUE(upstream.Sent("ZipLineMessage").empty());
+    // Away from both ends the way is free again.
+    avatar->GetAvatar()->SetPosition(Vector3d(25.0f, 30.0f, 0.0f));
+    avatar->RequestZipLine(false);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
+    Advance(1000);
+    avatar->GetAvatar()->SetPosition(Vector3d(0.2f, 0.0f, 0.0f));
+    avatar->RequestZipLine(false);
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 1u);
+}
+
 TEST_F(AvatarZipLineTest, NoLineAtHandSendsNothing) {
     ClientAvatar* avatar = MakePlayer(701, Vector3d(25.0f, 30.0f, 0.0f));
     ASSERT_NE(avatar, nullptr);
