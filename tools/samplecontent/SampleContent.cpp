@@ -687,6 +687,9 @@ PackWriter StartupPack() {
     for (const MeshFile& soldier : SoldierMeshFiles()) {
         pack.AddFile(soldier.name + ".msh", BuildMeshFile(soldier));
     }
+    for (const MeshFile& heavy : HeavySoldierMeshFiles()) {
+        pack.AddFile(heavy.name + ".msh", BuildMeshFile(heavy));
+    }
     pack.AddFile("apackage.adb", BuildAnimationPackages());
     for (SampleFile& file : BuildVehicleEffects()) {
         pack.AddFile(file.name, std::move(file.bytes));

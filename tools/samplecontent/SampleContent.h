@@ -406,10 +406,15 @@ void AppendSolidBox(MeshFileSection& section, const std::array<float, 3>& lo,
 // the client hangs the head and the pieces on, and the heads of those suits
 // (head numbers 0 to 4, "AUlite_m_head_a", "female_head_c", ...).
 std::vector<MeshFile> SoldierMeshFiles();
+// The heavy suits ("auhev", "olhev", "zuhev": one per empire for both sexes,
+// on the light suit's skeleton), the OL heavy suit's shield shell
+// ("olhev_shield") and the coffins the released dead become ("coffin_au" ...).
+std::vector<MeshFile> HeavySoldierMeshFiles();
 // The soldiers' body clips (loose pack "anims.ubr": "soldier_stand",
 // "soldier_walk", ...), the (clip, animation name) pairs the packages bind
 // for the bare hands and every grip, and a package's record: the client
-// plays the light suits' bodies from "olmlite" and "olflite".
+// plays the light suits' bodies from "olmlite" and "olflite", the heavy
+// suits' from "auhev", "olhev" and "zuhev".
 std::vector<animwriter::PackAnimation> BuildSoldierAnimations();
 std::vector<std::pair<std::string, std::string>> SoldierClipSlots();
 std::string SoldierPackageText(const std::string& package);

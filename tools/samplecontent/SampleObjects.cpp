@@ -441,6 +441,21 @@ void AddObjectRecords(DbCompiler& compiler) {
                        {"max_integrity", "25"}});
         }
     }
+    // The heavy suit of each empire, worn by both sexes.  The OL suit's
+    // ability is its shield, the AU suit's the capacitor.
+    for (const char* empire : {"au", "ol", "zu"}) {
+        const bool capacitor = std::string(empire) == "au";
+        AddRecord(compiler, std::string(empire) + "hev",
+                  {{"type", "armor"},
+                   {"armortype", "heavy"},
+                   {"inventory_x_dim", "12"},
+                   {"inventory_y_dim", "9"},
+                   {"can_anchor", "true"},
+                   {"anchor_delay", "1.5"},
+                   {"max_integrity", "100"},
+                   {"capacitor_max", "100"},
+                   {capacitor ? "has_overdrive" : "has_shield", "true"}});
+    }
     AddShuttlePadRecords(compiler);
 }
 
@@ -722,6 +737,9 @@ std::vector<std::string> ObjectMeshMaterials() {
     files.push_back(ShifterMeshFile());
     for (MeshFile& soldier : SoldierMeshFiles()) {
         files.push_back(std::move(soldier));
+    }
+    for (MeshFile& heavy : HeavySoldierMeshFiles()) {
+        files.push_back(std::move(heavy));
     }
     std::vector<std::string> materials = SoldierSkinMaterials();
     for (const MeshFile& file : files) {

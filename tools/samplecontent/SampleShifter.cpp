@@ -307,7 +307,7 @@ std::vector<uint8_t> BuildAnimationPackages() {
     compiler.AddRecordText(kShifterType, ShifterPackageText());
     compiler.AddRecordText(kShuttleType, ShuttlePackageText());
     compiler.AddRecordText(kFrameType, FramePackageText());
-    for (const char* soldier : {"olmlite", "olflite"}) {
+    for (const char* soldier : {"olmlite", "olflite", "auhev", "olhev", "zuhev"}) {
         compiler.AddRecordText(soldier, SoldierPackageText(soldier));
     }
     return compiler.BuildFile();

@@ -65,6 +65,10 @@ MeshFileBone SoldierBone(const char* name, int32_t parent, float x, float y, flo
     return bone;
 }
 
+// A soldier's body model on the soldiers' skeleton.
+MeshFile SoldierSkeletonFile(const std::string& name, MeshFileMesh body,
+                             const std::array<float, 6>& bounds);
+
 // The body is drawn facing +x (stored facing -y), its feet on the origin; a woman's suit is a
 // little narrower.  Places are in the model's space.
 MeshFile SoldierBodyFile(const std::string& name, uint32_t colour, uint32_t trim, bool female) {
@@ -80,11 +84,50 @@ MeshFile SoldierBodyFile(const std::string& name, uint32_t colour, uint32_t trim
         {{{-0.06f, -0.34f * w, 0.9f}, {0.06f, -0.24f * w, 1.46f}}, colour},
         {{{-0.05f, -0.05f, 1.5f}, {0.05f, 0.05f, 1.56f}}, kSkin},
     };
+    return SoldierSkeletonFile(name, SoldierMesh(name + "_body", name, boxes),
+                               {-0.34f, -0.2f, 0.0f, 0.34f, 0.14f, 1.85f});
+}
+
+// The heavy suit of each empire (both sexes wear the same one): broader and
+// taller than the light suit, with shoulder guards and a helmet, on the light
+// suit's skeleton so its clips and attach bones serve it.
+MeshFile HeavyBodyFile(const std::string& name, uint32_t colour, uint32_t trim) {
+    const std::vector<std::pair<SoldierBox, uint32_t>> boxes = {
+        {{{-0.14f, 0.05f, 0.14f}, {0.14f, 0.27f, 0.95f}}, colour},
+        {{{-0.14f, -0.27f, 0.14f}, {0.14f, -0.05f, 0.95f}}, colour},
+        {{{-0.15f, 0.04f, 0.0f}, {0.26f, 0.28f, 0.14f}}, kBoots},
+        {{{-0.15f, -0.28f, 0.0f}, {0.26f, -0.04f, 0.14f}}, kBoots},
+        {{{-0.2f, -0.32f, 0.95f}, {0.2f, 0.32f, 1.62f}}, colour},
+        {{{0.2f, -0.22f, 1.05f}, {0.25f, 0.22f, 1.5f}}, trim},
+        {{{-0.1f, 0.32f, 0.8f}, {0.1f, 0.48f, 1.58f}}, colour},
+        {{{-0.1f, -0.48f, 0.8f}, {0.1f, -0.32f, 1.58f}}, colour},
+        {{{-0.14f, 0.3f, 1.5f}, {0.14f, 0.52f, 1.68f}}, trim},
+        {{{-0.14f, -0.52f, 1.5f}, {0.14f, -0.3f, 1.68f}}, trim},
+        {{{-0.13f, -0.13f, 1.62f}, {0.15f, 0.13f, 1.92f}}, trim},
+    };
+    return SoldierSkeletonFile(name, SoldierMesh(name + "_body", name, boxes),
+                               {-0.52f, -0.3f, 0.0f, 0.52f, 0.26f, 1.92f});
+}
+
+// A mesh without bones: the OL heavy suit's shield, a shell around the
+// suit that the client hangs from its feet and fades, and the coffins the
+// released dead become, lying along the ground in the empire's colour.
+MeshFile RigidSoldierFile(const std::string& name, const std::string& material,
+                          const std::vector<std::pair<SoldierBox, uint32_t>>& boxes) {
+    MeshFile file;
+    file.name = name;
+    file.meshes.push_back(SoldierMesh(name + "_mesh", material, boxes));
+    file.bounds = file.meshes.back().bounds;
+    return file;
+}
+
+MeshFile SoldierSkeletonFile(const std::string& name, MeshFileMesh body,
+                             const std::array<float, 6>& bounds) {
     MeshFile file;
     file.name = name;
     file.flags |= MeshFile::kSkeletons;
-    file.meshes.push_back(SoldierMesh(name + "_body", name, boxes));
-    file.bounds = {-0.34f, -0.2f, 0.0f, 0.34f, 0.14f, 1.85f};
+    file.meshes.push_back(std::move(body));
+    file.bounds = bounds;
     MeshFileSkeleton skeleton;
     skeleton.name = "Bip01";
     skeleton.bones = {
@@ -159,6 +202,25 @@ std::vector<MeshFile> SoldierMeshFiles() {
         files.push_back(SoldierHeadFile("female_head_" + letter, "femaleheada", true, head));
         files.push_back(SoldierHeadFile("female_headhat_" + letter, "femaleheada", true, head));
     }
+    return files;
+}
+
+std::vector<MeshFile> HeavySoldierMeshFiles() {
+    std::vector<MeshFile> files;
+    for (const SoldierEmpire& empire : kSoldierEmpires) {
+        files.push_back(
+            HeavyBodyFile(std::string(empire.code) + "hev", empire.colour, empire.trim));
+        // A long low box with a lighter lid.
+        files.push_back(RigidSoldierFile(
+            std::string("coffin_") + empire.code, std::string("coffin_") + empire.code,
+            {{{{-0.95f, -0.32f, 0.0f}, {0.95f, 0.32f, 0.4f}}, empire.colour},
+             {{{-0.9f, -0.28f, 0.4f}, {0.9f, 0.28f, 0.46f}}, empire.trim}}));
+    }
+    // Around the suit from the feet up, in the OL trim colour; the client
+    // keeps it transparent and raises it with the ability.
+    files.push_back(
+        RigidSoldierFile("olhev_shield", "olhev_shield",
+                         {{{{-0.45f, -0.7f, 0.0f}, {0.45f, 0.7f, 2.1f}}, 0xFF6A8AE0u}}));
     return files;
 }
 

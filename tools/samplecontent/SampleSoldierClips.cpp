@@ -40,6 +40,10 @@ const std::vector<SoldierClipSpec>& SoldierClipSpecs() {
         {"soldier_death", 1.0f, "play_once_hold", {0.0f, -45.0f, -90.0f}, {0.0f, -0.4f, -0.8f}},
         {"soldier_handle", 0.8f, "play_once", {0.0f, 12.0f, 0.0f}, {0.0f, -0.04f, 0.0f}},
         {"soldier_jump", 0.6f, "play_once_hold", {5.0f}, {0.0f, 0.1f}},
+        // The heavy suit going down onto its anchors, held there, rising.
+        {"soldier_lock_down", 1.0f, "play_once_hold", {0.0f, 10.0f}, {0.0f, -0.25f}},
+        {"soldier_locked", 1.0f, "loop", {10.0f}, {-0.25f}},
+        {"soldier_lock_up", 1.0f, "play_once", {10.0f, 0.0f}, {-0.25f, 0.0f}},
     };
     return specs;
 }
@@ -120,6 +124,22 @@ std::vector<std::pair<std::string, std::string>> SoldierClipSlots() {
         }
     }
     bind("soldier_run", "autorunforward_base");
+    // The heavy suit's own: anchoring, its arm weapons, jump jets, salute.
+    bind("soldier_lock_down", "locking_down");
+    bind("soldier_locked", "lockdown");
+    bind("soldier_fire", "lockdown_fire");
+    bind("soldier_lock_up", "locking_up");
+    for (const char* arm : {"comet", "quasar", "starfire"}) {
+        bind("soldier_fire", std::string("base_fire_") + arm);
+    }
+    for (const char* thrust : {"jumpthrust", "jumpthrust_forward", "jumpthrust_backward"}) {
+        bind("soldier_jump", thrust);
+    }
+    bind("soldier_handle", "emote_base_salute");
+    for (int n = 1; n <= 3; ++n) {
+        bind("soldier_pain", "pain0" + std::to_string(n) + "_lockdown");
+        bind("soldier_death", "death0" + std::to_string(n) + "_lockdown");
+    }
     bind("soldier_fire", "base_fire");
     for (const std::string grip : {"pistol", "rifle", "low"}) {
         bind("soldier_fire", grip + "_fire");

@@ -2,6 +2,7 @@
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
@@ -231,9 +232,15 @@ void ClientFamilyLink::SetZipLine(GameObject& avatar, int32_t line, uint8_t flag
 }
 
 void ClientFamilyLink::PlayEmote(GameObject& avatar, uint32_t emote, bool player) {
-    (void)player;
-    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
-        client->PlayActionAnimation(static_cast<int32_t>(emote));
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    if (client == nullptr) {
+        return;
+    }
+    client->PlayActionAnimation(static_cast<int32_t>(emote));
+    // The player sees his own arms make the gesture.
+    KorvaneGame* game = player ? client->Session() : nullptr;
+    if (KorvaneFirstPerson* view = game != nullptr ? game->GetFirstPerson() : nullptr) {
+        (void)view->PlayEmote(static_cast<int32_t>(emote), avatar.GetEmpire());
     }
 }
 

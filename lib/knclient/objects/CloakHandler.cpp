@@ -567,6 +567,12 @@ void CloakHandler::OnMessage(GameObjectMessage* message) {
     }
 }
 
+void CloakHandler::OnHit() {
+    if (mCloaked) {
+        mDamageHold = mDamagePostPenalty;
+    }
+}
+
 void CloakHandler::HandleOwnMessage(GameObjectMessage* message) {
     GameObject* shared = Shared();
     switch (message->mCode) {

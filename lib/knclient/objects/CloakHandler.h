@@ -37,6 +37,9 @@ public:
     void StartUseHold(float seconds, bool secondSlot);
     void StartSeatTransition(float seconds, bool leaving) { StartUseHold(seconds, leaving); }
     void OnMessage(GameObjectMessage* message);
+    // A hit the server reported: a cloaked wearer shows as a loss of health
+    // would show him.
+    void OnHit();
     void Reset();
     // Pushes the sample into the speed history; the mean of the sample and
     // the valid samples before it.

@@ -36,6 +36,7 @@ const Table& Keys() {
         t.Add("overdrive_turn_rate_multiplier", &Record::overdriveTurnRateMultiplier);
         t.Add("overdrive_pitch_rate_multiplier", &Record::overdrivePitchRateMultiplier);
         t.Add("overdrive_speed_multiplier", &Record::overdriveSpeedMultiplier);
+        t.Add("ability_ends_on_fire", &Record::abilityEndsOnFire);
         return t;
     }();
     return table;

@@ -54,6 +54,8 @@ public:
     float overdriveTurnRateMultiplier = 1.0f;
     float overdrivePitchRateMultiplier = 1.0f;
     float overdriveSpeedMultiplier = 1.0f;
+    // A shot of the wearer's weapon switches the suit's ability off.
+    bool abilityEndsOnFire = false;
 
 private:
     void FillHolsterTable();

@@ -45,6 +45,7 @@ const Table& Keys() {
         t.Add("fp_rot", &Record::fpRot);
         t.Add("sound_equip_playback_rate", &Record::soundEquipPlaybackRate);
         t.Add("active_effect_fade_out_time", &Record::activeEffectFadeOutTime);
+        t.Add("avatar_fire_anim_delay", &Record::avatarFireAnimDelay);
         t.AddFlag("showscopeticks", &Record::weaponClientFlags, Record::kShowScopeTicks);
         t.AddFlag("suppress_avatar_fire_anim", &Record::weaponClientFlags,
                   Record::kSuppressAvatarFireAnim);

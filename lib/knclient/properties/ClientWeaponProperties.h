@@ -154,6 +154,8 @@ public:
     int32_t fpRot = 0;
     float soundEquipPlaybackRate = 1.0f;
     float activeEffectFadeOutTime = 0.5f;
+    // Milliseconds from a shot to the holder's fire animation (0: at once).
+    uint32_t avatarFireAnimDelay = 0;
 
 private:
     bool SetFireModeKey(const char* afterPrefix, const char* text);

@@ -61,6 +61,8 @@ ClientAvatar::~ClientAvatar() {
     ReleaseAppearance();
     ReleaseCapacitorAbility();
     ReleaseLoopSounds();
+    ReleaseImplantLoops();
+    mKeyedEffects.clear();
     ReleaseSeatAnimation();
     SetWatchedObject(0);
     ClearTimedEvents();
@@ -115,9 +117,7 @@ void ClientAvatar::OnPositionChanged() {
     Avatar& avatar = *GetAvatar();
     bool testWater = IsLocalPlayer();
     if (!testWater && TestFlag(Flag::kDrawn)) {
-        engine3d::Engine3d* engine = Engine();
-        const E3DHandle body = GetMeshSequence(0);
-        testWater = body.IsNull() || engine == nullptr || engine->GetCurrentLOD(body) < 2;
+        testWater = IsBodyDetailed();
     }
     if (testWater) {
         RunWaterTest(avatar);
@@ -313,6 +313,15 @@ void ClientAvatar::SetFootEffect(StringRef name, const Vector3d& position,
     mStateBits.Set(kBitFootEvent);
 }
 
+bool ClientAvatar::IsBodyDetailed() const {
+    // The level counted in percent: "at most level 1" of the old level
+    // numbers would skip every body drawn at all.
+    constexpr int32_t kDrawnPercent = 1;
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle body = GetMeshSequence(0);
+    return engine == nullptr || body.IsNull() || engine->GetCurrentLOD(body) > kDrawnPercent;
+}
+
 void ClientAvatar::RefreshVisibility(bool on) {
     if (HasContainer()) {
         return;
@@ -328,6 +337,7 @@ void ClientAvatar::RefreshVisibility(bool on) {
             QueueBodyAnimation(mBaseAnimation, 1.0f);
         }
     }
+    ShowKeyedEffects(on);
     ClientGameObject::RefreshVisibility(on);
 }
 
@@ -350,6 +360,8 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
     if (ownCookie == FILE_LOCAL::FeetPart()) {
         OnFeetContact(touched, normal);
     }
+    // Landing on a vehicle or a crate hurts as landing on the ground does.
+    AddGroundContact(normal, velocity);
 }
 
 void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,

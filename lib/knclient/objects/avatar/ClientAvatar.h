@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
+#include "knclient/objects/weapons/EffectHolder.h"
 
 class Avatar;
 class Vehicle;
@@ -271,7 +273,9 @@ public:
     // The physics reports no contact impulses, so each contact's push is
     // estimated from the velocity it stopped along its normal (mass x 60 a
     // second), from the velocity before the step.
-    void AddGroundContact(const Vector3d& normal);
+    // A contact's push in this step; a moving object's contact pushes by
+    // the closing speed.
+    void AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity = Vector3d());
     const Vector3d& GetStepContactPush() const { return mStepContactPush; }
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }
@@ -738,6 +742,41 @@ public:
     void OnSurgeEvent(int32_t type);
     // The localized-name key an implant type's chat lines take as argument.
     static std::string ImplantNameKey(int32_t type);
+
+    // --- implant effects and keyed effects (ClientAvatarImplantEffects.cpp) ----------------
+    // An implant's state shown (1 ready, 2 starting, 3 on, 4 off): its start
+    // and end sounds, its loop while on, the personal shield's tint and the
+    // surge's effects at the toes.
+    void OnImplantStateChanged(int32_t type, int32_t state);
+    // The implant became ready again.
+    void OnImplantEvent(int32_t type);
+    // Effects addressed by a small key: 0 the carried ball's, 1 and 2 the
+    // surge's.  A start replaces the key's running effect; the null name
+    // starts nothing.  Hide and show answer false for a key without entry.
+    struct KeyedEffect {
+        EffectHolder effect;
+        StringRef name = StringRef::NullName();
+        bool hidden = false;
+    };
+    [[nodiscard]] bool StartKeyedEffect(int32_t key, StringRef name, int32_t bone);
+    bool HideKeyedEffect(int32_t key);
+    bool ShowKeyedEffect(int32_t key);
+    void RemoveKeyedEffect(int32_t key);
+    const KeyedEffect* GetKeyedEffect(int32_t key) const;
+    // Whether the body is drawn in detail, so that small things about it
+    // (shots, flinches, footprints, wakes) are worth showing.  The engine
+    // answers the level of detail in percent of full detail (100): a body
+    // drawn above 1 percent counts, as for every other object.  Without a
+    // body or an engine the soldier counts as detailed.
+    bool IsBodyDetailed() const;
+    // The effect of the carried ball or module; the null name when none is
+    // carried.
+    StringRef GetCarrierEffectName() const;
+    // The ball carried changed: its effect starts while a ball that is no
+    // module is carried, else it goes.
+    void UpdateBallCarrierEffect();
+    const SoundEmitter* GetImplantLoop(int32_t type) const;
+    uint32_t GetImplantLoopMask() const { return mImplantLoopMask; }
 
     // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
     // Vehicles within 16 of the soldier get their nearby mark.
@@ -1292,6 +1331,8 @@ private:
     bool mCharacterView = false;
     bool mOpacityHeld = false;
     TimedEvent* mWeaponActionEvent = nullptr;
+    // A shot's fire animation waiting for the weapon's delay.
+    TimedEvent* mFireAnimationEvent = nullptr;
     engine3d::E3DHandle mWakeEffect;
     StringRef mWakeName = StringRef::NullName();
     engine3d::E3DHandle mBailEffect;
@@ -1370,6 +1411,15 @@ private:
     void RebuildModel();
     void ApplyHeadAlpha();
     std::array<std::unique_ptr<SoundEmitter>, static_cast<size_t>(LoopSlot::kCount)> mLoopSounds;
+    // The running implant loops by implant type, and their bits.
+    std::map<int32_t, std::unique_ptr<SoundEmitter>> mImplantLoops;
+    uint32_t mImplantLoopMask = 0;
+    std::map<int32_t, KeyedEffect> mKeyedEffects;
+    void FollowImplantLoops(const Vector3d& centre);
+    void ReleaseImplantLoops();
+    // Every keyed effect shown or hidden with the soldier (a cloaked
+    // soldier's stay hidden).
+    void ShowKeyedEffects(bool on);
     void ReleaseCapacitorAbility();
     // The OL heavy suit's shield: its mesh, the alpha last set, the time
     // since a hit flashed it, and the event that ends its fade-out.

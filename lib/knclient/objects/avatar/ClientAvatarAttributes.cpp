@@ -13,6 +13,8 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/ImplantNameTable.h"
+#include "knobjects/shared/avatar/ImplantProperties.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -26,6 +28,7 @@ namespace FILE_LOCAL {
 
 constexpr const char* kCategory = "ClientAvatar";
 constexpr int32_t kZoomImplant = 6;
+constexpr int32_t kSecondWindImplant = 7;
 // The progress bar of module charging and imprinting.
 constexpr int32_t kChargeProgressBar = 10;
 constexpr float kFactoryRange = 15.0f;
@@ -391,6 +394,17 @@ bool ClientAvatar::IsImplantActive(int32_t type) const {
 
 void ClientAvatar::SetImplantActive(int32_t type, bool on) {
     SetActiveImplant(type, on);
+    if (type == FILE_LOCAL::kSecondWindImplant && IsLocalPlayer()) {
+        // The player reads how often the second wind draws on his stamina.
+        const ImplantProperties* record =
+            PropertiesManager::Instance() != nullptr
+                ? PropertiesManager::Instance()->FindImplantProperties(ImplantNameFromType(type))
+                : nullptr;
+        const uint32_t interval = record != nullptr ? record->GetStaminaConsumptionInterval(0) : 0u;
+        PrintChatArgument("@ImplantSecondWind", std::to_string(interval));
+    }
+    OnImplantStateChanged(type, on ? Implants::kStateActivating : Implants::kStateDeactivating);
+    OnImplantStateChanged(type, on ? Implants::kStateActive : Implants::kStateReady);
 }
 
 std::string ClientAvatar::ImplantNameKey(int32_t type) {
@@ -421,6 +435,7 @@ void ClientAvatar::ResetImplantZoom() {
 
 void ClientAvatar::OnImplantActivated(int32_t type) {
     SetActiveImplant(type, true);
+    OnImplantStateChanged(type, Implants::kStateActive);
 }
 
 void ClientAvatar::OnImplantDeactivated(int32_t type) {
@@ -428,6 +443,7 @@ void ClientAvatar::OnImplantDeactivated(int32_t type) {
     if (type == FILE_LOCAL::kZoomImplant && mTargetZoom > 1.0f) {
         ResetImplantZoom();
     }
+    OnImplantStateChanged(type, Implants::kStateDeactivating);
 }
 
 void ClientAvatar::OnImplantEnabled(int32_t type) {

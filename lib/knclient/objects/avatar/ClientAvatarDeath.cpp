@@ -119,6 +119,7 @@ void ClientAvatar::PlayDeath(bool instant) {
     for (uint32_t bit : kClearedByDeath) {
         mStateBits.Clear(bit);
     }
+    ReleaseImplantLoops();
     if (engine != nullptr && !mWakeEffect.IsNull()) {
         (void)engine->TerminateEffect(mWakeEffect);
     }

@@ -141,7 +141,7 @@ void ClientAvatar::StartAnchorAnimation(bool anchor) {
 void ClientAvatar::PlaceAnchorFootprints() {
     engine3d::Engine3d* engine = Engine();
     const E3DHandle body = GetMeshSequence(0);
-    if (!IsInView() || engine == nullptr || body.IsNull() || engine->GetCurrentLOD(body) > 1) {
+    if (!IsInView() || engine == nullptr || body.IsNull() || !IsBodyDetailed()) {
         return;
     }
     engine3d::MyThunk* thunk = engine->GetThunk();

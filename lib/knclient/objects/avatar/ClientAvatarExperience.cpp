@@ -339,6 +339,9 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         return true;
     }
     if (event != nullptr && event->type == kEventFireAnimation) {
+        if (event == mFireAnimationEvent) {
+            mFireAnimationEvent = nullptr;
+        }
         PlayWeaponFireAnimation();
         return true;
     }

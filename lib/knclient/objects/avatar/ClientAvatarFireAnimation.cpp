@@ -3,6 +3,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
@@ -21,8 +22,6 @@ namespace FILE_LOCAL {
 // running out) is only ever dropped here.
 constexpr uint32_t kWatchedCodes[] = {Weapon_Fired, Weapon_FireModeChanged};
 constexpr uint32_t kDroppedCode = Weapon_AmmunitionChanged;
-// The body's detail levels at which shots still show.
-constexpr int32_t kMostDetailedLevels = 1;
 constexpr int32_t kKnifeSwing = 273;  // "seq_fire1"
 
 }  // namespace FILE_LOCAL
@@ -55,13 +54,32 @@ void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
         PlayKnifeAnimation();
         return;
     }
-    if (message.mCode != Weapon_Fired || !IsInView()) {
+    if (message.mCode != Weapon_Fired) {
         return;
     }
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
-    if (engine != nullptr && !body.IsNull() &&
-        engine->GetCurrentLOD(body) > FILE_LOCAL::kMostDetailedLevels) {
+    Avatar& avatar = *GetAvatar();
+    if (const ClientArmorProperties* armor = GetArmorRecord();
+        armor != nullptr && armor->abilityEndsOnFire &&
+        avatar.TestAvatarFlag(Avatar::kCapacitorEngaged)) {
+        avatar.SetCapacitorEngaged(false);
+    }
+    if (!IsInView()) {
+        return;
+    }
+    if (!IsBodyDetailed()) {
+        return;
+    }
+    const auto* client = dynamic_cast<const ClientWeapon*>(Of(message.mSubject));
+    const ClientWeaponProperties* record = client != nullptr ? client->GetWeaponRecord() : nullptr;
+    const auto* weapon = dynamic_cast<const Weapon*>(message.mSubject);
+    if (record != nullptr && record->avatarFireAnimDelay > 0 && weapon != nullptr &&
+        !weapon->IsMelee()) {
+        // The body follows the shot late; a shot whose animation still
+        // waits takes no second one.
+        if (mFireAnimationEvent == nullptr) {
+            mFireAnimationEvent =
+                ScheduleTimedEvent(kEventFireAnimation, record->avatarFireAnimDelay, 0, 0, 0);
+        }
         return;
     }
     PlayWeaponFireAnimation();

@@ -145,6 +145,7 @@ void ClientAvatar::UpdateVoicePositions() {
            type != nullptr ? &type->GetZiplineTravelSound() : nullptr);
     follow(LoopSlot::kShieldPhase, mStateBits.Test(kBitShieldPhase),
            type != nullptr ? &type->GetShieldPhaseSound() : nullptr);
+    FollowImplantLoops(centre);
     // The scream ends with its sample; until then it follows the soldier.
     if (mVoiceSample != 0) {
         SoundSystem* sound = Sounds();

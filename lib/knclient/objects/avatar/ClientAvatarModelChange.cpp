@@ -9,6 +9,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
@@ -16,11 +17,13 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr int32_t kStealthExosuit = 3;
+constexpr int32_t kSurgeImplant = 9;
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void ClientAvatar::RefreshArmorEffects() {
+    using namespace FILE_LOCAL;
     static const StringRef kIdle = InternName("idle");
     static const StringRef kBurnKeys[4] = {InternName("plasma_burn"), InternName("comet_burn"),
                                            InternName("napalm_burn"), InternName("fire_burn")};
@@ -44,6 +47,10 @@ void ClientAvatar::RefreshArmorEffects() {
             }
         }
     }
+    const Avatar& avatar = *GetAvatar();
+    if (avatar.HasCarriedBall() && !avatar.IsCarryingModule()) {
+        (void)StartKeyedEffect(0, GetCarrierEffectName(), 0);
+    }
     DeferredCommandQueue* queue = Queue();
     if (!mHeadEffects.IsNull() && queue != nullptr) {
         for (StringRef key : armor->helmetEffects) {
@@ -54,6 +61,10 @@ void ClientAvatar::RefreshArmorEffects() {
             command.time = 0.4f;
             (void)queue->QueueEffectPackageCommand(command);
         }
+    }
+    if (IsImplantActive(kSurgeImplant)) {
+        // The rebuilt body carries the surge at its new toes.
+        OnImplantStateChanged(kSurgeImplant, Implants::kStateActive);
     }
 }
 

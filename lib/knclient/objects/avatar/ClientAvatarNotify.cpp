@@ -32,6 +32,7 @@ constexpr const char* kCategory = "ClientAvatar";
 // The local player's sounds and those of everybody else.
 constexpr uint32_t kOwnSoundFlags = 12;
 constexpr uint32_t kOwnSoundFlags44 = 44;
+constexpr int32_t kSurgeImplantType = 9;
 constexpr uint32_t kOtherSoundFlags = 64;
 constexpr uint32_t kJetSoundSpacingMs = 1000;
 constexpr float kNearbyVehicleRange = 16.0f;
@@ -211,10 +212,15 @@ void ClientAvatar::OnImplantStateMessage(int32_t type, int32_t state) {
     if (mGameObject->TestFlag(GameObject::kFlagDestroyed)) {
         if (state == Implants::kStateDeactivating) {
             OnImplantDeactivated(type);
+        } else if (state == Implants::kStateReady) {
+            OnImplantStateChanged(type, state);
         }
         return;
     }
     switch (state) {
+        case Implants::kStateReady:
+            OnImplantStateChanged(type, state);
+            break;
         case Implants::kStateActivating:
             OnSurgeEvent(type);
             break;
@@ -347,11 +353,22 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         }
         case GameObject_CloakChanged:
-            if (armor != nullptr && avatar.TestFlag(GameObject::kFlagActive)) {
-                QueueSoundEntry(
-                    avatar.IsCloaked() ? armor->activateSound : armor->deactivateSound,
-                    local ? FILE_LOCAL::kOwnSoundFlags44 : FILE_LOCAL::kOtherSoundFlags);
+            if (avatar.TestFlag(GameObject::kFlagActive)) {
+                if (armor != nullptr) {
+                    QueueSoundEntry(
+                        avatar.IsCloaked() ? armor->activateSound : armor->deactivateSound,
+                        local ? FILE_LOCAL::kOwnSoundFlags44 : FILE_LOCAL::kOtherSoundFlags);
+                }
+                // The surge's glow would give a cloaked soldier away.
+                if (IsImplantActive(FILE_LOCAL::kSurgeImplantType)) {
+                    for (int32_t key : {1, 2}) {
+                        (void)(avatar.IsCloaked() ? HideKeyedEffect(key) : ShowKeyedEffect(key));
+                    }
+                }
             }
+            break;
+        case GameObject_BallCarrierChanged:
+            UpdateBallCarrierEffect();
             break;
         case GameObject_Destroyed:
             mStateBits.Clear(kBitFadingOut);

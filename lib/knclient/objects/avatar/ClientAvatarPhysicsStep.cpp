@@ -51,9 +51,10 @@ void ClientAvatar::OnPhysicsStepBegin() {
     }
 }
 
-void ClientAvatar::AddGroundContact(const Vector3d& normal) {
+void ClientAvatar::AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity) {
     const float mass = mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
-    const Vector3d push = EstimateContactImpulse(mPreStepVelocity, normal, mass);
+    // What the contact stops is the closing speed of the two.
+    const Vector3d push = EstimateContactImpulse(mPreStepVelocity - otherVelocity, normal, mass);
     // The normal points out of the surface: a soldier moving away from it
     // is not pushed.
     if (!(push.Dot(normal) > 0.0f)) {

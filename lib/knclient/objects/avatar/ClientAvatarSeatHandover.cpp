@@ -73,6 +73,8 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
         mGroundObject = nullptr;
         mStateBits.Clear(kBitFadingOut);
         if (auto* vehicle = dynamic_cast<Vehicle*>(newParent)) {
+            // The carried ball's effect waits outside the vehicle.
+            (void)HideKeyedEffect(0);
             // A soldier sits upright and stops running on his own.
             mStateBits.Clear(kBitCrouchLatch);
             avatar.AssignAvatarFlag(Avatar::kCrouched, false);
@@ -111,6 +113,7 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
         record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
         SetInBallgunSeat(false);
     }
+    (void)ShowKeyedEffect(0);
 }
 
 void ClientAvatar::StartMountReadiness(GameObject* vehicle, bool mounting) {

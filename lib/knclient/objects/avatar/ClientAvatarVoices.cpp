@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "core/CRandom.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -28,6 +31,8 @@ constexpr uint32_t kOtherPainFlags = 1;
 constexpr uint32_t kOtherJumpFlags = 0;
 constexpr uint32_t kOtherScreamFlags = 33;
 constexpr uint32_t kPainGuardMs = 1000;
+constexpr int32_t kPersonalShieldImplant = 5;
+constexpr uint32_t kShieldFlashColour = 0x80ffffffu;
 
 // Male voices 1..5 then female voices 1..5, `variants` samples each.
 std::vector<StringRef> BuildTable(const char* kind, int32_t variants) {
@@ -191,8 +196,23 @@ void ClientAvatar::OnDamaged() {
     if (avatar.IsDestroyed() || !IsInView()) {
         return;
     }
+    // Far away a hit shows nothing.
+    if (!IsBodyDetailed()) {
+        return;
+    }
+    // A hit reveals a cloaked soldier.
+    if (mCloakHandler != nullptr) {
+        mCloakHandler->OnHit();
+    }
     // The raised shield takes the hit.
     if (FlashShieldOnHit()) {
+        return;
+    }
+    // The personal shield flashes instead of a flinch.
+    if (IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
+        const ClientGameObjectProperties* properties = GetProperties();
+        StartSurfaceEffect(properties != nullptr ? properties->impactEffect : StringRef::NullName(),
+                           FILE_LOCAL::kShieldFlashColour, 0.2f, 0.2f, 0.2f, 1);
         return;
     }
     const uint32_t now = NowMilliseconds();

@@ -16,6 +16,15 @@ namespace FILE_LOCAL {
 constexpr uint32_t kAttachAction = 0;
 constexpr uint32_t kDetachAtEndAction = 1;
 constexpr uint32_t kLeaveAction = 2;
+// The ride's effect lives among the soldier's keyed effects.
+constexpr int32_t kRideEffectKey = 3;
+
+StringRef RideEffectName(int32_t empire) {
+    static const StringRef kNames[3] = {InternName("player_zip_line_effect_au"),
+                                        InternName("player_zip_line_effect_ol"),
+                                        InternName("player_zip_line_effect_zu")};
+    return empire >= 0 && empire <= 2 ? kNames[empire] : StringRef::NullName();
+}
 
 void Pack(const Vector3d& position, float out[3]) {
     out[0] = position.x;
@@ -30,6 +39,23 @@ bool LineEnd(int32_t line, bool forward, Vector3d& point) {
         return false;
     }
     return (forward ? path->GetLastPoint(point) : path->GetFirstPoint(point)) != nullptr;
+}
+
+// Whether the soldier stands beyond the reach of both ends of the line.
+bool IsClearOfLine(int32_t line, const Vector3d& position) {
+    const ZipLineManager& zip = ZipLineManager::GetInstance();
+    const ObjectPath* path = line >= 0 ? zip.GetPath(line) : nullptr;
+    Vector3d first;
+    Vector3d last;
+    if (path == nullptr || path->GetFirstPoint(first) == nullptr ||
+        path->GetLastPoint(last) == nullptr) {
+        return true;
+    }
+    // The reach within which a soldier takes a line at its end.
+    const float reach = zip.GetEnterRadius() * zip.GetEnterRadius();
+    const Vector3d toFirst = first - position;
+    const Vector3d toLast = last - position;
+    return toFirst.Dot(toFirst) > reach && toLast.Dot(toLast) > reach;
 }
 
 }  // namespace FILE_LOCAL
@@ -58,6 +84,9 @@ void ClientAvatar::RequestZipLine(bool leave) {
                 !LineEnd(line, forward, end)) {
                 return;
             }
+            if (Physics_C* physics = GetPhysics()) {
+                physics->WarpToPosition(end, false);
+            }
             avatar.SetPosition(end);
         }
         Pack(avatar.GetPosition(), where);
@@ -66,6 +95,14 @@ void ClientAvatar::RequestZipLine(bool leave) {
                               where, forward ? 1 : 0);
         }
     } else {
+        // Just off a line he must first walk clear of both its ends, or he
+        // would be put straight back on.
+        if (mStateBits.Test(kBitLeftZipLine)) {
+            if (!FILE_LOCAL::IsClearOfLine(avatar.GetPreviousZipLinePath(), avatar.GetPosition())) {
+                return;
+            }
+            mStateBits.Clear(kBitLeftZipLine);
+        }
         bool atStart = false;
         const int32_t found = zip.FindMountPoint(avatar.GetPosition(), atStart);
         if (found < 0 || (!zip.IsTeleporterAt(found) && !avatar.CanUseZipLine())) {
@@ -103,6 +140,10 @@ void ClientAvatar::OnZipLineChanged() {
         const int32_t previous = avatar.GetPreviousZipLinePath();
         const bool teleport = IsZipLineNumber(previous) && zip.IsTeleporterAt(previous);
         mStateBits.Set(kBitLeftZipLine);
+        if (GetKeyedEffect(FILE_LOCAL::kRideEffectKey) != nullptr) {
+            RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
+            UpdatePhysicsForState();
+        }
         mStateBits.Clear(kBitZipTravel);
         if (sounds != nullptr) {
             Vector3d centre;
@@ -123,8 +164,19 @@ void ClientAvatar::OnZipLineChanged() {
                       start);
     }
     mStateBits.Set(kBitZipTravel, !teleport);
+    if (Physics_C* physics = GetPhysics()) {
+        physics->WarpToPosition(start, false);
+        physics->SetVelocityVector(Vector3d());
+    }
     avatar.SetPosition(start);
     avatar.SetVelocity(Vector3d());
+    // Others see the ride; the player sees it unless he looks through his
+    // own eyes.
+    if (!teleport && GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr &&
+        !IsFirstPersonPlayer()) {
+        (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
+                               FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
+    }
     if (IsLocalPlayer()) {
         (void)CancelTimedEvent(mZipRequestGuard);
     }

@@ -18,6 +18,30 @@ bool EffectHolder::Start(StringRef name, const Vector3d& position,
     return !mEffect.IsNull();
 }
 
+bool EffectHolder::StartAttached(StringRef name, engine3d::E3DHandle sequence, int32_t bone,
+                                 uint32_t flags) {
+    Terminate();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr || name.IsNull() || name.IsEmpty() || sequence.IsNull()) {
+        return false;
+    }
+    mEffect = engine->CreateEffect(name, nullptr, nullptr, sequence, bone, flags);
+    mName = mEffect.IsNull() ? StringRef::NullName() : name;
+    return !mEffect.IsNull();
+}
+
+void EffectHolder::Hide() {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine && IsRunning()) {
+        (void)engine->HideEffect(mEffect);
+    }
+}
+
+void EffectHolder::Show() {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine && IsRunning()) {
+        (void)engine->ShowEffect(mEffect);
+    }
+}
+
 void EffectHolder::SetPosition(const Vector3d& position) {
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine && IsRunning()) {
         (void)engine->SetEffectPosition(mEffect, position);

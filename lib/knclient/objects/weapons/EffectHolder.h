@@ -19,6 +19,12 @@ public:
     // Ends a running effect first; false when the engine made none.
     [[nodiscard]] bool Start(StringRef name, const Vector3d& position,
                              const std::array<int32_t, 3>& angles, uint32_t flags);
+    // Carried by a mesh at one of its bones; ends a running effect first.
+    [[nodiscard]] bool StartAttached(StringRef name, engine3d::E3DHandle sequence, int32_t bone,
+                                     uint32_t flags);
+    // Hidden effects keep running and show again where their owner is.
+    void Hide();
+    void Show();
     void SetPosition(const Vector3d& position);
     // Moves it and lets its trail follow the velocity.
     void SetSpooledPosition(const Vector3d& position, const Vector3d& velocity);

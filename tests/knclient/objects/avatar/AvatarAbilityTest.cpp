@@ -14,6 +14,8 @@
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "samplecontent/SampleContent.h"
 #include "soundwriter/SoundWriter.h"
@@ -35,9 +37,23 @@ protected:
         : AvatarFixture({{"sound_fatigue_range", "30"},
                          {"sound_fatigue_volume", "0.5"},
                          {"zipline_travel", "zip_travel.wav 0.6 20"}},
-                        // The AU heavy suit's ability is the capacitor.
-                        {{"has_overdrive", "true"}, {"sound_activate", "capacitor_on.wav 0.8 30"}},
-                        {{"olhev",
+                        // The AU heavy suit's ability is the capacitor; a shot ends it.
+                        {{"has_overdrive", "true"},
+                         {"sound_activate", "capacitor_on.wav 0.8 30"},
+                         {"ability_ends_on_fire", "true"}},
+                        {{"ammo_a", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+                         {"rifle_gun",
+                          {{"type", "weapon"},
+                           {"animationtype", "rifle"},
+                           {"firemode0_ammo_types", "ammo_a"},
+                           {"firemode0_ammo_max", "30"}}},
+                         {"glow_ball", {{"type", "ball"}, {"carrier_effect", "ball_glow"}}},
+                         {"surge",
+                          {{"type", "implant"},
+                           {"activate_sound", "surge_on.wav 0.8 30"},
+                           {"deactivate_sound", "surge_off.wav 0.8 30"},
+                           {"looping_active_sound", "surge_loop.wav 0.5 20"}}},
+                         {"olhev",
                           {{"type", "armor"},
                            {"armortype", "heavy"},
                            {"sound_ambient", "olhev_hum.wav 0.5 20"},
@@ -48,8 +64,8 @@ protected:
                         Models()) {
         soundwriter::BankWriter bank;
         for (const char* name :
-             {"olhev_hum.wav", "olhev_active.wav", "zip_travel.wav", "panting_1_male_01.wav",
-              "panting_2_male_01.wav", "panting_3_male_01.wav"}) {
+             {"olhev_hum.wav", "olhev_active.wav", "zip_travel.wav", "surge_loop.wav",
+              "panting_1_male_01.wav", "panting_2_male_01.wav", "panting_3_male_01.wav"}) {
             bank.Add(name, soundwriter::MakeFill(44100, 0));
         }
         EXPECT_TRUE(bank.Write(content.Path() + "/3dsounds"));
@@ -97,6 +113,25 @@ protected:
             count += std::string(queue.GetSound(i).name.c_str()) == name ? 1 : 0;
         }
         return count;
+    }
+    // A loaded rifle in the soldier's hands.
+    Weapon* Arm(ClientAvatar& avatar) {
+        const auto guid = static_cast<uint16_t>(avatar.GetGameObject()->GetGuid() + 100);
+        auto* rifle = dynamic_cast<Weapon*>(Make("rifle_gun", guid));
+        GameObject* rounds = Make("ammo_a", static_cast<uint16_t>(guid + 1));
+        if (rifle == nullptr || rounds == nullptr) {
+            return nullptr;
+        }
+        rounds->SetQuantity(10);
+        rifle->AddChild(rounds, 0);
+        avatar.GetAvatar()->AddChild(rifle, 2);
+        avatar.GetAvatar()->SetHeldObject(rifle);
+        Advance(0);
+        return rifle;
+    }
+    static void Fire(Weapon& weapon) {
+        Weapon::FireMessage shot(&weapon, 0.0f);
+        weapon.Deliver(shot);
     }
     static std::string SlotSample(const ClientAvatar& avatar, ClientAvatar::LoopSlot slot) {
         const SoundEmitter* emitter = avatar.GetLoopSlot(slot);
@@ -267,6 +302,133 @@ TEST_F(AvatarAbilityTest, AReleasedCorpseLosesItsItemsAndBecomesItsEmpiresCoffin
     EXPECT_TRUE(item->IsBeingDestroyed());
     EXPECT_TRUE(packed->IsBeingDestroyed());
     NextFrame();
+}
+
+TEST_F(AvatarAbilityTest, AShotEndsTheAbilityOnlyOfASuitWhoseRecordSaysSo) {
+    // The AU suit's record ends its capacitor on a shot, seen or not.
+    ClientAvatar* au = Wearing(1251, 0, 2);
+    ASSERT_NE(au, nullptr);
+    Weapon* rifle = Arm(*au);
+    ASSERT_NE(rifle, nullptr);
+    au->GetAvatar()->SetCapacitor(0.5f);
+    au->GetAvatar()->SetCapacitorEngaged(true);
+    ASSERT_TRUE(au->GetAvatar()->TestAvatarFlag(Avatar::kCapacitorEngaged));
+    Fire(*rifle);
+    EXPECT_FALSE(au->GetAvatar()->TestAvatarFlag(Avatar::kCapacitorEngaged));
+    EXPECT_FALSE(au->GetStateBits().Test(ClientAvatar::kBitShieldUp));
+    // The OL suit's shield stays up through its shots.
+    ClientAvatar* ol = Wearing(1252, 1, 2);
+    ASSERT_NE(ol, nullptr);
+    Weapon* other = Arm(*ol);
+    ASSERT_NE(other, nullptr);
+    ol->GetAvatar()->SetCapacitor(0.5f);
+    ol->GetAvatar()->SetCapacitorEngaged(true);
+    Fire(*other);
+    EXPECT_TRUE(ol->GetAvatar()->TestAvatarFlag(Avatar::kCapacitorEngaged));
+}
+
+TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloaked) {
+    ClientAvatar* soldier = MakeSoldier(1261);
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    Avatar& avatar = *soldier->GetAvatar();
+    queue.Reset();
+    // Attribute 28: type 9 on.
+    ASSERT_TRUE(soldier->SetAttribute(28, 19));
+    EXPECT_EQ(QueuedSounds("surge_on.wav"), 1u);
+    const SoundEmitter* loop = soldier->GetImplantLoop(9);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_STREQ(loop->GetName().c_str(), "surge_loop.wav");
+    EXPECT_EQ(soldier->GetImplantLoopMask(), 1u << 9);
+    for (int32_t key : {1, 2}) {
+        const ClientAvatar::KeyedEffect* effect = soldier->GetKeyedEffect(key);
+        if (effect == nullptr) {
+            ADD_FAILURE() << "no keyed effect " << key;
+            continue;
+        }
+        EXPECT_STREQ(effect->name.c_str(), "surge_effect");
+        EXPECT_FALSE(effect->hidden);
+    }
+    // Turned on again (the server's own notice): still one loop.
+    soldier->OnImplantActivated(9);
+    EXPECT_EQ(soldier->GetImplantLoop(9), loop);
+    (void)soldier->Update(0.016f);
+    // Cloaked, the glow hides; uncloaked it shows again.
+    const auto cloak = [&avatar](bool on) {
+        avatar.AssignFlag(GameObject::kFlagCloaked, on);
+        GameObjectMessage changed(GameObject_CloakChanged, &avatar);
+        avatar.Deliver(changed);
+    };
+    cloak(true);
+    EXPECT_TRUE(soldier->GetKeyedEffect(1) && soldier->GetKeyedEffect(1)->hidden);
+    EXPECT_TRUE(soldier->GetKeyedEffect(2) && soldier->GetKeyedEffect(2)->hidden);
+    cloak(false);
+    EXPECT_TRUE(soldier->GetKeyedEffect(1) && !soldier->GetKeyedEffect(1)->hidden);
+    // Off: the end sound, no loop, no glow.
+    queue.Reset();
+    ASSERT_TRUE(soldier->SetAttribute(28, 18));
+    EXPECT_EQ(QueuedSounds("surge_off.wav"), 1u);
+    EXPECT_EQ(soldier->GetImplantLoop(9), nullptr);
+    EXPECT_EQ(soldier->GetImplantLoopMask(), 0u);
+    EXPECT_EQ(soldier->GetKeyedEffect(1), nullptr);
+    EXPECT_EQ(soldier->GetKeyedEffect(2), nullptr);
+    // A death silences a running implant.
+    EXPECT_TRUE(soldier->SetAttribute(28, 19));
+    EXPECT_NE(soldier->GetImplantLoop(9), nullptr);
+    soldier->PlayDeath(true);
+    EXPECT_EQ(soldier->GetImplantLoop(9), nullptr);
+}
+
+TEST_F(AvatarAbilityTest, ACarriedBallGlowsOnItsCarrierUntilHeLetsItGo) {
+    ClientAvatar* soldier = MakeSoldier(1271);
+    ASSERT_NE(soldier, nullptr);
+    GameObject* ball = Make("glow_ball", 1272);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(soldier->GetCarrierEffectName().IsNull());
+    soldier->GetAvatar()->AddChild(ball, Avatar::kBallSlot);
+    ASSERT_EQ(soldier->GetAvatar()->GetCarriedBall(), ball);
+    EXPECT_STREQ(soldier->GetCarrierEffectName().c_str(), "ball_glow");
+    const ClientAvatar::KeyedEffect* glow = soldier->GetKeyedEffect(0);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_STREQ(glow->name.c_str(), "ball_glow");
+    // Out of view the glow hides with him.
+    soldier->RefreshVisibility(false);
+    EXPECT_TRUE(soldier->GetKeyedEffect(0)->hidden);
+    soldier->RefreshVisibility(true);
+    EXPECT_FALSE(soldier->GetKeyedEffect(0)->hidden);
+    soldier->GetAvatar()->RemoveChild(ball);
+    EXPECT_EQ(soldier->GetKeyedEffect(0), nullptr);
+}
+
+TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
+    ClientAvatar* soldier = MakeSoldier(1281);
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    // Attribute 28: type 5 on.
+    ASSERT_TRUE(soldier->SetAttribute(28, 11));
+    ASSERT_TRUE(soldier->IsImplantActive(5));
+    const int32_t before = soldier->GetQueuedAnimation();
+    queue.Reset();
+    soldier->OnDamaged();
+    EXPECT_EQ(queue.GetSoundCount(), 0u);
+    EXPECT_EQ(soldier->GetQueuedAnimation(), before);
+    // Without it the same hit hurts.
+    ASSERT_TRUE(soldier->SetAttribute(28, 10));
+    soldier->OnDamaged();
+    EXPECT_NE(soldier->GetQueuedAnimation(), before);
+}
+
+TEST_F(AvatarAbilityTest, ASoldierDrawnInFullDetailShowsHisShots) {
+    // The sample body is drawn at 100 percent of its detail: the shot shows.
+    ClientAvatar* soldier = MakeSoldier(1291);
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_FALSE(soldier->GetMeshSequence(0).IsNull());
+    soldier->SetFlag(ClientObjectFlags::kDrawn, true);
+    EXPECT_TRUE(soldier->IsBodyDetailed());
+    Weapon* rifle = Arm(*soldier);
+    ASSERT_NE(rifle, nullptr);
+    Fire(*rifle);
+    EXPECT_EQ(soldier->GetQueuedAnimation(), 184) << "fire_rifle standing";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "AvatarTestSupport.h"
 #include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "knclient/game/FirstPersonTestModels.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -99,6 +101,26 @@ TEST_F(AvatarEmotesTest, TheSessionsEmoteReachesTheSoldierOnTheWholeBodyOrTheArm
     random.Seed(31);
     avatar->PlayActionAnimation(14);
     EXPECT_EQ(avatar->GetQueuedAnimation(), (twin.Next() & 1) != 0 ? 26 : 27);
+}
+
+TEST_F(AvatarEmotesTest, ThePlayersOwnEmoteIsPlayedByHisFirstPersonArmsToo) {
+    gametest::RecordingModels models;
+    TimedEventManager events{0};
+    KorvaneFirstPerson view(models, &events);
+    game->SetFirstPerson(&view);
+    ClientAvatar* other = Holding(810, "");
+    ClientAvatar* player = Holding(811, "", 0, 1);
+    ASSERT_TRUE(other && player);
+    game->SetPlayerObject(player->GetGameObject(), 0, 0);
+    // Another soldier's wave is his alone.
+    ASSERT_TRUE(game->Emote(810, 4));
+    EXPECT_TRUE(models.played.empty());
+    // The player's wave: his body and his arms.
+    ASSERT_TRUE(game->Emote(811, 4));
+    EXPECT_EQ(player->GetQueuedAnimation(), 16);
+    ASSERT_FALSE(models.played.empty());
+    EXPECT_EQ(models.played.back(), "0:wave");
+    game->SetFirstPerson(nullptr);
 }
 
 TEST_F(AvatarEmotesTest, ADeadOrSeatedSoldierAndAnUnboundIndexPlayNothing) {

@@ -620,6 +620,26 @@ TEST_F(AvatarZipLineTest, TwoPressesWithinASecondSendOneRequest) {
     EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 2u);
 }
 
+TEST_F(AvatarZipLineTest, JustOffALineHeMustWalkClearOfItsEndsBeforeTakingItAgain) {
+    ClientAvatar* avatar = MakePlayer(705, Vector3d(0.2f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    ASSERT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
+    Advance(1000);
+    // Still at the line's start: no request.
+    avatar->RequestZipLine(false);
+    EXPECT_TRUE(upstream.Sent("ZipLineMessage").empty());
+    // Away from both ends the way is free again.
+    avatar->GetAvatar()->SetPosition(Vector3d(25.0f, 30.0f, 0.0f));
+    avatar->RequestZipLine(false);
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
+    Advance(1000);
+    avatar->GetAvatar()->SetPosition(Vector3d(0.2f, 0.0f, 0.0f));
+    avatar->RequestZipLine(false);
+    EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 1u);
+}
+
 TEST_F(AvatarZipLineTest, NoLineAtHandSendsNothing) {
     ClientAvatar* avatar = MakePlayer(701, Vector3d(25.0f, 30.0f, 0.0f));
     ASSERT_NE(avatar, nullptr);
@@ -634,6 +654,7 @@ TEST_F(AvatarZipLineTest, ATeleportLinePlaysOnlyItsOwnSounds) {
     link.SetZipLine(*avatar->GetGameObject(), 1, 1);
     EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), 1);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr) << "no ride effect on a teleport line";
     link.SetZipLine(*avatar->GetGameObject(), -1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"depart.wav", "arrive.wav"}));
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
@@ -645,8 +666,20 @@ TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
     queue.Reset();
     link.SetZipLine(*avatar->GetGameObject(), 0, 1);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
+    // Through his own eyes the player sees no ride effect of his own.
+    EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr);
     link.SetZipLine(*avatar->GetGameObject(), -1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"zip_on.wav", "zip_off.wav"}));
+    // Another soldier on the line carries his empire's ride effect until
+    // he gets off.
+    ClientAvatar* other = MakeSoldier(704);
+    ASSERT_NE(other, nullptr);
+    link.SetZipLine(*other->GetGameObject(), 0, 1);
+    const ClientAvatar::KeyedEffect* ride = other->GetKeyedEffect(3);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_STREQ(ride->name.c_str(), "player_zip_line_effect_au");
+    link.SetZipLine(*other->GetGameObject(), -1, 0);
+    EXPECT_EQ(other->GetKeyedEffect(3), nullptr);
 }
 
 TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {

@@ -146,6 +146,13 @@ std::vector<gametest::ObjectRecord> WeaponBodyRecords() {
               {"animationtype", "rifle"},
               {"firemode0_ammo_types", "ammo_a"},
               {"firemode0_ammo_max", "30"}}},
+            // Its holder's body follows each shot 200 ms late.
+            {"slow_rifle",
+             {{"type", "weapon"},
+              {"animationtype", "rifle"},
+              {"avatar_fire_anim_delay", "200"},
+              {"firemode0_ammo_types", "ammo_a"},
+              {"firemode0_ammo_max", "30"}}},
             {"knife_gun",
              {{"type", "weapon"},
               {"animationtype", "base"},
@@ -240,6 +247,28 @@ TEST_F(AvatarWeaponBodyTest, ShotsOfTheHeldWeaponShowTheFireAnimationWhileHeldAn
     const int32_t after = avatar->GetQueuedAnimation();
     Fire(*rifle);
     EXPECT_EQ(avatar->GetQueuedAnimation(), after);
+}
+
+TEST_F(AvatarWeaponBodyTest, AWeaponWithAFireAnimationDelayShowsTheShotThatMuchLater) {
+    Weapon* rifle = nullptr;
+    ClientAvatar* avatar = Armed(905, "slow_rifle", 2, rifle);
+    ASSERT_TRUE(avatar && rifle);
+    const int32_t before = avatar->GetQueuedAnimation();
+    Fire(*rifle);
+    Fire(*rifle);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), before);
+    Advance(199);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), before);
+    Advance(1);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), 184) << "fire_rifle standing";
+    // The next shot waits its own delay.
+    avatar->PlayActionAnimation(4);
+    const int32_t wave = avatar->GetQueuedAnimation();
+    Fire(*rifle);
+    Advance(100);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    Advance(100);
+    EXPECT_EQ(avatar->GetQueuedAnimation(), 184);
 }
 
 TEST_F(AvatarWeaponBodyTest, TheKnifeSwingsOnItsModeChangeAndItsSecondModeRaisesFlag30) {

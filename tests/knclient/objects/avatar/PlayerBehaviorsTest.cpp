@@ -324,6 +324,27 @@ TEST_F(PlayerBehaviorsTest, ThePlayersHardLandingIsReportedFromTheStepsGroundCon
     avatar->OnWorldContact(StringRef(), 0, true, Vector3d(), Vector3d(), Vector3d(1.0f, 0.0f, 0.0f),
                            Vector3d(), 0);
     EXPECT_EQ(avatar->GetStepContactPush().Length(), 0.0f);
+    // Landing on an object counts as landing on the ground, by the speed
+    // the two close at: on a lift rising at 2 m/s the same fall pushes more.
+    const auto objectStep = [&](float fall, const Vector3d& other) {
+        avatar->SetVelocityVector(Vector3d(0.0f, 0.0f, -fall));
+        avatar->OnPhysicsStepBegin();
+        avatar->OnObjectContact(nullptr, true, other, up, Vector3d(), 0, 0, StringRef(),
+                                StringRef(), 0, 0);
+        return avatar->GetStepContactPush().z;
+    };
+    const float still = objectStep(5.0f, Vector3d());
+    const float rising = objectStep(5.0f, Vector3d(0.0f, 0.0f, 2.0f));
+    EXPECT_GT(still, 0.0f);
+    EXPECT_NEAR(rising - still, 2.0f * 2.0f * 60.0f, 1e-2f) << "mass 2, 60 steps a second";
+    // A hard landing on a still object is reported as one on the ground.
+    const size_t before = services.reports.size();
+    (void)objectStep(1.2f * v1, Vector3d());
+    avatar->OnPhysicsStepEnd();
+    (void)objectStep(0.0f, Vector3d());
+    avatar->OnPhysicsStepEnd();
+    step(0.0f, false);
+    EXPECT_EQ(services.reports.size(), before + 1);
 }
 
 }  // namespace

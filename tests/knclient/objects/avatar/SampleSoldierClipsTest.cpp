@@ -47,4 +47,33 @@ TEST(SampleSoldierClips, ThePackagesBindTheClientsNamesToClipsOfThePack) {
     EXPECT_NE(text.find("ap_add soldier_walk walkforward_base false 0 loop\n"), std::string::npos);
 }
 
+TEST(SampleSoldierClips, TheHeavySuitsTheirShieldAndTheCoffinsHaveModels) {
+    std::set<std::string> rigid;
+    std::set<std::string> boned;
+    for (const MeshFile& file : samplecontent::HeavySoldierMeshFiles()) {
+        if (file.skeletons.empty()) {
+            rigid.insert(file.name);
+            continue;
+        }
+        boned.insert(file.name);
+        // The light suit's bones: the clips move "Bip01", the shield hangs
+        // from the footsteps bone.
+        std::set<std::string> bones;
+        for (const MeshFileBone& bone : file.skeletons[0].bones) {
+            bones.insert(bone.name);
+        }
+        EXPECT_TRUE(bones.count("Bip01")) << file.name;
+        EXPECT_TRUE(bones.count("bip01_footsteps")) << file.name;
+    }
+    EXPECT_EQ(boned, (std::set<std::string>{"auhev", "olhev", "zuhev"}));
+    EXPECT_EQ(rigid,
+              (std::set<std::string>{"olhev_shield", "coffin_au", "coffin_ol", "coffin_zu"}));
+    const std::string text = samplecontent::SoldierPackageText("olhev");
+    EXPECT_EQ(text.rfind("ap_begin olhev\n", 0), 0u);
+    EXPECT_NE(text.find("ap_add soldier_lock_down locking_down false 0 play_once_hold\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("ap_add soldier_fire base_fire_comet false 0 play_once\n"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(SampleContentTest, TheSoldiersPackagesBindTheirClipsToTheBodysRoot) {
     engine3d::AnimationFactory clips(links);
     ASSERT_TRUE(clips.OpenPack(InternName("anims"), 0));
     const auto slots = samplecontent::SoldierClipSlots();
-    for (const char* name : {"olmlite", "olflite"}) {
+    for (const char* name : {"olmlite", "olflite", "auhev", "olhev", "zuhev"}) {
         SCOPED_TRACE(name);
         engine3d::AnimationPackage* package =
             engine->GetAnimationPackageFactory()->LocatePackage(InternName(name), false);
@@ -317,6 +317,13 @@ TEST_F(SampleContentTest, TheSoldiersPackagesBindTheirClipsToTheBodysRoot) {
     const E3DHandle body = engine->CreateMeshSequence(InternName("aumlite"));
     ASSERT_FALSE(body.IsNull());
     EXPECT_EQ(engine->GetBoneIndex(body, InternName("Bip01")), 0);
+    // The heavy suit on the same skeleton, its shield and the coffins.
+    const E3DHandle heavy = engine->CreateMeshSequence(InternName("olhev"));
+    ASSERT_FALSE(heavy.IsNull());
+    EXPECT_EQ(engine->GetBoneIndex(heavy, InternName("Bip01")), 0);
+    for (const char* rigid : {"olhev_shield", "coffin_au", "coffin_ol", "coffin_zu"}) {
+        EXPECT_FALSE(engine->CreateMeshSequence(InternName(rigid)).IsNull()) << rigid;
+    }
 }
 
 TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
