@@ -98,7 +98,7 @@ bool ClientAvatar::Initialize() {
     mQueuedAnimation = -1;
     SetMeshYawOffset(4096);
     const bool result = ClientGameObject::Initialize();
-    RebuildKeyMapStack();
+    RefreshCameraModes(false);
     if (result) {
         ResolveBones();
     } else {

@@ -1148,8 +1148,9 @@ public:
     // general one (ClientAvatarKeyMaps.cpp).  Only the local player's
     // avatar keeps a list; the HUD's key labels follow each rebuild.
     void RebuildKeyMapStack(bool mapOpen);
-    // The same with the overhead map as the HUD shows it now.
-    void RebuildKeyMapStack();
+    // The camera modes (key-map sets) allowed to the local player: the map's
+    // set while locked or while the HUD shows the overhead map, else as above.
+    void RefreshCameraModes(bool locked);
     const std::vector<int32_t>& GetActiveKeyMapSets() const override { return mKeyMapSets; }
     // The walking or crouched animation of a move column, in the held
     // item's grip family (row 0 crouched, 1 walking, 2 running; column 0 idle,

@@ -41,8 +41,8 @@ void ClientAvatar::RebuildKeyMapStack(bool mapOpen) {
     }
 }
 
-void ClientAvatar::RebuildKeyMapStack() {
+void ClientAvatar::RefreshCameraModes(bool locked) {
     const KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    RebuildKeyMapStack(hud != nullptr && hud->IsOverheadMapOpen());
+    RebuildKeyMapStack(locked || (hud != nullptr && hud->IsOverheadMapOpen()));
 }

@@ -92,7 +92,7 @@ void ClientAvatar::OnModelChanged() {
     UpdateCollisionShape();
     SetModuleTrigger(avatar.IsCarryingModule());
     // The heavy suit's keys and views come and go with it.
-    RebuildKeyMapStack();
+    RefreshCameraModes(false);
 }
 
 void ClientAvatar::OnCorpseReleased() {

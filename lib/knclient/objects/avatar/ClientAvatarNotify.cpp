@@ -134,7 +134,7 @@ void ClientAvatar::OnHealthChanged(float previous) {
         DestroyPhysics();
         mDeathFade.reset();
         ResetColorGrading();
-        RebuildKeyMapStack();
+        RefreshCameraModes(false);
     }
     if (!HasContainer()) {
         UpdatePhysicsForState();
@@ -389,7 +389,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 StartDeathFade();
             }
             // Dead, only the global keys answer.
-            RebuildKeyMapStack();
+            RefreshCameraModes(false);
             break;
         case GameObject_ActiveChanged:
             if (IsBareHead() && (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {

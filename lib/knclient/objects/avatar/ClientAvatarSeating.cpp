@@ -335,7 +335,7 @@ void ClientAvatar::FinishSeatEntry() {
         static const StringRef kShuttleHelp = InternName("xpe_orbital_shuttle");
         ShowExperienceEvent(mGameObject, kShuttleHelp, false);
     }
-    RebuildKeyMapStack();
+    RefreshCameraModes(false);
     const ClientVehicleAvatarMountPointProperties* record =
         vehicle != nullptr ? FILE_LOCAL::SeatRecord(vehicle->GetMountPointOfChild(mGameObject))
                            : nullptr;
@@ -451,7 +451,7 @@ void ClientAvatar::FinishSeatExit() {
     mStateBits.Clear(kBitExitRunning);
     mStateBits.Clear(kBitInteraction);
     SetMeshYawOffset(kFootYawOffset);
-    RebuildKeyMapStack();
+    RefreshCameraModes(false);
     Avatar& avatar = *GetAvatar();
     GameObjectManager* objects = mGameObject->GetManager();
     GameObject* left =
