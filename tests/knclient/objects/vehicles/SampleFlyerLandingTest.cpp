@@ -192,6 +192,11 @@ TEST_F(SampleFlyerLandingTest, HeldDownItSetsDownOnItsSkidsStandsStillAndLiftsOf
     ASSERT_FALSE(up.empty());
     EXPECT_EQ(up.back(), kFlying);
     EXPECT_GT(Position().z, 3.0f) << "climbing";
+    EXPECT_FALSE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kLiftOff))
+        << "off the ground, the lift-off is over";
+    // Held down again, it lands again.
+    const std::vector<int32_t> again = Hold(kLower, 6.0f, kLanded);
+    EXPECT_EQ(again, (std::vector<int32_t>{kFlying, kLanding, kLanded}));
 }
 
 TEST_F(SampleFlyerLandingTest, OverTheSamplePadItLandsAtOnceWithoutTheLandingStatus) {
