@@ -574,6 +574,27 @@ std::string BuggyPhysicsText() {
 
 }  // namespace
 
+std::string FlyerPhysicsText() {
+    // One body (aggregate 1): the hull the flight model pushes, on four
+    // skid feet whose "dirt" cookies make them the parts that land.
+    const std::string lift = FormatBuggyLength(kFlyerSkidHeight);
+    std::string text = "# The light aircraft: its hull on four skids, one body.\n";
+    text += std::string("phys_model ") + kFlyerPhysicsModel + "\n";
+    text += "phys_box root 1000 " + FormatBuggyLength(kFlyerHull[0]) + " " +
+            FormatBuggyLength(kFlyerHull[1]) + " " + FormatBuggyLength(kFlyerHull[2]) + " 0 0 " +
+            FormatBuggyLength(kFlyerSkidHeight + kFlyerHull[2] / 2) + "\n";
+    // The body touches the world in its hull's material (the first member's).
+    text += "phys_cookie root\nphys_material airframe\nphys_aggregate 1\nphys_end_info\n";
+    for (const FlyerSkid& skid : kFlyerSkids) {
+        text += std::string("phys_box skid_") + skid.corner + " 10 0.4 0.4 " + lift + " " +
+                FormatBuggyLength(skid.x) + " " + FormatBuggyLength(skid.y) + " " +
+                FormatBuggyLength(kFlyerSkidHeight / 2) + "\n";
+        text += std::string("phys_cookie dirt_skid_") + skid.corner + "\n";
+        text += "phys_aggregate 1\nphys_end_info\n";
+    }
+    return text;
+}
+
 std::string FormatBuggyLength(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -595,6 +616,10 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_material_restitution 0.2\n"
                      "phys_material_interaction rubber metal\n"
                      "phys_material_friction 0.9\n"
+                     "# The aircraft sets down firmly on its skids: stiff, no bounce.\n"
+                     "phys_material_interaction airframe+default\n"
+                     "phys_material_friction 1.0\n"
+                     "phys_material_softness 0.0001\n"
                      "phys_material_interaction flesh\n"
                      "phys_material_dimensions 1\n"
                      "phys_material_friction 0.6\n"});
@@ -617,13 +642,7 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_model avatar_fixed\n"
                      "phys_cylinder body 0 0.5 2.0 0 0 1.0\n"
                      "phys_end_info\n" +
-                         BuggyPhysicsText() +
-                         "# The light aircraft: one box body the flight model pushes.\n"
-                         "phys_model mosquito\n"
-                         "phys_box root 1000 4 6 1 0 0 0.5\n"
-                         "phys_cookie root\n"
-                         "phys_material metal\n"
-                         "phys_end_info\n"
+                         BuggyPhysicsText() + FlyerPhysicsText() +
                          "# The battle frame: one upright box its walk and flight steps push.\n"
                          "phys_model strider\n"
                          "phys_box root 2000 3 3 5 0 0 2.5\n"

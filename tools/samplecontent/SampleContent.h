@@ -101,8 +101,8 @@ inline constexpr const char* kHoverType = "sample_skimmer";
 // object, whose flight model lifts it off, flies and lands it while the
 // player pilots it.
 inline constexpr const char* kFlightType = "sample_flyer";
-// Its physics model, and where its four skids stand (its origin is the
-// hull's underside): the record's skid positions.
+// Its physics model, and where its four skids stand: the record's skid
+// positions.  Its origin is the skids' soles; the hull rides on them.
 inline constexpr const char* kFlyerPhysicsModel = "mosquito";
 struct FlyerSkid {
     const char* corner;
@@ -113,7 +113,13 @@ inline constexpr FlyerSkid kFlyerSkids[4] = {{"front_left", 1.5f, 1.0f},
                                              {"front_right", 1.5f, -1.0f},
                                              {"rear_left", -1.5f, 1.0f},
                                              {"rear_right", -1.5f, -1.0f}};
-inline constexpr float kFlyerSkidDepth = 0.5f;
+// The skids' height (the hull's underside over the soles) and the hull's
+// size: 6 m nose to tail along x, 4 m across, 1 m high.
+inline constexpr float kFlyerSkidHeight = 0.5f;
+inline constexpr float kFlyerHull[3] = {6.0f, 4.0f, 1.0f};
+// The aircraft's physics text: one body of its hull and its four skids,
+// whose "airframe" material sets down firmly.
+std::string FlyerPhysicsText();
 // The aircraft's record keys.
 std::vector<std::pair<std::string, std::string>> FlyerRecordKeys();
 // A small outpost building (a grey platform) whose record lists two walls:
@@ -131,6 +137,9 @@ inline constexpr const char* kWarpgateType = "sample_warpgate";
 // type aircraft set down on.
 inline constexpr const char* kLandingPadType = "sample_landing_pad";
 inline constexpr const char* kLandingPadMaterial = "landing_pad";
+// Its landing rectangle (width, length, height over its origin): the
+// square itself, on which an aircraft whose skids all stand lands at once.
+inline constexpr const char* kLandingPadRect = "8 8 0.2";
 // The map places both pads, as the door (origin-relative), so they show
 // the map's mesh states: the landing pad its yellow square, the vehicle
 // pad its blue-grey floor (VehiclePadMeshFile).

@@ -237,7 +237,9 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"wrp_barrier_radius", "15"},
                {"wrp_barrier_offset", "0 0 0"}});
     AddRecord(compiler, kLandingPadType,
-              {{"type", "vehicle_landing_pad"}, {"meshsequence", kLandingPadMaterial}});
+              {{"type", "vehicle_landing_pad"},
+               {"meshsequence", kLandingPadMaterial},
+               {"landing_rect", kLandingPadRect}});
     AddRecord(compiler, kFacilityType,
               {{"type", "building"},
                {"basetype", "tech_plant"},
@@ -549,7 +551,7 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
     std::string skids;
     for (const FlyerSkid& skid : kFlyerSkids) {
         skids += (skids.empty() ? "" : " ") + FormatBuggyLength(skid.x) + " " +
-                 FormatBuggyLength(skid.y) + " " + FormatBuggyLength(-kFlyerSkidDepth);
+                 FormatBuggyLength(skid.y) + " 0";
     }
     return {{"type", "flightvehicle"},
             {"meshsequence", kFlightType},
@@ -565,8 +567,8 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
             {"flight_skid_positions", skids},
             {"mountpoint1_name", "pilot"},
             {"mountpoint1_isdriver", "true"},
-            // Above the fuselage (its origin is its underside).
-            {"mountpoint1_viewpoint", "0 0 1.8"},
+            // Above the fuselage (its origin is its skids' soles).
+            {"mountpoint1_viewpoint", "0 0 2.3"},
             // Round its hull, so the crosshair's ray finds it.
             {"radius", "3.5"},
             // The pilot boards behind its tail.
@@ -687,6 +689,27 @@ static void AddPlanetMeshFiles(std::vector<MeshFile>& files) {
     }
 }
 
+namespace {
+
+// The aircraft's hull on its four dark skid feet, as its physics model has
+// them.
+MeshFile FlyerMeshFile() {
+    MeshFileSection section;
+    section.material = kFlightType;
+    section.vertexFormat = 1;
+    section.bounds = {0, 0, 0, 0, 0, 0};
+    const float x = kFlyerHull[0] / 2, y = kFlyerHull[1] / 2;
+    AppendBox(section, {-x, -y, kFlyerSkidHeight}, {x, y, kFlyerSkidHeight + kFlyerHull[2]},
+              0xFF7A6A3Cu);
+    for (const FlyerSkid& skid : kFlyerSkids) {
+        AppendBox(section, {skid.x - 0.2f, skid.y - 0.2f, 0.0f},
+                  {skid.x + 0.2f, skid.y + 0.2f, kFlyerSkidHeight}, 0xFF2A2A2Au);
+    }
+    return ObjectMeshFile(kFlightType, std::move(section));
+}
+
+}  // namespace
+
 MeshFile ShuttleMeshFile() {
     return ObjectMeshFile(kShuttleType, Slab(kShuttleType, 7.0f, 16.0f, 4.0f, 0xFFE8E8ECu));
 }
@@ -699,7 +722,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au)),
         BuggyMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
-        ObjectMeshFile(kFlightType, Slab(kFlightType, 6.0f, 4.0f, 1.0f, 0xFF7A6A3Cu)),
+        FlyerMeshFile(),
         FrameMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
         ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),

@@ -164,8 +164,15 @@ TEST_F(PhysicsFactoryTest, SampleContentFilesLoadIntoDefinitions) {
     EXPECT_FLOAT_EQ(factory.GetModelMass("threemanheavybuggy"), 1120);
     PhysicsModelDef* dome = factory.FindModelDef("force_dome_amp");
     EXPECT_EQ(dome->FindPrimitive("root")->triangles.size(), 16u);
+    // The aircraft: its hull and four skids, one aggregate.
+    EXPECT_FLOAT_EQ(factory.GetModelMass("mosquito"), 1040);
+    PhysicsModelDef* flyer = factory.FindModelDef("mosquito");
+    ASSERT_NE(flyer, nullptr);
+    ASSERT_NE(flyer->FindPrimitive("skid_rear_right"), nullptr);
+    EXPECT_EQ(flyer->FindPrimitive("skid_rear_right")->aggregateId, 1);
+    EXPECT_EQ(flyer->FindPrimitive("root")->aggregateId, 1);
     std::vector<StringRef> materials;
-    EXPECT_EQ(factory.GetMaterialNames(materials), 3);
+    EXPECT_EQ(factory.GetMaterialNames(materials), 4) << "the aircraft's airframe is the fourth";
 }
 
 TEST_F(PhysicsFactoryTest, CopyAndRebuildDefinitions) {

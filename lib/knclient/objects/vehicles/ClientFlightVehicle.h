@@ -354,6 +354,10 @@ public:
     virtual int32_t GetPodLandingSurface() const;
     void OnDropPodTouchdown();
     void UpdateDropPodDismount(float dt);
+    // A pod moved by the network (from UpdateWheels): its height bands and
+    // descent channels from where the server puts it; landed, every channel
+    // stops.
+    void UpdateRemoteDropPod(float dt);
     // The cinematic camera's rise before the drop begins.
     Vector3d DropPodRampEye();
     // A passenger's eye (ClientFlightVehicleDropPodCamera.cpp): falling, the

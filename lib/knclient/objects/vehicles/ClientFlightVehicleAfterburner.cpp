@@ -197,6 +197,9 @@ void ClientFlightVehicle::UpdateAfterburnerSound(float dt) {
 
 void ClientFlightVehicle::UpdateWheels(float dt) {
     ClientVehicle::UpdateWheels(dt);
+    if (IsDropPod()) {
+        UpdateRemoteDropPod(dt);
+    }
     if (mFlightFlags.Test(kHasAfterburners) && !IsControlledLocally()) {
         RechargeAfterburner(dt);
     }

@@ -182,6 +182,43 @@ float ClientFlightVehicle::DropPodDescent(const Vector3d& position,
     return lift;
 }
 
+void ClientFlightVehicle::UpdateRemoteDropPod(float dt) {
+    using namespace FILE_LOCAL;
+    (void)dt;
+    if (mDropPod == nullptr || mProperties == nullptr) {
+        return;
+    }
+    mDropPod->SetFlag(kPodFallingBit, false);
+    const GameObject& shared = *GetGameObject();
+    const Vector3d& position = shared.GetPosition();
+    const float h = position.z - (mProperties->minHeight + GetGroundHeight(position, true));
+    if (h > kPodHighLevel) {
+        StartChannel(kChannelHigh, kFade);
+    } else {
+        StopChannel(kChannelHigh, kFadeHigh);
+    }
+    const bool landed = GetFlightStateCode() == kLanded;
+    if (h > 0.0f) {
+        const float s = shared.GetVelocity().Length() * mPodLaunch.direction.z;
+        if (!landed && mVehicleEffects != nullptr) {
+            StartChannel(kChannelFreeFall, kFade);
+            if (2.0f * s + h <= 0.0f) {
+                StartChannel(kChannelLastStretch, 0.0f);
+                mDropPod->SetFlag(kPodNearGround, true);
+                StopChannel(kChannelThrust, kFade);
+            }
+        }
+    } else if (!landed) {
+        mDropPod->SetFlag(kPodTouchdown, true);
+        StopChannel(kChannelFreeFall, kFadeFreeFall);
+        StopChannel(kChannelThrust, kFade);
+        StartChannel(kChannelLastStretch, 0.0f);
+    }
+    if (landed && mVehicleEffects != nullptr) {
+        mVehicleEffects->StopAllEffects();
+    }
+}
+
 int32_t ClientFlightVehicle::GetPodLandingSurface() const {
     SurfaceFactory& surfaces = SurfaceFactory::Instance();
     if (!surfaces.IsLoaded()) {

@@ -174,7 +174,9 @@ bool ClientFlightVehicle::Update(float dt) {
     if (mDropPod != nullptr) {
         ClientGameObjectManager* manager = GetClientManager();
         if (SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr) {
-            mDropPod->Update(position, now, *sound, Queue());
+            // The pod's sounds come from its top (raised by its radius).
+            mDropPod->Update(position + Vector3d(0.0f, 0.0f, shared.GetRadius()), now, *sound,
+                             Queue());
         }
     }
     return result;

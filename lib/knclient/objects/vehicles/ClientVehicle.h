@@ -1172,6 +1172,8 @@ protected:
     // The step touched a forbidden-terrain volume: its standing report is
     // not cleared at the step's end.
     bool mForbiddenContactInStep = false;
+    // A world contact reached the vehicle in the running physics step.
+    bool mWorldContactInStep = false;
     uint32_t mNextBarrierEffectTime = 0;
     uint32_t mContactMask = 0;
     // What the state messages keep of the shared vehicle.

@@ -158,6 +158,7 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
                                      const engine3d::Material* material, float contactSpeed) {
     using namespace FILE_LOCAL;
     mVehicleFlags.Clear(kNoWorldContact);
+    mWorldContactInStep = true;
     const bool groundPart = (flags & kGroundPart) != 0;
     const Vector3d counted =
         groundPart ? Vector3d(impulse.x * normal.x, impulse.y * normal.y, impulse.z * normal.z)

@@ -178,6 +178,7 @@ bool ClientVehicle::BeginContactStep() {
     mContactMaterial = nullptr;
     mContactSurface = kSurfaceNone;
     mForbiddenContactInStep = false;
+    mWorldContactInStep = false;
     if (mCarrierGuid != 0) {
         // A carrier that set the vehicle down before either had a body is
         // kept out of it as soon as both have one.
@@ -220,6 +221,10 @@ void ClientVehicle::OnPhysicsStepEnd() {
         mVehicleFlags.Clear(kInvalidTerrainPending);
     }
     mContactMaterial = nullptr;
+    // Each step ends settled with or without world contact: without, an
+    // aircraft's lift-off is over and the terrain probe rests.  A touched
+    // forbidden volume counts as contact (its report stands, see above).
+    OnPhysicsSettled(mWorldContactInStep || mForbiddenContactInStep);
 }
 
 int32_t ClientVehicle::SurfaceClassOfTextureName(const char* name) {

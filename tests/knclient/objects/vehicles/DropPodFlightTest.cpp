@@ -11,6 +11,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DropPodSoundState.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
@@ -60,6 +61,10 @@ TEST_F(DropPodFlightTest, ThePodsFramePlaysItsDescentSounds) {
     ASSERT_NE(pod, nullptr);
     EXPECT_EQ(other->GetDropPod(), nullptr);
     ASSERT_NE(pod->GetDropPod(), nullptr);
+
+    // The player's own pod is flown here (a pod moved by the network is
+    // someone else's and clears the player's mark every frame).
+    pod->SetBehavior(std::make_unique<LocalVehicleBehavior>());
 
     // Not yet descending: nothing plays.
     queue.Reset();
