@@ -49,6 +49,11 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.name = avatar->GetNameText();
         out.outfit = avatar->GetOutfitName();
         ReadGroup(*avatar, playerAvatar, out.platoonSquad, out.inPlayerSquad);
+        // A searching player in a squad looks for members, one without a
+        // squad for a squad.
+        const bool searching = avatar->GetSearchState() != 0;
+        out.lookingForSquadMembers = searching && avatar->GetSquadId() > 0;
+        out.lookingForSquad = searching && avatar->GetSquadId() <= 0;
         out.hasSecond = avatar->GetMaxArmorIntegrity() > 0.0f;
         out.second = avatar->GetArmorIntegrity();
         out.maxSecond = avatar->GetMaxArmorIntegrity();
