@@ -1,6 +1,7 @@
 #include "knclient/hud/SessionNameTagSource.h"
 
 #include "core/GameClock.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -58,6 +59,14 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.second = avatar->GetArmorIntegrity();
         out.maxSecond = avatar->GetMaxArmorIntegrity();
         out.head.z += kAvatarHeadHeight;
+        if (ClientObjectHost* clients = mGame.GetClientObjects()) {
+            out.emoteTime = clients->GetTalkTime(object);
+            // Once passed, the time is spent.
+            if (out.emoteTime != 0 && out.emoteTime <= Now()) {
+                clients->SetTalkTime(object, 0);
+                out.emoteTime = 0;
+            }
+        }
         return true;
     }
     // A vehicle lists its occupants from its top down.
