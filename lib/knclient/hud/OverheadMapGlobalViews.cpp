@@ -27,6 +27,7 @@
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIText.h"
@@ -252,6 +253,7 @@ void OverheadMapUI::RefreshZoneStatus(uint32_t zone) {
             closed->SetVisible(status.closed && !facts.enemySanctuary);
         }
     }
+    RefreshZoneEmpireImage(zone);
     if (IsCavernZone(signedZone)) {
         RefreshCavernEntry(zone);
     }
@@ -519,6 +521,41 @@ void OverheadMapUI::DestroyPlanetConnectors(PlanetRecord& record) {
             (void)parent->RemoveChild(line);
         }
         line = nullptr;
+    }
+}
+
+void OverheadMapUI::RefreshZoneEmpireImage(uint32_t zone) {
+    static constexpr const char* kMiniStyles[] = {"/Frontend.MiniTR", "/Frontend.MiniNC",
+                                                  "/Frontend.MiniVS"};
+    int32_t empire = 3;
+    if (ClientZoneDataManager* zones = ClientZoneDataManager::Instance()) {
+        if (const ZoneDataRecord* record = zones->FindZone(zone)) {
+            empire = record->holdingEmpire;
+        }
+    }
+    UIImageStyle* style = nullptr;
+    if (empire >= 0 && empire < 3 && mPage != nullptr) {
+        style = static_cast<UIImageStyle*>(
+            mPage->GetObjectFromPathTyped(kMiniStyles[empire], UITypeId::ImageStyle));
+    }
+    const auto show = [style](UIWidget* widget) {
+        auto* image = dynamic_cast<UIImage*>(widget);
+        if (image == nullptr) {
+            return;
+        }
+        if (style != nullptr) {
+            image->SetStyle(style);
+        }
+        image->SetVisible(style != nullptr);
+    };
+    const auto icon = mCluster.dominionIcons.find(zone);
+    if (icon != mCluster.dominionIcons.end()) {
+        show(icon->second);
+    }
+    const auto signedZone = static_cast<int32_t>(zone);
+    const auto planet = mPlanets.find(static_cast<uint32_t>(GetZoneMapDataId(signedZone)));
+    if (planet != mPlanets.end() && !IsSanctuaryZone(signedZone)) {
+        show(planet->second.dominionIcon);
     }
 }
 

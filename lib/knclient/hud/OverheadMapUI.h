@@ -560,6 +560,9 @@ public:
     // the cavern is open or closing with time left, else hidden and its
     // slot freed.
     void RefreshCavernEntry(uint32_t zone);
+    // The owning empire's small emblem on the zone's cluster-page and pane
+    // icons; hidden for a zone nobody holds.
+    void RefreshZoneEmpireImage(uint32_t zone);
     uint32_t GetCavernMarkerZone(size_t slot) const {
         return slot < 4 ? mCavernMarkers[slot].second : 0;
     }

@@ -775,6 +775,21 @@ TEST_F(OverheadMapGlobalLinksTest, ALinkInsideAClusterIsDrawnOnItsPlanetsPane) {
                 screen[1], 0.5f);
 }
 
+// A pane's dominion icon wears the holder's emblem, and hides for nobody.
+TEST_F(OverheadMapGlobalLinksTest, APanesDominionIconFollowsTheHolder) {
+    const OverheadMapUI::PlanetRecord* one = map->FindPlanet(1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->dominionIcon, nullptr);
+    ZoneDataRecord* record = zones.FindZone(1);
+    ASSERT_NE(record, nullptr);
+    record->holdingEmpire = 1;
+    map->RefreshZoneEmpireImage(1);
+    EXPECT_TRUE(one->dominionIcon->IsVisible());
+    record->holdingEmpire = 3;
+    map->RefreshZoneEmpireImage(1);
+    EXPECT_FALSE(one->dominionIcon->IsVisible());
+}
+
 // A cavern's pane takes the first free marker while the cavern is open or
 // closing with time left, and gives it back when it closes.
 TEST_F(OverheadMapGlobalLinksTest, ACavernPaneTakesAMarkerWhileOpen) {
