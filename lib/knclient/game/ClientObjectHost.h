@@ -965,8 +965,11 @@ public:
     virtual void SetOxygen(GameObject& object, float level, bool warning) {
         (void)object, (void)level, (void)warning;
     }
-    // An avatar heard speaking until the game-clock ms.
+    // An avatar heard speaking (an emote, a chat or voice line) until the
+    // game-clock ms; 0 clears it.  The name tags blink while it lies ahead.
     virtual void SetTalkTime(GameObject& avatar, uint32_t until) { (void)avatar, (void)until; }
+    // 0 for none, and for anything but an avatar.
+    virtual uint32_t GetTalkTime(GameObject& avatar) { return (void)avatar, 0u; }
     // A remote-mounted avatar drops its pending mount target and its watches.
     virtual void DropPendingMount(GameObject& avatar) { (void)avatar; }
     // A proximity terminal's use state.

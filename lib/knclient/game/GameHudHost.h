@@ -192,6 +192,13 @@ public:
     virtual void CancelSquadOrder() {}
     // Closes the open views of the facilities' main terminals.
     virtual void CloseMainTerminalViews() {}
+    // The offer of a bind at the squad's home base, naming the player's
+    // current bind ("@NotSet" and an empty zone key when unknown).
+    virtual void ShowSquadHomeBaseDialog(const std::string& zoneKey, const std::string& bindKey) {
+        (void)zoneKey, (void)bindKey;
+    }
+    virtual void CloseSquadHomeBaseDialog() {}
+    virtual bool IsSquadHomeBaseDialogOpen() { return false; }
     // The oxygen window of the soldier's or the vehicle's air; null without
     // one.  The owners' frame updates drive it through OxygenMeter.
     virtual OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) { return (void)owner, nullptr; }

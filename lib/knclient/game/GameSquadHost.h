@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,12 @@ class VoiceHostInfo;
 class GameSquadHost {
 public:
     virtual ~GameSquadHost() = default;
+
+    // The session's state bit that the squad order window sets while the
+    // player's soldier cannot follow the order it shows.
+    static constexpr size_t kOrderBlockedStateBit = 28;
+    // The order the squad or platoon leader last gave (0: none).
+    virtual uint32_t GetCurrentOrder() { return 0; }
 
     virtual void VoiceHost(int32_t port, int32_t codec) { (void)port, (void)codec; }
     virtual void VoiceRemoteHost(const std::string& machine, int32_t port, int32_t codec) {

@@ -32,6 +32,8 @@ namespace FILE_LOCAL {
 // same scale rounds some headings to the neighbouring unit.
 constexpr double kHudAngleUnitsPerRadian = 2607.5945;
 constexpr float kMessageFadeSeconds = 1.0f;
+// How long an emoting player's name blinks.
+constexpr uint32_t kEmoteBlinkMilliseconds = 1000;
 constexpr uint32_t kMessageHoldMilliseconds = 3000;
 constexpr uint32_t kCavernKillEventMilliseconds = 2000;
 constexpr int kEventCavernKill = 8;
@@ -105,6 +107,9 @@ bool KorvaneGame::Emote(uint16_t guid, uint32_t emote) {
         return false;
     }
     if (mClientObjects != nullptr) {
+        // The emoting player's name blinks for a second.
+        mClientObjects->SetTalkTime(
+            *object, GameClock::Instance()->now + FILE_LOCAL::kEmoteBlinkMilliseconds);
         mClientObjects->PlayEmote(*object, emote, object == mPlayerObject);
     }
     return true;

@@ -10,6 +10,7 @@
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
@@ -244,9 +245,28 @@ void KorvaneGame::ShowUseHint() {
     if (FILE_LOCAL::IsSilent(code)) {
         return;
     }
-    // Any other code, none included: the spectator's reminder.
+    // Any other code, none included: while the squad order window says the
+    // soldier cannot follow the order, why not; else the spectator's
+    // reminder.
     const auto* avatar = PlayerAvatar();
-    if (avatar != nullptr && !mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
+    if (avatar == nullptr) {
+        return;
+    }
+    if (mStateBits.Test(GameSquadHost::kOrderBlockedStateBit)) {
+        const uint32_t order = mSquadHandler != nullptr ? mSquadHandler->GetCurrentOrder() : 0;
+        std::string reason;
+        bool can = true;
+        if (order == 2 || order == 6) {
+            can = avatar->CanBeRematrixed(reason);
+        } else if (order == 3 || order == 7) {
+            can = avatar->CanBeRecalled(reason);
+        }
+        if (!can && !reason.empty()) {
+            mHud->ShowUsePrompt(Kind::kTransient, reason, {});
+        }
+        return;
+    }
+    if (!mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
         mHud->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
     }
 }

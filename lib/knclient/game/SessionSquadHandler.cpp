@@ -57,6 +57,10 @@ bool SessionSquadHandler::RequestSetLazeWaypoint(int32_t zone, const Vector3d& p
     return mHandler->RequestSetLazeWaypoint(zone, spot);
 }
 
+uint32_t SessionSquadHandler::GetCurrentOrder() {
+    return mHandler->GetCurrentOrder();
+}
+
 void SessionSquadHandler::VoiceHost(int32_t port, int32_t codec) {
     mHandler->StartVoiceHost(port, codec);
 }
@@ -277,6 +281,62 @@ void SessionSquadHandler::CloseMainTerminalViews() {
     if (GameHudHost* hud = mGame.GetHudHost()) {
         hud->CloseMainTerminalViews();
     }
+}
+
+// --- the home base's sphere and its bind dialog ---
+
+bool SessionSquadHandler::GetLocalAvatarPlace(float position[3], int32_t& empire) {
+    const Avatar* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || !(avatar->GetHealth() > 0.001f)) {
+        return false;
+    }
+    const Vector3d& at = avatar->GetPosition();
+    position[0] = static_cast<float>(at.x);
+    position[1] = static_cast<float>(at.y);
+    position[2] = static_cast<float>(at.z);
+    empire = avatar->GetEmpire();
+    return true;
+}
+
+bool SessionSquadHandler::FindFacilitySite(int32_t zone, uint32_t building, const float point[3],
+                                           FacilitySite& site) {
+    const ZoneDataManager* zones = ZoneDataManager::Instance();
+    const ZoneBuildingInfo* info =
+        zones != nullptr ? zones->FindBuildingInfo(static_cast<uint32_t>(zone), building) : nullptr;
+    if (info == nullptr) {
+        return false;
+    }
+    site.nameKey = info->GetObjectName().c_str();
+    const char* label = GetZoneLabelKey(zone);
+    site.zoneKey = label != nullptr ? label : "";
+    site.state = info->GetStateCode();
+    site.empire = info->GetEmpire();
+    site.contains = info->IsInsideSOI(point);
+    return true;
+}
+
+void SessionSquadHandler::AnnounceLocalized(const std::string& key) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowLocalizedMessage(key, true, 0.0f);
+    }
+}
+
+void SessionSquadHandler::OpenSquadHomeBaseDialog(const std::string& zoneKey,
+                                                  const std::string& bindKey) {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->ShowSquadHomeBaseDialog(zoneKey, bindKey);
+    }
+}
+
+void SessionSquadHandler::CloseSquadHomeBaseDialog() {
+    if (GameHudHost* hud = mGame.GetHudHost()) {
+        hud->CloseSquadHomeBaseDialog();
+    }
+}
+
+bool SessionSquadHandler::IsSquadHomeBaseDialogOpen() {
+    GameHudHost* hud = mGame.GetHudHost();
+    return hud != nullptr && hud->IsSquadHomeBaseDialogOpen();
 }
 
 // --- the session's messages --------------------------------------------------------------------

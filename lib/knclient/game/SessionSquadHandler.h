@@ -37,6 +37,7 @@ public:
     void CancelInvitation(uint32_t characterId) override;
     uint32_t GetPlayerCharacterId() override { return GetLocalCharacterId(); }
     bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) override;
+    uint32_t GetCurrentOrder() override;
     // The voice commands and the server's voice-host word reach the
     // handler's squad voice chat.
     void VoiceHost(int32_t port, int32_t codec) override;
@@ -86,6 +87,13 @@ public:
                         bool echo) override;
     void CancelSquadOrder() override;
     void CloseMainTerminalViews() override;
+    bool GetLocalAvatarPlace(float position[3], int32_t& empire) override;
+    bool FindFacilitySite(int32_t zone, uint32_t building, const float point[3],
+                          FacilitySite& site) override;
+    void AnnounceLocalized(const std::string& key) override;
+    void OpenSquadHomeBaseDialog(const std::string& zoneKey, const std::string& bindKey) override;
+    void CloseSquadHomeBaseDialog() override;
+    bool IsSquadHomeBaseDialogOpen() override;
 
 private:
     KorvaneGame& mGame;

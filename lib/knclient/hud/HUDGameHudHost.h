@@ -146,6 +146,9 @@ public:
                         const std::string& homeBuildingKey) override;
     void CancelSquadOrder() override;
     void CloseMainTerminalViews() override;
+    void ShowSquadHomeBaseDialog(const std::string& zoneKey, const std::string& bindKey) override;
+    void CloseSquadHomeBaseDialog() override;
+    bool IsSquadHomeBaseDialogOpen() override;
     // The join-request window and the HUD's chat lines.
     SquadDefinitionHud* GetSquadDefinitionHud() override { return &mSquadDefinitionHud; }
     // The attached oxygen window of the soldier or the vehicle.

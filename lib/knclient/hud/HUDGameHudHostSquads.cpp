@@ -4,6 +4,7 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/HUDSoulMark.h"
+#include "knclient/hud/SquadHomeBaseDialog.h"
 #include "knclient/hud/SquadList.h"
 #include "knclient/hud/SquadOrderDialog.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -60,6 +61,24 @@ void HUDGameHudHost::CancelSquadOrder() {
     if (auto* dialog = mHud.GetWindowAs<SquadOrderDialog>(HUDRole::kSquadOrder)) {
         dialog->Cancel();
     }
+}
+
+void HUDGameHudHost::ShowSquadHomeBaseDialog(const std::string& zoneKey,
+                                             const std::string& bindKey) {
+    if (auto* dialog = mHud.GetWindowAs<SquadHomeBaseDialog>(HUDRole::kSquadHomeBase)) {
+        dialog->Open(zoneKey, bindKey);
+    }
+}
+
+void HUDGameHudHost::CloseSquadHomeBaseDialog() {
+    if (auto* dialog = mHud.GetWindowAs<SquadHomeBaseDialog>(HUDRole::kSquadHomeBase)) {
+        dialog->Close();
+    }
+}
+
+bool HUDGameHudHost::IsSquadHomeBaseDialogOpen() {
+    const auto* dialog = mHud.GetWindowAs<SquadHomeBaseDialog>(HUDRole::kSquadHomeBase);
+    return dialog != nullptr && dialog->IsOpen();
 }
 
 void HUDGameHudHost::CloseMainTerminalViews() {

@@ -61,6 +61,8 @@ bool OverheadMapUI::HasPlayerCommandAbility(int32_t ability) const {
             return rank > 1;
         case 1:
             return rank > 0;
+        case 3:
+            return rank == 4 || rank == 5;
         default:
             return false;
     }

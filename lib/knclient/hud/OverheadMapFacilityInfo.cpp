@@ -15,6 +15,7 @@
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/buildings/BallTypeNames.h"
 #include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knshare/EmpireBenefits.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneCaptureFlagInfo.h"
 #include "ui/UIData.h"
@@ -38,6 +39,28 @@ std::u16string Widen(const char* text) {
     }
     return out;
 }
+
+// The benefit rows: the facility's part-word bit that gives the benefit, the
+// empire benefit that locks it (0: none), and the two texts (no text: the
+// row's own text stays).
+struct FacilityBenefitRow {
+    const char* text;
+    const char* icon;
+    uint32_t partBit;
+    uint32_t empireBenefit;
+    const char* key;
+    const char* lockedKey;
+};
+constexpr FacilityBenefitRow kFacilityBenefitRows[] = {
+    {"AmpBenefitText", "AmpBenefitIcon", 8, 1, "@FacilityInfoBenefitAmp",
+     "@FacilityInfoBenefitAmp_lock_i2"},
+    {"BioBenefitText", "BioBenefitIcon", 10, 3, "@FacilityInfoBenefitBio",
+     "@FacilityInfoBenefitBio_lock_i1"},
+    {"DropBenefitText", "DropBenefitIcon", 9, 4, "@FacilityInfoBenefitDrop",
+     "@FacilityInfoBenefitDrop_lock_i4"},
+    {"InterBenefitText", "InterBenefitIcon", 11, 0, "@FacilityInfoBenefitInter", nullptr},
+    {"TechBenefitText", "TechBenefitIcon", 12, 0, nullptr, nullptr},
+};
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -69,6 +92,12 @@ bool OverheadMapFacilityInfo::AttachWidget(UIWidget* page) {
     Find(mUnclaimed, "UnclaimedText", UITypeId::Text);
     Find(mNoModules, "NoModulesText", UITypeId::Text);
     Find(mModuleSource, "ZureModuleDataSource", UITypeId::DataSource);
+    static_assert(std::size(FILE_LOCAL::kFacilityBenefitRows) == kBenefitRows);
+    for (int i = 0; i < kBenefitRows; ++i) {
+        const FILE_LOCAL::FacilityBenefitRow& row = FILE_LOCAL::kFacilityBenefitRows[i];
+        Find(mBenefits[i].text, row.text, UITypeId::Text);
+        Find(mBenefits[i].icon, row.icon, UITypeId::Image);
+    }
     if (mModuleSource == nullptr) {
         if (auto* list = FindTyped<UIListbox>(page, "ModulesListbox", UITypeId::Listbox)) {
             mModuleSource = list->GetDataSource();
@@ -87,6 +116,9 @@ void OverheadMapFacilityInfo::DetachWidget() {
     mTitle = mType = mControlRoom = mGenerator = mSpawnTubes = mSilo = mMainTerminal = nullptr;
     mClaimedBy = mClaimHeader = mClaimDuration = mUnclaimed = mNoModules = nullptr;
     mModuleSource = nullptr;
+    for (BenefitRow& row : mBenefits) {
+        row = BenefitRow{};
+    }
     mFacility = nullptr;
     OverheadMapSideWindow::DetachWidget();
 }
@@ -133,6 +165,7 @@ bool OverheadMapFacilityInfo::OnTimedEvent(uint32_t now, TimedEvent* event) {
         Schedule(kSlowEvent, kSlowMilliseconds);
     } else if (type == kFastEvent) {
         RefreshStates();
+        RefreshBenefits();
         RefreshControlRoom();
         Schedule(kFastEvent, kFastMilliseconds);
     }
@@ -160,6 +193,7 @@ void OverheadMapFacilityInfo::Show(const ZoneBuildingInfo* facility) {
     SetText(mType, OverheadMapUI::Localize(facility->IsCapitol() ? "@FacilityInfoTypeLLU"
                                                                  : "@FacilityInfoTypeHaH"));
     RefreshStates();
+    RefreshBenefits();
     RefreshControlRoom();
     RefreshModules();
     RefreshClaim();
@@ -219,6 +253,29 @@ void OverheadMapFacilityInfo::RefreshStates() {
             text = OverheadMapUI::Localize("@FacilityInfoNormal");
         }
         mMainTerminal->SetText(text);
+    }
+}
+
+void OverheadMapFacilityInfo::RefreshBenefits() {
+    const ZoneBuildingInfo* facility = mFacility;
+    if (facility == nullptr) {
+        return;
+    }
+    const uint32_t parts = facility->GetStateWord();
+    for (int i = 0; i < kBenefitRows; ++i) {
+        const FILE_LOCAL::FacilityBenefitRow& row = FILE_LOCAL::kFacilityBenefitRows[i];
+        const bool locked =
+            row.empireBenefit != 0 && EmpireBenefits::HasBenefit(mEmpire, row.empireBenefit);
+        const bool shown = ((parts >> row.partBit) & 1u) != 0 || locked;
+        if (UIText* text = mBenefits[i].text) {
+            text->SetVisible(shown);
+            if (shown && row.key != nullptr) {
+                text->SetText(OverheadMapUI::Localize(locked ? row.lockedKey : row.key));
+            }
+        }
+        if (UIWidget* icon = mBenefits[i].icon) {
+            icon->SetVisible(shown);
+        }
     }
 }
 

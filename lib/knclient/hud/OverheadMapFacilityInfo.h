@@ -7,6 +7,7 @@
 
 class UIDataSource;
 class UIText;
+class UIWidget;
 class ZoneBuildingInfo;
 
 // One facility beside the overhead map ("FacilityInfo"), opened by a double
@@ -37,6 +38,10 @@ public:
     int32_t GetOwningEmpire() const { return mEmpire; }
 
     void RefreshStates();
+    // The benefit rows: each shows while the facility gives its benefit, or
+    // (amp, bio, drop) while the owning empire holds it as an empire
+    // benefit, which the locked text says.
+    void RefreshBenefits();
     void RefreshControlRoom();
     void RefreshClaim();
     void RefreshClaimDuration();
@@ -72,6 +77,12 @@ private:
     UIText* mUnclaimed = nullptr;
     UIText* mNoModules = nullptr;
     UIDataSource* mModuleSource = nullptr;
+    static constexpr int kBenefitRows = 5;
+    struct BenefitRow {
+        UIText* text = nullptr;
+        UIWidget* icon = nullptr;
+    };
+    BenefitRow mBenefits[kBenefitRows];
     const ZoneBuildingInfo* mFacility = nullptr;
     int32_t mEmpire = 3;
     TimedEventManager* mEvents = nullptr;

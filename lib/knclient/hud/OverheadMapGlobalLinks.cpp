@@ -131,8 +131,9 @@ UIRef<UIImage> MakeLinkImage(const UIImageStyle* style, int32_t side, UIFloatPoi
 void OverheadMapUI::DestroyGlobalLinks(bool continent, bool cluster) {
     std::vector<GlobalLinkWidget> kept;
     for (const GlobalLinkWidget& link : mGlobalLinks) {
-        const bool planetLink =
-            link.kind == GlobalLinkKind::kContinent || link.kind == GlobalLinkKind::kCavern;
+        const bool planetLink = link.kind == GlobalLinkKind::kContinent ||
+                                link.kind == GlobalLinkKind::kCavern ||
+                                link.kind == GlobalLinkKind::kPlanetMap;
         if (planetLink ? !continent : !cluster) {
             kept.push_back(link);
             continue;
@@ -193,10 +194,64 @@ void OverheadMapUI::BuildContinentLinks() {
                                 line.Get(),
                                 connections});
     }
+    BuildPlanetMapLinks();
     // The chosen planet keeps its links shown across a rebuild.
     const PlanetRecord* shown = FindPlanet(mShownMapId);
     if (shown != nullptr && shown->selected) {
         ShowPlanetLinks(mShownMapId, true);
+    }
+}
+
+void OverheadMapUI::BuildPlanetMapLinks() {
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    UIWidget* connections =
+        mInterstellarMap != nullptr
+            ? dynamic_cast<UIWidget*>(mInterstellarMap->GetObjectFromPath("Connections"))
+            : nullptr;
+    if (zones == nullptr || connections == nullptr) {
+        return;
+    }
+    const UIPoint origin = connections->GetWorldLocation();
+    for (const ZoneWarpgateLink* link : zones->GetWarpgateLinks()) {
+        const int32_t mapId = GetZoneMapDataId(static_cast<int32_t>(link->firstZone));
+        if (mapId == 0 || mapId != GetZoneMapDataId(static_cast<int32_t>(link->secondZone)) ||
+            !IsSharedMapDataId(mapId)) {
+            continue;
+        }
+        const PlanetRecord* planet = FindPlanet(static_cast<uint32_t>(mapId));
+        if (planet == nullptr) {
+            continue;
+        }
+        const uint32_t ends[2] = {link->firstZone, link->secondZone};
+        const uint32_t guids[2] = {link->firstGuid, link->secondGuid};
+        UIFloatPoint points[2];
+        bool placed = true;
+        for (size_t i = 0; i < 2 && placed; ++i) {
+            const auto view = planet->maps.find(ends[i]);
+            const ZoneBuildingInfo* gate = zones->FindBuildingInfo(ends[i], guids[i]);
+            placed = view != planet->maps.end() && view->second != nullptr && gate != nullptr;
+            if (!placed) {
+                break;
+            }
+            float screen[2] = {0.0f, 0.0f};
+            view->second->MapToScreen(gate->GetPosition(), screen);
+            points[i] = UIFloatPoint(screen[0] - static_cast<float>(origin.x),
+                                     screen[1] - static_cast<float>(origin.y));
+        }
+        if (!placed) {
+            continue;
+        }
+        UIRef<UIPolyLine> line = FILE_LOCAL::MakeLinkLine(
+            connections, GetMiscImage("WarpLine"), kPlanetMapLinkColor, 2.0f, points[0], points[1]);
+        if (line.Get() == nullptr) {
+            continue;
+        }
+        line->SetOpacity(FILE_LOCAL::kClusterLinkOpacity);
+        line->SetVisible(true);
+        if (connections->AddChild(line.Get())) {
+            mGlobalLinks.push_back(
+                {GlobalLinkKind::kPlanetMap, {ends[0], ends[1]}, line.Get(), connections});
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
 #include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
@@ -26,6 +27,9 @@
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/styles/UIImageStyle.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIText.h"
 
 namespace {
@@ -235,6 +239,11 @@ void OverheadMapUI::RefreshZoneStatus(uint32_t zone) {
                 FILE_LOCAL::Argb(GetEmpireColor(sanctuary ? GetZoneFaction(signedZone) : holding)));
             lock->SetVisible(sanctuary || holding != 3);
         }
+        if (UIWidget* lock = planet->second.paneLock) {
+            lock->SetColor(FILE_LOCAL::Argb(
+                GetEmpireLockColor(sanctuary ? GetZoneFaction(signedZone) : holding)));
+            lock->SetVisible(sanctuary || holding != 3);
+        }
         if (auto* text =
                 dynamic_cast<UIText*>(FILE_LOCAL::Child(planet->second.star, "StatusText"))) {
             text->SetText(status.text);
@@ -243,6 +252,10 @@ void OverheadMapUI::RefreshZoneStatus(uint32_t zone) {
         if (auto* closed = FILE_LOCAL::Child(planet->second.star, "ClosedImage")) {
             closed->SetVisible(status.closed && !facts.enemySanctuary);
         }
+    }
+    RefreshZoneEmpireImage(zone);
+    if (IsCavernZone(signedZone)) {
+        RefreshCavernEntry(zone);
     }
     if (zone == mSelectedZone) {
         LeaveZoneIfUnfit(zone);
@@ -366,7 +379,243 @@ void OverheadMapUI::BindInterstellarPage() {
         record.name = dynamic_cast<UIText*>(FILE_LOCAL::Child(star, "Name"));
         SetPlanetState(static_cast<uint32_t>(id), false, false);
     }
+    BindMapPanes();
     BuildContinentLinks();
+}
+
+void OverheadMapUI::BindMapPanes() {
+    auto* panes = dynamic_cast<UIPage*>(FILE_LOCAL::Child(mInterstellarMap, "MapPanes"));
+    if (panes == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string name = "CavernMarker" + std::to_string(slot);
+        mCavernMarkers[slot] = {FILE_LOCAL::Child(panes, name.c_str()), 0};
+    }
+    UIObjectList children;
+    panes->GetChildren(children);
+    for (UIBaseObject* child : children) {
+        auto* pane = dynamic_cast<UIWidget*>(child);
+        int32_t id = 0;
+        if (pane == nullptr || !pane->GetPropertyInteger("PlanetId", id) || id <= 0) {
+            continue;
+        }
+        const auto found = mPlanets.find(static_cast<uint32_t>(id));
+        if (found == mPlanets.end()) {
+            continue;
+        }
+        PlanetRecord& record = found->second;
+        record.pane = pane;
+        pane->SetOpacity(FILE_LOCAL::kPlanetDimOpacity);
+        pane->AddCallback(this);
+        record.background = FILE_LOCAL::Child(pane, "Background");
+        record.mapPage = FILE_LOCAL::Child(pane, "MapPage");
+        UIObjectList mapChildren;
+        if (record.mapPage != nullptr) {
+            record.mapPage->GetChildren(mapChildren);
+        }
+        for (UIBaseObject* item : mapChildren) {
+            auto* widget = dynamic_cast<UIWidget*>(item);
+            int32_t zone = 0;
+            if (widget == nullptr || !widget->GetPropertyInteger("ContinentId", zone) ||
+                zone <= 0) {
+                continue;
+            }
+            const auto number = static_cast<uint32_t>(zone);
+            if (auto* view = dynamic_cast<UIOverheadMap*>(widget)) {
+                view->SetMap(GetZoneMap(number));
+                record.maps[number] = view;
+            } else if (dynamic_cast<UIImage*>(widget) != nullptr) {
+                widget->SetVisible(false);
+                widget->SetOpacity(0.8f);
+                record.continentImages[number] = widget;
+            }
+        }
+        record.timeUntilOnline =
+            dynamic_cast<UIText*>(FILE_LOCAL::Child(record.mapPage, "TimeUntilOnline"));
+        record.dominionIcon = FILE_LOCAL::Child(record.mapPage, "DominionIcon");
+        record.paneLock = FILE_LOCAL::Child(record.mapPage, "EmpireLock");
+        record.cavern = pane->HasProperty("isCavern");
+        if (!record.cavern) {
+            bool flag = false;
+            record.leftSide = pane->GetPropertyBoolean("leftside", flag) && flag;
+            flag = false;
+            record.sanctuary = pane->GetPropertyBoolean("isSanctuary", flag) && flag;
+            record.connectors[0] = CreatePlanetConnector(1, record.selected, record);
+            record.connectors[1] = CreatePlanetConnector(0, record.selected, record);
+        }
+    }
+    // Caverns that are open already take their slots.
+    for (const auto& [id, record] : mPlanets) {
+        if (!record.cavern) {
+            continue;
+        }
+        std::vector<int32_t> zones;
+        GetZonesByMapDataId(static_cast<int32_t>(id), zones);
+        for (int32_t zone : zones) {
+            RefreshCavernEntry(static_cast<uint32_t>(zone));
+        }
+    }
+}
+
+UIPolyLine* OverheadMapUI::CreatePlanetConnector(int32_t side, bool selected,
+                                                 PlanetRecord& record) {
+    UIWidget* connections = FILE_LOCAL::Child(mInterstellarMap, "Connections");
+    if (connections == nullptr || record.star == nullptr || record.pane == nullptr) {
+        return nullptr;
+    }
+    const UIPoint size = connections->GetSize();
+    if (size.x <= 0 || size.y <= 0) {
+        return nullptr;
+    }
+    const UIPoint origin = connections->GetWorldLocation();
+    const UIPoint starAt = record.star->GetWorldLocation();
+    const UIPoint starSize = record.star->GetSize();
+    const UIPoint paneAt = record.pane->GetWorldLocation();
+    const UIPoint paneSize = record.pane->GetSize();
+    // The pane sits beside the star ("leftside": to its left).  The line
+    // starts 20 pixels from the star's centre towards the pane, 33 above
+    // it (side 1) or 20 below (side 0), and ends on the pane's facing edge
+    // at its top or bottom corner, one pixel inside the pane.
+    const float centreX = static_cast<float>(starAt.x) + static_cast<float>(starSize.x) * 0.5f;
+    const float centreY = static_cast<float>(starAt.y) + static_cast<float>(starSize.y) * 0.5f;
+    const float toward = record.leftSide ? -1.0f : 1.0f;
+    const UIFloatPoint from(centreX + toward * 20.0f, centreY + (side == 1 ? -33.0f : 20.0f));
+    const float edge = record.leftSide ? static_cast<float>(paneAt.x + paneSize.x) - 1.0f
+                                       : static_cast<float>(paneAt.x) + 1.0f;
+    const UIFloatPoint to(edge, side == 1 ? static_cast<float>(paneAt.y) + 1.0f
+                                          : static_cast<float>(paneAt.y + paneSize.y) - 1.0f);
+    UIRef<UIPolyLine> line = MakeUIRef<UIPolyLine>();
+    line->SetStyle(const_cast<UIImageStyle*>(GetMiscImage("WarpLine")));
+    line->SetLocation(UIPoint(0, 0));
+    line->SetSize(size);
+    (void)line->SetProperty("PackLocation", u"left,top");
+    (void)line->SetProperty("PackSize", u"1,1");
+    UIColor colour = FILE_LOCAL::Argb(selected ? kPlanetHoverColor : kPlanetTextColor);
+    colour.a = 0;
+    line->SetColor(colour);
+    line->SetOpacity(0.6f);
+    line->SetEnabled(false);
+    line->SetGetsInput(false);
+    line->SetThickness(selected ? 12.0f : 8.0f);
+    const auto w = static_cast<float>(size.x);
+    const auto h = static_cast<float>(size.y);
+    line->AddPoint(UIFloatPoint((from.x - static_cast<float>(origin.x)) / w,
+                                (from.y - static_cast<float>(origin.y)) / h));
+    line->AddPoint(UIFloatPoint((to.x - static_cast<float>(origin.x)) / w,
+                                (to.y - static_cast<float>(origin.y)) / h));
+    line->SetVisible(false);
+    if (!connections->AddChild(line.Get())) {
+        return nullptr;
+    }
+    return line.Get();
+}
+
+void OverheadMapUI::DestroyPlanetConnectors(PlanetRecord& record) {
+    for (UIPolyLine*& line : record.connectors) {
+        if (line == nullptr) {
+            continue;
+        }
+        StopLineAnimation(line);
+        if (auto* parent = line->GetParent()) {
+            (void)parent->RemoveChild(line);
+        }
+        line = nullptr;
+    }
+}
+
+void OverheadMapUI::RefreshZoneEmpireImage(uint32_t zone) {
+    static constexpr const char* kMiniStyles[] = {"/Frontend.MiniTR", "/Frontend.MiniNC",
+                                                  "/Frontend.MiniVS"};
+    int32_t empire = 3;
+    if (ClientZoneDataManager* zones = ClientZoneDataManager::Instance()) {
+        if (const ZoneDataRecord* record = zones->FindZone(zone)) {
+            empire = record->holdingEmpire;
+        }
+    }
+    UIImageStyle* style = nullptr;
+    if (empire >= 0 && empire < 3 && mPage != nullptr) {
+        style = static_cast<UIImageStyle*>(
+            mPage->GetObjectFromPathTyped(kMiniStyles[empire], UITypeId::ImageStyle));
+    }
+    const auto show = [style](UIWidget* widget) {
+        auto* image = dynamic_cast<UIImage*>(widget);
+        if (image == nullptr) {
+            return;
+        }
+        if (style != nullptr) {
+            image->SetStyle(style);
+        }
+        image->SetVisible(style != nullptr);
+    };
+    const auto icon = mCluster.dominionIcons.find(zone);
+    if (icon != mCluster.dominionIcons.end()) {
+        show(icon->second);
+    }
+    const auto signedZone = static_cast<int32_t>(zone);
+    const auto planet = mPlanets.find(static_cast<uint32_t>(GetZoneMapDataId(signedZone)));
+    if (planet != mPlanets.end() && !IsSanctuaryZone(signedZone)) {
+        show(planet->second.dominionIcon);
+    }
+}
+
+void OverheadMapUI::RefreshCavernEntry(uint32_t zone) {
+    const auto found =
+        mPlanets.find(static_cast<uint32_t>(GetZoneMapDataId(static_cast<int32_t>(zone))));
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    if (found == mPlanets.end() || zones == nullptr) {
+        return;
+    }
+    PlanetRecord& record = found->second;
+    const bool closing = zones->IsZoneClosedWithTimer(zone);
+    if (zones->IsZoneActive(zone) || closing) {
+        bool slotted = false;
+        for (const auto& slot : mCavernMarkers) {
+            slotted = slotted || slot.second == zone;
+        }
+        for (auto& slot : mCavernMarkers) {
+            if (slotted || slot.second != 0 || slot.first == nullptr) {
+                continue;
+            }
+            slot.second = zone;
+            slotted = true;
+            if (record.pane != nullptr) {
+                record.pane->SetLocation(slot.first->GetLocation());
+            }
+            if (record.connectors[0] == nullptr) {
+                record.connectors[0] = CreatePlanetConnector(1, record.selected, record);
+            }
+            if (record.connectors[1] == nullptr) {
+                record.connectors[1] = CreatePlanetConnector(0, record.selected, record);
+            }
+        }
+        if (record.pane != nullptr) {
+            record.pane->SetVisible(true);
+        }
+        if (record.timeUntilOnline != nullptr) {
+            const uint32_t left = closing ? zones->GetZoneTimerRemaining(zone) : 0;
+            std::u16string text;
+            if (left >= 1) {
+                char16_t duration[32] = {};
+                (void)FormatDuration(duration, left, true);
+                text = KorvaneUI::FormatText(Localize("@CavernLifespanRemaining"),
+                                             std::vector<std::u16string>{duration});
+            }
+            record.timeUntilOnline->SetText(text);
+            record.timeUntilOnline->SetVisible(closing);
+        }
+        return;
+    }
+    if (record.pane != nullptr && record.pane->IsVisible()) {
+        record.pane->SetVisible(false);
+        record.pane->SetOpacity(FILE_LOCAL::kPlanetDimOpacity);
+    }
+    DestroyPlanetConnectors(record);
+    for (auto& slot : mCavernMarkers) {
+        if (slot.second == zone) {
+            slot.second = 0;
+        }
+    }
 }
 
 void OverheadMapUI::ClearInterstellarPage() {
@@ -375,8 +624,18 @@ void OverheadMapUI::ClearInterstellarPage() {
         if (record.star != nullptr) {
             record.star->RemoveCallback(this);
         }
+        if (record.pane != nullptr) {
+            record.pane->RemoveCallback(this);
+        }
+        for (auto& [zone, view] : record.maps) {
+            view->SetMap(nullptr);
+        }
+        DestroyPlanetConnectors(record);
     }
     mPlanets.clear();
+    for (auto& slot : mCavernMarkers) {
+        slot = {nullptr, 0};
+    }
     if (mTypeOutText != nullptr) {
         mTypeOutText->SetText(std::u16string());
     }
@@ -413,6 +672,28 @@ void OverheadMapUI::SetPlanetState(uint32_t planetId, bool selected, bool hovere
     }
     if (record.border != nullptr) {
         record.border->SetVisible(hovered);
+    }
+    if (record.pane != nullptr) {
+        record.pane->SetOpacity(selected || hovered ? 1.0f : FILE_LOCAL::kPlanetDimOpacity);
+    }
+    // The lines to the pane: shown while the planet is chosen (a home
+    // planet's only while hovered too), growing out from the star.
+    for (UIPolyLine* line : record.connectors) {
+        if (line == nullptr) {
+            continue;
+        }
+        UIColor lineColour = colour;
+        lineColour.a = line->GetColor().a;
+        line->SetColor(lineColour);
+        line->SetThickness(hovered ? 12.0f : 8.0f);
+        const bool shown = selected && (hovered || !record.sanctuary);
+        if (!shown) {
+            StopLineAnimation(line);
+            line->SetVisible(false);
+        } else if (!line->IsVisible()) {
+            line->SetVisible(true);
+            AnimateLine(line, false);
+        }
     }
 }
 

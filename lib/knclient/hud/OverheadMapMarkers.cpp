@@ -203,7 +203,9 @@ const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(uin
 
 void OverheadMapUI::RefreshStrikeMarker() {
     UIOverlayLayer* layer = GetLayer(PlayerZone(), static_cast<int32_t>(MapLayer::kOrbital));
-    const bool strike = IsContinentViewShown() && (mModeFlags & kModeOrbitalStrike) != 0;
+    // Only a commander who may call the strike (ability 3) sees its layer.
+    const bool strike = IsContinentViewShown() && (mModeFlags & kModeOrbitalStrike) != 0 &&
+                        HasPlayerCommandAbility(3);
     for (UIOverlayMap* map : mMapRootList) {
         SetLayer(map, static_cast<int32_t>(MapLayer::kOrbital), strike && IsLayerOptionOn(16));
     }

@@ -6,6 +6,7 @@
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
+#include "knclient/ui/overlay/UIOverlayText.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/styles/UIImageStyle.h"
@@ -35,6 +36,15 @@ std::unique_ptr<UIOverlayClampedImage> MakeMarkImage(bool enabled) {
     image->mClampMode = UIOverlayClampedImage::kBoxAlongRay;
     image->mMargin = OverheadMapSquadMarks::kEdgeMargin;
     return image;
+}
+
+// A member icon's flash: white, black, white, then its own colour; twenty
+// times over.
+constexpr int32_t kMemberFlashLoops = 20;
+void FlashMemberIcon(UIOverlayImage& object, uint32_t colour) {
+    const UIOverlayFlashColor::Keyframe keys[] = {
+        {0, 0xFFFFFFFFu}, {75, 0xFF000000u}, {75, 0xFFFFFFFFu}, {0, colour}};
+    object.SetColorFlash(keys, 4, kMemberFlashLoops, false);
 }
 
 }  // namespace FILE_LOCAL
@@ -198,12 +208,25 @@ void OverheadMapSquadMarks::ShowMemberIcon(uint32_t characterId, const SquadMemb
     UIOverlayImage& image = *entry.image;
     UIOverlayLayer* layer =
         icon.zone > 0 ? mMap.GetLayer(static_cast<uint32_t>(icon.zone), kSquadLayer) : nullptr;
+    if (entry.label == nullptr) {
+        entry.label = std::make_unique<UIOverlayText>(nullptr, true);
+        // A name from the server: never read for tags.
+        entry.label->mReadTags = false;
+    }
+    UIOverlayText& label = *entry.label;
     if (layer == nullptr) {
         image.SetParent(nullptr);
+        label.SetParent(nullptr);
         return;
     }
     if (image.GetNormalColor() != icon.colour) {
         image.SetColor(icon.colour, false);
+        label.SetColor(icon.colour, false);
+    }
+    if (icon.flashes != entry.flashes) {
+        entry.flashes = icon.flashes;
+        FILE_LOCAL::FlashMemberIcon(image, icon.colour);
+        FILE_LOCAL::FlashMemberIcon(label, icon.colour);
     }
     image.mStyle = mMap.GetSquadBlip(icon.slot);
     const float world[2] = {icon.x, icon.y};
@@ -214,6 +237,26 @@ void OverheadMapSquadMarks::ShowMemberIcon(uint32_t characterId, const SquadMemb
     image.mKey = characterId;
     image.SetVisible(!icon.hidden);
     image.SetParent(layer);
+
+    // The name stands right of the icon.
+    label.SetParent(layer);
+    label.SetPosition({point[0], point[1]});
+    label.mTextStyle = mMap.GetTextStyle(MapTextSize::kSmall);
+    if (label.mText != icon.name) {
+        label.mText = icon.name;
+    }
+    // Measured afresh: a shorter name gets a narrower box.
+    label.SetPixelExtent(0.0f, 0.0f, 0.0f, 0.0f);
+    label.FitToStyle();
+    const float shift =
+        (image.mPixelExtent[UIOverlayImage::kRight] - image.mPixelExtent[UIOverlayImage::kLeft]) *
+            0.5f +
+        (label.mPixelExtent[UIOverlayImage::kRight] - label.mPixelExtent[UIOverlayImage::kLeft]) *
+            0.5f;
+    label.mPixelExtent[UIOverlayImage::kLeft] += shift;
+    label.mPixelExtent[UIOverlayImage::kRight] += shift;
+    label.mKey = characterId;
+    label.SetVisible(!icon.hidden);
 }
 
 void OverheadMapSquadMarks::EndMemberIcons() {
@@ -225,7 +268,15 @@ void OverheadMapSquadMarks::EndMemberIcons() {
 void OverheadMapSquadMarks::HighlightOffMemberIcons() {
     for (auto& [id, icon] : mMemberIcons) {
         icon.image->SetHighlighted(false);
+        if (icon.label != nullptr) {
+            icon.label->SetHighlighted(false);
+        }
     }
+}
+
+UIOverlayText* OverheadMapSquadMarks::GetMemberLabel(uint32_t characterId) const {
+    const auto found = mMemberIcons.find(characterId);
+    return found != mMemberIcons.end() ? found->second.label.get() : nullptr;
 }
 
 UIOverlayImage* OverheadMapSquadMarks::GetMemberIcon(uint32_t characterId) const {

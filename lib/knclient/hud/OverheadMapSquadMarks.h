@@ -11,6 +11,7 @@ class OverheadMapUI;
 class UIImageStyle;
 class UIOverlayClampedImage;
 class UIOverlayImage;
+class UIOverlayText;
 class UIPage;
 
 // The overhead map's marks of the squad handler's 59 waypoint slots (per
@@ -45,6 +46,7 @@ public:
     void HighlightOffMemberIcons() override;
     // The member's icon; null while he has none.
     UIOverlayImage* GetMemberIcon(uint32_t characterId) const;
+    UIOverlayText* GetMemberLabel(uint32_t characterId) const;
 
     // The slot whose mark in the zone lies under the canvas point, on the
     // waypoint layer or (experience) on the experience layer; -1 for none.
@@ -67,6 +69,8 @@ private:
 
     struct MemberIcon {
         std::unique_ptr<UIOverlayImage> image;
+        std::unique_ptr<UIOverlayText> label;
+        uint32_t flashes = 0;
         bool seen = false;
     };
 

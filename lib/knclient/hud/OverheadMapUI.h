@@ -531,12 +531,46 @@ public:
         std::string model;
         // The star's model view ("3DStar"), drawing that mesh.
         UIGameObjectView* view = nullptr;
+        // Its pane of "MapPanes": the planet's own map page beside the star.
+        UIWidget* pane = nullptr;
+        UIWidget* background = nullptr;
+        UIWidget* mapPage = nullptr;
+        // The page's maps by zone, and its continent images (kept hidden).
+        std::map<uint32_t, UIOverheadMap*> maps;
+        std::map<uint32_t, UIWidget*> continentImages;
+        UIText* timeUntilOnline = nullptr;
+        UIWidget* dominionIcon = nullptr;
+        UIWidget* paneLock = nullptr;
+        // The pane's side of the star and whether it is a home planet.
+        bool leftSide = false;
+        bool sanctuary = false;
+        bool cavern = false;
+        // The two lines from the star to the pane (side 1, side 0).
+        UIPolyLine* connectors[2] = {nullptr, nullptr};
         bool selected = false;
         bool hovered = false;
     };
+    static constexpr uint32_t kPlanetMapLinkColor = 0xFF5DBAC1u;
+    // A line from the star to the pane's facing edge, in "Connections":
+    // side 1 the upper one, side 0 the lower; null without a star, a pane
+    // or a page of any area.
+    UIPolyLine* CreatePlanetConnector(int32_t side, bool selected, PlanetRecord& record);
+    void DestroyPlanetConnectors(PlanetRecord& record);
+    // A cavern's pane: placed on a free "CavernMarker" slot and shown while
+    // the cavern is open or closing with time left, else hidden and its
+    // slot freed.
+    void RefreshCavernEntry(uint32_t zone);
+    // The owning empire's small emblem on the zone's cluster-page and pane
+    // icons; hidden for a zone nobody holds.
+    void RefreshZoneEmpireImage(uint32_t zone);
+    uint32_t GetCavernMarkerZone(size_t slot) const {
+        return slot < 4 ? mCavernMarkers[slot].second : 0;
+    }
     // The mesh sequence of a planet id; null outside 1-13 and 23-28.
     static const char* GetPlanetModelName(int32_t planetId);
     void BindInterstellarPage();
+    // The planets' panes of "MapPanes", their maps and connector lines.
+    void BindMapPanes();
     void ClearInterstellarPage();
     const PlanetRecord* FindPlanet(uint32_t planetId) const;
     size_t GetPlanetCount() const { return mPlanets.size(); }
@@ -595,7 +629,8 @@ public:
         kClusterLine,
         kClusterDot,
         kClusterLabel,
-        kClusterPointer
+        kClusterPointer,
+        kPlanetMap
     };
     struct GlobalLinkWidget {
         GlobalLinkKind kind;
@@ -604,6 +639,9 @@ public:
         UIBaseObject* parent;
     };
     void BuildContinentLinks();
+    // Inside a cluster planet's pane: lines between the gates of its
+    // continents, drawn through the pane's maps.
+    void BuildPlanetMapLinks();
     void BuildClusterLinks();
     void ShowPlanetLinks(uint32_t zoneOrMapId, bool on);
     void RefreshClusterLinks() override;
@@ -838,6 +876,7 @@ private:
     // Zone states (4 bits a zone) and the interstellar page.
     std::map<uint32_t, uint8_t> mZoneStates;
     std::map<uint32_t, PlanetRecord> mPlanets;
+    std::pair<UIWidget*, uint32_t> mCavernMarkers[4] = {};
     UIPage* mPlanetNames = nullptr;
     uint32_t mHoveredPlanet = 0;
     UIText* mTypeOutText = nullptr;

@@ -1,6 +1,7 @@
 #include "knclient/hud/SessionNameTagSource.h"
 
 #include "core/GameClock.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -49,10 +50,23 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.name = avatar->GetNameText();
         out.outfit = avatar->GetOutfitName();
         ReadGroup(*avatar, playerAvatar, out.platoonSquad, out.inPlayerSquad);
+        // A searching player in a squad looks for members, one without a
+        // squad for a squad.
+        const bool searching = avatar->GetSearchState() != 0;
+        out.lookingForSquadMembers = searching && avatar->GetSquadId() > 0;
+        out.lookingForSquad = searching && avatar->GetSquadId() <= 0;
         out.hasSecond = avatar->GetMaxArmorIntegrity() > 0.0f;
         out.second = avatar->GetArmorIntegrity();
         out.maxSecond = avatar->GetMaxArmorIntegrity();
         out.head.z += kAvatarHeadHeight;
+        if (ClientObjectHost* clients = mGame.GetClientObjects()) {
+            out.emoteTime = clients->GetTalkTime(object);
+            // Once passed, the time is spent.
+            if (out.emoteTime != 0 && out.emoteTime <= Now()) {
+                clients->SetTalkTime(object, 0);
+                out.emoteTime = 0;
+            }
+        }
         return true;
     }
     // A vehicle lists its occupants from its top down.

@@ -5,9 +5,10 @@ class Avatar;
 class KorvaneGame;
 
 // The name display's reading of the running session: the detection pass's
-// objects and levels, and the avatars' and vehicles' own states.  States
-// the object model does not keep yet (link-dead, emotes, support flags,
-// shadowsight, squad searches, detection thresholds) read as off or 0.
+// objects and levels, and the avatars' and vehicles' own states (squad
+// searches and talk times among them).  States the object model does not
+// keep yet (link-dead, support flags, shadowsight, detection thresholds)
+// read as off or 0.
 class SessionNameTagSource final : public NameTagSource {
 public:
     // Tags float this high above an avatar's feet.

@@ -167,11 +167,7 @@ void SquadOrderDialog::Show(const std::u16string& commander, uint32_t code, uint
 }
 
 bool SquadOrderDialog::CanFollowOrder(const Avatar& avatar) {
-    if (avatar.IsDestroyed() && !avatar.TestAvatarFlag(Avatar::kCorpseReleased)) {
-        return false;
-    }
-    return !avatar.TestAvatarFlag(Avatar::kChargingModule) &&
-           !avatar.TestAvatarFlag(Avatar::kImprinting);
+    return avatar.CanReceiveSquadOrder();
 }
 
 void SquadOrderDialog::SetBlocked(bool blocked) {

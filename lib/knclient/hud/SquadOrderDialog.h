@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ClockObserver.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr uint32_t kPlatoonRematrix = 6;
     static constexpr uint32_t kPlatoonRecall = 7;
     // The game session's state bit: the soldier cannot follow the order.
-    static constexpr size_t kOrderBlockedBit = 28;
+    static constexpr size_t kOrderBlockedBit = GameSquadHost::kOrderBlockedStateBit;
     static constexpr int32_t kClockCategory = 6;
 
     explicit SquadOrderDialog(HUD& hud) : mHud(hud) {}
@@ -59,7 +60,8 @@ public:
 
 private:
     // Whether the soldier may follow an order now: not while dead and not
-    // yet released, nor while charging a module or imprinting.
+    // yet released, seated in a vehicle, carrying a ball or module, charging
+    // a module or imprinting.
     static bool CanFollowOrder(const Avatar& avatar);
     // Follow is offered, and the blocked bit cleared, as the soldier can.
     void RefreshFollow();

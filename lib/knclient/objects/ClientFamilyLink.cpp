@@ -244,6 +244,17 @@ void ClientFamilyLink::PlayEmote(GameObject& avatar, uint32_t emote, bool player
     }
 }
 
+void ClientFamilyLink::SetTalkTime(GameObject& avatar, uint32_t until) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->SetEmoteTime(until);
+    }
+}
+
+uint32_t ClientFamilyLink::GetTalkTime(GameObject& avatar) {
+    const ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    return client != nullptr ? client->GetEmoteTime() : 0;
+}
+
 void ClientFamilyLink::SetStasis(GameObject& avatar, bool on) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         client->SetStasis(on);

@@ -39,6 +39,8 @@ public:
     bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
     void SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) override;
     void PlayEmote(GameObject& avatar, uint32_t emote, bool player) override;
+    void SetTalkTime(GameObject& avatar, uint32_t until) override;
+    uint32_t GetTalkTime(GameObject& avatar) override;
     void UseHolster(GameObject& avatar, int32_t slot) override;
     void PlayHitReaction(GameObject& target, uint32_t hitLocation) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;

@@ -26,6 +26,7 @@ void ClientSquadMember::UpdateColor() {
 void ClientSquadMember::FlashIcon() {
     SetClientFlag(kFlagFlashing, true);
     mFlashCount = kFlashSteps;
+    ++mFlashesStarted;
 }
 
 void ClientSquadMember::StepFlash() {

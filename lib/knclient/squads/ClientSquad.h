@@ -50,6 +50,8 @@ public:
     // One 0.2-second step of the flash; the flash stops at its last step.
     void StepFlash();
     int32_t GetFlashCount() const { return mFlashCount; }
+    // Flashes started since the record was made.
+    uint32_t GetFlashesStarted() const { return mFlashesStarted; }
 
     // The squad colours by platoon position (ARGB).
     static uint32_t SquadColor(int32_t platoonPosition);
@@ -57,5 +59,6 @@ public:
 private:
     uint32_t mClientFlags = kFlagOfferHomeBase;
     int32_t mFlashCount = 0;
+    uint32_t mFlashesStarted = 0;
     uint32_t mColor = 0;
 };

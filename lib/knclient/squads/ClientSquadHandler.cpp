@@ -98,6 +98,7 @@ void ClientSquadHandler::Update(float dt) {
         RefreshVoiceColumns();
     }
     FollowExperienceWaypoints(true);
+    CheckHomeBaseSOI();
     UpdateWaypointMarkers(false);
     UpdateWaypointMapMarkers();
     UpdateMemberMapIcons();

@@ -279,6 +279,12 @@ public:
     // A squad's (or the platoon's) home base was set or reset.
     void HandleHomeBaseChanged(uint32_t squadId, int32_t zone, uint32_t building, bool platoon);
     void ShowMainTerminalError(uint32_t code);
+    // Every frame while the player's soldier lives: entering the own squad's
+    // home base (not his bind) announces it once and offers the bind there.
+    void CheckHomeBaseSOI();
+    // The player turned the offered bind down: it is not offered again
+    // until the home base changes.
+    void DeclineHomeBaseBind();
     uint32_t GetCurrentOrder() const { return mCurrentOrder; }
     uint32_t GetOrderTimerEnd() const { return mOrderTimerEnd; }
     uint32_t GetPlatoonOrderTimerEnd() const { return mPlatoonOrderTimerEnd; }

@@ -315,8 +315,11 @@ void ClientSquadHandler::UpdateMemberMapIcons() {
         icon.x = position[0];
         icon.y = position[1];
         icon.slot = member->GetSlot();
-        icon.colour = static_cast<const ClientSquadMember*>(member)->GetColor();
+        const auto* record = static_cast<const ClientSquadMember*>(member);
+        icon.colour = record->GetColor();
         icon.hidden = member->GetCharacterId() == self;
+        icon.name = member->GetName();
+        icon.flashes = record->GetFlashesStarted();
         map->ShowMemberIcon(member->GetCharacterId(), icon);
     }
     map->EndMemberIcons();

@@ -252,3 +252,52 @@ void ClientSquadHandler::HandleHomeBaseChanged(uint32_t squadId, int32_t zone, u
         mHost.ClearHomeBaseWaypoint();
     }
 }
+
+void ClientSquadHandler::CheckHomeBaseSOI() {
+    float at[3] = {0.0f, 0.0f, 0.0f};
+    int32_t empire = 3;
+    if (!mHost.GetLocalAvatarPlace(at, empire)) {
+        return;
+    }
+    ClientSquadMember* me = LocalMember();
+    const Squad* squad = GetOwnSquad();
+    SquadHandlerHost::FacilitySite site;
+    bool inside = false;
+    if (me != nullptr && squad != nullptr) {
+        const int32_t zone = squad->GetHomeBaseZone();
+        const uint32_t building = squad->GetHomeBaseBuilding();
+        // Already bound there, the player is offered nothing.
+        const bool boundThere = me->GetBindBuilding() == building && me->GetBindZone() == zone;
+        inside = building != 0 && zone == mHost.GetCurrentZone() && !boundThere &&
+                 mHost.FindFacilitySite(zone, building, at, site) && site.contains;
+    }
+    if (inside) {
+        if ((mFlags & kFlagInHomeBase) == 0) {
+            mHost.AnnounceLocalized("@SquadHomeBaseSOIEntered");
+        }
+        // State 2: the facility is being taken; another empire's facility
+        // binds nobody of this one.
+        const bool bindable = site.state != 2 && (site.empire == 3 || site.empire == empire);
+        if (bindable && (me->GetClientFlags() & ClientSquadMember::kFlagOfferHomeBase) != 0 &&
+            !mHost.IsSquadHomeBaseDialogOpen()) {
+            std::string bindKey = "@NotSet";
+            std::string zoneKey;
+            SquadHandlerHost::FacilitySite bind;
+            if (me->GetBindBuilding() != 0 &&
+                mHost.FindFacilitySite(me->GetBindZone(), me->GetBindBuilding(), at, bind)) {
+                bindKey = "@" + bind.nameKey;
+                zoneKey = bind.zoneKey;
+            }
+            mHost.OpenSquadHomeBaseDialog(zoneKey, bindKey);
+        }
+    } else {
+        mHost.CloseSquadHomeBaseDialog();
+    }
+    mFlags = inside ? (mFlags | kFlagInHomeBase) : (mFlags & ~kFlagInHomeBase);
+}
+
+void ClientSquadHandler::DeclineHomeBaseBind() {
+    if (ClientSquadMember* me = LocalMember()) {
+        me->SetClientFlag(ClientSquadMember::kFlagOfferHomeBase, false);
+    }
+}

@@ -107,6 +107,8 @@ void ClientSquadHandler::Reset(bool all) {
     }
     RefreshSquadList();
     mHost.HideSquadInvitation();
+    mHost.CloseSquadHomeBaseDialog();
+    mFlags &= ~kFlagInHomeBase;
 }
 
 // --- the squad list ----------------------------------------------------------------------------

@@ -100,6 +100,37 @@ public:
         (void)zone, (void)position;
     }
     virtual void ClearHomeBaseWaypoint() {}
+    // The player's soldier while he lives (health above 0.001): where he
+    // stands and his empire; false otherwise.
+    virtual bool GetLocalAvatarPlace(float position[3], int32_t& empire) {
+        (void)position, (void)empire;
+        return false;
+    }
+    // What the home-base check reads of a facility: its display key, its
+    // zone's name key, its state code and empire, and whether the point lies
+    // in its sphere of influence.  False for a building the zone data does
+    // not know.
+    struct FacilitySite {
+        std::string nameKey;
+        std::string zoneKey;
+        uint32_t state = 0;
+        int32_t empire = 3;
+        bool contains = false;
+    };
+    virtual bool FindFacilitySite(int32_t zone, uint32_t building, const float point[3],
+                                  FacilitySite& site) {
+        (void)zone, (void)building, (void)point, (void)site;
+        return false;
+    }
+    // A centre-screen text from a key, echoed to the chat.
+    virtual void AnnounceLocalized(const std::string& key) { (void)key; }
+    // The dialog that offers a bind at the home base: the keys of the
+    // player's current bind and its zone ("@NotSet" and empty when unknown).
+    virtual void OpenSquadHomeBaseDialog(const std::string& zoneKey, const std::string& bindKey) {
+        (void)zoneKey, (void)bindKey;
+    }
+    virtual void CloseSquadHomeBaseDialog() {}
+    virtual bool IsSquadHomeBaseDialogOpen() { return false; }
     // The width and height of the zone's map, which squad waypoints stay
     // inside; false when the zone has no map (8192 by 8192 is taken).
     // The world's waypoint markers by name (position x, y, z; colour ARGB).

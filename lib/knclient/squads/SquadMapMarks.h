@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The image a waypoint's map mark is drawn with.
 enum class WaypointMarkImage : uint8_t { kWaypoint, kLaze, kExperience };
@@ -58,6 +59,11 @@ struct SquadMemberIcon {
     uint32_t colour = 0xFFFFFFFFu;
     // The player's own soldier: his arrow shows him, not an icon.
     bool hidden = false;
+    // His name beside the icon: a name from the server, shown as it is.
+    std::u16string name;
+    // How many flashes the member's icon was given; each new count starts
+    // one on icon and name.
+    uint32_t flashes = 0;
 };
 
 // The overhead map's side of the squad handler's map passes: every frame

@@ -1,7 +1,9 @@
 // Hit hints, emotes and the numbered generic actions as the hub applies them.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/GameClock.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/DamageMessage.h"
@@ -60,6 +62,8 @@ public:
         bool player;
     };
     std::vector<Played> emotes;
+    void SetTalkTime(GameObject& avatar, uint32_t until) override { talk[&avatar] = until; }
+    std::map<GameObject*, uint32_t> talk;
 };
 
 class SoundingHost : public gametest::RecordingHost {
@@ -240,6 +244,10 @@ TEST_F(KorvaneGameFeedbackTest, EmoteIdsBeyondElevenAreRefusedWithTheDebugLine) 
     EXPECT_EQ(emoting.emotes[1].avatar, other);
     EXPECT_FALSE(emoting.emotes[1].player);
     EXPECT_EQ(logs.log->CountContaining("KorvaneGame::Emote(44,12): Invalid emote ID."), 1);
+    // Each played emote makes its player's name blink for a second.
+    const uint32_t now = GameClock::Instance()->now;
+    EXPECT_EQ(emoting.talk,
+              (std::map<GameObject*, uint32_t>{{player, now + 1000u}, {other, now + 1000u}}));
 }
 
 TEST_F(KorvaneGameFeedbackTest, LockWarningsShowTheirMessageAndTheTargetedSound) {

@@ -1,4 +1,5 @@
 // The use-hint code of a frame and the prompt each code shows.
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -95,6 +96,48 @@ TEST_F(KorvaneGamePromptsTest, CodesShowTheirRowsAndUnknownOnesOnlyTheDefault) {
     ASSERT_TRUE(avatar->TestAvatarFlag(Avatar::kSpectator));
     game->SetUseHintCode(48);
     EXPECT_EQ(Show(), std::vector<std::string>{"2|@SpectatorHUDMessage"});
+}
+
+// The squad handler as far as the prompts read it: the order last given.
+class PromptOrders : public GameSquadHost {
+public:
+    uint32_t GetCurrentOrder() override { return order; }
+    uint32_t order = 0;
+};
+
+TEST_F(KorvaneGamePromptsTest, WhileAnOrderIsBlockedTheDefaultRowSaysWhyInsteadOfTheReminder) {
+    PromptOrders orders;
+    game->SetSquadHandler(&orders);
+    Avatar* avatar = MakePlayer();
+    avatar->SetSpectator(true);
+    avatar->AssignAvatarFlag(Avatar::kImprinting, true);
+    game->SetStateBit(GameSquadHost::kOrderBlockedStateBit, true);
+    struct Case {
+        uint32_t order;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {2, {"2|@SquadOrder_RematrixBlocked_Generic"}},
+        {6, {"2|@SquadOrder_RematrixBlocked_Generic"}},
+        {3, {"2|@SquadOrder_RecallBlocked_Generic"}},
+        {7, {"2|@SquadOrder_RecallBlocked_Generic"}},
+        // An order the window does not know blocks nothing it can name, and
+        // the spectator's reminder stays away while the bit is set.
+        {4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        orders.order = c.order;
+        EXPECT_EQ(Show(), c.shown);
+    }
+    // Free to follow: nothing to say.
+    avatar->AssignAvatarFlag(Avatar::kImprinting, false);
+    orders.order = 3;
+    EXPECT_TRUE(Show().empty());
+    // The window let go of the bit: the reminder again.
+    game->SetStateBit(GameSquadHost::kOrderBlockedStateBit, false);
+    EXPECT_EQ(Show(), std::vector<std::string>{"2|@SpectatorHUDMessage"});
+    game->SetSquadHandler(nullptr);
 }
 
 TEST_F(KorvaneGamePromptsTest, DeconstructionRefusalsComeBeforeTheTargetsHint) {

@@ -10,12 +10,16 @@
 #include "core/GameClock.h"
 #include "knclient/game/SessionSquadHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/SquadHomeBaseDialog.h"
 #include "knclient/hud/SquadOrderDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/SocialMessageRouter.h"
 #include "knclient/session/SocialReceivers.h"
+#include "knclient/squads/ClientSquad.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
@@ -27,7 +31,7 @@ class HUDSquadOrderTest : public HUDFixture {
 protected:
     void SetUp() override {
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord()});
+        objects.AddRecords({gametest::AvatarRecord(), gametest::DrivenJeepRecord()});
         ASSERT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
                                          std::make_unique<SessionSquadHandler>(*game)));
         player = MakePlayer(7);
@@ -196,6 +200,82 @@ TEST_F(HUDSquadOrderTest, TheWindowClosesOnDisregardTimeoutCallingOffAndTheSoldi
     player->SendMessage(58);
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(Blocked());
+}
+
+TEST_F(HUDSquadOrderTest, OrdersTheSoldierCannotFollowBlockFollowAndTellTheGame) {
+    // In a vehicle, carrying something or imprinting: Follow stays refused.
+    player->AssignAvatarFlag(Avatar::kImprinting, true);
+    Order(3, 10, true);
+    ASSERT_TRUE(Shown());
+    EXPECT_FALSE(Dialog()->GetFollowButton()->IsEnabled());
+    EXPECT_TRUE(Blocked());
+    // Seated in a vehicle: blocked too.
+    player->AssignAvatarFlag(Avatar::kImprinting, false);
+    Dialog()->Cancel();
+    Vehicle* jeep = hudtest::MakeActiveVehicle(objects, "jeep", 30);
+    ASSERT_NE(jeep, nullptr);
+    hudtest::SeatAvatar(jeep, player, "driver");
+    Order(3, 10, true);
+    EXPECT_FALSE(Dialog()->GetFollowButton()->IsEnabled());
+    EXPECT_TRUE(Blocked());
+    // Free again, the next order may be followed.
+    jeep->RemoveChild(player);
+    ASSERT_EQ(player->GetParent(), nullptr);
+    Dialog()->Cancel();
+    EXPECT_FALSE(Blocked());
+    Order(3, 10, true);
+    EXPECT_TRUE(Dialog()->GetFollowButton()->IsEnabled());
+    EXPECT_FALSE(Blocked());
+    Dialog()->Cancel();
+}
+
+TEST_F(HUDSquadOrderTest, TheHomeBaseDialogBindsThroughTheTerminalDeclinesOrClosesOnDeath) {
+    player->SetSquadId(7);
+    GameHudHost& hudHost = hud->GetGameHudHost();
+    auto* dialog = hud->GetWindowAs<SquadHomeBaseDialog>(HUDRole::kSquadHomeBase);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetBindButton(), nullptr);
+    ASSERT_NE(dialog->GetCancelButton(), nullptr);
+    ASSERT_NE(dialog->GetBindSpotText(), nullptr);
+    auto shown = [dialog] { return dialog->GetWidget()->IsVisible(); };
+
+    // Bind asks the terminal for the bind at the home base (command 11).
+    hudHost.ShowSquadHomeBaseDialog("", "@NotSet");
+    EXPECT_TRUE(hudHost.IsSquadHomeBaseDialogOpen());
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(dialog->GetBindSpotText()->GetLocalText(), Text("@NotSet"));
+    host.sentText.clear();
+    dialog->GetBindButton()->Press();
+    SquadMainTerminalMessage bind;
+    bind.mCommand = SquadHomeBaseDialog::kBindCommand;
+    std::string expected;
+    bind.Describe(expected);
+    ASSERT_EQ(host.sentText.size(), 1u);
+    EXPECT_EQ(host.sentText[0], expected);
+    EXPECT_FALSE(hudHost.IsSquadHomeBaseDialogOpen());
+    EXPECT_FALSE(shown());
+
+    // A known bind is named with its zone; Cancel turns the offer down and
+    // sends nothing.
+    hudHost.ShowSquadHomeBaseDialog("@Cancel", "@SquadOrderFollow");
+    EXPECT_EQ(dialog->GetBindSpotText()->GetLocalText(),
+              std::u16string(Text("@SquadOrderFollow")) + u"," + Text("@Cancel"));
+    host.sentText.clear();
+    auto* me = static_cast<ClientSquadMember*>(
+        ClientSquadHandler::GetInstance()->FindSquadMember(player->GetDatabaseId()));
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(me->GetClientFlags() & ClientSquadMember::kFlagOfferHomeBase, 0u);
+    dialog->GetCancelButton()->Press();
+    EXPECT_TRUE(host.sentText.empty());
+    EXPECT_EQ(me->GetClientFlags() & ClientSquadMember::kFlagOfferHomeBase, 0u);
+    EXPECT_FALSE(shown());
+
+    // The soldier's death closes it.
+    hudHost.ShowSquadHomeBaseDialog("", "@NotSet");
+    ASSERT_TRUE(shown());
+    player->SetHealth(0.0f);
+    EXPECT_FALSE(hudHost.IsSquadHomeBaseDialogOpen());
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace

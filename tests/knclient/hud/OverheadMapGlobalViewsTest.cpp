@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GameClock.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/UIGameObjectView.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
+#include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataRecord.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIMessage.h"
@@ -674,6 +676,164 @@ TEST_F(OverheadMapGlobalLinksTest, TheClusterPageDrawsItsLinksForTheChosenContin
     const size_t before = map->GetGlobalLinks().size();
     map->RefreshClusterLinks();
     EXPECT_EQ(map->GetGlobalLinks().size(), before);
+}
+
+// --- the planets' map panes -----------------------------------------------------------------
+
+// Each planet's pane shows its continents' maps; a continent pane gets two
+// lines from its star to the pane's facing edge, shown while it is chosen.
+TEST_F(OverheadMapGlobalLinksTest, PanesShowTheirMapsAndConnectToTheirStar) {
+    const OverheadMapUI::PlanetRecord* one = map->FindPlanet(1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->pane, nullptr);
+    EXPECT_FLOAT_EQ(one->pane->GetOpacity(), 0.55f);
+    ASSERT_EQ(one->maps.count(1), 1u);
+    EXPECT_NE(one->maps.at(1)->GetMap(), nullptr);
+    ASSERT_EQ(one->continentImages.count(1), 1u);
+    EXPECT_FALSE(one->continentImages.at(1)->IsVisible());
+    EXPECT_FLOAT_EQ(one->continentImages.at(1)->GetOpacity(), 0.8f);
+    EXPECT_NE(one->timeUntilOnline, nullptr);
+    const OverheadMapUI::PlanetRecord* cluster = map->FindPlanet(8);
+    ASSERT_NE(cluster, nullptr);
+    EXPECT_TRUE(cluster->leftSide);
+    EXPECT_EQ(cluster->maps.size(), 2u);
+
+    // Side 1 starts 20 pixels towards the pane and 33 above the star's
+    // centre and ends one pixel inside the pane's top corner.
+    UIPolyLine* upper = one->connectors[0];
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(one->connectors[1], nullptr);
+    ASSERT_EQ(upper->GetPointCount(), 2u);
+    const UIPoint size = upper->GetSize();
+    const UIPoint star = one->star->GetWorldLocation();
+    const UIPoint starSize = one->star->GetSize();
+    const UIPoint pane = one->pane->GetWorldLocation();
+    const UIPoint origin = upper->GetWorldLocation();
+    const auto at = [&](size_t index) {
+        const UIFloatPoint point = upper->GetPoint(index);
+        return UIFloatPoint(point.x * static_cast<float>(size.x) + static_cast<float>(origin.x),
+                            point.y * static_cast<float>(size.y) + static_cast<float>(origin.y));
+    };
+    EXPECT_NEAR(at(0).x, static_cast<float>(star.x) + starSize.x * 0.5f + 20.0f, 0.5f);
+    EXPECT_NEAR(at(0).y, static_cast<float>(star.y) + starSize.y * 0.5f - 33.0f, 0.5f);
+    EXPECT_NEAR(at(1).x, static_cast<float>(pane.x) + 1.0f, 0.5f);
+    EXPECT_NEAR(at(1).y, static_cast<float>(pane.y) + 1.0f, 0.5f);
+
+    EXPECT_FALSE(upper->IsVisible());
+    map->SetInterstellarView(true);
+    ASSERT_TRUE(map->IsInterstellarViewShown());
+    (void)map->OnMessage(Star(1), UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(200, 360)));
+    EXPECT_TRUE(upper->IsVisible());
+    EXPECT_TRUE(one->connectors[1]->IsVisible());
+    EXPECT_FLOAT_EQ(one->pane->GetOpacity(), 1.0f);
+    (void)map->OnMessage(Star(4), UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(400, 40)));
+    EXPECT_FALSE(upper->IsVisible());
+    EXPECT_FLOAT_EQ(one->pane->GetOpacity(), 0.55f);
+
+    // A rebind leaves no line behind.
+    UIWidget* connections =
+        static_cast<UIWidget*>(Star(1)->GetParent()->GetParent()->GetObjectFromPath("Connections"));
+    ASSERT_NE(connections, nullptr);
+    map->BindInterstellarPage();
+    UIObjectList lines;
+    connections->GetChildren(lines);
+    map->BindInterstellarPage();
+    UIObjectList again;
+    connections->GetChildren(again);
+    EXPECT_EQ(again.size(), lines.size());
+}
+
+// A link between two continents of one cluster is drawn inside the
+// cluster planet's pane, through the pane's two maps.
+TEST_F(OverheadMapGlobalLinksTest, ALinkInsideAClusterIsDrawnOnItsPlanetsPane) {
+    Gate(29, 921, 100.0f, 100.0f);
+    Gate(30, 922, 200.0f, 200.0f);
+    Gate(29, 924, 300.0f, 300.0f);
+    Gate(4, 923, 100.0f, 100.0f);
+    zones.OverrideWarpgateLink(29, 921, 30, 922);
+    zones.OverrideWarpgateLink(29, 924, 4, 923);
+    zones.OnWarpgateLinksOverridden();
+
+    const auto inside = Links(Kind::kPlanetMap, 29, 30);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_TRUE(Links(Kind::kPlanetMap, 29, 4).empty());
+    auto* line = dynamic_cast<UIPolyLine*>(inside[0].widget);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsVisible());
+    UIColor colour;
+    colour.SetFromARGB(OverheadMapUI::kPlanetMapLinkColor);
+    EXPECT_EQ(line->GetColor(), colour);
+    const OverheadMapUI::PlanetRecord* cluster = map->FindPlanet(8);
+    ASSERT_NE(cluster, nullptr);
+    float screen[2] = {0.0f, 0.0f};
+    cluster->maps.at(29)->MapToScreen(zones.FindBuildingInfo(29, 921)->GetPosition(), screen);
+    const UIPoint size = line->GetSize();
+    const UIPoint origin = line->GetWorldLocation();
+    EXPECT_NEAR(line->GetPoint(0).x * static_cast<float>(size.x) + static_cast<float>(origin.x),
+                screen[0], 0.5f);
+    EXPECT_NEAR(line->GetPoint(0).y * static_cast<float>(size.y) + static_cast<float>(origin.y),
+                screen[1], 0.5f);
+}
+
+// A pane's dominion icon wears the holder's emblem, and hides for nobody.
+TEST_F(OverheadMapGlobalLinksTest, APanesDominionIconFollowsTheHolder) {
+    const OverheadMapUI::PlanetRecord* one = map->FindPlanet(1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->dominionIcon, nullptr);
+    ZoneDataRecord* record = zones.FindZone(1);
+    ASSERT_NE(record, nullptr);
+    record->holdingEmpire = 1;
+    map->RefreshZoneEmpireImage(1);
+    EXPECT_TRUE(one->dominionIcon->IsVisible());
+    record->holdingEmpire = 3;
+    map->RefreshZoneEmpireImage(1);
+    EXPECT_FALSE(one->dominionIcon->IsVisible());
+}
+
+// A cavern's pane takes the first free marker while the cavern is open or
+// closing with time left, and gives it back when it closes.
+TEST_F(OverheadMapGlobalLinksTest, ACavernPaneTakesAMarkerWhileOpen) {
+    std::vector<int32_t> caverns;
+    GetZonesByMapDataId(23, caverns);
+    ASSERT_EQ(caverns.size(), 1u);
+    const auto zone = static_cast<uint32_t>(caverns.front());
+    const OverheadMapUI::PlanetRecord* cavern = map->FindPlanet(23);
+    ASSERT_NE(cavern, nullptr);
+    ASSERT_NE(cavern->pane, nullptr);
+    ZoneDataRecord* record = zones.FindZone(zone);
+    ASSERT_NE(record, nullptr);
+
+    record->active = false;
+    record->activeUntil = 0;
+    map->RefreshCavernEntry(zone);
+    EXPECT_FALSE(cavern->pane->IsVisible());
+    EXPECT_EQ(cavern->connectors[0], nullptr);
+
+    GameClock::Instance()->now = 1000;
+    record->activeUntil = 1000 + 90;
+    map->RefreshCavernEntry(zone);
+    EXPECT_EQ(map->GetCavernMarkerZone(0), zone);
+    EXPECT_TRUE(cavern->pane->IsVisible());
+    EXPECT_NE(cavern->connectors[0], nullptr);
+    EXPECT_NE(cavern->connectors[1], nullptr);
+    ASSERT_NE(cavern->timeUntilOnline, nullptr);
+    EXPECT_TRUE(cavern->timeUntilOnline->IsVisible());
+    EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 1:30 more");
+
+    // Open without a timer: still on its marker, no time shown.
+    record->active = true;
+    map->RefreshCavernEntry(zone);
+    EXPECT_EQ(map->GetCavernMarkerZone(0), zone);
+    EXPECT_EQ(map->GetCavernMarkerZone(1), 0u);
+    EXPECT_FALSE(cavern->timeUntilOnline->IsVisible());
+
+    record->active = false;
+    record->activeUntil = 0;
+    map->RefreshCavernEntry(zone);
+    EXPECT_FALSE(cavern->pane->IsVisible());
+    EXPECT_EQ(map->GetCavernMarkerZone(0), 0u);
+    EXPECT_EQ(cavern->connectors[0], nullptr);
+    GameClock::Instance()->now = 0;
 }
 
 }  // namespace

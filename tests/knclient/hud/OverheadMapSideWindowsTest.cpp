@@ -15,6 +15,7 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knobjects/shared/properties/GameProperties.h"
+#include "knshare/EmpireBenefits.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneCaptureFlagInfo.h"
 #include "knshare/ZoneDataRecord.h"
@@ -319,6 +320,65 @@ TEST_F(OverheadMapFacilityInfoTest, AHackedCapitolCountsDownItsFlag) {
     // Hiding forgets the facility.
     (void)map->GetFacilityInfo()->SetVisible(false);
     EXPECT_EQ(map->GetFacilityInfo()->GetFacility(), nullptr);
+}
+
+// A benefit row shows while the facility gives the benefit (its part word)
+// or while its owner holds it as an empire benefit, then with the locked
+// text; the tech row keeps its own text.
+TEST_F(OverheadMapFacilityInfoTest, BenefitRowsShowWhatTheFacilityGivesOrItsEmpireHolds) {
+    OverheadMapFacilityInfo* window = map->GetFacilityInfo();
+    ASSERT_NE(window, nullptr);
+    UIWidget* page = window->GetWidget();
+    auto shown = [page](const std::string& row) {
+        auto* text = static_cast<UIWidget*>(page->GetObjectFromPath(row + "BenefitText"));
+        auto* icon = static_cast<UIWidget*>(page->GetObjectFromPath(row + "BenefitIcon"));
+        EXPECT_NE(text, nullptr) << row;
+        EXPECT_NE(icon, nullptr) << row;
+        if (text == nullptr || icon == nullptr) {
+            return false;
+        }
+        EXPECT_EQ(text->IsVisible(), icon->IsVisible()) << row;
+        return text->IsVisible();
+    };
+    auto text = [](const char* key) { return SideNarrow(OverheadMapUI::Localize(key)); };
+    const std::string techText = Text("TechBenefitText");
+    std::unique_ptr<ZoneBuildingInfo> facility = Facility(false);
+    facility->SetEmpire(1);
+    struct Case {
+        uint32_t parts;  // part word bits 8-12
+        bool bioHeld;    // empire 1 holds benefit 3
+        bool amp, bio, drop, inter, tech;
+        const char* bioText;
+    };
+    const Case cases[] = {
+        {0x01, false, true, false, false, false, false, nullptr},
+        {0x04, false, false, true, false, false, false, "@FacilityInfoBenefitBio"},
+        {0x00, true, false, true, false, false, false, "@FacilityInfoBenefitBio_lock_i1"},
+        {0x1A, false, false, false, true, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parts);
+        EmpireBenefits::Update update;
+        if (c.bioHeld) {
+            update.benefits.emplace_back(1, 3u);
+        }
+        EmpireBenefits::ApplyMessage(update);
+        facility->SetIndicatorBits(c.parts);
+        window->Show(facility.get());
+        EXPECT_EQ(shown("Amp"), c.amp);
+        EXPECT_EQ(shown("Bio"), c.bio);
+        EXPECT_EQ(shown("Drop"), c.drop);
+        EXPECT_EQ(shown("Inter"), c.inter);
+        EXPECT_EQ(shown("Tech"), c.tech);
+        if (c.amp) {
+            EXPECT_EQ(Text("AmpBenefitText"), text("@FacilityInfoBenefitAmp"));
+        }
+        if (c.bioText != nullptr) {
+            EXPECT_EQ(Text("BioBenefitText"), text(c.bioText));
+        }
+        EXPECT_EQ(Text("TechBenefitText"), techText);
+    }
+    EmpireBenefits::Clear();
 }
 
 // Modules 2 to 7, each once: held ones with their time left first, then

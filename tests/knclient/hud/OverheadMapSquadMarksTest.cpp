@@ -18,12 +18,16 @@
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/net/KorvaneBitStream.h"
+#include "knclient/squads/ClientSquad.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadMapMarks.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
+#include "knclient/ui/overlay/UIOverlayText.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knshare/Waypoint.h"
@@ -328,6 +332,26 @@ TEST_F(OverheadMapSquadMarksTest, MembersStandOnTheMapAsIcons) {
     EXPECT_EQ(icon->GetNormalColor(), 0xFFFFDC00u);
     ASSERT_NE(marks->GetMemberIcon(kMe), nullptr);
     EXPECT_FALSE(marks->GetMemberIcon(kMe)->IsVisible());
+    // His name stands beside the icon, on its right, in the same colour.
+    UIOverlayText* label = marks->GetMemberLabel(2001);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetParent(), icon->GetParent());
+    EXPECT_EQ(label->mText, u"Ana");
+    EXPECT_FALSE(label->mReadTags);
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(label->GetNormalColor(), 0xFFFFDC00u);
+    EXPECT_GE(label->mPixelExtent[UIOverlayImage::kLeft],
+              icon->mPixelExtent[UIOverlayImage::kRight] - 1e-3f);
+    EXPECT_FALSE(marks->GetMemberLabel(kMe)->IsVisible());
+    // A flash (the chat's squad line names him) starts once on both.
+    EXPECT_FALSE(icon->GetColorFlash(false).IsAnimating());
+    static_cast<ClientSquadMember*>(squads.FindSquadMember(2001))->FlashIcon();
+    squads.UpdateMemberMapIcons();
+    EXPECT_TRUE(icon->GetColorFlash(false).IsAnimating());
+    EXPECT_TRUE(label->GetColorFlash(false).IsAnimating());
+    icon->StopColorFlash(false);
+    squads.UpdateMemberMapIcons();
+    EXPECT_FALSE(icon->GetColorFlash(false).IsAnimating());
 
     SquadMemberEvent left;
     left.SetEvent(SquadMemberEvent::kRemoved, kMarksSquad, 2001, 3);
@@ -341,6 +365,11 @@ TEST_F(OverheadMapSquadMarksTest, MembersStandOnTheMapAsIcons) {
 // mode.
 TEST_F(OverheadMapSquadMarksTest, StrikeClicksChooseATargetOnlyWithinReach) {
     ASSERT_NE(map, nullptr);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    auto* commander = static_cast<Avatar*>(MakePlayer(7));
+    ASSERT_NE(commander, nullptr);
+    commander->SetCommandRank(5);
     (void)map->SetVisible(true);
     map->EnterOrbitalStrikeMode();
     UIOverlayImage* reticle = map->GetStrikeReticle();

@@ -18,6 +18,7 @@
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
@@ -649,9 +650,22 @@ TEST_F(OverheadMapUITest, TheOwnArrowHidesInDropPodSelectionAndWrapsOnAWrappingM
 }
 
 TEST_F(OverheadMapUITest, TheStrikeMarkerFlashesAtTheChosenTarget) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    auto* avatar = static_cast<Avatar*>(MakePlayer(7));
+    ASSERT_NE(avatar, nullptr);
+    // Below command rank 4 the strike layer stays hidden and draws no
+    // marker.
+    avatar->SetCommandRank(3);
     Open();
     map->EnterOrbitalStrikeMode();
+    map->SetStrikeTarget(700.0f, 900.0f);
+    EXPECT_FALSE(LayerShown(map->GetSelectedZone(), MapLayer::kOrbital));
     EXPECT_EQ(map->GetStrikeMarker(), nullptr);
+    map->LeaveOrbitalStrikeMode(false);
+    avatar->SetCommandRank(4);
+    map->EnterOrbitalStrikeMode();
+    EXPECT_TRUE(LayerShown(map->GetSelectedZone(), MapLayer::kOrbital));
     map->SetStrikeTarget(700.0f, 900.0f);
     UIOverlayImage* marker = map->GetStrikeMarker();
     ASSERT_NE(marker, nullptr);

@@ -110,6 +110,32 @@ public:
         (void)position;
     }
     void ClearHomeBaseWaypoint() override { homeWaypoint = 0; }
+    bool GetLocalAvatarPlace(float position[3], int32_t& empire) override {
+        position[0] = standX;
+        position[1] = position[2] = 0.0f;
+        empire = 0;
+        return alive;
+    }
+    // Building 500 of zone 3 reaches 100 units east; 600 is elsewhere.
+    bool FindFacilitySite(int32_t siteZone, uint32_t building, const float point[3],
+                          FacilitySite& site) override {
+        if (siteZone != 3 || (building != 500 && building != 600)) {
+            return false;
+        }
+        site.nameKey = building == 500 ? "Base_North" : "Base_South";
+        site.zoneKey = "@Zone3Name";
+        site.state = building == 500 ? facilityState : 0;
+        site.empire = building == 500 ? facilityEmpire : 3;
+        site.contains = building == 500 && point[0] < 100.0f;
+        return true;
+    }
+    void AnnounceLocalized(const std::string& key) override { announced.push_back(key); }
+    void OpenSquadHomeBaseDialog(const std::string& zoneKey, const std::string& bindKey) override {
+        homeBaseDialog.push_back(zoneKey + "|" + bindKey);
+        homeBaseDialogOpen = true;
+    }
+    void CloseSquadHomeBaseDialog() override { homeBaseDialogOpen = false; }
+    bool IsSquadHomeBaseDialogOpen() override { return homeBaseDialogOpen; }
 
     uint32_t localId = kMe;
     uint32_t commandRank = 0;
@@ -138,6 +164,13 @@ public:
         float position[3];
     };
     std::vector<SentWaypoint> waypoints;
+    bool alive = false;
+    float standX = 0.0f;
+    uint32_t facilityState = 0;
+    int32_t facilityEmpire = 3;
+    std::vector<std::string> announced;
+    std::vector<std::string> homeBaseDialog;
+    bool homeBaseDialogOpen = false;
 };
 
 // The message as the session hands it on: written, then read back from its
@@ -698,6 +731,86 @@ TEST_F(ClientSquadHandlerTest, HomeBaseNoticesPrintOnChangeAndPlaceTheWaypoint) 
     Reread(built, received);
     handler.HandleSquadFacilityBindInfo(received);
     EXPECT_TRUE(host.lines.empty());
+}
+
+TEST_F(ClientSquadHandlerTest, EnteringTheHomeBasesSphereAnnouncesOnceAndOffersTheBindThere) {
+    JoinSquadSeven();
+    host.zone = 3;
+    SquadFacilityBindInfoMessage built;
+    built.SetInfo(false, 7, 500, 3);
+    SquadFacilityBindInfoMessage received;
+    Reread(built, received);
+    handler.HandleSquadFacilityBindInfo(received);
+    auto* me = static_cast<ClientSquadMember*>(handler.FindSquadMember(kMe));
+    ASSERT_NE(me, nullptr);
+
+    // No living soldier: nothing is looked at.
+    host.standX = 50.0f;
+    handler.Update(0.0f);
+    EXPECT_TRUE(host.announced.empty());
+    host.alive = true;
+    // The frame inside: announced once, the bind offered with no bind known.
+    handler.Update(0.0f);
+    handler.Update(0.0f);
+    EXPECT_EQ(host.announced, std::vector<std::string>{"@SquadHomeBaseSOIEntered"});
+    EXPECT_EQ(host.homeBaseDialog, std::vector<std::string>{"|@NotSet"});
+    EXPECT_TRUE(host.homeBaseDialogOpen);
+    EXPECT_NE(handler.GetFlags() & ClientSquadHandler::kFlagInHomeBase, 0u);
+    // Leaving closes the offer; turned down, coming back only announces.
+    host.standX = 150.0f;
+    handler.Update(0.0f);
+    EXPECT_FALSE(host.homeBaseDialogOpen);
+    EXPECT_EQ(handler.GetFlags() & ClientSquadHandler::kFlagInHomeBase, 0u);
+    handler.DeclineHomeBaseBind();
+    host.standX = 50.0f;
+    handler.Update(0.0f);
+    EXPECT_EQ(host.announced.size(), 2u);
+    EXPECT_EQ(host.homeBaseDialog.size(), 1u);
+
+    // A new home-base notice offers it again, naming the bind elsewhere.
+    me->SetBind(600, 3, true);
+    host.standX = 150.0f;
+    handler.Update(0.0f);
+    handler.HandleSquadFacilityBindInfo(received);
+    host.standX = 50.0f;
+    handler.Update(0.0f);
+    EXPECT_EQ(host.homeBaseDialog.back(), "@Zone3Name|@Base_South");
+
+    // A facility being taken, or another empire's, is announced and offers
+    // nothing; bound there already, nothing at all and the offer closes.
+    struct Case {
+        uint32_t state;
+        int32_t empire;
+        uint32_t bind;
+        bool announced;
+        bool offered;
+    };
+    const Case cases[] = {
+        {0, 0, 600, true, true}, {2, 3, 600, true, false},  {0, 1, 600, true, false},
+        {0, 3, 600, true, true}, {0, 3, 500, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << "/" << c.empire << "/" << c.bind);
+        host.standX = 150.0f;
+        handler.Update(0.0f);
+        host.announced.clear();
+        host.homeBaseDialog.clear();
+        host.facilityState = c.state;
+        host.facilityEmpire = c.empire;
+        me->SetBind(c.bind, 3, true);
+        host.standX = 50.0f;
+        handler.Update(0.0f);
+        EXPECT_EQ(host.announced.size(), c.announced ? 1u : 0u);
+        EXPECT_EQ(host.homeBaseDialog.size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(host.homeBaseDialogOpen, c.offered);
+    }
+    // Leaving the squad closes any offer.
+    me->SetBind(600, 3, true);
+    host.facilityEmpire = 3;
+    handler.Update(0.0f);
+    ASSERT_TRUE(host.homeBaseDialogOpen);
+    handler.Reset(true);
+    EXPECT_FALSE(host.homeBaseDialogOpen);
 }
 
 TEST_F(ClientSquadHandlerTest, TheDesignatorsSpotIsSentAsThePlayersOwnLazeWaypoint) {

@@ -834,6 +834,10 @@ public:
     static constexpr int32_t kStepUnanchored = 34;
     // Whether the last queued action animation moves the arms only.
     bool IsQueuedOnArmsOnly() const { return mQueuedArmsOnly; }
+    // Game-clock ms until which the soldier counts as just having emoted or
+    // spoken (his name tag blinks); 0 for none.
+    uint32_t GetEmoteTime() const { return mEmoteTime; }
+    void SetEmoteTime(uint32_t until) { mEmoteTime = until; }
 
     // --- the voice (ClientAvatarVoices.cpp) -------------------------------------------------
     enum class VoiceKind { kDeath = 0, kPain = 1, kJump = 2 };
@@ -1395,6 +1399,7 @@ private:
     TimedEvent* mZipRequestGuard = nullptr;
     int32_t mContactCount = 0;
     bool mQueuedArmsOnly = false;
+    uint32_t mEmoteTime = 0;
     uint32_t mNextPainMs = 0;
     bool mPainGuardActive = false;
     // Appearance (ClientAvatarAppearance.cpp).

@@ -1,0 +1,84 @@
+// The name display's reading of the running session: the avatars' own
+// states as the tags need them.
+#include "knclient/hud/SessionNameTagSource.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
+
+namespace {
+
+// The client avatars' talk times, as the objects family keeps them.
+class TalkingObjects : public gametest::RecordingClientObjects {
+public:
+    void SetTalkTime(GameObject& avatar, uint32_t until) override { talk[&avatar] = until; }
+    uint32_t GetTalkTime(GameObject& avatar) override {
+        const auto found = talk.find(&avatar);
+        return found != talk.end() ? found->second : 0;
+    }
+    std::map<GameObject*, uint32_t> talk;
+};
+
+class SessionNameTagSourceTest : public gametest::GameFixture {
+protected:
+    SessionNameTagSourceTest() {
+        game->SetClientObjects(&talking);
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord()});
+        player = MakePlayer(60);
+        other = MakeActiveAvatar(61, Vector3d(10.0, 0.0, 0.0));
+    }
+    TalkingObjects talking;
+    Avatar* player = nullptr;
+    Avatar* other = nullptr;
+};
+
+// A player who just spoke or emoted blinks until his time; once it passed
+// the time reads 0 and is spent.
+TEST_F(SessionNameTagSourceTest, ATalkTimeAheadBlinksAndOncePassedIsSpent) {
+    SessionNameTagSource source(*game);
+    NameTagFacts facts;
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_EQ(facts.emoteTime, 0u);
+    const uint32_t until = source.Now() + 1000;
+    talking.SetTalkTime(*other, until);
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_EQ(facts.emoteTime, until);
+    clock.Advance(1000);
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_EQ(facts.emoteTime, 0u);
+    EXPECT_EQ(talking.talk[other], 0u);
+}
+
+// A searching player in a squad looks for members; one without a squad
+// looks for a squad; nobody else for either.
+TEST_F(SessionNameTagSourceTest, ASearchReadsAsLookingForMembersInASquadElseForASquad) {
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        int32_t search;
+        int32_t squad;
+        bool members;
+        bool squadWanted;
+    };
+    const Case cases[] = {
+        {0, 0, false, false}, {0, 4, false, false}, {1, 4, true, false}, {1, 0, false, true}};
+    SessionNameTagSource source(*game);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.search << "/" << c.squad);
+        other->SetSquadId(c.squad);
+        other->SetSearchState(c.search, false);
+        NameTagFacts facts;
+        ASSERT_TRUE(source.Describe(*other, *player, facts));
+        EXPECT_TRUE(facts.avatar);
+        EXPECT_EQ(facts.lookingForSquadMembers, c.members);
+        EXPECT_EQ(facts.lookingForSquad, c.squadWanted);
+    }
+}
+
+}  // namespace
