@@ -348,8 +348,12 @@ public:
     static std::array<int32_t, 3> SteeringWheelRotation(int32_t steeringAngle, int32_t maxAngle,
                                                         const int32_t left[3],
                                                         const int32_t right[3]);
-    // Turret aiming sets the mounts' bones (neutral until turrets aim).
-    virtual void ApplyTurretBones() {}
+    // The mounts' angles into their bones (ClientVehicleTurrets.cpp): a
+    // two-bone turret's pitch and yaw bones, on the vehicle's mesh or the
+    // weapon's, else each bone a weapon hangs from; a raising mount's bone
+    // slides up by its height.  Under auto-targeting the turret's aim
+    // becomes the mounts' angles here (code 190 when one changed).
+    virtual void ApplyTurretBones();
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }

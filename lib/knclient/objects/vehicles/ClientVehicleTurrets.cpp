@@ -1,14 +1,19 @@
 // Turret aiming: every frame each weapon mount takes its occupant's aim as
 // its target and turns toward it at the mount's tracking speed, inside the
 // arcs of the deploy state (narrowed with speed where the mount says so);
-// the observers hear once a frame when any turret turned.
+// the observers hear once a frame when any turret turned.  On the clock
+// tick the mounts' angles turn their bones: the pitch and yaw bones of a
+// two-bone turret (on the vehicle's mesh or the weapon's own), else the
+// bones the weapon hangs from, and a raising mount's bone slides up.
 #include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -44,6 +49,23 @@ bool InvertAt(const std::vector<bool>& list, size_t index) {
         return false;
     }
     return index < list.size() ? list[index] : list[0];
+}
+
+// Where a turning bone lies: in the vehicle's mesh or in the weapon's.
+constexpr int32_t kBoneInWeapon = 1;
+// Turret bones replace the bone's rest rotation (not added after an
+// animation's).
+constexpr int32_t kTurretRotationMode = 0;
+
+int32_t BoneAt(const std::vector<int32_t>& list, size_t i) {
+    return i < list.size() ? list[i] : -1;
+}
+
+// The type's extra angle for a mount, laid onto the bone a weapon hangs
+// from; no vehicle record lists any, so every mount has none.
+int32_t MountExtraAngle(size_t mount) {
+    (void)mount;
+    return 0;
 }
 
 // A speed-dependent limit slides toward the opposite one as the speed
@@ -198,6 +220,131 @@ void ClientVehicle::UpdateTurrets(float dt) {
     }
     if (moved) {
         // The vehicle's own client is not told: it made the change.
+        if (GameObjectManager* objects = GetGameObject()->GetManager()) {
+            GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
+            objects->NotifyObjectObservers(&message);
+            objects->NotifyCodeObservers(&message);
+        }
+    }
+}
+
+void ClientVehicle::ApplyTurretBones() {
+    using namespace FILE_LOCAL;
+    engine3d::Engine3d* engine = Engine();
+    Vehicle* vehicle = GetVehicle();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || vehicle == nullptr || mesh.IsNull()) {
+        return;
+    }
+    using MP = VehicleWeaponMountPointProperties;
+    const bool autoTargeting = vehicle->IsAutoTargeting();
+    const int32_t vehicleYaw = vehicle->GetOrientation()[2];
+    bool changed = false;
+    for (size_t k = 0; k < vehicle->GetWeaponMountSlotCount(); ++k) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(k));
+        ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        if (client == nullptr) {
+            continue;
+        }
+        const auto* p =
+            dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(mount->GetProperties());
+        auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon());
+        ClientGameObject* weaponClient = weapon != nullptr ? Of(weapon) : nullptr;
+        // A weapon without a client object still turns the vehicle's bones
+        // of its first mesh.
+        const size_t meshes = weaponClient != nullptr ? weaponClient->GetMeshSequenceCount() : 1;
+        if (autoTargeting) {
+            // The turret's own aim leads: it reaches the mounts here.
+            const std::array<int32_t, 3>& aim = vehicle->GetAimAngles();
+            client->targetAngles = {aim[0], aim[1], Wrap(aim[2])};
+            if (client->targetAngles != mount->GetAimAngles()) {
+                mount->SetAimAngles(client->targetAngles[0], client->targetAngles[1],
+                                    client->targetAngles[2]);
+                changed = true;
+            }
+        }
+        const std::array<int32_t, 3> angles = mount->GetAimAngles();
+        const bool useY = p != nullptr && p->TestMountFlag(MP::kUpDownUsesY);
+        // An independent turret keeps its heading in the world: the body's
+        // turn is taken back out.
+        const bool independent = p != nullptr && p->TestMountFlag(MP::kIsIndependentTurret) &&
+                                 mount->GetFirstOccupant() != nullptr;
+        const int32_t yawAngle = independent ? angles[2] - vehicleYaw : angles[2];
+        const E3DHandle weaponMesh0 =
+            weaponClient != nullptr ? weaponClient->GetMeshSequence(0) : E3DHandle();
+        if (BoneAt(client->pitchBones, 0) > 0 && BoneAt(client->yawBones, 0) > 0) {
+            for (size_t i = 0; i < meshes; ++i) {
+                const int32_t pitchBone = BoneAt(client->pitchBones, i);
+                const int32_t yawBone = BoneAt(client->yawBones, i);
+                if (pitchBone <= 0 || yawBone <= 0) {
+                    continue;
+                }
+                const int32_t pitchIn = BoneAt(client->pitchStates, i);
+                const int32_t yawIn = BoneAt(client->yawStates, i);
+                std::array<int32_t, 3> pitch = useY ? std::array<int32_t, 3>{0, angles[1], 0}
+                                                    : std::array<int32_t, 3>{angles[0], 0, 0};
+                std::array<int32_t, 3> yaw = {0, 0, yawAngle};
+                const int32_t attach = BoneAt(client->attachBones, i);
+                if (attach == pitchBone && pitchIn != kBoneInWeapon) {
+                    pitch[2] = MountExtraAngle(k);
+                } else if (attach == yawBone && pitchIn != kBoneInWeapon) {
+                    yaw[2] += MountExtraAngle(k);
+                }
+                const E3DHandle weaponMesh =
+                    weaponClient != nullptr ? weaponClient->GetMeshSequence(i) : E3DHandle();
+                if (pitchBone == yawBone && pitchIn == yawIn) {
+                    // One bone turns both ways.
+                    const int32_t sign = p != nullptr && p->invertYWhenYawBoneIsPitchBone ? -1 : 1;
+                    const std::array<int32_t, 3> both = {sign * pitch[0], sign * pitch[1], yaw[2]};
+                    if (weapon != nullptr && weapon->GetFireMode() < weapon->GetFireModeCount()) {
+                        engine->SuppressAnimRot(mesh, pitchBone);
+                    }
+                    if (yawIn == kBoneInWeapon) {
+                        if (!weaponMesh0.IsNull()) {
+                            (void)engine->SetRot(weaponMesh0, pitchBone, both.data(),
+                                                 kTurretRotationMode);
+                        }
+                    } else {
+                        (void)engine->SetRot(mesh, pitchBone, both.data(), kTurretRotationMode);
+                    }
+                    continue;
+                }
+                const auto turn = [&](int32_t bone, int32_t in, const std::array<int32_t, 3>& r) {
+                    if (in == kBoneInWeapon) {
+                        if (!weaponMesh.IsNull()) {
+                            (void)engine->SetRot(weaponMesh, bone, r.data(), kTurretRotationMode);
+                        }
+                        return;
+                    }
+                    (void)engine->SetRot(mesh, bone, r.data(), kTurretRotationMode);
+                };
+                turn(pitchBone, pitchIn, pitch);
+                turn(yawBone, yawIn, yaw);
+            }
+        } else {
+            for (size_t i = 0; i < meshes; ++i) {
+                const int32_t attach = BoneAt(client->attachBones, i);
+                if (attach <= 0) {
+                    continue;
+                }
+                std::array<int32_t, 3> rotation = angles;
+                if (independent) {
+                    rotation = {0, angles[1], yawAngle};
+                } else if (weapon != nullptr) {
+                    const std::array<int32_t, 3>& own = weapon->GetOrientation();
+                    for (size_t axis = 0; axis < 3; ++axis) {
+                        rotation[axis] += own[axis];
+                    }
+                }
+                (void)engine->SetRot(mesh, attach, rotation.data(), kTurretRotationMode);
+            }
+        }
+        if (client->elevateBone > 0) {
+            (void)engine->SetPos(mesh, client->elevateBone,
+                                 Vector3d(0.0f, 0.0f, client->elevationHeight));
+        }
+    }
+    if (changed) {
         if (GameObjectManager* objects = GetGameObject()->GetManager()) {
             GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
             objects->NotifyObjectObservers(&message);
