@@ -532,6 +532,9 @@ public:
     // 1 the mounted weapon's mesh by the weapon's own pitch or yaw bone
     // name. The source is kept beside the bone.
     void BindTurretBones() override;
+    // The frame carries a seat's occupant on its own bone of its class's
+    // name (not "<class>_body").
+    void AttachPassengerBody(ClientGameObject& passenger, uint32_t slot) override;
     static constexpr int32_t kBoneInFrameMesh = 0;
     static constexpr int32_t kBoneInWeaponMesh = 1;
     // The point the arms of the controller's seat aim at; false before

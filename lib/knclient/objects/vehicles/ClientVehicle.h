@@ -443,7 +443,13 @@ public:
     // The seat hand-over's end: the player's own driver gets the gravity
     // boost; the player looks out from inside in a first-person seat.
     virtual void OnDriverSeated(ClientAvatar& avatar);
+    // Then the occupant's body rides on the vehicle (AttachPassengerBody).
     virtual void OnOccupantSeated(ClientAvatar& avatar);
+    // A seat whose record names a bone to ride on carries its occupant's
+    // body: his "bip01" bone hangs from the vehicle's "<class>_body" bone
+    // (a battle frame's bone of its class name).  Nothing for a slot that
+    // is no seat or a seat that names no bone.
+    virtual void AttachPassengerBody(ClientGameObject& passenger, uint32_t slot);
     virtual bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const {
         return (void)avatar, false;
     }

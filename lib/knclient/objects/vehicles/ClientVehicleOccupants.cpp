@@ -364,6 +364,12 @@ void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
     if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
         RefreshInsideView();
     }
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar.GetGameObject()) : nullptr;
+    if (seat != nullptr) {
+        AttachPassengerBody(avatar, static_cast<uint32_t>(seat->mSlotIndex));
+    }
 }
 
 void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent,
