@@ -638,7 +638,12 @@ std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
             // Shots meet its hit spheres (SampleFrame.cpp); its bounding
             // sphere reaches round its shield.
             {"hit_detection_info", kFrameType},
-            {"radius", "6.5"}};
+            {"radius", "6.5"},
+            // The pilot climbs in from behind.
+            {"hasattachedmountzones", "true"},
+            {"mountzone1_name", "pilot_hatch"},
+            {"mountzone1_mountpointindexes", "1"},
+            {"mountzone1_location", "-2.5 0 0"}};
 }
 
 MeshFile FrameMeshFile() {

@@ -203,6 +203,22 @@ void ClientVehicle::UpdateTurrets(float dt) {
             mount->SetAimAngles(turned[0], turned[1], turned[2]);
             moved = true;
         }
+        // A gun whose upward arc follows the speed tells its weapon where in
+        // that arc it aims (1 at the lower end, or for an arc of one value).
+        auto* gun = mount->GetWeapon() != nullptr
+                        ? dynamic_cast<ClientWeapon*>(Of(mount->GetWeapon()))
+                        : nullptr;
+        if (gun != nullptr && p->TestMountFlag(MP::kUpAofIsSpeedDependent)) {
+            int32_t v = mount->GetAimAngles()[1];
+            if (v > kHalfTurn) {
+                v -= kFullTurn;
+            } else if (v < -kHalfTurn) {
+                v += kFullTurn;
+            }
+            gun->SetBallisticTargetDistance(eHi == eLo ? 1.0f
+                                                       : 1.0f - static_cast<float>(eHi - v) /
+                                                                    static_cast<float>(eHi - eLo));
+        }
         if (p->TestMountFlag(MP::kCanElevate)) {
             const float rate = p->elevationRate * dt;
             const GameObject* occupant = mount->GetFirstOccupant();

@@ -9,6 +9,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -178,6 +179,25 @@ TEST_F(ClientVehicleTurretsTest, ASpeedDependentArcClosesAtAStandAndARaisingGunN
     vehicle->UpdateTurrets(0.5f);
     EXPECT_FLOAT_EQ(mount->elevationTarget, 0.0f);
     EXPECT_FLOAT_EQ(mount->elevationHeight, 1.5f);
+}
+
+TEST_F(ClientVehicleTurretsTest, ASpeedDependentGunTellsItsWeaponWhereInItsArcItAims) {
+    ClientVehicle* vehicle = MakeManned(60, "slope_gun");
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->DropNetworkBehavior();
+    gunner->SetViewOrientation(0, 0, 0);
+    auto* gun = dynamic_cast<ClientWeapon*>(
+        ClientGameObject::Of(vehicle->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon()));
+    ASSERT_NE(gun, nullptr);
+    // At a stand the arc is the one value 2048: the whole of it.
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_FLOAT_EQ(gun->GetBallisticTargetDistance(), 1.0f);
+    // At full speed the arc runs from 1365 up to 2048 down; level is that
+    // share of the way from its lower end.
+    vehicle->GetGameObject()->SetVelocity(Vector3d(10.0f, 0.0f, 0.0f));
+    vehicle->UpdateTurrets(1.0f);
+    ASSERT_EQ(Angles(*vehicle)[1], 0);
+    EXPECT_NEAR(gun->GetBallisticTargetDistance(), 1.0f - 2048.0f / (2048.0f + 1365.0f), 1e-5f);
 }
 
 }  // namespace
