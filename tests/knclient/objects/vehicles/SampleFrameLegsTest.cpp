@@ -22,10 +22,12 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/world/FrameHitDetectionManager.h"
 #include "samplecontent/SampleContent.h"
 #include "support/ObjectTestFixture.h"
+#include "testpeer/ScriptObjectMaker.h"
 
 namespace {
 
@@ -241,6 +243,36 @@ TEST_F(SampleFrameLegsTest, ItsArmsHoldTheirGunsAndTurnWhereTheirMountsPoint) {
         ASSERT_TRUE(Engine().GetBonePos(gun->GetMeshSequence(0), 0, root));
         EXPECT_NEAR((root - hand(a)).Length(), 0.0f, 1e-3f) << a;
     }
+}
+
+// The world script makes each arm gun by a model it hangs in the frame's
+// slot for the writing only: the frame's mount is empty again afterwards,
+// and the gun the world then sends takes the arm as any would.
+TEST_F(SampleFrameLegsTest, TheWorldScriptsModelGunLeavesTheArmFreeForTheGunItSends) {
+    using samplecontent::kFrameArms;
+    auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 120));
+    ASSERT_NE(frame, nullptr);
+    Vehicle& shared = *frame->GetVehicle();
+    const int32_t slot = static_cast<int32_t>(kFrameArms[0].slot);
+    testpeer::ScriptObjectMaker maker(*manager, 0x1001, 0x10FF);
+    testpeer::ScriptObjectMaker::Made made;
+    std::string error;
+    ASSERT_TRUE(maker.Make(samplecontent::kFrameArmGunType, Vector3d(), 0, made, error, 120,
+                           kFrameArms[0].slot))
+        << error;
+    EXPECT_FALSE(made.packet.empty());
+    EXPECT_EQ(shared.GetWeaponMountPoint(slot)->GetWeapon(), nullptr);
+    GameObject* gun = Make(samplecontent::kFrameArmGunType, made.guid);
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    shared.AddChild(gun, kFrameArms[0].slot);
+    EXPECT_EQ(shared.GetWeaponMountPoint(slot)->GetWeapon(), gun);
+    const auto* mount = ClientVehicleWeaponMountPoint::Of(shared.GetWeaponMountPoint(slot));
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->yawBones,
+              std::vector<int32_t>{frame->BoneOf(InternName(kFrameArms[0].yawBone))});
+    EXPECT_EQ(mount->pitchBones,
+              std::vector<int32_t>{frame->BoneOf(InternName(kFrameArms[0].pitchBone))});
 }
 
 }  // namespace
