@@ -702,8 +702,15 @@ MeshFile FrameMeshFile() {
 }
 
 std::vector<std::pair<std::string, std::string>> FrameArmGunRecordKeys() {
-    return {
-        {"type", "weapon"}, {"meshsequence", kFrameArmGunType}, {"weaponattachbonenames", "Bip01"}};
+    return {{"type", "weapon"},
+            {"meshsequence", kFrameArmGunType},
+            {"weaponattachbonenames", "Bip01"},
+            // The cannon runs hot: it sheds a unit of heat each 40 ms, down to
+            // 10 while the frame has power, else to nothing.
+            {"heat_min", "0"},
+            {"heat_powered_min", "10"},
+            {"heat_max", "100"},
+            {"heat_cooldown_time", "40"}};
 }
 
 MeshFile FrameArmGunMeshFile() {

@@ -516,6 +516,17 @@ public:
     static int32_t WrapRelative(int32_t angle);
     // At most `step` from the angle toward the target, wrapped into 0..16383.
     static int32_t StepAngle(int32_t angle, int32_t target, int32_t step);
+    // A mounted gun cools: its heat falls by dt x 1000 / its cooldown time,
+    // not below its floor (the powered floor while the vehicle has power),
+    // not above its maximum.
+    void UpdateWeaponHeat(float dt, ClientWeapon& weapon);
+    // The occupant that waits, before he leaves his seat, until his turret
+    // has turned back home; he is watched for going away (null: nobody).
+    void SetAligningOccupant(ClientAvatar* avatar);
+    ClientAvatar* GetAligningOccupant() const { return mAligningOccupant; }
+    // An occupant asks to leave a seat whose turret turns him with it or
+    // raises him: while the turret is not home he waits (true).
+    bool WaitForTurretBeforeDismount(ClientAvatar& avatar);
     virtual void PhysicsStepPassive(float dt);
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
@@ -1109,6 +1120,7 @@ protected:
 
     VehicleStateBits mVehicleFlags;
     VehicleExtraStateBits mStateBits;
+    ClientAvatar* mAligningOccupant = nullptr;
     uint32_t mAuxFlags = 0;
     uint32_t mClientFlags2 = 0;
     int32_t mKind = kUnknownKind;

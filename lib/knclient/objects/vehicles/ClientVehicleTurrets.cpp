@@ -11,6 +11,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectFlags.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -21,6 +22,7 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "knobjects/shared/weapons/WeaponProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -31,6 +33,10 @@ constexpr int32_t kHalfTurn = 8192;
 constexpr int32_t kNoLimit = kHalfTurn;
 constexpr int32_t kDeployedState = 3;
 constexpr int32_t kDeployingState = 1;
+// A turret within this many units of home, or a raising mount within this
+// height of its lowest, lets a waiting occupant leave.
+constexpr int32_t kAlignedTolerance = 91;
+constexpr float kLoweredTolerance = 0.01f;
 
 int32_t Wrap(int32_t angle) {
     return ((angle % kFullTurn) + kFullTurn) % kFullTurn;
@@ -93,12 +99,15 @@ int32_t ClientVehicle::StepAngle(int32_t angle, int32_t target, int32_t step) {
 }
 
 void ClientVehicle::UpdateWeaponAim(float dt) {
+    using namespace FILE_LOCAL;
     (void)dt;
     Vehicle* vehicle = GetVehicle();
     if (vehicle == nullptr) {
         return;
     }
+    using MP = VehicleWeaponMountPointProperties;
     const bool autoTargeting = vehicle->IsAutoTargeting();
+    const bool fieldTurret = GetKind() == kVehiclePortableMannedTurret;
     for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
         VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
         ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
@@ -108,7 +117,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
         }
         const VehicleWeaponMountPointProperties& p = *mount->GetProperties();
         GameObject* occupant = mount->GetFirstOccupant();
-        if (occupant != nullptr) {
+        if (occupant != nullptr && mAligningOccupant == nullptr) {
             // The player's own aim leads his turret; others' come with the
             // server's state.
             const ClientGameObject* seated = Of(occupant);
@@ -116,7 +125,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             if (avatar != nullptr && seated != nullptr &&
                 seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
                 const std::array<int32_t, 3>& view = avatar->GetViewOrientation();
-                client->targetAngles = {0, view[1], FILE_LOCAL::Wrap(view[2])};
+                client->targetAngles = {0, view[1], Wrap(view[2])};
                 if (mVehicleFlags.Test(kBombCamera)) {
                     continue;
                 }
@@ -126,22 +135,107 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             }
             continue;
         }
-        if (!autoTargeting) {
+        // Unmanned, or manned by someone waiting to leave: the turret goes
+        // home (an independent one to the body's heading).
+        if (occupant == nullptr && !autoTargeting) {
             client->targetAngles = {0, 0, 0};
         }
-        if (p.TestMountFlag(VehicleWeaponMountPointProperties::kCanElevate)) {
+        const bool turnsAvatar = p.TestMountFlag(MP::kRotateAvatarWithPoint);
+        if (!turnsAvatar && !p.TestMountFlag(MP::kCanElevate) && !fieldTurret) {
+            continue;
+        }
+        const std::array<int32_t, 3>& body = vehicle->GetOrientation();
+        if (p.TestMountFlag(MP::kIsIndependentTurret) && occupant != nullptr) {
+            client->targetAngles = {body[0], body[1], Wrap(body[2])};
+        } else if (!autoTargeting) {
+            client->targetAngles = {0, 0, 0};
+        }
+        if (mAligningOccupant != nullptr && (turnsAvatar || fieldTurret)) {
+            const int32_t home = fieldTurret ? 0 : Wrap(body[2]);
+            const int32_t heading = Wrap(mount->GetAimAngles()[2]);
+            // Home within half a degree: the waiting occupant may leave.
+            if (std::abs(AngleDifference(heading, home)) <= kAlignedTolerance &&
+                mAligningOccupant->RequestCargoDismount()) {
+                SetAligningOccupant(nullptr);
+                if (auto* seated = dynamic_cast<Avatar*>(occupant)) {
+                    seated->SetViewOrientation(body[0], body[1], fieldTurret ? 0 : body[2]);
+                }
+            }
+        }
+        if (p.TestMountFlag(MP::kCanElevate)) {
             client->elevationTarget = p.elevationMin;
         }
     }
+}
+
+void ClientVehicle::UpdateWeaponHeat(float dt, ClientWeapon& weapon) {
+    auto* shared = dynamic_cast<Weapon*>(weapon.GetGameObject());
+    const WeaponProperties* p = shared != nullptr ? shared->GetWeaponProperties() : nullptr;
+    if (p == nullptr) {
+        return;
+    }
+    const float cooling = p->heatCooldownTime > 0.0f ? dt * 1000.0f / p->heatCooldownTime : 0.0f;
+    const Vehicle* vehicle = GetVehicle();
+    const float floor = vehicle != nullptr && vehicle->IsPowered() ? p->heatPoweredMin : p->heatMin;
+    float heat = std::max(shared->GetHeat() - cooling, floor);
+    heat = std::min(heat, p->heatMax);
+    shared->SetHeat(heat);
+}
+
+void ClientVehicle::SetAligningOccupant(ClientAvatar* avatar) {
+    if (avatar == mAligningOccupant) {
+        return;
+    }
+    GameObjectManager* objects = GetGameObject()->GetManager();
+    if (mAligningOccupant != nullptr && objects != nullptr) {
+        objects->RemoveObjectObserver(this, mAligningOccupant->GetGameObject(),
+                                      GameObject_Deleting);
+    }
+    mAligningOccupant = avatar;
+    if (avatar != nullptr && objects != nullptr) {
+        objects->AddObjectObserver(this, avatar->GetGameObject(), GameObject_Deleting);
+    }
+}
+
+bool ClientVehicle::WaitForTurretBeforeDismount(ClientAvatar& avatar) {
+    using namespace FILE_LOCAL;
+    using MP = VehicleWeaponMountPointProperties;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || mAligningOccupant != nullptr) {
+        return mAligningOccupant == &avatar;
+    }
+    const bool fieldTurret = GetKind() == kVehiclePortableMannedTurret;
+    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        const ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        const MP* p = mount != nullptr ? mount->GetProperties() : nullptr;
+        if (client == nullptr || p == nullptr || mount->GetWeapon() == nullptr ||
+            mount->GetFirstOccupant() != avatar.GetGameObject()) {
+            continue;
+        }
+        const bool turns = p->TestMountFlag(MP::kRotateAvatarWithPoint) || fieldTurret;
+        const int32_t home = fieldTurret ? 0 : Wrap(vehicle->GetOrientation()[2]);
+        const bool turnedAway = turns && std::abs(AngleDifference(Wrap(mount->GetAimAngles()[2]),
+                                                                  home)) > kAlignedTolerance;
+        const bool raised = p->TestMountFlag(MP::kCanElevate) &&
+                            client->elevationHeight > p->elevationMin + kLoweredTolerance;
+        if (turnedAway || raised) {
+            avatar.GetStateBits().Set(ClientAvatar::kBitCargoDismountWanted);
+            SetAligningOccupant(&avatar);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ClientVehicle::UpdateTurrets(float dt) {
     using namespace FILE_LOCAL;
     UpdateWeaponAim(dt);
     Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr || vehicle->IsAutoTargeting()) {
+    if (vehicle == nullptr) {
         return;
     }
+    const bool autoTargeting = vehicle->IsAutoTargeting();
     const int32_t deployState = vehicle->GetDeployState();
     const size_t deployIndex = deployState == kDeployedState ? 1 : 0;
     bool moved = false;
@@ -152,7 +246,14 @@ void ClientVehicle::UpdateTurrets(float dt) {
                             ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
                                   mount->GetProperties())
                             : nullptr;
-        if (p == nullptr) {
+        // A mounted gun cools whether or not its turret turns.
+        auto* gun = mount != nullptr && mount->GetWeapon() != nullptr
+                        ? dynamic_cast<ClientWeapon*>(Of(mount->GetWeapon()))
+                        : nullptr;
+        if (gun != nullptr) {
+            UpdateWeaponHeat(dt, *gun);
+        }
+        if (p == nullptr || autoTargeting) {
             continue;
         }
         using MP = VehicleWeaponMountPointProperties;
@@ -205,9 +306,6 @@ void ClientVehicle::UpdateTurrets(float dt) {
         }
         // A gun whose upward arc follows the speed tells its weapon where in
         // that arc it aims (1 at the lower end, or for an arc of one value).
-        auto* gun = mount->GetWeapon() != nullptr
-                        ? dynamic_cast<ClientWeapon*>(Of(mount->GetWeapon()))
-                        : nullptr;
         if (gun != nullptr && p->TestMountFlag(MP::kUpAofIsSpeedDependent)) {
             int32_t v = mount->GetAimAngles()[1];
             if (v > kHalfTurn) {
@@ -220,8 +318,16 @@ void ClientVehicle::UpdateTurrets(float dt) {
                                                                     static_cast<float>(eHi - eLo));
         }
         if (p->TestMountFlag(MP::kCanElevate)) {
+            GameObject* occupant = mount->GetFirstOccupant();
+            if (mAligningOccupant != nullptr) {
+                // Someone waits to leave: the mount comes down and home.
+                client->elevationTarget = p->elevationMin;
+                client->targetAngles = {0, 0, 0};
+                if (auto* seated = dynamic_cast<Avatar*>(occupant)) {
+                    seated->ClearViewOrientation();
+                }
+            }
             const float rate = p->elevationRate * dt;
-            const GameObject* occupant = mount->GetFirstOccupant();
             const bool manned = occupant != nullptr && !occupant->TestFlag(GameObject::kFlagBusy);
             if (client->elevationTarget > client->elevationHeight) {
                 if (manned) {
@@ -231,6 +337,13 @@ void ClientVehicle::UpdateTurrets(float dt) {
             } else {
                 client->elevationHeight =
                     std::max(client->elevationHeight - rate, client->elevationTarget);
+                if (mAligningOccupant != nullptr &&
+                    std::fabs(client->elevationHeight - client->elevationTarget) <=
+                        kLoweredTolerance) {
+                    // Down: the waiting occupant is let out.
+                    (void)mAligningOccupant->RequestCargoDismount();
+                    SetAligningOccupant(nullptr);
+                }
             }
         }
     }
