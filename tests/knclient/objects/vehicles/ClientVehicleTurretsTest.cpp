@@ -277,7 +277,10 @@ TEST_F(ClientVehicleTurretsTest, AGunnerWaitsToLeaveUntilHisTurretIsHome) {
     ASSERT_EQ(Angles(*vehicle)[2], 4000);
 
     // He asks to leave: the turret must come home first.
-    ASSERT_TRUE(vehicle->WaitForTurretBeforeDismount(*soldier));
+    // (Seated by the world's word: no seat request of his own pending.)
+    soldier->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
+    soldier->GetStateBits().Clear(ClientAvatar::kBitInteraction);
+    soldier->HandleObjectAction(33);
     EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
     EXPECT_FALSE(gunner->TestFlag(GameObject::kFlagBusy));
