@@ -201,6 +201,29 @@ inline constexpr FrameFoot kFrameFootBones[2] = {{"Bip01_L_Foot", 0.9f}, {"Bip01
 // the foot bones).
 std::vector<std::pair<std::string, std::string>> FrameRecordKeys();
 MeshFile FrameMeshFile();
+// The frame's two arms, left (+y) then right, each turning on a yaw bone at
+// the shoulder and a pitch bone within it, with the arm's box on the pitch
+// bone and a hand bone at its end where the arm gun hangs.  The pilot's
+// seat works both arm mounts (weapon mounts 1 and 2, child slots 2 and 3
+// after the two seats): the arms turn where the pilot looks.
+struct FrameArm {
+    const char* yawBone;
+    const char* pitchBone;
+    const char* handBone;
+    float y;
+    uint32_t slot;
+};
+inline constexpr FrameArm kFrameArms[2] = {
+    {"arm_l_yaw", "arm_l_pitch", "arm_l_hand", 1.9f, 2},
+    {"arm_r_yaw", "arm_r_pitch", "arm_r_hand", -1.9f, 3},
+};
+inline constexpr float kFrameShoulderHeight = 4.0f;
+inline constexpr float kFrameArmLength = 2.0f;
+// The gun each arm carries (a dark barrel hung by its root), made in the
+// frame's arm slots by the world script.
+inline constexpr const char* kFrameArmGunType = "sample_arm_gun";
+std::vector<std::pair<std::string, std::string>> FrameArmGunRecordKeys();
+MeshFile FrameArmGunMeshFile();
 // Its leg clips in the loose animation pack (standing, walking and running
 // both ways, strafing both ways; a planted foot slides back at the speed of
 // the state) and the package that names them by state.

@@ -380,6 +380,14 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kVehicleTerminalType},
                {"mesh_sequence_override", "true"},
                {"radius", "2"}});
+    {
+        std::string text = std::string("add_resource ") + kFrameArmGunType + "\n";
+        for (const auto& [key, value] : FrameArmGunRecordKeys()) {
+            text +=
+                std::string("add_property ") + kFrameArmGunType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kFrameArmGunType, text);
+    }
     AddRecord(compiler, kFrameTerminalType,
               {{"type", "bfm_terminal"}, {forsaleFrame.c_str(), "ordertype_chassis"}});
     AddRecord(compiler, kCreationPadType,
@@ -619,7 +627,26 @@ std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
             {"movement_strafe_speed", "12"},
             {"mountpoint1_name", "pilot"},
             {"mountpoint1_isdriver", "true"},
+            {"mountpoint1_weaponmountpointindexes", "1 2"},
             {"mountpoint2_name", "gunner"},
+            // The arms: 90 degrees a second, wider outward than across the
+            // hull.
+            {"weaponpoint1_pitchbone", kFrameArms[0].pitchBone},
+            {"weaponpoint1_yawbone", kFrameArms[0].yawBone},
+            {"weaponpoint1_AttachBones", kFrameArms[0].handBone},
+            {"weaponpoint1_trackingspeed", "90"},
+            {"weaponpoint1_leftaof", "60"},
+            {"weaponpoint1_rightaof", "30"},
+            {"weaponpoint1_upaof", "40"},
+            {"weaponpoint1_downaof", "30"},
+            {"weaponpoint2_pitchbone", kFrameArms[1].pitchBone},
+            {"weaponpoint2_yawbone", kFrameArms[1].yawBone},
+            {"weaponpoint2_AttachBones", kFrameArms[1].handBone},
+            {"weaponpoint2_trackingspeed", "90"},
+            {"weaponpoint2_leftaof", "30"},
+            {"weaponpoint2_rightaof", "60"},
+            {"weaponpoint2_upaof", "40"},
+            {"weaponpoint2_downaof", "30"},
             {"flight_pack_mesh_name", kFramePackType},
             {"child_effect_mesh_seq_names", kFramePackType},
             {"left_foot_bone_name", kFrameFootBones[0].bone},
@@ -628,7 +655,12 @@ std::vector<std::pair<std::string, std::string>> FrameRecordKeys() {
             // Shots meet its hit spheres (SampleFrame.cpp); its bounding
             // sphere reaches round its shield.
             {"hit_detection_info", kFrameType},
-            {"radius", "6.5"}};
+            {"radius", "6.5"},
+            // The pilot climbs in from behind.
+            {"hasattachedmountzones", "true"},
+            {"mountzone1_name", "pilot_hatch"},
+            {"mountzone1_mountpointindexes", "1"},
+            {"mountzone1_location", "-2.5 0 0"}};
 }
 
 MeshFile FrameMeshFile() {
@@ -653,8 +685,55 @@ MeshFile FrameMeshFile() {
         leg.bounds = leg.sections.front().bounds;
         file.meshes.push_back(std::move(leg));
     }
-    file.bounds = {-1.5f, -1.5f, 0.0f, 1.5f, 1.5f, 5.0f};
+    // The arms at the shoulders: yaw bone on the root, pitch bone on it,
+    // the hand at the arm's end; the arm's box rides the pitch bone.
+    for (const FrameArm& arm : kFrameArms) {
+        const auto yawIndex = static_cast<int32_t>(skeleton.bones.size());
+        MeshFileBone yaw;
+        yaw.name = arm.yawBone;
+        yaw.parent = 0;
+        yaw.position = {0.0f, arm.y, kFrameShoulderHeight};
+        skeleton.bones.push_back(yaw);
+        MeshFileBone pitch;
+        pitch.name = arm.pitchBone;
+        pitch.parent = yawIndex;
+        const auto pitchIndex = static_cast<int32_t>(skeleton.bones.size());
+        skeleton.bones.push_back(pitch);
+        MeshFileBone hand;
+        hand.name = arm.handBone;
+        hand.parent = pitchIndex;
+        hand.position = {kFrameArmLength, 0.0f, 0.0f};
+        skeleton.bones.push_back(hand);
+        const std::string mesh = std::string(kFrameType) + "_" + arm.pitchBone;
+        skeleton.skins.push_back({mesh, pitchIndex});
+        MeshFileMesh box;
+        box.name = mesh;
+        const float lo[3] = {-0.3f, arm.y - 0.3f, kFrameShoulderHeight - 0.3f};
+        const float hi[3] = {kFrameArmLength, arm.y + 0.3f, kFrameShoulderHeight + 0.3f};
+        box.sections.push_back(BuggyBox(kFrameType, lo, hi, 0xFF4A5058u));
+        box.bounds = box.sections.front().bounds;
+        file.meshes.push_back(std::move(box));
+    }
+    file.bounds = {-1.5f, -2.2f, 0.0f, kFrameArmLength, 2.2f, 5.0f};
     return file;
+}
+
+std::vector<std::pair<std::string, std::string>> FrameArmGunRecordKeys() {
+    return {{"type", "weapon"},
+            {"meshsequence", kFrameArmGunType},
+            {"weaponattachbonenames", "Bip01"},
+            // The cannon runs hot: it sheds a unit of heat each 40 ms, down to
+            // 10 while the frame has power, else to nothing.
+            {"heat_min", "0"},
+            {"heat_powered_min", "10"},
+            {"heat_max", "100"},
+            {"heat_cooldown_time", "40"}};
+}
+
+MeshFile FrameArmGunMeshFile() {
+    // A barrel reaching forward from the hand.
+    const float lo[3] = {0.0f, -0.15f, -0.15f}, hi[3] = {1.6f, 0.15f, 0.15f};
+    return ObjectMeshFile(kFrameArmGunType, BuggyBox(kFrameArmGunType, lo, hi, 0xFF23272Cu));
 }
 
 MeshFile VehiclePadMeshFile() {
@@ -724,6 +803,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
         FrameMeshFile(),
+        FrameArmGunMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
         ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),
         ObjectMeshFile(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u)),

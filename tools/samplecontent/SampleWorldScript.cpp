@@ -224,6 +224,30 @@ std::string BuildCarryAnswers() {
     return lines;
 }
 
+// The parked battle frame: a gun in each arm slot, and the pilot's seat
+// for the player who asks (the arms then turn where he looks).  Last, so
+// that the lines before keep their numbers.
+std::string BuildFrameLines() {
+    std::string lines;
+    for (const ObjectPlace& place : ObjectPlaces()) {
+        if (place.type != std::string(kFrameType)) {
+            continue;
+        }
+        for (const FrameArm& arm : kFrameArms) {
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "at 2 create %s frame_gun_%s position=%.1f,%.1f,%.1f parent=@%s "
+                          "slot=%u\n",
+                          kFrameArmGunType, arm.handBone, 1024.0f + place.x, 1024.0f + place.y,
+                          kGround + GroundHeight(place.x, place.y), kFrameType,
+                          static_cast<unsigned>(arm.slot));
+            lines += line;
+        }
+    }
+    return lines + "on MountVehicleMsg vehicleGuid=@" + kFrameType +
+           " send MountVehicleMsg mountingGuid=@player vehicleGuid=@" + kFrameType + " seat=0\n";
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -281,6 +305,7 @@ std::string BuildWorldScript() {
     script += BuildSquadAnswers();
     script += BuildMissionAnswers();
     script += BuildFacilityCaptureLines();
+    script += BuildFrameLines();
     return script;
 }
 

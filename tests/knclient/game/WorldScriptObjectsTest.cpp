@@ -415,9 +415,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
 TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
-    for (const char* type : {samplecontent::kVehicleType, samplecontent::kHoverType,
-                             samplecontent::kFlightType, samplecontent::kSoldierType,
-                             samplecontent::kShuttleType, samplecontent::kShuttlePadType}) {
+    for (const char* type :
+         {samplecontent::kVehicleType, samplecontent::kHoverType, samplecontent::kFlightType,
+          samplecontent::kSoldierType, samplecontent::kShuttleType, samplecontent::kShuttlePadType,
+          samplecontent::kFrameType, samplecontent::kFrameArmGunType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -430,14 +431,18 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         placed.emplace(place.type, guid++);
     }
     placed.emplace("player", 0x0E01);
+    // The parked frame, which holds the guns on its arms.
+    ASSERT_NE(objects.CreateGameObject(samplecontent::kFrameType,
+                                       placed.at(samplecontent::kFrameType), 0),
+              nullptr);
     struct Case {
         const char* file;
         std::string text;
         size_t made;
     };
-    // The parked vehicles, the one the vehicle terminal makes and the
-    // shuttle on its pad.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2;
+    // The parked vehicles, the one the vehicle terminal makes, the
+    // shuttle on its pad and the parked frame's two arm guns.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),

@@ -487,6 +487,10 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
         // first and hands him out at the end of the crouch.
         auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()));
         const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
+        if (vehicle != nullptr && vehicle->WaitForTurretBeforeDismount(*this)) {
+            // A gunner waits until his turret has come back home.
+            return;
+        }
         if (shared == nullptr || !shared->IsChildInDriverSeat(GetAvatar()) ||
             !vehicle->BeginDismount()) {
             RequestDismount();

@@ -493,6 +493,20 @@ public:
     // and sinks again after; the height it is drawn raised by.
     float UpdateBodyElevation();
     void Render(const ClientRenderContext& context) override;
+    // The gunner's view of his own weapons (the player rides here and
+    // another drives): in the first person each weapon of his seat leaves
+    // its arm (bit 44) and the frame draws it itself at the gunner's root,
+    // turned to his heading, its own turning bones following his view; in
+    // the third person (or a carried frame) it hangs on its arm again.
+    // `shown` keeps whether the normal pass drew each weapon, restored
+    // after the frame's own draw.
+    void PlaceGunnerWeapons(std::vector<bool>& shown, bool drawAttached);
+    void DrawGunnerWeapons(const ClientRenderContext& context, const std::vector<bool>& shown);
+    // The client weapons of the player's seat in this frame, in mount order.
+    std::vector<ClientWeapon*> GetPlayerSeatWeapons() const;
+    // The shared position plus the posture's gunner root offset turned with
+    // the frame.
+    Vector3d GetGunnerRootPosition() const;
     // A standing driver may not bail; a flying one, a passenger or cargo may.
     bool RequestBail() override;
     float GetBodyElevation() const { return mBodyElevation; }
@@ -532,6 +546,9 @@ public:
     // 1 the mounted weapon's mesh by the weapon's own pitch or yaw bone
     // name. The source is kept beside the bone.
     void BindTurretBones() override;
+    // The frame carries a seat's occupant on its own bone of its class's
+    // name (not "<class>_body").
+    void AttachPassengerBody(ClientGameObject& passenger, uint32_t slot) override;
     static constexpr int32_t kBoneInFrameMesh = 0;
     static constexpr int32_t kBoneInWeaponMesh = 1;
     // The point the arms of the controller's seat aim at; false before

@@ -13,9 +13,11 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -287,4 +289,16 @@ bool ClientFrameVehicle::GetArmTarget(const GameObject& controller, Vector3d& po
         }
     }
     return false;
+}
+
+void ClientFrameVehicle::AttachPassengerBody(ClientGameObject& passenger, uint32_t slot) {
+    const Vehicle* vehicle = GetVehicle();
+    const ClientVehicleAvatarMountPointProperties* record =
+        vehicle != nullptr ? SeatRecord(vehicle->GetMountPoint(static_cast<int32_t>(slot)))
+                           : nullptr;
+    if (record == nullptr || !contentname::IsGiven(record->reattachAvatarAfterMountToBone)) {
+        return;
+    }
+    AttachChildObject(passenger.GetGameObject(), GetGameObject()->GetClassName(),
+                      InternName("bip01"), 0);
 }

@@ -11,10 +11,13 @@
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -193,20 +196,38 @@ void ClientFrameVehicle::Render(const ClientRenderContext& context) {
     if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionShowHitSpheres) != 0) {
         (void)DrawPhysicsDebug();
     }
+    GameObject& shared = *GetGameObject();
+    // A player riding as gunner (another drives) sees his own weapons in
+    // his first-person view, off the arms; otherwise they stay on them.
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    bool drawAttached = true;
+    bool gunnerView = false;
+    if (player != nullptr && player->GetParent() == &shared) {
+        drawAttached = IsThirdPersonView() || shared.GetParent() != nullptr;
+        gunnerView = !IsControlledLocally();
+    }
+    std::vector<bool> shown;
+    if (gunnerView) {
+        PlaceGunnerWeapons(shown, drawAttached);
+        SetFlag2Bit1(drawAttached);
+    }
     const float elevation = UpdateBodyElevation();
     if (!(elevation > 0.0f)) {
         ClientVehicle::Render(context);
-        return;
+    } else {
+        // The body is drawn raised; the shared position stays where it is.
+        const Vector3d saved = shared.GetPosition();
+        Physics_C* physics = mPhysics;
+        mPhysics = nullptr;
+        shared.SetPosition(saved + FILE_LOCAL::Raised(shared.GetOrientation(), elevation));
+        ClientVehicle::Render(context);
+        shared.SetPosition(saved);
+        mPhysics = physics;
     }
-    // The body is drawn raised; the shared position stays where it is.
-    GameObject& shared = *GetGameObject();
-    const Vector3d saved = shared.GetPosition();
-    Physics_C* physics = mPhysics;
-    mPhysics = nullptr;
-    shared.SetPosition(saved + FILE_LOCAL::Raised(shared.GetOrientation(), elevation));
-    ClientVehicle::Render(context);
-    shared.SetPosition(saved);
-    mPhysics = physics;
+    if (gunnerView && !drawAttached) {
+        DrawGunnerWeapons(context, shown);
+    }
 }
 
 bool ClientFrameVehicle::RequestBail() {
@@ -326,4 +347,138 @@ bool ClientFrameVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat,
                           GetSeatAnimationDuration(InternName(name.c_str())) + kSeatAnimationLinger,
                           0);
     return played;
+}
+
+std::vector<ClientWeapon*> ClientFrameVehicle::GetPlayerSeatWeapons() const {
+    std::vector<ClientWeapon*> weapons;
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        player != nullptr && vehicle != nullptr ? vehicle->GetMountPointOfChild(player) : nullptr;
+    if (seat == nullptr) {
+        return weapons;
+    }
+    for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+        GameObject* weapon = mount != nullptr ? mount->GetWeapon() : nullptr;
+        if (auto* client = weapon != nullptr ? dynamic_cast<ClientWeapon*>(Of(weapon)) : nullptr) {
+            weapons.push_back(client);
+        }
+    }
+    return weapons;
+}
+
+Vector3d ClientFrameVehicle::GetGunnerRootPosition() const {
+    const GameObject& shared = *GetGameObject();
+    const bool crouched = IsCrouched();
+    const float* root = mFrameProperties == nullptr ? nullptr
+                        : crouched                  ? mFrameProperties->gunnerRootOffsetCrouched
+                                                    : mFrameProperties->gunnerRootOffsetStanding;
+    if (root == nullptr) {
+        return shared.GetPosition();
+    }
+    Matrix turn;
+    turn.SetRotation(shared.GetOrientation().data());
+    return shared.GetPosition() + turn.RotateVector(Vector3d(root[0], root[1], root[2]));
+}
+
+void ClientFrameVehicle::PlaceGunnerWeapons(std::vector<bool>& saved, bool drawAttached) {
+    using CF = ClientObjectFlags;
+    engine3d::Engine3d* engine = Engine();
+    saved.clear();
+    const std::vector<ClientWeapon*> weapons = GetPlayerSeatWeapons();
+    const bool placed = mFrameBits.Test(kGunnerWeaponsHidden);
+    for (ClientWeapon* weapon : weapons) {
+        saved.push_back(weapon->TestFlag(CF::kAutoTargetTouched) || weapon->TestFlag(CF::kVisible));
+        if (drawAttached) {
+            // Back on the arm, drawn with the frame.
+            weapon->GetFlags().Set(CF::kVisible);
+            if (placed) {
+                (void)OnWeaponAttached(*weapon);
+            }
+            continue;
+        }
+        // Off the arm and in front of the gunner, drawn by the frame itself.
+        weapon->GetFlags().Clear(CF::kVisible);
+        if (!placed) {
+            weapon->DetachMeshes();
+            const E3DHandle mesh = weapon->GetMeshSequence(0);
+            if (engine != nullptr && !mesh.IsNull()) {
+                (void)engine->SetPos(mesh, 0, GetGunnerRootPosition());
+            }
+        }
+    }
+    if (drawAttached) {
+        mFrameBits.Clear(kGunnerWeaponsHidden);
+    } else if (!weapons.empty()) {
+        mFrameBits.Set(kGunnerWeaponsHidden);
+    }
+}
+
+void ClientFrameVehicle::DrawGunnerWeapons(const ClientRenderContext& context,
+                                           const std::vector<bool>& saved) {
+    using CF = ClientObjectFlags;
+    engine3d::Engine3d* engine = Engine();
+    KorvaneGame* game = Session();
+    const auto* player =
+        game != nullptr ? dynamic_cast<const Avatar*>(game->GetPlayerAvatar()) : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        player != nullptr && vehicle != nullptr ? vehicle->GetMountPointOfChild(player) : nullptr;
+    if (engine == nullptr || seat == nullptr) {
+        return;
+    }
+    const std::array<int32_t, 3>& view = player->GetViewOrientation();
+    GameObject& shared = *GetGameObject();
+    size_t n = 0;
+    for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+        GameObject* weaponObject = mount != nullptr ? mount->GetWeapon() : nullptr;
+        auto* weapon =
+            weaponObject != nullptr ? dynamic_cast<ClientWeapon*>(Of(weaponObject)) : nullptr;
+        if (weapon == nullptr) {
+            continue;
+        }
+        const size_t index = n++;
+        const E3DHandle mesh = weapon->GetMeshSequence(0);
+        if (mesh.IsNull()) {
+            continue;
+        }
+        weapon->Render(context);
+        // The gun's own turning bones follow the gunner's view.
+        const ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        if (client != nullptr && !client->pitchBones.empty() && !client->pitchStates.empty() &&
+            client->pitchStates[0] == kBoneInWeaponMesh) {
+            const int32_t pitch[3] = {0, view[1], 0};
+            (void)engine->SetRot(mesh, client->pitchBones[0], pitch, 0);
+        }
+        if (client != nullptr && !client->yawBones.empty() && !client->yawStates.empty() &&
+            client->yawStates[0] == kBoneInWeaponMesh) {
+            const int32_t yaw[3] = {0, 0, view[2]};
+            (void)engine->SetRot(mesh, client->yawBones[0], yaw, 0);
+        }
+        // The frame's turn with the gunner's heading against it.
+        Matrix body;
+        body.SetRotation(shared.GetOrientation().data());
+        Matrix turn;
+        turn.SetRotation(0, 0, view[2] - shared.GetOrientation()[2]);
+        std::array<int32_t, 3> angles{};
+        (body * turn).GetAngles(angles[0], angles[1], angles[2]);
+        (void)engine->SetRot(mesh, 0, angles.data(), 0);
+        GameObject& held = *weapon->GetGameObject();
+        if (mFrameBits.Test(kGunnerWeaponsHidden)) {
+            held.SetPosition(GetGunnerRootPosition() +
+                             FILE_LOCAL::Raised(shared.GetOrientation(), mBodyElevation));
+            held.SetOrientation(angles[0], angles[1], angles[2]);
+        } else {
+            (void)engine->SetPos(mesh, 0, held.GetPosition());
+            (void)engine->SetRot(mesh, 0, held.GetOrientation().data(), 0);
+        }
+        if (index < saved.size()) {
+            if (saved[index]) {
+                weapon->GetFlags().Set(CF::kVisible);
+            } else {
+                weapon->GetFlags().Clear(CF::kVisible);
+            }
+        }
+    }
 }

@@ -348,8 +348,12 @@ public:
     static std::array<int32_t, 3> SteeringWheelRotation(int32_t steeringAngle, int32_t maxAngle,
                                                         const int32_t left[3],
                                                         const int32_t right[3]);
-    // Turret aiming sets the mounts' bones (neutral until turrets aim).
-    virtual void ApplyTurretBones() {}
+    // The mounts' angles into their bones (ClientVehicleTurrets.cpp): a
+    // two-bone turret's pitch and yaw bones, on the vehicle's mesh or the
+    // weapon's, else each bone a weapon hangs from; a raising mount's bone
+    // slides up by its height.  Under auto-targeting the turret's aim
+    // becomes the mounts' angles here (code 190 when one changed).
+    virtual void ApplyTurretBones();
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
@@ -439,7 +443,13 @@ public:
     // The seat hand-over's end: the player's own driver gets the gravity
     // boost; the player looks out from inside in a first-person seat.
     virtual void OnDriverSeated(ClientAvatar& avatar);
+    // Then the occupant's body rides on the vehicle (AttachPassengerBody).
     virtual void OnOccupantSeated(ClientAvatar& avatar);
+    // A seat whose record names a bone to ride on carries its occupant's
+    // body: his "bip01" bone hangs from the vehicle's "<class>_body" bone
+    // (a battle frame's bone of its class name).  Nothing for a slot that
+    // is no seat or a seat that names no bone.
+    virtual void AttachPassengerBody(ClientGameObject& passenger, uint32_t slot);
     virtual bool IsSeatLowEnoughToLeave(const ClientAvatar& avatar) const {
         return (void)avatar, false;
     }
@@ -506,6 +516,17 @@ public:
     static int32_t WrapRelative(int32_t angle);
     // At most `step` from the angle toward the target, wrapped into 0..16383.
     static int32_t StepAngle(int32_t angle, int32_t target, int32_t step);
+    // A mounted gun cools: its heat falls by dt x 1000 / its cooldown time,
+    // not below its floor (the powered floor while the vehicle has power),
+    // not above its maximum.
+    void UpdateWeaponHeat(float dt, ClientWeapon& weapon);
+    // The occupant that waits, before he leaves his seat, until his turret
+    // has turned back home; he is watched for going away (null: nobody).
+    void SetAligningOccupant(ClientAvatar* avatar);
+    ClientAvatar* GetAligningOccupant() const { return mAligningOccupant; }
+    // An occupant asks to leave a seat whose turret turns him with it or
+    // raises him: while the turret is not home he waits (true).
+    bool WaitForTurretBeforeDismount(ClientAvatar& avatar);
     virtual void PhysicsStepPassive(float dt);
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
@@ -1099,6 +1120,7 @@ protected:
 
     VehicleStateBits mVehicleFlags;
     VehicleExtraStateBits mStateBits;
+    ClientAvatar* mAligningOccupant = nullptr;
     uint32_t mAuxFlags = 0;
     uint32_t mClientFlags2 = 0;
     int32_t mKind = kUnknownKind;

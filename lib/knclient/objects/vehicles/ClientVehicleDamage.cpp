@@ -10,6 +10,7 @@
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -237,6 +238,9 @@ void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
 }
 
 void ClientVehicle::OnWatchedObjectGoingAway(GameObject* object) {
+    if (mAligningOccupant != nullptr && object == mAligningOccupant->GetGameObject()) {
+        SetAligningOccupant(nullptr);
+    }
     if (object == GetGameObject()) {
         EndForceFieldHit();
     }

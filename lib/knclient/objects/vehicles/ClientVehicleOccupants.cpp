@@ -165,6 +165,10 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
     GameObject& shared = *GetGameObject();
     KorvaneGame* game = Session();
     if (child->IsKindOf(ObjectClassId::Avatar)) {
+        if (mAligningOccupant != nullptr && mAligningOccupant->GetGameObject() == child) {
+            // He is out: nobody waits for the turret any more.
+            SetAligningOccupant(nullptr);
+        }
         const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
         const bool local = player != nullptr && child == player;
         const VehicleAvatarMountPoint* seat =
@@ -363,6 +367,12 @@ void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
     KorvaneGame* game = Session();
     if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
         RefreshInsideView();
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar.GetGameObject()) : nullptr;
+    if (seat != nullptr) {
+        AttachPassengerBody(avatar, static_cast<uint32_t>(seat->mSlotIndex));
     }
 }
 

@@ -2,6 +2,7 @@
 // aim fractions, names, counts) and the requests to ride as cargo.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -478,4 +480,17 @@ bool ClientVehicle::RequestCargoDismount() {
                                        driver ? 0 : 1, 0);
     }
     return true;
+}
+
+void ClientVehicle::AttachPassengerBody(ClientGameObject& passenger, uint32_t slot) {
+    const Vehicle* vehicle = GetVehicle();
+    const ClientVehicleAvatarMountPointProperties* record =
+        vehicle != nullptr ? SeatRecord(vehicle->GetMountPoint(static_cast<int32_t>(slot)))
+                           : nullptr;
+    if (record == nullptr || !contentname::IsGiven(record->reattachAvatarAfterMountToBone)) {
+        return;
+    }
+    char bone[256];
+    std::snprintf(bone, sizeof bone, "%s_body", GetGameObject()->GetClassName().c_str());
+    AttachChildObject(passenger.GetGameObject(), InternName(bone), InternName("bip01"), 0);
 }

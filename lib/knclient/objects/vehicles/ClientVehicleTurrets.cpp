@@ -1,14 +1,20 @@
 // Turret aiming: every frame each weapon mount takes its occupant's aim as
 // its target and turns toward it at the mount's tracking speed, inside the
 // arcs of the deploy state (narrowed with speed where the mount says so);
-// the observers hear once a frame when any turret turned.
+// the observers hear once a frame when any turret turned.  On the clock
+// tick the mounts' angles turn their bones: the pitch and yaw bones of a
+// two-bone turret (on the vehicle's mesh or the weapon's own), else the
+// bones the weapon hangs from, and a raising mount's bone slides up.
 #include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectFlags.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -16,6 +22,7 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "knobjects/shared/weapons/WeaponProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -26,6 +33,10 @@ constexpr int32_t kHalfTurn = 8192;
 constexpr int32_t kNoLimit = kHalfTurn;
 constexpr int32_t kDeployedState = 3;
 constexpr int32_t kDeployingState = 1;
+// A turret within this many units of home, or a raising mount within this
+// height of its lowest, lets a waiting occupant leave.
+constexpr int32_t kAlignedTolerance = 91;
+constexpr float kLoweredTolerance = 0.01f;
 
 int32_t Wrap(int32_t angle) {
     return ((angle % kFullTurn) + kFullTurn) % kFullTurn;
@@ -44,6 +55,23 @@ bool InvertAt(const std::vector<bool>& list, size_t index) {
         return false;
     }
     return index < list.size() ? list[index] : list[0];
+}
+
+// Where a turning bone lies: in the vehicle's mesh or in the weapon's.
+constexpr int32_t kBoneInWeapon = 1;
+// Turret bones replace the bone's rest rotation (not added after an
+// animation's).
+constexpr int32_t kTurretRotationMode = 0;
+
+int32_t BoneAt(const std::vector<int32_t>& list, size_t i) {
+    return i < list.size() ? list[i] : -1;
+}
+
+// The type's extra angle for a mount, laid onto the bone a weapon hangs
+// from; no vehicle record lists any, so every mount has none.
+int32_t MountExtraAngle(size_t mount) {
+    (void)mount;
+    return 0;
 }
 
 // A speed-dependent limit slides toward the opposite one as the speed
@@ -71,12 +99,15 @@ int32_t ClientVehicle::StepAngle(int32_t angle, int32_t target, int32_t step) {
 }
 
 void ClientVehicle::UpdateWeaponAim(float dt) {
+    using namespace FILE_LOCAL;
     (void)dt;
     Vehicle* vehicle = GetVehicle();
     if (vehicle == nullptr) {
         return;
     }
+    using MP = VehicleWeaponMountPointProperties;
     const bool autoTargeting = vehicle->IsAutoTargeting();
+    const bool fieldTurret = GetKind() == kVehiclePortableMannedTurret;
     for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
         VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
         ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
@@ -86,7 +117,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
         }
         const VehicleWeaponMountPointProperties& p = *mount->GetProperties();
         GameObject* occupant = mount->GetFirstOccupant();
-        if (occupant != nullptr) {
+        if (occupant != nullptr && mAligningOccupant == nullptr) {
             // The player's own aim leads his turret; others' come with the
             // server's state.
             const ClientGameObject* seated = Of(occupant);
@@ -94,7 +125,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             if (avatar != nullptr && seated != nullptr &&
                 seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
                 const std::array<int32_t, 3>& view = avatar->GetViewOrientation();
-                client->targetAngles = {0, view[1], FILE_LOCAL::Wrap(view[2])};
+                client->targetAngles = {0, view[1], Wrap(view[2])};
                 if (mVehicleFlags.Test(kBombCamera)) {
                     continue;
                 }
@@ -104,22 +135,107 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             }
             continue;
         }
-        if (!autoTargeting) {
+        // Unmanned, or manned by someone waiting to leave: the turret goes
+        // home (an independent one to the body's heading).
+        if (occupant == nullptr && !autoTargeting) {
             client->targetAngles = {0, 0, 0};
         }
-        if (p.TestMountFlag(VehicleWeaponMountPointProperties::kCanElevate)) {
+        const bool turnsAvatar = p.TestMountFlag(MP::kRotateAvatarWithPoint);
+        if (!turnsAvatar && !p.TestMountFlag(MP::kCanElevate) && !fieldTurret) {
+            continue;
+        }
+        const std::array<int32_t, 3>& body = vehicle->GetOrientation();
+        if (p.TestMountFlag(MP::kIsIndependentTurret) && occupant != nullptr) {
+            client->targetAngles = {body[0], body[1], Wrap(body[2])};
+        } else if (!autoTargeting) {
+            client->targetAngles = {0, 0, 0};
+        }
+        if (mAligningOccupant != nullptr && (turnsAvatar || fieldTurret)) {
+            const int32_t home = fieldTurret ? 0 : Wrap(body[2]);
+            const int32_t heading = Wrap(mount->GetAimAngles()[2]);
+            // Home within half a degree: the waiting occupant may leave.
+            if (std::abs(AngleDifference(heading, home)) <= kAlignedTolerance &&
+                mAligningOccupant->RequestCargoDismount()) {
+                SetAligningOccupant(nullptr);
+                if (auto* seated = dynamic_cast<Avatar*>(occupant)) {
+                    seated->SetViewOrientation(body[0], body[1], fieldTurret ? 0 : body[2]);
+                }
+            }
+        }
+        if (p.TestMountFlag(MP::kCanElevate)) {
             client->elevationTarget = p.elevationMin;
         }
     }
+}
+
+void ClientVehicle::UpdateWeaponHeat(float dt, ClientWeapon& weapon) {
+    auto* shared = dynamic_cast<Weapon*>(weapon.GetGameObject());
+    const WeaponProperties* p = shared != nullptr ? shared->GetWeaponProperties() : nullptr;
+    if (p == nullptr) {
+        return;
+    }
+    const float cooling = p->heatCooldownTime > 0.0f ? dt * 1000.0f / p->heatCooldownTime : 0.0f;
+    const Vehicle* vehicle = GetVehicle();
+    const float floor = vehicle != nullptr && vehicle->IsPowered() ? p->heatPoweredMin : p->heatMin;
+    float heat = std::max(shared->GetHeat() - cooling, floor);
+    heat = std::min(heat, p->heatMax);
+    shared->SetHeat(heat);
+}
+
+void ClientVehicle::SetAligningOccupant(ClientAvatar* avatar) {
+    if (avatar == mAligningOccupant) {
+        return;
+    }
+    GameObjectManager* objects = GetGameObject()->GetManager();
+    if (mAligningOccupant != nullptr && objects != nullptr) {
+        objects->RemoveObjectObserver(this, mAligningOccupant->GetGameObject(),
+                                      GameObject_Deleting);
+    }
+    mAligningOccupant = avatar;
+    if (avatar != nullptr && objects != nullptr) {
+        objects->AddObjectObserver(this, avatar->GetGameObject(), GameObject_Deleting);
+    }
+}
+
+bool ClientVehicle::WaitForTurretBeforeDismount(ClientAvatar& avatar) {
+    using namespace FILE_LOCAL;
+    using MP = VehicleWeaponMountPointProperties;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || mAligningOccupant != nullptr) {
+        return mAligningOccupant == &avatar;
+    }
+    const bool fieldTurret = GetKind() == kVehiclePortableMannedTurret;
+    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        const ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        const MP* p = mount != nullptr ? mount->GetProperties() : nullptr;
+        if (client == nullptr || p == nullptr || mount->GetWeapon() == nullptr ||
+            mount->GetFirstOccupant() != avatar.GetGameObject()) {
+            continue;
+        }
+        const bool turns = p->TestMountFlag(MP::kRotateAvatarWithPoint) || fieldTurret;
+        const int32_t home = fieldTurret ? 0 : Wrap(vehicle->GetOrientation()[2]);
+        const bool turnedAway = turns && std::abs(AngleDifference(Wrap(mount->GetAimAngles()[2]),
+                                                                  home)) > kAlignedTolerance;
+        const bool raised = p->TestMountFlag(MP::kCanElevate) &&
+                            client->elevationHeight > p->elevationMin + kLoweredTolerance;
+        if (turnedAway || raised) {
+            avatar.GetStateBits().Set(ClientAvatar::kBitCargoDismountWanted);
+            SetAligningOccupant(&avatar);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ClientVehicle::UpdateTurrets(float dt) {
     using namespace FILE_LOCAL;
     UpdateWeaponAim(dt);
     Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr || vehicle->IsAutoTargeting()) {
+    if (vehicle == nullptr) {
         return;
     }
+    const bool autoTargeting = vehicle->IsAutoTargeting();
     const int32_t deployState = vehicle->GetDeployState();
     const size_t deployIndex = deployState == kDeployedState ? 1 : 0;
     bool moved = false;
@@ -130,7 +246,14 @@ void ClientVehicle::UpdateTurrets(float dt) {
                             ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
                                   mount->GetProperties())
                             : nullptr;
-        if (p == nullptr) {
+        // A mounted gun cools whether or not its turret turns.
+        auto* gun = mount != nullptr && mount->GetWeapon() != nullptr
+                        ? dynamic_cast<ClientWeapon*>(Of(mount->GetWeapon()))
+                        : nullptr;
+        if (gun != nullptr) {
+            UpdateWeaponHeat(dt, *gun);
+        }
+        if (p == nullptr || autoTargeting) {
             continue;
         }
         using MP = VehicleWeaponMountPointProperties;
@@ -181,9 +304,30 @@ void ClientVehicle::UpdateTurrets(float dt) {
             mount->SetAimAngles(turned[0], turned[1], turned[2]);
             moved = true;
         }
+        // A gun whose upward arc follows the speed tells its weapon where in
+        // that arc it aims (1 at the lower end, or for an arc of one value).
+        if (gun != nullptr && p->TestMountFlag(MP::kUpAofIsSpeedDependent)) {
+            int32_t v = mount->GetAimAngles()[1];
+            if (v > kHalfTurn) {
+                v -= kFullTurn;
+            } else if (v < -kHalfTurn) {
+                v += kFullTurn;
+            }
+            gun->SetBallisticTargetDistance(eHi == eLo ? 1.0f
+                                                       : 1.0f - static_cast<float>(eHi - v) /
+                                                                    static_cast<float>(eHi - eLo));
+        }
         if (p->TestMountFlag(MP::kCanElevate)) {
+            GameObject* occupant = mount->GetFirstOccupant();
+            if (mAligningOccupant != nullptr) {
+                // Someone waits to leave: the mount comes down and home.
+                client->elevationTarget = p->elevationMin;
+                client->targetAngles = {0, 0, 0};
+                if (auto* seated = dynamic_cast<Avatar*>(occupant)) {
+                    seated->ClearViewOrientation();
+                }
+            }
             const float rate = p->elevationRate * dt;
-            const GameObject* occupant = mount->GetFirstOccupant();
             const bool manned = occupant != nullptr && !occupant->TestFlag(GameObject::kFlagBusy);
             if (client->elevationTarget > client->elevationHeight) {
                 if (manned) {
@@ -193,11 +337,143 @@ void ClientVehicle::UpdateTurrets(float dt) {
             } else {
                 client->elevationHeight =
                     std::max(client->elevationHeight - rate, client->elevationTarget);
+                if (mAligningOccupant != nullptr &&
+                    std::fabs(client->elevationHeight - client->elevationTarget) <=
+                        kLoweredTolerance) {
+                    // Down: the waiting occupant is let out.
+                    (void)mAligningOccupant->RequestCargoDismount();
+                    SetAligningOccupant(nullptr);
+                }
             }
         }
     }
     if (moved) {
         // The vehicle's own client is not told: it made the change.
+        if (GameObjectManager* objects = GetGameObject()->GetManager()) {
+            GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
+            objects->NotifyObjectObservers(&message);
+            objects->NotifyCodeObservers(&message);
+        }
+    }
+}
+
+void ClientVehicle::ApplyTurretBones() {
+    using namespace FILE_LOCAL;
+    engine3d::Engine3d* engine = Engine();
+    Vehicle* vehicle = GetVehicle();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || vehicle == nullptr || mesh.IsNull()) {
+        return;
+    }
+    using MP = VehicleWeaponMountPointProperties;
+    const bool autoTargeting = vehicle->IsAutoTargeting();
+    const int32_t vehicleYaw = vehicle->GetOrientation()[2];
+    bool changed = false;
+    for (size_t k = 0; k < vehicle->GetWeaponMountSlotCount(); ++k) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(k));
+        ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        if (client == nullptr) {
+            continue;
+        }
+        const auto* p =
+            dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(mount->GetProperties());
+        auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon());
+        ClientGameObject* weaponClient = weapon != nullptr ? Of(weapon) : nullptr;
+        // A weapon without a client object still turns the vehicle's bones
+        // of its first mesh.
+        const size_t meshes = weaponClient != nullptr ? weaponClient->GetMeshSequenceCount() : 1;
+        if (autoTargeting) {
+            // The turret's own aim leads: it reaches the mounts here.
+            const std::array<int32_t, 3>& aim = vehicle->GetAimAngles();
+            client->targetAngles = {aim[0], aim[1], Wrap(aim[2])};
+            if (client->targetAngles != mount->GetAimAngles()) {
+                mount->SetAimAngles(client->targetAngles[0], client->targetAngles[1],
+                                    client->targetAngles[2]);
+                changed = true;
+            }
+        }
+        const std::array<int32_t, 3> angles = mount->GetAimAngles();
+        const bool useY = p != nullptr && p->TestMountFlag(MP::kUpDownUsesY);
+        // An independent turret keeps its heading in the world: the body's
+        // turn is taken back out.
+        const bool independent = p != nullptr && p->TestMountFlag(MP::kIsIndependentTurret) &&
+                                 mount->GetFirstOccupant() != nullptr;
+        const int32_t yawAngle = independent ? angles[2] - vehicleYaw : angles[2];
+        const E3DHandle weaponMesh0 =
+            weaponClient != nullptr ? weaponClient->GetMeshSequence(0) : E3DHandle();
+        if (BoneAt(client->pitchBones, 0) > 0 && BoneAt(client->yawBones, 0) > 0) {
+            for (size_t i = 0; i < meshes; ++i) {
+                const int32_t pitchBone = BoneAt(client->pitchBones, i);
+                const int32_t yawBone = BoneAt(client->yawBones, i);
+                if (pitchBone <= 0 || yawBone <= 0) {
+                    continue;
+                }
+                const int32_t pitchIn = BoneAt(client->pitchStates, i);
+                const int32_t yawIn = BoneAt(client->yawStates, i);
+                std::array<int32_t, 3> pitch = useY ? std::array<int32_t, 3>{0, angles[1], 0}
+                                                    : std::array<int32_t, 3>{angles[0], 0, 0};
+                std::array<int32_t, 3> yaw = {0, 0, yawAngle};
+                const int32_t attach = BoneAt(client->attachBones, i);
+                if (attach == pitchBone && pitchIn != kBoneInWeapon) {
+                    pitch[2] = MountExtraAngle(k);
+                } else if (attach == yawBone && pitchIn != kBoneInWeapon) {
+                    yaw[2] += MountExtraAngle(k);
+                }
+                const E3DHandle weaponMesh =
+                    weaponClient != nullptr ? weaponClient->GetMeshSequence(i) : E3DHandle();
+                if (pitchBone == yawBone && pitchIn == yawIn) {
+                    // One bone turns both ways.
+                    const int32_t sign = p != nullptr && p->invertYWhenYawBoneIsPitchBone ? -1 : 1;
+                    const std::array<int32_t, 3> both = {sign * pitch[0], sign * pitch[1], yaw[2]};
+                    if (weapon != nullptr && weapon->GetFireMode() < weapon->GetFireModeCount()) {
+                        engine->SuppressAnimRot(mesh, pitchBone);
+                    }
+                    if (yawIn == kBoneInWeapon) {
+                        if (!weaponMesh0.IsNull()) {
+                            (void)engine->SetRot(weaponMesh0, pitchBone, both.data(),
+                                                 kTurretRotationMode);
+                        }
+                    } else {
+                        (void)engine->SetRot(mesh, pitchBone, both.data(), kTurretRotationMode);
+                    }
+                    continue;
+                }
+                const auto turn = [&](int32_t bone, int32_t in, const std::array<int32_t, 3>& r) {
+                    if (in == kBoneInWeapon) {
+                        if (!weaponMesh.IsNull()) {
+                            (void)engine->SetRot(weaponMesh, bone, r.data(), kTurretRotationMode);
+                        }
+                        return;
+                    }
+                    (void)engine->SetRot(mesh, bone, r.data(), kTurretRotationMode);
+                };
+                turn(pitchBone, pitchIn, pitch);
+                turn(yawBone, yawIn, yaw);
+            }
+        } else {
+            for (size_t i = 0; i < meshes; ++i) {
+                const int32_t attach = BoneAt(client->attachBones, i);
+                if (attach <= 0) {
+                    continue;
+                }
+                std::array<int32_t, 3> rotation = angles;
+                if (independent) {
+                    rotation = {0, angles[1], yawAngle};
+                } else if (weapon != nullptr) {
+                    const std::array<int32_t, 3>& own = weapon->GetOrientation();
+                    for (size_t axis = 0; axis < 3; ++axis) {
+                        rotation[axis] += own[axis];
+                    }
+                }
+                (void)engine->SetRot(mesh, attach, rotation.data(), kTurretRotationMode);
+            }
+        }
+        if (client->elevateBone > 0) {
+            (void)engine->SetPos(mesh, client->elevateBone,
+                                 Vector3d(0.0f, 0.0f, client->elevationHeight));
+        }
+    }
+    if (changed) {
         if (GameObjectManager* objects = GetGameObject()->GetManager()) {
             GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
             objects->NotifyObjectObservers(&message);

@@ -252,6 +252,8 @@ public:
                                          float& seconds);
     float GetBallisticFlightTime() const { return mBallisticFlightTime; }
     float GetBallisticTargetDistance() const { return mBallisticTargetDistance; }
+    // A vehicle gun's aim as a share of its elevation arc (its turret sets it).
+    void SetBallisticTargetDistance(float distance) { mBallisticTargetDistance = distance; }
     void SetBallisticAimPoint(const Vector3d& point) { mBallisticAimPoint = point; }
     const Vector3d& GetBallisticAimPoint() const { return mBallisticAimPoint; }
     void UpdateTargetDistanceDisplay();

@@ -307,6 +307,9 @@ public:
 
     // --- other ------------------------------------------------------------------------
     bool IsStoredInVehicle() const;
+    // The gun's heat (its record's heat_* values bound it).
+    float GetHeat() const { return mHeat; }
+    void SetHeat(float heat) { mHeat = heat; }
 
 protected:
     // The weapon's object manager, or the process-wide one while the weapon
@@ -374,5 +377,6 @@ private:
     GameObject* mGuidedProjectile = nullptr;
     uint32_t mBurstShots = 0;
     uint32_t mPreviousShotTime = 0;
+    float mHeat = 0.0f;
     OptionalComponentDamage mComponentDamage;
 };

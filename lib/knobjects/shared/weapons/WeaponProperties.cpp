@@ -52,6 +52,10 @@ const RecordKeyTable<WP>& Keys() {
             {"deploy_time", &WP::deployTime},
             {"transport_time", &WP::transportTime},
             {"special_group_size", &WP::specialGroupSize},
+            {"heat_min", &WP::heatMin},
+            {"heat_powered_min", &WP::heatPoweredMin},
+            {"heat_max", &WP::heatMax},
+            {"heat_cooldown_time", &WP::heatCooldownTime},
         };
         RecordKeyTable<WP> t;
         for (const auto& [name, key] : table) {

@@ -89,6 +89,13 @@ public:
     uint32_t deployTime = 5000;
     uint32_t transportTime = 1000;
     uint32_t specialGroupSize = 1;
+    // Heat: a mounted gun cools from its heat toward the floor (the powered
+    // floor while its vehicle has power), taking the cooldown time in
+    // milliseconds for each unit; never above the maximum.
+    float heatMin = 0.0f;
+    float heatPoweredMin = 0.0f;
+    float heatMax = 0.0f;
+    float heatCooldownTime = 0.0f;
     StringRef componentDamageTable;
 
 private:

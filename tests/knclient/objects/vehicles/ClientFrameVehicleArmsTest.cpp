@@ -11,6 +11,9 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientFrameVehicleTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -296,6 +299,57 @@ TEST_F(ClientFrameArmsTest, EachTurningBoneComesFromTheSourceItsMountNames) {
         EXPECT_EQ(mount->yawBones, c.yawBones) << c.mount;
         EXPECT_EQ(mount->yawStates, c.yawStates) << c.mount;
     }
+}
+
+TEST_F(ClientFrameArmsTest, AGunnersOwnWeaponLeavesTheArmForHisFirstPersonViewAndGoesBack) {
+    // Another drives (no local behaviour): the player in the arm seat is the
+    // frame's gunner.
+    ScriptedFrame* frame = MakeFrame("armstrider", 9900, Vector3d(10.0f, 0.0f, 0.0f));
+    auto* gunner = static_cast<Avatar*>(Make("avatar", 9901));
+    auto* cannon = static_cast<Weapon*>(Make("cannon", 9902));
+    ASSERT_TRUE(frame && gunner && cannon);
+    gunner->SetActive(true);
+    cannon->SetActive(true);
+    game->SetPlayerObject(gunner, 0, 0);
+    frame->GetVehicle()->AddChild(gunner, 0);
+    frame->GetVehicle()->AddChild(cannon, 1);
+    ASSERT_FALSE(frame->IsControlledLocally());
+    ClientGameObject* gun = ClientGameObject::Of(cannon);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_FALSE(gun->GetMeshSequence(0).IsNull());
+    const auto parent = [&] {
+        return static_cast<engine3d::MeshSequence*>(gun->GetMeshSequence(0).record->object)
+            ->GetParent();
+    };
+    ASSERT_NE(parent(), nullptr) << "the gun hangs on its arm";
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    if (camera.IsThirdPerson()) {
+        camera.ToggleView();
+    }
+    ASSERT_FALSE(camera.IsThirdPerson());
+    gunner->SetViewOrientation(0, 300, 1200);
+    gun->GetFlags().Set(ClientObjectFlags::kVisible);
+
+    ClientRenderContext context;
+    frame->Render(context);
+    // In his own view the gun is drawn by the frame, off the arm, at the
+    // gunner's root turned to his heading; the frame's pass leaves it.
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerWeaponsHidden));
+    EXPECT_EQ(parent(), nullptr);
+    EXPECT_NEAR((cannon->GetPosition() - frame->GetGameObject()->GetPosition()).Length(), 0.0f,
+                1e-4f);
+    EXPECT_NEAR(cannon->GetOrientation()[2] & 16383, 1200, 2);
+    EXPECT_TRUE(gun->TestFlag(ClientObjectFlags::kVisible)) << "restored after the frame's draw";
+
+    // Back in the third person the gun is on the arm again.
+    camera.ToggleView();
+    ASSERT_TRUE(camera.IsThirdPerson());
+    frame->Render(context);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerWeaponsHidden));
+    EXPECT_NE(parent(), nullptr);
+    EXPECT_TRUE(gun->TestFlag(ClientObjectFlags::kVisible));
+    game->SetCameraManager(nullptr);
 }
 
 }  // namespace

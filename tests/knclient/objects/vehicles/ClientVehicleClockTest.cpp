@@ -39,7 +39,9 @@ TEST_F(ClientVehicleClockTest, TheSteeringWheelTurnsByTheShareOfTheLargestAngleT
 }
 
 TEST_F(ClientVehicleClockTest, TheTickTurnsTheSteeringWheelBoneOfMeshZero) {
-    ClientVehicle* rover = MakeVehicle("rover", 71);
+    // The rover's turret pitches on the same bone: its own wheel_rover has
+    // no turret.
+    ClientVehicle* rover = MakeVehicle("wheel_rover", 71);
     ASSERT_NE(rover, nullptr);
     ASSERT_EQ(rover->GetSteeringWheelBone(), 1);
     const E3DHandle mesh = rover->GetMeshSequence(0);

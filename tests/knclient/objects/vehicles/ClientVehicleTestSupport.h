@@ -145,6 +145,11 @@ inline std::vector<gametest::ObjectRecord> VehicleRecords() {
                         {"meshsequence", "tank_mesh"},
                         {"steeringwheelbone", "Bip01"},
                         {"noanims", "true"}}});
+    // A steering wheel on the spine with no turret that turns that bone.
+    records.push_back({"wheel_rover",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"steeringwheelbone", "Bip01_Spine"}}});
     records.push_back({"walker", {{"type", "framevehicle"}}});
     return records;
 }

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -48,6 +52,33 @@ std::vector<gametest::ObjectRecord> TurretRecords() {
                         {"weaponpoint1_canelevate", "true"},
                         {"weaponpoint1_elevationmin", "0"},
                         {"weaponpoint1_elevationrate", "1"}}});
+    // A gun that runs hot: a unit of heat sheds each 40 ms, down to 10
+    // while its vehicle has power, else to 0; never above 100.
+    records.push_back({"hot_cannon",
+                       {{"type", "weapon"},
+                        {"meshsequence", "crate_mesh"},
+                        {"weaponattachbonenames", "Bip01"},
+                        {"heat_min", "0"},
+                        {"heat_powered_min", "10"},
+                        {"heat_max", "100"},
+                        {"heat_cooldown_time", "40"}}});
+    // A turret that turns its gunner with it (half a turn a second) and a
+    // gun platform that raises him: he waits for either to come home.
+    records.push_back({"swivel_car",
+                       {{"type", "vehicle"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_trackingspeed", "180"},
+                        {"weaponpoint1_rotateavatarwithpoint", "true"}}});
+    records.push_back({"lift_car",
+                       {{"type", "vehicle"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_canelevate", "true"},
+                        {"weaponpoint1_elevationmin", "0"},
+                        {"weaponpoint1_elevationrate", "1"}}});
     return records;
 }
 
@@ -66,7 +97,8 @@ protected:
     ClientVehicleTurretsTest() : MapObjectFixture(TurretRecords()) {}
 
     // A car with the cannon on its mount and the player at the gun.
-    ClientVehicle* MakeManned(uint16_t guid, const char* type = "gun_car") {
+    ClientVehicle* MakeManned(uint16_t guid, const char* type = "gun_car",
+                              const char* gunType = "cannon") {
         GameObject* shared = Make(type, guid);
         EXPECT_NE(shared, nullptr);
         if (shared == nullptr) {
@@ -74,7 +106,7 @@ protected:
         }
         shared->SetActive(true);
         auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
-        GameObject* cannon = Make("cannon", static_cast<uint16_t>(guid + 1));
+        GameObject* cannon = Make(gunType, static_cast<uint16_t>(guid + 1));
         vehicle->GetVehicle()->AddChild(cannon, 1);
         EXPECT_EQ(vehicle->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon(), cannon);
         gunner = static_cast<Avatar*>(Make("avatar", static_cast<uint16_t>(guid + 2)));
@@ -178,6 +210,130 @@ TEST_F(ClientVehicleTurretsTest, ASpeedDependentArcClosesAtAStandAndARaisingGunN
     vehicle->UpdateTurrets(0.5f);
     EXPECT_FLOAT_EQ(mount->elevationTarget, 0.0f);
     EXPECT_FLOAT_EQ(mount->elevationHeight, 1.5f);
+}
+
+TEST_F(ClientVehicleTurretsTest, ASpeedDependentGunTellsItsWeaponWhereInItsArcItAims) {
+    ClientVehicle* vehicle = MakeManned(60, "slope_gun");
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->DropNetworkBehavior();
+    gunner->SetViewOrientation(0, 0, 0);
+    auto* gun = dynamic_cast<ClientWeapon*>(
+        ClientGameObject::Of(vehicle->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon()));
+    ASSERT_NE(gun, nullptr);
+    // At a stand the arc is the one value 2048: the whole of it.
+    vehicle->UpdateTurrets(1.0f);
+    EXPECT_FLOAT_EQ(gun->GetBallisticTargetDistance(), 1.0f);
+    // At full speed the arc runs from 1365 up to 2048 down; level is that
+    // share of the way from its lower end.
+    vehicle->GetGameObject()->SetVelocity(Vector3d(10.0f, 0.0f, 0.0f));
+    vehicle->UpdateTurrets(1.0f);
+    ASSERT_EQ(Angles(*vehicle)[1], 0);
+    EXPECT_NEAR(gun->GetBallisticTargetDistance(), 1.0f - 2048.0f / (2048.0f + 1365.0f), 1e-5f);
+}
+
+TEST_F(ClientVehicleTurretsTest, AMountedGunCoolsEachFrameTowardItsFloor) {
+    const struct {
+        const char* name;
+        const char* gunType;
+        float heat;
+        bool powered;
+        float dt;
+        float expected;
+    } rows[] = {
+        // 1000 ms at 40 ms a unit: 25 units.
+        {"sheds heat at its cooldown time", "hot_cannon", 50.0f, false, 1.0f, 25.0f},
+        {"not below its minimum", "hot_cannon", 20.0f, false, 1.0f, 0.0f},
+        {"not below its powered floor while powered", "hot_cannon", 20.0f, true, 1.0f, 10.0f},
+        {"a cold powered gun warms to its floor", "hot_cannon", 0.0f, true, 0.0f, 10.0f},
+        {"never above its maximum", "hot_cannon", 500.0f, false, 0.0f, 100.0f},
+        // No heat values: a gun that never heats.
+        {"a gun without heat keeps none", "cannon", 50.0f, true, 1.0f, 0.0f},
+    };
+    uint16_t guid = 300;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeManned(guid, "gun_car", row.gunType);
+        guid = static_cast<uint16_t>(guid + 3);
+        ASSERT_NE(vehicle, nullptr) << row.name;
+        if (!row.powered) {
+            vehicle->GetVehicle()->SetPowerState(Vehicle::kPowerStateOff);
+        }
+        auto* gun =
+            dynamic_cast<Weapon*>(vehicle->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon());
+        ASSERT_NE(gun, nullptr) << row.name;
+        gun->SetHeat(row.heat);
+        // The turret step cools its guns.
+        vehicle->UpdateTurrets(row.dt);
+        EXPECT_FLOAT_EQ(gun->GetHeat(), row.expected) << row.name;
+    }
+}
+
+TEST_F(ClientVehicleTurretsTest, AGunnerWaitsToLeaveUntilHisTurretIsHome) {
+    ClientVehicle* vehicle = MakeManned(400, "swivel_car");
+    ASSERT_NE(vehicle, nullptr);
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(soldier, nullptr);
+    gunner->SetViewOrientation(0, 0, 4000);
+    vehicle->UpdateTurrets(1.0f);
+    ASSERT_EQ(Angles(*vehicle)[2], 4000);
+
+    // He asks to leave: the turret must come home first.
+    // (Seated by the world's word: no seat request of his own pending.)
+    soldier->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
+    soldier->GetStateBits().Clear(ClientAvatar::kBitInteraction);
+    soldier->HandleObjectAction(33);
+    EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
+    EXPECT_FALSE(gunner->TestFlag(GameObject::kFlagBusy));
+    // His aim no longer leads: the turret swings back, half a turn a second.
+    vehicle->UpdateTurrets(0.25f);
+    EXPECT_EQ(Angles(*vehicle)[2], 4000 - 2048);
+    EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
+    vehicle->UpdateTurrets(0.25f);
+    EXPECT_EQ(Angles(*vehicle)[2], 0);
+    EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
+    // Home: his dismount goes out and his view faces the vehicle's way.
+    vehicle->UpdateTurrets(0.1f);
+    EXPECT_EQ(vehicle->GetAligningOccupant(), nullptr);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
+    EXPECT_TRUE(gunner->TestFlag(GameObject::kFlagBusy));
+    EXPECT_EQ(gunner->GetViewOrientation(), (std::array<int32_t, 3>{0, 0, 0}));
+}
+
+TEST_F(ClientVehicleTurretsTest, AGunnerAtHomeOrRaisedLeavesAtOnceOrAfterTheLiftIsDown) {
+    // Already home: nothing to wait for.
+    ClientVehicle* swivel = MakeManned(420, "swivel_car");
+    ASSERT_NE(swivel, nullptr);
+    auto* first = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(swivel->WaitForTurretBeforeDismount(*first));
+    EXPECT_EQ(swivel->GetAligningOccupant(), nullptr);
+
+    // A raised platform lowers first, and lets him out once down.
+    ClientVehicle* lift = MakeManned(430, "lift_car");
+    ASSERT_NE(lift, nullptr);
+    auto* second = dynamic_cast<ClientAvatar*>(Client(gunner));
+    auto* mount = ClientVehicleWeaponMountPoint::Of(lift->GetVehicle()->GetWeaponMountPoint(1));
+    ASSERT_NE(mount, nullptr);
+    mount->elevationHeight = 1.5f;
+    ASSERT_TRUE(lift->WaitForTurretBeforeDismount(*second));
+    EXPECT_EQ(lift->GetAligningOccupant(), second);
+    lift->UpdateTurrets(1.0f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 0.5f);
+    EXPECT_EQ(lift->GetAligningOccupant(), second);
+    lift->UpdateTurrets(1.0f);
+    EXPECT_FLOAT_EQ(mount->elevationHeight, 0.0f);
+    EXPECT_EQ(lift->GetAligningOccupant(), nullptr);
+    EXPECT_TRUE(gunner->TestFlag(GameObject::kFlagBusy));
+
+    // One who leaves some other way is no longer waited for.
+    ClientVehicle* other = MakeManned(440, "lift_car");
+    ASSERT_NE(other, nullptr);
+    ClientVehicleWeaponMountPoint::Of(other->GetVehicle()->GetWeaponMountPoint(1))
+        ->elevationHeight = 1.0f;
+    ASSERT_TRUE(other->WaitForTurretBeforeDismount(*dynamic_cast<ClientAvatar*>(Client(gunner))));
+    other->GetVehicle()->RemoveChild(gunner);
+    EXPECT_EQ(other->GetAligningOccupant(), nullptr);
+    EXPECT_EQ(lift->GetAligningOccupant(), nullptr);
 }
 
 }  // namespace

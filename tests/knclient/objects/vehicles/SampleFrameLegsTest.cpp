@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,10 +22,12 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/world/FrameHitDetectionManager.h"
 #include "samplecontent/SampleContent.h"
 #include "support/ObjectTestFixture.h"
+#include "testpeer/ScriptObjectMaker.h"
 
 namespace {
 
@@ -35,13 +38,19 @@ std::vector<gametest::ObjectRecord> SampleFrameRecords() {
         keys.push_back({key, value});
     }
     records.push_back({samplecontent::kFrameType, keys});
+    gametest::ObjectRecord::second_type gun;
+    for (const auto& [key, value] : samplecontent::FrameArmGunRecordKeys()) {
+        gun.push_back({key, value});
+    }
+    records.push_back({samplecontent::kFrameArmGunType, gun});
     return records;
 }
 
 class SampleFrameLegsTest : public vehicletest::ClientVehicleFixture {
 protected:
     SampleFrameLegsTest()
-        : ClientVehicleFixture(SampleFrameRecords(), {samplecontent::FrameMeshFile()}) {
+        : ClientVehicleFixture(SampleFrameRecords(), {samplecontent::FrameMeshFile(),
+                                                      samplecontent::FrameArmGunMeshFile()}) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::FrameVehicle),
             &ClientObjectRegistry::ConstructInPlace<ClientFrameVehicle>);
@@ -185,6 +194,85 @@ TEST_F(SampleFrameLegsTest, ShotsMeetTheHitSpheresOfItsHullAndLegs) {
             EXPECT_STREQ((*named)->name.c_str(), shot.struck);
         }
     }
+}
+
+TEST_F(SampleFrameLegsTest, ItsArmsHoldTheirGunsAndTurnWhereTheirMountsPoint) {
+    using samplecontent::kFrameArms;
+    auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 92));
+    ASSERT_NE(frame, nullptr);
+    Vehicle& shared = *frame->GetVehicle();
+    std::vector<GameObject*> guns;
+    for (size_t a = 0; a < 2; ++a) {
+        GameObject* gun = Make(samplecontent::kFrameArmGunType, static_cast<uint16_t>(93 + a));
+        ASSERT_NE(gun, nullptr);
+        gun->SetActive(true);
+        shared.AddChild(gun, kFrameArms[a].slot);
+        ASSERT_EQ(shared.GetWeaponMountPoint(static_cast<int32_t>(kFrameArms[a].slot))->GetWeapon(),
+                  gun);
+        guns.push_back(gun);
+    }
+    const engine3d::E3DHandle mesh = frame->GetMeshSequence(0);
+    const auto hand = [&](size_t a) {
+        Vector3d at;
+        EXPECT_TRUE(
+            Engine().GetBonePos(mesh, frame->BoneOf(InternName(kFrameArms[a].handBone)), at));
+        return at;
+    };
+    const float length = samplecontent::kFrameArmLength;
+    const float shoulder = samplecontent::kFrameShoulderHeight;
+    EXPECT_NEAR(hand(0).x, length, 1e-4f) << "the arms reach forward at rest";
+    EXPECT_NEAR(hand(0).y, kFrameArms[0].y, 1e-4f);
+    EXPECT_NEAR(hand(0).z, shoulder, 1e-4f);
+    // The left arm turns 45 degrees outward, the right one 45 degrees down.
+    shared.GetWeaponMountPoint(static_cast<int32_t>(kFrameArms[0].slot))->SetAimAngles(0, 0, 2048);
+    shared.GetWeaponMountPoint(static_cast<int32_t>(kFrameArms[1].slot))->SetAimAngles(0, 2048, 0);
+    frame->OnLateClock(0);
+    const float d = length * std::sqrt(0.5f);
+    EXPECT_NEAR(hand(0).x, d, 1e-3f);
+    EXPECT_NEAR(hand(0).y, kFrameArms[0].y + d, 1e-3f);
+    EXPECT_NEAR(hand(0).z, shoulder, 1e-3f);
+    EXPECT_NEAR(hand(1).x, d, 1e-3f);
+    EXPECT_NEAR(hand(1).y, kFrameArms[1].y, 1e-3f);
+    EXPECT_NEAR(hand(1).z, shoulder - d, 1e-3f);
+    // Each gun hangs from its hand and goes with it.
+    for (size_t a = 0; a < 2; ++a) {
+        const ClientGameObject* gun = ClientGameObject::Of(guns[a]);
+        ASSERT_NE(gun, nullptr);
+        ASSERT_FALSE(gun->GetMeshSequence(0).IsNull());
+        Vector3d root;
+        ASSERT_TRUE(Engine().GetBonePos(gun->GetMeshSequence(0), 0, root));
+        EXPECT_NEAR((root - hand(a)).Length(), 0.0f, 1e-3f) << a;
+    }
+}
+
+// The world script makes each arm gun by a model it hangs in the frame's
+// slot for the writing only: the frame's mount is empty again afterwards,
+// and the gun the world then sends takes the arm as any would.
+TEST_F(SampleFrameLegsTest, TheWorldScriptsModelGunLeavesTheArmFreeForTheGunItSends) {
+    using samplecontent::kFrameArms;
+    auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 120));
+    ASSERT_NE(frame, nullptr);
+    Vehicle& shared = *frame->GetVehicle();
+    const int32_t slot = static_cast<int32_t>(kFrameArms[0].slot);
+    testpeer::ScriptObjectMaker maker(*manager, 0x1001, 0x10FF);
+    testpeer::ScriptObjectMaker::Made made;
+    std::string error;
+    ASSERT_TRUE(maker.Make(samplecontent::kFrameArmGunType, Vector3d(), 0, made, error, 120,
+                           kFrameArms[0].slot))
+        << error;
+    EXPECT_FALSE(made.packet.empty());
+    EXPECT_EQ(shared.GetWeaponMountPoint(slot)->GetWeapon(), nullptr);
+    GameObject* gun = Make(samplecontent::kFrameArmGunType, made.guid);
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    shared.AddChild(gun, kFrameArms[0].slot);
+    EXPECT_EQ(shared.GetWeaponMountPoint(slot)->GetWeapon(), gun);
+    const auto* mount = ClientVehicleWeaponMountPoint::Of(shared.GetWeaponMountPoint(slot));
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->yawBones,
+              std::vector<int32_t>{frame->BoneOf(InternName(kFrameArms[0].yawBone))});
+    EXPECT_EQ(mount->pitchBones,
+              std::vector<int32_t>{frame->BoneOf(InternName(kFrameArms[0].pitchBone))});
 }
 
 }  // namespace
