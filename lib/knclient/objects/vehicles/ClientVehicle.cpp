@@ -86,6 +86,7 @@ ClientVehicle::~ClientVehicle() {
     mSoundEmitter.reset();
     mVehicleFlags.Clear(kForceFieldEffectShown);
     EndForceFieldEffect();
+    EndBallCarrierEffect();
     ReleaseEffectControllers();
     mCloakHandler.reset();
     if (mPhysicsParts.empty()) {

@@ -214,9 +214,18 @@ void ClientVehicle::OnHealthChanged(float previousHealth) {
         !mStateBits.Test(kWreckVisuals)) {
         return;
     }
-    if (health / maxHealth >= FILE_LOCAL::kRepairedFraction) {
+    const float fraction = health / maxHealth;
+    // A turret standing on its building's mesh clears its smoke stage by
+    // stage; its package stays the building's.
+    const bool onMeshState = !MeshState().IsNull();
+    if (onMeshState) {
+        UpdateRepairStages(fraction);
+    }
+    if (fraction >= FILE_LOCAL::kRepairedFraction) {
         mStateBits.Clear(kWreckVisuals);
-        RebuildEffectPackages();
+        if (!onMeshState) {
+            RebuildEffectPackages();
+        }
         StartTimedEvent(kEventIndicators, FILE_LOCAL::kIndicatorDelay);
     }
 }

@@ -247,13 +247,6 @@ void ClientVehicle::HandleControlAction(int32_t action) {
     }
 }
 
-void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant) {
-    const Vehicle* vehicle = GetVehicle();
-    if (vehicle != nullptr && vehicle->IsChildInDriverSeat(occupant.GetGameObject())) {
-        HandleControlAction(action);
-    }
-}
-
 void ClientVehicle::HandleJoystickInput(const JoystickReading& reading) {
     using namespace FILE_LOCAL;
     if (mStateBits.Test(kInputLocked)) {
