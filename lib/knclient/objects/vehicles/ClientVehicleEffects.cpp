@@ -111,9 +111,9 @@ StringRef ClientVehicle::GetCarrierEffectName() const {
     const Vehicle* vehicle = GetVehicle();
     const ClientGameObject* carried =
         vehicle != nullptr ? ClientGameObject::Of(vehicle->GetCarriedObject()) : nullptr;
-    const auto* record =
-        carried != nullptr ? dynamic_cast<const ClientBallProperties*>(carried->GetProperties())
-                           : nullptr;
+    const auto* record = carried != nullptr
+                             ? dynamic_cast<const ClientBallProperties*>(carried->GetProperties())
+                             : nullptr;
     if (record == nullptr) {
         return StringRef::NullName();
     }

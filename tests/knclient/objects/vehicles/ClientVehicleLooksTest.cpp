@@ -119,16 +119,20 @@ TEST_F(ClientVehicleLooksTest, ThePaintFollowsTheEmpireHealthAndPrivilege) {
     }
 }
 
-TEST_F(ClientVehicleLooksTest, ThePrivilegedFlagRepaintsAndItsEndRestoresTheEmpire) {
+TEST_F(ClientVehicleLooksTest, ThePrivilegedFlagRepaintsAndItsEndLeavesTheNeutralPaint) {
     ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 80);
     ASSERT_NE(buggy, nullptr);
     GameObject& shared = *buggy->GetGameObject();
     shared.SetHealth(1000.0f);
     shared.SetEmpire(1);
+    buggy->RefreshTextureSet();
+    EXPECT_EQ(Paint(*buggy), "sample_buggy_ol");
+    // The notice (code 85) repaints; a privileged object is neutral, and
+    // stays so when the flag goes.
     shared.SetPrivileged(true);
     EXPECT_EQ(Paint(*buggy), "sample_buggy_blackops");
     shared.SetPrivileged(false);
-    EXPECT_EQ(Paint(*buggy), "sample_buggy_ol");
+    EXPECT_EQ(Paint(*buggy), "sample_buggy_gen");
 }
 
 TEST_F(ClientVehicleLooksTest, TheOwnersDecalShowsAndANewOwnerWithoutOneHidesIt) {
