@@ -542,7 +542,7 @@ std::string ForceDomeSoup(const char* name, float radius, float height) {
 // The front pair steers; the rear pair drives and brakes.
 std::string BuggyPhysicsText() {
     // The wreck: the body alone, low on the ground.
-    std::string text = std::string("# A buggy's wreck.\nphys_model ") + kBuggyWreckType +
+    std::string text = std::string("# A buggy's wreck.\nphys_model ") + kBuggyWreckPhysicsModel +
                        "\nphys_box root 1000 4 2 0.7 0 0 0.35\nphys_cookie root\n"
                        "phys_material metal\nphys_end_info\n";
     text += "# A four-wheeled buggy.\n";

@@ -80,8 +80,9 @@ inline constexpr const char* kVehicleType = "sample_buggy";
 // and the middle of its wheel in the buggy's frame.
 inline constexpr const char* kBuggyPhysicsModel = "threemanheavybuggy";
 // What is left of a destroyed buggy: a low charred hull with no wheels, its
-// mesh, its physics model (one box) and its effect package.
+// mesh and its effect package, and its physics model (one box).
 inline constexpr const char* kBuggyWreckType = "sample_buggy_wreck";
+inline constexpr const char* kBuggyWreckPhysicsModel = "threemanheavybuggy_destroyed";
 struct BuggyWheel {
     const char* corner;
     float x, y;

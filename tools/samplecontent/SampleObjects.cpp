@@ -503,7 +503,7 @@ std::vector<std::pair<std::string, std::string>> BuggyRecordKeys() {
         {"soundkey_horn", "buggy_horn.wav 1.0 60"},
         // Destroyed, it becomes a wreck of its own mesh and body.
         {"destroyedmeshsequence", kBuggyWreckType},
-        {"destroyedphysics", kBuggyWreckType},
+        {"destroyedphysics", kBuggyWreckPhysicsModel},
         {"mountpoint1_name", "driver"},
         {"mountpoint1_isdriver", "true"},
         // The driver's eye: above the

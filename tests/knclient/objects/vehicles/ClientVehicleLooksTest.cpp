@@ -170,7 +170,7 @@ TEST_F(ClientVehicleLooksTest, ADestroyedBuggyBecomesItsWreck) {
     const VehicleEffectSet* effects = buggy->GetVehicleEffects();
     ASSERT_NE(effects, nullptr);
     EXPECT_FALSE(effects->IsEffectAvailable(VehicleEffectSet::kHeadlight));
-    EXPECT_STREQ(buggy->GetPhysicsModelName().c_str(), samplecontent::kBuggyWreckType);
+    EXPECT_STREQ(buggy->GetPhysicsModelName().c_str(), samplecontent::kBuggyWreckPhysicsModel);
 }
 
 TEST_F(ClientVehicleLooksTest, ATurretKeptInItsBuildingSmokesAndShedsTheSmokeAsItRepairs) {
