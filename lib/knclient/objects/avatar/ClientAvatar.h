@@ -878,6 +878,8 @@ public:
     // negative angle taken modulo 16384); rate 0 ends it.
     void StartViewTurn(int32_t rate, int32_t a1, int32_t a2, int32_t a3);
     bool IsViewTurning() const { return mStateBits.Test(kBitViewTurn); }
+    int32_t GetViewTurnRate() const { return mViewTurnRate; }
+    const std::array<int32_t, 3>& GetViewTurnTarget() const { return mViewTurnTarget; }
 
     // --- the animation set (18.111) -----------------------------------------------
     static StringRef GetAnimationName(int32_t index);

@@ -412,6 +412,21 @@ public:
     virtual void OnObjectStateChanged(int32_t kind, bool added);
     // A hit on a side (0..3) lights the damage effects of the stage there.
     void ShowHitIndicator(int32_t side);
+    // The server reports a hit (object action 20): a type naming a hit
+    // highlight material flashes it over the vehicle's meshes.
+    void OnActionHook() override { OnDamaged(); }
+    void OnDamaged();
+    // The damage effect flags of a hit: 12 for a type with a hit highlight,
+    // else 8.
+    uint32_t GetDamageEffectFlags() const;
+    // The collision box (in the vehicle's own frame) that splash damage aims
+    // at: the fixed body's while deploying or deployed, else the moving
+    // body's; a model the physics factory does not know gives the object's
+    // radius box.
+    void GetCollisionBounds(Vector3d& boxMin, Vector3d& boxMax) const;
+    // The name of the fixed (deployed) body: the deployed model for the
+    // harvester and the flail, else the type's name with "_fixed".
+    StringRef GetFixedPhysicsModelName() const;
     uint32_t GetHitSides() const { return mHitSides; }
     E3DHandle GetJammerEffect() const { return mJammerEffect; }
     // How long the force-field hit effect stays for the hit points: a line
@@ -1036,6 +1051,12 @@ public:
     // The driver's ability key: the APC kinds' special ability when charged;
     // true when the request was handed to the session.
     bool UseVehicleAbility();
+    // The driver's view turns back to the front (control action 105): to
+    // the vehicle's heading when the driver's seat works an independent
+    // turret, else straight ahead of the seat.
+    void TurnDriverViewForUndeploy();
+    // Stops and drops the engine sound and the sound emitter.
+    void ReleaseSounds();
     // The player's own driver sounds the type's "horn" (control action 107):
     // each press tells the world (object action 54); a horn still sounding
     // is not started again.
