@@ -486,6 +486,9 @@ public:
     // ammunition for it is carried; no second action until the answer or
     // the weapon's reload time.  True when asked.
     bool Reload();
+    // A seat weapon's reload was asked for this occupant: no weapon action
+    // until the reload time has run out (or the server's reload arrives).
+    void StartReloadTimer(float seconds);
     // The server's reload (code 158, and 87 for an ammunition change): the
     // weapon's avatar reload animation on the arms, the magazine's steps
     // and the busy time, then the weapon's own reload.  A soldier nobody

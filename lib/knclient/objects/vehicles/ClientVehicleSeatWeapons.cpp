@@ -6,6 +6,7 @@
 #include "core/FileLocal.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -112,9 +113,17 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
         }
         return;
     }
+    bool timed = false;
     for (Weapon* weapon : weapons) {
         if (MayReload(*weapon)) {
             ReloadSeatWeapon(*weapon);
+            // The first weapon's reload time holds the occupant's weapon
+            // actions.
+            auto* avatar = dynamic_cast<ClientAvatar*>(&occupant);
+            if (!timed && avatar != nullptr) {
+                avatar->StartReloadTimer(weapon->GetReloadTime());
+            }
+            timed = true;
         }
     }
 }

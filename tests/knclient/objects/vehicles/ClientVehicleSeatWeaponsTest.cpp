@@ -12,6 +12,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -89,6 +90,10 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), gun);
     link.DoObjectAction(*gunner, 71);
     EXPECT_EQ(Sent("ReloadMessage"), 1u) << ::testing::PrintToString(upstream.All());
+    // The gun's reload time holds the gunner's weapon actions.
+    auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(seated, nullptr);
+    EXPECT_NE(seated->GetWeaponActionEvent(), nullptr);
     // A busy gunner asks nothing.
     gunner->AssignFlag(GameObject::kFlagBusy, true);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
