@@ -541,7 +541,11 @@ std::string ForceDomeSoup(const char* name, float radius, float height) {
 // corner on a car-wheel joint that writes its pose to the wheel's bone.
 // The front pair steers; the rear pair drives and brakes.
 std::string BuggyPhysicsText() {
-    std::string text = "# A four-wheeled buggy.\n";
+    // The wreck: the body alone, low on the ground.
+    std::string text = std::string("# A buggy's wreck.\nphys_model ") + kBuggyWreckPhysicsModel +
+                       "\nphys_box root 1000 4 2 0.7 0 0 0.35\nphys_cookie root\n"
+                       "phys_material metal\nphys_end_info\n";
+    text += "# A four-wheeled buggy.\n";
     text += std::string("phys_model ") + kBuggyPhysicsModel + "\n";
     text +=
         "phys_box root 1000 4 2 0.8 0 0 1.0\n"
@@ -855,6 +859,13 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kDoorType, FlatTexture(0xFFFFFFFFu)},
         {kBeaconType, FlatTexture(0xFFFFFFFFu)},
         {kVehicleType, FlatTexture(0xFFFFFFFFu)},
+        {kBuggyWreckType, FlatTexture(0xFFFFFFFFu)},
+        // The buggy's paints tint its body (SampleVehicleEffects.cpp).
+        {"sample_buggy_au", FlatTexture(0xFFFF9090u)},
+        {"sample_buggy_ol", FlatTexture(0xFF9090FFu)},
+        {"sample_buggy_zu", FlatTexture(0xFFE090FFu)},
+        {"sample_buggy_gen", FlatTexture(0xFFC0C0C0u)},
+        {"sample_buggy_blackops", FlatTexture(0xFF505050u)},
         {kShifterType, FlatTexture(0xFFFFFFFFu)},
         // Untextured quads (the UI's plain fills, map overlays) draw with
         // this material: white, so the quad's own colour shows.

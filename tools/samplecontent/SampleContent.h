@@ -79,6 +79,10 @@ inline constexpr const char* kVehicleType = "sample_buggy";
 // wheel records: the corner of each ("fl" front left; the buggy faces +x)
 // and the middle of its wheel in the buggy's frame.
 inline constexpr const char* kBuggyPhysicsModel = "threemanheavybuggy";
+// What is left of a destroyed buggy: a low charred hull with no wheels, its
+// mesh and its effect package, and its physics model (one box).
+inline constexpr const char* kBuggyWreckType = "sample_buggy_wreck";
+inline constexpr const char* kBuggyWreckPhysicsModel = "threemanheavybuggy_destroyed";
 struct BuggyWheel {
     const char* corner;
     float x, y;
@@ -493,6 +497,11 @@ std::string BuildShuttleCycleLines();
 // themselves.
 std::vector<std::pair<std::string, std::string>> BuggyEffectRows();
 std::string BuggyEffectPackageText();
+// The swap packages of the buggy's paint ("au", "ol", "zu", "gen",
+// "blackops"); each swaps the body's material for "sample_buggy_<package>".
+std::vector<std::string> BuggySwapPackages();
+std::string BuggyWreckEffectPackageText();
+MeshFile BuggyWreckMeshFile();
 std::string ShuttleEffectPackageText();
 std::string FramePackEffectPackageText();
 // The effect scripts the packages name: (effect name, script).

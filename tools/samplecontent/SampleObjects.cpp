@@ -526,6 +526,9 @@ std::vector<std::pair<std::string, std::string>> BuggyRecordKeys() {
         {"braketorque", "4000"},
         // H sounds it.
         {"soundkey_horn", "buggy_horn.wav 1.0 60"},
+        // Destroyed, it becomes a wreck of its own mesh and body.
+        {"destroyedmeshsequence", kBuggyWreckType},
+        {"destroyedphysics", kBuggyWreckPhysicsModel},
         {"mountpoint1_name", "driver"},
         {"mountpoint1_isdriver", "true"},
         // The driver's eye: above the
@@ -610,6 +613,14 @@ MeshFile BuggyMeshFile() {
         file.meshes.push_back(std::move(drum));
     }
     file.bounds = {-1.9f, -1.3f, 0.0f, 1.9f, 1.3f, 1.35f};
+    return file;
+}
+
+MeshFile BuggyWreckMeshFile() {
+    // The body sunk onto the ground, charred; the wheels are gone.
+    const float lo[3] = {-1.9f, -0.85f, 0.0f}, hi[3] = {1.9f, 0.85f, 0.7f};
+    MeshFile file = ObjectMeshFile(kBuggyWreckType, BuggyBox(kBuggyWreckType, lo, hi, 0xFF2A2622u));
+    file.bounds = {-1.9f, -0.85f, 0.0f, 1.9f, 0.85f, 0.7f};
     return file;
 }
 
@@ -800,6 +811,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kAmmoType, Prism(kAmmoType, 4, 0.5f, 0.6f, 0xFF4F5A2Eu)),
         ObjectMeshFile(kDoorType, Slab(kDoorType, 2.4f, 0.3f, 3.2f, 0xFF6E4A2Au)),
         BuggyMeshFile(),
+        BuggyWreckMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
         FrameMeshFile(),

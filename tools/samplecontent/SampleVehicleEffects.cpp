@@ -1,7 +1,8 @@
 // The sample vehicles' effects: the effect scripts ("effects.adb") and the
 // effect packages ("epackage.adb", each named after its mesh) of the buggy,
 // so that a driven buggy shows its headlights and exhaust, brakes with its
-// tail lights, flickers its damage levels and bursts when it is destroyed;
+// tail lights, flickers its damage levels, wears its empire's paint and
+// bursts into a smoking wreck when it is destroyed;
 // of the orbital shuttle, whose engines warm up and thrust on its launch and
 // landing; and of the battle frame's flight pack, whose jets idle and thrust.
 #include "dbcompiler/DbCompiler.h"
@@ -44,12 +45,29 @@ std::vector<std::pair<std::string, std::string>> BuggyEffectRows() {
             {"spray_snow_r1", "sample_buggy_dust"}};
 }
 
+std::vector<std::string> BuggySwapPackages() {
+    return {"au", "ol", "zu", "gen", "blackops"};
+}
+
 std::string BuggyEffectPackageText() {
     std::string text = std::string("efp_begin ") + kVehicleType + "\n";
     for (const auto& [key, effect] : BuggyEffectRows()) {
         text += "efp_effect " + key + " " + effect + "\n";
     }
+    // The body's paint: one package per empire, the general one and the
+    // black-ops one, each a tinted copy of the body's material.
+    for (const std::string& package : BuggySwapPackages()) {
+        text += "efp_swap_begin " + package + "\nefp_swap_material " + kVehicleType + " " +
+                kVehicleType + "_" + package + "\nefp_swap_end\n";
+    }
     return text + "efp_end\n";
+}
+
+std::string BuggyWreckEffectPackageText() {
+    // The wreck bursts once and smokes.
+    return std::string("efp_begin ") + kBuggyWreckType +
+           "\nefp_effect explosion sample_buggy_burst\nefp_effect smoke1 sample_buggy_smoke\n"
+           "efp_end\n";
 }
 
 std::string ShuttleEffectPackageText() {
@@ -81,6 +99,7 @@ std::vector<SampleFile> BuildVehicleEffects() {
     }
     DbCompiler packages("efp_begin");
     packages.AddRecordText(kVehicleType, BuggyEffectPackageText());
+    packages.AddRecordText(kBuggyWreckType, BuggyWreckEffectPackageText());
     packages.AddRecordText(kShuttleType, ShuttleEffectPackageText());
     packages.AddRecordText(kFramePackType, FramePackEffectPackageText());
     return {{"effects.adb", effects.BuildFile()}, {"epackage.adb", packages.BuildFile()}};

@@ -138,8 +138,7 @@ void HUDActiveItemOverlay::UpdateDisplayMode() {
                                  static_cast<FrameVehicle*>(vehicle)->TestFrameFlag(
                                      FrameVehicle::kFrameHasFlightPack);
                     }
-                    // No vehicle of this model carries a capacitor of its own.
-                    capacitor = false;
+                    capacitor = vehicle->GetCapacitorMax() > 0.0f;
                 }
             }
         }

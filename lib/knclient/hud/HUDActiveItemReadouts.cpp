@@ -165,6 +165,12 @@ void HUDActiveItemOverlay::UpdateSpeedometer() {
         return;
     }
     auto* vehicle = static_cast<Vehicle*>(parent);
+    // The vehicle's own capacitor is the shared vehicle's (no client object
+    // needed).
+    if (mVehicleCapacitorBar != nullptr && mVehicleCapacitorBar->IsVisible() &&
+        vehicle->GetCapacitorMax() > 0.0f) {
+        mVehicleCapacitorBar->SetProgress(vehicle->GetCapacitor() / vehicle->GetCapacitorMax());
+    }
     VehicleReadout readout;
     ClientObjectHost* objects = ClientObjects();
     if (objects == nullptr || !objects->GetVehicleReadout(*vehicle, readout)) {

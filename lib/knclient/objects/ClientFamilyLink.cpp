@@ -11,6 +11,7 @@
 #include "knclient/objects/buildings/ClientMotionSensor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
@@ -127,9 +128,12 @@ bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
 }
 
 bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
-    auto* aircraft = dynamic_cast<ClientFlightVehicle*>(FILE_LOCAL::ContainerVehicleOf(avatar));
-    const Vehicle* vehicle = aircraft != nullptr ? aircraft->GetVehicle() : nullptr;
-    if (vehicle == nullptr || !vehicle->IsChildInDriverSeat(&avatar)) {
+    ClientVehicle* client = FILE_LOCAL::ContainerVehicleOf(avatar);
+    auto* aircraft = dynamic_cast<ClientFlightVehicle*>(client);
+    auto* hover = dynamic_cast<ClientHoverVehicle*>(client);
+    const Vehicle* vehicle = client != nullptr ? client->GetVehicle() : nullptr;
+    if ((aircraft == nullptr && hover == nullptr) || vehicle == nullptr ||
+        !vehicle->IsChildInDriverSeat(&avatar)) {
         return false;
     }
     ClientFlightVehicle::MouseSettings mouse;
@@ -137,6 +141,13 @@ bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t 
     if (const Settings* options = game != nullptr ? game->GetOptions() : nullptr) {
         mouse.sensitivity = options->GetCurrent().mouseSensitivity;
         mouse.steeringSensitivity = options->GetCurrent().steeringSensitivity;
+    }
+    if (hover != nullptr) {
+        // The hover vehicle turns by the mouse's sideways movement alone.
+        hover->HandleMouseSteer(
+            static_cast<float>(dx),
+            mouse.sensitivity != 0.0f ? mouse.steeringSensitivity / mouse.sensitivity : 0.0f);
+        return true;
     }
     aircraft->HandleAxisInput(dx, dy, mouse);
     return true;

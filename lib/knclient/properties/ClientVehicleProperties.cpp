@@ -109,6 +109,7 @@ const Table& Keys() {
         t.Add("maxcamdist", &Record::maxCamDist);
         t.Add("force_field_effect", &Record::forceFieldEffect);
         t.Add("force_field_damage_effect", &Record::forceFieldDamageEffect);
+        t.Add("hit_highlight_material", &Record::hitHighlightMaterial);
         t.Add("force_field_damage_min_time", &Record::forceFieldDamageMinTime);
         t.Add("force_field_damage_max_time", &Record::forceFieldDamageMaxTime);
         t.Add("force_field_damage_min_hit_points", &Record::forceFieldDamageMinHitPoints);

@@ -183,6 +183,8 @@ public:
     float maxCamDist = 20.0f;
     StringRef forceFieldEffect = StringRef::EmptyName();
     StringRef forceFieldDamageEffect = StringRef::EmptyName();
+    // The material a hit flashes on the vehicle's meshes (none when empty).
+    StringRef hitHighlightMaterial = StringRef::EmptyName();
     float forceFieldDamageMinTime = 0.5f;
     float forceFieldDamageMaxTime = 5.0f;
     float forceFieldDamageMinHitPoints = 10.0f;

@@ -541,4 +541,32 @@ TEST_F(HUDActiveItemOverlayTest, HolsterBoxesShowLampsCountsWreckAndGrenadeReser
     EXPECT_EQ(second->GetReserveAmmo()->GetLocalText(), u"5");
 }
 
+TEST_F(HUDActiveItemOverlayTest, TheVehicleCapacitorBarFollowsTheDriversVehicle) {
+    objects.AddRecords({{"apc",
+                         {{"type", "vehicle"},
+                          {"vehicle_capacitor_max", "200"},
+                          {"mountpoint1_name", "driver"},
+                          {"mountpoint1_isdriver", "true"}}}});
+    Avatar* player = MakePlayer(10);
+    Vehicle* apc = MakeVehicle("apc", 11);
+    Vehicle* buggy = MakeVehicle("buggy", 12);
+    apc->SetAuxValue(50.0f);
+    Seat(apc, player, "driver");
+    items->UpdateDisplayMode();
+    EXPECT_TRUE(items->HasState(Overlay::CapacitorShown));
+    EXPECT_TRUE(Shown("Vehicle.StatusPage.VehicleCapacitorBar"));
+    hud->UpdateGameFrame(0.016f);
+    const auto* bar =
+        dynamic_cast<const UIProgressbar*>(Find("Vehicle.StatusPage.VehicleCapacitorBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 0.25f);
+    // A vehicle without a capacitor hides the bar.
+    apc->RemoveChild(player);
+    Seat(buggy, player, "driver");
+    items->UpdateDisplayMode();
+    EXPECT_FALSE(items->HasState(Overlay::CapacitorShown));
+    EXPECT_FALSE(Shown("Vehicle.StatusPage.VehicleCapacitorBar"));
+    buggy->RemoveChild(player);
+}
+
 }  // namespace

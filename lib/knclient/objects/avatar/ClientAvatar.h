@@ -490,6 +490,9 @@ public:
     // ammunition for it is carried; no second action until the answer or
     // the weapon's reload time.  True when asked.
     bool Reload();
+    // A seat weapon's reload was asked for this occupant: no weapon action
+    // until the reload time has run out (or the server's reload arrives).
+    void StartReloadTimer(float seconds);
     // The server's reload (code 158, and 87 for an ammunition change): the
     // weapon's avatar reload animation on the arms, the magazine's steps
     // and the busy time, then the weapon's own reload.  A soldier nobody
@@ -921,6 +924,8 @@ public:
     // negative angle taken modulo 16384); rate 0 ends it.
     void StartViewTurn(int32_t rate, int32_t a1, int32_t a2, int32_t a3);
     bool IsViewTurning() const { return mStateBits.Test(kBitViewTurn); }
+    int32_t GetViewTurnRate() const { return mViewTurnRate; }
+    const std::array<int32_t, 3>& GetViewTurnTarget() const { return mViewTurnTarget; }
 
     // --- the animation set (18.111) -----------------------------------------------
     static StringRef GetAnimationName(int32_t index);

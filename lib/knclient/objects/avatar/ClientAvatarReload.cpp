@@ -69,6 +69,14 @@ bool ClientAvatar::Reload() {
     return true;
 }
 
+void ClientAvatar::StartReloadTimer(float seconds) {
+    if (mWeaponActionEvent != nullptr) {
+        return;
+    }
+    mWeaponActionEvent =
+        ScheduleTimedEvent(kEventStep, FILE_LOCAL::Milliseconds(seconds), 0, 0, kStepActionWait);
+}
+
 bool ClientAvatar::LoadSpareRounds(Weapon& weapon) {
     const int32_t max = static_cast<int32_t>(weapon.GetMaxAmmo(-1));
     int32_t count = std::max(weapon.GetAmmoCount(-1), 0);

@@ -115,6 +115,9 @@ public:
     void HandleControlAction(int32_t action) override;
     // dx: the horizontal mouse movement; ratio: the user's steering ratio.
     void HandleMouseSteer(float dx, float ratio);
+    // The hover mode's axes: turn steers, strafe strafes (the keys take over
+    // once it is centred), throttle sets the throttle speed.
+    void HandleJoystickInput(const JoystickReading& reading) override;
     void UpdateLowering(float dt);
     void UpdateBobbing(float dt);
     // Rider entry and exit wait for the body to sink; false when no entry

@@ -7,6 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/input/JoystickReading.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/physics/ModelPart.h"
@@ -150,6 +151,43 @@ void ClientHoverVehicle::HandleMouseSteer(float dx, float ratio) {
         return;
     }
     mSteering = std::clamp(mSteering - dx * ratio * FILE_LOCAL::kMouseSteerScale, -1.0f, 1.0f);
+}
+
+void ClientHoverVehicle::HandleJoystickInput(const JoystickReading& reading) {
+    if (mStateBits.Test(kInputLocked) || mStateBits.Test(kSteerForced) || DriverPending()) {
+        return;
+    }
+    if (!IsTypeAllowed()) {
+        ShowZoneRefusal();
+        return;
+    }
+    constexpr JoystickReading::Mode kMode = JoystickReading::kModeHoverVehicle;
+    const JoystickReading::Axis turn =
+        reading.GetFunctionAxis(kMode, JoystickReading::kFunctionTurn);
+    if (turn.present) {
+        mSteering = -turn.value;
+    }
+    const JoystickReading::Axis strafe =
+        reading.GetFunctionAxis(kMode, JoystickReading::kFunctionStrafe);
+    if (strafe.present && strafe.deflected) {
+        mVehicleFlags.Set(kStrafePlus, strafe.value > 0.0f);
+        mVehicleFlags.Set(kStrafeMinus, strafe.value < 0.0f);
+        mStrafeMagnitude = std::fabs(strafe.value);
+        mHoverFlags |= kJoystickStrafe;
+    } else if ((mHoverFlags & kJoystickStrafe) != 0) {
+        // Centred: the strafe keys have it again.
+        mVehicleFlags.Clear(kStrafePlus);
+        mVehicleFlags.Clear(kStrafeMinus);
+        mHoverFlags &= ~kJoystickStrafe;
+    }
+    const JoystickReading::Axis throttle =
+        reading.GetFunctionAxis(kMode, JoystickReading::kFunctionThrottle);
+    const ClientVehicleProperties* record = GetVehicleProperties();
+    if (!mStateBits.Test(kThrottleForced) && throttle.present && record != nullptr) {
+        mCruiseSpeed = throttle.value *
+                       (throttle.value < 0.0f ? record->maxReverseSpeed : record->maxForwardSpeed);
+        mVehicleFlags.Set(kCruiseMode);
+    }
 }
 
 void ClientHoverVehicle::HandleControlAction(int32_t action) {

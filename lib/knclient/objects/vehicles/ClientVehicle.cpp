@@ -18,6 +18,7 @@
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/sound/VehicleEngineSound.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -82,10 +83,10 @@ ClientVehicle::~ClientVehicle() {
     for (TimedEvent*& event : mEvents) {
         (void)ClientGameObject::CancelTimedEvent(event);
     }
-    mEngineSound.reset();
-    mSoundEmitter.reset();
+    ReleaseSounds();
     mVehicleFlags.Clear(kForceFieldEffectShown);
     EndForceFieldEffect();
+    EndBallCarrierEffect();
     ReleaseEffectControllers();
     mCloakHandler.reset();
     if (mPhysicsParts.empty()) {
@@ -468,4 +469,12 @@ bool ClientVehicle::IsPlayerVehicle() const {
     KorvaneGame* game = Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     return avatar != nullptr && avatar->GetParent() == GetGameObject();
+}
+
+void ClientVehicle::ReleaseSounds() {
+    mEngineSound.reset();
+    if (mSoundEmitter != nullptr) {
+        mSoundEmitter->Stop();
+    }
+    mSoundEmitter.reset();
 }

@@ -113,7 +113,12 @@ public:
         // Every wheel is wet while the vehicle moves.
         kWheelsWet = 27,
         kInputLocked = 28,
+        // The harvester's effects are on.
+        kHarvesting = 10,
+        kUnloading = 11,
         kImmobile = 30,
+        // A turret's wreck kept in its building: its meshes stay, burnt.
+        kWreckInPlace = 32,
         // A building's barrier let the vehicle through.
         kBarrierPassed = 33,
         kEyePoseCached = 36,
@@ -364,8 +369,35 @@ public:
     // force-field hit effect and timer end (ClientVehicleDamage.cpp).
     virtual void OnWatchedObjectDestroyed(GameObject* object);
     virtual void OnWatchedObjectGoingAway(GameObject* object);
-    virtual void UpdateOwnerDecal() {}
-    virtual void RefreshTextureSet() {}
+
+    // --- the carried ball's effect (ClientVehicleEffects.cpp) -------------------------
+    // The carried object changed (code 26): its vehicle carrier effect on
+    // mesh 0 at ball_carrier_effect_bone while a ball is carried.
+    void UpdateBallCarrierEffect();
+    void EndBallCarrierEffect();
+    // The carried ball's effect for vehicles (else for soldiers); null
+    // without a ball.
+    StringRef GetCarrierEffectName() const;
+    E3DHandle GetCarrierEffect() const { return mCarrierEffect; }
+
+    // --- looks: the wreck, paint packages and decal (ClientVehicleLooks.cpp) -------------
+    // Destroyed with a model of its own (code 44): the wreck's looks.
+    void OnDestroyedWithModel() override;
+    // A turret kept in its building darkens and smokes; any other vehicle
+    // gives up its live meshes, wheels, effects and body for the destroyed
+    // type's mesh and package.  Both burst (effect 0x200000).
+    virtual void UpdateDestroyedState();
+    // A kept turret's repair (health fraction): the smoke clears from 0.15,
+    // 0.3 and 0.5, where it is repainted.
+    void UpdateRepairStages(float fraction);
+    bool IsWreckKeptInPlace() const;
+    // The owner's decal on every mesh, or hidden when the owner has none.
+    virtual void UpdateOwnerDecal();
+    StringRef GetOwnerDecal() const;
+    // The paint package: black-ops for a privileged vehicle whose meshes all
+    // have it, else the empire's ("gen" for the neutral empire or a wreck),
+    // with "_low" in low resolution; then the decal.
+    virtual void RefreshTextureSet();
 
     // --- damage stages, power and states (ClientVehicleDamage.cpp) ---------------------
     // The health changed (code 49): a destroyed vehicle ends its force-field
@@ -384,6 +416,21 @@ public:
     virtual void OnObjectStateChanged(int32_t kind, bool added);
     // A hit on a side (0..3) lights the damage effects of the stage there.
     void ShowHitIndicator(int32_t side);
+    // The server reports a hit (object action 20): a type naming a hit
+    // highlight material flashes it over the vehicle's meshes.
+    void OnActionHook() override { OnDamaged(); }
+    void OnDamaged();
+    // The damage effect flags of a hit: 12 for a type with a hit highlight,
+    // else 8.
+    uint32_t GetDamageEffectFlags() const;
+    // The collision box (in the vehicle's own frame) that splash damage aims
+    // at: the fixed body's while deploying or deployed, else the moving
+    // body's; a model the physics factory does not know gives the object's
+    // radius box.
+    void GetCollisionBounds(Vector3d& boxMin, Vector3d& boxMax) const;
+    // The name of the fixed (deployed) body: the deployed model for the
+    // harvester and the flail, else the type's name with "_fixed".
+    StringRef GetFixedPhysicsModelName() const;
     uint32_t GetHitSides() const { return mHitSides; }
     E3DHandle GetJammerEffect() const { return mJammerEffect; }
     // How long the force-field hit effect stays for the hit points: a line
@@ -899,9 +946,20 @@ public:
     // The driver's keys, every frame while the player drives.
     virtual void HandleKeyInput(const DriveKeys& keys);
     // A control action of the player; the occupant's forwarder hands the
-    // driver's actions on and takes the seat's own (bail).
+    // driver's actions on and takes the seat's own: the next fire mode (67)
+    // and the reload (71) of the seat's weapons.
     virtual void HandleControlAction(int32_t action);
     void HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant);
+    // The first weapon of the occupant's seat that may reload now (not full,
+    // not blocked, able to); none while the occupant is busy, unless offline.
+    Weapon* FindReloadableWeapon(const GameObject& occupant) const;
+    // Offline the weapon fills at once (weapon event 5); else the server is
+    // asked (message 13).
+    void ReloadSeatWeapon(Weapon& weapon);
+    // The harvester's effects (kind 1): the "harvest" or "unload" key of the
+    // first package with its begin and end sounds, each switched once.
+    void SetHarvestEffect(bool on);
+    void SetUnloadEffect(bool on);
     // The driver's controller axes, as they change: the ground vehicle mode's
     // (the lightning's) turn axis steers, its throttle axis sets the cruise
     // speed.  The occupant's forwarder hands on only the driver's (true when
@@ -1014,11 +1072,19 @@ public:
     // The driver's ability key: the APC kinds' special ability when charged;
     // true when the request was handed to the session.
     bool UseVehicleAbility();
+    // The driver's view turns back to the front (control action 105): to
+    // the vehicle's heading when the driver's seat works an independent
+    // turret, else straight ahead of the seat.
+    void TurnDriverViewForUndeploy();
+    // Stops and drops the engine sound and the sound emitter.
+    void ReleaseSounds();
     // The player's own driver sounds the type's "horn" (control action 107):
     // each press tells the world (object action 54); a horn still sounding
     // is not started again.
     void SoundHorn();
-    int32_t GetAbilityCharge() const { return mAbilityCharge; }
+    // The charge of the vehicle's capacitor (attribute 113), kept by the
+    // shared vehicle.
+    int32_t GetAbilityCharge() const;
 
     // --- occupants (ClientVehicleOccupants.cpp) -------------------------------------------
     // A child came aboard (code 34) or left (code 37) at the slot: weapons,
@@ -1078,6 +1144,8 @@ public:
     // Water under the vehicle, or no solid ground close below it by the water.
     bool StandsInWater() const;
     void QueueDeploySound(const SoundEntry& entry);
+    void SetResourceEffect(bool on, uint32_t bit, const char* effect, const char* begin,
+                           const char* end);
     // The speed reported for the vehicle (m/s).
     void SetReportedSpeed(float speed) { mSpeed = speed; }
     // The moving parts: made from the type's deploy entries (and those of a
@@ -1109,6 +1177,9 @@ protected:
     void ShowForceFieldHit(float hitPoints);
     void EndForceFieldHit();
     void QueueCloakSound(StringRef key);
+    // A swap package on every mesh (true when each had it), on the extra ones.
+    bool ApplySwapPackageToMeshes(StringRef package);
+    void ApplySwapPackageToExtraMeshes(StringRef package);
     // The contact filter's parts.
     bool IsDrivenElsewhere() const;
     bool PassesWarpgate(const Vector3d& point);
@@ -1129,6 +1200,7 @@ protected:
     E3DHandle mAnimationSystem;
     E3DHandle mForceFieldEffect;
     E3DHandle mJammerEffect;
+    E3DHandle mCarrierEffect;
     int32_t mDamageState = 0;
     uint32_t mHitSides = 0;
     bool mControlVirus = false;
@@ -1225,5 +1297,4 @@ protected:
     std::vector<std::unique_ptr<VehicleDeployPart>> mDeployRecords;
     std::vector<GameObject*> mWeaponChildren;
     uint16_t mCreationPadGuid = 0;
-    int32_t mAbilityCharge = 0;
 };

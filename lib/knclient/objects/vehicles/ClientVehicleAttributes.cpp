@@ -1,6 +1,7 @@
 // The server's attribute and action messages as the vehicle reads them
-// (permission groups, the health bonus, the speed attribute, the ability
-// charge, the privileged flag) and the driver's ability key.
+// (permission groups, the state flags, the resource count, the harvester's
+// effects, the health bonus, the speed attribute, the ability charge, the
+// privileged flag) and the driver's ability key.
 #include "core/FileLocal.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -17,6 +18,12 @@ namespace FILE_LOCAL {
 enum Attribute : uint32_t {
     kPermissionFirst = 10,  // groups 1..4 are ids 10..13
     kPermissionLast = 13,
+    kTeleportPadsOff = 16,
+    kStateFlag1 = 22,
+    kResourceCount = 45,
+    kHarvestAttribute = 49,
+    kUnloadAttribute = 52,
+    kStateFlag4 = 61,
     kHealthBonus = 80,
     kKeepsSpeed = 81,
     kAbilityCharge = 113,
@@ -52,6 +59,30 @@ bool ClientVehicle::SetAttribute(uint32_t id, int32_t value) {
         return true;
     }
     switch (id) {
+        case kTeleportPadsOff:
+            // A change also switches the vehicle's teleport pads off.
+            vehicle->SetFlag2(value != 0);
+            return true;
+        case kStateFlag1:
+            vehicle->SetFlag1(value != 0);
+            return true;
+        case kResourceCount:
+            vehicle->SetResourceStep(value);
+            return true;
+        case kHarvestAttribute:
+        case kUnloadAttribute:
+            // The harvester's effects; the server only switches them on.
+            if (mKind == kVehicleAnt && value != 0) {
+                if (id == kHarvestAttribute) {
+                    SetHarvestEffect(true);
+                } else {
+                    SetUnloadEffect(true);
+                }
+            }
+            return true;
+        case kStateFlag4:
+            vehicle->SetFlag4(value != 0);
+            return true;
         case kHealthBonus:
             // Percent on the wire: 150 is a bonus of 1.5.
             vehicle->SetMaxHealthBonus(static_cast<float>(value) * 0.01f);
@@ -60,7 +91,9 @@ bool ClientVehicle::SetAttribute(uint32_t id, int32_t value) {
             mStateBits.Set(kKeepsSpeedBit, value != 0);
             return true;
         case kAbilityCharge:
-            mAbilityCharge = value;
+            // The charge of the vehicle's capacitor: the shared vehicle
+            // keeps it and announces a change (code 193).
+            vehicle->SetAuxValue(static_cast<float>(value));
             return true;
         default:
             return ClientGameObject::SetAttribute(id, value);
@@ -96,13 +129,18 @@ bool ClientVehicle::HandleAction(uint32_t code) {
     }
 }
 
+int32_t ClientVehicle::GetAbilityCharge() const {
+    const Vehicle* vehicle = GetVehicle();
+    return vehicle != nullptr ? static_cast<int32_t>(vehicle->GetCapacitor()) : 0;
+}
+
 bool ClientVehicle::UseVehicleAbility() {
     using namespace FILE_LOCAL;
     const Vehicle* vehicle = GetVehicle();
     const VehicleProperties* record =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
     if (record == nullptr || !IsApcKind(mKind) ||
-        !(static_cast<float>(mAbilityCharge) > record->capacitorSpecialCost - 1.0f)) {
+        !(vehicle->GetCapacitor() > record->capacitorSpecialCost - 1.0f)) {
         return false;
     }
     KorvaneComm* session = WorldSession();

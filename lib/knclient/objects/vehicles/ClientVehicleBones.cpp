@@ -73,6 +73,8 @@ int32_t ClientVehicle::BoneOf(StringRef name) const {
 void ClientVehicle::SwitchDeployState() {
     BindBones();
     RebuildEffectPackages();
+    // Bound meshes (extra ones too) wear the empire's paint and the decal.
+    RefreshTextureSet();
 }
 
 void ClientVehicle::BindBones() {

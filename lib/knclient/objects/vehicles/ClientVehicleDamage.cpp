@@ -4,6 +4,7 @@
 // effect, the power warnings to the driver and the hacked controls.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
@@ -12,6 +13,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/VehicleEngineSound.h"
@@ -19,12 +21,21 @@
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
 
 // The random damage effects' timing when the type's lists are short.
 constexpr float kDefaultPeriod = 3.0f;
+// A hit's damage effect flags, and the flash of a type's hit highlight.
+constexpr uint32_t kPlainHitFlags = 8;
+constexpr uint32_t kHighlightedHitFlags = 12;
+constexpr uint32_t kHitHighlightColour = 0x80FFFFFFu;
+constexpr float kHitHighlightSeconds = 0.2f;
+// The deploy states in which the vehicle stands on its fixed body.
+constexpr int32_t kDeployingState = 2;
+constexpr int32_t kDeployedState = 3;
 constexpr float kDefaultVariance = 1.0f;
 // The ids of the damage effect set: three flickering, one steady.
 constexpr int32_t kEffectLight = 1;
@@ -215,9 +226,18 @@ void ClientVehicle::OnHealthChanged(float previousHealth) {
         !mStateBits.Test(kWreckVisuals)) {
         return;
     }
-    if (health / maxHealth >= FILE_LOCAL::kRepairedFraction) {
+    const float fraction = health / maxHealth;
+    // A turret standing on its building's mesh clears its smoke stage by
+    // stage; its package stays the building's.
+    const bool onMeshState = !MeshState().IsNull();
+    if (onMeshState) {
+        UpdateRepairStages(fraction);
+    }
+    if (fraction >= FILE_LOCAL::kRepairedFraction) {
         mStateBits.Clear(kWreckVisuals);
-        RebuildEffectPackages();
+        if (!onMeshState) {
+            RebuildEffectPackages();
+        }
         StartTimedEvent(kEventIndicators, FILE_LOCAL::kIndicatorDelay);
     }
 }
@@ -338,4 +358,48 @@ void ClientVehicle::ShowHitIndicator(int32_t side) {
             mDamageEffects->TurnOn(id, side, kHitIndicatorSeconds);
         }
     }
+}
+
+// --- hits and the box that splash damage aims at ----------------------------------------
+
+void ClientVehicle::OnDamaged() {
+    if (GetDamageEffectFlags() != FILE_LOCAL::kHighlightedHitFlags) {
+        return;
+    }
+    StartSurfaceEffect(mVehicleProperties->hitHighlightMaterial, FILE_LOCAL::kHitHighlightColour,
+                       FILE_LOCAL::kHitHighlightSeconds, FILE_LOCAL::kHitHighlightSeconds,
+                       FILE_LOCAL::kHitHighlightSeconds, 1);
+}
+
+uint32_t ClientVehicle::GetDamageEffectFlags() const {
+    const bool highlighted = mVehicleProperties != nullptr &&
+                             !mVehicleProperties->hitHighlightMaterial.IsNull() &&
+                             !mVehicleProperties->hitHighlightMaterial.IsEmpty();
+    return highlighted ? FILE_LOCAL::kHighlightedHitFlags : FILE_LOCAL::kPlainHitFlags;
+}
+
+StringRef ClientVehicle::GetFixedPhysicsModelName() const {
+    if (mKind == kVehicleAnt || mKind == kVehicleFlail) {
+        return GetPhysicsModelName();
+    }
+    const GameObjectProperties* properties = GetGameObject()->GetProperties();
+    if (properties == nullptr) {
+        return StringRef::NullName();
+    }
+    const std::string name = std::string(properties->GetName().c_str()) + "_fixed";
+    return InternName(name.c_str());
+}
+
+void ClientVehicle::GetCollisionBounds(Vector3d& boxMin, Vector3d& boxMax) const {
+    const Vehicle* vehicle = GetVehicle();
+    const int32_t state = vehicle != nullptr ? vehicle->GetDeployState() : 0;
+    const bool fixed = state == FILE_LOCAL::kDeployingState || state == FILE_LOCAL::kDeployedState;
+    const StringRef model = fixed ? GetFixedPhysicsModelName() : GetPhysicsModelName();
+    PhysicsFactory* physics = Physics();
+    if (physics != nullptr && !model.IsNull() &&
+        physics->GetRaytraceBoundForModel(model, boxMin, boxMax) > 0.0f) {
+        return;
+    }
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    GetBounds(boxMin, boxMax, a, b, c, d);
 }

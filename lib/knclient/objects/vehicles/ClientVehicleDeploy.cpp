@@ -208,7 +208,38 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
             QueueDeploySound(mVehicleProperties->GetUndeploySound());
         }
     }
+    // A harvester that folds up stops harvesting and unloading.
+    if (mKind == kVehicleAnt && (state == kUndeployed || state == kUndeploying)) {
+        SetHarvestEffect(false);
+        SetUnloadEffect(false);
+    }
     mStateBits.Set(kRefreshPending);
+}
+
+void ClientVehicle::SetHarvestEffect(bool on) {
+    SetResourceEffect(on, kHarvesting, "harvest", "harvest_begin", "harvest_end");
+}
+
+void ClientVehicle::SetUnloadEffect(bool on) {
+    SetResourceEffect(on, kUnloading, "unload", "unload_begin", "unload_end");
+}
+
+void ClientVehicle::SetResourceEffect(bool on, uint32_t bit, const char* effect, const char* begin,
+                                      const char* end) {
+    if (GetEffectPackage(0).IsNull() || on == mStateBits.Test(bit)) {
+        return;
+    }
+    const StringRef key = InternName(effect);
+    if (on) {
+        (void)FadeInEffectKey(key, 2.0f);
+        mStateBits.Set(bit);
+    } else {
+        (void)FadeOutEffectKey(key, 1.0f);
+        mStateBits.Clear(bit);
+    }
+    if (mVehicleProperties != nullptr) {
+        QueueDeploySound(mVehicleProperties->GetSoundEntry(InternName(on ? begin : end)));
+    }
 }
 
 void ClientVehicle::QueueDeploySound(const SoundEntry& entry) {

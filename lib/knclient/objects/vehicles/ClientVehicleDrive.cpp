@@ -9,6 +9,7 @@
 #include "core/GameClock.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/input/JoystickReading.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -18,7 +19,10 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPointProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -44,6 +48,9 @@ enum Action : int32_t {
     kCruiseDown = 120,
 };
 constexpr uint32_t kZoneMessageMilliseconds = 1500;
+// The driver's view turns back at this many angle units a second.
+constexpr int32_t kDriverViewTurnRate = 5461;
+constexpr int32_t kDeployedState = 3;
 // Faster than this backwards (or forwards) the other drive key brakes.
 constexpr float kBrakeBySpeed = 0.5f;
 constexpr float kSteerEpsilon = 0.01f;
@@ -232,13 +239,21 @@ void ClientVehicle::HandleControlAction(int32_t action) {
         return;
     }
     if (action == kUndeploy) {
-        // The driver's special key: the vehicle's ability (undeploying
-        // itself goes with the vehicle's deploy family).
+        // The driver's special key: a type that may be undeployed from the
+        // driver's seat asks for it when deployed; then the vehicle's ability.
+        const Vehicle* vehicle = GetVehicle();
+        const VehicleProperties* type =
+            vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+        if (type != nullptr &&
+            type->TestVehicleFlag(VehicleProperties::kCanVehicleBeDeployedFromDriverSeat) &&
+            vehicle->GetDeployState() == kDeployedState) {
+            RequestDeploy(0);
+        }
         (void)UseVehicleAbility();
         return;
     }
     if (action == kDeploy) {
-        RequestDeploy(0);
+        TurnDriverViewForUndeploy();
         return;
     }
     if (action == kHorn) {
@@ -247,11 +262,30 @@ void ClientVehicle::HandleControlAction(int32_t action) {
     }
 }
 
-void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant) {
-    const Vehicle* vehicle = GetVehicle();
-    if (vehicle != nullptr && vehicle->IsChildInDriverSeat(occupant.GetGameObject())) {
-        HandleControlAction(action);
+void ClientVehicle::TurnDriverViewForUndeploy() {
+    using namespace FILE_LOCAL;
+    Vehicle* vehicle = GetVehicle();
+    GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+    auto* avatar = driver != nullptr ? dynamic_cast<ClientAvatar*>(Of(driver)) : nullptr;
+    if (avatar == nullptr) {
+        return;
     }
+    // A driver who works an independent turret looks along the vehicle's
+    // heading; any other looks straight ahead of the seat.
+    int32_t heading = 0;
+    if (const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(driver)) {
+        for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+            const VehicleWeaponMountPointProperties* properties =
+                mount != nullptr ? mount->GetProperties() : nullptr;
+            if (properties != nullptr &&
+                properties->TestMountFlag(
+                    VehicleWeaponMountPointProperties::kIsIndependentTurret)) {
+                heading = GetGameObject()->GetOrientation()[2];
+                break;
+            }
+        }
+    }
+    avatar->StartViewTurn(kDriverViewTurnRate, 0, 0, heading);
 }
 
 void ClientVehicle::HandleJoystickInput(const JoystickReading& reading) {

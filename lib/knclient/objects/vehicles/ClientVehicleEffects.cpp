@@ -11,6 +11,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 #include "knclient/options/Settings.h"
+#include "knclient/properties/ClientBallProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundSystem.h"
@@ -27,6 +28,8 @@ constexpr float kGlowFadeSeconds = 0.2f;
 // a level number, "above 1" would hide the damage of every mesh drawn at
 // full detail, which reports 100.)
 constexpr int32_t kDrawnDetailPercent = 1;
+// The carried ball's effect runs until the vehicle ends it.
+constexpr uint32_t kLoopingEffectMode = 2;
 // The object action that tells the world the driver sounded the horn.
 constexpr uint32_t kHornObjectAction = 54;
 // The player's option that lets other drivers' horns be heard.
@@ -102,6 +105,55 @@ void ClientVehicle::UpdateAttachedEffects(float dt) {
     const bool visible = TestFlag(Flag::kDrawn) && !mesh.IsNull() && engine != nullptr &&
                          engine->GetCurrentLOD(mesh) > kDrawnDetailPercent;
     mDamageEffects->Update(dt, visible);
+}
+
+StringRef ClientVehicle::GetCarrierEffectName() const {
+    const Vehicle* vehicle = GetVehicle();
+    const ClientGameObject* carried =
+        vehicle != nullptr ? ClientGameObject::Of(vehicle->GetCarriedObject()) : nullptr;
+    const auto* record = carried != nullptr
+                             ? dynamic_cast<const ClientBallProperties*>(carried->GetProperties())
+                             : nullptr;
+    if (record == nullptr) {
+        return StringRef::NullName();
+    }
+    // A ball names the effect it shows on a vehicle, else the one on a soldier.
+    const StringRef name = record->vehicleCarrierEffect;
+    return !name.IsNull() && !name.IsEmpty() ? name : record->carrierEffect;
+}
+
+void ClientVehicle::UpdateBallCarrierEffect() {
+    Vehicle* vehicle = GetVehicle();
+    engine3d::Engine3d* engine = Engine();
+    if (vehicle == nullptr || vehicle->IsCarryingModule()) {
+        return;
+    }
+    const StringRef name = GetCarrierEffectName();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (vehicle->HasCarriedBall() &&
+        (name.IsNull() || name.IsEmpty() || mesh.IsNull() || engine == nullptr)) {
+        return;
+    }
+    EndBallCarrierEffect();
+    if (!vehicle->HasCarriedBall()) {
+        return;
+    }
+    const StringRef boneName =
+        mVehicleProperties != nullptr ? mVehicleProperties->ballCarrierEffectBone : StringRef();
+    int32_t bone = 0;
+    if (!boneName.IsNull() && !boneName.IsEmpty() && engine->HasBone(mesh, boneName)) {
+        bone = engine->GetBoneIndex(mesh, boneName);
+    }
+    mCarrierEffect = engine->CreateEffect(name, nullptr, nullptr, mesh, bone, kLoopingEffectMode);
+}
+
+void ClientVehicle::EndBallCarrierEffect() {
+    if (!mCarrierEffect.IsNull()) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            (void)engine->TerminateEffect(mCarrierEffect);
+        }
+    }
+    mCarrierEffect = E3DHandle();
 }
 
 void ClientVehicle::SoundHorn() {

@@ -91,6 +91,8 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             if (message->mSubject != &shared) {
                 break;
             }
+            // A vehicle taken over wears its new empire's paint.
+            RefreshTextureSet();
             if (mKind == kVehicleZureSentryTurret && !GetSpherePack().IsNull()) {
                 // A turret taken over is a target again.
                 if (engine3d::Engine3d* engine = Engine()) {
@@ -132,6 +134,11 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             break;
         case GameObject_PrivilegedChanged:
             RefreshTextureSet();
+            break;
+        case GameObject_BallCarrierChanged:
+            if (message->mSubject == &shared) {
+                UpdateBallCarrierEffect();
+            }
             break;
         case Vehicle_DeployStateChanged: {
             const auto* change = dynamic_cast<VehicleDeployStateChangedMessage*>(message);

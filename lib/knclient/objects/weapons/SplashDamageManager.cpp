@@ -13,6 +13,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/HitMessage.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
@@ -158,8 +159,12 @@ int32_t SplashDamageManager::QueueRays(Projectile& projectile, const ClientGameO
         }
     } else if (object.IsKindOf(ObjectClassId::Vehicle)) {
         Vector3d boxMin, boxMax;
-        float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-        client.GetBounds(boxMin, boxMax, a, b, c, d);
+        if (const auto* vehicle = dynamic_cast<const ClientVehicle*>(&client)) {
+            vehicle->GetCollisionBounds(boxMin, boxMax);
+        } else {
+            float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+            client.GetBounds(boxMin, boxMax, a, b, c, d);
+        }
         points = BoxPoints(boxMin, boxMax, object.GetPosition(), object.GetOrientation());
     } else if (FILE_LOCAL::TakesOneRay(object)) {
         points.push_back(object.GetSphereCenter());

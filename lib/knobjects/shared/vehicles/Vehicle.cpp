@@ -703,6 +703,10 @@ void Vehicle::SetResourceStep(int32_t step) {
     SendMessage(Vehicle_ResourceStepChanged);
 }
 
+float Vehicle::GetCapacitorMax() const {
+    return mVehicleProperties != nullptr ? mVehicleProperties->capacitorMax : 0.0f;
+}
+
 void Vehicle::SetAuxValue(float value) {
     if (value == mAuxValue) {
         return;

@@ -294,6 +294,10 @@ public:
     bool IsPowered() const { return mPowered; }
     float GetMaxHealthBonus() const { return mMaxHealthBonus; }
     float GetAuxValue() const { return mAuxValue; }
+    // The vehicle's capacitor: its charge is the detailed state's value
+    // (code 193), its maximum the type's vehicle_capacitor_max (0: none).
+    float GetCapacitor() const { return mAuxValue; }
+    float GetCapacitorMax() const;
     const Vector3d& GetSpawnPosition() const { return mSpawnPosition; }
     const std::vector<GameObject*>& GetEquipmentObjects() const { return mEquipmentObjects; }
 

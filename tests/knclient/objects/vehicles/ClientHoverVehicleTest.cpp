@@ -6,6 +6,7 @@
 // entry, the idle bobbing and the thruster's volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/options/Settings.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -356,6 +360,42 @@ TEST_F(ClientHoverVehicleTest, KeysMouseAndActionsSteerAndSetTheThrottleTarget) 
     hover->UpdateDriveInput();
     EXPECT_FLOAT_EQ(hover->GetThrottleTarget(), 0.0f);
     EXPECT_FLOAT_EQ(hover->GetThrottle(), 0.0f);
+}
+
+TEST_F(ClientHoverVehicleTest, TheDriversJoystickAndMouseReachTheHover) {
+    TestHover* hover = MakeHover("skimmer", 46);
+    ASSERT_NE(hover, nullptr);
+    Avatar* driver = SeatDriver(hover, 48);
+    ASSERT_TRUE(hover->GetVehicle()->IsChildInDriverSeat(driver));
+    using Reading = vehicletest::ScriptedJoystickReading;
+    Reading reading;
+    reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionTurn, 0.5f);
+    reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionStrafe, -0.25f);
+    reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionThrottle, -0.5f);
+    ClientFamilyLink link;
+    ASSERT_TRUE(link.SteerSeatByJoystick(*driver, reading));
+    EXPECT_FLOAT_EQ(hover->GetSteering(), -0.5f);
+    EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
+    EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafePlus));
+    EXPECT_TRUE(hover->TestHoverFlag(ClientHoverVehicle::kJoystickStrafe));
+    // Backwards: half of maxreverse (5 m/s).
+    EXPECT_NEAR(hover->GetCruiseSpeed(), -2.5f, 1e-4f);
+    EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientVehicle::kCruiseMode));
+    // The stick centred: the strafe keys have it again.
+    reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionStrafe, 0.0f, true, false);
+    ASSERT_TRUE(link.SteerSeatByJoystick(*driver, reading));
+    EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
+    EXPECT_FALSE(hover->TestHoverFlag(ClientHoverVehicle::kJoystickStrafe));
+    // The mouse's sideways movement steers by the ratio of the player's
+    // steering and mouse sensitivities (1 without options).
+    float ratio = 1.0f;
+    const KorvaneGame* current = KorvaneGame::GetCurrent();
+    if (const Settings* options = current != nullptr ? current->GetOptions() : nullptr) {
+        ratio = options->GetCurrent().steeringSensitivity / options->GetCurrent().mouseSensitivity;
+    }
+    hover->HandleControlAction(105);
+    ASSERT_TRUE(link.SteerSeatByMouse(*driver, -10, 7));
+    EXPECT_NEAR(hover->GetSteering(), std::min(10.0f * ratio * 0.02197265625f, 1.0f), 1e-6f);
 }
 
 TEST_F(ClientHoverVehicleTest, AZoneThatBansTheTypeRefusesKeysAndActions) {

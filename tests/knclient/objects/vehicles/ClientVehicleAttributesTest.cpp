@@ -5,6 +5,7 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
@@ -14,7 +15,10 @@ using avatartest::UpstreamCapture;
 std::vector<gametest::ObjectRecord> AbilityRecords() {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
     for (const char* name : {"apc", "apc_zu", "ams"}) {
-        records.push_back({name, {{"type", "vehicle"}, {"vehicle_capacitor_special_cost", "50"}}});
+        records.push_back({name,
+                           {{"type", "vehicle"},
+                            {"vehicle_capacitor_special_cost", "50"},
+                            {"vehicle_capacitor_max", "200"}}});
     }
     return records;
 }
@@ -63,6 +67,9 @@ TEST_F(ClientVehicleAttributesTest, AttributesSetPermissionsTheHealthBonusAndThe
     EXPECT_FLOAT_EQ(shared->GetMaxHealthBonus(), 1.5f);
     EXPECT_TRUE(buggy->GetStateBits().Test(37)) << "keeps its speed when the driver leaves";
     EXPECT_EQ(buggy->GetAbilityCharge(), 49);
+    // The charge is the shared vehicle's capacitor; the buggy's type has none.
+    EXPECT_FLOAT_EQ(shared->GetCapacitor(), 49.0f);
+    EXPECT_FLOAT_EQ(shared->GetCapacitorMax(), 0.0f);
     // Other ids are the client object's: health.
     EXPECT_TRUE(buggy->SetAttribute(0, 321));
     EXPECT_FLOAT_EQ(buggy->GetGameObject()->GetHealth(), 321.0f);
@@ -94,10 +101,15 @@ TEST_F(ClientVehicleAttributesTest, TheAbilityGoesOutOnlyForAnApcWithCharge) {
         expected += row.sent ? 1 : 0;
         EXPECT_EQ(AbilityRequests(), expected) << ::testing::PrintToString(upstream.All());
     }
-    // The driver's special key asks for it.
+    // The driver's special key asks for it.  The charge is announced (code
+    // 193) once per change, for the HUD's capacitor bar.
     ClientVehicle* apc = MakeVehicle("apc", guid++);
     ASSERT_NE(apc, nullptr);
+    avatartest::CodeCounter announced(*apc->GetGameObject(), Vehicle_AuxValueChanged);
     ASSERT_TRUE(apc->SetAttribute(113, 60));
+    ASSERT_TRUE(apc->SetAttribute(113, 60));
+    EXPECT_EQ(announced.count, 1);
+    EXPECT_FLOAT_EQ(apc->GetVehicle()->GetCapacitor() / apc->GetVehicle()->GetCapacitorMax(), 0.3f);
     apc->HandleControlAction(106);
     EXPECT_EQ(AbilityRequests(), expected + 1);
 }

@@ -48,6 +48,10 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     armed.push_back({"weaponpoint1_pitchbone", "Bip01_Spine"});
     armed.push_back({"weaponpoint1_yawbone", "Bip01_Head"});
     records.push_back({"armed_deployer", armed});
+    // Undeployed by its driver's special key.
+    auto seated = deployer;
+    seated.push_back({"canvehiclebedeployed_fromdriverseat", "true"});
+    records.push_back({"seat_deployer", seated});
     // Deployable by its record but with nothing that moves.
     records.push_back({"stiff_deployer",
                        {{"type", "vehicle"},
@@ -232,8 +236,8 @@ TEST_F(ClientVehicleDeployTest, TheRequestAsksTheServerForTheOppositeState) {
     ClientVehicle* vehicle = MakeVehicle("deployer", 40, Vector3d(100.0f, 200.0f, 30.0f));
     ASSERT_NE(vehicle, nullptr);
     SeatPlayer(vehicle, 41);
-    // The deploy action of the driver's key map.
-    vehicle->HandleControlAction(105);
+    // The request of the vehicle's deploy use.
+    vehicle->RequestDeploy(0);
     ASSERT_EQ(Requests().size(), 1u) << ::testing::PrintToString(upstream.All());
     const std::string first = Requests()[0];
     EXPECT_NE(first.find("41"), std::string::npos) << first;
@@ -252,6 +256,35 @@ TEST_F(ClientVehicleDeployTest, TheRequestAsksTheServerForTheOppositeState) {
     vehicle->RequestDeploy(0);
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_NE(Requests()[1].find("deployState=1"), std::string::npos) << Requests()[1];
+}
+
+TEST_F(ClientVehicleDeployTest, TheDriversSpecialKeyUndeploysOnlyATypeThatAllowsItFromTheSeat) {
+    // Deployed: the special key (106) asks for the undeploy where the type
+    // allows it from the driver's seat, and never for a deploy.
+    const struct {
+        const char* type;
+        int32_t state;
+        size_t requests;
+    } rows[] = {{"seat_deployer", 3, 1}, {"seat_deployer", 0, 0}, {"deployer", 3, 0}};
+    uint16_t guid = 40;
+    size_t sent = 0;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid);
+        ASSERT_NE(vehicle, nullptr) << row.type;
+        SeatPlayer(vehicle, static_cast<uint16_t>(guid + 1));
+        guid = static_cast<uint16_t>(guid + 2);
+        vehicle->GetVehicle()->SetDeployState(row.state);
+        vehicle->HandleControlAction(106);
+        sent += row.requests;
+        ASSERT_EQ(Requests().size(), sent) << row.type << " " << row.state;
+        if (row.requests != 0) {
+            EXPECT_NE(Requests().back().find("deployState=1"), std::string::npos)
+                << Requests().back();
+        }
+        // The view key (105) asks for nothing.
+        vehicle->HandleControlAction(105);
+        EXPECT_EQ(Requests().size(), sent) << row.type;
+    }
 }
 
 TEST_F(ClientVehicleDeployTest, EachRefusalShowsItsMessageAndSendsNothing) {

@@ -1,0 +1,247 @@
+// How a vehicle looks as its state changes: the wreck it becomes when it is
+// destroyed (a turret kept in its building only darkens and smokes, and
+// sheds the smoke again as it repairs), the material packages of its
+// empire, of black-ops or of the low-resolution variants, and the owner's
+// decal.
+#include <string>
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The empire whose vehicles wear the general package.
+constexpr int32_t kGeneralEmpire = 3;
+// The wreck's burst fades in over this.
+constexpr float kWreckFadeSeconds = 0.2f;
+// The smoke of a turret's repair stages fades out over this.
+constexpr float kSmokeFadeSeconds = 1.0f;
+// Repair fractions that clear the smoke, heaviest first.
+constexpr float kHeavySmokeGone = 0.15f;
+constexpr float kMediumSmokeGone = 0.3f;
+constexpr float kRepaired = 0.5f;
+
+StringRef Name(const char* text) {
+    return InternName(text);
+}
+
+// The weapons held in the vehicle's weapon mounts.
+template <class Body>
+void ForEachMountedWeapon(const Vehicle& vehicle, Body&& body) {
+    for (size_t i = 0; i < vehicle.GetWeaponMountSlotCount(); ++i) {
+        const VehicleWeaponMountPoint* mount = vehicle.GetWeaponMountPoint(static_cast<int32_t>(i));
+        GameObject* weapon = mount != nullptr ? mount->GetWeapon() : nullptr;
+        if (ClientGameObject* client = ClientGameObject::Of(weapon)) {
+            body(*client);
+        }
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientVehicle::IsWreckKeptInPlace() const {
+    const Vehicle* vehicle = GetVehicle();
+    return (mKind == kVehicleMannedTurret || mKind == kVehicleZureSentryTurret) &&
+           vehicle != nullptr && vehicle->GetLinkedObject() != nullptr;
+}
+
+void ClientVehicle::OnDestroyedWithModel() {
+    // A battle frame runs its wreck from its own notices.
+    if (GetGameObject()->IsKindOf(ObjectClassId::FrameVehicle)) {
+        ClientGameObject::OnDestroyedWithModel();
+        return;
+    }
+    UpdateDestroyedState();
+}
+
+void ClientVehicle::UpdateDestroyedState() {
+    using namespace FILE_LOCAL;
+    GameObject& shared = *GetGameObject();
+    Vehicle* vehicle = GetVehicle();
+    engine3d::Engine3d* engine = Engine();
+    if (IsWreckKeptInPlace()) {
+        // The turret stays where its building holds it, burnt and smoking.
+        mStateBits.Set(kWreckInPlace);
+        static const StringRef kDestroyed = Name("des");
+        if (engine != nullptr) {
+            for (size_t i = 0; i < GetMeshSequenceCount(); ++i) {
+                (void)engine->SetSwapPackage(GetMeshSequence(i), kDestroyed, StringRef());
+            }
+        }
+        for (const char* smoke : {"smoke1", "smoke2", "smoke3"}) {
+            (void)PlayEffectKey(Name(smoke));
+        }
+        if (vehicle != nullptr && engine != nullptr) {
+            ForEachMountedWeapon(*vehicle, [&](ClientGameObject& weapon) {
+                (void)engine->SetSwapPackage(weapon.GetMeshSequence(0), kDestroyed, StringRef());
+            });
+        }
+    } else {
+        // Everything of the live vehicle goes; the wreck's meshes and
+        // package are made from the destroyed type's names.
+        for (const E3DHandle& extra : mExtraSequences) {
+            OnEffectPackageRemoved(extra);
+        }
+        ReleaseExtraMeshes();
+        EndBallCarrierEffect();
+        mSteeringWheelBone = -1;
+        if (shared.IsCloaked()) {
+            shared.Uncloak();
+        }
+        ReleaseEffectControllers();
+        mWheels.clear();
+        (void)InitializeMeshSequence();
+        DestroyEffectPackages();
+        InitializeEffectPackages();
+        const E3DHandle package = GetEffectPackage(0);
+        if (shared.TestFlag(GameObject::kFlagActive) && !package.IsNull()) {
+            mVehicleEffects = std::make_unique<VehicleEffectSet>();
+            mVehicleEffects->Initialize(package, Queue());
+        }
+        mPhysicsBodyIndex = -1;
+        DestroyPhysics();
+    }
+    mStateBits.Set(kWreckVisuals);
+    if (mVehicleEffects != nullptr) {
+        mVehicleEffects->StartEffect(VehicleEffectSet::kExplosion, kWreckFadeSeconds);
+    }
+}
+
+void ClientVehicle::UpdateRepairStages(float fraction) {
+    using namespace FILE_LOCAL;
+    if (mKind != kVehicleMannedTurret && mKind != kVehicleZureSentryTurret) {
+        return;
+    }
+    if (fraction >= kHeavySmokeGone) {
+        (void)FadeOutEffectKey(Name("smoke3"), kSmokeFadeSeconds);
+    }
+    if (fraction >= kMediumSmokeGone) {
+        (void)FadeOutEffectKey(Name("smoke2"), kSmokeFadeSeconds);
+    }
+    if (fraction < kRepaired) {
+        return;
+    }
+    mStateBits.Clear(kWreckInPlace);
+    RefreshTextureSet();
+    (void)FadeOutEffectKey(Name("smoke1"), kSmokeFadeSeconds);
+    const Vehicle* vehicle = GetVehicle();
+    engine3d::Engine3d* engine = Engine();
+    if (vehicle != nullptr && engine != nullptr) {
+        static const StringRef kGeneral = Name("gen");
+        ForEachMountedWeapon(*vehicle, [&](ClientGameObject& weapon) {
+            for (size_t i = 0; i < weapon.GetMeshSequenceCount(); ++i) {
+                (void)engine->SetSwapPackage(weapon.GetMeshSequence(i), kGeneral, StringRef());
+            }
+        });
+    }
+}
+
+bool ClientVehicle::ApplySwapPackageToMeshes(StringRef package) {
+    engine3d::Engine3d* engine = Engine();
+    bool all = engine != nullptr;
+    for (size_t i = 0; engine != nullptr && i < GetMeshSequenceCount(); ++i) {
+        if (engine->SetSwapPackage(GetMeshSequence(i), package, StringRef()) == 0) {
+            all = false;
+        }
+    }
+    return all;
+}
+
+void ClientVehicle::ApplySwapPackageToExtraMeshes(StringRef package) {
+    engine3d::Engine3d* engine = Engine();
+    for (const E3DHandle& extra : mExtraSequences) {
+        if (engine != nullptr) {
+            (void)engine->SetSwapPackage(extra, package, StringRef());
+        }
+    }
+}
+
+void ClientVehicle::RefreshTextureSet() {
+    using namespace FILE_LOCAL;
+    if (mStateBits.Test(kWreckInPlace) || GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    GameObject& shared = *GetGameObject();
+    const bool low =
+        mVehicleProperties != nullptr &&
+        mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kUseLowResSwapPackage) &&
+        UsesLowResolution();
+    const std::string suffix = low ? "_low" : "";
+    bool blackOps = false;
+    if (shared.TestFlag(GameObject::kFlagPrivileged)) {
+        // Every mesh must have the package, or the vehicle keeps its
+        // empire's look.
+        blackOps = ApplySwapPackageToMeshes(Name(("blackops" + suffix).c_str()));
+        if (blackOps) {
+            ApplySwapPackageToExtraMeshes(Name("blackops"));
+        }
+    }
+    // A vehicle of no empire the codes know (none, or out of range) wears
+    // the general package as the neutral one does.
+    const char* code = shared.GetEmpireCode();
+    const std::string empire =
+        shared.GetHealth() <= 0.0f || shared.GetEmpire() == kGeneralEmpire || code == nullptr
+            ? std::string("gen")
+            : std::string(code);
+    if (const Vehicle* vehicle = GetVehicle(); vehicle != nullptr) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            const StringRef name = Name(empire.c_str());
+            ForEachMountedWeapon(*vehicle, [&](ClientGameObject& weapon) {
+                for (size_t i = 0; i < weapon.GetMeshSequenceCount(); ++i) {
+                    (void)engine->SetSwapPackage(weapon.GetMeshSequence(i), name, StringRef());
+                }
+            });
+        }
+    }
+    if (!blackOps) {
+        ApplySwapPackageToExtraMeshes(Name(empire.c_str()));
+        (void)ApplySwapPackageToMeshes(Name((empire + suffix).c_str()));
+    }
+    UpdateOwnerDecal();
+}
+
+StringRef ClientVehicle::GetOwnerDecal() const {
+    const GameObject* owner = GetGameObject()->GetOwner();
+    const auto* avatar = owner != nullptr && owner->IsKindOf(ObjectClassId::Avatar)
+                             ? dynamic_cast<const ClientAvatar*>(ClientGameObject::Of(owner))
+                             : nullptr;
+    return avatar != nullptr ? avatar->GetDecalMaterial() : StringRef::NullName();
+}
+
+void ClientVehicle::UpdateOwnerDecal() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    static const StringRef kDecal = FILE_LOCAL::Name("decal");
+    const StringRef decal = GetOwnerDecal();
+    const bool shown = !decal.IsNull() && !decal.IsEmpty();
+    auto apply = [&](E3DHandle sequence) {
+        if (sequence.IsNull()) {
+            return;
+        }
+        if (shown) {
+            (void)engine->SwapMaterial(sequence, kDecal, decal, StringRef::NullName());
+            (void)engine->ShowMaterial(sequence, kDecal, 0);
+        } else {
+            (void)engine->HideMaterial(sequence, kDecal, 0);
+        }
+    };
+    for (size_t i = 0; i < GetMeshSequenceCount(); ++i) {
+        apply(GetMeshSequence(i));
+    }
+    for (const E3DHandle& extra : mExtraSequences) {
+        apply(extra);
+    }
+}

@@ -1,0 +1,167 @@
+// A gunner's keys for the weapons of his seat, as the session's family link
+// hands them on: the next fire mode of a weapon with two, and the reload of
+// a gun that is not full (asked of the server, or filled at once offline);
+// a full gun or a busy gunner asks nothing.  Also the attributes of the
+// vehicle's state flags, resource count and harvester effects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../avatar/AvatarUpstreamSupport.h"
+#include "ClientVehicleTestSupport.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+std::vector<gametest::ObjectRecord> SeatWeaponRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    records.push_back({"gun_car",
+                       {{"type", "vehicle"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_name", "gun"}}});
+    records.push_back({"seat_ammo", {{"type", "ammunition"}, {"projectile", "bullet"}}});
+    records.push_back({"twin_gun",
+                       {{"type", "weapon"},
+                        {"hasinfinitereserveammo", "true"},
+                        {"firemode0_ammo_types", "seat_ammo"},
+                        {"firemode0_ammo_max", "30"},
+                        {"firemode0_reloadtime", "2"},
+                        {"firemode1_ammo_types", "seat_ammo"},
+                        {"firemode1_ammo_max", "30"}}});
+    records.push_back({"ant", {{"type", "vehicle"}, {"meshsequence", "tank_mesh"}}});
+    return records;
+}
+
+class ClientVehicleSeatWeaponsTest : public mapobjtest::MapObjectFixture {
+protected:
+    ClientVehicleSeatWeaponsTest() : MapObjectFixture(SeatWeaponRecords()) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetHost(&host);
+    }
+    // The car with the gun on its mount holding `rounds`, and a gunner.
+    ClientVehicle* MakeManned(uint16_t guid, int32_t rounds) {
+        GameObject* shared = Make("gun_car", guid);
+        EXPECT_NE(shared, nullptr);
+        if (shared == nullptr) {
+            return nullptr;
+        }
+        shared->SetActive(true);
+        auto* vehicle = dynamic_cast<ClientVehicle*>(Client(shared));
+        gun = static_cast<Weapon*>(Make("twin_gun", static_cast<uint16_t>(guid + 1)));
+        GameObject* loaded = Make("seat_ammo", static_cast<uint16_t>(guid + 2));
+        loaded->SetQuantity(rounds);
+        gun->AddChild(loaded, 0);
+        vehicle->GetVehicle()->AddChild(gun, 1);
+        gunner = static_cast<Avatar*>(Make("avatar", static_cast<uint16_t>(guid + 3)));
+        gunner->SetActive(true);
+        vehicle->GetVehicle()->AddChild(gunner, 0);
+        return vehicle;
+    }
+    size_t Sent(const char* message) const { return upstream.Sent(message).size(); }
+
+    avatartest::UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+    Weapon* gun = nullptr;
+    Avatar* gunner = nullptr;
+};
+
+TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadTheSeatsGun) {
+    ClientVehicle* car = MakeManned(40, 5);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetVehicle()->GetWeaponMountPoint(1), nullptr);
+    ASSERT_EQ(car->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon(), gun);
+    ASSERT_EQ(gun->GetFireModeCount(), 2u);
+    link.DoObjectAction(*gunner, 67);
+    EXPECT_EQ(Sent("ChangeFireModeMessage"), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_EQ(car->FindReloadableWeapon(*gunner), gun);
+    link.DoObjectAction(*gunner, 71);
+    EXPECT_EQ(Sent("ReloadMessage"), 1u) << ::testing::PrintToString(upstream.All());
+    // The gun's reload time holds the gunner's weapon actions.
+    auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(seated, nullptr);
+    EXPECT_NE(seated->GetWeaponActionEvent(), nullptr);
+    // A busy gunner asks nothing.
+    gunner->AssignFlag(GameObject::kFlagBusy, true);
+    EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
+    link.DoObjectAction(*gunner, 67);
+    link.DoObjectAction(*gunner, 71);
+    EXPECT_EQ(Sent("ChangeFireModeMessage"), 1u);
+    EXPECT_EQ(Sent("ReloadMessage"), 1u);
+    gunner->AssignFlag(GameObject::kFlagBusy, false);
+    // Offline the gun fills at once; a full gun is not reloaded.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    link.DoObjectAction(*gunner, 71);
+    EXPECT_EQ(gun->GetAmmoCount(-1), 30);
+    EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
+    EXPECT_EQ(Sent("ReloadMessage"), 1u);
+}
+
+TEST_F(ClientVehicleSeatWeaponsTest, StateFlagAndResourceAttributesReachTheSharedVehicle) {
+    GameObject* shared = Make("buggy", 40);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    auto* buggy = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(buggy, nullptr);
+    Vehicle& vehicle = *buggy->GetVehicle();
+    const struct {
+        uint32_t id;
+        uint32_t code;
+    } rows[] = {{16, Vehicle_Flag2Changed},
+                {22, Vehicle_Flag1Changed},
+                {45, Vehicle_ResourceStepChanged},
+                {61, Vehicle_Flag4Changed}};
+    for (const auto& row : rows) {
+        avatartest::CodeCounter announced(*shared, row.code);
+        EXPECT_TRUE(buggy->SetAttribute(row.id, 3)) << row.id;
+        EXPECT_TRUE(buggy->SetAttribute(row.id, 3)) << row.id;
+        EXPECT_EQ(announced.count, 1) << row.id << ": announced once per change";
+    }
+    EXPECT_TRUE(vehicle.TestVehicleFlag(Vehicle::kVehicleFlag1));
+    EXPECT_TRUE(vehicle.TestVehicleFlag(Vehicle::kVehicleFlag2));
+    EXPECT_TRUE(vehicle.TestVehicleFlag(Vehicle::kVehicleFlag4));
+    EXPECT_EQ(vehicle.GetResourceStep(), 3);
+}
+
+TEST_F(ClientVehicleSeatWeaponsTest, TheHarvesterShowsItsEffectsUntilItFoldsUp) {
+    ASSERT_TRUE(Engine().ExecuteCommands(
+        "ef_begin ant_fx\nef_end\nefp_begin tank_mesh\nefp_effect harvest ant_fx\n"
+        "efp_effect unload ant_fx\nefp_end\n"));
+    GameObject* ant = Make("ant", 41);
+    ASSERT_NE(ant, nullptr);
+    ant->SetActive(true);
+    auto* harvester = dynamic_cast<ClientVehicle*>(Client(ant));
+    ASSERT_NE(harvester, nullptr);
+    // Only a non-zero value switches an effect on.
+    EXPECT_TRUE(harvester->SetAttribute(49, 0));
+    EXPECT_FALSE(harvester->GetStateBits().Test(ClientVehicle::kHarvesting));
+    EXPECT_TRUE(harvester->SetAttribute(49, 1));
+    EXPECT_TRUE(harvester->SetAttribute(52, 1));
+    EXPECT_TRUE(harvester->GetStateBits().Test(ClientVehicle::kHarvesting));
+    EXPECT_TRUE(harvester->GetStateBits().Test(ClientVehicle::kUnloading));
+    harvester->GetVehicle()->SetDeployState(3);
+    EXPECT_TRUE(harvester->GetStateBits().Test(ClientVehicle::kHarvesting));
+    harvester->GetVehicle()->SetDeployState(1);
+    EXPECT_FALSE(harvester->GetStateBits().Test(ClientVehicle::kHarvesting));
+    EXPECT_FALSE(harvester->GetStateBits().Test(ClientVehicle::kUnloading));
+    // Another kind ignores them.
+    auto* buggy = dynamic_cast<ClientVehicle*>(Client(Make("buggy", 42)));
+    ASSERT_NE(buggy, nullptr);
+    EXPECT_TRUE(buggy->SetAttribute(49, 1));
+    EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kHarvesting));
+}
+
+}  // namespace
