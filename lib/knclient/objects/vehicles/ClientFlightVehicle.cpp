@@ -195,6 +195,11 @@ void ClientFlightVehicle::StopAfterburnerLoop() {
     mFlightFlags.Clear(kLoopPlaying);
 }
 
+void ClientFlightVehicle::UpdateDestroyedState() {
+    StopAfterburnerLoop();
+    ClientVehicle::UpdateDestroyedState();
+}
+
 void ClientFlightVehicle::WatchAvatar(GameObject* avatar, bool on) {
     GameObjectManager* objects = GetGameObject()->GetManager();
     if (avatar == nullptr || objects == nullptr) {

@@ -231,6 +231,8 @@ public:
     void UpdateAfterburnerSound(float dt);
     float GetAfterburnerFraction() const;
     void StopAfterburnerLoop();
+    // The wreck: the afterburner's loop stops before the vehicle's own steps.
+    void UpdateDestroyedState() override;
     void UpdateWheels(float dt) override;
     void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
     // The pilot's grief lock (code 123 of a watched avatar, or a boarding).

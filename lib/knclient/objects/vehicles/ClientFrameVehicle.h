@@ -280,7 +280,7 @@ public:
     void CancelFrameEvent(int32_t type);
     // The wreck's effects start when the frame is destroyed; they and the
     // attached meshes are dropped when the wreck is cleared.
-    void UpdateDestroyedState();
+    void UpdateDestroyedState() override;
     void RebuildShieldGeneratorMesh();
     // The shield switched on or off: the "active" effects fade in or out,
     // the switch plays its effect key and sound, and the shield pulses run

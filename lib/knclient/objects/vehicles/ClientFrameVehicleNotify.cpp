@@ -635,6 +635,7 @@ void ClientFrameVehicle::UpdateDestroyedState() {
     }
     mFrameBits.Set(kWreckHandled);
     CancelFrameEvent(kEventWreckExplosion);
+    ClientVehicle::UpdateDestroyedState();
     mFrameBits.Set(kWreckCleared);
     ReleaseAttachedMeshes();
 }
