@@ -3,6 +3,7 @@
 // the frame's queue, the loop on a real sound system over a null device, and
 // the repair terminal's count and delayed fade-in on the session's timers.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/terminals/BFMTerminal.h"
+#include "knobjects/shared/terminals/RearmTerminal.h"
+#include "knobjects/shared/terminals/RepairTerminal.h"
 #include "knobjects/shared/terminals/Terminal.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
@@ -41,12 +46,32 @@ gametest::ObjectRecord PainRecord() {
     return record;
 }
 
+// A repair terminal that asks for all three companions, and the
+// companions' own records.
+gametest::ObjectRecord RepairWithCompanionsRecord(const char* name, bool crystal) {
+    gametest::ObjectRecord record = TerminalRecord(name, "repair_terminal");
+    for (const char* key : {"has_aggregate_rearm_terminal", "has_aggregate_bfm_terminal",
+                            "has_aggregate_recharge_terminal", "can_repair_ground_vehicles",
+                            "can_repair_flight_vehicles"}) {
+        record.second.push_back({key, "true"});
+    }
+    if (crystal) {
+        record.second.push_back({"is_crystal", "true"});
+    }
+    return record;
+}
+
 class ProximityTerminalsTest : public MapObjectFixture {
 protected:
     ProximityTerminalsTest()
         : MapObjectFixture({TerminalRecord("medic", "medical_terminal"),
                             TerminalRecord("recharger", "recharge_terminal"),
                             TerminalRecord("repairer", "repair_terminal"),
+                            RepairWithCompanionsRecord("crystal_repairer", true),
+                            RepairWithCompanionsRecord("plain_repairer", false),
+                            {"multivehicle_rearm_terminal", {{"type", "rearm_terminal"}}},
+                            {"bfm_rearm_terminal", {{"type", "bfm_terminal"}}},
+                            {"crystals_vehicle_recharge_terminal", {{"type", "recharge_terminal"}}},
                             PainRecord(),
                             gametest::AvatarRecord(),
                             {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
@@ -205,6 +230,83 @@ TEST_F(ProximityTerminalsTest, AStopWithinASecondCancelsThePendingFadeIn) {
     // "active" was never faded in, so it is not faded out either.
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
                                                       "- TriggerAnimation retract"}));
+}
+
+// The companions the record asks for are made with the repair terminal,
+// linked both ways, adopted as children when it is activated and kept where
+// it stands and turns (a crystal's recharge companion half a turn round); a
+// use of the recharge companion counts as a use of the repair terminal.
+TEST_F(ProximityTerminalsTest, ARepairTerminalMakesLinksAndMovesItsCompanions) {
+    auto* repair = Make<ClientRepairTerminal>("crystal_repairer", 60, true);
+    ASSERT_NE(repair, nullptr);
+    auto* shared = dynamic_cast<RepairTerminal*>(repair->GetGameObject());
+    ASSERT_NE(shared, nullptr);
+    auto* rearm = dynamic_cast<RearmTerminal*>(shared->GetAggregateRearmTerminal());
+    auto* frames = dynamic_cast<BFMTerminal*>(shared->GetAggregateBFMTerminal());
+    auto* recharge =
+        dynamic_cast<AncientWeaponRechargeTerminal*>(shared->GetAggregateRechargeTerminal());
+    ASSERT_NE(rearm, nullptr);
+    ASSERT_NE(frames, nullptr);
+    ASSERT_NE(recharge, nullptr);
+    EXPECT_STREQ(rearm->GetClassName().c_str(), "multivehicle_rearm_terminal");
+    EXPECT_STREQ(recharge->GetClassName().c_str(), "crystals_vehicle_recharge_terminal");
+    EXPECT_EQ(rearm->GetAggregateOwner(), shared);
+    EXPECT_EQ(frames->GetAggregateOwner(), shared);
+    EXPECT_EQ(recharge->GetAggregateOwner(), shared);
+    // Local guids, each its own.
+    std::set<uint16_t> guids{shared->GetGuid(), rearm->GetGuid(), frames->GetGuid(),
+                             recharge->GetGuid()};
+    EXPECT_EQ(guids.size(), 4u);
+    // Made active (as the map does), it adopts them.
+    for (GameObject* companion : {static_cast<GameObject*>(rearm), static_cast<GameObject*>(frames),
+                                  static_cast<GameObject*>(recharge)}) {
+        EXPECT_EQ(companion->GetParent(), shared) << companion->GetClassName().c_str();
+    }
+    shared->SetPosition(Vector3d(12, -4, 3));
+    shared->SetOrientation(0, 0, 1000);
+    for (GameObject* companion : {static_cast<GameObject*>(rearm), static_cast<GameObject*>(frames),
+                                  static_cast<GameObject*>(recharge)}) {
+        EXPECT_EQ(companion->GetPosition(), Vector3d(12, -4, 3))
+            << companion->GetClassName().c_str();
+    }
+    EXPECT_EQ(rearm->GetOrientation()[2], 1000);
+    EXPECT_EQ(frames->GetOrientation()[2], 1000);
+    EXPECT_EQ(recharge->GetOrientation()[2] % 16384, 9192);
+
+    // The recharge companion's use expands the repair terminal; both uses
+    // must end before it retracts.
+    Clear();
+    recharge->SetProximityUseActive(true);
+    EXPECT_EQ(repair->GetInUseCount(), 1);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand"}));
+    Use(60, true);
+    EXPECT_EQ(repair->GetInUseCount(), 2);
+    Use(60, false);
+    recharge->SetProximityUseActive(false);
+    EXPECT_EQ(repair->GetInUseCount(), 0);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
+                                                      "- TriggerAnimation retract"}));
+}
+
+// Which rearm and recharge companions a record asks for.
+TEST_F(ProximityTerminalsTest, TheRecordPicksTheCompanionsKinds) {
+    auto* plain = Make<ClientRepairTerminal>("plain_repairer", 60, false);
+    auto* bare = Make<ClientRepairTerminal>("repairer", 61, false);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(plain->RearmCompanionType(), "multivehicle_rearm_terminal");
+    EXPECT_EQ(plain->RechargeCompanionType(), "ground_vehicle_recharge_terminal");
+    EXPECT_EQ(bare->RearmCompanionType(), "");
+    EXPECT_EQ(bare->RechargeCompanionType(), "");
+    // No record for the plain recharge companion: it is simply not linked.
+    const auto* shared = dynamic_cast<const RepairTerminal*>(plain->GetGameObject());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_NE(shared->GetAggregateRearmTerminal(), nullptr);
+    EXPECT_EQ(shared->GetAggregateRechargeTerminal(), nullptr);
+    const auto* none = dynamic_cast<const RepairTerminal*>(bare->GetGameObject());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetAggregateRearmTerminal(), nullptr);
+    EXPECT_EQ(none->GetAggregateBFMTerminal(), nullptr);
 }
 
 TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsThePlayer) {

@@ -3,20 +3,25 @@
 // time that grows with the damage, and on again after the session's timer;
 // the barrier that stands while the shield is full and the enemy vehicles
 // it catches inside.
+#include <string>
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
+#include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "packwriter/PackWriter.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -59,6 +64,23 @@ protected:
                 {{"type", "shield_generator"},
                  {"meshsequence", "crate_mesh"},
                  {"mesh_sequence_override", "true"},
+                 {"shield_radius", "10"},
+                 {"shield_maxhealth", "100"},
+                 {"maxhealth", "2000"}}},
+               {"fixed_shield",
+                {{"type", "shield_generator"},
+                 {"physics", "deployable_shield_generator_fixed"},
+                 {"namevisiblebynamedisplaymanager", "true"},
+                 {"shield_radius", "10"},
+                 {"shield_maxhealth", "100"},
+                 {"maxhealth", "2000"}}},
+               {"wrecked_shield",
+                {{"type", "shield_generator"},
+                 {"meshsequence", "crate_mesh"},
+                 {"mesh_sequence_override", "true"},
+                 {"physics", "deployable_shield_generator_fixed"},
+                 {"destroyedphysics", "deployable_shield_generator_destroyed"},
+                 {"destroyedmeshsequence", "tank_mesh"},
                  {"shield_radius", "10"},
                  {"shield_maxhealth", "100"},
                  {"maxhealth", "2000"}}},
@@ -300,6 +322,122 @@ TEST_F(ShieldGeneratorTest, ARaisedDomeHidesWhatStandsInItButNoMapObject) {
     fields->Rebuild();
     EXPECT_EQ(fields->GetDomeCount(), 0);
     EXPECT_FALSE(fields->IsHiddenByField(*crate));
+}
+
+// More shields than the engine lists: the seventeenth generator has no
+// shield sphere, yet its ray test and its barrier work.
+TEST_F(ShieldGeneratorTest, TheSeventeenthShieldHasNoSphereYetStopsRaysAndRaisesItsBarrier) {
+    std::vector<ClientShieldGenerator*> shields;
+    for (uint16_t i = 0; i < 17; ++i) {
+        GameObject* object = MapObjectFixture::Make("meshed_shield", static_cast<uint16_t>(80 + i),
+                                                    Vector3d(100.0f * i, 0, 0));
+        ASSERT_NE(object, nullptr);
+        object->SetActive(true);
+        object->SetHealth(2000.0f);
+        shields.push_back(dynamic_cast<ClientShieldGenerator*>(Client(object)));
+        ASSERT_NE(shields.back(), nullptr);
+        (void)shields.back()->Update(0.0f);
+    }
+    EXPECT_TRUE(Shielded(Vector3d(1503, 0, 0))) << "the sixteenth is listed";
+    ClientShieldGenerator* last = shields.back();
+    const Vector3d centre(1600, 0, 0);
+    EXPECT_NE(last->GetShieldState() & ClientShieldGenerator::kShieldActive, 0u);
+    EXPECT_FALSE(Shielded(centre + Vector3d(3, 0, 0))) << "the engine refused its sphere";
+    EXPECT_TRUE(last->SetAttribute(109, 100));
+    EXPECT_NE(last->GetBarrier(), nullptr);
+    engine3d::RayTraceTask request;
+    const Vector3d start = centre + Vector3d(-20, 0, 0);
+    request.Begin(start, start + Vector3d(30, 0, 0), ClientShieldGenerator::kShieldRayFlag);
+    bool goesOn = true;
+    EXPECT_TRUE(last->RayTrace(request, start, Vector3d(1, 0, 0), 30, 0, 0, goesOn));
+    EXPECT_EQ(request.hitPoint, centre + Vector3d(-10, 0, 0));
+    EXPECT_FLOAT_EQ(request.bestDistanceSquared, 100.0f);
+}
+
+// The generator's collision models come from the physics factory's scripts,
+// read from a pack of our own writer beside the content.
+class ShieldGeneratorPhysicsTest : public ShieldGeneratorTest {
+protected:
+    void SetUp() override {
+        const std::string text =
+            "phys_model deployable_shield_generator_fixed\n"
+            "phys_box base 0 1 1 0.5 0 0 0.5\n"
+            "phys_box mast 0 0.2 0.2 2 0 0 2\n"
+            "phys_end_info\n";
+        PackWriter pack;
+        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
+        ASSERT_TRUE(pack.Write(content / "physics.pak"));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
+        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
+        manager->GetServices().physics = PhysicsFactory_C::Instance();
+    }
+    void TearDown() override {
+        manager->GetServices().physics = nullptr;
+        PhysicsFactory_C::DestroyInstance();
+    }
+};
+
+// The intact generator stands on fixed models, made once after its first
+// update and never while it is being destroyed; destroyed, it shows no name.
+TEST_F(ShieldGeneratorPhysicsTest, TheIntactGeneratorStandsOnFixedModelsMadeOnce) {
+    GameObject* object = MapObjectFixture::Make("fixed_shield", 60, Vector3d(10, 20, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    shield->CreatePhysics();
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u) << "not before the first update";
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 2u);
+    EXPECT_EQ(shield->GetPhysics(), nullptr);
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 2u) << "made once";
+    EXPECT_TRUE(shield->IsNameVisible());
+    shield->DestroyPhysics();
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u);
+    // While it is being destroyed nothing is made.
+    object->SetDestroyedSubState(true);
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u);
+    object->SetDestroyedSubState(false);
+    object->SetHealth(0.0f);
+    ASSERT_TRUE(object->IsDestroyed());
+    EXPECT_FALSE(shield->IsNameVisible());
+    EXPECT_TRUE(shield->GetAmbientSound().IsNull() || shield->GetAmbientSound().IsEmpty());
+    shield->DestroyPhysics();
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u) << "a destroyed generator makes no fixed models";
+}
+
+// Destroyed with a model of its own, the generator's meshes and effects are
+// made again from its destroyed mesh, "explosion" plays and its fixed models
+// go.
+TEST_F(ShieldGeneratorPhysicsTest, DestroyedWithItsOwnModelItExplodesAndDropsItsFixedModels) {
+    ASSERT_TRUE(Engine().ExecuteCommands(
+        "ef_begin shield_burst\nef_lifespan 1\nef_end\n"
+        "efp_begin tank_mesh\nefp_effect explosion shield_burst\nefp_end\n"));
+    GameObject* object = MapObjectFixture::Make("wrecked_shield", 60, Vector3d(10, 20, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    (void)shield->Update(0.0f);
+    ASSERT_EQ(shield->GetFixedModelCount(), 2u);
+    queue.Reset();
+    object->SetHealth(0.0f);
+    ASSERT_TRUE(object->IsDestroyed());
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u);
+    ASSERT_FALSE(shield->GetEffectPackage(0).IsNull());
+    bool exploded = false;
+    for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+        const EffectPackageCommand& command = queue.GetCommand(i);
+        exploded = exploded || (command.kind == EffectPackageCommand::kTriggerKey &&
+                                std::string(command.key.c_str()) == "explosion");
+    }
+    EXPECT_TRUE(exploded);
+    EXPECT_EQ(shield->GetShieldState() & ClientShieldGenerator::kShieldActive, 0u);
 }
 
 }  // namespace
