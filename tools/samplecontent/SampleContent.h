@@ -457,6 +457,8 @@ std::string BuildShuttleCycleLines();
 std::vector<std::pair<std::string, std::string>> BuggyEffectRows();
 std::string BuggyEffectPackageText();
 std::string ShuttleEffectPackageText();
+// The shuttle pad's eight warning lights ("lights1" to "lights8").
+std::string ShuttlePadEffectPackageText();
 std::string FramePackEffectPackageText();
 // The effect scripts the packages name: (effect name, script).
 std::vector<std::pair<std::string, std::string>> VehicleEffectScripts();

@@ -19,6 +19,7 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "platform/sound/NullAudioDevice.h"
+#include "samplecontent/SampleContent.h"
 #include "soundwriter/SoundWriter.h"
 #include "support/ObjectTestFixture.h"
 
@@ -40,6 +41,12 @@ std::vector<gametest::ObjectRecord> PadRecords(bool withShuttleType) {
           {"animname_lower", "pad_lower"},
           {"sound_gantry_moving_delay", "3.0"}}},
         {"bare_shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
+        // Named after the sample pad's mesh, so the sample's package is its.
+        {"lit_shuttle_pad",
+         {{"type", "orbital_shuttle_pad"},
+          {"meshsequence", samplecontent::kShuttlePadType},
+          {"animattachbonename", "Bip01_Spine"},
+          {"animname_raise", "pad_raise"}}},
         {"hangar_block", {{"type", "building"}}},
         {"loud_shuttle_pad",
          {{"type", "orbital_shuttle_pad"},
@@ -465,6 +472,27 @@ TEST_F(OrbitalShuttlePadTest, ThePadLightsComeOnAtTheirPlacesTurnedWithThePad) {
     EXPECT_EQ(lightFades(EffectPackageCommand::kFadeInKey), 0);
     RunEvents(5000);
     EXPECT_EQ(lightFades(EffectPackageCommand::kFadeOutKey), Pad::kLightCount);
+}
+
+// The sample content's pad lights: its package gives the pad all eight,
+// each an effect that stays lit until faded out.
+TEST_F(OrbitalShuttlePadTest, TheSamplePackageGivesThePadItsEightLights) {
+    std::string lines;
+    for (const auto& [name, text] : samplecontent::VehicleEffectScripts()) {
+        lines += text;
+    }
+    lines += samplecontent::ShuttlePadEffectPackageText();
+    ASSERT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+    Pad* pad = MakePad("lit_shuttle_pad", 31);
+    ASSERT_NE(pad, nullptr);
+    const engine3d::E3DHandle package = pad->GetEffectPackage(0);
+    ASSERT_FALSE(package.IsNull());
+    for (int i = 1; i <= Pad::kLightCount; ++i) {
+        const std::string name = "lights" + std::to_string(i);
+        const int32_t index = Engine().GetEffectIndex(package, InternName(name.c_str()));
+        ASSERT_GE(index, 0) << name;
+        EXPECT_TRUE(Engine().IsInfinite(package, index)) << name;
+    }
 }
 
 }  // namespace
