@@ -351,6 +351,12 @@ TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsTh
     EXPECT_TRUE(inWarning);
     EXPECT_STREQ(near->GetAmbientSound().c_str(), "pain_buzz.wav");
     EXPECT_TRUE(far->GetAmbientSound().IsNull());
+    // The nearby-object scan asks the same through the session's link.
+    EXPECT_TRUE(link.PainTerminalAffects(*near->GetGameObject(), *player));
+    EXPECT_TRUE(link.PainTerminalDamages(*near->GetGameObject(), *player));
+    EXPECT_FALSE(link.PainTerminalAffects(*far->GetGameObject(), *player));
+    EXPECT_FALSE(link.PainTerminalDamages(*neutral->GetGameObject(), *player));
+    EXPECT_FALSE(link.PainTerminalAffects(*building, *player)) << "no pain terminal";
     // Another room: the far terminal no longer competes.
     far->SetTerminalLocationId(near->GetTerminalLocationId() + 1);
     EXPECT_FALSE(far->IsPlayerAffected());
