@@ -7,6 +7,7 @@
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/terminals/Terminal.h"
 
 namespace {
@@ -71,6 +72,11 @@ bool ClientFamilyLink::PainTerminalDamages(GameObject& terminal, GameObject& pla
     bool inWarning = false;
     pain->TestPainField(inField, inWarning);
     return inField;
+}
+
+bool ClientFamilyLink::CanRecharge(GameObject& terminal, GameObject& weapon) {
+    const auto* recharge = dynamic_cast<const AncientWeaponRechargeTerminal*>(&terminal);
+    return recharge != nullptr && recharge->CanRechargeWeapon(&weapon);
 }
 
 int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {

@@ -64,17 +64,22 @@ gametest::ObjectRecord RepairWithCompanionsRecord(const char* name, bool crystal
 class ProximityTerminalsTest : public MapObjectFixture {
 protected:
     ProximityTerminalsTest()
-        : MapObjectFixture({TerminalRecord("medic", "medical_terminal"),
-                            TerminalRecord("recharger", "recharge_terminal"),
-                            TerminalRecord("repairer", "repair_terminal"),
-                            RepairWithCompanionsRecord("crystal_repairer", true),
-                            RepairWithCompanionsRecord("plain_repairer", false),
-                            {"multivehicle_rearm_terminal", {{"type", "rearm_terminal"}}},
-                            {"bfm_rearm_terminal", {{"type", "bfm_terminal"}}},
-                            {"crystals_vehicle_recharge_terminal", {{"type", "recharge_terminal"}}},
-                            PainRecord(),
-                            gametest::AvatarRecord(),
-                            {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
+        : MapObjectFixture(
+              {TerminalRecord("medic", "medical_terminal"),
+               TerminalRecord("recharger", "recharge_terminal"),
+               TerminalRecord("repairer", "repair_terminal"),
+               RepairWithCompanionsRecord("crystal_repairer", true),
+               RepairWithCompanionsRecord("plain_repairer", false),
+               {"multivehicle_rearm_terminal", {{"type", "rearm_terminal"}}},
+               {"bfm_rearm_terminal", {{"type", "bfm_terminal"}}},
+               {"crystals_vehicle_recharge_terminal", {{"type", "recharge_terminal"}}},
+               PainRecord(),
+               {"soldier_charger",
+                {{"type", "recharge_terminal"}, {"can_recharge_ancient_avatar_weapons", "true"}}},
+               {"ancient_rifle", {{"type", "weapon"}, {"ancient_weapon", "true"}}},
+               {"plain_rifle", {{"type", "weapon"}}},
+               gametest::AvatarRecord(),
+               {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
         // The loop binds only to a sample the banks hold.
         soundwriter::BankWriter bank;
         bank.Add("term_loop.wav", soundwriter::MakeFill(44100, 0));
@@ -286,6 +291,29 @@ TEST_F(ProximityTerminalsTest, ARepairTerminalMakesLinksAndMovesItsCompanions) {
     EXPECT_EQ(repair->GetInUseCount(), 0);
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
                                                       "- TriggerAnimation retract"}));
+}
+
+// The nearby-object scan asks the session's link whether a recharge
+// terminal recharges each of the player's weapons: only the ancient ones
+// its record offers to soldiers.
+TEST_F(ProximityTerminalsTest, ARechargeTerminalAnswersForTheAncientWeaponsItServes) {
+    auto* charger = Make<ClientAncientWeaponRechargeTerminal>("soldier_charger", 60, false);
+    auto* medic = Make<ClientMedicalTerminal>("medic", 61, false);
+    ASSERT_NE(charger, nullptr);
+    ASSERT_NE(medic, nullptr);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    GameObject* ancient = MapObjectFixture::Make("ancient_rifle", 71);
+    GameObject* plain = MapObjectFixture::Make("plain_rifle", 72);
+    ASSERT_NE(ancient, nullptr);
+    ASSERT_NE(plain, nullptr);
+    player->AddChild(ancient, 0);
+    player->AddChild(plain, 1);
+    GameObject& terminal = *charger->GetGameObject();
+    EXPECT_TRUE(link.CanRecharge(terminal, *ancient));
+    EXPECT_FALSE(link.CanRecharge(terminal, *plain));
+    EXPECT_FALSE(link.CanRecharge(*medic->GetGameObject(), *ancient)) << "no recharge terminal";
 }
 
 // Which rearm and recharge companions a record asks for.
