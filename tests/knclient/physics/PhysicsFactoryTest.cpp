@@ -152,9 +152,10 @@ TEST_F(PhysicsFactoryTest, SampleContentFilesLoadIntoDefinitions) {
     for (const std::string& text : traces) {
         ADD_FAILURE() << text;
     }
-    for (const char* name : {"player", "avatar_fixed", "threemanheavybuggy", "avatar_barrier",
-                             "vehicle_barrier", "force_dome_amp", "force_dome_comm",
-                             "force_dome_cryo", "force_dome_dsp", "force_dome_tech"}) {
+    for (const char* name :
+         {"player", "avatar_fixed", "threemanheavybuggy", "avatar_barrier", "vehicle_barrier",
+          "deployable_shield_generator_fixed", "force_dome_amp", "force_dome_comm",
+          "force_dome_cryo", "force_dome_dsp", "force_dome_tech"}) {
         EXPECT_NE(factory.FindModelDef(name), nullptr) << name;
         EXPECT_GE(factory.GetGeometryShareGroup(name), 0) << name;
     }

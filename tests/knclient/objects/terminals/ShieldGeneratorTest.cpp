@@ -22,6 +22,7 @@
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "packwriter/PackWriter.h"
+#include "samplecontent/SampleContent.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -354,18 +355,15 @@ TEST_F(ShieldGeneratorTest, TheSeventeenthShieldHasNoSphereYetStopsRaysAndRaises
     EXPECT_FLOAT_EQ(request.bestDistanceSquared, 100.0f);
 }
 
-// The generator's collision models come from the physics factory's scripts,
-// read from a pack of our own writer beside the content.
+// The generator's collision models come from the sample content's physics
+// scripts, in a pack of our own writer beside the content.
 class ShieldGeneratorPhysicsTest : public ShieldGeneratorTest {
 protected:
     void SetUp() override {
-        const std::string text =
-            "phys_model deployable_shield_generator_fixed\n"
-            "phys_box base 0 1 1 0.5 0 0 0.5\n"
-            "phys_box mast 0 0.2 0.2 2 0 0 2\n"
-            "phys_end_info\n";
         PackWriter pack;
-        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
+        for (const samplecontent::PhysicsFile& file : samplecontent::BuildPhysicsFiles()) {
+            pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
+        }
         ASSERT_TRUE(pack.Write(content / "physics.pak"));
         ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
         ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
@@ -389,10 +387,10 @@ TEST_F(ShieldGeneratorPhysicsTest, TheIntactGeneratorStandsOnFixedModelsMadeOnce
     shield->CreatePhysics();
     EXPECT_EQ(shield->GetFixedModelCount(), 0u) << "not before the first update";
     (void)shield->Update(0.0f);
-    EXPECT_EQ(shield->GetFixedModelCount(), 2u);
+    EXPECT_EQ(shield->GetFixedModelCount(), 1u);
     EXPECT_EQ(shield->GetPhysics(), nullptr);
     (void)shield->Update(0.0f);
-    EXPECT_EQ(shield->GetFixedModelCount(), 2u) << "made once";
+    EXPECT_EQ(shield->GetFixedModelCount(), 1u) << "made once";
     EXPECT_TRUE(shield->IsNameVisible());
     shield->DestroyPhysics();
     EXPECT_EQ(shield->GetFixedModelCount(), 0u);
@@ -424,7 +422,7 @@ TEST_F(ShieldGeneratorPhysicsTest, DestroyedWithItsOwnModelItExplodesAndDropsIts
     auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
     ASSERT_NE(shield, nullptr);
     (void)shield->Update(0.0f);
-    ASSERT_EQ(shield->GetFixedModelCount(), 2u);
+    ASSERT_EQ(shield->GetFixedModelCount(), 1u);
     queue.Reset();
     object->SetHealth(0.0f);
     ASSERT_TRUE(object->IsDestroyed());
