@@ -1,6 +1,7 @@
 #include "knclient/hud/SessionNameTagSource.h"
 
 #include "core/GameClock.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -45,6 +46,11 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     out.maxHealth = object.GetMaxHealth();
     out.ownedByPlayer = playerAvatar != nullptr && object.GetOwner() == playerAvatar;
     out.head = object.GetPosition();
+    // An object may say where its tag goes; else the rules below place it.
+    Vector3d tagOffset;
+    ClientObjectHost* clients = mGame.GetClientObjects();
+    const bool ownTag = clients != nullptr && clients->GetNameTagOffset(object, tagOffset);
+    out.head += tagOffset;
     if (avatar != nullptr) {
         out.name = avatar->GetNameText();
         out.outfit = avatar->GetOutfitName();
@@ -52,11 +58,11 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.hasSecond = avatar->GetMaxArmorIntegrity() > 0.0f;
         out.second = avatar->GetArmorIntegrity();
         out.maxSecond = avatar->GetMaxArmorIntegrity();
-        out.head.z += kAvatarHeadHeight;
+        out.head.z += ownTag ? 0.0f : kAvatarHeadHeight;
         return true;
     }
     // A vehicle lists its occupants from its top down.
-    out.head.z += object.GetRadius();
+    out.head.z += ownTag ? 0.0f : object.GetRadius();
     for (uint32_t i = 0; i < object.GetChildCount(); ++i) {
         const auto* occupant = dynamic_cast<const Avatar*>(object.GetChildAt(i));
         if (occupant == nullptr) {

@@ -104,6 +104,11 @@ bool ClientShieldGenerator::Initialize() {
     return result;
 }
 
+bool ClientShieldGenerator::GetNameTagOffset(Vector3d& offset) const {
+    offset = Vector3d(0.0f, 0.0f, 3.1f);
+    return true;
+}
+
 bool ClientShieldGenerator::IsNameVisible() const {
     return !mGameObject->IsDestroyed() && ClientTerminal::IsNameVisible();
 }

@@ -53,6 +53,8 @@ public:
     StringRef GetAmbientSound() const override;
     // A destroyed generator shows no name tag.
     bool IsNameVisible() const override;
+    // Its name tag floats 3.1 m above its base.
+    bool GetNameTagOffset(Vector3d& offset) const override;
     // The intact generator stands on fixed collision models, made once
     // after its first update; a destroyed one gets an ordinary instance of
     // its destroyed model, and none while it is being destroyed.

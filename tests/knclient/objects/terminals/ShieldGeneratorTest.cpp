@@ -281,6 +281,23 @@ TEST_F(ShieldGeneratorTest, TheEnginesTracesMeetTheShieldOnlyWhileItIsUp) {
     EXPECT_TRUE(hit == nullptr || hit->hitPoint.x > 95.0f) << "the shield is down";
 }
 
+// The name display asks the session's link where a tag goes: the
+// generator's floats 3.1 m above its base; a vehicle keeps the display's
+// own rule.
+TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
+    ClientFamilyLink link;
+    GameObject* object = MapObjectFixture::Make("shield", 60, Vector3d(100, 100, 0));
+    GameObject* prowler = MapObjectFixture::Make("prowler", 61, Vector3d(120, 100, 0));
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(prowler, nullptr);
+    Vector3d offset;
+    ASSERT_TRUE(link.GetNameTagOffset(*object, offset));
+    EXPECT_FLOAT_EQ(offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(offset.y, 0.0f);
+    EXPECT_FLOAT_EQ(offset.z, 3.1f);
+    EXPECT_FALSE(link.GetNameTagOffset(*prowler, offset));
+}
+
 // The raised shield is a force field: from outside it, what stands in the
 // dome is hidden, the generator too, but never a map object such as its
 // barrier.  Destroyed, the generator lays no field.
