@@ -230,6 +230,11 @@ Engine3d::~Engine3d() {
     if (effectPackages_ != nullptr) {
         effectPackages_->DropEffectFactory();
     }
+    // The placements' states hold instances of animated items: they let go
+    // of them while the instance factory is still there.
+    if (world_ != nullptr) {
+        world_->ReleaseInstanceStates();
+    }
     // Instances give their decals and shadows back to the mark factories.
     if (sequences_ != nullptr) {
         sequences_.reset();

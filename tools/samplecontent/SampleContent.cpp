@@ -662,8 +662,12 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_box wall 0 12 1 6 0 0 3\n"
                      "phys_model_collides_with_terrain false\n"
                      "phys_end_info\n"});
-    files.push_back(
-        {"physics_fixed_misc.lst", "# Nothing placed needs more than the models above yet.\n"});
+    files.push_back({"physics_fixed_misc.lst",
+                     "# The deployed shield generator stands on one fixed box.\n"
+                     "phys_model deployable_shield_generator_fixed\n"
+                     "phys_box body 0 1 1 1 0 0 0.5\n"
+                     "phys_model_collides_with_terrain false\n"
+                     "phys_end_info\n"});
     std::string domes;
     domes += ForceDomeSoup("force_dome_amp", 60, 30);
     domes += ForceDomeSoup("force_dome_comm", 50, 25);

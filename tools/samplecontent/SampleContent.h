@@ -503,6 +503,8 @@ std::vector<std::string> BuggySwapPackages();
 std::string BuggyWreckEffectPackageText();
 MeshFile BuggyWreckMeshFile();
 std::string ShuttleEffectPackageText();
+// The shuttle pad's eight warning lights ("lights1" to "lights8").
+std::string ShuttlePadEffectPackageText();
 std::string FramePackEffectPackageText();
 // The effect scripts the packages name: (effect name, script).
 std::vector<std::pair<std::string, std::string>> VehicleEffectScripts();

@@ -278,11 +278,13 @@ void AddObjectRecords(DbCompiler& compiler) {
     // The overhead map's shield generator window reads the record of the
     // deployable shield generator (health, shield, ammunition and radar maxima).
     // Made from the console ("ic_create deployable_shield_generator 1030 1010 sur
-    // 9004") it draws its own mesh and raises an 8 m shield.
+    // 9004") it draws its own mesh, stands on a fixed box and raises an 8 m
+    // shield.
     AddRecord(compiler, "deployable_shield_generator",
               {{"type", "shield_generator"},
                {"meshsequence", kAmmoType},
                {"mesh_sequence_override", "true"},
+               {"physics", "deployable_shield_generator_fixed"},
                {"shield_radius", "8"},
                {"maxhealth", "2000"},
                {"shield_maxhealth", "1000"},

@@ -306,6 +306,10 @@ std::vector<uint8_t> BuildAnimationPackages() {
     DbCompiler compiler("ap_begin");
     compiler.AddRecordText(kShifterType, ShifterPackageText());
     compiler.AddRecordText(kShuttleType, ShuttlePackageText());
+    // The pad has no clips; its package makes the pad the map places an
+    // animated item, whose instance carries the pad's warning lights.
+    compiler.AddRecordText(kShuttlePadType,
+                           std::string("ap_begin ") + kShuttlePadType + "\nap_end\n");
     compiler.AddRecordText(kFrameType, FramePackageText());
     for (const char* soldier : {"olmlite", "olflite", "auhev", "olhev", "zuhev"}) {
         compiler.AddRecordText(soldier, SoldierPackageText(soldier));

@@ -4,7 +4,11 @@
 // tail lights, flickers its damage levels, wears its empire's paint and
 // bursts into a smoking wreck when it is destroyed;
 // of the orbital shuttle, whose engines warm up and thrust on its launch and
-// landing; and of the battle frame's flight pack, whose jets idle and thrust.
+// landing; of the shuttle pad, whose eight warning lights come on while the
+// shuttle cycle runs; and of the battle frame's flight pack, whose jets idle
+// and thrust.
+#include <string>
+
 #include "dbcompiler/DbCompiler.h"
 #include "samplecontent/SampleContent.h"
 
@@ -17,6 +21,10 @@ constexpr const char* kBuggyLoopEffects[] = {"sample_buggy_light", "sample_buggy
                                              "sample_buggy_glow", "sample_buggy_smoke",
                                              "sample_buggy_dust"};
 constexpr const char* kBuggyBurstEffect = "sample_buggy_burst";
+// The shuttle pad's warning lights: amber squares that stay lit until faded
+// out, drawn with a white texture of the sample.
+constexpr const char* kPadLightEffect = "sample_pad_light";
+constexpr int kPadLightCount = 8;
 
 }  // namespace
 
@@ -76,6 +84,14 @@ std::string ShuttleEffectPackageText() {
            "efp_end\n";
 }
 
+std::string ShuttlePadEffectPackageText() {
+    std::string text = std::string("efp_begin ") + kShuttlePadType + "\n";
+    for (int i = 1; i <= kPadLightCount; ++i) {
+        text += "efp_effect lights" + std::to_string(i) + " " + kPadLightEffect + "\n";
+    }
+    return text + "efp_end\n";
+}
+
 std::string FramePackEffectPackageText() {
     return std::string("efp_begin ") + kFramePackType +
            "\nefp_effect idle sample_buggy_glow\nefp_effect upwardthrust1 sample_buggy_exhaust\n"
@@ -89,6 +105,9 @@ std::vector<std::pair<std::string, std::string>> VehicleEffectScripts() {
     }
     scripts.emplace_back(kBuggyBurstEffect, std::string("ef_begin ") + kBuggyBurstEffect +
                                                 "\nef_lifespan 1\nef_end\n");
+    scripts.emplace_back(kPadLightEffect,
+                         std::string("ef_begin ") + kPadLightEffect + "\nef_material " + kMineType +
+                             "\nef_color ffffb020\nef_size 1.5\nef_layer\nef_end\n");
     return scripts;
 }
 
@@ -102,6 +121,7 @@ std::vector<SampleFile> BuildVehicleEffects() {
     packages.AddRecordText(kBuggyWreckType, BuggyWreckEffectPackageText());
     packages.AddRecordText(kShuttleType, ShuttleEffectPackageText());
     packages.AddRecordText(kFramePackType, FramePackEffectPackageText());
+    packages.AddRecordText(kShuttlePadType, ShuttlePadEffectPackageText());
     return {{"effects.adb", effects.BuildFile()}, {"epackage.adb", packages.BuildFile()}};
 }
 

@@ -20,4 +20,10 @@ Engine3dWorld::~Engine3dWorld() {
     quadTrees.clear();
 }
 
+void Engine3dWorld::ReleaseInstanceStates() {
+    for (const auto& tree : quadTrees) {
+        tree->ReleaseInstanceStates();
+    }
+}
+
 }  // namespace engine3d

@@ -49,6 +49,11 @@ public:
     Engine3dWorld(const Engine3dWorld&) = delete;
     Engine3dWorld& operator=(const Engine3dWorld&) = delete;
 
+    // Takes down the per-placement states of every tree's leaves: their
+    // animated items hand their model instances back, so this runs while
+    // the instance factory is still there.
+    void ReleaseInstanceStates();
+
     // Takes the object out of its list and destroys it; false when absent.
     template <class T>
     static bool Erase(std::vector<std::unique_ptr<T>>& list, const T* object) {

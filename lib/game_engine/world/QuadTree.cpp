@@ -146,6 +146,12 @@ QuadTree::QuadTree(float x0, float y0, float x1, float y1, int maxDepth, MeshLoc
 
 QuadTree::~QuadTree() = default;
 
+void QuadTree::ReleaseInstanceStates() {
+    for (const auto& leaf : leaves_) {
+        leaf->portalState.reset();
+    }
+}
+
 std::string QuadTree::MeshName(const LeafNode& leaf) {
     return leaf.mesh != nullptr ? std::string(leaf.mesh->name.c_str()) : std::string();
 }

@@ -149,6 +149,8 @@ public:
     E3DHandle GetMeshState(int32_t id);
 
     const std::vector<std::unique_ptr<LeafNode>>& Leaves() const { return leaves_; }
+    // Drops every leaf's interior state (the engine's teardown).
+    void ReleaseInstanceStates();
     LeafNode* FindLeaf(int32_t id) const;
     const QuadTreeNode& Root() const { return *root_; }
     const std::map<int32_t, std::string>& ProperNames() const { return properNames_; }

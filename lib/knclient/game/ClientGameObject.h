@@ -228,6 +228,12 @@ public:
     virtual void SetSeesThroughFields(bool on) { mFlags.Set(Flag::kSeesThroughFields, on); }
     virtual bool HasSpecificType() const;
     virtual bool IsNameVisible() const;
+    // Where the name display puts the object's name tag, from its position;
+    // false: the display's own rule (above the head, or the top of a vehicle).
+    virtual bool GetNameTagOffset(Vector3d& offset) const {
+        (void)offset;
+        return false;
+    }
     virtual bool IsCloakedForDraw() const;
     virtual void SetTranslucent(bool on);
     virtual float GetMarkerRadius() const { return 10.0f; }

@@ -705,6 +705,12 @@ public:
         (void)object, (void)name, (void)range;
         return false;
     }
+    // The offset of the object's name tag from its position; false when the
+    // name display places it by its own rule.
+    virtual bool GetNameTagOffset(GameObject& object, Vector3d& offset) {
+        (void)object, (void)offset;
+        return false;
+    }
     // Milliseconds since the object's last state update.
     virtual uint32_t GetStateAge(GameObject& object) {
         (void)object;

@@ -190,6 +190,11 @@ bool ClientObjectLink::GetInspectInfo(GameObject& object, std::string& name, flo
     return true;
 }
 
+bool ClientObjectLink::GetNameTagOffset(GameObject& object, Vector3d& offset) {
+    const ClientGameObject* client = ClientOf(object);
+    return client != nullptr && client->GetNameTagOffset(offset);
+}
+
 bool ClientObjectLink::RefusesInspection(GameObject& object) {
     ClientGameObject* client = ClientOf(object);
     return client != nullptr && !client->IsNetworkVisible();

@@ -51,6 +51,7 @@ public:
     void MarkContacts(GameObject& detector, const std::vector<GameObject*>& contacts) override;
     bool GetInspectInfo(GameObject& object, std::string& name, float& range) override;
     bool RefusesInspection(GameObject& object) override;
+    bool GetNameTagOffset(GameObject& object, Vector3d& offset) override;
     bool GetEyePose(GameObject& object, Vector3d& position,
                     std::array<int32_t, 3>& angles) override;
     bool GetWorldPose(GameObject& object, Vector3d& position, std::array<int32_t, 3>& angles,

@@ -46,6 +46,11 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     out.maxHealth = object.GetMaxHealth();
     out.ownedByPlayer = playerAvatar != nullptr && object.GetOwner() == playerAvatar;
     out.head = object.GetPosition();
+    // An object may say where its tag goes; else the rules below place it.
+    Vector3d tagOffset;
+    ClientObjectHost* clients = mGame.GetClientObjects();
+    const bool ownTag = clients != nullptr && clients->GetNameTagOffset(object, tagOffset);
+    out.head += tagOffset;
     if (avatar != nullptr) {
         out.name = avatar->GetNameText();
         out.outfit = avatar->GetOutfitName();
@@ -58,8 +63,8 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.hasSecond = avatar->GetMaxArmorIntegrity() > 0.0f;
         out.second = avatar->GetArmorIntegrity();
         out.maxSecond = avatar->GetMaxArmorIntegrity();
-        out.head.z += kAvatarHeadHeight;
-        if (ClientObjectHost* clients = mGame.GetClientObjects()) {
+        out.head.z += ownTag ? 0.0f : kAvatarHeadHeight;
+        if (clients != nullptr) {
             out.emoteTime = clients->GetTalkTime(object);
             // Once passed, the time is spent.
             if (out.emoteTime != 0 && out.emoteTime <= Now()) {
@@ -70,7 +75,7 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         return true;
     }
     // A vehicle lists its occupants from its top down.
-    out.head.z += object.GetRadius();
+    out.head.z += ownTag ? 0.0f : object.GetRadius();
     for (uint32_t i = 0; i < object.GetChildCount(); ++i) {
         const auto* occupant = dynamic_cast<const Avatar*>(object.GetChildAt(i));
         if (occupant == nullptr) {

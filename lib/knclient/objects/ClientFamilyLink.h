@@ -101,6 +101,14 @@ public:
     // The terminal's refusal test for the object (0: it serves it); -1 for
     // anything that is no terminal.
     int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) override;
+    // A pain terminal's own tests for the player's soldier: whether it acts
+    // on him at all (its affects test), and whether he stands in its field
+    // and is hurt now; false for anything that is no pain terminal.
+    bool PainTerminalAffects(GameObject& terminal, GameObject& player) override;
+    bool PainTerminalDamages(GameObject& terminal, GameObject& player) override;
+    // Whether a recharge terminal recharges that weapon (its record and, in
+    // a facility, the facility's modules decide); false for anything else.
+    bool CanRecharge(GameObject& terminal, GameObject& weapon) override;
     // A terminal under the crosshair within its use radius that serves the
     // player offers its screen: the use-hint code of its kind (0 for
     // anything else).

@@ -2,10 +2,12 @@
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
+#include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/terminals/Terminal.h"
 
 namespace {
@@ -50,6 +52,31 @@ int32_t ClientFamilyLink::TestProximityTerminal(GameObject& terminal, GameObject
     // The terminal's own refusal test: 0 when it serves the object now.
     const auto* shared = dynamic_cast<const Terminal*>(&terminal);
     return shared != nullptr ? static_cast<int32_t>(shared->CheckUser(&object)) : -1;
+}
+
+// The pain terminal tests the session's player, whom the nearby-object
+// scan passes here too.
+bool ClientFamilyLink::PainTerminalAffects(GameObject& terminal, GameObject& player) {
+    (void)player;
+    const auto* pain = dynamic_cast<const ClientPainTerminal*>(ClientOf(terminal));
+    return pain != nullptr && pain->IsPlayerAffected();
+}
+
+bool ClientFamilyLink::PainTerminalDamages(GameObject& terminal, GameObject& player) {
+    (void)player;
+    const auto* pain = dynamic_cast<const ClientPainTerminal*>(ClientOf(terminal));
+    if (pain == nullptr) {
+        return false;
+    }
+    bool inField = false;
+    bool inWarning = false;
+    pain->TestPainField(inField, inWarning);
+    return inField;
+}
+
+bool ClientFamilyLink::CanRecharge(GameObject& terminal, GameObject& weapon) {
+    const auto* recharge = dynamic_cast<const AncientWeaponRechargeTerminal*>(&terminal);
+    return recharge != nullptr && recharge->CanRechargeWeapon(&weapon);
 }
 
 int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {

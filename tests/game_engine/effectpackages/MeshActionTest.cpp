@@ -44,6 +44,8 @@ protected:
         lamp.skeletons[0].bones.push_back(Bone("ef_glow_501", 0, 3));
         lamp.skeletons[0].bones.back().flags = 1;
         WriteModel(lamp);
+        // The hatch's edit script puts a door inside it.
+        content.Write("Models/hatch.lst", "pe_edit door 1 2 0 0 0 0 0\n");
         Start();
         animationLinks.files = &animationFiles;
         animationLinks.contentRoot = animationFolder.Path();
@@ -435,6 +437,24 @@ TEST_F(MeshActionTest, AReleasedPackageHandleReadsAsEmpty) {
                                        std::string::npos;
                             }),
               2);
+}
+
+// A building placed in the world keeps the state of an animated model its
+// edit script puts inside it, and the state an instance of that model; at
+// the end the engine takes the placement's state down while the instances
+// are still there to let go of.
+TEST_F(MeshActionTest, AnAnimatedItemInAPlacedBuildingLetsGoOfItsInstanceWhenTheEngineEnds) {
+    const size_t before = factory->GetLiveCount();
+    const E3DHandle tree = engine->CreateQuadTree(-100.0f, -100.0f, 100.0f, 100.0f, 4);
+    const int32_t angles[3] = {0, 0, 0};
+    ASSERT_TRUE(engine->AddQuadTree(tree, InternName("hatch"), 1, Vector3d(5.0f, 5.0f, 0.0f),
+                                    Vector3d(1.0f, 1.0f, 1.0f), angles));
+    ASSERT_TRUE(engine->PortalEditorLoad(InternName("hatch")));
+    ASSERT_TRUE(engine->PortalEditorApply());
+    std::vector<E3DHandle> states;
+    ASSERT_TRUE(engine->GetMeshStates(tree, states));
+    ASSERT_EQ(factory->GetLiveCount(), before + 1);
+    engine.reset();
 }
 
 }  // namespace

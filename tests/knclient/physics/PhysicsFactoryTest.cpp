@@ -154,8 +154,9 @@ TEST_F(PhysicsFactoryTest, SampleContentFilesLoadIntoDefinitions) {
     }
     for (const char* name :
          {"player", "avatar_fixed", "threemanheavybuggy", "threemanheavybuggy_destroyed",
-          "avatar_barrier", "vehicle_barrier", "force_dome_amp", "force_dome_comm",
-          "force_dome_cryo", "force_dome_dsp", "force_dome_tech"}) {
+          "avatar_barrier", "vehicle_barrier", "deployable_shield_generator_fixed",
+          "force_dome_amp", "force_dome_comm", "force_dome_cryo", "force_dome_dsp",
+          "force_dome_tech"}) {
         EXPECT_NE(factory.FindModelDef(name), nullptr) << name;
         EXPECT_GE(factory.GetGeometryShareGroup(name), 0) << name;
     }

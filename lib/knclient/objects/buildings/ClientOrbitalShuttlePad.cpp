@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -409,16 +410,37 @@ void ClientOrbitalShuttlePad::LookUpLights() {
     mTimerFlags &= ~kLightsToLookUp;
 }
 
+Vector3d ClientOrbitalShuttlePad::GetLightPosition(int32_t light) const {
+    if (light < 0 || light >= kLightCount) {
+        return mGameObject->GetPosition();
+    }
+    const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
+    Matrix rotation;
+    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
+    return mGameObject->GetPosition() +
+           rotation.RotateVector(
+               Vector3d(kLightOffsets[light][0], kLightOffsets[light][1], kLightOffsets[light][2]));
+}
+
 void ClientOrbitalShuttlePad::LightsOn(float fade) {
-    if (GetEffectPackage(0).IsNull() || (mTimerFlags & kLightsOn) != 0) {
+    const E3DHandle package = GetEffectPackage(0);
+    if (package.IsNull() || (mTimerFlags & kLightsOn) != 0) {
         return;
     }
     mTimerFlags |= kLightsOn;
+    engine3d::Engine3d* engine = Engine();
+    // Each light stands at its place on the pad, turned with it, with no
+    // turn of its own.
+    const int32_t unturned[3] = {0, 0, 0};
     for (int32_t i = 0; i < kLightCount; ++i) {
         if (mLights[i] >= 0) {
             char name[16];
             std::snprintf(name, sizeof(name), "lights%d", i + 1);
             (void)FadeInEffectKey(InternName(name), fade);
+            if (engine != nullptr) {
+                (void)engine->SetWorldPositionAndOrientation(package, mLights[i],
+                                                             GetLightPosition(i), unturned);
+            }
         }
     }
 }

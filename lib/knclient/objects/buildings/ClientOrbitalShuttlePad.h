@@ -19,6 +19,11 @@ public:
     enum Animation : int32_t { kRaise = 0, kCloseDoors = 1, kOpenDoors = 2, kLower = 3 };
     static constexpr int32_t kAnimationCount = 4;
     static constexpr int32_t kLightCount = 8;
+    // Where the pad lights stand, from the pad's origin before its turn.
+    static constexpr float kLightOffsets[kLightCount][3] = {
+        {-39.56f, -52.7f, 0.5f}, {39.56f, -52.4f, 0.5f}, {0.0f, -54.4f, 0.5f},
+        {-41.86f, 0.0f, 0.5f},   {41.86f, 0.0f, 0.5f},   {-39.56f, 52.4f, 0.5f},
+        {39.56f, 52.4f, 0.5f},   {0.0f, 54.7f, 0.5f}};
     // Codes the pad listens to: the four shuttle steps and one spare.
     static constexpr uint32_t kCodeRaise = 224, kCodeCloseDoors = 225, kCodeOpenDoors = 226,
                               kCodeLower = 227, kCodeLast = 228;
@@ -84,6 +89,9 @@ public:
     // Where a shuttle sits on the pad: its attach bone's place less the
     // pad's position; none without the bone.
     Vector3d GetMountOffset() const;
+    // The world place of pad light 0 to 7: the pad's position plus the
+    // light's offset turned by the pad's angles.
+    Vector3d GetLightPosition(int32_t light) const;
 
     // The session's shuttle time message: countdowns in seconds (the
     // timers run from now on) and the shuttle state.

@@ -1,14 +1,20 @@
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 
+#include <array>
+
+#include "core/LocalGuidFactory.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/objects/terminals/ClientVehiclePurchaseTerminal.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/terminals/BFMTerminal.h"
 #include "knobjects/shared/terminals/MedicalTerminal.h"
+#include "knobjects/shared/terminals/RearmTerminal.h"
 #include "knobjects/shared/terminals/RepairTerminal.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
@@ -23,6 +29,14 @@ constexpr uint32_t kLoopPlayFlags = 0;
 const StringRef& ActiveKey() {
     static const StringRef key = InternName("active");
     return key;
+}
+
+// A crystal repair terminal's recharge companion faces the other way.
+constexpr int32_t kCrystalCompanionTurn = 8192;
+
+bool HasRepairFlag(const GameObject* object, uint32_t bit) {
+    const auto* terminal = dynamic_cast<const Terminal*>(object);
+    return terminal != nullptr && terminal->HasTerminalFlag(bit);
 }
 
 bool IsOwnUseChange(const GameObjectMessage* message, const GameObject* object) {
@@ -190,11 +204,110 @@ void ClientAncientWeaponRechargeTerminal::SetSpherePack(E3DHandle pack) {
 
 ClientRepairTerminal::~ClientRepairTerminal() {
     (void)CancelTimedEvent(pendingFadeIn);
+    if (AncientWeaponRechargeTerminal* recharge = RechargeCompanion()) {
+        recharge->RemoveObserver(this, Terminal_ProximityUseChanged);
+    }
+}
+
+std::string ClientRepairTerminal::RearmCompanionType() const {
+    if (!FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kHasAggregateRearmTerminal)) {
+        return {};
+    }
+    const bool ground =
+        FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kCanRepairGroundVehicles);
+    const bool flight =
+        FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kCanRepairFlightVehicles);
+    if (ground && flight) {
+        return "multivehicle_rearm_terminal";
+    }
+    if (ground) {
+        return "ground_rearm_terminal";
+    }
+    return flight ? "air_rearm_terminal" : std::string();
+}
+
+std::string ClientRepairTerminal::RechargeCompanionType() const {
+    if (!FILE_LOCAL::HasRepairFlag(mGameObject,
+                                   TerminalProperties::kHasAggregateRechargeTerminal)) {
+        return {};
+    }
+    return FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kIsCrystal)
+               ? "crystals_vehicle_recharge_terminal"
+               : "ground_vehicle_recharge_terminal";
+}
+
+GameObject* ClientRepairTerminal::CreateCompanion(const std::string& typeName) {
+    GameObjectManager* manager = mGameObject->GetManager();
+    LocalGuidFactoryInterface* guids =
+        manager != nullptr ? manager->GetLocalGuidFactory() : nullptr;
+    uint16_t guid = 0;
+    if (typeName.empty() || guids == nullptr || !guids->TryAllocate(guid)) {
+        return nullptr;
+    }
+    GameObject* companion = manager->CreateGameObject(InternName(typeName.c_str()), guid, 0);
+    if (companion == nullptr) {
+        guids->Release(guid);
+        return nullptr;
+    }
+    const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
+    companion->SetOrientation(angles[0], angles[1], angles[2]);
+    companion->SetPosition(mGameObject->GetPosition());
+    return companion;
+}
+
+void ClientRepairTerminal::CreateCompanions() {
+    auto* repair = dynamic_cast<RepairTerminal*>(mGameObject);
+    if (repair == nullptr) {
+        return;
+    }
+    // A companion of another kind than its name promises stays unlinked.
+    if (auto* rearm = dynamic_cast<RearmTerminal*>(CreateCompanion(RearmCompanionType()))) {
+        repair->SetAggregateRearmTerminal(rearm);
+        rearm->SetAggregateOwner(repair);
+    }
+    if (FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kHasAggregateBfmTerminal)) {
+        if (auto* frames = dynamic_cast<BFMTerminal*>(CreateCompanion("bfm_rearm_terminal"))) {
+            repair->SetAggregateBFMTerminal(frames);
+            frames->SetAggregateOwner(repair);
+        }
+    }
+    if (auto* recharge = dynamic_cast<AncientWeaponRechargeTerminal*>(
+            CreateCompanion(RechargeCompanionType()))) {
+        repair->SetAggregateRechargeTerminal(recharge);
+        recharge->SetAggregateOwner(repair);
+        (void)recharge->AddObserver(this, Terminal_ProximityUseChanged);
+    }
+}
+
+AncientWeaponRechargeTerminal* ClientRepairTerminal::RechargeCompanion() const {
+    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    return repair != nullptr ? dynamic_cast<AncientWeaponRechargeTerminal*>(
+                                   repair->GetAggregateRechargeTerminal())
+                             : nullptr;
+}
+
+void ClientRepairTerminal::AdoptCompanions() {
+    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    if (repair == nullptr) {
+        return;
+    }
+    for (GameObject* companion :
+         {repair->GetAggregateRearmTerminal(), repair->GetAggregateBFMTerminal(),
+          repair->GetAggregateRechargeTerminal()}) {
+        if (companion == nullptr || companion->GetParent() == mGameObject) {
+            continue;
+        }
+        (void)mGameObject->AddChild(companion, mGameObject->GetSlotCount());
+        if (ClientGameObject* client = Of(companion)) {
+            ExcludeFromRayTraces(Engine(), client->GetSpherePack());
+        }
+    }
 }
 
 bool ClientRepairTerminal::Initialize() {
     const bool result = ClientTerminal::Initialize();
     if (result) {
+        CreateCompanions();
         // The loop waits, bound to its entry, until the terminal expands.
         (void)MakeLoopSound();
     }
@@ -203,10 +316,29 @@ bool ClientRepairTerminal::Initialize() {
 
 void ClientRepairTerminal::Notify(GameObjectMessage* message) {
     ClientTerminal::Notify(message);
-    if (!FILE_LOCAL::IsOwnUseChange(message, mGameObject)) {
+    if (message == nullptr) {
         return;
     }
-    inUseCount += IsInUse() ? 1 : -1;
+    if (message->mSubject == mGameObject && message->mCode == GameObject_ActiveChanged &&
+        mGameObject->TestFlag(GameObject::kFlagActive)) {
+        AdoptCompanions();
+        return;
+    }
+    if (message->mCode != Terminal_ProximityUseChanged) {
+        return;
+    }
+    if (message->mSubject == mGameObject) {
+        OnUseChanged(IsInUse() ? 1 : -1);
+        return;
+    }
+    const AncientWeaponRechargeTerminal* recharge = RechargeCompanion();
+    if (recharge != nullptr && message->mSubject == recharge) {
+        OnUseChanged(recharge->IsProximityUseActive() ? 1 : -1);
+    }
+}
+
+void ClientRepairTerminal::OnUseChanged(int32_t change) {
+    inUseCount += change;
     if (inUseCount < 0) {
         // A stop the terminal never saw start: nothing is left to retract.
         inUseCount = 0;
@@ -253,6 +385,43 @@ bool ClientRepairTerminal::Update(float dt) {
         loopSound->Update(LoopPosition());
     }
     return result;
+}
+
+void ClientRepairTerminal::OnPositionChanged() {
+    ClientTerminal::OnPositionChanged();
+    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    if (repair == nullptr) {
+        return;
+    }
+    for (GameObject* companion :
+         {repair->GetAggregateRearmTerminal(), repair->GetAggregateBFMTerminal(),
+          repair->GetAggregateRechargeTerminal()}) {
+        if (companion != nullptr) {
+            companion->SetPosition(mGameObject->GetPosition());
+        }
+    }
+}
+
+void ClientRepairTerminal::OnOrientationChanged() {
+    // The terminal's own meshes turn as any object's do.
+    ClientTerminal::OnOrientationChanged();
+    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    if (repair == nullptr) {
+        return;
+    }
+    const std::array<int32_t, 3> angles = mGameObject->GetOrientation();
+    for (GameObject* companion :
+         {repair->GetAggregateRearmTerminal(), repair->GetAggregateBFMTerminal()}) {
+        if (companion != nullptr) {
+            companion->SetOrientation(angles[0], angles[1], angles[2]);
+        }
+    }
+    if (GameObject* recharge = repair->GetAggregateRechargeTerminal()) {
+        const int32_t turn = FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kIsCrystal)
+                                 ? FILE_LOCAL::kCrystalCompanionTurn
+                                 : 0;
+        recharge->SetOrientation(angles[0], angles[1], angles[2] + turn);
+    }
 }
 
 void ClientRepairTerminal::SetSpherePack(E3DHandle pack) {

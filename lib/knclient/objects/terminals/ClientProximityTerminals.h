@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "knclient/objects/terminals/ClientTerminal.h"
 
+class AncientWeaponRechargeTerminal;
 class SoundEmitter;
 class TimedEvent;
 
@@ -63,7 +65,10 @@ protected:
 
 // Repairs vehicles and armour: it expands while anyone uses it (counted, so
 // two users need two stops) and fades its "active" key in a second after
-// expanding, unless the use ends first.
+// expanding, unless the use ends first.  It makes the rearm, battle-frame
+// and recharge terminals its record asks for as local companions, which
+// follow it where it stands and turns; a use of its recharge companion
+// counts as a use of the repair terminal.
 class ClientRepairTerminal : public ClientProximityTerminal {
 public:
     enum UseBit : uint8_t { kLoopAllowed = 1u << 0, kExpanded = 1u << 1 };
@@ -77,12 +82,27 @@ public:
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     void SetSpherePack(E3DHandle pack) override;
     bool Update(float dt) override;
+    void OnPositionChanged() override;
+    void OnOrientationChanged() override;
+
+    // The type names of the companions the record asks for (empty: none).
+    std::string RearmCompanionType() const;
+    std::string RechargeCompanionType() const;
 
     int32_t GetInUseCount() const { return inUseCount; }
     uint8_t GetUseState() const { return useState; }
     bool HasPendingFadeIn() const { return pendingFadeIn != nullptr; }
 
 private:
+    // Makes a companion under a new local guid, placed and turned as the
+    // repair terminal; null (its guid given back) when the type is missing.
+    GameObject* CreateCompanion(const std::string& typeName);
+    void CreateCompanions();
+    // On activation the companions become the terminal's children.
+    void AdoptCompanions();
+    void OnUseChanged(int32_t change);
+    AncientWeaponRechargeTerminal* RechargeCompanion() const;
+
     uint8_t useState = 0;
     TimedEvent* pendingFadeIn = nullptr;
     int32_t inUseCount = 0;

@@ -11,6 +11,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -75,6 +76,7 @@ ClientShieldGenerator::ClientShieldGenerator(GameObject* object,
 
 ClientShieldGenerator::~ClientShieldGenerator() {
     (void)CancelTimedEvent(shieldDown);
+    ClientShieldGenerator::DestroyPhysics();
     DeleteShieldBarrier();
     // Also takes the ray test off the sphere pack, which outlives this part.
     if ((shieldState & kShieldActive) != 0) {
@@ -94,6 +96,62 @@ float ClientShieldGenerator::ShieldDownSeconds(float minTime, float maxTime, flo
         return d < minHitPoints ? minTime : maxTime;
     }
     return minTime - (minHitPoints - d) * (minTime - maxTime) / (minHitPoints - maxHitPoints);
+}
+
+bool ClientShieldGenerator::Initialize() {
+    const bool result = ClientTerminal::Initialize();
+    InitializeEffectPackages();
+    return result;
+}
+
+bool ClientShieldGenerator::GetNameTagOffset(Vector3d& offset) const {
+    offset = Vector3d(0.0f, 0.0f, 3.1f);
+    return true;
+}
+
+bool ClientShieldGenerator::IsNameVisible() const {
+    return !mGameObject->IsDestroyed() && ClientTerminal::IsNameVisible();
+}
+
+void ClientShieldGenerator::CreatePhysics() {
+    if (!mGameObject->IsIntact() || (shieldState & kFirstUpdate) != 0) {
+        return;
+    }
+    if (mGameObject->IsDestroyed()) {
+        ClientTerminal::CreatePhysics();
+        return;
+    }
+    PhysicsFactory* physics = Physics();
+    if (physics == nullptr || !fixedModels.empty()) {
+        return;
+    }
+    (void)physics->CreateFixedPhysics(GetPhysicsModelName(), mGameObject->GetPosition(),
+                                      mGameObject->GetOrientation().data(), mGameObject,
+                                      fixedModels);
+}
+
+void ClientShieldGenerator::DestroyPhysics() {
+    PhysicsFactory* physics = Physics();
+    while (!fixedModels.empty()) {
+        StaticModelRecord* record = fixedModels.back();
+        fixedModels.pop_back();
+        if (physics != nullptr) {
+            physics->ReleaseFixedModel(record, true);
+        }
+    }
+    ClientTerminal::DestroyPhysics();
+}
+
+void ClientShieldGenerator::OnDestroyedWithModel() {
+    ClientTerminal::OnDestroyedWithModel();
+    DestroyEffectPackages();
+    (void)InitializeMeshSequence();
+    InitializeEffectPackages();
+    if (!GetEffectPackage(0).IsNull()) {
+        static const StringRef kExplosion = InternName("explosion");
+        (void)PlayEffectKey(kExplosion);
+    }
+    DestroyPhysics();
 }
 
 bool ClientShieldGenerator::SetAttribute(uint32_t id, int32_t value) {
@@ -313,6 +371,10 @@ bool ClientShieldGenerator::Update(float dt) {
             SetShieldActive(true);
         }
         LiftAvatarsOut();
+    }
+    // Repeated each frame; with its fixed models in place it does nothing.
+    if (GetPhysics() == nullptr) {
+        CreatePhysics();
     }
     const ShieldGenerator* shared = FILE_LOCAL::Shared(mGameObject);
     if (shared != nullptr && (shared->GetChargeFlags() & ShieldGenerator::kShieldFullBit) != 0) {

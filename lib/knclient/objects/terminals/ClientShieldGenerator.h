@@ -1,11 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game_engine/world/SpherePack.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 
 class ClientBarrier;
 class ClientShieldGeneratorProperties;
+struct StaticModelRecord;
 class TimedEvent;
 
 // A deployable shield generator: a terminal whose screen lists equipment,
@@ -40,6 +43,7 @@ public:
     ClientShieldGenerator(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientShieldGenerator() override;
 
+    [[nodiscard]] bool Initialize() override;
     bool SetAttribute(uint32_t id, int32_t value) override;
     void Notify(GameObjectMessage* message) override;
     bool Update(float dt) override;
@@ -47,6 +51,19 @@ public:
     void RefreshItemList(Avatar* user) override;
     void GetTerminalItems(Avatar* user) override;
     StringRef GetAmbientSound() const override;
+    // A destroyed generator shows no name tag.
+    bool IsNameVisible() const override;
+    // Its name tag floats 3.1 m above its base.
+    bool GetNameTagOffset(Vector3d& offset) const override;
+    // The intact generator stands on fixed collision models, made once
+    // after its first update; a destroyed one gets an ordinary instance of
+    // its destroyed model, and none while it is being destroyed.
+    void CreatePhysics() override;
+    void DestroyPhysics() override;
+    // Destroyed with a model of its own: the destroyed meshes and effects
+    // replace the intact ones, "explosion" plays and the fixed models go.
+    void OnDestroyedWithModel() override;
+    size_t GetFixedModelCount() const { return fixedModels.size(); }
     // Unlike other map objects, the generator is hidden by the fields: by
     // its own dome from those outside it.
     bool IsAffectedByForceFields() const override { return true; }
@@ -91,6 +108,7 @@ private:
     // The first update lifts soldiers standing in the generator on top.
     void LiftAvatarsOut();
 
+    std::vector<StaticModelRecord*> fixedModels;
     ClientShieldGeneratorProperties* shieldProperties;
     Rows equipmentItems;
     TimedEvent* shieldDown = nullptr;

@@ -2,6 +2,7 @@
 // the session's shuttle time message through the family link, the world
 // clock's fields and the dock time bar.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
@@ -17,6 +19,7 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "platform/sound/NullAudioDevice.h"
+#include "samplecontent/SampleContent.h"
 #include "soundwriter/SoundWriter.h"
 #include "support/ObjectTestFixture.h"
 
@@ -38,6 +41,12 @@ std::vector<gametest::ObjectRecord> PadRecords(bool withShuttleType) {
           {"animname_lower", "pad_lower"},
           {"sound_gantry_moving_delay", "3.0"}}},
         {"bare_shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
+        // Named after the sample pad's mesh, so the sample's package is its.
+        {"lit_shuttle_pad",
+         {{"type", "orbital_shuttle_pad"},
+          {"meshsequence", samplecontent::kShuttlePadType},
+          {"animattachbonename", "Bip01_Spine"},
+          {"animname_raise", "pad_raise"}}},
         {"hangar_block", {{"type", "building"}}},
         {"loud_shuttle_pad",
          {{"type", "orbital_shuttle_pad"},
@@ -417,6 +426,73 @@ TEST_F(OrbitalShuttlePadTest, ABuildingThatAdoptsThePadIsShownAfresh) {
     shown->SetFlag(ClientObjectFlags::kVisible, true);
     building->RemoveChild(pad->GetGameObject());
     EXPECT_TRUE(shown->TestFlag(ClientObjectFlags::kVisible));
+}
+
+// The eight pad lights of the pad's effect package come on with the raise,
+// each at its own place on the pad, turned with the pad, and go out when the
+// doors have closed.
+TEST_F(OrbitalShuttlePadTest, ThePadLightsComeOnAtTheirPlacesTurnedWithThePad) {
+    std::string lights = "ef_begin pad_light\nef_end\nefp_begin crate_mesh\n";
+    for (int i = 1; i <= Pad::kLightCount; ++i) {
+        lights += "efp_effect lights" + std::to_string(i) + " pad_light\n";
+    }
+    lights += "efp_end\n";
+    ASSERT_TRUE(Engine().ExecuteCommands(lights.c_str()));
+    Pad* pad = MakePad("orbital_shuttle_pad", 30);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_FALSE(pad->GetEffectPackage(0).IsNull());
+    auto lightFades = [&](uint32_t kind) {
+        int count = 0;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& command = queue.GetCommand(i);
+            count +=
+                command.kind == kind && std::string(command.key.c_str()).rfind("lights", 0) == 0;
+        }
+        return count;
+    };
+    // Unturned, light 5 stands 41.86 to the pad's right, half a unit up.
+    const Vector3d right = pad->GetLightPosition(4);
+    EXPECT_NEAR(right.x, 51.86f, 1e-3f);
+    EXPECT_NEAR(right.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(right.z, 0.5f, 1e-3f);
+    // A quarter turn carries it round to the pad's side, as far away.
+    pad->GetGameObject()->SetOrientation(0, 0, 4096);
+    const Vector3d turned = pad->GetLightPosition(4);
+    EXPECT_NEAR(turned.x, 10.0f, 1e-2f);
+    EXPECT_NEAR(std::abs(turned.y - 20.0f), 41.86f, 1e-2f);
+    EXPECT_NEAR(turned.z, 0.5f, 1e-3f);
+
+    (void)pad->Update(0.0f);
+    queue.Reset();
+    manager->BroadcastCode(Pad::kCodeRaise);
+    EXPECT_EQ(lightFades(EffectPackageCommand::kFadeInKey), Pad::kLightCount);
+    // Already on: the doors' close switches nothing on again.
+    queue.Reset();
+    manager->BroadcastCode(Pad::kCodeCloseDoors);
+    EXPECT_EQ(lightFades(EffectPackageCommand::kFadeInKey), 0);
+    RunEvents(5000);
+    EXPECT_EQ(lightFades(EffectPackageCommand::kFadeOutKey), Pad::kLightCount);
+}
+
+// The sample content's pad lights: its package gives the pad all eight,
+// each an effect that stays lit until faded out.
+TEST_F(OrbitalShuttlePadTest, TheSamplePackageGivesThePadItsEightLights) {
+    std::string lines;
+    for (const auto& [name, text] : samplecontent::VehicleEffectScripts()) {
+        lines += text;
+    }
+    lines += samplecontent::ShuttlePadEffectPackageText();
+    ASSERT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+    Pad* pad = MakePad("lit_shuttle_pad", 31);
+    ASSERT_NE(pad, nullptr);
+    const engine3d::E3DHandle package = pad->GetEffectPackage(0);
+    ASSERT_FALSE(package.IsNull());
+    for (int i = 1; i <= Pad::kLightCount; ++i) {
+        const std::string name = "lights" + std::to_string(i);
+        const int32_t index = Engine().GetEffectIndex(package, InternName(name.c_str()));
+        ASSERT_GE(index, 0) << name;
+        EXPECT_TRUE(Engine().IsInfinite(package, index)) << name;
+    }
 }
 
 }  // namespace

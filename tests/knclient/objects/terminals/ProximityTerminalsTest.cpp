@@ -3,6 +3,7 @@
 // the frame's queue, the loop on a real sound system over a null device, and
 // the repair terminal's count and delayed fade-in on the session's timers.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/terminals/BFMTerminal.h"
+#include "knobjects/shared/terminals/RearmTerminal.h"
+#include "knobjects/shared/terminals/RepairTerminal.h"
 #include "knobjects/shared/terminals/Terminal.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
@@ -41,15 +46,40 @@ gametest::ObjectRecord PainRecord() {
     return record;
 }
 
+// A repair terminal that asks for all three companions, and the
+// companions' own records.
+gametest::ObjectRecord RepairWithCompanionsRecord(const char* name, bool crystal) {
+    gametest::ObjectRecord record = TerminalRecord(name, "repair_terminal");
+    for (const char* key : {"has_aggregate_rearm_terminal", "has_aggregate_bfm_terminal",
+                            "has_aggregate_recharge_terminal", "can_repair_ground_vehicles",
+                            "can_repair_flight_vehicles"}) {
+        record.second.push_back({key, "true"});
+    }
+    if (crystal) {
+        record.second.push_back({"is_crystal", "true"});
+    }
+    return record;
+}
+
 class ProximityTerminalsTest : public MapObjectFixture {
 protected:
     ProximityTerminalsTest()
-        : MapObjectFixture({TerminalRecord("medic", "medical_terminal"),
-                            TerminalRecord("recharger", "recharge_terminal"),
-                            TerminalRecord("repairer", "repair_terminal"),
-                            PainRecord(),
-                            gametest::AvatarRecord(),
-                            {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
+        : MapObjectFixture(
+              {TerminalRecord("medic", "medical_terminal"),
+               TerminalRecord("recharger", "recharge_terminal"),
+               TerminalRecord("repairer", "repair_terminal"),
+               RepairWithCompanionsRecord("crystal_repairer", true),
+               RepairWithCompanionsRecord("plain_repairer", false),
+               {"multivehicle_rearm_terminal", {{"type", "rearm_terminal"}}},
+               {"bfm_rearm_terminal", {{"type", "bfm_terminal"}}},
+               {"crystals_vehicle_recharge_terminal", {{"type", "recharge_terminal"}}},
+               PainRecord(),
+               {"soldier_charger",
+                {{"type", "recharge_terminal"}, {"can_recharge_ancient_avatar_weapons", "true"}}},
+               {"ancient_rifle", {{"type", "weapon"}, {"ancient_weapon", "true"}}},
+               {"plain_rifle", {{"type", "weapon"}}},
+               gametest::AvatarRecord(),
+               {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
         // The loop binds only to a sample the banks hold.
         soundwriter::BankWriter bank;
         bank.Add("term_loop.wav", soundwriter::MakeFill(44100, 0));
@@ -207,6 +237,106 @@ TEST_F(ProximityTerminalsTest, AStopWithinASecondCancelsThePendingFadeIn) {
                                                       "- TriggerAnimation retract"}));
 }
 
+// The companions the record asks for are made with the repair terminal,
+// linked both ways, adopted as children when it is activated and kept where
+// it stands and turns (a crystal's recharge companion half a turn round); a
+// use of the recharge companion counts as a use of the repair terminal.
+TEST_F(ProximityTerminalsTest, ARepairTerminalMakesLinksAndMovesItsCompanions) {
+    auto* repair = Make<ClientRepairTerminal>("crystal_repairer", 60, true);
+    ASSERT_NE(repair, nullptr);
+    auto* shared = dynamic_cast<RepairTerminal*>(repair->GetGameObject());
+    ASSERT_NE(shared, nullptr);
+    auto* rearm = dynamic_cast<RearmTerminal*>(shared->GetAggregateRearmTerminal());
+    auto* frames = dynamic_cast<BFMTerminal*>(shared->GetAggregateBFMTerminal());
+    auto* recharge =
+        dynamic_cast<AncientWeaponRechargeTerminal*>(shared->GetAggregateRechargeTerminal());
+    ASSERT_NE(rearm, nullptr);
+    ASSERT_NE(frames, nullptr);
+    ASSERT_NE(recharge, nullptr);
+    EXPECT_STREQ(rearm->GetClassName().c_str(), "multivehicle_rearm_terminal");
+    EXPECT_STREQ(recharge->GetClassName().c_str(), "crystals_vehicle_recharge_terminal");
+    EXPECT_EQ(rearm->GetAggregateOwner(), shared);
+    EXPECT_EQ(frames->GetAggregateOwner(), shared);
+    EXPECT_EQ(recharge->GetAggregateOwner(), shared);
+    // Local guids, each its own.
+    std::set<uint16_t> guids{shared->GetGuid(), rearm->GetGuid(), frames->GetGuid(),
+                             recharge->GetGuid()};
+    EXPECT_EQ(guids.size(), 4u);
+    // Made active (as the map does), it adopts them.
+    for (GameObject* companion : {static_cast<GameObject*>(rearm), static_cast<GameObject*>(frames),
+                                  static_cast<GameObject*>(recharge)}) {
+        EXPECT_EQ(companion->GetParent(), shared) << companion->GetClassName().c_str();
+    }
+    shared->SetPosition(Vector3d(12, -4, 3));
+    shared->SetOrientation(0, 0, 1000);
+    for (GameObject* companion : {static_cast<GameObject*>(rearm), static_cast<GameObject*>(frames),
+                                  static_cast<GameObject*>(recharge)}) {
+        EXPECT_EQ(companion->GetPosition(), Vector3d(12, -4, 3))
+            << companion->GetClassName().c_str();
+    }
+    EXPECT_EQ(rearm->GetOrientation()[2], 1000);
+    EXPECT_EQ(frames->GetOrientation()[2], 1000);
+    EXPECT_EQ(recharge->GetOrientation()[2] % 16384, 9192);
+
+    // The recharge companion's use expands the repair terminal; both uses
+    // must end before it retracts.
+    Clear();
+    recharge->SetProximityUseActive(true);
+    EXPECT_EQ(repair->GetInUseCount(), 1);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand"}));
+    Use(60, true);
+    EXPECT_EQ(repair->GetInUseCount(), 2);
+    Use(60, false);
+    recharge->SetProximityUseActive(false);
+    EXPECT_EQ(repair->GetInUseCount(), 0);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
+                                                      "- TriggerAnimation retract"}));
+}
+
+// The nearby-object scan asks the session's link whether a recharge
+// terminal recharges each of the player's weapons: only the ancient ones
+// its record offers to soldiers.
+TEST_F(ProximityTerminalsTest, ARechargeTerminalAnswersForTheAncientWeaponsItServes) {
+    auto* charger = Make<ClientAncientWeaponRechargeTerminal>("soldier_charger", 60, false);
+    auto* medic = Make<ClientMedicalTerminal>("medic", 61, false);
+    ASSERT_NE(charger, nullptr);
+    ASSERT_NE(medic, nullptr);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    GameObject* ancient = MapObjectFixture::Make("ancient_rifle", 71);
+    GameObject* plain = MapObjectFixture::Make("plain_rifle", 72);
+    ASSERT_NE(ancient, nullptr);
+    ASSERT_NE(plain, nullptr);
+    player->AddChild(ancient, 0);
+    player->AddChild(plain, 1);
+    GameObject& terminal = *charger->GetGameObject();
+    EXPECT_TRUE(link.CanRecharge(terminal, *ancient));
+    EXPECT_FALSE(link.CanRecharge(terminal, *plain));
+    EXPECT_FALSE(link.CanRecharge(*medic->GetGameObject(), *ancient)) << "no recharge terminal";
+}
+
+// Which rearm and recharge companions a record asks for.
+TEST_F(ProximityTerminalsTest, TheRecordPicksTheCompanionsKinds) {
+    auto* plain = Make<ClientRepairTerminal>("plain_repairer", 60, false);
+    auto* bare = Make<ClientRepairTerminal>("repairer", 61, false);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(plain->RearmCompanionType(), "multivehicle_rearm_terminal");
+    EXPECT_EQ(plain->RechargeCompanionType(), "ground_vehicle_recharge_terminal");
+    EXPECT_EQ(bare->RearmCompanionType(), "");
+    EXPECT_EQ(bare->RechargeCompanionType(), "");
+    // No record for the plain recharge companion: it is simply not linked.
+    const auto* shared = dynamic_cast<const RepairTerminal*>(plain->GetGameObject());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_NE(shared->GetAggregateRearmTerminal(), nullptr);
+    EXPECT_EQ(shared->GetAggregateRechargeTerminal(), nullptr);
+    const auto* none = dynamic_cast<const RepairTerminal*>(bare->GetGameObject());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetAggregateRearmTerminal(), nullptr);
+    EXPECT_EQ(none->GetAggregateBFMTerminal(), nullptr);
+}
+
 TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsThePlayer) {
     auto* building = static_cast<Building*>(MapObjectFixture::Make("hq", 10));
     ASSERT_NE(building, nullptr);
@@ -249,6 +379,12 @@ TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsTh
     EXPECT_TRUE(inWarning);
     EXPECT_STREQ(near->GetAmbientSound().c_str(), "pain_buzz.wav");
     EXPECT_TRUE(far->GetAmbientSound().IsNull());
+    // The nearby-object scan asks the same through the session's link.
+    EXPECT_TRUE(link.PainTerminalAffects(*near->GetGameObject(), *player));
+    EXPECT_TRUE(link.PainTerminalDamages(*near->GetGameObject(), *player));
+    EXPECT_FALSE(link.PainTerminalAffects(*far->GetGameObject(), *player));
+    EXPECT_FALSE(link.PainTerminalDamages(*neutral->GetGameObject(), *player));
+    EXPECT_FALSE(link.PainTerminalAffects(*building, *player)) << "no pain terminal";
     // Another room: the far terminal no longer competes.
     far->SetTerminalLocationId(near->GetTerminalLocationId() + 1);
     EXPECT_FALSE(far->IsPlayerAffected());

@@ -3,20 +3,26 @@
 // time that grows with the damage, and on again after the session's timer;
 // the barrier that stands while the shield is full and the enemy vehicles
 // it catches inside.
+#include <string>
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
+#include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "packwriter/PackWriter.h"
+#include "samplecontent/SampleContent.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -59,6 +65,23 @@ protected:
                 {{"type", "shield_generator"},
                  {"meshsequence", "crate_mesh"},
                  {"mesh_sequence_override", "true"},
+                 {"shield_radius", "10"},
+                 {"shield_maxhealth", "100"},
+                 {"maxhealth", "2000"}}},
+               {"fixed_shield",
+                {{"type", "shield_generator"},
+                 {"physics", "deployable_shield_generator_fixed"},
+                 {"namevisiblebynamedisplaymanager", "true"},
+                 {"shield_radius", "10"},
+                 {"shield_maxhealth", "100"},
+                 {"maxhealth", "2000"}}},
+               {"wrecked_shield",
+                {{"type", "shield_generator"},
+                 {"meshsequence", "crate_mesh"},
+                 {"mesh_sequence_override", "true"},
+                 {"physics", "deployable_shield_generator_fixed"},
+                 {"destroyedphysics", "deployable_shield_generator_destroyed"},
+                 {"destroyedmeshsequence", "tank_mesh"},
                  {"shield_radius", "10"},
                  {"shield_maxhealth", "100"},
                  {"maxhealth", "2000"}}},
@@ -258,6 +281,23 @@ TEST_F(ShieldGeneratorTest, TheEnginesTracesMeetTheShieldOnlyWhileItIsUp) {
     EXPECT_TRUE(hit == nullptr || hit->hitPoint.x > 95.0f) << "the shield is down";
 }
 
+// The name display asks the session's link where a tag goes: the
+// generator's floats 3.1 m above its base; a vehicle keeps the display's
+// own rule.
+TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
+    ClientFamilyLink link;
+    GameObject* object = MapObjectFixture::Make("shield", 60, Vector3d(100, 100, 0));
+    GameObject* prowler = MapObjectFixture::Make("prowler", 61, Vector3d(120, 100, 0));
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(prowler, nullptr);
+    Vector3d offset;
+    ASSERT_TRUE(link.GetNameTagOffset(*object, offset));
+    EXPECT_FLOAT_EQ(offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(offset.y, 0.0f);
+    EXPECT_FLOAT_EQ(offset.z, 3.1f);
+    EXPECT_FALSE(link.GetNameTagOffset(*prowler, offset));
+}
+
 // The raised shield is a force field: from outside it, what stands in the
 // dome is hidden, the generator too, but never a map object such as its
 // barrier.  Destroyed, the generator lays no field.
@@ -300,6 +340,119 @@ TEST_F(ShieldGeneratorTest, ARaisedDomeHidesWhatStandsInItButNoMapObject) {
     fields->Rebuild();
     EXPECT_EQ(fields->GetDomeCount(), 0);
     EXPECT_FALSE(fields->IsHiddenByField(*crate));
+}
+
+// More shields than the engine lists: the seventeenth generator has no
+// shield sphere, yet its ray test and its barrier work.
+TEST_F(ShieldGeneratorTest, TheSeventeenthShieldHasNoSphereYetStopsRaysAndRaisesItsBarrier) {
+    std::vector<ClientShieldGenerator*> shields;
+    for (uint16_t i = 0; i < 17; ++i) {
+        GameObject* object = MapObjectFixture::Make("meshed_shield", static_cast<uint16_t>(80 + i),
+                                                    Vector3d(100.0f * i, 0, 0));
+        ASSERT_NE(object, nullptr);
+        object->SetActive(true);
+        object->SetHealth(2000.0f);
+        shields.push_back(dynamic_cast<ClientShieldGenerator*>(Client(object)));
+        ASSERT_NE(shields.back(), nullptr);
+        (void)shields.back()->Update(0.0f);
+    }
+    EXPECT_TRUE(Shielded(Vector3d(1503, 0, 0))) << "the sixteenth is listed";
+    ClientShieldGenerator* last = shields.back();
+    const Vector3d centre(1600, 0, 0);
+    EXPECT_NE(last->GetShieldState() & ClientShieldGenerator::kShieldActive, 0u);
+    EXPECT_FALSE(Shielded(centre + Vector3d(3, 0, 0))) << "the engine refused its sphere";
+    EXPECT_TRUE(last->SetAttribute(109, 100));
+    EXPECT_NE(last->GetBarrier(), nullptr);
+    engine3d::RayTraceTask request;
+    const Vector3d start = centre + Vector3d(-20, 0, 0);
+    request.Begin(start, start + Vector3d(30, 0, 0), ClientShieldGenerator::kShieldRayFlag);
+    bool goesOn = true;
+    EXPECT_TRUE(last->RayTrace(request, start, Vector3d(1, 0, 0), 30, 0, 0, goesOn));
+    EXPECT_EQ(request.hitPoint, centre + Vector3d(-10, 0, 0));
+    EXPECT_FLOAT_EQ(request.bestDistanceSquared, 100.0f);
+}
+
+// The generator's collision models come from the sample content's physics
+// scripts, in a pack of our own writer beside the content.
+class ShieldGeneratorPhysicsTest : public ShieldGeneratorTest {
+protected:
+    void SetUp() override {
+        PackWriter pack;
+        for (const samplecontent::PhysicsFile& file : samplecontent::BuildPhysicsFiles()) {
+            pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
+        }
+        ASSERT_TRUE(pack.Write(content / "physics.pak"));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
+        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
+        manager->GetServices().physics = PhysicsFactory_C::Instance();
+    }
+    void TearDown() override {
+        manager->GetServices().physics = nullptr;
+        PhysicsFactory_C::DestroyInstance();
+    }
+};
+
+// The intact generator stands on fixed models, made once after its first
+// update and never while it is being destroyed; destroyed, it shows no name.
+TEST_F(ShieldGeneratorPhysicsTest, TheIntactGeneratorStandsOnFixedModelsMadeOnce) {
+    GameObject* object = MapObjectFixture::Make("fixed_shield", 60, Vector3d(10, 20, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    shield->CreatePhysics();
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u) << "not before the first update";
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 1u);
+    EXPECT_EQ(shield->GetPhysics(), nullptr);
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 1u) << "made once";
+    EXPECT_TRUE(shield->IsNameVisible());
+    shield->DestroyPhysics();
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u);
+    // While it is being destroyed nothing is made.
+    object->SetDestroyedSubState(true);
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u);
+    object->SetDestroyedSubState(false);
+    object->SetHealth(0.0f);
+    ASSERT_TRUE(object->IsDestroyed());
+    EXPECT_FALSE(shield->IsNameVisible());
+    EXPECT_TRUE(shield->GetAmbientSound().IsNull() || shield->GetAmbientSound().IsEmpty());
+    shield->DestroyPhysics();
+    (void)shield->Update(0.0f);
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u) << "a destroyed generator makes no fixed models";
+}
+
+// Destroyed with a model of its own, the generator's meshes and effects are
+// made again from its destroyed mesh, "explosion" plays and its fixed models
+// go.
+TEST_F(ShieldGeneratorPhysicsTest, DestroyedWithItsOwnModelItExplodesAndDropsItsFixedModels) {
+    ASSERT_TRUE(Engine().ExecuteCommands(
+        "ef_begin shield_burst\nef_lifespan 1\nef_end\n"
+        "efp_begin tank_mesh\nefp_effect explosion shield_burst\nefp_end\n"));
+    GameObject* object = MapObjectFixture::Make("wrecked_shield", 60, Vector3d(10, 20, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    object->SetHealth(2000.0f);
+    auto* shield = dynamic_cast<ClientShieldGenerator*>(Client(object));
+    ASSERT_NE(shield, nullptr);
+    (void)shield->Update(0.0f);
+    ASSERT_EQ(shield->GetFixedModelCount(), 1u);
+    queue.Reset();
+    object->SetHealth(0.0f);
+    ASSERT_TRUE(object->IsDestroyed());
+    EXPECT_EQ(shield->GetFixedModelCount(), 0u);
+    ASSERT_FALSE(shield->GetEffectPackage(0).IsNull());
+    bool exploded = false;
+    for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+        const EffectPackageCommand& command = queue.GetCommand(i);
+        exploded = exploded || (command.kind == EffectPackageCommand::kTriggerKey &&
+                                std::string(command.key.c_str()) == "explosion");
+    }
+    EXPECT_TRUE(exploded);
+    EXPECT_EQ(shield->GetShieldState() & ClientShieldGenerator::kShieldActive, 0u);
 }
 
 }  // namespace

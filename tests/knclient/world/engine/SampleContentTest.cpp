@@ -68,7 +68,9 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
         {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
         {"game_objects", {samplecontent::kShuttlePadType, samplecontent::kShuttleType}},
-        {"apackage", {samplecontent::kShifterType, samplecontent::kShuttleType}},
+        {"apackage",
+         {samplecontent::kShifterType, samplecontent::kShuttleType,
+          samplecontent::kShuttlePadType}},
         {"materials", {samplecontent::kGroundMaterial}},
         {"renderstate", {samplecontent::kPrelitState}},
         {"stages", {"default0"}},
@@ -179,6 +181,23 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
         EXPECT_FLOAT_EQ(pad->position.z,
                         100.0f + samplecontent::GroundHeight(wanted.place[0], wanted.place[1]));
     }
+    // The shuttle pad's state carries an instance of its model (its
+    // animation package makes it one), and on it the pad's eight lights.
+    const auto shuttlePad =
+        std::find_if(list.begin() + 2, list.end(), [](const LoadedMapObject& record) {
+            return std::strcmp(record.typeName.c_str(), samplecontent::kShuttlePadType) == 0;
+        });
+    ASSERT_NE(shuttlePad, list.end());
+    const E3DHandle sequence = engine->GetMeshStateSequence(shuttlePad->engineHandle);
+    ASSERT_FALSE(sequence.IsNull());
+    const E3DHandle lights =
+        engine->CreateEffectPackage(sequence, InternName(samplecontent::kShuttlePadType));
+    ASSERT_FALSE(lights.IsNull());
+    for (int i = 1; i <= 8; ++i) {
+        const std::string key = "lights" + std::to_string(i);
+        EXPECT_GE(engine->GetEffectIndex(lights, InternName(key.c_str())), 0) << key;
+    }
+    EXPECT_TRUE(engine->ReleaseEffectPackage(lights));
 }
 
 // The ground's box tree: a ray straight down meets the ground where the
