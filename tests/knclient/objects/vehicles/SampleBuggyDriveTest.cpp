@@ -17,6 +17,8 @@
 #include "core/Angle.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/game/OxygenMeter.h"
