@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "FlightPhysicsTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
@@ -31,20 +32,8 @@ constexpr const char* kModels =
     "phys_cookie root\n"
     "phys_end_info\n";
 
-class AwakeSession : public PhysicsSession {
-public:
-    PhysicsOwner* GetPhysicsPlayer() override { return player; }
-    bool HasObjectManager() override { return true; }
-    bool IsDeveloperSwitchOn() override { return true; }
-    PhysicsOwner* player = nullptr;
-};
-
-class FlyingAircraft : public ClientFlightVehicle {
-public:
-    using ClientFlightVehicle::ClientFlightVehicle;
-    ~FlyingAircraft() override { mPhysics = nullptr; }
-    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
-};
+using AwakeSession = flighttest::PilotedSession;
+using FlyingAircraft = flighttest::PhysicsAircraft;
 
 std::vector<gametest::ObjectRecord> FlyingRecords() {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "FlightPhysicsTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
@@ -29,20 +30,8 @@
 
 namespace flyerlandingtest {
 
-class PilotedSession : public PhysicsSession {
-public:
-    PhysicsOwner* GetPhysicsPlayer() override { return player; }
-    bool HasObjectManager() override { return true; }
-    bool IsDeveloperSwitchOn() override { return true; }
-    PhysicsOwner* player = nullptr;
-};
-
-class LandingAircraft : public ClientFlightVehicle {
-public:
-    using ClientFlightVehicle::ClientFlightVehicle;
-    ~LandingAircraft() override { mPhysics = nullptr; }
-    void UsePhysics(Physics_C* physics) { mPhysics = physics; }
-};
+using PilotedSession = flighttest::PilotedSession;
+using LandingAircraft = flighttest::PhysicsAircraft;
 
 std::vector<gametest::ObjectRecord> LandingRecords() {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
