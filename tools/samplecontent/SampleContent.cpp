@@ -800,7 +800,10 @@ PackWriter StartupPack() {
         uint32_t milliseconds;
     } medical[] = {{"medical_on.wav", 660, 250},
                    {"medical_hum.wav", 220, 1000},
-                   {"medical_off.wav", 330, 250}};
+                   {"medical_off.wav", 330, 250},
+                   // The pain terminal's warning hum and its sting.
+                   {"pain_warning.wav", 110, 1000},
+                   {"pain_damage.wav", 880, 200}};
     for (const auto& tone : medical) {
         pack.AddFile(tone.name,
                      soundwriter::BuildWav(

@@ -178,6 +178,16 @@ inline constexpr const char* kTerminalType = "sample_terminal";
 inline constexpr const char* kCaptureTerminalType = "sample_capture_terminal";
 // A medical terminal: it works on whoever stands near it, with no screen.
 inline constexpr const char* kMedicalTerminalType = "sample_medical_terminal";
+// A repair terminal south-east of the start, which mends armour and ground
+// vehicles and makes its recharge companion ("ground_vehicle_recharge_terminal")
+// when it is created; the world answers a hurt player's use of it.
+inline constexpr const char* kRepairTerminalType = "sample_repair_terminal";
+// A pain terminal the world places in the outpost (it must stand in a
+// building) for empire 2: within 5 m of it a soldier of another empire is
+// told he is being hurt, and its warning hum plays.
+inline constexpr const char* kPainTerminalType = "sample_pain_terminal";
+// The outpost's slot the world puts it in.
+inline constexpr unsigned kPainTerminalSlot = 8;
 // A vehicle terminal selling the buggy and a battle-frame terminal selling
 // the sample frame, both beside the creation pad where a bought vehicle
 // appears (turned a quarter round, two units ahead): using either opens

@@ -367,10 +367,39 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "capture_terminal"}, {"capture_time_seconds", "900"}});
     AddRecord(compiler, kMedicalTerminalType,
               {{"type", "medical_terminal"},
+               {"meshsequence", kMedicalTerminalType},
+               {"mesh_sequence_override", "true"},
                {"useradius", "5"},
                {"soundkey_activate", "medical_on.wav 0.8 30"},
                {"soundkey_active", "medical_hum.wav 0.5 30"},
                {"soundkey_deactivate", "medical_off.wav 0.8 30"}});
+    // The repair terminal expands while it serves and makes its recharge
+    // companion, which stands and turns with it.
+    AddRecord(compiler, kRepairTerminalType,
+              {{"type", "repair_terminal"},
+               {"meshsequence", kRepairTerminalType},
+               {"mesh_sequence_override", "true"},
+               {"useradius", "5"},
+               {"can_repair_avatar_armor", "true"},
+               {"can_repair_ground_vehicles", "true"},
+               {"has_aggregate_recharge_terminal", "true"},
+               {"soundkey_activate", "medical_on.wav 0.8 30"},
+               {"soundkey_active", "medical_hum.wav 0.5 30"},
+               {"soundkey_deactivate", "medical_off.wav 0.8 30"}});
+    AddRecord(compiler, "ground_vehicle_recharge_terminal",
+              {{"type", "recharge_terminal"}, {"meshsequence", "none"}});
+    // The pain terminal hurts only inside its damage radius; the rest of its
+    // room hears its warning hum.
+    AddRecord(compiler, kPainTerminalType,
+              {{"type", "pain_terminal"},
+               {"meshsequence", kPainTerminalType},
+               {"mesh_sequence_override", "true"},
+               {"pain_terminal_emits_low_level_damage", "true"},
+               {"damage_radius_type_pain_terminal", "true"},
+               {"damage_radius", "5"},
+               {"useradius", "5"},
+               {"ambient_sound", "pain_warning.wav"},
+               {"soundkey_damage", "pain_damage.wav 0.8 30"}});
     const std::string forsaleBuggy = std::string("forsale_") + kVehicleType;
     const std::string forsaleFrame = std::string("forsale_") + kFrameType;
     // The vehicle terminal stands on its own beside its pad, with a body of
@@ -826,6 +855,11 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u)),
         ObjectMeshFile(kVehicleTerminalType,
                        Slab(kVehicleTerminalType, 1.2f, 0.8f, 2.4f, 0xFF2A8A9Au)),
+        ObjectMeshFile(kMedicalTerminalType,
+                       Slab(kMedicalTerminalType, 1.0f, 0.6f, 2.0f, 0xFFE8E8E8u)),
+        ObjectMeshFile(kRepairTerminalType,
+                       Slab(kRepairTerminalType, 1.4f, 1.0f, 2.2f, 0xFFD08A20u)),
+        ObjectMeshFile(kPainTerminalType, Slab(kPainTerminalType, 0.8f, 0.8f, 1.6f, 0xFF9A1E1Eu)),
         ObjectMeshFile(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u)),
         CarriedObjectMeshFile(kCaptureFlagType),
         CarriedObjectMeshFile(kBallType),
@@ -949,6 +983,7 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
             {kMedicalTerminalType, 14.0f, 0.0f},
+            {kRepairTerminalType, 6.0f, -16.0f},
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
             {kOutpostType, 30.0f, -12.0f},

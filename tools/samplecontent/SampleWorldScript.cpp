@@ -248,6 +248,36 @@ std::string BuildFrameLines() {
            " send MountVehicleMsg mountingGuid=@player vehicleGuid=@" + kFrameType + " seat=0\n";
 }
 
+// The terminals that work on whoever stands near: the outpost gets a pain
+// terminal of empire 2 (a pain terminal hurts only inside a building); a
+// stray round grazes the player a while after he arrives, and when he asks
+// the repair or the medical terminal for help the world starts it for him
+// and mends him.  Last, so that the lines before keep their numbers.
+std::string BuildProximityTerminalLines() {
+    std::string lines;
+    for (const ObjectPlace& place : ObjectPlaces()) {
+        if (place.type != std::string(kOutpostType)) {
+            continue;
+        }
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "at 2 create %s pain_terminal position=%.1f,%.1f,%.1f parent=@%s slot=%u\n",
+                      kPainTerminalType, 1024.0f + place.x, 1024.0f + place.y,
+                      kGround + GroundHeight(place.x, place.y), kOutpostType, kPainTerminalSlot);
+        lines += line;
+        lines += "at 2 send SetEmpireMessage objectGuid=@pain_terminal empire=2\n";
+    }
+    lines += "at 40 send KorvaneAttributeMessage objectGuid=@player attribute=0 value=60\n";
+    for (const char* terminal : {kRepairTerminalType, kMedicalTerminalType}) {
+        const std::string on =
+            std::string("on ProximityTerminalUseMessage terminalGuid=@") + terminal + " send ";
+        lines += on + "ProximityTerminalUseMessage objectGuid=@player terminalGuid=@" + terminal +
+                 " flag=1\n";
+        lines += on + "KorvaneAttributeMessage objectGuid=@player attribute=0 value=100\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -306,6 +336,7 @@ std::string BuildWorldScript() {
     script += BuildMissionAnswers();
     script += BuildFacilityCaptureLines();
     script += BuildFrameLines();
+    script += BuildProximityTerminalLines();
     return script;
 }
 

@@ -411,6 +411,84 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
     }
 }
 
+// The sample world answers the terminals that work on whoever stands near:
+// a hurt player's use of the repair or the medical terminal starts that
+// terminal (its client object's use flag) and mends him; a use of another
+// terminal is no one's to answer.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAndMendsHim) {
+    struct TerminalUses : gametest::RecordingClientObjects {
+        void SetProximityUse(GameObject& terminal, uint8_t state) override {
+            started.push_back({terminal.GetGuid(), state});
+        }
+        bool ApplyAttribute(GameObject& object, uint32_t attribute, uint32_t value) override {
+            if (attribute != 0) {
+                return false;
+            }
+            object.SetHealth(static_cast<float>(value));
+            return true;
+        }
+        std::vector<std::pair<uint16_t, uint8_t>> started;
+    } uses;
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {samplecontent::kRepairTerminalType, {{"type", "repair_terminal"}}},
+                        {samplecontent::kMedicalTerminalType, {{"type", "medical_terminal"}}},
+                        {samplecontent::kTerminalType, {{"type", "order_terminal"}}}});
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    constexpr uint16_t kPlayer = 0x0E01;
+    placed.emplace("player", kPlayer);
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    game->SetClientObjects(&uses);
+    GameObject* player = objects.Create("avatar", kPlayer);
+    ASSERT_NE(player, nullptr);
+    testpeer::WorldScriptRunner runner(WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                          samplecontent::kWorldScriptFile, placed),
+                                       peer);
+    const auto requests = [&] {
+        size_t count = 0;
+        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
+            count += !packet.empty() && packet[0] == ProximityTerminalUseMessage::kOpcode;
+        }
+        return count;
+    };
+    struct Case {
+        const char* type;
+        size_t answers;
+    };
+    const Case cases[] = {{samplecontent::kTerminalType, 0},
+                          {samplecontent::kRepairTerminalType, 2},
+                          {samplecontent::kMedicalTerminalType, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const uint16_t terminalGuid = placed.at(c.type);
+        ASSERT_NE(objects.Create(c.type, terminalGuid), nullptr);
+        player->SetHealth(60.0f);
+        uses.started.clear();
+        const size_t before = requests();
+        comm.SendProximityTerminalUse(kPlayer, terminalGuid);
+        ASSERT_TRUE(world.Pump([&] { return requests() > before; }));
+        const std::vector<std::string> done = runner.Step(peer, 0.0);
+        ASSERT_EQ(done.size(), c.answers);
+        if (c.answers == 0) {
+            EXPECT_FLOAT_EQ(player->GetHealth(), 60.0f);
+            continue;
+        }
+        ASSERT_TRUE(world.Pump([&] { return !uses.started.empty() && player->GetHealth() > 99; }));
+        EXPECT_EQ(uses.started,
+                  (std::vector<std::pair<uint16_t, uint8_t>>{{terminalGuid, uint8_t{1}}}));
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
 // The sample content's two scripts read clean over the sample map's objects
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
@@ -418,7 +496,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     for (const char* type :
          {samplecontent::kVehicleType, samplecontent::kHoverType, samplecontent::kFlightType,
           samplecontent::kSoldierType, samplecontent::kShuttleType, samplecontent::kShuttlePadType,
-          samplecontent::kFrameType, samplecontent::kFrameArmGunType}) {
+          samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kOutpostType,
+          samplecontent::kPainTerminalType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -435,14 +514,19 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     ASSERT_NE(objects.CreateGameObject(samplecontent::kFrameType,
                                        placed.at(samplecontent::kFrameType), 0),
               nullptr);
+    // The outpost, which holds the pain terminal.
+    ASSERT_NE(objects.CreateGameObject(samplecontent::kOutpostType,
+                                       placed.at(samplecontent::kOutpostType), 0),
+              nullptr);
     struct Case {
         const char* file;
         std::string text;
         size_t made;
     };
     // The parked vehicles, the one the vehicle terminal makes, the
-    // shuttle on its pad and the parked frame's two arm guns.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2;
+    // shuttle on its pad, the parked frame's two arm guns and the outpost's
+    // pain terminal.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),

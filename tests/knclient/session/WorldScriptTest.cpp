@@ -214,9 +214,10 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // its vehicle terminal makes and the shuttle on its pad, and with them
     // the lines that name them: the mount answers that seat the player in
     // the buggy and in the parked aircraft, and the shuttle cycle's four
-    // time messages; and the guns on the parked frame's two arms.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2;
-    constexpr size_t kNamingMade = 1 + 4 + 1;
+    // time messages; the guns on the parked frame's two arms; the outpost's
+    // pain terminal and the empire the world gives it.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -228,7 +229,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@ordered_buggy'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@pad_flyer'") != std::string::npos ||
-                error.find("names no object of this world: '@shuttle'") != std::string::npos)
+                error.find("names no object of this world: '@shuttle'") != std::string::npos ||
+                error.find("names no object of this world: '@pain_terminal'") != std::string::npos)
                 << error;
         }
     }
@@ -260,16 +262,19 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // use, the order's result; then leaving the ordered buggy; the flag and
     // the ball handed to the player who walks up to them, and both set down
     // again on his drop key; Tarn's invitation, the four answers to its
-    // acceptance and the mission's record; the parked frame's pilot seat.
+    // acceptance and the mission's record; the parked frame's pilot seat;
+    // the repair and the medical terminal started for the player who asks,
+    // each mending him.
     const int membership = SquadMembershipRequest::kOpcode;
-    EXPECT_EQ(answers, 15);
+    const int proximity = ProximityTerminalUseMessage::kOpcode;
+    EXPECT_EQ(answers, 19);
     EXPECT_EQ(answered,
-              (std::vector<int>{ChatMsg::kOpcode, UseItemMessage::kOpcode,
-                                ItemTransactionMessage::kOpcode, DismountVehicleMsg::kOpcode,
-                                UseItemMessage::kOpcode, UseItemMessage::kOpcode,
-                                GenericActionMessage::kOpcode, GenericActionMessage::kOpcode,
-                                ChatMsg::kOpcode, membership, membership, membership, membership,
-                                MissionActionMessage::kOpcode, MountVehicleMsg::kOpcode}));
+              (std::vector<int>{
+                  ChatMsg::kOpcode, UseItemMessage::kOpcode, ItemTransactionMessage::kOpcode,
+                  DismountVehicleMsg::kOpcode, UseItemMessage::kOpcode, UseItemMessage::kOpcode,
+                  GenericActionMessage::kOpcode, GenericActionMessage::kOpcode, ChatMsg::kOpcode,
+                  membership, membership, membership, membership, MissionActionMessage::kOpcode,
+                  MountVehicleMsg::kOpcode, proximity, proximity, proximity, proximity}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -281,7 +286,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
     EXPECT_EQ(without.GetLines().size(),
-              18u + static_cast<size_t>(gameModes + shortcuts + captures));
+              23u + static_cast<size_t>(gameModes + shortcuts + captures));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,

@@ -67,6 +67,9 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
           samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
         {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
+        {"game_objects",
+         {samplecontent::kRepairTerminalType, "ground_vehicle_recharge_terminal",
+          samplecontent::kPainTerminalType}},
         {"game_objects", {samplecontent::kShuttlePadType, samplecontent::kShuttleType}},
         {"apackage",
          {samplecontent::kShifterType, samplecontent::kShuttleType,
@@ -110,7 +113,9 @@ TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
          {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
           samplecontent::kHoverType, samplecontent::kFlightType, samplecontent::kFrameType,
           samplecontent::kCreationPadType, samplecontent::kShifterType,
-          samplecontent::kShuttlePadType, samplecontent::kShuttleType}) {
+          samplecontent::kShuttlePadType, samplecontent::kShuttleType,
+          samplecontent::kMedicalTerminalType, samplecontent::kRepairTerminalType,
+          samplecontent::kPainTerminalType}) {
         EXPECT_NE(std::find(materials.begin(), materials.end(), wanted), materials.end()) << wanted;
     }
     for (const std::string& name : materials) {
