@@ -285,6 +285,8 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kAmmoType},
                {"mesh_sequence_override", "true"},
                {"physics", "deployable_shield_generator_fixed"},
+               // Its name floats over it for whoever stands near.
+               {"namevisiblebynamedisplaymanager", "true"},
                {"shield_radius", "8"},
                {"maxhealth", "2000"},
                {"shield_maxhealth", "1000"},

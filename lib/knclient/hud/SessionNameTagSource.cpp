@@ -1,6 +1,7 @@
 #include "knclient/hud/SessionNameTagSource.h"
 
 #include "core/GameClock.h"
+#include "core/TextConversion.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -28,7 +29,14 @@ void SessionNameTagSource::ReadGroup(const Avatar& avatar, const Avatar* player,
 bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, NameTagFacts& out) {
     auto* avatar = dynamic_cast<Avatar*>(&object);
     auto* vehicle = dynamic_cast<Vehicle*>(&object);
-    if (avatar == nullptr && vehicle == nullptr) {
+    ClientObjectHost* clients = mGame.GetClientObjects();
+    // Soldiers and vehicles are always tagged; other objects (deployed
+    // equipment) only when their type makes their name visible, by the name
+    // it gives them.
+    std::string equipmentName;
+    float inspectRange = 0.0f;
+    if (avatar == nullptr && vehicle == nullptr &&
+        (clients == nullptr || !clients->GetInspectInfo(object, equipmentName, inspectRange))) {
         return false;
     }
     const Avatar* playerAvatar = mGame.PlayerAvatar();
@@ -48,7 +56,6 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     out.head = object.GetPosition();
     // An object may say where its tag goes; else the rules below place it.
     Vector3d tagOffset;
-    ClientObjectHost* clients = mGame.GetClientObjects();
     const bool ownTag = clients != nullptr && clients->GetNameTagOffset(object, tagOffset);
     out.head += tagOffset;
     if (avatar != nullptr) {
@@ -74,8 +81,12 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         }
         return true;
     }
-    // A vehicle lists its occupants from its top down.
     out.head.z += ownTag ? 0.0f : object.GetRadius();
+    if (vehicle == nullptr) {
+        out.name = ToWideString(equipmentName);
+        return true;
+    }
+    // A vehicle lists its occupants from its top down.
     for (uint32_t i = 0; i < object.GetChildCount(); ++i) {
         const auto* occupant = dynamic_cast<const Avatar*>(object.GetChildAt(i));
         if (occupant == nullptr) {

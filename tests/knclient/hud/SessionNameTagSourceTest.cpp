@@ -20,6 +20,25 @@ public:
         return found != talk.end() ? found->second : 0;
     }
     std::map<GameObject*, uint32_t> talk;
+    // Deployed equipment whose type asks for a tag, with its name and the
+    // offset of its tag.
+    bool GetInspectInfo(GameObject& object, std::string& name, float& range) override {
+        const auto found = tags.find(&object);
+        if (found == tags.end()) {
+            return false;
+        }
+        name = found->second;
+        range = 20.0f;
+        return true;
+    }
+    bool GetNameTagOffset(GameObject& object, Vector3d& offset) override {
+        if (tags.count(&object) == 0) {
+            return false;
+        }
+        offset = Vector3d(0.0, 0.0, 3.1);
+        return true;
+    }
+    std::map<GameObject*, std::string> tags;
 };
 
 class SessionNameTagSourceTest : public gametest::GameFixture {
@@ -27,7 +46,7 @@ protected:
     SessionNameTagSourceTest() {
         game->SetClientObjects(&talking);
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord()});
+        objects.AddRecords({gametest::AvatarRecord(), {"post", {{"type", "generic"}}}});
         player = MakePlayer(60);
         other = MakeActiveAvatar(61, Vector3d(10.0, 0.0, 0.0));
     }
@@ -79,6 +98,33 @@ TEST_F(SessionNameTagSourceTest, ASearchReadsAsLookingForMembersInASquadElseForA
         EXPECT_EQ(facts.lookingForSquadMembers, c.members);
         EXPECT_EQ(facts.lookingForSquad, c.squadWanted);
     }
+}
+
+// Deployed equipment is tagged only when its type asks for a tag: its own
+// name at its own offset, in the player's colour when it is his.
+TEST_F(SessionNameTagSourceTest, EquipmentIsTaggedOnlyWhenItsTypeAsksForOne) {
+    GameObject* generator = objects.Create("post", 70);
+    GameObject* crate = objects.Create("post", 71);
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(crate, nullptr);
+    generator->SetPosition(Vector3d(20.0, 0.0, 5.0));
+    generator->SetMaxHealth(2000.0f);
+    generator->SetHealth(1500.0f);
+    generator->SetOwner(player);
+    talking.tags[generator] = "Shield generator";
+    SessionNameTagSource source(*game);
+    NameTagFacts facts;
+    EXPECT_FALSE(source.Describe(*crate, *player, facts)) << "its type asks for no tag";
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*generator, *player, facts));
+    EXPECT_TRUE(facts.eligible);
+    EXPECT_FALSE(facts.avatar);
+    EXPECT_FALSE(facts.vehicle);
+    EXPECT_EQ(facts.name, u"Shield generator");
+    EXPECT_FLOAT_EQ(facts.head.z, 8.1f);
+    EXPECT_TRUE(facts.ownedByPlayer);
+    EXPECT_FLOAT_EQ(facts.health, 1500.0f);
+    EXPECT_TRUE(facts.passengers.empty());
 }
 
 }  // namespace

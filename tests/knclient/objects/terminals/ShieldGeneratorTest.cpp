@@ -296,6 +296,19 @@ TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
     EXPECT_FLOAT_EQ(offset.y, 0.0f);
     EXPECT_FLOAT_EQ(offset.z, 3.1f);
     EXPECT_FALSE(link.GetNameTagOffset(*prowler, offset));
+    // The name display tags it only when its type asks for a tag, and never
+    // once it is destroyed.
+    std::string name;
+    float range = 0.0f;
+    EXPECT_FALSE(link.GetInspectInfo(*object, name, range)) << "its type asks for no tag";
+    GameObject* tagged = MapObjectFixture::Make("fixed_shield", 62, Vector3d(80, 100, 0));
+    ASSERT_NE(tagged, nullptr);
+    tagged->SetHealth(2000.0f);
+    ASSERT_TRUE(link.GetInspectInfo(*tagged, name, range));
+    EXPECT_EQ(name, Client(tagged)->GetDisplayName());
+    tagged->SetHealth(0.0f);
+    ASSERT_TRUE(tagged->IsDestroyed());
+    EXPECT_FALSE(link.GetInspectInfo(*tagged, name, range));
 }
 
 // The raised shield is a force field: from outside it, what stands in the
