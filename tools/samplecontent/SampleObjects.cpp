@@ -985,7 +985,6 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kTerminalType, 12.0f, 4.0f},
             {kCaptureTerminalType, 12.0f, -4.0f},
             {kMedicalTerminalType, 14.0f, 0.0f},
-            {kRepairTerminalType, 6.0f, -16.0f},
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
             {kOutpostType, 30.0f, -12.0f},
@@ -995,7 +994,10 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kBillboardType, -8.0f, 20.0f},
             // West of where the player arrives (1024, 1014), in his view.
             {kCaptureFlagType, -5.0f, -6.0f},
-            {kBallType, -3.0f, -7.0f}};
+            {kBallType, -3.0f, -7.0f},
+            // Last, so that the objects before keep the guids the world
+            // gives them in this order.
+            {kRepairTerminalType, 6.0f, -16.0f}};
 }
 
 }  // namespace samplecontent
