@@ -56,9 +56,21 @@ void ClientPainTerminal::Notify(GameObjectMessage* message) {
                                          FILE_LOCAL::kOwnMeshState, StringRef::NullName());
     }
     locationId = LocationAt(mGameObject->GetPosition());
+    locationTaken = true;
     if (ClientGameObjectManager* manager = GetClientManager()) {
         manager->RemoveCodeObserver(this, Game_MapLoaded);
     }
+}
+
+int32_t ClientPainTerminal::GetTerminalLocationId() const {
+    if (!locationTaken) {
+        KorvaneGame* session = Session();
+        if (session != nullptr && session->TestStateBit(KorvaneGame::kBitMapLoaded)) {
+            locationId = LocationAt(mGameObject->GetPosition());
+            locationTaken = true;
+        }
+    }
+    return locationId;
 }
 
 int32_t ClientPainTerminal::LocationAt(const Vector3d& point) const {
@@ -106,7 +118,8 @@ bool ClientPainTerminal::IsPlayerAffected() const {
                             : 1.0f;
     Vector3d at = player->GetPosition();
     at.z += raise;
-    if (LocationAt(at) != locationId) {
+    const int32_t room = GetTerminalLocationId();
+    if (LocationAt(at) != room) {
         return false;
     }
     // Only the nearest pain terminal of a room hurts: the other pain
@@ -122,7 +135,7 @@ bool ClientPainTerminal::IsPlayerAffected() const {
     const float own = FILE_LOCAL::DistanceSq(mGameObject->GetPosition(), player->GetPosition());
     for (size_t i = 0; i < found.size(); ++i) {
         const auto* rival = dynamic_cast<const ClientPainTerminal*>(ClientGameObject::Of(found[i]));
-        if (rival == nullptr || rival == this || rival->locationId != locationId) {
+        if (rival == nullptr || rival == this || rival->GetTerminalLocationId() != room) {
             continue;
         }
         if (distances[i] < own) {

@@ -26,14 +26,20 @@ public:
     // The conditions before the distances: the terminal affects the player.
     bool IsPlayerAffected() const;
 
-    int32_t GetTerminalLocationId() const { return locationId; }
-    // The room of the terminal; the map-loaded notice sets it.
-    void SetTerminalLocationId(int32_t id) { locationId = id; }
+    // The room of the terminal: the map-loaded notice sets it; a terminal
+    // made after the map loaded (as the world announces its objects) never
+    // hears that notice and takes its room when first asked.
+    int32_t GetTerminalLocationId() const;
+    void SetTerminalLocationId(int32_t id) {
+        locationId = id;
+        locationTaken = true;
+    }
 
 private:
     // Building power and arming; `armed` says the building's bit-7 rule held.
     bool IsBuildingActive(bool& armed) const;
     int32_t LocationAt(const Vector3d& point) const;
 
-    int32_t locationId = 0;
+    mutable int32_t locationId = 0;
+    mutable bool locationTaken = false;
 };

@@ -396,4 +396,38 @@ TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsTh
     EXPECT_FALSE(near->IsPlayerAffected());
 }
 
+// The world announces its objects after the map has loaded, so a pain
+// terminal it makes never hears the map's notice: it takes its room when
+// first asked, once the map is there, and then hurts the player in it.
+TEST_F(ProximityTerminalsTest, APainTerminalMadeAfterTheMapLoadedTakesItsRoomWhenAsked) {
+    auto* building = static_cast<Building*>(MapObjectFixture::Make("hq", 10));
+    ASSERT_NE(building, nullptr);
+    building->SetActive(true);
+    building->SetEmpire(0);
+    GameObject* object = MapObjectFixture::Make("pain", 60, Vector3d(5, 0, 0));
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    building->AddChild(object, 60);
+    object->SetEmpire(0);
+    object->SetPosition(Vector3d(5, 0, 0));
+    auto* pain = dynamic_cast<ClientPainTerminal*>(Client(object));
+    ASSERT_NE(pain, nullptr);
+    auto* player = static_cast<Avatar*>(MapObjectFixture::Make("avatar", 70));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    player->SetEmpire(1);
+    game->SetPlayerObject(player, 0, 0);
+    NextFrame();
+    const int32_t room = Engine().GetLocationId(Vector3d(0, 0, 1));
+    ASSERT_NE(room, 0) << "the room must differ from the id before the map";
+    // No map yet: no room either.
+    game->SetStateBit(KorvaneGame::kBitMapLoaded, false);
+    EXPECT_EQ(pain->GetTerminalLocationId(), 0);
+    EXPECT_FALSE(pain->IsPlayerAffected());
+    game->SetStateBit(KorvaneGame::kBitMapLoaded, true);
+    EXPECT_EQ(pain->GetTerminalLocationId(), room);
+    EXPECT_TRUE(pain->IsPlayerAffected());
+    EXPECT_TRUE(link.PainTerminalDamages(*object, *player));
+}
+
 }  // namespace
