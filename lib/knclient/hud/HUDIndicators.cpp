@@ -140,7 +140,7 @@ void HUD::ShowGriefPointsChange(float old) {
                 PrintChatFormatShort("@GriefWarning2");
                 break;
             case 3:
-                ShowMessageDialog("@GriefEquipmentLock");
+                ShowGameDialog("@GriefEquipmentLock", false);
                 break;
             default:
                 break;
