@@ -303,6 +303,11 @@ public:
         FlashFeedback(mGriefFeedback, amount, mGriefParameters);
     }
     void OnPlayerDamaged(float damage);
+    // A hit the player took: the damage flash while the user's damage
+    // indicator option is on, then the grunt or hit sound; with a direction
+    // the damage indicator also shows the hit's arc (source, angle, hint).
+    void ShowDamage(float amount);
+    void ShowDamageFromDirection(uint16_t source, float amount, int32_t angle, bool hint);
     static void ColorizeWidgets(UIWidget* widget, const UIColor& colour);
     // The console's HUD colour: the page's marked widgets take it; nothing
     // while the HUD has no page.
