@@ -303,7 +303,15 @@ public:
         FlashFeedback(mGriefFeedback, amount, mGriefParameters);
     }
     void OnPlayerDamaged(float damage);
+    // A hit the player took: the damage flash while the user's damage
+    // indicator option is on, then the grunt or hit sound; with a direction
+    // the damage indicator also shows the hit's arc (source, angle, hint).
+    void ShowDamage(float amount);
+    void ShowDamageFromDirection(uint16_t source, float amount, int32_t angle, bool hint);
     static void ColorizeWidgets(UIWidget* widget, const UIColor& colour);
+    // The console's HUD colour: the page's marked widgets take it; nothing
+    // while the HUD has no page.
+    void SetHudColour(const UIColor& colour) override;
     void SetStealthIndicator(bool on);
     void SetMosquitoIconState(int32_t state);
     void SetBombIcons(bool available, bool armed);
@@ -400,6 +408,10 @@ public:
     void ShowAlarm();
     // The bug report form (the chat command "@CMT_BUGREPORT").
     void ShowBugReport();
+    void HideBugReport();
+    // A standard message dialog of the UI module with the key's text; its
+    // OK button quits the program with quitOnOk, else only hides it.
+    void ShowGameDialog(const char* key, bool quitOnOk);
     // The appeal dialog (the chat command "@CMT_APPEAL").
     void OpenAppeal();
     // A help topic through the UI module's screens; logged when none is set.
@@ -644,6 +656,8 @@ public:
     // The radar's range keys (nothing without a radar window).
     void IncreaseRadarRange() override;
     void DecreaseRadarRange() override;
+    // The radar takes the user's three range options and the rotate option.
+    void RefreshRadarSettings() override;
 
     // --- the key commands' windows (HUDKeyCommands.cpp) --------------------------
     // Every open HUD window closes; true when anything was open (the mail
@@ -658,6 +672,11 @@ public:
     void HideCharacterPane() override;
     void ToggleSoldierManagement() override;
     void ToggleOutfitWindow() override;
+    // The list of outfits, shown over the other windows; the query needs the
+    // HUD page shown as well.
+    void ShowOutfitListPane();
+    void HideOutfitListPane();
+    bool IsOutfitListPaneOpen() const;
     // The creation window of the outfit being formed, the other interactive
     // windows closed first.
     void ShowOutfitCreation();

@@ -238,7 +238,12 @@ void HUDBugReport::OnButtonPressed(UIWidget* button) {
 
 void HUDBugReport::CloseForm() {
     ResetForm();
-    Hide();
+    if (auto* hud = dynamic_cast<HUD*>(GetHUD());
+        hud != nullptr && hud->GetWindow(HUDRole::kBugReport) == this) {
+        hud->HideBugReport();
+    } else {
+        Hide();
+    }
     FILE_LOCAL::Unfocus(mBriefDescription);
     FILE_LOCAL::Unfocus(mDetailedDescription);
 }

@@ -3,6 +3,7 @@
 #include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/HUDEscapeLinks.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -167,6 +168,22 @@ void HUD::OpenAppeal() {
 void HUD::ShowBugReport() {
     if (HUDWindow* form = GetWindow(HUDRole::kBugReport)) {
         (void)form->SetVisible(true);
+    }
+}
+
+void HUD::HideBugReport() {
+    if (HUDWindow* form = GetWindow(HUDRole::kBugReport)) {
+        form->Hide();
+    }
+}
+
+void HUD::ShowGameDialog(const char* key, bool quitOnOk) {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    if (ui == nullptr || key == nullptr) {
+        return;
+    }
+    if (!ui->ShowMessageDialog(0, key, quitOnOk ? "quit" : "ui_hidedialog", nullptr, {})) {
+        klog::Info("HUD", "ShowGameDialog", "No message dialog for %s", key);
     }
 }
 

@@ -151,15 +151,11 @@ std::string HUDGameHudHost::LocalizeGameText(const std::string& key) {
 }
 
 void HUDGameHudHost::ShowDamageFlash(float damage) {
-    mHud.FlashDamageFeedback(damage);
-    mHud.OnPlayerDamaged(damage);
+    mHud.ShowDamage(damage);
 }
 
 void HUDGameHudHost::ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
-    if (HUDDamage* arcs = mHud.GetDamageIndicator()) {
-        arcs->AddHit(guid, angle, damage, flag != 0);
-    }
-    mHud.OnPlayerDamaged(damage);
+    mHud.ShowDamageFromDirection(guid, damage, angle, flag != 0);
 }
 
 void HUDGameHudHost::RefreshActiveItems() {

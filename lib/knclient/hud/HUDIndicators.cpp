@@ -7,9 +7,11 @@
 #include "core/StringRef.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDGrief.h"
 #include "knclient/hud/HUDRankPopup.h"
 #include "knclient/hud/HUDRespawnMenu.h"
+#include "knclient/options/Settings.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -140,7 +142,7 @@ void HUD::ShowGriefPointsChange(float old) {
                 PrintChatFormatShort("@GriefWarning2");
                 break;
             case 3:
-                ShowMessageDialog("@GriefEquipmentLock");
+                ShowGameDialog("@GriefEquipmentLock", false);
                 break;
             default:
                 break;
@@ -148,6 +150,24 @@ void HUD::ShowGriefPointsChange(float old) {
     } else if (level < before) {
         PrintChatFormatShort("@GriefDecrease", level);
     }
+}
+
+void HUD::ShowDamage(float amount) {
+    // The user's damage indicator option decides on the flash alone.
+    if (amount >= 0.0f && Settings::GetInstance().GetBool("game showDamageIndicator")) {
+        FlashDamageFeedback(amount);
+    }
+    OnPlayerDamaged(amount);
+}
+
+void HUD::ShowDamageFromDirection(uint16_t source, float amount, int32_t angle, bool hint) {
+    if (amount >= 0.0f && Settings::GetInstance().GetBool("game showDamageIndicator")) {
+        FlashDamageFeedback(amount);
+    }
+    if (mDamage != nullptr) {
+        mDamage->AddHit(source, angle, amount, hint);
+    }
+    OnPlayerDamaged(amount);
 }
 
 void HUD::ShowFriendlyHitFeedback(float amount) {

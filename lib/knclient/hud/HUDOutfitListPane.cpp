@@ -1,5 +1,6 @@
 #include "knclient/hud/HUDOutfitListPane.h"
 
+#include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDOutfitPane.h"
 
 #include <algorithm>
@@ -108,7 +109,13 @@ void HUDOutfitListPane::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mCloseButton) {
-        Hide();
+        // Through the HUD, which owns the window.
+        if (auto* hud = dynamic_cast<HUD*>(GetHUD());
+            hud != nullptr && hud->GetWindow(HUDRole::kOutfitListPane) == this) {
+            hud->HideOutfitListPane();
+        } else {
+            Hide();
+        }
         return;
     }
     if (button == mHelpButton) {

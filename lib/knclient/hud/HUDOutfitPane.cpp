@@ -326,9 +326,7 @@ void HUDOutfitPane::OnButtonPressed(UIWidget* button) {
         ShowMessageEditor();
     } else if (button == mListButton) {
         if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
-            if (HUDWindow* list = hud->GetWindow(HUDRole::kOutfitListPane)) {
-                (void)list->SetVisible(true);
-            }
+            hud->ShowOutfitListPane();
         }
     } else if (button == mPromoteOk) {
         OnPromoteOk();

@@ -39,6 +39,29 @@ void HUD::ToggleOutfitWindow() {
     }
 }
 
+void HUD::ShowOutfitListPane() {
+    if (GetPage() == nullptr) {
+        return;
+    }
+    if (HUDWindow* list = GetWindow(HUDRole::kOutfitListPane); list && list->GetWidget()) {
+        (void)list->SetVisible(true);
+    }
+}
+
+void HUD::HideOutfitListPane() {
+    if (GetPage() == nullptr) {
+        return;
+    }
+    if (HUDWindow* list = GetWindow(HUDRole::kOutfitListPane)) {
+        list->Hide();
+    }
+}
+
+bool HUD::IsOutfitListPaneOpen() const {
+    const UIPage* page = GetPage();
+    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kOutfitListPane);
+}
+
 void HUD::ShowOutfitCreation() {
     HUDWindow* window = GetWindow(HUDRole::kOutfitCreationPane);
     if (window == nullptr || window->GetWidget() == nullptr) {

@@ -325,6 +325,12 @@ void HUD::ColorizeWidgets(UIWidget* widget, const UIColor& colour) {
     }
 }
 
+void HUD::SetHudColour(const UIColor& colour) {
+    if (UIPage* page = GetPage()) {
+        ColorizeWidgets(page, colour);
+    }
+}
+
 void HUD::SetStealthIndicator(bool on) {
     if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
         items->SetCloaked(on);

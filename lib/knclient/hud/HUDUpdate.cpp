@@ -366,3 +366,9 @@ void HUD::DecreaseRadarRange() {
         radar->DecreaseRange();
     }
 }
+
+void HUD::RefreshRadarSettings() {
+    if (auto* radar = GetWindowAs<Radar>(HUDRole::kRadar)) {
+        radar->ApplyUserSettings();
+    }
+}

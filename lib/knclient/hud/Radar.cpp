@@ -270,6 +270,10 @@ void Radar::ApplyOptions(const RadarOptions& options) {
     mRanges = options;
 }
 
+void Radar::ApplyUserSettings() {
+    ApplyOptions(ReadUserOptions(mRanges));
+}
+
 void Radar::SetSquadRing(bool on) {
     mShowSquadRing = on;
     if (!on) {

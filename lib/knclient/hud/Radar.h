@@ -134,6 +134,9 @@ public:
     void StepRange();
     void ApplyOptions(const RadarOptions& options);
     void ApplySettings(const RadarOptions& options) { ApplyOptions(options); }
+    // The user's range steps (a step outside the table keeps its range) and
+    // the rotate option, as the options window left them.
+    void ApplyUserSettings();
     void SetSquadRing(bool on);
     bool IsSquadRingShown() const { return mShowSquadRing; }
 

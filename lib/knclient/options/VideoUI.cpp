@@ -561,6 +561,10 @@ void VideoUI::ApplyGeneralPage() {
     if (Settings* settings = TheSettings()) {
         mGeneral.Apply(*settings);
     }
+    // The radar keeps its own copy of the range and rotate options.
+    if (KorvaneUIHud* hud = GetHUD()) {
+        hud->RefreshRadarSettings();
+    }
 }
 
 void VideoUIWindow::Attach(UIPage* page) {

@@ -52,6 +52,9 @@ public:
     virtual void SetFieldOfView(float radians) { (void)radians; }
     // The console's "ui_sethudcolor".
     virtual void SetHudColour(const UIColor& colour) { (void)colour; }
+    // The options window applied its general page: the radar takes the
+    // user's range and rotate options again.
+    virtual void RefreshRadarSettings() {}
     // The vehicle direction dial's key: the user's switch of the dial.
     virtual void ToggleVehicleIcons() {}
     // The vehicle status key: the detailed damage display opened or shut.

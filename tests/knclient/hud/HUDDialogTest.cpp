@@ -163,6 +163,28 @@ public:
     int declines = 0;
 };
 
+TEST_F(HUDDialogTest, AGameDialogIsTheModulesOwnAndItsOKQuitsOnlyWhenAsked) {
+    const struct {
+        bool quit;
+        const char16_t* okScript;
+    } cases[] = {{false, u"ui_hidedialog"}, {true, u"quit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quit);
+        ui->HideDialog();
+        hud->ShowGameDialog("@GriefEquipmentLock", c.quit);
+        std::string name;
+        ASSERT_NE(ui->GetFrontmostDialog(&name, {}), nullptr);
+        EXPECT_EQ(name, "DefaultOKDialog");
+        std::u16string value;
+        ASSERT_TRUE(root->GetProperty("Dialogs.DefaultOKDialog.OK.OnPress", value));
+        EXPECT_EQ(value, c.okScript);
+        ASSERT_TRUE(root->GetProperty("Dialogs.DefaultOKDialog.Text.Text", value));
+        EXPECT_EQ(value, u"@GriefEquipmentLock");
+        // Not one of the HUD's own dialogs.
+        EXPECT_EQ(hud->GetMessageDialog(), nullptr);
+    }
+}
+
 TEST_F(HUDDialogTest, AnInvitationsAnswerCallsItsHandlerOnceAndHides) {
     UIPage* page = AddPage("SquadInvitation", UIRect(100, 100, 400, 200));
     const char* names[] = {"AcceptButton", "DeclineButton"};

@@ -11,6 +11,7 @@
 #include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/HUDVehicleSeats.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -283,6 +284,35 @@ TEST_F(HUDDamageTest, QuickHitsFromOneSideMergeAndTheArcStillDiesTwoSecondsAfter
     EXPECT_TRUE(arcs->GetArcs().empty());
     // Its widget left the page (which owned it).
     EXPECT_EQ(hudPage->GetChildCount(), children - 1);
+}
+
+TEST_F(HUDDamageTest, TheFlashFollowsTheUsersOptionAndOnlyADirectionAddsAnArc) {
+    ASSERT_NE(arcs, nullptr);
+    UIWidget* flash = hud->GetDamageFeedback();
+    ASSERT_NE(flash, nullptr);
+    Settings& settings = Settings::GetInstance();
+    const bool saved = settings.GetBool("game showDamageIndicator");
+    const struct {
+        bool option;
+        bool direction;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + " " + std::to_string(c.direction));
+        // The arcs of the case before have died.
+        Advance(2500);
+        hud->UpdateGameFrame(0.016f);
+        ASSERT_TRUE(arcs->GetArcs().empty());
+        flash->SetOpacity(0.0f);
+        ASSERT_TRUE(settings.SetBool("game showDamageIndicator", c.option));
+        if (c.direction) {
+            Hit(5, 1000, 20.0f);
+        } else {
+            hud->GetGameHudHost().ShowDamageFlash(20.0f);
+        }
+        EXPECT_EQ(flash->GetOpacity() > 0.0f, c.option);
+        EXPECT_EQ(arcs->GetArcs().size(), c.direction ? 1u : 0u);
+    }
+    (void)settings.SetBool("game showDamageIndicator", saved);
 }
 
 TEST_F(HUDDamageTest, TheMergeRulesByAmountWindowSideAndSign) {

@@ -8,11 +8,15 @@
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/Radar.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/options/Settings.h"
+#include "knclient/ui/KNUICommandParser.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/widgets/UIText.h"
 
 namespace {
 
@@ -240,6 +244,94 @@ TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyChangesNothingAndIsLogged) {
     EXPECT_EQ(logs.log->CountContaining("no secondary display"), logged + 1);
     EXPECT_FALSE(ui->ToggleOverheadMap(false));
     game->SetHud(&this->GameParts::hud);
+}
+
+TEST_F(HUDKeyCommandsTest, TheOutfitListAndTheBugReportOpenAndCloseThroughTheHud) {
+    HUDWindow* list = Window(HUDRole::kOutfitListPane);
+    HUDWindow* bugs = Window(HUDRole::kBugReport);
+    HUDWindow* mail = Window(HUDRole::kMailPane);
+    ASSERT_TRUE(list != nullptr && bugs != nullptr && mail != nullptr);
+    // The list opens over what is open.
+    hud->ToggleMailPane();
+    ASSERT_TRUE(mail->IsVisible());
+    hud->ShowOutfitListPane();
+    EXPECT_TRUE(list->IsVisible());
+    EXPECT_TRUE(mail->IsVisible());
+    EXPECT_TRUE(hud->IsOutfitListPaneOpen());
+    // Open only while the game's page shows as well.
+    hudPage->SetVisible(false);
+    EXPECT_FALSE(hud->IsOutfitListPaneOpen());
+    hudPage->SetVisible(true);
+    // Its own close button.
+    list->OnButtonPressed(static_cast<UIWidget*>(list->GetWidget()->GetChild("CloseButton")));
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_FALSE(hud->IsOutfitListPaneOpen());
+    hud->ShowOutfitListPane();
+    hud->HideOutfitListPane();
+    EXPECT_FALSE(hud->IsOutfitListPaneOpen());
+
+    hud->ShowBugReport();
+    EXPECT_TRUE(bugs->IsVisible());
+    hud->HideBugReport();
+    EXPECT_FALSE(bugs->IsVisible());
+    hud->ShowBugReport();
+    bugs->OnButtonPressed(static_cast<UIWidget*>(bugs->GetWidget()->GetChild("CloseButton")));
+    EXPECT_FALSE(bugs->IsVisible());
+}
+
+TEST_F(HUDKeyCommandsTest, TheConsolesHudColourRecoloursTheMarkedWidgetsOfThePage) {
+    // The console: the process's parser when there is one.
+    CommandParser own;
+    CommandParser& parser = *CommandParser::GetGlobal();
+    KNUICommandParser commands(*ui);
+    UIPage* tinted = AddPage("Tinted", UIRect(0, 0, 20, 20));
+    UIRef<UIText> marked = MakeUIRef<UIText>();
+    (void)marked->SetProperty("colorize", u"true");
+    ASSERT_TRUE(tinted->AddChild(marked.Get()));
+    const struct {
+        const char* line;
+        uint8_t green;  // the marked text's green afterwards
+    } cases[] = {
+        {"ui_sethudcolor #102030\n", 0x20},
+        // Not a colour: nothing changes.
+        {"ui_sethudcolor green\n", 0x20},
+        {"ui_sethudcolor #40FF60\n", 0xFF},
+    };
+    for (const auto& c : cases) {
+        parser.ExecuteText(c.line);
+        EXPECT_EQ(marked->GetColor().g, c.green) << c.line;
+    }
+    // Without its page the HUD has nothing to recolour.
+    hud->DetachPage();
+    parser.ExecuteText("ui_sethudcolor #000000\n");
+    EXPECT_EQ(marked->GetColor().g, 0xFF);
+}
+
+TEST_F(HUDKeyCommandsTest, TheRadarTakesTheUsersRangesAndRotationWhenAsked) {
+    auto* radar = hud->GetWindowAs<Radar>(HUDRole::kRadar);
+    ASSERT_NE(radar, nullptr);
+    Settings& settings = Settings::GetInstance();
+    const char* names[] = {"game radar indoor", "game radar courtyard", "game radar outdoor"};
+    int32_t saved[3];
+    for (size_t i = 0; i < 3; ++i) {
+        saved[i] = settings.GetInt(names[i]);
+    }
+    const bool savedRotate = settings.GetBool("game radar rotate");
+    const float outdoor = radar->GetRanges().outdoorRange;
+    // Steps 1 and 2; a step outside the table keeps the range.
+    ASSERT_TRUE(settings.SetInt(names[0], 1));
+    ASSERT_TRUE(settings.SetInt(names[1], 2));
+    ASSERT_TRUE(settings.SetInt(names[2], 7));
+    ASSERT_TRUE(settings.SetBool("game radar rotate", !savedRotate));
+    hud->RefreshRadarSettings();
+    EXPECT_FLOAT_EQ(radar->GetRanges().indoorRange, 100.0f);
+    EXPECT_FLOAT_EQ(radar->GetRanges().courtyardRange, 200.0f);
+    EXPECT_FLOAT_EQ(radar->GetRanges().outdoorRange, outdoor);
+    EXPECT_EQ(radar->GetRanges().rotate, !savedRotate);
+    for (size_t i = 0; i < 3; ++i) {
+        (void)settings.SetInt(names[i], saved[i]);
+    }
+    (void)settings.SetBool("game radar rotate", savedRotate);
 }
 
 }  // namespace

@@ -289,13 +289,19 @@ TEST_F(HUDPopupsTest, GriefCrossingALevelWarnsInTheChatAndTheThirdLocksTheEquipm
         } else {
             EXPECT_EQ(chat.systemLines.size(), lines);
         }
-        EXPECT_EQ(hud->GetMessageDialog() != nullptr, step.dialog);
+        std::string dialog;
+        EXPECT_EQ(ui->GetFrontmostDialog(&dialog, {}) != nullptr, step.dialog);
         // Only a rise reaches the indicator.
         EXPECT_FLOAT_EQ(grief->GetGriefPoints() - before,
                         step.points > old ? step.points - old : 0.0f);
     }
-    EXPECT_EQ(hud->GetMessageDialog()->GetText()->GetLocalText(),
-              u"You have hurt your own empire too often. Your equipment is locked for a while.");
+    // The lock is the UI module's message dialog, which only hides on OK.
+    std::u16string value;
+    ASSERT_TRUE(root->GetProperty("Dialogs.DefaultOKDialog.Text.Text", value));
+    EXPECT_EQ(value, u"@GriefEquipmentLock");
+    ASSERT_TRUE(root->GetProperty("Dialogs.DefaultOKDialog.OK.OnPress", value));
+    EXPECT_EQ(value, u"ui_hidedialog");
+    EXPECT_EQ(hud->GetMessageDialog(), nullptr);
 }
 
 TEST_F(HUDPopupsTest, AWeaponsLockCountsDownAndItsEndFadesTheIndicator) {

@@ -15,6 +15,8 @@
 #include "knclient/options/KeyMapUITestSupport.h"
 #include "knclient/options/VideoJoystickUI.h"
 #include "knclient/options/VideoUIHost.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/KorvaneUIHud.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIImage.h"
@@ -718,6 +720,37 @@ TEST_F(VideoUITest, TheHiddenTradeChoiceKeepsItsValueThroughASave) {
     const std::string saved = options.Read("user_options.lst");
     EXPECT_NE(saved.find("\"game ignore trade requests\" \"2\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"game always run\" \"false\""), std::string::npos) << saved;
+}
+
+TEST_F(VideoUITest, SavingTheGeneralPageHandsTheRadarOptionsToTheHud) {
+    // The radar keeps its own copy of the options: the HUD is told after
+    // the page was written.
+    struct RadarHud final : KorvaneUIHud {
+        void PrintChatLine(const std::string&) override {}
+        void RefreshKeyLabels() override {}
+        void Refresh(int32_t, int32_t) override {}
+        void RefreshRadarSettings() override {
+            alwaysRunSeen = settings->GetBool("game always run");
+            ++refreshes;
+        }
+        Settings* settings = nullptr;
+        int refreshes = 0;
+        bool alwaysRunSeen = false;
+    };
+    KorvaneUI module(1, nullptr);
+    auto made = std::make_unique<RadarHud>();
+    RadarHud* hud = made.get();
+    hud->settings = &TheSettings();
+    module.SetHUD(std::move(made));
+    Attach();
+    window->Open(VideoUI::kGeneralPage, false);
+    const bool before = TheSettings().GetBool("game always run");
+    Widget<UICheckbox>("GeneralOptionsPage.AlwaysRunCheck")->Toggle(true);
+    EXPECT_EQ(hud->refreshes, 0);
+    Press("LoadSave.SaveButton");
+    EXPECT_EQ(hud->refreshes, 1);
+    EXPECT_NE(hud->alwaysRunSeen, before);
+    window.reset();
 }
 
 // The colour page's rows, sliders, inputs and preview.
