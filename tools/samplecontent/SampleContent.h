@@ -38,6 +38,10 @@ inline constexpr const char* kAmmoType = "sample_ammo";
 // Another player's soldier standing beside them (no model of its own yet):
 // the program builds its client avatar and updates it every frame.
 inline constexpr const char* kSoldierType = "sample_soldier";
+// A soldier of the AU in the heavy suit whom the world's script sets down
+// near the player's start: the type's name says empire, sex and suit ("au",
+// "m", "hev"), so he wears "auhev".
+inline constexpr const char* kHeavySoldierType = "aumhev";
 // A door standing beside them: it opens for a player who walks up to it
 // (the server decides) and is drawn as a slab of its own mesh.  The map
 // places it, not the contents file: the map mesh's portal system holds an

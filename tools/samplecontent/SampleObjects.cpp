@@ -443,6 +443,13 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
                {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
                {"soundkey_teleport_arrive", "teleport_arrive.wav 1 30"}});
+    // Heavy like his suit; drawn by it, as the light soldiers are by theirs.
+    AddRecord(compiler, kHeavySoldierType,
+              {{"type", "avatar"},
+               {"maxhealth", "100"},
+               {"meshsequence", "none"},
+               {"radius", "1.6"},
+               {"targetpos_offset", "0 0 0.85"}});
     // The soldier the built-in peer's characters are made of; no model of
     // its own either (without the key the client looks for a mesh "avatar"):
     // his suit's model is his body.  The character screens frame him by his

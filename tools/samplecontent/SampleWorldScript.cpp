@@ -21,6 +21,7 @@ namespace {
 constexpr float kCorners[4][2] = {{1016, 1029}, {1022, 1029}, {1022, 1035}, {1016, 1035}};
 constexpr float kBesideBuggy[2] = {1016, 1026};
 constexpr float kGround = 100.0f;
+constexpr float kHeavyGuardPlace[2] = {1012, 1026};
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kSide = 6.0f;
 constexpr int kLoops = 3;
@@ -337,6 +338,13 @@ std::string BuildWorldScript() {
     script += BuildFacilityCaptureLines();
     script += BuildFrameLines();
     script += BuildProximityTerminalLines();
+    // A guard in the heavy suit stands west of the buggy, facing east.
+    char guard[160];
+    std::snprintf(guard, sizeof guard,
+                  "at 2 create %s heavy_guard position=%.1f,%.1f,%.1f "
+                  "heading=0\n",
+                  kHeavySoldierType, kHeavyGuardPlace[0], kHeavyGuardPlace[1], kGround);
+    script += guard;
     return script;
 }
 

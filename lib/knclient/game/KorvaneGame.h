@@ -779,6 +779,7 @@ public:
     void ReportDetectedObject(GameObject* object, uint32_t value);
     // Reports every object in sight as entering it.
     void RefreshTargetingImplant();
+    uint32_t GetTargetingRefreshTime() const { return mTargetingRefreshTime; }
     bool IsDetected(const GameObject* object) const;
     bool IsInSightList(const GameObject* object) const;
     void GetDetectedObjects(std::vector<GameObject*>& out) const;

@@ -330,6 +330,13 @@ void PhysicsFactory_C::RunPreStepHooks() {
             if (avatar->TakePendingPush(partName, push)) {
                 instance->AddPartForce(instance->FindPartByName(partName), push);
             }
+            // A zip-line rider weighs nothing: his line's position constraint
+            // carries him, and what he bumps on the way is no fall of his.
+            Vector3d lift;
+            if (!avatar->GetZipLineGravity(lift) && lift.z != 0.0f) {
+                instance->AddForcePerMass(lift);
+                avatar->ClearMovementImpulse();
+            }
         }
         if (ClientCollisionZone* zone = instance->GetCollisionZone()) {
             Vector3d position;

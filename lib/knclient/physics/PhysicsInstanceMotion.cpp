@@ -450,6 +450,14 @@ void Physics_C::AddVelocityChangeAgainstGravity(const Vector3d& change) {
     }
 }
 
+void Physics_C::AddForcePerMass(const Vector3d& acceleration) {
+    for (ModelPart* part : parts) {
+        if (physkit::Body* body = GetPartBody(part)) {
+            body->AddForce(ToKit(acceleration * body->GetMass()));
+        }
+    }
+}
+
 void Physics_C::AddPartTorque(ModelPart* part, const Vector3d& torque) {
     if (physkit::Body* body = GetPartBody(part)) {
         body->AddTorque(ToKit(torque));

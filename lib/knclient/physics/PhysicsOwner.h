@@ -259,4 +259,12 @@ public:
         return false;
     }
     virtual float GetHealth() { return 100.0f; }
+
+    // --- Zip lines ---------------------------------------------------------------------------
+    // The soldier's gravity for the step: true when the physics applies it
+    // as it stands; false with a vector filled in means a rider whose line
+    // carries him (his weight is held and the line moves him).
+    virtual bool GetZipLineGravity(Vector3d& out) { return (void)out, false; }
+    // A rider's contacts are the line's doing: his motion forgets them.
+    virtual void ClearMovementImpulse() {}
 };

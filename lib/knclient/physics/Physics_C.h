@@ -137,6 +137,9 @@ public:
     void GetPartForce(ModelPart* part, Vector3d& out) override;
     void AddForce(const Vector3d& force) override;
     void AddVelocityChangeAgainstGravity(const Vector3d& change) override;
+    // Every body gets its mass times the vector as a force: with the world's
+    // gravity upward, the bodies' weight is held.
+    void AddForcePerMass(const Vector3d& acceleration);
     void AddVelocityChange(const Vector3d& change) override;
     void AddPartTorque(ModelPart* part, const Vector3d& torque) override;
     void AddPartTorque(ModelPart* part, float x, float y, float z) override;

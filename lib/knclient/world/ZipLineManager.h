@@ -12,9 +12,9 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
-#include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knclient/world/PathManager.h"
 #include "knclient/world/ZipLineSegment.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
 class GameProperties;
@@ -79,6 +79,12 @@ public:
 
     uint32_t GetFlags() const { return flags_; }
     float GetEnterRadius() const { return enterRadius_; }
+    // How far a soldier who just asked to attach must walk before he may
+    // ask again: the players' leave radius, the distance that takes a
+    // soldier off a terminus.
+    float GetAttachCooldownDistance() const { return leaveRadius_; }
+    // Within this squared distance of an end a soldier counts as at it.
+    float GetEndThresholdSquared() const { return enterRadius_ * enterRadius_; }
     float GetEnterHeight() const { return enterHeight_; }
     float GetSpeed() const { return speed_; }
     void SetCableColour(uint32_t colour) { cableColour_ = colour; }

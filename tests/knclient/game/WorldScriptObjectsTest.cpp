@@ -497,7 +497,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
          {samplecontent::kVehicleType, samplecontent::kHoverType, samplecontent::kFlightType,
           samplecontent::kSoldierType, samplecontent::kShuttleType, samplecontent::kShuttlePadType,
           samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kOutpostType,
-          samplecontent::kPainTerminalType}) {
+          samplecontent::kPainTerminalType, samplecontent::kHeavySoldierType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -524,8 +524,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         size_t made;
     };
     // The parked vehicles, the one the vehicle terminal makes, the
-    // shuttle on its pad, the parked frame's two arm guns and the outpost's
-    // pain terminal.
+    // shuttle on its pad, the parked frame's two arm guns, the outpost's
+    // pain terminal and the heavy guard.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
@@ -545,6 +545,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         }
         EXPECT_EQ(made, c.made);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptOrderedVehicle().name), 1u);
+        EXPECT_EQ(script.GetObjects().count("heavy_guard"), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
         EXPECT_EQ(moves, made == parked ? 0u
                                         : static_cast<size_t>(samplecontent::kBusyBuggies *

@@ -62,6 +62,11 @@ public:
     bool FloatsAtMaxDragDepth() override { return floats; }
     float GetWaterMaxDragDepth() override { return dragDepth; }
     const char* GetAvatarName() override { return "Tester"; }
+    bool GetZipLineGravity(Vector3d& out) override {
+        out = zipGravity;
+        return zipGravityApplies;
+    }
+    void ClearMovementImpulse() override { ++impulseClears; }
 
     Kind kind;
     bool hasShared = false;
@@ -74,6 +79,11 @@ public:
     float dragDepth = 2.0f;
     bool hasFactors = false;
     Vector3d factors;
+    // The zip-line gravity answer and how often the motion's impulse was
+    // cleared.
+    Vector3d zipGravity;
+    bool zipGravityApplies = false;
+    int impulseClears = 0;
 
     Vector3d position;
     int positionCalls = 0;

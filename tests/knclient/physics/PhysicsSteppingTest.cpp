@@ -197,6 +197,42 @@ TEST_F(PhysicsSteppingTest, PausedTheHooksRunAndTheBodiesStay) {
     EXPECT_FLOAT_EQ(after.z, once.z) << "step-once lasts one Process";
 }
 
+// A soldier riding a zip line answers the gravity query with his weight
+// and false: the step holds him up and his motion forgets the step's
+// contacts.  Off a line (true, or nothing filled in) he falls as anything.
+TEST_F(PhysicsSteppingTest, AZipLineRiderWeighsNothingAndForgetsHisContacts) {
+    World();
+    const struct {
+        const char* what;
+        Vector3d gravity;
+        bool applies;
+        bool holds;
+    } rows[] = {
+        {"riding", {0, 0, 9.81f}, false, true},
+        {"autorun ramp off a line", {0, 0, 9.81f}, true, false},
+        {"on foot", {}, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WorldOwner& soldier = Placed({0, 0, 50}, "player", PhysicsOwner::Kind::kAvatar);
+        soldier.zipGravity = row.gravity;
+        soldier.zipGravityApplies = row.applies;
+        Vector3d start;
+        soldier.physics->GetPosition(start);
+        PhysicsFactory_C::Instance()->Process(6.0f / 60.0f);
+        Vector3d end;
+        soldier.physics->GetPosition(end);
+        if (row.holds) {
+            EXPECT_NEAR(end.z, start.z, 1e-3f);
+            EXPECT_EQ(soldier.impulseClears, 6) << "once a sub-step";
+        } else {
+            EXPECT_LT(end.z, start.z - 0.01f);
+            EXPECT_EQ(soldier.impulseClears, 0);
+        }
+        soldier.DestroyPhysics();
+    }
+}
+
 TEST_F(PhysicsSteppingTest, ResetLetsTheZonesGoAndProcessTakesThemAgain) {
     PhysicsFactory_C& factory = World();
     const size_t before = PhysicsPools::Instance().Zones().UsedCount();

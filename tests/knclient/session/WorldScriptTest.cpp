@@ -215,8 +215,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the lines that name them: the mount answers that seat the player in
     // the buggy and in the parked aircraft, and the shuttle cycle's four
     // time messages; the guns on the parked frame's two arms; the outpost's
-    // pain terminal and the empire the world gives it.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
+    // pain terminal and the empire the world gives it; the guard in the heavy
+    // suit.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 1 + 1;
     constexpr size_t kNamingMade = 1 + 4 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;

@@ -490,6 +490,15 @@ public:
     // ammunition for it is carried; no second action until the answer or
     // the weapon's reload time.  True when asked.
     bool Reload();
+    // The ammunition key (action 68): the server is asked to load the next
+    // kind of ammunition the soldier carries for the held weapon; no second
+    // weapon action until its answer or the weapon's reload time.  Busy, it
+    // says "@Busy" once.  True when asked.
+    bool ChangeAmmunition();
+    // Whether a crouched soldier may stand: nothing but a non-vehicle object
+    // between 0.8 and 1.6 above his feet.  World geometry, a vehicle or a
+    // hit without an object keep him down.
+    bool HasRoomToStand() const;
     // A seat weapon's reload was asked for this occupant: no weapon action
     // until the reload time has run out (or the server's reload arrives).
     void StartReloadTimer(float seconds);
@@ -646,6 +655,10 @@ public:
     static bool IsZipLineNumber(int32_t line);
     static constexpr int32_t kEventZipRequestGuard = 14;
     static constexpr uint32_t kZipRequestGuardMs = 1000;
+    // The attach cooldown is a step event (type 6) with this data.
+    static constexpr int32_t kStepZipAttachCooldown = 37;
+    static constexpr uint32_t kZipAttachCooldownMaxMs = 500;
+    bool IsZipAttachCoolingDown() const { return mZipAttachCooldown != nullptr; }
     static constexpr uint32_t kBitLeftZipLine = 56;
     static constexpr uint32_t kBitZipTravel = 69;
     static constexpr uint32_t kBitShieldPhase = 70;
@@ -658,6 +671,12 @@ public:
     bool ZipLineAllowsFire() const;
     bool ZipLineAllowsOption10() const;
     bool ZipLineAllowsOption4() const;
+    // The gravity the physics gives the soldier's body: on a line, or while
+    // the heavy suit's autorun accelerates, out is the instance's gravity
+    // (0, 0, factor x 9.81); true only off a line.  False without physics.
+    bool GetZipLineGravity(Vector3d& out) override;
+    // The player's own motion forgets its pending movement impulse.
+    void ClearMovementImpulse() override;
 
     // --- fire permission (ClientAvatarPermission.cpp) -------------------------------------
     // Whether the held weapon may fire; a refusal with a text to show writes
@@ -741,6 +760,17 @@ public:
     // The zoom implant's end returns the zoom to 1.0 and asks again.
     void OnImplantDeactivated(int32_t type);
     void OnImplantEnabled(int32_t type);
+    // The player's view through the shadowsight implant: the session's
+    // vision light ("ballgun" in a ball-gun seat) and the object's vision
+    // flag, by which cloaked soldiers show.  Only the player's own soldier
+    // looks through it.
+    void EnterImplantVision();
+    void LeaveImplantVision();
+    bool IsInImplantVision() const { return TestFlag(ClientObjectFlags::kPlayerFlag); }
+    // The camera switched between first and third person (code 2): the
+    // vision holds only through his own eyes, and a rider's own line effect
+    // shows only from outside.
+    void OnCameraModeChanged();
     // The surge implant warns the player while the game's surge event runs.
     void OnSurgeEvent(int32_t type);
     // The localized-name key an implant type's chat lines take as argument.
@@ -996,6 +1026,16 @@ public:
     // A hit on a soldier whose ability is on: the shield flashes; true when
     // the hit is the shield's (no grunt, no flinch).
     bool FlashShieldOnHit();
+    // How a hit shows on the soldier: kDamageFlagBody always, with
+    // kDamageFlagHeavy for the heavy suit and kDamageFlagShielded while the
+    // suit's shield is up or the personal shield implant runs (the hit then
+    // flashes the shield instead of a flinch).
+    enum DamageEffectFlag : uint32_t {
+        kDamageFlagBody = 1,
+        kDamageFlagHeavy = 2,
+        kDamageFlagShielded = 4,
+    };
+    uint32_t GetDamageEffectFlags() const;
     void OnShieldDropped();
     E3DHandle GetShieldMesh() const {
         return mBackpackMesh != nullptr ? mBackpackMesh->sequence : E3DHandle();
@@ -1402,6 +1442,7 @@ private:
     int32_t mViewTurnRate = 0;
     std::array<int32_t, 3> mViewTurnTarget{};
     TimedEvent* mZipRequestGuard = nullptr;
+    TimedEvent* mZipAttachCooldown = nullptr;
     int32_t mContactCount = 0;
     bool mQueuedArmsOnly = false;
     uint32_t mEmoteTime = 0;

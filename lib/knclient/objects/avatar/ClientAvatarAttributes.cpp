@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -27,6 +28,8 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr const char* kCategory = "ClientAvatar";
+constexpr int32_t kTargetingImplant = 1;
+constexpr int32_t kShadowsightImplant = 3;
 constexpr int32_t kZoomImplant = 6;
 constexpr int32_t kSecondWindImplant = 7;
 // The progress bar of module charging and imprinting.
@@ -435,11 +438,56 @@ void ClientAvatar::ResetImplantZoom() {
 
 void ClientAvatar::OnImplantActivated(int32_t type) {
     SetActiveImplant(type, true);
+    KorvaneGame* game = IsLocalPlayer() ? Session() : nullptr;
+    if (game != nullptr && type == FILE_LOCAL::kTargetingImplant) {
+        // The server learns at once of every enemy already in sight.
+        game->RefreshTargetingImplant();
+    } else if (game != nullptr && type == FILE_LOCAL::kShadowsightImplant) {
+        // Shadowsight looks through the player's own eyes: the switch to
+        // first person brings the vision with it (code 2).
+        CameraManager* camera = game->GetCameraManager();
+        if (camera != nullptr && camera->IsThirdPerson()) {
+            camera->ToggleView();
+        }
+        if (IsFirstPersonPlayer()) {
+            EnterImplantVision();
+        }
+    }
     OnImplantStateChanged(type, Implants::kStateActive);
+}
+
+void ClientAvatar::EnterImplantVision() {
+    KorvaneGame* game = IsLocalPlayer() ? Session() : nullptr;
+    if (game == nullptr) {
+        return;
+    }
+    if (IsInBallgunSeat()) {
+        game->BeginBallGunLight();
+    } else {
+        game->BeginNightVision();
+    }
+    SetPlayerFlag(true);
+}
+
+void ClientAvatar::LeaveImplantVision() {
+    if (!IsInImplantVision()) {
+        return;
+    }
+    SetPlayerFlag(false);
+    if (KorvaneGame* game = IsLocalPlayer() ? Session() : nullptr) {
+        if (IsInBallgunSeat()) {
+            game->EndBallGunLight();
+        } else {
+            game->EndNightVision();
+        }
+    }
 }
 
 void ClientAvatar::OnImplantDeactivated(int32_t type) {
     SetActiveImplant(type, false);
+    if (type == FILE_LOCAL::kShadowsightImplant) {
+        LeaveImplantVision();
+    }
     if (type == FILE_LOCAL::kZoomImplant && mTargetZoom > 1.0f) {
         ResetImplantZoom();
     }

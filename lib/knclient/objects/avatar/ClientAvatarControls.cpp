@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -15,6 +16,8 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -47,6 +50,7 @@ enum Action : int32_t {
     kFirstHolster = 34,
     kLastHolster = 38,
     kChangeFireMode = 67,
+    kChangeAmmunition = 68,
     kReload = 71,
     kZoom = 74,
     kSmoothZoom = 75,
@@ -330,6 +334,27 @@ void ClientAvatar::HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt) {
     }
 }
 
+bool ClientAvatar::HasRoomToStand() const {
+    constexpr uint32_t kStandRayMask = 7;
+    ClientGameObjectManager* objects = GetClientManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    if (world == nullptr) {
+        return true;
+    }
+    const Vector3d feet = GetAvatar()->GetPosition();
+    RayTraceHit hit;
+    if (!world->RayTrace(feet + Vector3d(0.0f, 0.0f, 0.8f), feet + Vector3d(0.0f, 0.0f, 1.6f),
+                         mGameObject->GetGuid(), kStandRayMask, nullptr, hit) ||
+        !hit.hit) {
+        return true;
+    }
+    GameObjectManager* shared = mGameObject->GetManager();
+    const GameObject* above = hit.HasObject() && shared != nullptr
+                                  ? shared->GetObject(static_cast<uint16_t>(hit.objectId))
+                                  : nullptr;
+    return above != nullptr && !above->IsKindOf(ObjectClassId::Vehicle);
+}
+
 void ClientAvatar::HandleStanceKeys(KeyMapManager& keys, Avatar& avatar) {
     using namespace FILE_LOCAL;
     if (!avatar.CanCrouch() || avatar.TestFlag(GameObject::kFlagForcedStale)) {
@@ -339,7 +364,7 @@ void ClientAvatar::HandleStanceKeys(KeyMapManager& keys, Avatar& avatar) {
         avatar.RaiseActionFlag();
     } else if (mStateBits.Test(kBitCrouchLatch)) {
         avatar.RaiseActionFlag();
-    } else if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
+    } else if (avatar.TestAvatarFlag(Avatar::kCrouched) && HasRoomToStand()) {
         avatar.ClearActionFlag();
     }
     // The walk key inverts the run-by-default option: both on or both off walk.
@@ -426,6 +451,9 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
             break;
         case kChangeFireMode:
             ChangeFireMode();
+            break;
+        case kChangeAmmunition:
+            (void)ChangeAmmunition();
             break;
         case kZoom:
             ToggleZoom();

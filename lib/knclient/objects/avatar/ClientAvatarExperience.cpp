@@ -324,6 +324,10 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
             OnAnchorStep(data);
         } else if (data == kStepDeathSettled) {
             UpdateCollisionShape();
+        } else if (data == kStepZipAttachCooldown) {
+            if (event == mZipAttachCooldown) {
+                mZipAttachCooldown = nullptr;
+            }
         } else {
             OnSeatStep(data);
         }

@@ -301,6 +301,16 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     const bool local = IsLocalPlayer();
     const ClientArmorProperties* armor = GetArmorRecord();
     switch (message->mCode) {
+        case Game_CameraModeChanged:
+            OnCameraModeChanged();
+            break;
+        case GameObject_BecamePlayer:
+            // The session's respawn: the soldier the player leaves behind
+            // ends his death fade.
+            if (!local) {
+                ResetDeathFade();
+            }
+            break;
         case GameObject_ParentChanged: {
             const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
             OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent,

@@ -36,6 +36,27 @@ bool ClientAvatar::ZipLineAllowsOption4() const {
     return FILE_LOCAL::RiderFlag(*GetAvatar(), ZipLineManager::kAvatarCollision);
 }
 
+bool ClientAvatar::GetZipLineGravity(Vector3d& out) {
+    if (mPhysics == nullptr) {
+        return false;
+    }
+    const bool riding = GetAvatar()->GetZipLinePath() != -1;
+    if (!riding && !mStateBits.Test(kBitAutorunAccelerating)) {
+        return false;
+    }
+    // Our physics instances carry no gravity scale of their own: the
+    // world's gravity acts on them unscaled.
+    constexpr float kGravityFactor = 1.0f;
+    out = Vector3d(0.0f, 0.0f, kGravityFactor * 9.81f);
+    return !riding;
+}
+
+void ClientAvatar::ClearMovementImpulse() {
+    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+        local->ClearContactImpulse();
+    }
+}
+
 float ClientAvatar::GetHealth() {
     return GetAvatar()->GetHealth();
 }

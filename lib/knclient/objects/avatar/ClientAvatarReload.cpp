@@ -69,6 +69,38 @@ bool ClientAvatar::Reload() {
     return true;
 }
 
+bool ClientAvatar::ChangeAmmunition() {
+    using namespace FILE_LOCAL;
+    constexpr int32_t kAction = 68;
+    Avatar& avatar = *GetAvatar();
+    if (avatar.GetStates().Has(kStateNoWeaponAction) || mWeaponActionEvent != nullptr) {
+        return false;
+    }
+    if (avatar.TestFlag(GameObject::kFlagBusy)) {
+        if (mLastRefusedAction != kAction) {
+            ShowCenterMessage("@Busy");
+        }
+        mLastRefusedAction = kAction;
+        return false;
+    }
+    mLastRefusedAction = kAction;
+    auto* weapon = static_cast<Weapon*>(GetHeldWeaponObject());
+    KorvaneGame* game = Session();
+    // Offline nobody answers; the loaded kind stays.
+    if (weapon == nullptr || !weapon->CanReload(Weapon::kReloadOtherType) ||
+        (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline))) {
+        return false;
+    }
+    KorvaneComm* comm = WorldSession();
+    if (comm == nullptr) {
+        return false;
+    }
+    comm->SendChangeAmmo(weapon->GetGuid(), 0);
+    mWeaponActionEvent = ScheduleTimedEvent(kEventStep, Milliseconds(weapon->GetReloadTime()), 0, 0,
+                                            kStepActionWait);
+    return true;
+}
+
 void ClientAvatar::StartReloadTimer(float seconds) {
     if (mWeaponActionEvent != nullptr) {
         return;

@@ -127,8 +127,17 @@ void ClientAvatar::UpdateDeathFade() {
 }
 
 void ClientAvatar::ResetDeathFade() {
+    const bool faded = mDeathFade != nullptr;
     mDeathFade.reset();
-    ResetColorGrading();
+    if (!faded) {
+        ResetColorGrading();
+        return;
+    }
+    // Only the player's own death fades the screen, so a fade that ends
+    // gives the screen its colour back even once he has respawned as
+    // another soldier; else the new life would stay tinted.
+    mColorGrading = {1.0f, 1.0f, 1.0f};
+    FILE_LOCAL::WriteScreenColour(mColorGrading);
 }
 
 bool ClientAvatar::OwnsScreenColour() const {

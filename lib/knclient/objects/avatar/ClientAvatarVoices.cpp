@@ -204,15 +204,15 @@ void ClientAvatar::OnDamaged() {
     if (mCloakHandler != nullptr) {
         mCloakHandler->OnHit();
     }
-    // The raised shield takes the hit.
-    if (FlashShieldOnHit()) {
-        return;
-    }
-    // The personal shield flashes instead of a flinch.
-    if (IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
-        const ClientGameObjectProperties* properties = GetProperties();
-        StartSurfaceEffect(properties != nullptr ? properties->impactEffect : StringRef::NullName(),
-                           FILE_LOCAL::kShieldFlashColour, 0.2f, 0.2f, 0.2f, 1);
+    if ((GetDamageEffectFlags() & kDamageFlagShielded) != 0) {
+        // The raised shield takes the hit; else the personal shield
+        // flashes.  Neither grunts nor flinches.
+        if (!FlashShieldOnHit()) {
+            const ClientGameObjectProperties* properties = GetProperties();
+            StartSurfaceEffect(
+                properties != nullptr ? properties->impactEffect : StringRef::NullName(),
+                FILE_LOCAL::kShieldFlashColour, 0.2f, 0.2f, 0.2f, 1);
+        }
         return;
     }
     const uint32_t now = NowMilliseconds();
@@ -227,6 +227,17 @@ void ClientAvatar::OnDamaged() {
         return;
     }
     QueueBodyAnimation(ChooseFlinch(Random().Next()), 1.0f);
+}
+
+uint32_t ClientAvatar::GetDamageEffectFlags() const {
+    uint32_t flags = kDamageFlagBody;
+    if (GetAvatar()->GetExosuitType() == kHeavyExosuit) {
+        flags |= kDamageFlagHeavy;
+    }
+    if (mStateBits.Test(kBitShieldUp) || IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
+        flags |= kDamageFlagShielded;
+    }
+    return flags;
 }
 
 StringRef ClientAvatar::ScreamSampleName(int32_t sex, int32_t random) {

@@ -1,5 +1,8 @@
 // The soldier on the zone's zip lines and teleport lines: the requests of
 // the zip key, the reaction to the server's answer and the ride itself.
+#include <algorithm>
+#include <cmath>
+
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/physics/Physics_C.h"
@@ -51,8 +54,7 @@ bool IsClearOfLine(int32_t line, const Vector3d& position) {
         path->GetLastPoint(last) == nullptr) {
         return true;
     }
-    // The reach within which a soldier takes a line at its end.
-    const float reach = zip.GetEnterRadius() * zip.GetEnterRadius();
+    const float reach = zip.GetEndThresholdSquared();
     const Vector3d toFirst = first - position;
     const Vector3d toLast = last - position;
     return toFirst.Dot(toFirst) > reach && toLast.Dot(toLast) > reach;
@@ -95,6 +97,9 @@ void ClientAvatar::RequestZipLine(bool leave) {
                               where, forward ? 1 : 0);
         }
     } else {
+        if (mZipAttachCooldown != nullptr) {
+            return;
+        }
         // Just off a line he must first walk clear of both its ends, or he
         // would be put straight back on.
         if (mStateBits.Test(kBitLeftZipLine)) {
@@ -103,6 +108,13 @@ void ClientAvatar::RequestZipLine(bool leave) {
             }
             mStateBits.Clear(kBitLeftZipLine);
         }
+        // The next attempt waits the time he needs to cover the cooldown
+        // distance at his speed, half a second at most.
+        const float seconds =
+            std::min(zip.GetAttachCooldownDistance() / std::max(std::fabs(mSpeed), 1.0f), 0.5f);
+        mZipAttachCooldown =
+            ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::max(seconds, 0.0f) * 1000.0f),
+                               0, 0, kStepZipAttachCooldown);
         bool atStart = false;
         const int32_t found = zip.FindMountPoint(avatar.GetPosition(), atStart);
         if (found < 0 || (!zip.IsTeleporterAt(found) && !avatar.CanUseZipLine())) {
@@ -205,4 +217,24 @@ bool ClientAvatar::MoveAlongZipLine(float dt) {
         physics->ConstrainPosition(0.5f, 0.5f, 0.75f);
     }
     return arrived;
+}
+
+void ClientAvatar::OnCameraModeChanged() {
+    constexpr int32_t kShadowsightImplant = 3;
+    if (!IsFirstPersonPlayer()) {
+        LeaveImplantVision();
+    } else if (IsImplantActive(kShadowsightImplant)) {
+        EnterImplantVision();
+    }
+    if (!IsZipLineNumber(GetAvatar()->GetZipLinePath()) ||
+        ZipLineManager::GetInstance().IsTeleporterAt(GetAvatar()->GetZipLinePath())) {
+        return;
+    }
+    // From outside the rider sees his own ride effect; through his eyes not.
+    if (IsFirstPersonPlayer()) {
+        RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
+    } else if (GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr) {
+        (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
+                               FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
+    }
 }

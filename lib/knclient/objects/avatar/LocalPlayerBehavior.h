@@ -67,6 +67,8 @@ public:
     void ComputeFallThresholds(const ClientAvatarProperties* properties);
     void AccumulateContactImpulse(const Vector3d& impulse);
     void AddContactImpulse(const Vector3d& impulse) { AccumulateContactImpulse(impulse); }
+    void ClearContactImpulse() { mContactSum = Vector3d(); }
+    const Vector3d& GetContactImpulse() const { return mContactSum; }
     void OnContactImpulse(const ClientAvatarProperties* properties, const Vector3d& impulse,
                           const Vector3d& point, const Vector3d& velocity);
     void ReportFallImpact();

@@ -418,6 +418,30 @@ TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
     EXPECT_NE(soldier->GetQueuedAnimation(), before);
 }
 
+// How a hit shows: the body always, the heavy suit marked, and a shielded
+// soldier (the suit's raised shield or the personal shield implant) marked
+// as the one whose hit the shield takes.
+TEST_F(AvatarAbilityTest, TheDamageEffectFlagsFollowSuitShieldAndImplant) {
+    ClientAvatar* light = Wearing(1301, 1, 0);
+    ClientAvatar* heavy = Wearing(1302, 1, 2);
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(heavy, nullptr);
+    EXPECT_EQ(light->GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody);
+    EXPECT_EQ(heavy->GetDamageEffectFlags(),
+              ClientAvatar::kDamageFlagBody | ClientAvatar::kDamageFlagHeavy);
+    heavy->GetAvatar()->SetCapacitor(0.5f);
+    heavy->GetAvatar()->SetCapacitorEngaged(true);
+    EXPECT_EQ(heavy->GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody |
+                                                 ClientAvatar::kDamageFlagHeavy |
+                                                 ClientAvatar::kDamageFlagShielded);
+    // Attribute 28: type 5 on, then off.
+    ASSERT_TRUE(light->SetAttribute(28, 11));
+    EXPECT_EQ(light->GetDamageEffectFlags(),
+              ClientAvatar::kDamageFlagBody | ClientAvatar::kDamageFlagShielded);
+    ASSERT_TRUE(light->SetAttribute(28, 10));
+    EXPECT_EQ(light->GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody);
+}
+
 TEST_F(AvatarAbilityTest, ASoldierDrawnInFullDetailShowsHisShots) {
     // The sample body is drawn at 100 percent of its detail: the shot shows.
     ClientAvatar* soldier = MakeSoldier(1291);

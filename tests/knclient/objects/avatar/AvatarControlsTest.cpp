@@ -137,6 +137,42 @@ TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
     EXPECT_EQ(avatar->GetMoveFlags(), static_cast<uint32_t>(ClientAvatar::kMoveBackward));
 }
 
+// A crouched soldier stands only with room above him: a ray from 0.8 to 1.6
+// over his feet that meets nothing, or an object that is no vehicle.
+TEST_F(AvatarControlsTest, ACrouchedSoldierStandsOnlyWithRoomAbove) {
+    objtest::ScriptedEngine rays;
+    manager->SetEngine(&rays);
+    ClientAvatar* soldier = MakeSoldier(1400, Vector3d(10.0f, 20.0f, 0.0f));
+    ClientAvatar* other = MakeSoldier(1401);
+    GameObject* jeep = Make("jeep", 1402);
+    ASSERT_TRUE(soldier != nullptr && other != nullptr && jeep != nullptr);
+    const struct {
+        const char* what;
+        bool hit;
+        uint32_t objectId;
+        bool room;
+    } rows[] = {
+        {"nothing above", false, 0, true},       {"another soldier", true, 1401, true},
+        {"a vehicle", true, 1402, false},        {"world geometry", true, 0, false},
+        {"no valid object", true, 65535, false}, {"an object that is gone", true, 1499, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        rays.immediate.clear();
+        if (row.hit) {
+            rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(10.0f, 20.0f, 1.2f),
+                                                                 Vector3d(0, 0, -1), row.objectId));
+        }
+        EXPECT_EQ(soldier->HasRoomToStand(), row.room);
+        ASSERT_EQ(rays.immediate.size(), 1u);
+        EXPECT_FLOAT_EQ(rays.immediate[0].start.z, 0.8f);
+        EXPECT_FLOAT_EQ(rays.immediate[0].end.z, 1.6f);
+        EXPECT_EQ(rays.immediate[0].ignoreId, 1400u);
+        rays.answers.clear();
+    }
+    manager->SetEngine(nullptr);
+}
+
 TEST_F(AvatarControlsTest, TheWalkKeyInvertsTheRunByDefaultOption) {
     const struct {
         bool runByDefault;

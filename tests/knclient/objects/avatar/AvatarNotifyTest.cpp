@@ -10,8 +10,11 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
@@ -86,6 +89,20 @@ TEST_F(AvatarNotifyTest, RevivalFromNoHealthEndsTheDeathFade) {
     shared.Deliver(message);
     EXPECT_EQ(avatar->GetDeathFade(), nullptr);
     EXPECT_EQ(avatar->GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+}
+
+// The player respawns as a new soldier while the old one's death fade still
+// tints the screen: the fade ends and the screen gets its colour back.
+TEST_F(AvatarNotifyTest, ARespawnEndsTheOldSoldiersDeathFade) {
+    ClientAvatar* dead = MakePlayer(505);
+    ASSERT_NE(dead, nullptr);
+    Send(*dead, GameObject_Destroyed);
+    ASSERT_NE(dead->GetDeathFade(), nullptr);
+    ClientAvatar* reborn = MakePlayer(506);
+    ASSERT_NE(reborn, nullptr);
+    EXPECT_EQ(dead->GetDeathFade(), nullptr);
+    EXPECT_EQ(dead->GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(reborn->GetDeathFade(), nullptr);
 }
 
 TEST_F(AvatarNotifyTest, AnotherSoldiersDeathStartsNoFade) {
@@ -551,6 +568,58 @@ TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
     EXPECT_EQ(sessionReason, "@ImplantOnProbation");
 }
 
+// --- implant views ---------------------------------------------------------------------------
+
+// Shadowsight is the player's own view: it switches on the session's
+// vision light with the implant, only through his eyes, and ends with the
+// implant or the switch to third person; the targeting implant reports the
+// enemies in sight at once.
+class AvatarVisionTest : public AvatarFixture {};
+
+TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t stateWas = settings.stateFlags;
+    settings.stateFlags &= ~ClientSettings::kStateSpecialView;
+    const auto lit = [&settings] {
+        return (settings.stateFlags & ClientSettings::kStateSpecialView) != 0;
+    };
+    ClientAvatar* player = MakeSoldier(740);
+    ClientAvatar* other = MakeSoldier(741);
+    ASSERT_TRUE(player != nullptr && other != nullptr);
+    player->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    game->SetPlayerObject(player->GetGameObject(), 0, 0);
+
+    other->OnImplantActivated(3);
+    EXPECT_FALSE(other->IsInImplantVision());
+    EXPECT_FALSE(lit()) << "another soldier's implant is not our view";
+
+    player->OnImplantActivated(3);
+    EXPECT_TRUE(player->IsInImplantVision());
+    EXPECT_TRUE(lit());
+    const struct {
+        int32_t mode;
+        bool vision;
+    } views[] = {{CameraManager::kOrbitDriver, false}, {CameraManager::kFirstPerson, true}};
+    for (const auto& view : views) {
+        (void)camera.SetMode(view.mode);
+        player->GetGameObject()->SendMessage(Game_CameraModeChanged);
+        EXPECT_EQ(player->IsInImplantVision(), view.vision) << view.mode;
+        EXPECT_EQ(lit(), view.vision) << view.mode;
+    }
+    player->OnImplantDeactivated(3);
+    EXPECT_FALSE(player->IsInImplantVision());
+    EXPECT_FALSE(lit());
+
+    clock.Advance(5);
+    player->OnImplantActivated(1);
+    EXPECT_EQ(game->GetTargetingRefreshTime(), clock.Now());
+
+    settings.stateFlags = stateWas;
+    game->SetCameraManager(nullptr);
+}
+
 // --- zip lines -----------------------------------------------------------------------------
 
 class AvatarZipLineTest : public AvatarFixture {
@@ -638,6 +707,57 @@ TEST_F(AvatarZipLineTest, JustOffALineHeMustWalkClearOfItsEndsBeforeTakingItAgai
     avatar->GetAvatar()->SetPosition(Vector3d(0.2f, 0.0f, 0.0f));
     avatar->RequestZipLine(false);
     EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), 1u);
+}
+
+// Every attach attempt holds the next one for the time the soldier needs to
+// walk the manager's cooldown distance at his speed (a speed under 1 counts
+// as 1), half a second at most; the request guard is only for requests that
+// went out.
+TEST_F(AvatarZipLineTest, AnAttachAttemptHoldsTheNextForTheCooldown) {
+    ASSERT_FLOAT_EQ(ZipLineManager::GetInstance().GetAttachCooldownDistance(), 0.5f);
+    const struct {
+        float speed;
+        uint32_t heldMs;
+    } rows[] = {{0.0f, 500}, {0.5f, 500}, {-2.0f, 250}, {5.0f, 100}};
+    uint16_t guid = 720;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.speed);
+        ClientAvatar* avatar = MakePlayer(guid++, Vector3d(25.0f, 30.0f, 0.0f));
+        ASSERT_NE(avatar, nullptr);
+        avatar->SetSpeed(row.speed);
+        const size_t before = upstream.Sent("ZipLineMessage").size();
+        // No line at hand: nothing goes out, yet the attempt counts.
+        avatar->RequestZipLine(false);
+        EXPECT_TRUE(avatar->IsZipAttachCoolingDown());
+        avatar->GetAvatar()->SetPosition(Vector3d(0.2f, 0.0f, 0.0f));
+        Advance(row.heldMs - 1);
+        avatar->RequestZipLine(false);
+        EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), before) << "still cooling down";
+        Advance(1);
+        EXPECT_FALSE(avatar->IsZipAttachCoolingDown());
+        avatar->RequestZipLine(false);
+        EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), before + 1);
+        Advance(1000);
+    }
+}
+
+// What the physics asks of a soldier without a physics instance: no
+// gravity of the line's, whether he rides or not.
+TEST_F(AvatarZipLineTest, WithoutPhysicsTheRiderAsksNoGravity) {
+    ClientAvatar* avatar = MakePlayer(730, Vector3d(0.2f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    Vector3d gravity;
+    EXPECT_FALSE(avatar->GetZipLineGravity(gravity));
+    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    EXPECT_FALSE(avatar->GetZipLineGravity(gravity));
+    EXPECT_FLOAT_EQ(gravity.z, 0.0f);
+    // The step's contacts of a rider are forgotten by his own motion.
+    avatar->DropNetworkBehavior();
+    auto* local = dynamic_cast<LocalPlayerBehavior*>(avatar->GetBehavior());
+    ASSERT_NE(local, nullptr);
+    local->AccumulateContactImpulse(Vector3d(3.0f, -4.0f, 5.0f));
+    avatar->ClearMovementImpulse();
+    EXPECT_FLOAT_EQ(local->GetContactImpulse().Dot(local->GetContactImpulse()), 0.0f);
 }
 
 TEST_F(AvatarZipLineTest, NoLineAtHandSendsNothing) {

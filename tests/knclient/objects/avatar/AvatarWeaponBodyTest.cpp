@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using avatartest::AvatarFixture;
+using avatartest::UpstreamCapture;
 using Choice = ClientAvatar::FireAnimationChoice;
 using Input = ClientAvatar::FireAnimationInput;
 
@@ -141,6 +143,21 @@ TEST(AvatarDeathTables, TheCollisionShapeFollowsSuitStanceAndDeath) {
 
 std::vector<gametest::ObjectRecord> WeaponBodyRecords() {
     return {{"ammo_a", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+            {"ammo_b", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+            // Loads either kind; the second never runs out of either.
+            {"dual_rifle",
+             {{"type", "weapon"},
+              {"animationtype", "rifle"},
+              {"firemode0_reloadtime", "1.5"},
+              {"firemode0_ammo_types", "ammo_a ammo_b"},
+              {"firemode0_ammo_max", "30"}}},
+            {"dual_supply",
+             {{"type", "weapon"},
+              {"animationtype", "rifle"},
+              {"hasinfinitereserveammo", "true"},
+              {"firemode0_reloadtime", "1.5"},
+              {"firemode0_ammo_types", "ammo_a ammo_b"},
+              {"firemode0_ammo_max", "30"}}},
             {"rifle_gun",
              {{"type", "weapon"},
               {"animationtype", "rifle"},
@@ -214,6 +231,37 @@ protected:
         game->GetTimedEvents()->Update(clock.Now());
     }
 };
+
+// The ammunition key asks the server for the other kind only when the
+// soldier has it (a supply weapon's reserve never runs out), then holds
+// further weapon actions for the weapon's reload time; a busy soldier is
+// refused.
+TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyAsksForTheOtherKindTheSoldierHas) {
+    UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    // Online: the request goes to the server.
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    Weapon* rifle = nullptr;
+    ClientAvatar* dry = Armed(930, "dual_rifle", 2, rifle);
+    ASSERT_TRUE(dry && rifle);
+    EXPECT_FALSE(dry->ChangeAmmunition()) << "no other kind carried";
+    ClientAvatar* avatar = Armed(940, "dual_supply", 2, rifle);
+    ASSERT_TRUE(avatar && rifle);
+    EXPECT_TRUE(avatar->ChangeAmmunition());
+    EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    EXPECT_FALSE(avatar->ChangeAmmunition()) << "the weapon action waits";
+    Advance(1499);
+    EXPECT_FALSE(avatar->ChangeAmmunition());
+    Advance(1);
+    avatar->GetAvatar()->AssignFlag(GameObject::kFlagBusy, true);
+    EXPECT_FALSE(avatar->ChangeAmmunition());
+    EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), 1u);
+    avatar->GetAvatar()->AssignFlag(GameObject::kFlagBusy, false);
+    EXPECT_TRUE(avatar->ChangeAmmunition());
+    EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), 2u);
+    game->SetHost(&host);
+}
 
 TEST_F(AvatarWeaponBodyTest, ShotsOfTheHeldWeaponShowTheFireAnimationWhileHeldAndStill) {
     Weapon* rifle = nullptr;
