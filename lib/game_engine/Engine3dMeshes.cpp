@@ -329,6 +329,16 @@ bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
     return true;
 }
 
+bool Engine3d::GetBoneLocalRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetBoneLocalRot");
+    const Matrix* local = sequence != nullptr ? sequence->GetBoneLocal(bone) : nullptr;
+    if (local == nullptr) {
+        return false;
+    }
+    local->GetAngles(out[0], out[1], out[2]);
+    return true;
+}
+
 bool Engine3d::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
     const Matrix* world =
         FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneQuat"), bone);

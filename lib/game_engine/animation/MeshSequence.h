@@ -131,6 +131,9 @@ public:
     bool GetSkeletonBoneQuat(int32_t bone, Quaternion& out) const;
     // The bone's world matrix after a refresh; null for a bad index.
     const Matrix* GetBoneWorld(int32_t bone);
+    // The bone's matrix relative to its parent bone (rest or animated pose
+    // with the overrides set on it); null for a bad index.
+    const Matrix* GetBoneLocal(int32_t bone);
     const Matrix* GetBoneSkin(int32_t bone);
     bool ResetRootNodeTransform();
     // Debug drawing of the bones as this frame's wire shapes: a marker per

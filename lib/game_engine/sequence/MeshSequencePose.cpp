@@ -463,6 +463,14 @@ const Matrix* MeshSequence::GetBoneWorld(int32_t bone) {
     return &world_[size_t(bone)];
 }
 
+const Matrix* MeshSequence::GetBoneLocal(int32_t bone) {
+    if (bone < 0 || size_t(bone) >= local_.size()) {
+        return nullptr;
+    }
+    Refresh();
+    return &local_[size_t(bone)];
+}
+
 const Matrix* MeshSequence::GetBoneSkin(int32_t bone) {
     if (bone < 0 || size_t(bone) >= skin_.size()) {
         return nullptr;

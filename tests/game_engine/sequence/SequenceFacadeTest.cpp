@@ -82,6 +82,38 @@ TEST_F(SequenceFacadeTest, BoneQuaternionsOfIdentityAndHalfTurn) {
     EXPECT_NEAR(p.z, 2.0f, 1e-6f);
 }
 
+TEST_F(SequenceFacadeTest, ALocalRotationReadsBackWhatSetRotGaveWhileTheWorldOneAddsTheParent) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    const E3DHandle h = Instance("soldier");
+    int32_t local[3] = {9, 9, 9};
+    ASSERT_TRUE(engine->GetBoneLocalRot(h, 1, local));
+    EXPECT_EQ((std::array<int32_t, 3>{local[0], local[1], local[2]}),
+              (std::array<int32_t, 3>{0, 0, 0}));
+    // Even angles: the half-angle tables lose the odd unit.
+    const std::array<int32_t, 3> cases[] = {
+        {0, 0, 4096}, {1000, 2000, 3000}, {0, -1200, -6000}, {-3000, 0, 8000}};
+    for (const std::array<int32_t, 3>& angles : cases) {
+        ASSERT_TRUE(engine->SetRot(h, 1, angles.data(), 1));
+        ASSERT_TRUE(engine->GetBoneLocalRot(h, 1, local));
+        for (size_t axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(local[axis], angles[axis], 1)
+                << angles[0] << " " << angles[1] << " " << angles[2] << " axis " << axis;
+        }
+    }
+    // The child of the turned bone keeps its own rotation; only its world
+    // one carries the parent's turn.
+    const int32_t quarter[3] = {0, 0, 4096};
+    ASSERT_TRUE(engine->SetRot(h, 1, quarter, 1));
+    int32_t world[3] = {};
+    ASSERT_TRUE(engine->GetBoneLocalRot(h, 2, local));
+    ASSERT_TRUE(engine->GetBoneRot(h, 2, world));
+    EXPECT_EQ(local[2], 0);
+    EXPECT_EQ(world[2], 4096);
+    EXPECT_FALSE(engine->GetBoneLocalRot(h, 3, local));
+    EXPECT_FALSE(engine->GetBoneLocalRot(h, -1, local));
+}
+
 TEST_F(SequenceFacadeTest, AttachedRootsAreRefusedAndARuleTurnsTheParentBone) {
     WriteModel(Rigid("soldier"));
     WriteModel(Rigid("rifle"));
@@ -256,6 +288,8 @@ TEST_F(SequenceFacadeTest, NullHandlesGiveEachOperationsFailureValue) {
         {"Null MeshSequence Pointer Passed to GetBonePos", [&] { return !e.GetBonePos({}, 0, v); }},
         {"Null MeshSequence Pointer Passed to GetBoneRot",
          [&] { return !e.GetBoneRot({}, 0, angles); }},
+        {"Null MeshSequence Pointer Passed to GetBoneLocalRot",
+         [&] { return !e.GetBoneLocalRot({}, 0, angles); }},
         {"Null MeshSequence Pointer Passed to GetSkeletonBoneQuat",
          [&] { return !e.GetSkeletonBoneQuat({}, 0, q); }},
         {"Null MeshSequence Pointer Passed to SetPosRot",

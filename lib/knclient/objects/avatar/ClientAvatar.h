@@ -251,6 +251,10 @@ public:
     bool SeatAllowsZoom() const;
     // The client object of the held weapon; null without one.
     ClientInventoryObject* GetHeldWeapon() const;
+    // The weapon whose shots the ballistic aid follows: in a vehicle the one
+    // gun of the seat, else the driver's gun; on foot the held weapon; each
+    // only while its fire mode asks for ballistic targeting (null: none).
+    ClientWeapon* GetBallisticWeapon() const;
     bool IsCloakedOrHidden() const;
     void ClearLandingBits();
     // --- what the physics asks of a soldier (ClientAvatarPhysicsStep.cpp) ----------------

@@ -363,6 +363,7 @@ public:
     void DropJetEffects();
     size_t GetJetEffectCount() const { return mJetEffects.size(); }
     E3DHandle GetFlightPackMesh() const { return mFlightPackMesh; }
+    E3DHandle GetShieldGeneratorMesh() const { return mShieldGeneratorMesh; }
     E3DHandle GetShieldEffectPackage() const { return mShieldEffectPackage; }
     const ThrusterEffectController* GetJetEffects(size_t i) const {
         return mJetEffects.at(i).get();
@@ -493,6 +494,9 @@ public:
     // and sinks again after; the height it is drawn raised by.
     float UpdateBodyElevation();
     void Render(const ClientRenderContext& context) override;
+    // The attached shield generator and flight pack meshes, drawn after the
+    // body (with their skeletons under the skeleton debug option).
+    void DrawAttachedMeshes(const ClientRenderContext& context);
     // The gunner's view of his own weapons (the player rides here and
     // another drives): in the first person each weapon of his seat leaves
     // its arm (bit 44) and the frame draws it itself at the gunner's root,

@@ -197,6 +197,10 @@ void ClientFrameVehicle::Render(const ClientRenderContext& context) {
         (void)DrawPhysicsDebug();
     }
     GameObject& shared = *GetGameObject();
+    // A frame in its destroyed sub-state is not drawn.
+    if (shared.TestFlag(GameObject::kFlagDestroyedSubState)) {
+        return;
+    }
     // A player riding as gunner (another drives) sees his own weapons in
     // his first-person view, off the arms; otherwise they stay on them.
     KorvaneGame* game = Session();
@@ -225,8 +229,28 @@ void ClientFrameVehicle::Render(const ClientRenderContext& context) {
         shared.SetPosition(saved);
         mPhysics = physics;
     }
-    if (gunnerView && !drawAttached) {
+    if (TestFlag(ClientObjectFlags::kDrawn) && drawAttached) {
+        DrawAttachedMeshes(context);
+    } else if (gunnerView && !drawAttached) {
         DrawGunnerWeapons(context, shown);
+    }
+}
+
+void ClientFrameVehicle::DrawAttachedMeshes(const ClientRenderContext& context) {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    const bool skeletons =
+        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowSkeletons) != 0;
+    for (const E3DHandle mesh : {mShieldGeneratorMesh, mFlightPackMesh}) {
+        if (mesh.IsNull()) {
+            continue;
+        }
+        (void)engine->RenderMeshSequence(mesh, context.dt, context.eye);
+        if (skeletons) {
+            (void)engine->RenderSkeleton(mesh, StringRef::NullName());
+        }
     }
 }
 

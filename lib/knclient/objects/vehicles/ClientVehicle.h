@@ -561,6 +561,19 @@ public:
     static int32_t AngleDifference(int32_t from, int32_t to);
     // A relative angle above 8192 counts from the other side.
     static int32_t WrapRelative(int32_t angle);
+    // The player's ballistic gun aboard: its launch velocity from the
+    // muzzle (with the vehicle's own velocity where its shot keeps it) and
+    // where that arc lands; for a gun others steer also the full-power
+    // landing and the pitch to it.
+    void UpdateBallisticAim(ClientAvatar& avatar);
+    // For a gun others steer: where the shot lands at the turret's aim
+    // (the launch velocity scaled down by the gun's aim fraction).
+    void PredictRemoteBallisticAim(ClientAvatar& avatar);
+    // The session's player when he sits in this vehicle (null otherwise).
+    ClientAvatar* SeatedPlayer() const;
+    // A seated occupant who turns with his turret takes the aiming pose for
+    // the turret's heading (relative to the body).
+    void PoseAimingOccupant(GameObject* occupant, int32_t heading);
     // At most `step` from the angle toward the target, wrapped into 0..16383.
     static int32_t StepAngle(int32_t angle, int32_t target, int32_t step);
     // A mounted gun cools: its heat falls by dt x 1000 / its cooldown time,

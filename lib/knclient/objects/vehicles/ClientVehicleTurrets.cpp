@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
@@ -20,14 +22,15 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
 
-constexpr int32_t kFullTurn = 16384;
 constexpr int32_t kHalfTurn = 8192;
 // An arc list with no entry limits nothing.
 constexpr int32_t kNoLimit = kHalfTurn;
@@ -37,10 +40,6 @@ constexpr int32_t kDeployingState = 1;
 // height of its lowest, lets a waiting occupant leave.
 constexpr int32_t kAlignedTolerance = 91;
 constexpr float kLoweredTolerance = 0.01f;
-
-int32_t Wrap(int32_t angle) {
-    return ((angle % kFullTurn) + kFullTurn) % kFullTurn;
-}
 
 // The list's entry for the deploy index; past the end the first entry.
 int32_t ArcAt(const std::vector<int32_t>& arcs, size_t index) {
@@ -57,6 +56,10 @@ bool InvertAt(const std::vector<bool>& list, size_t index) {
     return index < list.size() ? list[index] : list[0];
 }
 
+// The ballistic aid's arcs: Earth's pull, one-second pieces.
+constexpr float kBallisticGravity = -9.81f;
+constexpr float kBallisticStep = 1.0f;
+
 // Where a turning bone lies: in the vehicle's mesh or in the weapon's.
 constexpr int32_t kBoneInWeapon = 1;
 // Turret bones replace the bone's rest rotation (not added after an
@@ -67,11 +70,12 @@ int32_t BoneAt(const std::vector<int32_t>& list, size_t i) {
     return i < list.size() ? list[i] : -1;
 }
 
-// The type's extra angle for a mount, laid onto the bone a weapon hangs
-// from; no vehicle record lists any, so every mount has none.
-int32_t MountExtraAngle(size_t mount) {
-    (void)mount;
-    return 0;
+// The type's extra angle for a mount (its default weapon orientation, 0
+// when the type lists none), laid onto the bone a weapon hangs from.
+int32_t MountExtraAngle(const Vehicle& vehicle, const VehicleWeaponMountPoint& mount) {
+    const VehicleProperties* type = vehicle.GetVehicleProperties();
+    // The type numbers its mounts from 1; its list from 0.
+    return type != nullptr ? type->GetWeaponOrientation(mount.GetIndex() - 1) : 0;
 }
 
 // A speed-dependent limit slides toward the opposite one as the speed
@@ -85,17 +89,16 @@ int32_t Slide(int32_t start, int32_t opposite, float ratio) {
 }  // namespace
 
 int32_t ClientVehicle::AngleDifference(int32_t from, int32_t to) {
-    const int32_t d = FILE_LOCAL::Wrap(to - from);
-    return d >= FILE_LOCAL::kHalfTurn ? d - FILE_LOCAL::kFullTurn : d;
+    return ::AngleDifference(to, from);
 }
 
 int32_t ClientVehicle::WrapRelative(int32_t angle) {
-    return angle > FILE_LOCAL::kHalfTurn ? angle - FILE_LOCAL::kFullTurn : angle;
+    return angle > FILE_LOCAL::kHalfTurn ? angle - kAngleUnitsPerTurn : angle;
 }
 
 int32_t ClientVehicle::StepAngle(int32_t angle, int32_t target, int32_t step) {
     const int32_t d = std::clamp(AngleDifference(angle, target), -step, step);
-    return FILE_LOCAL::Wrap(angle + d);
+    return MaskHeading(angle + d);
 }
 
 void ClientVehicle::UpdateWeaponAim(float dt) {
@@ -125,7 +128,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             if (avatar != nullptr && seated != nullptr &&
                 seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
                 const std::array<int32_t, 3>& view = avatar->GetViewOrientation();
-                client->targetAngles = {0, view[1], Wrap(view[2])};
+                client->targetAngles = {0, view[1], MaskHeading(view[2])};
                 if (mVehicleFlags.Test(kBombCamera)) {
                     continue;
                 }
@@ -146,13 +149,13 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
         }
         const std::array<int32_t, 3>& body = vehicle->GetOrientation();
         if (p.TestMountFlag(MP::kIsIndependentTurret) && occupant != nullptr) {
-            client->targetAngles = {body[0], body[1], Wrap(body[2])};
+            client->targetAngles = {body[0], body[1], MaskHeading(body[2])};
         } else if (!autoTargeting) {
             client->targetAngles = {0, 0, 0};
         }
         if (mAligningOccupant != nullptr && (turnsAvatar || fieldTurret)) {
-            const int32_t home = fieldTurret ? 0 : Wrap(body[2]);
-            const int32_t heading = Wrap(mount->GetAimAngles()[2]);
+            const int32_t home = fieldTurret ? 0 : MaskHeading(body[2]);
+            const int32_t heading = MaskHeading(mount->GetAimAngles()[2]);
             // Home within half a degree: the waiting occupant may leave.
             if (std::abs(AngleDifference(heading, home)) <= kAlignedTolerance &&
                 mAligningOccupant->RequestCargoDismount()) {
@@ -214,9 +217,10 @@ bool ClientVehicle::WaitForTurretBeforeDismount(ClientAvatar& avatar) {
             continue;
         }
         const bool turns = p->TestMountFlag(MP::kRotateAvatarWithPoint) || fieldTurret;
-        const int32_t home = fieldTurret ? 0 : Wrap(vehicle->GetOrientation()[2]);
-        const bool turnedAway = turns && std::abs(AngleDifference(Wrap(mount->GetAimAngles()[2]),
-                                                                  home)) > kAlignedTolerance;
+        const int32_t home = fieldTurret ? 0 : MaskHeading(vehicle->GetOrientation()[2]);
+        const bool turnedAway =
+            turns && std::abs(AngleDifference(MaskHeading(mount->GetAimAngles()[2]), home)) >
+                         kAlignedTolerance;
         const bool raised = p->TestMountFlag(MP::kCanElevate) &&
                             client->elevationHeight > p->elevationMin + kLoweredTolerance;
         if (turnedAway || raised) {
@@ -234,6 +238,10 @@ void ClientVehicle::UpdateTurrets(float dt) {
     Vehicle* vehicle = GetVehicle();
     if (vehicle == nullptr) {
         return;
+    }
+    ClientAvatar* player = SeatedPlayer();
+    if (player != nullptr) {
+        UpdateBallisticAim(*player);
     }
     const bool autoTargeting = vehicle->IsAutoTargeting();
     const int32_t deployState = vehicle->GetDeployState();
@@ -283,7 +291,13 @@ void ClientVehicle::UpdateTurrets(float dt) {
         int32_t eLo = -up, eHi = down, hLo = -right, hHi = left;
         const float ratio = GetSpeedRatio();
         if (p->TestMountFlag(MP::kUpAofIsSpeedDependent)) {
-            eLo = Slide(-up, eHi, ratio);
+            // A gun others steer slides from the pitch of its full-power
+            // arc (upward is negative on the elevation axis).
+            int32_t limit = 0;
+            const int32_t start = gun != nullptr && gun->GetBallisticElevationLimit(limit)
+                                      ? -WrapHeading(limit)
+                                      : -up;
+            eLo = Slide(start, eHi, ratio);
         } else if (p->TestMountFlag(MP::kDownAofIsSpeedDependent)) {
             eHi = Slide(down, eLo, ratio);
         }
@@ -299,20 +313,21 @@ void ClientVehicle::UpdateTurrets(float dt) {
         }
         std::array<int32_t, 3> turned = {base[0], base[1], base[2] + heading};
         turned[axis] += elevation;
-        turned[2] = Wrap(turned[2]);
+        turned[2] = MaskHeading(turned[2]);
         if (turned != angles) {
             mount->SetAimAngles(turned[0], turned[1], turned[2]);
             moved = true;
         }
+        if (p->TestMountFlag(MP::kRotateAvatarWithPoint)) {
+            const int32_t yaw = p->TestMountFlag(MP::kIsIndependentTurret)
+                                    ? heading - vehicle->GetOrientation()[2] + base[2]
+                                    : heading;
+            PoseAimingOccupant(mount->GetFirstOccupant(), yaw);
+        }
         // A gun whose upward arc follows the speed tells its weapon where in
         // that arc it aims (1 at the lower end, or for an arc of one value).
         if (gun != nullptr && p->TestMountFlag(MP::kUpAofIsSpeedDependent)) {
-            int32_t v = mount->GetAimAngles()[1];
-            if (v > kHalfTurn) {
-                v -= kFullTurn;
-            } else if (v < -kHalfTurn) {
-                v += kFullTurn;
-            }
+            const int32_t v = WrapHeading(mount->GetAimAngles()[1]);
             gun->SetBallisticTargetDistance(eHi == eLo ? 1.0f
                                                        : 1.0f - static_cast<float>(eHi - v) /
                                                                     static_cast<float>(eHi - eLo));
@@ -347,6 +362,9 @@ void ClientVehicle::UpdateTurrets(float dt) {
             }
         }
     }
+    if (player != nullptr) {
+        PredictRemoteBallisticAim(*player);
+    }
     if (moved) {
         // The vehicle's own client is not told: it made the change.
         if (GameObjectManager* objects = GetGameObject()->GetManager()) {
@@ -355,6 +373,95 @@ void ClientVehicle::UpdateTurrets(float dt) {
             objects->NotifyCodeObservers(&message);
         }
     }
+}
+
+ClientAvatar* ClientVehicle::SeatedPlayer() const {
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (player == nullptr || player->GetParent() != GetGameObject()) {
+        return nullptr;
+    }
+    return dynamic_cast<ClientAvatar*>(Of(player));
+}
+
+void ClientVehicle::UpdateBallisticAim(ClientAvatar& avatar) {
+    using namespace FILE_LOCAL;
+    ClientWeapon* gun = avatar.GetBallisticWeapon();
+    auto* weapon = gun != nullptr ? dynamic_cast<Weapon*>(gun->GetGameObject()) : nullptr;
+    if (weapon == nullptr || weapon->GetParent() == nullptr) {
+        return;
+    }
+    const ProjectileProperties* projectile = weapon->GetProjectileProperties();
+    Vector3d muzzle;
+    Vector3d axis;
+    if (projectile == nullptr || !gun->GetMuzzleTransform(muzzle, axis, -1)) {
+        return;
+    }
+    Vector3d launch = axis * projectile->initialVelocity;
+    if (projectile->TestProjectileFlag(ProjectileProperties::kAddParentVelocity)) {
+        Vector3d own;
+        GetVelocityVector(own);
+        launch = launch + own;
+    }
+    gun->SetBallisticAimVector(launch);
+    const auto ignored = static_cast<uint16_t>(GetGameObject()->GetGuid());
+    Vector3d hit = gun->GetBallisticAimPoint();
+    if (TraceBallisticPath(launch, muzzle, hit, ignored, kBallisticGravity, kBallisticStep)) {
+        gun->SetBallisticAimPoint(hit);
+    }
+    const ClientGameObject* holder = Of(weapon->GetParent());
+    const Behavior* behavior = holder != nullptr ? holder->GetBehavior() : nullptr;
+    if (behavior == nullptr || behavior->IsLocal()) {
+        return;
+    }
+    Vector3d far = gun->GetBallisticFarPoint();
+    if (!TraceBallisticPath(launch, muzzle, far, ignored, kBallisticGravity, kBallisticStep)) {
+        return;
+    }
+    // The pitch toward the far point over its horizontal distance.
+    const Vector3d d = far - muzzle;
+    const float across = std::sqrt(d.x * d.x + d.y * d.y);
+    gun->SetBallisticFarPoint(far, MaskHeading(static_cast<int32_t>(std::lround(
+                                       std::atan2(d.z, across) * kAngleUnitsPerRadian))));
+}
+
+void ClientVehicle::PredictRemoteBallisticAim(ClientAvatar& avatar) {
+    using namespace FILE_LOCAL;
+    ClientWeapon* gun = avatar.GetBallisticWeapon();
+    GameObject* weapon = gun != nullptr ? gun->GetGameObject() : nullptr;
+    const ClientGameObject* holder =
+        weapon != nullptr && weapon->GetParent() != nullptr ? Of(weapon->GetParent()) : nullptr;
+    const Behavior* behavior = holder != nullptr ? holder->GetBehavior() : nullptr;
+    Vector3d muzzle;
+    if (behavior == nullptr || behavior->IsLocal() || !gun->GetMuzzlePosition(muzzle, -1)) {
+        return;
+    }
+    const Vector3d launch =
+        gun->GetBallisticAimVector() * (1.0f - gun->GetBallisticTargetDistance());
+    GameObject* outermost = weapon->GetRootParent();
+    const auto ignored = static_cast<uint16_t>(outermost != nullptr ? outermost->GetGuid() : 0);
+    Vector3d hit = gun->GetBallisticAimPoint();
+    if (TraceBallisticPath(launch, muzzle, hit, ignored, kBallisticGravity, kBallisticStep)) {
+        gun->SetBallisticAimPoint(hit);
+    }
+}
+
+void ClientVehicle::PoseAimingOccupant(GameObject* occupant, int32_t heading) {
+    engine3d::Engine3d* engine = Engine();
+    auto* seated = occupant != nullptr && !occupant->TestFlag(GameObject::kFlagBusy)
+                       ? dynamic_cast<ClientAvatar*>(Of(occupant))
+                       : nullptr;
+    if (engine == nullptr || seated == nullptr || seated->GetMeshSequence(0).IsNull() ||
+        seated->GetBodyAnimation().IsNull()) {
+        return;
+    }
+    // Channel 1 holds the seated aim: a full turn of its length, played
+    // backwards as the turret turns left.
+    constexpr int32_t kAimChannel = 1;
+    const engine3d::E3DHandle system = seated->GetBodyAnimation();
+    const float turn = static_cast<float>(MaskHeading(heading)) / kAngleUnitsPerTurn;
+    (void)engine->SetAnimationTime(
+        system, kAimChannel, (1.0f - turn) * engine->GetAnimationDuration(system, kAimChannel));
 }
 
 void ClientVehicle::ApplyTurretBones() {
@@ -385,7 +492,7 @@ void ClientVehicle::ApplyTurretBones() {
         if (autoTargeting) {
             // The turret's own aim leads: it reaches the mounts here.
             const std::array<int32_t, 3>& aim = vehicle->GetAimAngles();
-            client->targetAngles = {aim[0], aim[1], Wrap(aim[2])};
+            client->targetAngles = {aim[0], aim[1], MaskHeading(aim[2])};
             if (client->targetAngles != mount->GetAimAngles()) {
                 mount->SetAimAngles(client->targetAngles[0], client->targetAngles[1],
                                     client->targetAngles[2]);
@@ -415,9 +522,9 @@ void ClientVehicle::ApplyTurretBones() {
                 std::array<int32_t, 3> yaw = {0, 0, yawAngle};
                 const int32_t attach = BoneAt(client->attachBones, i);
                 if (attach == pitchBone && pitchIn != kBoneInWeapon) {
-                    pitch[2] = MountExtraAngle(k);
+                    pitch[2] = MountExtraAngle(*vehicle, *mount);
                 } else if (attach == yawBone && pitchIn != kBoneInWeapon) {
-                    yaw[2] += MountExtraAngle(k);
+                    yaw[2] += MountExtraAngle(*vehicle, *mount);
                 }
                 const E3DHandle weaponMesh =
                     weaponClient != nullptr ? weaponClient->GetMeshSequence(i) : E3DHandle();

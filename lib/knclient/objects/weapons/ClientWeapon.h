@@ -256,6 +256,21 @@ public:
     void SetBallisticTargetDistance(float distance) { mBallisticTargetDistance = distance; }
     void SetBallisticAimPoint(const Vector3d& point) { mBallisticAimPoint = point; }
     const Vector3d& GetBallisticAimPoint() const { return mBallisticAimPoint; }
+    // A vehicle gun's launch velocity, worked out by its vehicle each frame.
+    void SetBallisticAimVector(const Vector3d& velocity) { mBallisticAimVector = velocity; }
+    const Vector3d& GetBallisticAimVector() const { return mBallisticAimVector; }
+    // Where the full-power arc lands for a gun others steer, and the pitch
+    // from the muzzle to it (0..16383): the highest its turret may aim.
+    void SetBallisticFarPoint(const Vector3d& point, int32_t pitch) {
+        mBallisticFarPoint = point;
+        mBallisticElevationLimit = pitch;
+        mHasBallisticElevationLimit = true;
+    }
+    const Vector3d& GetBallisticFarPoint() const { return mBallisticFarPoint; }
+    bool GetBallisticElevationLimit(int32_t& pitch) const {
+        pitch = mBallisticElevationLimit;
+        return mHasBallisticElevationLimit;
+    }
     void UpdateTargetDistanceDisplay();
     float GetAimDistance() const;
     bool OpenToolWindow();
@@ -326,6 +341,9 @@ protected:
     float mRecoilDistance = 0.0f;
     Vector3d mBallisticAimPoint;
     Vector3d mBallisticAimVector;
+    Vector3d mBallisticFarPoint;
+    int32_t mBallisticElevationLimit = 0;
+    bool mHasBallisticElevationLimit = false;
     float mBallisticTargetDistance = 0.0f;
     // The flight time the ballistic check worked out (seconds).
     float mBallisticFlightTime = 0.0f;

@@ -389,6 +389,44 @@ TEST_F(ClientFrameVehicleJetMeshTest, TheAttachedMeshesTakeTheBodysAlpha) {
     }
 }
 
+TEST_F(ClientFrameVehicleJetMeshTest, TheShieldGeneratorAndFlightPackAreDrawnWithTheBody) {
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"type", "framevehicle"},
+        {"meshsequence", "tank_mesh"},
+        {"water_check_necessary", "false"},
+        {"shieldgen_mesh", "crate_mesh"},
+        {"shieldgen_parent_bone", "Bip01_Head"},
+        {"flight_pack_mesh_name", "crate_mesh"},
+        {"flight_pack_mesh_parent_bone", "Bip01_Spine"}};
+    objects.AddRecords({{"fullstrider", keys}});
+    const auto stamp = [](engine3d::E3DHandle mesh) {
+        return static_cast<const engine3d::MeshSequence*>(mesh.record->object)->GetDrawStamp();
+    };
+    ScriptedFrame* frame = MakeDriven("fullstrider", 50);
+    ASSERT_NE(frame, nullptr);
+    const engine3d::E3DHandle shield = frame->GetShieldGeneratorMesh();
+    const engine3d::E3DHandle pack = frame->GetFlightPackMesh();
+    ASSERT_FALSE(shield.IsNull());
+    ASSERT_FALSE(pack.IsNull());
+    ASSERT_EQ(stamp(shield), -1);
+    ASSERT_EQ(stamp(pack), -1);
+    ClientRenderContext context;
+    frame->Render(context);
+    EXPECT_GE(stamp(shield), 0) << "the shield generator is drawn";
+    EXPECT_GE(stamp(pack), 0) << "the flight pack is drawn";
+
+    // A cleared wreck has given its attached meshes back: nothing more to
+    // draw, and drawing it is harmless.
+    ScriptedFrame* wreck = MakeDriven("fullstrider", 51);
+    ASSERT_NE(wreck, nullptr);
+    GameObject& shared = *wreck->GetGameObject();
+    shared.SetHealth(0.0f);
+    shared.SetDestroyedSubState(true);
+    EXPECT_TRUE(wreck->GetShieldGeneratorMesh().IsNull());
+    EXPECT_TRUE(wreck->GetFlightPackMesh().IsNull());
+    wreck->Render(context);
+}
+
 TEST_F(ClientFrameVehicleJetMeshTest, APackTheTypeDoesNotNameHasNoJets) {
     ScriptedFrame* frame = MakeDriven("packstrider", 46);
     ASSERT_NE(frame, nullptr);

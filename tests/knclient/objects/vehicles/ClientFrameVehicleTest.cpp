@@ -544,6 +544,20 @@ TEST_F(ClientFrameVehicleTest, AutorunToggleRequestsAndStops) {
     EXPECT_EQ(CountCenter("@AutorunDisableRequest_BFM"), 1u);
 }
 
+TEST_F(ClientFrameVehicleTest, AnEquipmentLockedPilotCannotToggleTheAutorun) {
+    ScriptedFrame* frame = MakeDriven("strider", 130);
+    auto* pilot = static_cast<Avatar*>(Make("avatar", 131));
+    ASSERT_TRUE(frame && pilot);
+    pilot->SetActive(true);
+    frame->GetVehicle()->AddChild(pilot, 0);
+    pilot->SetEquipmentLockTime(60.0f);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
+    EXPECT_EQ(CountCenter("@Autorun_CannotWhenInEquipLock"), 1u);
+    EXPECT_EQ(CountCenter("@AutorunRequest_BFM"), 0u);
+}
+
 TEST_F(ClientFrameVehicleTest, HeldKeysBecomeTheCruiseSpeedInMetresASecond) {
     ScriptedFrame* frame = MakeDriven("strider", 95);
     ASSERT_NE(frame, nullptr);

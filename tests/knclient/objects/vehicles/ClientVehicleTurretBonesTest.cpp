@@ -6,11 +6,17 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -43,6 +49,38 @@ std::vector<gametest::ObjectRecord> TurretBoneRecords() {
                         {"weaponpoint1_AttachBones", "Bip01_Spine"},
                         {"weaponpoint1_canelevate", "true"},
                         {"weaponpoint1_elevatebone", "Bip01_Head"}}});
+    // The rover's gun hanging from its turning head, the type turning that
+    // mount a quarter turn further; and one hanging from its pitching spine.
+    records.push_back({"offset_rover",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponorient1", "90"},
+                        {"weaponpoint1_pitchbone", "Bip01_Spine"},
+                        {"weaponpoint1_yawbone", "Bip01_Head"},
+                        {"weaponpoint1_AttachBones", "Bip01_Head"}}});
+    records.push_back({"spine_offset_rover",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"mountpoint1_name", "gunner"},
+                        {"mountpoint1_isgunner", "true"},
+                        {"mountpoint1_weaponmountpointindexes", "1"},
+                        {"weaponorient1", "90"},
+                        {"weaponpoint1_pitchbone", "Bip01_Spine"},
+                        {"weaponpoint1_yawbone", "Bip01_Head"},
+                        {"weaponpoint1_AttachBones", "Bip01_Spine"}}});
+    // A lobbing gun: its fire mode asks for the ballistic aid, its shells
+    // leave at 10 m/s.
+    records.push_back({"mortar",
+                       {{"type", "weapon"},
+                        {"meshsequence", "crate_mesh"},
+                        {"weaponattachbonenames", "Bip01"},
+                        {"clientfiremode0_use_ballistic_targeting", "true"}}});
+    records.push_back({"mortar_shells", {{"type", "ammunition"}, {"projectile", "mortar_shell"}}});
+    records.push_back(
+        {"mortar_shell", {{"type", "projectile"}, {"initial_velocity", "10"}, {"lifespan", "10"}}});
     return records;
 }
 
@@ -126,6 +164,103 @@ TEST_F(ClientVehicleTurretBonesTest, TheTickTurnsThePitchAndYawBonesToTheMountsA
         EXPECT_NEAR(head.z, row.head.z, 1e-3f) << row.what;
         EXPECT_NEAR(BoneYaw(*rover, kHead), row.yaw, 2) << row.what;
     }
+}
+
+TEST_F(ClientVehicleTurretBonesTest, TheTypesMountAngleTurnsTheBoneTheGunHangsFrom) {
+    // Hanging from the yaw bone: the type's 90 degrees are added to the aim.
+    ClientVehicle* rover = MakeManned("offset_rover", 600);
+    ASSERT_NE(rover, nullptr);
+    ASSERT_EQ(rover->GetVehicle()->GetVehicleProperties()->GetWeaponOrientation(0), 4096);
+    Mount(*rover)->SetAimAngles(0, 0, 1000);
+    rover->OnClockTick();
+    EXPECT_NEAR(BoneYaw(*rover, kHead), 1000 + 4096, 2);
+
+    // Hanging from the pitch bone: the spine turns by the type's angle
+    // (the head rides on it) and the head's own turn comes on top.
+    ClientVehicle* spine = MakeManned("spine_offset_rover", 610);
+    ASSERT_NE(spine, nullptr);
+    Mount(*spine)->SetAimAngles(0, 0, 1000);
+    spine->OnClockTick();
+    EXPECT_NEAR(BoneYaw(*spine, kSpine), 4096, 2);
+    EXPECT_NEAR(BoneYaw(*spine, kHead), 1000 + 4096, 2);
+
+    // A type without the angle turns the head by the aim alone.
+    ClientVehicle* plain = MakeManned("rover", 620);
+    ASSERT_NE(plain, nullptr);
+    Mount(*plain)->SetAimAngles(0, 0, 1000);
+    plain->OnClockTick();
+    EXPECT_NEAR(BoneYaw(*plain, kHead), 1000, 2);
+}
+
+TEST_F(ClientVehicleTurretBonesTest, ThePlayersLobbingGunAboardKnowsItsLaunchAndLanding) {
+    // Flat ground 20 m below; the world is given back at the end.
+    engine3d::TriangleSet ground;
+    ground.AddQuad({-500, -500, -20}, {500, -500, -20}, {500, 500, -20}, {-500, 500, -20});
+    Engine().GetUniverse().SetWorld("flat", nullptr, &ground, nullptr, nullptr);
+    struct WorldBack {
+        engine3d::Engine3d& engine;
+        ~WorldBack() { engine.GetUniverse().SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } back{Engine()};
+
+    ClientVehicle* rover = MakeVehicle("rover", 700);
+    GameObject* mortar = Make("mortar", 701);
+    GameObject* shells = Make("mortar_shells", 702);
+    gunner = MakeSoldier(703);
+    ASSERT_TRUE(rover && mortar && shells && gunner);
+    rover->GetVehicle()->AddChild(mortar, 1);
+    mortar->AddChild(shells, 0);
+    shells->SetQuantity(30);
+    game->SetPlayerObject(gunner, 0, 0);
+    rover->GetVehicle()->AddChild(gunner, 0);
+    auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
+    auto* gun = dynamic_cast<ClientWeapon*>(Client(mortar));
+    ASSERT_TRUE(seated && gun);
+    ASSERT_EQ(seated->GetBallisticWeapon(), gun) << "the seat's one gun, flagged";
+
+    rover->UpdateTurrets(0.0f);
+    Vector3d muzzle;
+    Vector3d axis;
+    ASSERT_TRUE(gun->GetMuzzleTransform(muzzle, axis, -1));
+    const Vector3d launch = gun->GetBallisticAimVector();
+    EXPECT_NEAR(std::sqrt(launch.Dot(launch)), 10.0f, 1e-3f) << "the shell's speed";
+    EXPECT_NEAR(launch.Dot(axis), 10.0f, 1e-3f) << "along the muzzle";
+    EXPECT_NEAR(gun->GetBallisticAimPoint().z, -20.0f, 1e-3f) << "the arc lands on the ground";
+    // Nobody here drives the rover: the gun is steered by the server's
+    // state, so it keeps its full-power landing and the (downward) pitch
+    // to it as its highest aim.
+    int32_t pitch = 0;
+    ASSERT_TRUE(gun->GetBallisticElevationLimit(pitch));
+    EXPECT_NEAR(gun->GetBallisticFarPoint().z, -20.0f, 1e-3f);
+    const Vector3d far = gun->GetBallisticFarPoint() - muzzle;
+    const double expected = std::atan2(double(far.z), std::hypot(double(far.x), double(far.y)));
+    EXPECT_NEAR(((pitch + 8192) & 16383) - 8192, expected * 16384.0 / (2.0 * M_PI), 1.0);
+
+    // Driven from here, it has no such limit.
+    ClientVehicle* driven = MakeVehicle("rover", 720);
+    GameObject* own = Make("mortar", 721);
+    GameObject* box = Make("mortar_shells", 722);
+    ASSERT_TRUE(driven && own && box);
+    driven->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    driven->GetVehicle()->AddChild(own, 1);
+    own->AddChild(box, 0);
+    box->SetQuantity(30);
+    Avatar* driver = MakeSoldier(723);
+    ASSERT_NE(driver, nullptr);
+    game->SetPlayerObject(driver, 0, 0);
+    driven->GetVehicle()->AddChild(driver, 0);
+    auto* ownGun = dynamic_cast<ClientWeapon*>(Client(own));
+    auto* ownSeated = dynamic_cast<ClientAvatar*>(Client(driver));
+    ASSERT_TRUE(ownGun && ownSeated && ownSeated->GetBallisticWeapon() == ownGun);
+    driven->UpdateTurrets(0.0f);
+    EXPECT_NEAR(ownGun->GetBallisticAimPoint().z, -20.0f, 1e-3f);
+    EXPECT_FALSE(ownGun->GetBallisticElevationLimit(pitch));
+
+    // A cannon's fire mode does not ask for the aid: its gunner has none.
+    ClientVehicle* plain = MakeManned("rover", 710);
+    ASSERT_NE(plain, nullptr);
+    auto* cannonGunner = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(cannonGunner, nullptr);
+    EXPECT_EQ(cannonGunner->GetBallisticWeapon(), nullptr);
 }
 
 TEST_F(ClientVehicleTurretBonesTest, TheGunnersAimReachesTheBonesThroughTheFrameAndTheTick) {
