@@ -873,6 +873,12 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {"sample_buggy_zu", FlatTexture(0xFFE090FFu)},
         {"sample_buggy_gen", FlatTexture(0xFFC0C0C0u)},
         {"sample_buggy_blackops", FlatTexture(0xFF505050u)},
+        // Their plainer forms, for the low-detail vehicle option.
+        {"sample_buggy_au_low", FlatTexture(0xFFC08080u)},
+        {"sample_buggy_ol_low", FlatTexture(0xFF8080C0u)},
+        {"sample_buggy_zu_low", FlatTexture(0xFFB080C0u)},
+        {"sample_buggy_gen_low", FlatTexture(0xFFA0A0A0u)},
+        {"sample_buggy_blackops_low", FlatTexture(0xFF404040u)},
         {kShifterType, FlatTexture(0xFFFFFFFFu)},
         // Untextured quads (the UI's plain fills, map overlays) draw with
         // this material: white, so the quad's own colour shows.

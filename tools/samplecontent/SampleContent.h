@@ -512,7 +512,8 @@ std::string BuildShuttleCycleLines();
 std::vector<std::pair<std::string, std::string>> BuggyEffectRows();
 std::string BuggyEffectPackageText();
 // The swap packages of the buggy's paint ("au", "ol", "zu", "gen",
-// "blackops"); each swaps the body's material for "sample_buggy_<package>".
+// "blackops", each also with "_low"); each swaps the body's material for
+// "sample_buggy_<package>".
 std::vector<std::string> BuggySwapPackages();
 std::string BuggyWreckEffectPackageText();
 MeshFile BuggyWreckMeshFile();

@@ -54,7 +54,13 @@ std::vector<std::pair<std::string, std::string>> BuggyEffectRows() {
 }
 
 std::vector<std::string> BuggySwapPackages() {
-    return {"au", "ol", "zu", "gen", "blackops"};
+    // Each paint also in the plainer "_low" form.
+    std::vector<std::string> packages;
+    for (const char* paint : {"au", "ol", "zu", "gen", "blackops"}) {
+        packages.emplace_back(paint);
+        packages.push_back(std::string(paint) + "_low");
+    }
+    return packages;
 }
 
 std::string BuggyEffectPackageText() {

@@ -148,6 +148,10 @@ public:
     bool IsFrameAirborne(GameObject& vehicle) override;
     bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) override;
     bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
+    // A wreck (its wreck visuals built) offers no use hint.
+    bool HidesUseHint(GameObject& vehicle) override;
+    // A vehicle of another empire lets soldiers in while it is hacked.
+    bool VehicleAcceptsEmpire(GameObject& vehicle, int32_t empire) override;
     Weapon* GetSeatWeapon(GameObject& avatar) override;
     bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) override;
     uint32_t GetStateAge(GameObject& object) override;

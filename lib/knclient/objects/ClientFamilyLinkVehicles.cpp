@@ -119,6 +119,17 @@ bool ClientFamilyLink::RefusesEquipmentAccess(GameObject& vehicle, GameObject& a
     return client != nullptr && !client->MayUseEquipmentZone(&avatar);
 }
 
+bool ClientFamilyLink::HidesUseHint(GameObject& vehicle) {
+    const ClientVehicle* client = VehicleOf(vehicle);
+    return client != nullptr && client->GetStateBits().Test(ClientVehicle::kWreckVisuals);
+}
+
+bool ClientFamilyLink::VehicleAcceptsEmpire(GameObject& vehicle, int32_t empire) {
+    // Whoever hacked it, a hacked vehicle takes soldiers of any empire.
+    (void)empire;
+    return VehicleOf(vehicle) != nullptr && vehicle.IsHacked();
+}
+
 uint32_t ClientFamilyLink::GetStateAge(GameObject& object) {
     ClientGameObject* client = ClientOf(object);
     const auto* behavior =

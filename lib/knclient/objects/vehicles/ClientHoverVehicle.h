@@ -107,6 +107,15 @@ public:
     float GetWaterFactor() const;
     void UpdateDriveInput() override;
     void ResetHoverControls();
+    // A cut of the speed (a soldier run into) also cuts the throttle, the
+    // pads' push and the strafe.
+    void ScaleSpeedLimit(float factor) override;
+    // Controls taken away: a forced turn drops the player's steering, a
+    // forced strafe (gear kinds 2 and 3) strafes at full deflection, and
+    // with neither throttle nor strafe forced the strafe, steering and
+    // throttle target start from rest.
+    void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering, float steering,
+                           bool announce, int32_t brakeKind, int32_t gearKind) override;
     bool IsDisabled() const { return (mAuxFlags & kAuxDisabled) != 0; }
     void OnPhysicsCreated() override;
 

@@ -409,6 +409,41 @@ void ClientHoverVehicle::UpdateDriveInput() {
     }
 }
 
+void ClientHoverVehicle::ScaleSpeedLimit(float factor) {
+    ClientVehicle::ScaleSpeedLimit(factor);
+    mThrottle *= factor;
+    mDesiredVelocity *= factor;
+    mStrafe *= factor;
+    mPadDrive *= factor;
+}
+
+void ClientHoverVehicle::SetForcedControls(bool forceThrottle, float throttle, bool forceSteering,
+                                           float steering, bool announce, int32_t brakeKind,
+                                           int32_t gearKind) {
+    ClientVehicle::SetForcedControls(forceThrottle, throttle, forceSteering, steering, announce,
+                                     brakeKind, gearKind);
+    if (GetAutoDrivePath() >= 0) {
+        // The automatic drive keeps the throttle for later; nothing changed.
+        return;
+    }
+    if (forceSteering) {
+        mSteering = 0.0f;
+        mLastSteerDirection = 0.0f;
+    }
+    if (gearKind != 0) {
+        mStrafe = 0.0f;
+        mStrafeTarget = 0.0f;
+        mStrafeMagnitude = 1.0f;
+        mHoverFlags &= ~kJoystickStrafe;
+    }
+    if (!forceThrottle && gearKind == 0) {
+        mStrafe = 0.0f;
+        mStrafeTarget = 0.0f;
+        mSteering = 0.0f;
+        mThrottleTarget = 0.0f;
+    }
+}
+
 void ClientHoverVehicle::ResetHoverControls() {
     if (!mStateBits.Test(kThrottleForced)) {
         mVehicleFlags.Clear(kDriveForward);

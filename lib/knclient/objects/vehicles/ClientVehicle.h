@@ -309,8 +309,9 @@ public:
     // The first weapon of the occupant's seat whose client object is hidden
     // in its container (client state bit 3); null without one.
     Weapon* GetSeatWeapon(const GameObject& occupant) const;
-    // Whether extra meshes load their "_low" forms (types that allow it).
-    static void SetLowResolutionMeshes(bool on);
+    // Whether meshes, paint packages and tread materials take their "_low"
+    // forms (types that allow it): the player turned the full-detail
+    // vehicle textures off ("dds_vehicles" of the video settings).
     static bool UsesLowResolution();
     E3DHandle GetAnimationSystem() const { return mAnimationSystem; }
     const std::vector<E3DHandle>& GetExtraSequences() const { return mExtraSequences; }
@@ -1013,14 +1014,15 @@ public:
     float GetInclineFactor(float dt, float level);
     float GetInclineTime() const { return mInclineTime; }
     float GetSpeedRatio() const;
-    void ScaleSpeedLimit(float factor);
+    virtual void ScaleSpeedLimit(float factor);
     // The vehicle ran into a soldier: its speed is cut (stopped dead by a
     // head-on hit when it is not heavier than the soldier).
     void OnAvatarMowed(const GameObject& avatar);
     // Game code takes throttle, steering, brake or gear away from the
     // player; clearing the last one gives control back.
-    void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering, float steering,
-                           bool announce, int32_t brakeKind, int32_t gearKind);
+    virtual void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering,
+                                   float steering, bool announce, int32_t brakeKind,
+                                   int32_t gearKind);
     void ResetDriveControls();
     int32_t GetAutoDrivePath() const { return mAutoDrivePath; }
     // A fresh vehicle starts its automatic drive along the path (picked by
@@ -1063,6 +1065,19 @@ public:
     void DriveStep(float dt, bool forced);
     bool RollsOnWheels() const;
     void OnPhysicsCreated() override;
+    // A tread's textures scroll with the ground it passes: its roll material
+    // at roll + offset (roll - offset for a right-hand tread) times its
+    // direction, its rotate material at -roll.  The "_low" materials while
+    // this type uses them.
+    void ScrollTread(const ClientWheelProperties& tread, float roll, float offset);
+    // Every tread's textures stand still (loaded as cargo, put on a pad);
+    // the vehicle's effects are stopped.
+    void ResetWheelScroll();
+    // Every weapon on the vehicle's weapon mounts stops firing (loaded as
+    // cargo).
+    void StopAllWeapons();
+    // The type has low-resolution forms and the player asked for them.
+    bool UsesLowResolutionForms() const;
     // Where a shot launched from start with the velocity under the gravity
     // first meets the world, traced in ten straight pieces of the step's
     // time; false (and the hit point untouched) when none meets it.

@@ -7,6 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -44,20 +45,11 @@ void Put(std::vector<int32_t>& list, size_t at, int32_t value) {
     list[at] = value;
 }
 
-bool& LowResolution() {
-    static bool on = false;
-    return on;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::SetLowResolutionMeshes(bool on) {
-    FILE_LOCAL::LowResolution() = on;
-}
-
 bool ClientVehicle::UsesLowResolution() {
-    return FILE_LOCAL::LowResolution();
+    return (ClientSettings::Instance().optionFlags & ClientSettings::kOptionDdsVehicles) == 0;
 }
 
 int32_t ClientVehicle::BoneOf(StringRef name) const {
@@ -179,8 +171,7 @@ void ClientVehicle::CreateExtraMeshes() {
         record->attachSequenceMeshNames.empty() || GetGameObject()->IsDestroyed()) {
         return;
     }
-    const bool low = record->TestVehicleFlag(ClientVehicleProperties::kUseLowResSwapPackage) &&
-                     UsesLowResolution();
+    const bool low = UsesLowResolutionForms();
     std::vector<StringRef> names;
     for (size_t i = 0; i < record->attachSequenceMeshNames.size(); ++i) {
         const auto index = static_cast<int32_t>(i);

@@ -173,16 +173,15 @@ void ClientVehicle::RefreshTextureSet() {
         return;
     }
     GameObject& shared = *GetGameObject();
-    const bool low =
-        mVehicleProperties != nullptr &&
-        mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kUseLowResSwapPackage) &&
-        UsesLowResolution();
+    const bool low = UsesLowResolutionForms();
     const std::string suffix = low ? "_low" : "";
     bool blackOps = false;
     if (shared.TestFlag(GameObject::kFlagPrivileged)) {
         // Every mesh must have the package, or the vehicle keeps its
         // empire's look.
-        blackOps = ApplySwapPackageToMeshes(Name(("blackops" + suffix).c_str()));
+        // A type without the low form of a package wears the full one.
+        blackOps = ApplySwapPackageToMeshes(Name(("blackops" + suffix).c_str())) ||
+                   (low && ApplySwapPackageToMeshes(Name("blackops")));
         if (blackOps) {
             ApplySwapPackageToExtraMeshes(Name("blackops"));
         }
@@ -206,7 +205,9 @@ void ClientVehicle::RefreshTextureSet() {
     }
     if (!blackOps) {
         ApplySwapPackageToExtraMeshes(Name(empire.c_str()));
-        (void)ApplySwapPackageToMeshes(Name((empire + suffix).c_str()));
+        if (!ApplySwapPackageToMeshes(Name((empire + suffix).c_str())) && low) {
+            (void)ApplySwapPackageToMeshes(Name(empire.c_str()));
+        }
     }
     UpdateOwnerDecal();
 }

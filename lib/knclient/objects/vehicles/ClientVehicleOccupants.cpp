@@ -419,6 +419,8 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         if (mPhysics != nullptr) {
             DestroyPhysics();
         }
+        ResetWheelScroll();
+        StopAllWeapons();
     } else if (newParent->IsKindOf(ObjectClassId::Building) &&
                (mKind == kVehicleMannedTurret || mKind == kVehicleImplantTerminal)) {
         (void)newParent->AddObserver(this, Building_PowerStateChanged);
@@ -430,6 +432,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         if (!padShows && !shared.IsCloaked()) {
             SetAlphaScale(0.0f);
         }
+        ResetWheelScroll();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -124,6 +125,20 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
                 avatar->StartReloadTimer(weapon->GetReloadTime());
             }
             timed = true;
+        }
+    }
+}
+
+void ClientVehicle::StopAllWeapons() {
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
+        const VehicleWeaponMountPoint* mount =
+            vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        if (auto* weapon = dynamic_cast<Weapon*>(mount != nullptr ? mount->GetWeapon() : nullptr)) {
+            weapon->StopFiring();
         }
     }
 }

@@ -6,8 +6,11 @@
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -44,6 +47,19 @@ Vector3d ForwardAxis(const GameObject& shared) {
 
 float Dot(const Vector3d& a, const Vector3d& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// A tread's material: the one found when the type was read, else the
+// engine's material of that name once it has one (textures may load after
+// the records).
+engine3d::E3DHandle TreadMaterial(engine3d::Engine3d& engine, StringRef name,
+                                  engine3d::E3DHandle found) {
+    if (!found.IsNull() || !contentname::IsGiven(name)) {
+        return found;
+    }
+    engine3d::MyThunk* thunk = engine.GetThunk();
+    return thunk != nullptr && thunk->MaterialExists(name) ? thunk->LocateMaterial(name)
+                                                           : engine3d::E3DHandle{};
 }
 
 }  // namespace FILE_LOCAL
@@ -194,7 +210,10 @@ void ClientVehicle::UpdateWheels(float dt) {
                     wheel->jointPart, static_cast<float>(wheel->steeringAngle) / kUnitsPerRadian);
             }
         }
-        if (record.tread == 0 && record.radius > 0.0f) {
+        if (record.tread != 0) {
+            ScrollTread(record, record.inverseRollMaterialLength * speed,
+                        0.5f * mSteerInput * record.direction);
+        } else if (record.radius > 0.0f) {
             const auto turn = static_cast<int32_t>(
                 std::lround(speed * (kTurnsPerMetre / record.radius) * dt * kFullTurn));
             wheel->spinAngle = ((wheel->spinAngle + turn) % kFullTurn + kFullTurn) % kFullTurn;
@@ -206,6 +225,46 @@ void ClientVehicle::UpdateWheels(float dt) {
         const float reverse = limits != nullptr ? limits->maxReverseSpeed : 0.0f;
         const float limit = mForwardSpeed >= 0.0f ? top : reverse;
         mSpeedFraction = limit > 0.0f ? mForwardSpeed / limit : 0.0f;
+    }
+}
+
+bool ClientVehicle::UsesLowResolutionForms() const {
+    return mVehicleProperties != nullptr &&
+           mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kUseLowResSwapPackage) &&
+           UsesLowResolution();
+}
+
+void ClientVehicle::ScrollTread(const ClientWheelProperties& tread, float roll, float offset) {
+    using namespace FILE_LOCAL;
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || mesh.IsNull()) {
+        return;
+    }
+    const bool low = UsesLowResolutionForms();
+    const E3DHandle rolls =
+        low ? TreadMaterial(*engine, tread.rollMaterialNameLow, tread.rollMaterialLow)
+            : TreadMaterial(*engine, tread.rollMaterialName, tread.rollMaterial);
+    if (!rolls.IsNull()) {
+        const float rolled = tread.rightTread ? roll - offset : roll + offset;
+        (void)engine->SetSpeedRollUV(mesh, rolls, 0.0f, rolled * tread.direction);
+    }
+    const E3DHandle turns =
+        low ? TreadMaterial(*engine, tread.rotateMaterialNameLow, tread.rotateMaterialLow)
+            : TreadMaterial(*engine, tread.rotateMaterialName, tread.rotateMaterial);
+    if (!turns.IsNull()) {
+        (void)engine->SetSpeedRotateUV(mesh, turns, -roll);
+    }
+}
+
+void ClientVehicle::ResetWheelScroll() {
+    if (mVehicleEffects != nullptr) {
+        mVehicleEffects->StopAllEffects();
+    }
+    for (const auto& wheel : mWheels) {
+        if (wheel->properties->tread != 0) {
+            ScrollTread(*wheel->properties, 0.0f, 0.0f);
+        }
     }
 }
 
@@ -314,6 +373,10 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
         if (fixed) {
             speed = 0.0f;
             power = 0.0f;
+        }
+        if (wheelRecord.tread != 0) {
+            ScrollTread(wheelRecord, wheelRecord.inverseRollMaterialLength * mForwardSpeed,
+                        0.5f * rest * steer * wheelRecord.direction);
         }
         physics->SetModelDesiredVelocityAndPower(wheel->jointPart, waterFactor * speed, power);
     }

@@ -3,7 +3,8 @@
 // type, the throttle ramp along its curve, the pads' strafe drive and the
 // contact angles that take it, the water state, the steering update from
 // keys, mouse and control actions, the lowering that completes a rider's
-// entry, the idle bobbing and the thruster's volume.
+// entry, the idle bobbing, the thruster's volume, and a speed cut and
+// forced controls reaching the strafe and steering.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -488,6 +489,44 @@ TEST_F(ClientHoverVehicleTest, TheThrusterFollowsTheStrafeAndSeatsNameTheirAnima
 
     EXPECT_EQ(ClientHoverVehicle::HoverMountAnimationName("Gunner", 2), "gunner_mountb");
     EXPECT_EQ(ClientHoverVehicle::HoverMountAnimationName("driver", 0), "driver_mount");
+}
+
+TEST_F(ClientHoverVehicleTest, ASpeedCutAndForcedControlsReachTheStrafeAndSteering) {
+    TestHover* hover = MakeHover("skimmer", 54);
+    ASSERT_NE(hover, nullptr);
+    keys.now = {4};
+    hover->HandleKeyInput(keys);
+    for (int i = 0; i < 15; ++i) {
+        hover->UpdateStrafeDrive(kStep, 0.0f);
+    }
+    const float strafe = hover->GetStrafe();
+    const float push = hover->GetPadDriveValue().Length();
+    ASSERT_GT(strafe, 0.0f);
+    // Running into a soldier cuts the strafe and the pads' push with the
+    // speed.
+    hover->ScaleSpeedLimit(0.5f);
+    EXPECT_FLOAT_EQ(hover->GetStrafe(), strafe * 0.5f);
+    EXPECT_NEAR(hover->GetPadDriveValue().Length(), push * 0.5f, 1e-5f);
+
+    // Game code takes the turn and strafes to the minus side: the player's
+    // steering goes and the strafe runs to full deflection from rest.
+    keys.now.clear();
+    hover->HandleKeyInput(keys);
+    hover->HandleMouseSteer(-10.0f, 1.0f);
+    ASSERT_NE(hover->GetSteering(), 0.0f);
+    hover->SetForcedControls(false, 0.0f, true, 0.0f, false, 0, 3);
+    EXPECT_EQ(hover->GetSteering(), 0.0f);
+    EXPECT_EQ(hover->GetStrafe(), 0.0f);
+    EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
+    for (int i = 0; i < 60; ++i) {
+        hover->UpdateStrafeDrive(kStep, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(hover->GetStrafe(), -1.0f);
+    // Control given back: strafe, steering and throttle start from rest.
+    hover->SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    EXPECT_EQ(hover->GetStrafe(), 0.0f);
+    EXPECT_EQ(hover->GetThrottleTarget(), 0.0f);
+    EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
 }
 
 }  // namespace

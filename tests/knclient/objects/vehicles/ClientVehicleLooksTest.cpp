@@ -2,7 +2,8 @@
 // paint follows its empire (the general paint for the neutral empire, an
 // unknown one and a wreck's health), black-ops paint when privileged, the
 // owner's decal, and its wreck when destroyed: the wreck's own mesh and
-// package, no wheels, no physics body.  A turret kept in its building only
+// package, no wheels, no physics body (and no use hint).  Without the
+// full-detail vehicle option it wears the plainer "_low" paint.  A turret kept in its building only
 // darkens and smokes, and sheds the smoke as it repairs.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "samplecontent/SampleContent.h"
@@ -33,6 +36,8 @@ std::vector<gametest::ObjectRecord> SampleBuggyLooksRecords() {
                        {{"type", "ball"},
                         {"carrier_effect", "soldier_glow_fx"},
                         {"vehicle_carrier_effect", "carrier_glow_fx"}}});
+    // A box whose paint has only its full form.
+    records.push_back({"bare_box", {{"type", "vehicle"}, {"meshsequence", "crate_mesh"}}});
     // A turret kept in its building when destroyed.
     records.push_back({"manned_turret", {{"type", "vehicle"}, {"meshsequence", "tank_mesh"}}});
     return records;
@@ -50,11 +55,25 @@ protected:
         lines += samplecontent::BuggyEffectPackageText();
         lines += samplecontent::BuggyWreckEffectPackageText();
         lines += "ef_begin carrier_glow_fx\nef_end\n";
+        lines +=
+            "efp_begin crate_mesh\nefp_swap_begin au\nefp_swap_material plain "
+            "sample_buggy_au\nefp_swap_end\nefp_end\n";
         EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
         // The paint comes from the packages' swap lists, as in the program.
         factory->SetSwapPackageSource(&Engine().GetEffectPackageFactory()->GetSwapSource());
+        // Full-detail vehicles, as the settings file has them unless the
+        // player turns them off.
+        SetFullDetailVehicles(true);
     }
-    ~ClientVehicleLooksTest() override { factory->SetSwapPackageSource(&swaps); }
+    ~ClientVehicleLooksTest() override {
+        factory->SetSwapPackageSource(&swaps);
+        ClientSettings::Instance().optionFlags = savedOptions;
+    }
+    void SetFullDetailVehicles(bool on) {
+        uint32_t& options = ClientSettings::Instance().optionFlags;
+        options = on ? (options | ClientSettings::kOptionDdsVehicles)
+                     : (options & ~ClientSettings::kOptionDdsVehicles);
+    }
 
     static engine3d::MeshSequence* Sequence(engine3d::E3DHandle handle) {
         return engine3d::Validate::Get<engine3d::MeshSequence>(handle, "ClientVehicleLooksTest");
@@ -81,6 +100,8 @@ protected:
             SwapsOf(buggy.GetMeshSequence(0), samplecontent::kVehicleType);
         return swaps.empty() ? std::string() : swaps.back();
     }
+    const uint32_t savedOptions = ClientSettings::Instance().optionFlags;
+
     static size_t HiddenCount(engine3d::E3DHandle handle) {
         engine3d::MeshSequence* sequence = Sequence(handle);
         engine3d::CustomMaterial* record =
@@ -117,6 +138,32 @@ TEST_F(ClientVehicleLooksTest, ThePaintFollowsTheEmpireHealthAndPrivilege) {
         buggy->RefreshTextureSet();
         EXPECT_EQ(Paint(*buggy), c.paint) << c.empire << (c.privileged ? " privileged" : "");
     }
+}
+
+TEST_F(ClientVehicleLooksTest, WithoutFullDetailVehiclesTheBuggyWearsItsPlainerPaint) {
+    SetFullDetailVehicles(false);
+    ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 80);
+    ASSERT_NE(buggy, nullptr);
+    GameObject& shared = *buggy->GetGameObject();
+    shared.SetHealth(1000.0f);
+    shared.SetEmpire(2);
+    buggy->RefreshTextureSet();
+    EXPECT_EQ(Paint(*buggy), "sample_buggy_zu_low");
+    shared.SetPrivileged(true);
+    EXPECT_EQ(Paint(*buggy), "sample_buggy_blackops_low");
+    // A type whose packages lack the low forms keeps its full paint.
+    ClientVehicle* bare = MakeVehicle("bare_box", 81);
+    ASSERT_NE(bare, nullptr);
+    bare->GetGameObject()->SetHealth(1000.0f);
+    bare->GetGameObject()->SetEmpire(0);
+    bare->RefreshTextureSet();
+    EXPECT_EQ(SwapsOf(bare->GetMeshSequence(0), "plain"),
+              std::vector<std::string>{"sample_buggy_au"});
+    // With full detail the plain packages are worn.
+    SetFullDetailVehicles(true);
+    shared.SetPrivileged(false);
+    buggy->RefreshTextureSet();
+    EXPECT_EQ(Paint(*buggy), "sample_buggy_gen");
 }
 
 TEST_F(ClientVehicleLooksTest, ThePrivilegedFlagRepaintsAndItsEndLeavesTheNeutralPaint) {
@@ -171,6 +218,25 @@ TEST_F(ClientVehicleLooksTest, ADestroyedBuggyBecomesItsWreck) {
     ASSERT_NE(effects, nullptr);
     EXPECT_FALSE(effects->IsEffectAvailable(VehicleEffectSet::kHeadlight));
     EXPECT_STREQ(buggy->GetPhysicsModelName().c_str(), samplecontent::kBuggyWreckPhysicsModel);
+}
+
+TEST_F(ClientVehicleLooksTest, AWreckOffersNoUseHintAndAHackedVehicleTakesAnyEmpire) {
+    ClientFamilyLink link;
+    ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 80);
+    Avatar* hacker = MakeSoldier(81);
+    ASSERT_NE(buggy, nullptr);
+    GameObject& shared = *buggy->GetGameObject();
+    shared.SetEmpire(1);
+    EXPECT_FALSE(link.HidesUseHint(shared));
+    EXPECT_FALSE(link.VehicleAcceptsEmpire(shared, 0));
+    shared.SetHacked(0, hacker, -1.0f, 0, 0);
+    EXPECT_TRUE(link.VehicleAcceptsEmpire(shared, 0));
+    EXPECT_TRUE(link.VehicleAcceptsEmpire(shared, 2));
+    shared.SetHealth(0.0f);
+    EXPECT_TRUE(link.HidesUseHint(shared));
+    // Objects that are no vehicles keep the seam's answers.
+    EXPECT_FALSE(link.HidesUseHint(*hacker));
+    EXPECT_FALSE(link.VehicleAcceptsEmpire(*hacker, 0));
 }
 
 TEST_F(ClientVehicleLooksTest, ATurretKeptInItsBuildingSmokesAndShedsTheSmokeAsItRepairs) {

@@ -110,6 +110,15 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
 }
 
+TEST_F(ClientVehicleSeatWeaponsTest, LoadedAsCargoTheVehiclesGunsStopFiring) {
+    ClientVehicle* car = MakeManned(70, 10);
+    ASSERT_NE(car, nullptr);
+    gun->StartFiring();
+    ASSERT_TRUE(gun->IsFiring());
+    car->StopAllWeapons();
+    EXPECT_FALSE(gun->IsFiring());
+}
+
 TEST_F(ClientVehicleSeatWeaponsTest, StateFlagAndResourceAttributesReachTheSharedVehicle) {
     GameObject* shared = Make("buggy", 40);
     ASSERT_NE(shared, nullptr);

@@ -1,7 +1,8 @@
 // The vehicle's wheels and drive step on a physics instance that records the
 // joint commands: the wheel list and joint flags, the steering limit and its
 // steps, the brake, the throttle level's drive speed, a zero top speed, the
-// wheels' spin and the locked and idle joints.
+// wheels' spin and the locked and idle joints; the treads' scrolling
+// textures, in their plainer forms without full-detail vehicles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,12 @@
 #include <set>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/CustomMaterial.h"
+#include "game_engine/Material.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/physics/ModelPart.h"
@@ -89,6 +96,30 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
                         {"wheel3_constraint", "spare"},
                         {"wheel3_model", "tyre_spare"},
                         {"wheel3_hasphysics", "false"}}});
+    // Two treads whose textures scroll, with plainer forms for the low
+    // detail option; the left one runs backwards (direction -1).
+    records.push_back({"treader",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"maxhealth", "1000"},
+                        {"maxforward", "72"},
+                        {"istreaded", "true"},
+                        {"use_low_res_swap_package", "true"},
+                        {"wheel1_tread", "1"},
+                        {"wheel1_righttread", "false"},
+                        {"wheel1_direction", "-1"},
+                        {"wheel1_rollmatlen", "2"},
+                        {"wheel1_rollmatname", "tread_left"},
+                        {"wheel1_rollmatname_low", "tread_left_low"},
+                        {"wheel1_rotatematname", "tread_cog"},
+                        {"wheel1_rotatematname_low", "tread_cog_low"},
+                        {"wheel1_hasphysics", "false"},
+                        {"wheel2_tread", "1"},
+                        {"wheel2_righttread", "true"},
+                        {"wheel2_rollmatlen", "2"},
+                        {"wheel2_rollmatname", "tread_right"},
+                        {"wheel2_rollmatname_low", "tread_right_low"},
+                        {"wheel2_hasphysics", "false"}}});
     return records;
 }
 
@@ -227,6 +258,81 @@ TEST_F(ClientVehicleWheelsTest, WheelsSpinOneTurnPerCircumferenceAndIdleWithoutA
     // Nobody drives: the joints hold with brake and idle torque.
     EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
     EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, 1100.0f);
+}
+
+// The scroll speeds the vehicle's mesh holds for a material: roll (v) or
+// rotation; NaN when the material does not scroll.
+struct TreadScroll {
+    float roll = std::nanf("");
+    float turn = std::nanf("");
+};
+TreadScroll ScrollOf(engine3d::E3DHandle mesh, const char* material) {
+    TreadScroll scroll;
+    auto* sequence = engine3d::Validate::Get<engine3d::MeshSequence>(mesh, "ScrollOf");
+    engine3d::CustomMaterial* record =
+        sequence != nullptr ? sequence->GetCustomMaterial(false) : nullptr;
+    if (record == nullptr) {
+        return scroll;
+    }
+    const engine3d::CustomUV* uv = record->GetUV();
+    for (int32_t i = 0; i < uv->scrollCount; ++i) {
+        if (std::string(uv->scrollMaterial[i]->name.c_str()) == material) {
+            scroll.roll = uv->vSpeed[i];
+        }
+    }
+    for (int32_t i = 0; i < uv->rotationCount; ++i) {
+        if (std::string(uv->rotationMaterial[i]->name.c_str()) == material) {
+            scroll.turn = uv->rotationSpeed[i];
+        }
+    }
+    return scroll;
+}
+
+TEST_F(ClientVehicleWheelsTest, TreadTexturesScrollWithTheGroundInTheChosenDetail) {
+    for (const char* name : {"tread_left", "tread_left_low", "tread_right", "tread_right_low",
+                             "tread_cog", "tread_cog_low"}) {
+        (void)Engine().GetThunk()->LocateMaterial(InternName(name));
+    }
+    uint32_t& options = ClientSettings::Instance().optionFlags;
+    const uint32_t saved = options;
+    struct Case {
+        bool fullDetail;
+        const char* left;
+        const char* right;
+        const char* cog;
+        const char* idle;
+    };
+    const Case cases[] = {
+        {true, "tread_left", "tread_right", "tread_cog", "tread_left_low"},
+        {false, "tread_left_low", "tread_right_low", "tread_cog_low", "tread_left"},
+    };
+    uint16_t guid = 60;
+    for (const Case& c : cases) {
+        options = c.fullDetail ? (saved | ClientSettings::kOptionDdsVehicles)
+                               : (saved & ~ClientSettings::kOptionDdsVehicles);
+        GameObject* shared = Make("treader", guid++);
+        ASSERT_NE(shared, nullptr);
+        shared->SetActive(true);
+        auto* treader = dynamic_cast<WheeledVehicle*>(Client(shared));
+        ASSERT_NE(treader, nullptr);
+        ASSERT_EQ(treader->GetWheels().size(), 2u);
+        // 4 m/s over a 2 m texture: 2 repeats a second; steering 0.4 slows
+        // the left tread's roll (it runs backwards) and the right one's by
+        // 0.2 each.
+        treader->SetClientVelocity(Vector3d(4.0f, 0.0f, 0.0f));
+        treader->SetSteerInput(0.4f);
+        treader->UpdateWheels(0.1f);
+        const engine3d::E3DHandle mesh = treader->GetMeshSequence(0);
+        EXPECT_FLOAT_EQ(ScrollOf(mesh, c.left).roll, -1.8f) << c.left;
+        EXPECT_FLOAT_EQ(ScrollOf(mesh, c.right).roll, 1.8f) << c.right;
+        EXPECT_FLOAT_EQ(ScrollOf(mesh, c.cog).turn, -2.0f) << c.cog;
+        EXPECT_TRUE(std::isnan(ScrollOf(mesh, c.idle).roll)) << c.idle;
+        // Put on a pad (or loaded as cargo) the treads stand still.
+        treader->ResetWheelScroll();
+        EXPECT_FLOAT_EQ(ScrollOf(mesh, c.left).roll, 0.0f);
+        EXPECT_FLOAT_EQ(ScrollOf(mesh, c.cog).turn, 0.0f);
+    }
+    options = saved;
 }
 
 }  // namespace
