@@ -526,7 +526,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // The parked vehicles, the one the vehicle terminal makes, the
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
     // pain terminal and the heavy guard.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 1 + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
