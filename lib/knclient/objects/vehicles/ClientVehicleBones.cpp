@@ -179,10 +179,14 @@ void ClientVehicle::CreateExtraMeshes() {
         if (!contentname::IsGiven(name)) {
             continue;
         }
+        // A mesh without a low-detail form is drawn in its full one.
+        E3DHandle extra;
         if (low) {
-            name = FILE_LOCAL::LowResName(name);
+            extra = engine->CreateMeshSequence(FILE_LOCAL::LowResName(name));
         }
-        const E3DHandle extra = engine->CreateMeshSequence(name);
+        if (extra.IsNull()) {
+            extra = engine->CreateMeshSequence(name);
+        }
         if (extra.IsNull()) {
             continue;
         }
