@@ -211,6 +211,9 @@ public:
     // the air is used up, which disables the vehicle (once, with the HUD's
     // message).  `underWater` and `depth` (below the surface) come out.
     float GetWaterSpeedFactor(const Vector3d& position, bool& underWater, float& depth);
+    // The air ran out under water: the engine fails (state bit 9) and the
+    // player is told once. True when this call disabled the vehicle.
+    virtual bool DisableForWater();
     // Per frame: mVehicleFlags bit 27 = the vehicle is at or below the
     // water level (a hover vehicle up to 0.5 m above it).
     void UpdateWaterLine();
