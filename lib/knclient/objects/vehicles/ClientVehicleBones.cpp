@@ -179,10 +179,14 @@ void ClientVehicle::CreateExtraMeshes() {
         if (!contentname::IsGiven(name)) {
             continue;
         }
+        E3DHandle extra;
         if (low) {
-            name = FILE_LOCAL::LowResName(name);
+            extra = engine->CreateMeshSequence(FILE_LOCAL::LowResName(name));
         }
-        const E3DHandle extra = engine->CreateMeshSequence(name);
+        // A mesh without its low form is drawn in full.
+        if (extra.IsNull()) {
+            extra = engine->CreateMeshSequence(name);
+        }
         if (extra.IsNull()) {
             continue;
         }
