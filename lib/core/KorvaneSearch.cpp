@@ -141,3 +141,7 @@ int KorvaneSearch::RegisterListener(void* spherePack, int32_t typeId, int32_t em
 int KorvaneSearch::Match(void*) {
     return 0;
 }
+
+int KorvaneSearch::OnSpherePackMessage(int32_t, int32_t, int32_t) {
+    return 0;
+}

@@ -32,6 +32,15 @@ public:
     // The search callback; the base takes part in no match.
     virtual int Match(void* query);
 
+    // Messages of the object's range search, numbered 1001 + the search's
+    // own code: an object entered the range, it left, an object in the
+    // results was removed, a new object was registered, a registered one was
+    // removed. `value` is the search's value word; `guid` is the other
+    // object's (from its data, else the value). The base ignores them.
+    static constexpr int32_t kObjectEntered = 1001, kObjectLeft = 1002, kResultRemoved = 1003,
+                             kNewObject = 1006, kObjectRemoved = 1007;
+    virtual int OnSpherePackMessage(int32_t message, int32_t value, int32_t guid);
+
 protected:
     ~KorvaneSearch() = default;
 };

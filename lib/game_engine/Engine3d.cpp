@@ -34,6 +34,7 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderFacadeState.h"
 #include "game_engine/ScreenBatches.h"
+#include "game_engine/SearchListener.h"
 #include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
@@ -63,18 +64,18 @@ constexpr const char* kPatchNames[Engine3d::kPatchMeshes] = {
 constexpr const char* kLowDetailVehicles = "./patch1/vehicles_low";
 
 // Client objects register their sphere packs for the searches through this:
-// the category mask is what the search tree filters on. They take no
-// messages, so no listener is kept.
-int RegisterSearchListener(void* packRecord, KorvaneSearch*, int32_t flags, int32_t searchMask,
-                           uint32_t categoryMask) {
+// the category mask is what the search tree filters on, and the object hears
+// its sphere pack's messages through the listener the engine keeps for it.
+int RegisterSearchListener(void* packRecord, KorvaneSearch* owner, int32_t flags,
+                           int32_t searchMask, uint32_t categoryMask) {
     Engine3d* engine = Engine3d::Instance();
     auto* record = static_cast<HandleRecord*>(packRecord);
     if (engine == nullptr || record == nullptr) {
         return 0;
     }
-    return engine->SetSpherePackListener(E3DHandle{record, record->generation}, nullptr,
-                                         static_cast<uint32_t>(flags),
-                                         static_cast<uint32_t>(searchMask), categoryMask)
+    return engine->SetSpherePackSearchListener(E3DHandle{record, record->generation}, owner,
+                                               static_cast<uint32_t>(flags),
+                                               static_cast<uint32_t>(searchMask), categoryMask)
                ? 1
                : 0;
 }

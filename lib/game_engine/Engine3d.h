@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Quaternion.h"
@@ -17,6 +18,7 @@ class E3D_BoundingVolume;
 class FileLoader;
 class MyMem;
 class EngineLogFile;
+class KorvaneSearch;
 namespace platform::device {
 class Device;
 }
@@ -72,6 +74,7 @@ class E3D_MeshCallback;
 class E3D_RayTraceCallback;
 class E3D_SpherePackMessageInterface;
 class E3D_SpherePackRaytraceCallback;
+class SearchListener;
 struct LeafNodeInfo;
 struct RayTraceTask;
 struct SpherePackInfo;
@@ -421,7 +424,18 @@ public:
                                uint32_t flags, uint32_t searchMask,
                                uint32_t categoryMask);  // false
     bool SetSpherePackRangeSearch(E3DHandle pack, uint32_t searchMask, float radius,
-                                  int32_t kind);                                        // false
+                                  int32_t kind);  // false
+    // A client object's search registration: the object's search part becomes
+    // the sphere pack's listener and hears its messages as 1001 + the code.
+    bool SetSpherePackSearchListener(E3DHandle pack, KorvaneSearch* owner, uint32_t flags,
+                                     uint32_t searchMask, uint32_t categoryMask);  // false
+    // The registered owner of the sphere pack hears which objects of the
+    // search mask enter and leave the radius round it (mask 0 or radius 0
+    // stops it). Kept when the owner registers again or gets a new sphere
+    // pack. False for a pack without a registered owner.
+    bool ListenToRange(E3DHandle pack, uint32_t searchMask, float radius);
+    // The listener kept for a client object's search part; null when none.
+    SearchListener* FindSearchListener(const KorvaneSearch* owner) const;
     const SpherePackInfo* GetInRange(E3DHandle pack, uint32_t filter, int32_t& count);  // null
     const SpherePackInfo* FindSpherePacksInRadius(const Vector3d& point, float radius,
                                                   uint32_t mask, int32_t& count, bool flat);
@@ -809,6 +823,8 @@ private:
     std::unique_ptr<Universe> universe_;
     std::unique_ptr<RayTraceFactory> rayTraces_;
     std::unique_ptr<RangeSearchManager> rangeSearch_;
+    // One listener per registered client object, dropped with its sphere pack.
+    std::unordered_map<const KorvaneSearch*, std::unique_ptr<SearchListener>> searchListeners_;
     std::unique_ptr<FastPhysicsFactory> physics_;
     // What the world rows made and keep; goes before the world services.
     std::unique_ptr<Engine3dWorld> world_;

@@ -14,6 +14,7 @@
 #include "game_engine/PortalSystem.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
+#include "game_engine/SearchListener.h"
 #include "game_engine/Validate.h"
 #include "game_engine/decals/DecalFactory.h"
 #include "game_engine/world/Engine3dWorld.h"
@@ -170,6 +171,7 @@ bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle
         // The world is being unloaded: nothing may still wait on it.
         rayTraces_->ResetRayTraces();
         rangeSearch_->Reset();
+        searchListeners_.clear();
         ClearShieldSpheres();
         if (decals_ != nullptr) {
             decals_->Clear();

@@ -10,6 +10,7 @@
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
+#include "game_engine/SearchListener.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/world/Engine3dWorld.h"
@@ -108,7 +109,20 @@ bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) 
         Engine3dLog("ReleaseSpherePack: SpherePack %d is not of this factory\n", pack->guid);
         return false;
     }
-    return factory->ReleaseSpherePack(pack);
+    // The owner's listener goes with the sphere pack it listens through,
+    // once the range search has let go of it.
+    const KorvaneSearch* owner = nullptr;
+    if (pack->messenger != nullptr) {
+        if (auto* listener = dynamic_cast<SearchListener*>(pack->messenger->listener);
+            listener != nullptr && listener->messenger == pack->messenger) {
+            owner = &listener->Owner();
+        }
+    }
+    const bool released = factory->ReleaseSpherePack(pack);
+    if (owner != nullptr) {
+        searchListeners_.erase(owner);
+    }
+    return released;
 }
 
 bool Engine3d::SetSpherePackPos(E3DHandle handle, const Vector3d& position) {
@@ -246,6 +260,62 @@ bool Engine3d::SetSpherePackListener(E3DHandle handle, E3D_SpherePackMessageInte
     SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackListener");
     return pack != nullptr &&
            rangeSearch_->SetSpherePackListener(*pack, listener, flags, searchMask, categoryMask);
+}
+
+bool Engine3d::SetSpherePackSearchListener(E3DHandle handle, KorvaneSearch* owner, uint32_t flags,
+                                           uint32_t searchMask, uint32_t categoryMask) {
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackSearchListener");
+    if (pack == nullptr || owner == nullptr) {
+        return false;
+    }
+    std::unique_ptr<SearchListener>& slot = searchListeners_[owner];
+    if (slot == nullptr) {
+        slot = std::make_unique<SearchListener>(*owner);
+    }
+    SearchListener& listener = *slot;
+    const bool listening = listener.rangeMask != 0 && listener.rangeRadius > 0.0f;
+    if (listening) {
+        flags |= listenflag::kEnterLeave;
+        searchMask |= listener.rangeMask;
+    }
+    if (!rangeSearch_->SetSpherePackListener(*pack, &listener, flags, searchMask, categoryMask)) {
+        return false;
+    }
+    // The messenger this listener hears through is the newest one.
+    listener.messenger = pack->messenger;
+    if (listening && pack->messenger->rangeSearch == nullptr) {
+        (void)rangeSearch_->SetSpherePackRangeSearch(*pack, listener.rangeMask,
+                                                     listener.rangeRadius, 2);
+    }
+    return true;
+}
+
+bool Engine3d::ListenToRange(E3DHandle handle, uint32_t searchMask, float radius) {
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "ListenToRange");
+    if (pack == nullptr || pack->messenger == nullptr) {
+        return false;
+    }
+    SearchMessenger& messenger = *pack->messenger;
+    auto* listener = dynamic_cast<SearchListener*>(messenger.listener);
+    if (listener == nullptr) {
+        Engine3dLog("ListenToRange: SpherePack %d has no registered owner\n", pack->guid);
+        return false;
+    }
+    const bool on = searchMask != 0 && radius > 0.0f;
+    listener->rangeMask = on ? searchMask : 0;
+    listener->rangeRadius = on ? radius : 0.0f;
+    if (on) {
+        messenger.listenerFlags |= listenflag::kEnterLeave;
+        messenger.searchMask |= searchMask;
+    } else {
+        messenger.listenerFlags &= ~listenflag::kEnterLeave;
+    }
+    return rangeSearch_->SetSpherePackRangeSearch(*pack, on ? searchMask : 0, radius, 2);
+}
+
+SearchListener* Engine3d::FindSearchListener(const KorvaneSearch* owner) const {
+    const auto found = searchListeners_.find(owner);
+    return found != searchListeners_.end() ? found->second.get() : nullptr;
 }
 
 bool Engine3d::SetSpherePackRangeSearch(E3DHandle handle, uint32_t searchMask, float radius,

@@ -1,6 +1,7 @@
 #include <cfloat>
 
 #include "WorldFacadeFixture.h"
+#include "core/KorvaneSearch.h"
 #include "core/SurfaceMap.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/world/CollisionZone.h"
@@ -136,6 +137,57 @@ TEST_F(SpherePackFacadeTest, SearchesAndGuidLookUps) {
     ASSERT_EQ(count, 1);
     EXPECT_EQ(found, engine->GetWorldState().results.data());
     EXPECT_EQ(found[0].guid, 5);
+}
+
+// Hears its sphere pack's messages as a client object's search part does.
+struct SearchingOwner : KorvaneSearch {
+    int OnSpherePackMessage(int32_t message, int32_t, int32_t guid) override {
+        heard.emplace_back(message, guid);
+        return 0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> heard;
+};
+
+TEST_F(SpherePackFacadeTest, ARegisteredObjectHearsWhoEntersAndLeavesItsRange) {
+    ASSERT_TRUE(engine->SetUniverse("map01", factory, {}, {}, {}));
+    const E3DHandle turret = engine->CreateSpherePack(factory, {10, 10, 0}, 2, nullptr, 5, "t");
+    const E3DHandle soldier = engine->CreateSpherePack(factory, {20, 10, 0}, 1, nullptr, 6, "s");
+    SearchingOwner turretOwner, soldierOwner;
+    // A vehicle (type 80) and a soldier (type 7): avatars are category bit 0.
+    ASSERT_EQ(turretOwner.RegisterListener(turret.record, 80, 0, StringRef("spitfire_turret"), 0),
+              1);
+    ASSERT_EQ(soldierOwner.RegisterListener(soldier.record, 7, 1, StringRef("soldier"), 0), 1);
+    EXPECT_FALSE(engine->ListenToRange({}, 1, 30));
+    ASSERT_TRUE(engine->ListenToRange(turret, 1, 30));
+    (void)aliases::UpdateWorld(*engine, 0.1f);
+    EXPECT_TRUE(turretOwner.heard.empty()) << "messages wait for the next update";
+    (void)aliases::UpdateWorld(*engine, 0.1f);
+    EXPECT_EQ(turretOwner.heard,
+              (std::vector<std::pair<int32_t, int32_t>>{{KorvaneSearch::kObjectEntered, 6}}));
+
+    // Registering again (the empire changed) keeps the range; the soldier walks off.
+    ASSERT_EQ(turretOwner.RegisterListener(turret.record, 80, 1, StringRef("spitfire_turret"), 0),
+              1);
+    ASSERT_TRUE(engine->SetSpherePackPos(soldier, {100, 10, 0}));
+    (void)aliases::UpdateWorld(*engine, 1.0f);
+    (void)aliases::UpdateWorld(*engine, 0.1f);
+    EXPECT_EQ(turretOwner.heard,
+              (std::vector<std::pair<int32_t, int32_t>>{{KorvaneSearch::kObjectEntered, 6},
+                                                        {KorvaneSearch::kObjectLeft, 6}}));
+    EXPECT_TRUE(soldierOwner.heard.empty()) << "an object without a range hears nothing";
+
+    // Range off: the soldier coming back is not told.
+    ASSERT_TRUE(engine->ListenToRange(turret, 0, 0));
+    ASSERT_TRUE(engine->SetSpherePackPos(soldier, {20, 10, 0}));
+    (void)aliases::UpdateWorld(*engine, 1.0f);
+    (void)aliases::UpdateWorld(*engine, 0.1f);
+    EXPECT_EQ(turretOwner.heard.size(), 2u);
+
+    // The listener goes with the sphere pack it listens through.
+    EXPECT_NE(engine->FindSearchListener(&turretOwner), nullptr);
+    EXPECT_TRUE(engine->ReleaseSpherePack(factory, turret));
+    EXPECT_EQ(engine->FindSearchListener(&turretOwner), nullptr);
+    EXPECT_NE(engine->FindSearchListener(&soldierOwner), nullptr);
 }
 
 TEST_F(SpherePackFacadeTest, CollisionZoneRows) {

@@ -104,6 +104,9 @@ public:
     // The pads' water test; true when all of them float on deep water.
     bool PadsOnDeepWater();
     void UpdateWaterState(bool allOnDeepWater, float dt);
+    // Out of air on deep water: the land model stops colliding as a drivable
+    // body (zone state 199) and the vehicle is disabled (aux flag 0x200).
+    bool DisableForWater() override;
     float GetWaterFactor() const;
     void UpdateDriveInput() override;
     void ResetHoverControls();

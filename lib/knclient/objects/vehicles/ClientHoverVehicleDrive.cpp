@@ -8,6 +8,8 @@
 #include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/physics/ModelPart.h"
@@ -32,6 +34,8 @@ constexpr float kDiagonal = 0.70710677f;
 constexpr float kTinyTurn = 0.000001f;
 constexpr float kStrafeSnap = 0.001f;
 constexpr float kPadWaterMargin = 0.1f;
+// The land model's collision zone of a vehicle drowned on deep water.
+constexpr uint32_t kDrownedZoneState = 199;
 constexpr float kGriefSpeedDefault = 0.1f;
 constexpr uint32_t kExtraGravityState = 23;
 constexpr uint32_t kExtraGravityFlag = 34;
@@ -323,6 +327,32 @@ void ClientHoverVehicle::UpdateWaterState(bool allOnDeepWater, float dt) {
         mHoverFlags |= kOnDeepWater;
         mWaterTime = 0.0f;
     }
+    // On deep water once the air the server started counting has run out.
+    const VehicleProperties* shared =
+        GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr;
+    if ((mHoverFlags & kOnDeepWater) != 0 && shared != nullptr &&
+        shared->underwaterLifespan >= 0.0f && mStateBits.Test(kUnderwaterGauge) &&
+        GetUnderwaterTimeLeft() <= 0.0f) {
+        (void)DisableForWater();
+    }
+}
+
+bool ClientHoverVehicle::DisableForWater() {
+    const bool told = ClientVehicle::DisableForWater();
+    Physics_C* physics = GetPhysics();
+    ClientCollisionZone* zone = physics != nullptr ? physics->GetCollisionZone() : nullptr;
+    engine3d::Engine3d* engine = Engine();
+    if (zone != nullptr && zone->HasZone() && engine != nullptr) {
+        (void)engine->SetCollisionZoneState(zone->GetHandle(), FILE_LOCAL::kDrownedZoneState);
+    }
+    if (IsDisabled()) {
+        return false;
+    }
+    mAuxFlags |= kAuxDisabled;
+    if (!told && IsDrivenByPlayer()) {
+        ShowCenterMessage("@VehicleIsDisabledDueToWater");
+    }
+    return true;
 }
 
 float ClientHoverVehicle::GetWaterFactor() const {

@@ -211,6 +211,9 @@ public:
     // the air is used up, which disables the vehicle (once, with the HUD's
     // message).  `underWater` and `depth` (below the surface) come out.
     float GetWaterSpeedFactor(const Vector3d& position, bool& underWater, float& depth);
+    // The air ran out under water: the engine fails (state bit 9) and the
+    // player is told once. True when this call disabled the vehicle.
+    virtual bool DisableForWater();
     // Per frame: mVehicleFlags bit 27 = the vehicle is at or below the
     // water level (a hover vehicle up to 0.5 m above it).
     void UpdateWaterLine();
@@ -890,7 +893,17 @@ public:
     static bool PermissionAllows(int32_t value, const Relation& relation, bool ownerRule);
     bool MayUseEquipmentZone(const GameObject* player) const;
     bool MayLoadCargo(const GameObject* avatar) const;
-    bool ReadResourceTuning();
+    // The autofire tuning of the vehicle's type from the game-object records
+    // onto its auto-targeting state; the sphere pack takes the record's
+    // "radius". True when the record gives an accuracy.
+    virtual bool ReadResourceTuning();
+    // Objects entering (1001) and leaving (1002) the autofire range.
+    int OnSpherePackMessage(int32_t message, int32_t value, int32_t guid) override;
+    // The object becomes the target when it stands in this vehicle's zone (or
+    // the vehicle reaches every zone); otherwise the target is cleared.
+    void SetAutofireTarget(int32_t guid);
+    // A type with an autofire range hears who enters and leaves it.
+    void SetSpherePack(E3DHandle pack) override;
     // Physics suspension: the instance goes, and comes back after the time.
     void SuspendPhysics(float seconds);
 

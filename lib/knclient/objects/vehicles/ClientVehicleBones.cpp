@@ -179,11 +179,11 @@ void ClientVehicle::CreateExtraMeshes() {
         if (!contentname::IsGiven(name)) {
             continue;
         }
-        // A mesh without a low-detail form is drawn in its full one.
         E3DHandle extra;
         if (low) {
             extra = engine->CreateMeshSequence(FILE_LOCAL::LowResName(name));
         }
+        // A mesh without its low form is drawn in full.
         if (extra.IsNull()) {
             extra = engine->CreateMeshSequence(name);
         }

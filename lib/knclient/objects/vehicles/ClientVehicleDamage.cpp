@@ -289,6 +289,10 @@ void ClientVehicle::OnObjectStateChanged(int32_t kind, bool added) {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
     if (kind == GameObjectState::kAutoTargeting) {
+        // Each new target's state takes the type's autofire tuning.
+        if (added) {
+            (void)ReadResourceTuning();
+        }
         if (DeferredCommandQueue* queue = Queue(); queue != nullptr && added) {
             static const StringRef kTargeted = InternName("is_targeted.wav");
             (void)queue->QueueSoundRequest(kTargeted, 1, shared.GetPosition(), kTargetedRange,

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/Resource.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -11,7 +13,10 @@
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectStateAutoTargeting.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -507,7 +512,103 @@ bool ClientVehicle::MayLoadCargo(const GameObject* avatar) const {
                             FILE_LOCAL::RelationOf(owner, avatar, vehicle->GetEmpire()), false);
 }
 
+namespace {
+namespace FILE_LOCAL {
+
+// Avatars and vehicles of every empire: what an automatic turret aims at.
+constexpr uint32_t kAutofireSearchMask = 0x00000003;
+
+// A time in whole milliseconds, rounded; nothing below 0.
+uint32_t RoundedMs(float value) {
+    return value > 0.0f ? static_cast<uint32_t>(std::lround(value)) : 0u;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 bool ClientVehicle::ReadResourceTuning() {
-    // The autofire tuning comes with the automatic turrets' resource records.
-    return false;
+    using namespace FILE_LOCAL;
+    GameObject& shared = *GetGameObject();
+    Resource* database = PropertiesManager::GetGameObjectsDatabase();
+    const ResourceRecord* record =
+        database != nullptr ? database->FindRecord(shared.GetClassName()) : nullptr;
+    if (record == nullptr) {
+        return false;
+    }
+    float value = 0.0f;
+    engine3d::Engine3d* engine = Engine();
+    if (record->GetFloatProperty(StringRef("radius"), value) && !GetSpherePack().IsNull() &&
+        engine != nullptr) {
+        (void)engine->SetSpherePackPosRadius(GetSpherePack(), shared.GetPosition(), value);
+    }
+    auto* state = static_cast<GameObjectStateAutoTargeting*>(
+        shared.GetStates().FindState(GameObjectState::kAutoTargeting));
+    if (state == nullptr) {
+        return false;
+    }
+    if (record->GetFloatProperty(StringRef("autofire_turnrate"), value)) {
+        state->SetTurnRate(value);
+    }
+    if (record->GetFloatProperty(StringRef("autofire_charge_duration"), value)) {
+        state->SetChargeMs(RoundedMs(value));
+    }
+    if (record->GetFloatProperty(StringRef("autofire_shooting_duration"), value)) {
+        state->SetShootingMs(RoundedMs(value));
+    }
+    if (record->GetFloatProperty(StringRef("autofire_orientation_duration"), value)) {
+        state->SetOrientationMs(RoundedMs(value));
+    }
+    if (record->GetFloatProperty(StringRef("autofire_shooting_rate"), value)) {
+        state->SetShotIntervalMs(RoundedMs(value));
+    }
+    if (record->GetFloatProperty(StringRef("autofire_turnrate_shooting"), value)) {
+        state->SetTurnRateShooting(value);
+    }
+    if (record->GetFloatProperty(StringRef("autofire_damage_duration"), value)) {
+        state->SetRestMs(RoundedMs(value));
+    }
+    if (!record->GetFloatProperty(StringRef("autofire_accuracy"), value)) {
+        return false;
+    }
+    state->SetAccuracy(value);
+    return true;
+}
+
+int ClientVehicle::OnSpherePackMessage(int32_t message, int32_t, int32_t guid) {
+    GameObject& shared = *GetGameObject();
+    const int32_t current = shared.GetAutoTargetGuid();
+    if (message == kObjectEntered) {
+        // The turret's own sphere pack lies in its range too.
+        if (guid != 0 && guid != current && guid != shared.GetGuid()) {
+            SetAutofireTarget(guid);
+        }
+    } else if (message == kObjectLeft) {
+        if (guid != 0 && guid == current) {
+            shared.StopAutoTargeting();
+        }
+    }
+    return 0;
+}
+
+void ClientVehicle::SetAutofireTarget(int32_t guid) {
+    GameObject& shared = *GetGameObject();
+    GameObjectManager* manager = shared.GetManager();
+    GameObject* object = manager != nullptr && guid > 0 && guid <= 0xFFFF
+                             ? manager->GetObject(static_cast<uint16_t>(guid))
+                             : nullptr;
+    const ClientGameObject* client = ClientGameObject::Of(object);
+    if (client != nullptr && (client->GetForceFieldId() == GetForceFieldId() || IsFlag2Bit5Set())) {
+        (void)shared.StartAutoTargeting(static_cast<uint16_t>(guid));
+    } else {
+        shared.StopAutoTargeting();
+    }
+}
+
+void ClientVehicle::SetSpherePack(E3DHandle pack) {
+    ClientGameObject::SetSpherePack(pack);
+    const float range = GetGameObject()->GetRecord().autofireTargetingRange;
+    engine3d::Engine3d* engine = Engine();
+    if (!pack.IsNull() && range > 0.0f && engine != nullptr) {
+        (void)engine->ListenToRange(pack, FILE_LOCAL::kAutofireSearchMask, range);
+    }
 }

@@ -122,11 +122,17 @@ float ClientVehicle::GetWaterSpeedFactor(const Vector3d& position, bool& underWa
     if (mUnderwaterTimeLeft > 0.0f || record->underwaterLifespan < 0.0f) {
         return record->TestVehicleFlag(VehicleProperties::kWaterDisableAtMaxDepth) ? 0.0f : floor;
     }
-    if (!mStateBits.Test(kDisabledByWater)) {
-        mStateBits.Set(kDisabledByWater);
-        ShowCenterMessage("@VehicleIsDisabledDueToWater");
-    }
+    (void)DisableForWater();
     return 0.0f;
+}
+
+bool ClientVehicle::DisableForWater() {
+    if (mStateBits.Test(kDisabledByWater)) {
+        return false;
+    }
+    mStateBits.Set(kDisabledByWater);
+    ShowCenterMessage("@VehicleIsDisabledDueToWater");
+    return true;
 }
 
 void ClientVehicle::UpdateWaterLine() {

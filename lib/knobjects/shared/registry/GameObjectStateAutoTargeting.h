@@ -47,6 +47,17 @@ public:
     uint32_t GetOrientationMs() const { return mOrientationMs; }
     bool IsMannedTurret() const { return mIsMannedTurret; }
 
+    // Tuning a client reads for its turret type (rates and accuracy as given,
+    // times in milliseconds).
+    void SetTurnRate(float rate) { mTurnRate = rate; }
+    void SetTurnRateShooting(float rate) { mTurnRateShooting = rate; }
+    void SetAccuracy(float accuracy) { mAccuracy = accuracy; }
+    void SetChargeMs(uint32_t ms) { mChargeMs = ms; }
+    void SetShootingMs(uint32_t ms) { mShootingMs = ms; }
+    void SetOrientationMs(uint32_t ms) { mOrientationMs = ms; }
+    void SetShotIntervalMs(uint32_t ms) { mShotIntervalMs = ms; }
+    void SetRestMs(uint32_t ms) { mRestMs = ms; }
+
 private:
     // Turns the owner towards the target and moves from aiming to charging
     // once the aim is on target long enough.

@@ -289,6 +289,26 @@ TEST_F(ClientHoverVehicleTest, DeepWaterFadesTheThrustToItsFloorAndLandClearsIt)
     EXPECT_FLOAT_EQ(hover->GetWaterFactor(), 1.0f);
 }
 
+TEST_F(ClientHoverVehicleTest, OutOfAirOnDeepWaterTheHoverIsDisabledOnce) {
+    TestHover* hover = MakeHover("skimmer", 47);
+    ASSERT_NE(hover, nullptr);
+    // Deep water alone, with no air being counted, only slows it.
+    hover->UpdateWaterState(true, kStep);
+    EXPECT_FALSE(hover->IsDisabled());
+    // The server's count starts with no air left: on land nothing happens …
+    hover->ResetUnderwaterTimer(0.0f, true);
+    hover->UpdateWaterState(false, kStep);
+    EXPECT_FALSE(hover->IsDisabled());
+    // … on deep water the engine fails, told once.
+    for (int i = 0; i < 3; ++i) {
+        hover->UpdateWaterState(true, kStep);
+    }
+    EXPECT_TRUE(hover->IsDisabled());
+    EXPECT_TRUE(hover->GetStateBits().Test(ClientVehicle::kDisabledByWater));
+    EXPECT_EQ(Shown("@VehicleIsDisabledDueToWater"), 1);
+    EXPECT_FALSE(hover->DisableForWater()) << "already disabled";
+}
+
 TEST_F(ClientHoverVehicleTest, TheFixedStepDrivesThePadsAndTurnsTheConstraint) {
     TestHover* hover = MakeHover("skimmer", 45);
     ASSERT_NE(hover, nullptr);
