@@ -559,6 +559,20 @@ void OverheadMapUI::RefreshZoneEmpireImage(uint32_t zone) {
     }
 }
 
+void OverheadMapUI::RefreshCaverns() {
+    for (int32_t zone : GetZoneNumberList()) {
+        if (IsCavernZone(zone)) {
+            RefreshCavernEntry(static_cast<uint32_t>(zone));
+        }
+    }
+}
+
+void OverheadMapUI::RefreshAllZoneEmpireImages() {
+    for (int32_t zone : GetZoneNumberList()) {
+        RefreshZoneEmpireImage(static_cast<uint32_t>(zone));
+    }
+}
+
 void OverheadMapUI::RefreshCavernEntry(uint32_t zone) {
     const auto found =
         mPlanets.find(static_cast<uint32_t>(GetZoneMapDataId(static_cast<int32_t>(zone))));
