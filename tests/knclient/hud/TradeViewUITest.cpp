@@ -402,6 +402,16 @@ TEST_F(TradeViewUITest, ThePlayerMenuClosesOutsideTheUseRangeOrWhenTheOtherGoes)
     Notify(other, PlayerInterfaceMenu::kObjectGoneCode);
     EXPECT_FALSE(Visible(menu->GetWidget()));
     EXPECT_EQ(menu->GetTarget(), nullptr);
+    // The target dying closes it as well.
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    ASSERT_TRUE(Visible(menu->GetWidget()));
+    Notify(other, PlayerInterfaceMenu::kObjectDestroyedCode);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
+    // So does a new player object.
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    ASSERT_TRUE(Visible(menu->GetWidget()));
+    NotifyCode(player, PlayerInterfaceMenu::kPlayerChangedCode);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
 }
 
 // The menu's items follow the player's squad role: a leader gets the kick
