@@ -607,7 +607,8 @@ void OverheadMapUI::RefreshCavernEntry(uint32_t zone) {
             record.pane->SetVisible(true);
         }
         if (record.timeUntilOnline != nullptr) {
-            const uint32_t left = closing ? zones->GetZoneTimerRemaining(zone) : 0;
+            // The timer runs in milliseconds; the text shows whole seconds.
+            const uint32_t left = closing ? zones->GetZoneTimerRemaining(zone) / 1000 : 0;
             std::u16string text;
             if (left >= 1) {
                 char16_t duration[32] = {};
