@@ -771,6 +771,9 @@ public:
         float rate = 0.0f;
         uint32_t flags = 0;
         bool detected = false;
+        // Game-clock time of the last targeting reply about the object; 0
+        // for none.
+        uint32_t targetingReplyTime = 0;
     };
     // Per frame while the map window exists.
     void UpdateDetection(float dt);
@@ -787,6 +790,8 @@ public:
     // The detection state of an object; null before the scan first met it.
     const DetectionState* GetDetectionState(const GameObject* object) const;
     bool HasTargetingImplant() const;
+    // Game-clock time the player's last targeting request went out.
+    uint32_t GetTargetingRequestTime() const { return mTargetingRefreshTime; }
     // The object's detection mark takes the value, flagged when the player's
     // audio amplifier hears it: an enemy of the player's avatar within the
     // active implant's range.

@@ -11,12 +11,12 @@
 #include "knclient/game/ViewForward.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
+#include "knclient/world/HorizontalDistance.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knclient/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -388,6 +388,7 @@ void KorvaneGame::UpdateDetection(float dt) {
     }
     if (!implant.GetEntries().empty() && mHost != nullptr) {
         mHost->SendUpstream(implant);
+        mTargetingRefreshTime = GameClock::Instance()->now;
     }
     if (!report.GetDetected().empty()) {
         if (inSquad && mHost != nullptr) {

@@ -255,6 +255,12 @@ void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
             continue;
         }
         object->SetHealth(entry.GetHealth() * object->GetMaxHealth());
+        // Only objects the detection pass watches keep a state (it drops
+        // them when they go).
+        const auto state = mDetection.find(object);
+        if (state != mDetection.end()) {
+            state->second.targetingReplyTime = GameClock::Instance()->now;
+        }
         if (object->IsKindOf(ObjectClassId::Avatar)) {
             auto* avatar = static_cast<Avatar*>(object);
             avatar->SetArmorIntegrity(entry.GetArmor() * avatar->GetMaxArmorIntegrity(), false);

@@ -54,6 +54,18 @@ bool HUDMapSquadLink::IsPlayerInActiveSquad() {
            squads->GetOwnSquad() != nullptr;
 }
 
+bool HUDMapSquadLink::IsPlayerSquadMate() {
+    ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    return squads != nullptr && squads->GetLocalDatabaseId() != 0 &&
+           squads->IsSquadMember(squads->GetLocalDatabaseId());
+}
+
+void HUDMapSquadLink::ClearSquadSelection() {
+    if (ClientSquadHandler* squads = ClientSquadHandler::GetInstance()) {
+        squads->HighlightOffSquadMembers();
+    }
+}
+
 bool HUDMapSquadLink::FindFreeWaypointSlot(int32_t& index) {
     ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
     return squads != nullptr && squads->FindFreeWaypointSlot(index);

@@ -15,6 +15,8 @@ public:
     // ring's colour choice, the second its range state, the flag the flash.
     bool GetPlayerSquadRing(int32_t& colourChoice, int32_t& rangeState, bool& flashing) override;
     bool IsPlayerInActiveSquad() override;
+    bool IsPlayerSquadMate() override;
+    void ClearSquadSelection() override;
     bool FindFreeWaypointSlot(int32_t& index) override;
     bool GetOldestWaypointSlot(int32_t& index) override;
     bool RequestUpdateWaypoint(int32_t index, uint32_t zone, float x, float y) override;

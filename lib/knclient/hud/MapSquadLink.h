@@ -38,6 +38,10 @@ public:
     // Whether the player is a member of a squad that is active now (the
     // commander's squad waypoints need one).
     virtual bool IsPlayerInActiveSquad() { return false; }
+    // Whether the player is a member of the local squad, and the squad
+    // selection's end: every member icon loses its highlight.
+    virtual bool IsPlayerSquadMate() { return false; }
+    virtual void ClearSquadSelection() {}
 
     // The commander's edits on the map: squad waypoint indexes 0-15 of the
     // player's squad (16 and above his own slots).  Each is false when

@@ -84,6 +84,12 @@ bool OverheadMapUI::CanEditSquadWaypoints() const {
            GetPlayerCommandRank() > 0 && squads != nullptr && squads->IsPlayerInActiveSquad();
 }
 
+bool OverheadMapUI::CanSelectSquad() const {
+    MapSquadLink* squads = MapSquadLink::Get();
+    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
+           GetPlayerCommandRank() > 1 && squads != nullptr && squads->IsPlayerSquadMate();
+}
+
 bool OverheadMapUI::CanToggleBattleplans() const {
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
     return IsContinentViewShown() && manager != nullptr &&
@@ -111,7 +117,7 @@ void OverheadMapUI::SetBattleplanEditMode(int32_t kind) {
                                              "@CommandEditMode_BattleplanErase",
                                              "@CommandEditMode_BattleplanText"};
     if (kind >= 1 && kind <= 3) {
-        mModeFlags &= ~kModeWaypoints;
+        mModeFlags &= ~(kModeWaypoints | kModeSquadSelect);
         SetCommandEditModeText(kTexts[kind - 1]);
     } else {
         SetCommandEditModeText(nullptr);

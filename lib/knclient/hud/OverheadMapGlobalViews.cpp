@@ -559,6 +559,20 @@ void OverheadMapUI::RefreshZoneEmpireImage(uint32_t zone) {
     }
 }
 
+void OverheadMapUI::RefreshCaverns() {
+    for (int32_t zone : GetZoneNumberList()) {
+        if (IsCavernZone(zone)) {
+            RefreshCavernEntry(static_cast<uint32_t>(zone));
+        }
+    }
+}
+
+void OverheadMapUI::RefreshAllZoneEmpireImages() {
+    for (int32_t zone : GetZoneNumberList()) {
+        RefreshZoneEmpireImage(static_cast<uint32_t>(zone));
+    }
+}
+
 void OverheadMapUI::RefreshCavernEntry(uint32_t zone) {
     const auto found =
         mPlanets.find(static_cast<uint32_t>(GetZoneMapDataId(static_cast<int32_t>(zone))));
@@ -593,7 +607,8 @@ void OverheadMapUI::RefreshCavernEntry(uint32_t zone) {
             record.pane->SetVisible(true);
         }
         if (record.timeUntilOnline != nullptr) {
-            const uint32_t left = closing ? zones->GetZoneTimerRemaining(zone) : 0;
+            // The timer runs in milliseconds; the text shows whole seconds.
+            const uint32_t left = closing ? zones->GetZoneTimerRemaining(zone) / 1000 : 0;
             std::u16string text;
             if (left >= 1) {
                 char16_t duration[32] = {};

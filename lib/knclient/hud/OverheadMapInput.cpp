@@ -87,7 +87,7 @@ void OverheadMapUI::SetCommandEditModeText(const char* key) {
 
 void OverheadMapUI::SetEditWaypoints(bool on) {
     if (on) {
-        mModeFlags = (mModeFlags | kModeWaypoints) & ~kModeExpWaypoints;
+        mModeFlags = (mModeFlags | kModeWaypoints) & ~(kModeExpWaypoints | kModeSquadSelect);
         SetCommandEditModeText("@CommandEditMode_EditWaypoints");
     } else {
         mModeFlags &= ~kModeWaypoints;
@@ -97,10 +97,20 @@ void OverheadMapUI::SetEditWaypoints(bool on) {
 
 void OverheadMapUI::SetEditSquadXPWaypoints(bool on) {
     if (on) {
-        mModeFlags = (mModeFlags | kModeExpWaypoints) & ~kModeWaypoints;
+        mModeFlags = (mModeFlags | kModeExpWaypoints) & ~(kModeWaypoints | kModeSquadSelect);
         SetCommandEditModeText("@CommandEditMode_EditSquadEXPWaypoints");
     } else {
         mModeFlags &= ~kModeExpWaypoints;
+        SetCommandEditModeText(nullptr);
+    }
+}
+
+void OverheadMapUI::SetSquadSelect(bool on) {
+    if (on) {
+        mModeFlags = (mModeFlags | kModeSquadSelect) & ~(kModeWaypoints | kModeExpWaypoints);
+        SetCommandEditModeText("@CommandEditMode_SquadSelect");
+    } else {
+        mModeFlags &= ~kModeSquadSelect;
         SetCommandEditModeText(nullptr);
     }
 }

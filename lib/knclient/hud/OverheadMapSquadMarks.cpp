@@ -274,6 +274,11 @@ void OverheadMapSquadMarks::HighlightOffMemberIcons() {
     }
 }
 
+bool OverheadMapSquadMarks::IsMemberIconShown(uint32_t characterId) const {
+    const UIOverlayImage* icon = GetMemberIcon(characterId);
+    return icon != nullptr && icon->GetParent() != nullptr && icon->IsVisibleInTree(true);
+}
+
 UIOverlayText* OverheadMapSquadMarks::GetMemberLabel(uint32_t characterId) const {
     const auto found = mMemberIcons.find(characterId);
     return found != mMemberIcons.end() ? found->second.label.get() : nullptr;

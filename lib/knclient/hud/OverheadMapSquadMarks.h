@@ -44,6 +44,7 @@ public:
     void ShowMemberIcon(uint32_t characterId, const SquadMemberIcon& icon) override;
     void EndMemberIcons() override;
     void HighlightOffMemberIcons() override;
+    bool IsMemberIconShown(uint32_t characterId) const override;
     // The member's icon; null while he has none.
     UIOverlayImage* GetMemberIcon(uint32_t characterId) const;
     UIOverlayText* GetMemberLabel(uint32_t characterId) const;

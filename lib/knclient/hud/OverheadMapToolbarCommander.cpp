@@ -74,6 +74,8 @@ void OverheadMapToolbarCommander::Refresh() {
         {friendly, friendly && mMap->IsLayerOptionOn(kOptionFriendly)},
         {waypoints, waypoints && (modes & OverheadMapUI::kModeWaypoints) != 0},
         {waypoints, waypoints && (modes & OverheadMapUI::kModeExpWaypoints) != 0},
+        {mMap->CanSelectSquad(),
+         mMap->CanSelectSquad() && (modes & OverheadMapUI::kModeSquadSelect) != 0},
     };
     for (size_t i = 0; i < kControlCount; ++i) {
         if (mControls[i] != nullptr) {
@@ -111,24 +113,34 @@ void OverheadMapToolbarCommander::OnCheckboxPressed(UIWidget* checkbox) {
         }
         case kAddWaypoint:
             mMap->SetEditWaypoints(checked);
-            if (checked && mControls[kExpWaypoint] != nullptr &&
-                mControls[kExpWaypoint]->IsChecked()) {
-                mControls[kExpWaypoint]->SetChecked(false);
-                mMap->SetEditSquadXPWaypoints(false);
-                // The add-waypoint mode stays the one on.
-                mMap->SetEditWaypoints(true);
+            if (checked) {
+                Uncheck(kExpWaypoint);
+                Uncheck(kSquadSelect);
             }
             break;
         case kExpWaypoint:
             mMap->SetEditSquadXPWaypoints(checked);
-            if (checked && mControls[kAddWaypoint] != nullptr &&
-                mControls[kAddWaypoint]->IsChecked()) {
-                mControls[kAddWaypoint]->SetChecked(false);
-                mMap->SetEditWaypoints(false);
-                mMap->SetEditSquadXPWaypoints(true);
+            if (checked) {
+                Uncheck(kAddWaypoint);
+                Uncheck(kSquadSelect);
+            }
+            break;
+        case kSquadSelect:
+            mMap->SetSquadSelect(checked);
+            if (checked) {
+                Uncheck(kAddWaypoint);
+                Uncheck(kExpWaypoint);
             }
             break;
         default:
             break;
+    }
+}
+
+void OverheadMapToolbarCommander::Uncheck(size_t control) {
+    // The map's setter for the mode just chosen has already cleared the
+    // others' bits; only the boxes follow.
+    if (mControls[control] != nullptr) {
+        mControls[control]->SetChecked(false);
     }
 }

@@ -184,6 +184,7 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
         LoadBuildingImages(FILE_LOCAL::Find<UIPage>(page, "Buildings", UITypeId::Page), false);
         LoadFloorplans(FILE_LOCAL::Find<UIPage>(page, "Floorplans", UITypeId::Page));
         LoadBuildingImages(FILE_LOCAL::Find<UIPage>(page, "ForceDomes", UITypeId::Page), true);
+        CreateSelectionBox();
         CreateZoneMaps();
         mSquadMarks = std::make_unique<OverheadMapSquadMarks>(*this);
         mSquadMarks->LoadImages(FILE_LOCAL::Find<UIPage>(page, "MiscImages", UITypeId::Page));
@@ -375,6 +376,7 @@ void OverheadMapUI::DetachWidget() {
     // The tactical boxes hang in the zone maps' layers.
     mTacticalDisplay.reset();
     mSquadMarks.reset();
+    mSelectionBox.reset();
     // The zone data's overlays live in the trees: they go first, so no
     // record keeps a pointer into a deleted map.
     if (!mMapRootList.empty()) {
@@ -594,6 +596,10 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     if (!consumed && (mModeFlags & kModeExpWaypoints) != 0) {
         consumed = HandleXPWaypointClick(widget, message);
     }
+    if (!consumed &&
+        (mModeFlags & (kModeCommander | kModeSquadSelect)) == (kModeCommander | kModeSquadSelect)) {
+        consumed = HandleSquadSelect(widget, message);
+    }
     if (!consumed && (mModeFlags & kModeOrbitalStrike) != 0) {
         consumed = HandleStrikeClick(widget, message);
     }
@@ -700,6 +706,10 @@ void OverheadMapUI::Update(uint32_t now) {
         }
     }
     RefreshAvatarMarker();
+    if (IsInterstellarViewShown()) {
+        RefreshCaverns();
+        RefreshAllZoneEmpireImages();
+    }
     (void)UpdateRespawnHover();
     RefreshWarpgateSelection();
     (void)UpdateWarpgateHover();
@@ -709,6 +719,7 @@ void OverheadMapUI::Update(uint32_t now) {
         }
     }
     StepBattleplanDrawing();
+    UpdateSelectionBox();
     RefreshIconLayers();
     UpdateTargetingToolbars(now);
     if (mRespawnProgress != nullptr) {

@@ -31,6 +31,7 @@ class UIButton;
 class UIGameObjectView;
 class UIImageStyle;
 class UIOverheadMap;
+class UIOverlayBox;
 class UIOverlayImage;
 class UIOverlayLayer;
 class UIOverlayMap;
@@ -415,6 +416,25 @@ public:
     void SetCommandEditModeText(const char* key);
     void SetEditWaypoints(bool on);
     void SetEditSquadXPWaypoints(bool on);
+    // Squad selection (mode bit 9), the commander's third edit mode beside
+    // the two waypoint modes (setting one clears the others): the left
+    // button drags a rubber band over the squad's member icons instead of
+    // panning the map.  The commander toolbar's "SquadSelectToggle" sets it.
+    void SetSquadSelect(bool on);
+    // A commander of rank 2 and up in the continent view whose avatar is a
+    // member of the local squad.
+    bool CanSelectSquad() const;
+    // Mode bits 4 and 9: a left press opens the rubber band at the mouse; the
+    // release highlights the member icons inside it, or toggles the one
+    // under the mouse (without control or shift the old selection goes
+    // first).
+    bool HandleSquadSelect(UIWidget* widget, const UIMessage& message);
+    bool CanSelectSquadHere(UIWidget* widget) const;
+    // The rubber band, made hidden and without parent when the page is
+    // attached; the frame drags its second corner.
+    void CreateSelectionBox();
+    void UpdateSelectionBox();
+    UIOverlayBox* GetSelectionBox() const { return mSelectionBox.get(); }
 
     // --- commander and battle-plan tools (OverheadMapCommandTools.cpp) --------------
     static constexpr int32_t kOptionBattleplans = 0;
@@ -563,6 +583,10 @@ public:
     // The owning empire's small emblem on the zone's cluster-page and pane
     // icons; hidden for a zone nobody holds.
     void RefreshZoneEmpireImage(uint32_t zone);
+    // Every cavern's pane (its open-time text counts down), and every
+    // zone's emblem: the frame's work while the interstellar page shows.
+    void RefreshCaverns();
+    void RefreshAllZoneEmpireImages();
     uint32_t GetCavernMarkerZone(size_t slot) const {
         return slot < 4 ? mCavernMarkers[slot].second : 0;
     }
@@ -857,6 +881,9 @@ private:
     std::unique_ptr<UIOverlayImage> mAvatarMarker;
     UIOverlayImage* mStrikeMarker = nullptr;
     UIOverlayImage* mStrikeReticle = nullptr;
+    // Owned here, not by the map it is moved into while dragged: it leaves
+    // the map on release and is deleted before the maps on detach.
+    std::unique_ptr<UIOverlayBox> mSelectionBox;
     std::vector<std::unique_ptr<RespawnMarkerData>> mRespawnMarkers;
     std::vector<uint32_t> mRespawnZones;
     uint32_t mWaypointCycle = 0;

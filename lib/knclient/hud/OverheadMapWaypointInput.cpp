@@ -1,16 +1,23 @@
 // The commander's waypoint clicks on the overhead map: squad waypoints
 // (mode bit 5) and squad experience waypoints (mode bit 10), both placed at
 // the world point under the mouse in the zone the map shows or, on a mark,
-// deleting its waypoint; and the player's personal waypoint (right button).
+// deleting its waypoint; the player's personal waypoint (right button); and
+// the squad selection's rubber band (mode bit 9).
+#include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/StringRef.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/MyThunk.h"
 
 #include "knclient/hud/MapSquadLink.h"
 #include "knclient/hud/OverheadMapSquadMarks.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayBox.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
+#include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIManager.h"
@@ -25,6 +32,9 @@ constexpr int32_t kSecondExperienceWaypoint = 5;
 constexpr int32_t kSquadWaypointPlaces = 16;
 constexpr int32_t kSquadSlots = 48;
 constexpr int32_t kPersonalSlot = 48;
+constexpr int32_t kSquadIconLayer = 18;
+// The rubber band shows once the mouse is 8 pixels from where it opened.
+constexpr float kBandShowDistanceSquared = 64.0f;
 
 UIFloatPoint WaypointMousePoint() {
     const UIManager* manager = UIManager::Find();
@@ -159,4 +169,95 @@ bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessag
     }
     squads->SetPersonalWaypoint(mSelectedZone, world[0], world[1]);
     return true;
+}
+
+void OverheadMapUI::CreateSelectionBox() {
+    mSelectionBox = std::make_unique<UIOverlayBox>(nullptr, true);
+    mSelectionBox->SetVisible(false);
+    mSelectionBox->mDropShadow = true;
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr && engine->GetThunk() != nullptr) {
+        const engine3d::E3DHandle material =
+            engine->GetThunk()->LocateMaterial(InternName("ui_null"));
+        mSelectionBox->mFillMaterial = material;
+        mSelectionBox->mBorderMaterial = material;
+    }
+    mSelectionBox->mBorderPlacement = UIOverlayBox::kOutside;
+    mSelectionBox->mBorderWidth = 1.0f;
+    mSelectionBox->mOuterColor = 0xFFFFFFFFu;
+    mSelectionBox->mInnerColor = 0xFFFFFFFFu;
+    mSelectionBox->mFillColor = 0x40004040u;
+}
+
+bool OverheadMapUI::CanSelectSquadHere(UIWidget* widget) const {
+    return widget != nullptr && (widget == mMapWindow || widget == mMapView) &&
+           GetPlayerCommandRank() > 1 && MapSquadLink::Get() != nullptr &&
+           MapSquadLink::Get()->IsPlayerSquadMate();
+}
+
+bool OverheadMapUI::HandleSquadSelect(UIWidget* widget, const UIMessage& message) {
+    if ((message.kind != UIMessage::LeftButtonDown && message.kind != UIMessage::LeftButtonUp) ||
+        !CanSelectSquadHere(widget) || mSelectionBox == nullptr) {
+        return false;
+    }
+    float world[2] = {0.0f, 0.0f};
+    const bool placed = MouseWorldPoint(world);
+    if (message.kind == UIMessage::LeftButtonDown) {
+        if (mMapView != nullptr && mMapView->GetMap() != nullptr) {
+            mSelectionBox->SetParent(mMapView->GetMap());
+        }
+        mSelectionBox->SetVisible(false);
+        mSelectionBox->mCorner0 = mSelectionBox->mCorner1 = {world[0], world[1]};
+        return true;
+    }
+    MapSquadLink* squads = MapSquadLink::Get();
+    const bool adding = message.leftShift != 0 || message.rightShift != 0 ||
+                        message.leftControl != 0 || message.rightControl != 0;
+    if (!adding) {
+        squads->ClearSquadSelection();
+    }
+    UIOverlayLayer* members = GetLayer(mSelectedZone, FILE_LOCAL::kSquadIconLayer);
+    if (members != nullptr && mSelectionBox->GetParent() != nullptr &&
+        mSelectionBox->IsVisibleInTree(true)) {
+        const UIFloatPoint a = mSelectionBox->WorldToCanvas(mSelectionBox->mCorner0);
+        const UIFloatPoint b = mSelectionBox->WorldToCanvas(mSelectionBox->mCorner1);
+        const float rect[4] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                               std::max(a.y, b.y)};
+        std::vector<UIOverlayObject*> hits;
+        (void)members->CollectAt(rect, hits, true, nullptr);
+        for (UIOverlayObject* hit : hits) {
+            hit->SetHighlighted(true);
+        }
+    } else if (members != nullptr && placed) {
+        if (UIOverlayObject* picked =
+                members->PickAt(FILE_LOCAL::WaypointMousePoint(), true, nullptr)) {
+            picked->SetHighlighted(!picked->IsHighlighted());
+        }
+    }
+    mSelectionBox->SetParent(nullptr);
+    mSelectionBox->SetVisible(false);
+    return true;
+}
+
+void OverheadMapUI::UpdateSelectionBox() {
+    if (mSelectionBox == nullptr) {
+        return;
+    }
+    float world[2] = {0.0f, 0.0f};
+    if ((mInputState & kInputLeft) != 0 && mSelectionBox->GetParent() != nullptr &&
+        IsContinentViewShown()) {
+        if (MouseWorldPoint(world)) {
+            mSelectionBox->mCorner1 = {world[0], world[1]};
+        }
+        const UIFloatPoint opened = mSelectionBox->WorldToCanvas(mSelectionBox->mCorner0);
+        const UIFloatPoint mouse = FILE_LOCAL::WaypointMousePoint();
+        const float dx = mouse.x - opened.x;
+        const float dy = mouse.y - opened.y;
+        if (dx * dx + dy * dy >= FILE_LOCAL::kBandShowDistanceSquared) {
+            mSelectionBox->SetVisible(true);
+        }
+        return;
+    }
+    mSelectionBox->SetParent(nullptr);
+    mSelectionBox->SetVisible(false);
 }

@@ -146,8 +146,11 @@ void PlayerInterfaceMenu::Watch(GameObject* player, GameObject* target) {
     }
     mWatchedPlayer = player;
     mWatchedTarget = target;
-    (void)objects->AddObjectObserver(this, player, kObjectGoneCode);
-    (void)objects->AddObjectObserver(this, target, kObjectGoneCode);
+    for (GameObject* watched : {player, target}) {
+        (void)objects->AddObjectObserver(this, watched, kObjectGoneCode);
+        (void)objects->AddObjectObserver(this, watched, kObjectDestroyedCode);
+    }
+    mPlayerCodeObserved = objects->AddCodeObserver(this, kPlayerChangedCode);
     if (ClientGameObjectManager* clients = ClientGameObjectManager::Current()) {
         clients->AddClockObserver(this, kClockCategory);
         mClockRegistered = true;
@@ -160,8 +163,13 @@ void PlayerInterfaceMenu::Unwatch() {
     for (GameObject* watched : {mWatchedPlayer, mWatchedTarget}) {
         if (objects != nullptr && watched != nullptr) {
             objects->RemoveObjectObserver(this, watched, kObjectGoneCode);
+            objects->RemoveObjectObserver(this, watched, kObjectDestroyedCode);
         }
     }
+    if (objects != nullptr && mPlayerCodeObserved) {
+        objects->RemoveCodeObserver(this, kPlayerChangedCode);
+    }
+    mPlayerCodeObserved = false;
     mWatchedPlayer = nullptr;
     mWatchedTarget = nullptr;
     if (mClockRegistered) {
@@ -173,14 +181,22 @@ void PlayerInterfaceMenu::Unwatch() {
 }
 
 void PlayerInterfaceMenu::NotifyObjectChanged(GameObjectMessage* message) {
-    if (message == nullptr || message->mCode != kObjectGoneCode ||
-        (message->mSubject != mWatchedPlayer && message->mSubject != mWatchedTarget)) {
+    if (message == nullptr) {
         return;
     }
-    if (message->mSubject == mWatchedPlayer) {
-        mWatchedPlayer = nullptr;
-    } else {
-        mWatchedTarget = nullptr;
+    const bool watchedGone =
+        (message->mCode == kObjectGoneCode || message->mCode == kObjectDestroyedCode) &&
+        (message->mSubject == mWatchedPlayer || message->mSubject == mWatchedTarget);
+    if (!watchedGone && !(message->mCode == kPlayerChangedCode && mPlayerCodeObserved)) {
+        return;
+    }
+    if (message->mCode == kObjectGoneCode) {
+        // Its observers are going with it.
+        if (message->mSubject == mWatchedPlayer) {
+            mWatchedPlayer = nullptr;
+        } else if (message->mSubject == mWatchedTarget) {
+            mWatchedTarget = nullptr;
+        }
     }
     Unwatch();
     mTarget = nullptr;

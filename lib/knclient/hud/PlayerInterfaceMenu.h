@@ -20,6 +20,9 @@ class UIPopupMenu;
 class PlayerInterfaceMenu : public HUDMenu, public GameObjectObserver, public ClockObserver {
 public:
     static constexpr uint32_t kObjectGoneCode = 58;
+    static constexpr uint32_t kObjectDestroyedCode = 44;
+    // A new player object closes the menu too.
+    static constexpr uint32_t kPlayerChangedCode = 0;
     static constexpr int32_t kClockCategory = 6;
 
     // The item indices.
@@ -36,7 +39,8 @@ public:
     // Shows the menu for the target with the items that fit.
     void Open(GameObject* target);
     void OnMenuItem(int32_t index) override;
-    // Either soldier going away closes the menu.
+    // Either soldier dying or going away, or a new player object, closes
+    // the menu.
     void NotifyObjectChanged(GameObjectMessage* message) override;
     // The range check: in the target's use range the items fit afresh,
     // outside it the menu closes.
@@ -62,5 +66,6 @@ private:
     GameObject* mWatchedPlayer = nullptr;
     GameObject* mWatchedTarget = nullptr;
     bool mClockRegistered = false;
+    bool mPlayerCodeObserved = false;
     int32_t mItemSet = -1;
 };

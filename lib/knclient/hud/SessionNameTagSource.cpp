@@ -49,6 +49,9 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
                        player.TestFlag(GameObject::kFlagPrivileged);
     if (const KorvaneGame::DetectionState* state = mGame.GetDetectionState(&object)) {
         out.detectionLevel = state->level;
+        // A reply in the same millisecond as the request answers it.
+        out.targetingReplyFresh = state->targetingReplyTime != 0 &&
+                                  state->targetingReplyTime >= mGame.GetTargetingRequestTime();
     }
     out.health = object.GetHealth();
     out.maxHealth = object.GetMaxHealth();
@@ -67,6 +70,8 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         const bool searching = avatar->GetSearchState() != 0;
         out.lookingForSquadMembers = searching && avatar->GetSquadId() > 0;
         out.lookingForSquad = searching && avatar->GetSquadId() <= 0;
+        uint32_t slot = 0;
+        out.shadowsight = avatar->FindActiveImplant(kShadowsightImplantType, slot);
         out.hasSecond = avatar->GetMaxArmorIntegrity() > 0.0f;
         out.second = avatar->GetArmorIntegrity();
         out.maxSecond = avatar->GetMaxArmorIntegrity();

@@ -6,13 +6,15 @@ class KorvaneGame;
 
 // The name display's reading of the running session: the detection pass's
 // objects and levels, and the avatars' and vehicles' own states (squad
-// searches and talk times among them).  States the object model does not
-// keep yet (link-dead, support flags, shadowsight, detection thresholds)
-// read as off or 0.
+// searches, talk times, the shadowsight implant and the targeting replies
+// among them).  States the object model does not keep (link-dead, hidden
+// name, support flags, detection thresholds) read as off or 0.
 class SessionNameTagSource final : public NameTagSource {
 public:
     // Tags float this high above an avatar's feet.
     static constexpr float kAvatarHeadHeight = 2.0f;
+    // The implant whose wearer carries the shadowsight icon.
+    static constexpr int32_t kShadowsightImplantType = 3;
 
     explicit SessionNameTagSource(KorvaneGame& game) : mGame(game) {}
 

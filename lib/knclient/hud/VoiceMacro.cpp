@@ -115,7 +115,9 @@ std::u16string FormatLine(const char16_t* format, std::span<const WideArg> args)
 
 VoiceMacro::Selection VoiceMacro::ReadCode(const std::string& code) {
     Selection selection;
-    selection.length = std::min(code.size(), kMaxCodeLength);
+    // Only the letters before the first blank: a squad's code carries the
+    // member ids after it.
+    selection.length = std::min(std::min(code.find(' '), code.size()), kMaxCodeLength);
     if (selection.length < 2) {
         return selection;
     }

@@ -5,6 +5,7 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/SquadHandlerHost.h"
+#include "knclient/squads/SquadMapMarks.h"
 #include "knclient/squads/VoiceManager.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
@@ -273,6 +274,23 @@ SquadPlatoon* ClientSquadHandler::GetOwnPlatoon() const {
 
 uint32_t ClientSquadHandler::GetLocalDatabaseId() const {
     return mHost.GetLocalCharacterId();
+}
+
+bool ClientSquadHandler::GetShownMembers(std::vector<SquadMember*>& members) const {
+    members.clear();
+    if (GetOwnSquad() == nullptr) {
+        return false;
+    }
+    const SquadMapMarks* map = SquadMapMarks::Get();
+    if (map == nullptr) {
+        return true;
+    }
+    for (SquadMember* member : GetFrameMembers()) {
+        if (map->IsMemberIconShown(member->GetCharacterId())) {
+            members.push_back(member);
+        }
+    }
+    return true;
 }
 
 SquadMember* ClientSquadHandler::FindSquadMember(uint32_t characterId) const {

@@ -126,6 +126,9 @@ public:
     SquadMember* FindPlatoonMember(uint32_t characterId) const;
     SquadMember* FindPlatoonMemberByName(const std::u16string& name) const;
     bool IsSquadMember(uint32_t characterId) const;
+    // The members of the own squad (the whole platoon when in one) whose
+    // icon the overhead map shows; false without a squad.
+    bool GetShownMembers(std::vector<SquadMember*>& members) const;
     bool IsSquadLeader(uint32_t characterId) const;
     bool IsMemberSquadLeader(uint32_t characterId) const { return IsSquadLeader(characterId); }
     bool IsLocalSquadLeader() const;

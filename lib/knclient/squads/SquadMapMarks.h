@@ -88,6 +88,11 @@ public:
     virtual void EndMemberIcons() {}
     // Every member icon loses its highlight.
     virtual void HighlightOffMemberIcons() {}
+    // The member's icon stands on the map and shows (with all it hangs on).
+    virtual bool IsMemberIconShown(uint32_t characterId) const {
+        (void)characterId;
+        return false;
+    }
 
     static SquadMapMarks* Get();
     static void Install(SquadMapMarks* marks);

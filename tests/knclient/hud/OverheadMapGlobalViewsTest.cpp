@@ -810,7 +810,7 @@ TEST_F(OverheadMapGlobalLinksTest, ACavernPaneTakesAMarkerWhileOpen) {
     EXPECT_EQ(cavern->connectors[0], nullptr);
 
     GameClock::Instance()->now = 1000;
-    record->activeUntil = 1000 + 90;
+    record->activeUntil = 1000 + 90'000;
     map->RefreshCavernEntry(zone);
     EXPECT_EQ(map->GetCavernMarkerZone(0), zone);
     EXPECT_TRUE(cavern->pane->IsVisible());
@@ -833,6 +833,56 @@ TEST_F(OverheadMapGlobalLinksTest, ACavernPaneTakesAMarkerWhileOpen) {
     EXPECT_FALSE(cavern->pane->IsVisible());
     EXPECT_EQ(map->GetCavernMarkerZone(0), 0u);
     EXPECT_EQ(cavern->connectors[0], nullptr);
+    GameClock::Instance()->now = 0;
+}
+
+// While the interstellar page shows, every frame brings the caverns' open
+// times and the zones' emblems up to date; the continent view leaves them.
+TEST_F(OverheadMapGlobalLinksTest, TheInterstellarPageRefreshesCavernsAndEmblemsEachFrame) {
+    std::vector<int32_t> caverns;
+    GetZonesByMapDataId(23, caverns);
+    ASSERT_EQ(caverns.size(), 1u);
+    const auto zone = static_cast<uint32_t>(caverns.front());
+    const OverheadMapUI::PlanetRecord* cavern = map->FindPlanet(23);
+    const OverheadMapUI::PlanetRecord* one = map->FindPlanet(1);
+    ASSERT_NE(cavern, nullptr);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(cavern->timeUntilOnline, nullptr);
+    ASSERT_NE(one->dominionIcon, nullptr);
+    ZoneDataRecord* record = zones.FindZone(zone);
+    ZoneDataRecord* held = zones.FindZone(1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(held, nullptr);
+    record->active = false;
+    // The zone timer counts game-clock milliseconds.
+    GameClock::Instance()->now = 1000;
+    record->activeUntil = 1000 + 90'000;
+    held->holdingEmpire = 3;
+    map->RefreshZoneEmpireImage(1);
+
+    map->SetInterstellarView(true);
+    map->Update(5000);
+    EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 1:30 more");
+    // 59.9 s left read as 59 s.
+    GameClock::Instance()->now = 1000 + 30'100;
+    held->holdingEmpire = 1;
+    map->Update(5016);
+    EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 0:59 more");
+    EXPECT_TRUE(one->dominionIcon->IsVisible());
+
+    map->SetInterstellarView(false);
+    GameClock::Instance()->now = 1000 + 60'000;
+    held->holdingEmpire = 3;
+    map->Update(5032);
+    EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 0:59 more");
+    EXPECT_TRUE(one->dominionIcon->IsVisible());
+    // Half a second left: no text, the widget still shown.
+    GameClock::Instance()->now = 1000 + 89'500;
+    map->RefreshCavernEntry(zone);
+    EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "");
+    EXPECT_TRUE(cavern->timeUntilOnline->IsVisible());
+    record->activeUntil = 0;
+    map->RefreshCavernEntry(zone);
     GameClock::Instance()->now = 0;
 }
 

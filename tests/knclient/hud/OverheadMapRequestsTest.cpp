@@ -4,6 +4,9 @@
 #include <functional>
 #include <thread>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/TimedEvent.h"
@@ -184,6 +187,10 @@ TEST_F(OverheadMapRequestsTest, ARespawnPaneClickChecksTheZoneAndAsksForTheKind)
         (void)pane->OnMessage(pane->GetMapView(),
                               UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(0, 0)));
     }
+    // The locked zone names its lock even though it is full too.
+    ASSERT_GE(hud->GetChatLines().size(), 2u);
+    const std::vector<std::string> said(hud->GetChatLines().end() - 2, hud->GetChatLines().end());
+    EXPECT_EQ(said, (std::vector<std::string>{"@nozone_locked", "@nozone_full"}));
     ASSERT_TRUE(Pump([&] { return !PeerPackets(SpawnRequestMessage::kOpcode).empty(); }));
     const std::vector<Bytes> sent = PeerPackets(SpawnRequestMessage::kOpcode);
     ASSERT_EQ(sent.size(), 1u);

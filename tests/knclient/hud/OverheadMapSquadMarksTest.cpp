@@ -22,6 +22,7 @@
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadMapMarks.h"
 #include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayBox.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
@@ -358,6 +359,102 @@ TEST_F(OverheadMapSquadMarksTest, MembersStandOnTheMapAsIcons) {
     squads.HandleSquadMemberEvent(left);
     squads.UpdateMemberMapIcons();
     EXPECT_EQ(marks->GetMemberIcon(2001), nullptr);
+}
+
+// Squad selection, the commander's tool beside the waypoint modes: a left
+// drag opens a rubber band that highlights the member icons inside it, a
+// click toggles the icon under it (the old selection goes unless shift or
+// control is held); a commander below rank 2 drags the map instead.
+TEST_F(OverheadMapSquadMarksTest, TheSquadSelectionBandHighlightsTheMembersInside) {
+    ASSERT_NE(map, nullptr);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    auto* commander = static_cast<Avatar*>(MakePlayer(7));
+    ASSERT_NE(commander, nullptr);
+    commander->SetCommandRank(2);
+    hudtest::RecordingSquadHost host;
+    ClientSquadHandler squads(host);
+    squads.Initialize();
+    hudtest::AddSquadMember(squads, kMarksSquad, kMe, 0, u"Me");
+    hudtest::AddSquadMember(squads, kMarksSquad, 2001, 1, u"Ana");
+    hudtest::AddSquadMember(squads, kMarksSquad, 2002, 2, u"Bo");
+    ShowContinent();
+    // Two members a little apart in the middle of the view.
+    float ana[3];
+    float bo[3];
+    WorldAt(400, 300, ana);
+    WorldAt(480, 340, bo);
+    SquadState built;
+    built.SetSquadId(kMarksSquad);
+    for (const auto& [id, at] : {std::pair<uint32_t, const float*>{2001, ana}, {2002, bo}}) {
+        SquadMemberState member;
+        member.mCharacterId = id;
+        member.mMemberValue = kMarksZone;
+        member.mPosition[0] = at[0];
+        member.mPosition[1] = at[1];
+        ASSERT_TRUE(built.AddMember(member));
+    }
+    built.Write();
+    KorvaneBitStream wire(built.GetData(), built.GetSize());
+    SquadState received;
+    received.ReadFrom(wire);
+    squads.HandleSquadState(received);
+    squads.UpdateMemberMapIcons();
+    OverheadMapSquadMarks* marks = map->GetSquadMarks();
+    UIOverlayImage* anaIcon = marks->GetMemberIcon(2001);
+    UIOverlayImage* boIcon = marks->GetMemberIcon(2002);
+    ASSERT_NE(anaIcon, nullptr);
+    ASSERT_NE(boIcon, nullptr);
+
+    ASSERT_NE(map->GetSelectionBox(), nullptr);
+    EXPECT_FALSE(map->GetSelectionBox()->IsVisible());
+    EXPECT_EQ(map->GetSelectionBox()->GetParent(), nullptr);
+    EXPECT_TRUE(map->CanSelectSquad());
+    map->SetEditWaypoints(true);
+    map->SetSquadSelect(true);
+    EXPECT_EQ(
+        map->GetModeFlags() & (OverheadMapUI::kModeWaypoints | OverheadMapUI::kModeSquadSelect),
+        OverheadMapUI::kModeSquadSelect);
+
+    // The band opens hidden at the press, shows from 8 pixels on, and
+    // highlights both icons at the release.
+    Click(UIMessage::LeftButtonDown, 360, 260);
+    EXPECT_EQ(map->GetSelectionBox()->GetParent(), map->GetMapView()->GetMap());
+    EXPECT_EQ(map->GetInputState() & OverheadMapUI::kInputDragging, 0u);
+    UIManager::Find()->SetLastMouseCoord(UIPoint(365, 264));
+    map->Update(1000);
+    EXPECT_FALSE(map->GetSelectionBox()->IsVisible());
+    UIManager::Find()->SetLastMouseCoord(UIPoint(520, 380));
+    map->Update(1016);
+    EXPECT_TRUE(map->GetSelectionBox()->IsVisible());
+    Click(UIMessage::LeftButtonUp, 520, 380);
+    EXPECT_TRUE(anaIcon->IsHighlighted());
+    EXPECT_TRUE(boIcon->IsHighlighted());
+    EXPECT_EQ(map->GetSelectionBox()->GetParent(), nullptr);
+    EXPECT_FALSE(map->GetSelectionBox()->IsVisible());
+
+    // A plain click on Ana: the selection is cleared, then hers toggles on.
+    Click(UIMessage::LeftButtonDown, 400, 300);
+    Click(UIMessage::LeftButtonUp, 400, 300);
+    EXPECT_TRUE(anaIcon->IsHighlighted());
+    EXPECT_FALSE(boIcon->IsHighlighted());
+    // With shift held Bo joins her.
+    UIMessage shifted = UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(480, 340));
+    shifted.leftShift = 1;
+    Click(UIMessage::LeftButtonDown, 480, 340);
+    (void)map->OnMessage(map->GetMapView(), shifted);
+    EXPECT_TRUE(anaIcon->IsHighlighted());
+    EXPECT_TRUE(boIcon->IsHighlighted());
+
+    // Below rank 2 the press drags the map.
+    commander->SetCommandRank(1);
+    EXPECT_FALSE(map->CanSelectSquad());
+    Click(UIMessage::LeftButtonDown, 400, 300);
+    EXPECT_NE(map->GetInputState() & OverheadMapUI::kInputDragging, 0u);
+    Click(UIMessage::LeftButtonUp, 400, 300);
+    EXPECT_TRUE(boIcon->IsHighlighted());
+    map->SetSquadSelect(false);
+    EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeSquadSelect, 0u);
 }
 
 // The strike's reach is a circle round the player on the orbital layer: a

@@ -305,10 +305,25 @@ TEST_F(OverheadMapToolsToolbarTest, CommanderToolsSwitchModesAndOptions) {
     EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeWaypoints, 0u);
     EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeExpWaypoints, 0u);
     EXPECT_EQ(EditModeText(), "Placing squad waypoints");
+    // Squad selection is a third mode: choosing it ends the waypoint mode
+    // and unchecks its box, and the other way round.
+    UICheckbox* select = toolbar->GetControl(OverheadMapToolbarCommander::kSquadSelect);
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->IsEnabled());
+    select->Toggle(true);
+    EXPECT_FALSE(add->IsChecked());
+    EXPECT_EQ(
+        map->GetModeFlags() & (OverheadMapUI::kModeWaypoints | OverheadMapUI::kModeSquadSelect),
+        OverheadMapUI::kModeSquadSelect);
+    EXPECT_EQ(EditModeText(), "Selecting squad members");
+    add->Toggle(true);
+    EXPECT_FALSE(select->IsChecked());
+    EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeSquadSelect, 0u);
     add->Toggle(true);
     EXPECT_EQ(
         map->GetModeFlags() & (OverheadMapUI::kModeWaypoints | OverheadMapUI::kModeExpWaypoints),
         0u);
+    EXPECT_EQ(EditModeText(), "");
 
     // The box follows its own state: checked shows the enemy markers'
     // layer, unchecked hides it.

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ protected:
     SessionNameTagSourceTest() {
         game->SetClientObjects(&talking);
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord(), {"post", {{"type", "generic"}}}});
+        objects.AddRecords({gametest::AvatarRecord(),
+                            {"post", {{"type", "generic"}}},
+                            {"shadowsight_vision", {{"type", "implant"}, {"weapon_OK", "true"}}}});
         player = MakePlayer(60);
         other = MakeActiveAvatar(61, Vector3d(10.0, 0.0, 0.0));
     }
@@ -125,6 +129,45 @@ TEST_F(SessionNameTagSourceTest, EquipmentIsTaggedOnlyWhenItsTypeAsksForOne) {
     EXPECT_TRUE(facts.ownedByPlayer);
     EXPECT_FLOAT_EQ(facts.health, 1500.0f);
     EXPECT_TRUE(facts.passengers.empty());
+}
+
+// The shadowsight icon follows the avatar's running night-vision implant;
+// a targeting reply counts until the player's next targeting request.
+TEST_F(SessionNameTagSourceTest, ShadowsightAndTargetingRepliesComeFromTheSession) {
+    ASSERT_NE(other, nullptr);
+    SessionNameTagSource source(*game);
+    NameTagFacts facts;
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_FALSE(facts.shadowsight);
+    EXPECT_FALSE(facts.targetingReplyFresh);
+    ASSERT_TRUE(other->SetMaxImplants(1));
+    ASSERT_TRUE(other->SetImplant(0, SessionNameTagSource::kShadowsightImplantType));
+    ASSERT_TRUE(other->SetImplantEnabled(0, true));
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_FALSE(facts.shadowsight) << "enabled is not running";
+    other->GetImplants()->BeginActivation(0);
+    ASSERT_TRUE(other->GetImplants()->FinishActivation(0));
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_TRUE(facts.shadowsight);
+
+    game->UpdateDetection(0.1f);
+    ASSERT_NE(game->GetDetectionState(other), nullptr);
+    clock.Advance(10);
+    game->RefreshTargetingImplant();
+    clock.Advance(10);
+    TargetingInfoMessage reply;
+    reply.AddEntry(static_cast<uint16_t>(other->GetGuid()), 1.0f, 1.0f);
+    game->OnReceive(reply);
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_TRUE(facts.targetingReplyFresh);
+    clock.Advance(10);
+    game->RefreshTargetingImplant();
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*other, *player, facts));
+    EXPECT_FALSE(facts.targetingReplyFresh);
 }
 
 }  // namespace

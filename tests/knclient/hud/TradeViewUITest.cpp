@@ -11,7 +11,9 @@
 #include "knclient/hud/InventoryTestSupport.h"
 #include "knclient/hud/PlayerInterfaceMenu.h"
 #include "knclient/hud/TradeViewUI.h"
+#include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/messages/TradeMessage.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/items/TradeContainer.h"
 #include "support/WorldLink.h"
 #include "ui/UIData.h"
@@ -400,6 +402,56 @@ TEST_F(TradeViewUITest, ThePlayerMenuClosesOutsideTheUseRangeOrWhenTheOtherGoes)
     Notify(other, PlayerInterfaceMenu::kObjectGoneCode);
     EXPECT_FALSE(Visible(menu->GetWidget()));
     EXPECT_EQ(menu->GetTarget(), nullptr);
+    // The target dying closes it as well.
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    ASSERT_TRUE(Visible(menu->GetWidget()));
+    Notify(other, PlayerInterfaceMenu::kObjectDestroyedCode);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
+    // So does a new player object.
+    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    ASSERT_TRUE(Visible(menu->GetWidget()));
+    NotifyCode(player, PlayerInterfaceMenu::kPlayerChangedCode);
+    EXPECT_FALSE(Visible(menu->GetWidget()));
+}
+
+// The menu's items follow the player's squad role: a leader gets the kick
+// items on a squad mate and the invite items on anyone else, a member the
+// member items, a player outside any squad the invite items.
+TEST_F(TradeViewUITest, ThePlayerMenusItemsFollowThePlayersSquadRole) {
+    auto* menu = hud->GetWindowAs<PlayerInterfaceMenu>(HUDRole::kPlayerInterfaceMenu);
+    ASSERT_NE(menu, nullptr);
+    constexpr uint32_t kSquad = 9;
+    constexpr uint32_t kOtherId = 2001;
+    other->SetDatabaseId(kOtherId);
+    struct Case {
+        const char* name;
+        int32_t selfSlot;  // -1: not in a squad
+        bool otherInSquad;
+        int32_t items;
+    };
+    const Case cases[] = {
+        {"leader on a mate", 0, true, PlayerInterfaceMenu::kKickItems},
+        {"leader on an outsider", 0, false, PlayerInterfaceMenu::kInviteItems},
+        {"member", 1, true, PlayerInterfaceMenu::kMemberItems},
+        {"no squad", -1, false, PlayerInterfaceMenu::kInviteItems},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hudtest::RecordingSquadHost squadHost;
+        ClientSquadHandler squads(squadHost);
+        squads.Initialize();
+        if (c.selfSlot >= 0) {
+            hudtest::AddSquadMember(squads, kSquad, hudtest::RecordingSquadHost::kSelf,
+                                    static_cast<uint32_t>(c.selfSlot), u"Ann");
+        }
+        if (c.otherInSquad) {
+            hudtest::AddSquadMember(squads, kSquad, kOtherId, c.selfSlot == 0 ? 1 : 0, u"Bob");
+        }
+        hud->GetGameHudHost().OpenUseScreen(*player, *other);
+        ASSERT_TRUE(Visible(menu->GetWidget()));
+        EXPECT_EQ(menu->GetItemSet(), c.items);
+        menu->Hide();
+    }
 }
 
 }  // namespace tradeviewtest

@@ -96,6 +96,9 @@ TEST_F(VoiceMacroTest, CodesPickTheirLinesWrappersAndChatTypes) {
         {"EGAB", u"Stranger", 26, u"I am on it: blowing up the deployables"},
         // Longer codes are cut to four letters.
         {"EGABXYZ", u"Stranger", 26, u"I am on it: blowing up the deployables"},
+        // A squad's code ends at the blank before its member ids.
+        {"EBD 12 34", u"Stranger", 26, u"Destroy the generator!"},
+        {"SHA 12", u"Stranger", 30, u"Orders: Requesting orders."},
         // An unknown speaker still gets the voice-neutral line.
         {"NAR", u"Nobody", 26, u"Yes."},
     };
@@ -112,6 +115,7 @@ TEST_F(VoiceMacroTest, CodesPickTheirLinesWrappersAndChatTypes) {
     chat.incoming.clear();
     EXPECT_TRUE(Menu()->ShowMessage(u"Stranger", "EAZ"));
     EXPECT_TRUE(Menu()->ShowMessage(u"Stranger", "EZA"));
+    EXPECT_TRUE(Menu()->ShowMessage(u"Stranger", "EZZZZZ"));
     EXPECT_TRUE(chat.incoming.empty());
     // Nothing to speak with.
     EXPECT_FALSE(Menu()->ShowMessage(u"", "NAR"));
