@@ -66,6 +66,14 @@ std::vector<gametest::ObjectRecord> BallRecords() {
          {{"type", "capture_flag"},
           {"meshsequence", "crate_mesh"},
           {"do_carrier_underwater_check", "true"}}},
+        {"boat_flag",
+         {{"type", "capture_flag"},
+          {"meshsequence", "crate_mesh"},
+          {"do_vehicle_water_check", "true"},
+          {"do_carrier_underwater_check", "true"},
+          {"vehicle_water_check_min_depth", "3"}}},
+        {"mediumtransport", {{"type", "vehicle"}}},
+        {"buggy", {{"type", "vehicle"}}},
         {"receptacle", {{"type", "zure_receptacle_class"}}},
         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "50"}}},
         // The sample map's flag and ball, on their own records.
@@ -252,6 +260,67 @@ TEST_F(CarriedObjectsTest, ACarrierOnFootDeeperThanOneAndAHalfUnitsIsWarnedOfThe
         EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
     }
     // The map goes dry again for the tests after this one.
+    worldwriter::WaterMapWriter dry(1024, 32);
+    dry.SetFirstLayer(dry.DryLayer({-1.0f}));
+    const std::vector<uint8_t> none = dry.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
+}
+
+TEST_F(CarriedObjectsTest,
+       ACarrierInATransportOverDeepWaterIsWarnedAndOnFootAgainWatchedForDiving) {
+    // A 1024-unit map of 32-unit cells whose first row is water at 10; no
+    // ground under it, so the water is 10 deep.
+    worldwriter::WaterMapWriter writer(1024, 32);
+    worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({10.0f});
+    layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+    writer.SetFirstLayer(layer);
+    const std::vector<uint8_t> bytes = writer.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+
+    Avatar* player = Soldier(300, true);
+    player->SetPosition(Vector3d(16, 16, 12));
+    auto* flag = MakeAs<ClientCaptureFlag>("boat_flag", 301);
+    GameObject* transport = Make("mediumtransport", 302, Vector3d(16, 16, 9.5f));
+    GameObject* buggy = Make("buggy", 303, Vector3d(16, 16, 9.5f));
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(transport, nullptr);
+    ASSERT_NE(buggy, nullptr);
+    Advance(1000);
+    player->AddChild(flag->GetGameObject(), Avatar::kBallSlot);
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck)) << "on foot";
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+
+    // A buggy is not one of the vehicles watched over water.
+    buggy->AddChild(player, 0);
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck)) << "mounted";
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+    buggy->RemoveChild(player);
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck)) << "on foot again";
+
+    transport->AddChild(player, 0);
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    queue.Reset();
+    ballHud.warnings.clear();
+    Advance(250);
+    ASSERT_EQ(ballHud.warnings.size(), 1u);
+    EXPECT_EQ(ballHud.warnings[0].first, "@BallWarning_OverWater^@boat_flag~");
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"module_alarm_beep.wav"});
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck)) << "it checks again";
+
+    // Off the surface (more than 2 from the water level) it is not over water.
+    transport->SetPosition(Vector3d(16, 16, 5));
+    Advance(250);
+    EXPECT_EQ(ballHud.warnings.size(), 1u);
+
+    // Out of the transport the water check stops; dropped, the diving one too.
+    transport->RemoveChild(player);
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    player->RemoveChild(flag->GetGameObject());
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    EXPECT_EQ(flag->GetWatchedCarrier(), nullptr);
+
     worldwriter::WaterMapWriter dry(1024, 32);
     dry.SetFirstLayer(dry.DryLayer({-1.0f}));
     const std::vector<uint8_t> none = dry.Build();
