@@ -11,6 +11,9 @@
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"
+#include "knclient/objects/weapons/ClientHandGrenade.h"
+#include "knclient/objects/weapons/ClientLazer.h"
+#include "knclient/objects/weapons/ClientNTUSiphon.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
@@ -81,6 +84,15 @@ std::vector<gametest::ObjectRecord> BallRecords() {
          samplecontent::CarriedObjectRecordKeys(samplecontent::kCaptureFlagType)},
         {samplecontent::kBallType,
          samplecontent::CarriedObjectRecordKeys(samplecontent::kBallType)},
+        // And the hand weapons and module the console makes.
+        {samplecontent::kHandGrenadeType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kHandGrenadeType)},
+        {samplecontent::kDesignatorType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kDesignatorType)},
+        {samplecontent::kSiphonType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kSiphonType)},
+        {samplecontent::kModuleType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kModuleType)},
     };
 }
 
@@ -420,6 +432,32 @@ TEST_F(CarriedObjectsTest, OfflineAPickUpAndADropAreAnnouncedWithTheirSwappedSam
         EXPECT_EQ(pickup, std::vector<std::string>{"module_drop.wav"});
         EXPECT_EQ(drop, std::vector<std::string>{"module_pickup.wav"});
     }
+}
+
+TEST_F(CarriedObjectsTest, TheSampleHandWeaponsAndModuleTakeTheirClientClassesAndValues) {
+    Avatar* soldier = Soldier(320, false);
+    auto* grenade =
+        dynamic_cast<ClientHandGrenade*>(MakeWeapon(samplecontent::kHandGrenadeType, 321, soldier));
+    ASSERT_NE(grenade, nullptr);
+    // 10 to 25 over 1.5 s: half of it held throws at the mean.
+    grenade->StartCharge(1000);
+    EXPECT_FLOAT_EQ(grenade->UpdateThrowSpeed(1750), 17.5f);
+    EXPECT_NE(dynamic_cast<ClientLazer*>(MakeWeapon(samplecontent::kDesignatorType, 322)), nullptr);
+    EXPECT_NE(dynamic_cast<ClientNTUSiphon*>(MakeWeapon(samplecontent::kSiphonType, 323)), nullptr);
+
+    // Offline, the module's pick-up sounds over the record's range.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    auto* module = MakeAs<ClientZureModule>(samplecontent::kModuleType, 324);
+    ASSERT_NE(module, nullptr);
+    auto* shared = static_cast<ZureModule*>(module->GetGameObject());
+    shared->SetAnnouncesCarriers(true);
+    queue.Reset();
+    soldier->AddChild(shared, Avatar::kBallSlot);
+    ASSERT_EQ(queue.GetSoundCount(), 1u);
+    EXPECT_STREQ(queue.GetSound(0).name.c_str(), "module_drop.wav");
+    EXPECT_FLOAT_EQ(queue.GetSound(0).range, 20.0f);
+    EXPECT_FLOAT_EQ(queue.GetSound(0).volume, 0.8f);
+    soldier->RemoveChild(shared);
 }
 
 TEST_F(CarriedObjectsTest, OnlyOfflineAModuleLeavesAContainerThatIsDestroyed) {
