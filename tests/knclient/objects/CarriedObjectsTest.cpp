@@ -460,6 +460,16 @@ TEST_F(CarriedObjectsTest, TheSampleHandWeaponsAndModuleTakeTheirClientClassesAn
     soldier->RemoveChild(shared);
 }
 
+TEST_F(CarriedObjectsTest, ABallAnnouncedForDeletionShowsItselfDestroyed) {
+    auto* ball = MakeAs<ClientBall>("spin_ball", 330);
+    auto* flag = MakeAs<ClientCaptureFlag>("soi_flag", 331);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(flag, nullptr);
+    ball->GetGameObject()->SendMessage(GameObject_DeleteAnnounced);
+    EXPECT_FALSE(ball->GetGameObject()->IsIntact());
+    EXPECT_TRUE(flag->GetGameObject()->IsIntact()) << "only the one announced";
+}
+
 TEST_F(CarriedObjectsTest, OnlyOfflineAModuleLeavesAContainerThatIsDestroyed) {
     uint16_t guid = 290;
     for (const bool offline : {true, false}) {
