@@ -74,6 +74,18 @@ inline constexpr int kDropCarriedAction = 11;
 std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const std::string& type);
 // The model of the flag (kCaptureFlagType) or, for any other type, the ball.
 MeshFile CarriedObjectMeshFile(const std::string& type);
+// Hand weapons and a module the console makes on the ground beside the
+// player ("ic_create sample_hand_grenade 1027 1012 sur 9010", and likewise
+// sample_designator, sample_ntu_siphon and sample_zure_module): a grenade
+// thrown the harder the longer it is held (10 to 25 units a second over
+// 1.5 s), a target designator that fixes a point after 3 s, an NTU siphon
+// holding 100, and a module that glows while it lies loose.
+inline constexpr const char* kHandGrenadeType = "sample_hand_grenade";
+inline constexpr const char* kDesignatorType = "sample_designator";
+inline constexpr const char* kSiphonType = "sample_ntu_siphon";
+inline constexpr const char* kModuleType = "sample_zure_module";
+// The records of those four (empty for any other type).
+std::vector<std::pair<std::string, std::string>> HandObjectRecordKeys(const std::string& type);
 // A small ground vehicle parked beside them (a box body on its own mesh,
 // one driver seat): the program builds its client vehicle, which moves it
 // by the server's state messages.

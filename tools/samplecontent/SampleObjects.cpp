@@ -302,6 +302,13 @@ void AddObjectRecords(DbCompiler& compiler) {
         }
         compiler.AddRecordText(type, text);
     }
+    for (const char* type : {kHandGrenadeType, kDesignatorType, kSiphonType, kModuleType}) {
+        std::string text = std::string("add_resource ") + type + "\n";
+        for (const auto& [key, value] : HandObjectRecordKeys(type)) {
+            text += std::string("add_property ") + type + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(type, text);
+    }
     AddRecord(compiler, "sample_radiation_cloud",
               {{"type", "radiation_cloud"}, {"meshsequence", "none"}, {"cloud_effect", "null"}});
     // Made from the console too ("ic_create sample_teleport_pad 1027 1021 sur 9002",
@@ -532,6 +539,38 @@ std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const s
         keys.emplace_back("rotate_period", "3000");
     }
     return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> HandObjectRecordKeys(const std::string& type) {
+    // They borrow the ammunition box's model.
+    if (type == kHandGrenadeType) {
+        return {{"type", "hand_grenade"},
+                {"meshsequence", kAmmoType},
+                {"can_pickup", "true"},
+                {"grenade_minimum_velocity", "10"},
+                {"grenade_maximum_velocity", "25"},
+                {"grenade_full_throw_duration", "1500"}};
+    }
+    if (type == kDesignatorType) {
+        return {{"type", "lazer"},
+                {"meshsequence", kAmmoType},
+                {"can_pickup", "true"},
+                {"lazer_acquisition_time", "3000"}};
+    }
+    if (type == kSiphonType) {
+        return {{"type", "ntu_siphon"},
+                {"meshsequence", kAmmoType},
+                {"can_pickup", "true"},
+                {"firemode0_ammo_max", "100"}};
+    }
+    if (type == kModuleType) {
+        return {{"type", "zure_module_class"},
+                {"meshsequence", kAmmoType},
+                {"ball_type", "zure_module"},
+                {"sound_drop_range", "20"},
+                {"sound_drop_volume", "0.8"}};
+    }
+    return {};
 }
 
 MeshFile CarriedObjectMeshFile(const std::string& type) {

@@ -11,6 +11,9 @@
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"
+#include "knclient/objects/weapons/ClientHandGrenade.h"
+#include "knclient/objects/weapons/ClientLazer.h"
+#include "knclient/objects/weapons/ClientNTUSiphon.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
@@ -66,6 +69,14 @@ std::vector<gametest::ObjectRecord> BallRecords() {
          {{"type", "capture_flag"},
           {"meshsequence", "crate_mesh"},
           {"do_carrier_underwater_check", "true"}}},
+        {"boat_flag",
+         {{"type", "capture_flag"},
+          {"meshsequence", "crate_mesh"},
+          {"do_vehicle_water_check", "true"},
+          {"do_carrier_underwater_check", "true"},
+          {"vehicle_water_check_min_depth", "3"}}},
+        {"mediumtransport", {{"type", "vehicle"}}},
+        {"buggy", {{"type", "vehicle"}}},
         {"receptacle", {{"type", "zure_receptacle_class"}}},
         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "50"}}},
         // The sample map's flag and ball, on their own records.
@@ -73,6 +84,15 @@ std::vector<gametest::ObjectRecord> BallRecords() {
          samplecontent::CarriedObjectRecordKeys(samplecontent::kCaptureFlagType)},
         {samplecontent::kBallType,
          samplecontent::CarriedObjectRecordKeys(samplecontent::kBallType)},
+        // And the hand weapons and module the console makes.
+        {samplecontent::kHandGrenadeType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kHandGrenadeType)},
+        {samplecontent::kDesignatorType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kDesignatorType)},
+        {samplecontent::kSiphonType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kSiphonType)},
+        {samplecontent::kModuleType,
+         samplecontent::HandObjectRecordKeys(samplecontent::kModuleType)},
     };
 }
 
@@ -258,6 +278,67 @@ TEST_F(CarriedObjectsTest, ACarrierOnFootDeeperThanOneAndAHalfUnitsIsWarnedOfThe
     ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
 }
 
+TEST_F(CarriedObjectsTest,
+       ACarrierInATransportOverDeepWaterIsWarnedAndOnFootAgainWatchedForDiving) {
+    // A 1024-unit map of 32-unit cells whose first row is water at 10; no
+    // ground under it, so the water is 10 deep.
+    worldwriter::WaterMapWriter writer(1024, 32);
+    worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({10.0f});
+    layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+    writer.SetFirstLayer(layer);
+    const std::vector<uint8_t> bytes = writer.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+
+    Avatar* player = Soldier(300, true);
+    player->SetPosition(Vector3d(16, 16, 12));
+    auto* flag = MakeAs<ClientCaptureFlag>("boat_flag", 301);
+    GameObject* transport = Make("mediumtransport", 302, Vector3d(16, 16, 9.5f));
+    GameObject* buggy = Make("buggy", 303, Vector3d(16, 16, 9.5f));
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(transport, nullptr);
+    ASSERT_NE(buggy, nullptr);
+    Advance(1000);
+    player->AddChild(flag->GetGameObject(), Avatar::kBallSlot);
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck)) << "on foot";
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+
+    // A buggy is not one of the vehicles watched over water.
+    buggy->AddChild(player, 0);
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck)) << "mounted";
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+    buggy->RemoveChild(player);
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck)) << "on foot again";
+
+    transport->AddChild(player, 0);
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    queue.Reset();
+    ballHud.warnings.clear();
+    Advance(250);
+    ASSERT_EQ(ballHud.warnings.size(), 1u);
+    EXPECT_EQ(ballHud.warnings[0].first, "@BallWarning_OverWater^@boat_flag~");
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"module_alarm_beep.wav"});
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck)) << "it checks again";
+
+    // Off the surface (more than 2 from the water level) it is not over water.
+    transport->SetPosition(Vector3d(16, 16, 5));
+    Advance(250);
+    EXPECT_EQ(ballHud.warnings.size(), 1u);
+
+    // Out of the transport the water check stops; dropped, the diving one too.
+    transport->RemoveChild(player);
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventWaterCheck));
+    EXPECT_TRUE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    player->RemoveChild(flag->GetGameObject());
+    EXPECT_FALSE(flag->IsCheckScheduled(ClientBall::kEventUnderwaterCheck));
+    EXPECT_EQ(flag->GetWatchedCarrier(), nullptr);
+
+    worldwriter::WaterMapWriter dry(1024, 32);
+    dry.SetFirstLayer(dry.DryLayer({-1.0f}));
+    const std::vector<uint8_t> none = dry.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
+}
+
 TEST_F(CarriedObjectsTest, AFlagPickedUpInAWarpgateIsReportedButAModuleIsNot) {
     peertest::WorldLink world(&host, clock);
     ASSERT_TRUE(world.Connect(*game));
@@ -351,6 +432,42 @@ TEST_F(CarriedObjectsTest, OfflineAPickUpAndADropAreAnnouncedWithTheirSwappedSam
         EXPECT_EQ(pickup, std::vector<std::string>{"module_drop.wav"});
         EXPECT_EQ(drop, std::vector<std::string>{"module_pickup.wav"});
     }
+}
+
+TEST_F(CarriedObjectsTest, TheSampleHandWeaponsAndModuleTakeTheirClientClassesAndValues) {
+    Avatar* soldier = Soldier(320, false);
+    auto* grenade =
+        dynamic_cast<ClientHandGrenade*>(MakeWeapon(samplecontent::kHandGrenadeType, 321, soldier));
+    ASSERT_NE(grenade, nullptr);
+    // 10 to 25 over 1.5 s: half of it held throws at the mean.
+    grenade->StartCharge(1000);
+    EXPECT_FLOAT_EQ(grenade->UpdateThrowSpeed(1750), 17.5f);
+    EXPECT_NE(dynamic_cast<ClientLazer*>(MakeWeapon(samplecontent::kDesignatorType, 322)), nullptr);
+    EXPECT_NE(dynamic_cast<ClientNTUSiphon*>(MakeWeapon(samplecontent::kSiphonType, 323)), nullptr);
+
+    // Offline, the module's pick-up sounds over the record's range.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    auto* module = MakeAs<ClientZureModule>(samplecontent::kModuleType, 324);
+    ASSERT_NE(module, nullptr);
+    auto* shared = static_cast<ZureModule*>(module->GetGameObject());
+    shared->SetAnnouncesCarriers(true);
+    queue.Reset();
+    soldier->AddChild(shared, Avatar::kBallSlot);
+    ASSERT_EQ(queue.GetSoundCount(), 1u);
+    EXPECT_STREQ(queue.GetSound(0).name.c_str(), "module_drop.wav");
+    EXPECT_FLOAT_EQ(queue.GetSound(0).range, 20.0f);
+    EXPECT_FLOAT_EQ(queue.GetSound(0).volume, 0.8f);
+    soldier->RemoveChild(shared);
+}
+
+TEST_F(CarriedObjectsTest, ABallAnnouncedForDeletionShowsItselfDestroyed) {
+    auto* ball = MakeAs<ClientBall>("spin_ball", 330);
+    auto* flag = MakeAs<ClientCaptureFlag>("soi_flag", 331);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(flag, nullptr);
+    ball->GetGameObject()->SendMessage(GameObject_DeleteAnnounced);
+    EXPECT_FALSE(ball->GetGameObject()->IsIntact());
+    EXPECT_TRUE(flag->GetGameObject()->IsIntact()) << "only the one announced";
 }
 
 TEST_F(CarriedObjectsTest, OnlyOfflineAModuleLeavesAContainerThatIsDestroyed) {

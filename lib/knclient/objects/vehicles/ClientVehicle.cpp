@@ -138,7 +138,7 @@ bool ClientVehicle::Initialize() {
         }
     }
     if (mKind == kVehicleFlail || mKind == kVehicleRouter || mKind == kVehicleSwitchblade) {
-        mHasRotationAccumulator = true;
+        mBoneRotationAccumulator = std::make_unique<VehicleBoneOverrides>();
     }
     StartTimedEvent(kEventArm10, 2.1f);
     StartTimedEvent(kEventIndicators, 0.25f);

@@ -14,6 +14,7 @@
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
+#include "knclient/objects/vehicles/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/VehicleContactAccumulator.h"
 #include "knclient/objects/vehicles/VehicleDamageEffects.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
@@ -34,6 +35,7 @@ class KorvaneComm;
 class Vehicle;
 class VehicleAvatarMountPoint;
 class VehicleEngineSound;
+class VehicleWeaponMountPoint;
 class Weapon;
 struct VehicleDeployPart;
 
@@ -92,6 +94,8 @@ public:
     };
     // mStateBits (40 bits).
     enum StateBit : uint32_t {
+        // The first frame's work is done.
+        kFirstUpdateDone = 0,
         // A driver sits aboard: the headlights and exhaust may show.
         kEngineEffects = 1,
         kAvatarZonesShown = 4,
@@ -102,6 +106,8 @@ public:
         // Too long under water: the engine stays off.
         kDisabledByWater = 9,
         kConstructed13 = 13,
+        // A seat's weapon mount turns a bone of its own while it fires.
+        kBoneAimWeapons = 14,
         kRefreshPending = 16,
         // Let go of by a carrier.
         kCarrierReleased = 19,
@@ -363,6 +369,25 @@ public:
     // slides up by its height.  Under auto-targeting the turret's aim
     // becomes the mounts' angles here (code 190 when one changed).
     virtual void ApplyTurretBones();
+    // Whether any seat's weapon mount turns a bone of its own (state bit
+    // 14); from the first frame.
+    void ScanBoneAimWeapons();
+    // Each seat weapon that is armed and firing keeps its mount's turning
+    // bone where it stands now (through the bone sums when the vehicle
+    // gathers them); from the fire key and the fire-mode change.
+    void ApplyWeaponBoneAim();
+    // A mount that names its deployed yaw joint turns that joint of the
+    // physics body to the rotation's heading.
+    void SetTurretJointYaw(const VehicleWeaponMountPoint& mount,
+                           const std::array<int32_t, 3>& rotation);
+    // The bone sums gathered since the last tick, each changed bone once,
+    // onto mesh 0; from the clock tick.
+    void ApplyBoneOverrides();
+    // The bone sums of the kinds that gather them (flail, router,
+    // switchblade); null for the others.
+    VehicleBoneOverrides* GetBoneRotationAccumulator() const {
+        return mBoneRotationAccumulator.get();
+    }
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
     virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
@@ -1280,7 +1305,7 @@ protected:
     std::array<float, 5> mCollisionThrottleDamage{};
     StringRef mBailoutIdleEffect = StringRef::NullName();
     StringRef mBailoutLandingEffect = StringRef::NullName();
-    bool mHasRotationAccumulator = false;
+    std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
     std::array<TimedEvent*, 32> mEvents{};
     Vector3d mEyePosition;

@@ -117,6 +117,7 @@ void ClientVehicle::OnClockTick() {
         }
     }
     UpdateEngineEffects();
+    ApplyBoneOverrides();
 }
 
 bool ClientVehicle::IsShownTransparent() const {

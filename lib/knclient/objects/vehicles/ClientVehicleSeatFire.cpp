@@ -108,6 +108,9 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
             if (!weapon->IsFiring()) {
                 weapon->StartFiring();
             }
+            if (mStateBits.Test(kBoneAimWeapons)) {
+                ApplyWeaponBoneAim();
+            }
             continue;
         }
         if (refused && client != nullptr) {

@@ -112,6 +112,9 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
         if (changed && hud != nullptr) {
             hud->RefreshActiveItems();
         }
+        if (changed && mStateBits.Test(kBoneAimWeapons)) {
+            ApplyWeaponBoneAim();
+        }
         return;
     }
     bool timed = false;

@@ -13,15 +13,18 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
@@ -475,6 +478,7 @@ void ClientVehicle::ApplyTurretBones() {
     using MP = VehicleWeaponMountPointProperties;
     const bool autoTargeting = vehicle->IsAutoTargeting();
     const int32_t vehicleYaw = vehicle->GetOrientation()[2];
+    VehicleBoneOverrides* sums = mBoneRotationAccumulator.get();
     bool changed = false;
     for (size_t k = 0; k < vehicle->GetWeaponMountSlotCount(); ++k) {
         VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(k));
@@ -540,6 +544,9 @@ void ClientVehicle::ApplyTurretBones() {
                             (void)engine->SetRot(weaponMesh0, pitchBone, both.data(),
                                                  kTurretRotationMode);
                         }
+                    } else if (sums != nullptr) {
+                        sums->AddRotation(pitchBone, both);
+                        SetTurretJointYaw(*mount, {both[0], both[1], -both[2]});
                     } else {
                         (void)engine->SetRot(mesh, pitchBone, both.data(), kTurretRotationMode);
                     }
@@ -549,6 +556,13 @@ void ClientVehicle::ApplyTurretBones() {
                     if (in == kBoneInWeapon) {
                         if (!weaponMesh.IsNull()) {
                             (void)engine->SetRot(weaponMesh, bone, r.data(), kTurretRotationMode);
+                        }
+                        return;
+                    }
+                    if (sums != nullptr) {
+                        sums->AddRotation(bone, r);
+                        if (bone == yawBone) {
+                            SetTurretJointYaw(*mount, {r[0], r[1], -r[2]});
                         }
                         return;
                     }
@@ -572,12 +586,20 @@ void ClientVehicle::ApplyTurretBones() {
                         rotation[axis] += own[axis];
                     }
                 }
-                (void)engine->SetRot(mesh, attach, rotation.data(), kTurretRotationMode);
+                if (sums != nullptr) {
+                    sums->ReplaceRotation(attach, rotation);
+                } else {
+                    (void)engine->SetRot(mesh, attach, rotation.data(), kTurretRotationMode);
+                }
             }
         }
         if (client->elevateBone > 0) {
-            (void)engine->SetPos(mesh, client->elevateBone,
-                                 Vector3d(0.0f, 0.0f, client->elevationHeight));
+            const Vector3d raised(0.0f, 0.0f, client->elevationHeight);
+            if (sums != nullptr) {
+                sums->AddTranslation(client->elevateBone, raised);
+            } else {
+                (void)engine->SetPos(mesh, client->elevateBone, raised);
+            }
         }
     }
     if (changed) {
@@ -587,4 +609,101 @@ void ClientVehicle::ApplyTurretBones() {
             objects->NotifyCodeObservers(&message);
         }
     }
+}
+
+void ClientVehicle::ScanBoneAimWeapons() {
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
+        if (seat == nullptr) {
+            continue;
+        }
+        for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+            const auto* p = mount != nullptr
+                                ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
+                                      mount->GetProperties())
+                                : nullptr;
+            if (p != nullptr && p->rotates) {
+                mStateBits.Set(kBoneAimWeapons);
+                return;
+            }
+        }
+    }
+}
+
+void ClientVehicle::ApplyWeaponBoneAim() {
+    engine3d::Engine3d* engine = Engine();
+    const Vehicle* vehicle = GetVehicle();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || vehicle == nullptr || mesh.IsNull()) {
+        return;
+    }
+    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
+        if (seat == nullptr) {
+            continue;
+        }
+        for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+            const auto* weapon =
+                mount != nullptr ? dynamic_cast<const Weapon*>(mount->GetWeapon()) : nullptr;
+            const auto* p = weapon != nullptr
+                                ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
+                                      mount->GetProperties())
+                                : nullptr;
+            if (p == nullptr || !p->rotates || !weapon->IsFiring() ||
+                !weapon->TestState(Weapon::kStateEnabled)) {
+                continue;
+            }
+            // A mount that names no turning bone of the mesh has nothing to
+            // keep (the root is never taken for it).
+            const int32_t bone = BoneOf(p->rotateBone);
+            std::array<int32_t, 3> angles{};
+            if (bone <= 0 || !engine->GetBoneLocalRot(mesh, bone, angles.data())) {
+                continue;
+            }
+            for (int32_t& angle : angles) {
+                angle = MaskHeading(angle);
+            }
+            if (mBoneRotationAccumulator != nullptr) {
+                mBoneRotationAccumulator->AddRotation(bone, angles);
+            } else {
+                (void)engine->SetRot(mesh, bone, angles.data(), 1);
+            }
+        }
+    }
+}
+
+void ClientVehicle::SetTurretJointYaw(const VehicleWeaponMountPoint& mount,
+                                      const std::array<int32_t, 3>& rotation) {
+    const auto* p =
+        dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(mount.GetProperties());
+    Physics_C* physics = GetPhysics();
+    if (p == nullptr || !contentname::IsGiven(p->deployYawRotRproName) || physics == nullptr) {
+        return;
+    }
+    physics->ActivateModel();
+    ModelPart* joint = physics->FindPartByName(p->deployYawRotRproName);
+    if (joint == nullptr) {
+        return;
+    }
+    int32_t angles[3] = {0, 0, 0};
+    physics->GetPartOrientation(joint, angles);
+    angles[2] = rotation[2];
+    physics->SetPartOrientation(joint, angles);
+}
+
+void ClientVehicle::ApplyBoneOverrides() {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (mBoneRotationAccumulator == nullptr || engine == nullptr || mesh.IsNull()) {
+        return;
+    }
+    mBoneRotationAccumulator->TakeChanged(
+        [&](int32_t bone, const VehicleBoneOverrides::Entry& entry) {
+            (void)engine->SetRot(mesh, bone, entry.rotation.data(), 1);
+            (void)engine->SetPos(mesh, bone, entry.translation);
+        });
 }

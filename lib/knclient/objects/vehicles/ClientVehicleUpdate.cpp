@@ -71,6 +71,14 @@ float ClientVehicle::GetSubStateCountdown() const {
 
 bool ClientVehicle::Update(float dt) {
     (void)GetPhysics();
+    if (!mStateBits.Test(kFirstUpdateDone)) {
+        mStateBits.Set(kFirstUpdateDone);
+        ScanBoneAimWeapons();
+    }
+    // The bones' sums are gathered anew for this frame's tick.
+    if (mBoneRotationAccumulator != nullptr) {
+        mBoneRotationAccumulator->ClearSums();
+    }
     mContactHoldTime = std::max(mContactHoldTime - dt, FILE_LOCAL::kContactHoldFloor);
     mShakeTimeLeft = std::max(mShakeTimeLeft - dt, 0.0f);
     if (mVehicleFlags.Test(kRefreshRequested)) {

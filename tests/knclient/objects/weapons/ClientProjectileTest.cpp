@@ -8,6 +8,8 @@
 
 #include "../MapObjectTestSupport.h"
 #include "game_engine/world/RangeSearchManager.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
@@ -57,6 +59,7 @@ protected:
                Shot("flak",
                     {{"flak_projectile", "true"}, {"minimum_proximity_trigger_distance", "2"}}),
                Shot("artillery", {{"long_range_projectile", "true"}}),
+               Shot("airburst", {{"detonation_altitude", "5"}}),
                Shot("knife", {{"hiteffect", "knife_hit"},
                               {"avatar_hit_effect", "blood"},
                               {"heavy_hit_effect", "sparks"},
@@ -352,6 +355,43 @@ TEST_F(ClientProjectileTest, AHitOnADrawnTargetGivesTheSessionFeedbackOfTheShots
         ClientOf(shot).ShowSplashHitFeedback(*target);
         EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), c.feedback) << c.what << " (splash)";
     }
+}
+
+// A flat ground patch under the shots, in the world's static structure.
+class ClientProjectileGroundTest : public ClientProjectileTest {
+protected:
+    explicit ClientProjectileGroundTest() {
+        ground.AddQuad({-200, -200, 10}, {200, -200, 10}, {200, 200, 10}, {-200, 200, 10});
+        Engine().GetUniverse().SetWorld("map01", Engine().GetUniverse().GetSpherePackFactory(),
+                                        &ground, nullptr, nullptr);
+    }
+    ~ClientProjectileGroundTest() override {
+        Engine().GetUniverse().SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    engine3d::TriangleSet ground;
+};
+
+TEST_F(ClientProjectileGroundTest, AnAirburstShellBurstsBelowItsAltitudeOrUnderTheGround) {
+    struct Case {
+        float z;
+        bool bursts;
+    };
+    // The ground is at 10 and the shell's altitude 5 above it.
+    const Case cases[] = {
+        {40.0f, false}, {15.5f, false}, {14.5f, true}, {10.0f, true}, {9.0f, true}};
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        Projectile* shot = Fire("airburst", guid++, Vector3d(3, 4, c.z), Vector3d(10, 0, 0));
+        ASSERT_NE(shot, nullptr);
+        // Above the patch, and below it too, the ground is found at 10.
+        EXPECT_FLOAT_EQ(Client(shot)->GetTerrainHeightBelow(shot->GetPosition()), 10.0f) << c.z;
+        (void)Client(shot)->Update(0.0f);
+        EXPECT_EQ(shot->TestProjectileFlag(Projectile::kFlagDetonated), c.bursts) << c.z;
+    }
+    // A shell without the altitude flies on at any height.
+    Projectile* bullet = Fire("bullet", guid, Vector3d(3, 4, 10.5f), Vector3d(10, 0, 0));
+    (void)Client(bullet)->Update(0.0f);
+    EXPECT_FALSE(bullet->TestProjectileFlag(Projectile::kFlagDetonated));
 }
 
 TEST_F(ClientProjectileTest, ALongRangeShotChecksItsOwnPathOnceActiveAndAPlainOneDoesNot) {

@@ -54,6 +54,7 @@ std::vector<gametest::ObjectRecord> SiphonRecords() {
           {"firemode0_ammo_types", "ntu"},
           {"firemode0_ammo_max", "100"}}},
         {"silo", {{"type", "resource_silo"}, {"radius", "1"}}},
+        {"buggy", {{"type", "vehicle"}, {"radius", "2"}}},
     };
 }
 
@@ -301,6 +302,41 @@ TEST_F(ClientSiphonTest,
         // Out of the cone's reach before the next case.
         silo->SetPosition(Vector3d(4000, 4000, 0));
     }
+}
+
+TEST_F(ClientSiphonTest, AnArmorSiphonMendsTheVehicleItSeesAndLetsGoOfOneItLost) {
+    EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
+    Avatar* soldier = Soldier(150, true);
+    auto* tool = MakeTool<ClientArmorSiphon>("armor_tool", 151, soldier);
+    ASSERT_NE(tool, nullptr);
+    auto* shared = static_cast<ArmorSiphon*>(tool->GetGameObject());
+    Vector3d muzzle;
+    Vector3d axis;
+    ASSERT_TRUE(tool->GetMuzzleTransform(muzzle, axis, -1));
+    soldier->SetPosition(muzzle - axis * 2.0f);
+    GameObject* buggy = Make("buggy", 152, muzzle + axis * 6.0f);
+    ASSERT_NE(buggy, nullptr);
+    buggy->SetEmpire(2);
+    buggy->SetActive(true);
+    Engine().GetRangeSearch().RequestRebuild();
+    (void)Engine().UpdateSearchAndPhysics(0.0f);
+    shared->AssignState(Weapon::kStateFiring, true);
+    (void)tool->HandleAction(41);
+    ASSERT_TRUE(shared->IsSiphonActive());
+
+    // Seen: it is mended, and the session shows the feedback of a light hit.
+    tool->SetAimTarget(buggy);
+    EXPECT_TRUE(tool->FireSpecial());
+    EXPECT_NE(tool->GetStateBits() & ClientArmorSiphon::kTargetHeld, 0u);
+    EXPECT_EQ(game->GetHitFeedbackEmpire(), 2);
+    EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), 0.45f);
+    EXPECT_TRUE(shared->IsSiphonActive());
+
+    // Lost from the crosshair: the siphon stops once.
+    tool->SetAimTarget(nullptr);
+    EXPECT_TRUE(tool->FireSpecial());
+    EXPECT_EQ(tool->GetStateBits() & ClientArmorSiphon::kTargetHeld, 0u);
+    EXPECT_FALSE(shared->IsSiphonActive());
 }
 
 }  // namespace
