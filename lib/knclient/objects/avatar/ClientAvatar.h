@@ -496,16 +496,21 @@ public:
     bool Reload();
     // The ammunition key (action 68): the server is asked to load the next
     // kind of ammunition the soldier carries for the held weapon; no second
-    // weapon action until its answer or the weapon's reload time.  Busy, it
-    // says "@Busy" once.  True when asked.
+    // weapon action until its answer or the weapon's reload time (offline
+    // the kinds swap at once).  Busy, it says "@Busy" once.  True when asked.
     bool ChangeAmmunition();
     // Whether a crouched soldier may stand: nothing but a non-vehicle object
     // between 0.8 and 1.6 above his feet.  World geometry, a vehicle or a
     // hit without an object keep him down.
     bool HasRoomToStand() const;
-    // A seat weapon's reload was asked for this occupant: no weapon action
-    // until the reload time has run out (or the server's reload arrives).
-    void StartReloadTimer(float seconds);
+    // A weapon action (a seat weapon's reload) holds further ones for the
+    // seconds; a pending one is cancelled first, a destroyed soldier gets
+    // none.
+    void StartWeaponActionEvent(float seconds);
+    // Offline: the next kind of ammunition the soldier carries goes into the
+    // weapon and the loaded box takes its place in the pack; false when no
+    // other kind is carried.
+    static bool SwapToNextAmmunition(Weapon& weapon);
     // The server's reload (code 158, and 87 for an ammunition change): the
     // weapon's avatar reload animation on the arms, the magazine's steps
     // and the busy time, then the weapon's own reload.  A soldier nobody
@@ -693,6 +698,9 @@ public:
     // Passing through a force dome refuses fire for the game's penalty time.
     void SetFireLockout();
     uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }
+    // The beam colour of a held remote electronics kit (ARGB): its alternate
+    // kind's, else its selected hack effect's; 0 without such a tool.
+    uint32_t GetHackToolColor() const;
 
     // --- first-time help and autorun (ClientAvatarExperience.cpp) -------------------------
     struct ExperienceEventRecord {
@@ -771,6 +779,9 @@ public:
     void EnterImplantVision();
     void LeaveImplantVision();
     bool IsInImplantVision() const { return TestFlag(ClientObjectFlags::kPlayerFlag); }
+    // How far the vision reaches: the implant's range past the fog's end,
+    // set on entering it while the fog has a distance; 0 before.
+    float GetVisionDistance() const { return mVisionDistance; }
     // The camera switched between first and third person (code 2): the
     // vision holds only through his own eyes, and a rider's own line effect
     // shows only from outside.
@@ -1394,6 +1405,7 @@ private:
     std::unique_ptr<WarpRecord> mWarpRecord;
     std::unique_ptr<CloakHandler> mCloakHandler;
     int32_t mLastRefusedAction = -1;
+    float mVisionDistance = 0.0f;
     PendingVehicleWatch mUseTarget;
     PendingVehicleWatch mMountRequestVehicle;
     float mFrameSeconds = 0.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/GameHudHost.h"
@@ -465,6 +466,19 @@ void ClientAvatar::EnterImplantVision() {
         game->BeginBallGunLight();
     } else {
         game->BeginNightVision();
+    }
+    // The implant sees past the fog: its range beyond where the fog closes.
+    engine3d::Engine3d* engine = Engine();
+    const Implants* implants = GetAvatar()->GetImplants();
+    uint32_t colour = 0;
+    float distance = 0.0f;
+    float start = 0.0f;
+    float end = 0.0f;
+    uint32_t slot = 0;
+    if (engine != nullptr && implants != nullptr &&
+        engine->GetFogSettings(colour, distance, start, end) && distance > 0.0f &&
+        GetAvatar()->FindImplant(FILE_LOCAL::kShadowsightImplant, slot)) {
+        mVisionDistance = implants->GetImplantValue(slot, 0) + distance * end;
     }
     SetPlayerFlag(true);
 }

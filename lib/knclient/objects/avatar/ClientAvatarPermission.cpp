@@ -4,6 +4,7 @@
 
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -61,6 +62,27 @@ void ClientAvatar::SetFireLockout() {
     GameProperties* game = manager != nullptr ? manager->GetGameProperties() : nullptr;
     const float seconds = game != nullptr ? game->forceDomeFirePenaltyS : 2.0f;
     mFireLockoutUntil = NowMilliseconds() + static_cast<uint32_t>(std::lround(seconds * 1000.0f));
+}
+
+uint32_t ClientAvatar::GetHackToolColor() const {
+    GameObject* held = GetAvatar()->GetHeldObject();
+    if (held == nullptr || !held->IsKindOf(ObjectClassId::RemoteElectronicsKit)) {
+        return 0;
+    }
+    if (static_cast<const Weapon*>(held)->HasAlternateWeaponType()) {
+        return 0xff0f8e15u;
+    }
+    const auto* tool = dynamic_cast<const ClientWeapon*>(Of(held));
+    switch (tool != nullptr ? tool->GetSelectedHackEffect() : 0) {
+        case 1:
+            return 0xff080abbu;
+        case 2:
+            return 0xffba0a78u;
+        case 3:
+            return 0xffb8100cu;
+        default:
+            return 0xff00c4bau;
+    }
 }
 
 bool ClientAvatar::CanActivateImplant(uint32_t slot, std::string* reason) const {

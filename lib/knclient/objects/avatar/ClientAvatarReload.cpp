@@ -21,8 +21,10 @@ namespace FILE_LOCAL {
 constexpr int32_t kReloadAction = 71;
 // The shared avatar's state kind during which no weapon action starts.
 constexpr int32_t kStateNoWeaponAction = 5;
-// The shared avatar's event of a finished reload.
+// The shared avatar's events of a finished reload and of a changed
+// ammunition kind.
 constexpr int32_t kEventReloaded = 5;
+constexpr int32_t kEventAmmoChanged = 15;
 
 uint32_t Milliseconds(float seconds) {
     return seconds > 0.0f ? static_cast<uint32_t>(std::lround(seconds * 1000.0f)) : 0u;
@@ -85,11 +87,17 @@ bool ClientAvatar::ChangeAmmunition() {
     }
     mLastRefusedAction = kAction;
     auto* weapon = static_cast<Weapon*>(GetHeldWeaponObject());
-    KorvaneGame* game = Session();
-    // Offline nobody answers; the loaded kind stays.
-    if (weapon == nullptr || !weapon->CanReload(Weapon::kReloadOtherType) ||
-        (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline))) {
+    if (weapon == nullptr || !weapon->CanReload(Weapon::kReloadOtherType)) {
         return false;
+    }
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+        // Offline nobody answers: the kinds swap places here.
+        if (!SwapToNextAmmunition(*weapon)) {
+            return false;
+        }
+        avatar.PostEvent(kEventAmmoChanged, 0, 0);
+        return true;
     }
     KorvaneComm* comm = WorldSession();
     if (comm == nullptr) {
@@ -101,12 +109,38 @@ bool ClientAvatar::ChangeAmmunition() {
     return true;
 }
 
-void ClientAvatar::StartReloadTimer(float seconds) {
-    if (mWeaponActionEvent != nullptr) {
+void ClientAvatar::StartWeaponActionEvent(float seconds) {
+    (void)CancelTimedEvent(mWeaponActionEvent);
+    // A destroyed soldier takes no more weapon actions.
+    if (GetAvatar()->IsDestroyed()) {
         return;
     }
+    mLastRefusedAction = FILE_LOCAL::kReloadAction;
     mWeaponActionEvent =
         ScheduleTimedEvent(kEventStep, FILE_LOCAL::Milliseconds(seconds), 0, 0, kStepActionWait);
+}
+
+bool ClientAvatar::SwapToNextAmmunition(Weapon& weapon) {
+    Ammunition* loaded = weapon.GetAmmoBox(-1);
+    Ammunition* next = nullptr;
+    uint32_t rounds = std::numeric_limits<uint32_t>::max();
+    // A reserve that never runs out has no box to take.
+    if (loaded == nullptr || !weapon.FindReloadAmmo(Weapon::kReloadOtherType, next, rounds) ||
+        next == nullptr) {
+        return false;
+    }
+    GameObject* pack = next->GetParent();
+    if (pack == nullptr) {
+        return false;
+    }
+    const uint32_t packSlot = next->GetSlotIndex();
+    const uint32_t clipSlot = loaded->GetSlotIndex();
+    pack->RemoveChild(next);
+    weapon.RemoveChild(loaded);
+    // The loaded box goes back where the new one lay.
+    pack->AddChild(loaded, packSlot);
+    weapon.AddChild(next, clipSlot);
+    return true;
 }
 
 bool ClientAvatar::LoadSpareRounds(Weapon& weapon) {

@@ -125,7 +125,7 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
             // actions.
             auto* avatar = dynamic_cast<ClientAvatar*>(&occupant);
             if (!timed && avatar != nullptr) {
-                avatar->StartReloadTimer(weapon->GetReloadTime());
+                avatar->StartWeaponActionEvent(weapon->GetReloadTime());
             }
             timed = true;
         }

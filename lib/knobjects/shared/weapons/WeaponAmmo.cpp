@@ -5,9 +5,9 @@
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
-#include "knobjects/shared/weapons/Ammunition.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponFireMode.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
@@ -128,8 +128,11 @@ bool Weapon::FindReloadAmmo(int32_t kind, Ammunition*& box, uint32_t& rounds) co
 
     const auto search = [&](StringRef wanted) {
         bool found = false;
-        const uint64_t end = std::min<uint64_t>(last, parent->GetSlotCount());
-        for (uint64_t slot = first; slot <= end; ++slot) {
+        // The grid's cells lie past a soldier's holsters, which are all his
+        // own slot count reports: bound the walk by the children actually
+        // stored, and stop before the grid's end slot (which is not a cell).
+        const uint64_t end = std::min<uint64_t>(last, parent->GameObject::GetSlotCount());
+        for (uint64_t slot = first; slot < end; ++slot) {
             GameObject* child = parent->GetChildAt(static_cast<uint32_t>(slot));
             if (child == nullptr || !child->IsKindOf(FILE_LOCAL::kAmmunitionTypeId) ||
                 child->GetClassName() != wanted) {

@@ -10,6 +10,8 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/LightSetup.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -574,7 +576,12 @@ TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
 // vision light with the implant, only through his eyes, and ends with the
 // implant or the switch to third person; the targeting implant reports the
 // enemies in sight at once.
-class AvatarVisionTest : public AvatarFixture {};
+class AvatarVisionTest : public AvatarFixture {
+protected:
+    AvatarVisionTest()
+        : AvatarFixture({}, {},
+                        {{"shadowsight_vision", {{"type", "implant"}, {"effect_data", "40"}}}}) {}
+};
 
 TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
     CameraManager camera;
@@ -615,6 +622,45 @@ TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
     clock.Advance(5);
     player->OnImplantActivated(1);
     EXPECT_EQ(game->GetTargetingRefreshTime(), clock.Now());
+
+    settings.stateFlags = stateWas;
+    game->SetCameraManager(nullptr);
+}
+
+// Through the implant the player sees past the fog: the implant's range
+// beyond the fog's end; without readable fog the reach is left alone.
+TEST_F(AvatarVisionTest, ShadowsightReachesTheImplantsRangePastTheFogsEnd) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t stateWas = settings.stateFlags;
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    ASSERT_NE(engine, nullptr);
+    ClientAvatar* player = MakeSoldier(745);
+    ASSERT_NE(player, nullptr);
+    player->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    game->SetPlayerObject(player->GetGameObject(), 0, 0);
+    Avatar& shared = *player->GetAvatar();
+    ASSERT_TRUE(shared.SetMaxImplants(2));
+    ASSERT_TRUE(shared.SetImplant(1, 3));
+
+    // No light set: the engine reports no fog.
+    (void)engine->SetCurrentLight(InternName("no_such_light"), 0);
+    player->OnImplantActivated(3);
+    EXPECT_TRUE(player->IsInImplantVision());
+    EXPECT_FLOAT_EQ(player->GetVisionDistance(), 0.0f);
+    player->OnImplantDeactivated(3);
+
+    engine3d::LightSetup* outdoor =
+        engine->GetLightFactory().FindLight(InternName("vision_outdoor"), true);
+    ASSERT_NE(outdoor, nullptr);
+    outdoor->yon = 500.0f;
+    outdoor->fogEnd = 0.5f;
+    (void)engine->SetCurrentLight(InternName("vision_outdoor"), 0);
+    player->OnImplantActivated(3);
+    EXPECT_FLOAT_EQ(player->GetVisionDistance(), 40.0f + 500.0f * 0.5f);
+    player->OnImplantDeactivated(3);
+    (void)engine->SetCurrentLight(InternName("no_such_light"), 0);
 
     settings.stateFlags = stateWas;
     game->SetCameraManager(nullptr);

@@ -10,7 +10,9 @@
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -158,6 +160,9 @@ std::vector<gametest::ObjectRecord> WeaponBodyRecords() {
               {"firemode0_reloadtime", "1.5"},
               {"firemode0_ammo_types", "ammo_a ammo_b"},
               {"firemode0_ammo_max", "30"}}},
+            // A remote electronics kit, and one of the alternate kind.
+            {"rek_tool", {{"type", "rek"}}},
+            {"rek_alt", {{"type", "rek"}, {"alternate_weapon_type", "true"}}},
             {"rifle_gun",
              {{"type", "weapon"},
               {"animationtype", "rifle"},
@@ -191,7 +196,10 @@ std::vector<gametest::ObjectRecord> WeaponBodyRecords() {
 
 class AvatarWeaponBodyTest : public AvatarFixture {
 protected:
-    AvatarWeaponBodyTest() : AvatarFixture({}, {}, WeaponBodyRecords()) {}
+    // The heavy suit carries a pack.
+    AvatarWeaponBodyTest()
+        : AvatarFixture({}, {{"inventory_x_dim", "4"}, {"inventory_y_dim", "3"}},
+                        WeaponBodyRecords()) {}
 
     // The weapon of the record, loaded, in the soldier's slot.
     Weapon* Give(ClientAvatar& avatar, const std::string& record, uint32_t slot) {
@@ -261,6 +269,101 @@ TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyAsksForTheOtherKindTheSoldierHas) {
     EXPECT_TRUE(avatar->ChangeAmmunition());
     EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), 2u);
     game->SetHost(&host);
+}
+
+// The other kind is found in the soldier's pack, past his holsters: online
+// it is asked for, offline the boxes swap places at once.
+TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyFindsTheOtherKindInThePack) {
+    UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        game->SetStateBit(KorvaneGame::kBitOffline, offline);
+        Weapon* rifle = nullptr;
+        const auto guid = static_cast<uint16_t>(offline ? 960 : 950);
+        ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), 2);
+        ASSERT_NE(avatar, nullptr);
+        rifle = Give(*avatar, "dual_rifle", 2);
+        ASSERT_NE(rifle, nullptr);
+        Avatar& shared = *avatar->GetAvatar();
+        shared.SetHeldObject(rifle);
+        Advance(0);
+        ASSERT_NE(shared.GetInventoryGrid(), nullptr);
+        Ammunition* loaded = rifle->GetAmmoBox(-1);
+        ASSERT_NE(loaded, nullptr);
+        GameObject* other = Make("ammo_b", static_cast<uint16_t>(guid + 5));
+        ASSERT_NE(other, nullptr);
+        other->SetQuantity(20);
+        const uint32_t packSlot = Avatar::kGridFirstSlot + 1;
+        shared.AddChild(other, packSlot);
+        ASSERT_EQ(other->GetParent(), &shared);
+        EXPECT_TRUE(rifle->CanReload(Weapon::kReloadOtherType));
+        const size_t sentBefore = upstream.Sent("ChangeAmmoMessage").size();
+        EXPECT_TRUE(avatar->ChangeAmmunition());
+        if (offline) {
+            EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), sentBefore);
+            EXPECT_EQ(rifle->GetAmmoBox(-1), other);
+            EXPECT_EQ(shared.GetChildAt(packSlot), loaded);
+            EXPECT_EQ(rifle->GetAmmoCount(-1), 20);
+        } else {
+            EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), sentBefore + 1);
+            EXPECT_EQ(rifle->GetAmmoBox(-1), loaded) << "the server changes it";
+        }
+        Advance(1500);
+    }
+    game->SetHost(&host);
+}
+
+// A weapon action holds the next for its time; a new one replaces it, and
+// a destroyed soldier's is only cancelled.
+TEST_F(AvatarWeaponBodyTest, AWeaponActionEventHoldsTheNextUnlessTheSoldierIsDestroyed) {
+    Weapon* rifle = nullptr;
+    ClientAvatar* avatar = Armed(970, "rifle_gun", 2, rifle);
+    ASSERT_TRUE(avatar && rifle);
+    avatar->SetLastRefusedAction(-1);
+    avatar->StartWeaponActionEvent(0.5f);
+    EXPECT_NE(avatar->GetWeaponActionEvent(), nullptr);
+    EXPECT_EQ(avatar->GetLastRefusedAction(), 71);
+    avatar->StartWeaponActionEvent(1.0f);
+    Advance(999);
+    EXPECT_NE(avatar->GetWeaponActionEvent(), nullptr) << "the second replaced the first";
+    Advance(1);
+    EXPECT_EQ(avatar->GetWeaponActionEvent(), nullptr);
+
+    avatar->StartWeaponActionEvent(1.0f);
+    avatar->SetLastRefusedAction(68);
+    avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, true);
+    avatar->StartWeaponActionEvent(1.0f);
+    EXPECT_EQ(avatar->GetWeaponActionEvent(), nullptr);
+    EXPECT_EQ(avatar->GetLastRefusedAction(), 68);
+    avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, false);
+}
+
+// The hack tool's beam colour: the alternate kind's, else the selected
+// effect's; nothing for any other held object.
+TEST_F(AvatarWeaponBodyTest, TheHackToolColourFollowsItsKindAndSelectedEffect) {
+    Weapon* tool = nullptr;
+    ClientAvatar* avatar = Armed(980, "rek_tool", 2, tool);
+    ASSERT_TRUE(avatar && tool);
+    auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(tool));
+    ASSERT_NE(client, nullptr);
+    const struct {
+        int32_t effect;
+        uint32_t colour;
+    } rows[] = {
+        {0, 0xff00c4bau}, {1, 0xff080abbu}, {2, 0xffba0a78u}, {3, 0xffb8100cu}, {4, 0xff00c4bau}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(client->SetAttribute(116, row.effect));
+        EXPECT_EQ(avatar->GetHackToolColor(), row.colour) << row.effect;
+    }
+    Weapon* alternate = nullptr;
+    ClientAvatar* other = Armed(985, "rek_alt", 2, alternate);
+    ASSERT_TRUE(other && alternate);
+    EXPECT_EQ(other->GetHackToolColor(), 0xff0f8e15u);
+    Weapon* rifle = nullptr;
+    ClientAvatar* gunner = Armed(990, "rifle_gun", 2, rifle);
+    ASSERT_TRUE(gunner && rifle);
+    EXPECT_EQ(gunner->GetHackToolColor(), 0u);
 }
 
 TEST_F(AvatarWeaponBodyTest, ShotsOfTheHeldWeaponShowTheFireAnimationWhileHeldAndStill) {
