@@ -160,7 +160,7 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
         case kTypeToggleStats:
             // The connection and frame-rate readout.
             if (mHud != nullptr) {
-                mHud->ShowPerformanceWindow(!mHud->IsPerformanceWindowShown());
+                mHud->TogglePerformanceWindow();
             }
             break;
         case kTypeTactical:

@@ -452,6 +452,11 @@ bool HUD::IsTrainingWarningVisible() const {
     return IsWindowVisible(HUDRole::kTrainingWarning);
 }
 
+bool HUD::IsVoiceInvitationOpen() const {
+    const UIPage* page = GetHUDPage();
+    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kVoiceInvitation);
+}
+
 bool HUD::IsOverheadMapOpen() const {
     return IsWindowVisible(HUDRole::kOverheadMap);
 }

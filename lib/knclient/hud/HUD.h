@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CommandParser.h"
@@ -169,6 +170,8 @@ public:
     // The module's frame: the measured rate to the performance pane.
     void SetPerformanceFrameRate(float framesPerSecond) override;
     bool IsTrainingWarningVisible() const override;
+    // The hud page and the voice invitation window are both visible.
+    bool IsVoiceInvitationOpen() const;
     void ReleaseMouseCapture() override { ReleaseMouseCursor(true); }
 
     // CommandParserInterface: "hprint".
@@ -281,6 +284,8 @@ public:
     // Types 6 to 9 run an implant timer; the others show the bar.
     void SetActionProgress(int32_t type, float percent);
     void SetActionProgressLabel(const std::u16string& label);
+    // The same with the localized text of a string key.
+    void SetActionProgressLabel(std::string_view key);
     void SetRepairProgressLabel();
     void RefreshStatusBars();
     // --- the soldier's status bars (HUDStatusRefresh.cpp) --------------------
@@ -693,6 +698,7 @@ public:
     void ShowRadar(bool show, bool force) override;
     bool IsPerformanceWindowShown() const override;
     void ShowPerformanceWindow(bool show) override;
+    void TogglePerformanceWindow() override;
     void CycleCombatEngineering() override;
     bool RunOverheadMapCommand(const std::string& action) override;
     void ToggleTacticalDisplay() override;

@@ -100,7 +100,7 @@ void HUDGameHudHost::SetActionProgressValue(int32_t percent) {
 }
 
 void HUDGameHudHost::ShowActionText(const std::string& key) {
-    mHud.SetActionProgressLabel(StringTable::GetInstance().GetString(key.c_str()));
+    mHud.SetActionProgressLabel(std::string_view(key));
 }
 
 void HUDGameHudHost::SetCrosshair(const UIColor& color, CrosshairShape shape) {

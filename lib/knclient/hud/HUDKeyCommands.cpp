@@ -266,6 +266,10 @@ void HUD::ShowPerformanceWindow(bool show) {
     }
 }
 
+void HUD::TogglePerformanceWindow() {
+    ShowPerformanceWindow(!IsPerformanceWindowShown());
+}
+
 void HUD::CycleCombatEngineering() {
     auto* pane = GetWindowAs<HUDCombatEngineering>(HUDRole::kCombatEngineering);
     if (pane == nullptr) {

@@ -221,8 +221,12 @@ void HUD::SetActionProgressLabel(const std::u16string& label) {
     }
 }
 
+void HUD::SetActionProgressLabel(std::string_view key) {
+    SetActionProgressLabel(StringTable::GetInstance().GetString(std::string(key).c_str()));
+}
+
 void HUD::SetRepairProgressLabel() {
-    SetActionProgressLabel(StringTable::GetInstance().GetString("@RepairProgress"));
+    SetActionProgressLabel(std::string_view("@RepairProgress"));
 }
 
 void HUD::RefreshStatusBars() {

@@ -103,7 +103,7 @@ void ToggleSession(HUD& hud, Avatar&) {
 }
 
 void TogglePerformance(HUD& hud, Avatar&) {
-    hud.ShowPerformanceWindow(!hud.IsPerformanceWindowShown());
+    hud.TogglePerformanceWindow();
 }
 
 void ToggleOutfit(HUD& hud, Avatar&) {

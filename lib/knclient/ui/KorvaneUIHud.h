@@ -122,6 +122,8 @@ public:
     virtual void ShowRadar(bool show, bool force) { (void)show, (void)force; }
     virtual bool IsPerformanceWindowShown() const { return false; }
     virtual void ShowPerformanceWindow(bool show) { (void)show; }
+    // Flips the performance window.
+    virtual void TogglePerformanceWindow() { ShowPerformanceWindow(!IsPerformanceWindowShown()); }
     virtual void CycleCombatEngineering() {}
     virtual void ToggleExclamationHelpDialog() {}
     // The windows laid out again (the interface was shown again).

@@ -232,7 +232,7 @@ bool KorvaneUI::RunWindowCommand(int32_t action, bool busy) {
             }
             break;
         case L::kTogglePerformance:
-            mHud->ShowPerformanceWindow(!mHud->IsPerformanceWindowShown());
+            mHud->TogglePerformanceWindow();
             break;
         case L::kScreenshot:
             // The picture itself is the application's, from the same key.

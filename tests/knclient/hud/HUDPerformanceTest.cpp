@@ -193,5 +193,17 @@ TEST_F(HUDPerformanceTest, EachShowAndHideIsRememberedAcrossAttaching) {
     EXPECT_EQ(Text(HUDPerformance::kPing), u"");
 }
 
+TEST_F(HUDPerformanceTest, ToggleFlipsTheWindowAndEachFlipIsRemembered) {
+    ASSERT_NE(Pane(), nullptr);
+    hudPage->SetVisible(true);
+    const bool shown = hud->IsPerformanceWindowShown();
+    hud->TogglePerformanceWindow();
+    EXPECT_NE(hud->IsPerformanceWindowShown(), shown);
+    EXPECT_EQ(StoredVisible(), !shown);
+    hud->TogglePerformanceWindow();
+    EXPECT_EQ(hud->IsPerformanceWindowShown(), shown);
+    EXPECT_EQ(StoredVisible(), shown);
+}
+
 }  // namespace
 }  // namespace hudtest

@@ -134,6 +134,11 @@ TEST_F(HUDProgressTest, SessionsReachTheBarThroughTheHudReceiver) {
     EXPECT_FLOAT_EQ(hud->GetProgressBar()->GetProgress(), 0.75f);
     receiver.SetActionProgressLabel(u"Healing Bob");
     EXPECT_EQ(Label(), u"Healing Bob");
+    // A string key shows its localized text, directly or from the game.
+    hud->SetActionProgressLabel(std::string_view("@RepairProgress"));
+    EXPECT_EQ(Label(), u"Repairing...");
+    hud->GetGameHudHost().ShowActionText("@VehicleMountAwaitingReadiness");
+    EXPECT_EQ(Label(), u"Waiting for the vehicle to be ready to board");
     receiver.ShowActionProgressBar(false, HUD::kProgressHeal);
     EXPECT_FALSE(View()->IsVisible());
     // Implant types run no bar.

@@ -248,6 +248,11 @@ TEST_F(SquadVoiceHubTest, TheVoiceInvitationNamesTheHostAndItsChannelAndAcceptJo
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetText(), nullptr);
     EXPECT_TRUE(window->GetWidget()->IsVisible());
+    // Open means shown on a visible hud page.
+    hudPage->SetVisible(false);
+    EXPECT_FALSE(hud->IsVoiceInvitationOpen());
+    hudPage->SetVisible(true);
+    EXPECT_TRUE(hud->IsVoiceInvitationOpen());
     const std::u16string text = window->GetText()->GetLocalText();
     EXPECT_NE(text.find(u"Bob"), std::u16string::npos);
     EXPECT_NE(text.find(u"10.0.0.2:4200"), std::u16string::npos);
@@ -256,6 +261,7 @@ TEST_F(SquadVoiceHubTest, TheVoiceInvitationNamesTheHostAndItsChannelAndAcceptJo
     host.chat.clear();
     window->OnButtonPressed(window->GetDeclineButton());
     EXPECT_FALSE(window->GetWidget()->IsVisible());
+    EXPECT_FALSE(hud->IsVoiceInvitationOpen());
     EXPECT_TRUE(host.chat.empty());
 
     // Accepting joins: the session's manager has no voice service.

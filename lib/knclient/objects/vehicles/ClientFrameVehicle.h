@@ -611,6 +611,10 @@ public:
                                  int32_t& t2);
     virtual void SlideAlongContacts(Vector3d& velocity);
     void UpdateImpactTracking(float dt) override;
+    // Collision damage: a soldier run into takes the ramming multiple (none
+    // when of the frame's own empire); a frame high enough above the ground
+    // crushes what it lands on; height adds damage per interval.
+    bool IsReportableImpact(ObjectContactRecord* record) const override;
     virtual void FreePinchedFrame();
     void GetCollisionZoneRegion(ZoneRegion& region) override;
     // The world positions of the two foot bones; false when the mesh lacks
@@ -733,6 +737,7 @@ public:
     float GetHitSpeedFactor() const { return mHitSpeedFactor; }
     void SetHitSpeedFactor(float factor) { mHitSpeedFactor = factor; }
     float GetHeightAboveGround() const { return mHeightAboveGround; }
+    void SetHeightAboveGround(float height) { mHeightAboveGround = height; }
     float GetAirborneTime() const { return mAirborneTime; }
     uint32_t GetFootContact() const { return mFootContact; }
     // Bit 0 the left foot planted, bit 1 the right.

@@ -9,6 +9,7 @@
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/world/HitGeometry.h"
@@ -16,8 +17,10 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicleProperties.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
@@ -81,6 +84,12 @@ Vector3d Normalized(const Vector3d& v) {
 int32_t AngleBetween(const Vector3d& a, const Vector3d& b) {
     return Units(std::acos(std::clamp(static_cast<double>(a.Dot(b)), -1.0, 1.0)));
 }
+
+// Collision damage of a frame falling or running into things.
+constexpr float kRammingMultiplier = 2.0f;
+constexpr float kDamagePerInterval = 0.1f;
+constexpr float kFallSpeedFactor = 0.20387359f;
+constexpr float kFallDamageFactor = 588.60004f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -247,6 +256,62 @@ void ClientFrameVehicle::UpdateImpactTracking(float dt) {
     mLeftFootContactNormals.clear();
     mRightFootContactNormals.clear();
     mPeakContactImpulse = 0.0f;
+}
+
+bool ClientFrameVehicle::IsReportableImpact(ObjectContactRecord* record) const {
+    using namespace FILE_LOCAL;
+    if (record == nullptr) {
+        return false;
+    }
+    const GameObjectManager* objects = GetGameObject()->GetManager();
+    const GameObject* other = objects != nullptr ? objects->GetObject(record->otherGuid) : nullptr;
+    if (other == nullptr) {
+        return false;
+    }
+    Vector3d& values = record->tracker.peak;
+    const bool soldier = other->IsKindOf(ObjectClassId::Avatar);
+    bool reportable = false;
+    if (soldier) {
+        values =
+            values * (mFrameProperties != nullptr ? mFrameProperties->dfaInfantryRammingMultiplier
+                                                  : kRammingMultiplier);
+        reportable = true;
+    } else {
+        const float horizontal = std::sqrt(values.x * values.x + values.y * values.y);
+        auto exceeds = [&](const ClientVehicle& judge) {
+            return horizontal >= judge.GetCollisionThrottleSpeed(0) ||
+                   values.z >= judge.GetCollisionHeightSpeed(0);
+        };
+        const auto* otherVehicle = dynamic_cast<const ClientVehicle*>(Of(other));
+        reportable = exceeds(*this) || (otherVehicle != nullptr && exceeds(*otherVehicle));
+    }
+    // Death from above: landing on something from high enough crushes it,
+    // whoever it belongs to.
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* shared =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    const float crushHeight = shared != nullptr ? shared->collisionZHeight[0] : -1.0f;
+    if (mHeightAboveGround > 0.0f && mHeightAboveGround >= crushHeight) {
+        PhysicsFactory* factory = Physics();
+        const StringRef model = GetPhysicsModelName();
+        const float mass = factory != nullptr && !model.IsNull() && !model.IsEmpty()
+                               ? factory->GetModelMass(model)
+                               : 0.0f;
+        const float fall =
+            mass * std::sqrt(mHeightAboveGround * kFallSpeedFactor) * kFallDamageFactor;
+        values.z = std::max(fall, values.z);
+    } else if (!reportable || (soldier && other->GetEmpire() == GetGameObject()->GetEmpire())) {
+        return false;
+    }
+    const float interval = mFrameProperties != nullptr ? mFrameProperties->dfaInterval : 2.0f;
+    const float perInterval = mFrameProperties != nullptr
+                                  ? mFrameProperties->dfaAdditionalDamagePerInterval
+                                  : kDamagePerInterval;
+    // An interval of 0 or less adds nothing rather than dividing by it.
+    if (interval > 0.0f) {
+        values.z += mHeightAboveGround / interval * perInterval;
+    }
+    return true;
 }
 
 void ClientFrameVehicle::Land() {

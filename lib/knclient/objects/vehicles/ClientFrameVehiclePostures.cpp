@@ -17,6 +17,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
 namespace {
@@ -273,9 +274,11 @@ void ClientFrameVehicle::OnFrameParentChanged(GameObject* newParent) {
     if (frame == nullptr || newParent == nullptr || !newParent->IsKindOf(ObjectClassId::Vehicle)) {
         return;
     }
-    // Only as cargo: the carrier holds the frame on one of its mounts.
+    // Only as cargo: the carrier holds the frame on the weapon or cargo mount
+    // of the frame's slot. A vehicle always lands on a cargo mount.
     const auto* carrier = static_cast<const Vehicle*>(newParent);
-    bool carried = false;
+    const VehicleCargoMountPoint* bay = carrier->GetCargoMountOfChild(frame);
+    bool carried = bay != nullptr && bay->mCargo == frame;
     for (size_t i = 0; i < carrier->GetWeaponMountSlotCount(); ++i) {
         const VehicleWeaponMountPoint* mount =
             carrier->GetWeaponMountPoint(static_cast<int32_t>(i));

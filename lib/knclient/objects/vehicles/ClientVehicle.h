@@ -750,7 +750,9 @@ public:
     Vector3d GetContactNormal() const;
     // A record of a touched object; world impacts have none.
     void ReportCollision(const ObjectContactRecord* record);
-    bool IsReportableImpact(const ObjectContactRecord* record) const;
+    // Whether a touched object's impact is reported; a kind may rescale the
+    // record's values (what the report carries) on the way.
+    virtual bool IsReportableImpact(ObjectContactRecord* record) const;
     // The hit points an impulse costs by the collision tables.
     float GetCollisionDamage(const Vector3d& impulse) const;
     // The damage of a value along one pair of tables: 0 below speeds[lo],

@@ -358,7 +358,7 @@ void ClientVehicle::ReportCollision(const ObjectContactRecord* record) {
     ApplyCollisionKick(impact, self.GetPosition());
 }
 
-bool ClientVehicle::IsReportableImpact(const ObjectContactRecord* record) const {
+bool ClientVehicle::IsReportableImpact(ObjectContactRecord* record) const {
     if (record == nullptr) {
         return false;
     }
@@ -508,7 +508,7 @@ void ClientVehicle::UpdateAvatarContacts(float dt) {
             ++i;
             continue;
         }
-        const ObjectContactRecord due = record;
+        ObjectContactRecord due = record;
         mAvatarContacts.erase(mAvatarContacts.begin() + static_cast<std::ptrdiff_t>(i));
         if (IsReportableImpact(&due)) {
             ReportCollision(&due);

@@ -246,6 +246,44 @@ TEST_F(ClientFrameVehicleAnimationTest, StoppingAFlightClosesTheWingsSilently) {
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "no wing sound";
 }
 
+// Loaded into a carrier's cargo bay, a flying frame lands there: the flight
+// stops, the wings fold without a sound and the held inputs go.
+TEST_F(ClientFrameVehicleAnimationTest, LoadingAFlyingFrameAsCargoStopsTheFlightSilently) {
+    objects.AddRecords({{"hauler",
+                         {{"type", "flightvehicle"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"},
+                          {"cargomountpoint1_name", "bay"}}},
+                        {"packstrider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"has_flight_pack", "true"},
+                          {"water_check_necessary", "false"}}}});
+    ScriptedFrame* frame = MakeAnimated(91, "packstrider");
+    GameObject* hauler = Make("hauler", 92);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(hauler, nullptr);
+    frame->GetFrameVehicle()->SetFlightStatus(true);
+    frame->FrameBits().Set(ClientFrameVehicle::kWingsOpen);
+    frame->FrameBits().Clear(ClientFrameVehicle::kWingsClosed);
+    frame->SetFrameState(ClientFrameVehicle::kStateHangForward);
+    frame->SetKey(kForward, true);
+    frame->SetWalkSpeed(3.0f);
+    frame->SetStrafeSpeed(2.0f);
+    ASSERT_TRUE(frame->IsFlying());
+    queue.Reset();
+    static_cast<Vehicle*>(hauler)->AddChild(frame->GetGameObject(), 1);
+    ASSERT_EQ(frame->GetGameObject()->GetParent(), hauler);
+    EXPECT_FALSE(frame->IsFlying());
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
+    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
+    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetStrafeSpeed(), 0.0f);
+    EXPECT_EQ(queue.GetSoundCount(), 0u) << "no wing sound";
+}
+
 TEST_F(ClientFrameVehicleAnimationTest, TurningTranslucentDropsTheInputsAndTheAutorun) {
     ScriptedFrame* frame = MakeAnimated(95);
     ASSERT_NE(frame, nullptr);

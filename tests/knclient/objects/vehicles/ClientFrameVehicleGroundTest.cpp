@@ -49,6 +49,75 @@ TEST_F(ClientFrameGroundTest, InTheContactWindowTheBodyTakesItsTargetClampedToTh
     EXPECT_EQ(Tilt(*frame, {0, 0, 0})[1], 2048);
     ground.normal = Slope(-60.0f);
     EXPECT_EQ(Tilt(*frame, {0, 0, 0})[1], -2048);
+
+    // 25° is 1137.78 units: the limit is truncated.
+    objects.AddRecords({{"steep25",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"maxinclineangle", "25"},
+                          {"water_check_necessary", "false"}}}});
+    GroundFrame* steep = Driven(9002, "steep25");
+    ASSERT_NE(steep, nullptr);
+    ground.normal = Slope(30.0f);
+    EXPECT_EQ(Tilt(*steep, {0, 0, 0})[1], 1137);
+}
+
+TEST_F(ClientFrameGroundTest, RammingScalesASoldiersDamageSparesFriendsAndAFallCrushesAnyone) {
+    GroundFrame* frame = Driven(9300);
+    ASSERT_NE(frame, nullptr);
+    frame->GetGameObject()->SetEmpire(1);
+    GameObject* enemy = Make("avatar", 9301);
+    GameObject* friendly = Make("avatar", 9302);
+    GroundFrame* other = Remote(9303);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(friendly, nullptr);
+    ASSERT_NE(other, nullptr);
+    enemy->SetEmpire(2);
+    friendly->SetEmpire(1);
+    auto record = [](uint16_t guid, const Vector3d& values) {
+        ClientVehicle::ObjectContactRecord r;
+        r.otherGuid = guid;
+        r.tracker.peak = values;
+        return r;
+    };
+    EXPECT_FALSE(frame->IsReportableImpact(nullptr));
+    auto gone = record(9399, {100.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(frame->IsReportableImpact(&gone));
+
+    // On the ground: a soldier takes twice the values, a friend none.
+    frame->SetHeightAboveGround(0.0f);
+    auto rammed = record(9301, {3.0f, 4.0f, 5.0f});
+    EXPECT_TRUE(frame->IsReportableImpact(&rammed));
+    EXPECT_EQ(rammed.tracker.peak, Vector3d(6.0f, 8.0f, 10.0f));
+    auto spared = record(9302, {3.0f, 4.0f, 5.0f});
+    EXPECT_FALSE(frame->IsReportableImpact(&spared));
+    // A vehicle counts from the lowest sideways band.
+    const float band = frame->GetCollisionThrottleSpeed(0);
+    ASSERT_GT(band, 0.0f);
+    auto brushed = record(9303, {band * 0.6f, band * 0.6f, 0.0f});
+    EXPECT_FALSE(frame->IsReportableImpact(&brushed));
+    auto struck = record(9303, {band * 0.6f, band * 0.81f, 0.0f});
+    EXPECT_TRUE(frame->IsReportableImpact(&struck));
+    EXPECT_EQ(struck.tracker.peak.z, 0.0f);
+
+    // From 10 m, past the first crush height: the fall crushes even a friend,
+    // and every 2 s interval of height adds 0.1.
+    frame->SetHeightAboveGround(10.0f);
+    PhysicsFactory* factory = PhysicsFactory_C::Instance();
+    ASSERT_NE(factory, nullptr);
+    const float mass = factory->GetModelMass(frame->GetPhysicsModelName());
+    ASSERT_GT(mass, 0.0f);
+    const float fall = mass * std::sqrt(10.0f * 0.20387359f) * 588.60004f;
+    auto crushed = record(9302, {0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(frame->IsReportableImpact(&crushed));
+    EXPECT_NEAR(crushed.tracker.peak.z, fall + 0.5f, fall * 1e-5f);
+    // Below it the height still adds, and a friend is still spared.
+    frame->SetHeightAboveGround(4.0f);
+    auto low = record(9301, {0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(frame->IsReportableImpact(&low));
+    EXPECT_NEAR(low.tracker.peak.z, 2.2f, 1e-5f);
+    auto lowFriend = record(9302, {0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(frame->IsReportableImpact(&lowFriend));
 }
 
 TEST_F(ClientFrameGroundTest, OutsideTheWindowTheBodyTurnsAFullStepPerFrame) {

@@ -544,18 +544,23 @@ TEST_F(ClientFrameVehicleTest, AutorunToggleRequestsAndStops) {
     EXPECT_EQ(CountCenter("@AutorunDisableRequest_BFM"), 1u);
 }
 
-TEST_F(ClientFrameVehicleTest, AnEquipmentLockedPilotCannotToggleTheAutorun) {
-    ScriptedFrame* frame = MakeDriven("strider", 130);
-    auto* pilot = static_cast<Avatar*>(Make("avatar", 131));
-    ASSERT_TRUE(frame && pilot);
-    pilot->SetActive(true);
+TEST_F(ClientFrameVehicleTest, AnEquipmentLockedDriverCannotToggleTheAutorun) {
+    ScriptedFrame* frame = MakeDriven("strider", 96);
+    auto* pilot = static_cast<Avatar*>(Make("avatar", 97));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(pilot, nullptr);
     frame->GetVehicle()->AddChild(pilot, 0);
+    ASSERT_EQ(frame->ControllingObject(), pilot);
     pilot->SetEquipmentLockTime(60.0f);
     auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
     frame->HandleControlAction(30);
     EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
     EXPECT_EQ(CountCenter("@Autorun_CannotWhenInEquipLock"), 1u);
     EXPECT_EQ(CountCenter("@AutorunRequest_BFM"), 0u);
+    // With the lock run out the same action asks for the autorun.
+    pilot->SetEquipmentLockTime(0.0f);
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunRequested);
 }
 
 TEST_F(ClientFrameVehicleTest, HeldKeysBecomeTheCruiseSpeedInMetresASecond) {
