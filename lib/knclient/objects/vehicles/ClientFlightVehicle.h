@@ -383,6 +383,12 @@ public:
     void ResetCargo();
     // Cargo in state 3 rides with the aircraft while it flies.
     void UpdateCarriedObjects();
+    // The hull's fixed parts follow the aircraft, every frame while it
+    // carries cargo.
+    void UpdateCargoPhysics();
+    // The vehicle being loaded or set down: the only body the hull's fixed
+    // parts hold up.
+    bool Carries(PhysicsOwner* object) override;
     bool IsPointInCargoBox(const Vector3d& point) const;
     GameObject* GetCargoVehicle() const { return mCargoVehicle; }
     GameObject* GetReleasedCargo() const { return mCargoReleased; }

@@ -160,6 +160,9 @@ bool ClientFlightVehicle::Update(float dt) {
     if (!IsControlledLocally()) {
         AddVelocitySample(now, shared.GetVelocity());
     }
+    if (mFlightFlags.Test(kCarryingCargo)) {
+        UpdateCargoPhysics();
+    }
     if (IsOrbitalShuttle() && mShuttleTiming != nullptr) {
         UpdateShuttle(dt);
         UpdateShuttleSounds(dt);

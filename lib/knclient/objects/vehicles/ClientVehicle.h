@@ -36,6 +36,7 @@ class VehicleAvatarMountPoint;
 class VehicleEngineSound;
 class Weapon;
 struct VehicleDeployPart;
+struct StaticModelRecord;
 
 // The client companion of one shared vehicle: its seats and seat
 // animations, the occupants' eye pose, the free motion of a vehicle no
@@ -227,6 +228,9 @@ public:
     float GetSpeedFraction() const { return mSpeedFraction; }
     E3DHandle GetMainMeshSequence() const { return GetMeshSequence(0); }
     size_t GetPhysicsPartCount() const { return mPhysicsParts.size(); }
+    StaticModelRecord* GetPhysicsPart(size_t i) const {
+        return i < mPhysicsParts.size() ? mPhysicsParts[i] : nullptr;
+    }
     void EndContactFrame() { mVehicleFlags.Clear(kContactFrame); }
     bool IsVehicleFlag27Set() const { return mVehicleFlags.Test(kFlag27); }
     bool IsAuxFlag2Set() const { return (mAuxFlags & kAuxEvent12Pending) != 0; }
@@ -431,6 +435,19 @@ public:
     // The name of the fixed (deployed) body: the deployed model for the
     // harvester and the flail, else the type's name with "_fixed".
     StringRef GetFixedPhysicsModelName() const;
+    // The fixed body (the "_fixed" model at the vehicle's pose) that stands
+    // in for the vehicle while it is deployed or carries cargo; made anew
+    // each time, released last part first.
+    virtual void CreateDeployedPhysics();
+    virtual void DestroyDeployedPhysics();
+    // Moves the fixed body's parts to the shared pose.
+    void MoveDeployedPhysics();
+    // The deployed spawn vehicle's field stands: its visibility sphere is
+    // registered, no force-field effect is kept or shown, not destroyed.
+    bool IsForceFieldUp() const;
+    // A deployed body goes with its parts; the moving body goes too (a
+    // carrier has both).
+    void DestroyPhysics() override;
     uint32_t GetHitSides() const { return mHitSides; }
     E3DHandle GetJammerEffect() const { return mJammerEffect; }
     // How long the force-field hit effect stays for the hit points: a line
@@ -1228,7 +1245,7 @@ protected:
     bool mWaterDisableReported = false;
     float mContactHoldTime = -0.1f;
     int32_t mPhysicsBodyIndex = -1;
-    std::vector<int32_t> mPhysicsParts;
+    std::vector<StaticModelRecord*> mPhysicsParts;
     Vector3d mWorldImpulseSum;
     Vector3d mObjectImpulseSum;
     int32_t mChaseCameraBone = -1;
