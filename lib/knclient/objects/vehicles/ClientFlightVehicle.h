@@ -370,10 +370,13 @@ public:
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
-    // An aircraft's impacts follow rules of their own (its thrust and
-    // lateral velocity soften them, its flight states ignore some): until
-    // they are built it reports none, rather than a ground vehicle's.
-    void UpdateImpactTracking(float dt) override { (void)dt; }
+    // An aircraft's impacts follow rules of their own: tilted also at its
+    // ceiling, no vertical blow while landed or landing, its thrust and
+    // lateral velocity soften blows against them, only faster than 2.2 m/s.
+    void UpdateImpactTracking(float dt) override;
+    // One impulse component v softened by a motion `against` it: moved
+    // toward 0 by `by`, not past 0, when both are beyond ±0.01 and opposed.
+    static float SoftenImpulse(float v, float against, float by);
 
     // --- cargo (ClientFlightVehicleCargo.cpp) ---------------------------------------------
     // The bay doors and their states, every frame.

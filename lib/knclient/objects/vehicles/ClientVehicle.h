@@ -595,6 +595,13 @@ public:
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
     virtual void UpdateImpactTracking(float dt);
+    // Marks this frame's tracking done; true when it is the first time this
+    // frame and the vehicle is driven here with impacts armed.
+    bool BeginImpactFrame();
+    // One frame of an impact from this frame's impulse w (the weight taken
+    // out): started, followed, or ended and reported; with `counts` false
+    // the frame has no blow (an impact under way ends).
+    void TrackImpact(const Vector3d& w, bool flipped, bool counts = true);
     virtual void UpdateDriveInput();
 
     // --- the behaviours' hooks (by their slot names) -------------------------------------
