@@ -260,6 +260,9 @@ public:
     // kVelocityWindowMs; with none the last velocity stays.
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
     Vector3d GetAverageVelocity(uint32_t nowMs) const;
+    // A remote aircraft's velocity: the average of its last two seconds
+    // rather than its last, jumpy sample.
+    Vector3d GetRemoteVelocity() const override;
 
     // --- the orbital shuttle (ClientFlightVehicleShuttle.cpp) ---------------------------
     // The base's rebuild; an orbital shuttle then rests on its pad and sets

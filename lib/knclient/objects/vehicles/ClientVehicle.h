@@ -1024,6 +1024,9 @@ public:
     float GetInclineFactor(float dt, float level);
     float GetInclineTime() const { return mInclineTime; }
     float GetSpeedRatio() const;
+    // The velocity a vehicle driven elsewhere is taken to have (its speed
+    // ratio reads it): the client object's.
+    virtual Vector3d GetRemoteVelocity() const { return mVelocity; }
     void ScaleSpeedLimit(float factor);
     // The vehicle ran into a soldier: its speed is cut (stopped dead by a
     // head-on hit when it is not heavier than the soldier).

@@ -14,6 +14,7 @@
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {
@@ -140,6 +141,37 @@ TEST_F(AircraftImpactsTest, ABlowCountsOnlyFastAndNotDownwardWhileLandedOrLandin
         Frame(*aircraft, Vector3d());
         EXPECT_EQ(Reports() - before, c.reports) << c.what;
         guid = static_cast<uint16_t>(guid + 10);
+    }
+}
+
+// An aircraft flown elsewhere is as fast as the average of its samples of
+// the last two seconds; a sample stamped after now counts as new.
+TEST_F(AircraftImpactsTest, ARemoteAircraftsSpeedIsTheAverageOfItsLastTwoSeconds) {
+    GameObject* shared = Make("rammer", 500, Vector3d(0, 0, 50));
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    auto* aircraft = dynamic_cast<ClientFlightVehicle*>(Client(shared));
+    ASSERT_NE(aircraft, nullptr);
+    aircraft->SetBehavior(std::make_unique<NetworkVehicleBehavior>());
+    made.push_back(aircraft);
+    const float top = aircraft->GetMaxForwardSpeed();
+    ASSERT_GT(top, 0.0f);
+    const uint32_t base = clock.Now();
+    aircraft->AddVelocitySample(base + 10000, Vector3d(top, 0, 0));
+    aircraft->AddVelocitySample(base + 11000, Vector3d(0.5f * top, 0, 0));
+    aircraft->AddVelocitySample(base + 12500, Vector3d(0.25f * top, 0, 0));
+    const struct {
+        uint32_t now;
+        float ratio;
+    } rows[] = {
+        {11900, 0.5833333f},                  // all three; 12500 lies ahead of now: counts as new
+        {12500, 0.375f},                      // 11000 and 12500; 10000 is 2500 ms old
+        {12999, 0.375f},     {13000, 0.25f},  // 11000 is exactly 2000 ms old: out
+        {20000, 0.25f},                       // none young enough: the last sample stays
+    };
+    for (const auto& row : rows) {
+        clock.Advance(base + row.now - clock.Now());
+        EXPECT_NEAR(aircraft->GetSpeedRatio(), row.ratio, 1e-4f) << row.now;
     }
 }
 
