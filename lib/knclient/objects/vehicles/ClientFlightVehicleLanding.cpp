@@ -168,6 +168,7 @@ bool ClientFlightVehicle::Update(float dt) {
         UpdateShuttleSounds(dt);
     }
     UpdateCargoBay(dt);
+    UpdateMovingParts(dt);
     if (IsDropPod()) {
         UpdateDropPodDismount(dt);
     }

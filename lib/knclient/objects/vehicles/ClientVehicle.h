@@ -343,7 +343,7 @@ public:
         (void)value;
         OnClockTick();
     }
-    void OnClockTick();
+    virtual void OnClockTick();
     // The clock tick's running effects: exhaust and cloak off without power,
     // under water or unseen; no tail lights while deployed; else tail lights
     // with the brake, and headlights and the idling exhaust while a driver

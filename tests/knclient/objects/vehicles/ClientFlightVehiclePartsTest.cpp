@@ -1,0 +1,169 @@
+// The aircraft's moving parts on the sample aircraft's own mesh, flown as a
+// liberator (a kind whose engines tilt): the engines point a quarter turn
+// down at a stand and level at full speed, turn down again once landed at
+// the record's degrees a second, the gear slides in while flying and out
+// to land, and the region the physics gathers collision in grows with the
+// top speed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ClientVehicleTestSupport.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "samplecontent/SampleContent.h"
+
+namespace flightpartstest {
+
+std::vector<gametest::ObjectRecord> PartsRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    gametest::ObjectRecord liberator{"liberator", {}};
+    for (const auto& [key, value] : samplecontent::FlyerRecordKeys()) {
+        liberator.second.push_back({key, value});
+    }
+    records.push_back(liberator);
+    return records;
+}
+
+class ClientFlightVehiclePartsTest : public vehicletest::ClientVehicleFixture {
+protected:
+    ClientFlightVehiclePartsTest()
+        : ClientVehicleFixture(PartsRecords(), {samplecontent::FlyerMeshFile()}) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FlightVehicle),
+            &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
+    }
+    ClientFlightVehicle* MakeLiberator() {
+        auto* aircraft = dynamic_cast<ClientFlightVehicle*>(
+            MakeVehicle("liberator", 60, Vector3d(0.0f, 0.0f, 50.0f)));
+        EXPECT_NE(aircraft, nullptr);
+        if (aircraft != nullptr) {
+            EXPECT_FALSE(aircraft->GetMeshSequence(0).IsNull());
+        }
+        return aircraft;
+    }
+    int32_t BoneOf(ClientFlightVehicle& aircraft, int index) {
+        return aircraft.BoneOf(InternName(samplecontent::kFlyerBones[index].name));
+    }
+};
+
+TEST_F(ClientFlightVehiclePartsTest, TheEnginesTiltFromAQuarterTurnDownAtAStandToLevelAtFullSpeed) {
+    ClientFlightVehicle* aircraft = MakeLiberator();
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_GT(BoneOf(*aircraft, 0), 0);
+    ASSERT_GT(BoneOf(*aircraft, 1), 0);
+    aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
+    const float top = aircraft->GetMaxForwardSpeed();
+    struct Case {
+        float speed;
+        int32_t tilt;
+    } cases[] = {{0.0f, -4096}, {top / 2, -2048}, {top, 0}, {top * 2, 0}};
+    for (const Case& c : cases) {
+        aircraft->SetFlightSpeedValue(c.speed);
+        aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
+        EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], c.tilt) << c.speed;
+        EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], c.tilt) << c.speed;
+    }
+    // With roll each engine tilts less on its side (the record keeps the
+    // roll on), and the pitch is taken off both.
+    aircraft->SetFlightSpeedValue(0.0f);
+    aircraft->UpdateEngineBones(100, 30, ClientFlightVehicle::kEngineBoneFrameSeconds);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -4096 - 100 - 30);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -4096 + 100 - 30);
+    // The frame reaches them: a frame at a stand turns the engine bone.
+    aircraft->Update(1.0f / 60.0f);
+    int32_t turned[3] = {};
+    ASSERT_TRUE(Engine().GetBoneRot(aircraft->GetMeshSequence(0), BoneOf(*aircraft, 0), turned));
+    EXPECT_NE(turned[0] | turned[1] | turned[2], 0);
+}
+
+TEST_F(ClientFlightVehiclePartsTest, LandedTheEnginesTurnDownAtTheLandingSpeed) {
+    ClientFlightVehicle* aircraft = MakeLiberator();
+    ASSERT_NE(aircraft, nullptr);
+    aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
+    aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed());
+    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
+    ASSERT_EQ(aircraft->GetEngineBoneAngles()[0][0], 0);
+    aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
+    // 10 degrees a second (the default) over one second of frame time:
+    // 455 units; then on to a quarter turn down and no further.
+    aircraft->UpdateEngineBones(0, 0, 1.0f);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -455);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -455);
+    for (int i = 0; i < 20; ++i) {
+        aircraft->UpdateEngineBones(0, 0, 1.0f);
+    }
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -4096);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -4096);
+}
+
+TEST_F(ClientFlightVehiclePartsTest, TheGearGoesInWhileFlyingAndComesOutToLand) {
+    ClientFlightVehicle* aircraft = MakeLiberator();
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_GT(BoneOf(*aircraft, 2), 0);
+    aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
+    aircraft->FlightFlags().Clear(ClientFlightVehicle::kLowAndSlow);
+    for (int i = 0; i < 40; ++i) {
+        aircraft->UpdateSkids();
+    }
+    // 0.02 a call up to the record's 0.5.
+    EXPECT_FLOAT_EQ(aircraft->GetSkidPosition(), 0.5f);
+    EXPECT_FALSE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
+    // Low and slow the gear comes out even in flight; the flag follows once
+    // it is out.
+    aircraft->FlightFlags().Set(ClientFlightVehicle::kLowAndSlow);
+    for (int i = 0; i < 24; ++i) {
+        aircraft->UpdateSkids();
+    }
+    EXPECT_FALSE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
+    aircraft->UpdateSkids();
+    EXPECT_FLOAT_EQ(aircraft->GetSkidPosition(), 0.0f);
+    EXPECT_TRUE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
+}
+
+TEST_F(ClientFlightVehiclePartsTest, TheCollisionRegionFallsBackToTheRadiusWithoutAModel) {
+    ClientFlightVehicle* aircraft = MakeLiberator();
+    ASSERT_NE(aircraft, nullptr);
+    // No physics factory here: the radius across, 3 m up and down.
+    PhysicsOwner::ZoneRegion region;
+    aircraft->GetCollisionZoneRegion(region);
+    const float r = aircraft->GetGameObject()->GetRadius();
+    EXPECT_FLOAT_EQ(region.high.x, r);
+    EXPECT_FLOAT_EQ(region.low.y, -r);
+    EXPECT_FLOAT_EQ(region.low.z, -3.0f);
+    EXPECT_FLOAT_EQ(region.high.z, 3.0f);
+    // The record's coarse collision asks for the coarse gathering.
+    const VehicleProperties* record = aircraft->GetVehicle()->GetVehicleProperties();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(region.mode, record->TestVehicleFlag(VehicleProperties::kUsesCoarseCrep) ? 2 : 0);
+}
+
+TEST(ClientFlightVehicleCollisionRegion, TheModelsReachGrowsWithAFramesTravelAtTopSpeed) {
+    struct Case {
+        Vector3d low, high;
+        float maxSpeed;
+        float halfWidth, halfHeight;
+    } cases[] = {
+        // Extent 4 at 60 m/s: 4 + 1 + 0.1 across, 4 + 0.5 up and down.
+        {{-4.0f, -2.0f, -1.0f}, {3.0f, 2.0f, 1.0f}, 60.0f, 5.1f, 4.5f},
+        {{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 2.5f}, 0.0f, 2.6f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        const PhysicsOwner::ZoneRegion region =
+            ClientFlightVehicle::FlightCollisionRegion(&c.low, &c.high, c.maxSpeed, 9.0f);
+        EXPECT_NEAR(region.high.x, c.halfWidth, 1e-4f);
+        EXPECT_NEAR(region.low.y, -c.halfWidth, 1e-4f);
+        EXPECT_NEAR(region.high.z, c.halfHeight, 1e-4f);
+        EXPECT_NEAR(region.low.z, -c.halfHeight, 1e-4f);
+        EXPECT_FLOAT_EQ(region.margin, 0.5f);
+        EXPECT_FLOAT_EQ(region.value, 0.5f);
+    }
+}
+
+}  // namespace flightpartstest
