@@ -15,6 +15,8 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "samplecontent/SampleContent.h"
@@ -142,6 +144,85 @@ TEST_F(ClientFlightVehiclePartsTest, TheCollisionRegionFallsBackToTheRadiusWitho
     const VehicleProperties* record = aircraft->GetVehicle()->GetVehicleProperties();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(region.mode, record->TestVehicleFlag(VehicleProperties::kUsesCoarseCrep) ? 2 : 0);
+}
+
+// A phantasm with an engine package: the clock tick switches its channels.
+class PhantasmEngineTest : public vehicletest::ClientVehicleFixture {
+protected:
+    PhantasmEngineTest() {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FlightVehicle),
+            &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
+        const std::string lines =
+            "ef_begin jet_loop\nef_end\n"
+            "efp_begin tank_mesh\n"
+            "efp_effect headlight1 jet_loop\n"
+            "efp_effect exhaust1 jet_loop\n"
+            "efp_effect idle1 jet_loop\n"
+            "efp_effect thrust1a jet_loop\n"
+            "efp_effect thrust2a jet_loop\n"
+            "efp_effect thrust3a jet_loop\n"
+            "efp_effect afterburn1 jet_loop\n"
+            "efp_end\n";
+        EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+        objects.AddRecords({{"phantasm",
+                             {{"type", "flightvehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"maxhealth", "1000"},
+                              {"flightmaxspeed", "180"},
+                              {"flighthasafterburners", "true"},
+                              {"mountpoint1_name", "pilot"},
+                              {"mountpoint1_isdriver", "true"}}}});
+        aircraft = dynamic_cast<ClientFlightVehicle*>(MakeVehicle("phantasm", 70));
+        EXPECT_NE(aircraft, nullptr);
+        if (aircraft != nullptr) {
+            EXPECT_NE(aircraft->GetVehicleEffects(), nullptr);
+            Avatar* pilot = MakeSoldier(71);
+            aircraft->GetVehicle()->AddChild(pilot, 0);
+            aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
+        }
+    }
+    bool Running(uint32_t id) const { return aircraft->GetVehicleEffects()->IsEffectRunning(id); }
+    ClientFlightVehicle* aircraft = nullptr;
+};
+
+TEST_F(PhantasmEngineTest, CloakedItIsSilentOnItsEngineChannelsUnlessItAfterburns) {
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_NE(aircraft->GetVehicleEffects(), nullptr);
+    const float top = aircraft->GetMaxForwardSpeed();
+    // Seen, the middle band plays at x = 0.4 with the engine's glow.
+    aircraft->SetForwardSpeed(0.4f * top);
+    aircraft->OnLateClock(0);
+    EXPECT_TRUE(Running(VehicleEffectSet::kThrust2));
+    EXPECT_TRUE(Running(VehicleEffectSet::kIdle));
+    // Cloaked: no band, no glow.
+    aircraft->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, true);
+    aircraft->OnLateClock(0);
+    for (uint32_t id :
+         {VehicleEffectSet::kThrust1, VehicleEffectSet::kThrust2, VehicleEffectSet::kThrust3,
+          VehicleEffectSet::kIdle, VehicleEffectSet::kHeadlight}) {
+        EXPECT_FALSE(Running(id)) << id;
+    }
+    // Afterburning past the top speed its band pair comes back; the glow
+    // stays dark.
+    aircraft->FlightFlags().Set(ClientFlightVehicle::kAfterburnerRequested);
+    aircraft->FlightFlags().Set(ClientFlightVehicle::kAfterburnerAvailable);
+    aircraft->SetForwardSpeed(1.2f * top);
+    aircraft->OnLateClock(0);
+    EXPECT_TRUE(Running(VehicleEffectSet::kThrust2));
+    EXPECT_TRUE(Running(VehicleEffectSet::kAfterburner));
+    EXPECT_FALSE(Running(VehicleEffectSet::kIdle));
+}
+
+TEST_F(PhantasmEngineTest, WithoutPowerTheEngineFallsSilent) {
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_NE(aircraft->GetVehicleEffects(), nullptr);
+    aircraft->GetVehicleFlags().Set(ClientFlightVehicle::kElevate);
+    aircraft->OnLateClock(0);
+    ASSERT_TRUE(Running(VehicleEffectSet::kExhaust));
+    aircraft->GetVehicle()->SetPowerState(3);
+    aircraft->OnLateClock(0);
+    EXPECT_FALSE(Running(VehicleEffectSet::kExhaust));
 }
 
 TEST(ClientFlightVehicleCollisionRegion, TheModelsReachGrowsWithAFramesTravelAtTopSpeed) {
