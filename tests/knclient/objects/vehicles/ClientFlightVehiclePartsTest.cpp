@@ -30,6 +30,17 @@ std::vector<gametest::ObjectRecord> PartsRecords() {
         liberator.second.push_back({key, value});
     }
     records.push_back(liberator);
+    // The same mesh as a mosquito whose tail is the left engine's bone, and
+    // as a phantasm whose wings are the engines' bones.
+    gametest::ObjectRecord mosquito{"mosquito", liberator.second};
+    mosquito.second.push_back({"flighttailbonename", samplecontent::kFlyerBones[0].name});
+    records.push_back(mosquito);
+    gametest::ObjectRecord phantasm{"phantasm", liberator.second};
+    phantasm.second.push_back({"flightleftwingbonename", samplecontent::kFlyerBones[0].name});
+    phantasm.second.push_back({"flightrightwingbonename", samplecontent::kFlyerBones[1].name});
+    phantasm.second.push_back({"flightwingextendspeed", "30"});
+    phantasm.second.push_back({"flightwingextendmax", "45"});
+    records.push_back(phantasm);
     return records;
 }
 
@@ -41,9 +52,9 @@ protected:
             static_cast<int32_t>(ClientClassId::FlightVehicle),
             &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
     }
-    ClientFlightVehicle* MakeLiberator() {
+    ClientFlightVehicle* MakeLiberator(const char* type = "liberator", uint16_t guid = 60) {
         auto* aircraft = dynamic_cast<ClientFlightVehicle*>(
-            MakeVehicle("liberator", 60, Vector3d(0.0f, 0.0f, 50.0f)));
+            MakeVehicle(type, guid, Vector3d(0.0f, 0.0f, 50.0f)));
         EXPECT_NE(aircraft, nullptr);
         if (aircraft != nullptr) {
             EXPECT_FALSE(aircraft->GetMeshSequence(0).IsNull());
@@ -127,6 +138,40 @@ TEST_F(ClientFlightVehiclePartsTest, TheGearGoesInWhileFlyingAndComesOutToLand) 
     aircraft->UpdateSkids();
     EXPECT_FLOAT_EQ(aircraft->GetSkidPosition(), 0.0f);
     EXPECT_TRUE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
+}
+
+TEST_F(ClientFlightVehiclePartsTest, AMosquitosTailTiltsWithSpeedAndAPhantasmsWingsUnfoldInFlight) {
+    ClientFlightVehicle* mosquito = MakeLiberator("mosquito", 61);
+    ASSERT_NE(mosquito, nullptr);
+    const engine3d::E3DHandle mesh = mosquito->GetMeshSequence(0);
+    const int32_t tail = BoneOf(*mosquito, 0);
+    mosquito->SetFlightStatus(ClientFlightVehicle::kFlying);
+    mosquito->SetFlightSpeedValue(mosquito->GetMaxForwardSpeed());
+    mosquito->UpdateTailBone();
+    int32_t angles[3] = {};
+    ASSERT_TRUE(Engine().GetBoneRot(mesh, tail, angles));
+    // Full speed: 700 units about the second axis.
+    EXPECT_NEAR(angles[1], 700, 2);
+    mosquito->SetFlightStatus(ClientFlightVehicle::kLanded);
+    mosquito->UpdateTailBone();
+    ASSERT_TRUE(Engine().GetBoneRot(mesh, tail, angles));
+    EXPECT_NEAR(angles[1], 0, 2);
+
+    ClientFlightVehicle* phantasm = MakeLiberator("phantasm", 62);
+    ASSERT_NE(phantasm, nullptr);
+    phantasm->SetFlightStatus(ClientFlightVehicle::kFlying);
+    // 30 degrees a second up to 45.
+    phantasm->UpdateWings(1.0f);
+    EXPECT_FLOAT_EQ(phantasm->GetWingExtension(), 30.0f);
+    phantasm->UpdateWings(1.0f);
+    EXPECT_FLOAT_EQ(phantasm->GetWingExtension(), 45.0f);
+    ASSERT_TRUE(Engine().GetBoneRot(phantasm->GetMeshSequence(0), BoneOf(*phantasm, 0), angles));
+    EXPECT_NEAR(angles[2], -2048, 2);
+    ASSERT_TRUE(Engine().GetBoneRot(phantasm->GetMeshSequence(0), BoneOf(*phantasm, 1), angles));
+    EXPECT_NEAR(angles[2], 2048, 2);
+    phantasm->SetFlightStatus(ClientFlightVehicle::kLanded);
+    phantasm->UpdateWings(2.0f);
+    EXPECT_FLOAT_EQ(phantasm->GetWingExtension(), 0.0f);
 }
 
 TEST_F(ClientFlightVehiclePartsTest, TheCollisionRegionFallsBackToTheRadiusWithoutAModel) {
