@@ -137,6 +137,17 @@ inline constexpr FlyerSkid kFlyerSkids[4] = {{"front_left", 1.5f, 1.0f},
 // size: 6 m nose to tail along x, 4 m across, 1 m high.
 inline constexpr float kFlyerSkidHeight = 0.5f;
 inline constexpr float kFlyerHull[3] = {6.0f, 4.0f, 1.0f};
+// The bones its flight turns: the engines at the hull's sides, the landing
+// gear under its middle.
+struct FlyerBone {
+    const char* name;
+    float x;
+    float y;
+    float z;
+};
+inline constexpr FlyerBone kFlyerBones[3] = {{"engine_left", 0.0f, 2.2f, 1.0f},
+                                             {"engine_right", 0.0f, -2.2f, 1.0f},
+                                             {"landing_gear", 0.0f, 0.0f, 0.5f}};
 // The aircraft's physics text: one body of its hull and its four skids,
 // whose "airframe" material sets down firmly.
 std::string FlyerPhysicsText();
@@ -231,6 +242,8 @@ inline constexpr FrameFoot kFrameFootBones[2] = {{"Bip01_L_Foot", 0.9f}, {"Bip01
 // the foot bones).
 std::vector<std::pair<std::string, std::string>> FrameRecordKeys();
 MeshFile FrameMeshFile();
+// The aircraft's mesh: its hull, skid feet and the bones its flight turns.
+MeshFile FlyerMeshFile();
 // The frame's two arms, left (+y) then right, each turning on a yaw bone at
 // the shoulder and a pitch bone within it, with the arm's box on the pitch
 // bone and a hand bone at its end where the arm gun hangs.  The pilot's

@@ -655,6 +655,9 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
             {"flighthasafterburners", "true"},
             {"flightmaxheight", "300"},
             {"flight_skid_positions", skids},
+            {"flightleftenginebonename", kFlyerBones[0].name},
+            {"flightrightenginebonename", kFlyerBones[1].name},
+            {"flightskidabonename", kFlyerBones[2].name},
             {"mountpoint1_name", "pilot"},
             {"mountpoint1_isdriver", "true"},
             // Above the fuselage (its origin is its skids' soles).
@@ -862,7 +865,7 @@ namespace {
 
 // The aircraft's hull on its four dark skid feet, as its physics model has
 // them.
-MeshFile FlyerMeshFile() {
+MeshFile FlyerHullMeshFile() {
     MeshFileSection section;
     section.material = kFlightType;
     section.vertexFormat = 1;
@@ -878,6 +881,21 @@ MeshFile FlyerMeshFile() {
 }
 
 }  // namespace
+
+MeshFile FlyerMeshFile() {
+    MeshFile file = FlyerHullMeshFile();
+    // The engine nacelles hang at the hull's sides and the landing gear
+    // under its middle: bones the aircraft turns and slides by its flight.
+    MeshFileSkeleton& skeleton = file.skeletons.front();
+    for (const FlyerBone& part : kFlyerBones) {
+        MeshFileBone bone;
+        bone.name = part.name;
+        bone.parent = 1;  // on the body
+        bone.position = {part.x, part.y, part.z};
+        skeleton.bones.push_back(bone);
+    }
+    return file;
+}
 
 MeshFile ShuttleMeshFile() {
     return ObjectMeshFile(kShuttleType, Slab(kShuttleType, 7.0f, 16.0f, 4.0f, 0xFFE8E8ECu));

@@ -5,6 +5,7 @@
 #include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
@@ -102,6 +103,9 @@ int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {
 bool ClientFamilyLink::IsForceFieldUp(GameObject& object) {
     if (auto* generator = dynamic_cast<ClientShieldGenerator*>(ClientOf(object))) {
         return generator->IsDomeUp();
+    }
+    if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientOf(object))) {
+        return vehicle->IsForceFieldUp();
     }
     return ClientObjectLink::IsForceFieldUp(object);
 }

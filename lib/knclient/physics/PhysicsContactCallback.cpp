@@ -229,7 +229,7 @@ bool PhysicsFactory_C::HandleStaticContact(physkit::Contact& contact, physkit::M
     }
     const bool deep = penetration > contactrules::kPenetrationLimit;
     if ((kind == 19 || kind == 24) && record != nullptr) {
-        auto* carrier = static_cast<PhysicsOwner*>(record->owner);
+        auto* carrier = record->owner;
         if (carrier != nullptr &&
             carrier->GetPhysicsOwnerKind() == PhysicsOwner::Kind::kFlightVehicle) {
             PhysicsVehicleRole* role = carrier->AsPhysicsVehicle();

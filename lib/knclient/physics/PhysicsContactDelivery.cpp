@@ -228,7 +228,7 @@ void PhysicsFactory_C::DeliverStaticContact(const physkit::Contact& contact, phy
     if (vehicle == nullptr || !PhysicsOwner::IsVehicleKind(vehicle->GetPhysicsOwnerKind())) {
         return;
     }
-    auto* recordOwner = static_cast<PhysicsOwner*>(record->owner);
+    auto* recordOwner = record->owner;
     const int32_t recordMaterial = record->model != nullptr ? record->model->GetMaterial() : 0;
     const Vector3d v =
         BodyVelocity(contact.bodies[0] != nullptr ? contact.bodies[0] : contact.bodies[1]);

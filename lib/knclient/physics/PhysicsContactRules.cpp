@@ -24,7 +24,7 @@ bool InRange(int32_t value, int32_t low, int32_t high) {
 }
 
 PhysicsOwner* RecordOwner(const StaticModelRecord* record) {
-    return record != nullptr ? static_cast<PhysicsOwner*>(record->owner) : nullptr;
+    return record != nullptr ? record->owner : nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ class ClientGameObject;
 class PhysicsSession;
 class Physics_C;
 class PhysicsModelDef;
+class PhysicsOwner;
 class PhysicsPrimitiveDef;
 struct StaticModelRecord;
 
@@ -37,7 +38,8 @@ public:
     virtual void ReleaseFixedPhysics(RecordList& records) = 0;
     // Second form: deployed and parked objects.
     virtual int32_t CreateFixedPhysics(StringRef modelName, const Vector3d& position,
-                                       const int32_t angles[3], void* owner, RecordList& out) = 0;
+                                       const int32_t angles[3], PhysicsOwner* owner,
+                                       RecordList& out) = 0;
     virtual void ReleaseFixedModel(StaticModelRecord* record, bool destroyGeometry) = 0;
     virtual bool ResizeFixedModel(StaticModelRecord* record, float a, float b, float c) = 0;
     virtual void MoveFixedModels(RecordList& records, const Vector3d& position,

@@ -293,7 +293,7 @@ int32_t PhysicsFactory_C::ReleaseDistantPhysics() {
         release.push_back(owner);
     }
     for (StaticModelRecord* record : staticModels) {
-        auto* owner = static_cast<PhysicsOwner*>(record->owner);
+        auto* owner = record->owner;
         if (owner != nullptr && farAway(owner) &&
             std::find(release.begin(), release.end(), owner) == release.end()) {
             release.push_back(owner);
@@ -359,7 +359,7 @@ void PhysicsFactory_C::RunPreStepHooks() {
         }
     }
     for (StaticModelRecord* record : staticModels) {
-        auto* owner = static_cast<PhysicsOwner*>(record->owner);
+        auto* owner = record->owner;
         if (owner == nullptr) {
             continue;
         }
@@ -414,7 +414,7 @@ void PhysicsFactory_C::RunPostStepHooks(int32_t subStep) {
         }
     }
     for (StaticModelRecord* record : staticModels) {
-        if (auto* owner = static_cast<PhysicsOwner*>(record->owner)) {
+        if (auto* owner = record->owner) {
             owner->AfterPhysicsStep();
             if (PhysicsVehicleRole* vehicle = owner->AsPhysicsVehicle()) {
                 vehicle->PostStepUpdate();

@@ -51,7 +51,8 @@ public:
                                float sphereRadius, BarrierTriangleSource* dome) override;
     void ReleaseFixedPhysics(RecordList& records) override;
     int32_t CreateFixedPhysics(StringRef modelName, const Vector3d& position,
-                               const int32_t angles[3], void* owner, RecordList& out) override;
+                               const int32_t angles[3], PhysicsOwner* owner,
+                               RecordList& out) override;
     void ReleaseFixedModel(StaticModelRecord* record, bool destroyGeometry) override;
     bool ResizeFixedModel(StaticModelRecord* record, float a, float b, float c) override;
     void MoveFixedModels(RecordList& records, const Vector3d& position, const int32_t angles[3],

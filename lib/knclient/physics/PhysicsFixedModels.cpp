@@ -272,7 +272,7 @@ int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d
 }
 
 int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef modelName, const Vector3d& position,
-                                             const int32_t angles[3], void* owner,
+                                             const int32_t angles[3], PhysicsOwner* owner,
                                              RecordList& out) {
     int32_t group = -1;
     PhysicsModelDef* definition = FixedModelDefinition(modelName, false, group);

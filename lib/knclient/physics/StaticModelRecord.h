@@ -3,6 +3,8 @@
 
 #include "core/StringRef.h"
 
+class PhysicsOwner;
+
 namespace physkit {
 class Model;
 }
@@ -22,7 +24,10 @@ struct StaticModelRecord {
     uint8_t ramp = 0;
     physkit::Model* model = nullptr;
     StringRef cookie;
-    void* owner = nullptr;
+    // The object the model stands for; the physics step and the contact
+    // rules call it back, so it is typed (a plain pointer let another kind
+    // of object in).
+    PhysicsOwner* owner = nullptr;
 
     StaticModelRecord* poolNext = nullptr;
     StaticModelRecord* poolPrev = nullptr;

@@ -126,8 +126,7 @@ void ClientShieldGenerator::CreatePhysics() {
         return;
     }
     (void)physics->CreateFixedPhysics(GetPhysicsModelName(), mGameObject->GetPosition(),
-                                      mGameObject->GetOrientation().data(), mGameObject,
-                                      fixedModels);
+                                      mGameObject->GetOrientation().data(), this, fixedModels);
 }
 
 void ClientShieldGenerator::DestroyPhysics() {

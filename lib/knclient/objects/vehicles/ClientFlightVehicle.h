@@ -156,6 +156,42 @@ public:
     // brake and engine lights, lift jets, thrust bands, contrail.
     void UpdateEngineEffects() override;
 
+    // --- moving parts (ClientFlightVehicleParts.cpp) ------------------------------------
+    // The engine bones turn at this frame time whatever the frame's length.
+    static constexpr float kEngineBoneFrameSeconds = 0.016667f;
+    // Kinds whose engine nacelles tilt with speed.
+    static bool HasTiltingEngines(int32_t kind);
+    // The engines' tilt (angle units) at a speed: a quarter turn down at a
+    // stand, level at the top speed and no further.
+    static int32_t EngineTilt(float speed, float topSpeed);
+    // Once a frame from Update, with mesh 0: engines, tail, skids, wings.
+    void UpdateMovingParts(float dt);
+    // Flying, the engines' first angle follows the speed (less the roll on
+    // each side, and the pitch, as the record asks); landed they turn down
+    // at flightlandingenginespeed degrees a second of frame time.
+    void UpdateEngineBones(int32_t roll, int32_t pitch, float frameTime);
+    // A mosquito's or light gunship's tail tilts with the flight speed.
+    void UpdateTailBone();
+    // The skids come out to land (or landed) and go in while flying; a
+    // phantasm's also turn.  Bit 12 tells the skids are out.
+    void UpdateSkids();
+    // A phantasm's wings unfold while it flies and fold once it does not.
+    void UpdateWings(float dt);
+    // The aircraft's clock tick: the mounts' bones and the running effects.
+    void OnClockTick() override;
+    // The region the physics gathers collision in: the model's largest
+    // reach plus a frame's travel at top speed; without a model the radius.
+    void GetCollisionZoneRegion(ZoneRegion& region) override;
+    // The region from a model's bounds (null: none) at a top speed.
+    static ZoneRegion FlightCollisionRegion(const Vector3d* low, const Vector3d* high,
+                                            float maxSpeed, float radius);
+    const std::array<std::array<int32_t, 3>, 2>& GetEngineBoneAngles() const {
+        return mEngineBoneAngles;
+    }
+    float GetSkidPosition() const { return mSkidPosition; }
+    float GetSkidRotation() const { return mSkidRotation; }
+    float GetWingExtension() const { return mWingExtension; }
+
     ClientFlightVehicle(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientFlightVehicle() override;
 
@@ -260,6 +296,9 @@ public:
     // kVelocityWindowMs; with none the last velocity stays.
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
     Vector3d GetAverageVelocity(uint32_t nowMs) const;
+    // A remote aircraft's velocity: the average of its last two seconds
+    // rather than its last, jumpy sample.
+    Vector3d GetRemoteVelocity() const override;
 
     // --- the orbital shuttle (ClientFlightVehicleShuttle.cpp) ---------------------------
     // The base's rebuild; an orbital shuttle then rests on its pad and sets
@@ -370,10 +409,13 @@ public:
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
-    // An aircraft's impacts follow rules of their own (its thrust and
-    // lateral velocity soften them, its flight states ignore some): until
-    // they are built it reports none, rather than a ground vehicle's.
-    void UpdateImpactTracking(float dt) override { (void)dt; }
+    // An aircraft's impacts follow rules of their own: tilted also at its
+    // ceiling, no vertical blow while landed or landing, its thrust and
+    // lateral velocity soften blows against them, only faster than 2.2 m/s.
+    void UpdateImpactTracking(float dt) override;
+    // One impulse component v softened by a motion `against` it: moved
+    // toward 0 by `by`, not past 0, when both are beyond ±0.01 and opposed.
+    static float SoftenImpulse(float v, float against, float by);
 
     // --- cargo (ClientFlightVehicleCargo.cpp) ---------------------------------------------
     // The bay doors and their states, every frame.
@@ -383,6 +425,12 @@ public:
     void ResetCargo();
     // Cargo in state 3 rides with the aircraft while it flies.
     void UpdateCarriedObjects();
+    // The hull's fixed parts follow the aircraft, every frame while it
+    // carries cargo.
+    void UpdateCargoPhysics();
+    // The vehicle being loaded or set down: the only body the hull's fixed
+    // parts hold up.
+    bool Carries(PhysicsOwner* object) override;
     bool IsPointInCargoBox(const Vector3d& point) const;
     GameObject* GetCargoVehicle() const { return mCargoVehicle; }
     GameObject* GetReleasedCargo() const { return mCargoReleased; }
@@ -484,6 +532,8 @@ private:
     void SetUpShuttle();
     void UnlinkCargo();
     void LinkCargo(GameObject* vehicle);
+    // One skid value stepped toward out (0) or in (`maximum`) by the state.
+    float StepSkidValue(float value, float maximum, float step) const;
     void StartChannel(uint32_t channel, float fade);
     void StopChannel(uint32_t channel, float fade);
     void OnShuttleStatusChanged(int32_t newStatus);
@@ -569,6 +619,10 @@ private:
     GameObject* mCargoVehicle = nullptr;
     GameObject* mCargoReleased = nullptr;
     uint32_t mBarrierMessageMs = 0;
+    std::array<std::array<int32_t, 3>, 2> mEngineBoneAngles{};
+    float mSkidPosition = 0.0f;
+    float mSkidRotation = 0.0f;
+    float mWingExtension = 0.0f;
     int32_t mTailBone = -1;
     float mTailLength = 0.0f;
     float mAppliedFarClip = 0.0f;

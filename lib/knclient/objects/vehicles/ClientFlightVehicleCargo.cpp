@@ -236,6 +236,7 @@ void ClientFlightVehicle::UnlinkCargo() {
 
 void ClientFlightVehicle::LinkCargo(GameObject* vehicle) {
     if (vehicle == nullptr) {
+        DestroyDeployedPhysics();
         mFlightFlags.Clear(kCarryingCargo);
         return;
     }
@@ -246,7 +247,29 @@ void ClientFlightVehicle::LinkCargo(GameObject* vehicle) {
         objects->AddObjectObserver(this, vehicle, GameObject_Deleting);
         objects->AddObjectObserver(this, vehicle, GameObject_Destroyed);
     }
+    // The hull's fixed body: the cargo rests on it and the physics keeps
+    // every other body out of it (a carrier's fixed parts touch only what
+    // it carries).
+    CreateDeployedPhysics();
     mFlightFlags.Set(kCarryingCargo);
+}
+
+bool ClientFlightVehicle::Carries(PhysicsOwner* object) {
+    if (object == nullptr) {
+        return false;
+    }
+    for (GameObject* cargo : {mCargoVehicle, mCargoReleased}) {
+        if (cargo != nullptr && static_cast<PhysicsOwner*>(ClientGameObject::Of(cargo)) == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientFlightVehicle::UpdateCargoPhysics() {
+    // Moved under the name the parts were made from, so every part finds
+    // its own primitive.
+    MoveDeployedPhysics();
 }
 
 void ClientFlightVehicle::SetCargoVehicle(GameObject* vehicle) {

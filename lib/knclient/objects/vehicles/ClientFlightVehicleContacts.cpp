@@ -3,6 +3,7 @@
 // whether a weapon's attitude limits let it fire, the bomb view of an
 // aircraft without afterburners, and the spray it throws low over water.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,6 +40,15 @@ constexpr float kSprayFade = 0.2f;
 int32_t Folded(int32_t angle) {
     return ((angle + 8192) & 0x3FFF) - 8192;
 }
+
+constexpr float kGravity = 9.81f;
+// Pitch or roll beyond this (about 120 degrees) tilts the aircraft.
+constexpr int32_t kTiltedAngle = 5460;
+// Only impacts faster than this (m/s) count.
+constexpr float kImpactSpeed = 2.2f;
+// Velocities and impulses within this of 0 take no part in the softening.
+constexpr float kSofteningFloor = 0.01f;
+constexpr float kThrustSoftening = 0.7f;
 
 GameObject* Nearest(const GameObject& from, ObjectClassId::Value kind, const char* name = nullptr) {
     GameObjectManager* objects = from.GetManager();
@@ -181,6 +191,56 @@ bool ClientFlightVehicle::CheckForceDome(bool kept) {
     shared.SetPosition(out);
     StartTimedEvent(kEventDomePush, 1.0f);
     return true;
+}
+
+float ClientFlightVehicle::SoftenImpulse(float v, float against, float by) {
+    using FILE_LOCAL::kSofteningFloor;
+    if (std::fabs(v) <= kSofteningFloor || std::fabs(against) <= kSofteningFloor ||
+        (v > 0.0f) == (against > 0.0f)) {
+        return v;
+    }
+    return v > 0.0f ? std::max(0.0f, v - by) : std::min(0.0f, v + by);
+}
+
+void ClientFlightVehicle::UpdateImpactTracking(float dt) {
+    (void)dt;
+    using namespace FILE_LOCAL;
+    if (!BeginImpactFrame()) {
+        if (mBarrierContactCount == 0) {
+            mStateBits.Clear(kBarrierPassed);
+        }
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    const float weight = GetVehicleMass() * kGravity;
+    const std::array<int32_t, 3>& angles = shared.GetOrientation();
+    const bool tilted =
+        std::abs(Folded(angles[0])) > kTiltedAngle || std::abs(Folded(angles[1])) > kTiltedAngle ||
+        (mProperties != nullptr && shared.GetPosition().z >= mProperties->maxHeight);
+    const Vector3d n = GetContactNormal();
+    Vector3d w = mWorldImpulseSum - n * weight;
+    const int32_t status = GetFlightStateCode();
+    if (status == kLanded || status == kLanding) {
+        // Setting down and standing: what the ground carries is no blow.
+        w.z = 0.0f;
+    } else if (status == kFlying) {
+        // In flight nothing carries the weight: the pull of gravity (down)
+        // is part of every blow.
+        w.z -= weight;
+    }
+    w.z = std::max(w.z, 0.0f);
+    // Blows against the way the aircraft slides or thrusts are softened by
+    // that motion: the flight model's own push is no impact.
+    w.x = SoftenImpulse(w.x, mLateralVelocityX, std::fabs(mLateralVelocityX));
+    w.y = SoftenImpulse(w.y, mLateralVelocityY, std::fabs(mLateralVelocityY));
+    w.x = SoftenImpulse(w.x, mThrust.x, kThrustSoftening * std::fabs(mThrust.x));
+    w.y = SoftenImpulse(w.y, mThrust.y, kThrustSoftening * std::fabs(mThrust.y));
+    w.z = SoftenImpulse(w.z, mThrust.z, kThrustSoftening * std::fabs(mThrust.z));
+    // Too slow: no blow this frame (an impact under way ends here).
+    TrackImpact(w, tilted, shared.GetVelocity().Length() > kImpactSpeed);
+    if (mBarrierContactCount == 0) {
+        mStateBits.Clear(kBarrierPassed);
+    }
 }
 
 bool ClientFlightVehicle::CheckWeaponArc(const ClientWeapon& weapon) const {

@@ -160,11 +160,15 @@ bool ClientFlightVehicle::Update(float dt) {
     if (!IsControlledLocally()) {
         AddVelocitySample(now, shared.GetVelocity());
     }
+    if (mFlightFlags.Test(kCarryingCargo)) {
+        UpdateCargoPhysics();
+    }
     if (IsOrbitalShuttle() && mShuttleTiming != nullptr) {
         UpdateShuttle(dt);
         UpdateShuttleSounds(dt);
     }
     UpdateCargoBay(dt);
+    UpdateMovingParts(dt);
     if (IsDropPod()) {
         UpdateDropPodDismount(dt);
     }
@@ -193,12 +197,20 @@ void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& vel
                                                static_cast<uint32_t>(mVelocityHistory.size()));
 }
 
+Vector3d ClientFlightVehicle::GetRemoteVelocity() const {
+    const GameClock* clock = GameClock::Instance();
+    return GetAverageVelocity(clock != nullptr ? clock->now : 0);
+}
+
 Vector3d ClientFlightVehicle::GetAverageVelocity(uint32_t nowMs) const {
     Vector3d sum;
     uint32_t count = 0;
     for (uint32_t i = 0; i < mVelocityHistoryCount; ++i) {
         const VelocitySample& sample = mVelocityHistory[i];
-        if (nowMs - sample.timeMs < kVelocityWindowMs) {
+        // A sample stamped after now (the clock wrapped or was set back)
+        // counts as new, not as 49 days old.
+        const int32_t age = std::max(0, static_cast<int32_t>(nowMs - sample.timeMs));
+        if (static_cast<uint32_t>(age) < kVelocityWindowMs) {
             sum = sum + sample.velocity;
             ++count;
         }

@@ -91,6 +91,8 @@ ClientVehicle::~ClientVehicle() {
     mCloakHandler.reset();
     if (mPhysicsParts.empty()) {
         mPhysicsBodyIndex = -1;
+    } else {
+        DestroyDeployedPhysics();
     }
 }
 

@@ -38,6 +38,7 @@ class VehicleEngineSound;
 class VehicleWeaponMountPoint;
 class Weapon;
 struct VehicleDeployPart;
+struct StaticModelRecord;
 
 // The client companion of one shared vehicle: its seats and seat
 // animations, the occupants' eye pose, the free motion of a vehicle no
@@ -236,6 +237,9 @@ public:
     float GetSpeedFraction() const { return mSpeedFraction; }
     E3DHandle GetMainMeshSequence() const { return GetMeshSequence(0); }
     size_t GetPhysicsPartCount() const { return mPhysicsParts.size(); }
+    StaticModelRecord* GetPhysicsPart(size_t i) const {
+        return i < mPhysicsParts.size() ? mPhysicsParts[i] : nullptr;
+    }
     void EndContactFrame() { mVehicleFlags.Clear(kContactFrame); }
     bool IsVehicleFlag27Set() const { return mVehicleFlags.Test(kFlag27); }
     bool IsAuxFlag2Set() const { return (mAuxFlags & kAuxEvent12Pending) != 0; }
@@ -349,7 +353,7 @@ public:
         (void)value;
         OnClockTick();
     }
-    void OnClockTick();
+    virtual void OnClockTick();
     // The clock tick's running effects: exhaust and cloak off without power,
     // under water or unseen; no tail lights while deployed; else tail lights
     // with the brake, and headlights and the idling exhaust while a driver
@@ -460,6 +464,19 @@ public:
     // The name of the fixed (deployed) body: the deployed model for the
     // harvester and the flail, else the type's name with "_fixed".
     StringRef GetFixedPhysicsModelName() const;
+    // The fixed body (the "_fixed" model at the vehicle's pose) that stands
+    // in for the vehicle while it is deployed or carries cargo; made anew
+    // each time, released last part first.
+    virtual void CreateDeployedPhysics();
+    virtual void DestroyDeployedPhysics();
+    // Moves the fixed body's parts to the shared pose.
+    void MoveDeployedPhysics();
+    // The deployed spawn vehicle's field stands: its visibility sphere is
+    // registered, no force-field effect is kept or shown, not destroyed.
+    bool IsForceFieldUp() const;
+    // A deployed body goes with its parts; the moving body goes too (a
+    // carrier has both).
+    void DestroyPhysics() override;
     uint32_t GetHitSides() const { return mHitSides; }
     E3DHandle GetJammerEffect() const { return mJammerEffect; }
     // How long the force-field hit effect stays for the hit points: a line
@@ -620,6 +637,13 @@ public:
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
     virtual void UpdateImpactTracking(float dt);
+    // Marks this frame's tracking done; true when it is the first time this
+    // frame and the vehicle is driven here with impacts armed.
+    bool BeginImpactFrame();
+    // One frame of an impact from this frame's impulse w (the weight taken
+    // out): started, followed, or ended and reported; with `counts` false
+    // the frame has no blow (an impact under way ends).
+    void TrackImpact(const Vector3d& w, bool flipped, bool counts = true);
     virtual void UpdateDriveInput();
 
     // --- the behaviours' hooks (by their slot names) -------------------------------------
@@ -1054,6 +1078,9 @@ public:
     float GetInclineFactor(float dt, float level);
     float GetInclineTime() const { return mInclineTime; }
     float GetSpeedRatio() const;
+    // The velocity a vehicle driven elsewhere is taken to have (its speed
+    // ratio reads it): the client object's.
+    virtual Vector3d GetRemoteVelocity() const { return mVelocity; }
     virtual void ScaleSpeedLimit(float factor);
     // The vehicle ran into a soldier: its speed is cut (stopped dead by a
     // head-on hit when it is not heavier than the soldier).
@@ -1296,7 +1323,7 @@ protected:
     bool mWaterDisableReported = false;
     float mContactHoldTime = -0.1f;
     int32_t mPhysicsBodyIndex = -1;
-    std::vector<int32_t> mPhysicsParts;
+    std::vector<StaticModelRecord*> mPhysicsParts;
     Vector3d mWorldImpulseSum;
     Vector3d mObjectImpulseSum;
     int32_t mChaseCameraBone = -1;

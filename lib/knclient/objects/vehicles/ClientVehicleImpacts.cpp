@@ -248,14 +248,18 @@ Vector3d ClientVehicle::GetContactNormal() const {
     return length > 0.0f ? mWorldContact.bestNormal * (1.0f / length) : Vector3d();
 }
 
+bool ClientVehicle::BeginImpactFrame() {
+    if (mVehicleFlags.Test(kContactFrame)) {
+        return false;
+    }
+    mVehicleFlags.Set(kContactFrame);
+    return (mAuxFlags & kAuxCollisionArmed) != 0 && IsControlledLocally();
+}
+
 void ClientVehicle::UpdateImpactTracking(float dt) {
     (void)dt;
     using namespace FILE_LOCAL;
-    if (mVehicleFlags.Test(kContactFrame)) {
-        return;
-    }
-    mVehicleFlags.Set(kContactFrame);
-    if ((mAuxFlags & kAuxCollisionArmed) == 0 || !IsControlledLocally()) {
+    if (!BeginImpactFrame()) {
         return;
     }
     const GameObject& shared = *GetGameObject();
@@ -273,13 +277,19 @@ void ClientVehicle::UpdateImpactTracking(float dt) {
     const Vector3d n = GetContactNormal();
     Vector3d w = mWorldImpulseSum - n * weight;
     w.z = std::max(w.z, 0.0f);
+    TrackImpact(w, flipped);
+}
+
+void ClientVehicle::TrackImpact(const Vector3d& w, bool flipped, bool counts) {
+    using namespace FILE_LOCAL;
+    const GameObject& shared = *GetGameObject();
     const float horizontal = w.x * w.x + w.y * w.y;
     const bool horizontalChecks = mVehicleFlags.Test(kHorizontalImpacts);
     const bool verticalChecks = mVehicleFlags.Test(kVerticalImpacts);
     bool impact = false;
-    if (verticalChecks && w.z >= 0.1f * mCollisionHeightSpeed[0]) {
+    if (counts && verticalChecks && w.z >= 0.1f * mCollisionHeightSpeed[0]) {
         impact = true;
-    } else if (flipped || shared.GetVelocity().Length() >= kImpactSpeed) {
+    } else if (counts && (flipped || shared.GetVelocity().Length() >= kImpactSpeed)) {
         const float threshold = mCollisionThrottleSpeed[0];
         impact = flipped || (horizontalChecks && horizontal >= 0.1f * threshold * threshold);
     }

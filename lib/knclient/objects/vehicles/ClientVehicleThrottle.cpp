@@ -151,8 +151,8 @@ float ClientVehicle::GetSpeedRatio() const {
     if (!(top > FILE_LOCAL::kTinySpeed)) {
         return 1.0f;
     }
-    const float speed =
-        behavior->IsLocal() ? GetGameObject()->GetVelocity().Length() : mVelocity.Length();
+    const float speed = behavior->IsLocal() ? GetGameObject()->GetVelocity().Length()
+                                            : GetRemoteVelocity().Length();
     return std::fabs(speed / top);
 }
 

@@ -1,0 +1,61 @@
+// The vehicle's fixed body: the "_fixed" model placed at the vehicle's pose
+// while it is deployed or carries cargo, and the deployed spawn vehicle's
+// field.
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsFactory.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
+
+void ClientVehicle::CreateDeployedPhysics() {
+    DestroyDeployedPhysics();
+    PhysicsFactory* physics = Physics();
+    const StringRef model = GetFixedPhysicsModelName();
+    if (physics == nullptr || model.IsNull() || model.IsEmpty()) {
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    // A name the factory does not know makes no parts.
+    (void)physics->CreateFixedPhysics(model, shared.GetPosition(), shared.GetOrientation().data(),
+                                      this, mPhysicsParts);
+}
+
+void ClientVehicle::DestroyDeployedPhysics() {
+    PhysicsFactory* physics = Physics();
+    while (!mPhysicsParts.empty()) {
+        StaticModelRecord* part = mPhysicsParts.back();
+        mPhysicsParts.pop_back();
+        if (physics != nullptr) {
+            physics->ReleaseFixedModel(part, true);
+        }
+    }
+}
+
+void ClientVehicle::MoveDeployedPhysics() {
+    PhysicsFactory* physics = Physics();
+    if (physics == nullptr || mPhysicsParts.empty()) {
+        return;
+    }
+    const StringRef model = GetFixedPhysicsModelName();
+    const GameObject& shared = *GetGameObject();
+    physics->MoveFixedModels(mPhysicsParts, shared.GetPosition(), shared.GetOrientation().data(),
+                             model, false);
+}
+
+void ClientVehicle::DestroyPhysics() {
+    // The fixed parts alone when deployed (there is no moving body then); a
+    // carrier holds both, and keeping its moving body here would leave it
+    // in the world after the vehicle let go of its physics.
+    if (!mPhysicsParts.empty()) {
+        DestroyDeployedPhysics();
+    }
+    ClientGameObject::DestroyPhysics();
+    mPhysicsBodyIndex = -1;
+    mContactSurface = kSurfaceNone;
+}
+
+bool ClientVehicle::IsForceFieldUp() const {
+    const GameObject* shared = GetGameObject();
+    return mKind == kVehicleAms && shared != nullptr && !shared->IsDestroyed() &&
+           mVehicleFlags.Test(kForceFieldState19) && !mVehicleFlags.Test(kForceFieldState20) &&
+           !mVehicleFlags.Test(kForceFieldEffectShown);
+}
