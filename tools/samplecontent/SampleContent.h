@@ -215,6 +215,12 @@ inline constexpr const char* kRepairTerminalType = "sample_repair_terminal";
 inline constexpr const char* kPainTerminalType = "sample_pain_terminal";
 // The outpost's slot the world puts it in.
 inline constexpr unsigned kPainTerminalSlot = 8;
+// The outpost's main terminal, which the world puts in the slot below: its
+// monolith alert is on while the zone's capture list names the outpost (the
+// world sends such a list a while after the player arrives and clears it
+// later).
+inline constexpr const char* kMainTerminalType = "sample_main_terminal";
+inline constexpr unsigned kMainTerminalSlot = 9;
 // A vehicle terminal selling the buggy and a battle-frame terminal selling
 // the sample frame, both beside the creation pad where a bought vehicle
 // appears (turned a quarter round, two units ahead): using either opens

@@ -409,6 +409,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"useradius", "5"},
                {"ambient_sound", "pain_warning.wav"},
                {"soundkey_damage", "pain_damage.wav 0.8 30"}});
+    AddRecord(compiler, kMainTerminalType,
+              {{"type", "main_terminal"},
+               {"meshsequence", kMainTerminalType},
+               {"mesh_sequence_override", "true"},
+               {"useradius", "5"}});
     const std::string forsaleBuggy = std::string("forsale_") + kVehicleType;
     const std::string forsaleFrame = std::string("forsale_") + kFrameType;
     // The vehicle terminal stands on its own beside its pad, with a body of
@@ -926,6 +931,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kRepairTerminalType,
                        Slab(kRepairTerminalType, 1.4f, 1.0f, 2.2f, 0xFFD08A20u)),
         ObjectMeshFile(kPainTerminalType, Slab(kPainTerminalType, 0.8f, 0.8f, 1.6f, 0xFF9A1E1Eu)),
+        ObjectMeshFile(kMainTerminalType, Slab(kMainTerminalType, 1.2f, 0.6f, 2.2f, 0xFF2050C0u)),
         ObjectMeshFile(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u)),
         CarriedObjectMeshFile(kCaptureFlagType),
         CarriedObjectMeshFile(kBallType),

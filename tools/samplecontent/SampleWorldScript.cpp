@@ -279,6 +279,36 @@ std::string BuildProximityTerminalLines() {
     return lines;
 }
 
+// The outpost's main terminal, and the zone's capture list naming the
+// outpost a while after the player arrives (the terminal's alert goes on)
+// and empty again later (it goes off).  Last, so that the lines before keep
+// their numbers.
+std::string BuildMainTerminalLines() {
+    std::string lines;
+    for (const ObjectPlace& place : ObjectPlaces()) {
+        if (place.type != std::string(kOutpostType)) {
+            continue;
+        }
+        const float x = 1024.0f + place.x, y = 1024.0f + place.y;
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "at 2 create %s main_terminal position=%.1f,%.1f,%.1f parent=@%s slot=%u\n",
+                      kMainTerminalType, x + 2.0f, y + 2.0f,
+                      kGround + GroundHeight(place.x + 2.0f, place.y + 2.0f), kOutpostType,
+                      kMainTerminalSlot);
+        lines += line;
+        std::snprintf(line, sizeof line,
+                      "at 20 send CaptureFlagUpdateMessage zoneId=%u flagCount=1 empire=2 "
+                      "building1=@%s building2=@%s x=%.1f y=%.1f time=300 flag=1\n",
+                      kFeaturedZone, kOutpostType, kOutpostType, x, y);
+        lines += line;
+        std::snprintf(line, sizeof line,
+                      "at 80 send CaptureFlagUpdateMessage zoneId=%u flagCount=0\n", kFeaturedZone);
+        lines += line;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -338,6 +368,7 @@ std::string BuildWorldScript() {
     script += BuildFacilityCaptureLines();
     script += BuildFrameLines();
     script += BuildProximityTerminalLines();
+    script += BuildMainTerminalLines();
     // A guard in the heavy suit stands west of the buggy, facing east.
     char guard[160];
     std::snprintf(guard, sizeof guard,

@@ -1,6 +1,7 @@
 // The built-in world's script makes objects of its own: its create lines
 // over the records, the objects reaching the client over loopback, and the
 // peer's packet record staying bounded while the script answers requests.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,74 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAnd
     game->SetClientObjects(&clientObjects);
 }
 
+// The sample world's outpost has a main terminal: the world makes it in the
+// outpost; the zone's capture list naming the outpost raises the terminal's
+// alert and the empty list later clears it.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsAlert) {
+    struct Alerts : gametest::RecordingClientObjects {
+        void SetMonolithAlert(GameObject& terminal, bool on) override {
+            seen.push_back({terminal.GetGuid(), on});
+        }
+        std::vector<std::pair<uint16_t, bool>> seen;
+    } alerts;
+    objects.AddRecords({{samplecontent::kOutpostType, {{"type", "building"}}},
+                        {samplecontent::kMainTerminalType, {{"type", "main_terminal"}}}});
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    placed.emplace("player", 0x0E01);
+    // The sample script's lines about the terminal and the capture list.
+    std::string lines;
+    std::istringstream all(samplecontent::BuildWorldScript());
+    for (std::string line; std::getline(all, line);) {
+        if (line.find(samplecontent::kMainTerminalType) != std::string::npos ||
+            line.find("CaptureFlagUpdateMessage") != std::string::npos) {
+            lines += line + "\n";
+        }
+    }
+    SessionReceivers receivers;
+    receivers.game = game.get();
+    receivers.objects = &objects;
+    receivers.social.game = game.get();
+    comm.SetReceivers(receivers);
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    ASSERT_EQ(game->GetZone(), static_cast<int32_t>(samplecontent::kFeaturedZone));
+    GameObject* outpost = objects.CreateGameObject(samplecontent::kOutpostType,
+                                                   placed.at(samplecontent::kOutpostType), 0);
+    ASSERT_NE(outpost, nullptr);
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script =
+        WorldScript::Parse(lines, samplecontent::kWorldScriptFile, placed, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 3u);
+    game->SetClientObjects(&alerts);
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 2.0);
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1001) != nullptr; }));
+    EXPECT_EQ(objects.GetObject(0x1001)->GetParent(), outpost);
+    EXPECT_TRUE(alerts.seen.empty());
+    struct Step {
+        double second;
+        bool on;
+    };
+    for (const Step& step : {Step{20.0, true}, Step{80.0, false}}) {
+        SCOPED_TRACE(step.second);
+        alerts.seen.clear();
+        (void)runner.Step(peer, step.second);
+        ASSERT_TRUE(world.Pump([&] { return !alerts.seen.empty(); }));
+        EXPECT_EQ(alerts.seen, (std::vector<std::pair<uint16_t, bool>>{{0x1001, step.on}}));
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
 // The sample content's two scripts read clean over the sample map's objects
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
@@ -497,7 +566,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
          {samplecontent::kVehicleType, samplecontent::kHoverType, samplecontent::kFlightType,
           samplecontent::kSoldierType, samplecontent::kShuttleType, samplecontent::kShuttlePadType,
           samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kOutpostType,
-          samplecontent::kPainTerminalType, samplecontent::kHeavySoldierType}) {
+          samplecontent::kPainTerminalType, samplecontent::kMainTerminalType,
+          samplecontent::kHeavySoldierType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -514,7 +584,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     ASSERT_NE(objects.CreateGameObject(samplecontent::kFrameType,
                                        placed.at(samplecontent::kFrameType), 0),
               nullptr);
-    // The outpost, which holds the pain terminal.
+    // The outpost, which holds the pain and the main terminal.
     ASSERT_NE(objects.CreateGameObject(samplecontent::kOutpostType,
                                        placed.at(samplecontent::kOutpostType), 0),
               nullptr);
@@ -525,8 +595,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     };
     // The parked vehicles, the one the vehicle terminal makes, the
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
-    // pain terminal and the heavy guard.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 1 + 1;
+    // pain and main terminals and the heavy guard.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../game_engine/MeshItemTestSupport.h"
+#include "game_engine/CustomMaterial.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/objects/ClientObjects.h"
@@ -25,7 +26,10 @@ class SequenceAction : public RecordingAction {
 public:
     using RecordingAction::RecordingAction;
     engine3d::MeshSequence* GetCurrentSequence() const override { return sequence; }
+    engine3d::CustomMaterial* GetCustomMaterial() const override { return material; }
     engine3d::MeshSequence* sequence = nullptr;
+    // The material list the state's swaps go to (none unless given).
+    engine3d::CustomMaterial* material = nullptr;
 };
 
 class SequenceActionMaker : public engine3d::MeshActionMaker {

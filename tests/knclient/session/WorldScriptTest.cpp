@@ -215,9 +215,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the lines that name them: the mount answers that seat the player in
     // the buggy and in the parked aircraft, and the shuttle cycle's four
     // time messages; the guns on the parked frame's two arms; the outpost's
-    // pain terminal and the empire the world gives it; the guard in the heavy
-    // suit.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 1 + 1;
+    // pain terminal and the empire the world gives it; its main terminal; the
+    // guard in the heavy suit.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1;
     constexpr size_t kNamingMade = 1 + 4 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;
@@ -243,10 +243,12 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int gameModes = 0;
     int shortcuts = 0;
     int captures = 0;
+    int captureLists = 0;
     std::vector<int> answered;
     for (const WorldScriptLine& line : script.GetLines()) {
         mails += line.message == "MailMessage";
         captures += line.message == "BuildingInfoUpdateMessage";
+        captureLists += line.message == "CaptureFlagUpdateMessage";
         shortcuts += line.message == "CreateShortcutMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
@@ -280,14 +282,17 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
     EXPECT_EQ(captures, 5);
+    // The zone's capture list naming the outpost, and later an empty one.
+    EXPECT_EQ(captureLists, 2);
     // Without the soldier the walk is refused line by line, the chat, the
-    // mail, the player's shortcut and the facility's capture stay.
+    // mail, the player's shortcut, the facility's capture and the zone's
+    // capture lists stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
     EXPECT_EQ(without.GetLines().size(),
-              23u + static_cast<size_t>(gameModes + shortcuts + captures));
+              23u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,

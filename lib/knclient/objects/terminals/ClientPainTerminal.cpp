@@ -36,10 +36,18 @@ ClientPainTerminal::~ClientPainTerminal() = default;
 
 bool ClientPainTerminal::Initialize() {
     const bool result = ClientMedicalTerminal::Initialize();
-    if (result) {
-        if (ClientGameObjectManager* manager = GetClientManager()) {
-            (void)manager->AddCodeObserver(this, Game_MapLoaded);
-        }
+    if (!result) {
+        return result;
+    }
+    // The world announces its objects after the map has loaded: such a
+    // terminal never hears the map's notice, so its mesh state shows the
+    // swap package at once; its position comes after this, so it takes its
+    // room when first asked.
+    KorvaneGame* session = Session();
+    if (session != nullptr && session->TestStateBit(KorvaneGame::kBitMapLoaded)) {
+        ShowSwapPackage();
+    } else if (ClientGameObjectManager* manager = GetClientManager()) {
+        (void)manager->AddCodeObserver(this, Game_MapLoaded);
     }
     return result;
 }
@@ -49,16 +57,20 @@ void ClientPainTerminal::Notify(GameObjectMessage* message) {
     if (message == nullptr || message->mCode != Game_MapLoaded) {
         return;
     }
+    ShowSwapPackage();
+    locationId = LocationAt(mGameObject->GetPosition());
+    locationTaken = true;
+    if (ClientGameObjectManager* manager = GetClientManager()) {
+        manager->RemoveCodeObserver(this, Game_MapLoaded);
+    }
+}
+
+void ClientPainTerminal::ShowSwapPackage() {
     engine3d::Engine3d* engine = Engine();
     const E3DHandle state = MeshState();
     if (engine != nullptr && !state.IsNull() && terminalProperties != nullptr) {
         (void)engine->ToggleMeshStateKey(state, terminalProperties->painTerminalSwapPackage,
                                          FILE_LOCAL::kOwnMeshState, StringRef::NullName());
-    }
-    locationId = LocationAt(mGameObject->GetPosition());
-    locationTaken = true;
-    if (ClientGameObjectManager* manager = GetClientManager()) {
-        manager->RemoveCodeObserver(this, Game_MapLoaded);
     }
 }
 

@@ -38,6 +38,8 @@ public:
 private:
     // Building power and arming; `armed` says the building's bit-7 rule held.
     bool IsBuildingActive(bool& armed) const;
+    // Once the map is there: the map mesh state shows the type's swap package.
+    void ShowSwapPackage();
     int32_t LocationAt(const Vector3d& point) const;
 
     mutable int32_t locationId = 0;

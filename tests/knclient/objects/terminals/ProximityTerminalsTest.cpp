@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
+#include "game_engine/CustomMaterial.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshItem.h"
+#include "game_engine/SwapPackage.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -43,6 +47,7 @@ gametest::ObjectRecord PainRecord() {
     gametest::ObjectRecord record = TerminalRecord("pain", "pain_terminal");
     record.second.push_back({"pain_terminal_emits_low_level_damage", "true"});
     record.second.push_back({"soundkey_damage", "pain_buzz.wav 1 20"});
+    record.second.push_back({"pain_terminal_swap_package", "pain_armed"});
     return record;
 }
 
@@ -428,6 +433,54 @@ TEST_F(ProximityTerminalsTest, APainTerminalMadeAfterTheMapLoadedTakesItsRoomWhe
     EXPECT_EQ(pain->GetTerminalLocationId(), room);
     EXPECT_TRUE(pain->IsPlayerAffected());
     EXPECT_TRUE(link.PainTerminalDamages(*object, *player));
+}
+
+// The pain terminal's look: its map mesh state shows the type's swap
+// package once the map is there, whether the terminal was made before the
+// map loaded (the map's notice does it) or after (as the world announces
+// its objects; then its creation does it, for it hears no notice).
+TEST_F(ProximityTerminalsTest, APainTerminalShowsItsSwapPackageOnceTheMapIsThere) {
+    struct PainSwaps : engine3d::SwapPackageSource {
+        const std::vector<engine3d::SwapPackageEntry>* FindSwapPackage(StringRef model,
+                                                                       StringRef package) override {
+            return model == StringRef("crate_mesh") && package == StringRef("pain_armed") ? &armed
+                                                                                          : nullptr;
+        }
+        std::vector<engine3d::SwapPackageEntry> armed{
+            {"plain", "pain_red", engine3d::SwapPackageEntry::kSwap}};
+    } swaps;
+    engine3d::MeshLinks links = Engine().GetMeshFactory()->GetLinks();
+    links.swapPackages = &swaps;
+    const int32_t angles[3] = {0, 0, 0};
+    struct Case {
+        const char* what;
+        bool madeAfterTheMap;
+        uint16_t guid;
+    };
+    for (const Case& c :
+         {Case{"made before the map", false, 60}, Case{"made after it", true, 61}}) {
+        SCOPED_TRACE(c.what);
+        engine3d::MeshItem item;
+        item.CreateRuntime(InternName("crate_mesh"), c.guid, 0, engine3d::MeshItem::kNoRegion,
+                           Vector3d(), angles, false, &links);
+        item.flags |= engine3d::MeshItem::kSwapPackages;
+        ASSERT_TRUE(item.HasEffectKey("pain_armed"));
+        engine3d::MeshState& state = BindMeshState(c.guid);
+        state.Bind(&item, nullptr);
+        engine3d::CustomMaterial shown;
+        actions->last->material = &shown;
+        game->SetStateBit(KorvaneGame::kBitMapLoaded, c.madeAfterTheMap);
+        GameObject* object = MapObjectFixture::Make("pain", c.guid, Vector3d(5, 0, 0));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(shown.Swaps().size(), c.madeAfterTheMap ? 1u : 0u);
+        game->SetStateBit(KorvaneGame::kBitMapLoaded, true);
+        manager->BroadcastCode(Game_MapLoaded);
+        ASSERT_EQ(shown.Swaps().size(), 1u) << "shown once, by the notice or the creation";
+        EXPECT_TRUE((shown.flags & engine3d::CustomMaterial::kHasSwaps) != 0);
+        actions->last->material = nullptr;
+        state.Bind(nullptr, nullptr);
+        manager->DestroyGameObject(object, true);
+    }
 }
 
 }  // namespace

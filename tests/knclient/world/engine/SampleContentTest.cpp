@@ -69,7 +69,7 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
         {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
         {"game_objects",
          {samplecontent::kRepairTerminalType, "ground_vehicle_recharge_terminal",
-          samplecontent::kPainTerminalType}},
+          samplecontent::kPainTerminalType, samplecontent::kMainTerminalType}},
         {"game_objects", {samplecontent::kShuttlePadType, samplecontent::kShuttleType}},
         {"game_objects",
          {samplecontent::kHandGrenadeType, samplecontent::kDesignatorType,
@@ -118,7 +118,7 @@ TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
           samplecontent::kCreationPadType, samplecontent::kShifterType,
           samplecontent::kShuttlePadType, samplecontent::kShuttleType,
           samplecontent::kMedicalTerminalType, samplecontent::kRepairTerminalType,
-          samplecontent::kPainTerminalType}) {
+          samplecontent::kPainTerminalType, samplecontent::kMainTerminalType}) {
         EXPECT_NE(std::find(materials.begin(), materials.end(), wanted), materials.end()) << wanted;
     }
     for (const std::string& name : materials) {
