@@ -92,11 +92,9 @@ void TriList::Flush() {
     frameId = -1;
 }
 
-ScreenPipeline::ScreenPipeline(RenderCore& core)
-    : core_(core), blocks_(std::make_unique<std::array<ScreenBuffer, kBlocks>>()) {
-    for (auto& block : *blocks_) {
-        free_.push_back(&block);
-    }
+ScreenPipeline::ScreenPipeline(RenderCore& core) : core_(core) {
+    blocks_.reserve(kBlocks);
+    free_.reserve(kBlocks);
 }
 
 TriList& ScreenPipeline::ListOf(Material& material) {
@@ -107,11 +105,16 @@ TriList& ScreenPipeline::ListOf(Material& material) {
 }
 
 void ScreenPipeline::Attach(TriList* list) {
-    if (active_.IsFull() || free_.empty()) {
+    if (active_.IsFull() || GetFree() == 0) {
         FlushAll();
     }
-    ScreenBuffer* block = free_.front();
-    free_.erase(free_.begin());
+    ScreenBuffer* block = nullptr;
+    if (int32_t(blocks_.size()) < kBlocks) {
+        block = blocks_.emplace_back(std::make_unique<ScreenBuffer>()).get();
+    } else {
+        block = free_.front();
+        free_.erase(free_.begin());
+    }
     ++inUse_;
     highestInUse_ = std::max(highestInUse_, inUse_);
     list->Attach(block, active_.GetFrameId());

@@ -101,12 +101,15 @@ public:
     int32_t GetActiveCount() const { return active_.GetCount(); }
     int32_t GetInUse() const { return inUse_; }
     int32_t GetHighestInUse() const { return highestInUse_; }
-    int32_t GetFree() const { return int32_t(free_.size()); }
+    int32_t GetFree() const { return int32_t(free_.size()) + kBlocks - int32_t(blocks_.size()); }
 
 private:
     RenderCore& core_;
     ActiveBatchLists<TriList, kBlocks> active_;
-    std::unique_ptr<std::array<ScreenBuffer, kBlocks>> blocks_;
+    // The blocks built so far; a block is built when first lent, and the
+    // unbuilt ones are lent before any given back.
+    std::vector<std::unique_ptr<ScreenBuffer>> blocks_;
+    // The blocks given back, lent again first given back first.
     std::vector<ScreenBuffer*> free_;
     int32_t inUse_ = 0;
     int32_t highestInUse_ = 0;

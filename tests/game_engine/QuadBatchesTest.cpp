@@ -118,6 +118,27 @@ TEST_F(QuadBatchesTest, A33rdScreenMaterialFlushesThe32ActiveListsFirst) {
     EXPECT_EQ(Drawn().back(), 6);
 }
 
+TEST_F(QuadBatchesTest, ScreenBlocksNeverLentGoOutBeforeOnesGivenBack) {
+    ScreenVertex quad[4];
+    TriList& a = screens.ListOf(Mat(1));
+    TriList& b = screens.ListOf(Mat(2));
+    ASSERT_TRUE(a.AddQuad(quad));
+    ASSERT_TRUE(b.AddQuad(quad));
+    const ScreenVertex* blockA = a.GetVertices();
+    const ScreenVertex* blockB = b.GetVertices();
+    EXPECT_NE(blockA, blockB);
+    a.Flush();
+    EXPECT_EQ(screens.GetFree(), 31);
+    TriList& c = screens.ListOf(Mat(3));
+    ASSERT_TRUE(c.AddQuad(quad));
+    EXPECT_NE(c.GetVertices(), blockA);
+    EXPECT_NE(c.GetVertices(), blockB);
+    // A fresh block starts cleared apart from the quad just written.
+    EXPECT_EQ(c.GetVertices()[4].rhw, 1.0f);
+    EXPECT_EQ(c.GetVertices()[4].colour, 0u);
+    EXPECT_EQ(screens.GetFree(), 30);
+}
+
 TEST_F(QuadBatchesTest, AFullScreenListDrawsBeforeItTakesMore) {
     TriList& list = screens.ListOf(Mat(1));
     ScreenVertex quad[4];

@@ -15,7 +15,8 @@ void NonIteratablePool::Init(int32_t newCapacity, int32_t newChunkSize) {
 }
 
 void NonIteratablePool::Grow() {
-    if (freeHead != nullptr || static_cast<int64_t>(used) + free >= capacity || chunkSize <= 0) {
+    if (freeHead != nullptr || untouched_ != untouchedEnd_ ||
+        static_cast<int64_t>(used) + free >= capacity || chunkSize <= 0) {
         return;
     }
     const int32_t perElement = elementSize_ / unitSize_;
@@ -27,25 +28,26 @@ void NonIteratablePool::Grow() {
     if (chunk == nullptr) {
         return;
     }
-    for (int32_t i = 0; i < chunkSize; ++i) {
-        uint8_t* e = chunk + static_cast<size_t>(i) * elementSize_;
-        void* next = i + 1 < chunkSize ? e + elementSize_ : nullptr;
-        std::memcpy(e, &next, sizeof next);
-    }
-    freeHead = chunk;
+    untouched_ = chunk;
+    untouchedEnd_ = chunk + static_cast<size_t>(chunkSize) * elementSize_;
     chunks.push_back(Chunk{chunk, chunkSize});
     free += chunkSize;
 }
 
 void* NonIteratablePool::Take() {
-    if (freeHead == nullptr) {
-        Grow();
-        if (freeHead == nullptr) {
-            return nullptr;
-        }
-    }
     void* e = freeHead;
-    std::memcpy(&freeHead, e, sizeof freeHead);
+    if (e != nullptr) {
+        std::memcpy(&freeHead, e, sizeof freeHead);
+    } else {
+        if (untouched_ == untouchedEnd_) {
+            Grow();
+            if (untouched_ == untouchedEnd_) {
+                return nullptr;
+            }
+        }
+        e = untouched_;
+        untouched_ += elementSize_;
+    }
     CountTaken();
     return e;
 }
@@ -58,6 +60,8 @@ void NonIteratablePool::Give(void* element) {
 
 void NonIteratablePool::Destroy() {
     freeHead = nullptr;
+    untouched_ = nullptr;
+    untouchedEnd_ = nullptr;
     MyMem* mem = MyMem::Instance();
     for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) {
         mem->Free(it->address);

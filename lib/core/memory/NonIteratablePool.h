@@ -8,7 +8,10 @@
 
 // A pool without an in-use list.  It takes its memory from the memory manager
 // in chunks whenever it runs dry, up to its capacity, and keeps every chunk.
-// A free element holds the next free element's address in its first 8 bytes.
+// A given-back element holds the next given-back element's address in its
+// first 8 bytes.  The newest chunk's elements not yet handed out are handed
+// out in storage order once no given-back element is left, so a chunk is not
+// walked when it is added.
 class NonIteratablePool : public PoolCounts {
 public:
     struct Chunk {
@@ -25,7 +28,7 @@ public:
 
     // A chunk size of 0 means the capacity.
     void Init(int32_t capacity, int32_t chunkSize);
-    // Adds one chunk when the free list is empty and the pool may grow.
+    // Adds one chunk when no free element is left and the pool may grow.
     void Grow();
     // A free element, growing first when needed; null when the pool can't grow.
     void* Take();
@@ -46,4 +49,7 @@ private:
     MemCategory category_;
     int32_t elementSize_;
     int32_t unitSize_;
+    // The newest chunk's part not yet handed out.
+    uint8_t* untouched_ = nullptr;
+    uint8_t* untouchedEnd_ = nullptr;
 };

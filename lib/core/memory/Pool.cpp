@@ -64,7 +64,7 @@ void Pool::DropArray() {
     const MyMem::BlockHeader* header = MyMem::HeaderOf(elements);
     mem.CheckTag(header);
     if (cleanUp_ != nullptr) {
-        for (int32_t i = 0; i < header->count; ++i) {
+        for (int32_t i = 0; i < touched_ && i < header->count; ++i) {
             cleanUp_(static_cast<uint8_t*>(elements) + static_cast<size_t>(i) * elementSize_);
         }
     }
@@ -76,14 +76,8 @@ void Pool::Reset(int32_t newCapacity) {
     DropArray();
     capacity = newCapacity < 0 ? 0 : newCapacity;
     elements = MyMem::Instance()->Alloc(category_, elementSize_, capacity);
-    std::memset(elements, 0, static_cast<size_t>(capacity) * elementSize_);
-    auto* base = static_cast<uint8_t*>(elements);
-    for (int32_t i = 0; i < capacity; ++i) {
-        uint8_t* e = base + static_cast<size_t>(i) * elementSize_;
-        SetNext(e, i + 1 < capacity ? e + elementSize_ : nullptr);
-        SetPrev(e, i > 0 ? e - elementSize_ : nullptr);
-    }
-    freeHead = capacity > 0 ? elements : nullptr;
+    touched_ = 0;
+    freeHead = nullptr;
     usedHead = nullptr;
     free = capacity;
     cursor = nullptr;
@@ -91,11 +85,17 @@ void Pool::Reset(int32_t newCapacity) {
 }
 
 void* Pool::Take() {
-    if (freeHead == nullptr) {
+    void* e = freeHead;
+    if (e != nullptr) {
+        freeHead = NextOf(e);
+    } else if (touched_ < capacity) {
+        // First hand-out of an untouched element: it starts cleared.
+        e = static_cast<uint8_t*>(elements) + static_cast<size_t>(touched_) * elementSize_;
+        std::memset(e, 0, static_cast<size_t>(elementSize_));
+        touched_ += 1;
+    } else {
         return nullptr;
     }
-    void* e = freeHead;
-    freeHead = NextOf(e);
     SetNext(e, usedHead);
     if (usedHead != nullptr) {
         SetPrev(usedHead, e);

@@ -18,10 +18,14 @@ public:
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    // Runs on every element when the array is dropped (Reset, Destroy).
+    // Runs on every element ever handed out when the array is dropped (Reset,
+    // Destroy); the others were never touched.
     void SetCleanUp(ElementHook cleanUp) { cleanUp_ = cleanUp; }
 
-    // (Re)builds the array for capacity elements, all on the free list.
+    // (Re)builds the array for capacity elements, all free.  Elements never yet
+    // handed out are not linked nor cleared until their first hand-out, so a
+    // large pool costs nothing up front; the hand-out order is the same as if
+    // they had been linked in storage order.
     void Reset(int32_t capacity);
     // Moves an element from the free list to the head of the in-use list; null
     // when none is free.
@@ -59,4 +63,7 @@ private:
     uint32_t nextOffset_;
     uint32_t prevOffset_;
     ElementHook cleanUp_ = nullptr;
+    // Elements [0, touched_) have been handed out at least once; the rest are
+    // free and handed out in storage order once the free list is empty.
+    int32_t touched_ = 0;
 };

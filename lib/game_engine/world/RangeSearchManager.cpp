@@ -1,19 +1,31 @@
 #include "game_engine/world/RangeSearchManager.h"
 
+#include <algorithm>
+
 #include "core/CRandom.h"
 #include "game_engine/world/SpherePackFactory.h"
 
 namespace engine3d {
 
 template <typename T>
+SearchPool<T>::SearchPool(int32_t size)
+    : capacity(std::max(size, 0)),
+      storage_(std::allocator<T>().allocate(static_cast<size_t>(capacity))) {
+    Reset();
+}
+
+template <typename T>
+SearchPool<T>::~SearchPool() {
+    std::destroy_n(storage_, built_);
+    std::allocator<T>().deallocate(storage_, static_cast<size_t>(capacity));
+}
+
+template <typename T>
 void SearchPool<T>::Reset() {
     cursor = nullptr;
     newest = nullptr;
-    for (size_t i = 0; i < storage.size(); ++i) {
-        storage[i].next = i + 1 < storage.size() ? &storage[i + 1] : nullptr;
-        storage[i].previous = nullptr;
-    }
-    firstFree = storage.empty() ? nullptr : &storage[0];
+    firstFree = nullptr;
+    handedOut_ = 0;
     active = 0;
     freeCount = capacity;
 }
@@ -21,10 +33,18 @@ void SearchPool<T>::Reset() {
 template <typename T>
 T* SearchPool<T>::Take() {
     T* item = firstFree;
-    if (item == nullptr) {
+    if (item != nullptr) {
+        firstFree = item->next;
+    } else if (handedOut_ < capacity) {
+        item = storage_ + handedOut_;
+        if (handedOut_ == built_) {
+            std::construct_at(item);
+            ++built_;
+        }
+        ++handedOut_;
+    } else {
         return nullptr;
     }
-    firstFree = item->next;
     item->next = newest;
     item->previous = nullptr;
     if (newest != nullptr) {

@@ -34,22 +34,35 @@ constexpr uint32_t kEnterLeave = 0x1, kNewObjects = 0x2;
 }
 
 // A fixed pool of records linked into an active and a free list, with the
-// round-robin cursor of the searches.
+// round-robin cursor of the searches.  A record is built when first handed
+// out, not with the pool: the two pools of searches hold some 4 MB, of which
+// an engine uses a few records, and every engine makes them.  The hand-out
+// order is that of a list of every record: given-back records first (the
+// last given back first), then the untouched ones in storage order.
 template <typename T>
 struct SearchPool {
-    explicit SearchPool(int32_t size) : capacity(size), storage(static_cast<size_t>(size)) {
-        Reset();
-    }
+    explicit SearchPool(int32_t size);
+    ~SearchPool();
+    SearchPool(const SearchPool&) = delete;
+    SearchPool& operator=(const SearchPool&) = delete;
+    // Every record free again, handed out from the first; records keep what
+    // they held.
     void Reset();
     T* Take();
     void Give(T* item);
 
     int32_t capacity;
     T* cursor = nullptr;
-    std::vector<T> storage;
     T* newest = nullptr;
+    // Given back since the last reset, the last first.
     T* firstFree = nullptr;
     int32_t active = 0, freeCount = 0, largestActive = 0;
+
+private:
+    T* storage_;
+    // Records below handedOut_ were handed out since the last reset; records
+    // below built_ are constructed.
+    int32_t handedOut_ = 0, built_ = 0;
 };
 
 // A sphere pack's registration with the range search.  Messengers queue no

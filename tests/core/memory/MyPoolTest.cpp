@@ -90,6 +90,75 @@ TEST_F(MyPoolTest, NonIteratableGiveAndTakeIsLastInFirstOut) {
     EXPECT_EQ(pools().AllocMesh(), a);
 }
 
+// Elements are handed out given-back first (newest first), then the untouched
+// ones in storage order; an element's first hand-out finds it cleared even when
+// the array reuses dirty memory.
+TEST_F(MyPoolTest, IteratableHandOutOrderAndClearedFirstHandOutOverDirtyMemory) {
+    Pool pool(MemCategory::Texture, 16, 0, 4);
+    // Bytes 0-7 hold the two links; the rest of a fresh element is cleared.
+    const uint8_t cleared[8] = {};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        pool.Reset(4);
+        auto* base = static_cast<uint8_t*>(pool.elements);
+        void* a = pool.Take();
+        void* b = pool.Take();
+        EXPECT_EQ(a, base);
+        EXPECT_EQ(b, base + 16);
+        pool.Give(a);
+        pool.Give(b);
+        EXPECT_EQ(pool.Take(), b);
+        EXPECT_EQ(pool.Take(), a);
+        void* c = pool.Take();
+        void* d = pool.Take();
+        EXPECT_EQ(c, base + 32);
+        EXPECT_EQ(d, base + 48);
+        EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(c) + 8, cleared, 8), 0);
+        EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(d) + 8, cleared, 8), 0);
+        EXPECT_EQ(pool.Take(), nullptr);
+        EXPECT_EQ(pool.used, 4);
+        EXPECT_EQ(pool.free, 0);
+        // Everything is in the walk, newest first.
+        pool.cursor = pool.usedHead;
+        std::vector<void*> walk;
+        for (int32_t i = 0; i < pool.used; ++i) {
+            walk.push_back(pool.Next());
+        }
+        EXPECT_EQ(walk, (std::vector<void*>{d, c, a, b}));
+        // Dirty every element; the next round's array reuses this memory.
+        std::memset(base, 0xAB, 64);
+    }
+    pool.Destroy();
+}
+
+TEST_F(MyPoolTest, NonIteratableHandsOutEachChunkInStorageOrderAfterTheGivenBack) {
+    NonIteratablePool pool(MemCategory::Mesh, 16, 16);
+    pool.Init(6, 3);
+    std::vector<uint8_t*> first;
+    for (int i = 0; i < 3; ++i) {
+        first.push_back(static_cast<uint8_t*>(pool.Take()));
+    }
+    ASSERT_EQ(pool.chunks.size(), 1u);
+    EXPECT_EQ(first[1], first[0] + 16);
+    EXPECT_EQ(first[2], first[0] + 32);
+    pool.Give(first[1]);
+    EXPECT_EQ(pool.Take(), first[1]);
+    EXPECT_EQ(pool.chunks.size(), 1u);
+    auto* second = static_cast<uint8_t*>(pool.Take());
+    ASSERT_EQ(pool.chunks.size(), 2u);
+    EXPECT_EQ(second, pool.chunks[1].address);
+    pool.Give(first[0]);
+    pool.Give(first[2]);
+    EXPECT_EQ(pool.Take(), first[2]);
+    EXPECT_EQ(pool.Take(), first[0]);
+    EXPECT_EQ(pool.Take(), second + 16);
+    EXPECT_EQ(pool.Take(), second + 32);
+    EXPECT_EQ(pool.Take(), nullptr);
+    EXPECT_EQ(pool.used, 6);
+    EXPECT_EQ(pool.free, 0);
+    pool.Destroy();
+}
+
 TEST_F(MyPoolTest, NullGivesChangeNothing) {
     pools().FreeTexture(nullptr);
     pools().FreeMesh(nullptr);

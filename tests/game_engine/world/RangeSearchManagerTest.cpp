@@ -154,3 +154,44 @@ TEST_F(RangeSearchTest, ThreeSearchesOfKindOneWrapTheCursor) {
 }
 
 }  // namespace
+
+// Records are built on first hand-out; the order must stay that of one list
+// of every record: the last given back first, then the untouched in storage
+// order, and from the first again after a reset.
+TEST(SearchPoolTest, HandsOutGivenBackFirstThenUntouchedInOrder) {
+    SearchPool<SearchMessengerReference> pool(4);
+    SearchMessengerReference* a = pool.Take();
+    SearchMessengerReference* b = pool.Take();
+    SearchMessengerReference* c = pool.Take();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
+    EXPECT_EQ(pool.newest, c);
+    pool.Give(b);
+    pool.Give(a);
+    EXPECT_EQ(pool.Take(), a);
+    EXPECT_EQ(pool.Take(), b);
+    SearchMessengerReference* d = pool.Take();
+    EXPECT_EQ(d, a + 3);
+    EXPECT_EQ(pool.Take(), nullptr);
+    EXPECT_EQ(pool.active, 4);
+    EXPECT_EQ(pool.freeCount, 0);
+    // The active list runs newest first: d, b, a, c.
+    EXPECT_EQ(pool.newest, d);
+    EXPECT_EQ(d->next, b);
+    EXPECT_EQ(b->next, a);
+    EXPECT_EQ(a->next, c);
+    EXPECT_EQ(c->next, nullptr);
+
+    pool.Give(c);
+    pool.Reset();
+    EXPECT_EQ(pool.active, 0);
+    EXPECT_EQ(pool.freeCount, 4);
+    EXPECT_EQ(pool.newest, nullptr);
+    EXPECT_EQ(pool.Take(), a);
+    EXPECT_EQ(pool.Take(), a + 1);
+    EXPECT_EQ(pool.largestActive, 4);
+
+    SearchPool<RangeSearch> empty(0);
+    EXPECT_EQ(empty.Take(), nullptr);
+}
