@@ -51,7 +51,7 @@ std::vector<gametest::ObjectRecord> BoneAimRecords() {
 }
 
 // A physics body with one joint, "turret_yaw", that keeps its angles.
-class JointPhysics : public vehicletest::RecordingPhysics {
+class BoneAimJointPhysics : public vehicletest::RecordingPhysics {
 public:
     ModelPart* FindPartByName(StringRef name) override {
         return name == InternName("turret_yaw") ? &joint : nullptr;
@@ -182,7 +182,7 @@ TEST_F(ClientVehicleBoneAimTest, AnArmedFiringGunKeepsItsTurningBoneWhereItStand
 TEST_F(ClientVehicleBoneAimTest, AGatheringKindTurnsItsTurretOnTheTickOnceAndTurnsTheYawJoint) {
     vehicletest::ScriptedVehicle* blade = MakeManned("switchblade", 300);
     ASSERT_NE(blade, nullptr);
-    JointPhysics physics;
+    BoneAimJointPhysics physics;
     blade->UsePhysics(&physics);
     Mount(*blade)->SetAimAngles(0, 0, 4096);
     blade->OnClockTick();
@@ -201,7 +201,7 @@ TEST_F(ClientVehicleBoneAimTest, AGatheringKindTurnsItsTurretOnTheTickOnceAndTur
     // physics alone.
     vehicletest::ScriptedVehicle* rover = MakeManned("rover", 310);
     ASSERT_NE(rover, nullptr);
-    JointPhysics untouched;
+    BoneAimJointPhysics untouched;
     rover->UsePhysics(&untouched);
     Mount(*rover)->SetAimAngles(0, 0, 4096);
     rover->OnClockTick();
