@@ -803,6 +803,11 @@ public:
     }
     // The avatar's active action is cancelled (it died).
     virtual void CancelAction(GameObject& avatar) { (void)avatar; }
+    // The avatar's pending use of a terminal is given up: the server is
+    // told, and a medical terminal stops its use.
+    virtual void SendPendingActionCancel(GameObject& avatar) { (void)avatar; }
+    // The server ended the avatar's pending use.
+    virtual void ClearPendingAction(GameObject& avatar) { (void)avatar; }
     // Seconds a hack of the terminal takes.
     virtual float GetHackSeconds(GameObject& terminal) {
         (void)terminal;

@@ -44,6 +44,12 @@ KorvaneUISessions::EscapeStep ClientSessions::PreprocessEscape() {
         return EscapeStep::kActionCancelled;
     }
     ClientObjectHost* objects = game->GetClientObjects();
+    // Escape gives up a terminal use the server has not yet ended.
+    if (objects != nullptr &&
+        objects->GetPendingActionIndex(*avatar) != ClientObjectHost::kNoPendingAction) {
+        objects->SendPendingActionCancel(*avatar);
+        return EscapeStep::kActionCancelled;
+    }
     if (objects != nullptr && objects->ResetZoomForEscape(*avatar)) {
         return EscapeStep::kHandled;
     }

@@ -66,6 +66,10 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
     ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
                                      ? mClientObjects->GetCurrentAction(*avatar)
                                      : nullptr;
+    // The result ends the player's pending use of an object.
+    if (avatar != nullptr && mClientObjects != nullptr) {
+        mClientObjects->ClearPendingAction(*avatar);
+    }
     if (success) {
         if (avatar == nullptr) {
             klog::Debug("KorvaneGame", "OnActionResultMsg(bool)",
@@ -200,6 +204,9 @@ void KorvaneGame::OnReceive(const ActionCancelAcknowledgeMessage& message) {
     ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
                                      ? mClientObjects->GetCurrentAction(*avatar)
                                      : nullptr;
+    if (avatar != nullptr && mClientObjects != nullptr) {
+        mClientObjects->ClearPendingAction(*avatar);
+    }
     if (action != nullptr && !action->active) {
         action->kind = FILE_LOCAL::kNoAction;
         action->target = nullptr;

@@ -117,6 +117,11 @@ void KorvaneGame::OnReceive(const DestroyMessage& message) {
     victim->SetDestroyedBy(FindObjectByGuid(message.mSecondGuid));
     victim->SetDestroyedWith(FindObjectByGuid(message.mThirdGuid));
     victim->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
+    // A fallen player gives up the terminal use he was waiting on.
+    if (victim == mPlayerObject && victim->IsKindOf(ObjectClassId::Avatar) &&
+        mClientObjects != nullptr) {
+        mClientObjects->SendPendingActionCancel(*victim);
+    }
     victim->PostEvent(kEventDestroy, 0, 0);
     if (victim != mPlayerObject) {
         return;

@@ -10,12 +10,14 @@
 #include "knclient/objects/avatar/ClientAvatarBot.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
+#include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
 #include "knclient/options/Settings.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Projectile.h"
 
@@ -215,6 +217,38 @@ bool ClientFamilyLink::AllowsExternalView(GameObject& vehicle) {
 void ClientFamilyLink::Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         client->UseTarget(target, flag, item);
+    }
+}
+
+ClientAvatarAction* ClientFamilyLink::GetCurrentAction(GameObject& avatar) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    return client != nullptr ? &client->GetCurrentAction() : nullptr;
+}
+
+void ClientFamilyLink::CancelAction(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->CancelCurrentAction();
+    }
+}
+
+int32_t ClientFamilyLink::GetPendingActionIndex(GameObject& avatar) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    return client != nullptr ? client->GetPendingActionIndex() : kNoPendingAction;
+}
+
+void ClientFamilyLink::SendPendingActionCancel(GameObject& avatar) {
+    ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    GameObject* object = client != nullptr ? client->SendPendingActionCancel() : nullptr;
+    if (object != nullptr && object->IsKindOf(ObjectClassId::MedicalTerminal)) {
+        if (auto* terminal = dynamic_cast<ClientTerminal*>(ClientOf(*object))) {
+            terminal->SetInUse(false);
+        }
+    }
+}
+
+void ClientFamilyLink::ClearPendingAction(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->ClearPendingAction();
     }
 }
 

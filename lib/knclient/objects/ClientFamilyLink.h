@@ -34,6 +34,12 @@ public:
     void RequestDismount(GameObject& avatar) override;
     // The player's use of an object, with an item or plainly.
     void Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) override;
+    // The soldier's timed action and pending terminal use.
+    ClientAvatarAction* GetCurrentAction(GameObject& avatar) override;
+    void CancelAction(GameObject& avatar) override;
+    int32_t GetPendingActionIndex(GameObject& avatar) override;
+    void SendPendingActionCancel(GameObject& avatar) override;
+    void ClearPendingAction(GameObject& avatar) override;
     void RequestTrainingZone(GameObject& avatar, int32_t zone) override;
     void LeaveNearestBuilding(GameObject& avatar) override;
     bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;

@@ -28,6 +28,7 @@ class ActionObjects : public gametest::RecordingClientObjects {
 public:
     ClientAvatarAction* GetCurrentAction(GameObject&) override { return &action; }
     void CancelAction(GameObject&) override { ++cancels; }
+    void SendPendingActionCancel(GameObject&) override { ++pendingCancels; }
     float GetHackSeconds(GameObject&) override { return 60.0f; }
     bool SetMeshState(GameObject& terminal, int32_t state) override {
         meshStates.push_back({&terminal, state});
@@ -73,6 +74,7 @@ public:
 
     ClientAvatarAction action;
     int cancels = 0;
+    int pendingCancels = 0;
     struct MeshState {
         GameObject* terminal;
         int32_t state;
@@ -476,12 +478,15 @@ TEST_F(KorvaneGameActionEventsTest, TheDeathOfThePlayerCancelsItsActionAndRecord
     EXPECT_EQ(player->GetPosition().x, 120.0f);
     EXPECT_EQ(player->GetEvents().back().kind, KorvaneGame::kEventDestroy);
     EXPECT_EQ(actionObjects.cancels, 1);
+    // The fallen player gives up the terminal use he waited on.
+    EXPECT_EQ(actionObjects.pendingCancels, 1);
     // Another avatar's death cancels nothing of the player's.
     death.mDestroyedGuid = 11;
     death.mSecondGuid = 10;
     game->OnReceive(death);
     EXPECT_EQ(enemy->GetDestroyedBy(), player);
     EXPECT_EQ(actionObjects.cancels, 1);
+    EXPECT_EQ(actionObjects.pendingCancels, 1);
 }
 
 TEST_F(KorvaneGameActionEventsTest,

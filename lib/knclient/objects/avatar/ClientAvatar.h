@@ -11,6 +11,7 @@
 #include "core/Vector3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
@@ -1099,6 +1100,30 @@ public:
     int32_t GetFullBodyAnimation() const { return mFullBodyAnimation; }
     int32_t GetActionCode() const { return mActionCode; }
     void SetActionCode(int32_t code) { mActionCode = code; }
+
+    // The timed action the player runs on an object with a tool (kind 1 a
+    // hack, 2 a repair or heal); the server's results, progress and cancels
+    // work on it.
+    ClientAvatarAction& GetCurrentAction() { return mCurrentAction; }
+    // Ends the running timed action: the hacking state leaves the shared
+    // object, the action bits are cleared and the record is emptied.
+    void CancelCurrentAction();
+    // A use of a terminal the server has not yet ended: the object's guid
+    // and the value its cancel carries.
+    struct PendingObjectAction {
+        uint16_t objectGuid = 0;
+        bool pending = false;
+        int32_t value = 0;
+    };
+    const PendingObjectAction& GetPendingAction() const { return mPendingAction; }
+    void SetPendingAction(const GameObject& object, int32_t value);
+    void ClearPendingAction() { mPendingAction = PendingObjectAction(); }
+    // The pending action's value; ClientObjectHost::kNoPendingAction without one.
+    int32_t GetPendingActionIndex() const;
+    // Tells the server the pending use is given up and clears it.  Returns
+    // the object whose use ended (null when nothing was pending or the
+    // object is gone), so the caller can stop a medical terminal's use.
+    GameObject* SendPendingActionCancel();
     int32_t GetAimPitch() const { return mAimPitch; }
     int32_t GetAimYaw() const { return mAimYaw; }
     float GetCrouchBlend() const { return mCrouchBlend; }
@@ -1386,6 +1411,8 @@ private:
     int32_t mSeatNumber = -1;
     int32_t mFallState = 0;
     int32_t mActionCode = -1;
+    ClientAvatarAction mCurrentAction;
+    PendingObjectAction mPendingAction;
     FootEffect mFootEffect;
     int32_t mFootstepVariant = 0;
     float mWaterDepth = 0.0f;

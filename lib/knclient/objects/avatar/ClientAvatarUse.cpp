@@ -29,6 +29,11 @@ bool IsInFlight(int32_t state) {
 
 // The state bit that lets a tool's timed use go on.
 constexpr uint32_t kBitItemUseAllowed = 84;
+// The kinds of the timed action a tool starts.
+constexpr int32_t kActionHack = 1;
+constexpr int32_t kActionRepair = 2;
+// The value a plain terminal use's cancel carries.
+constexpr int32_t kPlainUseValue = 0;
 // The value of a use that carries nothing.
 constexpr uint32_t kNoValue = static_cast<uint32_t>(-1);
 
@@ -125,6 +130,14 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
             } else {
                 mStateBits.Set(kBitInteraction);
                 mStateBits.Set(kBitHacking);
+                // The timed action runs until the server's result or cancel.
+                mCurrentAction.target = object;
+                mCurrentAction.active = true;
+                mCurrentAction.kind = item->IsKindOf(ObjectClassId::RemoteElectronicsKit)
+                                          ? kActionHack
+                                          : kActionRepair;
+                mCurrentAction.start = NowMilliseconds();
+                mCurrentAction.end = 0;
             }
             // The choice made in the tool's window goes with this one use.
             if (auto* tool = dynamic_cast<ClientWeapon*>(Of(item))) {
@@ -152,7 +165,9 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
             comm->SendPickupItem(object->GetGuid(), user, 0, 0);
         }
     } else if (object->IsKindOf(ObjectClassId::Terminal)) {
-        // The terminal's screen opens with the server's answer.
+        // The terminal's screen opens with the server's answer; until it
+        // ends the use, the use may be given up.
+        SetPendingAction(*object, kPlainUseValue);
         SendUse(comm, user, nullptr, *object, kNoValue, false);
     } else if (object->IsKindOf(ObjectClassId::Avatar) && object != &avatar &&
                object->IsDestroyed()) {
@@ -203,4 +218,37 @@ void ClientAvatar::OfferTrainingSelect(GameObject* newParent) {
     if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
         hud->ShowTrainingSelect(true);
     }
+}
+
+void ClientAvatar::CancelCurrentAction() {
+    GetAvatar()->GetStates().RemoveState(GameObjectState::kHacking);
+    mStateBits.Clear(kBitHacking);
+    mStateBits.Clear(kBitInteraction);
+    mControls.Clear(kControlHalt);
+    mControls.Clear(kControlOrientationHold);
+    mCurrentAction = ClientAvatarAction();
+}
+
+void ClientAvatar::SetPendingAction(const GameObject& object, int32_t value) {
+    mPendingAction.objectGuid = object.GetGuid();
+    mPendingAction.pending = true;
+    mPendingAction.value = value;
+}
+
+int32_t ClientAvatar::GetPendingActionIndex() const {
+    return mPendingAction.pending ? mPendingAction.value : ClientObjectHost::kNoPendingAction;
+}
+
+GameObject* ClientAvatar::SendPendingActionCancel() {
+    if (!mPendingAction.pending) {
+        return nullptr;
+    }
+    const PendingObjectAction pending = mPendingAction;
+    ClearPendingAction();
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendActionCancel(static_cast<uint32_t>(pending.value), mGameObject->GetGuid(),
+                               pending.objectGuid);
+    }
+    GameObjectManager* objects = mGameObject->GetManager();
+    return objects != nullptr ? objects->GetObject(pending.objectGuid) : nullptr;
 }

@@ -14,9 +14,11 @@
 #include "game_engine/LightSetup.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
@@ -25,6 +27,7 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/ObjectPath.h"
 #include "platform/device/RecordingDevice.h"
 
@@ -576,6 +579,100 @@ TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
 // vision light with the implant, only through his eyes, and ends with the
 // implant or the switch to third person; the targeting implant reports the
 // enemies in sight at once.
+// The player's use of a terminal, pending until the server ends it or the
+// player gives it up.
+class AvatarPendingActionTest : public AvatarFixture {
+protected:
+    AvatarPendingActionTest()
+        : AvatarFixture({}, {},
+                        {{"medical_terminal", {{"type", "medical_terminal"}}},
+                         {"order_console", {{"type", "order_terminal"}}}}) {}
+    void SetUp() override {
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        player = MakeSoldier(560);
+        ASSERT_NE(player, nullptr);
+        player->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+        game->SetPlayerObject(player->GetGameObject(), 0, 0);
+        medical = Make("medical_terminal", 561, Vector3d(1, 0, 0));
+        order = Make("order_console", 562, Vector3d(-1, 0, 0));
+        ASSERT_NE(medical, nullptr);
+        ASSERT_NE(order, nullptr);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+    }
+    GameObject& Soldier() { return *player->GetGameObject(); }
+    size_t Cancels() const { return upstream.Sent("ActionCancelMessage").size(); }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+    ClientAvatar* player = nullptr;
+    GameObject* medical = nullptr;
+    GameObject* order = nullptr;
+};
+
+TEST_F(AvatarPendingActionTest, GivingUpAMedicalTerminalsUseTellsTheServerOnceAndStopsTheTerminal) {
+    auto* terminal = dynamic_cast<ClientMedicalTerminal*>(Client(medical));
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    link.Use(Soldier(), medical, nullptr, false);
+    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), 0);
+    EXPECT_EQ(player->GetPendingAction().objectGuid, 561);
+    terminal->SetInUse(true);
+
+    link.SendPendingActionCancel(Soldier());
+    EXPECT_EQ(Cancels(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_FALSE(terminal->IsInUse());
+    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    // Nothing pending any more: a second request sends nothing.
+    link.SendPendingActionCancel(Soldier());
+    EXPECT_EQ(Cancels(), 1u);
+}
+
+TEST_F(AvatarPendingActionTest, AnotherTerminalsCancelLeavesTheMedicalTerminalInUse) {
+    auto* terminal = dynamic_cast<ClientMedicalTerminal*>(Client(medical));
+    ASSERT_NE(terminal, nullptr);
+    terminal->SetInUse(true);
+    link.Use(Soldier(), order, nullptr, false);
+    link.SendPendingActionCancel(Soldier());
+    EXPECT_EQ(Cancels(), 1u);
+    EXPECT_TRUE(terminal->IsInUse());
+}
+
+TEST_F(AvatarPendingActionTest, TheServersAnswersEndThePendingUse) {
+    link.Use(Soldier(), order, nullptr, false);
+    ActionResultMessage result;
+    result.SetResult(true, 0);
+    game->OnReceive(result);
+    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+
+    link.Use(Soldier(), order, nullptr, false);
+    game->OnReceive(ActionCancelAcknowledgeMessage());
+    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    // Neither answer is given up again.
+    link.SendPendingActionCancel(Soldier());
+    EXPECT_EQ(Cancels(), 0u);
+}
+
+TEST_F(AvatarPendingActionTest, TheCurrentActionIsTheSoldiersOwnAndACancelEmptiesIt) {
+    ClientAvatarAction* action = link.GetCurrentAction(Soldier());
+    ASSERT_EQ(action, &player->GetCurrentAction());
+    action->target = medical;
+    action->active = true;
+    action->kind = 2;
+    (void)Soldier().GetStates().AddState(
+        std::make_unique<GameObjectState>(GameObjectState::kHacking, "hacking"));
+    link.CancelAction(Soldier());
+    EXPECT_FALSE(action->active);
+    EXPECT_EQ(action->target, nullptr);
+    EXPECT_EQ(action->kind, 0);
+    EXPECT_EQ(Soldier().GetStates().FindState(GameObjectState::kHacking), nullptr);
+    // An object without a soldier's client has no action.
+    EXPECT_EQ(link.GetCurrentAction(*order), nullptr);
+}
+
 class AvatarVisionTest : public AvatarFixture {
 protected:
     AvatarVisionTest()
