@@ -1008,8 +1008,9 @@ public:
     void OnAvatarMowed(const GameObject& avatar);
     // Game code takes throttle, steering, brake or gear away from the
     // player; clearing the last one gives control back.
-    void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering, float steering,
-                           bool announce, int32_t brakeKind, int32_t gearKind);
+    virtual void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering,
+                                   float steering, bool announce, int32_t brakeKind,
+                                   int32_t gearKind);
     void ResetDriveControls();
     int32_t GetAutoDrivePath() const { return mAutoDrivePath; }
     // A fresh vehicle starts its automatic drive along the path (picked by
