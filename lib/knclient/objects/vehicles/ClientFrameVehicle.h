@@ -333,6 +333,11 @@ public:
     void ResetFrameDriveControls();
     // The inputs drop when the frame turns translucent.
     void SetTranslucent(bool on) override;
+    // Game code walks or strafes the frame for its driver: only the throttle
+    // and the strafe kind (2 left, 3 right) count; steering, the
+    // announcement and the brake are a wheeled vehicle's.
+    void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering, float steering,
+                           bool announce, int32_t brakeKind, int32_t strafeKind) override;
     // A remote frame's state message: it reports itself crouched (A), or
     // that it no longer flies (B).
     void RunFrameStateA() override { CrouchDown(); }

@@ -12,6 +12,8 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
+#include "knclient/physics/PhysicsFactory.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -246,6 +248,55 @@ void ClientFrameVehicle::ResetFrameDriveControls() {
         mStrafeDirection = 0.0f;
         mStrafeSpeed = 0.0f;
     }
+}
+
+void ClientFrameVehicle::SetForcedControls(bool forceThrottle, float throttle,
+                                           bool /*forceSteering*/, float /*steering*/,
+                                           bool /*announce*/, int32_t /*brakeKind*/,
+                                           int32_t strafeKind) {
+    using namespace FILE_LOCAL;
+    mPreviousSteerInput = mSteerInput;
+    mSteerInput = 0.0f;
+    ClearDriveKeys(false);
+    mStrafeDirection = 0.0f;
+    mStrafeSpeed = 0.0f;
+    mWalkSpeed = 0.0f;
+    FrameVehicle* frame = GetFrameVehicle();
+    if (forceThrottle) {
+        mVehicleFlags.Set(kForwardKey, throttle > 0.0f);
+        mVehicleFlags.Set(kBackKey, throttle < 0.0f);
+        // An imposed walk stands a crouched frame up.
+        if (frame != nullptr && frame->IsMountReady()) {
+            frame->SetFrameFlag(false);
+        }
+    }
+    if (strafeKind != 0) {
+        mVehicleFlags.Clear(kStrafeLeftKey);
+        mVehicleFlags.Clear(kStrafeRightKey);
+        mStrafeDirection = 0.0f;
+        mStrafeSpeed = 0.0f;
+        if (strafeKind == 2) {
+            mVehicleFlags.Set(kStrafeLeftKey);
+            mStrafeDirection = 1.0f;
+        } else if (strafeKind == 3) {
+            mVehicleFlags.Set(kStrafeRightKey);
+            mStrafeDirection = -1.0f;
+        }
+    }
+    mStateBits.Set(kThrottleForced, forceThrottle);
+    mStateBits.Set(kSteerForced, strafeKind != 0);
+    mVehicleFlags.Clear(kBrakeForced);
+    mStateBits.Clear(kGearForced);
+    if (mStateBits.Test(kThrottleForced)) {
+        return;
+    }
+    ShowCenterMessage("@Bail_ResumeFullControlOfVehicle");
+    if (Physics_C* physics = GetPhysics()) {
+        if (PhysicsFactory* factory = Physics()) {
+            factory->PairWithOverlappingInstances(physics);
+        }
+    }
+    mStateBits.Clear(kInputLocked);
 }
 
 void ClientFrameVehicle::StopDriving() {

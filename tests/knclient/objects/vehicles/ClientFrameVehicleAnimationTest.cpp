@@ -284,6 +284,54 @@ TEST_F(ClientFrameVehicleAnimationTest, LoadingAFlyingFrameAsCargoStopsTheFlight
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "no wing sound";
 }
 
+// Game code walks the frame for its driver: a crouched frame stands, the
+// imposed keys survive the drive reset, and ending the walk hands control
+// back.
+TEST_F(ClientFrameVehicleAnimationTest, ImposedWalkAndStrafeOnACrouchedFrame) {
+    ScriptedFrame* frame = MakeAnimated(93);
+    ASSERT_NE(frame, nullptr);
+    FrameVehicle* shared = frame->GetFrameVehicle();
+    shared->SetFrameFlag(true);
+    ASSERT_TRUE(frame->IsCrouched());
+    frame->SetKey(kLeft, true);
+    frame->SetKey(0, true);
+    frame->SetWalkSpeed(3.0f);
+    host.centerMessages.clear();
+    frame->SetForcedControls(true, 0.5f, true, 0.8f, true, 1, 3);
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(kForward));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kBack));
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(kRight));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kLeft));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(0)) << "no steering of its own";
+    EXPECT_EQ(frame->GetStrafeDirection(), -1.0f);
+    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
+    EXPECT_TRUE(frame->GetStateBits().Test(ClientVehicle::kThrottleForced));
+    EXPECT_TRUE(frame->GetStateBits().Test(ClientVehicle::kSteerForced));
+    EXPECT_FALSE(frame->IsCrouched());
+    EXPECT_TRUE(host.centerMessages.empty());
+    // The imposed walk outlasts the frame's drive reset.
+    frame->ResetDriveControls();
+    frame->ResetFrameDriveControls();
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(kForward));
+    // Strafing left, walking back.
+    frame->SetForcedControls(true, -0.5f, false, 0.0f, false, 0, 2);
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(kBack));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
+    EXPECT_TRUE(frame->GetVehicleFlags().Test(kLeft));
+    EXPECT_EQ(frame->GetStrafeDirection(), 1.0f);
+
+    // Throttle off ends it: control returns with the message.
+    frame->GetStateBits().Set(ClientVehicle::kInputLocked);
+    frame->SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    EXPECT_EQ(CountCenter("@Bail_ResumeFullControlOfVehicle"), 1u);
+    EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
+    EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kThrottleForced));
+    EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kSteerForced));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kBack));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kLeft));
+}
+
 TEST_F(ClientFrameVehicleAnimationTest, TurningTranslucentDropsTheInputsAndTheAutorun) {
     ScriptedFrame* frame = MakeAnimated(95);
     ASSERT_NE(frame, nullptr);
