@@ -153,6 +153,14 @@ inline constexpr FlyerBone kFlyerBones[3] = {{"engine_left", 0.0f, 2.2f, 1.0f},
 std::string FlyerPhysicsText();
 // The aircraft's record keys.
 std::vector<std::pair<std::string, std::string>> FlyerRecordKeys();
+// A second aircraft of the kind whose engines tilt with its speed and whose
+// tail tilts in flight: the light aircraft's hull, skids, physics model and
+// seat on its own record and mesh, which add a tail bone behind the hull.
+// The world script parks it west of the landing pad, where its engines turn
+// down once it stands.
+inline constexpr const char* kTiltingFlightType = "mosquito";
+inline constexpr FlyerBone kTiltingFlyerTailBone = {"tail", -3.0f, 0.0f, 1.5f};
+std::vector<std::pair<std::string, std::string>> TiltingFlyerRecordKeys();
 // A small outpost building (a grey platform) whose record lists two walls:
 // once the map's objects are loaded its client building makes them as
 // "barrier" objects with the "avatar_barrier" physics model, one along its
@@ -250,6 +258,9 @@ std::vector<std::pair<std::string, std::string>> FrameRecordKeys();
 MeshFile FrameMeshFile();
 // The aircraft's mesh: its hull, skid feet and the bones its flight turns.
 MeshFile FlyerMeshFile();
+// The tilting aircraft's mesh: the same hull in its own colour, with the
+// engine, gear and tail bones.
+MeshFile TiltingFlyerMeshFile();
 // The frame's two arms, left (+y) then right, each turning on a yaw bone at
 // the shoulder and a pitch bone within it, with the arm's box on the pitch
 // bone and a hand bone at its end where the arm gun hangs.  The pilot's
@@ -467,6 +478,8 @@ std::vector<ScriptVehicle> ScriptVehicles();
 // The buggy the script's vehicle terminal makes on its creation pad when the
 // player orders one (its "on" create line: the first order only).
 ScriptVehicle ScriptOrderedVehicle();
+// The tilting aircraft the script parks (its last line).
+ScriptVehicle ScriptTiltingAircraft();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's

@@ -365,6 +365,14 @@ void AddObjectRecords(DbCompiler& compiler) {
         }
         compiler.AddRecordText(kFlightType, text);
     }
+    {
+        std::string text = std::string("add_resource ") + kTiltingFlightType + "\n";
+        for (const auto& [key, value] : TiltingFlyerRecordKeys()) {
+            text +=
+                std::string("add_property ") + kTiltingFlightType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kTiltingFlightType, text);
+    }
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -676,6 +684,17 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
             {"mountzone1_location", "-4 0 0"}};
 }
 
+std::vector<std::pair<std::string, std::string>> TiltingFlyerRecordKeys() {
+    std::vector<std::pair<std::string, std::string>> keys = FlyerRecordKeys();
+    for (auto& [key, value] : keys) {
+        if (key == "meshsequence") {
+            value = kTiltingFlightType;
+        }
+    }
+    keys.emplace_back("flighttailbonename", kTiltingFlyerTailBone.name);
+    return keys;
+}
+
 MeshFile BuggyMeshFile() {
     MeshFile file = ObjectMeshFile(kVehicleType, [] {
         // The body rides on the wheels: bonnet to tail along x.
@@ -870,35 +889,47 @@ namespace {
 
 // The aircraft's hull on its four dark skid feet, as its physics model has
 // them.
-MeshFile FlyerHullMeshFile() {
+MeshFile FlyerHullMeshFile(const char* name, uint32_t colour) {
     MeshFileSection section;
     section.material = kFlightType;
     section.vertexFormat = 1;
     section.bounds = {0, 0, 0, 0, 0, 0};
     const float x = kFlyerHull[0] / 2, y = kFlyerHull[1] / 2;
     AppendBox(section, {-x, -y, kFlyerSkidHeight}, {x, y, kFlyerSkidHeight + kFlyerHull[2]},
-              0xFF7A6A3Cu);
+              colour);
     for (const FlyerSkid& skid : kFlyerSkids) {
         AppendBox(section, {skid.x - 0.2f, skid.y - 0.2f, 0.0f},
                   {skid.x + 0.2f, skid.y + 0.2f, kFlyerSkidHeight}, 0xFF2A2A2Au);
     }
-    return ObjectMeshFile(kFlightType, std::move(section));
+    return ObjectMeshFile(name, std::move(section));
+}
+
+void AddFlyerBone(MeshFile& file, const FlyerBone& part) {
+    MeshFileBone bone;
+    bone.name = part.name;
+    bone.parent = 1;  // on the body
+    bone.position = {part.x, part.y, part.z};
+    file.skeletons.front().bones.push_back(bone);
 }
 
 }  // namespace
 
 MeshFile FlyerMeshFile() {
-    MeshFile file = FlyerHullMeshFile();
+    MeshFile file = FlyerHullMeshFile(kFlightType, 0xFF7A6A3Cu);
     // The engine nacelles hang at the hull's sides and the landing gear
     // under its middle: bones the aircraft turns and slides by its flight.
-    MeshFileSkeleton& skeleton = file.skeletons.front();
     for (const FlyerBone& part : kFlyerBones) {
-        MeshFileBone bone;
-        bone.name = part.name;
-        bone.parent = 1;  // on the body
-        bone.position = {part.x, part.y, part.z};
-        skeleton.bones.push_back(bone);
+        AddFlyerBone(file, part);
     }
+    return file;
+}
+
+MeshFile TiltingFlyerMeshFile() {
+    MeshFile file = FlyerHullMeshFile(kTiltingFlightType, 0xFF4A6A4Au);
+    for (const FlyerBone& part : kFlyerBones) {
+        AddFlyerBone(file, part);
+    }
+    AddFlyerBone(file, kTiltingFlyerTailBone);
     return file;
 }
 
@@ -916,6 +947,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         BuggyWreckMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
+        TiltingFlyerMeshFile(),
         FrameMeshFile(),
         FrameArmGunMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),

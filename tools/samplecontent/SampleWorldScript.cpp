@@ -376,6 +376,12 @@ std::string BuildWorldScript() {
                   "heading=0\n",
                   kHeavySoldierType, kHeavyGuardPlace[0], kHeavyGuardPlace[1], kGround);
     script += guard;
+    // The tilting aircraft west of the landing pad: standing, its engines
+    // turn down.
+    const ScriptVehicle tilting = ScriptTiltingAircraft();
+    std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                  tilting.type, tilting.name, tilting.x, tilting.y, kGround, tilting.heading);
+    script += line;
     return script;
 }
 
@@ -391,6 +397,10 @@ ScriptVehicle ScriptOrderedVehicle() {
     // On the creation pad beside the vehicle terminal, turned as the pad
     // turns what it makes.
     return {"ordered_buggy", kVehicleType, 1046, 1034, 4096};
+}
+
+ScriptVehicle ScriptTiltingAircraft() {
+    return {"pad_mosquito", kTiltingFlightType, 990, 1008, 4096};
 }
 
 }  // namespace samplecontent

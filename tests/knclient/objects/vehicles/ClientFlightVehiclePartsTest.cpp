@@ -293,3 +293,61 @@ TEST(ClientFlightVehicleCollisionRegion, TheModelsReachGrowsWithAFramesTravelAtT
 }
 
 }  // namespace flightpartstest
+
+namespace flightpartstest {
+
+// The sample's own tilting aircraft, as the world script parks it: its
+// record names a kind whose engines tilt, its mesh carries every bone the
+// record names, and once it stands a frame turns its engines down.
+class SampleTiltingAircraftTest : public vehicletest::ClientVehicleFixture {
+protected:
+    static std::vector<gametest::ObjectRecord> Records() {
+        std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+        gametest::ObjectRecord tilting{samplecontent::kTiltingFlightType, {}};
+        for (const auto& [key, value] : samplecontent::TiltingFlyerRecordKeys()) {
+            tilting.second.push_back({key, value});
+        }
+        records.push_back(tilting);
+        return records;
+    }
+    SampleTiltingAircraftTest()
+        : ClientVehicleFixture(Records(), {samplecontent::TiltingFlyerMeshFile()}) {
+        ClientObjectRegistry::Instance().Register(
+            static_cast<int32_t>(ClientClassId::FlightVehicle),
+            &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
+    }
+};
+
+TEST_F(SampleTiltingAircraftTest, TheParkedAircraftsEnginesTurnDownAndItsTailTiltsInFlight) {
+    const samplecontent::ScriptVehicle parked = samplecontent::ScriptTiltingAircraft();
+    ASSERT_EQ(std::string(parked.type), samplecontent::kTiltingFlightType);
+    ASSERT_NE(samplecontent::BuildWorldScript().find(std::string(" create ") + parked.type + " " +
+                                                     parked.name + " "),
+              std::string::npos);
+    auto* aircraft =
+        dynamic_cast<ClientFlightVehicle*>(MakeVehicle(parked.type, 70, Vector3d(0, 0, 50)));
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_FALSE(aircraft->GetMeshSequence(0).IsNull());
+    EXPECT_TRUE(ClientFlightVehicle::HasTiltingEngines(aircraft->GetKind()));
+    for (const char* bone :
+         {samplecontent::kFlyerBones[0].name, samplecontent::kFlyerBones[1].name,
+          samplecontent::kFlyerBones[2].name, samplecontent::kTiltingFlyerTailBone.name}) {
+        EXPECT_GT(aircraft->BoneOf(InternName(bone)), 0) << bone;
+    }
+    // Standing, each frame turns the engines toward a quarter turn down.
+    aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
+    aircraft->Update(1.0f / 60.0f);
+    EXPECT_LT(aircraft->GetEngineBoneAngles()[0][0], 0);
+    EXPECT_LT(aircraft->GetEngineBoneAngles()[1][0], 0);
+    // Flying at full speed, its tail tilts.
+    aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
+    aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed());
+    aircraft->UpdateTailBone();
+    int32_t angles[3] = {};
+    ASSERT_TRUE(Engine().GetBoneRot(
+        aircraft->GetMeshSequence(0),
+        aircraft->BoneOf(InternName(samplecontent::kTiltingFlyerTailBone.name)), angles));
+    EXPECT_GT(angles[1], 0);
+}
+
+}  // namespace flightpartstest
