@@ -565,6 +565,8 @@ std::string ShuttleEffectPackageText();
 // The shuttle pad's eight warning lights ("lights1" to "lights8").
 std::string ShuttlePadEffectPackageText();
 std::string FramePackEffectPackageText();
+// The main terminal's red glow under its "monolith_alert" key.
+std::string MainTerminalEffectPackageText();
 // The effect scripts the packages name: (effect name, script).
 std::vector<std::pair<std::string, std::string>> VehicleEffectScripts();
 std::vector<SampleFile> BuildVehicleEffects();

@@ -5,8 +5,9 @@
 // bursts into a smoking wreck when it is destroyed;
 // of the orbital shuttle, whose engines warm up and thrust on its launch and
 // landing; of the shuttle pad, whose eight warning lights come on while the
-// shuttle cycle runs; and of the battle frame's flight pack, whose jets idle
-// and thrust.
+// shuttle cycle runs; of the battle frame's flight pack, whose jets idle
+// and thrust; and of the main terminal, which glows red while its monolith
+// alert is on.
 #include <string>
 
 #include "dbcompiler/DbCompiler.h"
@@ -25,6 +26,9 @@ constexpr const char* kBuggyBurstEffect = "sample_buggy_burst";
 // out, drawn with a white texture of the sample.
 constexpr const char* kPadLightEffect = "sample_pad_light";
 constexpr int kPadLightCount = 8;
+// The main terminal's monolith alert: a red glow round its foot that stays
+// lit until faded out.
+constexpr const char* kAlertGlowEffect = "sample_alert_glow";
 
 }  // namespace
 
@@ -104,6 +108,11 @@ std::string FramePackEffectPackageText() {
            "efp_effect upwardflame1 sample_buggy_light\nefp_end\n";
 }
 
+std::string MainTerminalEffectPackageText() {
+    return std::string("efp_begin ") + kMainTerminalType + "\nefp_effect monolith_alert " +
+           kAlertGlowEffect + "\nefp_end\n";
+}
+
 std::vector<std::pair<std::string, std::string>> VehicleEffectScripts() {
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const char* name : kBuggyLoopEffects) {
@@ -114,6 +123,9 @@ std::vector<std::pair<std::string, std::string>> VehicleEffectScripts() {
     scripts.emplace_back(kPadLightEffect,
                          std::string("ef_begin ") + kPadLightEffect + "\nef_material " + kMineType +
                              "\nef_color ffffb020\nef_size 1.5\nef_layer\nef_end\n");
+    scripts.emplace_back(kAlertGlowEffect,
+                         std::string("ef_begin ") + kAlertGlowEffect + "\nef_material " +
+                             kMineType + "\nef_color ffff3020\nef_size 4\nef_layer\nef_end\n");
     return scripts;
 }
 
@@ -128,6 +140,7 @@ std::vector<SampleFile> BuildVehicleEffects() {
     packages.AddRecordText(kShuttleType, ShuttleEffectPackageText());
     packages.AddRecordText(kFramePackType, FramePackEffectPackageText());
     packages.AddRecordText(kShuttlePadType, ShuttlePadEffectPackageText());
+    packages.AddRecordText(kMainTerminalType, MainTerminalEffectPackageText());
     return {{"effects.adb", effects.BuildFile()}, {"epackage.adb", packages.BuildFile()}};
 }
 

@@ -28,6 +28,7 @@
 #include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/terminals/MainTerminal.h"
 #include "platform/sound/NullAudioDevice.h"
+#include "samplecontent/SampleContent.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -81,6 +82,11 @@ std::vector<gametest::ObjectRecord> TerminalRecords() {
         {"game_properties", {{"type", "game"}, {"purchase_exempt_au", "olgun"}}},
         {"capture", {{"type", "capture_terminal"}}},
         {"main", {{"type", "main_terminal"}, {"virus_switch_delay_seconds", "30"}}},
+        // Drawn with a mesh of its own, as the world's terminals are.
+        {"sample_main",
+         {{"type", "main_terminal"},
+          {"meshsequence", "crate_mesh"},
+          {"mesh_sequence_override", "true"}}},
         {"silo", {{"type", "resource_silo"}, {"soundkey_active", "silo_hum.wav 0.5 30"}}},
         {"quiet_silo", {{"type", "resource_silo"}, {"soundkey_active", "null 0.5 30"}}},
         {"spawner", {{"type", "spawn_terminal"}, {"meshsequence", "crate_mesh"}}},
@@ -529,6 +535,45 @@ TEST_F(TerminalsTest, MainTerminalVirusActionsAndAlert) {
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeInKey monolith_alert",
                                                       "- FadeOutKey monolith_alert"}));
     EXPECT_EQ(terminal->GetZoneData(), ClientZoneDataManager::Instance());
+}
+
+// A main terminal the world makes has no map mesh state: its alert shows
+// through its own mesh's effect package, whose sample record gives the
+// "monolith_alert" key a glow that stays lit until faded out.
+TEST_F(TerminalsTest, AWorldMadeMainTerminalShowsItsAlertThroughItsOwnPackage) {
+    std::string lines;
+    for (const auto& [name, text] : samplecontent::VehicleEffectScripts()) {
+        lines += text;
+    }
+    // The sample terminal's package rows, on the fixture's crate mesh.
+    const std::string rows = samplecontent::MainTerminalEffectPackageText();
+    const std::string named = std::string("efp_begin ") + samplecontent::kMainTerminalType;
+    ASSERT_EQ(rows.rfind(named, 0), 0u);
+    lines += "efp_begin crate_mesh" + rows.substr(named.size());
+    ASSERT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+    auto* client = Make<ClientMainTerminal>("sample_main", 62);
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(client->GetMapMeshState().IsNull());
+    ASSERT_EQ(client->GetMeshSequenceCount(), 1u);
+    const engine3d::E3DHandle package = client->GetEffectPackage(0);
+    ASSERT_FALSE(package.IsNull());
+    const int32_t glow = Engine().GetEffectIndex(package, InternName("monolith_alert"));
+    ASSERT_GE(glow, 0);
+    EXPECT_TRUE(Engine().IsInfinite(package, glow));
+    queue.Reset();
+    for (bool on : {true, true, false}) {
+        client->SetMonolithAlert(on);
+    }
+    std::vector<std::pair<uint32_t, std::string>> fades;
+    for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+        const EffectPackageCommand& command = queue.GetCommand(i);
+        EXPECT_EQ(command.package.record, package.record);
+        fades.emplace_back(command.kind, command.key.c_str());
+    }
+    EXPECT_EQ(fades, (std::vector<std::pair<uint32_t, std::string>>{
+                         {EffectPackageCommand::kFadeInKey, "monolith_alert"},
+                         {EffectPackageCommand::kFadeOutKey, "monolith_alert"}}));
+    EXPECT_TRUE(StateCalls().empty());
 }
 
 TEST_F(TerminalsTest, TheZonesCaptureFlagListRaisesAndClearsTheMonolithAlert) {

@@ -35,7 +35,13 @@ bool ClientMainTerminal::Initialize() {
     if (MainTerminal* terminal = GetMainTerminal()) {
         terminal->SetZoneData(ClientZoneDataManager::Instance());
     }
-    return ClientTerminal::Initialize();
+    const bool result = ClientTerminal::Initialize();
+    // One the world made has no map mesh state: its alert shows through its
+    // own mesh's effect package.
+    if (MeshState().IsNull()) {
+        InitializeEffectPackages();
+    }
+    return result;
 }
 
 void ClientMainTerminal::OnMeshStateReady(E3DHandle meshState) {
@@ -117,8 +123,15 @@ void ClientMainTerminal::SetMonolithAlert(bool on) {
     monolithAlert = on;
     static const StringRef kAlert = InternName("monolith_alert");
     const E3DHandle state = MeshState();
+    if (state.IsNull()) {
+        // One the world made draws its own mesh: the key is in that mesh's
+        // effect package.
+        (void)(on ? FadeInEffectKey(kAlert, FILE_LOCAL::kAlertFade)
+                  : FadeOutEffectKey(kAlert, FILE_LOCAL::kAlertFade));
+        return;
+    }
     engine3d::Engine3d* engine = Engine();
-    if (state.IsNull() || engine == nullptr) {
+    if (engine == nullptr) {
         return;
     }
     (void)(on ? engine->FadeInKey(state, kAlert, FILE_LOCAL::kAlertFade, FILE_LOCAL::kOwnMeshState)
