@@ -15,6 +15,7 @@
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -130,6 +131,14 @@ bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
 }
 
 bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
+    // A soldier steering a guided shot turns the shot and nothing else:
+    // sideways movement is its yaw (leftwards positive), forwards its pitch.
+    if (GameObject* guided = avatar.GetGuidedObject()) {
+        if (auto* shot = dynamic_cast<ClientProjectile*>(ClientObjectLink::ClientOf(*guided))) {
+            shot->AddSteering(static_cast<float>(-dx), static_cast<float>(dy));
+            return true;
+        }
+    }
     ClientVehicle* client = FILE_LOCAL::ContainerVehicleOf(avatar);
     auto* aircraft = dynamic_cast<ClientFlightVehicle*>(client);
     auto* hover = dynamic_cast<ClientHoverVehicle*>(client);

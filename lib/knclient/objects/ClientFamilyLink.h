@@ -25,7 +25,8 @@ public:
     // vehicle too (a vehicle's own actions go to it directly).
     bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) override;
     void DoObjectAction(GameObject& object, int32_t action) override;
-    // An aircraft's pilot steers it by the mouse.
+    // An aircraft's pilot steers it by the mouse, and so does a soldier his
+    // guided shot.
     bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) override;
     // A driver's controller axes reach his vehicle.
     bool SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) override;

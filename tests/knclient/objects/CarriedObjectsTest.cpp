@@ -59,6 +59,8 @@ std::vector<gametest::ObjectRecord> BallRecords() {
           {"ball_type", "capture_flag"},
           {"cant_enter_soi", "true"}}},
         {"llu", {{"type", "monolith_unit"}, {"meshsequence", "crate_mesh"}}},
+        // A ball on a model whose effect package has a "pulse" effect.
+        {"pulse_ball", {{"type", "ball"}, {"meshsequence", "tank_mesh"}}},
         {"module",
          {{"type", "zure_module_class"},
           {"meshsequence", "crate_mesh"},
@@ -103,6 +105,9 @@ protected:
                         {samplecontent::CarriedObjectMeshFile(samplecontent::kCaptureFlagType),
                          samplecontent::CarriedObjectMeshFile(samplecontent::kBallType)}) {
         game->SetHud(&ballHud);
+        EXPECT_TRUE(
+            Engine().ExecuteCommands("ef_begin ball_pulse_fx\nef_end\nefp_begin tank_mesh\n"
+                                     "efp_effect pulse ball_pulse_fx\nefp_end\n"));
     }
 
     template <class T>
@@ -468,6 +473,41 @@ TEST_F(CarriedObjectsTest, ABallAnnouncedForDeletionShowsItselfDestroyed) {
     ball->GetGameObject()->SendMessage(GameObject_DeleteAnnounced);
     EXPECT_FALSE(ball->GetGameObject()->IsIntact());
     EXPECT_TRUE(flag->GetGameObject()->IsIntact()) << "only the one announced";
+}
+
+TEST_F(CarriedObjectsTest, TheBallsPulseFadesInWhenActivatedAndOutWhenAnnouncedForDeletion) {
+    auto* ball = MakeAs<ClientBall>("pulse_ball", 332);
+    ASSERT_NE(ball, nullptr);
+    const engine3d::E3DHandle package = ball->GetEffectPackage(0);
+    ASSERT_FALSE(package.IsNull());
+    const int32_t pulse = Engine().GetEffectIndex(package, InternName("pulse"));
+    ASSERT_GE(pulse, 0);
+    // "+" for a fade in, "-" for a fade out of the pulse, each at once.
+    auto pulseFades = [&] {
+        std::string fades;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& c = queue.GetCommand(i);
+            if (c.package.record != package.record || c.index != pulse) {
+                continue;
+            }
+            if (c.kind == EffectPackageCommand::kFadeInEffect ||
+                c.kind == EffectPackageCommand::kFadeOutEffect) {
+                fades += c.kind == EffectPackageCommand::kFadeInEffect ? "+" : "-";
+                EXPECT_FLOAT_EQ(c.time, 0.0f);
+            }
+        }
+        queue.Reset();
+        return fades;
+    };
+    GameObject* shared = ball->GetGameObject();
+    queue.Reset();
+    const bool active = shared->TestFlag(GameObject::kFlagActive);
+    shared->SetActive(!active);
+    shared->SetActive(active);
+    EXPECT_EQ(pulseFades(), "++") << "each activation notice fades the pulse in";
+    shared->SendMessage(GameObject_DeleteAnnounced);
+    EXPECT_EQ(pulseFades(), "-");
+    EXPECT_FALSE(shared->IsIntact());
 }
 
 TEST_F(CarriedObjectsTest, OnlyOfflineAModuleLeavesAContainerThatIsDestroyed) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ protected:
                     {{"flak_projectile", "true"}, {"minimum_proximity_trigger_distance", "2"}}),
                Shot("artillery", {{"long_range_projectile", "true"}}),
                Shot("airburst", {{"detonation_altitude", "5"}}),
+               Shot("guided", {{"player_guided", "true"},
+                               {"player_guided_turn_rate_yaw", "100"},
+                               {"player_guided_turn_rate_pitch", "100"}}),
                Shot("knife", {{"hiteffect", "knife_hit"},
                               {"avatar_hit_effect", "blood"},
                               {"heavy_hit_effect", "sparks"},
@@ -573,6 +577,36 @@ TEST_F(ClientProjectileTest, ThePlayersClusterWatchesEachSecondStageUntilItDeton
         EXPECT_TRUE(client.GetWatchedStages().empty()) << c.what;
     }
     game->SetClientObjects(&clientObjects);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwnSpeed) {
+    auto* soldier = static_cast<Avatar*>(Placed("soldier", 70, Vector3d(), 0));
+    Projectile* shot = Fire("guided", 300, Vector3d(0, 0, 5), Vector3d(10, 0, 0));
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(shot, nullptr);
+    ClientProjectile& client = ClientOf(shot);
+    EXPECT_FALSE(link.SteerSeatByMouse(*soldier, -1000, 0)) << "no guided shot, no vehicle";
+    client.MarkSlave();
+    shot->SendMessage(Projectile_Fired);
+    client.SetSteeringRates(1.0f, 1.0f);
+    soldier->SetGuidedObject(shot);
+    // Leftwards: the yaw grows by the limit for half a second (50 units)
+    // and a fiftieth of the raw movement (20 units).
+    ASSERT_TRUE(link.SteerSeatByMouse(*soldier, -1000, 0));
+    (void)client.Update(0.5f);
+    const Vector3d v = shot->GetVelocity();
+    EXPECT_NEAR(v.Length(), 10.0f, 1e-3f) << "the shot keeps its speed";
+    EXPECT_NEAR(std::atan2(v.y, v.x), 70.0 * 2.0 * 3.14159265358979 / 16384.0, 1e-4);
+    EXPECT_NEAR(v.z, 0.0f, 1e-4f);
+    // The movement was used up: the next frame flies straight on.
+    (void)client.Update(0.5f);
+    EXPECT_NEAR(std::atan2(shot->GetVelocity().y, shot->GetVelocity().x), std::atan2(v.y, v.x),
+                1e-3);
+    soldier->ClearGuidedObject();
 }
 
 }  // namespace
