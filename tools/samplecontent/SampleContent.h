@@ -126,6 +126,12 @@ inline constexpr float kFlyerHull[3] = {6.0f, 4.0f, 1.0f};
 std::string FlyerPhysicsText();
 // The aircraft's record keys.
 std::vector<std::pair<std::string, std::string>> FlyerRecordKeys();
+// An automatic turret on a squat post of its own mesh, with no physics
+// body: its record gives an autofire range and the autofire tuning, so it
+// turns toward the soldiers and vehicles that walk or drive into that range.
+inline constexpr const char* kTurretType = "sample_sentry";
+inline constexpr float kTurretRange = 15.0f;
+std::vector<std::pair<std::string, std::string>> TurretRecordKeys();
 // A small outpost building (a grey platform) whose record lists two walls:
 // once the map's objects are loaded its client building makes them as
 // "barrier" objects with the "avatar_barrier" physics model, one along its
@@ -422,6 +428,9 @@ std::vector<ScriptVehicle> ScriptVehicles();
 // The buggy the script's vehicle terminal makes on its creation pad when the
 // player orders one (its "on" create line: the first order only).
 ScriptVehicle ScriptOrderedVehicle();
+// The turret the script sets up west of the soldier's loop (its last line),
+// near enough that he walks into its range.
+ScriptVehicle ScriptTurret();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's

@@ -356,6 +356,13 @@ void AddObjectRecords(DbCompiler& compiler) {
         }
         compiler.AddRecordText(kFlightType, text);
     }
+    {
+        std::string text = std::string("add_resource ") + kTurretType + "\n";
+        for (const auto& [key, value] : TurretRecordKeys()) {
+            text += std::string("add_property ") + kTurretType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kTurretType, text);
+    }
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -591,6 +598,26 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
             {"mountzone1_location", "-4 0 0"}};
 }
 
+std::vector<std::pair<std::string, std::string>> TurretRecordKeys() {
+    // Turns at 90 degrees a second while it seeks, 45 while it fires; takes
+    // half a second to charge, fires for a second and a half, one round in
+    // 200 ms, then rests three seconds.
+    return {{"type", "vehicle"},
+            {"meshsequence", kTurretType},
+            {"maxhealth", "800"},
+            // Round its post, so the crosshair's ray finds it.
+            {"radius", "1.5"},
+            {"autofire_targeting_range", FormatBuggyLength(kTurretRange)},
+            {"autofire_turnrate", "90"},
+            {"autofire_turnrate_shooting", "45"},
+            {"autofire_charge_duration", "500"},
+            {"autofire_orientation_duration", "400"},
+            {"autofire_shooting_duration", "1500"},
+            {"autofire_shooting_rate", "200"},
+            {"autofire_damage_duration", "3000"},
+            {"autofire_accuracy", "0.8"}};
+}
+
 MeshFile BuggyMeshFile() {
     MeshFile file = ObjectMeshFile(kVehicleType, [] {
         // The body rides on the wheels: bonnet to tail along x.
@@ -816,6 +843,8 @@ std::vector<MeshFile> ObjectMeshFiles() {
         BuggyWreckMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
+        // The turret: a dark olive post a little taller than a soldier.
+        ObjectMeshFile(kTurretType, Prism(kTurretType, 8, 0.7f, 2.2f, 0xFF4A5230u)),
         FrameMeshFile(),
         FrameArmGunMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),

@@ -306,6 +306,12 @@ std::string BuildWorldScript() {
     script += BuildMissionAnswers();
     script += BuildFacilityCaptureLines();
     script += BuildFrameLines();
+    // Last, so that the lines before keep their numbers: the turret west of
+    // the loop, which turns toward him as he walks into its range.
+    const ScriptVehicle turret = ScriptTurret();
+    std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                  turret.type, turret.name, turret.x, turret.y, kGround, turret.heading);
+    script += line;
     return script;
 }
 
@@ -321,6 +327,11 @@ ScriptVehicle ScriptOrderedVehicle() {
     // On the creation pad beside the vehicle terminal, turned as the pad
     // turns what it makes.
     return {"ordered_buggy", kVehicleType, 1046, 1034, 4096};
+}
+
+ScriptVehicle ScriptTurret() {
+    // 6 m west of the loop's west side: his walk comes within 6 m of it.
+    return {"loop_sentry", kTurretType, 1010, 1032, 0};
 }
 
 }  // namespace samplecontent

@@ -418,7 +418,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     for (const char* type :
          {samplecontent::kVehicleType, samplecontent::kHoverType, samplecontent::kFlightType,
           samplecontent::kSoldierType, samplecontent::kShuttleType, samplecontent::kShuttlePadType,
-          samplecontent::kFrameType, samplecontent::kFrameArmGunType}) {
+          samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kTurretType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -441,8 +441,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         size_t made;
     };
     // The parked vehicles, the one the vehicle terminal makes, the
-    // shuttle on its pad and the parked frame's two arm guns.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2;
+    // shuttle on its pad, the parked frame's two arm guns and the turret.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
@@ -461,6 +461,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         }
         EXPECT_EQ(made, c.made);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptOrderedVehicle().name), 1u);
+        EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTurret().name), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
         EXPECT_EQ(moves, made == parked ? 0u
                                         : static_cast<size_t>(samplecontent::kBusyBuggies *

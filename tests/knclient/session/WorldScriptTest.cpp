@@ -214,8 +214,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // its vehicle terminal makes and the shuttle on its pad, and with them
     // the lines that name them: the mount answers that seat the player in
     // the buggy and in the parked aircraft, and the shuttle cycle's four
-    // time messages; and the guns on the parked frame's two arms.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2;
+    // time messages; and the guns on the parked frame's two arms, and the
+    // turret west of the soldier's loop.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 1;
     constexpr size_t kNamingMade = 1 + 4 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;

@@ -65,7 +65,8 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kCaptureTerminalType, samplecontent::kVehicleType,
           samplecontent::kMedicalTerminalType, samplecontent::kVehicleTerminalType,
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
-          samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
+          samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType,
+          samplecontent::kTurretType}},
         {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
         {"game_objects", {samplecontent::kShuttlePadType, samplecontent::kShuttleType}},
         {"apackage",
@@ -106,11 +107,11 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
 TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
     StartOnSample();
     const std::vector<std::string> materials = samplecontent::ObjectMeshMaterials();
-    for (const char* wanted :
-         {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
-          samplecontent::kHoverType, samplecontent::kFlightType, samplecontent::kFrameType,
-          samplecontent::kCreationPadType, samplecontent::kShifterType,
-          samplecontent::kShuttlePadType, samplecontent::kShuttleType}) {
+    for (const char* wanted : {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
+                               samplecontent::kHoverType, samplecontent::kFlightType,
+                               samplecontent::kFrameType, samplecontent::kCreationPadType,
+                               samplecontent::kShifterType, samplecontent::kShuttlePadType,
+                               samplecontent::kShuttleType, samplecontent::kTurretType}) {
         EXPECT_NE(std::find(materials.begin(), materials.end(), wanted), materials.end()) << wanted;
     }
     for (const std::string& name : materials) {
