@@ -615,7 +615,39 @@ std::vector<std::pair<std::string, std::string>> TurretRecordKeys() {
             {"autofire_shooting_duration", "1500"},
             {"autofire_shooting_rate", "200"},
             {"autofire_damage_duration", "3000"},
-            {"autofire_accuracy", "0.8"}};
+            {"autofire_accuracy", "0.8"},
+            // Its gun head turns on the post's yaw and pitch bones.
+            {"weaponpoint1_yawbone", "sentry_yaw"},
+            {"weaponpoint1_pitchbone", "sentry_pitch"},
+            {"weaponpoint1_trackingspeed", "90"}};
+}
+
+static MeshFile TurretMeshFile() {
+    // A dark olive post a little taller than a soldier, and on it a gun
+    // head that rides the pitch bone on the yaw bone at the post's top.
+    MeshFile file = ObjectMeshFile(kTurretType, Prism(kTurretType, 8, 0.7f, 2.2f, 0xFF4A5230u));
+    MeshFileSkeleton& skeleton = file.skeletons.front();
+    const auto yawIndex = static_cast<int32_t>(skeleton.bones.size());
+    MeshFileBone yaw;
+    yaw.name = "sentry_yaw";
+    yaw.parent = 0;
+    yaw.position = {0.0f, 0.0f, 2.45f};
+    skeleton.bones.push_back(yaw);
+    MeshFileBone pitch;
+    pitch.name = "sentry_pitch";
+    pitch.parent = yawIndex;
+    const auto pitchIndex = static_cast<int32_t>(skeleton.bones.size());
+    skeleton.bones.push_back(pitch);
+    const std::string mesh = std::string(kTurretType) + "_head";
+    skeleton.skins.push_back({mesh, pitchIndex});
+    MeshFileMesh head;
+    head.name = mesh;
+    const float lo[3] = {-0.4f, -0.3f, 2.2f}, hi[3] = {1.6f, 0.3f, 2.7f};
+    head.sections.push_back(BuggyBox(kTurretType, lo, hi, 0xFF2E3320u));
+    head.bounds = head.sections.front().bounds;
+    file.meshes.push_back(std::move(head));
+    file.bounds = {-0.7f, -0.7f, 0.0f, 1.6f, 0.7f, 2.7f};
+    return file;
 }
 
 MeshFile BuggyMeshFile() {
@@ -843,8 +875,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         BuggyWreckMeshFile(),
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
-        // The turret: a dark olive post a little taller than a soldier.
-        ObjectMeshFile(kTurretType, Prism(kTurretType, 8, 0.7f, 2.2f, 0xFF4A5230u)),
+        TurretMeshFile(),
         FrameMeshFile(),
         FrameArmGunMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
