@@ -161,6 +161,12 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys();
 inline constexpr const char* kTiltingFlightType = "mosquito";
 inline constexpr FlyerBone kTiltingFlyerTailBone = {"tail", -3.0f, 0.0f, 1.5f};
 std::vector<std::pair<std::string, std::string>> TiltingFlyerRecordKeys();
+// An automatic turret on a squat post of its own mesh, with no physics
+// body: its record gives an autofire range and the autofire tuning, so it
+// turns toward the soldiers and vehicles that walk or drive into that range.
+inline constexpr const char* kTurretType = "sample_sentry";
+inline constexpr float kTurretRange = 15.0f;
+std::vector<std::pair<std::string, std::string>> TurretRecordKeys();
 // A small outpost building (a grey platform) whose record lists two walls:
 // once the map's objects are loaded its client building makes them as
 // "barrier" objects with the "avatar_barrier" physics model, one along its
@@ -480,6 +486,9 @@ std::vector<ScriptVehicle> ScriptVehicles();
 ScriptVehicle ScriptOrderedVehicle();
 // The tilting aircraft the script parks (its last line).
 ScriptVehicle ScriptTiltingAircraft();
+// The turret the script sets up west of the soldier's loop (its last line),
+// near enough that he walks into its range.
+ScriptVehicle ScriptTurret();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's

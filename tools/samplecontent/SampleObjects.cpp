@@ -373,6 +373,13 @@ void AddObjectRecords(DbCompiler& compiler) {
         }
         compiler.AddRecordText(kTiltingFlightType, text);
     }
+    {
+        std::string text = std::string("add_resource ") + kTurretType + "\n";
+        for (const auto& [key, value] : TurretRecordKeys()) {
+            text += std::string("add_property ") + kTurretType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kTurretType, text);
+    }
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
@@ -695,6 +702,58 @@ std::vector<std::pair<std::string, std::string>> TiltingFlyerRecordKeys() {
     return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> TurretRecordKeys() {
+    // Turns at 90 degrees a second while it seeks, 45 while it fires; takes
+    // half a second to charge, fires for a second and a half, one round in
+    // 200 ms, then rests three seconds.
+    return {{"type", "vehicle"},
+            {"meshsequence", kTurretType},
+            {"maxhealth", "800"},
+            // Round its post, so the crosshair's ray finds it.
+            {"radius", "1.5"},
+            {"autofire_targeting_range", FormatBuggyLength(kTurretRange)},
+            {"autofire_turnrate", "90"},
+            {"autofire_turnrate_shooting", "45"},
+            {"autofire_charge_duration", "500"},
+            {"autofire_orientation_duration", "400"},
+            {"autofire_shooting_duration", "1500"},
+            {"autofire_shooting_rate", "200"},
+            {"autofire_damage_duration", "3000"},
+            {"autofire_accuracy", "0.8"},
+            // Its gun head turns on the post's yaw and pitch bones.
+            {"weaponpoint1_yawbone", "sentry_yaw"},
+            {"weaponpoint1_pitchbone", "sentry_pitch"},
+            {"weaponpoint1_trackingspeed", "90"}};
+}
+
+static MeshFile TurretMeshFile() {
+    // A dark olive post a little taller than a soldier, and on it a gun
+    // head that rides the pitch bone on the yaw bone at the post's top.
+    MeshFile file = ObjectMeshFile(kTurretType, Prism(kTurretType, 8, 0.7f, 2.2f, 0xFF4A5230u));
+    MeshFileSkeleton& skeleton = file.skeletons.front();
+    const auto yawIndex = static_cast<int32_t>(skeleton.bones.size());
+    MeshFileBone yaw;
+    yaw.name = "sentry_yaw";
+    yaw.parent = 0;
+    yaw.position = {0.0f, 0.0f, 2.45f};
+    skeleton.bones.push_back(yaw);
+    MeshFileBone pitch;
+    pitch.name = "sentry_pitch";
+    pitch.parent = yawIndex;
+    const auto pitchIndex = static_cast<int32_t>(skeleton.bones.size());
+    skeleton.bones.push_back(pitch);
+    const std::string mesh = std::string(kTurretType) + "_head";
+    skeleton.skins.push_back({mesh, pitchIndex});
+    MeshFileMesh head;
+    head.name = mesh;
+    const float lo[3] = {-0.4f, -0.3f, 2.2f}, hi[3] = {1.6f, 0.3f, 2.7f};
+    head.sections.push_back(BuggyBox(kTurretType, lo, hi, 0xFF2E3320u));
+    head.bounds = head.sections.front().bounds;
+    file.meshes.push_back(std::move(head));
+    file.bounds = {-0.7f, -0.7f, 0.0f, 1.6f, 0.7f, 2.7f};
+    return file;
+}
+
 MeshFile BuggyMeshFile() {
     MeshFile file = ObjectMeshFile(kVehicleType, [] {
         // The body rides on the wheels: bonnet to tail along x.
@@ -948,6 +1007,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
         TiltingFlyerMeshFile(),
+        TurretMeshFile(),
         FrameMeshFile(),
         FrameArmGunMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),

@@ -382,6 +382,12 @@ std::string BuildWorldScript() {
     std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
                   tilting.type, tilting.name, tilting.x, tilting.y, kGround, tilting.heading);
     script += line;
+    // Last, so that the lines before keep their numbers: the turret west of
+    // the loop, which turns toward him as he walks into its range.
+    const ScriptVehicle turret = ScriptTurret();
+    std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                  turret.type, turret.name, turret.x, turret.y, kGround, turret.heading);
+    script += line;
     return script;
 }
 
@@ -401,6 +407,11 @@ ScriptVehicle ScriptOrderedVehicle() {
 
 ScriptVehicle ScriptTiltingAircraft() {
     return {"pad_mosquito", kTiltingFlightType, 990, 1008, 4096};
+}
+
+ScriptVehicle ScriptTurret() {
+    // 6 m west of the loop's west side: his walk comes within 6 m of it.
+    return {"loop_sentry", kTurretType, 1010, 1032, 0};
 }
 
 }  // namespace samplecontent

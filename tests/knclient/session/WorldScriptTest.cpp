@@ -216,8 +216,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the buggy and in the parked aircraft, and the shuttle cycle's four
     // time messages; the guns on the parked frame's two arms; the outpost's
     // pain terminal and the empire the world gives it; its main terminal; the
-    // guard in the heavy suit; the tilting aircraft.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1;
+    // guard in the heavy suit; the tilting aircraft; the turret west of the
+    // soldier's loop.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1;
     constexpr size_t kNamingMade = 1 + 4 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;

@@ -11,6 +11,7 @@
 #include "game_engine/SearchListener.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/GameObjectStateAutoTargeting.h"
+#include "samplecontent/SampleContent.h"
 
 namespace {
 
@@ -33,6 +34,14 @@ std::vector<gametest::ObjectRecord> AutofireRecords() {
     auto vague = turret;
     vague.pop_back();
     records.push_back({"vague_sentry_gun", vague});
+    // The sample content's turret, drawn with the fixture's mesh.
+    auto sample = samplecontent::TurretRecordKeys();
+    for (auto& [key, value] : sample) {
+        if (key == "meshsequence") {
+            value = "tank_mesh";
+        }
+    }
+    records.push_back({samplecontent::kTurretType, sample});
     return records;
 }
 
@@ -144,6 +153,33 @@ TEST_F(ClientVehicleAutofireTest, ANewTargetStateTakesTheTypesAutofireTuning) {
     ASSERT_NE(vagueState, nullptr);
     EXPECT_EQ(vagueState->GetShootingMs(), 700u);
     EXPECT_FALSE(vague->ReadResourceTuning()) << "no accuracy given";
+}
+
+// The sample turret the world script sets up: it hears its range through
+// the engine, takes a soldier who walks in and turns by its record's tuning.
+TEST_F(ClientVehicleAutofireTest, TheSampleTurretTakesASoldierWhoWalksIntoItsRange) {
+    ClientVehicle* turret = MakeTurret(samplecontent::kTurretType, 40);
+    ASSERT_NE(turret, nullptr);
+    const engine3d::SearchListener* listener = Engine().FindSearchListener(turret);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->rangeRadius, samplecontent::kTurretRange);
+    ASSERT_NE(MakeSoldier(41), nullptr);
+    engine3d::SpherePackInfo info;
+    info.guid = 41;
+    const_cast<engine3d::SearchListener*>(listener)->Receive(engine3d::searchcode::kEntered, &info,
+                                                             0);
+    GameObject& shared = *turret->GetGameObject();
+    EXPECT_EQ(shared.GetAutoTargetGuid(), 41);
+    const auto* state = static_cast<const GameObjectStateAutoTargeting*>(
+        shared.GetStates().FindState(GameObjectState::kAutoTargeting));
+    ASSERT_NE(state, nullptr);
+    EXPECT_FLOAT_EQ(state->GetTurnRate(), 90.0f);
+    EXPECT_FLOAT_EQ(state->GetTurnRateShooting(), 45.0f);
+    EXPECT_EQ(state->GetChargeMs(), 500u);
+    EXPECT_EQ(state->GetShotIntervalMs(), 200u);
+    EXPECT_FLOAT_EQ(state->GetAccuracy(), 0.8f);
+    const_cast<engine3d::SearchListener*>(listener)->Receive(engine3d::searchcode::kLeft, &info, 0);
+    EXPECT_EQ(shared.GetAutoTargetGuid(), 0);
 }
 
 }  // namespace

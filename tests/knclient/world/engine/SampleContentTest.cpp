@@ -65,7 +65,8 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
           samplecontent::kCaptureTerminalType, samplecontent::kVehicleType,
           samplecontent::kMedicalTerminalType, samplecontent::kVehicleTerminalType,
           samplecontent::kFrameTerminalType, samplecontent::kCreationPadType,
-          samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType}},
+          samplecontent::kFrameType, samplecontent::kHoverType, samplecontent::kFlightType,
+          samplecontent::kTurretType}},
         {"game_objects", {samplecontent::kOutpostType, samplecontent::kWarpgateType}},
         {"game_objects",
          {samplecontent::kRepairTerminalType, "ground_vehicle_recharge_terminal",
@@ -112,13 +113,13 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
 TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
     StartOnSample();
     const std::vector<std::string> materials = samplecontent::ObjectMeshMaterials();
-    for (const char* wanted :
-         {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
-          samplecontent::kHoverType, samplecontent::kFlightType, samplecontent::kFrameType,
-          samplecontent::kCreationPadType, samplecontent::kShifterType,
-          samplecontent::kShuttlePadType, samplecontent::kShuttleType,
-          samplecontent::kMedicalTerminalType, samplecontent::kRepairTerminalType,
-          samplecontent::kPainTerminalType, samplecontent::kMainTerminalType}) {
+    for (const char* wanted : {samplecontent::kVehicleTerminalType, samplecontent::kVehicleType,
+                               samplecontent::kHoverType, samplecontent::kFlightType,
+                               samplecontent::kFrameType, samplecontent::kCreationPadType,
+                               samplecontent::kShifterType, samplecontent::kShuttlePadType,
+                               samplecontent::kShuttleType, samplecontent::kMedicalTerminalType,
+                               samplecontent::kRepairTerminalType, samplecontent::kPainTerminalType,
+                               samplecontent::kMainTerminalType, samplecontent::kTurretType}) {
         EXPECT_NE(std::find(materials.begin(), materials.end(), wanted), materials.end()) << wanted;
     }
     for (const std::string& name : materials) {
