@@ -167,6 +167,7 @@ std::vector<std::pair<std::string, std::string>> TiltingFlyerRecordKeys();
 inline constexpr const char* kTurretType = "sample_sentry";
 inline constexpr float kTurretRange = 15.0f;
 std::vector<std::pair<std::string, std::string>> TurretRecordKeys();
+MeshFile TurretMeshFile();
 // A small outpost building (a grey platform) whose record lists two walls:
 // once the map's objects are loaded its client building makes them as
 // "barrier" objects with the "avatar_barrier" physics model, one along its

@@ -726,7 +726,7 @@ std::vector<std::pair<std::string, std::string>> TurretRecordKeys() {
             {"weaponpoint1_trackingspeed", "90"}};
 }
 
-static MeshFile TurretMeshFile() {
+MeshFile TurretMeshFile() {
     // A dark olive post a little taller than a soldier, and on it a gun
     // head that rides the pitch bone on the yaw bone at the post's top.
     MeshFile file = ObjectMeshFile(kTurretType, Prism(kTurretType, 8, 0.7f, 2.2f, 0xFF4A5230u));

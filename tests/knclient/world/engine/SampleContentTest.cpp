@@ -110,6 +110,27 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
 // The objects' meshes carry their colours in their vertices and no normals:
 // every material they draw with must turn the world's lighting off, or the
 // object shows black (the terminals and vehicles once did).
+// The sample turret's record turns bones its mesh has, and its autofire
+// range is the one the world script's placement counts on.
+TEST(SampleTurretContentTest, ItsRecordNamesTheBonesOfItsMeshAndItsRange) {
+    const MeshFile mesh = samplecontent::TurretMeshFile();
+    std::vector<std::string> bones;
+    for (const MeshFileBone& bone : mesh.skeletons.front().bones) {
+        bones.push_back(bone.name);
+    }
+    int named = 0;
+    for (const auto& [key, value] : samplecontent::TurretRecordKeys()) {
+        if (key == "weaponpoint1_yawbone" || key == "weaponpoint1_pitchbone") {
+            ++named;
+            EXPECT_NE(std::find(bones.begin(), bones.end(), value), bones.end()) << value;
+        }
+        if (key == "autofire_targeting_range") {
+            EXPECT_EQ(std::stof(value), samplecontent::kTurretRange);
+        }
+    }
+    EXPECT_EQ(named, 2);
+}
+
 TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
     StartOnSample();
     const std::vector<std::string> materials = samplecontent::ObjectMeshMaterials();
