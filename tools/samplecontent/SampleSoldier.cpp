@@ -191,6 +191,11 @@ std::vector<MeshFile> SoldierMeshFiles() {
                 files.push_back(
                     SoldierHeadFile(std::string(empire.upper) + "lite_" + sex + "_head_" + letter,
                                     female ? "femaleheada" : "maleheada", female, head));
+                // The heavy suit leaves the head bare: the same heads under
+                // the heavy suit's names.
+                files.push_back(
+                    SoldierHeadFile(std::string(empire.upper) + "hev_" + sex + "_head_" + letter,
+                                    female ? "femaleheada" : "maleheada", female, head));
             }
         }
     }
@@ -210,17 +215,6 @@ std::vector<MeshFile> HeavySoldierMeshFiles() {
     for (const SoldierEmpire& empire : kSoldierEmpires) {
         files.push_back(
             HeavyBodyFile(std::string(empire.code) + "hev", empire.colour, empire.trim));
-        // The heavy suit leaves the head bare: the light suit's heads under
-        // the suit's own names.
-        for (const bool female : {false, true}) {
-            const std::string sex = female ? "f" : "m";
-            for (int head = 0; head < kSoldierHeads; ++head) {
-                const std::string letter(1, static_cast<char>('a' + head));
-                files.push_back(
-                    SoldierHeadFile(std::string(empire.upper) + "hev_" + sex + "_head_" + letter,
-                                    female ? "femaleheada" : "maleheada", female, head));
-            }
-        }
         // A long low box with a lighter lid.
         files.push_back(RigidSoldierFile(
             std::string("coffin_") + empire.code, std::string("coffin_") + empire.code,

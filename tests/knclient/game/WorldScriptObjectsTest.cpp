@@ -40,6 +40,15 @@ protected:
     }
     void TearDown() override { game->SetHost(&host); }
 
+    // How many packets of one kind the client has sent the world so far.
+    size_t SentToWorld(int opcode) {
+        size_t count = 0;
+        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
+            count += !packet.empty() && packet[0] == opcode;
+        }
+        return count;
+    }
+
     peertest::WorldLink world{&host, clock};
     KorvaneComm& comm = world.comm;
     testpeer::TestPeer& peer = world.peer;
@@ -308,13 +317,7 @@ TEST_F(WorldScriptObjectsTest, AnAnsweringCreateLineMakesItsObjectOnce) {
     const std::vector<std::string> both = {"The world script sent ObjectCreateMessage (line 1).",
                                            "The world script sent PlayerStateMessage (line 2)."};
     const std::vector<std::string> second = {both[1]};
-    const auto chats = [&] {
-        size_t count = 0;
-        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
-            count += !packet.empty() && packet[0] == ChatMsg::kOpcode;
-        }
-        return count;
-    };
+    const auto chats = [&] { return SentToWorld(ChatMsg::kOpcode); };
     for (size_t order = 0; order < 3; ++order) {
         SCOPED_TRACE(order);
         ChatMsg said;
@@ -362,13 +365,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
     testpeer::WorldScriptRunner runner(WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                           samplecontent::kWorldScriptFile, placed),
                                        peer);
-    const auto uses = [&] {
-        size_t count = 0;
-        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
-            count += !packet.empty() && packet[0] == UseItemMessage::kOpcode;
-        }
-        return count;
-    };
+    const auto uses = [&] { return SentToWorld(UseItemMessage::kOpcode); };
     for (const uint16_t target : {ammoGuid, flagGuid}) {
         const size_t before = uses();
         UseItemMessage use;
@@ -391,13 +388,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
     // His drop key: the world sets the flag down where it was found, and
     // it leaves his carried-object slot.
     player->SetPosition(Vector3d(1040.0f, 1040.0f, 100.0f));
-    const auto actions = [&] {
-        size_t count = 0;
-        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
-            count += !packet.empty() && packet[0] == GenericActionMessage::kOpcode;
-        }
-        return count;
-    };
+    const auto actions = [&] { return SentToWorld(GenericActionMessage::kOpcode); };
     comm.SendGenericAction11();
     ASSERT_TRUE(world.Pump([&] { return actions() > 0; }));
     const std::vector<std::string> done = runner.Step(peer, 0.0);
@@ -454,13 +445,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAnd
     testpeer::WorldScriptRunner runner(WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                           samplecontent::kWorldScriptFile, placed),
                                        peer);
-    const auto requests = [&] {
-        size_t count = 0;
-        for (const testpeer::Bytes& packet : peer.GetWorldPackets()) {
-            count += !packet.empty() && packet[0] == ProximityTerminalUseMessage::kOpcode;
-        }
-        return count;
-    };
+    const auto requests = [&] { return SentToWorld(ProximityTerminalUseMessage::kOpcode); };
     struct Case {
         const char* type;
         size_t answers;
