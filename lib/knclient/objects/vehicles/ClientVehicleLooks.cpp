@@ -174,14 +174,17 @@ void ClientVehicle::RefreshTextureSet() {
     }
     GameObject& shared = *GetGameObject();
     const bool low = UsesLowResolutionForms();
-    const std::string suffix = low ? "_low" : "";
+    // The paint's low form when low detail is chosen; a type without the low
+    // form of a package wears the full one.
+    const auto wear = [&](const std::string& paint) {
+        return (low && ApplySwapPackageToMeshes(Name((paint + "_low").c_str()))) ||
+               ApplySwapPackageToMeshes(Name(paint.c_str()));
+    };
     bool blackOps = false;
     if (shared.TestFlag(GameObject::kFlagPrivileged)) {
         // Every mesh must have the package, or the vehicle keeps its
         // empire's look.
-        // A type without the low form of a package wears the full one.
-        blackOps = ApplySwapPackageToMeshes(Name(("blackops" + suffix).c_str())) ||
-                   (low && ApplySwapPackageToMeshes(Name("blackops")));
+        blackOps = wear("blackops");
         if (blackOps) {
             ApplySwapPackageToExtraMeshes(Name("blackops"));
         }
@@ -205,9 +208,7 @@ void ClientVehicle::RefreshTextureSet() {
     }
     if (!blackOps) {
         ApplySwapPackageToExtraMeshes(Name(empire.c_str()));
-        if (!ApplySwapPackageToMeshes(Name((empire + suffix).c_str())) && low) {
-            (void)ApplySwapPackageToMeshes(Name(empire.c_str()));
-        }
+        (void)wear(empire);
     }
     UpdateOwnerDecal();
 }
