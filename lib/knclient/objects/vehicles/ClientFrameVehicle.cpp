@@ -18,6 +18,8 @@
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
 namespace {
@@ -57,10 +59,19 @@ ClientFrameVehicle::~ClientFrameVehicle() {
                                &mDismountEvent, &mSmallExplosionEvent, &mShieldPulseEvent}) {
         (void)ClientGameObject::CancelTimedEvent(*event);
     }
+    // The wreck's sparks and the meshes hung on the body go with the frame,
+    // whether it leaves the world whole or as a wreck.
+    if (!mWreckEffect.IsNull()) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            (void)engine->TerminateEffect(mWreckEffect);
+        }
+        mWreckEffect = E3DHandle();
+    }
     if (mJetLoopSound != nullptr) {
         mJetLoopSound->Stop();
     }
     DropJetEffects();
+    ReleaseAttachedMeshes();
     // The sphere pack may outlive the frame: it must not ask a deleted one.
     if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !GetSpherePack().IsNull()) {
         (void)engine->SetSpherePackRaytraceCallback(GetSpherePack(), nullptr);
@@ -209,6 +220,21 @@ bool ClientFrameVehicle::IsAirborne() const {
 bool ClientFrameVehicle::IsCrouched() const {
     const FrameVehicle* frame = GetFrameVehicle();
     return frame != nullptr && frame->IsMountReady();
+}
+
+bool ClientFrameVehicle::IsRayTraceHitAccepted(int32_t objectId) const {
+    if (objectId <= 0) {
+        return true;
+    }
+    GameObjectManager* objects = GetGameObject()->GetManager();
+    const GameObject* hit =
+        objects != nullptr ? objects->GetObject(static_cast<uint16_t>(objectId & 0xFFFF)) : nullptr;
+    return hit == nullptr || !hit->IsKindOf(ObjectClassId::InventoryObject);
+}
+
+bool ClientFrameVehicle::FilterHit(uint32_t objectId, const Vector3d& position) {
+    (void)position;
+    return IsRayTraceHitAccepted(static_cast<int32_t>(objectId));
 }
 
 bool ClientFrameVehicle::IsFlying() const {

@@ -13,6 +13,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsOwner.h"
 #include "knclient/world/FrameHitDetectionManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
 
 class Avatar;
 class ClientFrameVehicleProperties;
@@ -60,7 +61,9 @@ struct TimedEvent;
 // animation and alpha), ClientFrameVehicleLegs.cpp (the leg joints that
 // follow the animated skeleton) and ClientFrameVehicleHitSpheres.cpp (what
 // the world's ray traces meet of the frame: its shield and hit spheres).
-class ClientFrameVehicle : public ClientVehicle, public engine3d::E3D_SpherePackRaytraceCallback {
+class ClientFrameVehicle : public ClientVehicle,
+                           public engine3d::E3D_SpherePackRaytraceCallback,
+                           public ::E3D_RayTraceCallback {
 public:
     // mFrameBits (the number is the bit).
     enum FrameBit : uint32_t {
@@ -214,6 +217,16 @@ public:
     // The shared frame's crouched flag (its ready flag: a crouched frame
     // can be mounted).
     bool IsCrouched() const;
+    // The frame's own traces (sight, ground, height) pass through dropped
+    // items: an identifier of 0 or less is a hit, else the object it names
+    // is one unless it is an inventory object.
+    bool IsRayTraceHitAccepted(int32_t objectId) const;
+    bool FilterHit(uint32_t objectId, const Vector3d& position) override;
+    // The frame queues no traces of its own.
+    void OnRayTraceResult(bool hit, const RayTraceHit& record) override { (void)hit, (void)record; }
+    // A frame's speed-dependent arcs of fire always stand at their full
+    // reach.
+    float GetSpeedRatio() const override { return 1.0f; }
     bool TestStateWord(uint32_t bit) const { return (mStateWord >> bit & 1u) != 0; }
     void SetStateWord(uint32_t bit, bool on);
     uint32_t GetStateWord() const { return mStateWord; }
@@ -369,6 +382,7 @@ public:
     size_t GetJetEffectCount() const { return mJetEffects.size(); }
     E3DHandle GetFlightPackMesh() const { return mFlightPackMesh; }
     E3DHandle GetShieldGeneratorMesh() const { return mShieldGeneratorMesh; }
+    E3DHandle GetWreckEffect() const { return mWreckEffect; }
     E3DHandle GetShieldEffectPackage() const { return mShieldEffectPackage; }
     const ThrusterEffectController* GetJetEffects(size_t i) const {
         return mJetEffects.at(i).get();
@@ -385,6 +399,11 @@ public:
     // Every frame: the equipment lock, nearness to the player, the autorun
     // timer and the time the driven frame has been off the ground.
     bool Update(float dt) override;
+    // Whether the normal draw pass skips this frame, so that its animations
+    // must advance here: the first-person view from inside it, the overhead
+    // map over the world, or (another's frame) not drawn last frame and not
+    // already advanced by its network behaviour.
+    bool AnimatesWithoutDrawing() const;
     virtual void UpdateWaterDepthLimit();
     void UpdateFrameMotion(float dt);
     void WalkStepLocal(float dt, bool applyForces);
@@ -397,7 +416,10 @@ public:
     static int32_t Wrap(int32_t difference);
     // The legs drive their joints (ClientFrameVehicleLegs.cpp).
     // UpdateStridePhase: the footfalls (ClientFrameVehicleFootfalls.cpp).
-    virtual void UpdateFootContactSide() {}
+    // A frame farther than 40 m from the player (no physics or traces tell
+    // its feet): while it walks or runs, the foot ahead along its gait
+    // counts as the planted one (bit 1 right, bit 0 left).
+    virtual void UpdateFootContactSide();
     // ComputeBodyTilt, SlideAlongContacts and FreePinchedFrame: the ground
     // (ClientFrameVehicleGround.cpp).
     // TraceFeet: the footfalls (ClientFrameVehicleFootfalls.cpp).
@@ -598,7 +620,7 @@ public:
     virtual bool GetRootPosition(Vector3d& root) const;
     // The view and map state the footfall effects ask; tests script them.
     virtual bool IsThirdPersonView() const;
-    virtual bool IsMapViewShowing() const { return false; }
+    virtual bool IsMapViewShowing() const;
     uint32_t GetFeetInLiquid() const { return mFeetInLiquid; }
     float GetLiquidLevel() const { return mLiquidLevel; }
     float GetLeftStrideTimer() const { return mLeftStrideTimer; }
@@ -768,6 +790,9 @@ private:
     // The jets warm (a driver aboard) or cool (the driver gone); autorun and
     // the walk that goes on by itself end either way.
     void SetDriverJets(FrameVehicle& frame, bool warm);
+    // The frame as the filter of its own immediate traces (the engine asks
+    // it without changing it).
+    ::E3D_RayTraceCallback* TraceFilter() const { return const_cast<ClientFrameVehicle*>(this); }
     // Rates adjusted for the grief lock and the slowing virus.
     float Adjusted(float rate) const;
     float GriefFactor() const;

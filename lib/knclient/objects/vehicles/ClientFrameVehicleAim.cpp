@@ -76,7 +76,7 @@ bool ClientFrameVehicle::TraceSight(const Vector3d& start, const Vector3d& end,
     MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
     return world != nullptr &&
            world->RayTrace(start, end, GetGameObject()->GetGuid(), FILE_LOCAL::kSightTraceClass,
-                           nullptr, hit) &&
+                           TraceFilter(), hit) &&
            hit.hit;
 }
 

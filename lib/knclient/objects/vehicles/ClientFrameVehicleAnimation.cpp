@@ -7,6 +7,7 @@
 
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
@@ -264,6 +265,40 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
         return;
     }
     (void)PlayOrIdle(kStateIdle);
+}
+
+// --- the leading foot -------------------------------------------------------------------------
+
+void ClientFrameVehicle::UpdateFootContactSide() {
+    if (GetGameObject()->IsDestroyed() || mFrameBits.Test(kNearOrLocal) ||
+        GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    mFootContact = 0;
+    Vector3d root;
+    Quaternion turn;
+    Vector3d feet[2];
+    if (!GetLegBonePos(0, root) || !GetLegBoneQuat(0, turn) ||
+        !GetFootPositions(feet[0], feet[1])) {
+        return;
+    }
+    float gait = 0.0f;
+    switch (mFrameState) {
+        case kStateWalkForward:
+        case kStateRunForward:
+            gait = 1.0f;
+            break;
+        case kStateWalkBack:
+        case kStateRunBack:
+            gait = -1.0f;
+            break;
+        default:
+            return;
+    }
+    Matrix rotation;
+    turn.ToMatrix(rotation);
+    const Vector3d ahead = rotation.RotateVector(Vector3d(gait, 0.0f, 0.0f));
+    mFootContact = ahead.Dot(feet[1] - root) > 0.0f ? 2u : 1u;
 }
 
 // --- stride sounds and the jet loop ---------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
@@ -237,6 +238,12 @@ bool ClientFrameVehicle::IsThirdPersonView() const {
     KorvaneGame* game = Session();
     const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     return camera != nullptr && camera->IsThirdPerson();
+}
+
+bool ClientFrameVehicle::IsMapViewShowing() const {
+    KorvaneGame* game = Session();
+    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    return hud != nullptr && hud->IsOverheadMapOpen();
 }
 
 void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {

@@ -127,7 +127,8 @@ bool ClientFrameVehicle::ProbeGround(const Vector3d& start, const Vector3d& end,
     MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
     RayTraceHit result;
     if (world == nullptr ||
-        !world->RayTrace(start, end, GetGameObject()->GetGuid(), traceClass, nullptr, result) ||
+        !world->RayTrace(start, end, GetGameObject()->GetGuid(), traceClass, TraceFilter(),
+                         result) ||
         !result.hit) {
         return false;
     }

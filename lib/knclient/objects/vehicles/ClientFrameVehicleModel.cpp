@@ -332,7 +332,7 @@ void ClientFrameVehicle::FlightVelocityCommon(float dt, const Vector3d& v, Vecto
     }
     const ClientFrameVehicleProperties& p = *mFrameProperties;
     const FrameVehicle* frame = GetFrameVehicle();
-    const float maxSpeed = p.movementFlightMaxSpeed * kKmhToMs;
+    float maxSpeed = p.movementFlightMaxSpeed * kKmhToMs;
     float accel =
         p.movementFlightSpeedIncrement * kKmhToMs * ComponentFactor(frame, kComponentThrust);
     float strafeAccel =
@@ -344,8 +344,10 @@ void ClientFrameVehicle::FlightVelocityCommon(float dt, const Vector3d& v, Vecto
     const bool leftKey = mVehicleFlags.Test(kStrafeLeftKey);
     const bool rightKey = mVehicleFlags.Test(kStrafeRightKey);
     const bool moving = forwardKey || backKey || leftKey || rightKey;
-    // Speeds, the grief lock and the slowing virus scale all four alike.
+    // The grief lock and the slowing virus scale the top speed and the
+    // three increments alike.
     const float scale = Adjusted(1.0f);
+    maxSpeed *= scale;
     accel *= scale;
     strafeAccel *= scale;
     climb *= scale;
@@ -410,9 +412,12 @@ void ClientFrameVehicle::FlightVelocityCommon(float dt, const Vector3d& v, Vecto
             }
         }
     } else {
-        if (mFrameBits.Test(kThrustLifted)) {
-            const float vz = GetGameObject()->GetVelocity().z;
-            if (!remote && vz > -1.0f && vz <= 0.1f) {
+        // After the thrust the height above the ground is measured once the
+        // frame hangs at the top of its climb (the fall a landing reads);
+        // a frame driven elsewhere measures nothing.
+        const float vz = GetGameObject()->GetVelocity().z;
+        if (mFrameBits.Test(kThrustLifted) && (remote || (vz > -1.0f && vz <= 0.1f))) {
+            if (!remote) {
                 MeasureHeightAboveGround();
             }
             mFrameBits.Clear(kThrustLifted);
@@ -429,7 +434,7 @@ void ClientFrameVehicle::MeasureHeightAboveGround() {
     RayTraceHit hit;
     if (world != nullptr &&
         world->RayTrace(at, at - Vector3d(0.0f, 0.0f, FILE_LOCAL::kHeightProbe), 0,
-                        FILE_LOCAL::kGroundMask, nullptr, hit) &&
+                        FILE_LOCAL::kGroundMask, TraceFilter(), hit) &&
         hit.hit) {
         mHeightAboveGround = at.z - hit.hitPosition.z;
         return;

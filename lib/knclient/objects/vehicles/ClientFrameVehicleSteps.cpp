@@ -14,6 +14,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/world/WaterMap.h"
@@ -78,7 +79,8 @@ int32_t ClientFrameVehicle::Wrap(int32_t difference) {
 }
 
 void ClientFrameVehicle::LevelOrientation(std::array<int32_t, 3>& orientation, float dt) {
-    int32_t s = static_cast<int32_t>(std::lround(dt * 2048.0f));
+    // The physics step converts by truncation.
+    int32_t s = static_cast<int32_t>(dt * 2048.0f);
     if (s < 1) {
         s = 227;
     }
@@ -585,6 +587,20 @@ bool ClientFrameVehicle::Update(float dt) {
             mFrameBits.Set(kNearOrLocal);
         }
     }
+    // Full detail for the body while the player rides in it.
+    const E3DHandle body = GetMeshSequence(0);
+    if (mFrameBits.Test(kFullResRefresh) && !body.IsNull()) {
+        if (engine3d::Engine3d* engine = Engine()) {
+            KorvaneGame* game = Session();
+            const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+            engine->SetForceFullRes(body, avatar != nullptr && avatar->GetParent() == &shared);
+        }
+        mFrameBits.Clear(kFullResRefresh);
+    }
+    // The legs follow the animated skeleton even where nothing draws it.
+    if (AnimatesWithoutDrawing()) {
+        AdvanceAnimation(dt);
+    }
     UpdateAutorunTimer(dt);
     // The contacts of the coming physics steps belong to this frame's time.
     mContactFrameTime = NowMilliseconds();
@@ -609,4 +625,25 @@ bool ClientFrameVehicle::Update(float dt) {
     const bool result = ClientVehicle::Update(dt);
     UpdateJetLoopVolume(dt);
     return result;
+}
+
+bool ClientFrameVehicle::AnimatesWithoutDrawing() const {
+    const GameObject& shared = *GetGameObject();
+    const bool mapView = IsMapViewShowing();
+    KorvaneGame* game = Session();
+    const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const bool driven = IsControlledLocally();
+    if (driven || (avatar != nullptr && avatar->GetParent() == &shared)) {
+        // In the first person the pass leaves out the frame seen from
+        // inside (unless the seat shows it); a carried frame stays with its
+        // carrier's drawing.
+        const bool fromInside = !IsThirdPersonView() && mVehicleFlags.Test(kLooksOutFromInside) &&
+                                (driven || shared.GetParent() == nullptr);
+        return fromInside || mapView;
+    }
+    // A hidden frame driven elsewhere is advanced by its network behaviour.
+    const bool advancedByBehavior =
+        dynamic_cast<const NetworkVehicleBehavior*>(GetBehavior()) != nullptr &&
+        !TestFlag(ClientObjectFlags::kVisible) && !TestFlag(ClientObjectFlags::kAutoTargetTouched);
+    return !advancedByBehavior && (!TestFlag(ClientObjectFlags::kDrawn) || mapView);
 }

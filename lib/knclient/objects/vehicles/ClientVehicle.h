@@ -1077,7 +1077,7 @@ public:
     float GetThrottleStep(float dt, float level) const;
     float GetInclineFactor(float dt, float level);
     float GetInclineTime() const { return mInclineTime; }
-    float GetSpeedRatio() const;
+    virtual float GetSpeedRatio() const;
     // The velocity a vehicle driven elsewhere is taken to have (its speed
     // ratio reads it): the client object's.
     virtual Vector3d GetRemoteVelocity() const { return mVelocity; }

@@ -2,8 +2,12 @@
 // flight pack, leg servos and drives, the shield parts), autorun changes,
 // the shield level pulse, the server's damage warnings and the wreck's
 // repeating small explosions.
+#include <algorithm>
+
 #include "ClientFrameVehicleTestSupport.h"
+#include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/effects/Effect.h"
 #include "knclient/objects/vehicles/StrideTracker.h"
 #include "knclient/objects/vehicles/ThrusterEffectController.h"
 #include "knclient/sound/SoundSystem.h"
@@ -447,6 +451,37 @@ TEST_F(ClientFrameVehicleJetMeshTest, TheFrameDestroyedDropsItsJetsAndTheCleared
     EXPECT_TRUE(frame->GetFlightPackMesh().IsNull());
     EXPECT_EQ(frame->GetJetEffectCount(), 0u);
     EXPECT_FALSE(package.IsLive());
+}
+
+TEST_F(ClientFrameVehicleJetMeshTest, AFrameLeavingTheWorldTakesItsFlightPackAndWreckSparks) {
+    objects.AddRecords({{"sparkstrider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"water_check_necessary", "false"},
+                          {"flight_pack_mesh_name", "crate_mesh"},
+                          {"flight_pack_mesh_parent_bone", "Bip01_Head"},
+                          {"death_spark_bone_name", "Bip01_Head"},
+                          {"death_spark_effect_name", "fx_loop"}}}});
+    ScriptedFrame* frame = MakeFrame("sparkstrider", 53);
+    ASSERT_NE(frame, nullptr);
+    frame->GetGameObject()->SetHealth(0.0f);
+    const engine3d::E3DHandle pack = frame->GetFlightPackMesh();
+    const engine3d::E3DHandle sparks = frame->GetWreckEffect();
+    ASSERT_TRUE(pack.IsLive());
+    ASSERT_TRUE(sparks.IsLive()) << "the wreck burns";
+    frames.erase(std::remove(frames.begin(), frames.end(), frame), frames.end());
+    queue.Reset();
+    manager->DestroyGameObject(frame->GetGameObject(), true);
+    NextFrame();
+    bool packReleased = false;
+    for (size_t i = 0; i < queue.GetReleaseCount(); ++i) {
+        const ReleaseRequest& release = queue.GetRelease(i);
+        packReleased = packReleased || (release.kind == ReleaseRequest::kMeshSequence &&
+                                        release.sequence.record == pack.record);
+    }
+    EXPECT_TRUE(packReleased);
+    const auto* effect = engine3d::Validate::Get<engine3d::Effect>(sparks, "JetMeshTest");
+    EXPECT_TRUE(effect == nullptr || effect->HasState(engine3d::EffectState::Terminate));
 }
 
 }  // namespace frametest

@@ -339,6 +339,16 @@ TEST_F(ClientFrameVehicleTest, LevellingMovesEachLeanByTheStep) {
     std::array<int32_t, 3> tiny{1000, 20, 0};
     ClientFrameVehicle::LevelOrientation(tiny, 0.0001f);
     EXPECT_EQ(tiny, (std::array<int32_t, 3>{773, 0, 0})) << "a step rounding to 0 uses 227";
+    // The physics step truncates: 0.82 units is none (227), 1.54 is one.
+    const struct {
+        float dt;
+        int32_t lean;
+    } rows[] = {{0.0004f, 773}, {0.00075f, 999}};
+    for (const auto& row : rows) {
+        std::array<int32_t, 3> o2{1000, 0, 0};
+        ClientFrameVehicle::LevelOrientation(o2, row.dt);
+        EXPECT_EQ(o2[0], row.lean) << row.dt;
+    }
 }
 
 TEST_F(ClientFrameVehicleTest, AJumpLiftsWithoutHorizontalForceAndTellsTheWorldVelocity) {
