@@ -516,6 +516,12 @@ public:
         (void)avatar;
         return false;
     }
+    // Whether the player asked to hack with his held tool and the server
+    // has not yet started the hack.
+    virtual bool IsHackRequestSet(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
     // Sets or clears bits of the object's client flag word.
     virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
         (void)object, (void)mask, (void)on;

@@ -66,6 +66,10 @@ public:
 
     // The key commands' game side (ClientSessionsKeys.cpp).
     EscapeStep PreprocessEscape() override;
+    // Escape's steps on the game's player avatar: a module charge or
+    // imprint stops, else a terminal use still pending is given up, else
+    // the zoom resets.
+    static EscapeStep EscapeOnGame(KorvaneGame& game, KorvaneComm& world);
     bool IsPlayerBusy() const override;
     bool HasPlayerAvatar() const override;
     void UseQuickslot(int32_t slot) override;

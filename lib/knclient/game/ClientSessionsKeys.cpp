@@ -30,12 +30,18 @@ constexpr int32_t kViewImplantType = 3;
 
 KorvaneUISessions::EscapeStep ClientSessions::PreprocessEscape() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    Avatar* avatar = CurrentAvatar();
-    if (game == nullptr || avatar == nullptr) {
+    return game != nullptr ? EscapeOnGame(*game, *mWorld) : EscapeStep::kNotHandled;
+}
+
+KorvaneUISessions::EscapeStep ClientSessions::EscapeOnGame(KorvaneGame& session,
+                                                           KorvaneComm& world) {
+    KorvaneGame* game = &session;
+    Avatar* avatar = game->PlayerAvatar();
+    if (avatar == nullptr) {
         return EscapeStep::kNotHandled;
     }
     if (IsBusy(*avatar)) {
-        mWorld->SendGenericAction19();
+        world.SendGenericAction19();
         avatar->AssignAvatarFlag(Avatar::kChargingModule, false);
         avatar->AssignAvatarFlag(Avatar::kImprinting, false);
         if (GameHudHost* hud = game->GetHudHost()) {

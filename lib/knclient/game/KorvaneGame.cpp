@@ -619,21 +619,26 @@ bool KorvaneGame::SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t
     return true;
 }
 
+SharedPlayObject* KorvaneGame::ViewOf(GameObject& object) {
+    SharedPlayObject& view =
+        mObjectViews.try_emplace(object.GetGuid(), nullptr, &mClientObjects).first->second;
+    view.Reset(&object);
+    return &view;
+}
+
 PlayObjectInterface* KorvaneGame::GetClientObject(uint16_t guid) {
     GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         return nullptr;
     }
-    mClientObjectView.Reset(object);
-    return &mClientObjectView;
+    return ViewOf(*object);
 }
 
 PlayObjectInterface* KorvaneGame::GetLocalPlayerObject() {
     if (mPlayerObject == nullptr) {
         return nullptr;
     }
-    mPlayerObjectView.Reset(mPlayerObject);
-    return &mPlayerObjectView;
+    return ViewOf(*mPlayerObject);
 }
 
 // --- session callbacks -----------------------------------------------------------

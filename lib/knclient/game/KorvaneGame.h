@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CommandParser.h"
@@ -357,10 +358,12 @@ public:
     void OnLoginFailed() override;
     void OnLoginAttempt(int attempt) override;
     void OnLoginConnectionClosed(bool closedByThisSide) override;
-    // Views of the shared objects for the sessions, valid until the next
-    // call of the same operation.
+    // Views of the shared objects for the sessions: one per guid, each
+    // pointing at the object of its last call.
     PlayObjectInterface* GetClientObject(uint16_t guid) override;
     PlayObjectInterface* GetLocalPlayerObject() override;
+    // The session's view of the object (the same view for the same guid).
+    SharedPlayObject* ViewOf(GameObject& object);
     // A trade only with a soldier of the player's empire, while the player
     // has an avatar.
     bool CanTradeWith(PlayObjectInterface& avatar) override;
@@ -1420,8 +1423,9 @@ private:
     std::unique_ptr<NearbyObjectProcessor> mNearbyObjects;
     std::unique_ptr<DeployableObjectProcessor> mDeployables;
     int32_t mBendCount = 0;
-    SharedPlayObject mClientObjectView;
-    SharedPlayObject mPlayerObjectView;
+    // One view per guid, so that a handler may hold several objects (a
+    // hacker and his target) and compare them with the player's.
+    std::unordered_map<uint16_t, SharedPlayObject> mObjectViews;
     std::vector<WatchedObject> mWatchedObjects;
     GameObject* mPlayerObject = nullptr;
     uint32_t mNextStateReport = 0;

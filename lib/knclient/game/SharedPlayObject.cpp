@@ -1,8 +1,13 @@
 #include "knclient/game/SharedPlayObject.h"
 
+#include <memory>
+
 #include "core/TextConversion.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 
 uint16_t SharedPlayObject::GetGuid() const {
     return mObject != nullptr ? mObject->GetGuid() : 0;
@@ -44,4 +49,48 @@ void SharedPlayObject::GetPosition(float out[3]) const {
     out[0] = at.x;
     out[1] = at.y;
     out[2] = at.z;
+}
+
+void SharedPlayObject::GetOrientation(uint32_t out[3]) const {
+    for (size_t i = 0; i < 3; ++i) {
+        out[i] = mObject != nullptr ? static_cast<uint32_t>(mObject->GetOrientation()[i]) : 0;
+    }
+}
+
+bool SharedPlayObject::IsHackRequestSet() const {
+    ClientObjectHost* host = Host();
+    return mObject != nullptr && host != nullptr && host->IsHackRequestSet(*mObject);
+}
+
+void SharedPlayObject::AddHackingState(const HackingStateRecord& record,
+                                       PlayObjectInterface& target) {
+    if (mObject == nullptr) {
+        return;
+    }
+    auto state = std::make_unique<GameObjectStateHacking>();
+    state->mTargetGuid = record.targetGuid;
+    state->mStartPosition =
+        Vector3d(record.hackerPosition[0], record.hackerPosition[1], record.hackerPosition[2]);
+    for (size_t i = 0; i < 3; ++i) {
+        state->mStartOrientation[i] = static_cast<int32_t>(record.hackerOrientation[i]);
+    }
+    state->mDurationMs = record.last;
+    GameObjectState* added = mObject->GetStates().AddState(std::move(state));
+    GameObjectManager* objects = mObject->GetManager();
+    GameObject* targetObject = objects != nullptr ? objects->GetObject(target.GetGuid()) : nullptr;
+    if (added != nullptr && targetObject != nullptr) {
+        added->AddTarget(targetObject);
+    }
+}
+
+void SharedPlayObject::RemoveState(int kind) {
+    if (mObject != nullptr) {
+        mObject->GetStates().RemoveState(kind);
+    }
+}
+
+void SharedPlayObject::CancelCurrentAction() {
+    if (ClientObjectHost* host = Host(); mObject != nullptr && host != nullptr) {
+        host->CancelCurrentAction(*mObject);
+    }
 }

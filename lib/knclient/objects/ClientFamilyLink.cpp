@@ -240,6 +240,16 @@ void ClientFamilyLink::CancelAction(GameObject& avatar) {
     }
 }
 
+bool ClientFamilyLink::IsAvatarHacking(GameObject& avatar) {
+    const ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    return client != nullptr && client->IsHacking();
+}
+
+bool ClientFamilyLink::IsHackRequestSet(GameObject& avatar) {
+    const ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
+    return client != nullptr && client->IsHackRequestSet();
+}
+
 int32_t ClientFamilyLink::GetPendingActionIndex(GameObject& avatar) {
     ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
     return client != nullptr ? client->GetPendingActionIndex() : kNoPendingAction;

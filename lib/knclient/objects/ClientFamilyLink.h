@@ -38,6 +38,9 @@ public:
     // The soldier's timed action and pending terminal use.
     ClientAvatarAction* GetCurrentAction(GameObject& avatar) override;
     void CancelAction(GameObject& avatar) override;
+    void CancelCurrentAction(GameObject& avatar) override { CancelAction(avatar); }
+    bool IsAvatarHacking(GameObject& avatar) override;
+    bool IsHackRequestSet(GameObject& avatar) override;
     int32_t GetPendingActionIndex(GameObject& avatar) override;
     void SendPendingActionCancel(GameObject& avatar) override;
     void ClearPendingAction(GameObject& avatar) override;

@@ -22,6 +22,8 @@
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {
@@ -77,6 +79,9 @@ ClientAvatar::~ClientAvatar() {
     // The handler goes before the base: it unsubscribes from the shared
     // object and cancels its hold events while the object still exists.
     mCloakHandler.reset();
+    if (mObservesServerSettings && mGameObject->GetManager() != nullptr) {
+        mGameObject->GetManager()->RemoveCodeObserver(this, Game_ServerSettingChanged);
+    }
     mPendingMount.reset();
     mWarpRecord.reset();
 }

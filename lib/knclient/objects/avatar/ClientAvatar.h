@@ -177,6 +177,8 @@ public:
     };
     // The heavy exosuit, whose autorun ramps.
     static constexpr int32_t kHeavyExosuit = 2;
+    // The game state value of the event mode (coffins become cakes).
+    static constexpr int32_t kEventGameState = 1;
     // The animation table: 409 indices, 12..408 bound on the body.
     static constexpr int32_t kAnimationCount = 409;
     static constexpr int32_t kFirstBoundAnimation = 12;
@@ -268,6 +270,19 @@ public:
     bool CollidesWithVehicles() override { return ZipLineAllowsOption10(); }
     bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
     float GetHealth() override;
+    // Contacts with callback geometry (ClientAvatarContacts.cpp): true
+    // throws the contact away.  Another player's soldier ignores all but
+    // types 26 to 28; the player's reacts to path entrances (3), the
+    // shuttle's boarding field (4), warp gates (5), settling (6), building
+    // fields (9), force domes (11, 13) and floors (any other type).
+    bool OnAvatarStaticContact(const Vector3d& position, const Vector3d& normal, int32_t kind,
+                               float penetration) override;
+    // After being put at a deployed vehicle's place (bit 81) its contacts
+    // are swallowed (and bit 82 marks one) until the physics settles.
+    bool OnDeployedVehicleContact(PhysicsOwner* owner) override;
+    // Among the buildings whose client has barriers, the nearest; null
+    // without one.
+    GameObject* FindNearestBuilding() const;
     // Around each physics step: the ground under the feet and the step's
     // building-field contacts start anew; a step without such a contact
     // ends the forced walk.
@@ -285,6 +300,12 @@ public:
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }
     void AddFieldContact() { ++mContactCount; }
+    void EnterBuildingPath();
+    void BoardShuttleThroughField();
+    bool BuildingFieldContact();
+    bool ForceDomeContact();
+    void StrikeLethalDome();
+    bool FloorContact();
     bool IsInBallgunSeat() const { return mStateBits.Test(kBitBallgunSeat); }
     void SetInBallgunSeat(bool on) { mStateBits.Set(kBitBallgunSeat, on); }
     // Within 3 units of the nearest spawn tube, that tube of the avatar's
@@ -345,7 +366,15 @@ public:
     };
     // A coffin lists its empire's corpse model; a living soldier in armour
     // his suit's model; otherwise the record's list.
+    // A coffin shows its empire's corpse model, or the event mode's (the
+    // game state value 1 the server sets).
     std::vector<StringRef> GetMeshNames() const override;
+    // The base's alpha, then the head and the attached pieces at the same
+    // alpha and the carried items at it (a quarter of it while cloaked).
+    void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
+                  int32_t spare = 0) override;
+    // Subscribes once to the server's setting changes (code 11).
+    void ObserveServerSettings();
     // A soldier with a suit model has a body even when his record names none.
     bool HasMeshNames() const override;
     // The player's own body stays out of his first-person view: the eye
@@ -368,6 +397,13 @@ public:
     static StringRef HeadModelName(int32_t key);
     void InitializeHeadMeshSequence();
     void RefreshHeadMaterials();
+    // The head's swap packages for a battle rank, the rank's own first and
+    // then each lower one down to "swap00": the first the head has is used.
+    static std::vector<std::string> RankSwapPackages(uint32_t battleRank);
+    // A ribbon colour's material "award_clr_<1023 - value>" and its cell
+    // (column, row) in the awards texture; false for a hidden ribbon (a
+    // value outside 0..1023).
+    static bool RibbonCell(int32_t value, std::string& material, int32_t& column, int32_t& row);
     void RefreshCommandRankArmor();
     void RefreshAwardMesh();
     void RefreshHat();
@@ -1108,6 +1144,11 @@ public:
     // Ends the running timed action: the hacking state leaves the shared
     // object, the action bits are cleared and the record is emptied.
     void CancelCurrentAction();
+    // The shared avatar holds a hacking state (kind 8).
+    bool IsHacking() const;
+    // The player's tool use asked to hack (bit 46) and the hack has not
+    // started: the server's start then adds the hacking state.
+    bool IsHackRequestSet() const { return mStateBits.Test(kBitHacking); }
     // A use of a terminal the server has not yet ended: the object's guid
     // and the value its cancel carries.
     struct PendingObjectAction {
@@ -1487,6 +1528,7 @@ private:
     TimedEvent* mZipRequestGuard = nullptr;
     TimedEvent* mZipAttachCooldown = nullptr;
     int32_t mContactCount = 0;
+    bool mObservesServerSettings = false;
     bool mQueuedArmsOnly = false;
     uint32_t mEmoteTime = 0;
     uint32_t mNextPainMs = 0;

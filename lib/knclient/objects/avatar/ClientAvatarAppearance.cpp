@@ -14,12 +14,16 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientGameStateManager.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AwardProperties.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -172,7 +176,14 @@ std::vector<StringRef> ClientAvatar::GetMeshNames() const {
         static const StringRef kCoffins[3] = {FILE_LOCAL::Interned("coffin_au"),
                                               FILE_LOCAL::Interned("coffin_ol"),
                                               FILE_LOCAL::Interned("coffin_zu")};
-        return {kCoffins[FILE_LOCAL::EmpireIndex(avatar.GetEmpire())]};
+        static const StringRef kEventCoffins[3] = {FILE_LOCAL::Interned("pie"),
+                                                   FILE_LOCAL::Interned("cake"),
+                                                   FILE_LOCAL::Interned("doughnuts")};
+        const KorvaneGame* game = Session();
+        const ClientGameStateManager* state = game != nullptr ? game->GetGameState() : nullptr;
+        const bool eventMode = state != nullptr && state->GetGameStateValue() == kEventGameState;
+        return {
+            (eventMode ? kEventCoffins : kCoffins)[FILE_LOCAL::EmpireIndex(avatar.GetEmpire())]};
     }
     std::string model;
     if (avatar.GetArmor() != nullptr &&
@@ -181,6 +192,14 @@ std::vector<StringRef> ClientAvatar::GetMeshNames() const {
         return {InternName(model.c_str())};
     }
     return ClientGameObject::GetMeshNames();
+}
+
+void ClientAvatar::ObserveServerSettings() {
+    GameObjectManager* objects = mGameObject->GetManager();
+    if (mObservesServerSettings || objects == nullptr) {
+        return;
+    }
+    mObservesServerSettings = objects->AddCodeObserver(this, Game_ServerSettingChanged);
 }
 
 bool ClientAvatar::HasMeshNames() const {
@@ -345,6 +364,28 @@ void ClientAvatar::InitializeHeadMeshSequence() {
     }
 }
 
+std::vector<std::string> ClientAvatar::RankSwapPackages(uint32_t battleRank) {
+    const int32_t top = battleRank >= 25 ? 4 : battleRank >= 14 ? 3 : battleRank >= 7 ? 2 : 1;
+    std::vector<std::string> packages;
+    for (int32_t n = top; n >= 0; --n) {
+        char package[8];
+        std::snprintf(package, sizeof package, "swap%02d", n);
+        packages.emplace_back(package);
+    }
+    return packages;
+}
+
+bool ClientAvatar::RibbonCell(int32_t value, std::string& material, int32_t& column, int32_t& row) {
+    if (value < 0 || value >= FILE_LOCAL::kHiddenRibbon) {
+        return false;
+    }
+    const int32_t cell = FILE_LOCAL::kHiddenRibbon - 1 - value;
+    material = "award_clr_" + std::to_string(cell);
+    column = cell % FILE_LOCAL::kRibbonCells;
+    row = cell / FILE_LOCAL::kRibbonCells;
+    return true;
+}
+
 void ClientAvatar::RefreshHeadMaterials() {
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr || mHeadMesh.IsNull()) {
@@ -358,13 +399,9 @@ void ClientAvatar::RefreshHeadMaterials() {
         swapped = engine->SetSwapPackage(mHeadMesh, kBlackOps, StringRef::NullName()) != 0;
     }
     if (!swapped) {
-        const uint32_t rank = avatar.GetBattleRank();
-        int32_t n = rank >= 25 ? 4 : rank >= 14 ? 3 : rank >= 7 ? 2 : 1;
-        for (; n >= 0; --n) {
-            char package[8];
-            std::snprintf(package, sizeof package, "swap%02d", n);
-            if (engine->SetSwapPackage(mHeadMesh, InternName(package), StringRef::NullName()) !=
-                0) {
+        for (const std::string& package : RankSwapPackages(avatar.GetBattleRank())) {
+            if (engine->SetSwapPackage(mHeadMesh, InternName(package.c_str()),
+                                       StringRef::NullName()) != 0) {
                 break;
             }
         }
@@ -456,26 +493,24 @@ void ClientAvatar::ApplyAwardRibbons(E3DHandle awardMesh) {
             const auto value = award != nullptr
                                    ? static_cast<int32_t>(award->GetBarColor(size_t(ribbon)))
                                    : FILE_LOCAL::kHiddenRibbon;
-            if (value < 0 || value >= FILE_LOCAL::kHiddenRibbon) {
+            std::string colourName;
+            int32_t column = 0;
+            int32_t row = 0;
+            if (!RibbonCell(value, colourName, column, row)) {
                 (void)engine->HideMaterial(awardMesh, material, 0);
                 continue;
             }
-            const int32_t cell = 1023 - value;
-            char name[24];
-            std::snprintf(name, sizeof name, "award_clr_%d", cell);
-            const E3DHandle colour = engine->CreateMaterialFromTexture(InternName(name), texture);
+            const StringRef name = InternName(colourName.c_str());
+            const E3DHandle colour = engine->CreateMaterialFromTexture(name, texture);
             // A texture transform offset to the cell's centre.
             std::array<float, 16> transform{};
             transform[0] = transform[5] = transform[10] = transform[15] = 1.0f;
-            transform[8] = 0.015625f + FILE_LOCAL::kRibbonCell *
-                                           static_cast<float>(cell % FILE_LOCAL::kRibbonCells);
-            transform[9] = 0.015625f + FILE_LOCAL::kRibbonCell *
-                                           static_cast<float>(cell / FILE_LOCAL::kRibbonCells);
+            transform[8] = 0.015625f + FILE_LOCAL::kRibbonCell * static_cast<float>(column);
+            transform[9] = 0.015625f + FILE_LOCAL::kRibbonCell * static_cast<float>(row);
             if (!colour.IsNull()) {
                 (void)engine->SetMaterialTextureTransform(colour, transform.data(), 0);
             }
-            (void)engine->SwapMaterial(awardMesh, material, InternName(name),
-                                       StringRef::NullName());
+            (void)engine->SwapMaterial(awardMesh, material, name, StringRef::NullName());
             (void)engine->ShowMaterial(awardMesh, material, 0);
         }
     }

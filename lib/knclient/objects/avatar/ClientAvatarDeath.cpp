@@ -120,6 +120,9 @@ void ClientAvatar::PlayDeath(bool instant) {
         mStateBits.Clear(bit);
     }
     ReleaseImplantLoops();
+    // A fallen soldier waits on no use any more; whoever gives it up has
+    // done so before he fell.
+    ClearPendingAction();
     if (engine != nullptr && !mWakeEffect.IsNull()) {
         (void)engine->TerminateEffect(mWakeEffect);
     }

@@ -304,6 +304,11 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Game_CameraModeChanged:
             OnCameraModeChanged();
             break;
+        case Game_ServerSettingChanged:
+            if (IsCoffin()) {
+                (void)InitializeMeshSequence();
+            }
+            break;
         case GameObject_BecamePlayer:
             // The session's respawn: the soldier the player leaves behind
             // ends his death fade.
@@ -402,6 +407,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             RefreshCameraModes(false);
             break;
         case GameObject_ActiveChanged:
+            // From now on the game's event value may turn the coffin.
+            ObserveServerSettings();
             if (IsBareHead() && (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
                 InitializeHeadMeshSequence();
             } else if (avatar.TestFlag(GameObject::kFlagActive) && !GetMeshSequence(0).IsNull()) {

@@ -229,6 +229,10 @@ void ClientAvatar::CancelCurrentAction() {
     mCurrentAction = ClientAvatarAction();
 }
 
+bool ClientAvatar::IsHacking() const {
+    return GetAvatar()->GetStates().Has(GameObjectState::kHacking);
+}
+
 void ClientAvatar::SetPendingAction(const GameObject& object, int32_t value) {
     mPendingAction.objectGuid = object.GetGuid();
     mPendingAction.pending = true;

@@ -10,6 +10,7 @@
 #include "AvatarTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/game/ClientObjectViewSubject.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "samplecontent/SampleContent.h"
 
@@ -216,3 +217,54 @@ TEST_F(AvatarAppearanceTest, AViewLetsGoOfASubjectThatIsReplacedWhileItShowsIt) 
 }
 
 }  // namespace
+
+TEST_F(AvatarAppearanceTest, InTheGamesEventModeACoffinIsItsEmpiresCake) {
+    ASSERT_NE(game->GetGameState(), nullptr);
+    const char* const normal[] = {"coffin_au", "coffin_ol", "coffin_zu"};
+    const char* const event[] = {"pie", "cake", "doughnuts"};
+    uint16_t guid = 960;
+    for (const uint32_t value : {1u, 0u, 2u}) {
+        // The server's game state value, as the world session hands it on.
+        game->OnReceive(KorvaneAttributeMessage(0, 112, value));
+        for (int32_t empire = 0; empire < 3; ++empire) {
+            SCOPED_TRACE(testing::Message() << "value " << value << " empire " << empire);
+            ClientAvatar* soldier = MakeSoldier(guid++);
+            ASSERT_NE(soldier, nullptr);
+            soldier->GetAvatar()->SetEmpire(empire);
+            soldier->GetAvatar()->AssignAvatarFlag(Avatar::kCorpseReleased, true);
+            const std::vector<StringRef> names = soldier->GetMeshNames();
+            ASSERT_EQ(names.size(), 1u);
+            EXPECT_STREQ(names[0].c_str(), (value == 1 ? event : normal)[empire]);
+        }
+    }
+}
+
+TEST(AvatarAppearanceTables, RankSwapPackagesAndRibbonCells) {
+    using Packages = std::vector<std::string>;
+    EXPECT_EQ(ClientAvatar::RankSwapPackages(13), (Packages{"swap02", "swap01", "swap00"}));
+    EXPECT_EQ(ClientAvatar::RankSwapPackages(14),
+              (Packages{"swap03", "swap02", "swap01", "swap00"}));
+    EXPECT_EQ(ClientAvatar::RankSwapPackages(0), (Packages{"swap01", "swap00"}));
+    EXPECT_EQ(ClientAvatar::RankSwapPackages(25).front(), "swap04");
+    const struct {
+        int32_t value;
+        const char* material;  // null: hidden
+        int32_t column, row;
+    } ribbons[] = {{0, "award_clr_1023", 31, 31},
+                   {1023, "award_clr_0", 0, 0},
+                   {990, "award_clr_33", 1, 1},
+                   {1024, nullptr, 0, 0},
+                   {-1, nullptr, 0, 0}};
+    for (const auto& r : ribbons) {
+        SCOPED_TRACE(r.value);
+        std::string material;
+        int32_t column = -1;
+        int32_t row = -1;
+        ASSERT_EQ(ClientAvatar::RibbonCell(r.value, material, column, row), r.material != nullptr);
+        if (r.material != nullptr) {
+            EXPECT_EQ(material, r.material);
+            EXPECT_EQ(column, r.column);
+            EXPECT_EQ(row, r.row);
+        }
+    }
+}

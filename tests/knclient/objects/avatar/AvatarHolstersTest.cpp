@@ -375,3 +375,23 @@ TEST_F(AvatarReloadTest, TheServersReloadShowsTheAnimationAndKeepsTheSoldierBusy
     Advance(static_cast<uint32_t>(std::lround(seconds * 1000.0f)));
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
 }
+
+TEST_F(AvatarHolstersTest, TheSoldiersAlphaReachesHisItemsAQuarterOfItWhileCloaked) {
+    ClientAvatar* avatar = MakeSoldier(990);
+    ASSERT_NE(avatar, nullptr);
+    GameObject* rifle = Give(*avatar, "rifle_gun", 1);
+    ASSERT_NE(rifle, nullptr);
+    ClientGameObject* item = Client(rifle);
+    ASSERT_NE(item, nullptr);
+    avatar->SetAlpha(3, 0, 2, 1, true);
+    EXPECT_EQ(avatar->GetAppliedAlpha(), 0) << "five or less is nothing";
+    EXPECT_EQ(item->GetAppliedAlpha(), 0);
+    avatar->SetAlpha(200, 0, 2, 1, true);
+    EXPECT_EQ(item->GetAppliedAlpha(), 200);
+    avatar->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, true);
+    avatar->SetAlpha(200, 0, 2, 1, true);
+    EXPECT_EQ(avatar->GetAppliedAlpha(), 200);
+    EXPECT_EQ(item->GetAppliedAlpha(), 50);
+    avatar->SetAlpha(252, 0, 2, 1, true);
+    EXPECT_EQ(avatar->GetAppliedAlpha(), 255);
+}

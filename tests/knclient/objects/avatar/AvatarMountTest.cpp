@@ -45,6 +45,15 @@ std::vector<gametest::ObjectRecord> MountRecords() {
     quiet.second.push_back({"mountpoint1_needsstatesent", "false"});
     quiet.second.push_back({"mountpoint2_needsstatesent", "false"});
     records.push_back(quiet);
+    // The orbital shuttle: one seat behind a door 3 west of its middle.
+    records.push_back({"orbital_shuttle",
+                       {{"type", "flightvehicle"},
+                        {"mountpoint1_name", "seat"},
+                        {"hasattachedmountzones", "true"},
+                        {"mountzone1_name", "door"},
+                        {"mountzone1_location", "-3 0 0"},
+                        {"mountzone1_usableradius", "3"},
+                        {"mountzone1_mountpointindexes", "1"}}});
     return records;
 }
 
@@ -360,3 +369,55 @@ TEST_F(AvatarMountTest, ASoldierWhoseMountVehicleGoesAwayStandsAtTheNearestFallb
 }
 
 }  // namespace
+
+// The callback geometry the soldier touches: another player's soldier lets
+// all but the types 26 to 28 pass; the player's keeps the plain floors and
+// walls and passes the settling and shield fields.
+TEST_F(AvatarMountTest, CallbackContactsByTypeForThePlayerAndAnotherSoldier) {
+    ClientAvatar* player = MakePlayer(700, Vector3d(40.0f, 40.0f, 0.0f));
+    ClientAvatar* other = MakeSoldier(701, Vector3d(-40.0f, 40.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        int32_t kind;
+        bool player, other;
+    };
+    const Case cases[] = {
+        {26, false, false}, {27, false, false}, {28, false, false}, {1, false, true},
+        {7, false, true},   {10, false, true},  {17, false, true},  {25, false, true},
+        {6, true, true},    {18, true, true},   {3, true, true},    {9, false, true},
+        {11, false, true},  {13, false, true},  {2, false, true},   {30, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(player->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), c.kind, 0.0f),
+                  c.player);
+        EXPECT_EQ(other->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), c.kind, 0.0f),
+                  c.other);
+    }
+    // Nothing reached the server and the soldiers stand where they stood.
+    EXPECT_TRUE(upstream.All().empty()) << ::testing::PrintToString(upstream.All());
+    EXPECT_FLOAT_EQ(other->GetGameObject()->GetPosition().x, -40.0f);
+    EXPECT_FALSE(other->GetGameObject()->IsDestroyed());
+    // A deployed vehicle's contacts are swallowed only while the soldier
+    // was just put at its place.
+    EXPECT_FALSE(player->OnDeployedVehicleContact(nullptr));
+    player->GetStateBits().Set(ClientAvatar::kBit81);
+    EXPECT_TRUE(player->OnDeployedVehicleContact(nullptr));
+    EXPECT_TRUE(player->GetStateBits().Test(ClientAvatar::kBitDeployedContact));
+}
+
+TEST_F(AvatarMountTest, TheShuttlesBoardingFieldTouchedTwiceAsksOnce) {
+    auto* shuttle = dynamic_cast<Vehicle*>(Make("orbital_shuttle", 710, Vector3d(5, 0, 0)));
+    ASSERT_NE(shuttle, nullptr);
+    ClientAvatar* player = MakePlayer(711, Vector3d(2.0f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), 4, 0.0f));
+    EXPECT_TRUE(player->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), 4, 0.0f));
+    const std::vector<std::string> sent = upstream.Sent("MountVehicleMsg");
+    ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("710"), std::string::npos) << sent[0];
+    // After a quarter second the field may ask again.
+    Advance(250);
+    EXPECT_TRUE(player->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), 4, 0.0f));
+    EXPECT_EQ(upstream.Sent("MountVehicleMsg").size(), 2u);
+}

@@ -14,7 +14,9 @@
 #include "game_engine/LightSetup.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientSessions.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -28,6 +30,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/registry/ObjectPath.h"
 #include "platform/device/RecordingDevice.h"
 
@@ -654,6 +657,56 @@ TEST_F(AvatarPendingActionTest, TheServersAnswersEndThePendingUse) {
     // Neither answer is given up again.
     link.SendPendingActionCancel(Soldier());
     EXPECT_EQ(Cancels(), 0u);
+}
+
+TEST_F(AvatarPendingActionTest, EscapeGivesUpThePendingUseOnceAndADeathForgetsIt) {
+    link.Use(Soldier(), order, nullptr, false);
+    ASSERT_EQ(link.GetPendingActionIndex(Soldier()), 0);
+    // The escape key's game step: the use waiting on the server is given up.
+    EXPECT_EQ(ClientSessions::EscapeOnGame(*game, upstream.comm),
+              KorvaneUISessions::EscapeStep::kActionCancelled);
+    EXPECT_EQ(Cancels(), 1u) << ::testing::PrintToString(upstream.All());
+    // A second escape has nothing left to give up.
+    EXPECT_NE(ClientSessions::EscapeOnGame(*game, upstream.comm),
+              KorvaneUISessions::EscapeStep::kActionCancelled);
+    EXPECT_EQ(Cancels(), 1u);
+
+    // A soldier who falls while waiting no longer waits.
+    link.Use(Soldier(), order, nullptr, false);
+    ASSERT_EQ(link.GetPendingActionIndex(Soldier()), 0);
+    player->PlayDeath(true);
+    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    link.SendPendingActionCancel(Soldier());
+    EXPECT_EQ(Cancels(), 1u);
+}
+
+TEST_F(AvatarPendingActionTest, TheServersHackStartMeetsThePlayersRequestAndItsEndStopsTheHack) {
+    upstream.comm.SetReceivers({.game = game.get()});
+    HackMessage start;
+    start.mAction = HackMessage::kStarted;
+    start.mHackerGuid = 560;
+    start.mTargetGuid = 562;
+    // Without the player's request the server's start adds nothing.
+    upstream.comm.OnHack(start);
+    EXPECT_FALSE(link.IsAvatarHacking(Soldier()));
+
+    player->GetStateBits().Set(ClientAvatar::kBitHacking);
+    EXPECT_TRUE(link.IsHackRequestSet(Soldier()));
+    upstream.comm.OnHack(start);
+    ASSERT_TRUE(link.IsAvatarHacking(Soldier()));
+    const auto* state = static_cast<const GameObjectStateHacking*>(
+        Soldier().GetStates().FindState(GameObjectState::kHacking));
+    EXPECT_EQ(state->mTargetGuid, 562);
+    // The hacking state's arrival answers the request.
+    EXPECT_FALSE(link.IsHackRequestSet(Soldier()));
+
+    HackMessage end;
+    end.mAction = HackMessage::kEnded;
+    end.mHackerGuid = 560;
+    end.mTargetGuid = 562;
+    upstream.comm.OnHack(end);
+    EXPECT_FALSE(link.IsAvatarHacking(Soldier()));
+    upstream.comm.SetReceivers({});
 }
 
 TEST_F(AvatarPendingActionTest, TheCurrentActionIsTheSoldiersOwnAndACancelEmptiesIt) {
