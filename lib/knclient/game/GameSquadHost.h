@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Vector3d.h"
 
@@ -54,5 +55,12 @@ public:
     virtual bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) {
         (void)zone, (void)position;
         return false;
+    }
+    // The places of the squad's (or platoon's) waypoints in the zone, the
+    // targets a gunner may be sent to; 0 and an empty list without a squad.
+    virtual size_t GetSquadWaypointsInZone(int32_t zone, std::vector<Vector3d>& points) {
+        (void)zone;
+        points.clear();
+        return 0;
     }
 };

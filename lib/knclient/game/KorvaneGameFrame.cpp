@@ -14,6 +14,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SessionManager.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -97,6 +98,10 @@ void KorvaneGame::Update(float dt) {
     UpdatePlayerFrame();
     if (mWorld != nullptr) {
         mWorld->RunEngineTimers();
+    }
+    // The vehicles the player sits in mark this frame's aim points anew.
+    if (SessionNameDisplay* display = GetNameDisplay()) {
+        display->ClearReticules();
     }
     if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
         // The object model's frame, then the client objects' ticks and the

@@ -16,6 +16,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadPlatoon.h"
+#include "knshare/Waypoint.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneTable.h"
@@ -55,6 +56,17 @@ void SessionSquadHandler::CancelInvitation(uint32_t characterId) {
 bool SessionSquadHandler::RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) {
     const float spot[3] = {position.x, position.y, position.z};
     return mHandler->RequestSetLazeWaypoint(zone, spot);
+}
+
+size_t SessionSquadHandler::GetSquadWaypointsInZone(int32_t zone, std::vector<Vector3d>& points) {
+    points.clear();
+    std::vector<Waypoint*> waypoints;
+    (void)mHandler->GetSquadWaypointsInZone(zone, waypoints);
+    for (const Waypoint* waypoint : waypoints) {
+        const float* at = waypoint->GetPosition();
+        points.emplace_back(at[0], at[1], at[2]);
+    }
+    return points.size();
 }
 
 uint32_t SessionSquadHandler::GetCurrentOrder() {

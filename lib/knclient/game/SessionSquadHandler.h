@@ -37,6 +37,7 @@ public:
     void CancelInvitation(uint32_t characterId) override;
     uint32_t GetPlayerCharacterId() override { return GetLocalCharacterId(); }
     bool RequestSetLazeWaypoint(int32_t zone, const Vector3d& position) override;
+    size_t GetSquadWaypointsInZone(int32_t zone, std::vector<Vector3d>& points) override;
     uint32_t GetCurrentOrder() override;
     // The voice commands and the server's voice-host word reach the
     // handler's squad voice chat.

@@ -129,6 +129,9 @@ public:
     // The members of the own squad (the whole platoon when in one) whose
     // icon the overhead map shows; false without a squad.
     bool GetShownMembers(std::vector<SquadMember*>& members) const;
+    // The waypoints of the own squad (the whole platoon's when in one) in
+    // the zone; 0 and an empty list without a squad.
+    size_t GetSquadWaypointsInZone(int32_t zone, std::vector<Waypoint*>& list) const;
     bool IsSquadLeader(uint32_t characterId) const;
     bool IsMemberSquadLeader(uint32_t characterId) const { return IsSquadLeader(characterId); }
     bool IsLocalSquadLeader() const;

@@ -57,6 +57,36 @@ Waypoint* ClientSquadHandler::GetWaypoint(int32_t slot) const {
     return squad != nullptr ? squad->GetWaypoint(slot % Squad::kWaypointSlots) : nullptr;
 }
 
+size_t ClientSquadHandler::GetSquadWaypointsInZone(int32_t zone,
+                                                   std::vector<Waypoint*>& list) const {
+    list.clear();
+    if ((mFlags & kFlagInSquad) == 0 || mSquadId == 0) {
+        return 0;
+    }
+    // The whole platoon's waypoints while the squad is in one.
+    std::vector<const Squad*> squads;
+    if (const SquadPlatoon* platoon = GetOwnPlatoon()) {
+        for (int32_t position = 0; position < SquadPlatoon::kPositions; ++position) {
+            squads.push_back(platoon->GetSquad(position));
+        }
+    } else {
+        squads.push_back(GetOwnSquad());
+    }
+    std::vector<Waypoint*> waypoints;
+    for (const Squad* squad : squads) {
+        if (squad == nullptr) {
+            continue;
+        }
+        (void)squad->GetWaypoints(waypoints);
+        for (Waypoint* waypoint : waypoints) {
+            if (waypoint->GetZone() == zone) {
+                list.push_back(waypoint);
+            }
+        }
+    }
+    return list.size();
+}
+
 bool ClientSquadHandler::CanEditWaypoint(int32_t index) const {
     const Squad* squad = (mFlags & kFlagInSquad) != 0 ? GetOwnSquad() : nullptr;
     const SquadMember* me =

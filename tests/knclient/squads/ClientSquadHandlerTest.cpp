@@ -840,6 +840,17 @@ TEST_F(ClientSquadHandlerTest, TheDesignatorsSpotIsSentAsThePlayersOwnLazeWaypoi
     }
     EXPECT_FALSE(handler.RequestSetLazeWaypoint(-1, spot));
     EXPECT_EQ(host.waypoints.size(), 1u);
+
+    // Once the server set it, the squad's waypoints of a zone hold the
+    // spot; another zone's and the player's personal ones are not among them.
+    handler.UpdateWaypoint(7, spot, 4, 42, false);
+    const float elsewhere[3] = {50.0f, 60.0f, 0.0f};
+    handler.SetWaypoint(48, elsewhere, 4);
+    std::vector<Waypoint*> found = {nullptr};
+    ASSERT_EQ(handler.GetSquadWaypointsInZone(4, found), 1u);
+    EXPECT_EQ(found[0], handler.GetWaypoint(7));
+    EXPECT_EQ(handler.GetSquadWaypointsInZone(5, found), 0u);
+    EXPECT_TRUE(found.empty());
 }
 
 TEST_F(ClientSquadHandlerTest, ASquadWaypointIsSetAtOnceSentInsideTheMapAndOnlyByItsEditor) {

@@ -104,16 +104,7 @@ void ClientFlightVehicle::SetUpShuttle() {
                          mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kNoAnims);
     if (engine != nullptr && !mesh.IsNull() && !noAnims) {
         const E3DHandle system = engine->CreateAnimationSystem(mesh, InternName("orbital_shuttle"));
-        if (!mAnimationSystem.IsNull()) {
-            ReleaseRequest release;
-            release.kind = ReleaseRequest::kAnimationSystem;
-            release.system = mAnimationSystem;
-            DeferredCommandQueue* queue = Queue();
-            if (queue == nullptr || !queue->QueueRelease(release)) {
-                (void)engine->ReleaseAnimationSystem(mAnimationSystem);
-            }
-        }
-        mAnimationSystem = system;
+        SetAnimationSystem(system);
         if (!system.IsNull()) {
             (void)engine->ReserveAnimIndex(system, 2, this);
             std::string up = FILE_LOCAL::RecordText(*GetGameObject(), "liftoff_anim_name");

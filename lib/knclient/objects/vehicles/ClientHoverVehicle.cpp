@@ -195,6 +195,9 @@ bool ClientHoverVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             if (event == mMountAnimEvent) {
                 mMountAnimEvent = nullptr;
             }
+            // The seat's animation is over.
+            SetSeatAnimating(event->userValue, true, false);
+            SetSeatAnimating(event->userValue, false, false);
             return true;
         case kEventRecovery:
             if (event == mRecoveryEvent) {

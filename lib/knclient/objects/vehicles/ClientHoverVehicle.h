@@ -149,6 +149,23 @@ public:
     // letter).
     static std::string HoverMountAnimationName(const std::string& seat, int32_t variants);
 
+    // --- seats, meshes and drawing (ClientHoverVehicleSeats.cpp) ---------------------------
+    // The seat's "_mount" animation; instant: played through at once and
+    // the body risen, else timed by event 26 while the seat animates.
+    bool PlayMountAnimation(StringRef seatName, void* data, bool skip, int32_t seat) override;
+    // "_death" for a bail or a wreck, else "_dismount"; timed by event 27.
+    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
+                               bool bail) override;
+    // Mesh 1 of a two-mesh type while riders board or leave or the body is
+    // lowered, else mesh 0.
+    size_t GetActiveMeshIndex() const;
+    // After the vehicle's switch the animation system is made again on the
+    // active mesh.
+    void SwitchDeployState() override;
+    // A two-mesh type is drawn lowered by the boarding offset while its
+    // second mesh is active.
+    void Render(const ClientRenderContext& context) override;
+
     // --- state ---------------------------------------------------------------------------
     uint32_t GetHoverFlags() const { return mHoverFlags; }
     bool TestHoverFlag(uint32_t flag) const { return (mHoverFlags & flag) != 0; }
@@ -180,6 +197,9 @@ private:
     void ZeroDrive();
     bool DriverPending() const;
     void ShowHoverZoneRefusal();
+    // The seat's animation flags, cleared when its animation event ends.
+    void SetSeatAnimating(int32_t seat, bool mounting, bool on);
+    bool UsesTwoMeshes() const { return !mMeshNames.empty(); }
 
     uint32_t mHoverFlags = 0;
     Vector3d mPadDrive;

@@ -218,11 +218,8 @@ void ClientHoverVehicle::HandleControlAction(int32_t action) {
     const ClientVehicleProperties* record = GetVehicleProperties();
     const Vehicle* vehicle = GetVehicle();
     const float top = record != nullptr ? record->maxForwardSpeed : 0.0f;
-    const bool deployed = record != nullptr && !record->deploys.empty() && vehicle != nullptr &&
-                          vehicle->GetDeployState() != 0;
     if (action == kFullCruise || (action >= kCruiseFirst && action <= kCruiseLast)) {
-        if (deployed) {
-            ShowCenterMessage("@AMSDeployedCannotMove");
+        if (!CheckDeployedMove()) {
             return;
         }
         const int32_t tenths = (action == kFullCruise ? kCruiseLast : action) - kCruiseFirst;
@@ -233,9 +230,14 @@ void ClientHoverVehicle::HandleControlAction(int32_t action) {
         mCruiseSpeed = std::clamp(mCruiseSpeed + step, -0.1f * top, top);
     } else if (action == kRecentre) {
         mSteering = 0.0f;
+        TurnDriverViewForUndeploy();
+    } else if (action == kDeployFromSeat && vehicle != nullptr) {
+        const VehicleProperties* type = vehicle->GetVehicleProperties();
+        if (type != nullptr &&
+            type->TestVehicleFlag(VehicleProperties::kCanVehicleBeDeployedFromDriverSeat)) {
+            RequestDeploy(0);
+        }
     }
-    // Deploying from the driver's seat goes with the vehicle's deploy
-    // requests; the drive keeps only the zone refusal for it.
 }
 
 std::string ClientHoverVehicle::HoverMountAnimationName(const std::string& seat, int32_t variants) {

@@ -310,6 +310,10 @@ public:
     // The animation systems of mesh 0 and of every extra mesh (none for a
     // type with "noanims" or while one exists).
     void CreateAnimationSystems();
+    // The vehicle's animation system becomes the handle; the one it had goes
+    // back to the engine with the frame's releases (at once when the queue
+    // is full, so no handle is lost).
+    void SetAnimationSystem(E3DHandle system);
     // Queues the release of the animation systems and extra meshes.
     void ReleaseExtraMeshes();
     // Hangs a mounted weapon's meshes on its mount's bones; false when the
@@ -1150,6 +1154,18 @@ public:
     // time; false (and the hit point untouched) when none meets it.
     static bool TraceBallisticPath(const Vector3d& velocity, const Vector3d& start, Vector3d& hit,
                                    uint16_t ignoredGuid, float gravity, float step);
+    // A deployed vehicle with deploy records may not move: it says so
+    // ("@AMSDeployedCannotMove") and answers false.
+    bool CheckDeployedMove();
+    // Once per frame while the vehicle came from a creation pad: it lets the
+    // pad go when it has driven clear of it on its own.
+    void UpdateCreationPadRelease();
+    // A wreck or a type without a name tag shows none.
+    bool IsNameVisible() const override;
+    // The flail's designated targets: an aim reticule for each squad
+    // waypoint of the zone on screen, from the player's gun (its muzzle,
+    // its shell's speed and gravity).
+    void UpdateFlailTargets();
     static bool ComputeBallisticLanding(const Vector3d& velocity, const Vector3d& start,
                                         Vector3d& hit, uint16_t ignoredGuid, float gravity,
                                         float step) {

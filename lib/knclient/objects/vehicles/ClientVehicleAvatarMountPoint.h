@@ -12,6 +12,9 @@ class ClientVehicleAvatarMountPoint : public VehicleAvatarMountPoint,
                                       public TimedEventCallbackInterface {
 public:
     static constexpr uint32_t kSeatReady = 0x1;
+    // A hover vehicle's mount or dismount animation plays at the seat.
+    static constexpr uint32_t kMountAnimating = 0x2;
+    static constexpr uint32_t kDismountAnimating = 0x4;
     static constexpr int kDismountEvent = 1;
 
     // Without a timed-event manager the seat never waits for a dismount.
@@ -28,6 +31,10 @@ public:
     using VehicleAvatarMountPoint::GetName;
 
     [[nodiscard]] bool IsSeatReady() const { return (mClientFlags & kSeatReady) != 0; }
+    [[nodiscard]] bool TestSeatFlag(uint32_t flag) const { return (mClientFlags & flag) != 0; }
+    void SetSeatFlag(uint32_t flag, bool on) {
+        mClientFlags = on ? (mClientFlags | flag) : (mClientFlags & ~flag);
+    }
     TimedEvent* GetPendingDismount() const { return mDismountEvent; }
     ClientMountPoint& GetSessionRecord() { return mSession; }
     // The seat's mount and dismount animation variants: 0 none, 1 for the

@@ -1,9 +1,20 @@
 // The arc of a lobbed shot: where a projectile launched with a velocity
-// under gravity first meets the world, traced in straight pieces.
+// under gravity first meets the world, traced in straight pieces; and the
+// flail's reticules on its designated targets.
+#include <vector>
+
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/game/GameSquadHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SessionManager.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -11,6 +22,8 @@ namespace FILE_LOCAL {
 constexpr int32_t kSteps = 10;
 // Terrain, static structures and objects.
 constexpr uint32_t kTraceMask = 11;
+// A seat without a gun: no speed (no reticule) under standard gravity.
+constexpr float kNoGunGravity = 9.8f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -36,4 +49,37 @@ bool ClientVehicle::TraceBallisticPath(const Vector3d& velocity, const Vector3d&
         from = next;
     }
     return false;
+}
+
+void ClientVehicle::UpdateFlailTargets() {
+    KorvaneGame* game = Session();
+    GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
+    SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr;
+    if (squads == nullptr || display == nullptr) {
+        return;
+    }
+    std::vector<Vector3d> targets;
+    if (squads->GetSquadWaypointsInZone(game->GetZone(), targets) == 0) {
+        return;
+    }
+    Vector3d muzzle = GetCenter();
+    float speed = 0.0f;
+    float gravity = FILE_LOCAL::kNoGunGravity;
+    const GameObject* player = game->GetPlayerAvatar();
+    Weapon* weapon = player != nullptr ? GetSeatWeapon(*player) : nullptr;
+    if (weapon != nullptr) {
+        if (const ProjectileProperties* shell = weapon->GetProjectileProperties()) {
+            speed = shell->initialVelocity;
+            gravity = shell->gravity;
+        }
+        if (const auto* gun = dynamic_cast<const ClientWeapon*>(Of(weapon))) {
+            (void)gun->GetMuzzlePosition(muzzle, -1);
+        }
+    }
+    engine3d::Engine3d* engine = Engine();
+    for (const Vector3d& target : targets) {
+        if (engine != nullptr && engine->GetRenderCore().IsOnScreen(target)) {
+            display->AddReticule(muzzle, target, speed, gravity);
+        }
+    }
 }

@@ -245,6 +245,22 @@ void ClientVehicle::CreateAnimationSystems() {
     }
 }
 
+void ClientVehicle::SetAnimationSystem(E3DHandle system) {
+    const bool same = mAnimationSystem.record == system.record &&
+                      mAnimationSystem.generation == system.generation;
+    if (!mAnimationSystem.IsNull() && !same) {
+        ReleaseRequest release;
+        release.kind = ReleaseRequest::kAnimationSystem;
+        release.system = mAnimationSystem;
+        DeferredCommandQueue* queue = Queue();
+        engine3d::Engine3d* engine = Engine();
+        if ((queue == nullptr || !queue->QueueRelease(release)) && engine != nullptr) {
+            (void)engine->ReleaseAnimationSystem(mAnimationSystem);
+        }
+    }
+    mAnimationSystem = system;
+}
+
 void ClientVehicle::ReleaseExtraMeshes() {
     DeferredCommandQueue* queue = Queue();
     engine3d::Engine3d* engine = Engine();

@@ -28,6 +28,7 @@
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -92,6 +93,7 @@ bool ClientVehicle::Update(float dt) {
         UpdateAmsSphereEffect();
     }
     UpdateWaterLine();
+    UpdateCreationPadRelease();
     // The air is followed from the server's first report on.
     if (mStateBits.Test(kUnderwaterGauge)) {
         if (const VehicleProperties* properties =
@@ -108,6 +110,12 @@ bool ClientVehicle::Update(float dt) {
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
     UpdateDeployParts(dt);
+    // A deployed flail the player drives marks where its shells must fly.
+    const Vehicle* shared = GetVehicle();
+    if (mKind == kVehicleFlail && shared != nullptr &&
+        (shared->GetDeployState() == 2 || shared->GetDeployState() == 3) && IsDrivenByPlayer()) {
+        UpdateFlailTargets();
+    }
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);
     if (mCloakHandler != nullptr) {

@@ -34,6 +34,8 @@ constexpr float kGravity = -9.81f;
 constexpr float kThrottleEpsilon = 0.01f;
 // Extra gravity of a vehicle on the ground.
 constexpr uint32_t kExtraGravityBit = 23;
+// The collision zone gathers the coarse ground representation in mode 2.
+constexpr int32_t kCoarseZoneMode = 2;
 
 bool IsPhysical(const ClientWheelProperties& wheel) {
     return contentname::IsGiven(wheel.model) && wheel.hasPhysics;
@@ -98,6 +100,13 @@ void ClientVehicle::GetCollisionZoneRegion(ZoneRegion& region) {
     const float reach = std::max(GetGameObject()->GetRadius(), region.high.x);
     region.low = Vector3d(-reach, -reach, -reach);
     region.high = Vector3d(reach, reach, reach);
+    // A type that asks for it gathers the coarse form of the ground.
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* record =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (record != nullptr && record->TestVehicleFlag(VehicleProperties::kUsesCoarseCrep)) {
+        region.mode = FILE_LOCAL::kCoarseZoneMode;
+    }
 }
 
 void ClientVehicle::BindWheelPhysics() {

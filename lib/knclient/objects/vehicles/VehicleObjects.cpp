@@ -6,6 +6,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
@@ -28,6 +29,20 @@ std::unique_ptr<Shared> Make(Record* record) {
     return std::make_unique<Client>(record);
 }
 
+// A rider the hover vehicle sank for is seated, or let out, by his soldier.
+void CompleteHoverRider(GameObject* avatar, int32_t seat, bool mount) {
+    (void)seat;
+    auto* client = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(avatar));
+    if (client == nullptr) {
+        return;
+    }
+    if (mount) {
+        client->FinishSeatEntry();
+    } else {
+        client->FinishSeatExit();
+    }
+}
+
 }  // namespace
 
 void RegisterVehicleObjects(ClientObjectRegistry& registry) {
@@ -35,6 +50,7 @@ void RegisterVehicleObjects(ClientObjectRegistry& registry) {
                       &ClientObjectRegistry::ConstructInPlace<ClientVehicle>);
     registry.Register(static_cast<int32_t>(ClientClassId::HoverVehicle),
                       &ClientObjectRegistry::ConstructInPlace<ClientHoverVehicle>);
+    ClientHoverVehicle::SetRiderCompletion(&CompleteHoverRider);
     registry.Register(static_cast<int32_t>(ClientClassId::FlightVehicle),
                       &ClientObjectRegistry::ConstructInPlace<ClientFlightVehicle>);
     registry.Register(static_cast<int32_t>(ClientClassId::FrameVehicle),

@@ -115,6 +115,14 @@ std::vector<gametest::ObjectRecord> HoverRecords() {
     auto banned = hover;
     banned.push_back({"allowed", "false"});
     records.push_back({"banned_skimmer", banned});
+    auto deploying = hover;
+    deploying.push_back({"canvehiclebedeployed", "true"});
+    deploying.push_back({"canvehiclebedeployed_fromdriverseat", "true"});
+    records.push_back({"deploying_skimmer", deploying});
+    // Hover types draw two meshes unless told otherwise.
+    auto oneMesh = hover;
+    oneMesh.push_back({"hover_requiresmultmeshseq", "false"});
+    records.push_back({"single_skimmer", oneMesh});
     return records;
 }
 
@@ -464,6 +472,41 @@ TEST_F(ClientHoverVehicleTest, LoweringCompletesAPendingMountExactlyAtTheDepthTh
     hover->GetVehicle()->RemoveChild(rider);
     EXPECT_FALSE(hover->HasPendingMounts());
     ClientHoverVehicle::SetRiderCompletion(nullptr);
+}
+
+TEST_F(ClientHoverVehicleTest, TheSpecialKeyAsksToDeployOnlyForATypeDeployedFromTheSeat) {
+    TestHover* plain = MakeHover("skimmer", 64);
+    TestHover* deploying = MakeHover("deploying_skimmer", 65);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(deploying, nullptr);
+    SeatDriver(plain, 66);
+    SeatDriver(deploying, 67);
+    host.centerMessages.clear();
+    plain->HandleControlAction(106);
+    EXPECT_TRUE(host.centerMessages.empty());
+    // The request's own checks answer: the ground under it is not known yet.
+    deploying->HandleControlAction(106);
+    EXPECT_EQ(Shown("@nodeploy_unknownterrain"), 1);
+}
+
+TEST_F(ClientHoverVehicleTest, ATwoMeshTypeTurnsToItsSecondMeshWhileRidersBoard) {
+    TestHover* single = MakeHover("single_skimmer", 60);
+    TestHover* twin = MakeHover("skimmer", 61);
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->GetMeshNames().size(), 2u);
+    EXPECT_EQ(twin->GetActiveMeshIndex(), 0u);
+    for (TestHover* hover : {single, twin}) {
+        Avatar* rider = SeatDriver(hover, hover == single ? 62 : 63);
+        ASSERT_TRUE(hover->AddPendingMount(rider, 0, Vector3d()));
+    }
+    EXPECT_EQ(single->GetActiveMeshIndex(), 0u);
+    EXPECT_EQ(twin->GetActiveMeshIndex(), 1u) << "pending";
+    twin->UpdateLowering(1.0f);
+    EXPECT_FALSE(twin->HasPendingMounts());
+    EXPECT_EQ(twin->GetActiveMeshIndex(), 1u) << "still lowered";
+    twin->UpdateLowering(1.0f);
+    EXPECT_EQ(twin->GetActiveMeshIndex(), 0u) << "risen";
 }
 
 TEST_F(ClientHoverVehicleTest, AnIdleDrivenVehicleBobsOnItsPads) {

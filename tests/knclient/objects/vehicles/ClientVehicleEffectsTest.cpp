@@ -17,6 +17,7 @@
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 
@@ -188,12 +189,23 @@ protected:
         const char* add[] = {"ap_add",    "leave", "driver_dismount", "false", "0",
                              "play_once", "0.5"};
         packages.HandleToken(1, 7, add);
+        const char* mount[] = {"ap_add", "leave", "driver_mount", "false", "0", "play_once", "0.5"};
+        packages.HandleToken(1, 7, mount);
         const char* end[] = {"ap_end"};
         packages.HandleToken(3, 1, end);
         objects.AddRecords({{"fx_jeep",
                              {{"type", "vehicle"},
                               {"meshsequence", "tank_mesh"},
                               {"animationpackage", "fx_seat_anims"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"}}},
+                            {"fx_skimmer",
+                             {{"type", "hovervehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"animationpackage", "fx_seat_anims"},
+                              {"hover_animzoffset", "-1.0"},
+                              {"hover_animzoffsettime", "0.5"},
+                              {"hover_requiresmultmeshseq", "false"},
                               {"mountpoint1_name", "driver"},
                               {"mountpoint1_isdriver", "true"}}}});
     }
@@ -230,6 +242,51 @@ TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndT
     // A seat without a clip of its own plays nothing and starts nothing.
     EXPECT_FALSE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
     EXPECT_TRUE(TakeFades().empty());
+}
+
+TEST_F(ClientVehicleDismountEffectsTest, AHoversSeatAnimatesUntilItsClipEndsAndAnInstantOneRises) {
+    auto* hover = dynamic_cast<ClientHoverVehicle*>(MakeVehicle("fx_skimmer", 76));
+    ASSERT_NE(hover, nullptr);
+    ASSERT_FALSE(hover->GetAnimationSystem().IsNull());
+    auto* seat = ClientVehicleAvatarMountPoint::Of(hover->GetVehicle()->GetMountPoint(0));
+    ASSERT_NE(seat, nullptr);
+    using Seat = ClientVehicleAvatarMountPoint;
+    struct Case {
+        bool mount;
+        uint32_t flag;
+        int32_t event;
+    };
+    for (const Case& c :
+         {Case{true, Seat::kMountAnimating, ClientHoverVehicle::kEventMountAnimation},
+          Case{false, Seat::kDismountAnimating, ClientHoverVehicle::kEventDismountAnimation}}) {
+        const bool played =
+            c.mount ? hover->PlayMountAnimation(InternName("driver"), nullptr, false, 0)
+                    : hover->PlayDismountAnimation(InternName("driver"), 0, false, false, false);
+        ASSERT_TRUE(played) << c.mount;
+        EXPECT_TRUE(seat->TestSeatFlag(c.flag));
+        EXPECT_TRUE(hover->IsHoverEventPending(c.event));
+        // The seat animates for the clip's 1.5 s.
+        Advance(1499);
+        EXPECT_TRUE(seat->TestSeatFlag(c.flag));
+        Advance(1);
+        EXPECT_FALSE(seat->TestSeatFlag(c.flag)) << c.mount;
+        EXPECT_FALSE(hover->IsHoverEventPending(c.event));
+    }
+    // A bail plays the seat's death clip, which this seat lacks.
+    EXPECT_FALSE(hover->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
+    EXPECT_FALSE(seat->TestSeatFlag(Seat::kMountAnimating));
+
+    // An instant entry: no event, no seat animation, and the body may rise.
+    ASSERT_TRUE(hover->PlayMountAnimation(InternName("driver"), nullptr, true, 0));
+    EXPECT_FALSE(hover->IsHoverEventPending(ClientHoverVehicle::kEventMountAnimation));
+    EXPECT_FALSE(seat->TestSeatFlag(Seat::kMountAnimating));
+    EXPECT_TRUE(hover->TestHoverFlag(ClientHoverVehicle::kMayRise));
+    EXPECT_EQ(hover->GetActiveMeshIndex(), 0u) << "a one-mesh type";
+
+    // Made again after a deploy switch, the animation system still plays.
+    hover->SwitchDeployState();
+    ASSERT_FALSE(hover->GetAnimationSystem().IsNull());
+    EXPECT_TRUE(hover->PlayDismountAnimation(InternName("driver"), 0, false, true, false));
 }
 
 }  // namespace

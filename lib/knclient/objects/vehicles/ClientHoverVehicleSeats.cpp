@@ -1,0 +1,167 @@
+// The hover vehicle's seats and meshes: the mount and dismount animations
+// with their timed events, the mesh that is active while riders board, the
+// animation system made again on it, and the body drawn lowered meanwhile.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "core/StringRef.h"
+#include "core/TimedEvent.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// An instant seat animation is run through this far at once.
+constexpr float kSkipSeconds = 60.0f;
+
+std::string Lower(StringRef seat) {
+    std::string name = seat.IsNull() ? std::string() : std::string(seat.c_str());
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientHoverVehicle::SetSeatAnimating(int32_t seat, bool mounting, bool on) {
+    const Vehicle* vehicle = GetVehicle();
+    ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
+        vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr);
+    if (client == nullptr) {
+        return;
+    }
+    client->SetSeatFlag(mounting ? ClientVehicleAvatarMountPoint::kMountAnimating
+                                 : ClientVehicleAvatarMountPoint::kDismountAnimating,
+                        on);
+    if (on) {
+        client->SetSeatFlag(mounting ? ClientVehicleAvatarMountPoint::kDismountAnimating
+                                     : ClientVehicleAvatarMountPoint::kMountAnimating,
+                            false);
+    }
+}
+
+bool ClientHoverVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip,
+                                            int32_t seat) {
+    (void)data;
+    engine3d::Engine3d* engine = Engine();
+    if (mAnimationSystem.IsNull() || engine == nullptr) {
+        return false;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
+        vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr);
+    const int32_t variants = client != nullptr ? client->GetMountVariant() : 0;
+    const StringRef name = InternName(
+        HoverMountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), variants).c_str());
+    int32_t second = 0;
+    const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
+    if (played) {
+        if (skip) {
+            (void)engine->ProcessAnims(GetMeshSequence(GetActiveMeshIndex()),
+                                       FILE_LOCAL::kSkipSeconds);
+            mLoweringOffset = 0.0f;
+            mHoverFlags |= kMayRise;
+            mVehicleFlags.Set(kRefreshRequested);
+        } else {
+            StartHoverEvent(kEventMountAnimation,
+                            engine->GetAnimationDuration(mAnimationSystem, name));
+            if (mMountAnimEvent != nullptr) {
+                mMountAnimEvent->userValue = seat;
+            }
+            for (const E3DHandle& extra : mExtraAnimationSystems) {
+                (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
+            }
+        }
+    }
+    SetSeatAnimating(seat, true, !skip);
+    return played;
+}
+
+bool ClientHoverVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool death,
+                                               bool skip, bool bail) {
+    engine3d::Engine3d* engine = Engine();
+    if (mAnimationSystem.IsNull() || engine == nullptr) {
+        return false;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
+        vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr);
+    std::string text = FILE_LOCAL::Lower(seatName);
+    if (bail || death || GetGameObject()->GetHealth() <= 0.0f) {
+        text += "_death";
+    } else {
+        text += "_dismount";
+        const int32_t variants = client != nullptr ? client->GetDismountVariant() : 0;
+        if (variants > 0) {
+            text.push_back(static_cast<char>('a' + variants - 1));
+        }
+    }
+    const StringRef name = InternName(text.c_str());
+    int32_t second = 0;
+    const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
+    if (played) {
+        if (skip) {
+            (void)engine->ProcessAnims(GetMeshSequence(GetActiveMeshIndex()),
+                                       FILE_LOCAL::kSkipSeconds);
+        } else {
+            const float seconds = engine->GetAnimationDuration(mAnimationSystem, name);
+            if (client != nullptr) {
+                client->StartDismountTimer(seconds);
+            }
+            StartHoverEvent(kEventDismountAnimation, seconds);
+            if (mMountAnimEvent != nullptr) {
+                mMountAnimEvent->userValue = seat;
+            }
+            for (const E3DHandle& extra : mExtraAnimationSystems) {
+                (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
+            }
+        }
+    }
+    SetSeatAnimating(seat, false, !skip);
+    return played;
+}
+
+size_t ClientHoverVehicle::GetActiveMeshIndex() const {
+    if (!UsesTwoMeshes() || GetGameObject()->IsDestroyed()) {
+        return 0;
+    }
+    return HasPendingMounts() || mLoweringOffset < 0.0f || mMountAnimEvent != nullptr ? 1 : 0;
+}
+
+void ClientHoverVehicle::SwitchDeployState() {
+    ClientVehicle::SwitchDeployState();
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(GetActiveMeshIndex());
+    if (engine == nullptr || mesh.IsNull() || mAnimationSystem.IsNull()) {
+        return;
+    }
+    SetAnimationSystem(engine->CreateAnimationSystem(mesh, GetAnimationPackageName()));
+}
+
+void ClientHoverVehicle::Render(const ClientRenderContext& context) {
+    if (GetGameObject()->IsDestroyed()) {
+        mLoweringOffset = 0.0f;
+    }
+    if (!UsesTwoMeshes() || GetActiveMeshIndex() == 0 || mLoweringOffset == 0.0f) {
+        ClientVehicle::Render(context);
+        return;
+    }
+    // The body sinks for boarding: drawn below its place, which it keeps.
+    GameObject& shared = *GetGameObject();
+    const Vector3d place = shared.GetPosition();
+    Physics_C* physics = mPhysics;
+    mPhysics = nullptr;
+    shared.SetPosition(place + Vector3d(0.0f, 0.0f, mLoweringOffset));
+    ClientVehicle::Render(context);
+    shared.SetPosition(place);
+    mPhysics = physics;
+}

@@ -1,0 +1,47 @@
+// Small questions others ask of the vehicle and the frame's letting go of
+// the creation pad it came from.
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+bool ClientVehicle::CheckDeployedMove() {
+    const Vehicle* vehicle = GetVehicle();
+    if (mVehicleProperties != nullptr && !mVehicleProperties->deploys.empty() &&
+        vehicle != nullptr && vehicle->GetDeployState() != 0) {
+        ShowCenterMessage("@AMSDeployedCannotMove");
+        return false;
+    }
+    return true;
+}
+
+void ClientVehicle::UpdateCreationPadRelease() {
+    if (mCreationPadGuid == 0) {
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    if (shared.GetParent() != nullptr) {
+        return;
+    }
+    GameObjectManager* objects = shared.GetManager();
+    const GameObject* pad = objects != nullptr ? objects->GetObject(mCreationPadGuid) : nullptr;
+    // A pad that went away is as good as left behind.
+    if (pad != nullptr && (shared.GetPosition() - pad->GetPosition()).Length() < pad->GetRadius()) {
+        return;
+    }
+    // Still driven out by the pad (forced controls, the bay's drive).
+    if (mStateBits.Test(kThrottleForced) || mStateBits.Test(kSteerForced) ||
+        mVehicleFlags.Test(kBrakeForced) || mAutoDrivePath != -1) {
+        return;
+    }
+    mCreationPadGuid = 0;
+    if (Physics_C* physics = GetPhysics()) {
+        physics->LeaveIsolation();
+    }
+}
+
+bool ClientVehicle::IsNameVisible() const {
+    return !GetGameObject()->IsDestroyed() && ClientGameObject::IsNameVisible();
+}
