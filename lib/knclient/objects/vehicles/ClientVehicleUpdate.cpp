@@ -28,6 +28,7 @@
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -83,6 +84,7 @@ bool ClientVehicle::Update(float dt) {
     mShakeTimeLeft = std::max(mShakeTimeLeft - dt, 0.0f);
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);
+        HideEnclosedOccupants();
         mStateBits.Set(kRefreshDone);
     }
     // The force-field effect ends once the field and its hold time are over.
@@ -108,6 +110,14 @@ bool ClientVehicle::Update(float dt) {
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
     UpdateDeployParts(dt);
+    UpdateRotatingBones(dt);
+    if (mKind == kVehicleLightning) {
+        if (GetPhysics() != nullptr) {
+            TiltWheelBones();
+        } else {
+            ResetWheelBones();
+        }
+    }
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);
     if (mCloakHandler != nullptr) {
