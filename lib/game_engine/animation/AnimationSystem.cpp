@@ -512,7 +512,15 @@ bool AnimationSystem::SetAnimationTime(int32_t slot, float time) {
         return false;
     }
     c->SetWeight(1.0f, time);
+    if (posedTimes_.size() <= size_t(slot)) {
+        posedTimes_.resize(size_t(slot) + 1, -1.0f);
+    }
+    posedTimes_[size_t(slot)] = time;
     return true;
+}
+
+float AnimationSystem::GetPosedTime(int32_t slot) const {
+    return slot >= 0 && size_t(slot) < posedTimes_.size() ? posedTimes_[size_t(slot)] : -1.0f;
 }
 
 float AnimationSystem::GetAnimationDuration(StringRef name) const {

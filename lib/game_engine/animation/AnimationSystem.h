@@ -78,6 +78,8 @@ public:
     void RegisterAudioCallback(E3D_AudioCallback* callback) { audio_ = callback; }
     void ReleaseAllInfluence(bool forgetLoop);
     bool SetAnimationTime(int32_t slot, float time);
+    // The time the slot was last posed at; -1 for a slot never posed.
+    float GetPosedTime(int32_t slot) const;
     float GetAnimationDuration(StringRef name) const;
     float GetAnimationDuration(int32_t slot) const;
     bool ComputeRefPose(int32_t x, int32_t y);
@@ -132,6 +134,8 @@ private:
     StringRef packageName_;
     AnimationPackage* package_ = nullptr;
     const AnimationOption* oneShotOption_ = nullptr;
+    // The last posed time of each slot (SetAnimationTime).
+    std::vector<float> posedTimes_;
     MeshControl* oneShot_ = nullptr;
     std::unique_ptr<AnimationLoop> loop_;
     const AnimationOption* loopOption_ = nullptr;

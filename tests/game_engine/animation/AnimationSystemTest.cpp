@@ -212,7 +212,12 @@ TEST_F(AnimationSystemTest, SettingATimeShowsThatFrameOnceAndClearsTheChannels) 
     system->ReserveAnimIndex(1, &calls);
     system->AnimId(0, "walk");
     ASSERT_TRUE(Trigger("wave"));
+    EXPECT_EQ(system->GetPosedTime(0), -1.0f) << "never posed";
     ASSERT_TRUE(system->SetAnimationTime(0, 0.5f));
+    EXPECT_FLOAT_EQ(system->GetPosedTime(0), 0.5f);
+    EXPECT_EQ(system->GetPosedTime(1), -1.0f);
+    EXPECT_FALSE(system->SetAnimationTime(1, 0.25f)) << "an empty slot";
+    EXPECT_EQ(system->GetPosedTime(1), -1.0f);
     EXPECT_FALSE(system->HasInfluence());
     EXPECT_EQ(system->GetOneShot(), nullptr);
     Step(0.01f);

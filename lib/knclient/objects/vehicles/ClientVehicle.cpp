@@ -86,6 +86,9 @@ ClientVehicle::~ClientVehicle() {
     ReleaseSounds();
     mVehicleFlags.Clear(kForceFieldEffectShown);
     EndForceFieldEffect();
+    // The field leaves the engine's list with the vehicle.
+    SetAmsVisibilitySphere(false);
+    ShowDeployedEffect(false);
     EndBallCarrierEffect();
     ReleaseEffectControllers();
     mCloakHandler.reset();
@@ -199,6 +202,7 @@ bool ClientVehicle::Initialize() {
     SwitchDeployState();
     // The moving parts, shown in the pose of the state it arrives in.
     BuildDeployRecords();
+    RegisterOverrideBones();
     if (vehicle != nullptr && vehicle->GetDeployState() == Vehicle::kDeployed) {
         SnapDeployPartsToTarget();
     }

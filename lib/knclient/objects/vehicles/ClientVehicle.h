@@ -85,6 +85,8 @@ public:
         kFlag27 = 27,
         kPhysicsFrozen = 28,
         kConstructed30 = 30,
+        // The light tank's wheel bones stand level (set at construction).
+        kWheelBonesAtRest = 30,
         kBailoutIdleResolved = 32,
         kBailoutLandingResolved = 33,
         // Set with the two bail-out names: horizontal and vertical impacts
@@ -490,7 +492,12 @@ public:
     virtual void SetRouterActiveEffect(bool deployed, int32_t value) {
         (void)deployed, (void)value;
     }
-    virtual void UpdateAmsSphereEffect() {}
+    // The spawn vehicle's field (on when deployed): the engine's sphere
+    // keyed by the vehicle, 12 m round it, and a floor of 1 on its alpha;
+    // its shimmer (channel 0x800000) shows while the field stands and the
+    // vehicle is drawn (at once when instant), else it and the sphere rest.
+    void SetAmsVisibilitySphere(bool on);
+    void UpdateAmsSphereEffect(bool off = false, bool instant = false);
     // A mesh attached to the vehicle (named) comes with its own effects, and
     // goes again; kinds that drive effects on attached meshes take them here.
     virtual void OnEffectPackageAdded(StringRef name, E3DHandle mesh) { (void)name, (void)mesh; }
@@ -768,7 +775,8 @@ public:
     // speed (mm/s).
     void OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
                           const Vector3d& normal, const Vector3d& point,
-                          const engine3d::Material* material = nullptr, float contactSpeed = 0.0f);
+                          const engine3d::Material* material = nullptr, float contactSpeed = 0.0f,
+                          StringRef part = StringRef::NullName());
     // A contact with another object: objects destroyed by contact are
     // reported, soldiers run over, vehicles told, and each touch tracked.
     void OnObjectCollision(ClientGameObject& other, bool significant, const Vector3d& impulse,
@@ -853,6 +861,26 @@ public:
     // moves: the vehicle is wrecked and the world told.
     void StrikeForceDome();
     int32_t GetBarrierContactCount() const { return mBarrierContactCount; }
+
+    // --- how the vehicle stands (ClientVehicleTilt.cpp) ------------------------------------
+    // Tilted from the vertical by at least the angle (16384 a turn).
+    static bool IsTiltedAtLeast(const std::array<int32_t, 3>& orientation, int32_t angle);
+    bool IsVehicleTiltedAtLeast(int32_t angle) const;
+    bool IsTiltedAtLeast(int32_t angle) override { return IsVehicleTiltedAtLeast(angle); }
+    // The ground normal under a corner wheel (right, rear), from the kit.
+    void SetWheelContactNormal(bool right, bool rear, const Vector3d& normal);
+    void SetTrackContactNormal(bool right, bool rear, const Vector3d& normal) override {
+        SetWheelContactNormal(right, rear, normal);
+    }
+    // Per frame for the light tank: its corner wheels' bones lean onto the
+    // ground normals (measured from the vehicle's x axis); without physics
+    // they stand level, once.
+    void TiltWheelBones();
+    void ResetWheelBones();
+    // A type that wants water floats while whole, powered, not drowned and
+    // not critically damaged; aircraft and battle frames never do.
+    bool FloatsOnWater() const;
+    bool WantsWater() override { return FloatsOnWater(); }
 
     // --- forbidden surfaces (ClientVehicleSurfaces.cpp) ------------------------------------
     // Structure materials no ground vehicle may stand on (roofs, stairs,
@@ -1231,6 +1259,9 @@ public:
     // Whether the player looks out of this vehicle from inside (a first-person
     // seat that does not show its own occupant, off a creation pad).
     void RefreshInsideView();
+    // Occupants of enclosed seats (the seat record hides its avatar) are
+    // kept out of sight; after the seats were refreshed.
+    void HideEnclosedOccupants();
     // A leaving driver takes the driving keys, throttle and speed along,
     // except what game code holds.
     void ReleaseDriverControls();
@@ -1267,8 +1298,46 @@ public:
     void RemoveChildDeployRecords(uint16_t guid);
     void UpdateDeployParts(float dt);
     void SnapDeployPartsToTarget();
-    // The parts' poses set on their bones.
+    // The parts' poses set on their bones (gathered into the bone sums, and
+    // the physics parts they name turned and moved, for the kinds that keep
+    // sums).
     void ApplyDeployParts();
+    // The physics part names of the parts that move on the vehicle itself,
+    // each once: a contact on one of them while deploying means the way is
+    // not clear.
+    void CollectMovingPartNames();
+    void AddMovingPartName(StringRef name);
+    bool HasMovingPartName(StringRef name) const;
+    const std::vector<StringRef>& GetMovingPartNames() const { return mDeployPartNames; }
+    // A moving part touched something while deploying: the deploy is taken
+    // back (once a second), told in the chat when playing alone, else asked
+    // of the server.
+    void OnDeployPartContact(StringRef part, const Vector3d& point);
+    // Every bone the deploy parts, the weapon mounts, the steering wheel,
+    // the wheels and the turning parts use gets its entry in the bone sums.
+    void RegisterOverrideBones();
+    // The effect a deployed vehicle shows (effectname_deploy) from the
+    // moment it is deployed until it folds up or goes.
+    void ShowDeployedEffect(bool on);
+    E3DHandle GetDeployedEffect() const { return mDeployedEffect; }
+    // The type's turning parts (expansion_doohickeybonename): spinning at
+    // their speed while deployed, else turning back to their rest angles at
+    // a quarter turn a second; mesh 0 through the bone sums.
+    void UpdateRotatingBones(float dt);
+    const std::vector<int32_t>& GetRotatingBones() const { return mRotatingBones; }
+    const std::array<int32_t, 3>& GetRotatingAngles() const { return mRotatingAngles; }
+    // The harvester settles into a deploy state: folded it neither harvests
+    // nor unloads; deployed before a silo it offers its load to the silo
+    // (and, playing alone, unloads there, else harvests).
+    void OnAntDeployState(int32_t state);
+    // The silo of the nearer of the nearest building of the vehicle's empire
+    // and the nearest neutral one, when the vehicle stands inside its reach
+    // and in front of it; 0 (false) without one.
+    bool FindFacingSilo(uint16_t& guid) const;
+    // The moving body in state 0; the fixed (deployed) body for the kinds
+    // that stand fixed and for the spawn vehicle and the router while their
+    // deploy state is not 0.
+    void CreatePhysics() override;
     const std::vector<std::unique_ptr<VehicleDeployPart>>& GetDeployRecords() const {
         return mDeployRecords;
     }
@@ -1310,6 +1379,7 @@ protected:
     ClientVehicleProperties* mDestroyedProperties = nullptr;
     E3DHandle mAnimationSystem;
     E3DHandle mForceFieldEffect;
+    E3DHandle mDeployedEffect;
     E3DHandle mJammerEffect;
     E3DHandle mCarrierEffect;
     int32_t mDamageState = 0;
@@ -1406,6 +1476,9 @@ protected:
     bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
     std::vector<std::unique_ptr<VehicleDeployPart>> mDeployRecords;
+    std::vector<StringRef> mDeployPartNames;
+    std::vector<int32_t> mRotatingBones;
+    std::array<int32_t, 3> mRotatingAngles{};
     std::vector<GameObject*> mWeaponChildren;
     uint16_t mCreationPadGuid = 0;
 };

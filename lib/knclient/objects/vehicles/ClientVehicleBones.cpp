@@ -65,6 +65,7 @@ int32_t ClientVehicle::BoneOf(StringRef name) const {
 void ClientVehicle::SwitchDeployState() {
     BindBones();
     RebuildEffectPackages();
+    RegisterOverrideBones();
     // Bound meshes (extra ones too) wear the empire's paint and the decal.
     RefreshTextureSet();
 }

@@ -99,8 +99,12 @@ void ClientVehicle::OnClockTick() {
         const std::array<int32_t, 3> rotation = SteeringWheelRotation(
             mSteeringAngle, vehicle->GetVehicleProperties()->maxWheelWhenStoppedAngle,
             mVehicleProperties->maxSteeringWheelLeft, mVehicleProperties->maxSteeringWheelRight);
-        (void)engine->SetRot(mesh, mSteeringWheelBone, rotation.data(),
-                             mVehicleProperties->steeringWheelUsesPreMult ? 1 : 0);
+        if (mBoneRotationAccumulator != nullptr) {
+            mBoneRotationAccumulator->AddRotation(mSteeringWheelBone, rotation);
+        } else {
+            (void)engine->SetRot(mesh, mSteeringWheelBone, rotation.data(),
+                                 mVehicleProperties->steeringWheelUsesPreMult ? 1 : 0);
+        }
     }
     ApplyTurretBones();
     // A simulation this client runs turns the wheel bones itself; otherwise
@@ -112,7 +116,11 @@ void ClientVehicle::OnClockTick() {
             if (wheel->boneIndex > 0) {
                 const std::array<int32_t, 3> rotation =
                     FILE_LOCAL::WheelSpinRotation(wheel->spinAngle);
-                (void)engine->SetRot(mesh, wheel->boneIndex, rotation.data(), 0);
+                if (mBoneRotationAccumulator != nullptr) {
+                    mBoneRotationAccumulator->AddRotation(wheel->boneIndex, rotation);
+                } else {
+                    (void)engine->SetRot(mesh, wheel->boneIndex, rotation.data(), 0);
+                }
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleDeployPart.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -246,6 +247,7 @@ void ClientVehicle::EndForceFieldHit() {
     mVehicleFlags.Clear(kForceFieldEffectShown);
     EndForceFieldEffect();
     CancelTimedEvent(kEventForceField);
+    SetAmsVisibilitySphere(false);
 }
 
 void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
@@ -255,6 +257,11 @@ void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
     EndForceFieldHit();
     // A wreck moves no parts.
     mDeployRecords.clear();
+    mDeployPartNames.clear();
+    mRotatingBones.clear();
+    if (mBoneRotationAccumulator != nullptr) {
+        *mBoneRotationAccumulator = VehicleBoneOverrides();
+    }
 }
 
 void ClientVehicle::OnWatchedObjectGoingAway(GameObject* object) {

@@ -186,6 +186,17 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
     SetWeaponsUsableForDeployState();
+    // The flail and the switchblade stand fixed in every state but 0.
+    if (mKind == kVehicleFlail || mKind == kVehicleSwitchblade) {
+        mVehicleFlags.Set(kPhysicsFrozen, state != kUndeployed);
+    }
+    // Folded up or deployed, the moving parts' names are known; on the way
+    // out they come with the fixed body.
+    if (state == kUndeploying || state == Vehicle::kDeployed) {
+        CollectMovingPartNames();
+    } else {
+        mDeployPartNames.clear();
+    }
     // A vehicle announced while not yet active, already on its way to
     // deployed, is shown deployed at once.
     if (!shared.TestFlag(GameObject::kFlagActive) && previous == kUndeployed &&
@@ -193,6 +204,13 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         state = Vehicle::kDeployed;
         previous = Vehicle::kDeployed;
         SnapDeployPartsToTarget();
+    }
+    // Settled: the spawn vehicle's field comes and goes, the router's glow.
+    if (state == Vehicle::kDeployed || state == kUndeployed) {
+        SetAmsVisibilitySphere(state == Vehicle::kDeployed);
+        if (mKind == kVehicleRouter) {
+            SetRouterActiveEffect(state == Vehicle::kDeployed, 3);
+        }
     }
     if (mVehicleProperties != nullptr &&
         mVehicleProperties->TestVehicleFlag(
@@ -204,14 +222,15 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         // As the data has it: undeploying plays "deploy", deploying "undeploy".
         if (state == kUndeploying) {
             QueueDeploySound(mVehicleProperties->GetDeploySound());
+            ShowDeployedEffect(false);
         } else if (state == kDeploying) {
             QueueDeploySound(mVehicleProperties->GetUndeploySound());
+        } else if (state == Vehicle::kDeployed) {
+            ShowDeployedEffect(true);
         }
     }
-    // A harvester that folds up stops harvesting and unloading.
-    if (mKind == kVehicleAnt && (state == kUndeployed || state == kUndeploying)) {
-        SetHarvestEffect(false);
-        SetUnloadEffect(false);
+    if (mKind == kVehicleAnt) {
+        OnAntDeployState(state);
     }
     mStateBits.Set(kRefreshPending);
 }

@@ -9,6 +9,8 @@
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
+#include "knclient/physics/ModelPart.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -22,6 +24,10 @@ constexpr int32_t kUndeploying = 1;
 constexpr int32_t kDeploying = 2;
 // Bones take their deploy angles as an absolute rotation.
 constexpr int32_t kAbsoluteRotation = 0;
+
+bool IsGiven(StringRef name) {
+    return contentname::IsGiven(name);
+}
 
 int32_t BoneIn(engine3d::Engine3d* engine, engine3d::E3DHandle mesh, StringRef name) {
     if (engine == nullptr || mesh.IsNull() || !contentname::IsGiven(name) ||
@@ -133,17 +139,48 @@ void ClientVehicle::ApplyDeployParts() {
     if (engine == nullptr) {
         return;
     }
+    VehicleBoneOverrides* sums = mBoneRotationAccumulator.get();
+    Physics_C* physics = GetPhysics();
     for (const auto& part : mDeployRecords) {
         const E3DHandle mesh = part->onChildMesh ? part->mesh : GetMeshSequence(0);
         if (mesh.IsNull()) {
             continue;
         }
+        // The kinds that gather bone sums turn their own parts through them,
+        // and the physics parts follow.
+        const bool gathered = sums != nullptr && !part->onChildMesh;
         if (part->rotationBone != -1) {
-            (void)engine->SetRot(mesh, part->rotationBone, part->angles.data(),
-                                 FILE_LOCAL::kAbsoluteRotation);
+            if (gathered) {
+                if (physics != nullptr && FILE_LOCAL::IsGiven(part->rotationPart) &&
+                    FILE_LOCAL::IsGiven(part->rotationBody)) {
+                    if (ModelPart* body = physics->FindPartByName(part->rotationPart)) {
+                        const int32_t turned[3] = {part->angles[0], -part->angles[1],
+                                                   part->angles[2]};
+                        physics->SetPartOrientation(body, turned);
+                    }
+                }
+                sums->AddRotation(part->rotationBone, part->angles);
+            } else {
+                (void)engine->SetRot(mesh, part->rotationBone, part->angles.data(),
+                                     FILE_LOCAL::kAbsoluteRotation);
+            }
         }
         if (part->translationBone != -1) {
-            (void)engine->SetPos(mesh, part->translationBone, part->offset);
+            if (gathered) {
+                if (physics != nullptr && FILE_LOCAL::IsGiven(part->translationPart) &&
+                    FILE_LOCAL::IsGiven(part->translationBody)) {
+                    ModelPart* moved = physics->FindPartByName(part->translationPart);
+                    ModelPart* body = physics->FindPartByName(part->translationBody);
+                    if (moved != nullptr && body != nullptr) {
+                        Vector3d at;
+                        physics->GetPartPosition(body, at);
+                        physics->SetPartPosition(moved, at + part->offset);
+                    }
+                }
+                sums->AddTranslation(part->translationBone, part->offset);
+            } else {
+                (void)engine->SetPos(mesh, part->translationBone, part->offset);
+            }
         }
     }
 }

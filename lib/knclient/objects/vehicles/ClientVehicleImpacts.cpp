@@ -131,7 +131,8 @@ void ClientVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firs
     // second (a vehicle at rest touches the ground at 0).
     constexpr float kMillimetresPerMetre = 1000.0f;
     const float contactSpeed = (velocity1 - velocity2).Length() * kMillimetresPerMetre;
-    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, material, contactSpeed);
+    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, material, contactSpeed,
+                     cookie);
 }
 
 void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
@@ -155,7 +156,8 @@ void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
 
 void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
                                      const Vector3d& normal, const Vector3d& point,
-                                     const engine3d::Material* material, float contactSpeed) {
+                                     const engine3d::Material* material, float contactSpeed,
+                                     StringRef part) {
     using namespace FILE_LOCAL;
     mVehicleFlags.Clear(kNoWorldContact);
     mWorldContactInStep = true;
@@ -166,6 +168,13 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
     AddCollisionImpulse(counted, normal, point, true);
     if (significant && !groundPart) {
         AddWorldImpulse(impulse);
+        // A moving part of a deploying vehicle this client drives met
+        // something.
+        const Vehicle* vehicle = GetVehicle();
+        if (!GetGameObject()->IsDestroyed() && IsControlledLocally() && vehicle != nullptr &&
+            vehicle->GetDeployState() != 0) {
+            OnDeployPartContact(part, point);
+        }
     }
     if (material != nullptr && mContactMaterial == nullptr) {
         mContactMaterial = material;

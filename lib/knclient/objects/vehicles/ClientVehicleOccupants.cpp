@@ -21,6 +21,7 @@
 #include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
 #include "knclient/physics/Physics_C.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -510,5 +511,27 @@ void ClientVehicle::ReleaseFromCarrier(ClientVehicle* carrier, const ClientMount
     GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
     if (driver != nullptr && shared.GetController() != driver) {
         shared.SetController(driver);
+    }
+}
+
+void ClientVehicle::HideEnclosedOccupants() {
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    for (uint32_t slot = 0; slot < vehicle->GetChildCount(); ++slot) {
+        GameObject* child = vehicle->GetChildAt(slot);
+        if (child == nullptr || !child->IsKindOf(ObjectClassId::Avatar)) {
+            continue;
+        }
+        const ClientVehicleAvatarMountPointProperties* record =
+            SeatRecord(vehicle->GetMountPointOfChild(child));
+        ClientGameObject* occupant = Of(child);
+        // An enclosed seat keeps its occupant out of sight.
+        if (record != nullptr && occupant != nullptr &&
+            record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHideAvatar)) {
+            occupant->SetFlag(ClientObjectFlags::kHiddenInContainer, true);
+            occupant->MarkHidden();
+        }
     }
 }

@@ -84,6 +84,7 @@ bool ClientVehicle::Update(float dt) {
     mShakeTimeLeft = std::max(mShakeTimeLeft - dt, 0.0f);
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);
+        HideEnclosedOccupants();
         mStateBits.Set(kRefreshDone);
     }
     // The force-field effect ends once the field and its hold time are over.
@@ -115,6 +116,14 @@ bool ClientVehicle::Update(float dt) {
     if (mKind == kVehicleFlail && shared != nullptr &&
         (shared->GetDeployState() == 2 || shared->GetDeployState() == 3) && IsDrivenByPlayer()) {
         UpdateFlailTargets();
+    }
+    UpdateRotatingBones(dt);
+    if (mKind == kVehicleLightning) {
+        if (GetPhysics() != nullptr) {
+            TiltWheelBones();
+        } else {
+            ResetWheelBones();
+        }
     }
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);

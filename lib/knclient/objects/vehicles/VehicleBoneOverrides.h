@@ -19,6 +19,9 @@ public:
     // Every entry's sums start again from nothing; the bones keep their
     // entries.
     void ClearSums();
+    // A bone the vehicle turns or slides gets its entry (no bone: -1, and
+    // the root, are left alone).
+    void Register(int32_t bone) { (void)EntryOf(bone); }
     void AddRotation(int32_t bone, const std::array<int32_t, 3>& rotation);
     void ReplaceRotation(int32_t bone, const std::array<int32_t, 3>& rotation);
     void AddTranslation(int32_t bone, const Vector3d& offset);

@@ -4,6 +4,8 @@
 // type's deploy time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,13 @@
 #include "ClientVehicleTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
 #include "knclient/properties/ClientDeployProperties.h"
+#include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "worldwriter/WorldWriter.h"
 
 namespace {
 
@@ -58,6 +63,22 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
                         {"canvehiclebedeployed", "true"},
                         {"mountpoint1_name", "driver"},
                         {"mountpoint1_isdriver", "true"}}});
+    // The spawn vehicle's arm is a moving physics body.
+    auto ams = deployer;
+    ams.push_back({"deploy1_rotdynamicbodyname", "ams_arm"});
+    ams.push_back({"deploy2_transdynamicbodyname", "ams_step"});
+    ams.push_back({"effectname_deploy", "ams_glow"});
+    records.push_back({"ams", ams});
+    records.push_back({"ant", deployer});
+    // A kind that gathers its bone turns, with a part that spins while
+    // deployed.
+    auto blade = deployer;
+    blade.push_back({"expansion_hasrotatingdoohickey", "true"});
+    blade.push_back({"expansion_doohickeybonename", "Bip01_Head"});
+    blade.push_back({"expansion_doohickeyrotationspeed", "0 0 90"});
+    records.push_back({"switchblade", blade});
+    records.push_back({"depot", {{"type", "building"}}});
+    records.push_back({"depot_silo", {{"type", "resource_silo"}, {"radius", "20"}}});
     records.push_back({"ball", {{"type", "ball"}}});
     records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
     return records;
@@ -392,6 +413,208 @@ TEST_F(ClientVehicleDeployTest, StatesQueueTheirSoundsAndSetTheWeaponsUsable) {
                                            : std::vector<std::string>{})
             << row.state;
     }
+}
+
+// --- what the deploying vehicle touches ---------------------------------------------------
+
+TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackOnceASecond) {
+    DeployChatHud chat;
+    game->SetHud(&chat);
+    ClientVehicle* ams = MakeVehicle("ams", 40, Vector3d(100.0f, 200.0f, 30.0f));
+    ASSERT_NE(ams, nullptr);
+    SeatPlayer(ams, 41);
+    ams->GetVehicle()->SetDeployState(2);
+    EXPECT_TRUE(ams->GetMovingPartNames().empty()) << "on the way out they come with the body";
+    // The fixed body of the deploying spawn vehicle brings the names.
+    ams->CreatePhysics();
+    EXPECT_EQ(ams->GetMovingPartNames(),
+              (std::vector<StringRef>{InternName("ams_arm"), InternName("ams_step")}));
+    const StringRef arm = InternName("ams_arm");
+    // Another body, or a part while not deploying, takes nothing back.
+    ams->OnDeployPartContact(InternName("rock"), Vector3d());
+    EXPECT_TRUE(Requests().empty());
+    ams->OnDeployPartContact(arm, Vector3d());
+    ams->OnDeployPartContact(arm, Vector3d());
+    ASSERT_EQ(Requests().size(), 1u) << "once within the second";
+    EXPECT_NE(Requests()[0].find("deployState=1"), std::string::npos) << Requests()[0];
+    EXPECT_NE(Requests()[0].find("flag=1"), std::string::npos) << Requests()[0];
+    Advance(1000);
+    ams->OnDeployPartContact(InternName("ams_step"), Vector3d());
+    EXPECT_EQ(Requests().size(), 2u);
+    // With a server the chat stays quiet; the server's answer folds it.
+    for (const std::string& line : chat.lines) {
+        EXPECT_NE(line, "@nodeploy_notclear");
+    }
+
+    // Playing alone the vehicle folds up at once and says why.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    Advance(1000);
+    ams->OnDeployPartContact(arm, Vector3d());
+    EXPECT_EQ(ams->GetVehicle()->GetDeployState(), 1);
+    EXPECT_EQ(Requests().size(), 2u);
+    EXPECT_NE(std::find(chat.lines.begin(), chat.lines.end(), "@nodeploy_notclear"),
+              chat.lines.end());
+    // Folding up or deployed the names are the parts' own; undeployed none.
+    EXPECT_EQ(ams->GetMovingPartNames().size(), 2u);
+    ams->GetVehicle()->SetDeployState(0);
+    EXPECT_TRUE(ams->GetMovingPartNames().empty());
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetHud(&hud);
+}
+
+TEST_F(ClientVehicleDeployTest, ADeployedHarvesterOffersItsLoadToTheSiloItFaces) {
+    // A neutral depot whose silo looks along +x, 20 m of reach.
+    GameObject* depot = Make("depot", 60, Vector3d(0.0f, 0.0f, 0.0f));
+    GameObject* silo = Make("depot_silo", 61, Vector3d(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(depot, nullptr);
+    ASSERT_NE(silo, nullptr);
+    depot->SetEmpire(3);
+    depot->AddChild(silo, 1);
+    const struct {
+        const char* what;
+        Vector3d at;
+        bool facing;
+    } rows[] = {
+        {"in front, in reach", Vector3d(10.0f, 0.0f, 0.0f), true},
+        {"behind it", Vector3d(-10.0f, 0.0f, 0.0f), false},
+        {"out of reach", Vector3d(25.0f, 0.0f, 0.0f), false},
+    };
+    uint16_t guid = 70;
+    for (const auto& row : rows) {
+        ClientVehicle* ant = MakeVehicle("ant", guid++, row.at);
+        ASSERT_NE(ant, nullptr) << row.what;
+        uint16_t found = 0;
+        EXPECT_EQ(ant->FindFacingSilo(found), row.facing) << row.what;
+        EXPECT_EQ(found, row.facing ? 61 : 0) << row.what;
+        const size_t before = upstream.Sent("UseItemMessage").size();
+        ant->GetVehicle()->SetDeployState(3);
+        const std::vector<std::string> uses = upstream.Sent("UseItemMessage");
+        ASSERT_EQ(uses.size(), before + (row.facing ? 1u : 0u)) << row.what;
+        if (row.facing) {
+            // The harvester itself uses the silo.
+            EXPECT_NE(uses.back().find(std::to_string(guid - 1)), std::string::npos) << uses.back();
+            EXPECT_NE(uses.back().find("61"), std::string::npos) << uses.back();
+        }
+        ant->GetGameObject()->SetPosition(Vector3d(5000.0f, 5000.0f, 0.0f));
+    }
+}
+
+TEST_F(ClientVehicleDeployTest, AGatheringKindRegistersItsBonesAndTurnsItsPartsThroughTheSums) {
+    ClientVehicle* blade = MakeVehicle("switchblade", 40);
+    ASSERT_NE(blade, nullptr);
+    VehicleBoneOverrides* sums = blade->GetBoneRotationAccumulator();
+    ASSERT_NE(sums, nullptr);
+    // The parts' bones (Bip01_Spine 1, Bip01_Head 2) have their entries.
+    EXPECT_NE(sums->Find(1), nullptr);
+    EXPECT_NE(sums->Find(2), nullptr);
+    blade->GetVehicle()->SetDeployState(3);
+    EXPECT_TRUE(blade->GetVehicleFlags().Test(ClientVehicle::kPhysicsFrozen))
+        << "deployed it stands fixed";
+    (void)blade->Update(0.0f);
+    const VehicleBoneOverrides::Entry* turn = sums->Find(1);
+    ASSERT_NE(turn, nullptr);
+    EXPECT_TRUE(turn->changed);
+    EXPECT_EQ(turn->rotation, (std::array<int32_t, 3>{4096, 0, -2048}));
+    EXPECT_FLOAT_EQ(sums->Find(2)->translation.z, 2.0f);
+    // The tick writes them once.
+    blade->OnClockTick();
+    EXPECT_FALSE(sums->Find(1)->changed);
+    blade->GetVehicle()->SetDeployState(0);
+    EXPECT_FALSE(blade->GetVehicleFlags().Test(ClientVehicle::kPhysicsFrozen));
+}
+
+TEST_F(ClientVehicleDeployTest, ADeployedSpawnVehicleRaisesItsFieldAndTakesItDownUndeployed) {
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin ams_glow\nef_end\n"));
+    ClientVehicle* ams = MakeVehicle("ams", 40);
+    ASSERT_NE(ams, nullptr);
+    // The engine answers for a sphere it keeps.
+    const auto fieldKept = [&] { return Engine().SetShieldSphereActive(40, 0); };
+    ams->GetVehicle()->SetDeployState(2);
+    EXPECT_FALSE(ams->GetVehicleFlags().Test(ClientVehicle::kForceFieldState19));
+    ams->GetVehicle()->SetDeployState(3);
+    EXPECT_TRUE(ams->GetVehicleFlags().Test(ClientVehicle::kForceFieldState19));
+    EXPECT_TRUE(fieldKept());
+    EXPECT_FALSE(ams->GetDeployedEffect().IsNull()) << "the deployed glow";
+    ams->GetVehicle()->SetDeployState(1);
+    EXPECT_TRUE(fieldKept()) << "folding up, the field still stands";
+    EXPECT_TRUE(ams->GetDeployedEffect().IsNull());
+    ams->GetVehicle()->SetDeployState(0);
+    EXPECT_FALSE(ams->GetVehicleFlags().Test(ClientVehicle::kForceFieldState19));
+    EXPECT_FALSE(fieldKept());
+    // Destroyed deployed, the field goes with it.
+    ams->GetVehicle()->SetDeployState(2);
+    ams->GetVehicle()->SetDeployState(3);
+    ASSERT_TRUE(fieldKept());
+    ams->GetGameObject()->SetHealth(0.0f);
+    EXPECT_FALSE(fieldKept());
+    // Another kind raises none.
+    ClientVehicle* other = MakeVehicle("deployer", 50);
+    other->GetVehicle()->SetDeployState(2);
+    other->GetVehicle()->SetDeployState(3);
+    EXPECT_FALSE(Engine().SetShieldSphereActive(50, 0));
+}
+
+TEST_F(ClientVehicleDeployTest, TurningPartsSpinWhileDeployedAndTurnHomeAfterwards) {
+    ClientVehicle* blade = MakeVehicle("switchblade", 40);
+    ASSERT_NE(blade, nullptr);
+    // Bip01_Head is bone 2 of the fixture's mesh.
+    EXPECT_EQ(blade->GetRotatingBones(), (std::vector<int32_t>{2}));
+    blade->GetVehicle()->SetDeployState(2);
+    blade->GetVehicle()->SetDeployState(3);
+    (void)blade->Update(0.5f);
+    // 90 degrees a second for half a second.
+    EXPECT_EQ(blade->GetRotatingAngles(), (std::array<int32_t, 3>{0, 0, 2048}));
+    const VehicleBoneOverrides::Entry* spun = blade->GetBoneRotationAccumulator()->Find(2);
+    ASSERT_NE(spun, nullptr);
+    EXPECT_EQ(spun->rotation[2], 2048);
+    blade->GetVehicle()->SetDeployState(1);
+    blade->GetVehicle()->SetDeployState(0);
+    // Home at a quarter turn a second (1365 units), and no further.
+    (void)blade->Update(1.0f);
+    EXPECT_EQ(blade->GetRotatingAngles()[2], 2048 - 1365);
+    (void)blade->Update(1.0f);
+    EXPECT_EQ(blade->GetRotatingAngles()[2], 0);
+}
+
+TEST_F(ClientVehicleDeployTest, AVehicleAtOrBelowTheWaterLineMayNotDeploy) {
+    // A 1024-unit map whose first row of 32-unit cells is water at 10 m.
+    worldwriter::WaterMapWriter writer(1024, 32);
+    worldwriter::WaterMapWriter::Layer layer = writer.DryLayer({10.0f});
+    layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
+    writer.SetFirstLayer(layer);
+    const std::vector<uint8_t> bytes = writer.Build();
+    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    struct DeployDryAgain {
+        ~DeployDryAgain() {
+            worldwriter::WaterMapWriter dry(1024, 32);
+            dry.SetFirstLayer(dry.DryLayer({-1.0f}));
+            const std::vector<uint8_t> none = dry.Build();
+            (void)WaterMap::Instance().ReadBytes(none.data(), none.size());
+        }
+    } dryAgain;
+    DeployChatHud chat;
+    game->SetHud(&chat);
+    const struct {
+        const char* what;
+        float height;
+    } rows[] = {{"at the water level", 10.0f},
+                {"below it", 9.0f},
+                {"above it with nothing solid below", 11.0f}};
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        chat.lines.clear();
+        ClientVehicle* vehicle =
+            MakeVehicle("deployer", guid++, Vector3d(16.0f, 16.0f, row.height));
+        ASSERT_NE(vehicle, nullptr) << row.what;
+        Avatar* driver = SeatPlayer(vehicle, guid++);
+        vehicle->RequestDeploy(0);
+        EXPECT_TRUE(Requests().empty()) << row.what;
+        EXPECT_NE(std::find(chat.lines.begin(), chat.lines.end(), "@nodeploy_water"),
+                  chat.lines.end())
+            << row.what;
+        vehicle->GetVehicle()->RemoveChild(driver);
+    }
+    game->SetHud(&hud);
 }
 
 }  // namespace

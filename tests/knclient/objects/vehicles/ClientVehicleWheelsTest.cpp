@@ -5,6 +5,7 @@
 // textures, in their plainer forms without full-detail vehicles.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -96,6 +97,8 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
                         {"wheel3_constraint", "spare"},
                         {"wheel3_model", "tyre_spare"},
                         {"wheel3_hasphysics", "false"}}});
+    records.push_back(
+        {"floater", {{"type", "vehicle"}, {"maxhealth", "1000"}, {"wantswater", "true"}}});
     // Two treads whose textures scroll, with plainer forms for the low
     // detail option; the left one runs backwards (direction -1).
     records.push_back({"treader",
@@ -164,6 +167,57 @@ TEST_F(ClientVehicleWheelsTest, WheelsTakeTheirJointsFlagsAndCornerFromTheConstr
     EXPECT_TRUE(wheels[0]->steers && wheels[0]->drives && !wheels[0]->brakes);
     EXPECT_TRUE(!wheels[1]->steers && wheels[1]->drives && wheels[1]->brakes);
     EXPECT_EQ(wheels[2]->jointPart, nullptr) << "a wheel without physics has no joint";
+}
+
+TEST_F(ClientVehicleWheelsTest, TheKitsGroundNormalsReachTheCornerWheelsAndTheTiltIsMeasured) {
+    WheeledVehicle* vehicle = MakeWheeler(40);
+    ASSERT_NE(vehicle, nullptr);
+    const auto& wheels = vehicle->GetWheels();
+    const Vector3d slope(0.0f, 0.6f, 0.8f);
+    // Only a front-left wheel stands on a corner: the others keep level.
+    vehicle->SetTrackContactNormal(true, true, Vector3d(1.0f, 0.0f, 0.0f));
+    vehicle->SetTrackContactNormal(false, false, slope);
+    EXPECT_EQ(wheels[0]->contactNormal, slope);
+    EXPECT_EQ(wheels[1]->contactNormal, Vector3d(0.0f, 0.0f, 1.0f));
+    // The tilt from the vertical, in angle units (16384 a turn).
+    const struct {
+        std::array<int32_t, 3> orientation;
+        int32_t angle;
+        bool tilted;
+    } rows[] = {
+        {{0, 0, 5000}, 0, true},  // any heading stands upright: tilt 0
+        {{0, 0, 5000}, 1, false},    {{2048, 0, 0}, 2047, true},  // rolled 45 degrees
+        {{2048, 0, 0}, 2049, false}, {{0, 8192, 0}, 8191, true},  // on its roof
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ClientVehicle::IsTiltedAtLeast(row.orientation, row.angle), row.tilted)
+            << row.orientation[0] << " " << row.orientation[1] << " " << row.angle;
+    }
+    vehicle->GetGameObject()->SetOrientation(0, 0, 0);
+    EXPECT_FALSE(vehicle->IsTiltedAtLeast(1)) << "the kit asks the shared orientation";
+}
+
+TEST_F(ClientVehicleWheelsTest, ATypeThatWantsWaterFloatsOnlyWhileWholeAndPowered) {
+    WheeledVehicle* wheeler = MakeWheeler(40);
+    ASSERT_NE(wheeler, nullptr);
+    EXPECT_FALSE(wheeler->WantsWater()) << "its type does not want water";
+    GameObject* shared = Make("floater", 41);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    shared->SetHealth(1000.0f);
+    auto* floater = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(floater, nullptr);
+    EXPECT_TRUE(floater->WantsWater());
+    floater->GetStateBits().Set(ClientVehicle::kDisabledByWater);
+    EXPECT_FALSE(floater->FloatsOnWater()) << "drowned";
+    floater->GetStateBits().Clear(ClientVehicle::kDisabledByWater);
+    floater->GetVehicle()->SetPowerState(3);
+    EXPECT_FALSE(floater->FloatsOnWater()) << "without power";
+    floater->GetVehicle()->SetPowerState(0);
+    EXPECT_TRUE(floater->FloatsOnWater());
+    shared->SetHealth(0.0f);
+    shared->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_FALSE(floater->FloatsOnWater()) << "a wreck sinks";
 }
 
 TEST_F(ClientVehicleWheelsTest, TheSteeringLimitNarrowsWithSpeedAndStepsTowardTheTarget) {
