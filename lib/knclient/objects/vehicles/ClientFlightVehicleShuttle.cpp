@@ -584,4 +584,5 @@ void ClientFlightVehicle::Render(const ClientRenderContext& context) {
         return;
     }
     ClientVehicle::Render(context);
+    RenderCargoShield(context);
 }
