@@ -8,6 +8,7 @@
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/Engine3dPoses.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshFactory.h"
@@ -476,6 +477,14 @@ void Engine3d::SuppressAnimRot(E3DHandle handle, int32_t bone) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SuppressAnimRot");
         sequence != nullptr) {
         sequence->SuppressAnimRot(bone);
+    }
+}
+
+void RestoreAnimRot(Engine3d& engine, E3DHandle handle) {
+    (void)engine;
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "RestoreAnimRot");
+        sequence != nullptr) {
+        sequence->RestoreAnimRot();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "mapcontentswriter/MapContentsWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "samplecontent/SampleContent.h"
+#include "samplecontent/SampleTransport.h"
 
 namespace samplecontent {
 
@@ -374,6 +375,13 @@ void AddObjectRecords(DbCompiler& compiler) {
         compiler.AddRecordText(kTiltingFlightType, text);
     }
     {
+        std::string text = std::string("add_resource ") + kTransportType + "\n";
+        for (const auto& [key, value] : TransportRecordKeys()) {
+            text += std::string("add_property ") + kTransportType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kTransportType, text);
+    }
+    {
         std::string text = std::string("add_resource ") + kTurretType + "\n";
         for (const auto& [key, value] : TurretRecordKeys()) {
             text += std::string("add_property ") + kTurretType + " " + key + " " + value + "\n";
@@ -702,6 +710,29 @@ std::vector<std::pair<std::string, std::string>> TiltingFlyerRecordKeys() {
     return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> TransportRecordKeys() {
+    std::vector<std::pair<std::string, std::string>> keys = FlyerRecordKeys();
+    for (auto& [key, value] : keys) {
+        if (key == "meshsequence") {
+            value = kTransportType;
+        }
+    }
+    const std::string bay = "cargomountpoint" + std::to_string(kTransportBayNumber) + "_";
+    for (const auto& [key, value] :
+         std::vector<std::pair<const char*, const char*>>{{"name", kTransportBayDoor.name},
+                                                          {"rotatebone", kTransportBayDoor.name},
+                                                          {"startangle", "0"},
+                                                          {"endangle", "-80"},
+                                                          {"openrate", "40"},
+                                                          {"closerate", "40"}}) {
+        keys.emplace_back(bay + key, value);
+    }
+    // The box a carried vehicle rides in, under the hull.
+    keys.emplace_back("flight_cargo_offset", "0 0 -1");
+    keys.emplace_back("flight_cargo_dimensions", "5 3 2");
+    return keys;
+}
+
 std::vector<std::pair<std::string, std::string>> TurretRecordKeys() {
     // Turns at 90 degrees a second while it seeks, 45 while it fires; takes
     // half a second to charge, fires for a second and a half, one round in
@@ -992,6 +1023,32 @@ MeshFile TiltingFlyerMeshFile() {
     return file;
 }
 
+MeshFile TransportMeshFile() {
+    MeshFile file = FlyerHullMeshFile(kTransportType, 0xFF5A5A6Eu);
+    for (const FlyerBone& part : kFlyerBones) {
+        AddFlyerBone(file, part);
+    }
+    // The bay door: a plate under the hull's middle on its hinge bone.
+    MeshFileSkeleton& skeleton = file.skeletons.front();
+    const auto door = static_cast<int32_t>(skeleton.bones.size());
+    AddFlyerBone(file, kTransportBayDoor);
+    MeshFileBone edge;
+    edge.name = kTransportBayEdge.name;
+    edge.parent = door;
+    edge.position = {kTransportBayEdge.x, kTransportBayEdge.y, kTransportBayEdge.z};
+    skeleton.bones.push_back(edge);
+    const std::string mesh = std::string(kTransportType) + "_" + kTransportBayDoor.name;
+    skeleton.skins.push_back({mesh, door});
+    MeshFileMesh plate;
+    plate.name = mesh;
+    const float lo[3] = {kTransportBayDoor.x + kTransportBayEdge.x, -1.2f, kFlyerSkidHeight - 0.1f};
+    const float hi[3] = {kTransportBayDoor.x, 1.2f, kFlyerSkidHeight};
+    plate.sections.push_back(BuggyBox(kFlightType, lo, hi, 0xFF30303Au));
+    plate.bounds = plate.sections.front().bounds;
+    file.meshes.push_back(std::move(plate));
+    return file;
+}
+
 MeshFile ShuttleMeshFile() {
     return ObjectMeshFile(kShuttleType, Slab(kShuttleType, 7.0f, 16.0f, 4.0f, 0xFFE8E8ECu));
 }
@@ -1007,6 +1064,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kHoverType, Slab(kHoverType, 2.6f, 4.2f, 0.8f, 0xFF3C4E7Au)),
         FlyerMeshFile(),
         TiltingFlyerMeshFile(),
+        TransportMeshFile(),
         TurretMeshFile(),
         FrameMeshFile(),
         FrameArmGunMeshFile(),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "samplecontent/SampleContent.h"
+#include "samplecontent/SampleTransport.h"
 
 namespace samplecontent {
 
@@ -388,6 +389,16 @@ std::string BuildWorldScript() {
     std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
                   turret.type, turret.name, turret.x, turret.y, kGround, turret.heading);
     script += line;
+    // The cargo transport west of the tilting aircraft; its empty bay opens
+    // and stays open.
+    const ScriptVehicle transport = ScriptTransport();
+    std::snprintf(
+        line, sizeof line,
+        "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n"
+        "at 25 send CargoMountPointStatusMessage carrierGuid=@%s mountPoint=%d status=1\n",
+        transport.type, transport.name, transport.x, transport.y, kGround, transport.heading,
+        transport.name, kTransportBayNumber);
+    script += line;
     return script;
 }
 
@@ -407,6 +418,10 @@ ScriptVehicle ScriptOrderedVehicle() {
 
 ScriptVehicle ScriptTiltingAircraft() {
     return {"pad_mosquito", kTiltingFlightType, 990, 1008, 4096};
+}
+
+ScriptVehicle ScriptTransport() {
+    return {"pad_lodestar", kTransportType, 978, 1008, 4096};
 }
 
 ScriptVehicle ScriptTurret() {

@@ -121,6 +121,8 @@ public:
                          const Vector3d& offset);
     void SetBoneScale(int32_t bone, const float scale[3]);
     void SuppressAnimRot(int32_t bone);
+    // Undoes SuppressAnimRot for every bone.
+    void RestoreAnimRot();
     const MeshPose* GetPose(int32_t bone) const;
     static Quaternion AnglesToQuaternion(const int32_t angles[3]);
 

@@ -276,6 +276,12 @@ void MeshSequence::SuppressAnimRot(int32_t bone) {
     }
 }
 
+void MeshSequence::RestoreAnimRot() {
+    for (MeshPose& pose : bones_) {
+        pose.flags &= ~uint32_t(MeshPose::kKeepSampledPosition);
+    }
+}
+
 const MeshTransform* MeshSequence::RestOf(int32_t bone) const {
     if (lod_ == nullptr || lod_->skeleton == nullptr) {
         return nullptr;

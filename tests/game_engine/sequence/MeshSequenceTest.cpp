@@ -185,13 +185,19 @@ TEST_F(MeshSequenceTest, AnAbsoluteOverrideTurnsTheSampledPositionUnlessSuppress
     sample.position = {1, 0, 0};
     struct Case {
         bool suppress;
+        bool restore;
         float x, y;
     };
-    for (const Case c : {Case{false, 0, 1}, Case{true, 1, 0}}) {
+    // Restored, the animation turns the sampled position again.
+    for (const Case c :
+         {Case{false, false, 0, 1}, Case{true, false, 1, 0}, Case{true, true, 0, 1}}) {
         MeshSequence* s = Make("soldier");
         ASSERT_NE(s, nullptr);
         if (c.suppress) {
             s->SuppressAnimRot(1);
+        }
+        if (c.restore) {
+            s->RestoreAnimRot();
         }
         s->NextPoseStamp();
         s->ApplyPose(1, sample, 1.0f);

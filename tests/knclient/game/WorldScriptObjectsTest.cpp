@@ -15,6 +15,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "samplecontent/SampleContent.h"
+#include "samplecontent/SampleTransport.h"
 #include "support/WorldLink.h"
 #include "testpeer/ScriptObjectMaker.h"
 #include "testpeer/TestPeer.h"
@@ -553,7 +554,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
           samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kOutpostType,
           samplecontent::kPainTerminalType, samplecontent::kMainTerminalType,
           samplecontent::kHeavySoldierType, samplecontent::kTiltingFlightType,
-          samplecontent::kTurretType}) {
+          samplecontent::kTurretType, samplecontent::kTransportType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -581,9 +582,9 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     };
     // The parked vehicles, the one the vehicle terminal makes, the
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
-    // pain and main terminals, the heavy guard, the tilting aircraft and the
-    // turret.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1;
+    // pain and main terminals, the heavy guard, the tilting aircraft, the
+    // turret and the cargo transport.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
@@ -605,6 +606,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         EXPECT_EQ(script.GetObjects().count("heavy_guard"), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTiltingAircraft().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTurret().name), 1u);
+        EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTransport().name), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
         EXPECT_EQ(moves, made == parked ? 0u
                                         : static_cast<size_t>(samplecontent::kBusyBuggies *

@@ -21,6 +21,7 @@
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "samplecontent/SampleContent.h"
+#include "samplecontent/SampleTransport.h"
 #include "support/TempFolder.h"
 #include "testpeer/TestPeer.h"
 #include "testpeer/WorldScript.h"
@@ -217,9 +218,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // time messages; the guns on the parked frame's two arms; the outpost's
     // pain terminal and the empire the world gives it; its main terminal; the
     // guard in the heavy suit; the tilting aircraft; the turret west of the
-    // soldier's loop.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1;
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1;
+    // soldier's loop; the cargo transport and the line that opens its bay.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -232,7 +233,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                     std::string::npos ||
                 error.find("names no object of this world: '@pad_flyer'") != std::string::npos ||
                 error.find("names no object of this world: '@shuttle'") != std::string::npos ||
-                error.find("names no object of this world: '@pain_terminal'") != std::string::npos)
+                error.find("names no object of this world: '@pain_terminal'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@pad_lodestar'") != std::string::npos)
                 << error;
         }
     }

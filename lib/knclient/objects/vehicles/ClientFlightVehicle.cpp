@@ -73,6 +73,7 @@ ClientFlightVehicle::ClientFlightVehicle(GameObject* object, ClientGameObjectPro
 ClientFlightVehicle::~ClientFlightVehicle() {
     WatchAvatar(mWatchedAvatar, false);
     WatchShuttlePad(nullptr);
+    LowerCargoShield();
     ResetAircraftSounds();
     if (mAfterburnerLoop != nullptr) {
         mAfterburnerLoop->Stop();
@@ -221,31 +222,18 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
     if (message == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     switch (message->mCode) {
-        case GameObject_ChildAdded: {
-            const auto* added = static_cast<GameObjectChildAddedMessage*>(message);
-            // A soldier boarding a pod starts its fall.
-            if (added->mChild != nullptr && added->mChild->IsKindOf(ObjectClassId::Avatar) &&
-                IsDropPod() && GetFlightStateCode() != kWrecked) {
-                SetFlightStatus(kPodFalling);
-            }
-            if (added->mChild != nullptr && added->mChild == player) {
-                WatchAvatar(mWatchedAvatar, false);
-                WatchAvatar(player, true);
-                CheckGriefLock(player);
+        case GameObject_ChildAdded:
+            if (message->mSubject == GetGameObject()) {
+                OnChildBoarded(static_cast<GameObjectChildAddedMessage*>(message)->mChild);
             }
             break;
-        }
-        case GameObject_ChildRemoved: {
-            const auto* removed = static_cast<GameObjectChildRemovedMessage*>(message);
-            if (removed->mChild != nullptr && removed->mChild == mWatchedAvatar) {
-                WatchAvatar(mWatchedAvatar, false);
-                mFlightFlags.Clear(kGriefShown);
+        case GameObject_ChildRemoved:
+            if (message->mSubject == GetGameObject()) {
+                const auto* removed = static_cast<GameObjectChildRemovedMessage*>(message);
+                OnChildLeft(removed->mChild, removed->mSlot);
             }
             break;
-        }
         case GameObject_Destroyed:
         case GameObject_Deleting:
             if (message->mSubject == GetGameObject()) {

@@ -71,6 +71,7 @@ public:
         kGriefShown = 22,
         kGroundContactA = 23,
         kGroundContactB = 24,
+        kShieldRendered = 27,
         kRecheckHeight = 28,
         kMouseAfterJoystick = 29,
         kJoystickStrafe = 30,
@@ -177,8 +178,17 @@ public:
     void UpdateSkids();
     // A phantasm's wings unfold while it flies and fold once it does not.
     void UpdateWings(float dt);
-    // The aircraft's clock tick: the mounts' bones and the running effects.
+    // The aircraft's clock tick (ClientFlightVehicleClock.cpp): the mounts'
+    // bones, the running effects, the bones named after mount points turned
+    // to their current angles, the seated soldiers' own animations restored
+    // and the gathered bone turns written.
     void OnClockTick() override;
+    // Each seat or cargo mount whose name is a bone of mesh 0 turns that
+    // bone about its second axis by the mount's current angle.
+    void TurnMountPointBones();
+    // A soldier seated where the seat record asks for it has his body's
+    // animations turn his bones again.
+    void RestoreSeatedAnimations();
     // The region the physics gathers collision in: the model's largest
     // reach plus a frame's travel at top speed; without a model the radius.
     void GetCollisionZoneRegion(ZoneRegion& region) override;
@@ -442,6 +452,19 @@ public:
     // empire's name).
     std::string ShieldEffectName() const;
 
+    // --- children aboard (ClientFlightVehicleBoarding.cpp) ------------------------------
+    // Code 34 and 37 of the aircraft: a soldier or a vehicle came aboard
+    // (into a seat or a cargo bay) or left the given slot.
+    void OnChildBoarded(GameObject* child);
+    void OnChildLeft(GameObject* child, uint32_t slot);
+    // The lodestar's shield round its cargo: its mesh on mesh 0 (drawn once
+    // after each raising) and the empire's force field effect.
+    void RaiseCargoShield();
+    void LowerCargoShield();
+    void RenderCargoShield(const ClientRenderContext& context);
+    E3DHandle GetShieldSequence() const { return mShieldSequence; }
+    E3DHandle GetShieldEffect() const { return mShieldEffect; }
+
     // --- contacts, weapons, bomb camera, spray (ClientFlightVehicleContacts.cpp) ----------
     // Whether a physics contact of a kind with the object stays.
     using ClientVehicle::FilterPhysicsContact;
@@ -618,6 +641,8 @@ private:
     DropPodLaunch mPodLaunch;
     GameObject* mCargoVehicle = nullptr;
     GameObject* mCargoReleased = nullptr;
+    E3DHandle mShieldSequence;
+    E3DHandle mShieldEffect;
     uint32_t mBarrierMessageMs = 0;
     std::array<std::array<int32_t, 3>, 2> mEngineBoneAngles{};
     float mSkidPosition = 0.0f;

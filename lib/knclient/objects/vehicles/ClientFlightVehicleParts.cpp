@@ -1,9 +1,8 @@
 // The aircraft's moving parts, once a frame: the engine nacelles tilt from
 // pointing down at a stand to level at full speed (and turn down again once
 // landed), the tail tilts with speed, the skids retract in flight and come
-// out to land, a phantasm's wings unfold while it flies.  Also the clock
-// tick's bones and running effects and the region the physics gathers
-// collision around the aircraft.
+// out to land, a phantasm's wings unfold while it flies.  Also the region
+// the physics gathers collision around the aircraft.
 #include <algorithm>
 #include <cmath>
 
@@ -230,15 +229,6 @@ void ClientFlightVehicle::UpdateWings(float dt) {
     const int32_t rightAngles[3] = {0, 0, spread};
     (void)engine->SetRot(mesh, left, leftAngles, 0);
     (void)engine->SetRot(mesh, right, rightAngles, 0);
-}
-
-void ClientFlightVehicle::OnClockTick() {
-    // The aircraft's tick: the mounts' bones and the engines' running
-    // effects (no wheel spin, no steering wheel).
-    if (!GetMeshSequence(0).IsNull()) {
-        ApplyTurretBones();
-    }
-    UpdateEngineEffects();
 }
 
 PhysicsOwner::ZoneRegion ClientFlightVehicle::FlightCollisionRegion(const Vector3d* low,

@@ -575,4 +575,5 @@ void ClientFlightVehicle::Render(const ClientRenderContext& context) {
         return;
     }
     ClientVehicle::Render(context);
+    RenderCargoShield(context);
 }

@@ -570,3 +570,4 @@ TEST_F(ClientFlightVehicleCargoTest, CargoBehindTheShutDoorIsNotDrawn) {
 }
 
 }  // namespace cargotest
+
