@@ -84,8 +84,23 @@ inline constexpr const char* kHandGrenadeType = "sample_hand_grenade";
 inline constexpr const char* kDesignatorType = "sample_designator";
 inline constexpr const char* kSiphonType = "sample_ntu_siphon";
 inline constexpr const char* kModuleType = "sample_zure_module";
-// The records of those four (empty for any other type).
+// What they load and fire: the grenade's box of three and the shell it
+// throws ("ic_create_attach sample_grenade_ammo 9011 9010 3" fills the grenade
+// made as 9010), and the siphon's NTU charge.
+inline constexpr const char* kGrenadeAmmoType = "sample_grenade_ammo";
+inline constexpr const char* kGrenadeShellType = "sample_grenade_shell";
+inline constexpr const char* kSiphonChargeType = "sample_ntu_charge";
+// A launcher whose missile the player steers with the mouse or the stick,
+// seeing from it, until it hits or he pulls the trigger again
+// ("ic_create sample_guided_launcher 1027 1013 sur 9020" and
+// "ic_create_attach sample_guided_ammo 9021 9020 5").
+inline constexpr const char* kGuidedLauncherType = "sample_guided_launcher";
+inline constexpr const char* kGuidedAmmoType = "sample_guided_ammo";
+inline constexpr const char* kGuidedMissileType = "sample_guided_missile";
+// The records of those four and of what they load and fire (empty for any
+// other type), and the list of them all.
 std::vector<std::pair<std::string, std::string>> HandObjectRecordKeys(const std::string& type);
+std::vector<const char*> HandObjectTypes();
 // A small ground vehicle parked beside them (a box body on its own mesh,
 // one driver seat): the program builds its client vehicle, which moves it
 // by the server's state messages.

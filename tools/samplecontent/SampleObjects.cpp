@@ -303,7 +303,7 @@ void AddObjectRecords(DbCompiler& compiler) {
         }
         compiler.AddRecordText(type, text);
     }
-    for (const char* type : {kHandGrenadeType, kDesignatorType, kSiphonType, kModuleType}) {
+    for (const char* type : HandObjectTypes()) {
         std::string text = std::string("add_resource ") + type + "\n";
         for (const auto& [key, value] : HandObjectRecordKeys(type)) {
             text += std::string("add_property ") + type + " " + key + " " + value + "\n";
@@ -569,15 +569,78 @@ std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const s
     return keys;
 }
 
+std::vector<const char*> HandObjectTypes() {
+    return {kHandGrenadeType, kDesignatorType,   kSiphonType,       kModuleType,
+            kGrenadeAmmoType, kGrenadeShellType, kSiphonChargeType, kGuidedLauncherType,
+            kGuidedAmmoType,  kGuidedMissileType};
+}
+
+namespace {
+
+// What the hand weapons load and fire.
+std::vector<std::pair<std::string, std::string>> HandAmmunitionRecordKeys(const std::string& type) {
+    if (type == kGrenadeAmmoType) {
+        return {{"type", "ammunition"},
+                {"meshsequence", kAmmoType},
+                {"projectile", kGrenadeShellType},
+                {"stack_size_max", "3"},
+                {"can_pickup", "true"}};
+    }
+    if (type == kGrenadeShellType) {
+        // Thrown at the grenade's speed; it bursts where it lands.
+        return {{"type", "projectile"},
+                {"grenade_projectile", "true"},
+                {"hasgravity", "true"},
+                {"lifespan", "4"},
+                {"hiteffect", "sample_bullet_hit"}};
+    }
+    if (type == kSiphonChargeType) {
+        // The NTU the siphon holds: a load, not a shot.
+        return {{"type", "ammunition"}, {"meshsequence", kAmmoType}, {"stack_size_max", "100"}};
+    }
+    if (type == kGuidedAmmoType) {
+        return {{"type", "ammunition"},
+                {"meshsequence", kAmmoType},
+                {"projectile", kGuidedMissileType},
+                {"stack_size_max", "5"},
+                {"can_pickup", "true"}};
+    }
+    if (type == kGuidedMissileType) {
+        // 30 units a second for 8 s, turning up to 2,000 units (44 degrees)
+        // a second each way.
+        return {{"type", "projectile"},
+                {"hasgravity", "false"},
+                {"initial_velocity", "30"},
+                {"lifespan", "8"},
+                {"player_guided", "true"},
+                {"player_guided_player_view", "true"},
+                {"player_guided_turn_rate_yaw", "2000"},
+                {"player_guided_turn_rate_pitch", "2000"},
+                {"projectile_effect", "sample_tracer"},
+                {"hiteffect", "sample_bullet_hit"}};
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> HandObjectRecordKeys(const std::string& type) {
     // They borrow the ammunition box's model.
     if (type == kHandGrenadeType) {
         return {{"type", "hand_grenade"},
                 {"meshsequence", kAmmoType},
                 {"can_pickup", "true"},
+                {"firemode0_ammo_types", kGrenadeAmmoType},
                 {"grenade_minimum_velocity", "10"},
                 {"grenade_maximum_velocity", "25"},
                 {"grenade_full_throw_duration", "1500"}};
+    }
+    if (type == kGuidedLauncherType) {
+        return {{"type", "weapon"},
+                {"meshsequence", kAmmoType},
+                {"animationtype", "rifle"},
+                {"can_pickup", "true"},
+                {"firemode0_ammo_types", kGuidedAmmoType}};
     }
     if (type == kDesignatorType) {
         return {{"type", "lazer"},
@@ -589,6 +652,7 @@ std::vector<std::pair<std::string, std::string>> HandObjectRecordKeys(const std:
         return {{"type", "ntu_siphon"},
                 {"meshsequence", kAmmoType},
                 {"can_pickup", "true"},
+                {"firemode0_ammo_types", kSiphonChargeType},
                 {"firemode0_ammo_max", "100"}};
     }
     if (type == kModuleType) {
@@ -598,7 +662,7 @@ std::vector<std::pair<std::string, std::string>> HandObjectRecordKeys(const std:
                 {"sound_drop_range", "20"},
                 {"sound_drop_volume", "0.8"}};
     }
-    return {};
+    return HandAmmunitionRecordKeys(type);
 }
 
 MeshFile CarriedObjectMeshFile(const std::string& type) {

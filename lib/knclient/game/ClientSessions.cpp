@@ -192,6 +192,10 @@ bool ClientSessions::IsOfflineGame() const {
 KorvaneUISessions::ControlState ClientSessions::GetControlState() const {
     ControlState state;
     state.hasPlayer = HasPlayer();
+    // Steering a shot, the stick's guided-missile axes are the ones read.
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    state.guidedMissile = player != nullptr && player->GetGuidedObject() != nullptr;
     return state;
 }
 

@@ -22,6 +22,8 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
@@ -153,8 +155,14 @@ GameObject* HUDFramePlayer::GetCurrentTarget() {
 }
 
 bool HUDFramePlayer::IsSteeringGuidedMissile(GameObject& avatar) {
-    (void)avatar;
-    return false;
+    // A live shot whose type flies with the player's view.
+    const GameObject* guided = avatar.GetGuidedObject();
+    if (guided == nullptr || !guided->IsKindOf(ObjectClassId::Projectile)) {
+        return false;
+    }
+    const auto* projectile = static_cast<const Projectile*>(guided);
+    return projectile->IsPlayerGuidedPlayerView() &&
+           !projectile->TestProjectileFlag(Projectile::kFlagFinished);
 }
 
 std::string HUDFramePlayer::GetCrosshairName(Weapon& weapon) {

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/input/JoystickReading.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -133,11 +134,8 @@ bool ClientFamilyLink::ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
 bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
     // A soldier steering a guided shot turns the shot and nothing else:
     // sideways movement is its yaw (leftwards positive), forwards its pitch.
-    if (GameObject* guided = avatar.GetGuidedObject()) {
-        if (auto* shot = dynamic_cast<ClientProjectile*>(ClientObjectLink::ClientOf(*guided))) {
-            shot->AddSteering(static_cast<float>(-dx), static_cast<float>(dy));
-            return true;
-        }
+    if (SteerGuidedShot(avatar, static_cast<float>(-dx), static_cast<float>(dy))) {
+        return true;
     }
     ClientVehicle* client = FILE_LOCAL::ContainerVehicleOf(avatar);
     auto* aircraft = dynamic_cast<ClientFlightVehicle*>(client);
@@ -165,6 +163,15 @@ bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t 
 }
 
 bool ClientFamilyLink::SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) {
+    // A guided shot takes the guided-missile axes and nothing else moves.
+    if (avatar.GetGuidedObject() != nullptr) {
+        float yaw = 0.0f, pitch = 0.0f;
+        (void)reading.GetFunctionValue(JoystickReading::kModeGuidedMissile,
+                                       JoystickReading::kFunctionYaw, yaw);
+        (void)reading.GetFunctionValue(JoystickReading::kModeGuidedMissile,
+                                       JoystickReading::kFunctionPitch, pitch);
+        return SteerGuidedShot(avatar, -yaw, pitch);
+    }
     ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
     ClientVehicle* vehicle = FILE_LOCAL::ContainerVehicleOf(avatar);
     if (client == nullptr || vehicle == nullptr) {

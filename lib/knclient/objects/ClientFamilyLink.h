@@ -100,6 +100,12 @@ public:
     bool IsMeleeStriking(GameObject& avatar) override;
     void MarkMeleeProjectile(Projectile& projectile) override;
     void FollowWeaponLock(Projectile& projectile, Weapon& weapon) override;
+    // The player steers the shot he fired: his soldier takes control of it
+    // and the weapon stops firing.
+    void StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) override;
+    // The soldier's steering of the shot he guides (yaw leftwards positive);
+    // false when he guides none.
+    static bool SteerGuidedShot(GameObject& avatar, float yaw, float pitch);
 
     // --- the terminals family (ClientFamilyLinkTerminals.cpp) -----------------
     // The capture terminal's record time (the black-ops time is not used).

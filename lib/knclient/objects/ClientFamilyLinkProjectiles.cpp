@@ -7,7 +7,9 @@
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 #include "knclient/objects/weapons/ClientLazer.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -99,5 +101,35 @@ bool ClientFamilyLink::GetLazePoint(Weapon& weapon, Vector3d& point) {
         return false;
     }
     point = client->GetTargetPosition();
+    return true;
+}
+
+void ClientFamilyLink::StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) {
+    auto* soldier = dynamic_cast<ClientAvatar*>(ClientOf(avatar));
+    ClientProjectile* shot = FILE_LOCAL::ProjectileOf(projectile);
+    if (soldier == nullptr || shot == nullptr) {
+        return;
+    }
+    // The player's own shot: no fly-by, and its steering is his.
+    shot->MarkSlave();
+    soldier->BeginGuiding(projectile);
+    shot->TakeSteering();
+    if (auto* client = dynamic_cast<ClientWeapon*>(ClientOf(weapon))) {
+        client->MarkGuidedShot();
+    }
+}
+
+bool ClientFamilyLink::SteerGuidedShot(GameObject& avatar, float yaw, float pitch) {
+    GameObject* guided = avatar.GetGuidedObject();
+    auto* shot = guided != nullptr ? dynamic_cast<ClientProjectile*>(ClientOf(*guided)) : nullptr;
+    const Projectile* projectile = shot != nullptr ? shot->GetProjectile() : nullptr;
+    if (projectile == nullptr) {
+        return false;
+    }
+    // A unit of steering held for a second turns the shot at its type's
+    // full rate; more is held to that rate.
+    const ProjectileProperties* record = projectile->GetProjectileProperties();
+    shot->SetSteeringRates(record->playerGuidedTurnRateYaw, record->playerGuidedTurnRatePitch);
+    shot->AddSteering(yaw, pitch);
     return true;
 }

@@ -17,6 +17,8 @@
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/weapons/Projectile.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
@@ -95,6 +97,41 @@ TEST_F(HUDVisorTest, TheViewsFieldOfViewFollowsZoomAndGuidedMissile) {
         EXPECT_FLOAT_EQ(pass.fieldOfView, c.fieldOfView) << c.zoom;
         EXPECT_EQ(pass.guidedMissile, c.guided) << c.zoom;
     }
+    game->SetPlayerObject(nullptr, 0, 0);
+}
+
+// Without the client avatar's answer the frame flies with a shot the player's
+// soldier guides while it lives and its type sees from it.
+TEST_F(HUDVisorTest, TheSharedSoldierTellsTheFrameOfTheSeeingShotHeGuides) {
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {"seeing_missile",
+                         {{"type", "projectile"},
+                          {"player_guided", "true"},
+                          {"player_guided_player_view", "true"}}},
+                        {"blind_missile", {{"type", "projectile"}, {"player_guided", "true"}}}});
+    HUDFrameDrawer drawer(*ui);
+    HUDFramePlayer shared;
+    Avatar* avatar = MakePlayer(10);
+    ASSERT_NE(avatar, nullptr);
+    auto* seeing = static_cast<Projectile*>(objects.Create("seeing_missile", 20));
+    auto* blind = static_cast<Projectile*>(objects.Create("blind_missile", 21));
+    ASSERT_NE(seeing, nullptr);
+    ASSERT_NE(blind, nullptr);
+    KorvaneUIFrameDrawer::WorldPass pass;
+    drawer.PrepareView(pass);
+    EXPECT_FALSE(pass.guidedMissile);
+    avatar->SetGuidedObject(blind);
+    EXPECT_FALSE(shared.IsSteeringGuidedMissile(*avatar)) << "its type does not see";
+    avatar->SetGuidedObject(seeing);
+    EXPECT_TRUE(shared.IsSteeringGuidedMissile(*avatar));
+    drawer.PrepareView(pass);
+    EXPECT_TRUE(pass.guidedMissile);
+    EXPECT_FLOAT_EQ(pass.fieldOfView, 1.8f);
+    // A finished shot is seen from no more.
+    seeing->AssignProjectileFlag(Projectile::kFlagFinished, true);
+    EXPECT_FALSE(shared.IsSteeringGuidedMissile(*avatar));
+    avatar->ClearGuidedObject();
     game->SetPlayerObject(nullptr, 0, 0);
 }
 

@@ -4,11 +4,13 @@
 // announcements, read back from the HUD and the frame's queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
@@ -18,6 +20,9 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/ZureModule.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Projectile.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "samplecontent/SampleContent.h"
 #include "support/WorldLink.h"
@@ -42,7 +47,7 @@ public:
 };
 
 std::vector<gametest::ObjectRecord> BallRecords() {
-    return {
+    std::vector<gametest::ObjectRecord> records = {
         {"spin_ball",
          {{"type", "ball"},
           {"meshsequence", "crate_mesh"},
@@ -86,16 +91,13 @@ std::vector<gametest::ObjectRecord> BallRecords() {
          samplecontent::CarriedObjectRecordKeys(samplecontent::kCaptureFlagType)},
         {samplecontent::kBallType,
          samplecontent::CarriedObjectRecordKeys(samplecontent::kBallType)},
-        // And the hand weapons and module the console makes.
-        {samplecontent::kHandGrenadeType,
-         samplecontent::HandObjectRecordKeys(samplecontent::kHandGrenadeType)},
-        {samplecontent::kDesignatorType,
-         samplecontent::HandObjectRecordKeys(samplecontent::kDesignatorType)},
-        {samplecontent::kSiphonType,
-         samplecontent::HandObjectRecordKeys(samplecontent::kSiphonType)},
-        {samplecontent::kModuleType,
-         samplecontent::HandObjectRecordKeys(samplecontent::kModuleType)},
     };
+    // And the hand weapons and module the console makes, with what they
+    // load and fire.
+    for (const char* type : samplecontent::HandObjectTypes()) {
+        records.push_back({type, samplecontent::HandObjectRecordKeys(type)});
+    }
+    return records;
 }
 
 class CarriedObjectsTest : public WeaponFixture {
@@ -463,6 +465,41 @@ TEST_F(CarriedObjectsTest, TheSampleHandWeaponsAndModuleTakeTheirClientClassesAn
     EXPECT_FLOAT_EQ(queue.GetSound(0).range, 20.0f);
     EXPECT_FLOAT_EQ(queue.GetSound(0).volume, 0.8f);
     soldier->RemoveChild(shared);
+}
+
+TEST_F(CarriedObjectsTest, TheSampleGrenadeThrowsItsShellAndTheSampleLauncherAShotThePlayerSteers) {
+    ClientFamilyLink link;
+    game->SetClientObjects(&link);
+    Avatar* player = Soldier(330, true);
+    const auto shells = [this] {
+        std::vector<GameObject*> flying;
+        manager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Projectile), flying);
+        return std::count_if(flying.begin(), flying.end(), [](const GameObject* shot) {
+            return shot->GetClassName() == InternName(samplecontent::kGrenadeShellType);
+        });
+    };
+    ClientWeapon* grenade = MakeWeapon(samplecontent::kHandGrenadeType, 331, player);
+    ASSERT_NE(grenade, nullptr);
+    Load(*grenade, samplecontent::kGrenadeAmmoType, 332);
+    game->OnLocalWeaponFired(*grenade->GetWeapon(), 1.0f, false);
+    EXPECT_EQ(shells(), 1);
+
+    ClientWeapon* launcher = MakeWeapon(samplecontent::kGuidedLauncherType, 333, player);
+    ASSERT_NE(launcher, nullptr);
+    Load(*launcher, samplecontent::kGuidedAmmoType, 334);
+    game->OnLocalWeaponFired(*launcher->GetWeapon(), 1.0f, false);
+    const GameObject* guided = player->GetGuidedObject();
+    ASSERT_NE(guided, nullptr);
+    EXPECT_EQ(guided->GetClassName(), InternName(samplecontent::kGuidedMissileType));
+    EXPECT_TRUE(static_cast<const Projectile*>(guided)->IsPlayerGuidedPlayerView());
+
+    // The siphon's load is a charge it holds, not a shot.
+    ClientWeapon* siphon = MakeWeapon(samplecontent::kSiphonType, 335);
+    ASSERT_NE(siphon, nullptr);
+    Load(*siphon, samplecontent::kSiphonChargeType, 336);
+    EXPECT_EQ(siphon->GetWeapon()->GetAmmoCount(-1), 30);
+    EXPECT_TRUE(siphon->GetWeapon()->GetAmmoBox(-1)->GetProjectileType(0).IsNull());
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST_F(CarriedObjectsTest, ABallAnnouncedForDeletionShowsItselfDestroyed) {

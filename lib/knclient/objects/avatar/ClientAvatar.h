@@ -563,6 +563,17 @@ public:
     static constexpr int32_t kStepReloadDone = 29;
     static constexpr int32_t kStepActionWait = 30;
 
+    // --- a guided shot (ClientAvatarGuiding.cpp) ------------------------------------------
+    // The player steers the shot: the soldier takes control of it and hears
+    // when it hits, detonates or goes away.
+    void BeginGuiding(GameObject& shot);
+    // The guiding ends: the soldier lets go of the shot (detonating it when
+    // asked) and the view returns to him.
+    void EndGuiding(bool detonate);
+    // A notice of the guided shot: an impact, a detonation or its going
+    // away ends the guiding.  False when the notice is not the shot's.
+    bool OnGuidedShotNotice(const GameObjectMessage& message);
+
     // --- the held weapon's shots (ClientAvatarFireAnimation.cpp) -------------------------
     // Moves the watch of the held weapon's shots (198) and fire-mode
     // changes (201) from the old held object to the new one.

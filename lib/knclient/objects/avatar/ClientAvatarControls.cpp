@@ -183,6 +183,11 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     if (avatar.GetGuidedObject() != nullptr) {
         mStateBits.Clear(kBitAutorun);
         mMoveFlags &= ~static_cast<uint32_t>(kMoveAll);
+        // The trigger again: the shot goes off where it is.
+        if (Pressed(keys, kFire)) {
+            EndGuiding(true);
+            mStateBits.Set(kBitFireReleaseNeeded);
+        }
         return changed();
     }
     if (mStateBits.Test(kBitAutorunDelay)) {

@@ -292,6 +292,9 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         return;
     }
     if (message->mSubject != mGameObject) {
+        if (OnGuidedShotNotice(*message)) {
+            return;
+        }
         if (message->mCode == Weapon_Fired || message->mCode == Weapon_FireModeChanged) {
             OnHeldWeaponNotice(*message);
         }

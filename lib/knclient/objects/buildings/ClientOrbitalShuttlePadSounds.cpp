@@ -9,6 +9,7 @@
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 namespace {
 namespace FILE_LOCAL {

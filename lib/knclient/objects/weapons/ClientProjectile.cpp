@@ -293,9 +293,11 @@ void ClientProjectile::OnActivated() {
 void ClientProjectile::OnFired() {
     RegisterRangeSearch();
     DecideFlyBy();
+    // A shot the player already steers starts with no steering of its own.
     Projectile* projectile = GetProjectile();
-    if (projectile != nullptr && projectile->IsPlayerGuided() && IsSlave()) {
-        mSteering = std::make_unique<std::array<float, 4>>();
+    if (projectile != nullptr && projectile->IsPlayerGuided() && IsSlave() &&
+        projectile->GetStates().Has(GameObjectState::kGuided)) {
+        TakeSteering();
     }
 }
 
@@ -555,6 +557,10 @@ void ClientProjectile::AddSteering(float dx, float dy) {
         (*mSteering)[0] += dx;
         (*mSteering)[1] += dy;
     }
+}
+
+void ClientProjectile::TakeSteering() {
+    mSteering = std::make_unique<std::array<float, 4>>();
 }
 
 void ClientProjectile::SetSteeringRates(float a, float b) {

@@ -35,6 +35,9 @@ public:
     // At most this many objects are lashed by one lash.
     static constexpr int32_t kMaxLashesPerCall = 3;
     static constexpr uint32_t kLashTraceMask = 0x100007;
+    // The fired-time fly-by test hears a passing shot this many of its own
+    // radii beyond its sound range.
+    static constexpr float kFlyByRadii = 10.0f;
     // Play flags of the queued fly-by sound (kind 3).
     static constexpr uint32_t kFlyByPlayFlags = 66;
     // The fired-time fly-by test looks this far along the flight.
@@ -88,6 +91,9 @@ public:
     const std::vector<GameObject*>& GetWatchedStages() const { return mWatchedStages; }
     void AddSteering(float dx, float dy);
     void SetSteeringRates(float a, float b);
+    // The player took control of this shot: it starts with no steering.
+    void TakeSteering();
+    bool IsSteered() const { return mSteering != nullptr; }
     // The launch position: recorded at the first move, or set by the session.
     void SetLaunchPosition(const Vector3d& position);
     const Vector3d& GetLaunchPosition() const { return mLaunchPosition; }

@@ -395,7 +395,8 @@ void ClientProjectile::DecideFlyBy() {
         FILE_LOCAL::Nearest(mFlyByStart, mFlyByStart + direction * kFlyByLookAhead, listener, t);
     const Vector3d gap = nearest - listener;
     // A straight flight that never comes within hearing plays no fly-by.
-    if (t <= 0.0f || t >= 1.0f || gap.Length() > mRecord->soundRange) {
+    const float hearing = kFlyByRadii * projectile->GetRadius() + mRecord->soundRange;
+    if (t <= 0.0f || t >= 1.0f || gap.Length() > hearing) {
         SetState(kNoFlyBy, true);
     }
 }

@@ -163,6 +163,9 @@ public:
     bool IsFireModeFlagged(int32_t mode) const;
     float GetMaxRange() const override;
     void SetHudDirty(bool on) { mWeaponFlags.Set(kHudDirty, on); }
+    // The weapon launched a shot the player steers: its next step stops
+    // the firing, so a held trigger launches no second one.
+    void MarkGuidedShot() { mWeaponFlags.Set(kStopFiringRequested); }
     bool IsHudDirty() const { return mWeaponFlags.Test(kHudDirty); }
     void SetTrackedPoint(const Vector3d& point, uint32_t value, uint32_t extra);
     Vector3d GetTrackedPoint() const;

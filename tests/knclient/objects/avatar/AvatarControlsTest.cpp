@@ -16,6 +16,7 @@
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/weapons/Projectile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -40,12 +41,20 @@ enum : int32_t {
     kForward = 0,
     kBackward = 1,
     kWalkRun = 6,
+    kTrigger = 7,
     kAutorunAction = 30,
 };
 
 class AvatarControlsTest : public AvatarFixture {
 protected:
-    AvatarControlsTest() : AvatarFixture({}), settings(optionsHost) {}
+    AvatarControlsTest()
+        : AvatarFixture({}, {},
+                        {{"guided_rocket",
+                          {{"type", "projectile"},
+                           {"hasgravity", "false"},
+                           {"lifespan", "10"},
+                           {"player_guided", "true"}}}}),
+          settings(optionsHost) {}
     void SetUp() override {
         // A key of its own for each of actions 0 to 12, bound by a key-map
         // file the way the program loads them.
@@ -382,6 +391,27 @@ TEST_F(AvatarControlsTest, EscapeResetsAZoomedViewOnce) {
     avatar->UpdateZoom();
     EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
     EXPECT_FALSE(link.ResetZoomForEscape(*avatar->GetGameObject()));
+}
+
+TEST_F(AvatarControlsTest, TheTriggerPulledWhileGuidingDetonatesTheShotAndGivesTheViewBack) {
+    ClientAvatar* avatar = MakePlayerSoldier(300, 0);
+    ASSERT_NE(avatar, nullptr);
+    auto* shot = static_cast<Projectile*>(Make("guided_rocket", 301, Vector3d(0, 0, 5)));
+    ASSERT_NE(shot, nullptr);
+    const Avatar& soldier = *static_cast<Avatar*>(avatar->GetGameObject());
+    avatar->BeginGuiding(*shot);
+    avatartest::CodeCounter detonations(*shot, Projectile_Detonated);
+    // Steering the shot he neither walks nor lets go of it with the trigger
+    // held from the launch.
+    Frame({kForward, kTrigger});
+    EXPECT_EQ(avatar->GetMoveFlags() & 0x1u, 0u);
+    EXPECT_EQ(soldier.GetGuidedObject(), shot);
+    Frame({});
+    EXPECT_EQ(detonations.count, 0);
+    // A fresh pull sets it off where it is.
+    Frame({kTrigger});
+    EXPECT_EQ(detonations.count, 1);
+    EXPECT_EQ(soldier.GetGuidedObject(), nullptr);
 }
 
 }  // namespace

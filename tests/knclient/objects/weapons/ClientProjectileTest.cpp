@@ -11,6 +11,7 @@
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
@@ -19,6 +20,7 @@
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "support/WorldLink.h"
 
@@ -47,6 +49,9 @@ protected:
     ClientProjectileTest()
         : MapObjectFixture(
               {Shot("bullet", {{"sound", "whizz.wav"}, {"sound_range", "10"}}),
+               Shot("fat_bullet", {{"sound", "whizz.wav"}, {"sound_range", "10"}, {"radius", "1"}}),
+               Shot("dud_shell", {{"dud_effect", "fizzle"}}),
+               Shot("diver", {{"splash_effect", "water_splash"}, {"water_effect", "bubbles"}}),
                Shot("rocket",
                     {{"sound", "roar.wav"}, {"sound_range", "10"}, {"sound_loop", "true"}}),
                Shot("9mmbullet_AP_projectile"),
@@ -607,6 +612,76 @@ TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwn
     EXPECT_NEAR(std::atan2(shot->GetVelocity().y, shot->GetVelocity().x), std::atan2(v.y, v.x),
                 1e-3);
     soldier->ClearGuidedObject();
+}
+
+TEST_F(ClientProjectileTest, AFiredShotIsHeardTenOfItsRadiiBeyondItsSoundRange) {
+    struct Case {
+        const char* type;
+        float miss;
+        bool heard;
+    };
+    // A bullet's radius is 0.1: heard within 11; the fat one's 1: within 20.
+    const Case cases[] = {{"bullet", 10.5f, true},
+                          {"bullet", 12.0f, false},
+                          {"fat_bullet", 15.0f, true},
+                          {"fat_bullet", 21.0f, false}};
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        // Straight past the listener, who stands at the origin.
+        Projectile* shot = Fire(c.type, guid++, Vector3d(-20, c.miss, 0), Vector3d(100, 0, 0));
+        ASSERT_NE(shot, nullptr);
+        shot->SendMessage(Projectile_Fired);
+        EXPECT_EQ(ClientOf(shot).TestState(ClientProjectile::kNoFlyBy), !c.heard)
+            << c.type << " " << c.miss;
+    }
+}
+
+TEST_F(ClientProjectileTest, ADudGlancesOffAndAShotEnteringWaterSplashesAndTrailsItsWaterEffect) {
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin bubbles\nef_end\n"));
+    // Down at 45 degrees onto flat ground: it leaves along v - 1.5 (v.n) n.
+    Projectile* dud = Fire("dud_shell", 300, Vector3d(5, 5, 1), Vector3d(10, 0, -10));
+    ASSERT_NE(dud, nullptr);
+    queue.Reset();
+    ProjectileDudMessage fell(dud, Vector3d(0, 0, 1));
+    ClientOf(dud).Notify(&fell);
+    ASSERT_EQ(Creations("fizzle"), 1u);
+    const EffectCreateRequest& fizzle = queue.GetCreation(0);
+    const Vector3d along = Vector3d(20, 0, -5) * (0.02f / Vector3d(20, 0, -5).Length());
+    EXPECT_NEAR((fizzle.position - (Vector3d(5, 5, 1) + along)).Length(), 0.0f, 1e-5f);
+    const std::array<int32_t, 3> leaving = ClientProjectile::DirectionToAngles(Vector3d(10, 0, 5));
+    EXPECT_EQ(fizzle.orientation[1], leaving[1]);
+    EXPECT_EQ(fizzle.orientation[2], leaving[2]);
+
+    Projectile* diver = Fire("diver", 301, Vector3d(0, 0, 2), Vector3d(0, 0, -10));
+    ASSERT_NE(diver, nullptr);
+    ClientProjectile& client = ClientOf(diver);
+    EXPECT_EQ(client.GetProjectileEffect(), nullptr);
+    queue.Reset();
+    GameObjectMessage entered(Projectile_Splashed, diver);
+    client.Notify(&entered);
+    EXPECT_EQ(Creations("water_splash"), 1u);
+    EXPECT_NE(client.GetProjectileEffect(), nullptr) << "the water effect rides along";
+}
+
+TEST_F(ClientProjectileTest, TheSlavesOfThePlayersShotAreHisAndFlySilently) {
+    Projectile* master = Fire("bullet", 300, Vector3d(), Vector3d(100, 0, 0));
+    Projectile* slave = Fire("bullet", 301, Vector3d(0, 1, 0), Vector3d(100, 0, 0));
+    Projectile* other = Fire("bullet", 302, Vector3d(0, 2, 0), Vector3d(100, 0, 0));
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(slave, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Another's shot passes its slaves on unmarked.
+    ProjectileSlaveSpawnedMessage first(master, other);
+    ClientOf(master).Notify(&first);
+    EXPECT_FALSE(ClientOf(other).IsSlave());
+    EXPECT_FALSE(ClientOf(other).TestState(ClientProjectile::kNoFlyBy));
+    // The player's shot marks its slave his and silences its fly-by.
+    ClientOf(master).MarkSlave();
+    ProjectileSlaveSpawnedMessage second(master, slave);
+    ClientOf(master).Notify(&second);
+    EXPECT_TRUE(ClientOf(slave).IsSlave());
+    EXPECT_TRUE(ClientOf(slave).TestState(ClientProjectile::kNoFlyBy));
+    EXPECT_FALSE(ClientOf(slave).WantsFlyBy());
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The soldier steering a shot: he takes control of it when it leaves the
+// weapon and lets go when it hits, detonates, goes away or when he pulls the
+// trigger again.
+#include "core/FileLocal.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Projectile.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// What ends the guiding: an impact, a detonation, the shot going away.
+constexpr uint32_t kGuidedShotCodes[] = {Projectile_Impacted, Projectile_Detonated,
+                                         GameObject_Deleting};
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientAvatar::BeginGuiding(GameObject& shot) {
+    Avatar& avatar = *GetAvatar();
+    if (avatar.GetGuidedObject() == &shot) {
+        return;
+    }
+    if (avatar.GetGuidedObject() != nullptr) {
+        EndGuiding(false);
+    }
+    avatar.SetGuidedObject(&shot);
+    for (uint32_t code : FILE_LOCAL::kGuidedShotCodes) {
+        (void)shot.AddObserver(this, code);
+    }
+}
+
+void ClientAvatar::EndGuiding(bool detonate) {
+    Avatar& avatar = *GetAvatar();
+    GameObject* shot = avatar.GetGuidedObject();
+    if (shot == nullptr) {
+        return;
+    }
+    for (uint32_t code : FILE_LOCAL::kGuidedShotCodes) {
+        shot->RemoveObserver(this, code);
+    }
+    // The view follows the guided object: without one it is the soldier's.
+    avatar.ClearGuidedObject();
+    if (detonate && shot->IsKindOf(ObjectClassId::Projectile)) {
+        auto* projectile = static_cast<Projectile*>(shot);
+        if (!projectile->TestProjectileFlag(Projectile::kFlagFinished)) {
+            projectile->Detonate(nullptr, 0, nullptr, false, 0);
+        }
+    }
+}
+
+bool ClientAvatar::OnGuidedShotNotice(const GameObjectMessage& message) {
+    const GameObject* shot = GetAvatar()->GetGuidedObject();
+    if (shot == nullptr || message.mSubject != shot) {
+        return false;
+    }
+    for (uint32_t code : FILE_LOCAL::kGuidedShotCodes) {
+        if (message.mCode == code) {
+            EndGuiding(false);
+            return true;
+        }
+    }
+    return false;
+}
