@@ -388,6 +388,10 @@ std::string BuildWorldScript() {
     std::snprintf(line, sizeof line, "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
                   turret.type, turret.name, turret.x, turret.y, kGround, turret.heading);
     script += line;
+    // The continent's tactical grid, its four quarters (the map's record
+    // gives 2 by 2 cells), from the south-west: the AU's, the OL's, the ZU's
+    // and one the AU and OL contest.
+    script += "at 2 send TacticsMessage cells=15:0:0,0:15:0,0:0:15,8:8:0\n";
     return script;
 }
 
