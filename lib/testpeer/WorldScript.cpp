@@ -10,10 +10,12 @@
 #include <sstream>
 #include <utility>
 
+#include "knclient/net/KorvaneBitStream.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
 #include "testpeer/ScriptObjectMaker.h"
 #include "testpeer/WorldScriptFields.h"
+#include "testpeer/WorldScriptStreams.h"
 
 namespace testpeer {
 
@@ -371,6 +373,11 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
         refuse(error);
         return;
     }
+    ScriptStreamTail tail;
+    if (std::string error = tail.Take(parsed.message, values); !error.empty()) {
+        refuse(error);
+        return;
+    }
     std::unique_ptr<NetMessage> message = sent->create();
     ScriptFieldFiller filler(values, mObjects, parsed.message);
     try {
@@ -391,6 +398,7 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
         }
     }
     message->Write();
+    tail.Write(message->GetStream());
     parsed.packet.assign(message->GetData(), message->GetData() + message->GetSize());
     mLines.push_back(std::move(parsed));
 }

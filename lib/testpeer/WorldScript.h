@@ -48,12 +48,13 @@ struct WorldScriptLine {
 // number (decimal or 0x hex, with a fraction where the field holds one),
 // "text in quotes" (\" and \\ inside), x,y,z for a position or velocity, or
 // @name for the guid of a named object.  Fields not given keep the message's
-// defaults.  A create line makes an object of a record type at the
-// position (turned ANGLE, 16384 a turn) and sends its create message; the
-// lines after it name the object as @NAME.  With parent= (a guid or @name)
-// the object is made in that object's slot N instead (a shuttle on its pad).  An "on" create line
-// answers only the first such request: the object stands from then on.  A line that is wrong is
-// refused with "file:line: what" and the rest of the script still runs.
+// defaults; a message that carries a replicated list after its fields takes
+// the list as one more value (ScriptStreamTail).  A create line makes an object of a record type at
+// the position (turned ANGLE, 16384 a turn) and sends its create message; the lines after it name
+// the object as @NAME.  With parent= (a guid or @name) the object is made in that object's slot N
+// instead (a shuttle on its pad).  An "on" create line answers only the first such request: the
+// object stands from then on.  A line that is wrong is refused with "file:line: what" and the rest
+// of the script still runs.
 class WorldScript {
 public:
     // Reads the script's text; `source` names it in the errors.  Create

@@ -51,6 +51,7 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"Equal\" \"@GA_ZoomIn\"\n"
      "km_addbinding \"Minus\" \"@GA_ZoomOut\"\n"
      "km_addbinding \"End\" \"@GA_CenterOnPlayer\"\n"
+     "km_addbinding \"F4\" \"@GA_ToggleTactical\"\n"
      "km_addbinding \"F5\" \"@GA_GlobalView\"\n"
      "km_addbinding \"F6\" \"@GA_ClusterView\"\n"
      "km_addbinding \"F7\" \"@GA_ToggleBattleplans\"\n"

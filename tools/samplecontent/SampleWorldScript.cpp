@@ -399,6 +399,10 @@ std::string BuildWorldScript() {
         transport.type, transport.name, transport.x, transport.y, kGround, transport.heading,
         transport.name, kTransportBayNumber);
     script += line;
+    // The continent's tactical grid, its four quarters (the map's record
+    // gives 2 by 2 cells), from the south-west: the AU's, the OL's, the ZU's
+    // and one the AU and OL contest.
+    script += "at 2 send TacticsMessage cells=15:0:0,0:15:0,0:0:15,8:8:0\n";
     return script;
 }
 

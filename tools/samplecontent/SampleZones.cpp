@@ -49,7 +49,11 @@ std::vector<ZoneMap> FeaturedMaps() {
           {"building_link_4", "Ithran_Tech Ithran_Cryo"},
           {"building_link_5", "Ithran_Cryo Ithran_Gate_East"},
           {"warpgate1", "Ithran_Gate_South home2 AU_Gate"},
-          {"warpgate2", "Ithran_Gate_East z5 Fennow_Gate"}}},
+          {"warpgate2", "Ithran_Gate_East z5 Fennow_Gate"},
+          // A coarse tactical grid: the world script's four cells are the
+          // map's quarters.
+          {"cellsX", "2"},
+          {"cellsY", "2"}}},
         {"map05",
          {{"warpgate", "Fennow_Gate", 1500, 4000, 40},
           {"amp_station", "Fennow_Amp", 2600, 4100, 55}},

@@ -2,6 +2,7 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/OverheadMapRespawn.h"
+#include "knclient/hud/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/OverheadMapToolbar.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -434,6 +435,15 @@ void OverheadMapUI::RefreshLayers() {
         const bool towerTexts =
             mZoomLevel >= 5 || (mZoomLevel >= 3 && mShownMapId == FILE_LOCAL::kIslandMapDataId);
         const bool commander = (mModeFlags & kModeCommander) != 0;
+        // The tactical overlay shows on the player's own continent only;
+        // elsewhere its controls say there is nothing to show.
+        const bool tactics = mTacticalControls != nullptr && opt(kLayerTactical);
+        if (mTacticalControls != nullptr) {
+            if (tactics) {
+                mTacticalControls->SetHasData(playerZone == mShownZone);
+            }
+            (void)mTacticalControls->SetVisible(tactics);
+        }
         const bool droppod =
             (mModeFlags & kModeDroppod) != 0 && (mInputState & kInputDropTarget) != 0 && opt(11);
         for (UIOverlayMap* map : mMapRootList) {
@@ -470,7 +480,7 @@ void OverheadMapUI::RefreshLayers() {
             }
             on(map, L::kEquipment, shown != 0 && shown == playerZone && mZoomLevel >= 6 && opt(12));
             on(map, L::kGrid, opt(15));
-            on(map, L::kTactics, false);
+            on(map, L::kTactics, tactics && playerZone == mShownZone);
             on(map, L::kDroppod, droppod);
             on(map, L::kCommand, commander);
             sub(map, L::kCommand, "command_friendly",

@@ -49,6 +49,9 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
                        player.TestFlag(GameObject::kFlagPrivileged);
     if (const KorvaneGame::DetectionState* state = mGame.GetDetectionState(&object)) {
         out.detectionLevel = state->level;
+        // The level rate the detection pass keeps for the object is the
+        // level above which it counts as detected.
+        out.detectionThreshold = state->rate;
         // A reply in the same millisecond as the request answers it.
         out.targetingReplyFresh = state->targetingReplyTime != 0 &&
                                   state->targetingReplyTime >= mGame.GetTargetingRequestTime();

@@ -133,6 +133,35 @@ TEST_F(SessionNameTagSourceTest, EquipmentIsTaggedOnlyWhenItsTypeAsksForOne) {
 
 // The shadowsight icon follows the avatar's running night-vision implant;
 // a targeting reply counts until the player's next targeting request.
+// An enemy's tag shows while his detection level exceeds his threshold: the
+// level rate the detection pass keeps for him (0.1 for a friend close by,
+// 0.25 for an enemy within 40 units, rising with the distance beyond).
+TEST_F(SessionNameTagSourceTest, TheThresholdIsTheDetectionPassesLevelRate) {
+    ASSERT_NE(other, nullptr);
+    SessionNameTagSource source(*game);
+    struct Case {
+        const char* who;
+        bool enemy;
+        double x;
+        float threshold;
+    };
+    const Case cases[] = {{"friend at 10", false, 10.0, 0.1f},
+                          {"enemy at 10", true, 10.0, 0.25f},
+                          {"enemy at 150", true, 150.0, 0.25f + 1.75f * 20900.0f / 38400.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        other->SetEmpire(c.enemy ? (player->GetEmpire() + 1) % 3 : player->GetEmpire());
+        other->SetPosition(Vector3d(c.x, 0.0, 0.0));
+        game->UpdateDetection(0.01f);
+        const KorvaneGame::DetectionState* state = game->GetDetectionState(other);
+        ASSERT_NE(state, nullptr);
+        NameTagFacts facts;
+        ASSERT_TRUE(source.Describe(*other, *player, facts));
+        EXPECT_NEAR(facts.detectionThreshold, c.threshold, 1e-4f);
+        EXPECT_EQ(facts.detectionThreshold, state->rate);
+    }
+}
+
 TEST_F(SessionNameTagSourceTest, ShadowsightAndTargetingRepliesComeFromTheSession) {
     ASSERT_NE(other, nullptr);
     SessionNameTagSource source(*game);

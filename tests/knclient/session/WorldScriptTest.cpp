@@ -12,6 +12,7 @@
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -20,6 +21,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knshare/TacticsCell.h"
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleTransport.h"
 #include "support/TempFolder.h"
@@ -127,6 +129,21 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
         // A short index travels in one or two bytes, at most 15 bits.
         {"at 1 send ObjectAttachMessage slot=40000",
          "w.txt:2: field 'slot' of ObjectAttachMessage takes at most 32767, not 40000"},
+        // The tactical grid's cells: three levels 0-15 and a detected flag.
+        {"at 1 send TacticsMessage cells=16:0:0",
+         "w.txt:2: TacticsMessage cells='16:0:0' is not a list of AU:OL:ZU levels 0-15 "
+         "(\":1\" for a detected cell)"},
+        {"at 1 send TacticsMessage cells=1:2:3,4:5",
+         "w.txt:2: TacticsMessage cells='1:2:3,4:5' is not a list of AU:OL:ZU levels 0-15 "
+         "(\":1\" for a detected cell)"},
+        {"at 1 send TacticsMessage cells=1:2:3:2",
+         "w.txt:2: TacticsMessage cells='1:2:3:2' is not a list of AU:OL:ZU levels 0-15 "
+         "(\":1\" for a detected cell)"},
+        {"at 1 send TacticsMessage cells=1:2:3,",
+         "w.txt:2: TacticsMessage cells='1:2:3,' is not a list of AU:OL:ZU levels 0-15 "
+         "(\":1\" for a detected cell)"},
+        {"at 1 send ChatMsg cells=1:2:3",
+         "w.txt:2: ChatMsg has no field 'cells' (or not with the values given)"},
     };
     for (const Case& c : cases) {
         // A good line after the bad one: the rest of the script still runs.
@@ -137,6 +154,33 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
         EXPECT_EQ(script.GetErrors(), std::vector<std::string>{c.error}) << c.line;
         EXPECT_EQ(script.GetLines().size(), 2u) << c.line;
     }
+}
+
+// The tactical grid follows the message's own fields as the replicated list
+// the client's tactics layer reads.
+TEST(WorldScriptTest, ATacticsLineSendsTheWholeGridAfterTheMessage) {
+    const WorldScript script = WorldScript::Parse(
+        "at 2 send TacticsMessage value=7 cells=15:0:0,0:8:0:1,3:4:5\n", "w.txt", kObjects);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 1u);
+    const testpeer::Bytes& packet = script.GetLines()[0].packet;
+    KorvaneBitStream bytes(packet.data(), static_cast<uint32_t>(packet.size()));
+    TacticsMessage message;
+    message.ReadFrom(bytes);
+    ASSERT_TRUE(message.IsValid());
+    EXPECT_EQ(message.GetValue(), 7u);
+    TacticsVector cells;
+    AutoReplication::UnpackVector(bytes, cells);
+    ASSERT_EQ(cells.GetCount(), 3u);
+    EXPECT_NEAR(cells.At(0).GetLevel(0), 1.0f, 1e-5f);
+    EXPECT_FALSE(cells.At(0).IsActive());
+    EXPECT_NEAR(cells.At(1).GetLevel(1), 8.0f / 15.0f, 1e-5f);
+    EXPECT_TRUE(cells.At(1).IsActive());
+    const uint32_t levels[3] = {cells.At(2).mFirstLevel.Get(), cells.At(2).mSecondLevel.Get(),
+                                cells.At(2).mThirdLevel.Get()};
+    EXPECT_EQ(levels[0], 3u);
+    EXPECT_EQ(levels[1], 4u);
+    EXPECT_EQ(levels[2], 5u);
 }
 
 // A use of the given target, as the client sends it.
@@ -296,7 +340,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
     EXPECT_EQ(without.GetLines().size(),
-              23u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists));
+              24u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,

@@ -53,7 +53,11 @@ void UIOverlayMap::UpdateProjection() {
     }
     float cx = center[0];
     float cy = center[1];
-    if (mode == 0) {
+    // A view that shows the whole map shows it centred: at the fitted zoom
+    // the owner's centre (the player, far from the middle) would push part of
+    // the map out of the rectangle and leave the rest of it empty.  The
+    // owner's centre stays for when he zooms in again.
+    if (mode == 0 || mZoom == mFitZoom) {
         cx = mMapWidth * 0.5f;
         cy = mMapHeight * 0.5f;
     }

@@ -61,6 +61,36 @@ TEST_F(UIOverlayMapTest, TheOverviewReplacesTheOwnersZoomAndCentre) {
     EXPECT_FLOAT_EQ(map.GetZoom(), map.GetFitZoom());
 }
 
+// The map window's widest zoom is the fit, with the view centred on the
+// player: the whole map still shows, centred in the rectangle, and the
+// player's centre comes back with the next zoom in.
+TEST_F(UIOverlayMapTest, AtTheFittedZoomTheWholeMapShowsCentredAndKeepsTheOwnersCentre) {
+    UIOverlayMap map;
+    map.SetMapName("fitted_centre");
+    SetRect(map, 1024.0f, 744.0f);
+    map.mode = 1;
+    map.center[0] = 1016.0f;
+    map.center[1] = 1029.0f;
+    map.UpdateProjection();
+    map.scale = map.GetFitZoom();
+    map.UpdateProjection();
+    EXPECT_EQ(map.GetProjection().worldCenter[0], 4096.0f);
+    EXPECT_EQ(map.GetProjection().worldCenter[1], 4096.0f);
+    EXPECT_EQ(map.center[0], 1016.0f);
+    EXPECT_EQ(map.center[1], 1029.0f);
+    // The map's corners land on the fitted square's, centred across.
+    const UIFloatPoint topLeft = map.GetProjection().WorldToView(0.0f, 8192.0f);
+    const UIFloatPoint bottomRight = map.GetProjection().WorldToView(8192.0f, 0.0f);
+    EXPECT_NEAR(topLeft.x, 140.0f, 0.01f);
+    EXPECT_NEAR(topLeft.y, 0.0f, 0.01f);
+    EXPECT_NEAR(bottomRight.x, 884.0f, 0.01f);
+    EXPECT_NEAR(bottomRight.y, 744.0f, 0.01f);
+    map.scale = map.GetFitZoom() * 0.5f;
+    map.UpdateProjection();
+    EXPECT_EQ(map.GetProjection().worldCenter[0], 1016.0f);
+    EXPECT_EQ(map.GetProjection().worldCenter[1], 1029.0f);
+}
+
 TEST_F(UIOverlayMapTest, ACentrePastTheEdgeStopsAtIt) {
     UIOverlayMap map;
     map.SetMapName("clamped");
