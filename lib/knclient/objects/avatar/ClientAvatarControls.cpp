@@ -183,8 +183,13 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     if (avatar.GetGuidedObject() != nullptr) {
         mStateBits.Clear(kBitAutorun);
         mMoveFlags &= ~static_cast<uint32_t>(kMoveAll);
-        // The trigger again: the shot goes off where it is.
-        if (Pressed(keys, kFire)) {
+        // The trigger pulled again after the launch: the shot goes off where
+        // it is.
+        if (mStateBits.Test(kBitFireReleaseNeeded)) {
+            if (!keys.IsActionActive(kFire)) {
+                mStateBits.Clear(kBitFireReleaseNeeded);
+            }
+        } else if (keys.IsActionActive(kFire)) {
             EndGuiding(true);
             mStateBits.Set(kBitFireReleaseNeeded);
         }

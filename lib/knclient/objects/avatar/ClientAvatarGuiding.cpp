@@ -27,6 +27,9 @@ void ClientAvatar::BeginGuiding(GameObject& shot) {
         EndGuiding(false);
     }
     avatar.SetGuidedObject(&shot);
+    // The trigger that launched the shot is still down: only a fresh pull
+    // sets it off.
+    mStateBits.Set(kBitFireReleaseNeeded);
     for (uint32_t code : FILE_LOCAL::kGuidedShotCodes) {
         (void)shot.AddObserver(this, code);
     }

@@ -595,10 +595,11 @@ TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwn
     ASSERT_NE(shot, nullptr);
     ClientProjectile& client = ClientOf(shot);
     EXPECT_FALSE(link.SteerSeatByMouse(*soldier, -1000, 0)) << "no guided shot, no vehicle";
+    // The player's own shot, guided by his soldier when it leaves.
     client.MarkSlave();
+    soldier->SetGuidedObject(shot);
     shot->SendMessage(Projectile_Fired);
     client.SetSteeringRates(1.0f, 1.0f);
-    soldier->SetGuidedObject(shot);
     // Leftwards: the yaw grows by the limit for half a second (50 units)
     // and a fiftieth of the raw movement (20 units).
     ASSERT_TRUE(link.SteerSeatByMouse(*soldier, -1000, 0));
