@@ -227,7 +227,7 @@ bool ClientFamilyLink::ResetZoomForEscape(GameObject& avatar) {
 
 bool ClientFamilyLink::AllowsExternalView(GameObject& vehicle) {
     const auto* client = dynamic_cast<const ClientVehicle*>(ClientOf(vehicle));
-    return client == nullptr || client->AllowsExternalView();
+    return client == nullptr || client->AllowsThirdPersonToggle();
 }
 
 void ClientFamilyLink::Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) {

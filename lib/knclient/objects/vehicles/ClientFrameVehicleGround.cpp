@@ -71,7 +71,8 @@ int32_t Wrap8192(int32_t angle) {
 }
 
 int32_t StepToward(int32_t value, int32_t target) {
-    return value + std::clamp(target - value, -kTiltStep, kTiltStep);
+    (void)ClientVehicle::ApproachInt(value, kTiltStep, target);
+    return value;
 }
 
 Vector3d Normalized(const Vector3d& v) {

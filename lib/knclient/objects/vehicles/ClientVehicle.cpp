@@ -99,7 +99,7 @@ ClientVehicle::~ClientVehicle() {
     }
 }
 
-bool ClientVehicle::AllowsExternalView() const {
+bool ClientVehicle::AllowsThirdPersonToggle() const {
     return mVehicleProperties == nullptr ||
            mVehicleProperties->TestVehicleFlag(
                ClientVehicleProperties::kAllowsTogglingOfThirdPerson);
@@ -264,7 +264,7 @@ void ClientVehicle::EndForceFieldEffect() {
 }
 
 bool ClientVehicle::WantsPhysics() const {
-    return !GetGameObject()->IsKindOf(ObjectClassId::MapObject) && mKind != kVehicleMannedTurret;
+    return !GetGameObject()->IsKindOf(ObjectClassId::MapObject) && !IsVehicleKind9();
 }
 
 void ClientVehicle::DropLocalBehavior() {
@@ -288,8 +288,8 @@ void ClientVehicle::OnAnimationEvent(int32_t slot) {
     // The handler learns of the cloak on its next step; the shared flag
     // keeps a second event of the same frame from cloaking (and sounding)
     // again.
-    if (mKind != kVehicleSpitfireCloaked || mCloakHandler == nullptr ||
-        mCloakHandler->IsCloaked() || GetGameObject()->IsCloaked()) {
+    if (!IsVehicleKind38() || mCloakHandler == nullptr || mCloakHandler->IsCloaked() ||
+        GetGameObject()->IsCloaked()) {
         return;
     }
     mCloakHandler->SetEnabled(true);

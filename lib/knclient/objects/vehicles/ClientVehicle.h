@@ -177,7 +177,7 @@ public:
     ClientVehicleProperties* GetDestroyedProperties() const { return mDestroyedProperties; }
     // The type's record lets the occupants toggle an external view (so does
     // a vehicle without a record).
-    bool AllowsExternalView() const;
+    bool AllowsThirdPersonToggle() const;
     // The kind code of a type name (case ignored): 0..52 for the known names,
     // kUnknownKind for any other.
     static int32_t KindOf(StringRef typeName);
@@ -1190,6 +1190,47 @@ public:
     void UpdateCreationPadRelease();
     // A wreck or a type without a name tag shows none.
     bool IsNameVisible() const override;
+    // The name tag floats at the type's offset above the vehicle.
+    bool GetNameTagOffset(Vector3d& offset) const override;
+    Vector3d GetNameFloatPosition() const;
+    // The height step of the passengers' names under the vehicle's tag.
+    float GetPassengerFloatOffset() const;
+    // The weapon whose driver sees its ballistic aim (null without one).
+    ClientGameObject* GetPrimaryWeapon() const;
+    // The control virus (hack 6) holds the vehicle.
+    bool IsControlVirusActive() const;
+
+    // --- kind tests -------------------------------------------------------------------
+    bool IsVehicleKind0() const { return mKind == 0; }
+    bool IsVehicleKind7() const { return mKind == 7; }
+    bool IsVehicleKind9() const { return mKind == 9; }
+    bool IsVehicleKind14() const { return mKind == 14; }
+    bool IsVehicleKind15() const { return mKind == 15; }
+    bool IsVehicleKind23() const { return mKind == 23; }
+    bool IsVehicleKind24() const { return mKind == 24; }
+    bool IsVehicleKind27() const { return mKind == 27; }
+    bool IsVehicleKind35() const { return mKind == 35; }
+    bool IsVehicleKind36() const { return mKind == 36; }
+    bool IsVehicleKind38() const { return mKind == 38; }
+    bool IsVehicleKind39() const { return mKind == 39; }
+    bool IsSpitfireKind() const { return mKind == 17 || mKind == 37 || mKind == 38; }
+
+    // --- value stepping ---------------------------------------------------------------
+    // A float on its way to a target; the target is kept once reached.
+    struct SteppedFloat {
+        float value = 0.0f;
+        float reached = 0.0f;
+    };
+    // The value a step toward the target, never past it; answers the
+    // stepped value before it was held at the target.
+    static int32_t ApproachInt(int32_t& value, int32_t step, int32_t target);
+    static void ApproachFloat(SteppedFloat& record, float step, float target);
+    // The value moved by delta and held at the floor (ceiling); true when
+    // it was held.
+    static bool AddWithFloorInt(int32_t& value, int32_t delta, int32_t floor);
+    static bool AddWithFloor(float& value, float delta, float floor);
+    static bool AddWithCeilingInt(int32_t& value, int32_t delta, int32_t ceiling);
+    static bool AddWithCeiling(float& value, float delta, float ceiling);
     // The flail's designated targets: an aim reticule for each squad
     // waypoint of the zone on screen, from the player's gun (its muzzle,
     // its shell's speed and gravity).
@@ -1480,5 +1521,6 @@ protected:
     std::vector<int32_t> mRotatingBones;
     std::array<int32_t, 3> mRotatingAngles{};
     std::vector<GameObject*> mWeaponChildren;
+    GameObject* mPrimaryWeapon = nullptr;
     uint16_t mCreationPadGuid = 0;
 };

@@ -154,7 +154,7 @@ void ClientVehicle::BindSeatViewBones() {
                 client->alternateViewBone = alternate;
             }
         }
-        if (mKind == kVehicleMannedTurret) {
+        if (IsVehicleKind9()) {
             const VehicleWeaponMountPoint* first = seat->GetFirstWeaponMountPoint();
             const GameObject* weapon = first != nullptr ? first->GetWeapon() : nullptr;
             const char* type = weapon != nullptr ? weapon->GetClassName().c_str() : "";

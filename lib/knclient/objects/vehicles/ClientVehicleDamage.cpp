@@ -46,8 +46,6 @@ constexpr int32_t kEffectSteady = 8;
 // mStateBits while control is taken from the driver.
 constexpr uint32_t kControlLost = 24;
 constexpr uint32_t kNoLocalDriveSound = 28;
-// The control virus of a hack.
-constexpr int32_t kControlVirus = 6;
 // The collision zone state of a vehicle whose power is lost.
 constexpr uint32_t kPowerLostZoneState = 199;
 // The targeted warning.
@@ -314,7 +312,7 @@ void ClientVehicle::OnObjectStateChanged(int32_t kind, bool added) {
     engine3d::Engine3d* engine = Engine();
     // The state is gone by the time its end is told, so the vehicle keeps
     // whether it slowed itself for the virus and undoes exactly that.
-    if (added && shared.IsHackedWith(kControlVirus) && !mControlVirus) {
+    if (added && IsControlVirusActive() && !mControlVirus) {
         mControlVirus = true;
         if (!mStateBits.Test(kThrottleForced)) {
             mCruiseSpeed *= 0.5f;

@@ -96,7 +96,7 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
         return;
     }
     const int32_t state = vehicle->GetDeployState();
-    if (mKind == kVehicleAms && state == kUndeployed && !HasClearSpawnTube()) {
+    if (IsVehicleKind0() && state == kUndeployed && !HasClearSpawnTube()) {
         ShowCenterMessage("@SpawnTubesBlocked");
         return;
     }

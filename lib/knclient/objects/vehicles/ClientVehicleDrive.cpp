@@ -54,8 +54,6 @@ constexpr int32_t kDeployedState = 3;
 // Faster than this backwards (or forwards) the other drive key brakes.
 constexpr float kBrakeBySpeed = 0.5f;
 constexpr float kSteerEpsilon = 0.01f;
-// The vehicle kind that steers by the lightning's joystick mode.
-constexpr int32_t kLightningKind = 7;
 // The control virus that halves speeds and steering.
 constexpr int32_t kSlowingVirus = 6;
 // A capture flag carried by the driver caps the cruise speed at this
@@ -297,9 +295,8 @@ void ClientVehicle::HandleJoystickInput(const JoystickReading& reading) {
         ShowZoneRefusal();
         return;
     }
-    const JoystickReading::Mode mode = mKind == kLightningKind
-                                           ? JoystickReading::kModeLightning
-                                           : JoystickReading::kModeGroundVehicle;
+    const JoystickReading::Mode mode =
+        IsVehicleKind7() ? JoystickReading::kModeLightning : JoystickReading::kModeGroundVehicle;
     if (!mVehicleFlags.Test(kSteerPlusKey) && !mVehicleFlags.Test(kSteerMinusKey)) {
         const JoystickReading::Axis turn =
             reading.GetFunctionAxis(mode, JoystickReading::kFunctionTurn);

@@ -20,9 +20,11 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
 #include "knclient/objects/vehicles/VehicleBehavior.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -104,6 +106,14 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             BindSeatViewBones();
         }
         if (client != nullptr) {
+            // The gun whose ballistic aim the driver sees leads the vehicle.
+            auto* weapon = dynamic_cast<ClientWeapon*>(client);
+            const ClientWeaponProperties* record =
+                weapon != nullptr ? weapon->GetWeaponRecord() : nullptr;
+            if (record != nullptr && record->TestWeaponClientFlag(
+                                         ClientWeaponProperties::kDriverViewedBallisticTargeting)) {
+                mPrimaryWeapon = child;
+            }
             AddChildDeployRecords(*client);
         }
     } else if (child->IsKindOf(ObjectClassId::Avatar)) {
@@ -214,6 +224,9 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         const auto found = std::find(mWeaponChildren.begin(), mWeaponChildren.end(), child);
         if (found != mWeaponChildren.end()) {
             mWeaponChildren.erase(found);
+        }
+        if (mPrimaryWeapon == child) {
+            mPrimaryWeapon = nullptr;
         }
     }
     RemoveChildDeployRecords(child->GetGuid());

@@ -1,11 +1,20 @@
 // Small questions others ask of the vehicle and the frame's letting go of
 // the creation pad it came from.
 #include "knclient/objects/vehicles/ClientVehicle.h"
+
+#include "core/FileLocal.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+namespace FILE_LOCAL {
+// The hack that takes the controls from the driver.
+constexpr int32_t kControlVirusHack = 6;
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool ClientVehicle::CheckDeployedMove() {
     const Vehicle* vehicle = GetVehicle();
@@ -44,4 +53,32 @@ void ClientVehicle::UpdateCreationPadRelease() {
 
 bool ClientVehicle::IsNameVisible() const {
     return !GetGameObject()->IsDestroyed() && ClientGameObject::IsNameVisible();
+}
+
+bool ClientVehicle::GetNameTagOffset(Vector3d& offset) const {
+    if (mVehicleProperties == nullptr) {
+        return false;
+    }
+    offset = GetNameFloatPosition();
+    return true;
+}
+
+Vector3d ClientVehicle::GetNameFloatPosition() const {
+    if (mVehicleProperties == nullptr) {
+        return Vector3d(0.0f, 0.0f, 3.0f);
+    }
+    const float* at = mVehicleProperties->nameFloatPosition;
+    return Vector3d(at[0], at[1], at[2]);
+}
+
+float ClientVehicle::GetPassengerFloatOffset() const {
+    return mVehicleProperties != nullptr ? mVehicleProperties->passengerFloatYOffset : -0.5f;
+}
+
+bool ClientVehicle::IsControlVirusActive() const {
+    return GetGameObject()->IsHackedWith(FILE_LOCAL::kControlVirusHack);
+}
+
+ClientGameObject* ClientVehicle::GetPrimaryWeapon() const {
+    return mPrimaryWeapon != nullptr ? Of(mPrimaryWeapon) : nullptr;
 }

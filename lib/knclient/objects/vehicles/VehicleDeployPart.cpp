@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientDeployProperties.h"
 
 namespace {
@@ -16,18 +17,15 @@ int32_t StepAngle(int32_t current, int32_t target, int32_t rate, float dt) {
     if (step == 0 && dt > 0.0f) {
         step = 1;
     }
-    if (current < target) {
-        return current + step >= target ? target : current + step;
-    }
-    return current - step <= target ? target : current - step;
+    (void)ClientVehicle::ApproachInt(current, step, target);
+    return current;
 }
 
 float StepFloat(float current, float target, float rate, float dt) {
-    const float step = std::fabs(rate) * dt;
-    if (current < target) {
-        return current + step >= target ? target : current + step;
-    }
-    return current - step <= target ? target : current - step;
+    ClientVehicle::SteppedFloat record;
+    record.value = current;
+    ClientVehicle::ApproachFloat(record, std::fabs(rate) * dt, target);
+    return record.value;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientObjectLink.h"
+#include "knclient/objects/ClientObjects.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 
 namespace {
 
@@ -19,6 +22,13 @@ std::vector<gametest::ObjectRecord> PadRecords() {
                         {"namevisiblebynamedisplaymanager", "true"},
                         {"deploy1_rotbonename", "Bip01_Spine"},
                         {"deploy1_rotmaxangle", "90 0 0"}}});
+    records.push_back({"query_tagged",
+                       {{"type", "vehicle"},
+                        {"namefloatposition", "1 2 4.5"},
+                        {"passengerfloatyoffset", "-0.75"}}});
+    for (const char* kind : {"ams", "lightning", "manned_turret", "flail", "spitfire_turret"}) {
+        records.push_back({kind, {{"type", "vehicle"}}});
+    }
     return records;
 }
 
@@ -69,6 +79,113 @@ TEST_F(ClientVehicleQueriesTest, ADeployedVehicleRefusesToMoveAndAWreckHasNoName
     ClientVehicle* buggy = MakeVehicle("buggy", 403);
     ASSERT_NE(buggy, nullptr);
     EXPECT_FALSE(buggy->IsNameVisible()) << "a type without a tag";
+}
+
+// Each kind test answers for its own kind codes only.
+TEST_F(ClientVehicleQueriesTest, KindTestsAnswerForTheirKindsOnly) {
+    struct KindCase {
+        const char* type;
+        bool ams, lightning, turret, flail, spitfire, cloakedSpitfire;
+    };
+    const KindCase cases[] = {
+        {"ams", true, false, false, false, false, false},
+        {"lightning", false, true, false, false, false, false},
+        {"manned_turret", false, false, true, false, false, false},
+        {"flail", false, false, false, true, false, false},
+        {"spitfire_turret", false, false, false, false, true, false},
+        {"spitfire_cloaked", false, false, false, false, true, true},
+        {"buggy", false, false, false, false, false, false},
+    };
+    uint16_t guid = 420;
+    for (const KindCase& c : cases) {
+        ClientVehicle* vehicle = MakeVehicle(c.type, guid++);
+        ASSERT_NE(vehicle, nullptr) << c.type;
+        EXPECT_EQ(vehicle->IsVehicleKind0(), c.ams) << c.type;
+        EXPECT_EQ(vehicle->IsVehicleKind7(), c.lightning) << c.type;
+        EXPECT_EQ(vehicle->IsVehicleKind9(), c.turret) << c.type;
+        EXPECT_EQ(vehicle->IsVehicleKind24(), c.flail) << c.type;
+        EXPECT_EQ(vehicle->IsSpitfireKind(), c.spitfire) << c.type;
+        EXPECT_EQ(vehicle->IsVehicleKind38(), c.cloakedSpitfire) << c.type;
+    }
+}
+
+// The session's name display asks the vehicle where its tag floats; the
+// type says, and a record without the keys uses their defaults.
+TEST_F(ClientVehicleQueriesTest, TheNameTagFloatsAtTheTypesOffsetAndTheControlVirusIsSeen) {
+    ClientVehicle* tagged = MakeVehicle("query_tagged", 440);
+    ClientVehicle* buggy = MakeVehicle("buggy", 441);
+    ASSERT_TRUE(tagged && buggy);
+    std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
+    Vector3d offset;
+    ASSERT_TRUE(link->GetNameTagOffset(*tagged->GetGameObject(), offset));
+    EXPECT_EQ(offset, Vector3d(1.0f, 2.0f, 4.5f));
+    EXPECT_FLOAT_EQ(tagged->GetPassengerFloatOffset(), -0.75f);
+    ASSERT_TRUE(link->GetNameTagOffset(*buggy->GetGameObject(), offset));
+    EXPECT_EQ(offset, Vector3d(0.0f, 0.0f, 3.0f));
+    EXPECT_FLOAT_EQ(buggy->GetPassengerFloatOffset(), -0.5f);
+
+    EXPECT_FALSE(buggy->IsControlVirusActive());
+    buggy->GetGameObject()->SetHacked(1, nullptr, -1.0f, 0, 3);
+    EXPECT_FALSE(buggy->IsControlVirusActive()) << "another hack";
+    buggy->GetGameObject()->GetStates().RemoveState(GameObjectState::kHacked);
+    buggy->GetGameObject()->SetHacked(1, nullptr, -1.0f, 0, 6);
+    EXPECT_TRUE(buggy->IsControlVirusActive());
+}
+
+// The stepping helpers: a step toward a target never passes it, and an
+// addition held at a floor or ceiling says so.
+TEST(ClientVehicleValueSteps, StepsStopAtTheirTargetsFloorsAndCeilings) {
+    struct IntCase {
+        int32_t value, step, target, expected, answer;
+    };
+    const IntCase approaches[] = {
+        {0, 10, 25, 10, 10},  {20, 10, 25, 25, 30}, {30, 10, 25, 25, 20},
+        {-5, 3, -20, -8, -8}, {25, 10, 25, 25, 15},
+    };
+    for (const IntCase& c : approaches) {
+        int32_t value = c.value;
+        EXPECT_EQ(ClientVehicle::ApproachInt(value, c.step, c.target), c.answer) << c.value;
+        EXPECT_EQ(value, c.expected) << c.value;
+    }
+
+    ClientVehicle::SteppedFloat record;
+    record.value = 0.0f;
+    record.reached = -1.0f;
+    ClientVehicle::ApproachFloat(record, 0.75f, 1.0f);
+    EXPECT_FLOAT_EQ(record.value, 0.75f);
+    EXPECT_FLOAT_EQ(record.reached, -1.0f) << "not there yet";
+    ClientVehicle::ApproachFloat(record, 0.75f, 1.0f);
+    EXPECT_FLOAT_EQ(record.value, 1.0f);
+    EXPECT_FLOAT_EQ(record.reached, 1.0f);
+    ClientVehicle::ApproachFloat(record, 0.25f, 0.0f);
+    EXPECT_FLOAT_EQ(record.value, 0.75f);
+
+    struct LimitCase {
+        bool floor;
+        float value, delta, limit, expected;
+        bool held;
+    };
+    const LimitCase limits[] = {
+        {true, 5.0f, -3.0f, 0.0f, 2.0f, false},
+        {true, 5.0f, -8.0f, 0.0f, 0.0f, true},
+        {false, 5.0f, 3.0f, 10.0f, 8.0f, false},
+        {false, 5.0f, 8.0f, 10.0f, 10.0f, true},
+    };
+    for (const LimitCase& c : limits) {
+        float value = c.value;
+        auto whole = static_cast<int32_t>(c.value);
+        const bool held = c.floor ? ClientVehicle::AddWithFloor(value, c.delta, c.limit)
+                                  : ClientVehicle::AddWithCeiling(value, c.delta, c.limit);
+        const bool heldInt =
+            c.floor ? ClientVehicle::AddWithFloorInt(whole, static_cast<int32_t>(c.delta),
+                                                     static_cast<int32_t>(c.limit))
+                    : ClientVehicle::AddWithCeilingInt(whole, static_cast<int32_t>(c.delta),
+                                                       static_cast<int32_t>(c.limit));
+        EXPECT_FLOAT_EQ(value, c.expected) << c.delta;
+        EXPECT_EQ(held, c.held) << c.delta;
+        EXPECT_EQ(whole, static_cast<int32_t>(c.expected)) << c.delta;
+        EXPECT_EQ(heldInt, c.held) << c.delta;
+    }
 }
 
 }  // namespace

@@ -401,8 +401,8 @@ TEST_F(ClientVehicleExternalViewTest, TheTypesFlagDecidesWhetherAnExternalViewMa
     ClientVehicle* closed = MakeVehicle("closed_buggy", 71);
     Avatar* soldier = MakeSoldier(72);
     ASSERT_TRUE(open && closed && soldier);
-    EXPECT_TRUE(open->AllowsExternalView());
-    EXPECT_FALSE(closed->AllowsExternalView());
+    EXPECT_TRUE(open->AllowsThirdPersonToggle());
+    EXPECT_FALSE(closed->AllowsThirdPersonToggle());
     ClientFamilyLink link;
     EXPECT_TRUE(link.AllowsExternalView(*open->GetGameObject()));
     EXPECT_FALSE(link.AllowsExternalView(*closed->GetGameObject()));
