@@ -571,3 +571,36 @@ TEST_F(ClientFlightVehicleCargoTest, CargoBehindTheShutDoorIsNotDrawn) {
 
 }  // namespace cargotest
 
+namespace cargotest {
+
+// The local player aboard is marked while he sits in the aircraft; a
+// vehicle coming into the bay is held there by the aircraft (its bay goes
+// to state 3) and the pilot is told it is loading.
+TEST_F(ClientFlightVehicleCargoTest, ThePilotAboardIsMarkedAndALoadedVehicleIsHeldInTheBay) {
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40);
+    ASSERT_NE(lodestar, nullptr);
+    Avatar* pilot = Player(50);
+    ASSERT_NE(pilot, nullptr);
+    Seat(lodestar, pilot, 0);
+    EXPECT_TRUE(lodestar->GetShuttleFlags().Test(Flight::kShuttlePlayerAboard));
+    ClientMountPoint* bay = lodestar->GetCargoMountRecord(1);
+    ASSERT_NE(bay, nullptr);
+    bay->state = 2;
+    GameObject* tank = Make("buggy", 60);
+    ASSERT_NE(tank, nullptr);
+    tank->SetActive(true);
+    // Slot 1 follows the pilot's seat: the bay's child slot.
+    lodestar->GetVehicle()->AddChild(tank, 1);
+    ASSERT_EQ(tank->GetParent(), lodestar->GetGameObject());
+    EXPECT_EQ(tank->GetController(), lodestar->GetGameObject());
+    EXPECT_EQ(bay->state, 3);
+    EXPECT_EQ(bay->previousState, 2);
+    EXPECT_EQ(Shown("@CargoIsMountingMessage"), 1);
+    // The pilot gets out: no longer marked aboard.
+    lodestar->GetVehicle()->RemoveChild(pilot);
+    ASSERT_EQ(pilot->GetParent(), nullptr);
+    EXPECT_FALSE(lodestar->GetShuttleFlags().Test(Flight::kShuttlePlayerAboard));
+    EXPECT_FALSE(lodestar->GetFlightFlags().Test(Flight::kGriefShown));
+}
+
+}  // namespace cargotest
