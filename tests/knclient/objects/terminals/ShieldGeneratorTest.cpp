@@ -282,8 +282,8 @@ TEST_F(ShieldGeneratorTest, TheEnginesTracesMeetTheShieldOnlyWhileItIsUp) {
 }
 
 // The name display asks the session's link where a tag goes: the
-// generator's floats 3.1 m above its base; a vehicle keeps the display's
-// own rule.
+// generator's floats 3.1 m above its base; a vehicle's at its type's name
+// position (3 m up unless the type says otherwise).
 TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
     ClientFamilyLink link;
     GameObject* object = MapObjectFixture::Make("shield", 60, Vector3d(100, 100, 0));
@@ -295,7 +295,8 @@ TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
     EXPECT_FLOAT_EQ(offset.x, 0.0f);
     EXPECT_FLOAT_EQ(offset.y, 0.0f);
     EXPECT_FLOAT_EQ(offset.z, 3.1f);
-    EXPECT_FALSE(link.GetNameTagOffset(*prowler, offset));
+    ASSERT_TRUE(link.GetNameTagOffset(*prowler, offset));
+    EXPECT_FLOAT_EQ(offset.z, 3.0f);
     // The name display tags it only when its type asks for a tag, and never
     // once it is destroyed.
     std::string name;
