@@ -32,6 +32,14 @@ int CompareKeys(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Stable, so of two keys equal apart from case the first added stays first.
+template <class Entry>
+void SortByKey(std::vector<Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return CompareKeys(a.first.c_str(), b.first.c_str()) < 0;
+    });
+}
+
 template <class Unit>
 bool IsBlank(Unit c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
@@ -209,9 +217,32 @@ void StringTable::ParseBytes(std::span<const uint8_t> bytes, bool unicode) {
         parse(std::basic_string_view<uint8_t>(bytes.data(), bytes.size()));
     }
     // Stable, so of two keys equal apart from case the first read wins.
-    std::stable_sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) {
-        return FILE_LOCAL::CompareKeys(a.first.c_str(), b.first.c_str()) < 0;
-    });
+    FILE_LOCAL::SortByKey(mEntries);
+}
+
+void StringTable::AddEntriesOf(const StringTable& other) {
+    if (other.mEntries.empty()) {
+        return;
+    }
+    size_t total = 0;
+    for (const Entry& entry : other.mEntries) {
+        total += std::char_traits<char16_t>::length(entry.second) + 1;
+    }
+    const bool sorted = mEntries.empty();
+    mEntries.reserve(mEntries.size() + other.mEntries.size());
+    auto pool = std::make_unique<char16_t[]>(total);
+    char16_t* at = pool.get();
+    for (const Entry& entry : other.mEntries) {
+        const size_t units = std::char_traits<char16_t>::length(entry.second) + 1;
+        std::copy_n(entry.second, units, at);
+        mEntries.emplace_back(entry.first, at);
+        at += units;
+    }
+    mPools.push_back(std::move(pool));
+    if (!sorted) {
+        // Of two keys equal apart from case this table's own stays first.
+        FILE_LOCAL::SortByKey(mEntries);
+    }
 }
 
 const StringTable::Entry* StringTable::Find(std::string_view key) const {

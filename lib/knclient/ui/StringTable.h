@@ -42,6 +42,9 @@ public:
     [[nodiscard]] bool ParseUnicodeFile(const std::string& fileName);
     // The same over bytes already in memory (the fuzz targets).
     void ParseBytes(std::span<const uint8_t> bytes, bool unicode);
+    // Every entry of another table added after this table's own, its texts
+    // copied (a table read once and handed to several users).
+    void AddEntriesOf(const StringTable& other);
 
     // The stored text of a key, else the key expanded as a reference (in the
     // second result buffer); a null key gives "(Invalid String (null))".

@@ -92,6 +92,30 @@ TEST_F(StringTableTest, OfKeysEqualApartFromCaseTheFirstInFileOrderWins) {
     EXPECT_EQ(std::u16string(table.Lookup("@same")), u"first");
 }
 
+TEST_F(StringTableTest, AddedEntriesOfAnotherTableOutliveItAndComeAfterTheOwn) {
+    Parse("@Own=own text\n@Same=own\n");
+    {
+        StringTable other;
+        const std::string text = "@Same=other\n@Copied=line\\none\n@b=2\n";
+        other.ParseBytes(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+            false);
+        table.AddEntriesOf(other);
+        StringTable fresh;
+        fresh.AddEntriesOf(other);
+        fresh.AddEntriesOf(StringTable());
+        EXPECT_EQ(fresh.GetEntryCount(), 3u);
+        EXPECT_EQ(std::u16string(fresh.Lookup("@same")), u"other");
+        EXPECT_EQ(std::u16string(fresh.Lookup("@b")), u"2");
+    }
+    EXPECT_EQ(table.GetEntryCount(), 5u);
+    EXPECT_EQ(std::u16string(table.Lookup("@same")), u"own");
+    EXPECT_EQ(std::u16string(table.Lookup("@copied")), u"line\none");
+    EXPECT_EQ(std::u16string(table.Lookup("@own")), u"own text");
+    Parse("@Copied=later load\n");
+    EXPECT_EQ(std::u16string(table.Lookup("@copied")), u"line\none");
+}
+
 TEST_F(StringTableTest, ReferencesExpandWithTheirArguments) {
     Parse(
         "@Two=%2 then %1\n@Seq=%s, %s\n@Plain=joined:\n@Inner=<%1>\n@Outer=[%1]\n"

@@ -49,24 +49,34 @@ inline std::string SampleUiFolder() {
     return KORVANE_SAMPLE_UI_DIR;
 }
 
-// The string table holds the sample content's texts (and any extra lines).
-inline void LoadSampleStrings(const std::string& extra = std::string()) {
-    // The file does not change while the tests run: it is read once.
-    static const std::string sample = [] {
+// The sample string table, read and parsed once: the file does not change
+// while the tests run.
+struct HudKitSampleStrings {
+    StringTable table;
+    HudKitSampleStrings() {
         std::ifstream in(SampleUiFolder() + "/strings.str", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }();
-    std::string text = sample + "\n" + extra;
-    StringTable::GetInstance().ParseBytes(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-        false);
-}
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        table.ParseBytes(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+            false);
+    }
+};
 
 // More texts for the shared string table (lines of "@Key=text").
 inline void AddStrings(const std::string& lines) {
     StringTable::GetInstance().ParseBytes(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(lines.data()), lines.size()),
         false);
+}
+
+// The string table holds the sample content's texts (and any extra lines).
+inline void LoadSampleStrings(const std::string& extra = std::string()) {
+    static const HudKitSampleStrings sample;
+    StringTable::GetInstance().AddEntriesOf(sample.table);
+    if (!extra.empty()) {
+        AddStrings(extra);
+    }
 }
 
 // --- the chat manager as the HUD and its windows see it ------------------------
