@@ -74,6 +74,7 @@ ClientFlightVehicle::~ClientFlightVehicle() {
     WatchAvatar(mWatchedAvatar, false);
     WatchShuttlePad(nullptr);
     LowerCargoShield();
+    EndRoosterTail();
     ResetAircraftSounds();
     if (mAfterburnerLoop != nullptr) {
         mAfterburnerLoop->Stop();

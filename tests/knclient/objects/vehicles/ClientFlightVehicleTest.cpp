@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
@@ -564,6 +566,53 @@ TEST_F(ClientFlightVehicleTest, SkidsLandOnlySlowlyAndWhollyOnAPad) {
     (void)jet->OnLandingContact(false, Vector3d(0, 0, 0));
     EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kBadGround));
     EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGroundContactA));
+}
+
+// Lowered within the landing height, the flight step's landing check tells
+// the pilot why he may not land: too fast, or skids half on a pad; wholly on
+// the pad and slow, or higher than the landing height, it says nothing.
+TEST_F(ClientFlightVehicleTest, LoweringWarnsOfSkidsHalfOnAPadAndOfSpeed) {
+    // Level ground at 0 under the pad.
+    engine3d::TriangleSet ground;
+    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
+    engine3d::Universe& universe = Engine().GetUniverse();
+    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
+    struct FlatGround {
+        engine3d::Universe& universe;
+        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } flat{universe};
+    GameObject* pad = Make("test_landing_pad", 60, Vector3d(0, 0, 0));
+    ASSERT_NE(pad, nullptr);
+    pad->SetActive(true);
+    TestAircraft* jet = MakeAircraft("testjet", 40, Vector3d(0, 0, 3));
+    ASSERT_NE(jet, nullptr);
+    const float top = 180.0f * kKmh;
+    // 3 m up the skids count against the pad; 15 m is the landing height.
+    const struct {
+        const char* what;
+        Vector3d at;
+        float speed;
+        int tooFast, damage;
+    } rows[] = {
+        {"wholly on the pad", Vector3d(0, 0, 3), 0.1f * top, 0, 0},
+        {"half on the pad", Vector3d(4.5f, 0, 3), 0.1f * top, 0, 1},
+        {"too fast", Vector3d(4.5f, 0, 3), 0.4f * top, 1, 0},
+        {"too fast above the landing height", Vector3d(4.5f, 0, 30), 0.4f * top, 0, 0},
+    };
+    for (const auto& row : rows) {
+        Fly(*jet);
+        jet->GetGameObject()->SetPosition(row.at);
+        physics.position = row.at;
+        // Nose along +x: the whole velocity is forward speed.
+        physics.velocity = Vector3d(row.speed, 0, 0);
+        jet->GetVehicleFlags().Set(ClientFlightVehicle::kLower);
+        const int tooFast = Shown("@FlyingTooFastToLand");
+        const int damage = Shown("@FlyingCannotLandPossibleDamage");
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(Shown("@FlyingTooFastToLand") - tooFast, row.tooFast) << row.what;
+        EXPECT_EQ(Shown("@FlyingCannotLandPossibleDamage") - damage, row.damage) << row.what;
+        EXPECT_EQ(jet->GetFlightStateCode(), ClientFlightVehicle::kFlying) << row.what;
+    }
 }
 
 TEST_F(ClientFlightVehicleTest, TheTakeOffSoundPlaysOnlyFromTheGround) {
