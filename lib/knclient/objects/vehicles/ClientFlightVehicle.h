@@ -304,6 +304,10 @@ public:
     // The check made while the pilot lowers the aircraft.
     void CheckLanding();
     bool Update(float dt) override;
+    // The height above the ground and whether it is low and slow enough to
+    // land: every frame while flown here, else each half second near the
+    // player.
+    void UpdateHeightAboveGround();
     // One velocity sample (time in ms) and the average of those younger than
     // kVelocityWindowMs; with none the last velocity stays.
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
@@ -679,4 +683,5 @@ private:
     int32_t mTailBone = -1;
     float mTailLength = 0.0f;
     float mAppliedFarClip = 0.0f;
+    TimedEvent* mHeightEvent = nullptr;
 };

@@ -126,7 +126,8 @@ void ClientFlightVehicle::SetUpShuttle() {
     mShuttleInfo->sequencer->Setup(GetEffectPackage(0), GetGameObject()->GetProperties(),
                                    timing.liftoffLength, timing.landingLength, timing.durationA,
                                    timing.durationB, Queue());
-    (void)ScheduleTimedEvent(kEventHeightCheck, 500, 0, 0, 0);
+    (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
+    mHeightEvent = ScheduleTimedEvent(kEventHeightCheck, 500, 0, 0, 0);
 }
 
 bool ClientFlightVehicle::StartShuttleLiftoff() {

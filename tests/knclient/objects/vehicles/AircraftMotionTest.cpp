@@ -4,7 +4,8 @@
 // physics step wakes it or puts it to sleep (withdrawing a pending
 // invalid-terrain report, and letting a remote aircraft's water drag fade
 // only while asleep); translucent it stands still and ignores its pilot;
-// and only its pilot feels its blows.
+// only its pilot feels its blows; and another client's aircraft measures
+// its height above the ground only near the player, each half second.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
@@ -308,6 +311,53 @@ TEST_F(AircraftMotionTest, OnlyThePilotFeelsABlow) {
         vehicle.ApplyCollisionKick(Vector3d(0, 0, 1e6f), jet->GetGameObject()->GetPosition());
         EXPECT_EQ(queue.GetSoundCount(), row.sounds) << row.what;
         Advance(2000);
+    }
+}
+
+// Flown here the height is measured every frame; flown elsewhere only
+// within 30 m of the player, then again each half second; low and slow
+// over ground its skids may not touch, it is not ready to land.
+TEST_F(AircraftMotionTest, AnotherClientsAircraftMeasuresItsHeightOnlyNearThePlayer) {
+    engine3d::TriangleSet ground;
+    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
+    engine3d::Universe& universe = Engine().GetUniverse();
+    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
+    struct FlatGround {
+        engine3d::Universe& universe;
+        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } flat{universe};
+    auto* player = static_cast<Avatar*>(Make("avatar", 91, Vector3d(100, 140, 0)));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    game->SetPlayerObject(player, 0, 0);
+
+    MotionAircraft* remote = MakeJet(90, nullptr, Vector3d(100, 100, 10));
+    ASSERT_NE(remote, nullptr);
+    remote->SetFlightStatus(Flight::kFlying);
+    const auto frame = [&](MotionAircraft& jet, float z) {
+        jet.GetGameObject()->SetPosition(Vector3d(100, 100, z));
+        (void)jet.Update(1.0f / 60.0f);
+        return jet.GetHeightAboveGround();
+    };
+    // 40 m off: not measured.
+    EXPECT_FLOAT_EQ(frame(*remote, 10.0f), 0.0f);
+    player->SetPosition(Vector3d(100, 110, 0));
+    EXPECT_FLOAT_EQ(frame(*remote, 10.0f), 10.0f) << "near the player";
+    EXPECT_TRUE(remote->GetFlightFlags().Test(Flight::kLowAndSlow));
+    EXPECT_FLOAT_EQ(frame(*remote, 12.0f), 10.0f) << "not again before half a second";
+    Advance(500);
+    EXPECT_FLOAT_EQ(frame(*remote, 12.0f), 12.0f) << "half a second on";
+    remote->FlightFlags().Set(Flight::kBadGround);
+    Advance(500);
+    (void)frame(*remote, 12.0f);
+    EXPECT_FALSE(remote->GetFlightFlags().Test(Flight::kLowAndSlow)) << "over bad ground";
+
+    MotionAircraft* local = MakeJet(92, nullptr, Vector3d(100, 100, 30));
+    ASSERT_NE(local, nullptr);
+    local->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    player->SetPosition(Vector3d(100, 500, 0));
+    for (float z : {30.0f, 31.0f, 32.0f}) {
+        EXPECT_FLOAT_EQ(frame(*local, z), z) << "flown here, every frame";
     }
 }
 
