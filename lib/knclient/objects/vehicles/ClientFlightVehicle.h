@@ -425,6 +425,9 @@ public:
     void GetDropPodEyePose(const ClientGameObject* occupant, Vector3d& position,
                            std::array<int32_t, 3>& orientation);
     const DropPodLaunch& GetPodLaunch() const { return mPodLaunch; }
+    // A world contact: no blow while landing or resting on bad ground; a
+    // falling pod touches down; a locally flown aircraft keeps what it flew
+    // into for the bump damping.
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
@@ -551,6 +554,7 @@ public:
     float GetHeightAboveGround() const { return mHeightAboveGround; }
     void SetHeightAboveGround(float height) { mHeightAboveGround = height; }
     float GetLandingDamping() const { return mLandingDamping; }
+    const std::vector<Vector3d>& GetCollisionNormals() const { return mCollisionNormals; }
     size_t GetMomentumHistorySize() const { return mMomentumHistory.size(); }
     uint32_t GetControlTimeMs() const { return mControlTimeMs; }
 

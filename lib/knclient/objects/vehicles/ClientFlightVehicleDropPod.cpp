@@ -262,10 +262,26 @@ void ClientFlightVehicle::OnWorldContact(StringRef cookie, int32_t partCode, boo
                                          const Vector3d& velocity1, const Vector3d& velocity2,
                                          const Vector3d& normal, const Vector3d& position,
                                          int32_t user) {
-    ClientVehicle::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
-                                  position, user);
-    if (GetFlightStateCode() == kPodFalling && IsDropPod()) {
+    const int32_t status = GetFlightStateCode();
+    // Setting down, or resting on ground its skids may not touch, the
+    // aircraft takes no blow from the ground: the contact counts as one,
+    // its impulse does not.
+    if (status == kLanding || (status == kLanded && mFlightFlags.Test(kBadGround))) {
+        ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2,
+                                         normal, position, user);
+        mVehicleFlags.Clear(kNoWorldContact);
+        mWorldContactInStep = true;
+    } else {
+        ClientVehicle::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
+                                      position, user);
+    }
+    if (status == kPodFalling && IsDropPod()) {
         OnDropPodTouchdown();
+    }
+    // What the pilot flies into: the flight step's bump damping takes the
+    // thrust into it away.
+    if (status == kFlying && IsControlledLocally()) {
+        mCollisionNormals.push_back(-normal);
     }
 }
 

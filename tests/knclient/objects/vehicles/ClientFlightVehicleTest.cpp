@@ -615,6 +615,63 @@ TEST_F(ClientFlightVehicleTest, LoweringWarnsOfSkidsHalfOnAPadAndOfSpeed) {
     }
 }
 
+// What the physics reports the aircraft touched: flown here in flight, the
+// side it flew into takes the thrust against it away while the bump lasts;
+// setting down, or resting on ground its skids may not touch, the ground's
+// push is no blow (not summed), though it counts as a contact.
+TEST_F(ClientFlightVehicleTest, WorldContactsDampTheThrustIntoThemAndAreNoBlowWhileSettingDown) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    jet->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    // Every probe of the engine's own ground bumps.
+    jet->engineGround = true;
+    const struct {
+        const char* what;
+        bool wallAhead;
+        bool thrustAhead;
+    } flown[] = {{"clear ahead", false, true}, {"a wall ahead", true, false}};
+    for (const auto& row : flown) {
+        Fly(*jet);
+        physics.velocity = Vector3d();
+        jet->SetFlightSpeedValue(40.0f);
+        if (row.wallAhead) {
+            // The wall's face looks back along -x.
+            jet->OnWorldContact(StringRef(), 0, true, Vector3d(10, 0, 0), Vector3d(),
+                                Vector3d(-1, 0, 0), Vector3d(3, 0, 50), 0);
+            ASSERT_EQ(jet->GetCollisionNormals().size(), 1u) << row.what;
+            EXPECT_EQ(jet->GetCollisionNormals()[0], Vector3d(1, 0, 0)) << row.what;
+        }
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(jet->GetThrust().x > 1.0f, row.thrustAhead) << row.what;
+        EXPECT_TRUE(jet->GetCollisionNormals().empty()) << row.what;
+    }
+
+    const struct {
+        const char* what;
+        int32_t status;
+        bool badGround;
+        bool blow;
+    } ground[] = {
+        {"flying", ClientFlightVehicle::kFlying, false, true},
+        {"landing", ClientFlightVehicle::kLanding, false, false},
+        {"landed on bad ground", ClientFlightVehicle::kLanded, true, false},
+        {"landed", ClientFlightVehicle::kLanded, false, true},
+    };
+    for (const auto& row : ground) {
+        jet->SetFlightStatus(row.status);
+        jet->FlightFlags().Set(ClientFlightVehicle::kBadGround, row.badGround);
+        jet->GetVehicleFlags().Set(ClientVehicle::kNoWorldContact);
+        // Coming down at 20 m/s onto level ground.
+        physics.velocity = Vector3d(0, 0, -20);
+        jet->BeforePhysicsStep();
+        jet->OnWorldContact(StringRef(), 0, true, Vector3d(0, 0, -20), Vector3d(),
+                            Vector3d(0, 0, 1), Vector3d(0, 0, 49), 0);
+        EXPECT_EQ(jet->GetWorldImpulseSum().Length() > 0.0f, row.blow) << row.what;
+        EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kNoWorldContact)) << row.what;
+    }
+    jet->SetBehavior(nullptr);
+}
+
 TEST_F(ClientFlightVehicleTest, TheTakeOffSoundPlaysOnlyFromTheGround) {
     TestAircraft* jet = MakeAircraft("testjet", 40);
     ASSERT_NE(jet, nullptr);
