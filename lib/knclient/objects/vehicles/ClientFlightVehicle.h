@@ -312,6 +312,9 @@ public:
     // kVelocityWindowMs; with none the last velocity stays.
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
     Vector3d GetAverageVelocity(uint32_t nowMs) const;
+    // The network behaviour's velocity of an aircraft flown elsewhere,
+    // kept as a sample at the game clock's time.
+    void SetReferencePoint(const Vector3d& velocity) override;
     // A remote aircraft's velocity: the average of its last two seconds
     // rather than its last, jumpy sample.
     Vector3d GetRemoteVelocity() const override;

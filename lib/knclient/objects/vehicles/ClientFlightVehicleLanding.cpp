@@ -156,9 +156,6 @@ bool ClientFlightVehicle::Update(float dt) {
     UpdateHeightAboveGround();
     const GameClock* clock = GameClock::Instance();
     const uint32_t now = clock != nullptr ? clock->now : 0;
-    if (!IsControlledLocally()) {
-        AddVelocitySample(now, shared.GetVelocity());
-    }
     if (mFlightFlags.Test(kCarryingCargo)) {
         UpdateCargoPhysics();
     }
@@ -224,6 +221,15 @@ void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& vel
     mVelocityHistoryNext = (mVelocityHistoryNext + 1) % mVelocityHistory.size();
     mVelocityHistoryCount = std::min<uint32_t>(mVelocityHistoryCount + 1,
                                                static_cast<uint32_t>(mVelocityHistory.size()));
+}
+
+void ClientFlightVehicle::SetReferencePoint(const Vector3d& velocity) {
+    if (mVelocityHistory.empty()) {
+        ClientVehicle::SetReferencePoint(velocity);
+        return;
+    }
+    const GameClock* clock = GameClock::Instance();
+    AddVelocitySample(clock != nullptr ? clock->now : 0, velocity);
 }
 
 Vector3d ClientFlightVehicle::GetRemoteVelocity() const {

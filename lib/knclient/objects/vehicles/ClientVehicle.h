@@ -519,7 +519,9 @@ public:
     bool HasLinkedObject() const;
     bool IsCloakedOrHidden() const;
     bool IsSettleTimerRunning() const { return TestFlag(Flag::kSettling); }
-    void SetReferencePoint(const Vector3d& point) { mReferencePoint = point; }
+    // The velocity hook: the network behaviour hands a remote vehicle's
+    // current velocity here each update.
+    virtual void SetReferencePoint(const Vector3d& point) { mReferencePoint = point; }
     const Vector3d& GetReferencePoint() const { return mReferencePoint; }
 
     // --- notifications -------------------------------------------------------------------

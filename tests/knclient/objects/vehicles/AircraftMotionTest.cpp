@@ -361,4 +361,36 @@ TEST_F(AircraftMotionTest, AnotherClientsAircraftMeasuresItsHeightOnlyNearThePla
     }
 }
 
+// Each update of an aircraft flown elsewhere hands its body's velocity (or,
+// with no body, the shared object's) to its velocity samples, whose
+// average is its speed.
+TEST_F(AircraftMotionTest, ARemoteAircraftsSpeedIsSampledFromItsNetworkBehaviour) {
+    const struct {
+        const char* what;
+        bool body;
+        float expected;
+    } rows[] = {{"with a body", true, 25.0f}, {"without a body", false, 10.0f}};
+    uint16_t guid = 96;
+    for (const auto& row : rows) {
+        MotionPhysics physics;
+        physics.enabled = true;
+        MotionAircraft* jet = MakeJet(guid++, row.body ? &physics : nullptr);
+        ASSERT_NE(jet, nullptr) << row.what;
+        jet->SetFlightStatus(Flight::kFlying);
+        jet->GetGameObject()->SetVelocity(Vector3d(10, 0, 0));
+        jet->SetBehavior(std::make_unique<NetworkVehicleBehavior>());
+        physics.velocity = Vector3d(25, 0, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            jet->GetGameObject()->SetVelocity(Vector3d(10, 0, 0));
+            (void)jet->GetBehavior()->Update(1.0f / 60.0f);
+            Advance(16);
+        }
+        EXPECT_NEAR(jet->GetRemoteVelocity().x, row.expected, 1e-3f) << row.what;
+        EXPECT_NEAR(jet->GetSpeedRatio(), row.expected / jet->GetMaxForwardSpeed(), 1e-4f)
+            << row.what;
+        jet->SetBehavior(nullptr);
+        jet->UsePhysics(nullptr);
+    }
+}
+
 }  // namespace aircraftmotiontest
