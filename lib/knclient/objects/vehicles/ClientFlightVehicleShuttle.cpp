@@ -571,7 +571,7 @@ void ClientFlightVehicle::Render(const ClientRenderContext& context) {
     // The lift-off fade is drawn with the mesh: the shuttle fades out over
     // the last second once its mark has passed.
     const int32_t fade = GetShuttleFadeAlpha();
-    if (fade >= 0) {
+    if (fade >= 0 && static_cast<uint32_t>(fade) != GetAlpha()) {
         SetAlpha(static_cast<uint32_t>(fade), 0, 0, 0, true);
     }
     ClientVehicle::Render(context);
