@@ -71,9 +71,12 @@ ClientFlightVehicle::ClientFlightVehicle(GameObject* object, ClientGameObjectPro
 }
 
 ClientFlightVehicle::~ClientFlightVehicle() {
+    // The height check must not fire on a gone aircraft.
+    (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
     WatchAvatar(mWatchedAvatar, false);
     WatchShuttlePad(nullptr);
     LowerCargoShield();
+    EndRoosterTail();
     ResetAircraftSounds();
     if (mAfterburnerLoop != nullptr) {
         mAfterburnerLoop->Stop();
@@ -121,6 +124,8 @@ bool ClientFlightVehicle::Initialize() {
     if (mMomentumHistory.size() != kMomentumSteps) {
         return false;
     }
+    // Measured on the first frame near the player, flown here or not.
+    mFlightFlags.Set(kRecheckHeight);
     mFlightFlags.Set(kInitialised);
     return result;
 }
@@ -283,6 +288,9 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
 
 bool ClientFlightVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event != nullptr && event->type == kEventHeightCheck) {
+        if (event == mHeightEvent) {
+            mHeightEvent = nullptr;
+        }
         mFlightFlags.Set(kRecheckHeight);
         return true;
     }

@@ -41,8 +41,10 @@ struct ClientMountPoint;
 // landing, its hold, far clip, fade and sounds), ClientFlightVehicleDropPod.cpp
 // (the drop pod's launch, descent, touchdown and dismount),
 // ClientFlightVehicleCargo.cpp (the cargo bay, its link and the carried
-// cargo) and ClientFlightVehicleContacts.cpp (contact filtering, weapon
-// limits, the bomb camera and the water spray).
+// cargo), ClientFlightVehicleContacts.cpp (contact filtering, weapon
+// limits, the bomb camera and the water spray) and
+// ClientFlightVehicleMotion.cpp (a remote aircraft's motion, the physics
+// step's end, translucency and the felt blows).
 class ClientFlightVehicle : public ClientVehicle {
 public:
     // mFlightFlags (the number is the bit).
@@ -302,10 +304,17 @@ public:
     // The check made while the pilot lowers the aircraft.
     void CheckLanding();
     bool Update(float dt) override;
+    // The height above the ground and whether it is low and slow enough to
+    // land: every frame while flown here, else each half second near the
+    // player.
+    void UpdateHeightAboveGround();
     // One velocity sample (time in ms) and the average of those younger than
     // kVelocityWindowMs; with none the last velocity stays.
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);
     Vector3d GetAverageVelocity(uint32_t nowMs) const;
+    // The network behaviour's velocity of an aircraft flown elsewhere,
+    // kept as a sample at the game clock's time.
+    void SetReferencePoint(const Vector3d& velocity) override;
     // A remote aircraft's velocity: the average of its last two seconds
     // rather than its last, jumpy sample.
     Vector3d GetRemoteVelocity() const override;
@@ -351,11 +360,13 @@ public:
     GameObject* GetWatchedPad() const { return mWatchedPad; }
     void WatchShuttlePad(GameObject* pad);
     // Drawing: nothing without `flightrender`, nor for a shuttle resting
-    // (status 15) outside any container.
+    // (status 15) outside any container; a shuttle lifting off is drawn
+    // with its fade's alpha, and opaque once the fade has stopped.
     void Render(const ClientRenderContext& context) override;
     // The custom far clip at a height: 2750 from 800 up, blended below.
     static float ShuttleFarClip(float height, float current);
-    // The alpha the lift-off fade gives (0..255); -1 when no fade runs.
+    // The alpha the lift-off fade gives (0..255; the current alpha before
+    // the fade's mark); -1 when no fade runs.
     int32_t GetShuttleFadeAlpha() const;
     ShuttleTiming* GetShuttleTiming() const { return mShuttleTiming.get(); }
     OrbitalShuttleInfo* GetShuttleInfo() const { return mShuttleInfo.get(); }
@@ -401,8 +412,9 @@ public:
     // force.  `hold`: the pod is held at its start.
     float DropPodDescent(const Vector3d& position, std::array<int32_t, 3>& orientation,
                          Vector3d& velocity, bool& hold, float dt);
-    // 1 an object below, 6 snow or ice, 0 other ground.
-    virtual int32_t GetPodLandingSurface() const;
+    // What a pod lands on, traced straight down: 1 an object (or nothing
+    // found), 6 terrain of snow or ice, 0 other terrain.
+    virtual int32_t GetPodLandingSurface();
     void OnDropPodTouchdown();
     void UpdateDropPodDismount(float dt);
     // A pod moved by the network (from UpdateWheels): its height bands and
@@ -416,6 +428,9 @@ public:
     void GetDropPodEyePose(const ClientGameObject* occupant, Vector3d& position,
                            std::array<int32_t, 3>& orientation);
     const DropPodLaunch& GetPodLaunch() const { return mPodLaunch; }
+    // A world contact: no blow while landing or resting on bad ground; a
+    // falling pod touches down; a locally flown aircraft keeps what it flew
+    // into for the bump damping.
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
@@ -478,7 +493,10 @@ public:
     bool CheckWeaponArc(const ClientWeapon& weapon) const override;
     // Action 23 in flight toggles the bomb view; action 92 ends it.
     void HandleBombCamera(const DriveKeys* keys, int32_t action);
+    // Low over water: the water state, and behind the tail the rooster
+    // tail at speed or the surface spray when slow.
     void UpdateWaterSpray(float dt);
+    E3DHandle GetRoosterTail() const { return mRoosterTailEffect; }
     // A locally flown aircraft in water (level above it): the drag that
     // brakes it along its nose and pulls it down, and once deeper than its
     // drag depth the aircraft is disabled for good.
@@ -489,6 +507,23 @@ public:
     // Contacts with fixed models: true throws the contact away.
     bool OnStaticContact(const Vector3d& position, int32_t kind, float penetration) override;
     static constexpr int32_t kActionAfterburner = 23, kActionThirdPerson = 92;
+
+    // --- motion, settling, translucency (ClientFlightVehicleMotion.cpp) ---------------------
+    // Another client's aircraft: its movement controller's change of
+    // velocity (quicker than a ground vehicle's) aims the physics, which
+    // holds still only on the ground; without an enabled body the shared
+    // object moves.  Below 0.1 m/s it stops.
+    void UpdateMotion(float dt) override;
+    // The end of a physics step: awake (it touched the world) or asleep,
+    // when a pending invalid-terrain report is withdrawn and a lift-off
+    // may end.
+    void OnPhysicsSettled(bool awake) override;
+    int32_t GetPhysicsAwake() const { return mPhysicsAwake; }
+    // Translucent (spawning, warping) the aircraft stands still and ignores
+    // its pilot; solid again it wakes and, once recharged, may afterburn.
+    void SetTranslucent(bool on) override;
+    // A blow is felt by the player only when he flies the aircraft.
+    void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position) override;
 
     // --- state ---------------------------------------------------------------------------
     const StateBits<32>& GetFlightFlags() const { return mFlightFlags; }
@@ -522,6 +557,7 @@ public:
     float GetHeightAboveGround() const { return mHeightAboveGround; }
     void SetHeightAboveGround(float height) { mHeightAboveGround = height; }
     float GetLandingDamping() const { return mLandingDamping; }
+    const std::vector<Vector3d>& GetCollisionNormals() const { return mCollisionNormals; }
     size_t GetMomentumHistorySize() const { return mMomentumHistory.size(); }
     uint32_t GetControlTimeMs() const { return mControlTimeMs; }
 
@@ -543,6 +579,8 @@ private:
     Vector3d AddMomentumForce(const Vector3d& velocity, float a, float b, float c);
     void ClampAccelCommand();
     void ApplyBumpDamping(Vector3d& force);
+    // The rooster tail's effect ends (and is forgotten).
+    void EndRoosterTail();
     void ApplyDamping(float linear, float angular, const Vector3d& velocity, float mass, float dt);
     void ShowFlightMessage(const char* key) const;
     // The HUD's side of the session, for the notices with numbers; null
@@ -643,6 +681,7 @@ private:
     GameObject* mCargoReleased = nullptr;
     E3DHandle mShieldSequence;
     E3DHandle mShieldEffect;
+    E3DHandle mRoosterTailEffect;
     uint32_t mBarrierMessageMs = 0;
     std::array<std::array<int32_t, 3>, 2> mEngineBoneAngles{};
     float mSkidPosition = 0.0f;
@@ -651,4 +690,5 @@ private:
     int32_t mTailBone = -1;
     float mTailLength = 0.0f;
     float mAppliedFarClip = 0.0f;
+    TimedEvent* mHeightEvent = nullptr;
 };

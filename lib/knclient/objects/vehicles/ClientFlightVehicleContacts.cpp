@@ -336,27 +336,56 @@ void ClientFlightVehicle::UpdateWaterSpray(float dt) {
             mTailLength = (tail - root).Length();
         }
     }
-    if (mVehicleEffects == nullptr || mProperties == nullptr || mTailBone <= 0 ||
-        engine == nullptr) {
+    if (mVehicleEffects == nullptr || mVehicleEffects->GetPackage().IsNull() ||
+        mProperties == nullptr || mTailBone <= 0 || engine == nullptr) {
         return;
     }
+    using FILE_LOCAL::kSprayFade;
+    using FILE_LOCAL::kWaterSprayChannel;
     const float top = GetMaxForwardSpeed();
     const float x = top > 0.0f ? mForwardSpeed / top : 0.0f;
     const float p = mProperties->waterEffectSprayPct;
-    const float o = SprayOffset(x, mProperties->waterEffectTailRootDist, p, mTailLength);
-    Vector3d tail = at;
-    (void)engine->GetBonePos(mesh, mTailBone, tail);
-    const float heading = static_cast<float>(shared.GetOrientation()[2]) / 2607.5945f;
-    const Vector3d spray = tail + Vector3d(std::cos(heading), std::sin(heading), 0.0f) * o;
-    float sprayLevel = 0.0f;
-    const float radius = shared.GetRadius();
-    const bool onWater = !mFlightFlags.Test(kWaterDisabled) &&
-                         water.GetWaterLevel(spray, sprayLevel, second) &&
-                         sprayLevel - spray.z < radius && spray.z - sprayLevel < radius * 0.5f;
-    if (onWater && p >= x) {
-        mVehicleEffects->StartEffectVariant(FILE_LOCAL::kWaterSprayChannel, 0,
-                                            FILE_LOCAL::kSprayFade);
-        return;
+    const bool drawn = TestFlag(Flag::kDrawn) && !shared.TestFlag(GameObject::kFlagDestroyed) &&
+                       !mFlightFlags.Test(kWaterDisabled);
+    if (drawn) {
+        const float o = SprayOffset(x, mProperties->waterEffectTailRootDist, p, mTailLength);
+        Vector3d tail = at;
+        (void)engine->GetBonePos(mesh, mTailBone, tail);
+        // Along the heading, level.
+        const int32_t yaw = shared.GetOrientation()[2];
+        const float heading = static_cast<float>(yaw) / 2607.5945f;
+        const Vector3d spray = tail + Vector3d(std::cos(heading), std::sin(heading), 0.0f) * o;
+        const int32_t angles[3] = {0, 0, yaw};
+        float sprayLevel = 0.0f;
+        const float radius = shared.GetRadius();
+        if (water.GetWaterLevel(spray, sprayLevel, second) && sprayLevel - spray.z < radius &&
+            spray.z - sprayLevel < radius * 0.5f) {
+            if (p < x) {
+                // Fast: the rooster tail thrown up behind the tail.
+                if (mRoosterTailEffect.IsNull()) {
+                    mRoosterTailEffect = engine->CreateEffect(InternName("rooster_tail"), &spray,
+                                                              angles, E3DHandle(), 0, 2);
+                }
+                (void)engine->SetEffectPosition(mRoosterTailEffect, spray);
+                (void)engine->SetEffectOrientation(mRoosterTailEffect, angles);
+                mVehicleEffects->StopEffectVariant(kWaterSprayChannel, 0, kSprayFade);
+                return;
+            }
+            // Slow: the surface spray where the tail would throw it.
+            mVehicleEffects->StartEffectVariant(kWaterSprayChannel, 0, kSprayFade);
+            mVehicleEffects->PlaceEffect(kWaterSprayChannel, spray, angles, 0);
+            EndRoosterTail();
+            return;
+        }
     }
-    mVehicleEffects->StopEffectVariant(FILE_LOCAL::kWaterSprayChannel, 0, FILE_LOCAL::kSprayFade);
+    EndRoosterTail();
+    mVehicleEffects->StopEffectVariant(kWaterSprayChannel, 0, kSprayFade);
+}
+
+void ClientFlightVehicle::EndRoosterTail() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && !mRoosterTailEffect.IsNull()) {
+        (void)engine->TerminateEffect(mRoosterTailEffect);
+    }
+    mRoosterTailEffect = E3DHandle();
 }

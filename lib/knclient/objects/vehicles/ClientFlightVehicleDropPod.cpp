@@ -19,6 +19,8 @@
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
@@ -35,6 +37,12 @@ constexpr int32_t kUseAction = 33;
 // The game state's bit that is set while drops are under way.
 constexpr size_t kDropsUnderWay = KorvaneGame::kBitZoneEntered;
 constexpr float kFade = 0.2f, kFadeBand = 0.5f, kFadeHigh = 1.0f, kFadeFreeFall = 1.75f;
+// What the ground under a falling pod is, and how it is traced: down to
+// 10 m under the terrain, then 50 m further; the terrain's material kind.
+constexpr int32_t kSurfaceGround = 0, kSurfaceObject = 1, kSurfaceSnow = 6;
+constexpr float kTraceBelowGround = 10.0f, kTraceFurther = 50.0f;
+constexpr uint32_t kPodTraceMask = 7;
+constexpr int32_t kTerrainMaterialKind = 1;
 
 int32_t Toward(int32_t value, int32_t target, int32_t step) {
     if (value < target) {
@@ -151,9 +159,9 @@ float ClientFlightVehicle::DropPodDescent(const Vector3d& position,
                                            mVehicleEffects->IsEffectRunning(kChannelImpactSnow));
         if (h + velocity.z <= 0.0f && !impact) {
             const int32_t surface = GetPodLandingSurface();
-            StartChannel(surface == 1   ? kChannelImpactObject
-                         : surface == 6 ? kChannelImpactSnow
-                                        : kChannelImpactGround,
+            StartChannel(surface == kSurfaceObject ? kChannelImpactObject
+                         : surface == kSurfaceSnow ? kChannelImpactSnow
+                                                   : kChannelImpactGround,
                          kFade);
         }
     } else {
@@ -219,23 +227,61 @@ void ClientFlightVehicle::UpdateRemoteDropPod(float dt) {
     }
 }
 
-int32_t ClientFlightVehicle::GetPodLandingSurface() const {
+int32_t ClientFlightVehicle::GetPodLandingSurface() {
+    using namespace FILE_LOCAL;
+    const GameObject& shared = *GetGameObject();
+    GameObjectManager* objects = shared.GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    // Nothing traced counts as something other than the ground below.
+    if (world == nullptr) {
+        return kSurfaceObject;
+    }
+    const Vector3d& at = shared.GetPosition();
+    const Vector3d below(at.x, at.y, GetGroundHeight(at, true) - kTraceBelowGround);
+    RayTraceHit hit;
+    bool found = world->RayTrace(at, below, shared.GetGuid(), kPodTraceMask, nullptr, hit);
+    if (!found) {
+        hit = RayTraceHit();
+        found = world->RayTrace(below, below - Vector3d(0.0f, 0.0f, kTraceFurther),
+                                shared.GetGuid(), kPodTraceMask, nullptr, hit);
+    }
+    if (!found || hit.HasObject() || hit.surfaceKind != kTerrainMaterialKind) {
+        return kSurfaceObject;
+    }
+    // On the terrain: its material at the pod's place.
     SurfaceFactory& surfaces = SurfaceFactory::Instance();
     if (!surfaces.IsLoaded()) {
-        return 1;
+        return kSurfaceGround;
     }
-    return surfaces.GetSurfaceKind(GetGameObject()->GetPosition()) == SurfaceFactory::kKindSnow ? 6
-                                                                                                : 0;
+    const Vector3d place(std::round(at.x), std::round(at.y), at.z);
+    return surfaces.GetSurfaceKind(place) == SurfaceFactory::kKindSnow ? kSurfaceSnow
+                                                                       : kSurfaceGround;
 }
 
 void ClientFlightVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                                          const Vector3d& velocity1, const Vector3d& velocity2,
                                          const Vector3d& normal, const Vector3d& position,
                                          int32_t user) {
-    ClientVehicle::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
-                                  position, user);
-    if (GetFlightStateCode() == kPodFalling && IsDropPod()) {
+    const int32_t status = GetFlightStateCode();
+    // Setting down, or resting on ground its skids may not touch, the
+    // aircraft takes no blow from the ground: the contact counts as one,
+    // its impulse does not.
+    if (status == kLanding || (status == kLanded && mFlightFlags.Test(kBadGround))) {
+        ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2,
+                                         normal, position, user);
+        mVehicleFlags.Clear(kNoWorldContact);
+        mWorldContactInStep = true;
+    } else {
+        ClientVehicle::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
+                                      position, user);
+    }
+    if (status == kPodFalling && IsDropPod()) {
         OnDropPodTouchdown();
+    }
+    // What the pilot flies into: the flight step's bump damping takes the
+    // thrust into it away.
+    if (status == kFlying && IsControlledLocally()) {
+        mCollisionNormals.push_back(-normal);
     }
 }
 

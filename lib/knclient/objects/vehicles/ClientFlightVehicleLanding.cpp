@@ -10,6 +10,7 @@
 #include "core/Matrix.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -28,6 +29,10 @@ constexpr float kMaxLandingDamping = 500.0f;
 constexpr float kLandingDampingStep = 3.5f;
 // Metres a second to km/h, as the landing notice has always converted.
 constexpr float kKilometresPerHour = 3.5999713f;
+// Another client's aircraft measures its height within 30 m of the player,
+// every half second.
+constexpr float kNearPlayerSquared = 900.0f;
+constexpr uint32_t kHeightCheckMs = 500;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -148,18 +153,9 @@ bool ClientFlightVehicle::Update(float dt) {
     const bool result = ClientVehicle::Update(dt);
     const GameObject& shared = *GetGameObject();
     const Vector3d& position = shared.GetPosition();
-    mHeightAboveGround = position.z - GetGroundHeight(position, true);
-    mFlightFlags.Clear(kRecheckHeight);
-    if (mProperties != nullptr) {
-        const bool low = mHeightAboveGround <= mProperties->landingHeight &&
-                         std::fabs(GetFlightSpeedFraction()) <= mProperties->landingSpeed;
-        mFlightFlags.Set(kLowAndSlow, low);
-    }
+    UpdateHeightAboveGround();
     const GameClock* clock = GameClock::Instance();
     const uint32_t now = clock != nullptr ? clock->now : 0;
-    if (!IsControlledLocally()) {
-        AddVelocitySample(now, shared.GetVelocity());
-    }
     if (mFlightFlags.Test(kCarryingCargo)) {
         UpdateCargoPhysics();
     }
@@ -186,6 +182,36 @@ bool ClientFlightVehicle::Update(float dt) {
     return result;
 }
 
+void ClientFlightVehicle::UpdateHeightAboveGround() {
+    const GameObject& shared = *GetGameObject();
+    const Vector3d& position = shared.GetPosition();
+    bool measure = IsControlledLocally();
+    if (!measure && mFlightFlags.Test(kRecheckHeight)) {
+        // Another client's aircraft matters here only near the player (a
+        // seat he may leave, its gear): within 30 m.
+        KorvaneGame* game = Session();
+        const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+        if (player != nullptr) {
+            const Vector3d apart = player->GetPosition() - position;
+            measure = apart.Dot(apart) < FILE_LOCAL::kNearPlayerSquared;
+        }
+    }
+    if (!measure) {
+        return;
+    }
+    mHeightAboveGround = position.z - GetGroundHeight(position, true);
+    if (mProperties != nullptr) {
+        const bool low = mHeightAboveGround <= mProperties->landingHeight &&
+                         mProperties->landingSpeed >= GetFlightSpeedFraction() &&
+                         !mFlightFlags.Test(kBadGround);
+        mFlightFlags.Set(kLowAndSlow, low);
+    }
+    mFlightFlags.Clear(kRecheckHeight);
+    // Measured again half a second on (one such event at a time).
+    (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
+    mHeightEvent = ScheduleTimedEvent(kEventHeightCheck, FILE_LOCAL::kHeightCheckMs, 0, 0, 0);
+}
+
 void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& velocity) {
     mLastVelocitySample = velocity;
     if (mVelocityHistory.empty()) {
@@ -195,6 +221,15 @@ void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& vel
     mVelocityHistoryNext = (mVelocityHistoryNext + 1) % mVelocityHistory.size();
     mVelocityHistoryCount = std::min<uint32_t>(mVelocityHistoryCount + 1,
                                                static_cast<uint32_t>(mVelocityHistory.size()));
+}
+
+void ClientFlightVehicle::SetReferencePoint(const Vector3d& velocity) {
+    if (mVelocityHistory.empty()) {
+        ClientVehicle::SetReferencePoint(velocity);
+        return;
+    }
+    const GameClock* clock = GameClock::Instance();
+    AddVelocitySample(clock != nullptr ? clock->now : 0, velocity);
 }
 
 Vector3d ClientFlightVehicle::GetRemoteVelocity() const {

@@ -126,7 +126,8 @@ void ClientFlightVehicle::SetUpShuttle() {
     mShuttleInfo->sequencer->Setup(GetEffectPackage(0), GetGameObject()->GetProperties(),
                                    timing.liftoffLength, timing.landingLength, timing.durationA,
                                    timing.durationB, Queue());
-    (void)ScheduleTimedEvent(kEventHeightCheck, 500, 0, 0, 0);
+    (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
+    mHeightEvent = ScheduleTimedEvent(kEventHeightCheck, 500, 0, 0, 0);
 }
 
 bool ClientFlightVehicle::StartShuttleLiftoff() {
@@ -278,13 +279,6 @@ void ClientFlightVehicle::UpdateShuttle(float dt) {
     }
     if (info.sequencer != nullptr) {
         info.sequencer->Update(dt);
-    }
-    // The lift-off fade; once it has stopped the shuttle is opaque again.
-    const int32_t fade = GetShuttleFadeAlpha();
-    if (fade >= 0 && static_cast<uint32_t>(fade) != GetAlpha()) {
-        SetAlpha(static_cast<uint32_t>(fade), 0, 0, 0, true);
-    } else if (fade < 0 && GetAlpha() < 255) {
-        SetAlpha(255, 0, 0, 0, true);
     }
     if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline) || info.slot == -1) {
         return;
@@ -486,7 +480,7 @@ int32_t ClientFlightVehicle::GetShuttleFadeAlpha() const {
     }
     const OrbitalShuttleInfo& info = *mShuttleInfo;
     if (info.elapsed < info.fadeStart) {
-        return 255;
+        return static_cast<int32_t>(GetAlpha());
     }
     const float alpha = (1.0f - (info.elapsed - info.fadeStart)) * 255.0f;
     return std::max(0, static_cast<int32_t>(std::lround(alpha)));
@@ -574,6 +568,16 @@ void ClientFlightVehicle::Render(const ClientRenderContext& context) {
         SetFlag(Flag::kDrawn, false);
         return;
     }
+    // The lift-off fade is drawn with the mesh: the shuttle fades out over
+    // the last second once its mark has passed.
+    const int32_t fade = GetShuttleFadeAlpha();
+    if (fade >= 0 && static_cast<uint32_t>(fade) != GetAlpha()) {
+        SetAlpha(static_cast<uint32_t>(fade), 0, 0, 0, true);
+    }
     ClientVehicle::Render(context);
     RenderCargoShield(context);
+    // Once the fade has stopped the shuttle is opaque again.
+    if (IsOrbitalShuttle() && fade < 0 && GetAlpha() < 255) {
+        SetAlpha(255, 0, 0, 0, true);
+    }
 }

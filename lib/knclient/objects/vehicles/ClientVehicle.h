@@ -519,7 +519,9 @@ public:
     bool HasLinkedObject() const;
     bool IsCloakedOrHidden() const;
     bool IsSettleTimerRunning() const { return TestFlag(Flag::kSettling); }
-    void SetReferencePoint(const Vector3d& point) { mReferencePoint = point; }
+    // The velocity hook: the network behaviour hands a remote vehicle's
+    // current velocity here each update.
+    virtual void SetReferencePoint(const Vector3d& point) { mReferencePoint = point; }
     const Vector3d& GetReferencePoint() const { return mReferencePoint; }
 
     // --- notifications -------------------------------------------------------------------
@@ -595,8 +597,12 @@ public:
                             std::array<int32_t, 3>& orientation);
     void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
                          std::array<int32_t, 3>& orientation) const override;
-    void UpdateMotion(float dt);
-    void OnPhysicsSettled(bool hadContacts);
+    // The motion step of a vehicle another client drives: the movement
+    // controller's change of velocity, handed to the physics or moving the
+    // shared object.
+    virtual void UpdateMotion(float dt);
+    // The end of each physics step: with or without world contact.
+    virtual void OnPhysicsSettled(bool hadContacts);
     // SyncMeshToGameObject: a vehicle the player looks out of from inside
     // counts as drawn without being drawn (unless it stands on a pad).
     void Render(const ClientRenderContext& context) override;
@@ -796,7 +802,8 @@ public:
     // speed on (a value equal to a speed takes the segment above it).
     static float TableDamage(const std::array<float, 5>& speeds,
                              const std::array<float, 5>& damages, float value, size_t lo);
-    void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position);
+    // The felt blow of a reported impact: the hit direction and its sound.
+    virtual void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position);
     // A significant contact with a tracked soldier (or vehicle) while the
     // vehicle drives here faster than the run-over speed: its record starts
     // and takes the impulse.

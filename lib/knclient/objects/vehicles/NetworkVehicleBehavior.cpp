@@ -184,7 +184,9 @@ bool NetworkVehicleBehavior::Update(float dt) {
             prediction = PredictFramePosition(t);
         } else if (flight) {
             prediction = PredictFlightPosition(t);
-            Vector3d velocity;
+            // Without a body (not made yet, or far off) the shared object's
+            // own velocity is all there is to know.
+            Vector3d velocity = shared.GetVelocity();
             if (physics != nullptr) {
                 physics->GetVelocityVector(velocity);
             }

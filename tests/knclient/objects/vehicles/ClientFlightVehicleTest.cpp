@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
@@ -564,6 +566,110 @@ TEST_F(ClientFlightVehicleTest, SkidsLandOnlySlowlyAndWhollyOnAPad) {
     (void)jet->OnLandingContact(false, Vector3d(0, 0, 0));
     EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kBadGround));
     EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGroundContactA));
+}
+
+// Lowered within the landing height, the flight step's landing check tells
+// the pilot why he may not land: too fast, or skids half on a pad; wholly on
+// the pad and slow, or higher than the landing height, it says nothing.
+TEST_F(ClientFlightVehicleTest, LoweringWarnsOfSkidsHalfOnAPadAndOfSpeed) {
+    // Level ground at 0 under the pad.
+    engine3d::TriangleSet ground;
+    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
+    engine3d::Universe& universe = Engine().GetUniverse();
+    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
+    struct FlatGround {
+        engine3d::Universe& universe;
+        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } flat{universe};
+    GameObject* pad = Make("test_landing_pad", 60, Vector3d(0, 0, 0));
+    ASSERT_NE(pad, nullptr);
+    pad->SetActive(true);
+    TestAircraft* jet = MakeAircraft("testjet", 40, Vector3d(0, 0, 3));
+    ASSERT_NE(jet, nullptr);
+    const float top = 180.0f * kKmh;
+    // 3 m up the skids count against the pad; 15 m is the landing height.
+    const struct {
+        const char* what;
+        Vector3d at;
+        float speed;
+        int tooFast, damage;
+    } rows[] = {
+        {"wholly on the pad", Vector3d(0, 0, 3), 0.1f * top, 0, 0},
+        {"half on the pad", Vector3d(4.5f, 0, 3), 0.1f * top, 0, 1},
+        {"too fast", Vector3d(4.5f, 0, 3), 0.4f * top, 1, 0},
+        {"too fast above the landing height", Vector3d(4.5f, 0, 30), 0.4f * top, 0, 0},
+    };
+    for (const auto& row : rows) {
+        Fly(*jet);
+        jet->GetGameObject()->SetPosition(row.at);
+        physics.position = row.at;
+        // Nose along +x: the whole velocity is forward speed.
+        physics.velocity = Vector3d(row.speed, 0, 0);
+        jet->GetVehicleFlags().Set(ClientFlightVehicle::kLower);
+        const int tooFast = Shown("@FlyingTooFastToLand");
+        const int damage = Shown("@FlyingCannotLandPossibleDamage");
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(Shown("@FlyingTooFastToLand") - tooFast, row.tooFast) << row.what;
+        EXPECT_EQ(Shown("@FlyingCannotLandPossibleDamage") - damage, row.damage) << row.what;
+        EXPECT_EQ(jet->GetFlightStateCode(), ClientFlightVehicle::kFlying) << row.what;
+    }
+}
+
+// What the physics reports the aircraft touched: flown here in flight, the
+// side it flew into takes the thrust against it away while the bump lasts;
+// setting down, or resting on ground its skids may not touch, the ground's
+// push is no blow (not summed), though it counts as a contact.
+TEST_F(ClientFlightVehicleTest, WorldContactsDampTheThrustIntoThemAndAreNoBlowWhileSettingDown) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    jet->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    // Every probe of the engine's own ground bumps.
+    jet->engineGround = true;
+    const struct {
+        const char* what;
+        bool wallAhead;
+        bool thrustAhead;
+    } flown[] = {{"clear ahead", false, true}, {"a wall ahead", true, false}};
+    for (const auto& row : flown) {
+        Fly(*jet);
+        physics.velocity = Vector3d();
+        jet->SetFlightSpeedValue(40.0f);
+        if (row.wallAhead) {
+            // The wall's face looks back along -x.
+            jet->OnWorldContact(StringRef(), 0, true, Vector3d(10, 0, 0), Vector3d(),
+                                Vector3d(-1, 0, 0), Vector3d(3, 0, 50), 0);
+            ASSERT_EQ(jet->GetCollisionNormals().size(), 1u) << row.what;
+            EXPECT_EQ(jet->GetCollisionNormals()[0], Vector3d(1, 0, 0)) << row.what;
+        }
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(jet->GetThrust().x > 1.0f, row.thrustAhead) << row.what;
+        EXPECT_TRUE(jet->GetCollisionNormals().empty()) << row.what;
+    }
+
+    const struct {
+        const char* what;
+        int32_t status;
+        bool badGround;
+        bool blow;
+    } ground[] = {
+        {"flying", ClientFlightVehicle::kFlying, false, true},
+        {"landing", ClientFlightVehicle::kLanding, false, false},
+        {"landed on bad ground", ClientFlightVehicle::kLanded, true, false},
+        {"landed", ClientFlightVehicle::kLanded, false, true},
+    };
+    for (const auto& row : ground) {
+        jet->SetFlightStatus(row.status);
+        jet->FlightFlags().Set(ClientFlightVehicle::kBadGround, row.badGround);
+        jet->GetVehicleFlags().Set(ClientVehicle::kNoWorldContact);
+        // Coming down at 20 m/s onto level ground.
+        physics.velocity = Vector3d(0, 0, -20);
+        jet->BeforePhysicsStep();
+        jet->OnWorldContact(StringRef(), 0, true, Vector3d(0, 0, -20), Vector3d(),
+                            Vector3d(0, 0, 1), Vector3d(0, 0, 49), 0);
+        EXPECT_EQ(jet->GetWorldImpulseSum().Length() > 0.0f, row.blow) << row.what;
+        EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kNoWorldContact)) << row.what;
+    }
+    jet->SetBehavior(nullptr);
 }
 
 TEST_F(ClientFlightVehicleTest, TheTakeOffSoundPlaysOnlyFromTheGround) {

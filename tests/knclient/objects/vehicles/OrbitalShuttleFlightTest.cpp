@@ -344,15 +344,19 @@ TEST_F(OrbitalShuttleFlightTest, TheLiftOffFadeStartsAtItsMarkAndTakesOneSecond)
         float elapsed;
         int32_t alpha;
     } rows[] = {{5.0f, 255}, {6.4f, 255}, {6.9f, 128}, {7.4f, 0}, {9.0f, 0}};
+    // Drawn each frame with the fade's alpha (the frame itself leaves it).
     for (const auto& row : rows) {
         info.elapsed = row.elapsed;
         EXPECT_EQ(shuttle->GetShuttleFadeAlpha(), row.alpha) << row.elapsed;
         shuttle->UpdateShuttle(0.0f);
+        shuttle->Render(ClientRenderContext());
         EXPECT_EQ(shuttle->GetAlpha(), static_cast<uint32_t>(row.alpha)) << row.elapsed;
     }
-    // Once the fade stops the shuttle is opaque again.
+    // Once the fade stops the shuttle is drawn opaque again.
     shuttle->ShuttleFlags().Clear(Flight::kShuttleLiftingOff);
     shuttle->UpdateShuttle(0.0f);
+    EXPECT_EQ(shuttle->GetAlpha(), 0u);
+    shuttle->Render(ClientRenderContext());
     EXPECT_EQ(shuttle->GetAlpha(), 255u);
 }
 
