@@ -65,12 +65,14 @@ public:
     bool Update(float dt) override;
     void Notify(GameObjectMessage* message) override;
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
-    void StartHoverEvent(int32_t event, float seconds);
+    // data: the seat of a mount or dismount animation's event.
+    void StartHoverEvent(int32_t event, float seconds, int32_t data = 0);
     void CancelHoverEvent(int32_t event);
     bool IsHoverEventPending(int32_t event) const;
     std::vector<StringRef> GetMeshNames() const override;
     // maxforward plus the strafe speed, in m/s.
     float GetMaxSpeed() const;
+    float GetReferenceSpeed() const override { return GetMaxSpeed(); }
     // The occupants' eyes sink with the body while it is lowered.
     float GetEyeHeightOffset() const override { return mLoweringOffset; }
     void SetTranslucent(bool on) override;
@@ -138,9 +140,10 @@ public:
     bool AddPendingDismount(GameObject* avatar, int32_t seat);
     void CompletePendingMounts();
     bool HasPendingMounts() const { return !mPendingMounts.empty() || !mPendingDismounts.empty(); }
-    // What completes a rider's entry (mount true) or exit; the seating
-    // family installs it.
-    using RiderCompletion = void (*)(GameObject* avatar, int32_t seat, bool mount);
+    // What completes a rider's entry into this vehicle's seat (mount true)
+    // or his exit from it; the seating family installs it.
+    using RiderCompletion = void (*)(GameObject* avatar, GameObject* vehicle, int32_t seat,
+                                     bool mount);
     static void SetRiderCompletion(RiderCompletion completion);
     // low + |strafe| × (high − low).
     float GetThrusterVolume() const;
@@ -199,6 +202,9 @@ private:
     void ShowHoverZoneRefusal();
     // The seat's animation flags, cleared when its animation event ends.
     void SetSeatAnimating(int32_t seat, bool mounting, bool on);
+    // Plays a seat's mount or dismount animation on the body: at once
+    // (skip) or timed by event 26 or 27, which carries the seat.
+    bool PlaySeatAnimation(const std::string& name, int32_t seat, bool mounting, bool skip);
     bool UsesTwoMeshes() const { return !mMeshNames.empty(); }
 
     uint32_t mHoverFlags = 0;

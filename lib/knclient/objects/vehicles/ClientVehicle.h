@@ -671,8 +671,9 @@ public:
     }
     virtual void PostMotion(float dt) { UpdateImpactTracking(dt); }
     virtual void OnPlaced() {}
-    // The aircraft and battle-frame values the remote prediction reads; the
-    // aircraft and frame classes answer them.
+    // The top speed (the remote prediction's reference, and the speed past
+    // a tenth of which a leaving soldier falls out): maxforward, the
+    // hover's with its strafe, the aircraft's and the battle frame's own.
     virtual float GetReferenceSpeed() const { return GetMaxForwardSpeed(); }
     virtual float GetMaxForwardSpeed() const;
     virtual int32_t GetFlightState() const { return 0; }

@@ -445,7 +445,9 @@ TEST_F(ClientHoverVehicleTest, LoweringCompletesAPendingMountExactlyAtTheDepthTh
     static std::vector<std::pair<GameObject*, bool>> completed;
     completed.clear();
     ClientHoverVehicle::SetRiderCompletion(
-        [](GameObject* avatar, int32_t, bool mount) { completed.emplace_back(avatar, mount); });
+        [](GameObject* avatar, GameObject*, int32_t, bool mount) {
+            completed.emplace_back(avatar, mount);
+        });
     Avatar* rider = SeatDriver(hover, 49);
     ASSERT_TRUE(hover->AddPendingMount(rider, 0, Vector3d(2, 0, 0)));
     EXPECT_FALSE(hover->AddPendingMount(nullptr, 0, Vector3d())) << "the caller completes";
