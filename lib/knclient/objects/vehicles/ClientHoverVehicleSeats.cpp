@@ -137,6 +137,10 @@ void ClientHoverVehicle::Render(const ClientRenderContext& context) {
     if (GetGameObject()->IsDestroyed()) {
         mLoweringOffset = 0.0f;
     }
+    // A rider waiting to board is seen where he gets in while the body sinks.
+    for (const PendingMount& entry : mPendingMounts) {
+        entry.avatar->SetPosition(entry.position);
+    }
     if (!UsesTwoMeshes() || GetActiveMeshIndex() == 0 || mLoweringOffset == 0.0f) {
         ClientVehicle::Render(context);
         return;
