@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +23,9 @@ class SoundEmitter;
 // events, queries, the contact handling's role), ClientHoverVehicleDrive.cpp
 // (the drive step, strafe, throttle ramp, steering, water) and
 // ClientHoverVehicleControls.cpp (keys, control actions, lowering, bobbing,
-// pending mounts, the thruster sound).
+// pending mounts, the thruster sound), ClientHoverVehicleSeats.cpp (seat
+// animations, meshes, drawing) and ClientHoverVehicleLooks.cpp (the clock
+// tick's steering wheel and effects).
 class ClientHoverVehicle : public ClientVehicle {
 public:
     // mHoverFlags.
@@ -168,6 +171,15 @@ public:
     // A two-mesh type is drawn lowered by the boarding offset while its
     // second mesh is active.
     void Render(const ClientRenderContext& context) override;
+
+    // --- the clock tick's looks (ClientHoverVehicleLooks.cpp) ------------------------------
+    // The steering wheel turns by the turn value: the left stop's angles
+    // for a positive turn, the right stop's otherwise, times |turn|.
+    std::array<int32_t, 3> GetSteeringWheelTurn() const override;
+    // Brake lights with the brake; while a driver sits in it and it stands
+    // free, lights, thrust and the spray of the surface under the pads;
+    // thrust and cloak off without power, disabled or unseen.
+    void UpdateEngineEffects() override;
 
     // --- state ---------------------------------------------------------------------------
     uint32_t GetHoverFlags() const { return mHoverFlags; }

@@ -373,6 +373,9 @@ public:
     static std::array<int32_t, 3> SteeringWheelRotation(int32_t steeringAngle, int32_t maxAngle,
                                                         const int32_t left[3],
                                                         const int32_t right[3]);
+    // This vehicle's steering wheel turn for the tick (the hover vehicle's
+    // follows its turn value).
+    virtual std::array<int32_t, 3> GetSteeringWheelTurn() const;
     // The mounts' angles into their bones (ClientVehicleTurrets.cpp): a
     // two-bone turret's pitch and yaw bones, on the vehicle's mesh or the
     // weapon's, else each bone a weapon hangs from; a raising mount's bone
