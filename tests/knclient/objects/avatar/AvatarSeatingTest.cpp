@@ -755,9 +755,11 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
     EXPECT_FALSE(seat->IsSeatReady()) << "the vehicle's dismount animation runs";
+    EXPECT_TRUE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
     Advance(1000);
     EXPECT_EQ(soldier->GetFullBodyAnimation(), -1) << "out";
     EXPECT_TRUE(seat->IsSeatReady());
+    EXPECT_FALSE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
     (void)soldier->Update(1.0f);
 
     // Faster than that he leaves as from any vehicle, at once: he falls out.
