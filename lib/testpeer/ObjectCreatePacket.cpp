@@ -8,7 +8,8 @@
 
 namespace testpeer {
 
-Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, bool detailed) {
+Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, bool detailed,
+                         uint16_t parentGuid) {
     ObjectCreateMessage sent;
     ObjectCreateMessage header;
     for (ObjectCreateMessage* message : {&sent, &header}) {
@@ -16,7 +17,8 @@ Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid, 
         message->mObjectGuid = guid;
         message->SetDetailed(detailed);
         if (const GameObject* parent = object.GetParent()) {
-            message->SetParent(parent->GetGuid(), object.GetSlotIndex());
+            message->SetParent(parentGuid != 0 ? parentGuid : parent->GetGuid(),
+                               object.GetSlotIndex());
         }
     }
     header.Write();

@@ -14,8 +14,9 @@ namespace testpeer {
 // bytes.  The object is left as it was.  The detailed form (opcode 24) is
 // the one a player gets of his own soldier: every slot, not only holsters.
 // An object that has a parent is made in the parent's slot it holds, and its
-// state carries no place of its own.
+// state carries no place of its own.  A parent standing in for another
+// object (`parentGuid` not 0) names that object's guid instead of its own.
 Bytes ObjectCreatePacket(GameObject& object, uint32_t typeIndex, uint16_t guid,
-                         bool detailed = false);
+                         bool detailed = false, uint16_t parentGuid = 0);
 
 }  // namespace testpeer

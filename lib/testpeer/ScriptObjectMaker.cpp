@@ -11,8 +11,10 @@ namespace testpeer {
 
 namespace {
 
-// The model's guid: above what the peer hands out, and let go at once.
+// The model's guid and that of a model of a parent the maker made: above
+// what the peer hands out, and let go at once.
 constexpr uint16_t kScriptModelGuid = 0xFFF2;
+constexpr uint16_t kScriptParentGuid = 0xFFF1;
 
 }  // namespace
 
@@ -20,7 +22,7 @@ ScriptObjectMaker::ScriptObjectMaker(GameObjectManager& objects, uint16_t firstG
                                      uint16_t lastGuid)
     : mObjects(objects),
       mNext(firstGuid),
-      mLast(lastGuid < kScriptModelGuid ? lastGuid : kScriptModelGuid - 1) {}
+      mLast(lastGuid < kScriptParentGuid ? lastGuid : kScriptParentGuid - 1) {}
 
 bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_t heading,
                              Made& made, std::string& error, uint16_t parentGuid, uint32_t slot) {
@@ -34,6 +36,17 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
         return false;
     }
     GameObject* parent = parentGuid != 0 ? mObjects.GetObject(parentGuid) : nullptr;
+    // A parent made by an earlier line does not exist yet: a model of its
+    // type holds the object while it is written, under the parent's guid.
+    GameObject* stand = nullptr;
+    if (parentGuid != 0 && parent == nullptr) {
+        const auto madeBefore = mMadeTypes.find(parentGuid);
+        if (madeBefore != mMadeTypes.end()) {
+            stand = mObjects.CreateGameObject(InternName(madeBefore->second.c_str()),
+                                              kScriptParentGuid, 0);
+            parent = stand;
+        }
+    }
     if (parentGuid != 0 && parent == nullptr) {
         error = "no object of guid " + std::to_string(parentGuid) + " to hold it";
         return false;
@@ -41,6 +54,10 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
     GameObject* model = mObjects.CreateGameObject(name, kScriptModelGuid, 0);
     if (model == nullptr) {
         error = "an object of type '" + type + "' cannot be made";
+        if (stand != nullptr) {
+            mObjects.DestroyGameObject(stand, true);
+            mObjects.ProcessFrame();
+        }
         return false;
     }
     model->SetPosition(at);
@@ -51,11 +68,16 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
         (void)model->SetParent(parent, slot);
     }
     made.guid = static_cast<uint16_t>(mNext++);
-    made.packet = ObjectCreatePacket(*model, mObjects.GetTypeIndex(name), made.guid);
+    made.packet = ObjectCreatePacket(*model, mObjects.GetTypeIndex(name), made.guid, false,
+                                     stand != nullptr ? parentGuid : 0);
     if (parent != nullptr) {
         (void)model->SetParent(nullptr, 0);
     }
+    mMadeTypes[made.guid] = type;
     mObjects.DestroyGameObject(model, true);
+    if (stand != nullptr) {
+        mObjects.DestroyGameObject(stand, true);
+    }
     // The model's guid is free again before the next one is made.
     mObjects.ProcessFrame();
     return true;

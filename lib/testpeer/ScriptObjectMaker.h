@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/Vector3d.h"
@@ -24,9 +25,10 @@ public:
     };
     // The create message of an object of the type at `at`, turned `heading`
     // (16384 a turn); with a parent guid other than 0, made in that object's
-    // slot `slot` instead.  False, with `error` saying why, for a type the
-    // records do not know or cannot make, a parent that does not exist, or
-    // when the guids have run out.
+    // slot `slot` instead; the parent may be an object of the world or one
+    // this maker made before (it exists once its own create has arrived).
+    // False, with `error` saying why, for a type the records do not know or
+    // cannot make, a parent that is neither, or when the guids have run out.
     [[nodiscard]] bool Make(const std::string& type, const Vector3d& at, int32_t heading,
                             Made& made, std::string& error, uint16_t parentGuid = 0,
                             uint32_t slot = 0);
@@ -35,6 +37,8 @@ private:
     GameObjectManager& mObjects;
     uint32_t mNext;
     uint16_t mLast;
+    // The type of each object made so far, by guid.
+    std::map<uint16_t, std::string> mMadeTypes;
 };
 
 }  // namespace testpeer

@@ -64,6 +64,7 @@ std::vector<uint8_t> BuildGameObjects() {
     AddObjectRecords(compiler);
     AddZoneMapRecords(compiler);
     AddShifterRecord(compiler);
+    AddFlailRecords(compiler);
     return compiler.BuildFile();
 }
 

@@ -505,6 +505,8 @@ ScriptVehicle ScriptTiltingAircraft();
 // The turret the script sets up west of the soldier's loop (its last line),
 // near enough that he walks into its range.
 ScriptVehicle ScriptTurret();
+// The flail the script parks deployed (kFlailType).
+ScriptVehicle ScriptFlail();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's
@@ -550,6 +552,21 @@ inline constexpr const char* kShifterType = "sample_shifter";
 inline constexpr const char* kAnimationPack = "anims.ubr";
 std::vector<std::pair<std::string, std::string>> ShifterRecordKeys();
 void AddShifterRecord(DbCompiler& compiler);
+// A deployable artillery vehicle west of the squad's first waypoint (the
+// buggy's body and wheels under the class name the vehicle kinds know), its
+// mortar on the driver's mount loaded with lobbed shells.  The world parks
+// it deployed; the player who joins Tarn's squad and sits in it sees an aim
+// mark for the waypoint.
+inline constexpr const char* kFlailType = "flail";
+inline constexpr const char* kFlailGunType = "sample_flail_mortar";
+inline constexpr const char* kFlailAmmoType = "sample_flail_ammo";
+inline constexpr const char* kFlailShellType = "sample_flail_shell";
+// The mortar's mount: the child slot after the driver's seat.
+inline constexpr unsigned kFlailGunSlot = 1;
+// Each record: (type, keys), the vehicle first.
+using SampleRecord = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;
+std::vector<SampleRecord> FlailRecords();
+void AddFlailRecords(DbCompiler& compiler);
 // The slot names in the client's order, one clip each.
 std::vector<std::string> ShifterSlotNames();
 MeshFile ShifterMeshFile();

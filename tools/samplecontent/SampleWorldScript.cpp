@@ -310,6 +310,37 @@ std::string BuildMainTerminalLines() {
     return lines;
 }
 
+// The flail west of the squad's first waypoint: its mortar loaded on the
+// driver's mount, parked deployed, and its seat for the player who asks;
+// and the parked skimmer's seat, which sinks for him.  Last, so that the
+// lines before keep their numbers.
+std::string BuildFlailLines() {
+    const ScriptVehicle flail = ScriptFlail();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n"
+                  "at 2 create %s flail_mortar position=%.1f,%.1f,%.1f parent=@%s slot=%u\n"
+                  "at 2 create %s flail_shells position=%.1f,%.1f,%.1f parent=@flail_mortar "
+                  "slot=0\n"
+                  "at 3 send DeployRequestMessage guid1=@%s deployState=3\n",
+                  flail.type, flail.name, flail.x, flail.y, kGround, flail.heading, kFlailGunType,
+                  flail.x, flail.y, kGround, flail.name, kFlailGunSlot, kFlailAmmoType, flail.x,
+                  flail.y, kGround, flail.name);
+    std::string lines = line;
+    const char* skimmer = flail.name;
+    for (const ScriptVehicle& parked : ScriptVehicles()) {
+        if (parked.type == std::string(kHoverType)) {
+            skimmer = parked.name;
+            break;
+        }
+    }
+    for (const char* vehicle : {flail.name, skimmer}) {
+        lines += std::string("on MountVehicleMsg vehicleGuid=@") + vehicle +
+                 " send MountVehicleMsg mountingGuid=@player vehicleGuid=@" + vehicle + " seat=0\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -403,6 +434,7 @@ std::string BuildWorldScript() {
     // gives 2 by 2 cells), from the south-west: the AU's, the OL's, the ZU's
     // and one the AU and OL contest.
     script += "at 2 send TacticsMessage cells=15:0:0,0:15:0,0:0:15,8:8:0\n";
+    script += BuildFlailLines();
     return script;
 }
 
@@ -426,6 +458,11 @@ ScriptVehicle ScriptTiltingAircraft() {
 
 ScriptVehicle ScriptTransport() {
     return {"pad_lodestar", kTransportType, 978, 1008, 4096};
+}
+
+ScriptVehicle ScriptFlail() {
+    // 10 m west of the squad's first waypoint, facing it.
+    return {"parked_flail", kFlailType, 998, 1040, 0};
 }
 
 ScriptVehicle ScriptTurret() {

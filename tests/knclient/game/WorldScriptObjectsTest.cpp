@@ -116,6 +116,41 @@ TEST_F(WorldScriptObjectsTest, CreateLinesMakeObjectsTheLaterLinesNameAndTheClie
     EXPECT_TRUE(runner.IsTimelineDone());
 }
 
+// A create line may put its object into one an earlier line made (a gun on
+// a vehicle the script parks): the child's create names the parent's guid,
+// and the client, which has the parent by then, seats it in the slot.
+TEST_F(WorldScriptObjectsTest, ACreateLineMayPutItsObjectIntoOneAnEarlierLineMade) {
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script = WorldScript::Parse(
+        "at 0 create buggy carrier position=1010,1020,101\n"
+        "at 0 create crate load position=1010,1020,101 parent=@carrier slot=2\n"
+        "at 0 create crate inner position=1010,1020,101 parent=@load slot=0\n",
+        "nested.txt", {{"player", 0x0E01}}, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 3u);
+    // The stand-in parents were let go with the models.
+    for (uint16_t guid : {uint16_t{0x1001}, uint16_t{0x1002}, uint16_t{0x1003}}) {
+        EXPECT_EQ(objects.GetObject(guid), nullptr) << guid;
+    }
+
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 0.5);
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1003) != nullptr; }));
+    GameObject* carrier = objects.GetObject(0x1001);
+    GameObject* load = objects.GetObject(0x1002);
+    ASSERT_TRUE(carrier != nullptr && load != nullptr);
+    EXPECT_EQ(load->GetParent(), carrier);
+    EXPECT_EQ(load->GetSlotIndex(), 2u);
+    EXPECT_EQ(objects.GetObject(0x1003)->GetParent(), load);
+}
+
 TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
     struct Case {
         const char* line;
@@ -554,7 +589,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
           samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kOutpostType,
           samplecontent::kPainTerminalType, samplecontent::kMainTerminalType,
           samplecontent::kHeavySoldierType, samplecontent::kTiltingFlightType,
-          samplecontent::kTurretType, samplecontent::kTransportType}) {
+          samplecontent::kTurretType, samplecontent::kTransportType, samplecontent::kFlailType,
+          samplecontent::kFlailGunType, samplecontent::kFlailAmmoType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -583,8 +619,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // The parked vehicles, the one the vehicle terminal makes, the
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
     // pain and main terminals, the heavy guard, the tilting aircraft, the
-    // turret and the cargo transport.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1;
+    // turret, the cargo transport, and the flail with its mortar and shells.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
@@ -607,6 +643,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTiltingAircraft().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTurret().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTransport().name), 1u);
+        EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptFlail().name), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
         EXPECT_EQ(moves, made == parked ? 0u
                                         : static_cast<size_t>(samplecontent::kBusyBuggies *

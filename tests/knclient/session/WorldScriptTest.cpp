@@ -262,9 +262,12 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // time messages; the guns on the parked frame's two arms; the outpost's
     // pain terminal and the empire the world gives it; its main terminal; the
     // guard in the heavy suit; the tilting aircraft; the turret west of the
-    // soldier's loop; the cargo transport and the line that opens its bay.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1;
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1;
+    // soldier's loop; the cargo transport and the line that opens its bay;
+    // the flail, and the lines that name it or what it holds: its mortar,
+    // the mortar's shells, its deployment and its mount answer, and the
+    // mount answer of a parked skimmer.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -279,7 +282,10 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@shuttle'") != std::string::npos ||
                 error.find("names no object of this world: '@pain_terminal'") !=
                     std::string::npos ||
-                error.find("names no object of this world: '@pad_lodestar'") != std::string::npos)
+                error.find("names no object of this world: '@pad_lodestar'") != std::string::npos ||
+                error.find("names no object of this world: '@parked_flail'") != std::string::npos ||
+                error.find("names no object of this world: '@flail_mortar'") != std::string::npos ||
+                error.find("names no object of this world: '@pad_skimmer_1'") != std::string::npos)
                 << error;
         }
     }

@@ -1266,6 +1266,13 @@ public:
                          uint32_t newSlot);
     void EnterSeat(Vehicle* vehicle, int32_t seat);
     void LeaveSeat(Vehicle* vehicle, int32_t seat);
+    // The hover vehicle the soldier rides while it sinks for his entry or
+    // exit (null: none); the ride watches the vehicle's going away.
+    void SetRiddenVehicle(ClientGameObject* vehicle);
+    ClientGameObject* GetRiddenVehicle() const { return mRidingVehicle.GetClientObject(); }
+    // The sunk hover vehicle lets its rider through: the seat entry (mount)
+    // or the exit now runs as for any other vehicle, and the ride ends.
+    void FinishRide(Vehicle* vehicle, int32_t seat, bool mount);
     // The readiness wait of a mount or dismount (the "use_help" mode), every frame.
     void UpdateMountReadiness(float dt);
     // A mount or dismount waiting for its vehicle; null when none.
@@ -1317,6 +1324,10 @@ public:
     float GetMountSector() const { return mMountSector; }
 
 private:
+    // A hover vehicle that sinks for its riders (a two-mesh type with a
+    // boarding time) and, for an exit, stands nearly still: the soldier
+    // rides it and waits for it; false when it is not such a vehicle.
+    bool RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mounting);
     struct PendingMount {
         uint16_t vehicleGuid = 0;
         uint32_t seat = 0;
@@ -1487,6 +1498,7 @@ private:
     float mVisionDistance = 0.0f;
     PendingVehicleWatch mUseTarget;
     PendingVehicleWatch mMountRequestVehicle;
+    PendingVehicleWatch mRidingVehicle;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
     // Set by the first frame (a full breath) or the server's report.

@@ -127,7 +127,8 @@ bool ClientAvatar::UseObject(GameObject* target) {
         return false;
     }
     Avatar& avatar = *GetAvatar();
-    if (mStateBits.Test(kBitUseOutstanding)) {
+    // A soldier riding a sinking hover vehicle waits for it first.
+    if (mStateBits.Test(kBitUseOutstanding) || GetRiddenVehicle() != nullptr) {
         ShowCenterMessage("@Busy");
         return false;
     }

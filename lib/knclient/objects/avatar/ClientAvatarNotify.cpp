@@ -389,6 +389,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             UpdateBallCarrierEffect();
             break;
         case GameObject_Destroyed:
+            // A dead soldier rides nothing.
+            SetRiddenVehicle(nullptr);
             mStateBits.Clear(kBitFadingOut);
             mStateBits.Clear(kBitHacking);
             mStateBits.Clear(kBitInteraction);

@@ -12,6 +12,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
@@ -32,6 +33,9 @@ constexpr float kReadinessSeconds = 2.0f;
 constexpr int32_t kReadinessBar = 1;
 constexpr uint32_t kLeftVehicleMs = 1000;
 constexpr float kFallRaise = 1.5f;
+// A hover vehicle lets its rider out by sinking only while it moves at no
+// more than this share of its top speed.
+constexpr float kRideExitSpeed = 0.1f;
 constexpr int32_t kShuttleKind = 12;
 // 16384 angle units a turn: acos in radians x 16384 / 2π.
 constexpr float kRadiansToAngle = 2607.5945f;
@@ -68,6 +72,8 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
     // Whatever seat or place the server gave, the mount waits are over.
     mMountRequestVehicle.SetObject(nullptr);
     ClearUseTarget();
+    // A new change of place ends any ride the last one began.
+    SetRiddenVehicle(nullptr);
     const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
     if (newParent != nullptr) {
         mGroundObject = nullptr;
@@ -93,8 +99,10 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
             if (help) {
                 StartMountReadiness(vehicle, true);
                 mStateBits.Set(kBitExitPointKnown);
+                EnterSeat(vehicle, static_cast<int32_t>(newSlot));
+            } else if (!RideHoverVehicle(*vehicle, static_cast<int32_t>(newSlot), true)) {
+                EnterSeat(vehicle, static_cast<int32_t>(newSlot));
             }
-            EnterSeat(vehicle, static_cast<int32_t>(newSlot));
         }
     }
     auto* left = dynamic_cast<Vehicle*>(oldParent);
@@ -105,8 +113,10 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
     mStateBits.Clear(kBitSeated);
     if (help) {
         StartMountReadiness(left, false);
+        LeaveSeat(left, static_cast<int32_t>(oldSlot));
+    } else if (!RideHoverVehicle(*left, static_cast<int32_t>(oldSlot), false)) {
+        LeaveSeat(left, static_cast<int32_t>(oldSlot));
     }
-    LeaveSeat(left, static_cast<int32_t>(oldSlot));
     const ClientVehicleAvatarMountPointProperties* record =
         FILE_LOCAL::SeatRecord(left->GetMountPoint(static_cast<int32_t>(oldSlot)));
     if (IsLocalPlayer() && record != nullptr &&
@@ -114,6 +124,51 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
         SetInBallgunSeat(false);
     }
     (void)ShowKeyedEffect(0);
+}
+
+bool ClientAvatar::RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mounting) {
+    auto* hover = dynamic_cast<ClientHoverVehicle*>(Of(&vehicle));
+    const ClientVehicleProperties* type =
+        hover != nullptr ? hover->GetVehicleProperties() : nullptr;
+    if (type == nullptr ||
+        !type->TestVehicleFlag(ClientVehicleProperties::kHoverRequiresMultMeshSeq) ||
+        !(type->hoverAnimZOffsetTime > 0.0f)) {
+        return false;
+    }
+    // A hover still moving throws its rider off like any other vehicle.
+    if (!mounting &&
+        hover->GetCurrentSpeed() > FILE_LOCAL::kRideExitSpeed * hover->GetReferenceSpeed()) {
+        return false;
+    }
+    SetRiddenVehicle(hover);
+    if (const ClientVehicleAvatarMountPointProperties* record =
+            FILE_LOCAL::SeatRecord(vehicle.GetMountPoint(seat))) {
+        mMountSector = record->PickMountDismountSector();
+        mMountRadius = record->mountDismountRadius;
+    }
+    const bool waiting = mounting
+                             ? hover->AddPendingMount(mGameObject, seat, mGameObject->GetPosition())
+                             : hover->AddPendingDismount(mGameObject, seat);
+    if (!waiting) {
+        FinishRide(&vehicle, seat, mounting);
+    }
+    return true;
+}
+
+void ClientAvatar::FinishRide(Vehicle* vehicle, int32_t seat, bool mount) {
+    SetRiddenVehicle(nullptr);
+    if (vehicle == nullptr) {
+        return;
+    }
+    if (!mount) {
+        LeaveSeat(vehicle, seat);
+    } else if (mGameObject->GetParent() == vehicle) {
+        EnterSeat(vehicle, seat);
+    }
+}
+
+void ClientAvatar::SetRiddenVehicle(ClientGameObject* vehicle) {
+    mRidingVehicle.Watch(vehicle);
 }
 
 void ClientAvatar::StartMountReadiness(GameObject* vehicle, bool mounting) {
@@ -192,7 +247,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
             PlaceAtBailPoint(*client, carrierClient);
             carryOn = false;
         } else if (clientVehicle != nullptr && !vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
-            const float limit = 0.1f * clientVehicle->GetMaxForwardSpeed();
+            const float limit = 0.1f * clientVehicle->GetReferenceSpeed();
             fall = clientVehicle->GetCurrentSpeed() > limit && limit > 0.0f;
         }
     } else {

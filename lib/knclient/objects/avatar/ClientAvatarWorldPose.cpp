@@ -148,9 +148,12 @@ bool ClientAvatar::CargoCameraPose(const GameObject& vehicle, Vector3d& position
 
 bool ClientAvatar::MountCameraPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
     const GameObject* container = HasContainer() ? GetContainerObject()->GetGameObject() : nullptr;
-    // A vehicle of the seat (the nearest mountable one and a ridden hover
-    // vehicle come with the parts that find and ride them).
-    const GameObject* vehicle = FILE_LOCAL::IsVehicle(container) ? container : nullptr;
+    // A vehicle of the seat, else the hover vehicle he rides (the nearest
+    // mountable one comes with the part that finds it).
+    const ClientGameObject* ridden = GetRiddenVehicle();
+    const GameObject* vehicle = FILE_LOCAL::IsVehicle(container) ? container
+                                : ridden != nullptr              ? ridden->GetGameObject()
+                                                                 : nullptr;
     if (vehicle != nullptr) {
         if (const GameObject* carrier = FILE_LOCAL::CarrierOf(*vehicle)) {
             vehicle = carrier;
@@ -213,7 +216,7 @@ bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orien
     }
     if (mFullBodyAnimation == kSeatEntering || mFullBodyAnimation == kSeatDismounting ||
         mFullBodyAnimation == kSeatBailing || mStateBits.Test(kBitCargoDismountWanted) ||
-        mStateBits.Test(kBitCargoDismountSent)) {
+        mStateBits.Test(kBitCargoDismountSent) || GetRiddenVehicle() != nullptr) {
         return MountCameraPose(position, orientation);
     }
     if (mFullBodyAnimation == kBailIdle || mFullBodyAnimation == kBailIdle + 1) {

@@ -158,11 +158,11 @@ void ClientHoverVehicle::DropPending(GameObject* avatar) {
     }
 }
 
-void ClientHoverVehicle::StartHoverEvent(int32_t event, float seconds) {
+void ClientHoverVehicle::StartHoverEvent(int32_t event, float seconds, int32_t data) {
     CancelHoverEvent(event);
     TimedEvent*& holder = event == kEventRecovery ? mRecoveryEvent : mMountAnimEvent;
     const uint32_t delay = static_cast<uint32_t>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
-    holder = ScheduleTimedEvent(event, delay, 0, 0, 0);
+    holder = ScheduleTimedEvent(event, delay, 0, 0, data);
 }
 
 void ClientHoverVehicle::CancelHoverEvent(int32_t event) {

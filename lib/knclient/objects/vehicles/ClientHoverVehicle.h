@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +23,9 @@ class SoundEmitter;
 // events, queries, the contact handling's role), ClientHoverVehicleDrive.cpp
 // (the drive step, strafe, throttle ramp, steering, water) and
 // ClientHoverVehicleControls.cpp (keys, control actions, lowering, bobbing,
-// pending mounts, the thruster sound).
+// pending mounts, the thruster sound), ClientHoverVehicleSeats.cpp (seat
+// animations, meshes, drawing) and ClientHoverVehicleLooks.cpp (the clock
+// tick's steering wheel and effects).
 class ClientHoverVehicle : public ClientVehicle {
 public:
     // mHoverFlags.
@@ -65,12 +68,14 @@ public:
     bool Update(float dt) override;
     void Notify(GameObjectMessage* message) override;
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
-    void StartHoverEvent(int32_t event, float seconds);
+    // data: the seat of a mount or dismount animation's event.
+    void StartHoverEvent(int32_t event, float seconds, int32_t data = 0);
     void CancelHoverEvent(int32_t event);
     bool IsHoverEventPending(int32_t event) const;
     std::vector<StringRef> GetMeshNames() const override;
     // maxforward plus the strafe speed, in m/s.
     float GetMaxSpeed() const;
+    float GetReferenceSpeed() const override { return GetMaxSpeed(); }
     // The occupants' eyes sink with the body while it is lowered.
     float GetEyeHeightOffset() const override { return mLoweringOffset; }
     void SetTranslucent(bool on) override;
@@ -138,9 +143,10 @@ public:
     bool AddPendingDismount(GameObject* avatar, int32_t seat);
     void CompletePendingMounts();
     bool HasPendingMounts() const { return !mPendingMounts.empty() || !mPendingDismounts.empty(); }
-    // What completes a rider's entry (mount true) or exit; the seating
-    // family installs it.
-    using RiderCompletion = void (*)(GameObject* avatar, int32_t seat, bool mount);
+    // What completes a rider's entry into this vehicle's seat (mount true)
+    // or his exit from it; the seating family installs it.
+    using RiderCompletion = void (*)(GameObject* avatar, GameObject* vehicle, int32_t seat,
+                                     bool mount);
     static void SetRiderCompletion(RiderCompletion completion);
     // low + |strafe| × (high − low).
     float GetThrusterVolume() const;
@@ -165,6 +171,15 @@ public:
     // A two-mesh type is drawn lowered by the boarding offset while its
     // second mesh is active.
     void Render(const ClientRenderContext& context) override;
+
+    // --- the clock tick's looks (ClientHoverVehicleLooks.cpp) ------------------------------
+    // The steering wheel turns by the turn value: the left stop's angles
+    // for a positive turn, the right stop's otherwise, times |turn|.
+    std::array<int32_t, 3> GetSteeringWheelTurn() const override;
+    // Brake lights with the brake; while a driver sits in it and it stands
+    // free, lights, thrust and the spray of the surface under the pads;
+    // thrust and cloak off without power, disabled or unseen.
+    void UpdateEngineEffects() override;
 
     // --- state ---------------------------------------------------------------------------
     uint32_t GetHoverFlags() const { return mHoverFlags; }
@@ -199,6 +214,9 @@ private:
     void ShowHoverZoneRefusal();
     // The seat's animation flags, cleared when its animation event ends.
     void SetSeatAnimating(int32_t seat, bool mounting, bool on);
+    // Plays a seat's mount or dismount animation on the body: at once
+    // (skip) or timed by event 26 or 27, which carries the seat.
+    bool PlaySeatAnimation(const std::string& name, int32_t seat, bool mounting, bool skip);
     bool UsesTwoMeshes() const { return !mMeshNames.empty(); }
 
     uint32_t mHoverFlags = 0;

@@ -347,13 +347,13 @@ void ClientHoverVehicle::CompletePendingMounts() {
     for (const PendingMount& entry : mounts) {
         Watch(entry.avatar, false);
         if (complete != nullptr && entry.avatar->GetParent() == GetGameObject()) {
-            complete(entry.avatar, entry.seat, true);
+            complete(entry.avatar, GetGameObject(), entry.seat, true);
         }
     }
     for (const PendingDismount& entry : dismounts) {
         Watch(entry.avatar, false);
         if (complete != nullptr) {
-            complete(entry.avatar, entry.seat, false);
+            complete(entry.avatar, GetGameObject(), entry.seat, false);
         }
     }
 }

@@ -49,85 +49,71 @@ void ClientHoverVehicle::SetSeatAnimating(int32_t seat, bool mounting, bool on) 
     }
 }
 
-bool ClientHoverVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip,
-                                            int32_t seat) {
-    (void)data;
+bool ClientHoverVehicle::PlaySeatAnimation(const std::string& text, int32_t seat, bool mounting,
+                                           bool skip) {
     engine3d::Engine3d* engine = Engine();
     if (mAnimationSystem.IsNull() || engine == nullptr) {
         return false;
     }
+    const StringRef name = InternName(text.c_str());
+    int32_t second = 0;
+    const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
+    if (played && skip) {
+        (void)engine->ProcessAnims(GetMeshSequence(GetActiveMeshIndex()), FILE_LOCAL::kSkipSeconds);
+    } else if (played) {
+        const float seconds = engine->GetAnimationDuration(mAnimationSystem, name);
+        if (!mounting) {
+            const Vehicle* vehicle = GetVehicle();
+            if (ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
+                    vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr)) {
+                client->StartDismountTimer(seconds);
+            }
+        }
+        // The event carries the seat whose animation flags it clears.
+        StartHoverEvent(mounting ? kEventMountAnimation : kEventDismountAnimation, seconds, seat);
+        for (const E3DHandle& extra : mExtraAnimationSystems) {
+            (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
+        }
+    }
+    SetSeatAnimating(seat, mounting, !skip);
+    return played;
+}
+
+bool ClientHoverVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip,
+                                            int32_t seat) {
+    (void)data;
     const Vehicle* vehicle = GetVehicle();
     const ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
         vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr);
     const int32_t variants = client != nullptr ? client->GetMountVariant() : 0;
-    const StringRef name = InternName(
-        HoverMountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), variants).c_str());
-    int32_t second = 0;
-    const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
-    if (played) {
-        if (skip) {
-            (void)engine->ProcessAnims(GetMeshSequence(GetActiveMeshIndex()),
-                                       FILE_LOCAL::kSkipSeconds);
-            mLoweringOffset = 0.0f;
-            mHoverFlags |= kMayRise;
-            mVehicleFlags.Set(kRefreshRequested);
-        } else {
-            StartHoverEvent(kEventMountAnimation,
-                            engine->GetAnimationDuration(mAnimationSystem, name));
-            if (mMountAnimEvent != nullptr) {
-                mMountAnimEvent->userValue = seat;
-            }
-            for (const E3DHandle& extra : mExtraAnimationSystems) {
-                (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
-            }
-        }
+    const bool played = PlaySeatAnimation(
+        HoverMountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), variants), seat, true,
+        skip);
+    if (played && skip) {
+        // Seated at once: the body may rise straight away.
+        mLoweringOffset = 0.0f;
+        mHoverFlags |= kMayRise;
+        mVehicleFlags.Set(kRefreshRequested);
     }
-    SetSeatAnimating(seat, true, !skip);
     return played;
 }
 
 bool ClientHoverVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool death,
                                                bool skip, bool bail) {
-    engine3d::Engine3d* engine = Engine();
-    if (mAnimationSystem.IsNull() || engine == nullptr) {
-        return false;
-    }
-    const Vehicle* vehicle = GetVehicle();
-    ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
-        vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr);
     std::string text = FILE_LOCAL::Lower(seatName);
     if (bail || death || GetGameObject()->GetHealth() <= 0.0f) {
         text += "_death";
     } else {
-        text += "_dismount";
+        const Vehicle* vehicle = GetVehicle();
+        const ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(
+            vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr);
         const int32_t variants = client != nullptr ? client->GetDismountVariant() : 0;
+        text += "_dismount";
         if (variants > 0) {
             text.push_back(static_cast<char>('a' + variants - 1));
         }
     }
-    const StringRef name = InternName(text.c_str());
-    int32_t second = 0;
-    const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
-    if (played) {
-        if (skip) {
-            (void)engine->ProcessAnims(GetMeshSequence(GetActiveMeshIndex()),
-                                       FILE_LOCAL::kSkipSeconds);
-        } else {
-            const float seconds = engine->GetAnimationDuration(mAnimationSystem, name);
-            if (client != nullptr) {
-                client->StartDismountTimer(seconds);
-            }
-            StartHoverEvent(kEventDismountAnimation, seconds);
-            if (mMountAnimEvent != nullptr) {
-                mMountAnimEvent->userValue = seat;
-            }
-            for (const E3DHandle& extra : mExtraAnimationSystems) {
-                (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
-            }
-        }
-    }
-    SetSeatAnimating(seat, false, !skip);
-    return played;
+    return PlaySeatAnimation(text, seat, false, skip);
 }
 
 size_t ClientHoverVehicle::GetActiveMeshIndex() const {
@@ -150,6 +136,10 @@ void ClientHoverVehicle::SwitchDeployState() {
 void ClientHoverVehicle::Render(const ClientRenderContext& context) {
     if (GetGameObject()->IsDestroyed()) {
         mLoweringOffset = 0.0f;
+    }
+    // A rider waiting to board is seen where he gets in while the body sinks.
+    for (const PendingMount& entry : mPendingMounts) {
+        entry.avatar->SetPosition(entry.position);
     }
     if (!UsesTwoMeshes() || GetActiveMeshIndex() == 0 || mLoweringOffset == 0.0f) {
         ClientVehicle::Render(context);

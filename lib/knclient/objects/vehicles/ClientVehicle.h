@@ -373,6 +373,9 @@ public:
     static std::array<int32_t, 3> SteeringWheelRotation(int32_t steeringAngle, int32_t maxAngle,
                                                         const int32_t left[3],
                                                         const int32_t right[3]);
+    // This vehicle's steering wheel turn for the tick (the hover vehicle's
+    // follows its turn value).
+    virtual std::array<int32_t, 3> GetSteeringWheelTurn() const;
     // The mounts' angles into their bones (ClientVehicleTurrets.cpp): a
     // two-bone turret's pitch and yaw bones, on the vehicle's mesh or the
     // weapon's, else each bone a weapon hangs from; a raising mount's bone
@@ -677,8 +680,9 @@ public:
     }
     virtual void PostMotion(float dt) { UpdateImpactTracking(dt); }
     virtual void OnPlaced() {}
-    // The aircraft and battle-frame values the remote prediction reads; the
-    // aircraft and frame classes answer them.
+    // The top speed (the remote prediction's reference, and the speed past
+    // a tenth of which a leaving soldier falls out): maxforward, the
+    // hover's with its strafe, the aircraft's and the battle frame's own.
     virtual float GetReferenceSpeed() const { return GetMaxForwardSpeed(); }
     virtual float GetMaxForwardSpeed() const;
     virtual int32_t GetFlightState() const { return 0; }

@@ -78,6 +78,17 @@ std::array<int32_t, 3> ClientVehicle::SteeringWheelRotation(int32_t steeringAngl
     return rotation;
 }
 
+std::array<int32_t, 3> ClientVehicle::GetSteeringWheelTurn() const {
+    const Vehicle* vehicle = GetVehicle();
+    if (mVehicleProperties == nullptr || vehicle == nullptr ||
+        vehicle->GetVehicleProperties() == nullptr) {
+        return {};
+    }
+    return SteeringWheelRotation(
+        mSteeringAngle, vehicle->GetVehicleProperties()->maxWheelWhenStoppedAngle,
+        mVehicleProperties->maxSteeringWheelLeft, mVehicleProperties->maxSteeringWheelRight);
+}
+
 void ClientVehicle::OnClockTick() {
     const GameObject& shared = *GetGameObject();
     if (shared.IsDestroyed()) {
@@ -93,12 +104,8 @@ void ClientVehicle::OnClockTick() {
     if (engine == nullptr || mesh.IsNull()) {
         return;
     }
-    const Vehicle* vehicle = GetVehicle();
-    if (mSteeringWheelBone > 0 && mVehicleProperties != nullptr && vehicle != nullptr &&
-        vehicle->GetVehicleProperties() != nullptr) {
-        const std::array<int32_t, 3> rotation = SteeringWheelRotation(
-            mSteeringAngle, vehicle->GetVehicleProperties()->maxWheelWhenStoppedAngle,
-            mVehicleProperties->maxSteeringWheelLeft, mVehicleProperties->maxSteeringWheelRight);
+    if (mSteeringWheelBone > 0 && mVehicleProperties != nullptr) {
+        const std::array<int32_t, 3> rotation = GetSteeringWheelTurn();
         if (mBoneRotationAccumulator != nullptr) {
             mBoneRotationAccumulator->AddRotation(mSteeringWheelBone, rotation);
         } else {

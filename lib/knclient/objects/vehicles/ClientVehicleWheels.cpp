@@ -107,6 +107,8 @@ void ClientVehicle::GetCollisionZoneRegion(ZoneRegion& region) {
     if (record != nullptr && record->TestVehicleFlag(VehicleProperties::kUsesCoarseCrep)) {
         region.mode = FILE_LOCAL::kCoarseZoneMode;
     }
+    // A vehicle that floats gathers the water's surface as ground too.
+    region.full = FloatsOnWater();
 }
 
 void ClientVehicle::BindWheelPhysics() {

@@ -16,6 +16,7 @@
 #include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleMountZones.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 
@@ -30,16 +31,10 @@ std::unique_ptr<Shared> Make(Record* record) {
 }
 
 // A rider the hover vehicle sank for is seated, or let out, by his soldier.
-void CompleteHoverRider(GameObject* avatar, int32_t seat, bool mount) {
-    (void)seat;
+void CompleteHoverRider(GameObject* avatar, GameObject* vehicle, int32_t seat, bool mount) {
     auto* client = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(avatar));
-    if (client == nullptr) {
-        return;
-    }
-    if (mount) {
-        client->FinishSeatEntry();
-    } else {
-        client->FinishSeatExit();
+    if (client != nullptr) {
+        client->FinishRide(dynamic_cast<Vehicle*>(vehicle), seat, mount);
     }
 }
 

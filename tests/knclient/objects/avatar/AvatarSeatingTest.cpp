@@ -22,6 +22,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -94,6 +95,30 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
                         {"maxhealth", "100"},
                         {"mountpoint1_name", "driver"},
                         {"mountpoint1_isdriver", "true"}}});
+    // Hover vehicles sink a metre in half a second for their riders when
+    // they draw two meshes and take a boarding time.
+    const std::vector<std::pair<std::string, std::string>> skimmer = {
+        {"type", "hovervehicle"},
+        {"animationpackage", "seat_anims"},
+        {"maxhealth", "100"},
+        {"maxforward", "72"},  // 20 m/s, 30 m/s with the strafe speed
+        {"strafespeed", "36"},
+        {"hover_animzoffset", "-1.0"},
+        {"hover_animzoffsettime", "0.5"},
+        {"hasattachedmountzones", "true"},
+        {"mountpoint1_name", "driverb"},
+        {"mountpoint1_isdriver", "true"},
+        {"mountpoint2_name", "gunner"},
+        {"mountpoint2_mountdismountradius", "7"},
+        {"mountzone1_mountpointindexes", "1 2"},
+        {"mountzone1_location", "3 0 0"}};
+    records.push_back({"seatskimmer", skimmer});
+    auto oneMesh = skimmer;
+    oneMesh.push_back({"hover_requiresmultmeshseq", "false"});
+    records.push_back({"flatskimmer", oneMesh});
+    auto noTime = skimmer;
+    noTime.push_back({"hover_animzoffsettime", "0"});
+    records.push_back({"quickskimmer", noTime});
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const gametest::ObjectRecord& r) { return r.first == "jeep"; }),
                   records.end());
@@ -118,7 +143,10 @@ class AvatarSeatingTest : public mapobjtest::MapObjectFixture {
 protected:
     // A soldier in armour wears his suit's model: the light and heavy suits'
     // models are the crate's rigid body, as the soldier's own record names.
-    AvatarSeatingTest() : MapObjectFixture(SeatingRecords(), {Rigid("aumlite"), Rigid("auhev")}) {
+    // The hover vehicle draws its two meshes, each named after its type.
+    AvatarSeatingTest()
+        : MapObjectFixture(SeatingRecords(),
+                           {Rigid("aumlite"), Rigid("auhev"), Rigid("seatskimmer")}) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
         mHelpWas = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
@@ -647,6 +675,106 @@ TEST_F(AvatarSeatingTest, ASoldierFadedOutBySeatThatDoesNotFadeInIsWholeAsHeLeav
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     EXPECT_EQ(soldier->GetSeatFade(), nullptr);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f) << "never left invisible";
+}
+
+TEST_F(AvatarSeatingTest, AHoverVehicleThatSinksForItsRidersSeatsThemOnlyOnceItHasSunk) {
+    struct Case {
+        const char* type;
+        bool rides;
+    };
+    const Case cases[] = {{"seatskimmer", true},
+                          {"flatskimmer", false},
+                          {"quickskimmer", false},
+                          {"seatjeep", false}};
+    uint16_t guid = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const uint16_t vehicleGuid = guid++;
+        const uint16_t soldierGuid = guid++;
+        ClientVehicle* vehicle = Vehicle(c.type, vehicleGuid, Vector3d(guid * 10.0f, 50, 0));
+        ClientAvatar* soldier = Soldier(soldierGuid, Vector3d(guid * 10.0f + 3, 50, 0));
+        ASSERT_TRUE(vehicle && soldier);
+        game->MountVehicle(soldierGuid, vehicleGuid, 1);
+        ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
+        EXPECT_EQ(soldier->GetStateBits().Test(ClientAvatar::kBitSeated), !c.rides);
+        EXPECT_EQ(soldier->GetRiddenVehicle(), c.rides ? vehicle : nullptr);
+        if (!c.rides) {
+            continue;
+        }
+        auto* hover = dynamic_cast<ClientHoverVehicle*>(vehicle);
+        ASSERT_NE(hover, nullptr);
+        EXPECT_TRUE(hover->HasPendingMounts());
+        EXPECT_FLOAT_EQ(soldier->GetMountRadius(), 7.0f) << "the seat's orbit of the camera";
+        // While he rides he uses nothing else.
+        EXPECT_FALSE(soldier->UseObject(vehicle->GetGameObject()));
+        hover->UpdateLowering(0.25f);
+        EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated)) << "half sunk";
+        hover->UpdateLowering(0.25f);
+        EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        EXPECT_EQ(soldier->GetSeatNumber(), 2);
+        EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
+    }
+}
+
+TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSunk) {
+    ClientVehicle* vehicle = Vehicle("seatskimmer", 420, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(421, Vector3d(58, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    auto* hover = dynamic_cast<ClientHoverVehicle*>(vehicle);
+    ASSERT_NE(hover, nullptr);
+    auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
+    ASSERT_NE(seat, nullptr);
+    // In view, the entry animates once the body has sunk; the body stays
+    // down while the seat's animation (1 s) runs, then rises.
+    vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->MountVehicle(421, 420, 1);
+    hover->UpdateLowering(1.0f);
+    EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
+    EXPECT_TRUE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating));
+    hover->UpdateLowering(1.0f);
+    EXPECT_FLOAT_EQ(hover->GetLoweringOffset(), -1.0f);
+    Advance(1000);
+    ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    EXPECT_FALSE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating))
+        << "the event cleared its own seat";
+    (void)soldier->Update(1.0f);  // no longer busy with his entry
+    hover->UpdateLowering(1.0f);
+    ASSERT_FLOAT_EQ(hover->GetLoweringOffset(), 0.0f) << "risen again";
+
+    // Moving at 3 m/s, a tenth of its top speed: it still sinks for him,
+    // and his exit waits for that.
+    hover->SetCurrentSpeed(3.0f);
+    game->DismountVehicle(421, false);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    EXPECT_EQ(soldier->GetRiddenVehicle(), vehicle);
+    EXPECT_TRUE(hover->HasPendingMounts());
+    EXPECT_NE(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_NEAR(soldier->GetGameObject()->GetPosition().x, 53.0f, 1e-4f) << "at the seat's zone";
+    hover->UpdateLowering(0.5f);
+    EXPECT_FALSE(hover->HasPendingMounts());
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
+    EXPECT_FALSE(seat->IsSeatReady()) << "the vehicle's dismount animation runs";
+    EXPECT_TRUE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
+    Advance(1000);
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), -1) << "out";
+    EXPECT_TRUE(seat->IsSeatReady());
+    EXPECT_FALSE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
+    (void)soldier->Update(1.0f);
+
+    // Faster than that he leaves as from any vehicle, at once: he falls out.
+    hover->UpdateLowering(1.0f);
+    game->MountVehicle(421, 420, 1);
+    hover->UpdateLowering(1.0f);
+    Advance(1000);
+    (void)soldier->Update(1.0f);
+    ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    hover->SetCurrentSpeed(3.5f);
+    game->DismountVehicle(421, false);
+    EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
+    EXPECT_FALSE(hover->HasPendingMounts());
+    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
+    EXPECT_TRUE(soldier->IsRecentlyLeftVehicle(vehicle->GetGameObject()));
 }
 
 }  // namespace

@@ -445,10 +445,17 @@ TEST_F(ClientHoverVehicleTest, LoweringCompletesAPendingMountExactlyAtTheDepthTh
     static std::vector<std::pair<GameObject*, bool>> completed;
     completed.clear();
     ClientHoverVehicle::SetRiderCompletion(
-        [](GameObject* avatar, int32_t, bool mount) { completed.emplace_back(avatar, mount); });
+        [](GameObject* avatar, GameObject*, int32_t, bool mount) {
+            completed.emplace_back(avatar, mount);
+        });
     Avatar* rider = SeatDriver(hover, 49);
     ASSERT_TRUE(hover->AddPendingMount(rider, 0, Vector3d(2, 0, 0)));
     EXPECT_FALSE(hover->AddPendingMount(nullptr, 0, Vector3d())) << "the caller completes";
+    // Drawn, the waiting rider stands where he gets in (no zone: where he
+    // asked from).
+    ClientRenderContext context;
+    hover->Render(context);
+    EXPECT_FLOAT_EQ(rider->GetPosition().x, 2.0f);
     for (int i = 0; i < 4; ++i) {
         hover->UpdateLowering(0.1f);
         EXPECT_TRUE(hover->HasPendingMounts()) << i;

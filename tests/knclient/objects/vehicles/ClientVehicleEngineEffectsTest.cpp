@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -31,7 +34,8 @@ protected:
     static constexpr uint32_t kIn = EffectPackageCommand::kFadeInEffect;
     static constexpr uint32_t kOut = EffectPackageCommand::kFadeOutEffect;
     // The package's rows.
-    static constexpr int32_t kHeadlight = 0, kTail = 1, kExhaustA = 2, kExhaustB = 3;
+    static constexpr int32_t kHeadlight = 0, kTail = 1, kExhaustA = 2, kExhaustB = 3,
+                             kSprayDirt = 4, kSprayWater = 5;
 
     ClientVehicleEngineEffectsTest() {
         const std::string lines =
@@ -41,6 +45,8 @@ protected:
             "efp_effect tail1 lamp_loop\n"
             "efp_effect exhaust1 lamp_loop\n"
             "efp_effect exhaust3 lamp_loop\n"
+            "efp_effect spray_dirt1 lamp_loop\n"
+            "efp_effect spray_water1 lamp_loop\n"
             "efp_end\n";
         EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
         objects.AddRecords({{"lamp_rover",
@@ -49,6 +55,16 @@ protected:
                               {"maxhealth", "1000"},
                               {"criticalhealthvalue2", "200"},
                               {"canvehiclebedeployed", "true"},
+                              {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"}}},
+                            {"lamp_skimmer",
+                             {{"type", "hovervehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"hover_requiresmultmeshseq", "false"},
+                              {"maxhealth", "1000"},
+                              {"steeringwheelbone", "Bip01"},
+                              {"maxsteeringwheel_left", "0 0 90"},
+                              {"maxsteeringwheel_right", "0 0 -45"},
                               {"mountpoint1_name", "driver"},
                               {"mountpoint1_isdriver", "true"}}}});
         rover = MakeVehicle("lamp_rover", 90);
@@ -190,6 +206,56 @@ TEST(ClientFlightVehicleThrustBand, TheSpeedFractionPicksTheBand) {
     for (const auto& c : cases) {
         EXPECT_EQ(ClientFlightVehicle::ThrustBand(c.fraction, c.afterburner), c.band)
             << c.fraction << (c.afterburner ? " with" : " without") << " the afterburner";
+    }
+}
+
+// The hover vehicle's tick: with a driver aboard its lights and thrust
+// show, and the spray of the ground its pads last touched; without power
+// the thrust goes.  Its steering wheel follows the turn value.
+TEST_F(ClientVehicleEngineEffectsTest, AHoverVehicleShowsItsThrustAndTheSprayUnderItsPads) {
+    auto* hover = dynamic_cast<ClientHoverVehicle*>(MakeVehicle("lamp_skimmer", 95));
+    ASSERT_NE(hover, nullptr);
+    ASSERT_NE(hover->GetVehicleEffects(), nullptr);
+    const auto tick = [&] {
+        hover->OnClockTick();
+        return TakeFades();
+    };
+    (void)TakeFades();
+    EXPECT_TRUE(tick().empty()) << "nobody aboard";
+    Avatar* driver = MakeSoldier(96);
+    hover->GetVehicle()->AddChild(driver, 0);
+    (void)TakeFades();
+    engine3d::MaterialFactory& materials = Engine().GetMaterialFactory();
+    engine3d::Material ground(materials, InternName("pad_test_dirt"));
+    ground.surfaceType = 17;  // dirt
+    engine3d::Material water(materials, InternName("pad_test_water"));
+    water.surfaceType = 20;
+    const auto touch = [&](const engine3d::Material* material) {
+        hover->OnPhysicsStepBegin();
+        hover->OnWorldCollision(0, false, Vector3d(0, 0, 1), Vector3d(0, 0, 1), Vector3d(),
+                                material, 0.0f);
+    };
+    touch(&ground);
+    EXPECT_EQ(tick(), (std::vector<Fade>{{kIn, kHeadlight, 0.2f},
+                                         {kIn, kExhaustA, 0.2f},
+                                         {kIn, kExhaustB, 0.2f},
+                                         {kIn, kSprayDirt, 0.2f}}));
+    touch(&water);
+    EXPECT_EQ(tick(), (std::vector<Fade>{{kOut, kSprayDirt, 0.2f}, {kIn, kSprayWater, 0.2f}}));
+    hover->SetBraking(true);
+    EXPECT_EQ(tick(), (std::vector<Fade>{{kIn, kTail, 0.2f}}));
+    hover->GetVehicle()->SetPowerState(3);
+    EXPECT_EQ(tick(), (std::vector<Fade>{{kOut, kExhaustA, 0.2f}, {kOut, kExhaustB, 0.2f}}));
+
+    // The steering wheel: the left stop's 90 degrees at a full positive
+    // turn, half the right stop's at half a negative one.
+    struct Turn {
+        float turn;
+        int32_t yaw;
+    };
+    for (const Turn& t : {Turn{1.0f, 4096}, Turn{-0.5f, -1024}, Turn{0.0f, 0}}) {
+        hover->SetTurnValue(t.turn);
+        EXPECT_EQ(hover->GetSteeringWheelTurn()[2], t.yaw) << t.turn;
     }
 }
 

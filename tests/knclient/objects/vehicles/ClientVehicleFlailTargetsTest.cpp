@@ -10,6 +10,9 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/SessionManager.h"
+#include "knclient/messages/MountVehicleMsg.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "samplecontent/SampleContent.h"
 
 namespace {
 
@@ -52,9 +55,25 @@ std::vector<gametest::ObjectRecord> FlailRecords() {
     return records;
 }
 
+// The sample world's flail, mortar, shells and shell as the sample content
+// writes them.
+std::vector<gametest::ObjectRecord> SampleFlailRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    for (const auto& [type, keys] : samplecontent::FlailRecords()) {
+        gametest::ObjectRecord::second_type record;
+        for (const auto& [key, value] : keys) {
+            record.push_back({key, value});
+        }
+        records.push_back({type, record});
+    }
+    return records;
+}
+
 class ClientVehicleFlailTargetsTest : public vehicletest::ClientVehicleFixture {
 protected:
-    ClientVehicleFlailTargetsTest() : ClientVehicleFixture(FlailRecords()) {
+    explicit ClientVehicleFlailTargetsTest(
+        const std::vector<gametest::ObjectRecord>& records = FlailRecords())
+        : ClientVehicleFixture(records) {
         auto display = std::make_unique<FlailReticuleRecorder>();
         recorder = display.get();
         EXPECT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay, std::move(display)));
@@ -123,6 +142,47 @@ TEST_F(ClientVehicleFlailTargetsTest, TheSessionsFrameStartsTheReticulesAfresh) 
     recorder->AddReticule(Vector3d(), Vector3d(1, 1, 1), 100.0f, 9.8f);
     game->Update(0.01f);
     EXPECT_TRUE(recorder->reticules.empty());
+}
+
+class SampleFlailTargetsTest : public ClientVehicleFlailTargetsTest {
+protected:
+    // The session hands the world's messages to the program's family link.
+    SampleFlailTargetsTest() : ClientVehicleFlailTargetsTest(SampleFlailRecords()) {
+        game->SetClientObjects(&link);
+    }
+    ~SampleFlailTargetsTest() override { game->SetClientObjects(&clientObjects); }
+
+    ClientFamilyLink link;
+};
+
+TEST_F(SampleFlailTargetsTest, TheSampleFlailDeployedByTheWorldAimsItsMortarAtTheSquadsWaypoint) {
+    ClientVehicle* flail = MakeVehicle(samplecontent::kFlailType, 310, Vector3d(0, 5, 0));
+    ASSERT_NE(flail, nullptr);
+    GameObject* mortar = Make(samplecontent::kFlailGunType, 311);
+    GameObject* shells = Make(samplecontent::kFlailAmmoType, 312);
+    ASSERT_TRUE(mortar && shells);
+    mortar->AddChild(shells, 0);
+    flail->GetVehicle()->AddChild(mortar, samplecontent::kFlailGunSlot);
+    Avatar* player = MakeSoldier(313, Vector3d(0, 5, 0));
+    ASSERT_TRUE(Seat(player, flail, 0));
+    game->SetPlayerObject(player, 0, 0);
+    squads.targetZone = game->GetZone();
+    squads.targets = {Vector3d(10, 80, 0)};
+    flail->Update(0.01f);
+    EXPECT_TRUE(recorder->reticules.empty()) << "not deployed yet";
+
+    // The world's deployment, as its script sends it.
+    DeployRequestMessage deployed;
+    deployed.mGuid1 = 310;
+    deployed.mDeployState = 3;
+    game->OnReceive(deployed);
+    ASSERT_EQ(flail->GetVehicle()->GetDeployState(), 3);
+    flail->Update(0.01f);
+    ASSERT_EQ(recorder->reticules.size(), 1u);
+    // The mortar's shell: 80 m/s under standard gravity, so the mark can be
+    // solved.
+    EXPECT_FLOAT_EQ(recorder->reticules[0].speed, 80.0f);
+    EXPECT_FLOAT_EQ(recorder->reticules[0].gravity, 9.81f);
 }
 
 }  // namespace

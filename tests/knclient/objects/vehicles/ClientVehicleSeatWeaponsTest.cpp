@@ -38,6 +38,14 @@ std::vector<gametest::ObjectRecord> SeatWeaponRecords() {
                         {"firemode1_ammo_types", "seat_ammo"},
                         {"firemode1_ammo_max", "30"}}});
     records.push_back({"ant", {{"type", "vehicle"}, {"meshsequence", "tank_mesh"}}});
+    // A car with a second mount for a gun whose arc its driver sees.
+    records.push_back(
+        {"mortar_car",
+         {{"type", "vehicle"}, {"weaponpoint1_name", "gun"}, {"weaponpoint2_name", "mortar"}}});
+    records.push_back({"lobber",
+                       {{"type", "weapon"},
+                        {"driver_viewed_ballistic_targeting", "true"},
+                        {"firemode0_ammo_types", "seat_ammo"}}});
     return records;
 }
 
@@ -108,6 +116,26 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     EXPECT_EQ(gun->GetAmmoCount(-1), 30);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
+}
+
+TEST_F(ClientVehicleSeatWeaponsTest, TheGunWhoseArcTheDriverSeesLeadsTheVehicleWhileMounted) {
+    GameObject* shared = Make("mortar_car", 80);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    auto* car = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(car, nullptr);
+    GameObject* plain = Make("twin_gun", 81);
+    GameObject* lobber = Make("lobber", 82);
+    ASSERT_TRUE(plain && lobber);
+    car->GetVehicle()->AddChild(plain, 1);
+    EXPECT_EQ(car->GetPrimaryWeapon(), nullptr) << "an ordinary gun leads nothing";
+    car->GetVehicle()->AddChild(lobber, 2);
+    ASSERT_NE(Client(lobber), nullptr);
+    EXPECT_EQ(car->GetPrimaryWeapon(), Client(lobber));
+    car->GetVehicle()->RemoveChild(plain);
+    EXPECT_EQ(car->GetPrimaryWeapon(), Client(lobber)) << "another gun leaving changes nothing";
+    car->GetVehicle()->RemoveChild(lobber);
+    EXPECT_EQ(car->GetPrimaryWeapon(), nullptr);
 }
 
 TEST_F(ClientVehicleSeatWeaponsTest, LoadedAsCargoTheVehiclesGunsStopFiring) {

@@ -208,8 +208,18 @@ TEST_F(ClientVehicleWheelsTest, ATypeThatWantsWaterFloatsOnlyWhileWholeAndPowere
     auto* floater = dynamic_cast<ClientVehicle*>(Client(shared));
     ASSERT_NE(floater, nullptr);
     EXPECT_TRUE(floater->WantsWater());
+    // The ground its physics gathers takes in the water's surface while,
+    // and only while, it floats.
+    const auto gathersWater = [](ClientVehicle& vehicle) {
+        PhysicsOwner::ZoneRegion region;
+        vehicle.GetCollisionZoneRegion(region);
+        return region.full;
+    };
+    EXPECT_FALSE(gathersWater(*wheeler));
+    EXPECT_TRUE(gathersWater(*floater));
     floater->GetStateBits().Set(ClientVehicle::kDisabledByWater);
     EXPECT_FALSE(floater->FloatsOnWater()) << "drowned";
+    EXPECT_FALSE(gathersWater(*floater));
     floater->GetStateBits().Clear(ClientVehicle::kDisabledByWater);
     floater->GetVehicle()->SetPowerState(3);
     EXPECT_FALSE(floater->FloatsOnWater()) << "without power";
@@ -218,6 +228,7 @@ TEST_F(ClientVehicleWheelsTest, ATypeThatWantsWaterFloatsOnlyWhileWholeAndPowere
     shared->SetHealth(0.0f);
     shared->AssignFlag(GameObject::kFlagDestroyed, true);
     EXPECT_FALSE(floater->FloatsOnWater()) << "a wreck sinks";
+    EXPECT_FALSE(gathersWater(*floater));
 }
 
 TEST_F(ClientVehicleWheelsTest, TheSteeringLimitNarrowsWithSpeedAndStepsTowardTheTarget) {
