@@ -269,6 +269,8 @@ public:
     bool CollidesWithWorld() override { return ZipLineAllowsFire(); }
     bool CollidesWithVehicles() override { return ZipLineAllowsOption10(); }
     bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
+    // The vehicle he fell or bailed out of, for its first second.
+    bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) override;
     float GetHealth() override;
     // Contacts with callback geometry (ClientAvatarContacts.cpp): true
     // throws the contact away.  Another player's soldier ignores all but

@@ -12,6 +12,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -28,6 +29,10 @@ constexpr int32_t kEventBoardingGuard = 10;
 constexpr uint32_t kBitBoardingSent = 78;
 constexpr uint32_t kBitFieldPassed = 70;
 constexpr uint32_t kFootEffectTurn = 4096;
+// An enemy dome's ray reaches this far above and below the soldier; a hit
+// holds him this long.
+constexpr float kDomeProbe = 1.0f;
+constexpr uint32_t kDomeHoldMs = 250;
 
 GameObject* NearestOf(const GameObject& from, ObjectClassId::Value kind) {
     GameObjectManager* objects = from.GetManager();
@@ -192,25 +197,31 @@ bool ClientAvatar::BuildingFieldContact() {
 }
 
 bool ClientAvatar::ForceDomeContact() {
-    GameObject* dome = FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::ForceDome);
+    using namespace FILE_LOCAL;
+    GameObject* dome = NearestOf(*mGameObject, ObjectClassId::ForceDome);
     const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
     if (client == nullptr) {
         return false;
     }
-    if (client->IsUp() && client->IsHostile()) {
-        // An enemy dome puts the soldier back out along the line from its
-        // centre; one standing at the centre has no way out and stays.
-        Vector3d away = mGameObject->GetPosition() - dome->GetPosition();
-        const float length = away.Length();
-        away = length > 0.0f ? away * (1.0f / length) : Vector3d();
-        const Vector3d out = mGameObject->GetPosition() + away;
-        if (Physics_C* physics = GetPhysics()) {
-            physics->WarpToPosition(out, false);
+    if (client->IsHostile()) {
+        // An enemy dome is a wall.  A soldier on its shell (a ray through his
+        // feet meets the dome) is held a moment before he may act again.
+        if (!GetAvatar()->TestAvatarFlag(Avatar::kSpectator)) {
+            GameObjectManager* objects = mGameObject->GetManager();
+            MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+            const Vector3d at = mGameObject->GetPosition();
+            RayTraceHit hit;
+            if (world != nullptr &&
+                world->RayTrace(at + Vector3d(0.0f, 0.0f, kDomeProbe),
+                                at - Vector3d(0.0f, 0.0f, kDomeProbe), 0,
+                                ClientForceDome::kRayFlags, nullptr, hit) &&
+                hit.hit) {
+                mBusyUntil = NowMilliseconds() + kDomeHoldMs;
+            }
         }
-        mGameObject->SetPosition(out);
-        return true;
+        return false;
     }
-    // Inside a friendly or lowered dome no shot leaves for a while.
+    // A friendly dome lets him through, and no shot leaves for a while.
     SetFireLockout();
     return true;
 }
