@@ -271,6 +271,9 @@ public:
     bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
     // The vehicle he fell or bailed out of, for its first second.
     bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) override;
+    // The vehicle his outstanding mount request names: the physics lets
+    // him sink into it rather than throw him off while the server seats him.
+    bool IsMountingVehicle(PhysicsOwner* vehicle) override;
     float GetHealth() override;
     // Contacts with callback geometry (ClientAvatarContacts.cpp): true
     // throws the contact away.  Another player's soldier ignores all but
@@ -302,7 +305,15 @@ public:
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }
     void AddFieldContact() { ++mContactCount; }
+    // A path entrance remembers the building, ends autorun and, with a
+    // physics instance, steps the soldier into the path.
     void EnterBuildingPath();
+    // The soldier moves his radius toward the first point of the nearest
+    // path (from its lowest later point, so the step follows the path in)
+    // and faces that point.
+    void StepIntoPath();
+    // The building of the last path entrance touched; null once it is gone.
+    GameObject* GetPathBuilding() const { return mPathBuilding.GetObject(); }
     void BoardShuttleThroughField();
     bool BuildingFieldContact();
     bool ForceDomeContact();
@@ -636,8 +647,9 @@ public:
     void PlaceAnchorFootprints();
     // The timed step at the end of the death animation.
     static constexpr int32_t kStepDeathSettled = 36;
-    // The physics instance held while dead, kept visible or seated, else
-    // let go (each at most once: holds are counted).
+    // The physics instance is held (in the factory's held set, touching no
+    // other instance) while spectating, dead, kept visible or seated, and
+    // let go otherwise.
     void UpdatePhysicsForState();
     // The collision cylinder of the sphere pack for the suit and stance;
     // a dead soldier's lies flat around his root bone.
@@ -1489,6 +1501,7 @@ private:
     float mVisionDistance = 0.0f;
     PendingVehicleWatch mUseTarget;
     PendingVehicleWatch mMountRequestVehicle;
+    PendingVehicleWatch mPathBuilding;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
     // Set by the first frame (a full breath) or the server's report.

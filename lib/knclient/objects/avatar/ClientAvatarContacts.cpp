@@ -1,6 +1,9 @@
 // The soldier's contacts with special physics geometry: each touched model
 // carries a callback type; the answer tells the physics whether to throw the
 // contact away (true) or to push back as usual (false).
+#include <cmath>
+
+#include "core/Angle.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
@@ -9,6 +12,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -109,6 +113,7 @@ bool ClientAvatar::OnDeployedVehicleContact(PhysicsOwner* owner) {
 }
 
 void ClientAvatar::EnterBuildingPath() {
+    mPathBuilding.SetObject(FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::Building));
     Avatar& avatar = *GetAvatar();
     if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
         !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
@@ -121,6 +126,50 @@ void ClientAvatar::EnterBuildingPath() {
             avatar.SetAutorun(false);
         }
     }
+    StepIntoPath();
+}
+
+void ClientAvatar::StepIntoPath() {
+    Physics_C* physics = GetPhysics();
+    if (physics == nullptr) {
+        return;
+    }
+    const KorvanePathManager& paths = KorvanePathManager::GetInstance();
+    Vector3d at = mGameObject->GetPosition();
+    float squared = 0.0f;
+    const int32_t path = paths.FindNearestPath(true, at, squared, -1);
+    Vector3d entry, inner;
+    if (path < 0 || !paths.GetPathPoint(path, 0, entry) || !paths.GetPathPoint(path, 1, inner)) {
+        // A path of one point gives no way in to follow.
+        return;
+    }
+    float lowest = inner.z;
+    const int32_t count = paths.GetPointCount(path);
+    for (int32_t n = 2; n < count; ++n) {
+        Vector3d point;
+        if (paths.GetPathPoint(path, n, point) && point.z < lowest) {
+            lowest = point.z;
+        }
+    }
+    Vector3d toward = entry - Vector3d(inner.x, inner.y, lowest);
+    const float length = toward.Length();
+    if (length > 0.0f) {
+        at = at + toward * (mGameObject->GetRadius() / length);
+    }
+    physics->WarpToPosition(at, false);
+    mGameObject->SetPosition(at);
+    const float dx = entry.x - at.x;
+    const float dy = entry.y - at.y;
+    const int32_t yaw =
+        static_cast<int32_t>(std::lround(std::atan2(dy, dx) * kAngleUnitsPerRadian)) & kAngleMask;
+    const int32_t pitch =
+        static_cast<int32_t>(std::lround(std::atan2(at.z - entry.z, std::sqrt(dx * dx + dy * dy)) *
+                                         kAngleUnitsPerRadian)) &
+        kAngleMask;
+    const int32_t facing[3] = {0, 0, yaw};
+    physics->WarpToOrientation(facing, false);
+    mGameObject->SetOrientation(0, 0, yaw);
+    GetAvatar()->SetViewOrientation(0, pitch, 0);
 }
 
 void ClientAvatar::BoardShuttleThroughField() {

@@ -156,11 +156,14 @@ void ClientAvatar::UpdatePhysicsForState() {
         return;
     }
     const Avatar& avatar = *GetAvatar();
-    const bool hold = avatar.TestAvatarFlag(Avatar::kSpectator) || avatar.IsDestroyed() ||
-                      avatar.TestAvatarFlag(Avatar::kKeptVisible) || HasContainer();
-    // Holds are counted: one hold per state, however often this runs.
-    if (hold != mPhysics->IsHeld()) {
-        (void)mPhysics->Hold(hold);
+    // Held, the body is in the factory's held set: it touches no other
+    // instance (a spectator, a corpse, a seated soldier).  Being held twice
+    // is being held once.
+    if (avatar.TestAvatarFlag(Avatar::kSpectator) || avatar.IsDestroyed() ||
+        avatar.TestAvatarFlag(Avatar::kKeptVisible) || HasContainer()) {
+        mPhysics->Isolate();
+    } else if (!mPhysics->IsNotIsolated()) {
+        mPhysics->LeaveIsolation();
     }
 }
 

@@ -216,8 +216,6 @@ TEST_F(AvatarAppearanceTest, AViewLetsGoOfASubjectThatIsReplacedWhileItShowsIt) 
     EXPECT_EQ(view.GetObject(), &again);
 }
 
-}  // namespace
-
 TEST_F(AvatarAppearanceTest, InTheGamesEventModeACoffinIsItsEmpiresCake) {
     ASSERT_NE(game->GetGameState(), nullptr);
     const char* const normal[] = {"coffin_au", "coffin_ol", "coffin_zu"};
@@ -268,3 +266,5 @@ TEST(AvatarAppearanceTables, RankSwapPackagesAndRibbonCells) {
         }
     }
 }
+
+}  // namespace

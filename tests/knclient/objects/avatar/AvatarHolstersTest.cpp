@@ -256,8 +256,6 @@ TEST_F(AvatarHolstersTest, TheHeavySuitTakesItsArmWeaponsLoadoutAndShowsItAtOnce
     EXPECT_EQ(light->GetAvatar()->GetExosuitType(), 0);
 }
 
-}  // namespace
-
 // --- reload ----------------------------------------------------------------------------------
 
 // A submachine gun that needs spare rounds to reload and a supply gun
@@ -395,3 +393,5 @@ TEST_F(AvatarHolstersTest, TheSoldiersAlphaReachesHisItemsAQuarterOfItWhileCloak
     avatar->SetAlpha(252, 0, 2, 1, true);
     EXPECT_EQ(avatar->GetAppliedAlpha(), 255);
 }
+
+}  // namespace

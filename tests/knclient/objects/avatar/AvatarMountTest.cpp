@@ -374,7 +374,32 @@ TEST_F(AvatarMountTest, ASoldierWhoseMountVehicleGoesAwayStandsAtTheNearestFallb
     paths.DeleteAllPaths();
 }
 
-}  // namespace
+// While his mount request is out, the physics asks whether a vehicle is the
+// one he is mounting: only the vehicle the request names is, and only until
+// the request ends.
+TEST_F(AvatarMountTest, OnlyTheVehicleOfTheOutstandingMountRequestIsTheOneHeIsMounting) {
+    auto* rover = dynamic_cast<Vehicle*>(Make("quietrover", 740));
+    auto* other = dynamic_cast<Vehicle*>(Make("quietrover", 741, Vector3d(30, 0, 0)));
+    ASSERT_TRUE(rover && other);
+    rover->SetEmpire(0);
+    ClientAvatar* player = MakePlayer(742, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    PhysicsOwner* mounting = Client(rover);
+    PhysicsOwner* bystander = Client(other);
+    EXPECT_FALSE(player->IsMountingVehicle(mounting)) << "no request yet";
+
+    ASSERT_TRUE(player->UseObject(rover));
+    ASSERT_EQ(player->GetMountRequestVehicle(), rover);
+    EXPECT_TRUE(player->IsMountingVehicle(mounting));
+    EXPECT_FALSE(player->IsMountingVehicle(bystander));
+    EXPECT_FALSE(player->IsMountingVehicle(player));
+    EXPECT_FALSE(player->IsMountingVehicle(nullptr));
+
+    manager->DestroyGameObject(rover, true);
+    manager->ProcessFrame();
+    EXPECT_EQ(player->GetMountRequestVehicle(), nullptr);
+    EXPECT_FALSE(player->IsMountingVehicle(bystander));
+}
 
 // The callback geometry the soldier touches: another player's soldier lets
 // all but the types 26 to 28 pass; the player's keeps the plain floors and
@@ -475,3 +500,5 @@ TEST_F(AvatarMountTest, AnEnemyDomeIsAWallAndAFriendlyDomeLetsThroughWithoutFire
     EXPECT_EQ(rays.immediate.size(), 2u);
     manager->SetEngine(nullptr);
 }
+
+}  // namespace

@@ -96,6 +96,7 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
                         {"hasattachedmountzones", "true"},
                         {"mountpoint1_name", "pilot"},
                         {"mountpoint1_isdriver", "true"},
+                        {"mountzone1_name", "pilot_door"},
                         {"mountzone1_mountpointindexes", "1"},
                         {"mountzone1_location", "3 0 0"}}});
     // No attached mount zones: the soldier is placed outside at once.
@@ -659,10 +660,9 @@ TEST_F(AvatarSeatingTest, ASoldierFadedOutBySeatThatDoesNotFadeInIsWholeAsHeLeav
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f) << "never left invisible";
 }
 
-}  // namespace
-
 // Out of a parked aircraft he steps down at the door; out of one in the air
-// (status 7) he falls from 1.5 above it, and for a second his contacts pass
+// (status 7) the way out is the door raised by 1.5 (his body's toe then
+// sets the height he is placed at), and for a second his contacts pass
 // through the aircraft he left.
 TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItForASecond) {
     const struct {
@@ -687,7 +687,9 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
         const Vector3d& at = soldier->GetGameObject()->GetPosition();
         EXPECT_FLOAT_EQ(at.x, door.x);
-        EXPECT_FLOAT_EQ(at.z, door.z + (row.falls ? 1.5f : 0.0f));
+        EXPECT_FLOAT_EQ(at.y, door.y);
+        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().x, door.x);
+        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
         PhysicsOwner* left = jet;
         EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
         EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(static_cast<PhysicsOwner*>(soldier)));
@@ -701,3 +703,5 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         guid += 10;
     }
 }
+
+}  // namespace
