@@ -33,6 +33,7 @@ class Weapon;
 class KeyMapManager;
 class KorvaneComm;
 struct SoundEntry;
+struct StaticModelRecord;
 
 // The client companion of one shared soldier: the local player's or any
 // other in view.  It presents the shared avatar (body animation, crouch
@@ -271,6 +272,16 @@ public:
     bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
     // The vehicle he fell or bailed out of, for its first second.
     bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) override;
+    // Physics (ClientAvatarFixedPhysics.cpp): an anchored soldier gets the
+    // fixed models (none while anchored in a spawn tube of the player's
+    // empire); otherwise the moving body, put into the world at once when
+    // he is dead or bailing.  Destroying takes the fixed models when there
+    // are any, else the body.
+    void CreatePhysics() override;
+    void DestroyPhysics() override;
+    void CreateFixedPhysics();
+    void DestroyFixedPhysics();
+    const std::vector<StaticModelRecord*>& GetFixedPhysics() const { return mFixedPhysics; }
     // The vehicle his outstanding mount request names: the physics lets
     // him sink into it rather than throw him off while the server seats him.
     bool IsMountingVehicle(PhysicsOwner* vehicle) override;
@@ -1502,6 +1513,7 @@ private:
     PendingVehicleWatch mUseTarget;
     PendingVehicleWatch mMountRequestVehicle;
     PendingVehicleWatch mPathBuilding;
+    std::vector<StaticModelRecord*> mFixedPhysics;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
     // Set by the first frame (a full breath) or the server's report.

@@ -6,13 +6,16 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AvatarTestSupport.h"
+#include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
+#include "knclient/physics/StaticModelRecord.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectPath.h"
@@ -198,10 +201,9 @@ TEST_F(AvatarPhysicsTest, WithoutAPhysicsInstanceOrAWayInTheSoldierStaysButTheBu
 }
 
 // The body is held (kept from touching any other instance) while the
-// soldier is a spectator, kept visible, dead or seated, and let go when
-// none holds any more; a hold twice over is one hold.  A bail holds him and
-// landing lets him go.
-TEST_F(AvatarPhysicsTest, TheBodyIsHeldWhileSpectatingKeptVisibleDeadOrSeatedAndLetGoAfter) {
+// soldier is a spectator, kept visible or dead, and let go when none holds
+// any more; a hold twice over is one hold.
+TEST_F(AvatarPhysicsTest, TheBodyIsHeldWhileSpectatingKeptVisibleOrDeadAndLetGoAfter) {
     ClientAvatar* player = Player("avatar", 360, Vector3d(0, 0, 0));
     ClientAvatar* other = Player("avatar", 361, Vector3d(5, 0, 0));
     ASSERT_TRUE(player && other);
@@ -237,6 +239,74 @@ TEST_F(AvatarPhysicsTest, TheBodyIsHeldWhileSpectatingKeptVisibleDeadOrSeatedAnd
         EXPECT_TRUE(physics->IsNotIsolated()) << "one release ends a double hold";
     }
     EXPECT_TRUE(other->GetPhysics()->IsNotIsolated()) << "another soldier is not held";
+}
+
+// Anchored, the soldier stands on the fixed models at his place instead of a
+// body, and destroying his physics takes them; anchored in a spawn tube of
+// the player's empire he gets nothing.  A new body is put into the world at
+// once for a dead or bailing soldier and left dormant otherwise.
+TEST_F(AvatarPhysicsTest, AnAnchoredSoldierStandsOnFixedModelsAndAFallingOrDeadOneIsActiveAtOnce) {
+    // The corpse's body, in the factory's own language.
+    CommandParser* parser = CommandParser::GetGlobal();
+    ASSERT_NE(parser, nullptr);
+    {
+        CommandParser::OwnerRestriction only(*parser, factory);
+        (void)parser->ExecuteBatchData(
+            "phys_model deadplayer\n"
+            "phys_cylinder root 50 1.0 0.2 0 0 0.2\n"
+            "phys_cookie root\n"
+            "phys_end_info\n");
+    }
+    ASSERT_NE(factory->FindModelDef(InternName("deadplayer")), nullptr);
+
+    ClientAvatar* soldier = Player("avatar", 370, Vector3d(30, 40, 5));
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    soldier->DestroyPhysics();
+    ASSERT_EQ(soldier->GetPhysics(), nullptr);
+
+    avatar.AssignAvatarFlag(Avatar::kAnchored, true);
+    soldier->CreatePhysics();
+    EXPECT_EQ(soldier->GetPhysics(), nullptr);
+    ASSERT_EQ(soldier->GetFixedPhysics().size(), 1u) << "the sample avatar_fixed model";
+    const StaticModelRecord& part = *soldier->GetFixedPhysics()[0];
+    EXPECT_NEAR(part.transform[12], 30.0f, 1e-3f);
+    EXPECT_NEAR(part.transform[13], 40.0f, 1e-3f);
+    EXPECT_NEAR(part.transform[14], 6.0f, 1e-3f) << "the model's body stands 1 up";
+    soldier->CreatePhysics();
+    EXPECT_EQ(soldier->GetFixedPhysics().size(), 1u) << "made once";
+    soldier->DestroyPhysics();
+    EXPECT_TRUE(soldier->GetFixedPhysics().empty());
+
+    soldier->GetStateBits().Set(ClientAvatar::kBitInSpawnTube);
+    soldier->CreatePhysics();
+    EXPECT_TRUE(soldier->GetFixedPhysics().empty()) << "in a tube of the player's empire";
+    EXPECT_EQ(soldier->GetPhysics(), nullptr);
+    soldier->GetStateBits().Clear(ClientAvatar::kBitInSpawnTube);
+    avatar.AssignAvatarFlag(Avatar::kAnchored, false);
+
+    const struct {
+        const char* state;
+        bool bailing, dead, active;
+    } rows[] = {{"on foot", false, false, false},
+                {"bailing", true, false, true},
+                {"dead", false, true, true},
+                {"dead and anchored", false, true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        soldier->GetStateBits().Set(ClientAvatar::kBitBailing37, row.bailing);
+        avatar.AssignFlag(GameObject::kFlagDestroyed, row.dead);
+        avatar.AssignAvatarFlag(Avatar::kAnchored, std::string(row.state) == "dead and anchored");
+        soldier->CreatePhysics();
+        ASSERT_NE(soldier->GetPhysics(), nullptr);
+        EXPECT_TRUE(soldier->GetFixedPhysics().empty());
+        EXPECT_EQ(soldier->GetPhysics()->IsActive(), row.active);
+        soldier->DestroyPhysics();
+        EXPECT_EQ(soldier->GetPhysics(), nullptr);
+    }
+    avatar.AssignFlag(GameObject::kFlagDestroyed, false);
+    avatar.AssignAvatarFlag(Avatar::kAnchored, false);
+    soldier->GetStateBits().Clear(ClientAvatar::kBitBailing37);
 }
 
 }  // namespace
