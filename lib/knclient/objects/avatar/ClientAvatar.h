@@ -905,6 +905,10 @@ public:
     // The soldier joined or left the Black Ops: the change's effect on the
     // body, and for the local player the HUD's notice of the new state.
     void PlayBlackOpsChange();
+    // The server's telefrag (action 6): the soldier dies silently as his
+    // body breaks up in the telefrag effect; the player watches from the
+    // death camera.  A dead soldier is left as he is.
+    void PlayTelefragEffect();
     // The holster to draw when the soldier turns active (-1: none).
     void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
     int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }
