@@ -397,6 +397,11 @@ public:
     // alpha and the carried items at it (a quarter of it while cloaked).
     void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
                   int32_t spare = 0) override;
+    // A surface effect (a cloak's shimmer, a shield's tint) runs over the
+    // whole soldier: his body, his head, every attached piece and the
+    // backpack's shield; none while the virtual-training look is on.
+    void StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b, float c,
+                            int32_t spare = 0) override;
     // Subscribes once to the server's setting changes (code 11).
     void ObserveServerSettings();
     // A soldier with a suit model has a body even when his record names none.
