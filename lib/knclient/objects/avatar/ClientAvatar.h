@@ -914,6 +914,9 @@ public:
     // body breaks up in the telefrag effect; the player watches from the
     // death camera.  A dead soldier is left as he is.
     void PlayTelefragEffect();
+    // Every weapon he carries works out again whether it locks on; the
+    // session asks when the player object changes.
+    void RefreshWeaponTargeting();
     // The holster to draw when the soldier turns active (-1: none).
     void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
     int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }
