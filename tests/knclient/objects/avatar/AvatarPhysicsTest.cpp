@@ -13,6 +13,7 @@
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/physics/ModelPart.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/physics/StaticModelRecord.h"
@@ -96,6 +97,50 @@ protected:
     PhysicsFactory_C* factory = nullptr;
     std::vector<GameObject*> made;
 };
+
+// Through the physics: the soldier's body touching the fixed model of a
+// path entrance (callback type 3) is handed to him, and he steps in.
+TEST_F(AvatarPhysicsTest, ThePhysicsHandsAPathEntranceContactToTheSoldier) {
+    AddPath({{10, 0, 5}, {14, 0, 8}, {30, 30, 2}});
+    ClientAvatar* soldier = Player("avatar", 380, Vector3d(20, 0, 0));
+    ASSERT_NE(soldier, nullptr);
+    Physics_C* body = soldier->GetPhysics();
+    ASSERT_NE(body, nullptr);
+    const int32_t angles[3] = {0, 0, 0};
+    PhysicsFactory::RecordList entrance;
+    ASSERT_EQ(factory->CreateFixedPhysics(InternName("avatar_barrier"), Vector3d(21, 0, 0), angles,
+                                          entrance, kPathEntranceType, 0.0f, nullptr),
+              1);
+
+    // One contact as the kit hands it over: the body against the entrance.
+    physkit::ContactPoint point;
+    point.position = {20.5f, 0.0f, 1.0f};
+    point.normal = {-1.0f, 0.0f, 0.0f};
+    point.separation = -0.01f;
+    physkit::Intersection intersection;
+    intersection.models[0] = body->GetRootPart()->model;
+    intersection.models[1] = entrance[0]->model;
+    intersection.points = &point;
+    intersection.count = 1;
+    intersection.pairNormal = point.normal;
+    physkit::Contact contact;
+    contact.position = point.position;
+    contact.normal = point.normal;
+    contact.depth = 0.01f;
+    contact.models[0] = intersection.models[0];
+    contact.models[1] = intersection.models[1];
+    contact.bodies[0] = body->GetPrimaryBody();
+    contact.bodies[1] = nullptr;
+    contact.params.SetFriction(1.0f);
+    contact.intersection = &intersection;
+    contact.pointIndex = 0;
+    contact.firstOfGroup = true;
+    (void)factory->HandleContact(contact);
+
+    EXPECT_EQ(Point(soldier->GetGameObject()->GetPosition()), (std::array<float, 3>{18, 0, 1.5f}));
+    EXPECT_EQ(soldier->GetGameObject()->GetOrientation(), (std::array<int32_t, 3>{0, 0, 8192}));
+    factory->ReleaseFixedPhysics(entrance);
+}
 
 // The nearest path by its first point leads in.  The soldier moves his
 // radius along the line from the lowest of the later points (at the second
