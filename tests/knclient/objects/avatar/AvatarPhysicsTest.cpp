@@ -13,6 +13,7 @@
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
@@ -20,6 +21,7 @@
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectPath.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "packwriter/PackWriter.h"
 #include "samplecontent/SampleContent.h"
 
@@ -34,7 +36,15 @@ protected:
         : AvatarFixture(
               {{"radius", "2.5"}, {"usesphysics", "true"}}, {},
               {{"slimavatar", {{"type", "avatar"}, {"radius", "0"}, {"usesphysics", "true"}}},
-               {"path_tower", {{"type", "building"}, {"basetype", "tower_a"}}}}) {}
+               {"path_tower", {{"type", "building"}, {"basetype", "tower_a"}}},
+               // An aircraft with a body of the sample's.
+               {"contactjet",
+                {{"type", "flightvehicle"},
+                 {"maxhealth", "100"},
+                 {"usesphysics", "true"},
+                 {"physics", samplecontent::kFlyerPhysicsModel},
+                 {"mountpoint1_name", "pilot"},
+                 {"mountpoint1_isdriver", "true"}}}}) {}
     void SetUp() override {
         PackWriter pack;
         for (const samplecontent::PhysicsFile& file : samplecontent::BuildPhysicsFiles()) {
@@ -140,6 +150,80 @@ TEST_F(AvatarPhysicsTest, ThePhysicsHandsAPathEntranceContactToTheSoldier) {
     EXPECT_EQ(Point(soldier->GetGameObject()->GetPosition()), (std::array<float, 3>{18, 0, 1.5f}));
     EXPECT_EQ(soldier->GetGameObject()->GetOrientation(), (std::array<int32_t, 3>{0, 0, 8192}));
     factory->ReleaseFixedPhysics(entrance);
+}
+
+// A contact between two bodies as the kit hands it over.
+physkit::Contact BodyContact(Physics_C& a, Physics_C& b, physkit::ContactPoint& point,
+                             physkit::Intersection& intersection) {
+    point.position = {0.0f, 0.0f, 0.0f};
+    point.normal = {1.0f, 0.0f, 0.0f};
+    point.separation = -0.01f;
+    intersection.models[0] = a.GetRootPart()->model;
+    intersection.models[1] = b.GetRootPart()->model;
+    intersection.points = &point;
+    intersection.count = 1;
+    intersection.pairNormal = point.normal;
+    physkit::Contact contact;
+    contact.position = point.position;
+    contact.normal = point.normal;
+    contact.depth = 0.01f;
+    contact.models[0] = intersection.models[0];
+    contact.models[1] = intersection.models[1];
+    contact.bodies[0] = a.GetPrimaryBody();
+    contact.bodies[1] = b.GetPrimaryBody();
+    contact.params.SetFriction(1.0f);
+    contact.intersection = &intersection;
+    contact.pointIndex = 0;
+    contact.firstOfGroup = true;
+    return contact;
+}
+
+// Out of an aircraft in the air, the physics lets the soldier's body pass
+// through the aircraft for a second, and then they touch again.
+TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftPassesThroughItForASecond) {
+    GameObject* shared = Make("contactjet", 390, Vector3d(50, 50, 20));
+    ASSERT_NE(shared, nullptr);
+    made.push_back(shared);
+    shared->SetActive(true);
+    auto* jet = dynamic_cast<ClientVehicle*>(Client(shared));
+    ASSERT_NE(jet, nullptr);
+    if (jet->GetPhysics() == nullptr) {
+        jet->CreatePhysics();
+    }
+    ASSERT_NE(jet->GetPhysics(), nullptr);
+    if (!jet->GetPhysics()->IsActive()) {
+        jet->GetPhysics()->ActivateModel();
+    }
+    ClientAvatar* soldier = Player("avatar", 391, Vector3d(90, 50, 20));
+    ASSERT_NE(soldier, nullptr);
+    game->MountVehicle(391, 390, 0);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), shared);
+    static_cast<FlightVehicle*>(shared)->SetFlightStatus(7);
+    game->DismountVehicle(391, false);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    if (soldier->GetPhysics() == nullptr) {
+        soldier->CreatePhysics();
+    }
+    Physics_C* body = soldier->GetPhysics();
+    ASSERT_NE(body, nullptr);
+    if (!body->IsActive()) {
+        body->ActivateModel();
+    }
+
+    ASSERT_TRUE(soldier->IsRecentlyLeftVehicle(static_cast<PhysicsOwner*>(jet)));
+    // Put out beside the aircraft, the two are first held apart as a pair
+    // that overlaps; the pair ages out after three steps.
+    factory->AgeTemporaryPairs(3);
+    ASSERT_FALSE(factory->IsTemporaryPair(body, jet->GetPhysics()));
+    ASSERT_FALSE(factory->IsIsolated(body));
+    physkit::ContactPoint point;
+    physkit::Intersection intersection;
+    physkit::Contact through = BodyContact(*body, *jet->GetPhysics(), point, intersection);
+    EXPECT_FALSE(factory->HandleContact(through)) << "just out of it";
+    clock.Advance(1000);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    physkit::Contact touch = BodyContact(*body, *jet->GetPhysics(), point, intersection);
+    EXPECT_TRUE(factory->HandleContact(touch)) << "a second later";
 }
 
 // The nearest path by its first point leads in.  The soldier moves his
