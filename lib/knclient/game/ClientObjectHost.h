@@ -1061,4 +1061,7 @@ public:
     }
     // A building shows or drops the mark of a carried ball's target.
     virtual void SetTargetMark(GameObject& building, bool shown) { (void)building, (void)shown; }
+    // The new player's soldier: each weapon he carries works out again
+    // whether it locks on.
+    virtual void RefreshWeaponTargeting(GameObject& avatar) { (void)avatar; }
 };

@@ -559,6 +559,10 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
             mObjectManager->AddObjectObserver(this, avatar, GameObject_Destroyed);
         }
         TakePlayerControl(*object, old == nullptr);
+        if (GameObject* avatar = GetPlayerAvatar();
+            avatar != nullptr && mClientObjects != nullptr) {
+            mClientObjects->RefreshWeaponTargeting(*avatar);
+        }
         // A player arriving in a cavern gate's entry is not sent back at once.
         if (mNearbyObjects != nullptr) {
             mNearbyObjects->WatchArrivalWarpgate(*object);

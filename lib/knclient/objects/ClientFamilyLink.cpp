@@ -332,6 +332,12 @@ void ClientFamilyLink::SetStasis(GameObject& avatar, bool on) {
     }
 }
 
+void ClientFamilyLink::RefreshWeaponTargeting(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->RefreshWeaponTargeting();
+    }
+}
+
 void ClientFamilyLink::UseHolster(GameObject& avatar, int32_t slot) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         (void)client->UseHolster(slot);

@@ -205,4 +205,5 @@ public:
     void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) override;
     bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) override;
     void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) override;
+    void RefreshWeaponTargeting(GameObject& avatar) override;
 };

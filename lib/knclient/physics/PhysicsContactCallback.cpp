@@ -193,7 +193,8 @@ bool PhysicsFactory_C::HandleInstanceContact(physkit::Contact& contact, Physics_
     }
     if (avatar != nullptr && vehicle != nullptr) {
         PhysicsAvatarRole* role = avatar->AsPhysicsAvatar();
-        if (role != nullptr && !role->CollidesWithVehicles()) {
+        if (role != nullptr &&
+            (!role->CollidesWithVehicles() || role->IsRecentlyLeftVehicle(vehicle))) {
             return false;
         }
         contactrules::AvatarVehicleContact(avatar, vehicle, contact, a->GetShareGroup() != 0);

@@ -84,6 +84,8 @@ ClientAvatar::~ClientAvatar() {
     }
     mPendingMount.reset();
     mWarpRecord.reset();
+    // Standing on fixed models he has no body for the base to let go of.
+    DestroyFixedPhysics();
 }
 
 Avatar* ClientAvatar::GetAvatar() const {

@@ -33,6 +33,7 @@ class Weapon;
 class KeyMapManager;
 class KorvaneComm;
 struct SoundEntry;
+struct StaticModelRecord;
 
 // The client companion of one shared soldier: the local player's or any
 // other in view.  It presents the shared avatar (body animation, crouch
@@ -269,6 +270,21 @@ public:
     bool CollidesWithWorld() override { return ZipLineAllowsFire(); }
     bool CollidesWithVehicles() override { return ZipLineAllowsOption10(); }
     bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
+    // The vehicle he fell or bailed out of, for its first second.
+    bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) override;
+    // Physics (ClientAvatarFixedPhysics.cpp): an anchored soldier gets the
+    // fixed models (none while anchored in a spawn tube of the player's
+    // empire); otherwise the moving body, put into the world at once when
+    // he is dead or bailing.  Destroying takes the fixed models when there
+    // are any, else the body.
+    void CreatePhysics() override;
+    void DestroyPhysics() override;
+    void CreateFixedPhysics();
+    void DestroyFixedPhysics();
+    const std::vector<StaticModelRecord*>& GetFixedPhysics() const { return mFixedPhysics; }
+    // The vehicle his outstanding mount request names: the physics lets
+    // him sink into it rather than throw him off while the server seats him.
+    bool IsMountingVehicle(PhysicsOwner* vehicle) override;
     float GetHealth() override;
     // Contacts with callback geometry (ClientAvatarContacts.cpp): true
     // throws the contact away.  Another player's soldier ignores all but
@@ -300,7 +316,15 @@ public:
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }
     void AddFieldContact() { ++mContactCount; }
+    // A path entrance remembers the building, ends autorun and, with a
+    // physics instance, steps the soldier into the path.
     void EnterBuildingPath();
+    // The soldier moves his radius toward the first point of the nearest
+    // path (from its lowest later point, so the step follows the path in)
+    // and faces that point.
+    void StepIntoPath();
+    // The building of the last path entrance touched; null once it is gone.
+    GameObject* GetPathBuilding() const { return mPathBuilding.GetObject(); }
     void BoardShuttleThroughField();
     bool BuildingFieldContact();
     bool ForceDomeContact();
@@ -373,6 +397,11 @@ public:
     // alpha and the carried items at it (a quarter of it while cloaked).
     void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
                   int32_t spare = 0) override;
+    // A surface effect (a cloak's shimmer, a shield's tint) runs over the
+    // whole soldier: his body, his head, every attached piece and the
+    // backpack's shield; none while the virtual-training look is on.
+    void StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b, float c,
+                            int32_t spare = 0) override;
     // Subscribes once to the server's setting changes (code 11).
     void ObserveServerSettings();
     // A soldier with a suit model has a body even when his record names none.
@@ -634,8 +663,9 @@ public:
     void PlaceAnchorFootprints();
     // The timed step at the end of the death animation.
     static constexpr int32_t kStepDeathSettled = 36;
-    // The physics instance held while dead, kept visible or seated, else
-    // let go (each at most once: holds are counted).
+    // The physics instance is held (in the factory's held set, touching no
+    // other instance) while spectating, dead, kept visible or seated, and
+    // let go otherwise.
     void UpdatePhysicsForState();
     // The collision cylinder of the sphere pack for the suit and stance;
     // a dead soldier's lies flat around his root bone.
@@ -880,6 +910,13 @@ public:
     // The soldier joined or left the Black Ops: the change's effect on the
     // body, and for the local player the HUD's notice of the new state.
     void PlayBlackOpsChange();
+    // The server's telefrag (action 6): the soldier dies silently as his
+    // body breaks up in the telefrag effect; the player watches from the
+    // death camera.  A dead soldier is left as he is.
+    void PlayTelefragEffect();
+    // Every weapon he carries works out again whether it locks on; the
+    // session asks when the player object changes.
+    void RefreshWeaponTargeting();
     // The holster to draw when the soldier turns active (-1: none).
     void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
     int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }
@@ -1499,6 +1536,8 @@ private:
     PendingVehicleWatch mUseTarget;
     PendingVehicleWatch mMountRequestVehicle;
     PendingVehicleWatch mRidingVehicle;
+    PendingVehicleWatch mPathBuilding;
+    std::vector<StaticModelRecord*> mFixedPhysics;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
     // Set by the first frame (a full breath) or the server's report.

@@ -53,3 +53,27 @@ void ClientAvatar::SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_
         }
     }
 }
+
+void ClientAvatar::StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b,
+                                      float c, int32_t spare) {
+    if (mFlags.Test(Flag::kVrEffectOn)) {
+        return;
+    }
+    ClientGameObject::StartSurfaceEffect(material, colour, a, b, c, spare);
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    std::vector<E3DHandle> meshes{mHeadMesh};
+    for (const AttachedMesh& attached : mAttachedMeshes) {
+        meshes.push_back(attached.sequence);
+    }
+    if (mBackpackMesh != nullptr) {
+        meshes.push_back(mBackpackMesh->sequence);
+    }
+    for (E3DHandle mesh : meshes) {
+        if (!mesh.IsNull()) {
+            (void)engine->SurfaceEffectSecondPassChange(mesh, material, colour, a, b, c, true);
+        }
+    }
+}

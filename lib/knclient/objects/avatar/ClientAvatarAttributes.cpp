@@ -252,6 +252,9 @@ bool ClientAvatar::HandleAction(uint32_t code) {
                 avatar.SetHeadgearOption(code == 4);
             }
             return true;
+        case 6:
+            PlayTelefragEffect();
+            return true;
         case 7:
         case 8:
             SetImprinting(code == 7);

@@ -1,6 +1,9 @@
 // The soldier's contacts with special physics geometry: each touched model
 // carries a callback type; the answer tells the physics whether to throw the
 // contact away (true) or to push back as usual (false).
+#include <cmath>
+
+#include "core/Angle.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
@@ -9,9 +12,11 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -28,6 +33,10 @@ constexpr int32_t kEventBoardingGuard = 10;
 constexpr uint32_t kBitBoardingSent = 78;
 constexpr uint32_t kBitFieldPassed = 70;
 constexpr uint32_t kFootEffectTurn = 4096;
+// An enemy dome's ray reaches this far above and below the soldier; a hit
+// holds him this long.
+constexpr float kDomeProbe = 1.0f;
+constexpr uint32_t kDomeHoldMs = 250;
 
 GameObject* NearestOf(const GameObject& from, ObjectClassId::Value kind) {
     GameObjectManager* objects = from.GetManager();
@@ -104,6 +113,7 @@ bool ClientAvatar::OnDeployedVehicleContact(PhysicsOwner* owner) {
 }
 
 void ClientAvatar::EnterBuildingPath() {
+    mPathBuilding.SetObject(FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::Building));
     Avatar& avatar = *GetAvatar();
     if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
         !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
@@ -116,6 +126,50 @@ void ClientAvatar::EnterBuildingPath() {
             avatar.SetAutorun(false);
         }
     }
+    StepIntoPath();
+}
+
+void ClientAvatar::StepIntoPath() {
+    Physics_C* physics = GetPhysics();
+    if (physics == nullptr) {
+        return;
+    }
+    const KorvanePathManager& paths = KorvanePathManager::GetInstance();
+    Vector3d at = mGameObject->GetPosition();
+    float squared = 0.0f;
+    const int32_t path = paths.FindNearestPath(true, at, squared, -1);
+    Vector3d entry, inner;
+    if (path < 0 || !paths.GetPathPoint(path, 0, entry) || !paths.GetPathPoint(path, 1, inner)) {
+        // A path of one point gives no way in to follow.
+        return;
+    }
+    float lowest = inner.z;
+    const int32_t count = paths.GetPointCount(path);
+    for (int32_t n = 2; n < count; ++n) {
+        Vector3d point;
+        if (paths.GetPathPoint(path, n, point) && point.z < lowest) {
+            lowest = point.z;
+        }
+    }
+    Vector3d toward = entry - Vector3d(inner.x, inner.y, lowest);
+    const float length = toward.Length();
+    if (length > 0.0f) {
+        at = at + toward * (mGameObject->GetRadius() / length);
+    }
+    physics->WarpToPosition(at, false);
+    mGameObject->SetPosition(at);
+    const float dx = entry.x - at.x;
+    const float dy = entry.y - at.y;
+    const int32_t yaw =
+        static_cast<int32_t>(std::lround(std::atan2(dy, dx) * kAngleUnitsPerRadian)) & kAngleMask;
+    const int32_t pitch =
+        static_cast<int32_t>(std::lround(std::atan2(at.z - entry.z, std::sqrt(dx * dx + dy * dy)) *
+                                         kAngleUnitsPerRadian)) &
+        kAngleMask;
+    const int32_t facing[3] = {0, 0, yaw};
+    physics->WarpToOrientation(facing, false);
+    mGameObject->SetOrientation(0, 0, yaw);
+    GetAvatar()->SetViewOrientation(0, pitch, 0);
 }
 
 void ClientAvatar::BoardShuttleThroughField() {
@@ -192,25 +246,31 @@ bool ClientAvatar::BuildingFieldContact() {
 }
 
 bool ClientAvatar::ForceDomeContact() {
-    GameObject* dome = FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::ForceDome);
+    using namespace FILE_LOCAL;
+    GameObject* dome = NearestOf(*mGameObject, ObjectClassId::ForceDome);
     const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
     if (client == nullptr) {
         return false;
     }
-    if (client->IsUp() && client->IsHostile()) {
-        // An enemy dome puts the soldier back out along the line from its
-        // centre; one standing at the centre has no way out and stays.
-        Vector3d away = mGameObject->GetPosition() - dome->GetPosition();
-        const float length = away.Length();
-        away = length > 0.0f ? away * (1.0f / length) : Vector3d();
-        const Vector3d out = mGameObject->GetPosition() + away;
-        if (Physics_C* physics = GetPhysics()) {
-            physics->WarpToPosition(out, false);
+    if (client->IsHostile()) {
+        // An enemy dome is a wall.  A soldier on its shell (a ray through his
+        // feet meets the dome) is held a moment before he may act again.
+        if (!GetAvatar()->TestAvatarFlag(Avatar::kSpectator)) {
+            GameObjectManager* objects = mGameObject->GetManager();
+            MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+            const Vector3d at = mGameObject->GetPosition();
+            RayTraceHit hit;
+            if (world != nullptr &&
+                world->RayTrace(at + Vector3d(0.0f, 0.0f, kDomeProbe),
+                                at - Vector3d(0.0f, 0.0f, kDomeProbe), 0,
+                                ClientForceDome::kRayFlags, nullptr, hit) &&
+                hit.hit) {
+                mBusyUntil = NowMilliseconds() + kDomeHoldMs;
+            }
         }
-        mGameObject->SetPosition(out);
-        return true;
+        return false;
     }
-    // Inside a friendly or lowered dome no shot leaves for a while.
+    // A friendly dome lets him through, and no shot leaves for a while.
     SetFireLockout();
     return true;
 }

@@ -6,6 +6,8 @@
 
 #include "core/CRandom.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -20,6 +22,10 @@ namespace FILE_LOCAL {
 // Time enough for any death animation to reach its last pose.
 constexpr float kLayDownSeconds = 60.0f;
 constexpr uint32_t kBitTelefragged = 57;
+constexpr uint32_t kBitTelefragBreakup = 55;
+// The camera the player watches his telefrag from.
+constexpr int32_t kTelefragCameraMode = 3;
+constexpr float kTelefragEffectRaise = 0.6f;
 constexpr uint32_t kBitDeadOnArrival = 54;
 // The autorun steps and the states of the module charge, cleared by death.
 constexpr uint32_t kClearedByDeath[] = {18, 19, 60, 61, 62, 64, 69, 70};
@@ -156,11 +162,14 @@ void ClientAvatar::UpdatePhysicsForState() {
         return;
     }
     const Avatar& avatar = *GetAvatar();
-    const bool hold = avatar.TestAvatarFlag(Avatar::kSpectator) || avatar.IsDestroyed() ||
-                      avatar.TestAvatarFlag(Avatar::kKeptVisible) || HasContainer();
-    // Holds are counted: one hold per state, however often this runs.
-    if (hold != mPhysics->IsHeld()) {
-        (void)mPhysics->Hold(hold);
+    // Held, the body is in the factory's held set: it touches no other
+    // instance (a spectator, a corpse, a seated soldier).  Being held twice
+    // is being held once.
+    if (avatar.TestAvatarFlag(Avatar::kSpectator) || avatar.IsDestroyed() ||
+        avatar.TestAvatarFlag(Avatar::kKeptVisible) || HasContainer()) {
+        mPhysics->Isolate();
+    } else if (!mPhysics->IsNotIsolated()) {
+        mPhysics->LeaveIsolation();
     }
 }
 
@@ -197,4 +206,27 @@ void ClientAvatar::UpdateCollisionShape() {
     (void)engine->SetSpherePackCollisionCylinder(pack, shape.radius);
     (void)engine->SetSpherePackHeightScale(pack, shape.height / reach * shape.scale);
     (void)engine->SetSpherePackPos(pack, position);
+}
+
+void ClientAvatar::PlayTelefragEffect() {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    if (avatar.IsDestroyed()) {
+        return;
+    }
+    mStateBits.Set(kBitTelefragged);
+    mStateBits.Set(kBitTelefragBreakup);
+    if (IsLocalPlayer()) {
+        mStateBits.Set(kBitInteraction);
+        KorvaneGame* game = Session();
+        if (CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr) {
+            (void)camera->SetMode(kTelefragCameraMode);
+        }
+    }
+    avatar.Deconstruct(0);
+    if (DeferredCommandQueue* queue = FrameQueue()) {
+        const Vector3d at = avatar.GetPosition() + Vector3d(0.0f, 0.0f, kTelefragEffectRaise);
+        (void)queue->QueueEffectCreate(InternName("telefrag_effect"), nullptr, &at,
+                                       avatar.GetOrientation().data(), 0);
+    }
 }

@@ -81,6 +81,12 @@ GameObject* ClientAvatar::GetMountRequestVehicle() const {
     return mMountRequestVehicle.GetObject();
 }
 
+bool ClientAvatar::IsMountingVehicle(PhysicsOwner* vehicle) {
+    const auto* client = dynamic_cast<ClientGameObject*>(vehicle);
+    const GameObject* target = mMountRequestVehicle.GetObject();
+    return client != nullptr && target != nullptr && client->GetGameObject() == target;
+}
+
 void ClientAvatar::OnMountRequestVehicleGone() {
     Avatar& avatar = *GetAvatar();
     Vector3d point;

@@ -404,8 +404,8 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
             mStateBits.Set(kBitBailing37);
             mFullBodyAnimation = kSeatBailing;
             data = kStepBailFall;
-            if (mPhysics != nullptr) {
-                (void)mPhysics->Hold(true);
+            if (mPhysics != nullptr && mPhysics->IsActive()) {
+                mPhysics->Isolate();
             }
         } else {
             mFullBodyAnimation = kSeatDismounting;
@@ -570,8 +570,8 @@ void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject*
     SetFlag(Flag::kDrawn, true);
     MarkVisible();
     mStateBits.Set(kBitBailing37);
-    if (mPhysics != nullptr) {
-        (void)mPhysics->Hold(true);
+    if (mPhysics != nullptr && mPhysics->IsActive()) {
+        mPhysics->Isolate();
     }
     GameObject& shared = *vehicle.GetGameObject();
     Vector3d position = shared.GetPosition();

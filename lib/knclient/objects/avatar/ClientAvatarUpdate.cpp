@@ -121,8 +121,8 @@ void ClientAvatar::UpdateLanding(Avatar& avatar) {
         mBailEffect = E3DHandle();
         mStateBits.Clear(kBitBailFall);
         mStateBits.Clear(kBitBailing37);
-        if (mPhysics != nullptr && !dead && mPhysics->IsHeld()) {
-            (void)mPhysics->Hold(false);
+        if (mPhysics != nullptr && !dead && mPhysics->IsActive()) {
+            mPhysics->LeaveIsolation();
         }
         mFallState = 2;
         if (dead) {

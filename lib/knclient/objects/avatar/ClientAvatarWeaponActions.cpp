@@ -241,3 +241,15 @@ void ClientAvatar::OnPlantAction() {
         (void)ScheduleTimedEvent(kEventPlantAfterCrouch, kPlantAfterCrouchMs, 0, 0, 0);
     }
 }
+
+void ClientAvatar::RefreshWeaponTargeting() {
+    for (uint32_t slot = 0; slot < mGameObject->GetSlotCount(); ++slot) {
+        GameObject* child = mGameObject->GetChildAt(slot);
+        if (child == nullptr || !child->IsKindOf(ObjectClassId::Weapon)) {
+            continue;
+        }
+        if (auto* weapon = dynamic_cast<ClientWeapon*>(Of(child))) {
+            weapon->UpdateTargetingState();
+        }
+    }
+}

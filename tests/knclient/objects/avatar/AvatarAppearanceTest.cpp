@@ -216,8 +216,6 @@ TEST_F(AvatarAppearanceTest, AViewLetsGoOfASubjectThatIsReplacedWhileItShowsIt) 
     EXPECT_EQ(view.GetObject(), &again);
 }
 
-}  // namespace
-
 TEST_F(AvatarAppearanceTest, InTheGamesEventModeACoffinIsItsEmpiresCake) {
     ASSERT_NE(game->GetGameState(), nullptr);
     const char* const normal[] = {"coffin_au", "coffin_ol", "coffin_zu"};
@@ -268,3 +266,29 @@ TEST(AvatarAppearanceTables, RankSwapPackagesAndRibbonCells) {
         }
     }
 }
+
+// A surface effect runs over the soldier's head as over his body, unless
+// the virtual-training look is on.
+TEST_F(AvatarAppearanceTest, ASurfaceEffectReachesTheHeadUnlessTheTrainingLookIsOn) {
+    (void)Engine().GetMaterialFactory().LocateMaterial(InternName("shimmer"));
+    ASSERT_TRUE(Engine().GetMaterialFactory().MaterialExists(InternName("shimmer")));
+    const auto passing = [](E3DHandle handle) {
+        auto* sequence = static_cast<engine3d::MeshSequence*>(handle.record->object);
+        return sequence->GetSurfaceEffects().IsRunning(engine3d::SurfaceEffects::kSecondPass);
+    };
+    const struct { bool trainingLook, shown; } rows[] = {{false, true}, {true, false}};
+    uint16_t guid = 960;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.trainingLook);
+        ClientAvatar* soldier = MakeSoldier(guid++);
+        ASSERT_NE(soldier, nullptr);
+        ASSERT_FALSE(soldier->GetHeadMesh().IsNull());
+        ASSERT_FALSE(soldier->GetMeshSequence(0).IsNull());
+        soldier->SetFlag(ClientGameObject::Flag::kVrEffectOn, row.trainingLook);
+        soldier->StartSurfaceEffect(InternName("shimmer"), 0xff00ff00u, 0.2f, 0.2f, 0.5f);
+        EXPECT_EQ(passing(soldier->GetHeadMesh()), row.shown);
+        EXPECT_EQ(passing(soldier->GetMeshSequence(0)), row.shown);
+    }
+}
+
+}  // namespace

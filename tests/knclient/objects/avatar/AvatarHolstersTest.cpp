@@ -2,6 +2,7 @@
 // where a holstered item hangs, through the session's holster seam; the
 // reload key and the server's reload.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -256,8 +259,6 @@ TEST_F(AvatarHolstersTest, TheHeavySuitTakesItsArmWeaponsLoadoutAndShowsItAtOnce
     EXPECT_EQ(light->GetAvatar()->GetExosuitType(), 0);
 }
 
-}  // namespace
-
 // --- reload ----------------------------------------------------------------------------------
 
 // A submachine gun that needs spare rounds to reload and a supply gun
@@ -395,3 +396,30 @@ TEST_F(AvatarHolstersTest, TheSoldiersAlphaReachesHisItemsAQuarterOfItWhileCloak
     avatar->SetAlpha(252, 0, 2, 1, true);
     EXPECT_EQ(avatar->GetAppliedAlpha(), 255);
 }
+
+// Becoming the player makes each weapon the soldier carries (in hand or in
+// a holster) work out again whether it locks on: a plain gun left with a
+// lock from before loses it; a gun he does not carry is not asked.
+TEST_F(AvatarHolstersTest, BecomingThePlayerRefreshesTheLockOfEachWeaponHeCarries) {
+    ClientAvatar* soldier = MakeSoldier(880);
+    ASSERT_NE(soldier, nullptr);
+    GameObject* rifle = Give(*soldier, "rifle_gun", 2);
+    GameObject* pistol = Give(*soldier, "pistol_gun", 0);
+    GameObject* stray = Make("rifle_gun", 889, Vector3d(5, 0, 0));
+    ASSERT_TRUE(rifle && pistol && stray);
+    soldier->GetAvatar()->SetHeldObject(pistol);
+    for (GameObject* gun : {rifle, pistol, stray}) {
+        static_cast<Weapon*>(gun)->GetStates().AddState(
+            std::make_unique<GameObjectStateTargeting>(nullptr));
+        ASSERT_TRUE(gun->GetStates().Has(GameObjectState::kTargeting));
+    }
+
+    soldier->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
+
+    EXPECT_FALSE(rifle->GetStates().Has(GameObjectState::kTargeting));
+    EXPECT_FALSE(pistol->GetStates().Has(GameObjectState::kTargeting));
+    EXPECT_TRUE(stray->GetStates().Has(GameObjectState::kTargeting));
+}
+
+}  // namespace

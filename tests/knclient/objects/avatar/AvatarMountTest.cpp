@@ -8,8 +8,10 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/ObjectPath.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -54,6 +56,10 @@ std::vector<gametest::ObjectRecord> MountRecords() {
                         {"mountzone1_location", "-3 0 0"},
                         {"mountzone1_usableradius", "3"},
                         {"mountzone1_mountpointindexes", "1"}}});
+    // A facility and the force dome it raises.
+    records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    records.push_back({"contactdome", {{"type", "forcedome"}, {"meshsequence", "crate_mesh"}}});
+    records.push_back({"force_dome_generator", {{"type", "forcedomegenerator"}}});
     return records;
 }
 
@@ -368,7 +374,32 @@ TEST_F(AvatarMountTest, ASoldierWhoseMountVehicleGoesAwayStandsAtTheNearestFallb
     paths.DeleteAllPaths();
 }
 
-}  // namespace
+// While his mount request is out, the physics asks whether a vehicle is the
+// one he is mounting: only the vehicle the request names is, and only until
+// the request ends.
+TEST_F(AvatarMountTest, OnlyTheVehicleOfTheOutstandingMountRequestIsTheOneHeIsMounting) {
+    auto* rover = dynamic_cast<Vehicle*>(Make("quietrover", 740));
+    auto* other = dynamic_cast<Vehicle*>(Make("quietrover", 741, Vector3d(30, 0, 0)));
+    ASSERT_TRUE(rover && other);
+    rover->SetEmpire(0);
+    ClientAvatar* player = MakePlayer(742, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    PhysicsOwner* mounting = Client(rover);
+    PhysicsOwner* bystander = Client(other);
+    EXPECT_FALSE(player->IsMountingVehicle(mounting)) << "no request yet";
+
+    ASSERT_TRUE(player->UseObject(rover));
+    ASSERT_EQ(player->GetMountRequestVehicle(), rover);
+    EXPECT_TRUE(player->IsMountingVehicle(mounting));
+    EXPECT_FALSE(player->IsMountingVehicle(bystander));
+    EXPECT_FALSE(player->IsMountingVehicle(player));
+    EXPECT_FALSE(player->IsMountingVehicle(nullptr));
+
+    manager->DestroyGameObject(rover, true);
+    manager->ProcessFrame();
+    EXPECT_EQ(player->GetMountRequestVehicle(), nullptr);
+    EXPECT_FALSE(player->IsMountingVehicle(bystander));
+}
 
 // The callback geometry the soldier touches: another player's soldier lets
 // all but the types 26 to 28 pass; the player's keeps the plain floors and
@@ -421,3 +452,53 @@ TEST_F(AvatarMountTest, TheShuttlesBoardingFieldTouchedTwiceAsksOnce) {
     EXPECT_TRUE(player->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), 4, 0.0f));
     EXPECT_EQ(upstream.Sent("MountVehicleMsg").size(), 2u);
 }
+
+// A dome of another empire is a wall: the contact stays, and a soldier on its
+// shell (a ray through his feet meets it) is held a quarter second, unless he
+// is a spectator.  His own empire's dome lets him through and keeps his
+// weapon quiet a while.
+TEST_F(AvatarMountTest, AnEnemyDomeIsAWallAndAFriendlyDomeLetsThroughWithoutFire) {
+    objtest::ScriptedEngine rays;
+    manager->SetEngine(&rays);
+    ClientAvatar* player = MakePlayer(730, Vector3d(20.0f, 0.0f, 0.0f));
+    auto* plant = dynamic_cast<Building*>(Make("dome_plant", 731));
+    ASSERT_TRUE(player && plant);
+    plant->SetEmpire(1);
+    auto* dome =
+        dynamic_cast<ClientForceDome*>(Client(Make("contactdome", 732, Vector3d(25, 0, 0))));
+    ASSERT_NE(dome, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    ASSERT_TRUE(dome->IsHostile());
+    const auto touch = [&] {
+        return player->OnAvatarStaticContact(Vector3d(), Vector3d(1, 0, 0), 11, 0.0f);
+    };
+
+    EXPECT_FALSE(touch()) << "no hit under him";
+    EXPECT_FALSE(player->IsBusy());
+    ASSERT_EQ(rays.immediate.size(), 1u);
+    EXPECT_EQ(rays.immediate[0].collisionMask, ClientForceDome::kRayFlags);
+    EXPECT_FLOAT_EQ(rays.immediate[0].start.z, 1.0f);
+    EXPECT_FLOAT_EQ(rays.immediate[0].end.z, -1.0f);
+    rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(20, 0, 0), Vector3d(0, 0, 1)));
+    EXPECT_FALSE(touch());
+    EXPECT_TRUE(player->IsBusy());
+    Advance(250);
+    EXPECT_FALSE(player->IsBusy());
+    player->GetAvatar()->AssignAvatarFlag(Avatar::kSpectator, true);
+    rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(20, 0, 0), Vector3d(0, 0, 1)));
+    EXPECT_FALSE(touch());
+    EXPECT_FALSE(player->IsBusy());
+    EXPECT_EQ(rays.immediate.size(), 2u) << "a spectator sends no ray";
+    EXPECT_EQ(player->GetGameObject()->GetPosition().x, 20.0f) << "nobody is moved";
+    EXPECT_EQ(player->GetFireLockoutUntil(), 0u);
+
+    plant->SetEmpire(0);
+    manager->BroadcastCode(Game_MapLoaded);
+    ASSERT_FALSE(dome->IsHostile());
+    EXPECT_TRUE(touch());
+    EXPECT_GT(player->GetFireLockoutUntil(), 0u);
+    EXPECT_EQ(rays.immediate.size(), 2u);
+    manager->SetEngine(nullptr);
+}
+
+}  // namespace

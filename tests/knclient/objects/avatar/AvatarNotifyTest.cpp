@@ -500,6 +500,60 @@ TEST_F(AvatarNotifyTest, ChargingFarFromAFactoryDoesNotGlide) {
     EXPECT_FALSE(avatar->GetWarp(end, duration));
 }
 
+// The server's action 6 telefrags a soldier: he breaks up (code 27) in the
+// telefrag effect just above his feet and dies without a sound; the player
+// watches from camera mode 3.  A dead soldier is left as he is.
+TEST_F(AvatarNotifyTest, TheTelefragActionBreaksTheSoldierUpAndLeavesTheDeadAlone) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    const int32_t cameraWas = camera.GetMode();
+    ASSERT_NE(cameraWas, 3);
+    const struct {
+        const char* who;
+        bool player, dead;
+    } rows[] = {{"the player", true, false},
+                {"another soldier", false, false},
+                {"a dead soldier", false, true}};
+    uint16_t guid = 655;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.who);
+        const Vector3d at(10.0f, 20.0f, 3.0f);
+        ClientAvatar* avatar = row.player ? MakePlayer(guid++, 0, at) : MakeSoldier(guid++, at);
+        ASSERT_NE(avatar, nullptr);
+        Avatar& shared = *avatar->GetAvatar();
+        shared.SetOrientation(0, 0, 4096);
+        if (row.dead) {
+            shared.AssignFlag(GameObject::kFlagDestroyed, true);
+        }
+        CodeCounter breakup(shared, GameObject_DeconstructChanged);
+        queue.Reset();
+
+        EXPECT_TRUE(avatar->HandleAction(6));
+
+        const bool struck = !row.dead;
+        EXPECT_EQ(avatar->GetStateBits().Test(57), struck);
+        EXPECT_EQ(avatar->GetStateBits().Test(55), struck);
+        EXPECT_EQ(shared.TestFlag(GameObject::kFlagDeconstructing), struck);
+        EXPECT_EQ(breakup.count, struck ? 1 : 0);
+        EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitInteraction), row.player);
+        EXPECT_EQ(camera.GetMode(), row.player ? 3 : cameraWas);
+        size_t effects = 0;
+        for (size_t i = 0; i < queue.GetCreationCount(); ++i) {
+            const EffectCreateRequest& effect = queue.GetCreation(i);
+            if (effect.name == InternName("telefrag_effect")) {
+                ++effects;
+                EXPECT_FLOAT_EQ(effect.position.x, 10.0f);
+                EXPECT_FLOAT_EQ(effect.position.y, 20.0f);
+                EXPECT_FLOAT_EQ(effect.position.z, 3.6f);
+                EXPECT_EQ(effect.orientation[2], 4096);
+            }
+        }
+        EXPECT_EQ(effects, struck ? 1u : 0u);
+        (void)camera.SetMode(cameraWas);
+    }
+    game->SetCameraManager(nullptr);
+}
+
 TEST_F(AvatarNotifyTest, ServerActionsTable) {
     ClientAvatar* avatar = MakePlayer(650);
     ASSERT_NE(avatar, nullptr);

@@ -25,6 +25,7 @@
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "support/ObjectTestFixture.h"
 
@@ -89,6 +90,16 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
     hiding.push_back({"mountpoint2_fade_mounter_out", "true"});
     hiding.push_back({"mountpoint2_fade_rate", "2"});
     records.push_back({"hidejeep", hiding});
+    // An aircraft whose pilot gets out by a door 3 east of its middle.
+    records.push_back({"seatjet",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "100"},
+                        {"hasattachedmountzones", "true"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountzone1_name", "pilot_door"},
+                        {"mountzone1_mountpointindexes", "1"},
+                        {"mountzone1_location", "3 0 0"}}});
     // No attached mount zones: the soldier is placed outside at once.
     records.push_back({"flatbed",
                        {{"type", "vehicle"},
@@ -775,6 +786,50 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     EXPECT_FALSE(hover->HasPendingMounts());
     EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
     EXPECT_TRUE(soldier->IsRecentlyLeftVehicle(vehicle->GetGameObject()));
+}
+
+// Out of a parked aircraft he steps down at the door; out of one in the air
+// (status 7) the way out is the door raised by 1.5 (his body's toe then
+// sets the height he is placed at), and for a second his contacts pass
+// through the aircraft he left.
+TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItForASecond) {
+    const struct {
+        uint8_t status;
+        bool falls;
+    } rows[] = {{0, false}, {7, true}};
+    uint16_t guid = 400;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.status));
+        ClientVehicle* jet = Vehicle("seatjet", guid, Vector3d(50, 50, 20));
+        ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 20));
+        ASSERT_TRUE(jet && soldier);
+        game->MountVehicle(guid + 1, guid, 0);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        auto* flight = dynamic_cast<FlightVehicle*>(jet->GetVehicle());
+        ASSERT_NE(flight, nullptr);
+        flight->SetFlightStatus(row.status);
+        Vector3d door;
+        ASSERT_TRUE(jet->GetVehicle()->GetMountZonePosition(0, door, false));
+        game->DismountVehicle(guid + 1, false);
+
+        EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+        const Vector3d& at = soldier->GetGameObject()->GetPosition();
+        EXPECT_FLOAT_EQ(at.x, door.x);
+        EXPECT_FLOAT_EQ(at.y, door.y);
+        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().x, door.x);
+        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
+        PhysicsOwner* left = jet;
+        EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
+        EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(static_cast<PhysicsOwner*>(soldier)));
+        Advance(999);
+        EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
+        Advance(1);
+        EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(left));
+        manager->DestroyGameObject(jet->GetGameObject(), true);
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        NextFrame();
+        guid += 10;
+    }
 }
 
 }  // namespace
