@@ -1309,6 +1309,9 @@ public:
     // The vehicle changed its container (code 55): the drive is stopped; a
     // creation pad keeps a fresh vehicle hidden until it lets it go.
     void OnParentChanged(GameObject* oldParent, GameObject* newParent, uint32_t oldSlot = 0);
+    // Where a soldier near `position` enters the seat of the index: the
+    // nearest mount zone that reaches it (false when none does).
+    bool FindSeatZonePosition(const Vector3d& position, int32_t seat, Vector3d& out) const;
     // Driven off its creation pad by this client: the driver uses the door
     // nearest to the pad.
     void OpenPadDoor(const GameObject& pad);

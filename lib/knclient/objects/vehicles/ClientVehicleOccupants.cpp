@@ -579,3 +579,17 @@ void ClientVehicle::OpenPadDoor(const GameObject& pad) {
     message.mFlag = 0;
     comm->SendUseItem(message);
 }
+
+bool ClientVehicle::FindSeatZonePosition(const Vector3d& position, int32_t seat,
+                                         Vector3d& out) const {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* point =
+        vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr;
+    if (point == nullptr) {
+        return false;
+    }
+    // Any zone of the seat counts, taken or not, however far.
+    float distance = 0.0f;
+    return vehicle->FindNearestMountZoneFor(position, false, point->GetId(), distance, &out,
+                                            true) != nullptr;
+}

@@ -703,4 +703,37 @@ TEST_F(AvatarSeatingTest, ATurretThatTurnsItsGunnerPosesHimInHisSeatsTurnClip) {
     }
 }
 
+// A soldier enters a seat from the nearest mount zone that reaches it: the
+// jeep's front zone (3 m ahead) serves the driver and the gunner, its rear
+// hatch (3 m behind) the passenger; a seat no zone reaches has none.
+TEST_F(AvatarSeatingTest, ASoldierEntersFromTheNearestZoneOfHisSeat) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 410, Vector3d(50, 50, 0));
+    ASSERT_NE(vehicle, nullptr);
+    const struct {
+        int32_t seat;
+        Vector3d from;
+        bool found;
+        float x;
+    } rows[] = {
+        {0, Vector3d(40, 50, 0), true, 53.0f},
+        {1, Vector3d(40, 50, 0), true, 53.0f},
+        {2, Vector3d(60, 50, 0), true, 47.0f},
+        {7, Vector3d(60, 50, 0), false, 0.0f},
+    };
+    for (const auto& row : rows) {
+        Vector3d at(-1, -1, -1);
+        EXPECT_EQ(vehicle->FindSeatZonePosition(row.from, row.seat, at), row.found) << row.seat;
+        if (row.found) {
+            EXPECT_NEAR(at.x, row.x, 1e-3f) << row.seat;
+            EXPECT_NEAR(at.y, 50.0f, 1e-3f) << row.seat;
+        }
+    }
+    // The soldier's entry is seen from there.
+    ClientAvatar* soldier = Soldier(411, Vector3d(53, 52, 0));
+    ASSERT_NE(soldier, nullptr);
+    game->MountVehicle(411, 410, 2);
+    EXPECT_NEAR(soldier->GetSeatEntryPoint().x, 47.0f, 1e-3f);
+    EXPECT_NEAR(soldier->GetSeatEntryPoint().y, 50.0f, 1e-3f);
+}
+
 }  // namespace
