@@ -200,13 +200,12 @@ void ClientAvatar::EnterSeat(Vehicle* vehicle, int32_t seat) {
         Behavior* behavior = GetBehavior();
         if (behavior == nullptr || !behavior->IsLocal()) {
             // The entry is seen from the zone nearest to where he stood.
-            float distance = 0.0f;
+            const auto* client = dynamic_cast<const ClientVehicle*>(Of(vehicle));
             Vector3d zone;
-            mSeatEntryPoint =
-                vehicle->FindNearestMountZoneFor(mGameObject->GetPosition(), false, point->GetId(),
-                                                 distance, &zone, true) != nullptr
-                    ? zone
-                    : mGameObject->GetPosition();
+            mSeatEntryPoint = client != nullptr && client->FindSeatZonePosition(
+                                                       mGameObject->GetPosition(), seat, zone)
+                                  ? zone
+                                  : mGameObject->GetPosition();
         }
     }
     CreateSeatAnimations();

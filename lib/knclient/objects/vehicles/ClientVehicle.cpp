@@ -89,6 +89,7 @@ ClientVehicle::~ClientVehicle() {
     // The field leaves the engine's list with the vehicle.
     SetAmsVisibilitySphere(false);
     ShowDeployedEffect(false);
+    EndBailoutEffects();
     EndBallCarrierEffect();
     ReleaseEffectControllers();
     mCloakHandler.reset();

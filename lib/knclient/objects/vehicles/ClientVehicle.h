@@ -130,8 +130,14 @@ public:
         kWreckInPlace = 32,
         // A building's barrier let the vehicle through.
         kBarrierPassed = 33,
+        // The router's glow is on.
+        kRouterActive = 35,
         kEyePoseCached = 36,
+        // A portable turret's seat animation runs: its energy gun is
+        // lowered out of the soldier's way.
         kSeatAnimationRunning = 38,
+        // The energy gun is down; it rises once the seat animation is over.
+        kEnergyGunLowered = 39,
     };
     // mAuxFlags.
     enum AuxFlag : uint32_t {
@@ -232,6 +238,18 @@ public:
     void UpdateWheelWaterEffects(float dt);
     StringRef GetBailoutIdleEffect() const { return mBailoutIdleEffect; }
     StringRef GetBailoutLandingEffect() const { return mBailoutLandingEffect; }
+    // A vehicle let go of by its carrier falls with the bailout idle effect
+    // on it; within 4 m of the ground it is set down on it with the landing
+    // effect (a second long), at rest and held up by the ground.
+    void UpdateDropLanding();
+    E3DHandle GetBailoutIdleFx() const {
+        return mBailoutFx != nullptr ? mBailoutFx->idle : E3DHandle();
+    }
+    E3DHandle GetBailoutLandingFx() const {
+        return mBailoutFx != nullptr ? mBailoutFx->landing : E3DHandle();
+    }
+    // Both bailout effects end.
+    void EndBailoutEffects();
 
     // Accessors of the vehicle's own state.
     int32_t GetPhysicsBodyIndex() const { return mPhysicsBodyIndex; }
@@ -492,9 +510,13 @@ public:
     // from (minimum hit points, minimum time) to (maximum, maximum time).
     static float ForceFieldEffectTime(float hitPoints, float minTime, float maxTime,
                                       float minHitPoints, float maxHitPoints);
-    virtual void SetRouterActiveEffect(bool deployed, int32_t value) {
-        (void)deployed, (void)value;
-    }
+    // The router's glow: the effect pair of its empire fades in while it
+    // stands deployed, out otherwise; the pair of the empire it had before
+    // (3: none) goes.
+    void SetRouterActiveEffect(bool on, int32_t previousEmpire);
+    // Extra meshes whose names hold one of the type's ray-trace substrings
+    // stop shots only while the vehicle is folded up (states 0 and 1).
+    void SetDeployRaytrace(int32_t state);
     // The spawn vehicle's field (on when deployed): the engine's sphere
     // keyed by the vehicle, 12 m round it, and a floor of 1 on its alpha;
     // its shimmer (channel 0x800000) shows while the field stands and the
@@ -1298,6 +1320,12 @@ public:
     // The vehicle changed its container (code 55): the drive is stopped; a
     // creation pad keeps a fresh vehicle hidden until it lets it go.
     void OnParentChanged(GameObject* oldParent, GameObject* newParent, uint32_t oldSlot = 0);
+    // Where a soldier near `position` enters the seat of the index: the
+    // nearest mount zone that reaches it (false when none does).
+    bool FindSeatZonePosition(const Vector3d& position, int32_t seat, Vector3d& out) const;
+    // Driven off its creation pad by this client: the driver uses the door
+    // nearest to the pad.
+    void OpenPadDoor(const GameObject& pad);
     // Out of a carrier's cargo place (not while it still loads or unloads):
     // physics again, apart from the carrier's, and either thrown up out of
     // the bay (a carrier that ejects its cargo; the push waits for
@@ -1378,6 +1406,11 @@ public:
     void UpdateRotatingBones(float dt);
     const std::vector<int32_t>& GetRotatingBones() const { return mRotatingBones; }
     const std::array<int32_t, 3>& GetRotatingAngles() const { return mRotatingAngles; }
+    // While a seat animation runs the bone "hp_energy_gun" of mesh 0 pitches
+    // down a quarter turn (a full turn a second); there it waits 2.5 s
+    // (timed event 22 ends the animation's hold) and then rises home.
+    void UpdateEnergyGunBone(float dt);
+    int32_t GetEnergyGunPitch() const { return mEnergyGunPitch; }
     // The harvester settles into a deploy state: folded it neither harvests
     // nor unloads; deployed before a silo it offers its load to the silo
     // (and, playing alone, unloads there, else harvests).
@@ -1472,6 +1505,13 @@ protected:
     std::array<float, 5> mCollisionThrottleDamage{};
     StringRef mBailoutIdleEffect = StringRef::NullName();
     StringRef mBailoutLandingEffect = StringRef::NullName();
+    // Made with the first drop (the vehicle's storage block has no room for
+    // what most vehicles never show).
+    struct BailoutEffects {
+        E3DHandle idle;
+        E3DHandle landing;
+    };
+    std::unique_ptr<BailoutEffects> mBailoutFx;
     std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
     std::array<TimedEvent*, 32> mEvents{};
@@ -1534,4 +1574,5 @@ protected:
     std::vector<GameObject*> mWeaponChildren;
     GameObject* mPrimaryWeapon = nullptr;
     uint16_t mCreationPadGuid = 0;
+    int16_t mEnergyGunPitch = 0;
 };

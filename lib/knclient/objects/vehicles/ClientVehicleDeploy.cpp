@@ -186,6 +186,7 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
     SetWeaponsUsableForDeployState();
+    SetDeployRaytrace(state);
     // The flail and the switchblade stand fixed in every state but 0.
     if (mKind == kVehicleFlail || mKind == kVehicleSwitchblade) {
         mVehicleFlags.Set(kPhysicsFrozen, state != kUndeployed);

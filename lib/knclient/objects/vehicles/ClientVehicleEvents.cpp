@@ -162,9 +162,17 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
         case kEventPhysicsCreated:
         case kEventDomePush:
         case kEventTurretPush:
-        case kEventBailLanding:
         case kEventHorn:
             forget();
+            return true;
+        case kEventBailLanding:
+            forget();
+            if (mBailoutFx != nullptr && !mBailoutFx->landing.IsNull()) {
+                if (engine3d::Engine3d* engine = Engine()) {
+                    (void)engine->TerminateEffect(mBailoutFx->landing);
+                }
+                mBailoutFx->landing = E3DHandle();
+            }
             return true;
         case kEventTerrainChecks:
             forget();

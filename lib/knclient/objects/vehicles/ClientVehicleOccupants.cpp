@@ -14,6 +14,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/OxygenMeter.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
@@ -422,6 +423,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             // The pad lets the new vehicle go: it shows where it stands.
             TouchTimestamp();
             SetAlphaScale(1.0f);
+            OpenPadDoor(*oldParent);
         } else if (oldParent->IsKindOf(ObjectClassId::Building)) {
             oldParent->RemoveObserver(this, Building_PowerStateChanged);
             oldParent->RemoveObserver(this, Building_HackStateChanged);
@@ -547,4 +549,47 @@ void ClientVehicle::HideEnclosedOccupants() {
             occupant->MarkHidden();
         }
     }
+}
+
+void ClientVehicle::OpenPadDoor(const GameObject& pad) {
+    // The vehicle this client drives off the pad opens the bay's door for
+    // its driver; an aircraft lifts off instead.
+    GameObject& shared = *GetGameObject();
+    const Behavior* behavior = GetBehavior();
+    if (shared.IsKindOf(ObjectClassId::FlightVehicle) || behavior == nullptr ||
+        !behavior->IsLocal()) {
+        return;
+    }
+    const GameObjectManager* objects = shared.GetManager();
+    const GameObject* door =
+        objects != nullptr ? objects->FindNearestObject(pad.GetPosition(), ObjectClassId::Door)
+                           : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+    KorvaneComm* comm = WorldSession();
+    if (door == nullptr || driver == nullptr || comm == nullptr) {
+        return;
+    }
+    UseItemMessage message;
+    message.mUserGuid = driver->GetGuid();
+    message.mItemGuid = 0;
+    message.mGuid3 = door->GetGuid();
+    message.mValue1 = door->GetTypeId();
+    message.mValue2 = static_cast<uint32_t>(-1);
+    message.mFlag = 0;
+    comm->SendUseItem(message);
+}
+
+bool ClientVehicle::FindSeatZonePosition(const Vector3d& position, int32_t seat,
+                                         Vector3d& out) const {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* point =
+        vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr;
+    if (point == nullptr) {
+        return false;
+    }
+    // Any zone of the seat counts, taken or not, however far.
+    float distance = 0.0f;
+    return vehicle->FindNearestMountZoneFor(position, false, point->GetId(), distance, &out,
+                                            true) != nullptr;
 }

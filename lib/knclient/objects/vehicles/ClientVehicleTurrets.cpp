@@ -455,13 +455,14 @@ void ClientVehicle::PoseAimingOccupant(GameObject* occupant, int32_t heading) {
                        ? dynamic_cast<ClientAvatar*>(Of(occupant))
                        : nullptr;
     if (engine == nullptr || seated == nullptr || seated->GetMeshSequence(0).IsNull() ||
-        seated->GetBodyAnimation().IsNull()) {
+        seated->GetMountAnimation().IsNull()) {
         return;
     }
-    // Channel 1 holds the seated aim: a full turn of its length, played
-    // backwards as the turret turns left.
+    // Channel 1 of the soldier's seat set is his seat's turn clip: a full
+    // turn of its length, played backwards as the turret turns left.  (His
+    // body set binds nothing there.)
     constexpr int32_t kAimChannel = 1;
-    const engine3d::E3DHandle system = seated->GetBodyAnimation();
+    const engine3d::E3DHandle system = seated->GetMountAnimation();
     const float turn = static_cast<float>(MaskHeading(heading)) / kAngleUnitsPerTurn;
     (void)engine->SetAnimationTime(
         system, kAimChannel, (1.0f - turn) * engine->GetAnimationDuration(system, kAimChannel));

@@ -107,6 +107,9 @@ bool ClientVehicle::Update(float dt) {
     // behaviour step tracks the impacts of the last physics steps once.
     UpdateAvatarContacts(dt);
     EndContactFrame();
+    if (mStateBits.Test(kCarrierReleased)) {
+        UpdateDropLanding();
+    }
     const bool result = ClientGameObject::Update(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
@@ -129,6 +132,9 @@ bool ClientVehicle::Update(float dt) {
     mStateBits.Clear(kEyePoseCached);
     if (mCloakHandler != nullptr) {
         mCloakHandler->Update(dt);
+    }
+    if (mStateBits.Test(kSeatAnimationRunning) || mStateBits.Test(kEnergyGunLowered)) {
+        UpdateEnergyGunBone(dt);
     }
     return result;
 }

@@ -100,6 +100,13 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
                         {"mountzone1_name", "pilot_door"},
                         {"mountzone1_mountpointindexes", "1"},
                         {"mountzone1_location", "3 0 0"}}});
+    // The gunner's turret turns him with it (half a turn a second).
+    auto swivel = jeep;
+    swivel.push_back({"mountpoint2_weaponmountpointindexes", "1"});
+    swivel.push_back({"weaponpoint1_trackingspeed", "180"});
+    swivel.push_back({"weaponpoint1_rotateavatarwithpoint", "true"});
+    records.push_back({"swiveljeep", swivel});
+    records.push_back({"swivel_gun", {{"type", "weapon"}, {"meshsequence", "crate_mesh"}}});
     // No attached mount zones: the soldier is placed outside at once.
     records.push_back({"flatbed",
                        {{"type", "vehicle"},
@@ -830,6 +837,86 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         NextFrame();
         guid += 10;
     }
+}
+
+// A turret that turns its gunner with it poses him in his seat's turn
+// clip ("gunner_turn", 1 s): a full turn of the clip is a full turn of the
+// turret, played backwards as it turns left.
+TEST_F(AvatarSeatingTest, ATurretThatTurnsItsGunnerPosesHimInHisSeatsTurnClip) {
+    ClientVehicle* vehicle = Vehicle("swiveljeep", 400, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(401, Vector3d(53, 50, 0));
+    ASSERT_TRUE(vehicle && soldier);
+    // The gun on the turret (child slot 3, after the three seats).
+    GameObject* gun = Make("swivel_gun", 402);
+    ASSERT_NE(gun, nullptr);
+    vehicle->GetVehicle()->AddChild(gun, 3);
+    ASSERT_EQ(gun->GetParent(), vehicle->GetGameObject());
+    auto* gunner = static_cast<Avatar*>(soldier->GetGameObject());
+    game->SetPlayerObject(gunner, 0, 0);
+    game->MountVehicle(401, 400, 1);
+    ASSERT_EQ(gunner->GetParent(), vehicle->GetGameObject());
+    // His entry (the 1 s mount clip) is over: he is no longer busy.
+    Advance(1000);
+    (void)soldier->Update(1.0f);
+    ASSERT_FALSE(gunner->TestFlag(GameObject::kFlagBusy));
+    engine3d::AnimationSystem* seat = System(soldier->GetMountAnimation());
+    ASSERT_NE(seat, nullptr);
+    ASSERT_EQ(seat->GetPosedTime(1), -1.0f);
+    const struct {
+        const char* aim;
+        int32_t yaw;
+        float dt;
+        float posed;
+    } rows[] = {
+        {"straight ahead", 0, 0.1f, 1.0f},
+        {"a quarter left", 4096, 1.0f, 0.75f},
+        {"a quarter right", 16384 - 4096, 1.0f, 0.25f},
+        // From a quarter right toward an eighth: 409 units in 0.05 s.
+        {"on its way back", 16384 - 2048, 0.05f, 1.0f - (16384.0f - 4096 + 409) / 16384.0f},
+    };
+    for (const auto& row : rows) {
+        gunner->SetViewOrientation(0, 0, row.yaw);
+        vehicle->UpdateTurrets(row.dt);
+        EXPECT_NEAR(seat->GetPosedTime(1), row.posed, 1e-3f) << row.aim;
+    }
+    // The body's own animations are not the seat's: nothing posed there.
+    engine3d::AnimationSystem* body = System(soldier->GetBodyAnimation());
+    if (body != nullptr) {
+        EXPECT_EQ(body->GetPosedTime(1), -1.0f);
+    }
+}
+
+// A soldier enters a seat from the nearest mount zone that reaches it: the
+// jeep's front zone (3 m ahead) serves the driver and the gunner, its rear
+// hatch (3 m behind) the passenger; a seat no zone reaches has none.
+TEST_F(AvatarSeatingTest, ASoldierEntersFromTheNearestZoneOfHisSeat) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 410, Vector3d(50, 50, 0));
+    ASSERT_NE(vehicle, nullptr);
+    const struct {
+        int32_t seat;
+        Vector3d from;
+        bool found;
+        float x;
+    } rows[] = {
+        {0, Vector3d(40, 50, 0), true, 53.0f},
+        {1, Vector3d(40, 50, 0), true, 53.0f},
+        {2, Vector3d(60, 50, 0), true, 47.0f},
+        {7, Vector3d(60, 50, 0), false, 0.0f},
+    };
+    for (const auto& row : rows) {
+        Vector3d at(-1, -1, -1);
+        EXPECT_EQ(vehicle->FindSeatZonePosition(row.from, row.seat, at), row.found) << row.seat;
+        if (row.found) {
+            EXPECT_NEAR(at.x, row.x, 1e-3f) << row.seat;
+            EXPECT_NEAR(at.y, 50.0f, 1e-3f) << row.seat;
+        }
+    }
+    // The soldier's entry is seen from there.
+    ClientAvatar* soldier = Soldier(411, Vector3d(53, 52, 0));
+    ASSERT_NE(soldier, nullptr);
+    game->MountVehicle(411, 410, 2);
+    EXPECT_NEAR(soldier->GetSeatEntryPoint().x, 47.0f, 1e-3f);
+    EXPECT_NEAR(soldier->GetSeatEntryPoint().y, 50.0f, 1e-3f);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "support/ObjectTestFixture.h"
 
 namespace {
 
@@ -80,6 +81,12 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                         {"maxforward", "72"},
                         {"mountpoint1_name", "Driver"},
                         {"mountpoint1_isdriver", "true"}}});
+    // A vehicle with a body to show effects on.
+    records.push_back({"dropper",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"mass", "1000"},
+                        {"maxhealth", "1000"}}});
     records.push_back({"depot", {{"type", "building"}, {"basetype", "tech_plant"}}});
     // A facility's dome, 100 units round its centre.
     records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
@@ -534,6 +541,80 @@ TEST_F(ClientVehicleContactsTest, TheWorldsHornActionSoundsOnlyForAPlayerWhoHear
     EXPECT_TRUE(game->IsDrivenVehicle(honker->GetGameObject()));
     EXPECT_TRUE(honker->HandleAction(kDriveStop));
     EXPECT_FALSE(game->IsDrivenVehicle(honker->GetGameObject()));
+}
+
+// Level ground at a height under every point; every downward trace from
+// above it meets it.
+class DropGroundRays : public objtest::ScriptedEngine {
+public:
+    bool RayTrace(const Vector3d& start, const Vector3d& end, uint32_t, uint32_t,
+                  E3D_RayTraceCallback*, RayTraceHit& result) override {
+        if (start.z < groundZ || end.z > groundZ) {
+            return false;
+        }
+        result = MakeHit(Vector3d(start.x, start.y, groundZ), Vector3d(0, 0, 1));
+        return true;
+    }
+    float groundZ = 10.0f;
+};
+
+// A vehicle let go of by its carrier in the air falls with the bailout idle
+// effect on it; once no more than 4 m over the ground it is set down on it
+// at rest, the ground taking its weight, and the landing effect shows for a
+// second.
+TEST_F(ClientVehicleContactsTest, AVehicleDroppedByItsCarrierLandsWithItsEffects) {
+    ASSERT_TRUE(
+        Engine().ExecuteCommands("ef_begin bailout_vehicle_idle_effect\nef_end\n"
+                                 "ef_begin bailout_vehicle_landing_effect\nef_end\n"));
+    DropGroundRays ground;
+    manager->SetEngine(&ground);
+    struct DropEngineGone {
+        ClientGameObjectManager* objects;
+        ~DropEngineGone() { objects->SetEngine(nullptr); }
+    } engineGone{manager};
+    ContactVehicle* carrier = MakeRammer(150);
+    auto* cargo = dynamic_cast<ContactVehicle*>(MakeVehicle("dropper", 151, Vector3d(5, 5, 30)));
+    ASSERT_TRUE(carrier != nullptr && cargo != nullptr);
+    cargo->GetGameObject()->SetHealth(1000.0f);
+    cargo->UsePhysics(&physics);
+    made.push_back(cargo);
+    ASSERT_FALSE(cargo->GetMeshSequence(0).IsNull());
+    physics.SetMass(1000.0f);
+    ClientMountPoint place;
+    place.state = 3;
+    cargo->ReleaseFromCarrier(carrier, &place);
+    ASSERT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
+    physics.velocity = Vector3d(0, 0, -5);
+    // 20 m up: falling.
+    (void)cargo->Update(0.1f);
+    EXPECT_FALSE(cargo->GetBailoutIdleFx().IsNull());
+    EXPECT_TRUE(cargo->GetBailoutLandingFx().IsNull());
+    EXPECT_FLOAT_EQ(cargo->GetGameObject()->GetPosition().z, 30.0f);
+    EXPECT_TRUE(physics.forces.empty());
+    // Just over 4 m: still falling, the same idle effect.
+    const engine3d::E3DHandle idle = cargo->GetBailoutIdleFx();
+    cargo->GetGameObject()->SetPosition(Vector3d(5, 5, 14.01f));
+    (void)cargo->Update(0.1f);
+    EXPECT_EQ(cargo->GetBailoutIdleFx().record, idle.record);
+    EXPECT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
+    // 4 m: down on the ground.
+    cargo->GetGameObject()->SetPosition(Vector3d(5, 5, 14.0f));
+    (void)cargo->Update(0.1f);
+    EXPECT_FLOAT_EQ(cargo->GetGameObject()->GetPosition().z, 10.0f);
+    EXPECT_TRUE(cargo->GetBailoutIdleFx().IsNull());
+    EXPECT_FALSE(cargo->GetBailoutLandingFx().IsNull());
+    EXPECT_FALSE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
+    ASSERT_EQ(physics.forces.size(), 1u);
+    EXPECT_FLOAT_EQ(physics.forces[0].z, 1000.0f * 9.81f);
+    EXPECT_EQ(physics.velocity.Length(), 0.0f);
+    // The landing shows a second; the drop is not looked at again.
+    Advance(999);
+    EXPECT_FALSE(cargo->GetBailoutLandingFx().IsNull());
+    Advance(1);
+    EXPECT_TRUE(cargo->GetBailoutLandingFx().IsNull());
+    (void)cargo->Update(0.1f);
+    EXPECT_TRUE(cargo->GetBailoutIdleFx().IsNull());
+    EXPECT_EQ(physics.forces.size(), 1u);
 }
 
 }  // namespace

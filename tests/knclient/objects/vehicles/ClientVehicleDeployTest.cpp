@@ -11,6 +11,9 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/VehicleBoneOverrides.h"
@@ -68,7 +71,21 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     ams.push_back({"deploy1_rotdynamicbodyname", "ams_arm"});
     ams.push_back({"deploy2_transdynamicbodyname", "ams_step"});
     ams.push_back({"effectname_deploy", "ams_glow"});
+    // Its spawn tubes stand 3 m to either side.
+    ams.push_back({"equipmentmountpoint1_name", "tube_left"});
+    ams.push_back({"equipmentmountpoint1_location", "0 3 0"});
+    ams.push_back({"equipmentmountpoint2_name", "tube_right"});
+    ams.push_back({"equipmentmountpoint2_location", "0 -3 0"});
     records.push_back({"ams", ams});
+    records.push_back({"ams_tube", {{"type", "respawn_tube"}}});
+    // A router, and a deployer whose crate stops shots only while folded up
+    // (the tank-shaped extra mesh always does).
+    records.push_back({"router", deployer});
+    auto shell = deployer;
+    shell.push_back({"attach_sequence_mesh_name", "crate_mesh tank_mesh"});
+    shell.push_back({"attach_sequence_my_bone_name", "Bip01_Head Bip01_Spine"});
+    shell.push_back({"raytrace_substrings", "rate_m"});
+    records.push_back({"shell_deployer", shell});
     records.push_back({"ant", deployer});
     // A kind that gathers its bone turns, with a part that spins while
     // deployed.
@@ -615,6 +632,150 @@ TEST_F(ClientVehicleDeployTest, AVehicleAtOrBelowTheWaterLineMayNotDeploy) {
         vehicle->GetVehicle()->RemoveChild(driver);
     }
     game->SetHud(&hud);
+}
+
+// A spawn vehicle deploys only while a soldier can step out of one of its
+// tubes: each tube's way out (from 2 m up, 4 m outward from the vehicle's
+// side) is traced against the world, and with every way blocked the driver
+// is told so and nothing is sent.  Folding up is never held back.
+TEST_F(ClientVehicleDeployTest, ASpawnVehicleWithEveryTubeBlockedMayNotDeploy) {
+    // Walls 5 m to the left (+y) and right of the vehicle's line, facing it.
+    engine3d::TriangleSet left, right, both;
+    const auto leftWall = [](engine3d::TriangleSet& set) {
+        set.AddQuad({-10, 5, 0}, {10, 5, 0}, {10, 5, 10}, {-10, 5, 10});
+    };
+    const auto rightWall = [](engine3d::TriangleSet& set) {
+        set.AddQuad({10, -5, 0}, {-10, -5, 0}, {-10, -5, 10}, {10, -5, 10});
+    };
+    leftWall(left);
+    rightWall(right);
+    leftWall(both);
+    rightWall(both);
+    engine3d::Universe& universe = Engine().GetUniverse();
+    struct TubeWorldGone {
+        engine3d::Universe& universe;
+        ~TubeWorldGone() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } worldGone{universe};
+    const struct {
+        const char* what;
+        engine3d::TriangleSet* walls;
+        int tubes;
+        int32_t state;
+        bool sent;
+    } rows[] = {
+        {"open ground", nullptr, 2, 0, true},
+        {"the left tube blocked", &left, 2, 0, true},
+        {"the right tube blocked", &right, 2, 0, true},
+        {"both blocked", &both, 2, 0, false},
+        {"a lone tube blocked", &left, 1, 0, false},
+        {"no tubes at all", &both, 0, 0, true},
+        {"folding up between walls", &both, 2, 3, true},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        host.centerMessages.clear();
+        universe.SetWorld("tubes", universe.GetSpherePackFactory(), row.walls, nullptr, nullptr);
+        ClientVehicle* ams = MakeVehicle("ams", guid++);
+        ASSERT_NE(ams, nullptr) << row.what;
+        std::vector<GameObject*> tubes;
+        for (int i = 0; i < row.tubes; ++i) {
+            GameObject* tube = Make("ams_tube", guid++);
+            ASSERT_NE(tube, nullptr);
+            ams->GetVehicle()->AddChild(tube, static_cast<uint32_t>(2 + i));
+            tubes.push_back(tube);
+        }
+        ASSERT_EQ(ams->GetVehicle()->GetEquipmentObjects().size(), static_cast<size_t>(row.tubes));
+        if (row.tubes > 0) {
+            EXPECT_FLOAT_EQ(tubes[0]->GetPosition().y, 3.0f) << row.what;
+        }
+        ams->GetVehicle()->SetDeployState(row.state);
+        Avatar* driver = SeatPlayer(ams, guid++);
+        const size_t before = Requests().size();
+        ams->RequestDeploy(0);
+        EXPECT_EQ(Requests().size(), before + (row.sent ? 1u : 0u)) << row.what;
+        EXPECT_EQ(host.centerMessages, row.sent
+                                           ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"@SpawnTubesBlocked|2000"})
+            << row.what;
+        ams->GetVehicle()->RemoveChild(driver);
+        for (GameObject* tube : tubes) {
+            ams->GetVehicle()->RemoveChild(tube);
+        }
+        // Out of the next row's way.
+        ams->GetGameObject()->SetPosition(Vector3d(5000.0f + 100.0f * guid, 5000.0f, 0.0f));
+    }
+}
+
+// The router glows in its empire's colours while it stands deployed; a
+// change of empire while deployed swaps the glow for the new empire's.
+TEST_F(ClientVehicleDeployTest, ADeployedRouterGlowsInItsEmpiresColours) {
+    // The package's effects by index: the first two pairs of glows.
+    ASSERT_TRUE(Engine().ExecuteCommands(
+        "ef_begin router_glow_fx\nef_end\nefp_begin tank_mesh\n"
+        "efp_effect active_au router_glow_fx\nefp_effect active1_au router_glow_fx\n"
+        "efp_effect active_ol router_glow_fx\nefp_effect active1_ol router_glow_fx\n"
+        "efp_end\n"));
+    ClientVehicle* router = MakeVehicle("router", 40);
+    ASSERT_NE(router, nullptr);
+    router->GetGameObject()->SetEmpire(0);
+    using Fade = std::pair<bool, int32_t>;  // fade in, effect index
+    const auto fades = [&] {
+        std::vector<Fade> out;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& c = queue.GetCommand(i);
+            if (c.kind == EffectPackageCommand::kFadeInEffect ||
+                c.kind == EffectPackageCommand::kFadeOutEffect) {
+                out.emplace_back(c.kind == EffectPackageCommand::kFadeInEffect, c.index);
+            }
+        }
+        queue.Reset();
+        return out;
+    };
+    queue.Reset();
+    router->GetVehicle()->SetDeployState(2);
+    EXPECT_TRUE(fades().empty()) << "on its way out: nothing yet";
+    EXPECT_FALSE(router->GetStateBits().Test(ClientVehicle::kRouterActive));
+    router->GetVehicle()->SetDeployState(3);
+    EXPECT_EQ(fades(), (std::vector<Fade>{{true, 0}, {true, 1}}));
+    EXPECT_TRUE(router->GetStateBits().Test(ClientVehicle::kRouterActive));
+    // Taken over: the old empire's pair goes, the new one's comes.
+    router->GetGameObject()->SetEmpire(1);
+    EXPECT_EQ(fades(), (std::vector<Fade>{{false, 0}, {false, 1}, {true, 2}, {true, 3}}));
+    router->GetVehicle()->SetDeployState(1);
+    router->GetVehicle()->SetDeployState(0);
+    EXPECT_EQ(fades(), (std::vector<Fade>{{false, 2}, {false, 3}}));
+    EXPECT_FALSE(router->GetStateBits().Test(ClientVehicle::kRouterActive));
+    // Another kind has no glow to show.
+    ClientVehicle* other = MakeVehicle("deployer", 50);
+    queue.Reset();
+    other->GetVehicle()->SetDeployState(2);
+    other->GetVehicle()->SetDeployState(3);
+    EXPECT_TRUE(fades().empty());
+    EXPECT_FALSE(other->GetStateBits().Test(ClientVehicle::kRouterActive));
+}
+
+// Extra meshes whose names hold one of the type's ray-trace substrings stop
+// shots while the vehicle is folded up or folding, and let them through on
+// the way out and deployed; the others always stop them.
+TEST_F(ClientVehicleDeployTest, ShotsMeetTheNamedExtraMeshesOnlyWhileTheVehicleIsFolded) {
+    ClientVehicle* vehicle = MakeVehicle("shell_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_EQ(vehicle->GetExtraSequences().size(), 2u);
+    const auto traced = [&](size_t i) {
+        const engine3d::E3DHandle handle = vehicle->GetExtraSequences()[i];
+        const auto* sequence = static_cast<engine3d::MeshSequence*>(handle.record->object);
+        return !sequence->HasFlag(engine3d::MeshSequence::kNoRaytrace);
+    };
+    EXPECT_TRUE(traced(0));
+    const struct {
+        int32_t state;
+        bool crate;
+    } rows[] = {{2, false}, {3, false}, {1, true}, {0, true}, {2, false}};
+    for (const auto& row : rows) {
+        vehicle->GetVehicle()->SetDeployState(row.state);
+        EXPECT_EQ(traced(0), row.crate) << row.state;
+        EXPECT_TRUE(traced(1)) << row.state;
+    }
 }
 
 }  // namespace

@@ -338,4 +338,106 @@ TEST_F(ClientVehicleEffectsTest, TheShownEntryMarkerIsLaidUnderItsZone) {
     EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 12.5f);
 }
 
+// A portable turret whose mesh carries an energy gun on a bone of its own,
+// and one whose mesh has no such bone.
+std::vector<gametest::ObjectRecord> EnergyGunRecords() {
+    std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
+    records.push_back({"portable_manned_turret",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "energy_gun_mesh"},
+                        {"maxhealth", "1000"},
+                        {"mountpoint1_name", "gunnera"},
+                        {"mountpoint1_isgunner", "true"}}});
+    records.push_back({"portable_manned_turret_bare",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"mountpoint1_name", "gunnera"},
+                        {"mountpoint1_isgunner", "true"}}});
+    return records;
+}
+
+class ClientVehicleEnergyGunTest : public ClientVehicleFixture {
+protected:
+    ClientVehicleEnergyGunTest() : ClientVehicleFixture(EnergyGunRecords(), {EnergyGunMesh()}) {
+        Package("energy_gun_mesh");
+        Package("tank_mesh");
+    }
+    // The fixture's rigid body with the gun's bone on the spine.
+    static MeshFile EnergyGunMesh() {
+        MeshFile f;
+        f.name = "energy_gun_mesh";
+        f.flags |= MeshFile::kSkeletons;
+        f.meshes.push_back(OneTriangle("energy_gun_body", "plain"));
+        MeshFileSkeleton s;
+        s.name = "Bip01";
+        s.bones = {Bone("Bip01", -1), Bone("Bip01_Spine", 0, 1), Bone("hp_energy_gun", 1, 1)};
+        s.skins = {{"energy_gun_body", 1}};
+        f.skeletons.push_back(s);
+        return f;
+    }
+};
+
+// A soldier climbing into the gunner's seat swings the energy gun down a
+// quarter turn at a full turn a second; it holds there 2.5 s and then
+// swings back up.  Leaving the seat does the same.
+TEST_F(ClientVehicleEnergyGunTest, TheEnergyGunSwingsDownForTheSeatAnimationAndBackUp) {
+    ClientVehicle* turret = MakeVehicle("portable_manned_turret", 90);
+    ASSERT_NE(turret, nullptr);
+    turret->GetGameObject()->SetHealth(1000.0f);
+    ASSERT_FALSE(turret->GetAnimationSystem().IsNull());
+    const int32_t bone = turret->BoneOf(InternName("hp_energy_gun"));
+    ASSERT_EQ(bone, 2);
+    const auto pitch = [&] {
+        int32_t angles[3] = {1, 1, 1};
+        EXPECT_TRUE(Engine().GetBoneRot(turret->GetMeshSequence(0), bone, angles));
+        EXPECT_EQ(angles[1], 0);
+        EXPECT_EQ(angles[2], 0);
+        return angles[0];
+    };
+    using V = ClientVehicle;
+    (void)turret->Update(0.1f);
+    EXPECT_EQ(turret->GetEnergyGunPitch(), 0) << "no seat animation, no swing";
+    for (const bool leaving : {false, true}) {
+        if (leaving) {
+            (void)turret->PlayDismountAnimation(InternName("gunnera"), 0, false, false, false);
+        } else {
+            (void)turret->PlayMountAnimation(InternName("gunnera"), nullptr, false, 0);
+        }
+        ASSERT_TRUE(turret->GetStateBits().Test(V::kSeatAnimationRunning)) << leaving;
+        const struct {
+            float dt;
+            int32_t pitch;
+            bool lowered;
+        } down[] = {
+            {0.1f, -1638, false}, {0.1f, -3276, false}, {0.1f, -4096, true}, {0.5f, -4096, true}};
+        for (const auto& step : down) {
+            (void)turret->Update(step.dt);
+            EXPECT_EQ(turret->GetEnergyGunPitch(), step.pitch) << leaving;
+            EXPECT_EQ(pitch(), step.pitch) << leaving;
+            EXPECT_EQ(turret->GetStateBits().Test(V::kEnergyGunLowered), step.lowered) << leaving;
+        }
+        // The hold counts 2.5 s from the arrival.
+        Advance(2499);
+        EXPECT_TRUE(turret->GetStateBits().Test(V::kSeatAnimationRunning)) << leaving;
+        Advance(1);
+        EXPECT_FALSE(turret->GetStateBits().Test(V::kSeatAnimationRunning)) << leaving;
+        (void)turret->Update(0.125f);
+        EXPECT_EQ(pitch(), -2048) << leaving;
+        (void)turret->Update(0.2f);
+        EXPECT_EQ(pitch(), 0) << leaving << ": home, and no further";
+        EXPECT_FALSE(turret->GetStateBits().Test(V::kEnergyGunLowered)) << leaving;
+    }
+    // Without the bone the seat animation still ends after its hold.
+    ClientVehicle* bare = MakeVehicle("portable_manned_turret_bare", 95);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_FALSE(bare->GetAnimationSystem().IsNull());
+    (void)bare->PlayMountAnimation(InternName("gunnera"), nullptr, false, 0);
+    (void)bare->Update(0.3f);
+    EXPECT_TRUE(bare->GetStateBits().Test(V::kEnergyGunLowered));
+    Advance(2500);
+    EXPECT_FALSE(bare->GetStateBits().Test(V::kSeatAnimationRunning));
+    (void)bare->Update(0.3f);
+    EXPECT_FALSE(bare->GetStateBits().Test(V::kEnergyGunLowered));
+}
+
 }  // namespace

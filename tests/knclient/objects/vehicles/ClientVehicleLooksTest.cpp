@@ -17,6 +17,7 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
@@ -256,6 +257,54 @@ TEST_F(ClientVehicleLooksTest, ATurretKeptInItsBuildingSmokesAndShedsTheSmokeAsI
     EXPECT_TRUE(turret->GetStateBits().Test(ClientVehicle::kWreckInPlace));
     turret->UpdateRepairStages(0.5f);
     EXPECT_FALSE(turret->GetStateBits().Test(ClientVehicle::kWreckInPlace));
+}
+
+// The smoke of a turret kept in its building clears in three stages as it
+// is repaired: the heaviest at 15 %, the next at 30 %, the last at half
+// health, each fading out over a second.
+TEST_F(ClientVehicleLooksTest, ARepairedTurretsSmokeFadesStageByStage) {
+    ASSERT_TRUE(Engine().ExecuteCommands(
+        "ef_begin turret_smoke_fx\nef_end\nefp_begin tank_mesh\nefp_effect smoke1 "
+        "turret_smoke_fx\nefp_effect smoke2 turret_smoke_fx\nefp_effect smoke3 "
+        "turret_smoke_fx\nefp_end\n"));
+    ClientVehicle* turret = MakeVehicle("manned_turret", 80);
+    ASSERT_NE(turret, nullptr);
+    ASSERT_FALSE(turret->GetEffectPackage(0).IsNull());
+    const auto fades = [&] {
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+            const EffectPackageCommand& c = queue.GetCommand(i);
+            if (c.kind == EffectPackageCommand::kFadeOutKey) {
+                EXPECT_FLOAT_EQ(c.time, 1.0f) << c.key.c_str();
+                keys.emplace_back(c.key.c_str());
+            }
+        }
+        queue.Reset();
+        return keys;
+    };
+    using Keys = std::vector<std::string>;
+    const struct {
+        float fraction;
+        Keys faded;
+    } rows[] = {
+        {0.149f, {}},
+        {0.15f, {"smoke3"}},
+        {0.299f, {"smoke3"}},
+        {0.3f, {"smoke3", "smoke2"}},
+        {0.499f, {"smoke3", "smoke2"}},
+        {0.5f, {"smoke3", "smoke2", "smoke1"}},
+    };
+    queue.Reset();
+    for (const auto& row : rows) {
+        turret->UpdateRepairStages(row.fraction);
+        EXPECT_EQ(fades(), row.faded) << row.fraction;
+    }
+    // Other vehicles have no such stages.
+    ClientVehicle* box = MakeVehicle("bare_box", 82);
+    ASSERT_NE(box, nullptr);
+    queue.Reset();
+    box->UpdateRepairStages(0.5f);
+    EXPECT_TRUE(fades().empty());
 }
 
 TEST_F(ClientVehicleLooksTest, ACarriedBallShowsItsVehicleEffectUntilItIsGone) {

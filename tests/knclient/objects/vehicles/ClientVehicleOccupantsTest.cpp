@@ -3,6 +3,7 @@
 // player's request to get out of a ground vehicle.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {
@@ -34,6 +37,19 @@ std::vector<gametest::ObjectRecord> OccupantRecords() {
     records.push_back({"droppod", car});
     records.push_back({"garage", {{"type", "building"}, {"basetype", "tech_plant"}}});
     records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
+    records.push_back({"bay_door", {{"type", "door"}}});
+    // A car whose gunner sits enclosed, out of sight.
+    auto closed = car;
+    closed.push_back({"mountpoint2_hideavatar", "true"});
+    records.push_back({"closed_car", closed});
+    // A transport with a pilot's seat and a cargo bay (the bay is child
+    // slot 1).
+    records.push_back({"lodestar",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "1000"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"cargomountpoint1_name", "bay"}}});
     return records;
 }
 
@@ -308,6 +324,152 @@ TEST_F(ClientVehicleOccupantsTest, OnlyThePlayersOwnDriverGetsTheGravityBoost) {
     car->GetVehicle()->AddChild(other, 0);
     car->GetVehicle()->RemoveChild(other);
     EXPECT_FALSE(car->GetStateBits().Test(23));
+}
+
+// A seat change the vehicle shows without its animation asks for a look
+// at the seats in the next frame: a soldier in an enclosed seat is taken
+// out of sight, one in an open seat is not.
+TEST_F(ClientVehicleOccupantsTest, AnEnclosedSeatHidesItsSoldierFromTheNextFrameOn) {
+    ClientVehicle* car = MakeVehicle("closed_car", 40);
+    ASSERT_NE(car, nullptr);
+    Avatar* driver = MakeSoldier(41, u"Bo");
+    Avatar* gunner = MakeSoldier(42, u"Cy");
+    car->GetVehicle()->AddChild(driver, 0);
+    car->GetVehicle()->AddChild(gunner, 1);
+    ClientGameObject* shownDriver = Client(driver);
+    ClientGameObject* hiddenGunner = Client(gunner);
+    ASSERT_NE(shownDriver, nullptr);
+    ASSERT_NE(hiddenGunner, nullptr);
+    for (ClientGameObject* soldier : {shownDriver, hiddenGunner}) {
+        soldier->SetFlag(ClientObjectFlags::kHiddenInContainer, false);
+        soldier->SetFlag(ClientObjectFlags::kVisible, true);
+    }
+    car->GetStateBits().Clear(ClientVehicle::kRefreshDone);
+    // The gunner's mount shown at once (this type has no animations).
+    EXPECT_FALSE(car->PlayMountAnimation(InternName("gunner"), nullptr, true, 1));
+    EXPECT_FALSE(hiddenGunner->TestFlag(ClientObjectFlags::kHiddenInContainer))
+        << "not before the frame";
+    (void)car->Update(0.0f);
+    EXPECT_TRUE(hiddenGunner->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    EXPECT_FALSE(hiddenGunner->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FALSE(shownDriver->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    EXPECT_TRUE(shownDriver->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kRefreshDone));
+    // The look is taken once: a soldier shown again stays shown.
+    hiddenGunner->SetFlag(ClientObjectFlags::kVisible, true);
+    (void)car->Update(0.0f);
+    EXPECT_TRUE(hiddenGunner->TestFlag(ClientObjectFlags::kVisible));
+    // An open seat's mount asks for the look as well, and hides nobody.
+    ClientVehicle* open = MakeVehicle("car", 50);
+    Avatar* rider = MakeSoldier(51, u"Di");
+    open->GetVehicle()->AddChild(rider, 1);
+    Client(rider)->SetFlag(ClientObjectFlags::kHiddenInContainer, false);
+    (void)open->PlayMountAnimation(InternName("gunner"), nullptr, true, 1);
+    (void)open->Update(0.0f);
+    EXPECT_FALSE(Client(rider)->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    EXPECT_TRUE(open->GetStateBits().Test(ClientVehicle::kRefreshDone));
+}
+
+// A vehicle carried in a transport's bay bails through the transport: only
+// once it is fully loaded and only while the transport flies; then the
+// server hears a cargo dismount that says whether the driver asks.
+TEST_F(ClientVehicleOccupantsTest, ACarriedVehicleBailsOnlyFromAFlyingTransport) {
+    const struct {
+        const char* name;
+        int32_t bayState;
+        int32_t flight;
+        uint32_t seat;
+        const char* centre;
+        const char* sent;  // the cargo dismount's flag2, "" for none
+    } rows[] = {
+        {"still loading", 2, ClientFlightVehicle::kFlying, 0,
+         "@CargoWaitUntilMountDismountFinishes|2000", ""},
+        {"landed", 3, 0, 0, "@CargoCannotBailUnlessFlying|2000", ""},
+        {"hovering low (state 4)", 3, 4, 0, "@CargoCannotBailUnlessFlying|2000", ""},
+        {"flying, the driver", 3, ClientFlightVehicle::kFlying, 0, "", "0"},
+        {"flying (state 5), a rider", 3, ClientFlightVehicle::kFlyingMode5, 2, "", "1"},
+        {"state 11 counts as flying", 3, 11, 0, "", "0"},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        const size_t before = upstream.Sent("DismountVehicleCargoMsg").size();
+        GameObject* transport = Make("lodestar", guid++, Vector3d(0, 0, 100));
+        ASSERT_NE(transport, nullptr) << row.name;
+        transport->SetActive(true);
+        auto* lodestar = dynamic_cast<ClientFlightVehicle*>(Client(transport));
+        ASSERT_NE(lodestar, nullptr) << row.name;
+        ClientVehicle* car = MakeVehicle("car", guid++);
+        Avatar* player = MakePlayer(guid++);
+        car->GetVehicle()->AddChild(player, row.seat);
+        lodestar->GetVehicle()->AddChild(car->GetGameObject(), 1);
+        ASSERT_EQ(car->GetGameObject()->GetParent(), transport) << row.name;
+        ClientMountPoint* bay = lodestar->GetCargoMountRecord(1);
+        ASSERT_NE(bay, nullptr) << row.name;
+        bay->state = row.bayState;
+        lodestar->SetFlightStatus(row.flight);
+        car->SetReportedSpeed(30.0f);
+        host.centerMessages.clear();
+        EXPECT_EQ(car->RequestBail(), row.sent[0] != 0) << row.name;
+        EXPECT_EQ(host.centerMessages, row.centre[0] != 0 ? std::vector<std::string>{row.centre}
+                                                          : std::vector<std::string>{})
+            << row.name;
+        EXPECT_TRUE(Dismounts().empty()) << row.name << ": never a plain dismount";
+        const std::vector<std::string> sent = upstream.Sent("DismountVehicleCargoMsg");
+        if (row.sent[0] == 0) {
+            EXPECT_EQ(sent.size(), before) << row.name;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), before + 1) << row.name;
+        EXPECT_NE(sent.back().find(std::string("flag2=") + row.sent), std::string::npos)
+            << row.name << ": " << sent.back();
+        EXPECT_NE(sent.back().find("flag1=1"), std::string::npos) << sent.back();
+    }
+}
+
+// A new vehicle this client drives off its creation pad opens the bay's
+// door: its driver uses the door nearest to the pad.  A vehicle another
+// client moves, or one without a driver, leaves the door to others.
+TEST_F(ClientVehicleOccupantsTest, DrivenOffItsPadTheDriverUsesTheNearestDoor) {
+    GameObject* pad = Make("bay_pad", 40, Vector3d(100, 100, 0));
+    GameObject* near = Make("bay_door", 41, Vector3d(110, 100, 0));
+    GameObject* far = Make("bay_door", 42, Vector3d(160, 100, 0));
+    ASSERT_TRUE(pad != nullptr && near != nullptr && far != nullptr);
+    const struct {
+        const char* what;
+        bool local;
+        bool driver;
+        bool used;
+    } rows[] = {
+        {"driven here", true, true, true},
+        {"driven elsewhere", false, true, false},
+        {"no driver", true, false, false},
+    };
+    uint16_t guid = 100;
+    for (const auto& row : rows) {
+        ClientVehicle* car = MakeVehicle("car", guid++);
+        ASSERT_NE(car, nullptr) << row.what;
+        Avatar* driver = MakeSoldier(guid++, u"Bo");
+        if (row.driver) {
+            car->GetVehicle()->AddChild(driver, 0);
+        }
+        if (row.local) {
+            car->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        }
+        const size_t before = upstream.Sent("UseItemMessage").size();
+        ASSERT_TRUE(car->GetGameObject()->SetParent(pad, 0)) << row.what;
+        EXPECT_EQ(upstream.Sent("UseItemMessage").size(), before) << "not on the way in";
+        ASSERT_TRUE(car->GetGameObject()->SetParent(nullptr, 0)) << row.what;
+        const std::vector<std::string> uses = upstream.Sent("UseItemMessage");
+        ASSERT_EQ(uses.size(), before + (row.used ? 1u : 0u)) << row.what;
+        if (row.used) {
+            EXPECT_NE(uses.back().find("userGuid=" + std::to_string(driver->GetGuid())),
+                      std::string::npos)
+                << uses.back();
+            EXPECT_NE(uses.back().find("guid3=41"), std::string::npos) << uses.back();
+            EXPECT_NE(uses.back().find("value1=25"), std::string::npos) << uses.back();
+        }
+        car->SetBehavior(nullptr);
+    }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ public:
         mPhysics = physics;
         OnPhysicsCreated();
     }
+    // The body goes (as when the vehicle is put into a bay).
+    void DropPhysics() { mPhysics = nullptr; }
     void SetClientVelocity(const Vector3d& v) { mVelocity = v; }
 };
 
@@ -123,6 +125,22 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
                         {"wheel2_rollmatname", "tread_right"},
                         {"wheel2_rollmatname_low", "tread_right_low"},
                         {"wheel2_hasphysics", "false"}}});
+    // A light tank whose corner wheels hang from bones of the fixture's
+    // mesh (the rear one from Bip01_Spine 1, the front one from its child
+    // Bip01_Head 2), and a wheel at no corner on the front wheel's bone.
+    records.push_back({"lightning",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"maxhealth", "1000"},
+                        {"wheel1_constraint", "wheel_fl"},
+                        {"wheel1_model", "tyre_fl"},
+                        {"wheel1_bonename", "Bip01_Head"},
+                        {"wheel2_constraint", "wheel_rr"},
+                        {"wheel2_model", "tyre_rr"},
+                        {"wheel2_bonename", "Bip01_Spine"},
+                        {"wheel3_constraint", "wheel_mid"},
+                        {"wheel3_model", "tyre_mid"},
+                        {"wheel3_bonename", "Bip01_Head"}}});
     return records;
 }
 
@@ -398,6 +416,76 @@ TEST_F(ClientVehicleWheelsTest, TreadTexturesScrollWithTheGroundInTheChosenDetai
         EXPECT_FLOAT_EQ(ScrollOf(mesh, c.cog).turn, 0.0f);
     }
     options = saved;
+}
+
+// The light tank leans its corner wheels' bones onto the ground the kit
+// reports under each, measured from the vehicle's forward axis (a wheel on
+// level ground stays level) and never beyond 910 units; without a body
+// the bones come back level once and the normals reset to straight up.
+TEST_F(ClientVehicleWheelsTest, ALightTanksCornerWheelsLeanOntoTheirGroundUntilTheBodyGoes) {
+    GameObject* shared = Make("lightning", 50);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    shared->SetHealth(1000.0f);
+    auto* tank = dynamic_cast<WheeledVehicle*>(Client(shared));
+    ASSERT_NE(tank, nullptr);
+    tank->UsePhysics(&physics);
+    ASSERT_EQ(tank->GetWheels().size(), 3u);
+    ASSERT_EQ(tank->GetWheels()[0]->boneIndex, 2);
+    ASSERT_EQ(tank->GetWheels()[1]->boneIndex, 1);
+    const engine3d::E3DHandle mesh = tank->GetMeshSequence(0);
+    ASSERT_FALSE(mesh.IsNull());
+    // The bone's pitch as the mesh holds it (the front bone hangs from the
+    // rear one, which stays level).
+    auto boneTilt = [&](int32_t bone) {
+        int32_t angles[3] = {-1, -1, -1};
+        EXPECT_TRUE(Engine().GetBoneRot(mesh, bone, angles));
+        EXPECT_EQ(angles[0], 0);
+        return angles[1];
+    };
+    constexpr int32_t kFront = 2, kRear = 1;
+    const float ten = 10.0f * 3.14159265f / 180.0f;
+    const float thirty = 30.0f * 3.14159265f / 180.0f;
+    const struct {
+        const char* ground;
+        Vector3d normal;
+        int32_t tilt;
+    } rows[] = {
+        {"level", Vector3d(0.0f, 0.0f, 1.0f), 0},
+        // 10 degrees are 455 angle units, give or take the rounding.
+        {"rising 10 degrees ahead", Vector3d(std::sin(ten), 0.0f, std::cos(ten)), 455},
+        {"falling 10 degrees ahead", Vector3d(-std::sin(ten), 0.0f, std::cos(ten)), -455},
+        {"30 degrees: held at the limit", Vector3d(std::sin(thirty), 0.0f, std::cos(thirty)), 910},
+        {"sideways slopes do not lean it", Vector3d(0.0f, std::sin(thirty), std::cos(thirty)), 0},
+    };
+    for (const auto& row : rows) {
+        tank->SetWheelContactNormal(false, false, row.normal);
+        tank->SetWheelContactNormal(true, true, Vector3d(0.0f, 0.0f, 1.0f));
+        (void)tank->Update(0.0f);
+        EXPECT_NEAR(boneTilt(kFront), row.tilt, 1) << row.ground;
+        EXPECT_EQ(boneTilt(kRear), 0) << row.ground << ": the rear wheel stands level";
+    }
+    // (The wheel at no corner shares the front bone and never moved it.)
+    // Turned half round, the same ground leans the other way.
+    tank->GetGameObject()->SetOrientation(0, 0, 8192);
+    tank->SetWheelContactNormal(false, false, rows[1].normal);
+    (void)tank->Update(0.0f);
+    EXPECT_NEAR(boneTilt(kFront), -455, 1);
+
+    // Without a body the wheels come back level and forget their ground.
+    tank->DropPhysics();
+    (void)tank->Update(0.0f);
+    EXPECT_EQ(boneTilt(kFront), 0);
+    for (const auto& wheel : tank->GetWheels()) {
+        if (wheel->positionCode != ClientWheel::kNoCorner) {
+            EXPECT_EQ(wheel->contactNormal, Vector3d(0.0f, 0.0f, 1.0f));
+        }
+    }
+    // Back on its body it leans again from the ground it is told of.
+    tank->UsePhysics(&physics);
+    tank->SetWheelContactNormal(false, false, rows[1].normal);
+    (void)tank->Update(0.0f);
+    EXPECT_NEAR(boneTilt(kFront), -455, 1);
 }
 
 }  // namespace

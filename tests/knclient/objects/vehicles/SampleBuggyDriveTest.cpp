@@ -579,6 +579,23 @@ TEST_F(SampleBuggyWaterTest, TheAirGaugeDrainsUnderWaterAndRefillsOutOfIt) {
 
 namespace {
 
+// The player's vehicle shows its air gauge from 99 % of its air down, and
+// not at 99.5 %.
+TEST_F(SampleBuggyWaterTest, TheVehiclesAirGaugeShowsAtNinetyNinePercentNotAtNinetyNineAndAHalf) {
+    buggy = MakeVehicle(samplecontent::kVehicleType, 0x100A, kPad);
+    ASSERT_NE(buggy, nullptr);
+    Avatar* soldier = MakeSoldier(0x0E03, kPad);
+    ASSERT_NE(soldier, nullptr);
+    buggy->GetVehicle()->AddChild(soldier, 0);
+    game->SetPlayerObject(soldier, 0, 0);
+    for (const auto& [share, shown] : {std::pair{0.99f, true}, std::pair{0.995f, false},
+                                       std::pair{0.5f, true}, std::pair{1.0f, false}}) {
+        buggy->ResetUnderwaterTimer(share, true);
+        EXPECT_EQ(gauge.shown, shown) << share;
+    }
+    buggy->GetVehicle()->RemoveChild(soldier);
+}
+
 // The drive's factor at points of the lake 1 m deep over the ground at the
 // pad: full speed above it, falling linearly to a fifth at 2 m below its
 // surface, a fifth deeper while air is left, nothing once it is used up
