@@ -308,6 +308,10 @@ public:
     // land: every frame while flown here, else each half second near the
     // player.
     void UpdateHeightAboveGround();
+    // Flown here: the player's seat, when its record delays the dismount,
+    // holds its arm weapon still (the seat's mount-animating bit) while the
+    // aircraft is within 2 m of the ground.
+    void UpdatePlayerSeatNearGround();
     // One velocity sample (time in ms) and the average of those younger than
     // kVelocityWindowMs; with none the last velocity stays.
     void AddVelocitySample(uint32_t timeMs, const Vector3d& velocity);

@@ -12,8 +12,10 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/world/TerrainMap.h"
 #include "knobjects/shared/buildings/VehicleLandingPad.h"
@@ -33,6 +35,8 @@ constexpr float kKilometresPerHour = 3.5999713f;
 // every half second.
 constexpr float kNearPlayerSquared = 900.0f;
 constexpr uint32_t kHeightCheckMs = 500;
+// The player's seat holds its weapon this close to the ground.
+constexpr float kSeatNearGround = 2.0f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -168,6 +172,7 @@ bool ClientFlightVehicle::Update(float dt) {
     if (IsDropPod()) {
         UpdateDropPodDismount(dt);
     }
+    UpdatePlayerSeatNearGround();
     if ((mAuxFlags & kAuxEvent10) != 0 && shared.GetParent() == nullptr) {
         UpdateWaterSpray(dt);
     }
@@ -210,6 +215,30 @@ void ClientFlightVehicle::UpdateHeightAboveGround() {
     // Measured again half a second on (one such event at a time).
     (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
     mHeightEvent = ScheduleTimedEvent(kEventHeightCheck, FILE_LOCAL::kHeightCheckMs, 0, 0, 0);
+}
+
+void ClientFlightVehicle::UpdatePlayerSeatNearGround() {
+    const Vehicle* vehicle = GetVehicle();
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (vehicle == nullptr || player == nullptr || !IsControlledLocally()) {
+        return;
+    }
+    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
+        if (seat == nullptr || seat->GetOccupant() != player) {
+            continue;
+        }
+        const auto* record =
+            dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(seat->GetProperties());
+        ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(seat);
+        if (record != nullptr && client != nullptr &&
+            record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHasDelayedDismount)) {
+            client->SetSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating,
+                                mHeightAboveGround <= FILE_LOCAL::kSeatNearGround);
+        }
+        return;
+    }
 }
 
 void ClientFlightVehicle::AddVelocitySample(uint32_t timeMs, const Vector3d& velocity) {

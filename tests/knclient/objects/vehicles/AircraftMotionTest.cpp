@@ -22,6 +22,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -60,6 +61,15 @@ std::vector<gametest::ObjectRecord> MotionRecords() {
                         {"numbouncesounds", "1"},
                         {"mountpoint1_name", "pilot"},
                         {"mountpoint1_isdriver", "true"},
+                        {"mountpoint2_name", "gunner"}}});
+    // Its pilot's seat delays the dismount.
+    records.push_back({"delay_jet",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "1000"},
+                        {"flightmaxspeed", "180"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint1_hasdelayeddismount", "true"},
                         {"mountpoint2_name", "gunner"}}});
     return records;
 }
@@ -390,6 +400,52 @@ TEST_F(AircraftMotionTest, ARemoteAircraftsSpeedIsSampledFromItsNetworkBehaviour
             << row.what;
         jet->SetBehavior(nullptr);
         jet->UsePhysics(nullptr);
+    }
+}
+
+
+// Flown here, the player's seat whose record delays the dismount holds its
+// weapon (the seat's mount-animating bit) within 2 m of the ground and lets
+// it go above; another seat, or a seat without the flag, is left alone.
+TEST_F(AircraftMotionTest, ThePlayersDelayedDismountSeatHoldsItsWeaponNearTheGround) {
+    engine3d::TriangleSet ground;
+    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
+    engine3d::Universe& universe = Engine().GetUniverse();
+    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
+    struct FlatGround {
+        engine3d::Universe& universe;
+        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } flat{universe};
+    const struct {
+        const char* type;
+        uint32_t slot;
+        bool holds;
+    } rows[] = {{"delay_jet", 0, true}, {"delay_jet", 1, false}, {"motion_jet", 0, false}};
+    uint16_t guid = 120;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " seat " + std::to_string(row.slot));
+        GameObject* shared = Make(row.type, guid, Vector3d(100, 100, 10));
+        ASSERT_NE(shared, nullptr);
+        shared->SetActive(true);
+        shared->SetHealth(shared->GetMaxHealth());
+        auto* jet = dynamic_cast<MotionAircraft*>(Client(shared));
+        ASSERT_NE(jet, nullptr);
+        made.push_back(jet);
+        SeatPlayer(*jet, static_cast<uint16_t>(guid + 1), row.slot);
+        guid = static_cast<uint16_t>(guid + 2);
+        jet->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        auto* seat = ClientVehicleAvatarMountPoint::Of(
+            jet->GetVehicle()->GetMountPoint(static_cast<int32_t>(row.slot)));
+        ASSERT_NE(seat, nullptr);
+        const auto held = [&](float z) {
+            shared->SetPosition(Vector3d(100, 100, z));
+            (void)jet->Update(1.0f / 60.0f);
+            return seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating);
+        };
+        EXPECT_FALSE(held(10.0f)) << "high up";
+        EXPECT_EQ(held(1.5f), row.holds) << "near the ground";
+        EXPECT_EQ(held(2.0f), row.holds) << "at 2 m";
+        EXPECT_FALSE(held(2.5f)) << "climbing away";
     }
 }
 
