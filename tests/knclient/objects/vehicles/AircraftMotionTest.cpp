@@ -328,14 +328,7 @@ TEST_F(AircraftMotionTest, OnlyThePilotFeelsABlow) {
 // within 30 m of the player, then again each half second; low and slow
 // over ground its skids may not touch, it is not ready to land.
 TEST_F(AircraftMotionTest, AnotherClientsAircraftMeasuresItsHeightOnlyNearThePlayer) {
-    engine3d::TriangleSet ground;
-    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
-    engine3d::Universe& universe = Engine().GetUniverse();
-    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
-    struct FlatGround {
-        engine3d::Universe& universe;
-        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
-    } flat{universe};
+    const vehicletest::FlatGroundWorld flat(Engine().GetUniverse());
     auto* player = static_cast<Avatar*>(Make("avatar", 91, Vector3d(100, 140, 0)));
     ASSERT_NE(player, nullptr);
     player->SetActive(true);
@@ -403,19 +396,11 @@ TEST_F(AircraftMotionTest, ARemoteAircraftsSpeedIsSampledFromItsNetworkBehaviour
     }
 }
 
-
 // Flown here, the player's seat whose record delays the dismount holds its
 // weapon (the seat's mount-animating bit) within 2 m of the ground and lets
 // it go above; another seat, or a seat without the flag, is left alone.
 TEST_F(AircraftMotionTest, ThePlayersDelayedDismountSeatHoldsItsWeaponNearTheGround) {
-    engine3d::TriangleSet ground;
-    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
-    engine3d::Universe& universe = Engine().GetUniverse();
-    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
-    struct FlatGround {
-        engine3d::Universe& universe;
-        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
-    } flat{universe};
+    const vehicletest::FlatGroundWorld flat(Engine().GetUniverse());
     const struct {
         const char* type;
         uint32_t slot;

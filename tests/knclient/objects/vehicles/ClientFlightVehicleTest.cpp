@@ -573,14 +573,7 @@ TEST_F(ClientFlightVehicleTest, SkidsLandOnlySlowlyAndWhollyOnAPad) {
 // the pad and slow, or higher than the landing height, it says nothing.
 TEST_F(ClientFlightVehicleTest, LoweringWarnsOfSkidsHalfOnAPadAndOfSpeed) {
     // Level ground at 0 under the pad.
-    engine3d::TriangleSet ground;
-    ground.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
-    engine3d::Universe& universe = Engine().GetUniverse();
-    universe.SetWorld("flat", nullptr, nullptr, &ground, nullptr);
-    struct FlatGround {
-        engine3d::Universe& universe;
-        ~FlatGround() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
-    } flat{universe};
+    const vehicletest::FlatGroundWorld flat(Engine().GetUniverse());
     GameObject* pad = Make("test_landing_pad", 60, Vector3d(0, 0, 0));
     ASSERT_NE(pad, nullptr);
     pad->SetActive(true);

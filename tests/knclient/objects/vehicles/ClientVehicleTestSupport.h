@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../avatar/AvatarTestSupport.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
@@ -209,6 +211,23 @@ public:
         axes[{mode, function}] = Axis{true, value, changed, deflected};
     }
     std::map<std::pair<Mode, Function>, Axis> axes;
+};
+
+// Level ground at z 0 under the engine's world for as long as it lives (the
+// ground the height checks and landing tests trace down to).
+class FlatGroundWorld {
+public:
+    explicit FlatGroundWorld(engine3d::Universe& universe) : mUniverse(universe) {
+        mGround.AddQuad({-2000, -2000, 0}, {2000, -2000, 0}, {2000, 2000, 0}, {-2000, 2000, 0});
+        mUniverse.SetWorld("flat", nullptr, nullptr, &mGround, nullptr);
+    }
+    ~FlatGroundWorld() { mUniverse.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    FlatGroundWorld(const FlatGroundWorld&) = delete;
+    FlatGroundWorld& operator=(const FlatGroundWorld&) = delete;
+
+private:
+    engine3d::Universe& mUniverse;
+    engine3d::TriangleSet mGround;
 };
 
 }  // namespace vehicletest
