@@ -220,7 +220,7 @@ public:
     virtual void OnDestroyedWithModel();
     virtual bool IsDestroyed() const;
     virtual void SubclassHook8(int32_t value) { (void)value; }
-    virtual uint32_t GetCloakAlpha() const { return 0; }
+    virtual uint32_t GetCloakOpacity() const { return 0; }
     virtual void SetBurnState(int32_t value);
     virtual StringRef GetOverlayName() const;
     virtual StringRef GetAmbientSound() const;
@@ -254,7 +254,9 @@ public:
     virtual int32_t GetLocationId() const;
     virtual void GetBounds(Vector3d& boxMin, Vector3d& boxMax, float& a, float& b, float& c,
                            float& d) const;
-    virtual void SubclassHook10() {}
+    // The body takes the velocity the network gave the object; the base
+    // has none to hand on.
+    virtual void ApplyNetworkVelocity() {}
     virtual void DetachMeshes();
     virtual bool GetSkipDraw() const { return mFlags.Test(Flag::kSkipDraw); }
     virtual bool IsNetworkVisible() const { return true; }

@@ -1064,4 +1064,7 @@ public:
     // The new player's soldier: each weapon he carries works out again
     // whether it locks on.
     virtual void RefreshWeaponTargeting(GameObject& avatar) { (void)avatar; }
+    // The server's vehicle dismount notice: the player's soldier forgets a
+    // cargo dismount he wanted or sent.
+    virtual void ClearStateBits30And31(GameObject& avatar) { (void)avatar; }
 };

@@ -32,9 +32,6 @@ constexpr uint32_t kChatFlagStolen = 222;
 constexpr uint32_t kChatFlagLost = 223;
 constexpr uint32_t kChatDismount = 224;
 constexpr uint32_t kChatMount = 230;
-// The avatar's client state bits of a seat it holds.
-constexpr uint32_t kClientBitMountA = 30;
-constexpr uint32_t kClientBitMountB = 31;
 // The avatar's client bit of a mount the server made for it.
 constexpr uint32_t kClientBitRemoteMount = 1;
 
@@ -90,8 +87,7 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
             break;
         case kChatDismount:
             if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
-                mClientObjects->SetClientStateBit(*avatar, kClientBitMountA, false);
-                mClientObjects->SetClientStateBit(*avatar, kClientBitMountB, false);
+                mClientObjects->ClearStateBits30And31(*avatar);
             }
             break;
         default:

@@ -338,6 +338,12 @@ void ClientFamilyLink::RefreshWeaponTargeting(GameObject& avatar) {
     }
 }
 
+void ClientFamilyLink::ClearStateBits30And31(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->ClearStateBits30And31();
+    }
+}
+
 void ClientFamilyLink::UseHolster(GameObject& avatar, int32_t slot) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         (void)client->UseHolster(slot);

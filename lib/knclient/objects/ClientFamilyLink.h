@@ -206,4 +206,5 @@ public:
     bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) override;
     void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) override;
     void RefreshWeaponTargeting(GameObject& avatar) override;
+    void ClearStateBits30And31(GameObject& avatar) override;
 };

@@ -69,6 +69,8 @@ public:
     }
     bool TestClientStateBit(GameObject&, uint32_t bit) override { return bits[bit]; }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
+    // The soldier's seat bits of a cargo dismount (30 and 31).
+    void ClearStateBits30And31(GameObject&) override { bits[30] = bits[31] = false; }
     void SetShuttlePad(GameObject& pad, float value, int32_t position) override {
         shuttles.push_back("pad " + std::to_string(pad.GetGuid()) + " " +
                            std::to_string(static_cast<int>(value * 10.0f + 0.5f)) + " " +

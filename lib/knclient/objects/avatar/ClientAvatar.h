@@ -917,6 +917,31 @@ public:
     // Every weapon he carries works out again whether it locks on; the
     // session asks when the player object changes.
     void RefreshWeaponTargeting();
+
+    // --- small services (ClientAvatarServices.cpp) ------------------------------------------
+    // How opaque the cloak leaves him, 0..255; 0 without a cloak handler.
+    uint32_t GetCloakOpacity() const override;
+    // The soldier's collision box: 1.8 wide, 4.0 tall about his centre.
+    void GetBounds(Vector3d& boxMin, Vector3d& boxMax, float& a, float& b, float& c,
+                   float& d) const override;
+    // A dead or bailing soldier's body is held where it is; a body moved
+    // by the network takes the velocity the network gave the soldier.
+    void ApplyNetworkVelocity() override;
+    // The outfit decal of his decal number (attribute 42) for his empire;
+    // the null name when the number is 0 or no such material exists.
+    void RefreshDecalMaterial();
+    // The server's vehicle dismount notice ends a cargo dismount wanted
+    // or sent.
+    void ClearStateBits30And31();
+    bool IsStateBit79Clear() const { return !mStateBits.Test(kBitChargeSettling); }
+    // A Black Ops soldier in a suit the Black Ops may wear.
+    bool IsPrivilegedArmorFlagged() const;
+    // A key's raw text in the soldier type's client record; false when the
+    // record has no such key.
+    bool FindPropertiesEntry(StringRef name, std::string& value) const;
+    // The first-person effect of the carried ball or module; the null name
+    // when nothing is carried.
+    StringRef GetCarriedItemFirstPersonName() const;
     // The holster to draw when the soldier turns active (-1: none).
     void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
     int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }

@@ -617,6 +617,15 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 }
             }
             break;
+        case Avatar_Attribute42Changed:
+            // The outfit decal number changed: the body's decal and the hat's
+            // logo follow the new material.
+            if (message->mSubject == mGameObject) {
+                RefreshDecalMaterial();
+                RefreshOutfitDecal();
+                RefreshHatLogo();
+            }
+            break;
         case Avatar_ShortcutBankChanged:
             if (local && avatar.TestFlag(GameObject::kFlagActive)) {
                 if (KorvaneComm* comm = WorldSession()) {

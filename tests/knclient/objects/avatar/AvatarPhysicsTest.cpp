@@ -438,4 +438,51 @@ TEST_F(AvatarPhysicsTest, AnAnchoredSoldierStandsOnFixedModelsAndAFallingOrDeadO
     soldier->GetStateBits().Clear(ClientAvatar::kBitBailing37);
 }
 
+// The body of a soldier moved by the network takes the velocity the network
+// gave him; the player's own motion keeps its body's; a dead or bailing
+// soldier's body is held, once however often it is asked.
+TEST_F(AvatarPhysicsTest, TheNetworkVelocityReachesTheBodyOfASoldierMovedElsewhere) {
+    const struct {
+        const char* state;
+        bool local, dead, bailing;
+        bool takes, held;
+    } rows[] = {{"remote", false, false, false, true, false},
+                {"local", true, false, false, false, false},
+                {"remote dead", false, true, false, true, true},
+                {"local bailing", true, false, true, false, true}};
+    uint16_t guid = 1550;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        // Apart, so that no two bodies pair up (a pair holds both).
+        const float x = 40.0f + 30.0f * static_cast<float>(guid - 1550);
+        ClientAvatar* soldier = Player("avatar", guid++, Vector3d(x, 0.0f, 0.0f));
+        ASSERT_NE(soldier, nullptr);
+        Physics_C* body = soldier->GetPhysics();
+        ASSERT_NE(body, nullptr);
+        if (row.local) {
+            soldier->DropNetworkBehavior();
+        } else {
+            soldier->DropLocalBehavior();
+        }
+        ASSERT_NE(soldier->GetBehavior(), nullptr);
+        ASSERT_EQ(soldier->GetBehavior()->IsLocal(), row.local);
+        soldier->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, row.dead);
+        soldier->GetStateBits().Set(ClientAvatar::kBitBailing37, row.bailing);
+        body->SetVelocityVector(Vector3d());
+        soldier->SetVelocityVector(Vector3d(3.0f, -4.0f, 0.5f));
+        soldier->ApplyNetworkVelocity();
+        soldier->ApplyNetworkVelocity();
+        Vector3d velocity;
+        body->GetVelocityVector(velocity);
+        EXPECT_NEAR(velocity.x, row.takes ? 3.0f : 0.0f, 1e-4f);
+        EXPECT_NEAR(velocity.y, row.takes ? -4.0f : 0.0f, 1e-4f);
+        EXPECT_EQ(body->IsHeld(), row.held);
+        if (row.held) {
+            EXPECT_EQ(body->Hold(false), 0) << "one release frees the body";
+        }
+        soldier->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
+        soldier->GetStateBits().Clear(ClientAvatar::kBitBailing37);
+    }
+}
+
 }  // namespace
