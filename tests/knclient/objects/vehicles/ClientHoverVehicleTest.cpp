@@ -733,4 +733,38 @@ TEST_F(ClientHoverVehicleTest,
     ClientHoverVehicle::SetRiderCompletion(nullptr);
 }
 
+TEST_F(ClientHoverVehicleTest, DrivenUpAClimbTooSteepItGivesUpItsThrustAndSlidesForHalfASecond) {
+    const struct {
+        int32_t angle;  // both the pitch and the climb of its heading
+        bool givesUp;
+    } rows[] = {{-1200, true}, {0, false}, {1200, false}};
+    uint16_t guid = 90;
+    for (const auto& row : rows) {
+        TestHover* hover = MakeHover("skimmer", guid++);
+        ASSERT_NE(hover, nullptr);
+        hover->UsePhysics(&physics);
+        SeatDriver(hover, guid++);
+        keys.now = {0};
+        hover->HandleKeyInput(keys);
+        hover->GetGameObject()->SetOrientation(row.angle, row.angle, 0);
+        hover->PhysicsStep(kStep);
+        EXPECT_EQ(hover->IsHoverEventPending(ClientHoverVehicle::kEventRecovery), row.givesUp)
+            << row.angle;
+        if (row.givesUp) {
+            EXPECT_EQ(hover->GetDesiredVelocity().Length(), 0.0f) << "no thrust";
+            PhysicsVehicleRole::GroundContact p;
+            EXPECT_TRUE(hover->GetContactFriction(1, Vector3d(0, 0, 1), p)) << "sliding";
+            // Still climbing, the next step does not put the end off.
+            clock.Advance(250);
+            hover->PhysicsStep(kStep);
+            clock.Advance(249);
+            manager->GetTimedEventManager()->Update(clock.Now());
+            EXPECT_TRUE(hover->IsHoverEventPending(ClientHoverVehicle::kEventRecovery));
+            clock.Advance(1);
+            manager->GetTimedEventManager()->Update(clock.Now());
+            EXPECT_FALSE(hover->IsHoverEventPending(ClientHoverVehicle::kEventRecovery));
+        }
+    }
+}
+
 }  // namespace
