@@ -1,7 +1,7 @@
 // The hover vehicle's seats and meshes: the mount and dismount animations
 // with their timed events, the mesh that is active while riders board, the
-// animation system made again on it, and the body and its seated soldiers
-// drawn lowered meanwhile.
+// animation system made again on it, and the body drawn lowered meanwhile
+// with its riders waiting to board or leave drawn where they stand.
 #include <algorithm>
 #include <cctype>
 #include <string>
