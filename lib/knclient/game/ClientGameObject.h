@@ -192,6 +192,11 @@ public:
     virtual uint32_t GetVisibleChildCount() const;
     virtual const Vector3d& GetMarkerOffset() const;
     virtual void Render(const ClientRenderContext& context);  // alias SyncMeshToGameObject
+    // Draws one visible child after the body; a body drawn away from its
+    // place moves the children that do not follow its mesh by themselves.
+    virtual void RenderChild(ClientGameObject& child, const ClientRenderContext& context) {
+        child.Render(context);
+    }
     virtual void DebugDraw(const ClientRenderContext& context);
     virtual void SubclassHook5(int32_t value) { (void)value; }
     virtual void OnGroundContact(int32_t a, int32_t b) { (void)a, (void)b; }

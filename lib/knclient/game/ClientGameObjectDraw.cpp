@@ -911,7 +911,7 @@ void ClientGameObject::Render(const ClientRenderContext& context) {
         ClientGameObject* child = Of(mGameObject->GetChildAt(slot));
         if (child != nullptr && mAlphaScale > 0.01f &&
             (child->mFlags.Test(Flag::kAutoTargetTouched) || child->mFlags.Test(Flag::kVisible))) {
-            child->Render(context);
+            RenderChild(*child, context);
         }
     }
     if (moved) {

@@ -171,6 +171,12 @@ public:
     // A two-mesh type is drawn lowered by the boarding offset while its
     // second mesh is active.
     void Render(const ClientRenderContext& context) override;
+    // While the body is drawn lowered its seats sink with it; a rider
+    // waiting to board is drawn at his entry, one waiting to leave where he
+    // stood until the body reaches the depth.
+    void RenderChild(ClientGameObject& child, const ClientRenderContext& context) override;
+    // A two-mesh type drawn below its place while it boards.
+    bool DrawsLowered() const;
 
     // --- the clock tick's looks (ClientHoverVehicleLooks.cpp) ------------------------------
     // The steering wheel turns by the turn value: the left stop's angles
@@ -218,6 +224,9 @@ private:
     // (skip) or timed by event 26 or 27, which carries the seat.
     bool PlaySeatAnimation(const std::string& name, int32_t seat, bool mounting, bool skip);
     bool UsesTwoMeshes() const { return !mMeshNames.empty(); }
+    // Where a rider's mesh stands while the lowered body is drawn, when not
+    // where his seat placed it (placed).
+    bool GetRiderDrawPosition(const GameObject& child, const Vector3d& placed, Vector3d& out) const;
 
     uint32_t mHoverFlags = 0;
     Vector3d mPadDrive;

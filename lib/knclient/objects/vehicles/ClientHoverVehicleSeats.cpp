@@ -1,6 +1,7 @@
 // The hover vehicle's seats and meshes: the mount and dismount animations
 // with their timed events, the mesh that is active while riders board, the
-// animation system made again on it, and the body drawn lowered meanwhile.
+// animation system made again on it, and the body drawn lowered meanwhile
+// with its riders waiting to board or leave drawn where they stand.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -11,7 +12,9 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 
@@ -141,7 +144,7 @@ void ClientHoverVehicle::Render(const ClientRenderContext& context) {
     for (const PendingMount& entry : mPendingMounts) {
         entry.avatar->SetPosition(entry.position);
     }
-    if (!UsesTwoMeshes() || GetActiveMeshIndex() == 0 || mLoweringOffset == 0.0f) {
+    if (!DrawsLowered()) {
         ClientVehicle::Render(context);
         return;
     }
@@ -154,4 +157,47 @@ void ClientHoverVehicle::Render(const ClientRenderContext& context) {
     ClientVehicle::Render(context);
     shared.SetPosition(place);
     mPhysics = physics;
+}
+
+bool ClientHoverVehicle::DrawsLowered() const {
+    return UsesTwoMeshes() && GetActiveMeshIndex() != 0 && mLoweringOffset != 0.0f;
+}
+
+bool ClientHoverVehicle::GetRiderDrawPosition(const GameObject& child, const Vector3d& placed,
+                                              Vector3d& out) const {
+    if (!DrawsLowered() || !child.IsKindOf(ObjectClassId::Avatar)) {
+        return false;
+    }
+    for (const PendingMount& entry : mPendingMounts) {
+        if (entry.avatar == &child) {
+            out = entry.position;
+            return true;
+        }
+    }
+    const ClientVehicleProperties* record = GetVehicleProperties();
+    const float depth = record != nullptr ? record->hoverAnimZOffset : 0.0f;
+    for (const PendingDismount& entry : mPendingDismounts) {
+        if (entry.avatar == &child && mLoweringOffset > depth) {
+            out = placed - Vector3d(0.0f, 0.0f, mLoweringOffset);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientHoverVehicle::RenderChild(ClientGameObject& child, const ClientRenderContext& context) {
+    // The lowered body places its seats, and with them the soldiers and the
+    // guns on its bones, by the offset; only the riders waiting to board or
+    // to leave are drawn elsewhere.
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = child.GetMeshSequence(0);
+    Vector3d placed;
+    Vector3d at;
+    const bool moved = engine != nullptr && !mesh.IsNull() && engine->GetBonePos(mesh, 0, placed) &&
+                       GetRiderDrawPosition(*child.GetGameObject(), placed, at) &&
+                       engine->SetPos(mesh, 0, at);
+    child.Render(context);
+    if (moved) {
+        (void)engine->SetPos(mesh, 0, placed);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -17,12 +18,16 @@
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -123,10 +128,48 @@ std::vector<gametest::ObjectRecord> HoverRecords() {
     auto oneMesh = hover;
     oneMesh.push_back({"hover_requiresmultmeshseq", "false"});
     records.push_back({"single_skimmer", oneMesh});
+    // Two meshes named by the type: the fixture's rigid mesh, its gunner
+    // seat working a gun hung on the head bone.
+    auto armed = hover;
+    armed.push_back({"mountpoint2_weaponmountpointindexes", "1"});
+    armed.push_back({"weaponpoint1_AttachBones", "Bip01_Head"});
+    records.push_back({"tank_mesh", armed});
+    records.push_back({"meshed_soldier",
+                       {{"type", "avatar"}, {"maxhealth", "100"}, {"meshsequence", "crate_mesh"}}});
     return records;
 }
 
 constexpr float kStep = 1.0f / 60.0f;
+
+// Where each drawn child's mesh root stood while it was drawn.
+std::map<const GameObject*, float> gHoverDrawnHeights;
+engine3d::Engine3d* gHoverDrawEngine = nullptr;
+
+float HoverMeshRootHeight(const ClientGameObject& client) {
+    Vector3d root;
+    const bool found = gHoverDrawEngine != nullptr &&
+                       gHoverDrawEngine->GetBonePos(client.GetMeshSequence(0), 0, root);
+    EXPECT_TRUE(found);
+    return root.z;
+}
+
+class HoverDrawnSoldier : public ClientAvatar {
+public:
+    using ClientAvatar::ClientAvatar;
+    void Render(const ClientRenderContext& context) override {
+        gHoverDrawnHeights[GetGameObject()] = HoverMeshRootHeight(*this);
+        ClientAvatar::Render(context);
+    }
+};
+
+class HoverDrawnGun : public ClientWeapon {
+public:
+    using ClientWeapon::ClientWeapon;
+    void Render(const ClientRenderContext& context) override {
+        gHoverDrawnHeights[GetGameObject()] = HoverMeshRootHeight(*this);
+        ClientWeapon::Render(context);
+    }
+};
 
 class ClientHoverVehicleTest : public mapobjtest::MapObjectFixture {
 protected:
@@ -597,6 +640,131 @@ TEST_F(ClientHoverVehicleTest, ASpeedCutAndForcedControlsReachTheStrafeAndSteeri
     EXPECT_EQ(hover->GetStrafe(), 0.0f);
     EXPECT_EQ(hover->GetThrottleTarget(), 0.0f);
     EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
+}
+
+TEST_F(ClientHoverVehicleTest,
+       ItsSeatsAndGunSinkWithTheLoweredBodyButARiderLeavingStaysUntilTheDepth) {
+    gHoverDrawEngine = &Engine();
+    ClientObjectRegistry& registry = ClientObjectRegistry::Instance();
+    registry.Register(static_cast<int32_t>(ClientClassId::Avatar),
+                      &ClientObjectRegistry::ConstructInPlace<HoverDrawnSoldier>);
+    registry.Register(static_cast<int32_t>(ClientClassId::Weapon),
+                      &ClientObjectRegistry::ConstructInPlace<HoverDrawnGun>);
+    ClientHoverVehicle::SetRiderCompletion([](GameObject*, GameObject*, int32_t, bool) {});
+    TestHover* hover = MakeHover("tank_mesh", 80);
+    ASSERT_NE(hover, nullptr);
+    ASSERT_EQ(hover->GetMeshSequenceCount(), 2u);
+    Vehicle& vehicle = *hover->GetVehicle();
+    auto* gun = dynamic_cast<Weapon*>(Make("cannon", 81));
+    ASSERT_NE(gun, nullptr);
+    // The gun's slot follows the two seats.
+    ASSERT_NE(vehicle.GetWeaponMountPoint(2), nullptr);
+    vehicle.AddChild(gun, 2);
+    Avatar* soldiers[2] = {};
+    for (int32_t seat = 0; seat < 2; ++seat) {
+        soldiers[seat] = static_cast<Avatar*>(Make("meshed_soldier", uint16_t(82 + seat)));
+        ASSERT_NE(soldiers[seat], nullptr);
+        soldiers[seat]->SetActive(true);
+        ASSERT_TRUE(soldiers[seat]->SetParent(hover->GetGameObject(), uint32_t(seat)));
+        vehicle.AddChild(soldiers[seat], uint32_t(seat));
+        ASSERT_EQ(Client(soldiers[seat])->GetMeshSequenceCount(), 1u);
+    }
+    Avatar* leaving = soldiers[0];
+    Avatar* gunner = soldiers[1];
+    // Shown in their slots, as a frame that sees them shows them.
+    for (GameObject* child : {static_cast<GameObject*>(gun), static_cast<GameObject*>(leaving),
+                              static_cast<GameObject*>(gunner)}) {
+        Client(child)->SetFlag(ClientGameObject::Flag::kHiddenInContainer, false);
+    }
+    hover->MarkVisible();
+    ClientRenderContext context;
+    gHoverDrawnHeights.clear();
+    hover->Render(context);
+    const std::map<const GameObject*, float> risen = gHoverDrawnHeights;
+    ASSERT_EQ(risen.size(), 3u) << "the gun and both soldiers are drawn";
+
+    // The driver asks to leave: the body sinks, and with it the gun on its
+    // bone and the gunner in his seat, by the same offset; the one leaving
+    // stays where he is until the body reaches the depth.
+    ASSERT_TRUE(hover->AddPendingDismount(leaving, 0));
+    hover->UpdateLowering(0.25f);
+    ASSERT_FLOAT_EQ(hover->GetLoweringOffset(), -0.5f);
+    const struct {
+        const GameObject* child;
+        float drop;
+    } halfway[] = {{gun, -0.5f}, {gunner, -0.5f}, {leaving, 0.0f}};
+    gHoverDrawnHeights.clear();
+    hover->Render(context);
+    for (const auto& row : halfway) {
+        EXPECT_NEAR(gHoverDrawnHeights[row.child] - risen.at(row.child), row.drop, 1e-4f)
+            << row.child->GetGuid();
+    }
+    EXPECT_NEAR(HoverMeshRootHeight(*Client(gunner)), risen.at(gunner), 1e-4f)
+        << "set back once drawn";
+
+    // At the depth the exit completes; a soldier still in the seat then
+    // sinks with the body like any other.
+    hover->UpdateLowering(0.25f);
+    ASSERT_FLOAT_EQ(hover->GetLoweringOffset(), -1.0f);
+    ASSERT_FALSE(hover->HasPendingMounts());
+    gHoverDrawnHeights.clear();
+    hover->Render(context);
+    for (const GameObject* child :
+         {static_cast<const GameObject*>(gun), static_cast<const GameObject*>(gunner),
+          static_cast<const GameObject*>(leaving)}) {
+        EXPECT_NEAR(gHoverDrawnHeights[child] - risen.at(child), -1.0f, 1e-4f) << child->GetGuid();
+    }
+
+    // Risen again it draws them where they stand.
+    hover->UpdateLowering(1.0f);
+    gHoverDrawnHeights.clear();
+    hover->Render(context);
+    for (const auto& [child, height] : risen) {
+        EXPECT_NEAR(gHoverDrawnHeights[child], height, 1e-4f) << child->GetGuid();
+    }
+
+    // A rider waiting to board is drawn where he gets in while it sinks.
+    ASSERT_TRUE(hover->AddPendingMount(gunner, 1, Vector3d(3.0f, 0.0f, 7.0f)));
+    hover->UpdateLowering(0.25f);
+    gHoverDrawnHeights.clear();
+    hover->Render(context);
+    EXPECT_NEAR(gHoverDrawnHeights[gunner], 7.0f, 1e-4f);
+    EXPECT_NEAR(gHoverDrawnHeights[gun] - risen.at(gun), -0.5f, 1e-4f);
+    ClientHoverVehicle::SetRiderCompletion(nullptr);
+}
+
+TEST_F(ClientHoverVehicleTest, DrivenUpAClimbTooSteepItGivesUpItsThrustAndSlidesForHalfASecond) {
+    const struct {
+        int32_t angle;  // both the pitch and the climb of its heading
+        bool givesUp;
+    } rows[] = {{-1200, true}, {0, false}, {1200, false}};
+    uint16_t guid = 90;
+    for (const auto& row : rows) {
+        TestHover* hover = MakeHover("skimmer", guid++);
+        ASSERT_NE(hover, nullptr);
+        hover->UsePhysics(&physics);
+        SeatDriver(hover, guid++);
+        keys.now = {0};
+        hover->HandleKeyInput(keys);
+        hover->GetGameObject()->SetOrientation(row.angle, row.angle, 0);
+        hover->PhysicsStep(kStep);
+        EXPECT_EQ(hover->IsHoverEventPending(ClientHoverVehicle::kEventRecovery), row.givesUp)
+            << row.angle;
+        if (row.givesUp) {
+            EXPECT_EQ(hover->GetDesiredVelocity().Length(), 0.0f) << "no thrust";
+            PhysicsVehicleRole::GroundContact p;
+            EXPECT_TRUE(hover->GetContactFriction(1, Vector3d(0, 0, 1), p)) << "sliding";
+            // Still climbing, the next step does not put the end off.
+            clock.Advance(250);
+            hover->PhysicsStep(kStep);
+            clock.Advance(249);
+            manager->GetTimedEventManager()->Update(clock.Now());
+            EXPECT_TRUE(hover->IsHoverEventPending(ClientHoverVehicle::kEventRecovery));
+            clock.Advance(1);
+            manager->GetTimedEventManager()->Update(clock.Now());
+            EXPECT_FALSE(hover->IsHoverEventPending(ClientHoverVehicle::kEventRecovery));
+        }
+    }
 }
 
 }  // namespace
