@@ -576,8 +576,14 @@ public:
     // The seat hand-over's end: the player's own driver gets the gravity
     // boost; the player looks out from inside in a first-person seat.
     virtual void OnDriverSeated(ClientAvatar& avatar);
-    // Then the occupant's body rides on the vehicle (AttachPassengerBody).
+    // Then the occupant rides on his seat (AttachOccupantToSeat).
     virtual void OnOccupantSeated(ClientAvatar& avatar);
+    // A seat whose record names a bone to ride on carries its occupant: his
+    // "bip01" bone hangs from that bone, his animations no longer turn his
+    // root and his seat pose starts over.  Nothing for a seat that names no
+    // bone.
+    virtual void AttachOccupantToSeat(ClientAvatar& avatar,
+                                      const ClientVehicleAvatarMountPointProperties& seat);
     // A seat whose record names a bone to ride on carries its occupant's
     // body: his "bip01" bone hangs from the vehicle's "<class>_body" bone
     // (a battle frame's bone of its class name).  Nothing for a slot that
