@@ -1384,6 +1384,11 @@ public:
     void BuildDeployRecords();
     void AddChildDeployRecords(ClientGameObject& child);
     void RemoveChildDeployRecords(uint16_t guid);
+    // The parts that move on an extra mesh, by the name the mesh was made
+    // under (its low form's when the vehicle draws those); they go with the
+    // extra meshes.
+    void AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle mesh);
+    void RemoveAttachedMeshDeployRecords();
     void UpdateDeployParts(float dt);
     void SnapDeployPartsToTarget();
     // The fixed models that move with the deploy (the spawn vehicle's):
