@@ -38,8 +38,8 @@ class VehicleEngineSound;
 class VehicleWeaponMountPoint;
 class Weapon;
 struct VehicleDeployPart;
-struct VehiclePhysicsPieces;
-struct VehiclePhysicsPiece;
+struct VehicleSlidingModels;
+struct VehicleSlidingModel;
 struct StaticModelRecord;
 
 // The client companion of one shared vehicle: its seats and seat
@@ -1396,10 +1396,10 @@ public:
     // released with the fixed body.
     void BuildPhysicsPieces();
     void UpdatePhysicsPieces(float dt);
-    void PlacePhysicsPiece(const VehiclePhysicsPiece& piece);
+    void PlacePhysicsPiece(const VehicleSlidingModel& piece);
     void ReleasePhysicsPieces();
     size_t GetPhysicsPieceCount() const;
-    const VehiclePhysicsPiece* GetPhysicsPiece(size_t i) const;
+    const VehicleSlidingModel* GetPhysicsPiece(size_t i) const;
     // The parts' poses set on their bones (gathered into the bone sums, and
     // the physics parts they name turned and moved, for the kinds that keep
     // sums).
@@ -1535,7 +1535,7 @@ protected:
     };
     std::unique_ptr<BailoutEffects> mBailoutFx;
     std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
-    std::unique_ptr<VehiclePhysicsPieces> mPhysicsPieces;
+    std::unique_ptr<VehicleSlidingModels> mPhysicsPieces;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
     std::array<TimedEvent*, 32> mEvents{};
     Vector3d mEyePosition;

@@ -2,7 +2,7 @@
 // while it is deployed or carries cargo, and the deployed spawn vehicle's
 // field.
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehiclePhysicsPiece.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -31,7 +31,7 @@ void ClientVehicle::CreateDeployedPhysics() {
         SnapDeployPartsToTarget();
     }
     for (size_t i = 0; i < GetPhysicsPieceCount(); ++i) {
-        VehiclePhysicsPiece& piece = mPhysicsPieces->pieces[i];
+        VehicleSlidingModel& piece = mPhysicsPieces->pieces[i];
         if (piece.translates) {
             if (deployed) {
                 (void)piece.Snap(true);

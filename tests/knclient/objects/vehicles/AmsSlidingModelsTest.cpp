@@ -10,7 +10,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
-#include "knclient/objects/vehicles/VehiclePhysicsPiece.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/StaticModelRecord.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -18,7 +18,7 @@
 #include "packwriter/PackWriter.h"
 #include "samplecontent/SampleContent.h"
 
-namespace amspiecestest {
+namespace amsslidingtest {
 
 // Models under names the factory keeps geometry groups for: the vehicle's
 // fixed body, the side wall (one part known by its cookie: the factory
@@ -77,9 +77,9 @@ Vector3d PiecePlaced(const StaticModelRecord& part) {
     return Vector3d(part.transform[12], part.transform[13], part.transform[14]);
 }
 
-class AmsPhysicsPiecesTest : public vehicletest::ClientVehicleFixture {
+class AmsSlidingModelsTest : public vehicletest::ClientVehicleFixture {
 protected:
-    AmsPhysicsPiecesTest() : ClientVehicleFixture(PieceRecords()) {}
+    AmsSlidingModelsTest() : ClientVehicleFixture(PieceRecords()) {}
     void SetUp() override {
         PackWriter pack;
         for (const samplecontent::PhysicsFile& file : samplecontent::BuildPhysicsFiles()) {
@@ -102,7 +102,7 @@ protected:
     }
     // Where the wall's one part stands now, less where it stood folded.
     Vector3d WallMoved(const ClientVehicle& ams) const {
-        const VehiclePhysicsPiece* wall = ams.GetPhysicsPiece(0);
+        const VehicleSlidingModel* wall = ams.GetPhysicsPiece(0);
         EXPECT_NE(wall, nullptr);
         return wall != nullptr ? PiecePlaced(*wall->part) - folded : Vector3d();
     }
@@ -123,14 +123,14 @@ protected:
 // The fixed body brings the pieces of the one-part models; the wall slides
 // out in exactly the deploy time, never past its end, and back; the pieces
 // go with the fixed body.
-TEST_F(AmsPhysicsPiecesTest, TheWallSlidesOutInTheDeployTimeAndBackAndGoesWithTheFixedBody) {
+TEST_F(AmsSlidingModelsTest, TheWallSlidesOutInTheDeployTimeAndBackAndGoesWithTheFixedBody) {
     ClientVehicle* ams = MakeAms(80, Vector3d(10, 20, 0));
     ASSERT_NE(ams, nullptr);
     ams->CreateDeployedPhysics();
     // The wall and the turning part; the two-part model and the unknown
     // name made none.
     ASSERT_EQ(ams->GetPhysicsPieceCount(), 2u);
-    const VehiclePhysicsPiece& wall = *ams->GetPhysicsPiece(0);
+    const VehicleSlidingModel& wall = *ams->GetPhysicsPiece(0);
     EXPECT_TRUE(wall.translates);
     EXPECT_FALSE(ams->GetPhysicsPiece(1)->translates);
     EXPECT_TRUE(ams->GetPhysicsPiece(1)->rotates);
@@ -167,7 +167,7 @@ TEST_F(AmsPhysicsPiecesTest, TheWallSlidesOutInTheDeployTimeAndBackAndGoesWithTh
 
 // A vehicle that appears deployed stands its wall out at once, as do the
 // states 0 and 3 each frame; other kinds have no pieces.
-TEST_F(AmsPhysicsPiecesTest, ADeployedSpawnVehicleShowsItsWallOutAtOnceAndOtherKindsHaveNone) {
+TEST_F(AmsSlidingModelsTest, ADeployedSpawnVehicleShowsItsWallOutAtOnceAndOtherKindsHaveNone) {
     ClientVehicle* ams = MakeAms(90, Vector3d(0, 0, 0));
     ASSERT_NE(ams, nullptr);
     ams->CreateDeployedPhysics();
@@ -191,4 +191,4 @@ TEST_F(AmsPhysicsPiecesTest, ADeployedSpawnVehicleShowsItsWallOutAtOnceAndOtherK
     EXPECT_EQ(buggy->GetPhysicsPieceCount(), 0u);
 }
 
-}  // namespace amspiecestest
+}  // namespace amsslidingtest

@@ -1,11 +1,11 @@
 // The stepping of a deploying vehicle's moving fixed models.
-#include "knclient/objects/vehicles/VehiclePhysicsPiece.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
 
 #include <cmath>
 
 #include "knclient/properties/ClientDeployProperties.h"
 
-void VehiclePhysicsPiece::Build(const ClientPhysicsDeployProperties& entry,
+void VehicleSlidingModel::Build(const ClientPhysicsDeployProperties& entry,
                                 StaticModelRecord* fixedPart, float deployTime) {
     part = fixedPart;
     model = entry.fixedPhysicsName;
@@ -27,7 +27,7 @@ void VehiclePhysicsPiece::Build(const ClientPhysicsDeployProperties& entry,
     position = foldedPosition;
 }
 
-bool VehiclePhysicsPiece::StepToward(bool deployed, float dt) {
+bool VehicleSlidingModel::StepToward(bool deployed, float dt) {
     if (snapsAtOnce) {
         return Snap(deployed);
     }
@@ -49,7 +49,7 @@ bool VehiclePhysicsPiece::StepToward(bool deployed, float dt) {
     return !(position == before);
 }
 
-bool VehiclePhysicsPiece::Snap(bool deployed) {
+bool VehicleSlidingModel::Snap(bool deployed) {
     const Vector3d before = position;
     position = deployed ? deployedPosition : foldedPosition;
     angles = deployed ? deployedAngles : foldedAngles;

@@ -3,7 +3,7 @@
 // vehicle's opened sides stop soldiers and shots where they are drawn.
 #include "core/Matrix.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehiclePhysicsPiece.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientDeployProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -20,7 +20,7 @@ void ClientVehicle::BuildPhysicsPieces() {
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
     const GameObject& shared = *GetGameObject();
-    auto made = std::make_unique<VehiclePhysicsPieces>();
+    auto made = std::make_unique<VehicleSlidingModels>();
     for (const auto& entry : mVehicleProperties->physicsDeploys) {
         if (entry == nullptr || entry->fixedPhysicsName.IsNull() ||
             entry->fixedPhysicsName.IsEmpty()) {
@@ -37,7 +37,7 @@ void ClientVehicle::BuildPhysicsPieces() {
             }
             continue;
         }
-        VehiclePhysicsPiece piece;
+        VehicleSlidingModel piece;
         piece.Build(*entry, parts.front(), seconds);
         made->pieces.push_back(piece);
     }
@@ -51,7 +51,7 @@ void ClientVehicle::UpdatePhysicsPieces(float dt) {
     }
     const int32_t state = vehicle->GetDeployState();
     const bool deployed = state == 2 || state == Vehicle::kDeployed;
-    for (VehiclePhysicsPiece& piece : mPhysicsPieces->pieces) {
+    for (VehicleSlidingModel& piece : mPhysicsPieces->pieces) {
         if (!piece.translates) {
             continue;
         }
@@ -63,7 +63,7 @@ void ClientVehicle::UpdatePhysicsPieces(float dt) {
     }
 }
 
-void ClientVehicle::PlacePhysicsPiece(const VehiclePhysicsPiece& piece) {
+void ClientVehicle::PlacePhysicsPiece(const VehicleSlidingModel& piece) {
     PhysicsFactory* physics = Physics();
     if (physics == nullptr || piece.part == nullptr) {
         return;
@@ -82,7 +82,7 @@ void ClientVehicle::ReleasePhysicsPieces() {
         return;
     }
     if (PhysicsFactory* physics = Physics()) {
-        for (VehiclePhysicsPiece& piece : mPhysicsPieces->pieces) {
+        for (VehicleSlidingModel& piece : mPhysicsPieces->pieces) {
             physics->ReleaseFixedModel(piece.part, true);
         }
     }
@@ -93,6 +93,6 @@ size_t ClientVehicle::GetPhysicsPieceCount() const {
     return mPhysicsPieces != nullptr ? mPhysicsPieces->pieces.size() : 0;
 }
 
-const VehiclePhysicsPiece* ClientVehicle::GetPhysicsPiece(size_t i) const {
+const VehicleSlidingModel* ClientVehicle::GetPhysicsPiece(size_t i) const {
     return i < GetPhysicsPieceCount() ? &mPhysicsPieces->pieces[i] : nullptr;
 }

@@ -14,7 +14,7 @@ struct StaticModelRecord;
 // travels between the folded offset and the deployed one in the type's
 // deploy time.  The rates are worked out once, so a step is an addition and
 // a clamp.
-struct VehiclePhysicsPiece {
+struct VehicleSlidingModel {
     // Closer than this to its target on every axis a piece counts as
     // arrived and snaps there.
     static constexpr float kArrived = 0.01f;
@@ -45,6 +45,6 @@ struct VehiclePhysicsPiece {
 };
 
 // The vehicle keeps its pieces behind one pointer: most vehicles have none.
-struct VehiclePhysicsPieces {
-    std::vector<VehiclePhysicsPiece> pieces;
+struct VehicleSlidingModels {
+    std::vector<VehicleSlidingModel> pieces;
 };
