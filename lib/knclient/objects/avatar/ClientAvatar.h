@@ -1301,6 +1301,9 @@ public:
     // falling, in the bail-out idle.
     void PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject* carrier);
     void ReleaseSeatAnimation();
+    // The seat's base pose starts over (a battle frame's pilot takes its
+    // own): no queued or base animation is left.
+    void ResetSeatAnimation();
     // True when a dismount request went out (only while one was asked for).
     bool RequestCargoDismount();
     // Tells the server that the soldier leaves his vehicle now.

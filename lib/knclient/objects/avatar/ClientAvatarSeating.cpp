@@ -111,6 +111,19 @@ void ClientAvatar::ReleaseSeatAnimation() {
     mMountAnimation = E3DHandle();
 }
 
+void ClientAvatar::ResetSeatAnimation() {
+    mQueuedAnimation = -1;
+    mBaseAnimation = -1;
+    const auto* vehicle = dynamic_cast<const Vehicle*>(mGameObject->GetParent());
+    mFullBodyAnimation = vehicle != nullptr && vehicle->GetTypeId() == FILE_LOCAL::kBattleFrameClass
+                             ? FILE_LOCAL::kDriverIdle
+                             : FILE_LOCAL::kIdle;
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && !mMountAnimation.IsNull()) {
+        (void)engine->TriggerAnimation(mMountAnimation, mFullBodyAnimation, 1.0f, E3DHandle());
+    }
+}
+
 void ClientAvatar::CreateSeatAnimations() {
     using namespace FILE_LOCAL;
     ReleaseSeatAnimation();

@@ -16,6 +16,7 @@
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"

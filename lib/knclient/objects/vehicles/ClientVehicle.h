@@ -38,6 +38,8 @@ class VehicleEngineSound;
 class VehicleWeaponMountPoint;
 class Weapon;
 struct VehicleDeployPart;
+struct VehicleSlidingModels;
+struct VehicleSlidingModel;
 struct StaticModelRecord;
 
 // The client companion of one shared vehicle: its seats and seat
@@ -574,8 +576,14 @@ public:
     // The seat hand-over's end: the player's own driver gets the gravity
     // boost; the player looks out from inside in a first-person seat.
     virtual void OnDriverSeated(ClientAvatar& avatar);
-    // Then the occupant's body rides on the vehicle (AttachPassengerBody).
+    // Then the occupant rides on his seat (AttachOccupantToSeat).
     virtual void OnOccupantSeated(ClientAvatar& avatar);
+    // A seat whose record names a bone to ride on carries its occupant: his
+    // "bip01" bone hangs from that bone, his animations no longer turn his
+    // root and his seat pose starts over.  Nothing for a seat that names no
+    // bone.
+    virtual void AttachOccupantToSeat(ClientAvatar& avatar,
+                                      const ClientVehicleAvatarMountPointProperties& seat);
     // A seat whose record names a bone to ride on carries its occupant's
     // body: his "bip01" bone hangs from the vehicle's "<class>_body" bone
     // (a battle frame's bone of its class name).  Nothing for a slot that
@@ -1376,8 +1384,22 @@ public:
     void BuildDeployRecords();
     void AddChildDeployRecords(ClientGameObject& child);
     void RemoveChildDeployRecords(uint16_t guid);
+    // The parts that move on an extra mesh, by the name the mesh was made
+    // under (its low form's when the vehicle draws those); they go with the
+    // extra meshes.
+    void AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle mesh);
+    void RemoveAttachedMeshDeployRecords();
     void UpdateDeployParts(float dt);
     void SnapDeployPartsToTarget();
+    // The fixed models that move with the deploy (the spawn vehicle's):
+    // made once with its fixed body, stepped every frame before the parts,
+    // released with the fixed body.
+    void BuildPhysicsPieces();
+    void UpdatePhysicsPieces(float dt);
+    void PlacePhysicsPiece(const VehicleSlidingModel& piece);
+    void ReleasePhysicsPieces();
+    size_t GetPhysicsPieceCount() const;
+    const VehicleSlidingModel* GetPhysicsPiece(size_t i) const;
     // The parts' poses set on their bones (gathered into the bone sums, and
     // the physics parts they name turned and moved, for the kinds that keep
     // sums).
@@ -1513,6 +1535,7 @@ protected:
     };
     std::unique_ptr<BailoutEffects> mBailoutFx;
     std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
+    std::unique_ptr<VehicleSlidingModels> mPhysicsPieces;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
     std::array<TimedEvent*, 32> mEvents{};
     Vector3d mEyePosition;

@@ -181,11 +181,14 @@ void ClientVehicle::CreateExtraMeshes() {
             continue;
         }
         E3DHandle extra;
+        StringRef made = name;
         if (low) {
-            extra = engine->CreateMeshSequence(FILE_LOCAL::LowResName(name));
+            made = FILE_LOCAL::LowResName(name);
+            extra = engine->CreateMeshSequence(made);
         }
         // A mesh without its low form is drawn in full.
         if (extra.IsNull()) {
+            made = name;
             extra = engine->CreateMeshSequence(name);
         }
         if (extra.IsNull()) {
@@ -200,6 +203,7 @@ void ClientVehicle::CreateExtraMeshes() {
         }
         mExtraSequences.push_back(extra);
         names.push_back(record->GetAttachSequenceMeshName(index));
+        AddAttachedMeshDeployRecords(made, extra);
     }
     // Child meshes hang from the extra mesh their parent name matches.
     for (size_t i = 0; i < record->childAttachSequenceMeshNames.size(); ++i) {
@@ -224,6 +228,7 @@ void ClientVehicle::CreateExtraMeshes() {
         }
         mExtraSequences.push_back(child);
         names.push_back(name);
+        AddAttachedMeshDeployRecords(name, child);
     }
 }
 
@@ -295,6 +300,7 @@ void ClientVehicle::ReleaseExtraMeshes() {
     }
     mExtraAnimationSystems.clear();
     mExtraSequences.clear();
+    RemoveAttachedMeshDeployRecords();
 }
 
 bool ClientVehicle::OnWeaponAttached(ClientGameObject& weapon) {

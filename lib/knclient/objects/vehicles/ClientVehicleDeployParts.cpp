@@ -2,6 +2,9 @@
 // entries, stepped every frame toward the pose of the deploy state, and in
 // local play the arrival of every part completes the change.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
@@ -41,24 +44,34 @@ int32_t BoneIn(engine3d::Engine3d* engine, engine3d::E3DHandle mesh, StringRef n
 }  // namespace
 
 void ClientVehicle::BuildDeployRecords() {
-    mDeployRecords.clear();
+    // The parts on children and on extra meshes came with them (the extra
+    // meshes are made first) and stay.
+    mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
+                                        [](const std::unique_ptr<VehicleDeployPart>& part) {
+                                            return !part->onChildMesh;
+                                        }),
+                         mDeployRecords.end());
     const Vehicle* vehicle = GetVehicle();
     if (mVehicleProperties == nullptr || vehicle == nullptr ||
         vehicle->GetVehicleProperties() == nullptr) {
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
+    std::vector<std::unique_ptr<VehicleDeployPart>> own;
     for (const auto& entry : mVehicleProperties->deploys) {
-        // A child's parts come with the child (AddChildDeployRecords).
-        if (entry == nullptr || entry->isChildObject) {
+        // A child's parts come with the child (AddChildDeployRecords), an
+        // extra mesh's with the mesh (AddAttachedMeshDeployRecords).
+        if (entry == nullptr || entry->isChildObject || FILE_LOCAL::IsGiven(entry->childName)) {
             continue;
         }
         auto part = std::make_unique<VehicleDeployPart>();
         if (part->Build(*entry, BoneOf(entry->rotBoneName), BoneOf(entry->transBoneName),
                         seconds)) {
-            mDeployRecords.push_back(std::move(part));
+            own.push_back(std::move(part));
         }
     }
+    mDeployRecords.insert(mDeployRecords.begin(), std::make_move_iterator(own.begin()),
+                          std::make_move_iterator(own.end()));
 }
 
 void ClientVehicle::AddChildDeployRecords(ClientGameObject& child) {
@@ -89,10 +102,50 @@ void ClientVehicle::AddChildDeployRecords(ClientGameObject& child) {
     }
 }
 
+void ClientVehicle::AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle mesh) {
+    const Vehicle* vehicle = GetVehicle();
+    if (mVehicleProperties == nullptr || vehicle == nullptr ||
+        vehicle->GetVehicleProperties() == nullptr || mesh.IsNull()) {
+        return;
+    }
+    const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
+    const bool low = UsesLowResolutionForms();
+    engine3d::Engine3d* engine = Engine();
+    for (const auto& entry : mVehicleProperties->deploys) {
+        if (entry == nullptr || !FILE_LOCAL::IsGiven(entry->childName)) {
+            continue;
+        }
+        // The entry names the full mesh; the vehicle made its low form when
+        // it draws those and the form exists, else the full one.
+        const std::string full = entry->childName.c_str();
+        if (meshName.c_str() != full && !(low && meshName.c_str() == full + "_low")) {
+            continue;
+        }
+        auto part = std::make_unique<VehicleDeployPart>();
+        if (part->Build(*entry, FILE_LOCAL::BoneIn(engine, mesh, entry->rotBoneName),
+                        FILE_LOCAL::BoneIn(engine, mesh, entry->transBoneName), seconds)) {
+            part->onChildMesh = true;
+            part->mesh = mesh;
+            part->onExtraMesh = true;
+            part->Snap(vehicle->GetDeployState() == Vehicle::kDeployed);
+            mDeployRecords.push_back(std::move(part));
+        }
+    }
+}
+
+void ClientVehicle::RemoveAttachedMeshDeployRecords() {
+    mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
+                                        [](const std::unique_ptr<VehicleDeployPart>& part) {
+                                            return part->onExtraMesh;
+                                        }),
+                         mDeployRecords.end());
+}
+
 void ClientVehicle::RemoveChildDeployRecords(uint16_t guid) {
     mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
                                         [guid](const std::unique_ptr<VehicleDeployPart>& part) {
-                                            return part->onChildMesh && part->childGuid == guid;
+                                            return part->onChildMesh && !part->onExtraMesh &&
+                                                   part->childGuid == guid;
                                         }),
                          mDeployRecords.end());
 }

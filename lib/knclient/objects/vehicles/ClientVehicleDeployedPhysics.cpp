@@ -2,8 +2,10 @@
 // while it is deployed or carries cargo, and the deployed spawn vehicle's
 // field.
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 
 void ClientVehicle::CreateDeployedPhysics() {
@@ -17,6 +19,26 @@ void ClientVehicle::CreateDeployedPhysics() {
     // A name the factory does not know makes no parts.
     (void)physics->CreateFixedPhysics(model, shared.GetPosition(), shared.GetOrientation().data(),
                                       this, mPhysicsParts);
+    // The spawn vehicle's sides move with its deploy; a vehicle that
+    // appears deployed shows them open at once.
+    if (mKind != kVehicleAms) {
+        return;
+    }
+    BuildPhysicsPieces();
+    const Vehicle* vehicle = GetVehicle();
+    const bool deployed = vehicle != nullptr && vehicle->GetDeployState() == Vehicle::kDeployed;
+    if (deployed) {
+        SnapDeployPartsToTarget();
+    }
+    for (size_t i = 0; i < GetPhysicsPieceCount(); ++i) {
+        VehicleSlidingModel& piece = mPhysicsPieces->pieces[i];
+        if (piece.translates) {
+            if (deployed) {
+                (void)piece.Snap(true);
+            }
+            PlacePhysicsPiece(piece);
+        }
+    }
 }
 
 void ClientVehicle::DestroyDeployedPhysics() {
@@ -28,6 +50,7 @@ void ClientVehicle::DestroyDeployedPhysics() {
             physics->ReleaseFixedModel(part, true);
         }
     }
+    ReleasePhysicsPieces();
 }
 
 void ClientVehicle::MoveDeployedPhysics() {

@@ -8,6 +8,7 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -16,6 +17,7 @@
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -379,16 +381,33 @@ void ClientVehicle::OnDriverSeated(ClientAvatar& avatar) {
 }
 
 void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar.GetGameObject()) : nullptr;
+    const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
+    if (record == nullptr) {
+        return;
+    }
     KorvaneGame* game = Session();
     if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
         RefreshInsideView();
     }
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar.GetGameObject()) : nullptr;
-    if (seat != nullptr) {
-        AttachPassengerBody(avatar, static_cast<uint32_t>(seat->mSlotIndex));
+    AttachOccupantToSeat(avatar, *record);
+}
+
+void ClientVehicle::AttachOccupantToSeat(ClientAvatar& avatar,
+                                         const ClientVehicleAvatarMountPointProperties& seat) {
+    if (!contentname::IsGiven(seat.reattachAvatarAfterMountToBone)) {
+        return;
     }
+    AttachChildObject(avatar.GetGameObject(), seat.reattachAvatarAfterMountToBone,
+                      InternName("bip01"), 0);
+    // Hanging from the seat, the soldier's own animation must not turn his
+    // root away from it.
+    if (engine3d::Engine3d* engine = Engine()) {
+        engine->SuppressAnimRot(avatar.GetMeshSequence(0), 0);
+    }
+    avatar.ResetSeatAnimation();
 }
 
 void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent,

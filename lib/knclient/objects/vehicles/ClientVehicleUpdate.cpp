@@ -113,6 +113,7 @@ bool ClientVehicle::Update(float dt) {
     const bool result = ClientGameObject::Update(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
+    UpdatePhysicsPieces(dt);
     UpdateDeployParts(dt);
     // A deployed flail the player drives marks where its shells must fly.
     const Vehicle* shared = GetVehicle();

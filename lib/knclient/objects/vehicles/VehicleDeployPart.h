@@ -31,6 +31,8 @@ struct VehicleDeployPart {
     bool onChildMesh = false;
     engine3d::E3DHandle mesh;
     uint16_t childGuid = 0;
+    // On one of the vehicle's own extra meshes (not a child object's).
+    bool onExtraMesh = false;
     bool rotates = false;
     int32_t rotationBone = -1;
     std::array<int32_t, 3> angles{};

@@ -86,6 +86,14 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     shell.push_back({"attach_sequence_my_bone_name", "Bip01_Head Bip01_Spine"});
     shell.push_back({"raytrace_substrings", "rate_m"});
     records.push_back({"shell_deployer", shell});
+    // A deployer whose extra mesh has a head that turns with the deploy.
+    auto armed_shell = deployer;
+    armed_shell.push_back({"attach_sequence_mesh_name", "tank_mesh"});
+    armed_shell.push_back({"attach_sequence_my_bone_name", "Bip01_Head"});
+    armed_shell.push_back({"deploy4_childname", "tank_mesh"});
+    armed_shell.push_back({"deploy4_rotbonename", "Bip01_Head"});
+    armed_shell.push_back({"deploy4_rotmaxangle", "0 0 90"});
+    records.push_back({"extra_deployer", armed_shell});
     records.push_back({"ant", deployer});
     // A kind that gathers its bone turns, with a part that spins while
     // deployed.
@@ -776,6 +784,35 @@ TEST_F(ClientVehicleDeployTest, ShotsMeetTheNamedExtraMeshesOnlyWhileTheVehicleI
         EXPECT_EQ(traced(0), row.crate) << row.state;
         EXPECT_TRUE(traced(1)) << row.state;
     }
+}
+
+// A deploy entry naming an extra mesh moves a bone of that mesh: the part
+// is made as the mesh is attached, turns in the deploy time with the
+// vehicle's own parts, and goes with the extra meshes.
+TEST_F(ClientVehicleDeployTest, AnExtraMeshsPartTurnsWithTheDeployAndGoesWithTheMesh) {
+    ClientVehicle* vehicle = MakeVehicle("extra_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
+    // The vehicle's turn and slide, then the extra mesh's head.
+    ASSERT_EQ(vehicle->GetDeployRecords().size(), 3u);
+    const VehicleDeployPart& head = *vehicle->GetDeployRecords()[2];
+    EXPECT_EQ(head.mesh.record, vehicle->GetExtraSequences()[0].record);
+    EXPECT_EQ(head.rotationBone,
+              Engine().GetBoneIndex(vehicle->GetExtraSequences()[0], InternName("Bip01_Head")));
+    EXPECT_EQ(head.rotationRates, (std::array<int32_t, 3>{0, 0, 1024}));
+
+    vehicle->GetVehicle()->SetDeployState(2);
+    for (int frame = 0; frame < 41; ++frame) {
+        (void)vehicle->Update(0.1f);
+    }
+    EXPECT_EQ(head.angles, (std::array<int32_t, 3>{0, 0, 4096}));
+
+    // A vehicle's own deploy parts stay when a child leaves; the extra
+    // mesh's go with the extra meshes.
+    vehicle->RemoveChildDeployRecords(0);
+    EXPECT_EQ(vehicle->GetDeployRecords().size(), 3u);
+    vehicle->ReleaseExtraMeshes();
+    EXPECT_EQ(vehicle->GetDeployRecords().size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The spawn vehicle's moving fixed models: each physics deploy entry names
+// a fixed model of one part, which slides with the deploy so that the
+// vehicle's opened sides stop soldiers and shots where they are drawn.
+#include "core/Matrix.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleSlidingModel.h"
+#include "knclient/physics/PhysicsFactory.h"
+#include "knclient/properties/ClientDeployProperties.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+
+void ClientVehicle::BuildPhysicsPieces() {
+    PhysicsFactory* physics = Physics();
+    const Vehicle* vehicle = GetVehicle();
+    if (mPhysicsPieces != nullptr || physics == nullptr || mVehicleProperties == nullptr ||
+        vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr) {
+        return;
+    }
+    const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
+    const GameObject& shared = *GetGameObject();
+    auto made = std::make_unique<VehicleSlidingModels>();
+    for (const auto& entry : mVehicleProperties->physicsDeploys) {
+        if (entry == nullptr || entry->fixedPhysicsName.IsNull() ||
+            entry->fixedPhysicsName.IsEmpty()) {
+            continue;
+        }
+        PhysicsFactory::RecordList parts;
+        (void)physics->CreateFixedPhysics(entry->fixedPhysicsName, shared.GetPosition(),
+                                          shared.GetOrientation().data(), this, parts);
+        // A piece moves one part; a model of any other shape cannot follow
+        // one offset and is given back.
+        if (parts.size() != 1) {
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+                physics->ReleaseFixedModel(*it, true);
+            }
+            continue;
+        }
+        VehicleSlidingModel piece;
+        piece.Build(*entry, parts.front(), seconds);
+        made->pieces.push_back(piece);
+    }
+    mPhysicsPieces = std::move(made);
+}
+
+void ClientVehicle::UpdatePhysicsPieces(float dt) {
+    const Vehicle* vehicle = GetVehicle();
+    if (mPhysicsPieces == nullptr || vehicle == nullptr) {
+        return;
+    }
+    const int32_t state = vehicle->GetDeployState();
+    const bool deployed = state == 2 || state == Vehicle::kDeployed;
+    for (VehicleSlidingModel& piece : mPhysicsPieces->pieces) {
+        if (!piece.translates) {
+            continue;
+        }
+        const bool moved =
+            state == 1 || state == 2 ? piece.StepToward(deployed, dt) : piece.Snap(deployed);
+        if (moved) {
+            PlacePhysicsPiece(piece);
+        }
+    }
+}
+
+void ClientVehicle::PlacePhysicsPiece(const VehicleSlidingModel& piece) {
+    PhysicsFactory* physics = Physics();
+    if (physics == nullptr || piece.part == nullptr) {
+        return;
+    }
+    // The offset is the vehicle's own: it turns with the vehicle.
+    const GameObject& shared = *GetGameObject();
+    const std::array<int32_t, 3>& angles = shared.GetOrientation();
+    Matrix turn;
+    turn.SetRotation(angles[0], angles[1], angles[2]);
+    physics->MoveFixedModel(piece.part, shared.GetPosition() + turn.RotateVector(piece.position),
+                            angles.data(), piece.model, false);
+}
+
+void ClientVehicle::ReleasePhysicsPieces() {
+    if (mPhysicsPieces == nullptr) {
+        return;
+    }
+    if (PhysicsFactory* physics = Physics()) {
+        for (VehicleSlidingModel& piece : mPhysicsPieces->pieces) {
+            physics->ReleaseFixedModel(piece.part, true);
+        }
+    }
+    mPhysicsPieces.reset();
+}
+
+size_t ClientVehicle::GetPhysicsPieceCount() const {
+    return mPhysicsPieces != nullptr ? mPhysicsPieces->pieces.size() : 0;
+}
+
+const VehicleSlidingModel* ClientVehicle::GetPhysicsPiece(size_t i) const {
+    return i < GetPhysicsPieceCount() ? &mPhysicsPieces->pieces[i] : nullptr;
+}
