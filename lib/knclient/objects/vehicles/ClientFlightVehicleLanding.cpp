@@ -224,20 +224,13 @@ void ClientFlightVehicle::UpdatePlayerSeatNearGround() {
     if (vehicle == nullptr || player == nullptr || !IsControlledLocally()) {
         return;
     }
-    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
-        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
-        if (seat == nullptr || seat->GetOccupant() != player) {
-            continue;
-        }
-        const auto* record =
-            dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(seat->GetProperties());
-        ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(seat);
-        if (record != nullptr && client != nullptr &&
-            record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHasDelayedDismount)) {
-            client->SetSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating,
-                                mHeightAboveGround <= FILE_LOCAL::kSeatNearGround);
-        }
-        return;
+    const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(player);
+    const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
+    ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(seat);
+    if (record != nullptr && client != nullptr &&
+        record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHasDelayedDismount)) {
+        client->SetSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating,
+                            mHeightAboveGround <= FILE_LOCAL::kSeatNearGround);
     }
 }
 
