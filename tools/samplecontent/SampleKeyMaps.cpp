@@ -101,10 +101,12 @@ constexpr KeyMapScript kScripts[] = {
     {"default_ground_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Brake\"\n"
                              "km_addbinding \"H\" \"@GA_VehicleHorn\"\n"},
-    // A pilot climbs with space and sinks with X.
+    // A pilot climbs with space, sinks with X and centres the stick the
+    // mouse put over with Z.
     {"default_air_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_FlightElevate\"\n"
-                             "km_addbinding \"X\" \"@GA_FlightLower\"\n"},
+                             "km_addbinding \"X\" \"@GA_FlightLower\"\n"
+                             "km_addbinding \"Z\" \"@GA_ResetControls\"\n"},
     // The battle frame's pilot walks it and leaves it with E.
     {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT "km_addbinding \"E\" \"@GA_UseItem\"\n"},
 };
