@@ -74,10 +74,15 @@ std::vector<uint8_t> BuildMaterials() {
     // and have no normals: lit by the world's lights they would take no
     // diffuse light, and a material without a record reflects no ambient, so
     // they would show black.  Every material they name draws unlit; the
-    // objects' list comes from their meshes, so no mesh is left out.
+    // objects' list comes from their meshes, so no mesh is left out.  The
+    // buggy's paints take its body's material's place on the same vertices
+    // (its swap packages), so they draw unlit as well.
     std::vector<std::string> prelit = {kGroundMaterial, kWaterMaterial, kSkyMaterial};
     for (const std::string& material : ObjectMeshMaterials()) {
         prelit.push_back(material);
+    }
+    for (const std::string& paint : BuggyPaintMaterials()) {
+        prelit.push_back(paint);
     }
     for (const std::string& material : prelit) {
         compiler.AddRecordText(

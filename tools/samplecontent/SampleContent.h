@@ -601,6 +601,10 @@ std::string BuggyEffectPackageText();
 // "blackops", each also with "_low"); each swaps the body's material for
 // "sample_buggy_<package>".
 std::vector<std::string> BuggySwapPackages();
+// The materials those packages put on the body, one per package in the same
+// order ("sample_buggy_au", ...): the content defines each of them, as it
+// does the meshes' own.
+std::vector<std::string> BuggyPaintMaterials();
 std::string BuggyWreckEffectPackageText();
 MeshFile BuggyWreckMeshFile();
 std::string ShuttleEffectPackageText();

@@ -9,6 +9,7 @@
 // and thrust; and of the main terminal, which glows red while its monolith
 // alert is on.
 #include <string>
+#include <vector>
 
 #include "dbcompiler/DbCompiler.h"
 #include "samplecontent/SampleContent.h"
@@ -67,6 +68,14 @@ std::vector<std::string> BuggySwapPackages() {
     return packages;
 }
 
+std::vector<std::string> BuggyPaintMaterials() {
+    std::vector<std::string> materials;
+    for (const std::string& package : BuggySwapPackages()) {
+        materials.push_back(std::string(kVehicleType) + "_" + package);
+    }
+    return materials;
+}
+
 std::string BuggyEffectPackageText() {
     std::string text = std::string("efp_begin ") + kVehicleType + "\n";
     for (const auto& [key, effect] : BuggyEffectRows()) {
@@ -74,9 +83,11 @@ std::string BuggyEffectPackageText() {
     }
     // The body's paint: one package per empire, the general one and the
     // black-ops one, each a tinted copy of the body's material.
-    for (const std::string& package : BuggySwapPackages()) {
-        text += "efp_swap_begin " + package + "\nefp_swap_material " + kVehicleType + " " +
-                kVehicleType + "_" + package + "\nefp_swap_end\n";
+    const std::vector<std::string> packages = BuggySwapPackages();
+    const std::vector<std::string> paints = BuggyPaintMaterials();
+    for (size_t i = 0; i < packages.size(); ++i) {
+        text += "efp_swap_begin " + packages[i] + "\nefp_swap_material " + kVehicleType + " " +
+                paints[i] + "\nefp_swap_end\n";
     }
     return text + "efp_end\n";
 }

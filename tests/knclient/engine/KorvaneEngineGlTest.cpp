@@ -1,11 +1,12 @@
 // The engine front's world draw on an off-screen GL device (llvmpipe) over
 // the sample map: what the frame shows from above, with the overhead-map
-// flag, the map's own door (made by the map loader, drawn in every frame)
-// and a waypoint's icon.
+// flag, the map's own door (made by the map loader, drawn in every frame),
+// a waypoint's icon and the sample buggy in each of its paints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "EngineFrontFixture.h"
@@ -13,6 +14,8 @@
 #include "ddstool/DdsTool.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MeshState.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
 #include "knclient/engine/WaypointRenderer.h"
 #include "knclient/world/map/MapLoader.h"
 #include "knclient/world/map/MapManager.h"
@@ -41,8 +44,10 @@ protected:
         LoadSample();
         origin = front->GetMapManager()->GetGenericOrigin();
     }
-    // One program frame with the view from eye to target.
-    std::vector<uint32_t> Frame(const Vector3d& eye, const Vector3d& target) {
+    // One program frame with the view from eye to target, and the model,
+    // when one is given, drawn with the game's objects.
+    std::vector<uint32_t> Frame(const Vector3d& eye, const Vector3d& target,
+                                engine3d::E3DHandle model = {}) {
         // The shell's frame start: a new frame number for the trees' stamps.
         (void)engine->RunFrame();
         front->CommitView(eye, target, Vector3d(0, 0, 1));
@@ -50,6 +55,10 @@ protected:
         (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, kFrontClear,
                             1.0f, 0);
         (void)front->DrawWorld(0.02f);
+        if (!model.IsNull()) {
+            (void)engine->RenderMeshSequence(model, 0.02f, eye);
+            engine->FlushMeshQueues();
+        }
         (void)front->FinishWorldDraw(0.02f);
         (void)engine->EndScene();
         uint32_t w = 0, h = 0;
@@ -180,6 +189,60 @@ TEST_F(KorvaneEngineGlTest, AWaypointsIconIsA32By32BlockAtItsProjectedPoint) {
     // Centred on the projected point to within a pixel's rounding.
     EXPECT_NEAR((left + right + 1) / 2.0f, marker->iconX, 1.01f);
     EXPECT_NEAR((top + bottom + 1) / 2.0f, marker->iconY, 1.01f);
+}
+
+// The colour of the single texel of a flat texture of the content folder.
+uint32_t FlatTextureColour(const std::string& dds, const std::string& png) {
+    std::vector<uint8_t> bytes, rgba;
+    uint32_t width = 0, height = 0;
+    if (!ddstool::ReadFile(dds, bytes) || !ddstool::DecodeDdsToPng(bytes, png) ||
+        !ddstool::ReadPng(png, width, height, rgba) || rgba.size() < 4) {
+        ADD_FAILURE() << "can't read " << dds;
+        return 0;
+    }
+    return 0xFF000000u | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+}
+
+// The buggy's paints replace its body's material on vertices that carry
+// their colour and no normals: each paint must draw the body's colour
+// tinted by the paint's texture.  A paint the content left without a
+// material record drew lit, and the buggy showed as a black silhouette.
+TEST_F(KorvaneEngineGlTest, TheSampleBuggyShowsItsBodyColourInEachOfItsPaints) {
+    // The paints come from the buggy's swap packages, as in the program.
+    factory->SetSwapPackageSource(&engine->GetEffectPackageFactory()->GetSwapSource());
+    // High above the plateau, seen side on from seven units away: the
+    // frame's middle is the body's flank, between the wheels.
+    const Vector3d at = origin + Vector3d(0, 0, 60);
+    const Vector3d eye = at + Vector3d(0, -7, 1.0f), middle = at + Vector3d(0, 0, 1.0f);
+    constexpr uint32_t kBody = 0xFF2F5A3Cu;  // the body's vertex colour
+    std::vector<std::string> paints = {""};  // first unpainted
+    for (const std::string& package : samplecontent::BuggySwapPackages()) {
+        paints.push_back(package);
+    }
+    for (const std::string& paint : paints) {
+        SCOPED_TRACE(paint.empty() ? std::string("unpainted") : paint);
+        const engine3d::E3DHandle buggy =
+            engine->CreateMeshSequence(InternName(samplecontent::kVehicleType));
+        ASSERT_FALSE(buggy.IsNull());
+        const int32_t level[3] = {0, 0, 0};
+        ASSERT_TRUE(engine->SetPosRot(buggy, 0, at, level));
+        const std::string texture =
+            std::string(samplecontent::kVehicleType) + (paint.empty() ? "" : "_" + paint);
+        if (!paint.empty()) {
+            ASSERT_EQ(engine->SetSwapPackage(buggy, InternName(paint.c_str()), StringRef()), 1);
+        }
+        const uint32_t tint =
+            FlatTextureColour(content / (texture + ".dds"), writable.Join(texture + ".png"));
+        const std::vector<uint32_t> pixels = Frame(eye, middle, buggy);
+        const uint32_t drawn = pixels[size_t(kFrontHeight / 2) * kFrontWidth + kFrontWidth / 2];
+        for (int shift : {16, 8, 0}) {
+            const int wanted = int((kBody >> shift) & 0xFF) * int((tint >> shift) & 0xFF) / 255;
+            EXPECT_NEAR(int((drawn >> shift) & 0xFF), wanted, 4)
+                << std::hex << "drawn " << drawn << ", body " << kBody << " times " << tint;
+        }
+        EXPECT_TRUE(engine->ReleaseMeshSequence(buggy));
+    }
+    factory->SetSwapPackageSource(&swaps);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/RenderState.h"
 #include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "game_engine/effectpackages/EffectPackageRecord.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/world/map/MapLoader.h"
 #include "knshare/MapContents.h"
@@ -149,6 +151,42 @@ TEST_F(SampleContentTest, EveryObjectMeshMaterialDrawsUnlit) {
         ASSERT_NE(material, nullptr) << name;
         ASSERT_NE(material->renderState, nullptr) << name << " has no record";
         EXPECT_NE(material->renderState->clearMask & engine3d::rsflag::kLighting, 0u) << name;
+    }
+}
+
+// A swap package puts its material on the same vertices as the one it
+// replaces (the buggy's paints on its body): it must draw unlit as well.
+TEST_F(SampleContentTest, EveryMaterialASwapPackagePutsOnDrawsUnlit) {
+    StartOnSample();
+    AsciiDatabaseReader reader(InternName("epackage"));
+    ASSERT_TRUE(reader.IsLoaded());
+    std::vector<StringRef> packages;
+    reader.ListRecordNames(packages);
+    std::vector<std::string> swapped;
+    for (StringRef name : packages) {
+        const engine3d::EffectPackageRecord* record =
+            engine->GetEffectPackageFactory()->LocatePackage(name);
+        ASSERT_NE(record, nullptr) << name.c_str();
+        for (const auto& [swapName, swap] : record->GetSwaps()) {
+            for (const engine3d::SwapPackageEntry& entry : swap->Entries()) {
+                if ((entry.flags & engine3d::SwapPackageEntry::kSwap) == 0) {
+                    continue;
+                }
+                const std::string where = std::string(name.c_str()) + " " + swapName.c_str();
+                engine3d::Material* material =
+                    engine->GetMaterialFactory().LocateMaterial(entry.replacement);
+                ASSERT_NE(material, nullptr) << where;
+                ASSERT_NE(material->renderState, nullptr)
+                    << where << ": " << entry.replacement.c_str() << " has no record";
+                EXPECT_NE(material->renderState->clearMask & engine3d::rsflag::kLighting, 0u)
+                    << where << ": " << entry.replacement.c_str();
+                swapped.emplace_back(entry.replacement.c_str());
+            }
+        }
+    }
+    // The buggy's paints are among them.
+    for (const std::string& paint : samplecontent::BuggyPaintMaterials()) {
+        EXPECT_NE(std::find(swapped.begin(), swapped.end(), paint), swapped.end()) << paint;
     }
 }
 
