@@ -492,6 +492,8 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
+               // The arrows turn him at 30 degrees a second.
+               {"turn_rate", "30"},
                {"radius", "1.6"},
                {"targetpos_offset", "0 0 0.85"},
                {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
@@ -746,6 +748,11 @@ std::vector<std::pair<std::string, std::string>> FlyerRecordKeys() {
             {"flightcanelevate", "true"},
             {"flighthasafterburners", "true"},
             {"flightmaxheight", "300"},
+            // The stick's travel: the nose pitches up to 30 degrees slow and
+            // 20 at full speed, and the mouse's sideways travel is measured
+            // against the latter.
+            {"flightmaxpitchatminspeed", "30"},
+            {"flightmaxpitchatmaxspeed", "20"},
             {"flight_skid_positions", skids},
             {"flightleftenginebonename", kFlyerBones[0].name},
             {"flightrightenginebonename", kFlyerBones[1].name},
