@@ -492,8 +492,8 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
-               // The arrows turn him at 30 degrees a second.
-               {"turn_rate", "30"},
+               // The arrows turn him at 20 degrees a second.
+               {"turn_rate", "20"},
                {"radius", "1.6"},
                {"targetpos_offset", "0 0 0.85"},
                {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
