@@ -68,9 +68,7 @@ void ClientAvatar::StartSurfaceEffect(StringRef material, uint32_t colour, float
     for (const AttachedMesh& attached : mAttachedMeshes) {
         meshes.push_back(attached.sequence);
     }
-    if (mBackpackMesh != nullptr) {
-        meshes.push_back(mBackpackMesh->sequence);
-    }
+    meshes.push_back(GetShieldMesh());
     for (E3DHandle mesh : meshes) {
         if (!mesh.IsNull()) {
             (void)engine->SurfaceEffectSecondPassChange(mesh, material, colour, a, b, c, true);

@@ -160,12 +160,9 @@ void ClientAvatar::StepIntoPath() {
     mGameObject->SetPosition(at);
     const float dx = entry.x - at.x;
     const float dy = entry.y - at.y;
-    const int32_t yaw =
-        static_cast<int32_t>(std::lround(std::atan2(dy, dx) * kAngleUnitsPerRadian)) & kAngleMask;
-    const int32_t pitch =
-        static_cast<int32_t>(std::lround(std::atan2(at.z - entry.z, std::sqrt(dx * dx + dy * dy)) *
-                                         kAngleUnitsPerRadian)) &
-        kAngleMask;
+    const int32_t yaw = MaskHeading(RadiansToAngleRounded(std::atan2(dy, dx)));
+    const int32_t pitch = MaskHeading(
+        RadiansToAngleRounded(std::atan2(at.z - entry.z, std::sqrt(dx * dx + dy * dy))));
     const int32_t facing[3] = {0, 0, yaw};
     physics->WarpToOrientation(facing, false);
     mGameObject->SetOrientation(0, 0, yaw);
