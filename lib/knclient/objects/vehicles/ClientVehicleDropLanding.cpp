@@ -46,12 +46,7 @@ void ClientVehicle::UpdateDropLanding() {
     at.z = ground;
     shared.SetPosition(at);
     if (engine != nullptr) {
-        for (E3DHandle* effect : {&mBailoutFx->idle, &mBailoutFx->landing}) {
-            if (!effect->IsNull()) {
-                (void)engine->TerminateEffect(*effect);
-                *effect = E3DHandle();
-            }
-        }
+        EndBailoutEffects();
         const std::array<int32_t, 3> angles = shared.GetOrientation();
         mBailoutFx->landing = engine->CreateEffect(mBailoutLandingEffect, &at, angles.data(),
                                                    E3DHandle(), 0, kAnyEffect);
