@@ -224,8 +224,9 @@ private:
     // (skip) or timed by event 26 or 27, which carries the seat.
     bool PlaySeatAnimation(const std::string& name, int32_t seat, bool mounting, bool skip);
     bool UsesTwoMeshes() const { return !mMeshNames.empty(); }
-    // Where a rider's mesh stands while the lowered body is drawn, when not
-    // where his seat placed it (placed).
+    // Where a soldier's mesh stands while the lowered body is drawn, when
+    // not where his seat placed it (placed); the caller has checked that the
+    // body is drawn lowered and the child is a soldier.
     bool GetRiderDrawPosition(const GameObject& child, const Vector3d& placed, Vector3d& out) const;
 
     uint32_t mHoverFlags = 0;

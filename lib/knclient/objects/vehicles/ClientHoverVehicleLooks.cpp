@@ -17,14 +17,6 @@ namespace FILE_LOCAL {
 
 constexpr float kBlendSeconds = 0.2f;
 
-void Show(VehicleEffectSet& effects, uint32_t id, bool on) {
-    if (on) {
-        effects.StartEffect(id, kBlendSeconds);
-    } else {
-        (void)effects.StopEffect(id, kBlendSeconds);
-    }
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -46,7 +38,7 @@ std::array<int32_t, 3> ClientHoverVehicle::GetSteeringWheelTurn() const {
 }
 
 void ClientHoverVehicle::UpdateEngineEffects() {
-    using FILE_LOCAL::Show;
+    using FILE_LOCAL::kBlendSeconds;
     VehicleEffectSet* effects = GetVehicleEffects();
     const Vehicle* vehicle = GetVehicle();
     if (effects == nullptr || vehicle == nullptr) {
@@ -58,13 +50,16 @@ void ClientHoverVehicle::UpdateEngineEffects() {
     const bool running =
         GetStateBits().Test(kEngineEffects) && GetGameObject()->GetParent() == nullptr;
     const int32_t surface = GetStepContactSurface();
-    Show(*effects, VehicleEffectSet::kTail, IsBraking());
-    Show(*effects, VehicleEffectSet::kHeadlight, running);
-    Show(*effects, VehicleEffectSet::kExhaust, running && !dark);
-    Show(*effects, VehicleEffectSet::kSprayDirt, running && surface == kSurfaceGround);
-    Show(*effects, VehicleEffectSet::kSpraySnow, running && surface == kSurfaceSnow);
-    Show(*effects, VehicleEffectSet::kSprayWater, running && surface == kSurfaceWater);
+    effects->SwitchEffect(VehicleEffectSet::kTail, IsBraking(), kBlendSeconds);
+    effects->SwitchEffect(VehicleEffectSet::kHeadlight, running, kBlendSeconds);
+    effects->SwitchEffect(VehicleEffectSet::kExhaust, running && !dark, kBlendSeconds);
+    effects->SwitchEffect(VehicleEffectSet::kSprayDirt, running && surface == kSurfaceGround,
+                          kBlendSeconds);
+    effects->SwitchEffect(VehicleEffectSet::kSpraySnow, running && surface == kSurfaceSnow,
+                          kBlendSeconds);
+    effects->SwitchEffect(VehicleEffectSet::kSprayWater, running && surface == kSurfaceWater,
+                          kBlendSeconds);
     if (dark) {
-        (void)effects->StopEffect(VehicleEffectSet::kCloak, FILE_LOCAL::kBlendSeconds);
+        (void)effects->StopEffect(VehicleEffectSet::kCloak, kBlendSeconds);
     }
 }

@@ -165,9 +165,6 @@ bool ClientHoverVehicle::DrawsLowered() const {
 
 bool ClientHoverVehicle::GetRiderDrawPosition(const GameObject& child, const Vector3d& placed,
                                               Vector3d& out) const {
-    if (!DrawsLowered() || !child.IsKindOf(ObjectClassId::Avatar)) {
-        return false;
-    }
     for (const PendingMount& entry : mPendingMounts) {
         if (entry.avatar == &child) {
             out = entry.position;
@@ -188,12 +185,14 @@ bool ClientHoverVehicle::GetRiderDrawPosition(const GameObject& child, const Vec
 void ClientHoverVehicle::RenderChild(ClientGameObject& child, const ClientRenderContext& context) {
     // The lowered body places its seats, and with them the soldiers and the
     // guns on its bones, by the offset; only the riders waiting to board or
-    // to leave are drawn elsewhere.
+    // to leave are drawn elsewhere.  Every child is drawn every frame, so
+    // the bone is read only for a soldier while the body is drawn lowered.
     engine3d::Engine3d* engine = Engine();
     const E3DHandle mesh = child.GetMeshSequence(0);
     Vector3d placed;
     Vector3d at;
-    const bool moved = engine != nullptr && !mesh.IsNull() && engine->GetBonePos(mesh, 0, placed) &&
+    const bool moved = DrawsLowered() && child.GetGameObject()->IsKindOf(ObjectClassId::Avatar) &&
+                       engine != nullptr && !mesh.IsNull() && engine->GetBonePos(mesh, 0, placed) &&
                        GetRiderDrawPosition(*child.GetGameObject(), placed, at) &&
                        engine->SetPos(mesh, 0, at);
     child.Render(context);

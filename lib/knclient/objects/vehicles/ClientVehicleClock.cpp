@@ -160,11 +160,7 @@ void ClientVehicle::UpdateEngineEffects() {
         return;
     }
     // The tail lights are the brake lights.
-    if (mBrake) {
-        effects->StartEffect(VehicleEffectSet::kTail, 0.0f);
-    } else {
-        (void)effects->StopEffect(VehicleEffectSet::kTail, 0.0f);
-    }
+    effects->SwitchEffect(VehicleEffectSet::kTail, mBrake, 0.0f);
     if (!mStateBits.Test(kEngineEffects)) {
         (void)effects->StopEffect(VehicleEffectSet::kHeadlight, 0.0f);
         (void)effects->StopEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);
@@ -176,9 +172,6 @@ void ClientVehicle::UpdateEngineEffects() {
     if (limits == nullptr || vehicle->GetHealth() > limits->criticalHealthValue2) {
         effects->StartEffect(VehicleEffectSet::kHeadlight, 0.0f);
     }
-    if (mForwardSpeed < FILE_LOCAL::kIdleSpeed) {
-        effects->StartEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);
-    } else {
-        (void)effects->StopEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);
-    }
+    effects->SwitchEffect(VehicleEffectSet::kExhaust, mForwardSpeed < FILE_LOCAL::kIdleSpeed,
+                          kExhaustFadeSeconds);
 }

@@ -224,6 +224,14 @@ bool VehicleEffectSet::StopEffect(uint32_t id, float fadeSeconds) {
     return row >= 0 && StopRow(row, fadeSeconds);
 }
 
+void VehicleEffectSet::SwitchEffect(uint32_t id, bool on, float fadeSeconds) {
+    if (on) {
+        StartEffect(id, fadeSeconds);
+    } else {
+        (void)StopEffect(id, fadeSeconds);
+    }
+}
+
 bool VehicleEffectSet::IsEffectRunning(uint32_t id) const {
     const int32_t row = RowOf(id);
     return row >= 0 && IsRowAvailable(row) && IsRowRunning(row);

@@ -59,6 +59,8 @@ public:
     void StartEffect(uint32_t id, float fadeSeconds);
     // True when the group was running.
     bool StopEffect(uint32_t id, float fadeSeconds);
+    // StartEffect when on, else StopEffect: for effects that show a state.
+    void SwitchEffect(uint32_t id, bool on, float fadeSeconds);
     [[nodiscard]] bool IsEffectRunning(uint32_t id) const;
     [[nodiscard]] bool IsEffectAvailable(uint32_t id) const;
     void StopAllEffects();
