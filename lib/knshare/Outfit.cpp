@@ -125,6 +125,16 @@ bool Outfit::AddMember(OutfitMember* member) {
     return true;
 }
 
+OutfitMember* Outfit::AddMember(std::unique_ptr<OutfitMember> member) {
+    OutfitMember* added = member.get();
+    if (added == nullptr || added->mOutfit != nullptr || !AddMember(added)) {
+        return nullptr;
+    }
+    // Held by the outfit's entry now.
+    (void)member.release();
+    return added;
+}
+
 bool Outfit::RemoveMember(OutfitMember* member) {
     // The caller owns the member again.
     return TakeMember(member).release() != nullptr;
@@ -200,4 +210,8 @@ uint32_t Outfit::GetBaseTimeLeft() const {
     }
     const int32_t left = static_cast<int32_t>(mBaseDeadline - Now());
     return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
+bool Outfit::DestroyMember(OutfitMember* member) {
+    return TakeMember(member) != nullptr;
 }

@@ -57,7 +57,13 @@ public:
     int32_t GetMemberCount() const { return mMemberCount; }
     size_t GetMembers(std::vector<OutfitMember*>& out) const;
     bool AddMember(OutfitMember* member);
+    // Hands a new member to the outfit; the member, or null when it could
+    // not be taken (then it is gone).
+    OutfitMember* AddMember(std::unique_ptr<OutfitMember> member);
     bool RemoveMember(OutfitMember* member);
+    // Ends one of this outfit's members (the outfit owns them); false, and
+    // nothing done, for a member of another outfit.
+    bool DestroyMember(OutfitMember* member);
     // The entry at an index of the vector (may be null); null outside.
     OutfitMember* GetMember(int32_t index) const;
     size_t GetEntryCount() const { return mMembers.size(); }

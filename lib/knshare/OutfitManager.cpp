@@ -40,6 +40,16 @@ bool OutfitManager::AddOutfit(Outfit* outfit, int32_t id) {
     return true;
 }
 
+Outfit* OutfitManager::AddOutfit(std::unique_ptr<Outfit> outfit, int32_t id) {
+    Outfit* added = outfit.get();
+    if (added == nullptr || added->mManager != nullptr || !AddOutfit(added, id)) {
+        return nullptr;
+    }
+    // Held by the registry's map now.
+    (void)outfit.release();
+    return added;
+}
+
 bool OutfitManager::RemoveOutfit(Outfit* outfit) {
     // The caller owns the outfit again.
     return TakeOutfit(outfit).release() != nullptr;
@@ -63,4 +73,8 @@ std::unique_ptr<Outfit> OutfitManager::TakeOutfit(Outfit* outfit) {
 Outfit* OutfitManager::FindOutfit(int32_t id) const {
     auto it = mOutfits.find(id);
     return it == mOutfits.end() ? nullptr : it->second.get();
+}
+
+bool OutfitManager::DestroyOutfit(Outfit* outfit) {
+    return TakeOutfit(outfit) != nullptr;
 }

@@ -21,7 +21,13 @@ public:
     static OutfitManager* GetInstance() { return Services::Get<OutfitManager>(); }
 
     bool AddOutfit(Outfit* outfit, int32_t id);
+    // Hands a new outfit to the registry under the id; the outfit, or null
+    // when the id is taken (then it is gone).
+    Outfit* AddOutfit(std::unique_ptr<Outfit> outfit, int32_t id);
     bool RemoveOutfit(Outfit* outfit);
+    // Ends a registered outfit (the registry owns it); false, and nothing
+    // done, for one that is not registered here.
+    bool DestroyOutfit(Outfit* outfit);
     Outfit* FindOutfit(int32_t id) const;
     const std::map<int32_t, std::unique_ptr<Outfit>>& GetOutfits() const { return mOutfits; }
 

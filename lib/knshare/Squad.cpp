@@ -306,3 +306,11 @@ int32_t Squad::GetUplinkTimerForOrder(int32_t orderKind) {
     }
     return kNoUplinkTimer;
 }
+
+bool Squad::DestroyMember(SquadMember* member) {
+    return TakeMember(member) != nullptr;
+}
+
+bool Squad::DestroyWaypoint(Waypoint* waypoint) {
+    return TakeWaypoint(waypoint) != nullptr;
+}

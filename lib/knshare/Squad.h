@@ -43,6 +43,10 @@ public:
 
     bool AddMember(SquadMember* member);
     bool RemoveMember(SquadMember* member);
+    // Ends one of this squad's members or waypoints (the squad owns them);
+    // false, and nothing done, for one that is not this squad's.
+    bool DestroyMember(SquadMember* member);
+    bool DestroyWaypoint(Waypoint* waypoint);
     bool MoveMember(SquadMember* member, int32_t slot);
     SquadMember* GetMember(int32_t slot) const;
     SquadMember* FindMemberById(uint32_t characterId) const;

@@ -124,3 +124,11 @@ SquadPlatoon* SquadManager::FindPlatoon(int32_t id) const {
     auto it = mPlatoons.find(id);
     return it == mPlatoons.end() ? nullptr : it->second.get();
 }
+
+bool SquadManager::DestroySquad(Squad* squad) {
+    return TakeSquad(squad) != nullptr;
+}
+
+bool SquadManager::DestroyPlatoon(SquadPlatoon* platoon) {
+    return TakePlatoon(platoon) != nullptr;
+}

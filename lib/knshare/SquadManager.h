@@ -33,6 +33,10 @@ public:
     Squad* FindSquad(int32_t id) const;
     bool AddPlatoon(SquadPlatoon* platoon, int32_t id);
     bool RemovePlatoon(SquadPlatoon* platoon);
+    // End a registered squad or platoon (the registry owns them); false, and
+    // nothing done, for one that is not registered here.
+    bool DestroySquad(Squad* squad);
+    bool DestroyPlatoon(SquadPlatoon* platoon);
     SquadPlatoon* FindPlatoon(int32_t id) const;
 
     const std::map<int32_t, std::unique_ptr<Squad>>& GetSquads() const { return mSquads; }

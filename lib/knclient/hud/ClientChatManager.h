@@ -136,14 +136,10 @@ public:
     void SendPendingMessage();
     static void SanitizeOutgoingText(std::u16string& text);
     int32_t FindEmote(const std::u16string& name) override;
-    // A macro shortcut from the typed label and text; the last one made
-    // waits for the shortcut bar to take it.
+    // A macro shortcut from the typed label and text, hung on the cursor
+    // until the player drops it on the shortcut bar.
     void CreateMacro(const Words& words);
-    struct MacroShortcut {
-        std::u16string label;
-        std::u16string text;
-    };
-    const MacroShortcut& GetLastMacro() const { return mLastMacro; }
+    static constexpr const char* kMacroShortcutKind = "shortcut_macro";
     // Splits at runs of TAB, LF, CR and SPACE.
     static Words SplitWords(const std::u16string& text);
     // A typed word as the 8-bit names of records, zones and options: each
@@ -153,6 +149,9 @@ public:
     const ChatRateLimit& GetBroadcastLimit() const { return mBroadcastLimit; }
     void SetRateLimits(const ChatRateLimit& broadcast, const ChatRateLimit& command,
                        const ChatRateLimit& squadLeader);
+    // The three limits from the game properties record (broadcast, command
+    // channels, squad leader); false, and the limits unchanged, without one.
+    bool LoadRateLimits();
 
     // --- incoming and system text (ClientChatManagerDisplay.cpp) -------------
     void DisplaySystemText(const std::u16string& text) override;
@@ -227,6 +226,7 @@ public:
     // The player's search state (looking for a squad when not 0), shown by
     // the main window's check box.
     void SetSearchState(int32_t state);
+    void SetChatIndicator(int32_t value) { SetSearchState(value); }
     // The check box's label: "@LFSM" while the player leads his squad, else
     // "@L" (ClientChatManagerSquads.cpp).
     void RefreshSquadLabel();
@@ -292,6 +292,11 @@ private:
     static void FlashSquadIcon(const std::u16string& name);
     // A centre notice's key with a "_sound" twin plays that sound.
     static void PlayNoticeSound(const std::u16string& key);
+    // The line a watched player's message makes in his snoop window: the
+    // line its row makes here, without the row's acts (dialogs, sounds, state
+    // of this player), which belong to the watched player's own client;
+    // empty for the rows that show no line.
+    std::u16string SnoopLine(const ChatMsg& message);
     // The input box of the map chat window while in use, else the main one's.
     UITextbox* GetTypingBox() const;
     // --- the handlers (ClientChatManagerCommands.cpp) ------------------------
@@ -512,8 +517,10 @@ private:
     ChatRateLimit mBroadcastLimit{5, 10};
     ChatRateLimit mCommandLimit{5, 10};
     ChatRateLimit mSquadLeaderLimit{3, 10};
+    // Whether the limits came from the game properties (or a test): the
+    // manager may be made before the property records are loaded.
+    bool mRateLimitsLoaded = false;
     std::function<int64_t()> mSecondsClock;
-    MacroShortcut mLastMacro;
 
     // Windows.
     UIPage* mHudPage = nullptr;

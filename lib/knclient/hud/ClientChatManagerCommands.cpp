@@ -1,6 +1,8 @@
 // The chat manager's command side: the handler table by chat type, the
 // command words of the string tables, permission, usage and help, and the
 // handlers that only reshape the typed words into an outgoing message.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
 #include "knshare/ChatFilter.h"
 #include "knshare/ChatMessageInfo.h"
 
@@ -50,6 +53,21 @@ void Bind(std::array<Handler, kChatMessageTypeCount>& table, Handler handler, in
     for (int32_t type = first; type <= last; ++type) {
         table[static_cast<size_t>(type)] = handler;
     }
+}
+
+// A limit's ring holds one time per message: a count from the records past
+// this would only grow it without purpose (and a server override could make
+// it huge), and a window past the 32-bit range would wrap negative and count
+// no message at all.
+constexpr uint32_t kMaxLimitMessages = 4096;
+
+void ResetLimit(ChatRateLimit& limit, uint32_t count, uint32_t seconds) {
+    if (count > kMaxLimitMessages) {
+        klog::Warning("ClientChatManager", "LoadRateLimits",
+                      "A chat limit of %u messages is cut to %u", count, kMaxLimitMessages);
+        count = kMaxLimitMessages;
+    }
+    limit.Reset(count, static_cast<int32_t>(std::min<uint32_t>(seconds, INT32_MAX)));
 }
 
 std::u16string Lower(const char16_t* text) {
@@ -169,10 +187,21 @@ void ClientChatManager::Initialize() {
     (void)HandlerTable();
     ChatFilter::Instance().Load();
     LoadCommandWords();
-    // The game properties carry no chat limits yet: their defaults hold.
-    mBroadcastLimit.Reset(3, 60);
-    mCommandLimit.Reset(5, 300);
-    mSquadLeaderLimit.Reset(3, 10);
+    mRateLimitsLoaded = LoadRateLimits();
+}
+
+bool ClientChatManager::LoadRateLimits() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameProperties* record = game != nullptr ? game->GetGameProperties() : nullptr;
+    if (record == nullptr) {
+        return false;
+    }
+    FILE_LOCAL::ResetLimit(mBroadcastLimit, record->broadcastSpamCount,
+                           record->broadcastSpamSeconds);
+    FILE_LOCAL::ResetLimit(mCommandLimit, record->zoneSpamCount, record->zoneSpamSeconds);
+    FILE_LOCAL::ResetLimit(mSquadLeaderLimit, record->squadleaderSpamCount,
+                           record->squadleaderSpamSeconds);
+    return true;
 }
 
 void ClientChatManager::LoadCommandWords() {

@@ -383,12 +383,14 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
     const std::u16string& name = message.mName;
     const std::u16string text = ChatWideText(message);
     if (snoopName != nullptr) {
-        // Another player's line, relayed: it only shows.  Run through the
-        // rows it would set this player's reply name, uncloak him or save
-        // files for him.
+        // Another player's line, relayed: it only shows, in his window.
+        const std::u16string line = SnoopLine(message);
+        if (line.empty()) {
+            return;
+        }
         if (SnoopOverlay* window = GetSnoopWindow(*snoopName)) {
             (void)window->SetVisible(true);
-            window->AppendLine(name + u": " + text);
+            window->AppendLine(line);
         }
         return;
     }
@@ -613,6 +615,56 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
     shown.mName = name;
     shown.SetWideText(line);
     AddToChatWindows(shown, true);
+}
+
+std::u16string ClientChatManager::SnoopLine(const ChatMsg& message) {
+    const uint32_t type = message.mChatType;
+    const std::u16string text = ChatWideText(message);
+    std::u16string line;
+    std::string prefix;
+    if (const FILE_LOCAL::LineRow* row = FILE_LOCAL::FindLineRow(type, prefix)) {
+        FormatChatLine(row->category, prefix.empty() ? nullptr : prefix.c_str(), message.mName,
+                       text, line);
+        return line;
+    }
+    switch (type) {
+        case 45:
+            return FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + FormatServerText(text, message.mName);
+        case 72:
+            FormatChatLine(FILE_LOCAL::kGameMaster, "@chat_prefix_gm", message.mName,
+                           StringTable::GetInstance().Lookup(message.GetNarrowText().c_str()),
+                           line);
+            return line;
+        case 231:
+            return FILE_LOCAL::Colour(FILE_LOCAL::kOutfit) + ExpandText(text);
+        // Rows that only act (the display mode, dialogs, voice, modes, the
+        // session's end, the layout file, motion, silence, damage lines,
+        // warps, centre keys, mounting, outfit bases) show no line.
+        case 46:
+        case 47:
+        case 48:
+        case 49:
+        case 50:
+        case FILE_LOCAL::kTypeVoice:
+        case 61:
+        case 66:
+        case 69:
+        case 94:
+        case kTypeFlyState:
+        case kTypeSpeedState:
+        case kTypeSpectatorState:
+        case 145:
+        case 192:
+        case 221:
+        case 225:
+        case 226:
+        case 230:
+        case 232:
+            return std::u16string();
+        default:
+            return text.empty() ? std::u16string()
+                                : FILE_LOCAL::Colour(FILE_LOCAL::kDefault) + ExpandText(text);
+    }
 }
 
 void ClientChatManager::DisplayKillLine(const KillLineParty& killer, const KillLineParty& weapon,

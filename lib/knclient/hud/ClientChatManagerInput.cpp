@@ -3,9 +3,11 @@
 // one handler result leave a frame; the clean-up of outgoing text.
 #include <ctime>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/WideText.h"
+#include "core/engine3d/CommandParser.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/ClientChatManager.h"
@@ -13,8 +15,10 @@
 #include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/ShortcutTable.h"
 #include "ui/UIUtils.h"
 
 namespace {
@@ -30,6 +34,8 @@ constexpr int32_t kTypeBlackOps = 33;
 // A macro's label and text are cut to these lengths.
 constexpr size_t kMacroLabelLength = 3;
 constexpr size_t kMacroTextLength = 256;
+// The shortcut kind of a macro on the shortcut bar.
+constexpr int32_t kMacroShortcut = 1;
 
 bool IsSeparator(char16_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
@@ -56,6 +62,22 @@ const char* const kEmoteKeys[] = {
     "@EmoteMove",      "@EmoteNo",           "@EmoteRoundup",  "@EmoteSalute",     "@EmoteSorry",
     "@EmoteSpreadout", "@EmoteThumbsdown",
 };
+
+// The engine's console runs the text (8-bit, as typed after the slash);
+// false when no console is running or no command took the line.  A typed
+// line is one console line: a line end in it (a macro's text may hold one)
+// ends what is run.
+bool ExecuteConsoleCommand(std::string text) {
+    engine3d::CommandParser* console = engine3d::CommandParser::GetGlobal();
+    if (console == nullptr) {
+        return false;
+    }
+    const size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos) {
+        text.resize(end);
+    }
+    return console->ExecuteText(text);
+}
 
 Avatar* PlayerAvatar() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
@@ -97,6 +119,7 @@ void ClientChatManager::SetRateLimits(const ChatRateLimit& broadcast, const Chat
     mBroadcastLimit.Reset(broadcast.mMaxMessages, broadcast.mWindowSeconds);
     mCommandLimit.Reset(command.mMaxMessages, command.mWindowSeconds);
     mSquadLeaderLimit.Reset(squadLeader.mMaxMessages, squadLeader.mWindowSeconds);
+    mRateLimitsLoaded = true;
 }
 
 int64_t ClientChatManager::NowSeconds() const {
@@ -137,10 +160,16 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
             ExecuteChatCommand(found->second, words);
             return;
         }
-        // Typed words never reach the engine's script parser, which checks
-        // no owner (a chat file could carry any line into it).
+        // No chat word: the player's line is a command of the engine's
+        // console.
+        if (FILE_LOCAL::ExecuteConsoleCommand(NarrowWord(trimmed.substr(1)))) {
+            return;
+        }
         DisplayLocalizedText("@ChatUnknownCommand", trimmed);
         return;
+    }
+    if (!mRateLimitsLoaded) {
+        mRateLimitsLoaded = LoadRateLimits();
     }
     auto message = std::make_unique<ChatMsg>();
     int32_t type = chatType;
@@ -182,8 +211,13 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
         DisplaySystemText(u"@command_silence_silenced");
         return;
     }
-    // The squad leader's own check waits for the client's squad records;
-    // the server refuses squad-leader chat from anyone else.
+    if (type == FILE_LOCAL::kTypeSquadLeader) {
+        const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+        if (squads == nullptr || !squads->IsLocalSquadLeader()) {
+            DisplaySystemText(u"@cmt_squadleader_notsquadleader");
+            return;
+        }
+    }
     if (limited) {
         if (mHud != nullptr) {
             mHud->ShowVoiceSpam(limit->mMaxMessages, static_cast<uint32_t>(limit->mWindowSeconds));
@@ -262,7 +296,8 @@ void ClientChatManager::CreateMacro(const Words& words) {
     if (mHud == nullptr || mHud->GetDragAndDropManager() == nullptr) {
         return;
     }
-    if (mHud->GetDragAndDropManager()->IsDragInProgress()) {
+    HUDDragAndDropManager& drag = *mHud->GetDragAndDropManager();
+    if (drag.HasObjectInHand()) {
         DisplayLocalizedText("@MacroErrInventoryObjectInHand");
         return;
     }
@@ -275,6 +310,11 @@ void ClientChatManager::CreateMacro(const Words& words) {
     if (text.size() > FILE_LOCAL::kMacroTextLength) {
         DisplayLocalizedText("@MacroErrMacroTooLong");
     }
-    mLastMacro.label = label.substr(0, FILE_LOCAL::kMacroLabelLength);
-    mLastMacro.text = text.substr(0, FILE_LOCAL::kMacroTextLength);
+    Shortcut macro;
+    macro.position = 0;
+    macro.kind = FILE_LOCAL::kMacroShortcut;
+    macro.name = kMacroShortcutKind;
+    macro.label = label.substr(0, FILE_LOCAL::kMacroLabelLength);
+    macro.text = text.substr(0, FILE_LOCAL::kMacroTextLength);
+    drag.BeginShortcutDrag(macro);
 }

@@ -24,12 +24,12 @@ void SwitchOff(MissionTriggerMap& triggers) {
     }
 }
 
+// Each trigger goes after its actions.  The map is emptied first: a
+// trigger that goes may reach back into its mission.
 void DeleteTriggers(MissionTriggerMap& triggers) {
-    for (auto& [trigger, actions] : triggers) {
-        actions.clear();
-        delete trigger;
-    }
-    triggers.clear();
+    MissionTriggerMap gone;
+    gone.swap(triggers);
+    gone.clear();
 }
 
 }  // namespace FILE_LOCAL
@@ -104,9 +104,9 @@ MissionTrigger* Mission::AddTrigger(MissionStep* step, const MissionTriggerRecor
     if (trigger == nullptr) {
         return nullptr;
     }
+    MissionTrigger* added = trigger.get();
     if (step != nullptr) {
-        MissionTrigger* added = trigger.release();
-        step->mTriggers.emplace(added, MissionActionList());
+        step->mTriggers.emplace(added, MissionTriggerEntry{std::move(trigger), {}});
         return added;
     }
     if (trigger->IsSkipForward() || trigger->IsSkipBack()) {
@@ -115,8 +115,7 @@ MissionTrigger* Mission::AddTrigger(MissionStep* step, const MissionTriggerRecor
                         "triggers!");
         return nullptr;
     }
-    MissionTrigger* added = trigger.release();
-    mGlobalTriggers.emplace(added, MissionActionList());
+    mGlobalTriggers.emplace(added, MissionTriggerEntry{std::move(trigger), {}});
     return added;
 }
 
@@ -140,7 +139,7 @@ MissionAction* Mission::AddAction(MissionStep* step, MissionTrigger* trigger,
     if (it == triggers.end()) {
         return nullptr;
     }
-    it->second.push_back(std::move(action));
+    it->second.actions.push_back(std::move(action));
     return added;
 }
 
@@ -300,13 +299,13 @@ void Mission::MissionTriggerCallback(MissionTrigger* trigger) {
     if (mCurrentStep != nullptr) {
         auto it = mCurrentStep->mTriggers.find(trigger);
         if (it != mCurrentStep->mTriggers.end()) {
-            RunActions(it->second);
+            RunActions(it->second.actions);
             return;
         }
     }
     auto it = mGlobalTriggers.find(trigger);
     if (it != mGlobalTriggers.end()) {
-        RunActions(it->second);
+        RunActions(it->second.actions);
     }
 }
 

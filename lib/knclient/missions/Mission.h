@@ -26,7 +26,13 @@ struct MissionStepRecord;
 struct MissionTriggerRecord;
 
 using MissionActionList = std::vector<std::unique_ptr<MissionAction>>;
-using MissionTriggerMap = std::map<MissionTrigger*, MissionActionList>;
+// A trigger of a step or of the whole mission, owned with the actions it
+// runs; the map finds the entry by the trigger that fired.
+struct MissionTriggerEntry {
+    std::unique_ptr<MissionTrigger> trigger;
+    MissionActionList actions;
+};
+using MissionTriggerMap = std::map<MissionTrigger*, MissionTriggerEntry>;
 
 // One named step of a running mission: its entry actions and its triggers,
 // each trigger with the actions it runs.

@@ -175,9 +175,9 @@ void MissionTriggerKill::Describe(std::string& text, const char* label,
     text += FILE_LOCAL::NameList(mWeapons);
 }
 
-NetMessage* MissionTriggerKillClass::CreateServerMessage() {
-    return new MissionKillTriggerMessage(mServerId, mEmpire, FILE_LOCAL::ToList(mTargets),
-                                         WeaponList(), false);
+std::unique_ptr<NetMessage> MissionTriggerKillClass::CreateServerMessage() {
+    return std::make_unique<MissionKillTriggerMessage>(
+        mServerId, mEmpire, FILE_LOCAL::ToList(mTargets), WeaponList(), false);
 }
 
 bool MissionTriggerKillClass::DescribeArgs(std::string& text) const {
@@ -185,9 +185,9 @@ bool MissionTriggerKillClass::DescribeArgs(std::string& text) const {
     return true;
 }
 
-NetMessage* MissionTriggerKillType::CreateServerMessage() {
-    return new MissionKillTriggerMessage(mServerId, mEmpire, FILE_LOCAL::ToList(mTargets),
-                                         WeaponList(), true);
+std::unique_ptr<NetMessage> MissionTriggerKillType::CreateServerMessage() {
+    return std::make_unique<MissionKillTriggerMessage>(
+        mServerId, mEmpire, FILE_LOCAL::ToList(mTargets), WeaponList(), true);
 }
 
 bool MissionTriggerKillType::DescribeArgs(std::string& text) const {
@@ -205,12 +205,12 @@ MissionTriggerKillAvatar::Suit MissionTriggerKillAvatar::SuitFromWord(const std:
     return {FILE_LOCAL::kHeavySuit, HeavyArmorSubtypeFromName(word.c_str())};
 }
 
-NetMessage* MissionTriggerKillAvatar::CreateServerMessage() {
+std::unique_ptr<NetMessage> MissionTriggerKillAvatar::CreateServerMessage() {
     std::vector<uint32_t> codes;
     for (const Suit& suit : mSuits) {
         codes.push_back(MissionKillTriggerMessage::EncodeAvatarKillTarget(suit.first, suit.second));
     }
-    return new MissionKillTriggerMessage(mServerId, mEmpire, codes, WeaponList());
+    return std::make_unique<MissionKillTriggerMessage>(mServerId, mEmpire, codes, WeaponList());
 }
 
 bool MissionTriggerKillAvatar::DescribeArgs(std::string& text) const {
@@ -228,8 +228,8 @@ bool MissionTriggerKillAvatar::DescribeArgs(std::string& text) const {
     return true;
 }
 
-NetMessage* MissionTriggerLoadFavorite::CreateServerMessage() {
-    auto* message = new MissionActionMessage(kWatchFavoriteKind);
+std::unique_ptr<NetMessage> MissionTriggerLoadFavorite::CreateServerMessage() {
+    auto message = std::make_unique<MissionActionMessage>(kWatchFavoriteKind);
     message->SetIntValue(mServerId);
     return message;
 }

@@ -47,7 +47,7 @@ public:
     MissionTriggerKillClass(Mission* mission, int32_t empire, std::set<StringRef> targets,
                             std::set<StringRef> weapons)
         : MissionTriggerKill(mission, empire, std::move(weapons)), mTargets(std::move(targets)) {}
-    NetMessage* CreateServerMessage() override;
+    std::unique_ptr<NetMessage> CreateServerMessage() override;
     bool DescribeArgs(std::string& text) const override;
     const std::set<StringRef> mTargets;
 };
@@ -58,7 +58,7 @@ public:
     MissionTriggerKillType(Mission* mission, int32_t empire, std::set<StringRef> targets,
                            std::set<StringRef> weapons)
         : MissionTriggerKill(mission, empire, std::move(weapons)), mTargets(std::move(targets)) {}
-    NetMessage* CreateServerMessage() override;
+    std::unique_ptr<NetMessage> CreateServerMessage() override;
     bool DescribeArgs(std::string& text) const override;
     const std::set<StringRef> mTargets;
 };
@@ -73,7 +73,7 @@ public:
     // A suit word gives (suit, 0); any other word the heavy suit with the
     // word's variant.
     static Suit SuitFromWord(const std::string& word);
-    NetMessage* CreateServerMessage() override;
+    std::unique_ptr<NetMessage> CreateServerMessage() override;
     bool DescribeArgs(std::string& text) const override;
     const std::vector<Suit> mSuits;
 };
@@ -84,7 +84,7 @@ class MissionTriggerLoadFavorite : public MissionTriggerServerBase {
 public:
     static constexpr uint32_t kWatchFavoriteKind = 7;
     using MissionTriggerServerBase::MissionTriggerServerBase;
-    NetMessage* CreateServerMessage() override;
+    std::unique_ptr<NetMessage> CreateServerMessage() override;
 };
 
 // A trigger fed with the server's damage feedback while on.

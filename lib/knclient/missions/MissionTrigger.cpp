@@ -46,7 +46,7 @@ void MissionTriggerSkipBack::OnSkipButton() {
 }
 
 void MissionTriggerServerBase::SendServerMessage() {
-    std::unique_ptr<NetMessage> message(CreateServerMessage());
+    std::unique_ptr<NetMessage> message = CreateServerMessage();
     if (message != nullptr && mMission != nullptr && mMission->GetHost() != nullptr) {
         mMission->GetHost()->SendToWorld(*message);
     }

@@ -85,7 +85,7 @@ public:
     void Poll() override;
     void OnServerTrigger() override { Fire(); }
     // The request telling the server what to watch; null for none.
-    virtual NetMessage* CreateServerMessage() = 0;
+    virtual std::unique_ptr<NetMessage> CreateServerMessage() = 0;
 
 private:
     void SendServerMessage();

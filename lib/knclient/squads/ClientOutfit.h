@@ -11,12 +11,11 @@
 #include "knshare/Outfit.h"
 #include "knshare/OutfitMember.h"
 
-class OutfitManager;
-
 class ClientOutfit : public Outfit {
 public:
-    // Files itself in the manager under the id.
-    ClientOutfit(OutfitManager& manager, int32_t id) { SetManager(&manager, id); }
+    // Made to be handed to the manager (OutfitManager::AddOutfit), which
+    // gives it its id.
+    ClientOutfit() = default;
 
     uint32_t GetLocalMemberId() const { return mLocalMemberId; }
     int32_t GetLocalRank() const { return mLocalRank; }
@@ -47,8 +46,9 @@ private:
 
 class ClientOutfitMember : public OutfitMember {
 public:
-    // Joins the outfit (its first free entry).
-    explicit ClientOutfitMember(Outfit& outfit) { SetOutfit(&outfit); }
+    // Made to be handed to its outfit (Outfit::AddMember, its first free
+    // entry).
+    ClientOutfitMember() = default;
 
     void SetAccepted(bool accepted) { mAccepted = accepted; }
     bool IsAccepted() const { return mAccepted; }

@@ -83,7 +83,7 @@ void ClientOutfitManager::ResetOutfit() {
 }
 
 void ClientOutfitManager::DeleteOwnOutfit() {
-    delete mOwn;
+    (void)DestroyOutfit(mOwn);
     mOwn = nullptr;
 }
 
@@ -93,8 +93,9 @@ ClientOutfit& ClientOutfitManager::OwnOutfitFor(uint32_t id) {
     }
     if (mOwn == nullptr) {
         // An outfit of the list filed under the id makes room for it.
-        delete FindOutfit(static_cast<int32_t>(id));
-        mOwn = new ClientOutfit(*this, static_cast<int32_t>(id));
+        (void)DestroyOutfit(FindOutfit(static_cast<int32_t>(id)));
+        mOwn = static_cast<ClientOutfit*>(
+            AddOutfit(std::make_unique<ClientOutfit>(), static_cast<int32_t>(id)));
     }
     return *mOwn;
 }

@@ -150,7 +150,9 @@ void ClientOutfitManager::HandleOutfitMemberEvent(const OutfitMemberEvent& messa
     OutfitMember* found = mOwn != nullptr ? mOwn->FindMemberById(id) : nullptr;
     if (message.GetEvent() == 1) {
         // The removed member's record goes with it.
-        delete found;
+        if (found != nullptr) {
+            (void)mOwn->DestroyMember(found);
+        }
         return;
     }
     if (message.GetEvent() != 0) {
@@ -159,7 +161,8 @@ void ClientOutfitManager::HandleOutfitMemberEvent(const OutfitMemberEvent& messa
     auto* member = static_cast<ClientOutfitMember*>(found);
     if (member == nullptr) {
         ClientOutfit& own = OwnOutfitFor(message.GetOutfitId());
-        member = new ClientOutfitMember(own);
+        member =
+            static_cast<ClientOutfitMember*>(own.AddMember(std::make_unique<ClientOutfitMember>()));
         member->SetCharacterId(id);
     }
     member->SetName(message.GetName());
@@ -188,7 +191,7 @@ void ClientOutfitManager::HandleOutfitEvent(const OutfitEvent& message) {
                 std::vector<OutfitMember*> members;
                 mOwn->GetMembers(members);
                 for (OutfitMember* member : members) {
-                    delete member;
+                    (void)mOwn->DestroyMember(member);
                 }
             }
             mBulkUpdate = true;

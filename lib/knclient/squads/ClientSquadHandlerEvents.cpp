@@ -335,11 +335,10 @@ void ClientSquadHandler::HandlePlatoonEvent(const PlatoonEvent& message) {
                 // Nothing of the event stays: neither a squad made for it
                 // nor a platoon left empty.
                 if (madeSquad) {
-                    delete squad;
+                    (void)mSquadManager->DestroySquad(squad);
                 }
                 if (platoon->GetSquadCount() == 0) {
-                    (void)mSquadManager->RemovePlatoon(platoon);
-                    delete platoon;
+                    (void)mSquadManager->DestroyPlatoon(platoon);
                 }
                 return;
             }
@@ -355,7 +354,7 @@ void ClientSquadHandler::HandlePlatoonEvent(const PlatoonEvent& message) {
                 std::vector<SquadMember*> members;
                 squad->GetMembers(members);
                 if (members.empty()) {
-                    delete squad;
+                    (void)mSquadManager->DestroySquad(squad);
                 }
                 // The last member's removal deletes the squad.
                 for (SquadMember* member : members) {
@@ -366,8 +365,7 @@ void ClientSquadHandler::HandlePlatoonEvent(const PlatoonEvent& message) {
                 if (static_cast<uint32_t>(platoonId) == mPlatoonId) {
                     mPlatoonId = 0;
                 }
-                (void)mSquadManager->RemovePlatoon(platoon);
-                delete platoon;
+                (void)mSquadManager->DestroyPlatoon(platoon);
             }
             break;
         }

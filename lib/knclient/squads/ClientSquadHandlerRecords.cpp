@@ -67,7 +67,7 @@ void ClientSquadHandler::DeleteSquadIfEmpty(Squad* squad) {
         mFlags &= ~kFlagInSquad;
         DropOwnSquad();
     }
-    delete squad;
+    (void)mSquadManager->DestroySquad(squad);
 }
 
 void ClientSquadHandler::RemoveMember(SquadMember* member) {
@@ -81,7 +81,7 @@ void ClientSquadHandler::RemoveMember(SquadMember* member) {
         // Without a squad there is no home base.
         HandleHomeBaseChanged(0, 0, 0, false);
     }
-    delete member;
+    (void)squad->DestroyMember(member);
     DeleteSquadIfEmpty(squad);
 }
 
@@ -92,8 +92,7 @@ void ClientSquadHandler::Reset(bool all) {
     mPlatoonId = 0;
     if (oldPlatoon != nullptr) {
         // The platoon's destruction takes its squads out of it.
-        (void)mSquadManager->RemovePlatoon(oldPlatoon);
-        delete oldPlatoon;
+        (void)mSquadManager->DestroyPlatoon(oldPlatoon);
     }
     if (oldSquad != nullptr) {
         std::vector<SquadMember*> members;
@@ -101,7 +100,7 @@ void ClientSquadHandler::Reset(bool all) {
         const uint32_t own = GetLocalDatabaseId();
         for (SquadMember* member : members) {
             if (all || member->GetCharacterId() != own) {
-                delete member;
+                (void)oldSquad->DestroyMember(member);
             }
         }
     }

@@ -200,9 +200,8 @@ void ClientSquadHandler::DeleteWaypoint(int32_t slot, uint32_t owner, bool local
     Waypoint* waypoint = GetWaypoint(slot);
     Squad* squad = waypoint != nullptr ? waypoint->GetSquad() : nullptr;
     const bool experience = waypoint != nullptr && waypoint->IsFollowWaypoint();
-    if (squad != nullptr && squad->RemoveWaypoint(waypoint)) {
-        // Handed back by the squad: it is ours to delete.
-        delete waypoint;
+    if (squad != nullptr) {
+        (void)squad->DestroyWaypoint(waypoint);
     }
     record = {owner, local, squad != nullptr ? static_cast<uint32_t>(squad->GetId()) : 0u, true};
     if (experience) {

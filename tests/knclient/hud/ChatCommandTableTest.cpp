@@ -396,10 +396,16 @@ TEST_F(ChatCommandTableTest, BaseResourcesOfflineFillTheNearestSiloOnlineGoToThe
 TEST_F(ChatCommandTableTest, ThePropertyQueryReportsWhatTheRecordsHoldAndSendsNothing) {
     ClientChatManager::SetGMClient(true);
     PlaceSoldier();
+    // Records of the two classes the query finds by class id (91 the
+    // advanced abilities, 92 the award statistics), besides the object types.
+    objects.AddRecords({{"overdrive", {{"type", "advanced_ability"}, {"lifetime", "5"}}},
+                        {"medic_heals", {{"type", "award_statistic"}, {"goal", "10  20"}}}});
     const struct {
         std::u16string line;
         std::u16string shown;
     } cases[] = {
+        {u"/property_query overdrive lifetime", u"overdrive lifetime: 5"},
+        {u"/property_query medic_heals goal", u"medic_heals goal: 10 20"},
         {u"/property_query jeep type", u"jeep type: vehicle"},
         {u"/property_query jeep wings", u"jeep has no property wings."},
         {u"/property_query banana type", u"There are no properties named banana."},

@@ -16,17 +16,20 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
+#include "core/engine3d/CommandParser.h"
 #include "knclient/hud/ChatOverlay.h"
 #include "knclient/hud/ChatOverlayMap.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDChatOptions.h"
 #include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/options/Settings.h"
@@ -37,6 +40,7 @@
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/ShortcutTable.h"
 #include "knshare/ChatFilter.h"
 #include "knshare/ChatMessageInfo.h"
 #include "ui/widgets/UIButton.h"
@@ -350,10 +354,106 @@ TEST_F(ClientChatManagerTest, LongTypedLinesAreCutAndMacroLabelsKeepThreeLetters
     ASSERT_EQ(chatHost.chats.size(), 1u);
     EXPECT_EQ(chatHost.chats[0].text.size(), ClientChatManager::kCommandBufferSize - 1);
 
+    // The macro hangs on the cursor for the shortcut bar, its label cut.
+    HUDDragAndDropManager& drag = *hud->GetDragAndDropManager();
     manager.CreateMacro({u"/macro", u"ABCD", u"go", u"now"});
     EXPECT_EQ(LastSystem(), Text("@MacroErrMacroLabelTooLong"));
-    EXPECT_EQ(manager.GetLastMacro().label, u"ABC");
-    EXPECT_EQ(manager.GetLastMacro().text, u"go now");
+    ASSERT_TRUE(drag.IsShortcutDragged());
+    const Shortcut& macro = drag.GetDraggedShortcut();
+    EXPECT_EQ(macro.kind, 1);
+    EXPECT_EQ(macro.position, 0u);
+    EXPECT_EQ(macro.name, "shortcut_macro");
+    EXPECT_EQ(macro.label, u"ABC");
+    EXPECT_EQ(macro.text, u"go now");
+    // A shortcut on the cursor is no object in hand: the next macro takes
+    // its place.
+    manager.CreateMacro({u"/macro", u"Hi", u"hello"});
+    EXPECT_EQ(drag.GetDraggedShortcut().label, u"Hi");
+    EXPECT_EQ(drag.GetDraggedShortcut().text, u"hello");
+}
+
+TEST_F(ClientChatManagerTest, TheChatLimitsAreTheGamePropertiesOwn) {
+    // The manager is made before the records are read; the first typed
+    // line finds them.
+    objects.Initialize();
+    objects.AddRecords({{"game_properties",
+                         {{"type", "game"},
+                          {"broadcast_spam_count", "2"},
+                          {"broadcast_spam_seconds", "30"},
+                          {"zone_spam_count", "1"},
+                          {"zone_spam_seconds", "100"},
+                          {"squadleader_spam_count", "4"},
+                          {"squadleader_spam_seconds", "7"}}}});
+    now = 0;
+    for (int i = 0; i < 3; ++i) {
+        Type(u"rally", 7);
+    }
+    EXPECT_EQ(chatHost.chats.size(), 2u);
+    EXPECT_EQ(LastSystem(), u"Too many voice macros: 2 in 30 seconds.");
+    now = 30;
+    Type(u"rally", 7);
+    EXPECT_EQ(chatHost.chats.size(), 3u);
+
+    chatHost.chats.clear();
+    manager.ProcessInput(u"all zones", u"", 2, 5);
+    manager.ProcessInput(u"all zones", u"", 2, 5);
+    EXPECT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(LastSystem(), u"Too many voice macros: 1 in 100 seconds.");
+    EXPECT_EQ(manager.GetBroadcastLimit().mMaxMessages, 2u);
+    EXPECT_EQ(manager.GetBroadcastLimit().mWindowSeconds, 30);
+}
+
+// An engine console command of the test's own.
+class ConsoleWord : public engine3d::CommandParserInterface {
+public:
+    ConsoleWord() { AddToken("testconsoleword", 1); }
+    void HandleToken(int id, int count, const char* const* tokens) override {
+        (void)id;
+        std::vector<std::string> words(tokens, tokens + count);
+        calls.push_back(words);
+    }
+    std::vector<std::vector<std::string>> calls;
+};
+
+TEST_F(ClientChatManagerTest, ASlashLineWithoutAChatWordRunsOnTheEnginesConsole) {
+    std::unique_ptr<engine3d::CommandParser> own;
+    if (engine3d::CommandParser::GetGlobal() == nullptr) {
+        own = std::make_unique<engine3d::CommandParser>();
+    }
+    ConsoleWord word;
+    const size_t shown = manager.GetSystemLines().size();
+    Type(u"  /TestConsoleWord 5  Six");
+    ASSERT_EQ(word.calls.size(), 1u);
+    EXPECT_EQ(word.calls[0], (std::vector<std::string>{"testconsoleword", "5", "six"}));
+    EXPECT_EQ(manager.GetSystemLines().size(), shown);
+    // One typed line is one console line, whatever it holds.
+    Type(u"/testconsoleword a\n/testconsoleword b");
+    ASSERT_EQ(word.calls.size(), 2u);
+    EXPECT_EQ(word.calls[1], (std::vector<std::string>{"testconsoleword", "a"}));
+    // A word no console command takes is unknown.
+    Type(u"/nosuchword at all");
+    EXPECT_EQ(LastSystem(), u"Unknown command: /nosuchword at all");
+    Frames(2);
+    EXPECT_TRUE(chatHost.chats.empty());
+}
+
+TEST_F(ClientChatManagerTest, OnlyTheSquadLeaderTalksOnTheSquadLeaderChannel) {
+    RecordingSquadHost squadHost;
+    ClientSquadHandler squads(squadHost);
+    Type(u"form up", 8);
+    EXPECT_TRUE(chatHost.chats.empty());
+    EXPECT_EQ(LastSystem(), Text("@cmt_squadleader_notsquadleader"));
+    // A member of another's squad is refused as well; its leader talks.
+    AddSquadMember(squads, 5, 2000, 0, u"Vessa");
+    AddSquadMember(squads, 5, RecordingSquadHost::kSelf, 1, u"Orin");
+    Type(u"form up", 8);
+    EXPECT_TRUE(chatHost.chats.empty());
+    squads.Reset(true);
+    AddSquadMember(squads, 6, RecordingSquadHost::kSelf, 0, u"Orin");
+    ASSERT_TRUE(squads.IsLocalSquadLeader());
+    Type(u"form up", 8);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 31u);
 }
 
 // --- incoming -------------------------------------------------------------------------
@@ -950,7 +1050,47 @@ TEST_F(ChatLogTest, LinksAndSnoopWindowsAreFoundByName) {
     EXPECT_EQ(manager.GetSnoopWindowCount(), 1u);
     EXPECT_TRUE(manager.GetReplyName().empty());
     EXPECT_TRUE(manager.GetChatLines().empty());
-    EXPECT_NE(first->GetText()->GetLocalText().find(u"Vessa: secret"), std::u16string::npos);
+    // The window shows the line the tell's row makes: its colour, prefix,
+    // sender and text.
+    std::u16string tellLine;
+    manager.FormatChatLine(3, "@chat_prefix_tell", u"Vessa", u"secret", tellLine);
+    EXPECT_EQ(first->GetText()->GetLocalText(), tellLine + u"\n");
+}
+
+TEST_F(ChatLogTest, SnoopLinesAreTheRowsLinesWithoutTheRowsActs) {
+    SnoopOverlay* window = manager.GetSnoopWindow(u"Orin");
+    ASSERT_NE(window, nullptr);
+    const std::u16string system = u"\\" + ColorManager::Instance().GetColorString(0);
+    const std::u16string outfit = u"\\" + ColorManager::Instance().GetColorString(6);
+    struct Case {
+        uint32_t type;
+        std::u16string text;
+        std::u16string shown;  // empty: no line
+    } cases[] = {
+        {231, u"@chat_prefix_outfit", outfit + Text("@chat_prefix_outfit")},
+        {224, u"a line", system + u"a line"},
+        // The watched player's own client would end, save his layout or
+        // change motion; here nothing happens and nothing shows.
+        {69, u"", u""},
+        {94, u"layout", u""},
+        {128, u"on", u""},
+        {192, u"", u""},
+        {47, u"@chat_prefix_outfit", u""},
+    };
+    const size_t systemLines = manager.GetSystemLines().size();
+    for (const Case& c : cases) {
+        const std::u16string before = window->GetText()->GetLocalText();
+        SnoopMsg relayed;
+        relayed.mChatType = c.type;
+        relayed.mName = u"Orin";
+        relayed.SetWideText(c.text);
+        manager.DisplayIncomingChat(relayed, nullptr);
+        const std::u16string added = window->GetText()->GetLocalText().substr(before.size());
+        EXPECT_EQ(added, c.shown.empty() ? std::u16string() : c.shown + u"\n") << c.type;
+    }
+    // Nor do any of them reach this player's own chat windows.
+    EXPECT_EQ(manager.GetSystemLines().size(), systemLines);
+    EXPECT_TRUE(manager.GetChatLines().empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "knclient/hud/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/ui/ColorManager.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
@@ -153,6 +154,7 @@ TEST_F(SnoopOverlayTest, TheSessionsSnoopLinesOpenOneWindowPerWatchedPlayer) {
     SocialDisplayInterface& display = receiver;
     for (const char16_t* line : {u"hello", u"again"}) {
         SnoopMsg message;
+        message.mChatType = 26;
         message.mName = u"Alpha";
         message.SetWideText(line);
         display.DisplayIncomingChat(message);
@@ -162,7 +164,10 @@ TEST_F(SnoopOverlayTest, TheSessionsSnoopLinesOpenOneWindowPerWatchedPlayer) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsWidgetVisible());
     EXPECT_EQ(window->GetTitle()->GetLocalText(), u"Alpha");
-    EXPECT_EQ(window->GetText()->GetLocalText(), u"Alpha: hello\nAlpha: again\n");
+    // Open chat's lines: its colour, the sender and the text.
+    const std::u16string open = u"\\" + ColorManager::Instance().GetColorString(1);
+    EXPECT_EQ(window->GetText()->GetLocalText(),
+              open + u"Alpha: hello\n" + open + u"Alpha: again\n");
     // Without a world session the logs are the "world" server's.
     EXPECT_NE(Read("world_Alpha.log").find("Alpha: again"), std::string::npos);
 }

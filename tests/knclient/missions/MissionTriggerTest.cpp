@@ -26,7 +26,9 @@ public:
 class ServerTrigger : public MissionTriggerServerBase {
 public:
     using MissionTriggerServerBase::MissionTriggerServerBase;
-    NetMessage* CreateServerMessage() override { return new MissionActionMessage(2); }
+    std::unique_ptr<NetMessage> CreateServerMessage() override {
+        return std::make_unique<MissionActionMessage>(2);
+    }
 };
 
 // Removes another callback (or itself) while it is told.
