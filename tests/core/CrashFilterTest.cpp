@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "DeathTestRun.h"
 #include "core/CrashContext.h"
 #include "core/ExecutionTrace.h"
 #include "core/FileLocal.h"
@@ -34,9 +35,11 @@ class CrashFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("crashfilter-" + std::to_string(getpid()) + "-" +
+               ("crashfilter-" + DeathTestRunTag() + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        if (IsDeathTestParent()) {
+            std::filesystem::remove_all(dir_);
+        }
         std::filesystem::create_directories(dir_);
         logPath_ = (dir_ / "korvane_crash.log").string();
         // The child runs in the temp folder so it finds platformstats.txt there.

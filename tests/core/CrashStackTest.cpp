@@ -9,6 +9,7 @@
 
 #include "core/CrashFilter.h"
 
+#include "DeathTestRun.h"
 #include "core/FileLocal.h"
 
 namespace {
@@ -57,10 +58,12 @@ class CrashStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         logPath_ = (std::filesystem::temp_directory_path() /
-                    ("crashstack-" + std::to_string(getpid()) + "-" +
+                    ("crashstack-" + DeathTestRunTag() + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"))
                        .string();
-        std::filesystem::remove(logPath_);
+        if (IsDeathTestParent()) {
+            std::filesystem::remove(logPath_);
+        }
     }
     void TearDown() override { std::filesystem::remove(logPath_); }
     std::string ReadLog() const {
