@@ -35,8 +35,10 @@ const Shortcut& Avatar::GetShortcut(uint32_t place) const {
 }
 
 const Shortcut& Avatar::GetShortcutAt(uint32_t position) const {
-    return mShortcuts != nullptr ? mShortcuts->GetShortcut(static_cast<int32_t>(position))
-                                 : ShortcutTable::EmptyShortcut();
+    if (mShortcuts == nullptr || position >= static_cast<uint32_t>(ShortcutTable::kPositionCount)) {
+        return ShortcutTable::EmptyShortcut();
+    }
+    return mShortcuts->GetShortcut(static_cast<int32_t>(position));
 }
 
 const Shortcut& Avatar::GetSpecialShortcut() const {
@@ -44,10 +46,11 @@ const Shortcut& Avatar::GetSpecialShortcut() const {
 }
 
 void Avatar::SetShortcutAt(const Shortcut& shortcut, uint32_t position) {
-    if (mShortcuts == nullptr) {
+    // A position past the bar is no place of it: nothing stored, nothing sent.
+    if (mShortcuts == nullptr || position >= static_cast<uint32_t>(ShortcutTable::kPositionCount) ||
+        !mShortcuts->SetShortcut(shortcut, static_cast<int32_t>(position))) {
         return;
     }
-    mShortcuts->SetShortcut(shortcut, static_cast<int32_t>(position));
     AvatarShortcutChangedMessage message(this, GetShortcutAt(position));
     Deliver(message);
 }
@@ -71,6 +74,14 @@ void Avatar::SetSpecialShortcut(const Shortcut& shortcut) {
 }
 
 void Avatar::SetShortcutRecord(const Shortcut& shortcut) {
+    // The server's slot is 16 bits wide; one past the bar's 64 places would
+    // sit under a key no place reads.
+    if (shortcut.position > ShortcutTable::kPositionCount) {
+        klog::Warning("Avatar", "SetShortcutRecord",
+                      "Shortcut slot %u is outside the shortcut bar (1..%d); dropped.",
+                      static_cast<unsigned>(shortcut.position), ShortcutTable::kPositionCount);
+        return;
+    }
     if (shortcut.position > 0) {
         SetShortcutAt(shortcut, shortcut.position - 1u);
     } else {

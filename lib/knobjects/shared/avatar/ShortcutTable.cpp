@@ -5,10 +5,8 @@
 namespace {
 namespace FILE_LOCAL {
 
-// index + 1 with the 32-bit wrap of the stored key, so no index (however
-// large) overflows a signed addition.
-int32_t KeyOfIndex(int32_t index) {
-    return static_cast<int32_t>(static_cast<uint32_t>(index) + 1u);
+bool IsPosition(int32_t index) {
+    return index >= 0 && index < ShortcutTable::kPositionCount;
 }
 
 }  // namespace FILE_LOCAL
@@ -31,7 +29,10 @@ const Shortcut& ShortcutTable::Find(int32_t key) const {
 }
 
 bool ShortcutTable::SetShortcut(const Shortcut& shortcut, int32_t index) {
-    Store(FILE_LOCAL::KeyOfIndex(index), shortcut);
+    if (!FILE_LOCAL::IsPosition(index)) {
+        return false;
+    }
+    Store(index + 1, shortcut);
     return true;
 }
 
@@ -49,7 +50,7 @@ bool ShortcutTable::SetExtraShortcut(const Shortcut& shortcut) {
 }
 
 const Shortcut& ShortcutTable::GetShortcut(int32_t index) const {
-    return Find(FILE_LOCAL::KeyOfIndex(index));
+    return FILE_LOCAL::IsPosition(index) ? Find(index + 1) : EmptyShortcut();
 }
 
 const Shortcut& ShortcutTable::GetShortcutInBank(int32_t slot) const {

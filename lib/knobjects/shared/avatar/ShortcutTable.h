@@ -24,14 +24,19 @@ class ShortcutTable {
 public:
     static constexpr int32_t kBankCount = 8;
     static constexpr int32_t kSlotCount = 8;
+    // Absolute positions 0..63 (keys 1..64) are the bar's places.
+    static constexpr int32_t kPositionCount = kBankCount * kSlotCount;
 
     // Each store keeps a copy whose position is set to its key.
-    // Stores a copy under key index + 1 (index = bank * 8 + slot).
-    bool SetShortcut(const Shortcut& shortcut, int32_t index);
+    // Stores a copy under key index + 1 (index = bank * 8 + slot); false, and
+    // nothing stored, for an index outside 0..63, whose key no place reads
+    // (and index -1 would overwrite the extra entry under key 0).
+    [[nodiscard]] bool SetShortcut(const Shortcut& shortcut, int32_t index);
     // Stores into the current bank; false when the slot or bank is out of range.
-    bool SetShortcutInBank(const Shortcut& shortcut, int32_t slot);
+    [[nodiscard]] bool SetShortcutInBank(const Shortcut& shortcut, int32_t slot);
     bool SetExtraShortcut(const Shortcut& shortcut);
 
+    // The empty entry for an index outside 0..63.
     const Shortcut& GetShortcut(int32_t index) const;
     const Shortcut& GetShortcutInBank(int32_t slot) const;
     const Shortcut& GetExtraShortcut() const;

@@ -162,6 +162,29 @@ TEST_F(AvatarTest, ShortcutBanksCycleWithoutWrappingFurther) {
     EXPECT_EQ(avatar->GetShortcut(1).kind, -1);
 }
 
+TEST_F(AvatarTest, ServerShortcutSlotsPastTheBarAreDropped) {
+    Avatar* avatar = MakeAvatar(17);
+    Client(avatar)->heard.clear();
+    Shortcut record;
+    record.kind = 1;
+    record.position = 64;  // bank 7, place 7
+    avatar->SetShortcutRecord(record);
+    avatar->SetShortcutBank(7);
+    EXPECT_EQ(avatar->GetShortcut(7).kind, 1);
+    EXPECT_EQ(Client(avatar)->Count(163), 1);
+    for (uint16_t slot : {uint16_t{65}, uint16_t{0xFFFF}}) {
+        record.position = slot;
+        record.kind = 3;
+        avatar->SetShortcutRecord(record);
+        avatar->SetShortcutAt(record, slot - 1u);
+    }
+    EXPECT_EQ(Client(avatar)->Count(163), 1);
+    EXPECT_EQ(avatar->GetShortcuts()->Size(), 1u);
+    EXPECT_EQ(avatar->GetSpecialShortcut().kind, -1);
+    EXPECT_EQ(avatar->GetShortcutAt(64).kind, -1);
+    EXPECT_TRUE(logs.log->Has("Shortcut slot 65 is outside the shortcut bar (1..64); dropped."));
+}
+
 TEST_F(AvatarTest, UnknownFirstTimeEventIsLoggedWithTheCharacterName) {
     Avatar* avatar = MakeAvatar(16);
     avatar->SetName(u"Kestrel");

@@ -38,23 +38,26 @@ TEST(ShortcutTableTest, UnsetAndOutOfRangeSlotsAnswerTheEmptyEntry) {
 
 TEST(ShortcutTableTest, ReplacingKeepsOneEntryPerKey) {
     ShortcutTable table;
-    table.SetShortcut(Made(1, "old"), 0);
-    table.SetShortcut(Made(2, "new"), 0);
+    EXPECT_TRUE(table.SetShortcut(Made(1, "old"), 0));
+    EXPECT_TRUE(table.SetShortcut(Made(2, "new"), 0));
     EXPECT_EQ(table.Size(), 1u);
     EXPECT_EQ(table.GetShortcut(0).name, "new");
     table.Clear();
     EXPECT_EQ(table.GetShortcut(0).kind, -1);
 }
 
-TEST(ShortcutTableTest, ExtremeIndexesWrapTheKeyInsteadOfOverflowing) {
+TEST(ShortcutTableTest, IndexesOutsideTheBarStoreNothing) {
     ShortcutTable table;
-    EXPECT_TRUE(table.SetShortcut(Made(1, "last"), INT32_MAX));
-    EXPECT_EQ(table.GetShortcut(INT32_MAX).name, "last");
+    EXPECT_TRUE(table.SetShortcut(Made(1, "last place"), 63));
+    EXPECT_EQ(table.GetShortcut(63).position, 64);
+    // Past the bar, and index -1 (key 0, the extra entry), are refused.
+    for (int32_t index : {64, 65535, INT32_MAX, -1, INT32_MIN}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(table.SetShortcut(Made(2, "stray"), index));
+        EXPECT_EQ(table.GetShortcut(index).kind, -1);
+    }
     EXPECT_EQ(table.GetExtraShortcut().kind, -1);
-    // Index -1 is key 0: the extra entry.
-    EXPECT_TRUE(table.SetShortcut(Made(2, "extra"), -1));
-    EXPECT_EQ(table.GetExtraShortcut().name, "extra");
-    EXPECT_EQ(table.GetExtraShortcut().position, 0);
+    EXPECT_EQ(table.Size(), 1u);
     table.SetBank(-1);
     EXPECT_FALSE(table.SetShortcutInBank(Made(3, "x"), 0));
     EXPECT_EQ(table.GetShortcutInBank(-1).kind, -1);
