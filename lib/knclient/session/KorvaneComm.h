@@ -147,9 +147,12 @@ public:
     // Kinds 0 and 1 carry whatever the caller filled in.
     void SendGenericCollision(GenericCollisionMsg& message);
     void SendGenericCollisionKind1(GenericCollisionMsg& message);
-    // Kind 2 carries two positions and one vector (as the first velocity).
-    void SendGenericCollisionKind2(const float position1[3], const float position2[3],
-                                   const float vector[3]);
+    // Kind 2, a soldier's fall impact: the soldier, its health as a whole
+    // number, the impact velocity, its position and one more vector (in the
+    // places kind 0 gives the object, its health, velocity, position and
+    // impulse).
+    void SendGenericCollisionKind2(uint16_t guid, uint32_t health, const float velocity[3],
+                                   const float position[3], const float vector[3]);
     // Kind 3 carries one object and one value.
     void SendGenericCollisionKind3(uint16_t guid, uint32_t value);
     // Selector 1, 2, 4 give attributes 10, 11, 13; other non-zero selectors 12;

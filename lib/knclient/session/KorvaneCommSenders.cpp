@@ -250,12 +250,14 @@ void KorvaneComm::SendGenericCollisionKind1(GenericCollisionMsg& message) {
     SendCollision(1, message);
 }
 
-void KorvaneComm::SendGenericCollisionKind2(const float position1[3], const float position2[3],
-                                            const float vector[3]) {
+void KorvaneComm::SendGenericCollisionKind2(uint16_t guid, uint32_t health, const float velocity[3],
+                                            const float position[3], const float vector[3]) {
     GenericCollisionMsg message;
-    FILE_LOCAL::CopyThree(message.mObject1Position, position1);
-    FILE_LOCAL::CopyThree(message.mObject2Position, position2);
-    FILE_LOCAL::CopyThree(message.mObject1Velocity, vector);
+    message.mObject1Guid = guid;
+    message.mValue1 = health;
+    FILE_LOCAL::CopyThree(message.mObject1Velocity, velocity);
+    FILE_LOCAL::CopyThree(message.mObject1Position, position);
+    FILE_LOCAL::CopyThree(message.mValues, vector);
     SendCollision(2, message);
 }
 

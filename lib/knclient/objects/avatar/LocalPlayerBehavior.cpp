@@ -85,11 +85,16 @@ void LocalPlayerServices::SendFallImpact(ClientAvatar& avatar, const Vector3d& v
     if (comm == nullptr) {
         return;
     }
-    const Vector3d& at = avatar.GetGameObject()->GetPosition();
+    const GameObject& soldier = *avatar.GetGameObject();
+    const Vector3d& at = soldier.GetPosition();
     const float position[3] = {at.x, at.y, at.z};
     const float zero[3] = {0.0f, 0.0f, 0.0f};
     const float v[3] = {velocity.x, velocity.y, velocity.z};
-    comm->SendGenericCollisionKind2(position, zero, v);
+    // Health truncated to a whole number; a negative one would read as a
+    // huge health in the message's unsigned field.
+    const float health = std::fmax(0.0f, soldier.GetHealth());
+    comm->SendGenericCollisionKind2(soldier.GetGuid(), static_cast<uint32_t>(health), v, position,
+                                    zero);
 }
 
 LocalPlayerServices::SeatTurn LocalPlayerServices::GetSeatTurn(ClientGameObject& vehicle,

@@ -335,6 +335,31 @@ TEST_F(AvatarNotifyTest, ShortcutChangesGoUpstreamOnlyForThePlayer) {
         << ::testing::PrintToString(upstream.All());
 }
 
+TEST_F(AvatarNotifyTest, AFallImpactReportsTheSoldierItsHealthAndTheImpact) {
+    objects.AddRecords(
+        {{"faller", {{"type", "avatar"}, {"avatar_mass", "1"}, {"collision_z_height1", "4.905"}}}});
+    auto* shared = static_cast<Avatar*>(Make("faller", 572));
+    ASSERT_NE(shared, nullptr);
+    auto* avatar = dynamic_cast<ClientAvatar*>(Client(shared));
+    ASSERT_NE(avatar, nullptr);
+    shared->SetHealth(87.9f);
+    shared->SetPosition(Vector3d(10.0f, 20.0f, 30.0f));
+    LocalPlayerBehavior behavior(avatar->GetAvatarProperties());
+    behavior.Attach(avatar);
+    behavior.SetFlag(LocalPlayerBehavior::kForceImpactReport, true);
+    const Vector3d push(0.0f, 0.0f, behavior.GetThreshold(0));
+    behavior.OnContactImpulse(avatar->GetAvatarProperties(), push, Vector3d(),
+                              Vector3d(0.0f, 0.0f, -2.0f));
+    behavior.OnContactImpulse(avatar->GetAvatarProperties(), Vector3d(), Vector3d(), Vector3d());
+    const std::vector<std::string> sent = upstream.Sent("GenericCollisionMsg");
+    ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("collisionKind=2 object1Guid=572 object2Guid=0 value1=87 value2=0 "
+                           "object1VelocityX=0 object1VelocityY=0 object1VelocityZ=-2 "),
+              std::string::npos)
+        << sent[0];
+    EXPECT_NE(sent[0].find("object1Position=(10,20,30)"), std::string::npos) << sent[0];
+}
+
 TEST_F(AvatarNotifyTest, FatigueLinesFollowTheFlag) {
     ClientAvatar* player = MakePlayer(580);
     ASSERT_NE(player, nullptr);
