@@ -23,13 +23,17 @@ void KorvaneCommGameHost::SendKeepAlive() {
 }
 
 void KorvaneCommGameHost::SendUpstream(NetMessage& message) {
-    // The two whose senders stamp them; the rest go as built.
+    // Those whose senders stamp them with the session's timestamp; the rest
+    // go as built.
     switch (message.GetOpcode()) {
         case PlayerStateMessageUpstream::kOpcode:
             mComm.SendPlayerStateUpstream(static_cast<PlayerStateMessageUpstream&>(message));
             break;
         case VehicleStateMessage::kOpcode:
             mComm.SendVehicleState(static_cast<VehicleStateMessage&>(message));
+            break;
+        case WeaponFireMessage::kOpcode:
+            mComm.SendWeaponFire(static_cast<WeaponFireMessage&>(message));
             break;
         case WeaponDelayFireMessage::kOpcode:
             mComm.SendWeaponDelayFire(static_cast<WeaponDelayFireMessage&>(message).mWeaponGuid);

@@ -110,6 +110,8 @@ public:
     void SendAvatarJump();
     void SendChangeFireState(uint16_t weaponGuid, uint32_t firingState);
     void SendWeaponFire(const WeaponFireMessage::Shot& shot);
+    // A shot message its caller built: stamped with this session's timestamp.
+    void SendWeaponFire(WeaponFireMessage& message);
     void SendWeaponDryFire(uint16_t weaponGuid);
     void SendWeaponJammed(uint16_t weaponGuid);
     void SendWeaponDelayFire(uint16_t weaponGuid);

@@ -124,6 +124,12 @@ void KorvaneComm::SendWeaponFire(const WeaponFireMessage::Shot& shot) {
     Send(message);
 }
 
+void KorvaneComm::SendWeaponFire(WeaponFireMessage& message) {
+    message.mTimestamp = CurrentTimestamp();
+    message.ClearPacked();
+    Send(message);
+}
+
 void KorvaneComm::SendWeaponDryFire(uint16_t weaponGuid) {
     WeaponDryFireMessage message(weaponGuid);
     Send(message);

@@ -16,6 +16,7 @@
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
+#include "knclient/net/NetMessageTestSupport.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -283,6 +284,25 @@ TEST_F(KorvaneGameSessionTest, ADirectHitOnAnAvatarReachesThePeerAfterItsHint) {
     }
     EXPECT_GE(hint, 0);
     EXPECT_LT(hint, hit);
+}
+
+TEST_F(KorvaneGameSessionTest, AShotGoesUpWithTheSessionsTimestamp) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    comm.SendBeginZoning();
+    clock.Advance(1000);  // 30 ticks of 1/30 s since the zoning reset
+    WeaponFireMessage::Shot shot;
+    shot.weaponGuid = 0x0201;
+    WeaponFireMessage fire(777, shot);  // not the session's count
+    world.sessionHost.SendUpstream(fire);
+    ASSERT_TRUE(Pump([&] { return PeerSaw(WeaponFireMessage::kOpcode); }));
+    WeaponFireMessage sent;
+    for (const Bytes& packet : peer.GetWorldPackets()) {
+        if (!packet.empty() && packet[0] == WeaponFireMessage::kOpcode) {
+            ReadFromBytes(sent, packet);
+        }
+    }
+    EXPECT_EQ(sent.mWeaponGuid, 0x0201);
+    EXPECT_EQ(sent.mTimestamp, 30u);
 }
 
 TEST_F(KorvaneGameSessionTest, ALazePointReachesOnlyALazeWeapon) {
