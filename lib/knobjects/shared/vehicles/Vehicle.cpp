@@ -614,6 +614,34 @@ void Vehicle::SetPowerState(int32_t state) {
     Deliver(message);
 }
 
+void Vehicle::SetSteeringInput(float value) {
+    mPreviousSteeringInput = mSteeringInput;
+    mSteeringInput = value;
+}
+
+void Vehicle::SetDriveFlag(uint32_t bit, bool on) {
+    if (bit >= 6) {
+        return;
+    }
+    mDriveFlags = on ? (mDriveFlags | (1u << bit)) : (mDriveFlags & ~(1u << bit));
+}
+
+void Vehicle::SetDamageLevel(int32_t level) {
+    mDamageLevel = std::clamp(level, 0, 4);
+}
+
+bool Vehicle::WasSideHit(int32_t side) const {
+    return side >= 0 && side < 4 && ((mHitSides >> side) & 1u) != 0;
+}
+
+void Vehicle::SetSideHit(int32_t side, bool on) {
+    if (side < 0 || side >= 4) {
+        return;
+    }
+    const uint32_t bit = 1u << side;
+    mHitSides = on ? (mHitSides | bit) : (mHitSides & ~bit);
+}
+
 void Vehicle::SetMaxHealthBonus(float bonus) {
     mMaxHealthBonus = bonus;
     VehicleMaxHealthBonusChangedMessage message(this, bonus);

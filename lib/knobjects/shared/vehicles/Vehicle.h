@@ -292,6 +292,10 @@ public:
     int32_t GetResourceStep() const { return mResourceStep; }
     int32_t GetPowerState() const { return mPowerState; }
     bool IsPowered() const { return mPowered; }
+    // The engine power the drive multiplies the wheels' and thrusters' speeds
+    // by: 1 while powered, 0 (no drive) once the power state is off or water
+    // has flooded the engine.
+    float GetDriveMultiplier() const { return mPowered ? 1.0f : 0.0f; }
     float GetMaxHealthBonus() const { return mMaxHealthBonus; }
     float GetAuxValue() const { return mAuxValue; }
     // The vehicle's capacitor: its charge is the detailed state's value
@@ -318,6 +322,35 @@ public:
     void SetResourceLevel(float level);
     void SetResourceStep(int32_t step);
     void SetAuxValue(float value);
+    // Cuts or restores the engine power alone (no code), as water does; the
+    // power state keeps its value.
+    void SetPowered(bool on) { mPowered = on; }
+
+    // --- the driver's input and the damage it shows (the client's vehicle
+    // code reads and writes these every frame; nothing streams them) ----------
+    // Steering input in -1..1; each write first keeps the current value as
+    // the previous one.
+    float GetSteeringInput() const { return mSteeringInput; }
+    float GetPreviousSteeringInput() const { return mPreviousSteeringInput; }
+    void SetSteeringInput(float value);
+    // The 6-bit drive flag set; bit 0 is the brake.
+    static constexpr uint32_t kDriveFlagBrake = 0;
+    uint32_t GetDriveFlags() const { return mDriveFlags; }
+    bool TestDriveFlag(uint32_t bit) const { return bit < 6 && ((mDriveFlags >> bit) & 1u) != 0; }
+    void SetDriveFlag(uint32_t bit, bool on);
+    bool IsBraking() const { return TestDriveFlag(kDriveFlagBrake); }
+    void SetBraking(bool on) { SetDriveFlag(kDriveFlagBrake, on); }
+    // The drive path the vehicle follows under automatic control; -1 none.
+    int32_t GetAutoDrivePathIndex() const { return mStateIndex; }
+    void SetAutoDrivePathIndex(int32_t index) { mStateIndex = index; }
+    // Damage level 0 (none) .. 4 (worst), clamped into that range.
+    int32_t GetDamageLevel() const { return mDamageLevel; }
+    void SetDamageLevel(int32_t level);
+    // The four sides' hit flags (bit n: side n was hit); other sides ignored.
+    uint32_t GetHitSides() const { return mHitSides; }
+    bool WasSideHit(int32_t side) const;
+    void SetSideHit(int32_t side, bool on);
+    void ClearHitSides() { mHitSides = 0; }
 
     // --- teleport links (routers) ------------------------------------------------------
     // Link 0 is the pad on the router, link 1 the pad deployed elsewhere.
@@ -404,6 +437,11 @@ private:
     int32_t mResourceStep = 0;
     float mMaxHealthBonus = 0.0f;
     float mAuxValue = 0.0f;
+    float mSteeringInput = 0.0f;
+    float mPreviousSteeringInput = 0.0f;
+    uint32_t mDriveFlags = 0;
+    int32_t mDamageLevel = 0;
+    uint32_t mHitSides = 0;
     // The trunk: the manager's grid, or else the vehicle's own.
     InventoryGrid* mTrunk = nullptr;
     std::unique_ptr<InventoryGrid> mOwnTrunk;

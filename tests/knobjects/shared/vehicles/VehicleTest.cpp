@@ -195,6 +195,51 @@ TEST_F(VehicleTest, SettersAnnounceOnlyChanges) {
     EXPECT_EQ(jeep->GetDeployState(), 0);
 }
 
+TEST_F(VehicleTest, DriveMultiplierFollowsTheEnginePower) {
+    Vehicle* jeep = MakeVehicle("jeep", 11);
+    ASSERT_NE(jeep, nullptr);
+    EXPECT_EQ(jeep->GetDriveMultiplier(), 1.0f);  // a new vehicle drives
+    jeep->SetPowerState(3);
+    EXPECT_EQ(jeep->GetDriveMultiplier(), 0.0f);
+    jeep->SetPowerState(1);
+    EXPECT_EQ(jeep->GetDriveMultiplier(), 1.0f);
+    // Water cuts the engine alone; the power state stays.
+    jeep->SetPowered(false);
+    EXPECT_EQ(jeep->GetDriveMultiplier(), 0.0f);
+    EXPECT_EQ(jeep->GetPowerState(), 1);
+}
+
+TEST_F(VehicleTest, DriverInputAndDamageFieldsStartClearAndKeepTheirRanges) {
+    Vehicle* jeep = MakeVehicle("jeep", 12);
+    ASSERT_NE(jeep, nullptr);
+    EXPECT_EQ(jeep->GetSteeringInput(), 0.0f);
+    EXPECT_EQ(jeep->GetAutoDrivePathIndex(), -1);
+    EXPECT_FALSE(jeep->IsBraking());
+    // Each steering write keeps the value before it.
+    jeep->SetSteeringInput(0.5f);
+    jeep->SetSteeringInput(-1.0f);
+    EXPECT_EQ(jeep->GetSteeringInput(), -1.0f);
+    EXPECT_EQ(jeep->GetPreviousSteeringInput(), 0.5f);
+    jeep->SetBraking(true);
+    jeep->SetDriveFlag(6, true);  // past the six bits
+    EXPECT_EQ(jeep->GetDriveFlags(), 1u);
+    jeep->SetBraking(false);
+    EXPECT_EQ(jeep->GetDriveFlags(), 0u);
+    for (const auto& [given, kept] : {std::pair{-2, 0}, {3, 3}, {9, 4}}) {
+        jeep->SetDamageLevel(given);
+        EXPECT_EQ(jeep->GetDamageLevel(), kept) << given;
+    }
+    jeep->SetSideHit(0, true);
+    jeep->SetSideHit(3, true);
+    jeep->SetSideHit(4, true);
+    jeep->SetSideHit(-1, true);
+    EXPECT_EQ(jeep->GetHitSides(), 0b1001u);
+    EXPECT_TRUE(jeep->WasSideHit(3));
+    EXPECT_FALSE(jeep->WasSideHit(4));
+    jeep->ClearHitSides();
+    EXPECT_EQ(jeep->GetHitSides(), 0u);
+}
+
 TEST_F(VehicleTest, ResourceLevelIsClampedAndAnnouncedWithItsTenths) {
     manager.AddRecords({{"tanker", {{"type", "vehicle"}, {"max_resource_level", "200"}}}});
     Vehicle* tanker = MakeVehicle("tanker", 12);
