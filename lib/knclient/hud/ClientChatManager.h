@@ -253,12 +253,10 @@ public:
     size_t GetSnoopWindowCount() const { return mSnoopWindows.size(); }
     void SetHud(HUD* hud) { mHud = hud; }
 
-    // ChatManagerLink: what the chat windows ask.
-    Membership FindSquadMember(const std::u16string& name, GameObject*& avatar) override {
-        (void)name;
-        avatar = nullptr;
-        return Membership::kNone;
-    }
+    // ChatManagerLink: what the chat windows ask.  While the player holds a
+    // squad: a member of his squad by name, else one of his platoon, with
+    // the member's linked soldier (ClientChatManagerSquads.cpp).
+    Membership FindSquadMember(const std::u16string& name, GameObject*& avatar) override;
     void SendChatInput(const std::u16string& text, const std::u16string& tellTarget,
                        int32_t channel, int32_t flags) override;
     // Through the HUD, which frees and takes back the mouse for typing.

@@ -6,6 +6,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -156,6 +157,26 @@ int32_t ClientChatManager::HandlePlatoonCommand(int32_t type, const Words& words
             break;
     }
     return kHandled;
+}
+
+ChatManagerLink::Membership ClientChatManager::FindSquadMember(const std::u16string& name,
+                                                               GameObject*& avatar) {
+    avatar = nullptr;
+    const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    if (squads == nullptr || squads->GetOwnSquad() == nullptr) {
+        return Membership::kNone;
+    }
+    Membership membership = Membership::kSquad;
+    SquadMember* member = squads->FindSquadMemberByName(name);
+    if (member == nullptr) {
+        member = squads->FindPlatoonMemberByName(name);
+        membership = Membership::kPlatoon;
+    }
+    if (member == nullptr) {
+        return Membership::kNone;
+    }
+    avatar = static_cast<ClientSquadMember*>(member)->GetAvatar(false);
+    return membership;
 }
 
 void ClientChatManager::RefreshSquadLabel() {

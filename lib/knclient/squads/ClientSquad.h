@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadManager.h"
 #include "knshare/SquadMember.h"
+
+class Avatar;
+class GameObjectMessage;
 
 class ClientSquadManager : public SquadManager {
 public:
@@ -26,7 +30,12 @@ public:
     size_t GetMembers(std::vector<SquadMember*>& out) const { return Squad::GetMembers(out); }
 };
 
-class ClientSquadMember : public SquadMember {
+// A member follows his soldier while one is in the client's world: the
+// avatar whose database id is the member's id is linked, and while it is
+// linked (and not destroyed) the member's name and position are the
+// soldier's; the local player's own health and armour are read from his
+// soldier.  When the soldier goes the member keeps its last values.
+class ClientSquadMember : public SquadMember, public GameObjectObserver {
 public:
     static constexpr uint32_t kFlagFlashing = 1u << 0;
     static constexpr uint32_t kFlagVoiceConnected = 1u << 2;
@@ -36,6 +45,22 @@ public:
     static constexpr int32_t kFlashSteps = 10;
 
     ClientSquadMember();
+
+    // A new id links the soldier of that id.
+    void SetCharacterId(uint32_t id) override;
+    const std::u16string& GetName() const override;
+    bool GetPosition(float xyz[3]) const override;
+    bool GetPosition2D(float xy[2]) const override;
+    float GetHealthPercent() const override;
+    float GetArmourPercent() const override;
+    // Finds the soldier of the member's id among the client's avatars;
+    // a change of soldier takes the found one's (or else the old one's)
+    // name, health, armour and position.
+    void LinkAvatar();
+    // The linked soldier; null without one, and with skipFlagged while it
+    // is destroyed.
+    Avatar* GetAvatar(bool skipFlagged) const;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
 
     uint32_t GetClientFlags() const { return mClientFlags; }
     void SetClientFlag(uint32_t flag, bool on) {
@@ -57,6 +82,13 @@ public:
     static uint32_t SquadColor(int32_t platoonPosition);
 
 private:
+    // The soldier's name, health, armour and position become the member's
+    // own values.
+    void CopyFrom(const Avatar& avatar);
+    // Whether the soldier is linked and not destroyed.
+    bool IsLive() const;
+
+    Avatar* mAvatar = nullptr;
     uint32_t mClientFlags = kFlagOfferHomeBase;
     int32_t mFlashCount = 0;
     uint32_t mFlashesStarted = 0;

@@ -66,6 +66,8 @@ protected:
         squadHost.hud = hud;
         avatar = MakePlayer(7);
         avatar->SetDatabaseId(RecordingSquadHost::kSelf);
+        // The squad shows the player's soldier under the soldier's name.
+        avatar->SetName(u"Me");
         squads.Initialize();
     }
     P* Pane() const { return hud->GetWindowAs<P>(HUDRole::kPlayerPane); }
