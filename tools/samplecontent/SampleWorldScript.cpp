@@ -127,8 +127,9 @@ std::string BuildFlyerAnswers() {
 }
 
 // Tarn's squad: asked in chat, he invites the player; the player's acceptance
-// brings both into squad 12 (Tarn leading), and Tarn marks the squad's first
-// waypoint at the warp gate's road, north-west of the loop.
+// brings both into squad 12 (Tarn leading), Tarn marks the squad's first
+// waypoint at the warp gate's road, north-west of the loop, and calls the
+// squad to him.
 std::string BuildSquadAnswers() {
     char line[512];
     std::string lines;
@@ -160,6 +161,11 @@ std::string BuildSquadAnswers() {
                   kSquadId, kTarnCharacterId, kSquadZone, kSquadWaypoint[0], kSquadWaypoint[1],
                   kGround);
     lines += line;
+    // And calls the squad to him with a voice macro: the tactical order
+    // "follow me" (category H, entry F), spoken to the squad.
+    lines +=
+        "on SquadMembershipRequest action=2 send ChatMsg chatType=54 name=\"Tarn Holt\" "
+        "text=\"SHF\"\n";
     return lines;
 }
 

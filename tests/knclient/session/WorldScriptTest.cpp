@@ -318,20 +318,32 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // The chat line's answer, then the vehicle terminal's: its screen on a
     // use, the order's result; then leaving the ordered buggy; the flag and
     // the ball handed to the player who walks up to them, and both set down
-    // again on his drop key; Tarn's invitation, the four answers to its
-    // acceptance and the mission's record; the parked frame's pilot seat;
-    // the repair and the medical terminal started for the player who asks,
-    // each mending him.
+    // again on his drop key; Tarn's invitation, the five answers to its
+    // acceptance (his voice macro the last) and the mission's record; the parked frame's pilot
+    // seat; the repair and the medical terminal started for the player who asks, each mending him.
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
-    EXPECT_EQ(answers, 19);
-    EXPECT_EQ(answered,
-              (std::vector<int>{
-                  ChatMsg::kOpcode, UseItemMessage::kOpcode, ItemTransactionMessage::kOpcode,
-                  DismountVehicleMsg::kOpcode, UseItemMessage::kOpcode, UseItemMessage::kOpcode,
-                  GenericActionMessage::kOpcode, GenericActionMessage::kOpcode, ChatMsg::kOpcode,
-                  membership, membership, membership, membership, MissionActionMessage::kOpcode,
-                  MountVehicleMsg::kOpcode, proximity, proximity, proximity, proximity}));
+    EXPECT_EQ(answers, 20);
+    EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
+                                          UseItemMessage::kOpcode,
+                                          ItemTransactionMessage::kOpcode,
+                                          DismountVehicleMsg::kOpcode,
+                                          UseItemMessage::kOpcode,
+                                          UseItemMessage::kOpcode,
+                                          GenericActionMessage::kOpcode,
+                                          GenericActionMessage::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          membership,
+                                          membership,
+                                          membership,
+                                          membership,
+                                          membership,
+                                          MissionActionMessage::kOpcode,
+                                          MountVehicleMsg::kOpcode,
+                                          proximity,
+                                          proximity,
+                                          proximity,
+                                          proximity}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -346,7 +358,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
     EXPECT_EQ(without.GetLines().size(),
-              24u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists));
+              25u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,
@@ -487,7 +499,8 @@ TEST(WorldScriptTest, TheSampleWorldFormsTarnsSquadAndRecordsTheMission) {
         {"another chat line", chat(u"Hello Tarn"), {"ChatMsg"}},
         {"the acceptance",
          membership(2),
-         {"SquadMemberEvent", "SquadMemberEvent", "SquadMembershipResponse", "SquadWaypointEvent"}},
+         {"SquadMemberEvent", "SquadMemberEvent", "SquadMembershipResponse", "SquadWaypointEvent",
+          "ChatMsg"}},
         {"a refusal", membership(3), {}},
         {"the sample mission done", completion("training_basics"), {"MissionActionMessage"}},
         {"another mission done", completion("training_timing"), {}},
@@ -529,6 +542,14 @@ TEST(WorldScriptTest, TheSampleWorldFormsTarnsSquadAndRecordsTheMission) {
                 ASSERT_TRUE(waypoint.IsValid()) << c.what;
                 EXPECT_EQ(waypoint.GetSquadId(), 12u);
                 EXPECT_EQ(waypoint.GetEvent(), SquadWaypointEvent::kUpdate);
+            } else if (line->message == "ChatMsg" && answers.size() > 2) {
+                // Tarn's voice macro to his new squad: "follow me".
+                ChatMsg voice;
+                voice.ReadFrom(bytes);
+                ASSERT_TRUE(voice.IsValid()) << c.what;
+                EXPECT_EQ(voice.mChatType, 54u);
+                EXPECT_EQ(voice.mName, u"Tarn Holt");
+                EXPECT_EQ(voice.GetNarrowText(), "SHF");
             } else if (line->message == "MissionActionMessage") {
                 MissionActionMessage done;
                 done.ReadFrom(bytes);
