@@ -132,6 +132,10 @@ public:
     // the channel choose.
     void ProcessInput(const std::u16string& line, const std::u16string& tellName, int32_t channel,
                       int32_t chatType);
+    // A macro shortcut's text, as if typed on the channel.  The text is
+    // kept by the server with the shortcut bar, so it runs chat commands
+    // but never reaches the engine's console.
+    void ProcessMacroLine(const std::u16string& line, int32_t channel);
     // The frame's step: at most one queued message leaves (or shows).
     void SendPendingMessage();
     static void SanitizeOutgoingText(std::u16string& text);
@@ -498,6 +502,9 @@ private:
     // Set while the manager's own message is handed to the session, whose
     // offline loop-back shows it here at once.
     bool mSendingOwn = false;
+    // Set while a line that came back from the server (a macro's text) is
+    // processed: it may not run console commands.
+    bool mStoredLine = false;
 
     std::u16string mReplyName;
     std::map<std::u16string, int32_t> mCommandWords;

@@ -162,7 +162,7 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
         }
         // No chat word: the player's line is a command of the engine's
         // console.
-        if (FILE_LOCAL::ExecuteConsoleCommand(NarrowWord(trimmed.substr(1)))) {
+        if (!mStoredLine && FILE_LOCAL::ExecuteConsoleCommand(NarrowWord(trimmed.substr(1)))) {
             return;
         }
         DisplayLocalizedText("@ChatUnknownCommand", trimmed);
@@ -228,6 +228,12 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
     message->SetWideText(trimmed);
     message->mChatType = static_cast<uint32_t>(type);
     SendToWorld(*message);
+}
+
+void ClientChatManager::ProcessMacroLine(const std::u16string& line, int32_t channel) {
+    const bool wasStored = std::exchange(mStoredLine, true);
+    ProcessInput(line, std::u16string(), channel, 0);
+    mStoredLine = wasStored;
 }
 
 void ClientChatManager::SendPendingMessage() {

@@ -328,7 +328,7 @@ bool HUDGameHudHost::AreDamageLinesShown() {
 
 void HUDGameHudHost::SendChatLine(const std::u16string& text, int32_t type) {
     // The shortcut's type is the channel it speaks on.
-    ClientChatManager::Instance().ProcessInput(text, std::u16string(), type, 0);
+    ClientChatManager::Instance().ProcessMacroLine(text, type);
 }
 
 void HUDGameHudHost::StartChatTo(const std::string& name) {

@@ -433,6 +433,16 @@ TEST_F(ClientChatManagerTest, ASlashLineWithoutAChatWordRunsOnTheEnginesConsole)
     // A word no console command takes is unknown.
     Type(u"/nosuchword at all");
     EXPECT_EQ(LastSystem(), u"Unknown command: /nosuchword at all");
+    // A macro's text comes back from the server with the shortcut bar: its
+    // chat commands run, the console is not reached.
+    hud->GetGameHudHost().SendChatLine(u"/testconsoleword 7", 2);
+    EXPECT_EQ(word.calls.size(), 2u);
+    EXPECT_EQ(LastSystem(), u"Unknown command: /testconsoleword 7");
+    hud->GetGameHudHost().SendChatLine(u"/tell Vessa on my way", 2);
+    Frames(1);
+    ASSERT_EQ(chatHost.chats.size(), 1u);
+    EXPECT_EQ(chatHost.chats[0].type, 32u);
+    chatHost.chats.clear();
     Frames(2);
     EXPECT_TRUE(chatHost.chats.empty());
 }
