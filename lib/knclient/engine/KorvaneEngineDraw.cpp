@@ -59,6 +59,10 @@ void KorvaneEngine::DrawWorld(CameraView& view, float dt) {
     // The engine's angle order: roll, pitch (down positive), heading.
     const int32_t orientation[3] = {view.angles[0], -view.angles[2], view.angles[1]};
     mMapManager->SetViewer(mEye, orientation);
+    // The script editor's selection text follows the viewer every frame.
+    if (mMapManager->IsEditorEnabled()) {
+        mMapManager->UpdateEditorText();
+    }
     view.UpdateCameraEffects(*engine, dt, true);
     mOutdoorsVisible = false;
 

@@ -120,6 +120,10 @@ bool EngineWorldHost::GetPathPoint(int32_t path, int32_t index, Vector3d& point)
     return KorvanePathManager::GetInstance().GetPathPoint(path, index, point);
 }
 
+void EngineWorldHost::SetZipLineProximity(const Vector3d& center, float radius, bool flag) {
+    ZipLineManager::GetInstance().UpdateVisuals(center, radius, flag);
+}
+
 bool EngineWorldHost::GetWaterLevel(float x, float y, float& level) {
     bool secondLayer = false;
     return WaterMap::Instance().GetWaterLevel(Vector3d(x, y, 0.0f), level, secondLayer);

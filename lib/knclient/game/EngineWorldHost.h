@@ -66,6 +66,9 @@ public:
                          const GameProperties* properties) override;
     bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) override;
     bool GetWaterLevel(float x, float y, float& level) override;
+    // The frame's zip-line visuals around the player's sphere: the cables,
+    // or with the flag the debug view of the lines.
+    void SetZipLineProximity(const Vector3d& center, float radius, bool flag) override;
     bool IsBaseSurface(const Vector3d& position) override;
     // The terrain pages kept in memory while a map is loaded.
     static constexpr int kTerrainPages = 6;

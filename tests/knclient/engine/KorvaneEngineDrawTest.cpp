@@ -180,6 +180,27 @@ TEST_F(KorvaneEngineDrawTest, GroundCoverDrawsOnlyWithItsLayerOutsideTraining) {
     }
 }
 
+TEST_F(KorvaneEngineDrawTest, WhileTheScriptEditorIsOnEachFrameRefreshesItsSelectionText) {
+    PackWriter pack;
+    mapcontentswriter::MapContentsWriter contents;
+    ASSERT_TRUE(pack.AddFile("contents_map13.mpo", contents.Build()));
+    ASSERT_TRUE(pack.Write(content / "map13.pak"));
+    // The map's script objects, read when the map's tile helper is made.
+    content.Write("script_map13.lst", "scriptobject near crate 1020 700 250 0\n");
+    StartOnSample();
+    ASSERT_TRUE(Run({"kne_map", "map13"}));
+    Frames();
+    MapManager* manager = front->GetMapManager();
+    ASSERT_NE(manager, nullptr);
+    (void)Frame(kHere);
+    EXPECT_TRUE(manager->GetEditorText().empty());  // the editor is off
+    ASSERT_TRUE(Run({"kne_enable_editor"}));
+    ASSERT_TRUE(manager->IsEditorEnabled());
+    (void)Frame(kHere);
+    EXPECT_NE(manager->GetEditorText().find("scriptobject near crate"), std::string::npos)
+        << manager->GetEditorText();
+}
+
 TEST_F(KorvaneEngineDrawTest, ThirtyFramesEachUpdateTimeEffectsQueuesAndDecals) {
     StartOnSample();
     SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), writable.Path());

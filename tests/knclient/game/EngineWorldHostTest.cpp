@@ -19,8 +19,10 @@
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
+#include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/ObjectPath.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "support/ObjectTestFixture.h"
 #include "worldwriter/WorldWriter.h"
@@ -195,6 +197,42 @@ TEST_F(EngineWorldHostMapTest, AMapWithoutWorldDataLeavesNoneOfThePreviousMaps) 
     Vector3d point;
     EXPECT_FALSE(world.GetPathPoint(0, 0, point));
     EXPECT_NE(TerrainMap::Instance().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
+}
+
+TEST_F(EngineWorldHostMapTest, TheGamesFrameShowsTheZipLinesAroundThePlayer) {
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    KorvaneGame game;
+    game.SetWorld(&world);
+    objects.AddRecords({{"soldier", {{"type", "avatar"}}}});
+    GameObject* soldier = objects.Create("soldier", 40);
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetPosition(Vector3d(5.0f, 0.05f, -0.8f));  // within its radius
+    game.SetPlayerObject(soldier, 0, 0);
+    ZipLineManager& zipLines = ZipLineManager::GetInstance();
+    auto line = std::make_unique<ObjectPath>();
+    line->AddPoint(Vector3d(0, 0, 0));
+    line->AddPoint(Vector3d(10, 0, 0));
+    zipLines.AddPath(std::move(line));
+    // With the zip-line view on, the frame draws the line and the foot line
+    // from the nearest segment to the player's raised sphere.
+    ClientSettings::Instance().stateFlags |= ClientSettings::kStateZipLine;
+    clock.Advance(16);
+    game.Update(0.016f);
+    ClientSettings::Instance().stateFlags &= ~ClientSettings::kStateZipLine;
+    size_t lines = 0;
+    bool footLine = false;
+    for (const worldtest::ScriptedWorldEngine::Call& call : worldEngine.calls) {
+        if (call.what == "DrawLine") {
+            ++lines;
+            footLine = footLine || (call.b.x == 5.0f && call.b.y == 0.05f && call.b.z == 0.0f);
+        }
+    }
+    EXPECT_GT(lines, 1u);
+    EXPECT_TRUE(footLine);
+    EXPECT_TRUE(zipLines.RemovePath(zipLines.GetPathCount() - 1));
+    game.SetPlayerObject(nullptr, 0, 0);
+    game.SetWorld(nullptr);
 }
 
 }  // namespace
