@@ -93,6 +93,9 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
         return;
     }
     GuideFirstProjectile(weapon, *created.front());
+    // The shot widens the weapon's cone of fire for the next ones (its
+    // burst count and recoil); the cone recovers with the soldier's frame.
+    weapon.AddShotToConeOfFire();
     for (Projectile* projectile : created) {
         projectile->SetDamageScale(charge);
         ReportLocalShot(weapon, *projectile, rayHit);

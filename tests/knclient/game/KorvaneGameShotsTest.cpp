@@ -618,6 +618,18 @@ TEST_F(KorvaneGameShotsTest, OnlyAChargedShotOfThePlayerReplaysTheArmsFireAnimat
     game->SetFirstPerson(nullptr);
 }
 
+TEST_F(KorvaneGameShotsTest, EachShotAddsTheFireModesRecoilToTheConeOfFire) {
+    objects.AddRecords({{"kicker", {{"type", "weapon"}, {"firemode0_recoil", "0.5"}}}});
+    Weapon* weapon = PlayerWeapon("kicker");
+    ASSERT_NE(weapon, nullptr);
+    const float before = weapon->GetConeOfFire();
+    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    EXPECT_FLOAT_EQ(weapon->GetConeOfFire(), before + 0.5f);
+    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    EXPECT_FLOAT_EQ(weapon->GetConeOfFire(), before + 1.0f);
+    game->SetPlayerObject(nullptr, 0, 0);
+}
+
 TEST_F(KorvaneGameShotsTest, ASingleUseWeaponIsSpentWithItsLastRound) {
     struct Case {
         const char* name;
