@@ -1,5 +1,6 @@
 #include "ui/UIBaseObject.h"
 
+#include <algorithm>
 #include <mutex>
 #include <typeindex>
 #include <typeinfo>
@@ -20,6 +21,8 @@ namespace FILE_LOCAL {
 
 // The after-load pass open on this thread, if any.
 thread_local UIBaseObject::LinkPass* openPass = nullptr;
+// Open LinkEveryBuiltInName guards on this thread.
+thread_local int everyBuiltInName = 0;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -163,7 +166,7 @@ void UIBaseObject::CopyPropertiesFrom(const UIBaseObject& source) {
         if (!source.GetProperty(name, value)) {
             value.clear();
         }
-        (void)SetProperty(name, value);
+        (void)SetGivenProperty(name, value);
     }
 }
 
@@ -194,41 +197,153 @@ bool UIBaseObject::MoveChild(UIBaseObject* child, int32_t code) {
     return false;
 }
 
-const std::vector<std::string>& UIBaseObject::BuiltInPropertyNames() {
+struct UIBaseObject::BuiltInNames {
+    std::vector<std::string> names;  // set order
+    UINameIndex positions;           // name -> its place in names
+    size_t words = 0;                // 64-bit words of a bit per name
+};
+
+const UIBaseObject::BuiltInNames& UIBaseObject::ClassBuiltIns() {
+    if (mBuiltIns != nullptr) {
+        return *mBuiltIns;
+    }
+    // Objects of one class come in runs (a list's rows, a page's buttons):
+    // the last class asked for on this thread is answered without the lock.
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local const BuiltInNames* lastNames = nullptr;
+    const std::type_info& type = typeid(*this);
+    if (lastType == &type) {
+        mBuiltIns = lastNames;
+        return *mBuiltIns;
+    }
     // Every class lists fixed rows, so its built-in names are the same for
-    // all its objects: they are collected once per class, not as a set per
-    // object at every load.
+    // all its objects: they are collected and indexed once per class, not as
+    // a set per object at every load.
     static std::mutex guard;
-    static std::unordered_map<std::type_index, std::vector<std::string>> byClass;
+    static std::unordered_map<std::type_index, std::unique_ptr<BuiltInNames>> byClass;
     const std::lock_guard<std::mutex> lock(guard);
-    auto [entry, added] = byClass.try_emplace(std::type_index(typeid(*this)));
-    if (added) {
+    std::unique_ptr<BuiltInNames>& entry = byClass[std::type_index(type)];
+    if (!entry) {
         // Only the built-in names: the stored ones are set aside meanwhile.
         UIPropertyNameSet names;
         std::unique_ptr<PropertyMap> stored = std::move(mProperties);
         GetPropertyNames(names);
         mProperties = std::move(stored);
-        entry->second.assign(names.begin(), names.end());
+        auto made = std::make_unique<BuiltInNames>();
+        made->names.assign(names.begin(), names.end());
+        // The index points into the names, which no longer move.
+        for (size_t i = 0; i < made->names.size(); ++i) {
+            made->positions.Add(made->names[i], static_cast<uint32_t>(i));
+        }
+        made->words = (made->names.size() + 63) / 64;
+        entry = std::move(made);
     }
-    // Elements of an unordered map stay where they are when it grows.
-    return entry->second;
+    mBuiltIns = entry.get();
+    lastType = &type;
+    lastNames = mBuiltIns;
+    return *mBuiltIns;
+}
+
+void UIBaseObject::NoteGivenProperty(std::string_view name) {
+    const UIBaseObject* target = nullptr;
+    std::string_view rest;
+    if (ResolvePrefix(name, target, rest)) {
+        if (target != nullptr) {
+            const_cast<UIBaseObject*>(target)->NoteGivenProperty(rest);
+        }
+        return;
+    }
+    const BuiltInNames& builtIns = ClassBuiltIns();
+    const uint32_t at = builtIns.positions.Find(name);
+    if (at == UINameIndex::kNone) {
+        return;  // free text: Link leaves it alone
+    }
+    if (!mGiven) {
+        mGiven = std::make_unique<uint64_t[]>(builtIns.words);
+    }
+    mGiven[at / 64] |= uint64_t{1} << (at % 64);
+}
+
+bool UIBaseObject::SetGivenProperty(std::string_view name, const std::u16string& value) {
+    NoteGivenProperty(name);
+    return SetProperty(name, value);
+}
+
+void UIBaseObject::MarkKeptBuiltIns(const BuiltInNames& builtIns, size_t after,
+                                    uint64_t* bits) const {
+    if (!mProperties) {
+        return;
+    }
+    // The map and the names share one order, so the kept texts past a name
+    // start at its upper bound.
+    const bool all = after >= builtIns.names.size();
+    auto entry = all ? mProperties->begin() : mProperties->upper_bound(builtIns.names[after]);
+    for (; entry != mProperties->end(); ++entry) {
+        const uint32_t at = builtIns.positions.Find(entry->first);
+        if (at != UINameIndex::kNone && (all || at > after)) {
+            bits[at / 64] |= uint64_t{1} << (at % 64);
+        }
+    }
 }
 
 void UIBaseObject::Link() {
     if (LinkPass* pass = FILE_LOCAL::openPass) {
         pass->mLinked.insert(this);
     }
+    const BuiltInNames& builtIns = ClassBuiltIns();
+    const size_t count = builtIns.names.size();
+    // A bit per name to apply: the given ones and those kept as text (on
+    // the stack for the classes there are, which list a few hundred names).
+    constexpr size_t kInlineWords = 8;
+    uint64_t inlineBits[kInlineWords] = {};
+    std::vector<uint64_t> heapBits;
+    uint64_t* bits = inlineBits;
+    if (builtIns.words > kInlineWords) {
+        heapBits.assign(builtIns.words, 0);
+        bits = heapBits.data();
+    }
+    if (FILE_LOCAL::everyBuiltInName > 0) {
+        for (size_t i = 0; i < count; ++i) {
+            bits[i / 64] |= uint64_t{1} << (i % 64);
+        }
+    } else {
+        if (mGiven) {
+            std::copy(mGiven.get(), mGiven.get() + builtIns.words, bits);
+        }
+        MarkKeptBuiltIns(builtIns, count, bits);
+    }
     std::u16string value;
-    for (const std::string& name : BuiltInPropertyNames()) {
-        value.clear();
-        if (GetProperty(name, value)) {
+    for (size_t word = 0; word < builtIns.words; ++word) {
+        while (bits[word] != 0) {
+            const size_t at = word * 64 + static_cast<size_t>(__builtin_ctzll(bits[word]));
+            bits[word] &= bits[word] - 1;
+            const std::string& name = builtIns.names[at];
+            value.clear();
+            if (!GetProperty(name, value)) {
+                continue;
+            }
             EraseStoredProperty(name);
+            const size_t keptBefore = mProperties ? mProperties->size() : 0;
             (void)SetProperty(name, value);
+            // A set that kept text again (its own name, or another built-in
+            // name further on) leaves what lies ahead to be applied when the
+            // pass gets there, as a pass over every name would find it.
+            if (mProperties && mProperties->size() > keptBefore) {
+                MarkKeptBuiltIns(builtIns, at, bits);
+            }
         }
     }
     if (mProperties && mProperties->empty()) {
         mProperties.reset();
     }
+}
+
+UIBaseObject::LinkEveryBuiltInName::LinkEveryBuiltInName() {
+    ++FILE_LOCAL::everyBuiltInName;
+}
+
+UIBaseObject::LinkEveryBuiltInName::~LinkEveryBuiltInName() {
+    --FILE_LOCAL::everyBuiltInName;
 }
 
 UIBaseObject::LinkPass::LinkPass() : mOuter(FILE_LOCAL::openPass) {

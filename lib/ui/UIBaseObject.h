@@ -74,9 +74,28 @@ public:
     virtual void ClearCache() {}
     virtual bool CanMoveChild(const UIBaseObject* child, int32_t code) const;
     [[nodiscard]] virtual bool MoveChild(UIBaseObject* child, int32_t code);
-    // After loading: applies again every built-in property that was kept as
-    // text (a path to an object that did not exist yet).
+    // After loading: applies again, in name order, every built-in property
+    // that was kept as text (a path to an object that did not exist yet) and
+    // every one that markup or a copy gave (SetGivenProperty), so what those
+    // texts set is settled once the whole tree exists.  A built-in property
+    // nothing gave keeps the value it has: reading it back as text and
+    // setting that again would leave it as it is.
     virtual void Link();
+    // SetProperty for a text that markup, a template or a copy gives: Link
+    // applies it again.  NoteGivenProperty records that for a property that
+    // was given by other means (an element's text content).
+    [[nodiscard]] bool SetGivenProperty(std::string_view name, const std::u16string& value);
+    void NoteGivenProperty(std::string_view name);
+    // While one is alive on this thread, Link applies every built-in property
+    // again, given or not: the whole-tree refresh that shows what the given
+    // ones alone must come to.
+    class LinkEveryBuiltInName {
+    public:
+        LinkEveryBuiltInName();
+        ~LinkEveryBuiltInName();
+        LinkEveryBuiltInName(const LinkEveryBuiltInName&) = delete;
+        LinkEveryBuiltInName& operator=(const LinkEveryBuiltInName&) = delete;
+    };
     // One after-load pass over a loaded list: an object whose Link already
     // ran in the pass (called by its container) is not linked again when the
     // list reaches it.  Passes nest; the innermost open one records.
@@ -164,8 +183,12 @@ protected:
 
 private:
     // The class's built-in property names in set order (stored names left
-    // out), collected once per class.
-    const std::vector<std::string>& BuiltInPropertyNames();
+    // out) with their positions by name, collected once per class.
+    struct BuiltInNames;
+    const BuiltInNames& ClassBuiltIns();
+    // Sets the bit of every built-in name kept as text past the name at
+    // position `after` (all of them when `after` is past the last name).
+    void MarkKeptBuiltIns(const BuiltInNames& builtIns, size_t after, uint64_t* bits) const;
     // The object a prefixed name addresses, with the rest of the name; null
     // when it climbs past the top.  Returns false for an unprefixed name.
     bool ResolvePrefix(std::string_view name, const UIBaseObject*& target,
@@ -176,4 +199,8 @@ private:
     std::string mName;
     UIBaseObject* mParent = nullptr;
     std::unique_ptr<PropertyMap> mProperties;
+    // The class's names, once an object asked for them, and a bit per name
+    // that markup or a copy gave (null while none was).
+    const BuiltInNames* mBuiltIns = nullptr;
+    std::unique_ptr<uint64_t[]> mGiven;
 };

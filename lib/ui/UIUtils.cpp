@@ -1,7 +1,9 @@
 #include "ui/UIUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -495,16 +497,52 @@ std::u16string& TrimWhitespace(std::u16string& text) {
 
 }  // namespace UIUtils
 
-uint32_t UINameIndex::Hash(std::string_view name) {
-    // FNV-1a over the bytes with A-Z folded, so names equal without regard
-    // to case hash alike.
-    uint32_t hash = 2166136261u;
-    for (const char c : name) {
-        unsigned byte = static_cast<unsigned char>(c);
-        byte += (byte - 'A' < 26u) ? 'a' - 'A' : 0u;
-        hash = (hash ^ byte) * 16777619u;
+namespace {
+
+// Up to eight bytes of the name from `from`, zero-padded, with every byte's
+// 0x20 bit set: A-Z fold onto a-z (other bytes may meet others too, which
+// only costs a comparison).
+uint64_t FoldedWord(std::string_view name, size_t from) {
+    const size_t count = std::min<size_t>(8, name.size() - from);
+    const char* bytes = name.data() + from;
+    uint64_t word = 0;
+    if (count == 8) {
+        std::memcpy(&word, bytes, 8);
+        return word | 0x2020202020202020ull;
     }
-    return hash;
+    for (size_t i = 0; i < count; ++i) {
+        word |= uint64_t{static_cast<unsigned char>(bytes[i]) | 0x20u} << (8 * i);
+    }
+    return word;
+}
+
+bool EqualNoCaseSameSize(const char* a, const char* b, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        unsigned ca = static_cast<unsigned char>(a[i]);
+        unsigned cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb) {
+            ca += (ca - 'A' < 26u) ? 'a' - 'A' : 0u;
+            cb += (cb - 'A' < 26u) ? 'a' - 'A' : 0u;
+            if (ca != cb) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t UINameIndex::Hash(std::string_view name) {
+    // The size with the first and the last eight bytes, folded: property
+    // names differ there, and a lookup costs two loads instead of a step per
+    // byte (every property a markup load sets goes through here once per
+    // class of the object's chain).
+    const uint64_t head = FoldedWord(name, 0);
+    const uint64_t tail = name.size() > 8 ? FoldedWord(name, name.size() - 8) : 0;
+    uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail + name.size());
+    h *= 0xC2B2AE3D27D4EB4Full;
+    return static_cast<uint32_t>(h >> 32);
 }
 
 void UINameIndex::Add(std::string_view name, uint32_t value) {
@@ -514,14 +552,15 @@ void UINameIndex::Add(std::string_view name, uint32_t value) {
     if ((mCount + 1) * 2 > mSlots.size()) {
         Grow();
     }
+    const uint32_t hash = Hash(name);
     const size_t mask = mSlots.size() - 1;
-    size_t at = Hash(name) & mask;
+    size_t at = hash & mask;
     while (mSlots[at].data != nullptr) {
         at = (at + 1) & mask;
     }
     // An empty name still needs a non-null marker.
     mSlots[at] = {name.data() != nullptr ? name.data() : "", static_cast<uint32_t>(name.size()),
-                  value};
+                  value, hash};
     ++mCount;
 }
 
@@ -529,11 +568,12 @@ uint32_t UINameIndex::Find(std::string_view name) const {
     if (mSlots.empty()) {
         return kNone;
     }
+    const uint32_t hash = Hash(name);
     const size_t mask = mSlots.size() - 1;
-    for (size_t at = Hash(name) & mask; mSlots[at].data != nullptr; at = (at + 1) & mask) {
+    for (size_t at = hash & mask; mSlots[at].data != nullptr; at = (at + 1) & mask) {
         const Slot& slot = mSlots[at];
-        if (slot.size == name.size() &&
-            UIUtils::CompareNoCase(std::string_view(slot.data, slot.size), name) == 0) {
+        if (slot.hash == hash && slot.size == name.size() &&
+            EqualNoCaseSameSize(slot.data, name.data(), name.size())) {
             return slot.value;
         }
     }
@@ -548,7 +588,7 @@ void UINameIndex::Grow() {
         if (slot.data == nullptr) {
             continue;
         }
-        size_t at = Hash(std::string_view(slot.data, slot.size)) & mask;
+        size_t at = slot.hash & mask;
         while (mSlots[at].data != nullptr) {
             at = (at + 1) & mask;
         }

@@ -138,6 +138,7 @@ private:
         const char* data = nullptr;  // null: an empty slot
         uint32_t size = 0;
         uint32_t value = kNone;
+        uint32_t hash = 0;
     };
     static uint32_t Hash(std::string_view name);
     void Grow();

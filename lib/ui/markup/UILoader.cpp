@@ -303,7 +303,7 @@ void UILoader::CreateElement(const UIToken& token, UIBaseObject*& object) {
         created->SetParent(mContainers.back().object);
     }
     for (const auto& [attribute, value] : token.attributes) {
-        (void)created->SetProperty(attribute, value);
+        (void)created->SetGivenProperty(attribute, value);
     }
     (void)AttachObject(token, created);
     if (token.isOpen) {

@@ -7,9 +7,9 @@
 #include "ui/UILog.h"
 #include "ui/UINamespace.h"
 #include "ui/UIPage.h"
+#include "ui/effectors/InfiniteOpacityEffector.h"
 #include "ui/effectors/UIColorEffector.h"
 #include "ui/effectors/UILocationEffector.h"
-#include "ui/effectors/InfiniteOpacityEffector.h"
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/effectors/UIRotationEffector.h"
 #include "ui/markup/UILoader.h"
@@ -190,6 +190,8 @@ void UILoader::TakeText(UIBaseObject& container, const std::u16string& text) con
     for (const TextTaker& taker : kTextTakers) {
         if (container.IsA(taker.typeId)) {
             taker.take(container, text);
+            // The content is the widget's Text, as if the markup named it.
+            container.NoteGivenProperty("Text");
             return;
         }
     }

@@ -31,6 +31,10 @@ public:
     TokenCursor(std::string_view text, size_t& position) : mText(text), mPosition(position) {}
 
     bool AtEnd() const { return mPosition >= mText.size(); }
+    size_t Position() const { return mPosition; }
+    // The bytes from `start` up to the cursor, which texts are copied from
+    // in runs rather than a byte at a time.
+    std::string_view From(size_t start) const { return mText.substr(start, mPosition - start); }
     char Byte() const { return mText[mPosition]; }
     // Moves one byte on; false when that reaches the end.
     bool Advance() {
@@ -94,13 +98,20 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
     std::string narrow;
     if (at.Byte() != '<') {
         isText = true;
+        // A backslash is dropped and the byte after it taken as it is.
+        size_t run = at.Position();
         while (!at.AtEnd() && at.Byte() != '<') {
-            if (at.Byte() == '\\' && !at.Advance()) {
-                break;
+            if (at.Byte() == '\\') {
+                narrow += at.From(run);
+                if (!at.Advance()) {
+                    run = at.Position();
+                    break;
+                }
+                run = at.Position();
             }
-            narrow.push_back(at.Byte());
             at.Advance();
         }
+        narrow += at.From(run);
         name = UIUtils::NarrowToWide(narrow);
         return true;
     }
@@ -127,13 +138,13 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
         return EndOfFile(error);
     }
 
+    const size_t nameStart = at.Position();
     while (IsNameChar(at.Byte())) {
-        narrow.push_back(at.Byte());
         if (!at.Advance()) {
             return EndOfFile(error);
         }
     }
-    name = UIUtils::NarrowToWide(narrow);
+    name = UIUtils::NarrowToWide(at.From(nameStart));
 
     // After the name: white space may lead to the end of the tag or to the
     // first attribute.
@@ -163,14 +174,17 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
     std::string attributeName;
     std::string value;
     for (;;) {
+        const size_t attributeStart = at.Position();
         while (IsAttributeNameChar(at.Byte())) {
             if (isClosing) {
                 return CharacterError(at.Byte(), '>', error);
             }
-            attributeName.push_back(ToLower(at.Byte()));
             if (!at.Advance()) {
                 return EndOfFile(error);
             }
+        }
+        for (const char c : at.From(attributeStart)) {
+            attributeName.push_back(ToLower(c));
         }
         if (!at.SkipWhite()) {
             return EndOfFile(error);
@@ -189,13 +203,16 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
                 return EndOfFile(error);
             }
         }
+        // As in texts, a backslash is dropped and the byte after it kept.
+        size_t run = at.Position();
         for (;;) {
             const char c = at.Byte();
             if (c == '\\') {
+                value += at.From(run);
                 if (!at.Advance()) {
                     return EndOfFile(error);
                 }
-                value.push_back(at.Byte());
+                run = at.Position();
                 if (!at.Advance()) {
                     return EndOfFile(error);
                 }
@@ -204,11 +221,11 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
             if (quote != 0 ? c == quote : (c == '>' || c == '/' || IsWhite(c))) {
                 break;
             }
-            value.push_back(c);
             if (!at.Advance()) {
                 return EndOfFile(error);
             }
         }
+        value += at.From(run);
         attributes[attributeName] = UIUtils::NarrowToWide(value);
         attributeName.clear();
         value.clear();
