@@ -95,11 +95,26 @@ public:
             relay = std::make_unique<DropRelay>(port, dropPercent, 1234);
             port = relay->Port();
         }
-        connection = client->EstablishConnection("127.0.0.1", port);
+        // Settings with the enciphered session connect as the client does
+        // then.
+        connection = params.secureSession ? client->EstablishSecureConnection("127.0.0.1", port)
+                                          : client->EstablishConnection("127.0.0.1", port);
         connection->SetHandler(&clientHandler);
-        while (!clientHandler.connected || accept.accepted == nullptr) {
+        if (params.secureSession) {
+            // The accepting end of a session completes on the first data
+            // record, which the counts below leave out.
+            while (connection->GetStatus() != UdpConnection::StatusConnected) {
+                Pump();
+            }
+            const uint8_t hello = 0;
+            connection->Send(1, &hello, 1);
+        }
+        while (!clientHandler.connected || accept.accepted == nullptr ||
+               (accept.handler.packets == 0 && params.secureSession)) {
             Pump();
         }
+        accept.handler.packets = 0;
+        accept.handler.bytes = 0;
     }
     ~BenchPair() {
         connection->Release();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "ClientBursts.h"
 #include "DropRelay.h"
 
 namespace {
@@ -164,6 +165,15 @@ void BM_EnetReliableMessages(benchmark::State& state) {
     RunEnetBursts(state, 0);
 }
 BENCHMARK(BM_EnetReliableMessages)->Arg(64)->Arg(16384)->UseRealTime();
+
+// The same bursts, as many as the rows of ours as the client runs send.
+void BM_EnetReliableMessagesCounted(benchmark::State& state) {
+    RunEnetBursts(state, 0);
+}
+BENCHMARK(BM_EnetReliableMessagesCounted)
+    ->Arg(64)
+    ->Iterations(udpbench::kClientBursts)
+    ->UseRealTime();
 
 // Every send leaves at once, as ours do with batching off; the burst above
 // lets ENet pack a whole burst into a few datagrams at its one flush.

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchPair.h"
+#include "ClientBursts.h"
 #include "knclient/session/ServerConnectionSettings.h"
 #include "support/Ratios.h"
 
@@ -144,6 +146,53 @@ BENCHMARK(BM_ReliableMessages)
     ->Args({16384, 1})
     ->UseRealTime();
 
+// 64 B messages as the client sends them: both ends with the client's own
+// settings (Params(false) as to the world server, Params(true) with the
+// enciphered session of the login server), each burst of 256 sends made
+// inside one hold of the manager, as a frame step's sends are
+// (ClientSessions), then pumped until every message arrived.  An enciphered
+// pair is made anew (untimed) every 100 bursts, so its records stay below
+// the session's sequence reset.  Arguments: message size, enciphered.
+void BM_ReliableMessagesAsClient(benchmark::State& state) {
+    const bool enciphered = state.range(1) != 0;
+    const UdpManagerParams params = serverconnection::Params(enciphered);
+    auto pair = std::make_unique<udpbench::BenchPair>(params, 0);
+    const int size = static_cast<int>(state.range(0));
+    std::vector<uint8_t> payload(static_cast<size_t>(size), 0x48);
+    constexpr int kBurst = 256;
+    constexpr int kBurstsPerSession = 100;
+    uint64_t sent = 0;
+    uint64_t total = 0;
+    int bursts = 0;
+    for (auto _ : state) {
+        if (enciphered && ++bursts > kBurstsPerSession) {
+            state.PauseTiming();
+            pair.reset();
+            pair = std::make_unique<udpbench::BenchPair>(params, 0);
+            sent = 0;
+            bursts = 1;
+            state.ResumeTiming();
+        }
+        pair->client->HoldSends();
+        for (int i = 0; i < kBurst; ++i) {
+            pair->connection->Send(4, payload.data(), size);
+        }
+        pair->client->ReleaseSends();
+        sent += kBurst;
+        total += kBurst;
+        while (pair->Received() < sent) {
+            pair->Pump();
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(total));
+    state.SetBytesProcessed(static_cast<int64_t>(total) * size);
+}
+BENCHMARK(BM_ReliableMessagesAsClient)
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Iterations(udpbench::kClientBursts)
+    ->UseRealTime();
+
 // Through a relay that drops 5 % each way, as the client runs (its own
 // settings on both ends), after a 2 s warm-up, over a run of 10 s or more.
 void BM_LossyReliableAsClient(benchmark::State& state) {
@@ -263,9 +312,20 @@ int main(int argc, char** argv) {
         std::to_string(serverconnection::kResendBaseMs) + " ms base / " +
         std::to_string(serverconnection::kResendMaxMs) +
         " ms cap, 2-byte checksum); ENet defaults (1400 B MTU, 64 KiB window)";
+    const std::string bursts = std::to_string(udpbench::kClientBursts);
     return benchratio::RunAndCompare(
         argc, argv,
         {
+            {"reliable throughput 64 B as the client runs",
+             "BM_ReliableMessagesAsClient/64/0/iterations:" + bursts + "/real_time",
+             "BM_EnetReliableMessagesCounted/64/iterations:" + bursts + "/real_time", bytes, true,
+             client + "; " + bursts +
+                 " bursts of 256 sends each side, ours inside one hold per burst, ENet one flush"},
+            {"same, enciphered session",
+             "BM_ReliableMessagesAsClient/64/1/iterations:" + bursts + "/real_time",
+             "BM_EnetReliableMessagesCounted/64/iterations:" + bursts + "/real_time", bytes, true,
+             "ours as the client's enciphered connections run (Params(true) both ends); ENet "
+             "as above, without encryption"},
             {"burst 17 KiB after 30 ms idle (time)",
              "BM_BurstAfterIdleAsClient/17408/1024/iterations:200/manual_time",
              "BM_EnetBurstAfterIdle/17408/1024/iterations:200/manual_time", "", false,

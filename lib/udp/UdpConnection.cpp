@@ -244,10 +244,18 @@ void UdpConnection::FlushHeldSends() {
     if (mManager == nullptr || mManager->InGiveTime() || mStatus != StatusConnected) {
         return;
     }
+    if (mManager->DefersHeldSends()) {
+        if (!mSendsDeferred) {
+            mSendsDeferred = true;
+            mManager->DeferHeldSends(this);
+        }
+        return;
+    }
     const int hold = mManager->GetParams().batchHoldMs;
     // What leaves now goes out in one batch of datagrams.  The manager is
     // kept for the batch's end even if the connection lets go of it.
     const RefPtr<UdpManager> manager(mManager);
+    const UdpManager::PassClock pass(*manager);
     manager->HoldSends();
     if (hold <= 0) {
         for (auto& channel : mChannels) {
@@ -261,6 +269,11 @@ void UdpConnection::FlushHeldSends() {
         FlushBatch();
     }
     manager->ReleaseSends();
+}
+
+void UdpConnection::SendHeld() {
+    mSendsDeferred = false;
+    FlushHeldSends();
 }
 
 int UdpConnection::MappedChannel(int channel, int total) const {

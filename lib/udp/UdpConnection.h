@@ -128,6 +128,8 @@ public:
     // batch hold, new reliable data and the batch leave now; a batch whose
     // hold has run out leaves too.
     void FlushHeldSends();
+    // The new data kept for the end of the manager's hold leaves now.
+    void SendHeld();
     UdpConnectionStatistics& Stats() { return mStats; }
     uint64_t Now() const;
 
@@ -196,6 +198,9 @@ private:
     DisconnectReason mDisconnectReason = DisconnectNone;
     DisconnectReason mPeerDisconnectReason = DisconnectNone;
     bool mBeingServiced = false;
+    // On the manager's list of connections whose new data waits for the end
+    // of its hold.
+    bool mSendsDeferred = false;
     bool mSilent = false;
     bool mHoldsCreationReference = false;
 

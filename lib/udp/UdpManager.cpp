@@ -226,6 +226,7 @@ int UdpManager::SocketBufferBytes(int configured, bool receive) const {
 }
 
 UdpManager::~UdpManager() {
+    mHeldConnections.clear();
     FILE_LOCAL::DetachLivePackets(mAllPooled);
     FILE_LOCAL::DestroyFreePackets(mFreePooled);
     FILE_LOCAL::DetachLivePackets(mAllWrapped);
@@ -252,6 +253,20 @@ void UdpManager::Release() {
 }
 
 uint64_t UdpManager::Now() {
+    return mPassDepth > 0 ? mPassNow : ReadClock();
+}
+
+UdpManager::PassClock::PassClock(UdpManager& manager) : mManager(manager) {
+    if (mManager.mPassDepth++ == 0) {
+        mManager.mPassNow = mManager.ReadClock();
+    }
+}
+
+UdpManager::PassClock::~PassClock() {
+    --mManager.mPassDepth;
+}
+
+uint64_t UdpManager::ReadClock() {
     const uint32_t tick =
         mParams.tickSource ? mParams.tickSource() : platform::os::GetTickMilliseconds();
     if (mClockStarted && tick < mLastTick) {
@@ -314,6 +329,7 @@ bool UdpManager::WaitAny(UdpManager* const* managers, int count, int maxWaitMs,
 bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
     // A handler may drop the application's last reference from inside.
     const RefPtr<UdpManager> self(this);
+    const PassClock pass(*this);
     ++mGiveTimeDepth;
     bool processed = false;
     if (maxPollMs > 0 && mSocketState == SocketOpen) {
@@ -336,6 +352,7 @@ bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
         }
     }
     if (serviceConnections) {
+        RefreshPassClock();
         ServiceConnections();
     }
     SendSimulatedQueue();
@@ -392,6 +409,8 @@ bool UdpManager::ReadBatch() {
         list[i] = platform::net::IncomingDatagram{buffer.data(), buffer.size(), {}};
     }
     const int got = mSocket.ReceiveBatch(list, count);
+    // The datagrams of this batch are handled at the time they were read.
+    RefreshPassClock();
     for (int i = 0; i < got; ++i) {
         mBatch[i] = list[i].result;
     }
@@ -544,8 +563,6 @@ void UdpManager::HandleRemap(const RingEntry& entry) {
 
 void UdpManager::SendDatagram(UdpConnection* connection, const uint8_t* data, int length,
                               uint32_t address, uint16_t port) {
-    const uint64_t now = Now();
-    (void)now;
     mStats.bytesSent += static_cast<uint64_t>(length);
     ++mStats.datagramsSent;
     if (mParams.simOutBytesPerSec > 0) {
@@ -570,7 +587,24 @@ void UdpManager::SendDatagram(UdpConnection* connection, const uint8_t* data, in
     SendNow(data, length, address, port);
 }
 
+void UdpManager::DeferHeldSends(UdpConnection* connection) {
+    mHeldConnections.emplace_back(connection);
+}
+
 void UdpManager::ReleaseSends() {
+    if (mHoldSendsDepth == 1 && mGiveTimeDepth == 0) {
+        // Still held while they send, so everything leaves in one batch of
+        // datagrams below.
+        while (!mHeldConnections.empty()) {
+            std::vector<RefPtr<UdpConnection>> held;
+            held.swap(mHeldConnections);
+            mReleasingHeld = true;
+            for (const RefPtr<UdpConnection>& connection : held) {
+                connection->SendHeld();
+            }
+            mReleasingHeld = false;
+        }
+    }
     if (--mHoldSendsDepth == 0 && mGiveTimeDepth == 0) {
         FlushOutgoing();
     }

@@ -60,8 +60,17 @@ public:
     // Datagrams sent between HoldSends and the matching ReleaseSends leave
     // together, in order, when the last hold ends (one system call for the
     // fragments of one large send).
+    // Outside GiveTime, the new data that connections are sent meanwhile
+    // waits for the end of the last hold too and then leaves as a service
+    // pass would send it: small messages grouped, small pieces batched
+    // (a frame step's messages in a few datagrams, not one each).
     void HoldSends() { ++mHoldSendsDepth; }
     void ReleaseSends();
+    // True while sends are held and the new data of connections waits for
+    // the end of the hold (DeferHeldSends).
+    bool DefersHeldSends() const { return mHoldSendsDepth > 0 && !mReleasingHeld; }
+    // The connection's new data leaves when the last hold ends.
+    void DeferHeldSends(UdpConnection* connection);
 
     UdpConnection* EstablishConnection(const char* hostName, int port, int connectTimeoutMs = 0);
     UdpConnection* EstablishSecureConnection(const char* hostName, int port,
@@ -85,7 +94,23 @@ public:
     int GetFreePooledCount() const { return mFreePooledCount; }
 
     // 64-bit milliseconds: the tick count, with the high word counting wraps.
+    // Inside a pass (PassClock) every caller gets the pass's reading.
     uint64_t Now();
+    // While one is alive, Now() answers the reading taken when the outermost
+    // one began, refreshed by the manager at each receive batch and before
+    // it serves its connections: the clock is read once per service step,
+    // not once per packet, acknowledgement and datagram.  A millisecond
+    // clock read a few microseconds apart answers the same.
+    class PassClock {
+    public:
+        explicit PassClock(UdpManager& manager);
+        ~PassClock();
+        PassClock(const PassClock&) = delete;
+        PassClock& operator=(const PassClock&) = delete;
+
+    private:
+        UdpManager& mManager;
+    };
     // Time since the receive loop last found the socket empty, for the
     // datagram being processed.
     uint64_t ReceiveBacklogAgeMs() const { return mBacklogAge; }
@@ -180,6 +205,16 @@ private:
     uint32_t mLastTick = 0;
     uint32_t mWrapCount = 0;
     bool mClockStarted = false;
+    // The reading of the open pass (PassClock), valid while the depth is
+    // above 0.
+    uint64_t mPassNow = 0;
+    int mPassDepth = 0;
+    uint64_t ReadClock();
+    void RefreshPassClock() {
+        if (mPassDepth > 0) {
+            mPassNow = ReadClock();
+        }
+    }
 
     std::vector<RingEntry> mRing;
     int mRingNext = 0;
@@ -202,6 +237,10 @@ private:
     uint64_t mServiceTime = 0;
     int mGiveTimeDepth = 0;
     int mHoldSendsDepth = 0;
+    // Connections whose new data waits for the end of the hold, and whether
+    // that end is sending it now.
+    std::vector<RefPtr<UdpConnection>> mHeldConnections;
+    bool mReleasingHeld = false;
 
     struct Outgoing {
         size_t offset;

@@ -1,8 +1,7 @@
 #include "udp/UdpPacketFormat.h"
 
 #include "core/FileLocal.h"
-
-#include <zlib.h>
+#include "udp/Crc32.h"
 
 #include <array>
 #include <cstring>
@@ -67,17 +66,10 @@ inline void StoreWord(uint8_t* p, uint32_t v) {
 }  // namespace
 
 uint32_t ChecksumOf(const uint8_t* data, int length, uint32_t seed) {
-    // zlib's CRC-32 is the same function, computed several bytes at a time:
-    // every datagram is summed once on each side, so a byte-at-a-time table
-    // walk cost a fifth of a burst's time on loopback.
-    const uint8_t seedBytes[4] = {static_cast<uint8_t>(seed), static_cast<uint8_t>(seed >> 8),
-                                  static_cast<uint8_t>(seed >> 16),
-                                  static_cast<uint8_t>(seed >> 24)};
-    uLong crc = crc32(0L, seedBytes, 4);
-    if (length > 0) {
-        crc = crc32(crc, data, static_cast<uInt>(length));
-    }
-    return static_cast<uint32_t>(crc);
+    // Summed once on each side for every datagram: the seed's four bytes as
+    // one word, then the data eight bytes a step.
+    const uint32_t crc = Crc32UpdateWord(0, seed);
+    return length > 0 ? Crc32Update(crc, data, static_cast<size_t>(length)) : crc;
 }
 
 void XorChainEncode(uint8_t* dest, const uint8_t* source, int length, uint32_t seed) {

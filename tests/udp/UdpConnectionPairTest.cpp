@@ -212,4 +212,96 @@ TEST_F(UdpPairTest, LingeringDisconnectFlushesReliableDataFirst) {
     EXPECT_EQ(connection->GetStatus(), UdpConnection::StatusDisconnected);
 }
 
+// What the application sends inside a hold of the manager (a frame step's
+// sends) leaves when the hold ends, without a service pass, as one would
+// send it: the small reliable messages grouped and the small unreliable
+// pieces batched, a few datagrams instead of one per message.
+TEST_F(UdpPairTest, SendsInsideAHoldLeaveGroupedWhenItEnds) {
+    UdpManagerParams params;
+    params.batchHoldMs = 0;
+    params.maxDatagramBytes = 496;
+    Connect(params, params);
+    auto datagramsSent = [this] {
+        UdpConnectionStatistics stats;
+        connection->GetStats(&stats);
+        return stats.datagramsSent;
+    };
+    const uint64_t before = datagramsSent();
+    constexpr int kReliable = 40;
+    constexpr int kPieces = 5;
+    client->HoldSends();
+    for (int i = 0; i < kReliable; ++i) {
+        const std::string text = "reliable message " + std::to_string(i);
+        ASSERT_TRUE(connection->Send(4, text.data(), static_cast<int>(text.size())));
+    }
+    for (int i = 0; i < kPieces; ++i) {
+        const std::string text = "piece " + std::to_string(i);
+        ASSERT_TRUE(connection->Send(0, text.data(), static_cast<int>(text.size())));
+    }
+    EXPECT_EQ(datagramsSent(), before) << "nothing leaves before the hold ends";
+    client->ReleaseSends();
+    const uint64_t sent = datagramsSent() - before;
+    EXPECT_GE(sent, 2u);
+    EXPECT_LE(sent, 5u) << "45 small sends in " << sent << " datagrams";
+    // They arrived without a service pass of the sender; the reliable ones
+    // in the order they were sent.
+    ASSERT_TRUE(udptest::PumpUntil([&] { server->GiveTime(5, true); },
+                                   [&] { return accepting.handler.packets.size() == 45; }, 3000));
+    std::vector<std::string> reliable;
+    std::vector<std::string> pieces;
+    for (const Bytes& packet : accepting.handler.packets) {
+        const std::string text(packet.begin(), packet.end());
+        (text.rfind("piece", 0) == 0 ? pieces : reliable).push_back(text);
+    }
+    ASSERT_EQ(reliable.size(), static_cast<size_t>(kReliable));
+    for (int i = 0; i < kReliable; ++i) {
+        EXPECT_EQ(reliable[static_cast<size_t>(i)], "reliable message " + std::to_string(i));
+    }
+    EXPECT_EQ(pieces.size(), static_cast<size_t>(kPieces));
+}
+
+// The clock is read once per receive batch and once before the connections
+// are served, not for every datagram, acknowledgement and send: the
+// datagrams of one pass are handled at one time.
+TEST(UdpPassClockTest, AServicePassReadsTheClockOncePerStep) {
+    udptest::TestClock clock;
+    auto reads = std::make_shared<int>(0);
+    UdpManagerParams serverParams = udptest::TestParams(clock);
+    const std::shared_ptr<uint32_t> tick = clock.tick;
+    serverParams.tickSource = [tick, reads] {
+        ++*reads;
+        return *tick;
+    };
+    udptest::AcceptingHandler accepting;
+    serverParams.handler = &accepting;
+    udptest::RecordingHandler handler;
+    UdpManager* server = new UdpManager(serverParams);
+    UdpManager* client = new UdpManager(udptest::TestParams(clock));
+    UdpConnection* connection = client->EstablishConnection("127.0.0.1", server->GetLocalPort());
+    ASSERT_NE(connection, nullptr);
+    connection->SetHandler(&handler);
+    ASSERT_TRUE(udptest::PumpUntil(
+        [&] {
+            clock.Advance(10);
+            client->GiveTime(5, true);
+            server->GiveTime(5, true);
+        },
+        [&] { return handler.completes == 1 && !accepting.accepted.empty(); }, 3000));
+    constexpr int kMessages = 64;
+    for (int i = 0; i < kMessages; ++i) {
+        const std::string text = "message " + std::to_string(i);
+        ASSERT_TRUE(connection->Send(1, text.data(), static_cast<int>(text.size())));
+    }
+    *reads = 0;
+    (void)server->GiveTime(5, true);
+    EXPECT_EQ(accepting.handler.packets.size(), static_cast<size_t>(kMessages));
+    // One reading when the pass starts, one per system call that read a
+    // batch of datagrams, one before the service: well below one for each.
+    EXPECT_LT(*reads, kMessages / 2) << "for " << kMessages << " datagrams in one pass";
+    connection->Release();
+    accepting.ReleaseAll();
+    client->Release();
+    server->Release();
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "udp/Crc32.h"
 #include "udp/UdpPacketFormat.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,40 @@ TEST(UdpPacketFormatTest, ChecksumIsCrc32OverSeedThenData) {
         EXPECT_EQ(UdpPacketFormat::ChecksumOf(data.data(), length, seed),
                   static_cast<uint32_t>(expected));
     }
+}
+
+// The table-driven CRC against zlib's, byte for byte: every length up to
+// two datagrams at every alignment of the first byte, split anywhere, and
+// the seed word, over random bytes.
+TEST(UdpPacketFormatTest, Crc32MatchesZlibOnRandomInputs) {
+    std::mt19937 random(184);
+    Bytes buffer(4096 + 16);
+    for (auto& b : buffer) {
+        b = static_cast<uint8_t>(random());
+    }
+    for (size_t length = 0; length <= 3000; ++length) {
+        const size_t offset = random() % 16;
+        const uint8_t* data = buffer.data() + offset;
+        const uint32_t start = (length % 3 == 0) ? 0u : static_cast<uint32_t>(random());
+        const uLong expected = crc32(start, data, static_cast<uInt>(length));
+        ASSERT_EQ(Crc32Update(start, data, length), static_cast<uint32_t>(expected))
+            << "length " << length << " offset " << offset;
+        const size_t split = length == 0 ? 0 : random() % (length + 1);
+        ASSERT_EQ(Crc32Update(Crc32Update(start, data, split), data + split, length - split),
+                  static_cast<uint32_t>(expected))
+            << "length " << length << " split " << split;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const uint32_t crc = static_cast<uint32_t>(random());
+        const uint32_t word = static_cast<uint32_t>(random());
+        const uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                                  static_cast<uint8_t>(word >> 16),
+                                  static_cast<uint8_t>(word >> 24)};
+        ASSERT_EQ(Crc32UpdateWord(crc, word), static_cast<uint32_t>(crc32(crc, bytes, 4)));
+    }
+    // A large buffer in one call, as a 16 KiB message's pieces never are.
+    ASSERT_EQ(Crc32Update(0, buffer.data(), buffer.size()),
+              static_cast<uint32_t>(crc32(0, buffer.data(), static_cast<uInt>(buffer.size()))));
 }
 
 TEST(UdpPacketFormatTest, XorChainMatchesItsDefinitionAndRoundTrips) {
