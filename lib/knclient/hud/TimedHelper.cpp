@@ -195,7 +195,9 @@ void TimedHelper::Fire(int32_t bit) {
     mAvatar->AddFirstTimeEvent(InternName(event));
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
-        AvatarFirstTimeEventMessage message{std::string(event)};
+        // The message names the avatar whose record gained the event; no
+        // object caused it.
+        AvatarFirstTimeEventMessage message(mAvatar->GetGuid(), std::string(event), 0);
         host->SendUpstream(message);
     }
     FILE_LOCAL::PlayHelp(FILE_LOCAL::kEvents[bit].help);

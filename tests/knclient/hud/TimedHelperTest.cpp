@@ -111,6 +111,8 @@ TEST_F(TimedHelperTest, ZonesFireOnceOutsideTheSanctuary) {
     MapLoaded(false);
     ASSERT_EQ(Told().size(), 1u);
     EXPECT_TRUE(Told("xpe_th_nonsanc"));
+    // The message names the player's avatar (guid 40) and no object.
+    EXPECT_NE(Told()[0].find("avatarGuid=40 objectGuid=0 "), std::string::npos) << Told()[0];
     EXPECT_TRUE(avatar->HasFirstTimeEvent(InternName("xpe_th_nonsanc")));
 }
 
