@@ -517,6 +517,16 @@ ClientGameObjectManager* ClientGameObject::GetClientManager() const {
     return dynamic_cast<ClientGameObjectManager*>(mGameObject->GetManager());
 }
 
+bool ClientGameObject::TestClientStateBit(uint32_t bit) const {
+    return bit < ClientObjectFlags::kCount && mFlags.Test(bit);
+}
+
+void ClientGameObject::SetClientStateBit(uint32_t bit, bool on) {
+    if (bit < ClientObjectFlags::kCount) {
+        mFlags.Set(bit, on);
+    }
+}
+
 ClientGameObject* ClientGameObject::Of(const GameObject* object) {
     // The link is set once creation succeeded; the first observer says which
     // client object it is (other managers keep other things in the link).

@@ -284,6 +284,13 @@ public:
     virtual bool SkipsMotionController() const { return false; }
     virtual void SetDrawMeshes(bool on) { mFlags.Set(Flag::kDrawMeshes, on); }
     virtual bool GetDrawMeshes() const { return mFlags.Test(Flag::kDrawMeshes); }
+    // The object's own numbered state bits, as its class's table numbers
+    // them: the soldier and the vehicle answer theirs, the base its 39
+    // flags (a number past them is no bit of the base: false, and setting
+    // it does nothing).  The session reaches a soldier's bit 9 here, never
+    // the base's flag 9.
+    virtual bool TestClientStateBit(uint32_t bit) const;
+    virtual void SetClientStateBit(uint32_t bit, bool on);
 
     // --- the physics owner role (what the object physics reads and tells) ---------
     Kind GetPhysicsOwnerKind() const override;

@@ -100,15 +100,14 @@ bool ClientObjectLink::TestClientFlags(GameObject& object, uint32_t mask) {
 }
 
 bool ClientObjectLink::TestClientStateBit(GameObject& object, uint32_t bit) {
+    // The bit number is the object's own table's: its class answers it.
     ClientGameObject* client = ClientOf(object);
-    // Bits past the base's set belong to the client classes that have them.
-    return client != nullptr && bit < ClientObjectFlags::kCount && client->TestFlag(bit);
+    return client != nullptr && client->TestClientStateBit(bit);
 }
 
 void ClientObjectLink::SetClientStateBit(GameObject& object, uint32_t bit, bool on) {
-    ClientGameObject* client = ClientOf(object);
-    if (client != nullptr && bit < ClientObjectFlags::kCount) {
-        client->SetFlag(bit, on);
+    if (ClientGameObject* client = ClientOf(object)) {
+        client->SetClientStateBit(bit, on);
     }
 }
 

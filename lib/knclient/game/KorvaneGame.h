@@ -16,6 +16,7 @@
 #include "core/Vector3d.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameStateManager.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/DeployableObjectProcessor.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
@@ -495,8 +496,8 @@ public:
     // tracer is busy and the camera cannot see the shot's straight path.
     bool IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller, const Vector3d& start,
                                  const std::array<int32_t, 3>& angles);
-    // The root avatar's client state bit: its remote shots leave its
-    // weapon's muzzle.
+    // The root soldier's own state bit (his body animates in view): his
+    // remote shots leave his weapon's muzzle.
     static constexpr uint32_t kClientBitMuzzleShots = 16;
     // The aim of a shot leaving the muzzle, by the projectile type's muzzle
     // mode: 1 the muzzle bone's own; 2 at the crosshair's point (or 50 units
@@ -632,8 +633,9 @@ public:
     // an avatar's update age while connected and an invulnerable mark.
     void UpdateInspectText(GameObject* object);
     static constexpr uint32_t kStaleStateMilliseconds = 500;
-    // The avatar's client state bit that allows lock-on.
-    static constexpr uint32_t kClientBitLockOn = 1;
+    // Lock-on runs for the player's own soldier: the base object's flag
+    // of the local player (not a bit of the soldier's own table).
+    static constexpr uint32_t kClientFlagLockOn = 1u << ClientObjectFlags::kPlayerObject;
     static constexpr float kInspectedLockKey = 0.0f;
     static constexpr float kCurrentTargetLockKey = 0.1f;
 
@@ -720,7 +722,7 @@ public:
     // one that waits for the vehicle to deploy.
     static constexpr int32_t kUseHintEquipmentRefused = 62;
     static constexpr int32_t kUseHintNotDeployed = 58;
-    // The client vehicle's state bit that keeps its equipment closed.
+    // The client vehicle's own state bit that keeps its equipment closed.
     static constexpr uint32_t kClientBitEquipmentClosed = 27;
     const VehicleEquipmentMountZone* GetUseHintEquipmentZone() const {
         return mUseHintEquipmentZone;

@@ -32,8 +32,10 @@ constexpr uint32_t kChatFlagStolen = 222;
 constexpr uint32_t kChatFlagLost = 223;
 constexpr uint32_t kChatDismount = 224;
 constexpr uint32_t kChatMount = 230;
-// The avatar's client bit of a mount the server made for it.
-constexpr uint32_t kClientBitRemoteMount = 1;
+// The mount line's soldier drops the mount he waits for when he is the
+// player's own: the base object's local-player flag, not a bit of the
+// soldier's table.
+constexpr uint32_t kClientFlagRemoteMount = 1u << ClientObjectFlags::kPlayerObject;
 
 bool IsSpokenChannel(uint32_t type) {
     return type == 3 || type == 4 || type == 5 || (type >= 26 && type <= 34) || type == 38 ||
@@ -66,7 +68,7 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
         }
         if (type == kChatMount) {
             if (speaker->GetHealth() > 0.0f &&
-                mClientObjects->TestClientStateBit(*speaker, kClientBitRemoteMount)) {
+                mClientObjects->TestClientFlags(*speaker, kClientFlagRemoteMount)) {
                 mClientObjects->DropPendingMount(*speaker);
             }
         } else {

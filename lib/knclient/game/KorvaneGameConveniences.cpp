@@ -21,6 +21,7 @@
 namespace {
 namespace FILE_LOCAL {
 
+// The soldier's own stasis bit: he waits for his drop pod.
 constexpr uint32_t kClientBitMapRestricted = 24;
 constexpr int32_t kOrbitalVehicleType = 3;
 

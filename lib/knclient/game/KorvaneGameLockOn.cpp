@@ -146,7 +146,7 @@ void KorvaneGame::UpdateLockOnTargets() {
     }
     const bool runs = !mClientObjects->IsViewExternal() &&
                       avatar->TestFlag(GameObject::kFlagActive) &&
-                      mClientObjects->TestClientStateBit(*avatar, kClientBitLockOn) &&
+                      mClientObjects->TestClientFlags(*avatar, kClientFlagLockOn) &&
                       !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
     std::vector<Weapon*> weapons;
     mClientObjects->GetLockCapableWeapons(*avatar, weapons);

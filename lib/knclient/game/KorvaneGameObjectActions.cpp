@@ -38,8 +38,9 @@ enum ObjectAction2 : uint32_t {
     kLink = 2,
     kInvalidCargoHold = 3,
 };
-// The client avatar's bit of a use waiting for the server's answer.
-constexpr uint32_t kClientBitPendingUse = 3;
+// The soldier's own bit of a use waiting for the server's answer (his
+// table's 8: a use request is outstanding, which refuses further uses).
+constexpr uint32_t kClientBitPendingUse = 8;
 // The last field of the server's positional sound requests.
 constexpr int32_t kTriggeredSoundLast = 66;
 

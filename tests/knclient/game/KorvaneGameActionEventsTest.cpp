@@ -573,7 +573,8 @@ TEST_F(KorvaneGameActionEventsTest, PendingUseAndNextUseTime) {
     GameObject* jeep = Make("jeep", 20);
     game->OnReceive(GenericObjectActionMessage(20, 21));
     ASSERT_EQ(actionObjects.stateBits.size(), 1u);
-    EXPECT_EQ(actionObjects.stateBits[0], (std::pair<uint32_t, bool>{3, false}));
+    // The soldier's own bit of an outstanding use request.
+    EXPECT_EQ(actionObjects.stateBits[0], (std::pair<uint32_t, bool>{8, false}));
     const uint32_t wall = GameClock::Instance()->wallSeconds;
     player->SetUseTimer(jeep->GetClassName(), wall + 42);
     game->OnReceive(GenericObjectActionMessage(20, 34));

@@ -96,8 +96,8 @@ namespace {
 class LockClientObjects : public gametest::RecordingClientObjects {
 public:
     bool IsViewExternal() override { return external; }
-    bool TestClientStateBit(GameObject&, uint32_t bit) override {
-        return bit == KorvaneGame::kClientBitLockOn && lockAllowed;
+    bool TestClientFlags(GameObject&, uint32_t mask) override {
+        return mask == KorvaneGame::kClientFlagLockOn && lockAllowed;
     }
     bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) override {
         position = camera;

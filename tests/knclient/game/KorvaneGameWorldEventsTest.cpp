@@ -68,6 +68,8 @@ public:
         talk.push_back(std::to_string(avatar.GetGuid()) + "@" + std::to_string(until));
     }
     bool TestClientStateBit(GameObject&, uint32_t bit) override { return bits[bit]; }
+    // The base object's flag word (the local player's flag 1).
+    bool TestClientFlags(GameObject&, uint32_t mask) override { return (flags & mask) != 0; }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
     // The soldier's seat bits of a cargo dismount (30 and 31).
     void ClearStateBits30And31(GameObject&) override { bits[30] = bits[31] = false; }
@@ -101,6 +103,7 @@ public:
     std::vector<std::string> talk;
     int32_t infoKind = 0;
     std::map<uint32_t, bool> bits;
+    uint32_t flags = 0;
 };
 
 class KorvaneGameWorldEventsTest : public GameFixture {
@@ -388,6 +391,9 @@ TEST_F(KorvaneGameWorldEventsTest, SpokenChatMarksTheSpeakerAndDismountClearsThe
     mount.mName = u"ixtab";
     game->OnChat(mount);
     worldObjects.bits[1] = true;
+    game->OnChat(mount);
+    EXPECT_EQ(worldObjects.pendingDropped, 0) << "the soldier's own bit 1 is not the player flag";
+    worldObjects.flags = 1u << ClientObjectFlags::kPlayerObject;
     game->OnChat(mount);
     other->SetHealth(0.0f);
     game->OnChat(mount);

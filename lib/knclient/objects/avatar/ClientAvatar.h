@@ -1199,6 +1199,9 @@ public:
     // --- what the behaviours and tests read and write ------------------------------------
     AvatarStateBits& GetStateBits() { return mStateBits; }
     const AvatarStateBits& GetStateBits() const { return mStateBits; }
+    // The session's reads and writes of the soldier's bits go to this table.
+    bool TestClientStateBit(uint32_t bit) const override { return mStateBits.Test(bit); }
+    void SetClientStateBit(uint32_t bit, bool on) override { mStateBits.Set(bit, on); }
     uint32_t GetMoveFlags() const { return mMoveFlags; }
     void SetMoveFlags(uint32_t flags) { mMoveFlags = flags; }
     int32_t GetMoveAngle() const { return mMoveAngle; }
@@ -1253,8 +1256,12 @@ public:
     int32_t GetLastFootstepVariant() const { return mFootstepVariant; }
     void SetLastFootstepVariant(int32_t variant) { mFootstepVariant = variant; }
     void SetActiveImplant(int32_t implant, bool on);
-    bool TestControlBit(uint32_t bit) const { return mControls.Test(bit); }
-    void SetControlBit(uint32_t bit, bool on) { mControls.Set(bit, on); }
+    // The control bits are numbers of the one state-bit table (turning 0
+    // and 1, the mouse look 2, the smooth zoom 17, the jump 27, the
+    // interaction's halt 55 and orientation hold 58): the input, the
+    // behaviours and the notifications all read and clear the same bits.
+    bool TestControlBit(uint32_t bit) const { return mStateBits.Test(bit); }
+    void SetControlBit(uint32_t bit, bool on) { mStateBits.Set(bit, on); }
     // The eye's offset from the standing height (0 standing, negative lower).
     float GetViewHeightOffset() const { return mViewHeightOffset; }
     void SetViewHeightOffset(float offset) { mViewHeightOffset = offset; }
@@ -1496,7 +1503,6 @@ private:
     void LookAtHead(const Vector3d& from, std::array<int32_t, 3>& orientation) const;
 
     AvatarStateBits mStateBits;
-    StateBits<64> mControls;
     float mViewHeightOffset = 0.0f;
     float mOdometer = 0.0f;
     uint32_t mLastStateMessageTime = 0;

@@ -140,14 +140,15 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     Avatar& avatar = *GetAvatar();
     const uint32_t movesBefore = mMoveFlags;
     const bool turningBefore =
-        mControls.Test(kControlTurnLeft) || mControls.Test(kControlTurnRight);
+        mStateBits.Test(kControlTurnLeft) || mStateBits.Test(kControlTurnRight);
     const auto changed = [&] {
-        const bool turning = mControls.Test(kControlTurnLeft) || mControls.Test(kControlTurnRight);
+        const bool turning =
+            mStateBits.Test(kControlTurnLeft) || mStateBits.Test(kControlTurnRight);
         return mMoveFlags != movesBefore || turning != turningBefore;
     };
     mMoveFlags &= ~static_cast<uint32_t>(kMoveKeys);
-    mControls.Clear(kControlTurnLeft);
-    mControls.Clear(kControlTurnRight);
+    mStateBits.Clear(kControlTurnLeft);
+    mStateBits.Clear(kControlTurnRight);
 
     if (mStateBits.Test(kBitInteraction)) {
         HandleInteractionKeys(keys, avatar);
@@ -230,11 +231,11 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     HandleStanceKeys(keys, avatar);
     if (keys.IsActionActive(kLookLeft) || keys.IsActionActive(kTurnLeft)) {
         CancelAutorun();
-        mControls.Set(kControlTurnLeft);
+        mStateBits.Set(kControlTurnLeft);
     }
     if (keys.IsActionActive(kLookRight) || keys.IsActionActive(kTurnRight)) {
         CancelAutorun();
-        mControls.Set(kControlTurnRight);
+        mStateBits.Set(kControlTurnRight);
     }
     if (mStateBits.Test(kBitAutorun) || mStateBits.Test(kBitAutorunDecelerating)) {
         mMoveFlags |= kMoveForward;
@@ -260,8 +261,8 @@ void ClientAvatar::HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar) {
         if (Pressed(keys, kFire)) {
             mStateBits.Clear(kBitHacking);
             mStateBits.Clear(kBitInteraction);
-            mControls.Clear(kControlHalt);
-            mControls.Clear(kControlOrientationHold);
+            mStateBits.Clear(kControlHalt);
+            mStateBits.Clear(kControlOrientationHold);
             StopHeldWeapon(avatar);
             mStateBits.Set(kBitFireReleaseNeeded);
         }
@@ -469,7 +470,7 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
             ToggleZoom();
             break;
         case kSmoothZoom:
-            mControls.Set(kControlZoom, !mControls.Test(kControlZoom));
+            mStateBits.Set(kControlZoom, !mStateBits.Test(kControlZoom));
             break;
         case kDropSpecialItem:
             if (avatar.GetCarriedBall() != nullptr) {

@@ -125,8 +125,8 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
                 avatar.GetStates().RemoveState(GameObjectState::kHacking);
                 mStateBits.Clear(kBitHacking);
                 mStateBits.Clear(kBitInteraction);
-                mControls.Clear(kControlHalt);
-                mControls.Clear(kControlOrientationHold);
+                mStateBits.Clear(kControlHalt);
+                mStateBits.Clear(kControlOrientationHold);
             } else {
                 mStateBits.Set(kBitInteraction);
                 mStateBits.Set(kBitHacking);
@@ -224,8 +224,8 @@ void ClientAvatar::CancelCurrentAction() {
     GetAvatar()->GetStates().RemoveState(GameObjectState::kHacking);
     mStateBits.Clear(kBitHacking);
     mStateBits.Clear(kBitInteraction);
-    mControls.Clear(kControlHalt);
-    mControls.Clear(kControlOrientationHold);
+    mStateBits.Clear(kControlHalt);
+    mStateBits.Clear(kControlOrientationHold);
     mCurrentAction = ClientAvatarAction();
 }
 

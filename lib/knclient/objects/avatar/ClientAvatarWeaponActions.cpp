@@ -214,8 +214,8 @@ void ClientAvatar::PutDownDeployable() {
         }
     }
     mStateBits.Clear(kBitInteraction);
-    mControls.Clear(kControlHalt);
-    mControls.Clear(kControlOrientationHold);
+    mStateBits.Clear(kControlHalt);
+    mStateBits.Clear(kControlOrientationHold);
 }
 
 void ClientAvatar::StartPlanting() {

@@ -298,6 +298,9 @@ public:
     const VehicleStateBits& GetVehicleFlags() const { return mVehicleFlags; }
     VehicleExtraStateBits& GetStateBits() { return mStateBits; }
     const VehicleExtraStateBits& GetStateBits() const { return mStateBits; }
+    // The session's reads and writes of the vehicle's bits go to this table.
+    bool TestClientStateBit(uint32_t bit) const override { return mStateBits.Test(bit); }
+    void SetClientStateBit(uint32_t bit, bool on) override { mStateBits.Set(bit, on); }
     uint32_t GetAuxFlags() const { return mAuxFlags; }
 
     // --- bones, extra meshes, seat animation systems (ClientVehicleBones.cpp) ------------

@@ -232,6 +232,31 @@ TEST_F(AvatarControlsTest, TheHolsterActionsDrawTheirSlots) {
     EXPECT_EQ(link.holsters, (std::vector<int32_t>{1, 0, 3, 2, 4}));
 }
 
+// The session's deploy bits are the soldier's own 9, 55 and 58: while they
+// are up his movement keys do not move him, and the base object's flag 9
+// (its flash) is never touched; once the session clears them he walks again.
+TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
+    ClientAvatar* avatar = MakePlayerSoldier(335, 0);
+    ASSERT_NE(avatar, nullptr);
+    GameObject& shared = *avatar->GetGameObject();
+    link.SetClientStateBit(shared, 9, true);
+    avatar->SetControlBit(ClientAvatar::kControlHalt, true);
+    avatar->SetControlBit(ClientAvatar::kControlOrientationHold, true);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitInteraction));
+    EXPECT_TRUE(link.TestClientStateBit(shared, 55));
+    EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kFlash));
+    Frame({kForward});
+    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, 0u)
+        << "an interaction in progress holds the soldier";
+    for (uint32_t bit : {9u, 55u, 58u}) {
+        link.SetClientStateBit(shared, bit, false);
+    }
+    EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlHalt));
+    EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlOrientationHold));
+    Frame({kForward});
+    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward);
+}
+
 TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
     ClientAvatar* avatar = MakePlayerSoldier(340, 0);
     ASSERT_NE(avatar, nullptr);

@@ -8,6 +8,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -137,15 +138,33 @@ TEST_F(AvatarExperienceTest, StasisOpensTheDropPodMapOnceForThePlayersOwnSoldier
     message.mInStasis = 1;
     game->OnReceive(message);
     EXPECT_FALSE(avatar->IsInStasis());
+    EXPECT_FALSE(game->IsMapUseRestricted());
     message.mObjectGuid = 400;
     game->OnReceive(message);
     EXPECT_TRUE(avatar->IsInStasis());
+    EXPECT_TRUE(game->IsMapUseRestricted()) << "stasis keeps the player off the map's uses";
+    EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kNoOwnMeshes))
+        << "the base object's flag 24 is not the soldier's stasis";
     game->OnReceive(message);
     EXPECT_EQ(hud.dropPodMaps, 1);
     message.mInStasis = 0;
     game->OnReceive(message);
     EXPECT_FALSE(avatar->IsInStasis());
+    EXPECT_FALSE(game->IsMapUseRestricted());
     EXPECT_EQ(hud.dropPodMaps, 1);
+}
+
+// The server's use-done action (21) ends the soldier's outstanding use: his
+// own bit 8, which refuses further uses while set; the base object's flag 3
+// (hidden in a container) stays as it was.
+TEST_F(AvatarExperienceTest, TheUseDoneActionEndsTheSoldiersOutstandingUse) {
+    ClientAvatar* avatar = MakePlayerSoldier(410);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetStateBits().Set(ClientAvatar::kBitUseOutstanding);
+    avatar->GetFlags().Set(ClientObjectFlags::kHiddenInContainer);
+    game->OnReceive(GenericObjectActionMessage(410, 21));
+    EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitUseOutstanding));
+    EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kHiddenInContainer));
 }
 
 }  // namespace
