@@ -634,10 +634,11 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_material_dimensions 1\n"
                      "phys_material_friction 0.6\n"});
     files.push_back({"physics.lst",
-                     "# The soldier: a body (the root the instance moves by) with\n"
+                     "# The soldier: a body (the root the instance moves by) that\n"
+                     "# stands on the ground from his feet to his shoulders, with\n"
                      "# feet and a head.\n"
                      "phys_model player\n"
-                     "phys_cylinder root 90 0.4 1.0 0 0 0.9\n"
+                     "phys_cylinder root 90 0.4 1.8 0 0 0.9\n"
                      "phys_cookie root\n"
                      "phys_material flesh\n"
                      "phys_end_info\n"

@@ -469,6 +469,9 @@ public:
     [[nodiscard]] bool ResolveCollisionImpulses();
     [[nodiscard]] bool TestLanding(const Vector3d& contactNormal, int32_t angle);
     float GetGroundHeight(const Vector3d& position, bool useTerrain);
+    // The height of the body's ground record under the point, asked again
+    // when the point moved by more than 0.1 on an axis; 0 without a record.
+    float GroundHeightFromRecord(const Vector3d& position);
     float GetTerrainHeightBelow(const Vector3d& position) const;
     static int32_t GetSurfaceKind(E3DHandle material, const Vector3d& position, bool inWater,
                                   bool deep);

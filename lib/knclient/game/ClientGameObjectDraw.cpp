@@ -15,6 +15,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -372,11 +373,17 @@ void ClientGameObject::UpdateTargetPosition() {
 }
 
 void ClientGameObject::OnPositionChanged() {
+    const Vector3d& position = mGameObject->GetPosition();
+    // A move of the shared object takes an awake body along; a dormant or
+    // resting one stays where the simulation left it, and the body's own
+    // steps reach here with it taken off.
+    if (mPhysics != nullptr && mPhysics->IsActive() && mPhysics->IsPrimaryBodyEnabled()) {
+        mPhysics->WarpToPosition(position, false);
+    }
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr) {
         return;
     }
-    const Vector3d& position = mGameObject->GetPosition();
     if (!mSpherePack.IsNull()) {
         (void)engine->SetSpherePackPos(mSpherePack, position);
     }
@@ -397,6 +404,9 @@ void ClientGameObject::OnPositionChanged() {
 }
 
 void ClientGameObject::OnOrientationChanged() {
+    if (mPhysics != nullptr && mPhysics->IsActive() && mPhysics->IsPrimaryBodyEnabled()) {
+        mPhysics->WarpToOrientation(mGameObject->GetOrientation().data(), false);
+    }
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr) {
         return;

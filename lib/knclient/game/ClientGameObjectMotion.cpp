@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/TimedEvent.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/ClientGameObject.h"
@@ -19,6 +20,7 @@
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundEmitter.h"
+#include "knclient/world/TerrainMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -35,6 +37,10 @@ constexpr uint32_t kFirstTimeMarkers = 4096;
 constexpr size_t kSessionBit2 = 2;
 // How near the player must come before a range marker appears (squared).
 constexpr float kRangeMarkerSquared = 400.0f;
+// The motion step leads the body by this much beyond the frame (s).
+constexpr float kPredictionLead = 0.04f;
+// How far above the ground ahead the player's soldier may rise (m).
+constexpr float kLedgeClearance = 0.35f;
 
 // The settings keep colours as 0x00RRGGBB; the engine takes 0xAABBGGRR.
 uint32_t ToEngineColour(uint32_t rgb) {
@@ -340,11 +346,16 @@ void ClientGameObject::CreatePhysics() {
         return;
     }
     Physics_C* instance = physics->CreatePhysics(GetMeshSequence(0), GetPhysicsModelName());
+    // The object keeps moving as it did: the velocity it had without a body
+    // goes to the new one.
+    Vector3d velocity;
+    GetVelocityVector(velocity);
     if (instance != nullptr) {
         mPhysics = instance;
         instance->SetOwner(this);
         StartSettleTimer(RunSettleTest());
     }
+    SetVelocityVector(velocity);
     OnPhysicsCreated();
 }
 
@@ -358,20 +369,44 @@ void ClientGameObject::DestroyPhysics() {
         physics->ForgetObject(this);
         return;
     }
+    // The velocity outlives the body, for the next one.
+    Vector3d velocity;
+    mPhysics->GetVelocityVector(velocity);
     physics->ReleasePhysics(mPhysics);
     mPhysics = nullptr;
+    mVelocity = velocity;
 }
 
 void ClientGameObject::ResetPhysicsToObject() {
-    // Placing the instance at the object needs the instance operations of
-    // the physics library; without an instance there is nothing to place.
+    // A dormant instance (new, or let go by the factory) is woken where the
+    // object stands and held there until a motion step frees it.  An active
+    // instance is the simulation's: placing it again every frame would pin
+    // it, and a walking soldier or a rolling vehicle could never move.
+    if (mPhysics == nullptr || !WantsPhysics() || mPhysics->IsActive()) {
+        return;
+    }
+    mPhysics->ActivateModel();
+    if (!mPhysics->IsActive()) {
+        return;
+    }
+    mPhysics->WarpToPosition(mGameObject->GetPosition(), false);
+    mPhysics->WarpToOrientation(mGameObject->GetOrientation().data(), false);
+    mPhysics->ConstrainPosition(1.0f, 1.0f, 1.0f);
+    mPhysics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
 }
 
 void ClientGameObject::GetVelocityVector(Vector3d& out) const {
+    if (mPhysics != nullptr) {
+        mPhysics->GetVelocityVector(out);
+        return;
+    }
     out = mVelocity;
 }
 
 void ClientGameObject::SetVelocityVector(const Vector3d& velocity) {
+    if (mPhysics != nullptr) {
+        mPhysics->SetVelocityVector(velocity);
+    }
     mVelocity = velocity;
 }
 
@@ -458,9 +493,8 @@ void ClientGameObject::StepMotion(const MotionStep& step) {
     const bool remote = mFlags.Test(Flag::kRemoteDriven);
     int32_t state = MovementController::kSupportSurface;
     bool airborne = false;
-    // Without an instance the object moves freely (the instance's active
-    // state is the physics library's).
-    if (remote || mPhysics == nullptr) {
+    // Without a simulated body the object moves freely.
+    if (remote || mPhysics == nullptr || !mPhysics->IsActive()) {
         state = MovementController::kSupportFree;
     } else if (mGameObject->IsStale()) {
         airborne = true;
@@ -499,8 +533,41 @@ void ClientGameObject::StepMotion(const MotionStep& step) {
         }
     }
     mSpeed = velocity.Length();
+    // Where the object will be a little after this frame.
+    const Vector3d predicted = position + velocity * (step.dt + FILE_LOCAL::kPredictionLead);
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->GetPlayerObject() == mGameObject &&
+        mGameObject->GetTypeId() == ObjectClassId::Avatar &&
+        !mGameObject->TestFlag(GameObject::kFlagForcedStale) && !mGameObject->IsStale() &&
+        !remote) {
+        // The player's soldier on the ground does not climb off a ledge's
+        // edge: well above the ground there, his rise ends.
+        if (predicted.z > GroundHeightFromRecord(predicted) + FILE_LOCAL::kLedgeClearance &&
+            velocity.z > 1.0f) {
+            velocity.z = 0.0f;
+        }
+    }
     if (KeepsStepVelocity()) {
         SetVelocityVector(velocity);
+    }
+    if (mPhysics != nullptr) {
+        // The body is led to where the object is going; at rest it is held
+        // there lightly across the ground, otherwise left to the simulation.
+        (void)mPhysics->SetConstraintPosition(predicted);
+        if (state == MovementController::kSupportSurface && mSpeed * mSpeed < 0.01f) {
+            float a = 0.0f;
+            float b = 0.0f;
+            GetRestConstraint(a, b);
+            mPhysics->ConstrainPosition(a, b, 0.0f);
+        } else {
+            mPhysics->ConstrainPosition(0.0f, 0.0f, 0.0f);
+        }
+        if (mPhysics->IsActive()) {
+            // The body moves; the physics step hands its place to the object.
+            mMotion.SetSpeedScale(scale);
+            OnPhysicsStepEnd();
+            return;
+        }
     }
     mGameObject->SetPosition(position + velocity * step.dt);
     mMotion.SetSpeedScale(scale);
@@ -509,10 +576,32 @@ void ClientGameObject::StepMotion(const MotionStep& step) {
 
 // --- ground ------------------------------------------------------------------------------
 
+float ClientGameObject::GroundHeightFromRecord(const Vector3d& position) {
+    ClientCollisionZone* record = mPhysics != nullptr ? mPhysics->GetCollisionZone() : nullptr;
+    if (record == nullptr) {
+        return 0.0f;
+    }
+    const Vector3d moved = position - record->queryPosition;
+    if (std::fabs(moved.x) > 0.1f || std::fabs(moved.y) > 0.1f || std::fabs(moved.z) > 0.1f) {
+        record->queryPosition = position;
+        (void)record->UpdateGroundZ();
+    }
+    return record->groundZ;
+}
+
 float ClientGameObject::GetGroundHeight(const Vector3d& position, bool useTerrain) {
-    (void)useTerrain;
-    // Terrain pages and the instance's ground record belong to the world and
-    // physics layers; the engine's ray answers here.
+    if (useTerrain) {
+        TerrainMap& terrain = TerrainMap::Instance();
+        if (terrain.HasHeights()) {
+            return terrain.GetHeight(position);
+        }
+    }
+    if (mPhysics != nullptr && mPhysics->GetCollisionZone() != nullptr &&
+        mPhysics->GetCollisionZone()->HasZone()) {
+        return GroundHeightFromRecord(position);
+    }
+    // Neither a height map nor a ground record: the world's own ray, not a
+    // ground at height 0 that would put every object far above it.
     return GetTerrainHeightBelow(position);
 }
 

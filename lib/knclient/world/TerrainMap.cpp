@@ -16,8 +16,8 @@
 #include "core/Matrix.h"
 #include "core/Output.h"
 #include "core/Services.h"
-#include "knshare/MapName.h"
 #include "knclient/world/WorldDataThunk.h"
+#include "knshare/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -87,6 +87,7 @@ bool TerrainMap::Load(const char* mapName, int pagesKept) {
     ClearPages();
     mapName_ = mapName != nullptr ? mapName : "";
     engineTerrain_ = false;
+    heightsLoaded_ = false;
     swapReads_ = 0;
     if (FILE_LOCAL::HasPrefix(mapName_.c_str(), "map")) {
         std::vector<uint8_t> bytes;
@@ -98,7 +99,8 @@ bool TerrainMap::Load(const char* mapName, int pagesKept) {
                               fileName.c_str(), bytes.size(), kFileBytes);
             }
         }
-        if (bytes.size() != kFileBytes || !StorePages(bytes, pagesKept)) {
+        heightsLoaded_ = bytes.size() == kFileBytes && StorePages(bytes, pagesKept);
+        if (!heightsLoaded_) {
             FreePool();
         }
         return true;
@@ -188,6 +190,7 @@ void TerrainMap::Reset() {
     pages_.fill(PageEntry{});
     poolNext_ = 0;
     engineTerrain_ = false;
+    heightsLoaded_ = false;
     CloseSwapFile();
 }
 

@@ -53,6 +53,9 @@ public:
 
     const std::string& GetMapName() const { return mapName_; }
     bool IsEngineTerrain() const { return engineTerrain_; }
+    // Whether heights can be read: a height map was stored by the last load,
+    // or the map asks the engine's terrain cells.
+    bool HasHeights() const { return engineTerrain_ || heightsLoaded_; }
     bool HasSwapFile() const { return swapFile_ >= 0; }
     bool IsPageResident(int page) const;
     // Pages read back from the swap file since the load.
@@ -75,6 +78,7 @@ private:
 
     std::string mapName_;
     bool engineTerrain_ = false;
+    bool heightsLoaded_ = false;
     std::array<PageEntry, kPageCount> pages_{};
     std::list<int> cache_;  // most recently used first
     std::unique_ptr<uint8_t[]> pool_;

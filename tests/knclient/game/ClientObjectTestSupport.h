@@ -65,6 +65,13 @@ protected:
     engine3d::Engine3d& Engine() { return *SequenceFixture::engine; }
     // Ends the frame: objects destroyed this frame are deleted.
     void NextFrame() { manager->ProcessFrame(); }
+    // Every object goes now: a fixture whose own parts the objects use (a
+    // test's physics body) calls it before those parts go.
+    void DestroyObjects() {
+        if (manager != nullptr) {
+            manager->Reset();
+        }
+    }
 
     ClientGameObjectManager* manager = nullptr;
     DeferredCommandQueue queue;

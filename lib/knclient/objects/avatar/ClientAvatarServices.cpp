@@ -49,9 +49,9 @@ void ClientAvatar::ApplyNetworkVelocity() {
     if (behavior != nullptr && behavior->IsLocal()) {
         return;
     }
-    Vector3d velocity;
-    GetVelocityVector(velocity);
-    mPhysics->SetVelocityVector(velocity);
+    // The velocity the network gave the client object (kept beside the
+    // body), not the body's own.
+    mPhysics->SetVelocityVector(mVelocity);
 }
 
 void ClientAvatar::RefreshDecalMaterial() {

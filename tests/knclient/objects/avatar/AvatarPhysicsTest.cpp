@@ -468,8 +468,10 @@ TEST_F(AvatarPhysicsTest, TheNetworkVelocityReachesTheBodyOfASoldierMovedElsewhe
         ASSERT_EQ(soldier->GetBehavior()->IsLocal(), row.local);
         soldier->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, row.dead);
         soldier->GetStateBits().Set(ClientAvatar::kBitBailing37, row.bailing);
-        body->SetVelocityVector(Vector3d());
+        // The client object keeps the network's velocity (its body takes it
+        // too); the body then moved on its own.
         soldier->SetVelocityVector(Vector3d(3.0f, -4.0f, 0.5f));
+        body->SetVelocityVector(Vector3d());
         soldier->ApplyNetworkVelocity();
         soldier->ApplyNetworkVelocity();
         Vector3d velocity;

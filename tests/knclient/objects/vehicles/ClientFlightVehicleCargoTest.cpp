@@ -109,6 +109,8 @@ std::vector<gametest::ObjectRecord> CargoRecords() {
 
 class ClientFlightVehicleCargoTest : public mapobjtest::MapObjectFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientFlightVehicleCargoTest() override { DestroyObjects(); }
     ClientFlightVehicleCargoTest() : MapObjectFixture(CargoRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::FlightVehicle),

@@ -123,6 +123,8 @@ std::vector<gametest::ObjectRecord> FlightRecords() {
 
 class ClientFlightVehicleTest : public mapobjtest::MapObjectFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientFlightVehicleTest() override { DestroyObjects(); }
     ClientFlightVehicleTest() : MapObjectFixture(FlightRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::FlightVehicle),

@@ -202,6 +202,8 @@ const std::vector<gametest::ObjectRecord>& LegRecords() {
 
 class ClientFrameLegsTest : public frametest::ClientFrameVehicleTest {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientFrameLegsTest() override { DestroyObjects(); }
     ClientFrameLegsTest() {
         objects.AddRecords(LegRecords());
         ClientObjectRegistry::Instance().Register(

@@ -269,6 +269,8 @@ inline std::vector<gametest::ObjectRecord> FrameRecords() {
 
 class ClientFrameVehicleTest : public mapobjtest::MapObjectFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientFrameVehicleTest() override { DestroyObjects(); }
     ClientFrameVehicleTest() : MapObjectFixture(FrameRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::FrameVehicle),

@@ -173,6 +173,8 @@ public:
 
 class ClientHoverVehicleTest : public mapobjtest::MapObjectFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientHoverVehicleTest() override { DestroyObjects(); }
     ClientHoverVehicleTest() : MapObjectFixture(HoverRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::HoverVehicle),

@@ -74,6 +74,8 @@ public:
 
 class ClientVehicleBoneAimTest : public vehicletest::ClientVehicleFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientVehicleBoneAimTest() override { DestroyObjects(); }
     ClientVehicleBoneAimTest() : ClientVehicleFixture(BoneAimRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::Vehicle),

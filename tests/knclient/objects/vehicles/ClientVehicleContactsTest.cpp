@@ -96,6 +96,8 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
 
 class ClientVehicleContactsTest : public vehicletest::ClientVehicleFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientVehicleContactsTest() override { DestroyObjects(); }
     ClientVehicleContactsTest() : ClientVehicleFixture(ContactRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::Vehicle),

@@ -146,6 +146,8 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
 
 class ClientVehicleWheelsTest : public mapobjtest::MapObjectFixture {
 protected:
+    // The objects go before the test's bodies they hold.
+    ~ClientVehicleWheelsTest() override { DestroyObjects(); }
     ClientVehicleWheelsTest() : MapObjectFixture(WheelRecords()) {
         ClientObjectRegistry::Instance().Register(
             static_cast<int32_t>(ClientClassId::Vehicle),

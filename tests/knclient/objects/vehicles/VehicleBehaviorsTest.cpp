@@ -64,6 +64,8 @@ protected:
         clock.Advance(1000);
     }
     ~VehicleBehaviorsTest() override {
+        // The objects go before the test's bodies they hold.
+        DestroyObjects();
         if (game != nullptr) {
             game->SetClientObjects(&clientObjects);
         }
