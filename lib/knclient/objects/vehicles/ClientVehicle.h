@@ -611,6 +611,12 @@ public:
                                    const char* suffix) const;
     bool IsUsableSeatIndex(const GameObject* object, uint32_t seat) const;
     uint32_t GetSeatCount() const;
+    // A child in a seat is shown from its seat record: a soldier in an open
+    // seat is seen by everyone, one in an enclosed seat once he has sat
+    // down is not; the other places (weapons, cargo) keep theirs hidden.
+    bool ShowsChildInSlot(const GameObject* child, uint32_t slot) const override {
+        return IsUsableSeatIndex(child, slot);
+    }
     bool HandleObjectAction(uint32_t action);
     // Loading into a carrier aircraft: refused with the HUD's message.
     enum class CargoRefusal {

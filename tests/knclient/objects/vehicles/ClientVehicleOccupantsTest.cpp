@@ -370,6 +370,32 @@ TEST_F(ClientVehicleOccupantsTest, AnEnclosedSeatHidesItsSoldierFromTheNextFrame
     EXPECT_TRUE(open->GetStateBits().Test(ClientVehicle::kRefreshDone));
 }
 
+// A soldier in an open seat is shown and drawn with his vehicle; in an
+// enclosed seat he is hidden once he sits.
+TEST_F(ClientVehicleOccupantsTest, ASeatedSoldierIsShownByHisSeatRecord) {
+    ClientVehicle* open = MakeVehicle("car", 60);
+    ASSERT_NE(open, nullptr);
+    Avatar* rider = MakeSoldier(61, u"Ed");
+    open->GetVehicle()->AddChild(rider, 2);
+    ClientGameObject* seen = Client(rider);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(seen->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FALSE(seen->TestFlag(ClientObjectFlags::kHiddenInContainer));
+    seen->SetFlag(ClientObjectFlags::kDrawn, false);
+    open->Render(ClientRenderContext{});
+    EXPECT_TRUE(seen->TestFlag(ClientObjectFlags::kDrawn)) << "drawn with the vehicle";
+
+    ClientVehicle* closed = MakeVehicle("closed_car", 62);
+    ASSERT_NE(closed, nullptr);
+    Avatar* seated = MakeSoldier(64, u"Gi");
+    auto* seatedClient = dynamic_cast<ClientAvatar*>(Client(seated));
+    ASSERT_NE(seatedClient, nullptr);
+    seatedClient->GetStateBits().Set(ClientAvatar::kBitSeated);
+    closed->GetVehicle()->AddChild(seated, 1);
+    EXPECT_FALSE(seatedClient->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_TRUE(seatedClient->TestFlag(ClientObjectFlags::kHiddenInContainer));
+}
+
 // A vehicle carried in a transport's bay bails through the transport: only
 // once it is fully loaded and only while the transport flies; then the
 // server hears a cargo dismount that says whether the driver asks.
