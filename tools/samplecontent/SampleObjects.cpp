@@ -470,10 +470,12 @@ void AddObjectRecords(DbCompiler& compiler) {
         }
         compiler.AddRecordText(kFrameType, text);
     }
+    // Soldiers' names float over them for the name display.
     AddRecord(compiler, kSoldierType,
               {{"type", "avatar"},
                {"maxhealth", "100"},
                {"meshsequence", "none"},
+               {"namevisiblebynamedisplaymanager", "true"},
                {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
                {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
                {"soundkey_teleport_depart", "teleport_depart.wav 1 30"},
@@ -483,6 +485,7 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "avatar"},
                {"maxhealth", "100"},
                {"meshsequence", "none"},
+               {"namevisiblebynamedisplaymanager", "true"},
                {"radius", "1.6"},
                {"targetpos_offset", "0 0 0.85"}});
     // The soldier the built-in peer's characters are made of; no model of
@@ -492,6 +495,7 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
+               {"namevisiblebynamedisplaymanager", "true"},
                // The arrows turn him at 20 degrees a second.
                {"turn_rate", "20"},
                {"radius", "1.6"},

@@ -18,6 +18,7 @@
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/buildings/ShieldGenerator.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -675,13 +676,13 @@ bool ClientGameObject::GetShieldState() const {
         return false;
     }
     GameObjectManager* manager = mGameObject->GetManager();
-    GameObject* shield =
-        manager != nullptr ? manager->GetObject(static_cast<uint16_t>(mForceFieldId)) : nullptr;
-    if (shield == nullptr || shield->GetTypeId() != ObjectClassId::ShieldGenerator ||
-        shield->GetEmpire() != mGameObject->GetEmpire()) {
+    const auto* shield = dynamic_cast<const ShieldGenerator*>(
+        manager != nullptr ? manager->GetObject(static_cast<uint16_t>(mForceFieldId)) : nullptr);
+    if (shield == nullptr || shield->GetEmpire() != mGameObject->GetEmpire()) {
         return false;
     }
-    return (shield->GetExtraStatus() & 0x4u) != 0;
+    // The generator's own state word, whose radar-full bit its charge sets.
+    return (shield->GetChargeFlags() & ShieldGenerator::kRadarFullBit) != 0;
 }
 
 float ClientGameObject::GetCloakRevealRange() {

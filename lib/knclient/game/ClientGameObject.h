@@ -233,6 +233,10 @@ public:
     virtual void SetSeesThroughFields(bool on) { mFlags.Set(Flag::kSeesThroughFields, on); }
     virtual bool HasSpecificType() const;
     virtual bool IsNameVisible() const;
+    // The support icons the name display shows above a friend: bits 1
+    // medical, 2 hack, 4 armour repair, 8 equipment repair, 0x10 an active
+    // deployable, 0x20 uplink (the kinds of the held tool); 0 for others.
+    virtual uint32_t GetSupportFlags() const { return 0; }
     // Where the name display puts the object's name tag, from its position;
     // false: the display's own rule (above the head, or the top of a vehicle).
     virtual bool GetNameTagOffset(Vector3d& offset) const {
@@ -389,6 +393,8 @@ public:
     static std::string GetEmpireDisplayName(int32_t empire);
     void RequestDeconstruct(int32_t mode);
     bool GetShieldState() const;
+    // The radar's name: the covering shield generator gives radar.
+    bool HasGeneratorRadar() const { return GetShieldState(); }
     static float GetCloakRevealRange();
     static void SetCloakRevealRange(float range);
 

@@ -72,6 +72,9 @@ public:
         (void)objects, (void)dt, (void)threat;
         return false;
     }
+    // A state update of the player's avatar: the radar forgets the building
+    // he was inside (it finds it again on its next frame).
+    virtual void ClearRadarBuilding() {}
 
     // The overhead map.
     virtual bool IsOverheadMapOpen() { return false; }

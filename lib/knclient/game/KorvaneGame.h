@@ -797,6 +797,10 @@ public:
     bool HasTargetingImplant() const;
     // Game-clock time the player's last targeting request went out.
     uint32_t GetTargetingRequestTime() const { return mTargetingRefreshTime; }
+    // The server said this avatar, driving a vehicle near the player, is
+    // link-dead (his name shows " (LD)"), until it says he is back or the
+    // avatar goes.
+    bool IsLinkDead(const GameObject& avatar) const;
     // The object's detection mark takes the value, flagged when the player's
     // audio amplifier hears it: an enemy of the player's avatar within the
     // active implant's range.
@@ -1465,6 +1469,7 @@ private:
     void StartLockTone(Weapon& weapon, bool locked);
     void StopLockTone(size_t bit);
     Vector3d mAimOrigin;
+    std::set<uint16_t> mLinkDeadDrivers;
     std::set<uint16_t> mLockingWeapons;
     std::set<uint16_t> mLockedWeapons;
     // The player's weapons whose seek or lock tone plays, with its sample.

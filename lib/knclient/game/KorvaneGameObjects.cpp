@@ -64,6 +64,8 @@ bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
+    // A guid that goes may come back as somebody else.
+    mLinkDeadDrivers.erase(message.mObjectGuid);
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         klog::Error("KorvaneGame", "OnReceive( ObjectDeleteMessage & )",

@@ -78,6 +78,9 @@ void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
     if (object != nullptr && mClientObjects != nullptr) {
         mClientObjects->ApplyStatePacket(*object, message);
     }
+    if (object != nullptr && object == GetPlayerAvatar() && mHud != nullptr) {
+        mHud->ClearRadarBuilding();
+    }
 }
 
 void KorvaneGame::OnReceive(const VehicleStateMessage& message) {

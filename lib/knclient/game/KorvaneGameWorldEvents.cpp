@@ -18,6 +18,7 @@
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/sound/MusicManager.h"
+#include "knclient/world/HorizontalDistance.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -25,7 +26,6 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knshare/ZoneTable.h"
-#include "knclient/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -354,6 +354,17 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
         return;
     }
     const uint32_t kind = message.GetEvent();
+    // The vehicle's driver is link-dead, or back in control (a driver who
+    // only may be link-dead keeps his name as it is).
+    if (const auto* driven = dynamic_cast<const Vehicle*>(vehicle)) {
+        if (const GameObject* driver = driven->GetDriver()) {
+            if (kind == kDriverIsLinkDead || kind == kHasParentIs || kind == kParentIs) {
+                mLinkDeadDrivers.insert(driver->GetGuid());
+            } else if (kind == kParentBackInControl) {
+                mLinkDeadDrivers.erase(driver->GetGuid());
+            }
+        }
+    }
     const bool aircraft = vehicle->IsKindOf(ObjectClassId::FlightVehicle);
     const std::string vehicleClass = vehicle->GetClassName().c_str();
     auto show = [&]() {
@@ -377,6 +388,10 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
                (kind == kParentMayBe || kind == kParentIs)) {
         show();
     }
+}
+
+bool KorvaneGame::IsLinkDead(const GameObject& avatar) const {
+    return mLinkDeadDrivers.count(avatar.GetGuid()) != 0;
 }
 
 void KorvaneGame::OnReceive(const DroppodFreefallingMessage& message) {

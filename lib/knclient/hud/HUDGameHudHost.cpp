@@ -200,6 +200,12 @@ void HUDGameHudHost::DrawNameTags(GameObject& avatar, int32_t mode) {
     }
 }
 
+void HUDGameHudHost::ClearRadarBuilding() {
+    if (Radar* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar)) {
+        radar->ClearCurrentBuilding();
+    }
+}
+
 void HUDGameHudHost::SetNameDisplayMode(int32_t mode) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {

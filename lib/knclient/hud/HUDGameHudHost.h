@@ -25,6 +25,7 @@ public:
     // The radar's frame; its alert is the music's threat.  False without a
     // radar.
     bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) override;
+    void ClearRadarBuilding() override;
     void ShowActionProgressBar(bool on, int32_t type) override;
     void SetActionProgressValue(int32_t percent) override;
     // The progress label shows the key's text.

@@ -15,6 +15,7 @@
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/ClientBattleplanManager.h"
+#include "knshare/ZoneTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
@@ -94,6 +95,52 @@ bool OverheadMapUI::CanToggleBattleplans() const {
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
     return IsContinentViewShown() && manager != nullptr &&
            (manager->CanEdit() || manager->GetPlanCount() != 0);
+}
+
+bool OverheadMapUI::CanToggleBuildingResources() const {
+    return IsContinentViewShown() && !IsCavernZone(static_cast<int32_t>(GetViewedContinent()));
+}
+
+bool OverheadMapUI::CanToggleEquipment() const {
+    return IsContinentViewShown() && mSelectedZone == PlayerZone() && mZoomLevel > 5;
+}
+
+bool OverheadMapUI::IsViewingCavern() const {
+    const uint32_t viewed = GetViewedContinent();
+    return viewed != 0 && IsCavernZone(static_cast<int32_t>(viewed));
+}
+
+bool OverheadMapUI::IsTacticsAvailable() const {
+    return !IsInterstellarViewShown() && mTacticalControls != nullptr && mShownZone == PlayerZone();
+}
+
+void OverheadMapUI::SetSquadHomeBase(bool on) {
+    if (IsLayerOptionOn(kOptionSquadHomeBase) == on) {
+        return;
+    }
+    if (on) {
+        ShowLayerOption(kOptionSquadHomeBase);
+    } else {
+        HideLayerOption(kOptionSquadHomeBase);
+    }
+}
+
+void OverheadMapUI::ToggleContinentInfo() {
+    if (mContinentInfo != nullptr) {
+        ShowContinentInfo(!IsLayerOptionOn(kOptionContinentInfo));
+    }
+}
+
+void OverheadMapUI::TogglePopulationList() {
+    if (mPopulationList != nullptr) {
+        ShowPopulationList(!IsLayerOptionOn(kOptionPopulationList));
+    }
+}
+
+void OverheadMapUI::ToggleTactics() {
+    if (mTacticalControls != nullptr) {
+        ShowTacticalOverlay(!IsTacticalOverlayShown());
+    }
 }
 
 void OverheadMapUI::SetBattleplans(bool on) {

@@ -11,6 +11,7 @@
 #include "knclient/hud/OverheadMapFacilityInfo.h"
 #include "knclient/hud/OverheadMapPopulationList.h"
 #include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
+#include "knclient/hud/OverheadMapToolbar.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -822,46 +823,43 @@ bool OverheadMapUI::HandleInterstellarMessage(UIWidget* widget, const UIMessage&
 
 // --- side windows ---------------------------------------------------------------------
 
-void OverheadMapUI::ShowContinentInfo(bool on) {
+namespace {
+namespace FILE_LOCAL {
+
+// A side window's option and visibility together; nothing without the
+// window.  The toggle toolbar shows the new state.
+template <typename Window>
+void ShowSideWindow(OverheadMapUI& map, Window* window, int32_t option, bool on, uint32_t now) {
+    if (window == nullptr) {
+        return;
+    }
     if (on) {
-        ShowLayerOption(kOptionContinentInfo);
+        map.ShowLayerOption(option);
     } else {
-        HideLayerOption(kOptionContinentInfo);
+        map.HideLayerOption(option);
     }
-    if (mContinentInfo != nullptr) {
-        (void)mContinentInfo->SetVisible(on);
-        if (on) {
-            mContinentInfo->Update(mLastUpdate);
-        }
+    (void)window->SetVisible(on);
+    if (on) {
+        window->Update(now);
     }
+    if (OverheadMapToolbar* toggles = map.GetToggleToolbar()) {
+        toggles->Refresh();
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void OverheadMapUI::ShowContinentInfo(bool on) {
+    FILE_LOCAL::ShowSideWindow(*this, mContinentInfo, kOptionContinentInfo, on, mLastUpdate);
 }
 
 void OverheadMapUI::ShowPopulationList(bool on) {
-    if (on) {
-        ShowLayerOption(kOptionPopulationList);
-    } else {
-        HideLayerOption(kOptionPopulationList);
-    }
-    if (mPopulationList != nullptr) {
-        (void)mPopulationList->SetVisible(on);
-        if (on) {
-            mPopulationList->Update(mLastUpdate);
-        }
-    }
+    FILE_LOCAL::ShowSideWindow(*this, mPopulationList, kOptionPopulationList, on, mLastUpdate);
 }
 
 void OverheadMapUI::ShowEmpireBenefits(bool on) {
-    if (on) {
-        ShowLayerOption(kOptionEmpireBenefits);
-    } else {
-        HideLayerOption(kOptionEmpireBenefits);
-    }
-    if (mEmpireBenefits != nullptr) {
-        (void)mEmpireBenefits->SetVisible(on);
-        if (on) {
-            mEmpireBenefits->Update(mLastUpdate);
-        }
-    }
+    FILE_LOCAL::ShowSideWindow(*this, mEmpireBenefits, kOptionEmpireBenefits, on, mLastUpdate);
 }
 
 bool OverheadMapUI::HandleFacilityDoubleClick(UIWidget* widget, const UIMessage& message) {

@@ -269,6 +269,21 @@ UIOverlayLayer* OverheadMapUI::GetProximitySublayer(uint32_t zone, int32_t index
                                 FILE_LOCAL::Pick(FILE_LOCAL::kProximitySublayers, index));
 }
 
+uint32_t OverheadMapUI::AddTeleporterRecord(const TeleporterRecord& record) {
+    const uint32_t key = mNextTeleporterKey++;
+    mTeleporterRecords[key] = record;
+    return key;
+}
+
+const OverheadMapUI::TeleporterRecord* OverheadMapUI::FindTeleporterRecord(uint32_t key) const {
+    const auto found = mTeleporterRecords.find(key);
+    return found != mTeleporterRecords.end() ? &found->second : nullptr;
+}
+
+void OverheadMapUI::FreeLineData() {
+    mTeleporterRecords.clear();
+}
+
 UIOverlayLayer* OverheadMapUI::GetRespawnSublayer(uint32_t zone, int32_t index) const {
     return FILE_LOCAL::Sublayer(GetLayer(zone, static_cast<int32_t>(MapLayer::kRespawn)),
                                 FILE_LOCAL::Pick(FILE_LOCAL::kRespawnSublayers, index));
@@ -541,6 +556,7 @@ void OverheadMapUI::RefreshLayers() {
         }
     }
     RefreshStrikeMarker();
+    RefreshDropMarker();
     RefreshWarpgateLayer();
     if (zones != nullptr) {
         zones->RebuildHotSpotOverlays(true);

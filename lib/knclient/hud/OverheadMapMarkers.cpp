@@ -201,6 +201,28 @@ const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(uin
     return key >= 1 && key <= mRespawnMarkers.size() ? mRespawnMarkers[key - 1].get() : nullptr;
 }
 
+void OverheadMapUI::RefreshDropMarker() {
+    const bool shown =
+        (mInputState & kInputDropTarget) != 0 && TestZoneState(mDropTargetZone, kZoneStateDroppod);
+    UIOverlayLayer* layer = GetLayer(mDropTargetZone, static_cast<int32_t>(MapLayer::kDroppod));
+    if (shown && mDropMarker == nullptr && layer != nullptr) {
+        mDropMarker = new UIOverlayImage(layer, false);  // owned by the layer
+        mDropMarker->mStyle = GetMapImage(FILE_LOCAL::kDroppodImage);
+        mDropMarker->mDropShadow = true;
+        mDropMarker->SetScale(0.25f);
+        mDropMarker->SetWorldExtent(-64.0f, 64.0f, -64.0f, 64.0f);
+        mDropMarker->SetPixelExtent(-16.0f, 16.0f, -16.0f, 16.0f);
+    }
+    if (mDropMarker == nullptr) {
+        return;
+    }
+    if (layer != nullptr && mDropMarker->GetParent() != layer) {
+        mDropMarker->SetParent(layer);
+    }
+    mDropMarker->SetVisible(shown && layer != nullptr);
+    mDropMarker->SetPosition({mDropTarget[0], mDropTarget[1]});
+}
+
 void OverheadMapUI::RefreshStrikeMarker() {
     UIOverlayLayer* layer = GetLayer(PlayerZone(), static_cast<int32_t>(MapLayer::kOrbital));
     // Only a commander who may call the strike (ability 3) sees its layer.

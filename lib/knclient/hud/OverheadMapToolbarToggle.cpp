@@ -1,7 +1,6 @@
 #include "knclient/hud/OverheadMapToolbarToggle.h"
 
 #include "knclient/hud/OverheadMapUI.h"
-#include "knshare/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UICheckbox.h"
@@ -11,24 +10,28 @@ OverheadMapToolbarToggle::Rows() {
     using R = Rule;
     using A = Action;
     static const std::array<Row, kRowCount> rows = {{
+        {"ResourceToggle", 3, R::kBuildingResources, A::kOption},
         {"BuildingSOIToggle", 4, R::kAlways, A::kOption},
         {"BuildingStateToggle", 5, R::kContinentView, A::kOption},
+        {"EquipmentToggle", 12, R::kEquipment, A::kOption},
         {"HotSpotToggle", 14, R::kAlways, A::kOption},
         {"SquadToggle", 18, R::kAlways, A::kOption},
         {"TextToggle", 19, R::kAlways, A::kOption},
         {"WaypointToggle", 20, R::kAlways, A::kOption},
+        {"BattleplanToggle", OverheadMapUI::kOptionBattleplans, R::kBattleplans, A::kBattleplans},
         {"GridToggle", 15, R::kNotInterstellar, A::kOption},
+        {"TacticalToggle", 26, R::kTactics, A::kTactical},
         {"SquadEXPWaypointToggle", 25, R::kAlways, A::kOption},
         {"CeilingToggle", 6, R::kViewingCavern, A::kOption},
         {"GroundToggle", 13, R::kViewingCavern, A::kOption},
         {"ZiplineToggle", 22, R::kViewingCavern, A::kOption},
-        {"TacticalToggle", 26, R::kWindow, A::kTactical},
         {"ContinentInfoToggle", OverheadMapUI::kOptionContinentInfo, R::kWindow, A::kContinentInfo},
         {"PopulationListToggle", OverheadMapUI::kOptionPopulationList, R::kWindow,
          A::kPopulationList},
         {"EmpireBenefitsToggle", OverheadMapUI::kOptionEmpireBenefits, R::kWindow,
          A::kEmpireBenefits},
-        {"BattleplanToggle", 0, R::kContinentView, A::kOption},
+        {"HomeBaseWaypointToggle", OverheadMapUI::kOptionSquadHomeBase, R::kUntouched,
+         A::kSquadHomeBase},
     }};
     return rows;
 }
@@ -91,29 +94,40 @@ bool OverheadMapToolbarToggle::IsRowEnabled(const Row& row) const {
         case Rule::kNotInterstellar:
             return !mMap->IsInterstellarViewShown();
         case Rule::kViewingCavern:
-            return mMap->IsContinentViewShown() &&
-                   IsCavernZone(static_cast<int32_t>(mMap->GetSelectedZone()));
+            return mMap->IsViewingCavern();
+        case Rule::kBuildingResources:
+            return mMap->CanToggleBuildingResources();
+        case Rule::kEquipment:
+            return mMap->CanToggleEquipment();
+        case Rule::kBattleplans:
+            return mMap->CanToggleBattleplans();
+        case Rule::kTactics:
+            return mMap->IsTacticsAvailable();
         case Rule::kWindow:
-            switch (row.action) {
-                case Action::kTactical:
-                    return mMap->GetTacticalOverlayControls() != nullptr;
-                case Action::kContinentInfo:
-                    return mMap->GetContinentInfo() != nullptr;
-                case Action::kPopulationList:
-                    return mMap->GetPopulationList() != nullptr;
-                case Action::kEmpireBenefits:
-                    return mMap->GetEmpireBenefits() != nullptr;
-                case Action::kOption:
-                    return true;
-            }
+        case Rule::kUntouched:
+            return HasRowWindow(row);
     }
     return false;
 }
 
+bool OverheadMapToolbarToggle::HasRowWindow(const Row& row) const {
+    switch (row.action) {
+        case Action::kTactical:
+            return mMap->GetTacticalOverlayControls() != nullptr;
+        case Action::kContinentInfo:
+            return mMap->GetContinentInfo() != nullptr;
+        case Action::kPopulationList:
+            return mMap->GetPopulationList() != nullptr;
+        case Action::kEmpireBenefits:
+            return mMap->GetEmpireBenefits() != nullptr;
+        default:
+            return true;
+    }
+}
+
 bool OverheadMapToolbarToggle::IsRowChecked(const Row& row) const {
     // A window's box is checked only while the window exists.
-    return mMap != nullptr && mMap->IsLayerOptionOn(row.option) &&
-           (row.rule != Rule::kWindow || IsRowEnabled(row));
+    return mMap != nullptr && mMap->IsLayerOptionOn(row.option) && HasRowWindow(row);
 }
 
 void OverheadMapToolbarToggle::Refresh() {
@@ -124,8 +138,11 @@ void OverheadMapToolbarToggle::Refresh() {
         if (box == nullptr) {
             continue;
         }
-        const bool enabled = IsRowEnabled(Rows()[row]);
         box->SetChecked(IsRowChecked(Rows()[row]));
+        if (Rows()[row].rule == Rule::kUntouched) {
+            continue;
+        }
+        const bool enabled = IsRowEnabled(Rows()[row]);
         box->SetEnabled(enabled);
         UIColor tint = enabled ? UIColor(255, 255, 255, 255) : UIColor(128, 128, 128, 255);
         box->SetColor(tint);
@@ -163,6 +180,12 @@ void OverheadMapToolbarToggle::OnToggle(UIWidget* checkbox, bool checked) {
                 break;
             case Action::kEmpireBenefits:
                 mMap->ShowEmpireBenefits(checked);
+                break;
+            case Action::kBattleplans:
+                mMap->SetBattleplans(checked);
+                break;
+            case Action::kSquadHomeBase:
+                mMap->SetSquadHomeBase(checked);
                 break;
         }
         return;

@@ -20,15 +20,23 @@ public:
         kContinentView,
         kNotInterstellar,
         kViewingCavern,
-        kWindow
+        kBuildingResources,
+        kEquipment,
+        kBattleplans,
+        kTactics,
+        kWindow,
+        // The toolbar never changes the box's enabled state.
+        kUntouched
     };
-    // What a row does: an option bit, or a side window's show operation.
+    // What a row does: an option bit, or the map operation of the row.
     enum class Action : uint8_t {
         kOption,
         kTactical,
         kContinentInfo,
         kPopulationList,
-        kEmpireBenefits
+        kEmpireBenefits,
+        kBattleplans,
+        kSquadHomeBase
     };
     struct Row {
         const char* name;
@@ -36,7 +44,7 @@ public:
         Rule rule;
         Action action;
     };
-    static constexpr size_t kRowCount = 16;
+    static constexpr size_t kRowCount = 19;
     static const std::array<Row, kRowCount>& Rows();
 
     explicit OverheadMapToolbarToggle(OverheadMapUI* map) : mMap(map) {}
@@ -56,6 +64,8 @@ public:
     bool IsRowChecked(const Row& row) const;
 
 private:
+    // The side window a row stands for exists (rows without one: true).
+    bool HasRowWindow(const Row& row) const;
     void ReleaseControls();
 
     OverheadMapUI* mMap;

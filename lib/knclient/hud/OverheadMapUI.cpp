@@ -390,6 +390,7 @@ void OverheadMapUI::DetachWidget() {
     // The markers go with their layers; the own arrow leaves its layer first.
     mAvatarMarker.reset();
     mStrikeMarker = nullptr;
+    mDropMarker = nullptr;
     mStrikeReticle = nullptr;
     mRespawnMarkers.clear();
     mRespawnZones.clear();
@@ -407,6 +408,8 @@ void OverheadMapUI::DetachWidget() {
         }
         mCodesObserved = false;
     }
+    FreeLineData();
+    mHighlightedObjects.clear();
     if (GetWidget() != nullptr) {
         HUDWindow::DetachWidget();
     }
@@ -477,15 +480,6 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
             CreateTacticalDisplay();
         }
         ShowTacticalControls(mTacticalDisplay != nullptr);
-        if (mContinentInfo != nullptr) {
-            (void)mContinentInfo->SetVisible(IsLayerOptionOn(kOptionContinentInfo));
-        }
-        if (mPopulationList != nullptr) {
-            (void)mPopulationList->SetVisible(IsLayerOptionOn(kOptionPopulationList));
-        }
-        if (mEmpireBenefits != nullptr) {
-            (void)mEmpireBenefits->SetVisible(IsLayerOptionOn(kOptionEmpireBenefits));
-        }
         SetInterstellarView(false);
         CenterOnPlayer();
         mWaypointCycle = 0;
@@ -506,7 +500,18 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
             CenterOnPlayer();
         }
     }
+    // The side windows follow their options in force.
+    if (mContinentInfo != nullptr) {
+        ShowContinentInfo(IsLayerOptionOn(kOptionContinentInfo));
+    }
+    if (mPopulationList != nullptr) {
+        ShowPopulationList(IsLayerOptionOn(kOptionPopulationList));
+    }
+    if (mEmpireBenefits != nullptr) {
+        ShowEmpireBenefits(IsLayerOptionOn(kOptionEmpireBenefits));
+    }
     RefreshLayers();
+    RaiseModeHelpEvents();
 }
 
 void OverheadMapUI::OnHide(UIWidget* widget) {
@@ -517,6 +522,17 @@ void OverheadMapUI::OnHide(UIWidget* widget) {
     mPanKeys = 0;
     LeaveAllModes();
     ResetMapOverlays();
+    // Pulsing structures get their own colours back.
+    StopObjectPulses();
+    // The side windows go with the map; their options stay as they are, so
+    // the next showing brings back those that were open.
+    for (HUDWindow* window :
+         std::initializer_list<HUDWindow*>{mFacilityInfo, mContinentInfo, mPopulationList,
+                                           mEmpireBenefits, mShieldGeneratorInfo, mDeconstruct}) {
+        if (window != nullptr) {
+            window->Hide();
+        }
+    }
 }
 
 void OverheadMapUI::OnButtonPressed(UIWidget* button) {
@@ -531,6 +547,9 @@ void OverheadMapUI::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mHelpButton) {
+        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+            ui->ShowHelpTopic("MapView");
+        }
         return;
     }
     for (TitleButton& title : mTitleButtons) {
@@ -582,12 +601,6 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
         consumed = HandleWarpgateClick(widget, message);
     }
     if (!consumed) {
-        consumed = HandleInterstellarMessage(widget, message);
-    }
-    if (!consumed) {
-        consumed = HandleClusterMessage(widget, message);
-    }
-    if (!consumed) {
         consumed = HandleBattleplanInput(widget, message);
     }
     if (!consumed && (mModeFlags & kModeWaypoints) != 0) {
@@ -608,6 +621,14 @@ bool OverheadMapUI::OnMessage(UIWidget* widget, const UIMessage& message) {
     }
     if (!consumed) {
         consumed = HandleCavernClick(widget, message);
+    }
+    // The map click last: the global pages' picks, the double-clicks on the
+    // map and the wheel.
+    if (!consumed) {
+        consumed = HandleInterstellarMessage(widget, message);
+    }
+    if (!consumed) {
+        consumed = HandleClusterMessage(widget, message);
     }
     if (!consumed) {
         consumed = HandleEquipmentDoubleClick(widget, message);

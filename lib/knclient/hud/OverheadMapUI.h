@@ -143,6 +143,17 @@ public:
     UIOverlayLayer* GetWarpgateSublayer(uint32_t zone, int32_t index) const;
     UIOverlayLayer* GetCavernBuildingSublayer(uint32_t zone, int32_t index) const;
     UIOverlayLayer* GetZiplineSublayer(uint32_t zone, int32_t index) const;
+    // What a teleporter mark of "proximity_teleporter" keeps (its key names
+    // the record): the portal leaf of its point and the point's height.
+    struct TeleporterRecord {
+        uint32_t leaf = 0;
+        float height = 0.0f;
+    };
+    // A new record's key (never 0); null for a key without one.
+    uint32_t AddTeleporterRecord(const TeleporterRecord& record);
+    const TeleporterRecord* FindTeleporterRecord(uint32_t key) const;
+    // Every line and teleporter record goes (the page is detached).
+    void FreeLineData();
     // 0 while a global view shows, else the selected continent.
     uint32_t GetViewedContinent() const;
     void ResetMapOverlays();
@@ -365,6 +376,10 @@ public:
     const RespawnMarkerData* FindRespawnMarkerData(uint32_t key) const;
     const std::vector<uint32_t>& GetRespawnZones() const { return mRespawnZones; }
     void RefreshStrikeMarker();
+    // The chosen drop-pod point's mark in "top_droppod" of its zone: shown
+    // while a target is chosen in a zone that takes drop pods.
+    void RefreshDropMarker();
+    UIOverlayImage* GetDropMarker() const { return mDropMarker; }
     UIOverlayImage* GetStrikeMarker() const { return mStrikeMarker; }
 
     // --- input (OverheadMapInput.cpp) -----------------------------------------------
@@ -451,6 +466,22 @@ public:
     // Also needs the player in an active squad (the squads' link says).
     bool CanEditSquadWaypoints() const;
     bool CanToggleBattleplans() const;
+    // The continent view of a continent that is no cavern.
+    bool CanToggleBuildingResources() const;
+    // The continent view of the player's zone, zoomed in beyond level 5.
+    bool CanToggleEquipment() const;
+    // The viewed continent is a cavern.
+    bool IsViewingCavern() const;
+    // No interstellar page, the tactical controls there and the shown zone
+    // the player's.
+    bool IsTacticsAvailable() const;
+    static constexpr int32_t kOptionSquadHomeBase = 24;
+    bool IsSquadHomeBaseOn() const { return IsLayerOptionOn(kOptionSquadHomeBase); }
+    void SetSquadHomeBase(bool on);
+    // The key actions' side-window toggles: only with the window.
+    void ToggleContinentInfo();
+    void TogglePopulationList();
+    void ToggleTactics();
     // On: option 0 set.  Off: the drawing tool none, option 0 cleared, the
     // edit-mode text none.
     void SetBattleplans(bool on);
@@ -491,6 +522,10 @@ public:
     // The strike and drop-pod buttons follow the map, and their flash blinks.
     void UpdateTargetingToolbars(uint32_t now);
     bool MouseWorldPoint(float world[2]) const;
+    // The zone and map widget a waypoint click lands on: the map window's
+    // (the selected continent) or a continent's map of the cluster page.
+    bool FindWaypointTarget(UIWidget* widget, uint32_t& zone, UIOverheadMap*& view) const;
+    static bool MouseWorldPointOn(const UIOverheadMap* view, float world[2]);
     OverheadMapToolbar* GetDroppodToolbar() const { return mDroppodToolbar; }
     OverheadMapToolbar* GetOrbitalStrikeToolbar() const { return mOrbitalStrikeToolbar; }
     OverheadMapToolbar* GetCommanderToolbar() const;
@@ -880,6 +915,7 @@ private:
     // owns it.
     std::unique_ptr<UIOverlayImage> mAvatarMarker;
     UIOverlayImage* mStrikeMarker = nullptr;
+    UIOverlayImage* mDropMarker = nullptr;
     UIOverlayImage* mStrikeReticle = nullptr;
     // Owned here, not by the map it is moved into while dragged: it leaves
     // the map on release and is deleted before the maps on detach.
@@ -902,6 +938,8 @@ private:
 
     // Zone states (4 bits a zone) and the interstellar page.
     std::map<uint32_t, uint8_t> mZoneStates;
+    std::map<uint32_t, TeleporterRecord> mTeleporterRecords;
+    uint32_t mNextTeleporterKey = 1;
     std::map<uint32_t, PlanetRecord> mPlanets;
     std::pair<UIWidget*, uint32_t> mCavernMarkers[4] = {};
     UIPage* mPlanetNames = nullptr;

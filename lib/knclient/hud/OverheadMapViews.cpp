@@ -261,23 +261,36 @@ bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
         if (!IsInterstellarViewShown()) {
             SetGridLayer(!IsLayerOptionOn(kLayerGrid));
         }
-    } else if (action == "@GA_ToggleContInfo" || action == "@GA_TogglePopList") {
-        ToggleLayerOption(action == "@GA_ToggleContInfo" ? 10 : 17);
+    } else if (action == "@GA_ToggleContInfo") {
+        ToggleContinentInfo();
+    } else if (action == "@GA_TogglePopList") {
+        TogglePopulationList();
     } else if (action == "@GA_ToggleTactical") {
-        ToggleTacticalDisplay();
+        ToggleTactics();
     } else if (action == "@GA_ToggleWeather") {
         // The window never lets the key switch the weather layer.
+    } else if (action == "@GA_ToggleBattleplans") {
+        if (CanToggleBattleplans()) {
+            SetBattleplans(!IsLayerOptionOn(kOptionBattleplans));
+        }
     } else {
-        // The facility layers only mean something on a continent.
-        static constexpr OptionKey kContinentOptions[] = {
-            {"@GA_ToggleBattleplans", 0},      {"@GA_ToggleFacilityWarnings", 5},
-            {"@GA_ToggleEquipment", 12},       {"@GA_ToggleRsrcFacilityInfo", 3},
-            {"@GA_ToggleCeilingBuildings", 6}, {"@GA_ToggleGroundBuildings", 13},
-            {"@GA_ToggleZiplines", 22},
+        // The facility layers, each where it means something.
+        struct GuardedKey {
+            std::string_view name;
+            int32_t option;
+            bool (OverheadMapUI::*allowed)() const;
         };
-        for (const OptionKey& row : kContinentOptions) {
+        static constexpr GuardedKey kGuarded[] = {
+            {"@GA_ToggleFacilityWarnings", 5, &OverheadMapUI::IsContinentViewShown},
+            {"@GA_ToggleEquipment", 12, &OverheadMapUI::CanToggleEquipment},
+            {"@GA_ToggleRsrcFacilityInfo", 3, &OverheadMapUI::CanToggleBuildingResources},
+            {"@GA_ToggleCeilingBuildings", 6, &OverheadMapUI::IsViewingCavern},
+            {"@GA_ToggleGroundBuildings", 13, &OverheadMapUI::IsViewingCavern},
+            {"@GA_ToggleZiplines", 22, &OverheadMapUI::IsViewingCavern},
+        };
+        for (const GuardedKey& row : kGuarded) {
             if (action == row.name) {
-                if (IsContinentViewShown()) {
+                if ((this->*row.allowed)()) {
                     ToggleLayerOption(row.option);
                 }
                 return true;

@@ -57,9 +57,43 @@ int32_t RequestIndexOfSlot(int32_t slot) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+bool OverheadMapUI::FindWaypointTarget(UIWidget* widget, uint32_t& zone,
+                                       UIOverheadMap*& view) const {
+    zone = 0;
+    view = nullptr;
+    if (widget == nullptr) {
+        return false;
+    }
+    if (widget == mMapWindow || widget == mMapView) {
+        zone = mSelectedZone;
+        view = mMapView;
+        return true;
+    }
+    // A continent's map on the cluster page places in that continent.
+    const auto found = mCluster.zoneOfMap.find(widget);
+    if (found == mCluster.zoneOfMap.end() || !IsClusterViewShown()) {
+        return false;
+    }
+    zone = found->second;
+    view = mCluster.maps.count(zone) != 0 ? mCluster.maps.at(zone) : nullptr;
+    return true;
+}
+
+bool OverheadMapUI::MouseWorldPointOn(const UIOverheadMap* view, float world[2]) {
+    const UIManager* manager = UIManager::Find();
+    if (manager == nullptr || view == nullptr || view->GetMap() == nullptr) {
+        return false;
+    }
+    const UIPoint at = manager->GetLastMouseCoord();
+    const float screen[2] = {static_cast<float>(at.x), static_cast<float>(at.y)};
+    view->ScreenToMap(screen, world);
+    return true;
+}
+
 bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& message) {
-    if (message.kind != UIMessage::LeftButtonUp || widget == nullptr ||
-        (widget != mMapWindow && widget != mMapView)) {
+    uint32_t zone = 0;
+    UIOverheadMap* view = nullptr;
+    if (message.kind != UIMessage::LeftButtonUp || !FindWaypointTarget(widget, zone, view)) {
         return false;
     }
     if (mSquadMarks != nullptr) {
@@ -67,10 +101,10 @@ bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& messa
     }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
-    if (squads == nullptr || mSelectedZone == 0 || !MouseWorldPoint(world)) {
+    if (squads == nullptr || zone == 0 || !MouseWorldPointOn(view, world)) {
         return true;
     }
-    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), mSelectedZone, false);
+    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), zone, false);
     if (marked >= 0 && marked != squads->GetOwnLazeWaypointSlot() &&
         marked != FILE_LOCAL::kPersonalSlot) {
         (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));
@@ -83,13 +117,14 @@ bool OverheadMapUI::HandleWaypointClick(UIWidget* widget, const UIMessage& messa
         }
         (void)squads->RequestDeleteWaypoint(index);
     }
-    (void)squads->RequestUpdateWaypoint(index, mSelectedZone, world[0], world[1]);
+    (void)squads->RequestUpdateWaypoint(index, zone, world[0], world[1]);
     return true;
 }
 
 bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& message) {
-    if (message.kind != UIMessage::LeftButtonUp || widget == nullptr ||
-        (widget != mMapWindow && widget != mMapView)) {
+    uint32_t zone = 0;
+    UIOverheadMap* view = nullptr;
+    if (message.kind != UIMessage::LeftButtonUp || !FindWaypointTarget(widget, zone, view)) {
         return false;
     }
     if (mSquadMarks != nullptr) {
@@ -97,13 +132,13 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
     }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
-    if (squads == nullptr || mSelectedZone == 0 || squads->GetSquadMemberCount() == 0 ||
-        !MouseWorldPoint(world)) {
+    if (squads == nullptr || zone == 0 || squads->GetSquadMemberCount() == 0 ||
+        !MouseWorldPointOn(view, world)) {
         return true;
     }
     // Only the squad's own two experience marks count (the centre mark and
     // other squads' marks are never the player's to delete).
-    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), mSelectedZone, true);
+    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), zone, true);
     const int32_t markedIndex = marked >= 0 && marked < FILE_LOCAL::kSquadSlots
                                     ? marked % FILE_LOCAL::kSquadWaypointPlaces
                                     : -1;
@@ -114,7 +149,7 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
             squads->HasSquadWaypoint(FILE_LOCAL::kSecondExperienceWaypoint) &&
             squads->GetWaypoint(marked + 1, second)) {
             // The second takes the first's place.
-            (void)squads->RequestUpdateWaypoint(FILE_LOCAL::kFirstExperienceWaypoint, mSelectedZone,
+            (void)squads->RequestUpdateWaypoint(FILE_LOCAL::kFirstExperienceWaypoint, zone,
                                                 second.x, second.y);
             (void)squads->RequestDeleteWaypoint(FILE_LOCAL::kSecondExperienceWaypoint);
         } else {
@@ -130,22 +165,23 @@ bool OverheadMapUI::HandleXPWaypointClick(UIWidget* widget, const UIMessage& mes
         index = FILE_LOCAL::kSecondExperienceWaypoint;
     }
     if (index >= 0) {
-        (void)squads->RequestUpdateWaypoint(index, mSelectedZone, world[0], world[1]);
+        (void)squads->RequestUpdateWaypoint(index, zone, world[0], world[1]);
     }
     return true;
 }
 
 bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessage& message) {
-    if (message.kind != UIMessage::RightButtonUp || widget == nullptr ||
-        (widget != mMapWindow && widget != mMapView)) {
+    uint32_t zone = 0;
+    UIOverheadMap* view = nullptr;
+    if (message.kind != UIMessage::RightButtonUp || !FindWaypointTarget(widget, zone, view)) {
         return false;
     }
     MapSquadLink* squads = MapSquadLink::Get();
     float world[2] = {0.0f, 0.0f};
-    if (squads == nullptr || mSelectedZone == 0 || !MouseWorldPoint(world)) {
+    if (squads == nullptr || zone == 0 || !MouseWorldPointOn(view, world)) {
         return true;
     }
-    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), mSelectedZone, false);
+    const int32_t marked = FILE_LOCAL::MarkUnderMouse(mSquadMarks.get(), zone, false);
     if (marked >= 0 && marked == squads->GetOwnLazeWaypointSlot()) {
         mSquadMarks->GetMark(marked)->SetHighlighted(false);
         (void)squads->RequestDeleteWaypoint(FILE_LOCAL::RequestIndexOfSlot(marked));
@@ -156,9 +192,9 @@ bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessag
         squads->ClearPersonalWaypoint();
         return true;
     }
-    // On a wrapping map the point moves into the map tile the player
-    // stands in.
-    const UIOverlayMap* map = mMapView != nullptr ? mMapView->GetMap() : nullptr;
+    // On a wrapping map of the map window the point moves into the map
+    // tile the player stands in.
+    const UIOverlayMap* map = view == mMapView && view != nullptr ? view->GetMap() : nullptr;
     if (map != nullptr && map->wrap && map->GetMapWidth() > 0.0f && map->GetMapHeight() > 0.0f) {
         const Vector3d player =
             mPlayerAvatar != nullptr ? mPlayerAvatar->GetPosition() : mFallbackPosition;
@@ -167,7 +203,7 @@ bool OverheadMapUI::HandlePersonalWaypointClick(UIWidget* widget, const UIMessag
         world[1] +=
             std::floor(static_cast<float>(player.y) / map->GetMapHeight()) * map->GetMapHeight();
     }
-    squads->SetPersonalWaypoint(mSelectedZone, world[0], world[1]);
+    squads->SetPersonalWaypoint(zone, world[0], world[1]);
     return true;
 }
 

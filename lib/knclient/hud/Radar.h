@@ -8,6 +8,9 @@
 #include "knclient/hud/RadarRules.h"
 #include "knclient/ui/HUDWindow.h"
 
+class ClientBuildingInfo;
+class ClientGameObject;
+class ClientObjectHost;
 class GameObject;
 class GameObjectManager;
 class IniFile;
@@ -141,10 +144,21 @@ public:
     bool IsSquadRingShown() const { return mShowSquadRing; }
 
     // The frame's work over the objects around the player: the range
-    // animation, the map under the player, then the blips unless the radar
-    // is jammed or the player's status blinds it, the player blip, the
-    // finder and the squad ring.  False without a player.
+    // animation, what covers the player (a facility's sphere of influence
+    // and its radar benefit, a viral jam, the battle frame's sensors, a
+    // shield generator's radar), the map under the player, the automatic
+    // range, then the blips unless the radar is jammed or the player's
+    // status blinds it, the player blip, the finder and the squad ring.
+    // False without a player.
     bool Update(GameObjectManager* objects, float dt);
+    // The heading the radar turns by (16384 a turn): the vehicle's own yaw
+    // by the vehicle kind rules, else the player's view heading.
+    int32_t GetHeading(const GameObject* vehicle, const GameObject& player,
+                       int32_t playerHeading) const;
+    // Forgets the building the player was inside (its floor icons go).
+    void ClearCurrentBuilding();
+    // The floor teleporters of the building (0: none) on its shown level.
+    void ShowFloorObjects(uint32_t buildingGuid);
     // The blip pass over the facts of this frame (what Update does after it
     // read the objects).  `blinded`: the player's status 0x800; `jammed`: a
     // viral facility; neither lets a blip through.
@@ -157,8 +171,10 @@ public:
     // The blips of the last pass as pool images in the zone map's
     // proximity layers; the rest of the pool is hidden.
     void DrawBlips(uint32_t zone);
-    // The player blip and the map turned by the heading (16384 a turn).
-    void TurnToHeading(int32_t heading);
+    // The compass and the field of view turned by the view's heading, the
+    // player blip and the map by the radar's heading (16384 a turn).
+    void TurnToHeading(int32_t viewHeading, int32_t heading);
+    void TurnToHeading(int32_t heading) { TurnToHeading(heading, heading); }
     // The vehicle finder after a blip pass: hidden without a target, while
     // the player rides or when the target got a blip; else turned towards
     // the target (dx, dy from the player).
@@ -168,6 +184,14 @@ public:
     void UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flashing, uint32_t now);
 
     bool GetRadarAlert() const { return mRadarAlert; }
+    // What covered the player in the last frame.
+    bool IsInFacilitySoi() const { return mInFacilitySoi; }
+    bool HasFacilityRadar() const { return mFacilityRadar; }
+    bool HasGeneratorRadar() const { return mGeneratorRadar; }
+    bool IsJammed() const { return mJammed; }
+    // 1 indoor, 2 courtyard, 3 outdoor (0 until the automatic range ran).
+    int32_t GetAutoMode() const { return mAutoMode; }
+    ClientBuildingInfo* GetCurrentBuilding() const { return mCurrentBuilding; }
     const std::vector<RadarBlip>& GetBlips() const { return mBlips; }
     int32_t GetRangeIndex() const { return mRangeIndex; }
     float GetRange() const { return mRange; }
@@ -199,7 +223,12 @@ private:
                          RadarBlip& blip);
     static std::string AvatarKey(const RadarObjectFacts& object, bool enemy,
                                  const RadarCoverage& coverage);
-    static RadarObjectFacts Describe(const GameObject& object);
+    static RadarObjectFacts Describe(const GameObject& object, const ClientGameObject* client);
+    // Steps 2 to 4 of the frame: what covers the player this frame.
+    RadarCoverage ReadCoverage(GameObjectManager& objects, GameObject& player,
+                               const ClientGameObject* client);
+    // Step 8: the range chosen by where the player stands.
+    void UpdateAutoRange(GameObject& player, const GameObject* ride, ClientObjectHost* clients);
     const UIImageStyle* StyleOf(const RadarBlip& blip) const;
     void PlaceImage(UIOverlayImage& image, const RadarBlip& blip, const UIImageStyle& style,
                     UIOverlayLayer* layer) const;
@@ -218,6 +247,12 @@ private:
     RadarOptions mRanges;
     bool mShowSquadRing = true;
     bool mRadarAlert = false;
+    bool mInFacilitySoi = false;
+    bool mFacilityRadar = false;
+    bool mGeneratorRadar = false;
+    bool mJammed = false;
+    int32_t mAutoMode = 0;
+    ClientBuildingInfo* mCurrentBuilding = nullptr;
     std::string mRangeText = "200m";
     int32_t mWidth = 0;
     int32_t mHeight = 0;

@@ -26,14 +26,14 @@ uint32_t Argb(const UIColor& c) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void Radar::TurnToHeading(int32_t heading) {
+void Radar::TurnToHeading(int32_t viewHeading, int32_t heading) {
     const bool rotate = mRanges.rotate;
     if (mMapPage != nullptr && mMapPage->IsVisible()) {
         if (UIWidget* compass = MapPageChild("Compass")) {
-            compass->SetRotation(rotate ? FILE_LOCAL::Turns(heading - 4096) : 0.0f);
+            compass->SetRotation(rotate ? FILE_LOCAL::Turns(viewHeading - 4096) : 0.0f);
         }
         if (UIWidget* fov = MapPageChild("FOV")) {
-            fov->SetRotation(FILE_LOCAL::Turns(4096 - heading));
+            fov->SetRotation(FILE_LOCAL::Turns(4096 - viewHeading));
         }
     }
     if (UIWidget* blip = MapPageChild("PlayerBlip")) {

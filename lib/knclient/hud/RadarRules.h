@@ -73,6 +73,9 @@ struct RadarCoverage {
     bool hideEnemyProjectiles = false;
     bool hideEnemyGroundVehicles = false;
     bool hideEnemyAircraft = false;
+    // The square of the reach this frame: the cull radius, cut short by a
+    // battle frame's damaged sensor range.
+    float cullRadiusSq = 200.0f * 200.0f;
 };
 
 // A hostile sensor shield whose area reaches the radar's.

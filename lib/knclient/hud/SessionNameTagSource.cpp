@@ -2,6 +2,7 @@
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -56,6 +57,7 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.targetingReplyFresh = state->targetingReplyTime != 0 &&
                                   state->targetingReplyTime >= mGame.GetTargetingRequestTime();
     }
+    out.linkDead = mGame.IsLinkDead(object);
     out.health = object.GetHealth();
     out.maxHealth = object.GetMaxHealth();
     out.ownedByPlayer = playerAvatar != nullptr && object.GetOwner() == playerAvatar;
@@ -64,7 +66,12 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     Vector3d tagOffset;
     const bool ownTag = clients != nullptr && clients->GetNameTagOffset(object, tagOffset);
     out.head += tagOffset;
+    const ClientGameObject* client = mGame.OwnedClientOf(&object);
     if (avatar != nullptr) {
+        // The client avatar decides whether his name may be shown, and what
+        // he holds puts the support icon over it.
+        out.hiddenName = client != nullptr && !client->IsNameVisible();
+        out.supportFlags = client != nullptr ? client->GetSupportFlags() : 0;
         out.name = avatar->GetNameText();
         out.outfit = avatar->GetOutfitName();
         ReadGroup(*avatar, playerAvatar, out.platoonSquad, out.inPlayerSquad);
@@ -103,6 +110,7 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         NameTagFacts::Passenger passenger;
         passenger.name = occupant->GetNameText();
         passenger.friendly = occupant->GetEmpire() == player.GetEmpire();
+        passenger.linkDead = mGame.IsLinkDead(*occupant);
         ReadGroup(*occupant, playerAvatar, passenger.platoonSquad, passenger.inPlayerSquad);
         out.passengers.push_back(std::move(passenger));
     }

@@ -7,8 +7,8 @@ class KorvaneGame;
 // The name display's reading of the running session: the detection pass's
 // objects and levels, and the avatars' and vehicles' own states (squad
 // searches, talk times, the shadowsight implant and the targeting replies
-// among them).  States the object model does not keep (link-dead, hidden
-// name, support flags, detection thresholds) read as off or 0.
+// among them), the client avatar's (whether his name may show, the support
+// icon of his held tool) and the drivers the server reported link-dead.
 class SessionNameTagSource final : public NameTagSource {
 public:
     // Tags float this high above an avatar's feet.

@@ -85,6 +85,8 @@ public:
     bool UpdateLevelIcons(const float point[3]);
     void HideLevelIcons();
     int32_t GetLevelIndex(float height) const;
+    // The floor the level icons show (5 before the first).
+    uint32_t GetShownLevel() const { return mLevelIndex; }
 
     // --- map overlays --------------------------------------------------------------------
     void CreateGlobalMapOverlays();

@@ -177,6 +177,18 @@ TEST_F(KorvaneGameCombatNoticesTest, NoDetonationIsReportedWhileAMapLoads) {
     EXPECT_TRUE(host.hits.empty());
 }
 
+TEST_F(KorvaneGameCombatNoticesTest, TheRadarForgetsItsBuildingOnThePlayersOwnStateOnly) {
+    MakePlayer(70);
+    MakeActiveAvatar(71);
+    PlayerStateMessage state;
+    state.mObjectGuid = 71;
+    game->OnReceive(state);
+    EXPECT_EQ(hud.radarBuildingClears, 0);
+    state.mObjectGuid = 70;
+    game->OnReceive(state);
+    EXPECT_EQ(hud.radarBuildingClears, 1);
+}
+
 TEST_F(KorvaneGameCombatNoticesTest, AnUnknownGuidOfAStateMessageIsLoggedAsTheNetworksError) {
     PlayerStateMessage state;
     state.mObjectGuid = 70;

@@ -215,6 +215,7 @@ public:
         buildings = found.size();
     }
     void SelectTimeOfDay(const std::string& name) override { timeOfDay = name; }
+    bool IsBaseSurface(const Vector3d&) override { return baseSurface; }
     std::string GetMapTimeOfDay(const std::string&) override { return mapTimeOfDay; }
     void ApplyZoneBuildings(int32_t zone) override { appliedZone = zone; }
     void StepPhysics(float) override { ++physicsSteps; }
@@ -237,6 +238,8 @@ public:
 
     MapObjectSource* source = nullptr;
     engine3d::Engine3d* mapEngine = nullptr;
+    // The ground under every point is a base's.
+    bool baseSurface = false;
     std::string preparedMap;
     size_t buildings = 0;
     std::string timeOfDay;
@@ -275,6 +278,8 @@ public:
     void Update(float) override { ++updates; }
     void OpenDropPodMap() override { ++dropPodMaps; }
     int dropPodMaps = 0;
+    void ClearRadarBuilding() override { ++radarBuildingClears; }
+    int radarBuildingClears = 0;
     // The oxygen windows a test installs, by owner.
     OxygenDisplay* GetOxygenDisplay(OxygenOwner owner) override {
         return oxygenDisplays[static_cast<size_t>(owner)];
@@ -416,6 +421,9 @@ public:
         counterClears.push_back({&vehicle, sentCount ? sentCount() : 0});
     }
     int32_t GetFlightState(GameObject&) override { return flightState; }
+    bool IsOutside(GameObject&) override { return outside; }
+    // Every object stands outdoors unless a test says otherwise.
+    bool outside = true;
     void StartDeath(GameObject& object) override { deaths.push_back(&object); }
     void StartFadeOut(GameObject& object, float) override { fades.push_back(&object); }
     void MarkHidden(GameObject& object) override { hidden.push_back(&object); }

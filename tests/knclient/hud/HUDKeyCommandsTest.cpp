@@ -127,16 +127,21 @@ TEST_F(HUDKeyCommandsTest, TheMapKeysFlipLayersInTheSetOfTheMapsMode) {
     ASSERT_NE(map, nullptr);
     ui->ExecuteKeyCommand(Action("@GA_ToggleOverheadMap"));
     ASSERT_TRUE(hud->IsOverheadMapOpen());
-    const bool plain = map->IsLayerOnInSet(0, false);
-    const bool respawn = map->IsLayerOnInSet(0, true);
-    ui->ExecuteKeyCommand(Action("@GA_ToggleBattleplans"));
-    EXPECT_NE(map->IsLayerOnInSet(0, false), plain);
-    EXPECT_EQ(map->IsLayerOnInSet(0, true), respawn);
+    const bool plain = map->IsLayerOnInSet(4, false);
+    const bool respawn = map->IsLayerOnInSet(4, true);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleSOI"));
+    EXPECT_NE(map->IsLayerOnInSet(4, false), plain);
+    EXPECT_EQ(map->IsLayerOnInSet(4, true), respawn);
     map->SetModeFlags(OverheadMapUI::kModeRespawnSelect);
-    ui->ExecuteKeyCommand(Action("@GA_ToggleBattleplans"));
-    EXPECT_NE(map->IsLayerOnInSet(0, true), respawn);
-    EXPECT_NE(map->IsLayerOnInSet(0, false), plain);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleSOI"));
+    EXPECT_NE(map->IsLayerOnInSet(4, true), respawn);
+    EXPECT_NE(map->IsLayerOnInSet(4, false), plain);
     map->SetModeFlags(0);
+    // The battle-plan key asks whether there is a plan to show or edit.
+    const bool plans = map->IsLayerOn(OverheadMapUI::kOptionBattleplans);
+    ui->ExecuteKeyCommand(Action("@GA_ToggleBattleplans"));
+    EXPECT_EQ(map->IsLayerOn(OverheadMapUI::kOptionBattleplans),
+              map->CanToggleBattleplans() ? !plans : plans);
     // The grid key goes through the grid's own switch; the tactical key
     // flips layer 26.
     const bool grid = map->IsLayerOn(OverheadMapUI::kLayerGrid);

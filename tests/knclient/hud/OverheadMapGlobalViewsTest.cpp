@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameClock.h"
+#include "knclient/hud/MapSquadLink.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/options/Settings.h"
@@ -534,6 +535,39 @@ TEST_F(OverheadMapGlobalViewsTest, TheClusterPageChoosesAContinent) {
     EXPECT_FALSE(map->IsClusterViewShown());
     EXPECT_TRUE(map->IsContinentViewShown());
     EXPECT_EQ(map->GetSelectedZone(), 30u);
+}
+
+// In squad waypoint editing a click on a continent of the cluster page
+// places the waypoint there: the waypoint handler comes before the map
+// click, which would choose the continent.
+TEST_F(OverheadMapGlobalViewsTest, AWaypointClickOnTheClusterPagePlacesItInThatContinent) {
+    struct Squads : MapSquadLink {
+        bool GetWaypoint(int32_t, MapWaypoint&) override { return false; }
+        bool FindFreeWaypointSlot(int32_t& index) override {
+            index = 2;
+            return true;
+        }
+        bool RequestUpdateWaypoint(int32_t index, uint32_t zone, float, float) override {
+            placed.push_back({index, zone});
+            return true;
+        }
+        std::vector<std::pair<int32_t, uint32_t>> placed;
+    } squads;
+    MapSquadLink::Install(&squads);
+    Open();
+    const OverheadMapUI::ClusterRecord& cluster = map->GetCluster();
+    map->SetShownCluster(cluster.planetId);
+    map->SetClusterView(true);
+    ASSERT_TRUE(map->IsClusterViewShown());
+    ASSERT_EQ(map->GetSelectedZone(), 0u);
+    map->SetModeFlags(OverheadMapUI::kModeWaypoints);
+    UIOverheadMap* second = cluster.maps.at(30);
+    EXPECT_FALSE(
+        map->OnMessage(second, UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(600, 200))));
+    EXPECT_EQ(squads.placed, (std::vector<std::pair<int32_t, uint32_t>>{{2, 30}}));
+    EXPECT_EQ(map->GetSelectedZone(), 0u);
+    map->SetModeFlags(0);
+    MapSquadLink::Install(nullptr);
 }
 
 // --- warp-gate links of the global views ---------------------------------------------------

@@ -15,6 +15,7 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knobjects/shared/properties/GameProperties.h"
+#include "knshare/ClientBattleplanManager.h"
 #include "knshare/EmpireBenefits.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneCaptureFlagInfo.h"
@@ -217,6 +218,67 @@ TEST_F(OverheadMapSideWindowsTest, ToggleToolbarSwitchesOptionsAndWindows) {
     UICheckbox* ceiling = toggles->GetControl(3, row("CeilingToggle"));
     ASSERT_NE(ceiling, nullptr);
     EXPECT_FALSE(toggles->IsRowEnabled(OverheadMapToolbarToggle::Rows()[row("CeilingToggle")]));
+}
+
+TEST_F(OverheadMapSideWindowsTest, TheToggleToolbarsMapRowsAskTheMapWindow) {
+    Open();
+    auto* toggles = dynamic_cast<OverheadMapToolbarToggle*>(map->GetToggleToolbar());
+    ASSERT_NE(toggles, nullptr);
+    map->SetInterstellarView(false);
+    map->ShowZoneMap(4);
+    map->SetShownContinent(4);
+    map->RefreshLayers();
+    auto box = [&](const char* name) -> UICheckbox* {
+        for (size_t i = 0; i < OverheadMapToolbarToggle::kRowCount; ++i) {
+            if (std::string(OverheadMapToolbarToggle::Rows()[i].name) == name) {
+                return toggles->GetControl(2, i);
+            }
+        }
+        return nullptr;
+    };
+    for (const char* name : {"ResourceToggle", "EquipmentToggle", "HomeBaseWaypointToggle",
+                             "BattleplanToggle", "TacticalToggle"}) {
+        ASSERT_NE(box(name), nullptr) << name;
+    }
+    // Facility resources: any continent that is no cavern.
+    toggles->Refresh();
+    EXPECT_TRUE(box("ResourceToggle")->IsEnabled());
+    const bool resources = map->IsLayerOptionOn(3);
+    box("ResourceToggle")->Toggle(true);
+    EXPECT_NE(map->IsLayerOptionOn(3), resources);
+    // Equipment: only on the player's own zone (not Ithran here); tactics
+    // likewise, although its controls exist; battle plans only with a plan
+    // to show or edit.
+    EXPECT_FALSE(box("EquipmentToggle")->IsEnabled());
+    ASSERT_NE(map->GetTacticalOverlayControls(), nullptr);
+    EXPECT_FALSE(box("TacticalToggle")->IsEnabled());
+    EXPECT_EQ(box("BattleplanToggle")->IsEnabled(), map->CanToggleBattleplans());
+    // The squad home base waypoint: the box switches option 24, and the
+    // toolbar leaves the box's enabled state alone.
+    box("HomeBaseWaypointToggle")->SetEnabled(false);
+    toggles->Refresh();
+    EXPECT_FALSE(box("HomeBaseWaypointToggle")->IsEnabled());
+    box("HomeBaseWaypointToggle")->SetEnabled(true);
+    const bool homeBase = map->IsSquadHomeBaseOn();
+    EXPECT_EQ(box("HomeBaseWaypointToggle")->IsChecked(), homeBase);
+    box("HomeBaseWaypointToggle")->Toggle(true);
+    EXPECT_NE(map->IsSquadHomeBaseOn(), homeBase);
+    // Battle plans: without a plan to show or edit the box is greyed; its
+    // switch goes through SetBattleplans, whose off resets the edit mode.
+    if (ClientBattleplanManager::GetInstance() == nullptr) {
+        EXPECT_FALSE(box("BattleplanToggle")->IsEnabled());
+    }
+    auto* editMode = static_cast<UIText*>(map->GetPage()->GetObjectFromPath("CommanderEditMode"));
+    ASSERT_NE(editMode, nullptr);
+    map->SetCommandEditModeText(nullptr);
+    const std::u16string none = editMode->GetText();
+    toggles->OnToggle(box("BattleplanToggle"), true);
+    EXPECT_TRUE(map->IsLayerOptionOn(OverheadMapUI::kOptionBattleplans));
+    map->SetBattleplanEditMode(1);
+    EXPECT_NE(editMode->GetText(), none);
+    toggles->OnToggle(box("BattleplanToggle"), false);
+    EXPECT_FALSE(map->IsLayerOptionOn(OverheadMapUI::kOptionBattleplans));
+    EXPECT_EQ(editMode->GetText(), none);
 }
 
 }  // namespace

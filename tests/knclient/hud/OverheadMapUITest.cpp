@@ -8,12 +8,17 @@
 #include <sstream>
 
 #include "core/IniFile.h"
+#include "knclient/hud/HUDDeployableDeconstruct.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/MapSquadLink.h"
+#include "knclient/hud/OverheadMapContinentInfo.h"
+#include "knclient/hud/OverheadMapFacilityInfo.h"
+#include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
 #include "knclient/hud/OverheadMapToolbar.h"
 #include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/BattleplanMessage.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
@@ -203,6 +208,51 @@ TEST_F(OverheadMapUITest, TitleBarButtonsOpenOneToolWindowAtATime) {
     EXPECT_FALSE(toolbar->GetWidget()->IsVisible());
     EXPECT_TRUE(map->GetLegend()->GetWidget()->IsVisible());
     EXPECT_EQ(map->GetOpenSubWindow(), map->GetLegend());
+}
+
+TEST_F(OverheadMapUITest, TheHelpButtonShowsTheMapsTopic) {
+    class HelpWindow : public KorvaneUIWindow {
+    public:
+        void Attach(UIPage*) override {}
+        void SetVisible(bool on) override { visible = on; }
+        bool IsVisible() const override { return visible; }
+        void ShowTopic(const std::string& topic, bool) override { topics.push_back(topic); }
+        std::vector<std::string> topics;
+        bool visible = false;
+    };
+    auto made = std::make_unique<HelpWindow>();
+    HelpWindow* help = made.get();
+    KorvaneUI::Creators().helpPage = [&made](KorvaneUI&) { return std::move(made); };
+    Open();
+    UIButton* button = Button("TitleBar.HelpButton");
+    ASSERT_NE(button, nullptr);
+    map->OnButtonPressed(button);
+    EXPECT_EQ(help->topics, std::vector<std::string>{"MapView"});
+    KorvaneUI::Creators().helpPage = nullptr;
+}
+
+TEST_F(OverheadMapUITest, HidingTheMapClosesItsSideWindowsAndShowingBringsBackTheOpenOnes) {
+    Open();
+    ASSERT_NE(map->GetContinentInfo(), nullptr);
+    map->ShowContinentInfo(true);
+    std::vector<HUDWindow*> side = {map->GetFacilityInfo(), map->GetShieldGeneratorInfo(),
+                                    map->GetDeconstructDialog()};
+    for (HUDWindow* window : side) {
+        ASSERT_NE(window, nullptr);
+        (void)window->SetVisible(true);
+    }
+    ASSERT_TRUE(map->GetContinentInfo()->GetWidget()->IsVisible());
+    (void)map->SetVisible(false);
+    EXPECT_FALSE(map->GetContinentInfo()->GetWidget()->IsVisible());
+    for (HUDWindow* window : side) {
+        EXPECT_FALSE(window->GetWidget()->IsVisible());
+    }
+    // The option stays, so the next showing opens the continent window again.
+    EXPECT_TRUE(map->IsLayerOptionOn(OverheadMapUI::kOptionContinentInfo));
+    Open();
+    EXPECT_TRUE(map->GetContinentInfo()->GetWidget()->IsVisible());
+    EXPECT_FALSE(map->GetFacilityInfo()->GetWidget()->IsVisible());
+    map->ShowContinentInfo(false);
 }
 
 TEST_F(OverheadMapUITest, UpdateRunsEveryDue16MillisecondStep) {
@@ -521,6 +571,31 @@ TEST_F(OverheadMapUITest, DropPodRefusalsAndTheAcceptedPoint) {
     EXPECT_EQ(map->GetModeFlags() & 0x3u, OverheadMapUI::kModeDroppodQueue);
     hud->GetGameHudHost().CloseWarpQueue();
     EXPECT_EQ(map->GetModeFlags() & 0x3u, 0u);
+}
+
+// The chosen point carries its mark in the zone's drop-pod layer, only in a
+// zone that takes drop pods.
+TEST_F(OverheadMapUITest, TheDropMarkerStandsAtTheChosenPoint) {
+    Open();
+    map->EnterDropPodMode();
+    map->SetShownContinent(4);
+    map->SetInterstellarView(false);
+    map->SetZoneState(4, OverheadMapUI::kZoneStateDroppod, false);
+    map->SetDropTarget(4, 1200.0f, 3400.0f);
+    ASSERT_EQ(map->GetDropMarker(), nullptr);
+    map->SetZoneState(4, OverheadMapUI::kZoneStateDroppod, true);
+    map->RefreshLayers();
+    UIOverlayImage* marker = map->GetDropMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetParent(), map->GetLayer(4, static_cast<int32_t>(MapLayer::kDroppod)));
+    EXPECT_TRUE(marker->IsVisible());
+    EXPECT_EQ(marker->GetPosition().x, 1200.0f);
+    EXPECT_EQ(marker->GetPosition().y, 3400.0f);
+    EXPECT_FLOAT_EQ(marker->mWorldExtent[UIOverlayImage::kRight], 64.0f);
+    // The point dropped: the mark hides.
+    hud->GetGameHudHost().OnDropPodError(3);
+    map->RefreshLayers();
+    EXPECT_FALSE(marker->IsVisible());
 }
 
 // The soldier's stasis opens the shut map in drop-pod selection on the

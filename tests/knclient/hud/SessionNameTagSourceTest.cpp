@@ -6,10 +6,16 @@
 
 #include <map>
 
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/messages/ClockCalibrationMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 
 namespace {
 
@@ -197,6 +203,83 @@ TEST_F(SessionNameTagSourceTest, ShadowsightAndTargetingRepliesComeFromTheSessio
     facts = NameTagFacts();
     ASSERT_TRUE(source.Describe(*other, *player, facts));
     EXPECT_FALSE(facts.targetingReplyFresh);
+}
+
+}  // namespace
+
+namespace {
+
+// The server's word on a link-dead driver marks his name and his place in
+// the passenger list, until he is back in control or gone.
+TEST_F(SessionNameTagSourceTest, ALinkDeadDriverIsMarkedUntilBackInControl) {
+    objects.AddRecords({gametest::DrivenJeepRecord()});
+    auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 20));
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(other, static_cast<uint32_t>(jeep->FindMountPointByName("driver")->mSlotIndex));
+    ASSERT_EQ(jeep->GetDriver(), other);
+    SessionNameTagSource source(*game);
+    auto driverMarked = [&]() {
+        NameTagFacts facts;
+        EXPECT_TRUE(source.Describe(*other, *player, facts));
+        NameTagFacts vehicle;
+        EXPECT_TRUE(source.Describe(*jeep, *player, vehicle));
+        EXPECT_EQ(vehicle.passengers.size(), 1u);
+        const bool listed = !vehicle.passengers.empty() && vehicle.passengers[0].linkDead;
+        EXPECT_EQ(listed, facts.linkDead);
+        return facts.linkDead;
+    };
+    const uint16_t self = static_cast<uint16_t>(player->GetGuid());
+    EXPECT_FALSE(driverMarked());
+    // "May be link-dead" changes nothing; "is link-dead" marks him.
+    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 0));
+    EXPECT_FALSE(driverMarked());
+    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 1));
+    EXPECT_TRUE(driverMarked());
+    // Word about another player's vehicle is not the player's to take.
+    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(static_cast<uint16_t>(self + 5), 20, 6));
+    EXPECT_TRUE(driverMarked());
+    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 6));
+    EXPECT_FALSE(driverMarked());
+    // A deleted guid forgets the mark.
+    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 5));
+    EXPECT_TRUE(driverMarked());
+    ObjectDeleteMessage gone;
+    gone.mObjectGuid = static_cast<uint16_t>(other->GetGuid());
+    gone.mMode = 0;
+    game->OnReceive(gone);
+    EXPECT_FALSE(game->IsLinkDead(*player));
+    Avatar* again = MakeActiveAvatar(static_cast<uint16_t>(gone.mObjectGuid));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(game->IsLinkDead(*again));
+}
+
+// The client avatar's own rule hides a name: here his type's record says
+// whether the name display shows it.  The avatars are the session's own,
+// with their client objects.
+class OwnedNameTagTest : public hudtest::HUDFixture {};
+
+TEST_F(OwnedNameTagTest, TheClientObjectDecidesWhetherTheNameIsHidden) {
+    objects.Initialize();
+    objects.AddRecords(
+        {gametest::AvatarRecord(),
+         {"named", {{"type", "avatar"}, {"namevisiblebynamedisplaymanager", "true"}}}});
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    GameObject* self = owned->CreateGameObject(StringRef("avatar"), 79, 0);
+    GameObject* plain = owned->CreateGameObject(StringRef("avatar"), 80, 0);
+    GameObject* named = owned->CreateGameObject(StringRef("named"), 81, 0);
+    ASSERT_TRUE(self != nullptr && plain != nullptr && named != nullptr);
+    game->SetPlayerObject(self, 0, 0);
+    ASSERT_NE(game->OwnedClientOf(plain), nullptr);
+    SessionNameTagSource source(*game);
+    NameTagFacts facts;
+    ASSERT_TRUE(source.Describe(*plain, *self, facts));
+    EXPECT_TRUE(facts.hiddenName);
+    EXPECT_EQ(facts.supportFlags, 0u);
+    facts = NameTagFacts();
+    ASSERT_TRUE(source.Describe(*named, *self, facts));
+    EXPECT_FALSE(facts.hiddenName);
+    game->SetPlayerObject(nullptr, 0, 0);
 }
 
 }  // namespace

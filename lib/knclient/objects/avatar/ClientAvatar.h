@@ -547,6 +547,8 @@ public:
     static constexpr uint32_t kHeldNanoDispenser = 8;
     static constexpr uint32_t kHeldUplink = 32;
     uint32_t GetHeldKindBits() const { return mHeldKindBits; }
+    // The held tool's kinds are the support icons over his name.
+    uint32_t GetSupportFlags() const override { return mHeldKindBits; }
     // Timed-event data of the holster steps (type kEventStep), plus the slot:
     // drawn at once (1), drawn after the animation (7), put away at once
     // (13), put away after the animation (19, kStepPutAwayDone).

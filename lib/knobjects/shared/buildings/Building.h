@@ -80,6 +80,8 @@ public:
     bool HasCaptureTerminal() const { return mCaptureTerminal != nullptr; }
     bool IsMainTerminalHackedWith(int32_t value) const;
     bool IsMainTerminalHacked() const;
+    // The main terminal carries the virus of that number (3 jams radar).
+    bool HasVirus(int32_t virus) const { return IsMainTerminalHackedWith(virus); }
     bool IsBeingCaptured() const;
     int32_t GetCapturingEmpire() const;
     bool HasUsableSpawnTube() const;

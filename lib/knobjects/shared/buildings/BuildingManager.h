@@ -60,6 +60,11 @@ public:
     // inside it and whether the benefit of the kind holds there.
     Building* FindBenefitBuilding(GameObject* object, bool& inside, bool& hasBenefit, int32_t kind,
                                   bool* onlyEmpireWide) const;
+    // The radar's name for the same search.
+    Building* FindSoiBuilding(GameObject* object, bool& inside, bool& hasBenefit, int32_t kind,
+                              bool* onlyEmpireWide) const {
+        return FindBenefitBuilding(object, inside, hasBenefit, kind, onlyEmpireWide);
+    }
     int32_t CountNeutralFacilities(bool includeNeutralCaptures) const;
     // Empties the registry and collects again; the counts and the
     // controlling empires start over too.

@@ -40,6 +40,8 @@ public:
     bool HasComponentDamage() const;
     bool GetComponentDamage(int32_t component, uint16_t& value, float& modifier, bool& flag) const;
     float GetModifier(int32_t component) const;
+    // The radar's name for the component's modifier (1.0 while undamaged).
+    float GetComponentValue(int32_t component) const { return GetModifier(component); }
     float ScaleByComponent(float value, int32_t component) const;
     int32_t ScaleAndTruncateByComponent(int32_t value, int32_t component) const;
     StringRef GetVariantName() const override;
