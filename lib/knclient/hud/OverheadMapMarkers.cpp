@@ -5,13 +5,17 @@
 #include <string>
 
 #include "core/WideFormat.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
+#include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectPath.h"
 #include "knshare/ZoneTable.h"
 
 namespace {
@@ -199,6 +203,44 @@ void OverheadMapUI::RefreshRespawnMarkers() {
 
 const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(uint32_t key) const {
     return key >= 1 && key <= mRespawnMarkers.size() ? mRespawnMarkers[key - 1].get() : nullptr;
+}
+
+void OverheadMapUI::OnZoneEntered() {
+    constexpr int32_t kTeleporterIcon = 50;
+    constexpr uint32_t kTeleporterColour = 0xFF73F4FFu;
+    constexpr float kTeleporterExtent = 5.0f;
+    const uint32_t zone = PlayerZone();
+    UIOverlayLayer* layer = GetProximitySublayer(zone, 1);
+    const UIImageStyle* icon = GetMapImage(kTeleporterIcon);
+    if (layer != nullptr && layer->GetChildCount() == 0 && icon != nullptr) {
+        // The paths the zip-line drawing leaves out are the teleporters; each
+        // record keeps the portal leaf of its start, which names the building
+        // it stands in, and its height, which names the floor.
+        ZipLineManager& paths = ZipLineManager::GetInstance();
+        engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        for (int32_t index = 0; index < paths.GetPathCount(); ++index) {
+            const ObjectPath* path = paths.GetPath(index);
+            Vector3d start;
+            if (!paths.IsTeleporter(path) || path->GetFirstPoint(start) == nullptr) {
+                continue;
+            }
+            auto* mark = new UIOverlayImage(layer, true);  // owned by the layer
+            mark->mStyle = icon;
+            mark->mDropShadow = true;
+            mark->SetWorldExtent(-kTeleporterExtent, kTeleporterExtent, -kTeleporterExtent,
+                                 kTeleporterExtent);
+            mark->SetColor(kTeleporterColour, false);
+            mark->SetPosition({start.x, start.y});
+            TeleporterRecord record;
+            record.leaf =
+                engine != nullptr ? static_cast<uint32_t>(engine->GetLocationId(start)) >> 10 : 0u;
+            record.height = start.z;
+            mark->mKey = AddTeleporterRecord(record);
+        }
+    }
+    if (mTacticalControls != nullptr && IsLayerOptionOn(kLayerTactical)) {
+        CreateTacticalDisplay();
+    }
 }
 
 void OverheadMapUI::RefreshDropMarker() {

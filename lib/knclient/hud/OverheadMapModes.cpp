@@ -2,6 +2,7 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/hud/OverheadMapRespawn.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/messages/BattleplanMessage.h"
@@ -102,7 +103,9 @@ void OverheadMapUI::SetDropPodQueued(bool queued) {
 }
 
 bool OverheadMapUI::CanLaunchDroppod() const {
-    return (mInputState & kInputDropTarget) != 0 && mDropTargetZone != 0;
+    // The chosen point's zone must still take drop pods.
+    return (mInputState & kInputDropTarget) != 0 &&
+           TestZoneState(mDropTargetZone, kZoneStateDroppod);
 }
 
 void OverheadMapUI::SetDropTarget(uint32_t zone, float x, float y) {
@@ -239,6 +242,12 @@ void OverheadMapUI::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone)
     for (uint32_t option : {7u, 6u, 2u}) {
         (void)game->SetSpawnOption(option, false);
     }
+    // The squad order waits no longer once the player respawns.
+    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (HUDWindow* order = hud->GetWindow(HUDRole::kSquadOrder)) {
+            order->Hide();
+        }
+    }
 }
 
 void OverheadMapUI::EnterOrbitalStrikeMode() {
@@ -282,6 +291,10 @@ void OverheadMapUI::UploadStrikeCoordinates() {
         return;
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (game != nullptr) {
+        // The game's record that the strike went up.
+        game->SetStateBit(KorvaneGame::kBitUplinkRequested, true);
+    }
     if (game != nullptr && game->GetGameHost() != nullptr) {
         UplinkRequest request(UplinkRequest::kTargetKind, mStrikeTarget[0], mStrikeTarget[1], 1);
         game->GetGameHost()->SendUpstream(request);

@@ -209,9 +209,9 @@ bool OverheadMapUI::AttachWidget(UIWidget* page) {
             attach(std::make_unique<OverheadMapToolbarMain>(this), "MainToolbar");
         mOrbitalStrikeToolbar = static_cast<OverheadMapToolbar*>(attach(
             std::make_unique<OverheadMapToolbarOrbitalStrike>(this), "OrbitalStrikeToolbar"));
-        attach(std::make_unique<OverheadMapToolbarClaimedFacilities>(this),
-               "ClaimedFacilityToolbar")
-            ->Hide();
+        mClaimedFacilityToolbar = attach(
+            std::make_unique<OverheadMapToolbarClaimedFacilities>(this), "ClaimedFacilityToolbar");
+        mClaimedFacilityToolbar->Hide();
         mTitleButtons[FILE_LOCAL::kToggles].window =
             attach(std::make_unique<OverheadMapToolbarToggle>(this), "ToggleToolbar");
         mTitleButtons[FILE_LOCAL::kLegend].window =
@@ -316,6 +316,7 @@ void OverheadMapUI::ReleaseChildren() {
         title = TitleButton();
     }
     mDroppodToolbar = mOrbitalStrikeToolbar = nullptr;
+    mClaimedFacilityToolbar = nullptr;
     mTacticalControls = nullptr;
     mContinentInfo = nullptr;
     mPopulationList = nullptr;

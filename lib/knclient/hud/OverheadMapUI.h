@@ -259,13 +259,20 @@ public:
     void ToggleClusterView();
     void CenterOnPlayer();
     void CenterOnNextWaypoint();
+    // The facility's zone shown and centred on it; nothing in orbital-strike
+    // or drop-pod targeting, or without its record.
+    void CenterOnFacility(uint32_t zone, uint32_t building);
     void CenterOn(float x, float y);
     // Point and name lookups the other windows use.
     void WorldToMapPoint(const float world[2], float map[2]) const;
     std::string GetZoneNameAt(uint32_t zone) const;
     void ResetView();
-    // The session entered the zone: the map moves onto it.
+    // The session entered the zone: the map moves onto it, then takes the
+    // zone's entry work (OnZoneEntered).
     void Recenter(uint32_t zone);
+    // The zone's teleporters are marked on its "proximity_teleporter" once,
+    // and a tactical display in force starts over on the zone.
+    void OnZoneEntered();
     void Refresh() { RefreshLayers(); }
     bool CanSwitchView() const;
     bool CanCenterOnPlayer() const;
@@ -765,6 +772,7 @@ public:
     OverheadMapToolbar* GetToggleToolbar() const;
     OverheadMapToolbar* GetMainToolbar() const;
     HUDWindow* GetLegend() const;
+    HUDWindow* GetClaimedFacilityToolbar() const { return mClaimedFacilityToolbar; }
     size_t GetRespawnWindowCount() const { return mRespawnWindows.size(); }
     bool HasRespawnProgress() const { return mRespawnProgress != nullptr; }
     uint32_t GetRespawnDelay() const { return mRespawnDelay; }
@@ -842,6 +850,7 @@ private:
     std::vector<std::unique_ptr<HUDWindow>> mChildWindows;
     OverheadMapToolbar* mDroppodToolbar = nullptr;
     OverheadMapToolbar* mOrbitalStrikeToolbar = nullptr;
+    HUDWindow* mClaimedFacilityToolbar = nullptr;
     OverheadMapTacticalOverlayControls* mTacticalControls = nullptr;
     OverheadMapContinentInfo* mContinentInfo = nullptr;
     OverheadMapPopulationList* mPopulationList = nullptr;

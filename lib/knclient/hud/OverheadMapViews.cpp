@@ -5,9 +5,11 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/MapSquadLink.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneTable.h"
 #include "ui/UIPage.h"
 
@@ -192,6 +194,25 @@ void OverheadMapUI::CenterOnNextWaypoint() {
     RefreshLayers();
 }
 
+void OverheadMapUI::CenterOnFacility(uint32_t zone, uint32_t building) {
+    if ((mModeFlags & (kModeOrbitalStrike | kModeDroppod)) != 0) {
+        return;
+    }
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    const ZoneBuildingInfo* record =
+        zones != nullptr ? zones->FindBuildingInfo(zone, building) : nullptr;
+    if (record == nullptr) {
+        return;
+    }
+    ShowZoneMap(zone);
+    if (zone != mSelectedZone || zone == 0) {
+        SetShownContinent(zone);
+    }
+    SetInterstellarView(false);
+    CenterOn(record->GetPosition()[0], record->GetPosition()[1]);
+    RefreshLayers();
+}
+
 void OverheadMapUI::WorldToMapPoint(const float world[2], float map[2]) const {
     // Map points are world points on the zone's own map: a wrapping map
     // folds them into its extent.
@@ -307,4 +328,5 @@ void OverheadMapUI::Recenter(uint32_t zone) {
     }
     ShowZoneMap(zone);
     CenterOnPlayer();
+    OnZoneEntered();
 }

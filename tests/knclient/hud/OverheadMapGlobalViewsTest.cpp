@@ -8,6 +8,7 @@
 
 #include "core/GameClock.h"
 #include "knclient/hud/MapSquadLink.h"
+#include "knclient/hud/OverheadMapToolbars.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/options/Settings.h"
@@ -17,9 +18,12 @@
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataRecord.h"
 #include "knshare/ZoneTable.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/support/RecordingCanvas.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIText.h"
 
@@ -568,6 +572,75 @@ TEST_F(OverheadMapGlobalViewsTest, AWaypointClickOnTheClusterPagePlacesItInThatC
     EXPECT_EQ(map->GetSelectedZone(), 0u);
     map->SetModeFlags(0);
     MapSquadLink::Install(nullptr);
+}
+
+// The claimed facilities, longest-held first, the player's own in grey; a
+// double click centres the map on the facility.
+TEST_F(OverheadMapGlobalViewsTest, TheClaimedFacilityListSortsByTheClaimAndCentresOnARow) {
+    ClientZoneDataManager zones(nullptr);
+    ASSERT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
+    struct Claim {
+        uint32_t zone;
+        uint32_t guid;
+        int32_t empire;
+        uint32_t held;
+    };
+    const Claim claims[] = {{4, 77, 2, 3600000u}, {4, 78, 1, 0}, {30, 90, 1, 90061000u}};
+    for (const Claim& c : claims) {
+        ZoneBuildingInfo* record =
+            zones.AddGenericBuildingInformation(c.zone, c.guid, 1, 100.0f + c.guid, 200.0f, 0.0f);
+        ASSERT_NE(record, nullptr);
+        record->SetEmpire(c.empire);
+        if (c.held != 0) {
+            record->SetClaimId(7);
+            record->SetClaimElapsed(c.held);
+        }
+    }
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    MakePlayer(10)->SetEmpire(1);
+    Open();
+    ASSERT_EQ(map->GetPlayerEmpire(), 1);
+    auto* toolbar =
+        dynamic_cast<OverheadMapToolbarClaimedFacilities*>(map->GetClaimedFacilityToolbar());
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(toolbar->GetRows(), nullptr);
+    (void)toolbar->SetVisible(true);
+    UIObjectList rows;
+    toolbar->GetRows()->GetChildren(rows);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto text = [](UIBaseObject* row, const char* key) {
+        std::string out;
+        EXPECT_TRUE(row->GetPropertyNarrow(key, out)) << key;
+        return out;
+    };
+    EXPECT_EQ(text(rows[0], "FacilityMapGuid"), "90");
+    EXPECT_EQ(text(rows[0], "FacilityZoneID"), "30");
+    EXPECT_EQ(text(rows[0], "FacilityClaimDuration"), "01:01:01");
+    EXPECT_EQ(text(rows[0], "FacilityColor"), "#C0C0C0");
+    EXPECT_EQ(text(rows[1], "FacilityMapGuid"), "77");
+    EXPECT_EQ(text(rows[1], "FacilityClaimDuration"), "00:01:00");
+    EXPECT_EQ(text(rows[1], "FacilityColor"), "#FFFFFF");
+    // The second row: Ithran shown, centred on the facility.
+    ASSERT_NE(toolbar->GetList(), nullptr);
+    toolbar->GetList()->SetSelectedItemIndex(1);
+    toolbar->OnListboxDoubleClick(toolbar->GetList());
+    EXPECT_EQ(map->GetSelectedZone(), 4u);
+    EXPECT_TRUE(map->IsContinentViewShown());
+    ASSERT_NE(map->GetMapView(), nullptr);
+    ASSERT_NE(map->GetMapView()->GetMap(), nullptr);
+    EXPECT_FLOAT_EQ(map->GetMapView()->GetMap()->center[0], 177.0f);
+}
+
+// A legend without a page for the level shows its first page.
+TEST_F(OverheadMapGlobalViewsTest, TheLegendFallsBackToItsFirstPage) {
+    Open();
+    auto* legend = dynamic_cast<OverheadMapLegend*>(map->GetLegend());
+    ASSERT_NE(legend, nullptr);
+    for (int32_t level = 0; level < OverheadMapToolbar::kLevelCount; ++level) {
+        legend->SetViewLevel(level);
+        EXPECT_EQ(legend->GetViewLevel(), legend->GetViewPage(level) != nullptr ? level : 0);
+    }
 }
 
 // --- warp-gate links of the global views ---------------------------------------------------

@@ -373,6 +373,11 @@ TEST_F(OverheadMapToolsToolbarTest, TheStrikeButtonsFlashBlinksOnlyWhileUsable) 
     droppod->Refresh();
     EXPECT_FALSE(droppod->GetButton()->IsEnabled());
     map->SetDropTarget(kToolsZone, 1000.0f, 1000.0f);
+    // Only onto a zone that takes drop pods.
+    map->SetZoneState(kToolsZone, OverheadMapUI::kZoneStateDroppod, false);
+    droppod->Refresh();
+    EXPECT_FALSE(droppod->GetButton()->IsEnabled());
+    map->SetZoneState(kToolsZone, OverheadMapUI::kZoneStateDroppod, true);
     droppod->Refresh();
     EXPECT_TRUE(droppod->GetButton()->IsEnabled());
 }

@@ -583,7 +583,10 @@ TEST_F(OverheadMapUITest, TheDropMarkerStandsAtTheChosenPoint) {
     map->SetZoneState(4, OverheadMapUI::kZoneStateDroppod, false);
     map->SetDropTarget(4, 1200.0f, 3400.0f);
     ASSERT_EQ(map->GetDropMarker(), nullptr);
+    // Nor may the pod launch onto a zone that takes none.
+    EXPECT_FALSE(map->CanLaunchDroppod());
     map->SetZoneState(4, OverheadMapUI::kZoneStateDroppod, true);
+    EXPECT_TRUE(map->CanLaunchDroppod());
     map->RefreshLayers();
     UIOverlayImage* marker = map->GetDropMarker();
     ASSERT_NE(marker, nullptr);
@@ -609,6 +612,7 @@ TEST_F(OverheadMapUITest, StasisOpensTheMapInDropPodSelection) {
     EXPECT_TRUE(hud->IsOverheadMapOpen());
     EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeDroppod, 0u);
     EXPECT_TRUE(map->IsInterstellarViewShown());
+    map->SetZoneState(4, OverheadMapUI::kZoneStateDroppod, true);
     map->SetDropTarget(4, 1200.0f, 3400.0f);
     hud->GetGameHudHost().OpenDropPodMap();
     EXPECT_TRUE(hud->IsOverheadMapOpen());
@@ -623,8 +627,11 @@ TEST_F(OverheadMapUITest, StrikeModeZoomAndUpload) {
     EXPECT_EQ(map->GetZoomLevel(), 6);
     map->UploadStrikeCoordinates();
     EXPECT_TRUE(host.sent.empty());
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitUplinkRequested));
     map->SetStrikeTarget(1500.0f, 2500.0f);
     map->UploadStrikeCoordinates();
+    // The game keeps that the strike went up.
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitUplinkRequested));
     ASSERT_EQ(host.sent.size(), 1u);
     EXPECT_EQ(host.sent[0], static_cast<int>(UplinkRequest::kOpcode));
     EXPECT_EQ(map->GetModeFlags() & OverheadMapUI::kModeOrbitalStrike, 0u);

@@ -11,11 +11,14 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
+#include "knclient/ui/overlay/UIOverlayLayer.h"
+#include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingManager.h"
 #include "knobjects/shared/buildings/ShieldGenerator.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/registry/ObjectPath.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -355,6 +358,54 @@ TEST_F(RadarFrameTest, TheVehicleKindDecidesWhoseHeadingTurnsTheRadar) {
         EXPECT_TRUE(radar->Update(owned, 0.016f));
         EXPECT_FLOAT_EQ(blip->GetRotation(), c.turns) << c.type;
         vehicle->RemoveChild(player);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Entering a zone marks its teleporters once on the radar's floor layer;
+// the radar shows those of the building the player is in (none: those
+// outdoors, whose portal leaf is 0).
+TEST_F(RadarFrameTest, TheZonesTeleportersAreMarkedOnceAndShownOutdoors) {
+    ASSERT_NE(map, nullptr);
+    ZipLineManager& paths = ZipLineManager::GetInstance();
+    auto add = [&paths](float x, uint32_t flag) {
+        auto path = std::make_unique<ObjectPath>();
+        path->AddPoint(Vector3d(x, 100.0f, 3.0f));
+        path->AddPoint(Vector3d(x, 140.0f, 3.0f));
+        path->SetUserFlag(flag);
+        paths.AddPath(std::move(path));
+    };
+    add(100.0f, ZipLineManager::kTeleporterFlag);
+    add(200.0f, 0);  // a zip line
+    add(300.0f, ZipLineManager::kTeleporterFlag);
+    const uint32_t zone = OverheadMapUI::PlayerZone();
+    UIOverlayLayer* floor = map->GetProximitySublayer(zone, 1);
+    ASSERT_NE(floor, nullptr);
+    map->OnZoneEntered();
+    ASSERT_EQ(floor->GetChildCount(), 2u);
+    map->OnZoneEntered();
+    EXPECT_EQ(floor->GetChildCount(), 2u);
+    UIOverlayObject* first = floor->GetFirstChild();
+    const OverheadMapUI::TeleporterRecord* record = map->FindTeleporterRecord(first->mKey);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->height, 3.0f);
+    // A mark without a record, and the outdoor marks, by the building shown.
+    auto* stray = new UIOverlayImage(floor, true);
+    radar->ShowFloorObjects(0);
+    for (UIOverlayObject* mark = floor->GetFirstChild(); mark != nullptr;
+         mark = mark->GetNextSibling()) {
+        EXPECT_EQ(mark->IsVisible(), mark != stray);
+    }
+    radar->ShowFloorObjects(7);
+    for (UIOverlayObject* mark = floor->GetFirstChild(); mark != nullptr;
+         mark = mark->GetNextSibling()) {
+        EXPECT_FALSE(mark->IsVisible());
+    }
+    while (paths.GetPathCount() > 0) {
+        (void)paths.RemovePath(0);
     }
 }
 
