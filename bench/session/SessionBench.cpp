@@ -109,7 +109,7 @@ void BM_RecordRoundTrip(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_RecordRoundTrip)->Arg(8)->Arg(480)->Arg(1400);
+BENCHMARK(BM_RecordRoundTrip)->Arg(8)->Arg(64)->Arg(480)->Arg(1400);
 
 // The peer: a record sealed and opened with AES-128-GCM (12-byte nonce from
 // the sequence, 16-byte tag), what a new protocol would pick.
@@ -196,7 +196,7 @@ void BM_Rc5AndMacAlone(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * payload);
 }
-BENCHMARK(BM_Rc5AndMacAlone)->Arg(1400);
+BENCHMARK(BM_Rc5AndMacAlone)->Arg(64)->Arg(1400);
 
 void BM_Handshake(benchmark::State& state) {
     for (auto _ : state) {
@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
             // the most any change around them can reach).
             {"record 1,400 B vs RC5 + MAC alone", "BM_RecordRoundTrip/1400",
              "BM_Rc5AndMacAlone/1400", "bytes_per_second"},
+            {"record 64 B vs RC5 + MAC alone", "BM_RecordRoundTrip/64", "BM_Rc5AndMacAlone/64",
+             "bytes_per_second"},
             {"record 1,400 B vs RC5 alone", "BM_RecordRoundTrip/1400", "BM_Rc5Alone/1400",
              "bytes_per_second"},
             {"record 1,400 B vs MAC alone", "BM_RecordRoundTrip/1400", "BM_MacAlone/1400",

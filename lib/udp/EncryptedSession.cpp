@@ -76,6 +76,34 @@ bool EncodeFixed(const CryptoPP::Integer& v, std::uint8_t* out, int size) {
     return true;
 }
 
+// The expansion's MAC keyed with a secret: its first 16 bytes, zero padded.
+void KeyExpansion(Md5Mac& mac, const std::uint8_t* secret, int secretLength) {
+    CryptoPP::FixedSizeSecBlock<std::uint8_t, Md5Mac::DEFAULT_KEYLENGTH> key;
+    std::memset(key, 0, key.size());
+    std::memcpy(key, secret, static_cast<size_t>(std::clamp<int>(secretLength, 0, key.size())));
+    mac.SetKey(key, key.size());
+}
+
+// The first n bytes of MAC(label || seed) repeated.
+bool ExpandWith(Md5Mac& mac, std::string_view label, const std::uint8_t* seed, int seedLength,
+                std::uint8_t* out, int n) {
+    const int inputLength = static_cast<int>(label.size()) + seedLength;
+    if (seedLength < 0 || n < 0 || inputLength > EncryptedSession::kExpansionInputLimit) {
+        return false;
+    }
+    CryptoPP::FixedSizeSecBlock<std::uint8_t, EncryptedSession::kExpansionInputLimit> input;
+    std::memcpy(input, label.data(), label.size());
+    if (seedLength > 0) {
+        std::memcpy(input + label.size(), seed, static_cast<size_t>(seedLength));
+    }
+    CryptoPP::FixedSizeSecBlock<std::uint8_t, Md5Mac::DIGESTSIZE> block;
+    mac.CalculateDigest(block, input, static_cast<size_t>(inputLength));
+    for (int i = 0; i < n; i++) {
+        out[i] = block[i % Md5Mac::DIGESTSIZE];
+    }
+    return true;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -86,8 +114,15 @@ struct EncryptedSession::Crypto {
     CryptoPP::SecByteBlock publicKey;
     CryptoPP::FixedSizeSecBlock<std::uint8_t, kMasterSecretBytes> master;
     bool haveMaster = false;
+    // Keyed with the master secret once it is known: every rekey of either
+    // direction expands with it, so it is keyed once, not at each rekey.
+    Md5Mac masterMac;
     std::unique_ptr<SessionCipher> send = std::make_unique<SessionCipher>();
     std::unique_ptr<SessionCipher> receive = std::make_unique<SessionCipher>();
+    // Keyed for the next receive base when a record moves on to it, and
+    // swapped in when that record holds: a rekey every few hundred records
+    // makes no cipher of its own.
+    std::unique_ptr<SessionCipher> nextReceive = std::make_unique<SessionCipher>();
 };
 
 EncryptedSession::EncryptedSession(bool initiatingEnd)
@@ -119,21 +154,9 @@ bool EncryptedSession::Expand(const std::uint8_t* secret, int secretLength, std:
     if (seedLength < 0 || n < 0 || inputLength > kExpansionInputLimit) {
         return false;
     }
-    CryptoPP::FixedSizeSecBlock<std::uint8_t, Md5Mac::DEFAULT_KEYLENGTH> key;
-    std::memset(key, 0, key.size());
-    std::memcpy(key, secret, static_cast<size_t>(std::clamp<int>(secretLength, 0, key.size())));
-    CryptoPP::FixedSizeSecBlock<std::uint8_t, kExpansionInputLimit> input;
-    std::memcpy(input, label.data(), label.size());
-    if (seedLength > 0) {
-        std::memcpy(input + label.size(), seed, static_cast<size_t>(seedLength));
-    }
-    CryptoPP::FixedSizeSecBlock<std::uint8_t, Md5Mac::DIGESTSIZE> block;
-    Md5Mac mac(key, key.size());
-    mac.CalculateDigest(block, input, static_cast<size_t>(inputLength));
-    for (int i = 0; i < n; i++) {
-        out[i] = block[i % Md5Mac::DIGESTSIZE];
-    }
-    return true;
+    Md5Mac mac;
+    FILE_LOCAL::KeyExpansion(mac, secret, secretLength);
+    return FILE_LOCAL::ExpandWith(mac, label, seed, seedLength, out, n);
 }
 
 void EncryptedSession::MakeRandom(std::array<std::uint8_t, kRandomBytes + 4>& random) {
@@ -183,6 +206,9 @@ bool EncryptedSession::DeriveMasterSecret(const std::uint8_t* peerPublicKey) {
     shared.CleanNew(0);
     c.privateKey.CleanNew(0);
     c.haveMaster = ok;
+    if (ok) {
+        FILE_LOCAL::KeyExpansion(c.masterMac, c.master, kMasterSecretBytes);
+    }
     return ok;
 }
 
@@ -193,8 +219,8 @@ void EncryptedSession::KeyDirection(SessionCipher& cipher, std::string_view labe
     std::memcpy(seed + 2, m_serverRandom.data(), m_serverRandom.size());
     std::memcpy(seed + 2 + m_serverRandom.size(), m_clientRandom.data(), m_clientRandom.size());
     CryptoPP::FixedSizeSecBlock<std::uint8_t, kKeyBlockBytes> keyBlock;
-    Expand(m_crypto->master, kMasterSecretBytes, label, seed, static_cast<int>(sizeof(seed)),
-           keyBlock, kKeyBlockBytes);
+    FILE_LOCAL::ExpandWith(m_crypto->masterMac, label, seed, static_cast<int>(sizeof(seed)),
+                           keyBlock, kKeyBlockBytes);
     cipher.SetKeys(keyBlock);
 }
 
@@ -629,13 +655,12 @@ EncryptedSession::Result EncryptedSession::ReceiveEnciphered(const RecordView& v
 
     const std::uint16_t currentBase = windowRestarts ? 0 : m_receiveRekeyBase;
     const std::uint16_t base = ReceiveBaseFor(view.sequence, currentBase);
-    std::unique_ptr<SessionCipher> rekeyed;
-    if (base != currentBase) {
-        rekeyed = std::make_unique<SessionCipher>();
-        KeyDirection(*rekeyed, m_initiatingEnd ? kServerExpansionLabel : kClientExpansionLabel,
-                     base);
+    const bool rekeyed = base != currentBase;
+    if (rekeyed) {
+        KeyDirection(*c.nextReceive,
+                     m_initiatingEnd ? kServerExpansionLabel : kClientExpansionLabel, base);
     }
-    SessionCipher* cipher = rekeyed ? rekeyed.get() : c.receive.get();
+    SessionCipher* cipher = rekeyed ? c.nextReceive.get() : c.receive.get();
     const int n = cipher->Decipher(view.payload, view.payloadLength, out, room);
     if (n == SessionCipher::kOutputTooSmall) {
         return ResultBufferTooSmall;
@@ -655,7 +680,7 @@ EncryptedSession::Result EncryptedSession::ReceiveEnciphered(const RecordView& v
         m_resetInProgress = false;
     }
     if (rekeyed) {
-        c.receive = std::move(rekeyed);
+        std::swap(c.receive, c.nextReceive);
         m_receiveRekeyBase = base;
     }
     if (sequence > highest) {

@@ -25,7 +25,10 @@ public:
     SessionCipher(const SessionCipher&) = delete;
     SessionCipher& operator=(const SessionCipher&) = delete;
 
-    // Keys from a key block: bytes 0..19 RC5, bytes 20..35 MD5-MAC.
+    // Keys from a key block: bytes 0..19 RC5, bytes 20..35 MD5-MAC.  Each
+    // RC5 schedule is made when its direction is first used, so a cipher
+    // that only sends (or only receives), rekeyed every few hundred records,
+    // expands the key once, not twice.
     void SetKeys(const std::uint8_t* keyBlock);
     bool IsKeyed() const { return m_keyed; }
 
