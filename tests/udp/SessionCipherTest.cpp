@@ -3,6 +3,7 @@
 #include <cryptopp/rc5.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -95,6 +96,42 @@ TEST(SessionCipherTest, EveryBlockIsEnciphered_OnItsOwn) {
     std::vector<std::uint8_t> out(64);
     ASSERT_EQ(cipher.Encipher(payload.data(), 16, out.data(), 64), 40);
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + 8, out.begin() + 8));
+}
+
+// Whether the record is deciphered in the caller's buffer (room for the
+// whole ciphertext) or beside it, a record that fails its MAC leaves none of
+// its plaintext there, and one that passes leaves only its payload.
+TEST(SessionCipherTest, ARefusedRecordLeavesNoPlaintextBehind) {
+    const auto block = KeyBlock(3);
+    SessionCipher sender;
+    SessionCipher receiver;
+    sender.SetKeys(block.data());
+    receiver.SetKeys(block.data());
+    std::uint8_t payload[40];
+    for (int i = 0; i < 40; ++i) {
+        payload[i] = static_cast<std::uint8_t>(0x30 + i);
+    }
+    std::uint8_t wire[96];
+    const int n = sender.Encipher(payload, 40, wire, sizeof(wire));
+    ASSERT_EQ(n, 64);
+    for (const int room : {96, 48}) {
+        std::uint8_t tampered[96];
+        std::copy(wire, wire + n, tampered);
+        tampered[50] ^= 0x01;  // inside the MAC: the payload deciphers as it was
+        std::uint8_t out[96];
+        std::fill(out, out + sizeof(out), 0xEE);
+        EXPECT_EQ(receiver.Decipher(tampered, n, out, room), SessionCipher::kRejected);
+        EXPECT_EQ(std::search(out, out + sizeof(out), payload, payload + 8), out + sizeof(out))
+            << "room " << room;
+
+        std::fill(out, out + sizeof(out), 0xEE);
+        ASSERT_EQ(receiver.Decipher(wire, n, out, room), 40) << "room " << room;
+        EXPECT_TRUE(std::equal(payload, payload + 40, out));
+        // Past the payload: nothing of the MAC or padding, at most wiped.
+        for (int i = 40; i < 96; ++i) {
+            EXPECT_TRUE(out[i] == 0xEE || out[i] == 0) << "room " << room << " byte " << i;
+        }
+    }
 }
 
 TEST(SessionCipherTest, TamperedShortOrMisalignedCiphertextsAreRejected) {
