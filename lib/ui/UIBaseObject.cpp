@@ -68,6 +68,11 @@ void UIBaseObject::RemoveProperty(std::string_view name) {
 
 bool UIBaseObject::ResolvePrefix(std::string_view name, const UIBaseObject*& target,
                                  std::string_view& rest) const {
+    // Every property call of every class ends here: most names start with
+    // none of the prefixes' first letters.
+    if (name.empty() || (name[0] != '/' && name[0] != '.' && name[0] != 'p' && name[0] != 'P')) {
+        return false;
+    }
     if (UIUtils::StartsWithNoCase(name, kRootPrefix)) {
         target = GetRoot();
         rest = name.substr(kRootPrefix.size());

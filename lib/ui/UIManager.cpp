@@ -127,10 +127,10 @@ void UIManager::CreateLocalizedString(const std::u16string& text, std::u16string
         out = text;
         return;
     }
-    const std::u16string key = text.substr(1);
+    const std::u16string_view key = std::u16string_view(text).substr(1);
     auto cached = mStringKeyCache.find(key);
     if (cached == mStringKeyCache.end()) {
-        cached = mStringKeyCache.emplace(key, UIUtils::WideToNarrow(key)).first;
+        cached = mStringKeyCache.emplace(std::u16string(key), UIUtils::WideToNarrow(key)).first;
     }
     for (UILocalizedStringFactory* factory : mStringFactories) {
         if (factory->CreateLocalizedString(cached->second, out)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -259,7 +260,14 @@ private:
     UIPackModeTable mPackModes;
     std::set<UIClock*> mClocks;
     std::vector<UILocalizedStringFactory*> mStringFactories;
-    std::unordered_map<std::u16string, std::string> mStringKeyCache;
+    // Keys found by view, so a lookup copies nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view key) const {
+            return std::hash<std::u16string_view>{}(key);
+        }
+    };
+    std::unordered_map<std::u16string, std::string, KeyHash, std::equal_to<>> mStringKeyCache;
     RunningList mRunningEffectors;
     std::unique_ptr<UIClock> mGlobalClock;
 };

@@ -1,6 +1,7 @@
 #include "ui/markup/UIToken.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "ui/UIUtils.h"
 
@@ -54,6 +55,20 @@ private:
     size_t& mPosition;
 };
 
+// Widens bytes into out in place, as UIUtils::NarrowToWide does, keeping
+// out's storage.
+void AssignWide(std::u16string& out, std::string_view text) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        out[i] = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(text[i])));
+    }
+}
+
+// Attribute entries of earlier tokens, kept with their storage: a load reads
+// thousands of tokens with a few attributes each, and an entry taken from
+// here costs no allocation for its node, name or value.
+thread_local std::vector<UIToken::AttributeMap::node_type> tSpareAttributes;
+
 bool EndOfFile(std::string& error) {
     error = kEndOfFile;
     return false;
@@ -84,7 +99,9 @@ bool EmptyTagEnd(TokenCursor& at, std::string& error) {
 
 bool UIToken::Read(std::string_view text, size_t& position, std::string& error) {
     name.clear();
-    attributes.clear();
+    while (!attributes.empty()) {
+        tSpareAttributes.push_back(attributes.extract(attributes.begin()));
+    }
     isText = false;
     isOpen = false;
     isClosing = false;
@@ -112,7 +129,7 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
             at.Advance();
         }
         narrow += at.From(run);
-        name = UIUtils::NarrowToWide(narrow);
+        AssignWide(name, narrow);
         return true;
     }
 
@@ -144,7 +161,7 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
             return EndOfFile(error);
         }
     }
-    name = UIUtils::NarrowToWide(at.From(nameStart));
+    AssignWide(name, at.From(nameStart));
 
     // After the name: white space may lead to the end of the tag or to the
     // first attribute.
@@ -183,8 +200,10 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
                 return EndOfFile(error);
             }
         }
-        for (const char c : at.From(attributeStart)) {
-            attributeName.push_back(ToLower(c));
+        const std::string_view written = at.From(attributeStart);
+        attributeName.resize(written.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            attributeName[i] = ToLower(written[i]);
         }
         if (!at.SkipWhite()) {
             return EndOfFile(error);
@@ -226,7 +245,20 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
             }
         }
         value += at.From(run);
-        attributes[attributeName] = UIUtils::NarrowToWide(value);
+        if (tSpareAttributes.empty()) {
+            AssignWide(attributes[attributeName], value);
+        } else {
+            AttributeMap::node_type entry = std::move(tSpareAttributes.back());
+            tSpareAttributes.pop_back();
+            entry.key() = attributeName;
+            AssignWide(entry.mapped(), value);
+            auto inserted = attributes.insert(std::move(entry));
+            if (!inserted.inserted) {
+                // A name given twice: the later value, as assignment gives.
+                inserted.position->second.swap(inserted.node.mapped());
+                tSpareAttributes.push_back(std::move(inserted.node));
+            }
+        }
         attributeName.clear();
         value.clear();
 
