@@ -94,6 +94,36 @@ TEST(UITokenTest, AttributeNamesFoldAndQuotesAreAlike) {
     }
 }
 
+// One token read after another with the same reader: each holds only its
+// own attributes, a name given twice keeps its later value, and values
+// longer and shorter than the last token's come out whole.
+TEST(UITokenTest, TokensReadInTurnHoldOnlyTheirOwnAttributes) {
+    const std::string text =
+        "<Text name=First size=1,2 color='a long value that does not fit in place'/>"
+        "<Page NAME=Second name=Again x=1/>"
+        "<Image/>"
+        "<Text color=#FFFFFF name='a long name that is longer than any before'/>";
+    UIToken token;
+    std::string error;
+    size_t position = 0;
+    std::vector<UIToken::AttributeMap> read;
+    while (position < text.size()) {
+        if (token.Read(text, position, error)) {
+            read.push_back(token.attributes);
+        }
+        ASSERT_TRUE(error.empty()) << error;
+    }
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0], (UIToken::AttributeMap{{"color", u"a long value that does not fit in place"},
+                                              {"name", u"First"},
+                                              {"size", u"1,2"}}));
+    EXPECT_EQ(read[1], (UIToken::AttributeMap{{"name", u"Again"}, {"x", u"1"}}));
+    EXPECT_TRUE(read[2].empty());
+    EXPECT_EQ(read[3],
+              (UIToken::AttributeMap{{"color", u"#FFFFFF"},
+                                     {"name", u"a long name that is longer than any before"}}));
+}
+
 TEST(UITokenTest, QuotedValuesNeedNoBlankBeforeTheNextAttribute) {
     ReadResult result = ReadOne("<Text a='1'b=\"2\"/>");
     ASSERT_TRUE(result.read) << result.error;
