@@ -4,6 +4,8 @@
 // the vehicle kinds and the heading.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/hud/OverheadMapUI.h"
@@ -371,6 +373,18 @@ namespace {
 TEST_F(RadarFrameTest, TheZonesTeleportersAreMarkedOnceAndShownOutdoors) {
     ASSERT_NE(map, nullptr);
     ZipLineManager& paths = ZipLineManager::GetInstance();
+    // The manager is the process's: no path of another test stays behind,
+    // and none of this one outlives it.
+    auto clear = [&paths] {
+        while (paths.GetPathCount() > 0) {
+            (void)paths.RemovePath(0);
+        }
+    };
+    clear();
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{clear};
     auto add = [&paths](float x, uint32_t flag) {
         auto path = std::make_unique<ObjectPath>();
         path->AddPoint(Vector3d(x, 100.0f, 3.0f));
@@ -403,9 +417,6 @@ TEST_F(RadarFrameTest, TheZonesTeleportersAreMarkedOnceAndShownOutdoors) {
     for (UIOverlayObject* mark = floor->GetFirstChild(); mark != nullptr;
          mark = mark->GetNextSibling()) {
         EXPECT_FALSE(mark->IsVisible());
-    }
-    while (paths.GetPathCount() > 0) {
-        (void)paths.RemovePath(0);
     }
 }
 
