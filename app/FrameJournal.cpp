@@ -2,6 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "game_engine/Engine3d.h"
+#include "knclient/game/GameView.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/missions/MissionRunner.h"
+#include "knclient/squads/ClientSquadHandler.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knshare/Squad.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
 
 namespace frame_journal {
 
@@ -33,3 +46,152 @@ void Note(const char* step) {
 }
 
 }  // namespace frame_journal
+
+namespace {
+
+constexpr int32_t kActionForward = 0;
+
+bool StepsWanted() {
+    const char* steps = std::getenv("KORVANE_FRAME_STEPS");
+    return frame_journal::IsOpen() && steps != nullptr && *steps != '\0';
+}
+
+}  // namespace
+
+FrameJournal::FrameJournal(KorvaneUI& ui, GameView& view)
+    : mUI(ui), mView(view), mSteps(StepsWanted()) {}
+
+void FrameJournal::AfterFrameStep(FrameStep step) {
+    if (!frame_journal::IsOpen()) {
+        return;
+    }
+    if (mSteps) {
+        char line[48];
+        std::snprintf(line, sizeof line, "step %s", FrameStepName(step));
+        frame_journal::Note(line);
+    }
+    switch (step) {
+        case FrameStep::kWorldSession: {
+            // The frame's clock: the frame time is read from the steps
+            // between lines.
+            char line[32];
+            std::snprintf(line, sizeof line, "pump %u", mUI.GetNow());
+            frame_journal::Note(line);
+            NotePages();
+            NoteMouse();
+            NoteSquad();
+            NoteMission();
+            break;
+        }
+        case FrameStep::kApplyKeyMaps:
+            frame_journal::Note(mUI.WasMovementActionHeld(kActionForward) ? "keys forward"
+                                                                          : "keys");
+            break;
+        case FrameStep::kGame:
+            frame_journal::Note("game");
+            break;
+        case FrameStep::kDraw:
+            NoteWorld();
+            break;
+        default:
+            break;
+    }
+}
+
+void FrameJournal::AfterGameStep(GameStep step) {
+    if (!mSteps) {
+        return;
+    }
+    char line[48];
+    std::snprintf(line, sizeof line, "game-step %s", GameStepName(step));
+    frame_journal::Note(line);
+    if (step == GameStep::kObjects) {
+        NoteTimes();
+    }
+}
+
+void FrameJournal::NoteTimes() {
+    const engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    char line[96];
+    std::snprintf(line, sizeof line, "times %.6f %.6f %.6f",
+                  static_cast<double>(mUI.GetFrameSeconds()),
+                  static_cast<double>(engine != nullptr ? engine->GetUpdateTime() : -1.0f),
+                  static_cast<double>(engine != nullptr ? engine->GetWorldStepSeconds() : -1.0f));
+    frame_journal::Note(line);
+}
+
+void FrameJournal::NoteWorld() {
+    const Vector3d& eye = mView.GetEye();
+    const CameraAngles& angles = mView.GetAngles();
+    // Last, the player's seat: the guid of the vehicle he sits in, 0 on foot.
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
+    char line[128];
+    std::snprintf(line, sizeof line, "world %.2f %.2f %.2f %d %d %u", static_cast<double>(eye.x),
+                  static_cast<double>(eye.y), static_cast<double>(eye.z),
+                  static_cast<int>(angles.yaw), static_cast<int>(angles.pitch),
+                  static_cast<unsigned>(seat != nullptr ? seat->GetGuid() : 0));
+    frame_journal::Note(line);
+}
+
+void FrameJournal::NotePages() {
+    const UIManager* manager = UIManager::Find();
+    const UIPage* root = manager != nullptr ? manager->GetRootPage() : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    std::string line = "pages";
+    UIObjectList children;
+    root->GetChildren(children);
+    for (const UIBaseObject* child : children) {
+        if (child != nullptr && child->IsA(UITypeId::Page) &&
+            static_cast<const UIPage*>(child)->IsVisible()) {
+            line += " " + child->GetName();
+        }
+    }
+    NoteChanged(mPages, line);
+}
+
+void FrameJournal::NoteMouse() {
+    const UIManager* manager = UIManager::Find();
+    if (manager == nullptr) {
+        return;
+    }
+    const UIPoint at = manager->GetLastMouseCoord();
+    if (mMouseNoted && at == mMouse) {
+        return;
+    }
+    mMouseNoted = true;
+    mMouse = at;
+    char line[64];
+    std::snprintf(line, sizeof line, "mouse %d %d", at.x, at.y);
+    frame_journal::Note(line);
+}
+
+void FrameJournal::NoteChanged(std::string& last, const std::string& line) {
+    if (line != last) {
+        last = line;
+        frame_journal::Note(line.c_str());
+    }
+}
+
+void FrameJournal::NoteSquad() {
+    const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
+    const Squad* squad = squads != nullptr ? squads->GetOwnSquad() : nullptr;
+    std::vector<Waypoint*> waypoints;
+    if (squad != nullptr) {
+        squad->GetWaypoints(waypoints);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "squad %d %d %zu", squad != nullptr ? squad->GetId() : 0,
+                  squad != nullptr ? squad->GetMemberCount() : 0, waypoints.size());
+    NoteChanged(mSquad, line);
+}
+
+void FrameJournal::NoteMission() {
+    const std::string& name = GetCurrentMissionText();
+    NoteChanged(mMission, name.empty() || !IsMissionRunning()
+                              ? std::string("mission none")
+                              : "mission " + name + " " + GetCurrentStepText());
+}

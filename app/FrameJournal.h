@@ -1,17 +1,36 @@
 #pragma once
+#include <string>
+
+#include "knclient/ui/FrameObserver.h"
+#include "ui/UITypes.h"
+
+class GameView;
+class KorvaneUI;
 
 // The program's start-up and frame steps as lines of a file, for the end-to-
 // end checks (scripts/korvane-headless): with KORVANE_FRAME_JOURNAL naming a
 // file, "options" when the user's options are read, "window" when the window
-// has its device, and each frame "pump" (with the frame's clock in
-// milliseconds), "keys", "game", "world" as the UI
-// module's driver runs them ("keys forward" while the forward action is
-// held; "world" followed by the view's eye x, y, z, yaw and pitch), and
-// "pages" with the names of the root's visible pages whenever they change,
-// "mouse" with the UI cursor's x and y whenever it moved, "squad" with the
-// player's squad id, member and waypoint counts and "mission" with the
-// running training mission's name and step ("none") whenever they changed.
-// Without it nothing is written.
+// has its device, and each frame, as the UI module's driver runs its steps,
+// "pump" with the frame's clock in milliseconds after the world session's
+// step, "keys" after the game's reading of the key maps ("keys forward"
+// while the forward action was held, whether the free camera or the game
+// took it), "game" after the game's step and "world" after the draw,
+// followed by the view's eye x, y, z, its yaw and pitch and the guid of the
+// vehicle the player sits in (0 on foot).  Beside the steps, with the
+// world session's step: "pages" with the names of the root's visible pages
+// whenever they change, "mouse" with the UI cursor's x and y whenever it
+// moved, "squad" with the player's squad id, member and waypoint counts and
+// "mission" with the running training mission's name and step ("none")
+// whenever they changed.  Any other part of the program may add a line of
+// its own through Note (a message it sends, say); the headless check lists
+// the lines it reads beside the steps.
+//
+// With KORVANE_FRAME_STEPS set as well, every step of the driver and of
+// the game session's frame adds "step NAME" and "game-step NAME" (the
+// names of FrameStepName and GameStepName), and the game's objects step
+// adds "times" with the frame time the game stepped by, the time the
+// engine's update was handed and the time the engine's world stepped by.
+// Without KORVANE_FRAME_JOURNAL nothing is written.
 namespace frame_journal {
 
 void Note(const char* step);
@@ -19,3 +38,31 @@ void Note(const char* step);
 bool IsOpen();
 
 }  // namespace frame_journal
+
+// The journal's frame lines, told by the UI module's driver.
+class FrameJournal final : public FrameObserver {
+public:
+    FrameJournal(KorvaneUI& ui, GameView& view);
+
+    void AfterFrameStep(FrameStep step) override;
+    void AfterGameStep(GameStep step) override;
+
+private:
+    void NoteWorld();
+    void NotePages();
+    void NoteMouse();
+    void NoteSquad();
+    void NoteMission();
+    void NoteTimes();
+    // Writes the line when it differs from the last one of its kind.
+    static void NoteChanged(std::string& last, const std::string& line);
+
+    KorvaneUI& mUI;
+    GameView& mView;
+    const bool mSteps;
+    std::string mPages;
+    std::string mSquad;
+    std::string mMission;
+    UIPoint mMouse;
+    bool mMouseNoted = false;
+};

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "FrameJournal.h"
 #include "ProgramGameHost.h"
 #include "ProgramLogin.h"
-#include "ProgramSessions.h"
 #include "core/AssetFile.h"
 #include "core/Log.h"
 #include "core/StringRef.h"
@@ -18,6 +18,7 @@
 #include "knclient/frontend/GameFrontEndServices.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/ClientSessions.h"
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
@@ -111,7 +112,7 @@ public:
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<ProgramLogin> login)
     : mLogin(std::move(login)) {
-    auto sessions = std::make_unique<ProgramSessions>(*this);
+    auto sessions = std::make_unique<ClientSessions>();
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
@@ -147,6 +148,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     mFrontEnd = std::make_unique<GameFrontEndServices>();
     InstallFrontEndScreens(KorvaneUI::Creators(), *mFrontEnd);
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
+    // The program's additions to the frame, at its named steps: the journal
+    // first (its lines of a step come before what the step leads to), then
+    // the login's turn and the screenshot.
+    mJournal = std::make_unique<FrameJournal>(mUIHost->GetUI(), mSessions->GetView());
+    mUIHost->GetUI().GetFrameObservers().Add(*mJournal);
+    mUIHost->GetUI().GetFrameObservers().Add(*this);
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
     // and the first page state.  Without its interface the client cannot
@@ -302,6 +309,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
 }
 
 ProgramClient::~ProgramClient() {
+    mUIHost->GetUI().GetFrameObservers().Remove(*this);
+    mUIHost->GetUI().GetFrameObservers().Remove(*mJournal);
     if (mSocialDisplay != nullptr) {
         mSocialDisplay->SetChatDisplay(nullptr);
     }
@@ -386,6 +395,14 @@ void ProgramClient::AttachToShell(KNShell& shell) {
         shell.AddDeviceObjects(mFrontDevice.get());
     }
     mUIHost->AttachToShell(shell);
+}
+
+void ProgramClient::AfterFrameStep(FrameStep step) {
+    if (step == FrameStep::kWorldSession) {
+        TakeLoginTurn();
+    } else if (step == FrameStep::kDraw && mUIHost->GetUI().IsWorldDrawn()) {
+        AfterWorldPass(mUIHost->GetUI().DidWorldAskForLoadingPage());
+    }
 }
 
 void ProgramClient::TakeLoginTurn() {

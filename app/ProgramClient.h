@@ -4,8 +4,10 @@
 #include <string>
 
 #include "core/StringRef.h"
+#include "knclient/ui/FrameObserver.h"
 
-class ProgramSessions;
+class ClientSessions;
+class FrameJournal;
 class ClientObjectLink;
 class ClientSettings;
 class EngineWorldHost;
@@ -29,17 +31,19 @@ class Engine3d;
 // The client above the shell as the program builds it: the client UI
 // module (behind its host, the shell's UI module) with the server sessions
 // and the game session it owns, the game's hosts over the world session and
-// the engine, and the program's login.  Its sessions give the program its
-// turns inside the module's frame: the login's step and the first-frame shot.
+// the engine, and the program's login.  The program takes its turns inside
+// the module's frame as one of its observers: the login's step after the
+// world session's, the screenshot's countdown after the draw; the frame
+// journal is the other.
 class ShellDeviceObjects;
 
-class ProgramClient {
+class ProgramClient final : public FrameObserver {
 public:
     // engine: null leaves the game without a world host; login: null offline.
     ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<ProgramLogin> login);
     // Logs out, then deletes the module with its sessions and the game,
     // then the hosts the game used.
-    ~ProgramClient();
+    ~ProgramClient() override;
     ProgramClient(const ProgramClient&) = delete;
     ProgramClient& operator=(const ProgramClient&) = delete;
 
@@ -48,12 +52,9 @@ public:
     KorvaneUIHost& GetUIHost() const { return *mUIHost; }
     void AttachToShell(KNShell& shell);
 
-    // The program's turns inside the module's frame (its sessions call
-    // them): the login's step with the servers' pump, and the
-    // screenshot's countdown after the world pass.
-    void TakeLoginTurn();
-    // `loadingPage`: the world pass drew no map (the engine front's answer).
-    void AfterWorldPass(bool loadingPage);
+    // The program's turns inside the module's frame: the login's step after
+    // the world session's, the screenshot's countdown after the draw.
+    void AfterFrameStep(FrameStep step) override;
     // The engine front's report of a completed map load.
     void OnMapLoaded(StringRef name);
     // The engine front's report of a load that ended without its map: the
@@ -62,7 +63,7 @@ public:
     // Asks the shell for a screenshot of a frame drawn after this call: the
     // shell reads the front buffer before it presents, so the frame after
     // next is the first to hold what is drawn now.  The countdown runs on
-    // the UI module's frame once the map shows.
+    // the UI module's frame (its screenshot step) once the map shows.
     void ShootSoon() { mShotCountdown = 3; }
     bool Failed() const { return mFailed; }
 
@@ -92,7 +93,13 @@ private:
     // The key-map sets that answer while no avatar is ours: the spectator
     // walks the camera with the soldier's keys.
     std::unique_ptr<KeyMapPlayer> mSpectatorKeys;
-    ProgramSessions* mSessions = nullptr;
+    // AfterFrameStep's turns.
+    void TakeLoginTurn();
+    // `loadingPage`: the world pass drew no map (the engine front's answer).
+    void AfterWorldPass(bool loadingPage);
+
+    ClientSessions* mSessions = nullptr;
+    std::unique_ptr<FrameJournal> mJournal;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;
     bool mShootFirstFrame = false;

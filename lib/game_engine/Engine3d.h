@@ -142,6 +142,10 @@ public:
     void SetFrameRate(float fps);
     float GetFrameRate() const;
     void AdvanceTime(float seconds);
+    // The time step of this frame's engine update, handed over once the
+    // game clock has stepped and its frame time is clamped.
+    void SetUpdateTime(float seconds) { updateTime_ = seconds; }
+    float GetUpdateTime() const { return updateTime_; }
     float GetFrameDelta() const;
     float GetTotalTime() const;
     uint32_t GetTotalMilliseconds() const;
@@ -441,7 +445,10 @@ public:
                                                   uint32_t mask, int32_t& count, bool flat);
     const SpherePackInfo* GetSpherePackFromGuid(int32_t guid);
     const SpherePackInfo* GetVisibilityChange(int32_t& count);
+    // The engine's world step: its range searches, then its light physics,
+    // by `seconds`; the step it last ran with is kept for its readers.
     int32_t UpdateSearchAndPhysics(float seconds);
+    float GetWorldStepSeconds() const { return worldStep_; }
 
     E3DHandle CreateCollisionZone();
     bool ReleaseCollisionZone(E3DHandle zone);            // false
@@ -826,6 +833,8 @@ private:
     // One listener per registered client object, dropped with its sphere pack.
     std::unordered_map<const KorvaneSearch*, std::unique_ptr<SearchListener>> searchListeners_;
     std::unique_ptr<FastPhysicsFactory> physics_;
+    float updateTime_ = 0.0f;
+    float worldStep_ = 0.0f;
     // What the world rows made and keep; goes before the world services.
     std::unique_ptr<Engine3dWorld> world_;
     RenderAppWrapper wrapper_;

@@ -369,6 +369,7 @@ const SpherePackInfo* Engine3d::GetVisibilityChange(int32_t& count) {
 }
 
 int32_t Engine3d::UpdateSearchAndPhysics(float seconds) {
+    worldStep_ = seconds;
     rangeSearch_->Update(seconds);
     return physics_ != nullptr ? physics_->Simulate(seconds) : 0;
 }

@@ -34,6 +34,7 @@ ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guid
     // still ticks what registers with it.
     mClockObservers.Initialize();
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        mEngine = engine;
         InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse(), engine);
     }
 }

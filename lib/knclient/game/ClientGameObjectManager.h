@@ -165,7 +165,9 @@ public:
     void Deactivate(ClientGameObject* client);
     void UpdateActiveObjects(const Vector3d& viewpoint, uint32_t value, ClientGameObject* viewer,
                              uint8_t flag);
-    // The frame: engine world, reloaded properties, object model, clock observers.
+    // The frame: the engine's world steps by the frame time (its range
+    // searches and light physics), then reloaded properties, the object
+    // model and the clock observers.
     void Update(float frameTime);
     // When the game_objects records changed since the last frame (a reload,
     // or lines from the console or a batch file), every client object under a
@@ -322,4 +324,7 @@ private:
     std::unique_ptr<ClientGameObjectCommandParser> mCommandParser;
     // Declared last: it goes after the objects that queued traces through it.
     std::unique_ptr<WorldEngineThunk> mWorldEngine;
+    // The engine whose world steps with the objects' frame (null without
+    // one); it outlives the manager.
+    engine3d::Engine3d* mEngine = nullptr;
 };

@@ -155,8 +155,11 @@ void ClientGameObjectManager::UpdateActiveObjects(const Vector3d& viewpoint, uin
 }
 
 void ClientGameObjectManager::Update(float frameTime) {
-    (void)frameTime;
-    // The engine front advances the engine's world in its own frame step.
+    // The engine's world steps here, by this frame's time: the searches
+    // the objects run below see where the packs stand now.
+    if (mEngine != nullptr) {
+        (void)mEngine->UpdateSearchAndPhysics(frameTime);
+    }
     RunPropertiesReloadedPass();
     ProcessFrame();
     mClockObservers.Update(GameClock::Instance());

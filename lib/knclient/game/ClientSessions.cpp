@@ -107,12 +107,19 @@ void ClientSessions::UpdateWeather(float dt) {
     Weather::GetInstance().Update(Vector3d(at[0], at[1], at[2]), dt);
 }
 
+void ClientSessions::SetEngineUpdateTime(float seconds) {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        engine->SetUpdateTime(seconds);
+    }
+}
+
 void ClientSessions::UpdateGame(float dt) {
     const StepSends sends(*mWorld);
     if (KorvaneEngine* front = KorvaneEngine::Instance()) {
         front->Update();
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->SetFrameObservers(mFrameObservers);
         game->Update(dt);
     }
 }

@@ -25,11 +25,17 @@ public:
     void ProcessKeyMap(KeyMapManager& keys) override;
     // The player's avatar takes the map's key set or gives it back.
     void OnOverheadMapToggled(bool open) override;
-    // The engine front's turn (a running map load), then the game's frame.
     bool GetPlayerPosition(float position[3]) const override;
     // The weather's frame from 1.6 above the player's object while there is
     // one, else from the last such point.
     void UpdateWeather(float dt) override;
+    // The engine is handed this frame's step before anything steps by it.
+    void SetEngineUpdateTime(float seconds) override;
+    void AttachFrameObservers(const FrameObservers& observers) override {
+        mFrameObservers = &observers;
+    }
+    // The engine front's turn (a running map load), then the game's frame,
+    // which tells the frame's observers of its steps.
     void UpdateGame(float dt) override;
     // The view of the game and the world draw.
     bool DrawWorld(float dt) override;
@@ -95,4 +101,5 @@ private:
     GameView mView;
     std::unique_ptr<KorvaneComm> mWorld;
     std::unique_ptr<LoginComm> mLogin;
+    const FrameObservers* mFrameObservers = nullptr;
 };

@@ -56,6 +56,8 @@ class GameObjectManager;
 class GameWorldHost;
 class KeyMapManager;
 class KorvaneComm;
+class FrameObservers;
+enum class GameStep : uint8_t;
 class KorvaneFirstPerson;
 class FirstPersonModels;
 struct CrosshairColors;
@@ -207,7 +209,11 @@ public:
     void SetStateBit(size_t bit, bool on = true) { mStateBits.Set(bit, on); }
 
     // --- per frame -------------------------------------------------------
+    // The game's frame: the steps of GameStep in their order.
     void Update(float dt);
+    // Told after each step of Update (null: nobody); they outlive the hub's
+    // frames.
+    void SetFrameObservers(const FrameObservers* observers) { mFrameObservers = observers; }
     // The key maps changed the avatar's movement: report this frame.
     void OnMovementChanged() { mNextStateReport = 0; }
     // The avatar reads the active key maps; game action 29 is push-to-talk.
@@ -1281,8 +1287,24 @@ private:
 
     void RegisterCommands();
     void SetSoundMuted(bool muted);
+    // Update's steps.
+    void Ran(GameStep step) const;
+    bool IsSimulating() const;
+    void RunTimedEvents();
     void UpdatePlayerFrame();
+    void UpdateWeatherIndoors();
+    void UpdateObjects(float dt);
+    void UpdateManagers(float dt);
+    // False while the map's load goes on (the world's steps wait).
+    bool StepMapLoad();
     void UpdateWorldSounds(float dt);
+    void UpdateZoneCheck(float dt);
+    void StepPhysics(float dt);
+    void UpdateMapWindow(float dt);
+    void RunTargeting(float dt);
+    void UpdateActionProgress();
+    void UpdateActionBarAndHelp(float dt);
+    void UpdateHud(float dt);
     void UpdateSoundMute();
     void UpdateProgressDisplay();
     void UpdateActionBar();
@@ -1403,6 +1425,9 @@ private:
     Vector3d mCrosshairHitPoint;
     Vector3d mListenerPosition;
     bool mIndoors = false;
+    // What the weather was last told.
+    bool mWeatherIndoors = false;
+    const FrameObservers* mFrameObservers = nullptr;
     float mSanctuaryTimer = 0.0f;
     int32_t mDeadState = 0;
     Settings* mOptions = nullptr;

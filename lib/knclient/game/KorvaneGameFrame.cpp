@@ -24,6 +24,7 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/sound/VehicleSoundManager.h"
 #include "knclient/squads/VoiceManager.h"
+#include "knclient/ui/FrameObserver.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -85,17 +86,75 @@ uint32_t ReportedFrameRate(GameWorldHost* world) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+// The game's frame, in its order.  A frame with the simulation off does
+// nothing past its check; while a map loads the world's steps wait and the
+// HUD still updates.  The frame's observers hear of each step once it ran.
 void KorvaneGame::Update(float dt) {
     UpdateDeviceLost();
-    ClientSettings& settings = ClientSettings::Instance();
-    if ((settings.debugFlags & ClientSettings::kDebugSimulationOff) != 0) {
+    Ran(GameStep::kDeviceLost);
+    const bool simulating = IsSimulating();
+    Ran(GameStep::kSimulation);
+    if (!simulating) {
         return;
     }
+    RunTimedEvents();
+    Ran(GameStep::kTimedEvents);
+    UpdatePlayerFrame();
+    Ran(GameStep::kPlayer);
+    UpdateWeatherIndoors();
+    Ran(GameStep::kWeather);
+    UpdateObjects(dt);
+    Ran(GameStep::kObjects);
+    UpdateManagers(dt);
+    Ran(GameStep::kManagers);
+    const bool mapReady = StepMapLoad();
+    Ran(GameStep::kMapLoad);
+    if (mapReady) {
+        UpdateWorldSounds(dt);
+        Ran(GameStep::kMissionsAndSounds);
+        UpdateZoneCheck(dt);
+        Ran(GameStep::kZoneCheck);
+        UpdateSoundMute();
+        Ran(GameStep::kSoundMute);
+        StepPhysics(dt);
+        Ran(GameStep::kPhysics);
+        UpdateMapWindow(dt);
+        Ran(GameStep::kMapWindow);
+        RunTargeting(dt);
+        Ran(GameStep::kTargeting);
+        ExpireWatchedObjects();
+        Ran(GameStep::kWatchedObjects);
+        ReportPlayerState();
+        Ran(GameStep::kStateReport);
+        UpdateActionProgress();
+        Ran(GameStep::kUseHint);
+        UpdateActionBarAndHelp(dt);
+        Ran(GameStep::kActionBar);
+    }
+    UpdateHud(dt);
+    Ran(GameStep::kHud);
+    YieldNiceLevel();
+    Ran(GameStep::kNiceLevel);
+}
+
+void KorvaneGame::Ran(GameStep step) const {
+    if (mFrameObservers != nullptr) {
+        mFrameObservers->AfterGameStep(step);
+    }
+}
+
+bool KorvaneGame::IsSimulating() const {
+    return (ClientSettings::Instance().debugFlags & ClientSettings::kDebugSimulationOff) == 0;
+}
+
+void KorvaneGame::RunTimedEvents() {
     if (mWorld != nullptr) {
         mWorld->ExpireTransientObjects();
     }
     mTimedEvents->Update(FILE_LOCAL::NowMilliseconds());
-    UpdatePlayerFrame();
+}
+
+void KorvaneGame::UpdateObjects(float dt) {
     if (mWorld != nullptr) {
         mWorld->RunEngineTimers();
     }
@@ -104,8 +163,9 @@ void KorvaneGame::Update(float dt) {
         display->ClearReticules();
     }
     if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
-        // The object model's frame, then the client objects' ticks and the
-        // second pass of the vehicle and turret categories.
+        // The engine's world and the object model's frame, then the client
+        // objects' ticks and the second pass of the vehicle and turret
+        // categories.
         mOwnedObjects->Update(dt);
         mOwnedObjects->UpdateClockObserversLate(0);
         // The fields stand where their objects are this frame.
@@ -115,6 +175,9 @@ void KorvaneGame::Update(float dt) {
     } else if (mObjectManager != nullptr) {
         mObjectManager->ProcessFrame();
     }
+}
+
+void KorvaneGame::UpdateManagers(float dt) {
     if (mWorld != nullptr) {
         mWorld->FlushDeferredCommands();
     }
@@ -128,52 +191,68 @@ void KorvaneGame::Update(float dt) {
     if (mWorld != nullptr) {
         mWorld->UpdateBillboardVideos(dt);
     }
-    if (mLoadMapRequest != nullptr && !LoadMap()) {
-        SetSoundMuted(true);
-        if (mHud != nullptr) {
-            mHud->Update(dt);
-        }
-        YieldNiceLevel();
-        return;
+}
+
+bool KorvaneGame::StepMapLoad() {
+    if (mLoadMapRequest == nullptr || LoadMap()) {
+        return true;
     }
-    UpdateWorldSounds(dt);
-    UpdateSoundMute();
+    SetSoundMuted(true);
+    return false;
+}
+
+void KorvaneGame::StepPhysics(float dt) {
+    const ClientSettings& settings = ClientSettings::Instance();
     if (mWorld != nullptr && (settings.debugFlags & ClientSettings::kDebugPhysicsOff) == 0) {
         mWorld->StepPhysics(dt);
     }
-    if (mHud != nullptr) {
-        bool threat = false;
-        if (mHud->UpdateMapWindow(mObjectManager, dt, threat)) {
-            if (mSound.music != nullptr) {
-                if (threat) {
-                    mSound.music->BeginThreat();
-                } else {
-                    mSound.music->EndThreat();
-                }
-            }
-            // Detection runs whenever the HUD has a map window, shown or not: the
-            // name display reads what it marks every frame.
-            UpdateDetection(dt);
+}
+
+void KorvaneGame::UpdateMapWindow(float dt) {
+    if (mHud == nullptr) {
+        return;
+    }
+    bool threat = false;
+    if (!mHud->UpdateMapWindow(mObjectManager, dt, threat)) {
+        return;
+    }
+    if (mSound.music != nullptr) {
+        if (threat) {
+            mSound.music->BeginThreat();
+        } else {
+            mSound.music->EndThreat();
         }
     }
+    // Detection runs whenever the HUD has a map window, shown or not: the
+    // name display reads what it marks every frame.
+    UpdateDetection(dt);
+}
+
+void KorvaneGame::RunTargeting(float dt) {
     mTargetingTimer += dt;
     while (mTargetingTimer > kTargetingTick) {
         TargetingTick();
         mTargetingTimer -= kTargetingTick;
     }
     UpdateZipLineProximity();
-    ExpireWatchedObjects();
-    ReportPlayerState();
+}
+
+void KorvaneGame::UpdateActionProgress() {
     UpdateProgressDisplay();
     CancelStoppedAction();
+}
+
+void KorvaneGame::UpdateActionBarAndHelp(float dt) {
     UpdateActionBar();
     if (mInspectedObject != nullptr) {
         UpdateInspectHelp(dt);
     }
+}
+
+void KorvaneGame::UpdateHud(float dt) {
     if (mHud != nullptr) {
         mHud->Update(dt);
     }
-    YieldNiceLevel();
 }
 
 void KorvaneGame::CancelStoppedAction() {
@@ -224,15 +303,19 @@ void KorvaneGame::UpdatePlayerFrame() {
     if (avatar == nullptr) {
         return;
     }
-    bool indoors = avatar->TestAvatarFlag(FILE_LOCAL::kAvatarIndoors);
-    if (indoors != mIndoors && mWorld != nullptr) {
-        mWorld->SetWeatherIndoors(indoors);
-    }
-    mIndoors = indoors;
+    mIndoors = avatar->TestAvatarFlag(FILE_LOCAL::kAvatarIndoors);
     UpdateAutoReload(*avatar);
     if (mWorld != nullptr) {
         mWorld->CheckDeployables();
     }
+}
+
+void KorvaneGame::UpdateWeatherIndoors() {
+    // The weather hears of a change only.
+    if (mIndoors != mWeatherIndoors && mWorld != nullptr) {
+        mWorld->SetWeatherIndoors(mIndoors);
+    }
+    mWeatherIndoors = mIndoors;
 }
 
 void KorvaneGame::UpdateWorldSounds(float dt) {
@@ -256,6 +339,12 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
     }
     if (mWorld != nullptr) {
         mWorld->UpdateEarthquake(dt, mListenerPosition);
+    }
+}
+
+void KorvaneGame::UpdateZoneCheck(float dt) {
+    if (mPlayerObject == nullptr) {
+        return;
     }
     mSanctuaryTimer += dt;
     if (mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {

@@ -335,12 +335,6 @@ void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
     }
 }
 
-void HUDFrameDrawer::UpdateWithoutWorld(float dt) {
-    if (KorvaneUISessions* sessions = mUI.GetSessions()) {
-        sessions->SkipWorld(dt);
-    }
-}
-
 bool HUDFrameDrawer::RenderWorld(float dt, bool overheadMap) {
     ClientSettings& settings = ClientSettings::Instance();
     if (overheadMap) {

@@ -141,7 +141,6 @@ public:
     void PrepareView(WorldPass& pass) override;
     void StopRenderTime() override;
     void DrawWorld(float dt, WorldPass& pass) override;
-    void UpdateWithoutWorld(float dt) override;
     bool IsScreenshotWithoutUI() const override;
     bool MustPlayerAct() const override;
     void BeginUI(bool worldDrawn) override;

@@ -157,37 +157,46 @@ void Korvane::ReportMemory() {
     }
 }
 
-// The frame, in its order: the focus, the engine's update at the game
-// clock's step, the client UI module's driver (the clock, the input, the
-// sessions, the game and the world pass), the engine's queues and the end of
-// the scene.  The program's parts join through the UI module's sessions.
+// The frame, in its order: the frame counted, the focus checked, the
+// engine's update, the client UI module's driver (the clock, the input, the
+// sessions, the game, the drawing), the engine's queues drawn and the scene
+// ended, the memory report.
 bool Korvane::Frame() {
     ++mFrames;
     CheckFocus();
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine != nullptr) {
-        if (const GameClock* clock = GameClock::Instance(); clock != nullptr) {
-            (void)engine->UpdateSearchAndPhysics(clock->frameSeconds);
-        }
-        // The scene the frame ends below begins here, before anything of
-        // the frame draws: it clears the target and the depth buffer.
-        // Without it the depth buffer kept the zeros it was made with and
-        // every fragment failed the depth test: the frames stayed black.
-        (void)engine->BeginScene();
-    }
+    UpdateEngine();
     if (mUIModule != nullptr) {
         mUIModule->Update();
     }
-    if (engine != nullptr) {
-        engine->FlushMeshQueues();
-        engine->FlushLateMeshQueue();
-        if (engine3d::MyThunk* thunk = engine->GetThunk(); thunk != nullptr) {
-            thunk->FlushRenderQueues();
-        }
-        (void)engine->EndScene();
-    }
+    EndEngineFrame();
     ReportMemory();
     return true;
+}
+
+void Korvane::UpdateEngine() {
+    // The scene the frame ends below begins here, before anything of the
+    // frame draws: it clears the target and the depth buffer.  Without it
+    // the depth buffer kept the zeros it was made with and every fragment
+    // failed the depth test: the frames stayed black.  The engine's world
+    // (its searches and light physics) steps later, with the game's
+    // objects, by the time the driver hands it once the clock has stepped:
+    // stepped here it would run on the last frame's time.
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        (void)engine->BeginScene();
+    }
+}
+
+void Korvane::EndEngineFrame() {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr) {
+        return;
+    }
+    engine->FlushMeshQueues();
+    engine->FlushLateMeshQueue();
+    if (engine3d::MyThunk* thunk = engine->GetThunk(); thunk != nullptr) {
+        thunk->FlushRenderQueues();
+    }
+    (void)engine->EndScene();
 }
 
 void Korvane::OnDeviceRestored() {

@@ -73,7 +73,10 @@ public:
 
 private:
     void SetWorkingSet();
+    // The frame's steps (Frame).
     void CheckFocus();
+    void UpdateEngine();
+    void EndEngineFrame();
     void ReportMemory();
     void LoadStartMap(const std::string& name);
 

@@ -43,6 +43,9 @@ KorvaneUI* gInstance = nullptr;
 
 KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
     : mMode(mode), mSessions(std::move(sessions)) {
+    if (mSessions) {
+        mSessions->AttachFrameObservers(mFrameObservers);
+    }
     mInputProcessor = std::make_unique<UIInputProcessor>();
     if (FILE_LOCAL::gInstance == nullptr) {
         FILE_LOCAL::gInstance = this;

@@ -9,6 +9,7 @@
 
 #include "knclient/input/InputInterface.h"
 #include "knclient/input/KeyMapHost.h"
+#include "knclient/ui/FrameObserver.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KNUIModule.h"
 #include "knclient/ui/KorvaneUIHud.h"
@@ -74,9 +75,6 @@ public:
         (void)dt;
         return true;
     }
-    // The frame's world pass when the shown pages keep the world from being
-    // drawn.
-    virtual void SkipWorld(float dt) { (void)dt; }
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;
@@ -93,6 +91,11 @@ public:
     }
     // The camera's per-frame input accumulators start from zero.
     virtual void ClearCameraInput() {}
+    // The engine's update of this frame steps by the frame's clamped time.
+    virtual void SetEngineUpdateTime(float seconds) { (void)seconds; }
+    // The frame's observers, which the game session's frame tells of its
+    // steps too; they outlive the sessions.
+    virtual void AttachFrameObservers(const FrameObservers& observers) { (void)observers; }
     // The voice control's queued events.
     virtual void DrainVoiceEvents() {}
     // The game's mouse: the camera or the player turns (x already mirrored).
@@ -413,18 +416,18 @@ public:
     UIBaseObject* GetCurrentScriptWidget() const { return mCurrentScriptWidget; }
 
     // ---- The frame (KorvaneUIUpdate.cpp) ----
-    // The application's frame: the screenshot countdown, the game clock
-    // (or the replay's), the camera's input, the frame time clamped to
-    // 0.1 s and written back to the clock, then the steps below.
+    // The application's frame, the steps of FrameStep in their order: it
+    // steps the game clock (or the replay does), reads the input, pumps the
+    // sessions, runs the game session and draws.
     void Update();
-    // The steps at a time the caller gives: input modes, the keyboard frame,
-    // the key maps' modifiers, voice events, the input method's reports,
-    // the input dispatch, the sessions' pump, the key maps' frame (the free
-    // camera offered the movement keys, the overhead map panned) and the
-    // game's reading of them, the UI manager, the game session, the link-dead
-    // page, the HUD performance window's frame rate, the keyboard frame's
-    // end, the drawing, idle detection and the key maps' frame end.
-    void Update(uint32_t milliseconds) override;
+    // Told after each step of the frame (and of the game session's frame).
+    FrameObservers& GetFrameObservers() { return mFrameObservers; }
+    // The movement action (Forward 0, Backward 1, ...) was held at this
+    // frame's key-map step, whether the free camera then took its key or
+    // the game read it.
+    bool WasMovementActionHeld(int32_t action) const;
+    // This frame's world pass asked for the loading page (no map drawn).
+    bool DidWorldAskForLoadingPage() const { return mLoadingPageAsked; }
     // The frame's last step: the world (when every shown page lets it be
     // drawn), the cursor, then the UI over it, unless the device is lost.
     void DrawFrame(float dt);
@@ -443,6 +446,8 @@ public:
     bool IsUIMouse() const { return mUIMouse; }
     bool IsInputEnabled() const { return mInputEnabled; }
     float GetFrameSeconds() const { return mFrameSeconds; }
+    // This frame's game clock in milliseconds.
+    uint32_t GetNow() const { return mNow; }
     // Asks the window shell to end the program with that status.
     void RequestQuit(int32_t status);
     void SetQuitHandler(std::function<void(int32_t)> handler) { mQuitHandler = std::move(handler); }
@@ -635,11 +640,36 @@ public:
     GameObject* GetObservedAvatar() const { return mPlayerAvatar; }
 
 private:
-    void RunFrame(uint32_t now, float dt, bool replayLoaded);
+    // The module is the driver of the frame, never one of the modules it
+    // drives: the registry's frame does not reach it.
+    void Update(uint32_t) override {}
+    void RunStep(FrameStep step, void (KorvaneUI::*operation)());
+    // The frame's steps (Update).
+    void CountDownScreenshot();
+    void StepClock();
+    void ClearCameraInput();
+    void TakeFrameTime();
+    void TakeKeyboardCapture();
     void ComputeInputModes();
+    void BeginKeyboardFrame();
+    void SetKeyMapModifiers();
+    void DrainVoiceEvents();
+    void DispatchInput();
+    void UpdateWorldSession();
+    void BeginKeyMapsFrame();
+    void ApplyKeyMaps();
+    void UpdateUIManager();
+    void UpdateGame();
+    void UpdateModules();
+    void UpdateOptionsWindow();
+    void UpdateLinkDeadPage();
+    void ShowFrameRate();
+    void EndKeyboardFrame();
+    void DrawUnlessDeviceLost();
+    void UpdateIdle();
+    void EndKeyMapsFrame();
     bool PageTest(int32_t test) const;
     const std::vector<UIPage*>& ShownPagesForInput() const;
-    void UpdateModules(uint32_t now);
     // Step 3 of the draw: the world and the cursor from the shown pages.
     void DecideWorldAndCursor(bool& world, bool& cursor);
     void RenderUI(bool worldDrawn, bool loadingPage);
@@ -649,7 +679,6 @@ private:
     void PanOverheadMap(const KeyMapManager& keys);
     // The options window's key-binding editor while it waits for input.
     KorvaneUIKeyEditor* WaitingKeyEditor() const;
-    void UpdateIdle(uint32_t now);
     void NoteInput();
     bool PostInputNotice(int32_t type);
     struct ModuleEntry {
@@ -684,10 +713,11 @@ private:
     uint32_t mGlobalFlags = 0;
     bool mKeyboardCapture = false;
     bool mCaptureRequest = false;
-    uint32_t mLastMilliseconds = 0;
-    bool mFirstFrame = true;
     uint32_t mNow = 0;
     float mFrameSeconds = 0.0f;
+    FrameObservers mFrameObservers;
+    // Bit n: movement action n was held at this frame's key-map step.
+    uint32_t mMovementHeld = 0;
     bool mGameKeyboard = false;
     bool mGameMouse = false;
     bool mUIKeyboard = false;
@@ -712,6 +742,7 @@ private:
     bool mGuidedMissileView = false;
     bool mCursorShown = false;
     bool mUIDrawn = false;
+    bool mLoadingPageAsked = false;
     UICanvas* mCanvas = nullptr;
     // The engine's screen canvas, made with the engine services; the frame's
     // canvas unless another was set.

@@ -37,7 +37,8 @@ public:
     // guided-missile overlay or the crosshairs, aim line and gunner visor,
     // and the view committed.
     virtual void DrawWorld(float dt, WorldPass& pass) = 0;
-    // The world is not drawn: the weather still moves.
+    // The world is not drawn this frame (the shown pages hide it): the UI
+    // clears the screen before it draws instead.
     virtual void UpdateWithoutWorld(float dt) { (void)dt; }
 
     // The screenshot being counted down is taken without the UI (the

@@ -7,6 +7,7 @@
 
 #include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/input/InputRecord.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/input/KeyChord.h"
@@ -88,102 +89,186 @@ constexpr int32_t kActionPanMapUp = 25;
 }  // namespace FILE_LOCAL
 }  // namespace
 
+// The frame, in its order: each line one step, named for what it does;
+// the observers hear of each step once it ran.
 void KorvaneUI::Update() {
-    ProcessUnloadQueue();
-    // The screenshot the application takes at the end of this frame.
+    RunStep(FrameStep::kUnloadQueue, &KorvaneUI::ProcessUnloadQueue);
+    RunStep(FrameStep::kScreenshotCountdown, &KorvaneUI::CountDownScreenshot);
+    RunStep(FrameStep::kClock, &KorvaneUI::StepClock);
+    RunStep(FrameStep::kCameraInput, &KorvaneUI::ClearCameraInput);
+    RunStep(FrameStep::kFrameTime, &KorvaneUI::TakeFrameTime);
+    RunStep(FrameStep::kKeyboardCapture, &KorvaneUI::TakeKeyboardCapture);
+    RunStep(FrameStep::kInputModes, &KorvaneUI::ComputeInputModes);
+    RunStep(FrameStep::kKeyboardBegin, &KorvaneUI::BeginKeyboardFrame);
+    RunStep(FrameStep::kKeyModifiers, &KorvaneUI::SetKeyMapModifiers);
+    RunStep(FrameStep::kVoiceEvents, &KorvaneUI::DrainVoiceEvents);
+    RunStep(FrameStep::kInput, &KorvaneUI::DispatchInput);
+    RunStep(FrameStep::kWorldSession, &KorvaneUI::UpdateWorldSession);
+    RunStep(FrameStep::kKeyMaps, &KorvaneUI::BeginKeyMapsFrame);
+    RunStep(FrameStep::kApplyKeyMaps, &KorvaneUI::ApplyKeyMaps);
+    RunStep(FrameStep::kUIManager, &KorvaneUI::UpdateUIManager);
+    RunStep(FrameStep::kGame, &KorvaneUI::UpdateGame);
+    RunStep(FrameStep::kModules, &KorvaneUI::UpdateModules);
+    RunStep(FrameStep::kOptionsWindow, &KorvaneUI::UpdateOptionsWindow);
+    RunStep(FrameStep::kLinkDeadPage, &KorvaneUI::UpdateLinkDeadPage);
+    RunStep(FrameStep::kFrameRate, &KorvaneUI::ShowFrameRate);
+    RunStep(FrameStep::kKeyboardEnd, &KorvaneUI::EndKeyboardFrame);
+    RunStep(FrameStep::kDraw, &KorvaneUI::DrawUnlessDeviceLost);
+    RunStep(FrameStep::kIdle, &KorvaneUI::UpdateIdle);
+    RunStep(FrameStep::kKeyMapsEnd, &KorvaneUI::EndKeyMapsFrame);
+}
+
+void KorvaneUI::RunStep(FrameStep step, void (KorvaneUI::*operation)()) {
+    (this->*operation)();
+    mFrameObservers.AfterFrameStep(step);
+}
+
+void KorvaneUI::CountDownScreenshot() {
+    // The application takes the picture at the end of the frame that sets
+    // the bit.
     if (mScreenshotCountdown > 0 && --mScreenshotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
+}
+
+void KorvaneUI::StepClock() {
+    // A replay sets the clock to its recorded frame's time (and loads the
+    // frame's input); otherwise the clock reads its counter.
     InputSystem& input = InputSystem::Instance();
-    GameClock& clock = *GameClock::Instance();
     if (input.IsReplaying()) {
         (void)input.AdvanceReplayClock();
     } else {
-        clock.Update();
+        GameClock::Instance()->Update();
     }
+}
+
+void KorvaneUI::ClearCameraInput() {
     if (mSessions) {
         mSessions->ClearCameraInput();
     }
-    // The frame time is clamped and written back, so the engine, the game
-    // and the drawing all see the same step.
+}
+
+void KorvaneUI::TakeFrameTime() {
+    // The frame time is clamped and written back, so the engine's update,
+    // the game and the drawing all step by the same amount: the engine is
+    // handed it here, once the clock has stepped, and its world steps by it
+    // with the game's objects.
+    GameClock& clock = *GameClock::Instance();
     clock.frameSeconds = std::min(clock.frameSeconds, FILE_LOCAL::kMaxFrameSeconds);
-    mLastMilliseconds = clock.now;
-    mFirstFrame = false;
-    RunFrame(clock.now, clock.frameSeconds, true);
-}
-
-void KorvaneUI::Update(uint32_t milliseconds) {
-    float dt = mFirstFrame ? 0.0f : static_cast<float>(milliseconds - mLastMilliseconds) * 0.001f;
-    dt = std::min(dt, FILE_LOCAL::kMaxFrameSeconds);
-    mFirstFrame = false;
-    mLastMilliseconds = milliseconds;
-    RunFrame(milliseconds, dt, false);
-}
-
-void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
-    mNow = now;
-    mFrameSeconds = dt;
-    mKeyboardCapture = mCaptureRequest;
-    ComputeInputModes();
-
-    InputSystem& input = InputSystem::Instance();
-    if (!replayLoaded && input.IsReplaying()) {
-        (void)input.LoadReplayFrame();
+    mNow = clock.now;
+    mFrameSeconds = clock.frameSeconds;
+    if (mSessions) {
+        mSessions->SetEngineUpdateTime(mFrameSeconds);
     }
-    Keyboard* keyboard = Win32Keyboard::GetInstance();
-    keyboard->BeginFrame();
-    KeyMapManager& keys = KeyMapManager::GetInstance();
-    keys.SetModifiers(ReadKeyMapModifiers());
+}
+
+void KorvaneUI::TakeKeyboardCapture() {
+    mKeyboardCapture = mCaptureRequest;
+}
+
+void KorvaneUI::BeginKeyboardFrame() {
+    Win32Keyboard::GetInstance()->BeginFrame();
+}
+
+void KorvaneUI::SetKeyMapModifiers() {
+    KeyMapManager::GetInstance().SetModifiers(ReadKeyMapModifiers());
+}
+
+void KorvaneUI::DrainVoiceEvents() {
     if (mSessions) {
         mSessions->DrainVoiceEvents();
     }
+}
+
+void KorvaneUI::DispatchInput() {
     // The input method's reports become input-method notices and typed
-    // characters in the input queues, dispatched with the rest below.
+    // characters in the input queues, dispatched with the rest.
     UIInputMethod::PumpIME();
-    input.RunFrame(*this);
-    if (mSessions) {
-        mSessions->Pump(now);
+    InputSystem::Instance().RunFrame(*this);
+}
+
+void KorvaneUI::UpdateWorldSession() {
+    InputSystem& input = InputSystem::Instance();
+    if (input.IsReplaying()) {
+        input.DeliverReplayedNetworkData(InputRecord::kData, *this);
+    } else if (mSessions) {
+        mSessions->Pump(mNow);
     }
     // A game session's object manager made or replaced by now is followed
     // for the player's changes.
     FollowPlayerObject();
-    if (mGameKeyboard) {
-        keys.BeginFrame();
-        OfferFreeCameraKeys(keys);
-        PanOverheadMap(keys);
-        if (mSessions) {
-            mSessions->ProcessKeyMap(keys);
-        }
-    } else {
+}
+
+void KorvaneUI::BeginKeyMapsFrame() {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    mMovementHeld = 0;
+    if (!mGameKeyboard) {
         keys.ClearActionStates();
+        return;
     }
+    keys.BeginFrame();
+    OfferFreeCameraKeys(keys);
+    PanOverheadMap(keys);
+}
+
+void KorvaneUI::ApplyKeyMaps() {
+    // Every frame, with the keyboard the game's or not: without it the
+    // actions were cleared above and the player stops.
+    if (mSessions) {
+        mSessions->ProcessKeyMap(KeyMapManager::GetInstance());
+    }
+}
+
+void KorvaneUI::UpdateUIManager() {
     if (UIManager* manager = UIManager::Find()) {
         manager->Update();
     }
+}
+
+void KorvaneUI::UpdateGame() {
     if (mSessions) {
-        mSessions->UpdateWeather(dt);
-        mSessions->UpdateGame(dt);
+        mSessions->UpdateGame(mFrameSeconds);
     }
     // The game may have put the player into another seat or vehicle.
     UpdateControlMode();
-    UpdateModules(now);
+}
+
+void KorvaneUI::UpdateOptionsWindow() {
     if (mVideoUI != nullptr && mVideoUI->IsVisible()) {
-        mVideoUI->Update(now);
+        mVideoUI->Update(mNow);
     }
+}
+
+void KorvaneUI::UpdateLinkDeadPage() {
     if (mLinkDeadPage != nullptr) {
         // Shown while the world link is silent; a new episode counts again.
         mLinkDeadPage->SetVisible(mSessions != nullptr && mSessions->IsLinkDead());
-        mLinkDeadPage->Update(now);
+        mLinkDeadPage->Update(mNow);
     }
+}
+
+void KorvaneUI::ShowFrameRate() {
     if (mHud != nullptr && mSessions != nullptr) {
         mHud->SetPerformanceFrameRate(mSessions->GetFrameRate());
     }
-    keyboard->EndFrame();
+}
+
+void KorvaneUI::EndKeyboardFrame() {
+    Win32Keyboard::GetInstance()->EndFrame();
+}
+
+void KorvaneUI::DrawUnlessDeviceLost() {
+    // What the draw decides is this frame's: a frame that draws nothing drew
+    // no world.
+    mWorldDrawn = false;
+    mLoadingPageAsked = false;
     if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
-        DrawFrame(dt);
+        DrawFrame(mFrameSeconds);
     }
-    UpdateIdle(now);
-    keys.EndFrame();
+}
+
+void KorvaneUI::EndKeyMapsFrame() {
+    KeyMapManager::GetInstance().EndFrame();
 }
 
 void KorvaneUI::OfferFreeCameraKeys(KeyMapManager& keys) {
@@ -194,12 +279,19 @@ void KorvaneUI::OfferFreeCameraKeys(KeyMapManager& keys) {
     // moves the camera, not the player.
     bool consumed = false;
     for (const FILE_LOCAL::CameraKey& offer : FILE_LOCAL::kCameraKeys) {
-        if (keys.IsActionActive(offer.action) && mSessions->OfferCameraKey(offer.key) == 0) {
+        if (!keys.IsActionActive(offer.action)) {
+            continue;
+        }
+        mMovementHeld |= 1u << offer.action;
+        if (mSessions->OfferCameraKey(offer.key) == 0) {
             consumed = true;
         }
     }
-    const bool strafeTaken = keys.IsActionActive(FILE_LOCAL::kActionStrafeRight) &&
-                             mSessions->OfferCameraKey(FILE_LOCAL::kStrafeRightKey) == 0;
+    bool strafeTaken = false;
+    if (keys.IsActionActive(FILE_LOCAL::kActionStrafeRight)) {
+        mMovementHeld |= 1u << FILE_LOCAL::kActionStrafeRight;
+        strafeTaken = mSessions->OfferCameraKey(FILE_LOCAL::kStrafeRightKey) == 0;
+    }
     if (strafeTaken || consumed || mSessions->IsFreeCamera()) {
         // Held keys stay held: the camera flies on while they are down.
         keys.ClearActions();
@@ -302,7 +394,8 @@ void KorvaneUI::DrawFrame(float dt) {
         // Without the engine's side of the frame (tools and tests of the
         // module alone): the sessions draw the world and the UI goes over it.
         if (mSessions) {
-            (void)mSessions->DrawWorld(dt);
+            mSessions->UpdateWeather(dt);
+            mLoadingPageAsked = mSessions->DrawWorld(dt);
         }
         mWorldDrawn = true;
         mUIDrawn = true;
@@ -339,12 +432,21 @@ void KorvaneUI::DrawFrame(float dt) {
         if (mHud != nullptr && pass.fieldOfView > 0.0f) {
             mHud->SetFieldOfView(pass.fieldOfView);
         }
+        // The weather moves with the player as the game left him this frame.
+        if (mSessions) {
+            mSessions->UpdateWeather(dt);
+        }
         mFrameDrawer->DrawWorld(dt, pass);
         loadingPage = pass.loadingPage;
         mGuidedMissileView = pass.guidedMissile;
     } else {
+        // Behind pages that hide the world the weather still moves.
+        if (mSessions) {
+            mSessions->UpdateWeather(dt);
+        }
         mFrameDrawer->UpdateWithoutWorld(dt);
     }
+    mLoadingPageAsked = loadingPage;
     mWorldDrawn = world;
     if (mGuidedMissileView != wasGuided) {
         UpdateControlMode();
@@ -398,9 +500,13 @@ void KorvaneUI::RenderUI(bool worldDrawn, bool loadingPage) {
     }
 }
 
-void KorvaneUI::UpdateIdle(uint32_t now) {
+bool KorvaneUI::WasMovementActionHeld(int32_t action) const {
+    return action >= 0 && action < 32 && (mMovementHeld & (1u << action)) != 0;
+}
+
+void KorvaneUI::UpdateIdle() {
     const uint32_t elapsed =
-        static_cast<int32_t>(now - mLastInputTime) > 0 ? now - mLastInputTime : 0;
+        static_cast<int32_t>(mNow - mLastInputTime) > 0 ? mNow - mLastInputTime : 0;
     if (!mIdle && elapsed >= mIdleTimeout) {
         mIdle = true;
         if (mSessions) {
@@ -491,7 +597,7 @@ const std::vector<UIPage*>& KorvaneUI::ShownPagesForInput() const {
     return mShownPages;
 }
 
-void KorvaneUI::UpdateModules(uint32_t now) {
+void KorvaneUI::UpdateModules() {
     // A copy: a module's frame may attach or detach others.
     std::vector<KNUIModule*> attached;
     for (const auto& [name, entry] : mModules) {
@@ -500,7 +606,7 @@ void KorvaneUI::UpdateModules(uint32_t now) {
         }
     }
     for (KNUIModule* module : attached) {
-        module->Update(now);
+        module->Update(mNow);
     }
 }
 

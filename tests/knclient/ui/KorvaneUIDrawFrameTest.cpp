@@ -13,6 +13,7 @@
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIFrameDrawer.h"
+#include "knclient/ui/support/ScriptedGameClock.h"
 #include "platform/input/ScriptedInputDevices.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -151,9 +152,11 @@ protected:
     }
     void Frame() {
         drawer.calls.clear();
-        ui->Update(now += 16);
+        clock.Set(now += 16);
+        ui->Update();
     }
 
+    ScriptedGameClock clock;
     platform::input::ScriptedInputDevices devices;
     KeyMapFixture fixture;
     FakePlayer player;

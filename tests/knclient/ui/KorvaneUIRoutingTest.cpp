@@ -13,6 +13,7 @@
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/support/ScriptedGameClock.h"
 #include "knclient/ui/support/UIModuleFixture.h"
 #include "platform/input/ScriptedInputDevices.h"
 #include "ui/UIPage.h"
@@ -135,11 +136,13 @@ protected:
     }
     void Frame() {
         log.clear();
-        ui->Update(now += 16);
+        clock.Set(now += 16);
+        ui->Update();
     }
 
     // The console the key-map scripts run on.
     CommandParser console;
+    ScriptedGameClock clock;
     platform::input::ScriptedInputDevices devices;
     SetsPlayer player;
     RecordingOptionsWindow* options = nullptr;

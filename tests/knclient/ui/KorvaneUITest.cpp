@@ -19,6 +19,7 @@
 #include "knclient/input/KeyMapTestSupport.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/LinkDeadPage.h"
+#include "knclient/ui/support/ScriptedGameClock.h"
 #include "platform/device/AppWindow.h"
 #include "platform/input/ScriptedInputDevices.h"
 #include "ui/UIManager.h"
@@ -39,10 +40,16 @@ public:
     ~SpySessions() override { log_.push_back("destroyed"); }
     void Pump(uint32_t milliseconds) override {
         log_.push_back("pump " + std::to_string(milliseconds));
+        Order("pump");
     }
+    void ProcessKeyMap(KeyMapManager&) override { Order("keys"); }
     void UpdateGame(float dt) override {
         log_.push_back("game " + std::to_string(static_cast<int>(dt * 1000.0f + 0.5f)));
+        Order("game");
     }
+    void UpdateWeather(float) override { Order("weather"); }
+    // The frame's session steps in their order, when a test asks.
+    std::vector<std::string>* order = nullptr;
     void RaiseAction(int32_t action) override {
         log_.push_back("action " + std::to_string(action));
     }
@@ -61,6 +68,11 @@ public:
     bool IsOfflineGame() const override { return true; }
 
 private:
+    void Order(const char* step) {
+        if (order != nullptr) {
+            order->push_back(step);
+        }
+    }
     std::vector<std::string>& log_;
 };
 
@@ -100,7 +112,13 @@ protected:
         InputQueues::Instance().Clear();
     }
     KeyMapManager& keys() { return fixture.manager(); }
+    // A frame with the game clock at `milliseconds`.
+    void Frame(uint32_t milliseconds) {
+        clock.Set(milliseconds);
+        ui->Update();
+    }
 
+    ScriptedGameClock clock;
     platform::input::ScriptedInputDevices devices;
     KeyMapFixture fixture;
     FakePlayer player;
@@ -145,14 +163,14 @@ TEST_F(KorvaneUITest, AFramesKeyReachesTheKeyMapsAndRaisesItsAction) {
     EXPECT_EQ(KorvaneUI::GetInstance(), ui.get());
     EXPECT_EQ(ui->GetMode(), 1);
     devices.PressKey(kKeyL);
-    ui->Update(now += 16);
+    Frame(now += 16);
     // The key is dispatched before the sessions are pumped, and the game
     // session runs after them; the first frame has no elapsed time.
     EXPECT_EQ(log, (std::vector<std::string>{"action 33", "pump 1016", "game 0"}));
     EXPECT_TRUE(keys().IsKeyDown(kKeyL));
     EXPECT_EQ(Actions(), std::vector<int32_t>{33});
     devices.ReleaseKey(kKeyL);
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_FALSE(keys().IsKeyDown(kKeyL));
     EXPECT_EQ(Actions().size(), 1u);
     EXPECT_EQ(log.back(), "game 16");
@@ -165,7 +183,7 @@ TEST_F(KorvaneUITest, CaptureTakesEffectAtTheNextFrameAndReleasesStillArrive) {
     ui->SetKeyboardCapture(true);
     EXPECT_FALSE(ui->IsKeyboardCaptured());
     devices.PressKey(kKeyL);
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_TRUE(ui->IsKeyboardCaptured());
     EXPECT_FALSE(keys().IsKeyDown(kKeyL));
     EXPECT_TRUE(Actions().empty());
@@ -174,7 +192,7 @@ TEST_F(KorvaneUITest, CaptureTakesEffectAtTheNextFrameAndReleasesStillArrive) {
     ui->SetKeyboardCapture(false);
     keys().OnKeyDown(kKeyL);
     devices.ReleaseKey(kKeyL);
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_FALSE(keys().IsKeyDown(kKeyL));
 }
 
@@ -237,7 +255,7 @@ TEST_F(KorvaneUITest, QueuedHudTextsAreHandedToTheHudWhenLoadingEnds) {
     ui->SetHUD(std::make_unique<RecordingHud>(hud));
     ui->QueueHudText("second");
     // Frames alone print nothing: the texts wait for the end of a load.
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_TRUE(hud.empty());
     ui->OnLoadingFinished();
     EXPECT_EQ(hud, (std::vector<std::string>{"chat first", "chat second"}));
@@ -286,7 +304,7 @@ TEST_F(KorvaneUITest, TheMessageFilterPassesEverythingAndALostFocusLetsGoOfHeldK
     using platform::device::WindowEvent;
     using platform::device::WindowEventKind;
     devices.PressKey(kKeyL);
-    ui->Update(now += 16);
+    Frame(now += 16);
     MouseEvent held;
     held.buttons = 0x2;
     EXPECT_TRUE(ui->OnMouse(held));
@@ -480,29 +498,45 @@ TEST_F(KorvaneUIFrameTest, ALongFrameReachesTheClockAndTheGameAsATenth) {
 
 TEST_F(KorvaneUIFrameTest, DialogsFocusAndALostDeviceDecideTheInputModes) {
     UIManager::GetInstance()->SetMouseCursorActive(true);
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(Modes(), "--mk");
     ASSERT_TRUE(ui->ShowDialog("Notice"));
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(Modes(), "MK--");
     ui->HideDialog(nullptr);
     ClientSettings& settings = ClientSettings::Instance();
     settings.stateFlags |= ClientSettings::kStateFocusLost;
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(Modes(), "M---");
     settings.stateFlags &= ~ClientSettings::kStateFocusLost;
     settings.stateFlags |= ClientSettings::kStateFocusReturned;
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(Modes(), "M---");
     EXPECT_EQ(settings.stateFlags & ClientSettings::kStateFocusReturned, 0u);
     settings.optionFlags |= ClientSettings::kOptionDeviceLost;
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(Modes(), "----");
     EXPECT_FALSE(ui->IsInputEnabled());
     settings.optionFlags = 0;
     spy->linkDead = true;
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(Modes(), "M---");
+}
+
+TEST_F(KorvaneUIFrameTest, TheGameReadsTheKeyMapsEveryFrameAndTheWeatherMovesAfterIt) {
+    std::vector<std::string> order;
+    spy->order = &order;
+    Frame(now += 16);
+    ASSERT_TRUE(ui->IsGameKeyboard());
+    // A dialog takes the keyboard: the key maps' actions are cleared and the
+    // game still reads them (its player stops instead of going on).
+    ASSERT_TRUE(ui->ShowDialog("Notice"));
+    Frame(now += 16);
+    ASSERT_FALSE(ui->IsGameKeyboard());
+    const std::vector<std::string> frame = {"pump", "keys", "game", "weather"};
+    std::vector<std::string> two = frame;
+    two.insert(two.end(), frame.begin(), frame.end());
+    EXPECT_EQ(order, two);
 }
 
 TEST_F(KorvaneUIFrameTest, TheUIMouseIsAcceleratedAboveTheThreshold) {
@@ -510,8 +544,8 @@ TEST_F(KorvaneUIFrameTest, TheUIMouseIsAcceleratedAboveTheThreshold) {
     manager->SetMouseCursorActive(true);
     ASSERT_TRUE(ui->ShowDialog("Notice"));
     ClientSettings::Instance().stateFlags |= ClientSettings::kStateExclusiveMouse;
-    ui->Update(now += 16);
-    ui->Update(now += 10);
+    Frame(now += 16);
+    Frame(now += 10);
     ASSERT_TRUE(ui->IsUIMouse());
     manager->SetLastMouseCoord(UIPoint(100, 100));
     EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 10, 0, 0}));
@@ -533,8 +567,8 @@ TEST_F(KorvaneUIFrameTest, AnExclusiveMouseIgnoresTheWindowsPointerPosition) {
     manager->SetMouseCursorActive(true);
     ASSERT_TRUE(ui->ShowDialog("Notice"));
     ClientSettings::Instance().stateFlags |= ClientSettings::kStateExclusiveMouse;
-    ui->Update(now += 16);
-    ui->Update(now += 10);
+    Frame(now += 16);
+    Frame(now += 10);
     ASSERT_TRUE(ui->IsUIMouse());
     manager->SetLastMouseCoord(UIPoint(100, 100));
     // Slow moves (below the acceleration's threshold) go one to one.
@@ -571,15 +605,15 @@ TEST_F(KorvaneUIFrameTest, HatsPressEveryDirectionThatHoldsTheValueAndWheelsStay
 }
 
 TEST_F(KorvaneUIFrameTest, IdleIsReportedOnceAndTheNextInputEndsIt) {
-    ui->Update(now = 1000);
-    ui->Update(now = 899999);
+    Frame(now = 1000);
+    Frame(now = 899999);
     EXPECT_EQ(std::count(log.begin(), log.end(), "generic 29"), 0);
-    ui->Update(now = 900000);
-    ui->Update(now = 900016);
+    Frame(now = 900000);
+    Frame(now = 900016);
     EXPECT_EQ(std::count(log.begin(), log.end(), "generic 29"), 1);
     EXPECT_TRUE(ui->IsIdle());
     EXPECT_TRUE(ui->OnKeyUp(kKeyL, 0));
-    ui->Update(now += 16);
+    Frame(now += 16);
     EXPECT_EQ(std::count(log.begin(), log.end(), "generic 30"), 1);
     EXPECT_FALSE(ui->IsIdle());
 }
