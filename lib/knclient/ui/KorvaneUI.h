@@ -54,8 +54,9 @@ public:
     virtual ~KorvaneUISessions() = default;
     // The server sessions' pump (their messages reach the game session here).
     virtual void Pump(uint32_t milliseconds) = 0;
-    // The game's reading of the frame's key maps (movement, push-to-talk);
-    // not while the keyboard is captured.
+    // The game's reading of the frame's key maps (movement, push-to-talk),
+    // every frame: while the keyboard is not the game's, its actions are
+    // all clear.
     virtual void ProcessKeyMap(KeyMapManager& keys) { (void)keys; }
     // The overhead map was opened or shut by the map toggle.
     virtual void OnOverheadMapToggled(bool open) { (void)open; }
