@@ -343,11 +343,17 @@ ProgramClient::~ProgramClient() {
     }
     // The sound pieces watch the game's objects: they go before the game.
     mSoundWorld.reset();
-    // The physics goes before the session it was given.
-    PhysicsFactory_C::DestroyInstance();
+    // The physics forgets the session it was given, but goes only after
+    // it: the session's objects give their bodies back as they go (a
+    // vehicle lets its driver go through its body), and a physics gone
+    // first left them pointing at freed bodies.
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
+        physics->SetGameSession(nullptr);
+    }
     mUIHost->GetUI().SetFrameDrawer(nullptr);
     mFrameDrawer.reset();
     mUIHost.reset();
+    PhysicsFactory_C::DestroyInstance();
     Weather::GetInstance().SetSessionLink(nullptr);
     mWorldHost.reset();
     mGameHost.reset();
