@@ -23,6 +23,8 @@ namespace FILE_LOCAL {
 thread_local UIBaseObject::LinkPass* openPass = nullptr;
 // Open LinkEveryBuiltInName guards on this thread.
 thread_local int everyBuiltInName = 0;
+// The serial of the last link pass opened on this thread.
+thread_local uint32_t passSerial = 0;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -263,10 +265,11 @@ void UIBaseObject::NoteGivenProperty(std::string_view name) {
     if (at == UINameIndex::kNone) {
         return;  // free text: Link leaves it alone
     }
-    if (!mGiven) {
-        mGiven = std::make_unique<uint64_t[]>(builtIns.words);
+    if (builtIns.words > kGivenInlineWords && !mGivenMore) {
+        mGivenMore = std::make_unique<uint64_t[]>(builtIns.words);
     }
-    mGiven[at / 64] |= uint64_t{1} << (at % 64);
+    GivenWords()[at / 64] |= uint64_t{1} << (at % 64);
+    mAnyGiven = true;
 }
 
 bool UIBaseObject::SetGivenProperty(std::string_view name, const std::u16string& value) {
@@ -293,7 +296,7 @@ void UIBaseObject::MarkKeptBuiltIns(const BuiltInNames& builtIns, size_t after,
 
 void UIBaseObject::Link() {
     if (LinkPass* pass = FILE_LOCAL::openPass) {
-        pass->mLinked.insert(this);
+        mLinkedInPass = pass->mSerial;
     }
     const BuiltInNames& builtIns = ClassBuiltIns();
     const size_t count = builtIns.names.size();
@@ -312,8 +315,9 @@ void UIBaseObject::Link() {
             bits[i / 64] |= uint64_t{1} << (i % 64);
         }
     } else {
-        if (mGiven) {
-            std::copy(mGiven.get(), mGiven.get() + builtIns.words, bits);
+        if (mAnyGiven) {
+            const uint64_t* given = GivenWords();
+            std::copy(given, given + builtIns.words, bits);
         }
         MarkKeptBuiltIns(builtIns, count, bits);
     }
@@ -351,7 +355,12 @@ UIBaseObject::LinkEveryBuiltInName::~LinkEveryBuiltInName() {
     --FILE_LOCAL::everyBuiltInName;
 }
 
-UIBaseObject::LinkPass::LinkPass() : mOuter(FILE_LOCAL::openPass) {
+UIBaseObject::LinkPass::LinkPass()
+    : mSerial(++FILE_LOCAL::passSerial), mOuter(FILE_LOCAL::openPass) {
+    // Serial 0 is no pass's: an object never linked carries it.
+    if (mSerial == 0) {
+        mSerial = ++FILE_LOCAL::passSerial;
+    }
     FILE_LOCAL::openPass = this;
 }
 
@@ -361,11 +370,10 @@ UIBaseObject::LinkPass::~LinkPass() {
 
 void UIBaseObject::LinkPass::Link(UIBaseObject& object) {
     // Every override runs the base Link first, so an object whose Link ran
-    // is recorded, with the children its own Link passed it to.  Linking it
-    // again would apply the same texts once more for every container above
-    // it.  The caller holds the objects it links, so no recorded address is
-    // reused by another object meanwhile.
-    if (!mLinked.contains(&object)) {
+    // carries this pass's serial, and so do the children its own Link passed
+    // it to.  Linking it again would apply the same texts once more for
+    // every container above it.
+    if (object.mLinkedInPass != mSerial) {
         object.Link();
     }
 }

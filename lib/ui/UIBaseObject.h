@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "ui/UIRef.h"
@@ -110,7 +109,9 @@ public:
 
     private:
         friend class UIBaseObject;
-        std::unordered_set<const UIBaseObject*> mLinked;
+        // Objects carry the serial of the pass that linked them, so a pass
+        // keeps no list of its own.
+        uint32_t mSerial;
         LinkPass* mOuter;
     };
     // Deep copy: clone, properties, then a Duplicate of every child.
@@ -200,7 +201,14 @@ private:
     UIBaseObject* mParent = nullptr;
     std::unique_ptr<PropertyMap> mProperties;
     // The class's names, once an object asked for them, and a bit per name
-    // that markup or a copy gave (null while none was).
+    // that markup or a copy gave: in the object for the classes there are
+    // (up to 256 names), beside it for a larger one.
+    static constexpr size_t kGivenInlineWords = 4;
     const BuiltInNames* mBuiltIns = nullptr;
-    std::unique_ptr<uint64_t[]> mGiven;
+    uint64_t mGivenInline[kGivenInlineWords] = {};
+    std::unique_ptr<uint64_t[]> mGivenMore;
+    bool mAnyGiven = false;
+    uint64_t* GivenWords() { return mGivenMore ? mGivenMore.get() : mGivenInline; }
+    // The serial of the last link pass that linked this object (LinkPass).
+    uint32_t mLinkedInPass = 0;
 };
