@@ -1,11 +1,11 @@
 #pragma once
 // The peer of the frame bench: a frame's draws made again by hand with plain
 // OpenGL, as a developer would draw those meshes without the engine: a small
-// program per kind of draw (texture times vertex colour, one directional
-// light where the mesh is lit, linear fog where the frame had it, an alpha
-// test where it had one), a vertex array per buffer and layout made once,
-// and per draw only its program, transform, texture and the few states that
-// changed.  It draws the very buffers and textures the
+// program per kind of draw (texture times vertex colour, a white texel for
+// the untextured ones, one directional light where the mesh is lit, linear
+// fog where the frame had it, an alpha test where it had one), a vertex
+// array per vertex format made once, and per draw only what changed of its
+// program, buffers, texture and states, and its transform.  It draws the very buffers and textures the
 // GL device made (a context sharing its objects) into a frame buffer of its
 // own of the same size, so the device's own state is never touched.
 #include <epoxy/egl.h>
@@ -65,6 +65,7 @@ public:
         glDeleteFramebuffers(1, &frontFbo_);
         glDeleteRenderbuffers(3, renderbuffers_);
         glDeleteSamplers(1, &sampler_);
+        glDeleteTextures(1, &white_);
         for (auto& [key, program] : programs_) {
             glDeleteProgram(program.name);
         }
@@ -115,7 +116,7 @@ public:
                 indices = d.indices;
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
             }
-            if (d.textured && d.texture != texture) {
+            if (d.texture != texture) {
                 texture = d.texture;
                 glBindTexture(GL_TEXTURE_2D, texture);
             }
@@ -360,6 +361,11 @@ private:
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindSampler(0, sampler_);
         glActiveTexture(GL_TEXTURE0);
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        const uint32_t texel = 0xFFFFFFFFu;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &texel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         for (const CapturedDraw& c : draws) {
             const dev::FvfLayout l = dev::LayoutOf(c.fvf);
             Draw d;
@@ -380,7 +386,6 @@ private:
             d.vertices = vertices;
             d.indices = c.indexed ? indices : 0;
             d.stride = c.stride != 0 ? c.stride : l.stride;
-            d.texture = c.texture;
             d.mode = Mode(c.type);
             d.indexed = c.indexed;
             d.index32 = c.index32;
@@ -388,7 +393,10 @@ private:
             d.count = c.count;
             d.indexOffset = c.indexBytes.empty() ? size_t(c.first) * (c.index32 ? 4 : 2) : 0;
             d.baseVertex = c.baseVertex;
+            // Untextured draws sample a white texel: one program serves both,
+            // as a hand-written renderer would have it.
             d.textured = c.texture != 0 && l.texCount > 0;
+            d.texture = d.textured ? c.texture : white_;
             d.lit = l.normal && c.lighting && !l.pretransformed;
             d.pretransformed = l.pretransformed;
             const bool fog = c.fog && !l.pretransformed;
@@ -399,7 +407,7 @@ private:
                 d.fogColour[1] = float((c.fogColour >> 8) & 0xFF) / 255.0f;
                 d.fogColour[2] = float(c.fogColour & 0xFF) / 255.0f;
             }
-            d.program = ProgramFor(d.textured, d.lit, d.pretransformed, fog, c.alphaRef != 0);
+            d.program = ProgramFor(true, d.lit, d.pretransformed, fog, c.alphaRef != 0);
             if (d.program == nullptr) {
                 return;
             }
@@ -537,7 +545,7 @@ void main() {
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext deviceContext_ = EGL_NO_CONTEXT;
     EGLContext context_ = EGL_NO_CONTEXT;
-    GLuint fbo_ = 0, frontFbo_ = 0, renderbuffers_[3] = {}, sampler_ = 0;
+    GLuint fbo_ = 0, frontFbo_ = 0, renderbuffers_[3] = {}, sampler_ = 0, white_ = 0;
     std::map<int, Program> programs_;
     std::map<uint32_t, GLuint> vaos_;
     std::vector<GLuint> ownBuffers_;

@@ -112,7 +112,7 @@ private:
     // textures, samplers and the fixed states.  False when nothing can be drawn.
     bool PrepareDraw(uint32_t fvf, PrimitiveType type);
     void SetVertexUniforms(CachedProgram& entry);
-    void SetTransformUniforms(const FixedUniforms& u, uint32_t program);
+    void SetTransformUniforms(CachedProgram& entry);
     void SetLightUniforms(const FixedUniforms& u, uint32_t program);
     void SetPixelUniforms(CachedProgram& entry);
     void ApplySamplers(uint32_t stageCount);

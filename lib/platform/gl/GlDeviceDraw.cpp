@@ -240,15 +240,21 @@ void GlDevice::SetVertexUniforms(CachedProgram& entry) {
     const bool states = sent.state != state_.stateSerial;
     sent = {state_.transformSerial, state_.lightSerial, state_.stateSerial};
     if (transforms) {
-        SetTransformUniforms(u, p);
+        SetTransformUniforms(entry);
     }
     if (lights) {
         SetLightUniforms(u, p);
     }
-    if (transforms || states) {
+    if (states) {
         float ambient[4];
         ToVec4(state_.renderStates[rs::kAmbient], ambient);
         glProgramUniform4fv(p, u.globalAmbient, 1, ambient);
+        if (u.tween >= 0) {
+            glProgramUniform1f(p, u.tween, state_.RenderStateFloat(rs::kTweenFactor));
+        }
+    }
+    // The point sizes scale with the viewport, a transform state.
+    if (transforms || states) {
         if (u.point >= 0) {
             // Size, smallest, largest; the viewport's height for scaled sizes.
             glProgramUniform4f(p, u.point, state_.RenderStateFloat(rs::kPointSize),
@@ -261,34 +267,53 @@ void GlDevice::SetVertexUniforms(CachedProgram& entry) {
                                state_.RenderStateFloat(rs::kPointScaleB),
                                state_.RenderStateFloat(rs::kPointScaleC));
         }
-        if (u.tween >= 0) {
-            glProgramUniform1f(p, u.tween, state_.RenderStateFloat(rs::kTweenFactor));
-        }
     }
 }
 
-void GlDevice::SetTransformUniforms(const FixedUniforms& u, uint32_t p) {
+void GlDevice::SetTransformUniforms(CachedProgram& entry) {
+    const FixedUniforms& u = entry.uniforms;
+    const uint32_t p = entry.program;
+    SentTransforms& sent = entry.transforms;
     const DeviceMatrix worldView =
         Multiply(state_.Transform(ts::kWorld), state_.Transform(ts::kView));
     // A row-vector matrix stored row by row is, to GLSL, the column-major
     // matrix that acts on column vectors: no transposition needed.
     glProgramUniformMatrix4fv(p, u.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    glProgramUniformMatrix4fv(p, u.projection, 1, GL_FALSE,
-                              &state_.Transform(ts::kProjection).m[0][0]);
-    float normal[9];
-    NormalMatrix(worldView, normal);
-    glProgramUniformMatrix3fv(p, u.normalMatrix, 1, GL_FALSE, normal);
+    // Sent again only when changed: each uniform a draw sends is copied
+    // into the driver's constants for that draw.
+    auto changed = [&sent](float* last, const float* now, size_t count) {
+        if (sent.valid && std::equal(now, now + count, last)) {
+            return false;
+        }
+        std::copy(now, now + count, last);
+        return true;
+    };
+    const float* projection = &state_.Transform(ts::kProjection).m[0][0];
+    if (changed(sent.projection, projection, 16)) {
+        glProgramUniformMatrix4fv(p, u.projection, 1, GL_FALSE, projection);
+    }
+    if (u.normalMatrix >= 0) {
+        float normal[9];
+        NormalMatrix(worldView, normal);
+        glProgramUniformMatrix3fv(p, u.normalMatrix, 1, GL_FALSE, normal);
+    }
     const Viewport& v = state_.viewport;
-    glProgramUniform4f(p, u.viewport, float(v.x), float(v.y), float(std::max(1u, v.width)),
-                       float(std::max(1u, v.height)));
+    const float viewport[4] = {float(v.x), float(v.y), float(std::max(1u, v.width)),
+                               float(std::max(1u, v.height))};
+    if (changed(sent.viewport, viewport, 4)) {
+        glProgramUniform4fv(p, u.viewport, 1, viewport);
+    }
     if (u.texMatrix >= 0) {
         float matrices[tss::kStages][16];
         for (uint32_t i = 0; i < tss::kStages; ++i) {
             const DeviceMatrix& t = state_.Transform(ts::kTexture0 + i);
             std::copy(&t.m[0][0], &t.m[0][0] + 16, matrices[i]);
         }
-        glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
+        if (changed(&sent.texture[0][0], &matrices[0][0], tss::kStages * 16)) {
+            glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
+        }
     }
+    sent.valid = true;
     if (u.blendWorldView >= 0) {
         // World matrices 0-3 with the view, and their normal matrices; an
         // indexed blend may name any world matrix up to the last one set.

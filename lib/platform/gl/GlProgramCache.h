@@ -36,10 +36,21 @@ struct UniformSerials {
     uint64_t transform = ~uint64_t(0), light = ~uint64_t(0), state = ~uint64_t(0);
 };
 
+// What a program was last sent of the transforms that most draws leave as
+// they are (the world matrix changes from draw to draw, the projection, the
+// viewport and the texture matrices seldom): only a change is sent again.
+struct SentTransforms {
+    bool valid = false;
+    float projection[16] = {};
+    float viewport[4] = {};
+    float texture[8][16] = {};
+};
+
 struct CachedProgram {
     uint32_t program = 0;
     FixedUniforms uniforms;
     UniformSerials sent;
+    SentTransforms transforms;
 };
 
 class GlProgramCache {

@@ -365,5 +365,51 @@ TEST_F(GlPipelineTest, IndexedDrawFromBuffersUsesBaseVertexAndDiffuse) {
               result::kInvalidCall);
 }
 
+// Draws of one program send again only the transforms that changed: a
+// projection changed and changed back between draws, with the world
+// matrix moving too, reaches every draw.
+TEST_F(GlPipelineTest, TransformsChangedBetweenDrawsOfOneProgramReachEachDraw) {
+    struct ColourVertex {  // format 0x142
+        float x, y, z;
+        uint32_t diffuse;
+        float u, v;
+    };
+    // A quad over the left quarter of clip space, in a colour.
+    auto drawQuarter = [this](uint32_t colour) {
+        const ColourVertex quad[4] = {{-1, 1, 0.5f, colour, 0, 0},
+                                      {-0.5f, 1, 0.5f, colour, 0, 0},
+                                      {-1, -1, 0.5f, colour, 0, 0},
+                                      {-0.5f, -1, 0.5f, colour, 0, 0}};
+        ASSERT_EQ(
+            device->DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, sizeof(ColourVertex)),
+            result::kOk);
+    };
+    auto shiftX = [](float x) {
+        DeviceMatrix m;
+        for (int i = 0; i < 4; ++i) {
+            m.m[i][i] = 1;
+        }
+        m.m[3][0] = x;
+        return m;
+    };
+    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kZEnable, 0), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    ASSERT_EQ(device->SetVertexShader(0x142), result::kOk);
+    ASSERT_EQ(device->SetTransform(ts::kProjection, shiftX(0)), result::kOk);
+    drawQuarter(0xffff0000);  // pixels 0-15
+    ASSERT_EQ(device->SetTransform(ts::kProjection, shiftX(1)), result::kOk);
+    drawQuarter(0xff00ff00);  // pixels 32-47
+    ASSERT_EQ(device->SetTransform(ts::kProjection, shiftX(0)), result::kOk);
+    ASSERT_EQ(device->SetTransform(ts::kWorld, shiftX(0.5f)), result::kOk);
+    drawQuarter(0xff0000ff);  // pixels 16-31
+    ASSERT_EQ(device->SetTransform(ts::kWorld, shiftX(1.5f)), result::kOk);
+    drawQuarter(0xffffff00);  // pixels 48-63
+    EXPECT_EQ(Pixel(8, 32) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(24, 32) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(Pixel(40, 32) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(56, 32) & 0xFFFFFF, 0xFFFF00u);
+}
+
 }  // namespace
 }  // namespace platform::device::test
