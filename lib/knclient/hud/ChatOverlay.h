@@ -41,7 +41,8 @@ public:
     static constexpr uint32_t kAllFilters = 511;
     static constexpr int32_t kDefaultChannel = 2;
     static constexpr int32_t kLineLimit = ChatPanes::kLineLimit;
-    // Stored messages kept for rebuilding: the newest this many.
+    // Stored messages kept for rebuilding: at most this many (the newest
+    // `kLineLimit` of each filter group).
     static constexpr size_t kMaxStoredMessages = ChatPanes::kMaxStoredMessages;
     static constexpr int32_t kDefaultMinHeight = 32;
     // UI key codes the bar handles.

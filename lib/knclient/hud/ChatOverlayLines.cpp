@@ -42,8 +42,8 @@ void ChatOverlay::AddLine(uint32_t chatType, const std::u16string& text, const s
         return;
     }
     if (store) {
-        // The newest lines are kept; a rebuild cannot show more than the
-        // pane's limit anyway.
+        // Of each filter group the newest lines a rebuild could show are
+        // kept.
         mPanes.Store(chatType, name, text);
     }
     AppendLine(GetChatPane(), text);

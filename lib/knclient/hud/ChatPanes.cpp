@@ -68,6 +68,16 @@ int32_t FilterBit(uint32_t chatType) {
 constexpr uint32_t kCommandBit = 1u << 5;
 constexpr uint32_t kBroadcastBit = 1u << 7;
 
+// The store's group of a chat type: its filter bit (1 to 8), 9 for Black
+// Ops, 0 for the types every filter shows (bit 0 is no display category).
+size_t StoredGroup(uint32_t chatType) {
+    if (chatType == ChatPanes::kChatTypeBlackOps) {
+        return 9;
+    }
+    const int32_t bit = FilterBit(chatType);
+    return bit < 0 ? 0 : static_cast<size_t>(bit);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -339,8 +349,20 @@ void ChatPanes::Rebuild(UIText* pane, uint32_t mask, int32_t limit) const {
 }
 
 void ChatPanes::Store(uint32_t chatType, const std::u16string& name, const std::u16string& text) {
+    const size_t group = FILE_LOCAL::StoredGroup(chatType);
     mStored.push_back({chatType, name, text});
-    while (mStored.size() > kMaxStoredMessages) {
-        mStored.pop_front();
+    if (++mStoredPerGroup[group] <= static_cast<size_t>(kLineLimit)) {
+        return;
     }
+    const auto oldest =
+        std::find_if(mStored.begin(), mStored.end(), [group](const StoredLine& line) {
+            return FILE_LOCAL::StoredGroup(line.chatType) == group;
+        });
+    mStored.erase(oldest);
+    --mStoredPerGroup[group];
+}
+
+void ChatPanes::ClearStored() {
+    mStored.clear();
+    mStoredPerGroup.fill(0);
 }

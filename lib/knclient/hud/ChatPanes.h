@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -21,8 +22,14 @@ struct UIMessage;
 class ChatPanes {
 public:
     static constexpr int32_t kLineLimit = 100;
-    // The newest this many shown lines are kept for a rebuild.
-    static constexpr size_t kMaxStoredMessages = 1000;
+    // A filter shows or hides whole groups of chat types (the eight filter
+    // categories, Black Ops, and the types every filter shows), and a
+    // rebuild shows at most the newest `kLineLimit` lines it lets through.
+    // So of each group only its newest `kLineLimit` lines can ever be shown
+    // again: the store keeps exactly those, whatever the filter later is,
+    // and its memory stays bounded however long the session.
+    static constexpr size_t kStoredGroups = 10;
+    static constexpr size_t kMaxStoredMessages = kStoredGroups * kLineLimit;
     static constexpr uint32_t kChatTypeBlackOps = 33;
 
     struct StoredLine {
@@ -86,9 +93,11 @@ public:
     // at the end.  One layout instead of one per line.
     void Rebuild(UIText* pane, uint32_t mask, int32_t limit) const;
 
+    // Keeps a copy of a shown line; the oldest line of its group goes when
+    // the group holds more than `kLineLimit`.
     void Store(uint32_t chatType, const std::u16string& name, const std::u16string& text);
     const std::deque<StoredLine>& GetStored() const { return mStored; }
-    void ClearStored() { mStored.clear(); }
+    void ClearStored();
 
 private:
     void ResizeStatus(int32_t dx, int32_t dy, bool keepScroll);
@@ -108,4 +117,5 @@ private:
     UIPoint mPressPoint;
     bool mDragging = false;
     std::deque<StoredLine> mStored;
+    std::array<size_t, kStoredGroups> mStoredPerGroup{};
 };

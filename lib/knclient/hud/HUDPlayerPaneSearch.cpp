@@ -238,14 +238,13 @@ void HUDPlayerPane::UpdateExperienceMarks() {
     const ClientSquadHandler* squads = playerpane::SquadHandler();
     const Squad* squad =
         squads != nullptr && playerpane::InSquad() ? squads->GetOwnSquad() : nullptr;
-    if (rows == nullptr || avatar == nullptr || squad == nullptr) {
-        return;
-    }
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameProperties* record = game != nullptr ? game->GetGameProperties() : nullptr;
-    // Without the record its defaults hold.
-    const GameProperties defaults;
-    const GameProperties& properties = record != nullptr ? *record : defaults;
+    // The limits are the game's: without its record the marks stay as they are.
+    if (rows == nullptr || avatar == nullptr || squad == nullptr || record == nullptr) {
+        return;
+    }
+    const GameProperties& properties = *record;
     const uint32_t rank = avatar->GetCommandRank();
     const bool leader = squads->IsLocalSquadLeader();
     const int32_t limit = rank >= properties.squadXpRankRequiredForTwoWaypoints &&

@@ -72,7 +72,51 @@ TEST_F(ChatOverlayTest, PanesKeepTheirNewestHundredLines) {
     EXPECT_EQ(window->GetChatPane()->GetLineCount(), 100);
     EXPECT_EQ(text.rfind(u"line 51\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 8), u"line 150");
-    EXPECT_EQ(window->GetStoredCount(), 150u);
+    // Of one group a rebuild can show its newest hundred only.
+    EXPECT_EQ(window->GetStoredCount(), 100u);
+}
+
+TEST_F(ChatOverlayTest, AQuietChannelComesBackWholeAfterALongBusySession) {
+    std::unique_ptr<ChatOverlay> window = Make(true);
+    UIText* pane = window->GetChatPane();
+    ASSERT_NE(pane, nullptr);
+    // Squad and tell lines early, then hours of open chat of every kind of
+    // sender.
+    for (int i = 1; i <= 5; ++i) {
+        Add(*window, 30, u"squad " + ToWideString(std::to_string(i)));
+    }
+    Add(*window, 32, u"tell");
+    Add(*window, 29, u"platoon leader");
+    for (int i = 1; i <= 3000; ++i) {
+        Add(*window, 26, u"open " + ToWideString(std::to_string(i)));
+        EXPECT_LE(window->GetStoredCount(), ChatOverlay::kMaxStoredMessages);
+    }
+    // Hiding open chat brings back everything else that was shown.
+    window->SetFilterEntry(2, false);
+    EXPECT_EQ(pane->GetLocalText(),
+              u"squad 1\nsquad 2\nsquad 3\nsquad 4\nsquad 5\ntell\nplatoon leader");
+    window->SetFilterEntry(1, false);
+    EXPECT_EQ(pane->GetLocalText(), u"squad 1\nsquad 2\nsquad 3\nsquad 4\nsquad 5\nplatoon leader");
+    // Shown again, open chat shows its newest hundred lines.
+    window->SetFilterEntry(2, true);
+    EXPECT_EQ(pane->GetLineCount(), 100);
+    EXPECT_EQ(pane->GetLocalText().rfind(u"open 2901\n", 0), 0u);
+    // Every group busy: the store stays bounded and each group keeps its
+    // newest lines (outfit shown with the platoon leader lines every filter
+    // shows).
+    window->SetFilterEntry(1, true);
+    const uint32_t types[] = {32, 26, 30, 27, 4, 28, 3, 31, 33, 29};
+    for (int i = 1; i <= 300; ++i) {
+        for (uint32_t type : types) {
+            Add(*window, type, ToWideString(std::to_string(type) + " " + std::to_string(i)));
+        }
+    }
+    EXPECT_EQ(window->GetStoredCount(), ChatOverlay::kMaxStoredMessages);
+    for (int bit = 1; bit <= 8; ++bit) {
+        window->SetFilterEntry(static_cast<unsigned>(bit), bit == 4);
+    }
+    EXPECT_EQ(pane->GetLineCount(), 100);
+    EXPECT_EQ(pane->GetLocalText().rfind(u"27 251\n", 0), 0u);
 }
 
 TEST_F(ChatOverlayTest, ARebuildShowsWhatAppendingEveryKeptLineWouldShow) {

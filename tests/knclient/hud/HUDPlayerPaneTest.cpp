@@ -60,9 +60,14 @@ private:
 
 class HUDPlayerPaneTest : public HUDFixture {
 protected:
-    HUDPlayerPaneTest() {
+    // The game's properties record holds the limits of the experience marks.
+    explicit HUDPlayerPaneTest(bool gameRecord = true) {
         objects.Initialize();
-        objects.AddRecords({gametest::AvatarRecord()});
+        if (gameRecord) {
+            objects.AddRecords({gametest::AvatarRecord(), {"game_properties", {{"type", "game"}}}});
+        } else {
+            objects.AddRecords({gametest::AvatarRecord()});
+        }
         squadHost.hud = hud;
         avatar = MakePlayer(7);
         avatar->SetDatabaseId(RecordingSquadHost::kSelf);
@@ -424,6 +429,23 @@ TEST_F(HUDPlayerPaneTest, TheExperienceMarksOfALeaderFollowHisCommandRank) {
             EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "Exp"), u"P");
             EXPECT_EQ(RowText(P::kSquadListbox, RowOf(name), "ExpVisible"), u"true");
         }
+    }
+}
+
+class HUDPlayerPaneWithoutGameRecordTest : public HUDPlayerPaneTest {
+protected:
+    HUDPlayerPaneWithoutGameRecordTest() : HUDPlayerPaneTest(false) {}
+};
+
+TEST_F(HUDPlayerPaneWithoutGameRecordTest, NoExperienceMarksWithoutTheGamesLimits) {
+    LeadSquad({u"Bob", u"Cid"});
+    ASSERT_EQ(KorvaneGame::GetCurrent()->GetGameProperties(), nullptr);
+    avatar->SetCommandRank(3);
+    hud->ShowPlayerPane();
+    Pane()->UpdateExperienceMarks();
+    for (const char16_t* name : {u"Me", u"Bob", u"Cid"}) {
+        EXPECT_TRUE(RowText(P::kSquadListbox, RowOf(name), "Exp").empty());
+        EXPECT_NE(RowText(P::kSquadListbox, RowOf(name), "ExpVisible"), u"true");
     }
 }
 

@@ -70,24 +70,18 @@ TEST_F(HelpPageTest, PlainTopicsShowTheirTextKeyAndUnknownOnesSelectTheFirstRow)
 }
 
 TEST_F(HelpPageTest, EveryTopicTheClientAsksForHasItsOwnRowAndText) {
-    const char16_t* topics[] = {u"HUDView",
-                                u"MapView",
-                                u"FrontendServer",
-                                u"FrontendCreate",
-                                u"FrontendEmpire",
-                                u"InstantActionHelp",
-                                u"Options",
-                                u"OptionsKeymap",
-                                u"OptionsVideo",
-                                u"OptionsSound",
-                                u"OptionsOther",
-                                u"OptionsColor",
-                                u"OptionsJoystickConfig",
-                                u"HUDPlayerPane",
-                                u"HUDMailPane",
-                                u"HUDCharacterPane",
-                                u"HUDAwardProgress",
-                                u"HUDTrade"};
+    const char16_t* topics[] = {
+        u"HUDView", u"MapView", u"FrontendServer", u"FrontendCreate", u"FrontendEmpire",
+        u"InstantActionHelp", u"Options", u"OptionsKeymap", u"OptionsVideo", u"OptionsSound",
+        u"OptionsOther", u"OptionsColor", u"OptionsJoystickConfig", u"HUDPlayerPane",
+        u"HUDMailPane", u"HUDCharacterPane", u"HUDAwardProgress", u"HUDTrade", u"HUDInventory",
+        u"HUDVehicle", u"HUDChatOptions", u"HUDFriends", u"ChatCommands", u"HUDStatisticsPane",
+        u"HUDCorpse", u"HUDBFMView", u"HUDLocker", u"HUDTrunk", u"HUDAlarm", u"HUDBugReport",
+        u"HUDEquipment", u"HUDCertification", u"HUDImplant", u"HUDBFMTerminal", u"HUDVehicleAccess",
+        u"SquadHomeBase", u"HUDOutfitPane", u"HUDOutfitListPane", u"HUDOutfitCreationPane",
+        u"HUDVoiceHost",
+        // The headings show a text of their own too.
+        u"Game", u"FrontEnd", u"Terminals", u"Chat"};
     for (const char16_t* topic : topics) {
         help->ShowTopic(topic);
         EXPECT_EQ(SelectedName(), topic);
