@@ -1,6 +1,8 @@
 #include "core/IniFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -10,6 +12,9 @@
 #include "core/FileAttributes.h"
 #include "core/FileLocal.h"
 #include "core/IniFileCheck.h"
+#include "core/Log.h"
+#include "core/PrintableText.h"
+#include "platform/os/File.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -83,8 +88,12 @@ struct Lines {
 };
 
 bool LoadLines(const std::string& path, Lines& out) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        // A file that is there but cannot be opened is not a missing one:
+        // writers must not start it afresh.
+        out.existed = errno != ENOENT && errno != 0;
         return false;
     }
     out.existed = true;
@@ -100,17 +109,19 @@ bool LoadLines(const std::string& path, Lines& out) {
         first = false;
         out.lines.push_back(std::move(line));
     }
-    return true;
+    // A read that stopped short of the end is no whole file.
+    return !in.bad();
 }
 
 bool FindValue(const std::string& path, std::string_view section, std::string_view key,
-               std::string& value) {
+               std::string& value, int* lineNumber = nullptr) {
     Lines file;
     if (!LoadLines(path, file)) {
         return false;
     }
     bool inSection = false;
-    for (const std::string& line : file.lines) {
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        const std::string& line = file.lines[i];
         std::string_view name;
         if (ParseSection(line, name)) {
             if (inSection) {
@@ -123,10 +134,20 @@ bool FindValue(const std::string& path, std::string_view section, std::string_vi
         std::string_view entryValue;
         if (inSection && ParseEntry(line, entryKey, entryValue) && SameName(entryKey, key)) {
             value.assign(entryValue);
+            if (lineNumber != nullptr) {
+                *lineNumber = static_cast<int>(i) + 1;
+            }
             return true;
         }
     }
     return false;
+}
+
+// One refused value, logged with where it stands and what is used instead.
+void ReportValue(const std::string& path, int line, const char* section, const char* key,
+                 const std::string& value, const char* what, const std::string& used) {
+    klog::Warning("IniFile", "Read", "%s, line %d: %s=%s in [%s] %s; %s is used", path.c_str(),
+                  line, key, PrintableText(value, 64).c_str(), section, what, used.c_str());
 }
 
 bool SaveLines(const std::string& path, const Lines& file);
@@ -134,7 +155,14 @@ bool SaveLines(const std::string& path, const Lines& file);
 bool StoreValue(const std::string& path, std::string_view section, std::string_view key,
                 std::string_view value) {
     Lines file;
-    LoadLines(path, file);
+    // Only a file read whole (or none at all) is written back: writing the
+    // new entry over a file that could not be read would lose the rest.
+    if (!LoadLines(path, file) && file.existed) {
+        if (errno == 0) {
+            errno = EIO;
+        }
+        return false;
+    }
     std::string entry;
     entry.append(key).append("=").append(value);
     size_t sectionLine = file.lines.size();
@@ -161,6 +189,11 @@ bool StoreValue(const std::string& path, std::string_view section, std::string_v
             std::string_view entryKey;
             std::string_view entryValue;
             if (ParseEntry(file.lines[i], entryKey, entryValue) && SameName(entryKey, key)) {
+                // The value it already has: the file is left untouched, so
+                // a start that stores what it read changes no byte.
+                if (entryValue == value) {
+                    return true;
+                }
                 file.lines[i] = entry;
                 replaced = true;
                 break;
@@ -181,16 +214,10 @@ bool SaveLines(const std::string& path, const Lines& file) {
     for (const std::string& line : file.lines) {
         text.append(line).append(file.lineEnd);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        if (errno == 0) {
-            errno = EIO;
-        }
-        return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
+    // A new file renamed over the old one: a crash or a full disk part-way
+    // leaves the old file whole.
+    errno = 0;
+    if (!platform::os::ReplaceWholeFile(path, text.data(), text.size())) {
         if (errno == 0) {
             errno = EIO;
         }
@@ -206,7 +233,7 @@ bool Empty(const char* text) {
 bool RemoveSection(const std::string& path, std::string_view section) {
     Lines file;
     if (!LoadLines(path, file)) {
-        return true;
+        return !file.existed;
     }
     Lines kept;
     kept.lineEnd = file.lineEnd;
@@ -338,6 +365,84 @@ double IniFile::ReadFloat(const char* section, const char* key, double defaultVa
     double value = 0.0;
     if (!(in >> value)) {
         return defaultValue;
+    }
+    return value;
+}
+
+bool IniFile::FindEntry(const char* section, const char* key, std::string& value, int& line) const {
+    line = 0;
+    return NamesUsable(section, key) && FILE_LOCAL::FindValue(path_, section, key, value, &line);
+}
+
+int32_t IniFile::ReadIntInRange(const char* section, const char* key, int32_t defaultValue,
+                                int32_t low, int32_t high) const {
+    std::string text;
+    int line = 0;
+    if (!FindEntry(section, key, text, line)) {
+        return defaultValue;
+    }
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        FILE_LOCAL::ReportValue(path_, line, section, key, text, "is no whole number",
+                                FormatInt(defaultValue));
+        return defaultValue;
+    }
+    if (value < low || value > high) {
+        const int32_t used = value < low ? low : high;
+        FILE_LOCAL::ReportValue(
+            path_, line, section, key, text,
+            ("is out of range (" + FormatInt(low) + " to " + FormatInt(high) + ")").c_str(),
+            FormatInt(used));
+        return used;
+    }
+    return static_cast<int32_t>(value);
+}
+
+bool IniFile::ReadBoolChecked(const char* section, const char* key, bool defaultValue) const {
+    std::string text;
+    int line = 0;
+    if (!FindEntry(section, key, text, line)) {
+        return defaultValue;
+    }
+    std::string lower = text;
+    for (char& c : lower) {
+        c = FILE_LOCAL::LowerAscii(c);
+    }
+    if (lower == "true" || lower == "1" || lower == "yes") {
+        return true;
+    }
+    if (lower == "false" || lower == "0" || lower == "no") {
+        return false;
+    }
+    FILE_LOCAL::ReportValue(path_, line, section, key, text, "is neither true nor false",
+                            defaultValue ? "true" : "false");
+    return defaultValue;
+}
+
+double IniFile::ReadFloatInRange(const char* section, const char* key, double defaultValue,
+                                 double low, double high) const {
+    std::string text;
+    int line = 0;
+    if (!FindEntry(section, key, text, line)) {
+        return defaultValue;
+    }
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    if (text.empty() || !(in >> value) || !(in >> std::ws).eof() || !std::isfinite(value)) {
+        FILE_LOCAL::ReportValue(path_, line, section, key, text, "is no finite number",
+                                FormatFloat(defaultValue));
+        return defaultValue;
+    }
+    if (value < low || value > high) {
+        const double used = value < low ? low : high;
+        FILE_LOCAL::ReportValue(
+            path_, line, section, key, text,
+            ("is out of range (" + FormatFloat(low) + " to " + FormatFloat(high) + ")").c_str(),
+            FormatFloat(used));
+        return used;
     }
     return value;
 }

@@ -40,6 +40,20 @@ public:
     int32_t ReadInt(const char* section, const char* key, int32_t defaultValue) const;
     double ReadFloat(const char* section, const char* key, double defaultValue) const;
 
+    // The checked readers take a value only when all of it is what the
+    // setting holds: a whole number from low to high, "true"/"false" (or
+    // "1"/"0", "yes"/"no"), a finite number from low to high.  A value they
+    // cannot take is logged once, naming the file, the line, the entry and
+    // the value used instead: the default, or for a number out of range the
+    // nearer end of the range.
+    int32_t ReadIntInRange(const char* section, const char* key, int32_t defaultValue, int32_t low,
+                           int32_t high) const;
+    bool ReadBoolChecked(const char* section, const char* key, bool defaultValue) const;
+    double ReadFloatInRange(const char* section, const char* key, double defaultValue, double low,
+                            double high) const;
+    // The entry's value and its line (from 1); false when there is none.
+    bool FindEntry(const char* section, const char* key, std::string& value, int& line) const;
+
     static std::string FormatInt(int32_t value);
     static std::string FormatFloat(double value);
 

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "RecordedWarnings.h"
 #include "core/FileAttributes.h"
 #include "core/FileLocal.h"
 #include "core/IniFileCheck.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -168,6 +171,82 @@ TEST_F(IniFileTest, WriteMakesReadOnlyFileWritable) {
     EXPECT_TRUE(ini_.WriteBool("Options", "Fast", true));
     EXPECT_FALSE(IsFileReadOnly(path_.c_str()));
     EXPECT_EQ(ReadRaw(), "[Options]\nFast=true\n");
+}
+
+// A file that is there but cannot be read is never started afresh: writing
+// the one new entry over it would lose every other line.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNotWrittenOver) {
+    const std::string text = "[video]\nwidth=1280\n[user]\nlastserver=korvane-alpha\n";
+    WriteRaw(text);
+    EXPECT_FALSE(RunWithUnreadableFile(
+        path_, [this] { return ini_.WriteString("user", "lastserver", "korvane-beta"); }));
+    EXPECT_FALSE(RunWithUnreadableFile(path_, [this] { return ini_.DeleteSection("user"); }));
+    EXPECT_EQ(ReadRaw(), text);
+}
+
+// The new text goes into a file of its own that is renamed over the old one:
+// nothing is left beside it, and a link to the old file keeps the old text.
+TEST_F(IniFileTest, AWriteReplacesTheFileWhole) {
+    WriteRaw("[video]\nwidth=1280\n");
+    const std::string kept = (dir_ / "kept.ini").string();
+    ASSERT_EQ(::link(path_.c_str(), kept.c_str()), 0);
+    EXPECT_TRUE(ini_.WriteInt("video", "width", 1024));
+    EXPECT_EQ(ReadRaw(), "[video]\nwidth=1024\n");
+    std::ifstream old(kept, std::ios::binary);
+    std::stringstream oldText;
+    oldText << old.rdbuf();
+    EXPECT_EQ(oldText.str(), "[video]\nwidth=1280\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+}
+
+// A value the checked readers cannot take is named with its file, line and
+// entry and the value used in its place; a good one passes without a word.
+TEST_F(IniFileTest, CheckedReadersNameABadValueWithItsLineAndTheValueUsed) {
+    WriteRaw(
+        "; settings\n[video]\nfullscreen=maybe\nwidth=-100\nheight=768\nframecap=12abc\n"
+        "gamma=nan\ncontrast=0.5\nbig=99999999999\nsync=No\n");
+    RecordedWarnings warnings;
+    struct Case {
+        std::function<std::string()> read;
+        std::string value;
+        std::string warning;  // empty: none
+    };
+    const std::string at = path_ + ", line ";
+    const Case cases[] = {
+        {[&] { return std::to_string(ini_.ReadBoolChecked("video", "fullscreen", true)); }, "1",
+         at + "3: fullscreen=maybe in [video] is neither true nor false; true is used"},
+        {[&] { return std::to_string(ini_.ReadBoolChecked("video", "sync", true)); }, "0", ""},
+        {[&] { return std::to_string(ini_.ReadIntInRange("video", "width", 1024, 320, 16384)); },
+         "320", at + "4: width=-100 in [video] is out of range (320 to 16384); 320 is used"},
+        {[&] { return std::to_string(ini_.ReadIntInRange("video", "height", 600, 200, 16384)); },
+         "768", ""},
+        {[&] { return std::to_string(ini_.ReadIntInRange("video", "framecap", 120, 0, 1000)); },
+         "120", at + "6: framecap=12abc in [video] is no whole number; 120 is used"},
+        {[&] { return std::to_string(ini_.ReadIntInRange("video", "big", 5, 0, 10)); }, "10",
+         at + "9: big=99999999999 in [video] is out of range (0 to 10); 10 is used"},
+        {[&] { return IniFile::FormatFloat(ini_.ReadFloatInRange("video", "gamma", 1, -10, 10)); },
+         "1", at + "7: gamma=nan in [video] is no finite number; 1 is used"},
+        {[&] {
+             return IniFile::FormatFloat(ini_.ReadFloatInRange("video", "contrast", 0, -10, 10));
+         },
+         "0.5", ""},
+        {[&] { return std::to_string(ini_.ReadIntInRange("video", "absent", 7, 0, 5)); }, "7", ""},
+    };
+    for (const Case& c : cases) {
+        warnings.Clear();
+        EXPECT_EQ(c.read(), c.value) << c.warning;
+        const std::vector<std::string> logged = warnings.Warnings();
+        if (c.warning.empty()) {
+            EXPECT_TRUE(logged.empty()) << c.value;
+        } else {
+            ASSERT_EQ(logged.size(), 1u) << c.warning;
+            EXPECT_EQ(logged[0], "Warning|IniFile|Read|" + c.warning);
+        }
+    }
 }
 
 TEST_F(IniFileTest, LongValueIsReadWhole) {

@@ -1,10 +1,13 @@
 #include "knclient/frontend/CharacterCache.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/Log.h"
+#include "platform/os/File.h"
 #include "ui/UIUtils.h"
 
 namespace {
@@ -152,15 +155,22 @@ bool CharacterCache::Update(const std::string& folder, const std::string& accoun
     }
     const std::string path =
         (folder.empty() ? std::string(".") : folder) + "/characters_" + account + ".txt";
+    // The other worlds' rows are kept from the file as it stands, so only a
+    // file read whole (or none yet) is rewritten; the new text is renamed
+    // over the old, so a crash part-way leaves the old one.
     std::string current;
-    if (std::ifstream file(path, std::ios::binary); file) {
-        std::ostringstream text;
-        text << file.rdbuf();
-        current = text.str();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || ec) {
+        std::vector<uint8_t> bytes;
+        if (!platform::os::ReadWholeFile(path, bytes, kMaxFileBytes)) {
+            klog::Warning("CharacterCache", "Update", "Could not read %s; it is left as it is",
+                          path.c_str());
+            return false;
+        }
+        current.assign(bytes.begin(), bytes.end());
     }
     const std::string rewritten = Rewrite(current, worldDisplayName, worldName, rows, playedId);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file || !(file << rewritten) || !file.flush()) {
+    if (!platform::os::ReplaceWholeFile(path, rewritten.data(), rewritten.size())) {
         klog::Warning("CharacterCache", "Update", "Could not write %s", path.c_str());
         return false;
     }

@@ -10,6 +10,8 @@ class CharacterCache {
 public:
     static constexpr size_t kMaxLine = 1023;
     static constexpr size_t kMaxAccountName = 32;
+    // A file larger than this is no character cache of ours.
+    static constexpr uint64_t kMaxFileBytes = 1u << 20;
 
     // One character of the current world's list.
     struct Row {
@@ -37,8 +39,9 @@ public:
     // Rewrites the file of the account in the folder: the other worlds'
     // lines kept, then the current world's rows; `playedId` (0: none) marks
     // the character played now, else the mark of the file stays.  False for
-    // an unsafe account name (the caller logs it) or a file that cannot be
-    // written (logged); an unreadable file counts as empty.
+    // an unsafe account name (the caller logs it), or a file that is there
+    // but cannot be read, or cannot be written (both logged; the file is left
+    // as it was).  The new text replaces the file through a temporary file.
     static bool Update(const std::string& folder, const std::string& account,
                        const std::string& worldDisplayName, const std::string& worldName,
                        const std::vector<Row>& rows, uint32_t playedId);

@@ -30,8 +30,9 @@ public:
         return mEventBindings.empty() && mStateBindings.empty() && mUnbound.empty();
     }
     void CopyFrom(const KeyMap& other);
-    // Runs a key-map file into the manager's load target (set by the caller).
-    static void RunScript(const std::string& fileName);
+    // Runs a key-map file into the manager's load target (set by the caller);
+    // false when the file could not be read (missing or empty).
+    static bool RunScript(const std::string& fileName);
     // One km_ command; false when the line was refused (and logged).
     bool CommandCallback(int32_t command, const ArgList& tokens);
 

@@ -65,10 +65,10 @@ bool KeyMapCommands::HandleCommand(int id, const ArgList& args) {
     return true;
 }
 
-void KeyMap::RunScript(const std::string& fileName) {
+bool KeyMap::RunScript(const std::string& fileName) {
     CommandParser* parser = CommandParser::GetGlobal();
     if (parser == nullptr) {
-        return;
+        return false;
     }
     KeyMapCommands& commands = KeyMapCommands::Instance();
     commands.EnsureRegistered();
@@ -76,16 +76,18 @@ void KeyMap::RunScript(const std::string& fileName) {
     DataBaseManager& database = DataBaseManager::GetInstance();
     const bool wasLoose = database.allowLooseReads;
     database.allowLooseReads = true;
+    bool read = false;
     {
         CommandParser::OwnerRestriction only(*parser, &commands,
                                              KeyMapManager::GetInstance().GetOptionsOwner());
         ArgList tokens;
         tokens.Add("batch");
         tokens.Add(fileName);
-        parser->ExecuteFile(tokens);
+        read = parser->ExecuteFile(tokens);
     }
     database.allowLooseReads = wasLoose;
     commands.SetCurrentFile({});
+    return read;
 }
 
 std::string KeyMapManager::GetWorkingFolder() const {
@@ -103,6 +105,12 @@ void KeyMapManager::GetUserFileName(int32_t set, std::string& out) const {
 std::string KeyMapManager::GetDefaultFileName(int32_t set) {
     return set >= 0 && set < kKeyMapSetCount ? std::string("default") + kSuffixes[set]
                                              : "default_keymap.lst";
+}
+
+bool KeyMapManager::UserFileHoldsBytes(const std::string& fileName) const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(GetWorkingFolder() + "/" + fileName, ec);
+    return !ec && size > 0;
 }
 
 void KeyMapManager::RegisterUserFile(const std::string& fileName) const {
@@ -177,10 +185,29 @@ bool KeyMapManager::MergeDefaults(int32_t set, const std::string& defaultFile,
     KeyMap user;
     KeyMap defaults;
     mLoadTarget = &defaults;
-    KeyMap::RunScript(defaultFile);
+    const bool defaultsRead = KeyMap::RunScript(defaultFile);
     mLoadTarget = &user;
-    KeyMap::RunScript(userFile);
+    const bool userRead = KeyMap::RunScript(userFile);
     mLoadTarget = &target;
+
+    // A merge against defaults that could not be read would mark every
+    // action of the user's map removed and save that over the user's file
+    // (a start without the content pack emptied every key map): the user's
+    // map stands as it was read, and nothing is written.  The same holds
+    // for a user file that is there but could not be read.
+    if (!defaultsRead || defaults.IsEmpty()) {
+        klog::Warning("KeyMapManager", "MergeDefaults",
+                      "The default key map %s could not be read; %s is left as it is",
+                      defaultFile.c_str(), userFile.c_str());
+        target.CopyFrom(user);
+        return false;
+    }
+    if (!userRead && UserFileHoldsBytes(userFile)) {
+        klog::Warning("KeyMapManager", "MergeDefaults",
+                      "The key map %s could not be read; it is left as it is", userFile.c_str());
+        target.CopyFrom(defaults);
+        return false;
+    }
 
     std::vector<int32_t> added;
     std::vector<int32_t> removed;

@@ -173,6 +173,8 @@ private:
     // The state `state` gives for an action in the topmost enabled set that binds it.
     bool ActionState(int32_t action, bool (KeyMap::*state)(int32_t) const) const;
     void RegisterUserFile(const std::string& fileName) const;
+    // The user's file is in the working folder with something in it.
+    bool UserFileHoldsBytes(const std::string& fileName) const;
 
     std::map<int32_t, std::unique_ptr<KeyMap>> mSets;
     KeyMap* mLoadTarget = nullptr;

@@ -89,8 +89,10 @@ Settings& Settings::GetInstance() {
         slot->settings = std::make_unique<Settings>(*host);
         Settings& settings = *slot->settings;
         const IniFile machine(host->GetMachineIniPath());
+        // The name machine.ini holds is taken, not stored back: a start
+        // writes none of the user's files.
         const std::string name = machine.ReadString("user", "configuration", "user");
-        if (!settings.SetConfigurationName(name)) {
+        if (!settings.UseConfigurationName(name)) {
             (void)settings.SetConfigurationName("user");
         }
         settings.LoadOptions();

@@ -94,8 +94,10 @@ public:
     [[nodiscard]] bool SaveOptions();
     bool LoadOptions();
     // A name that is no valid configuration name is refused and logged; the
-    // previous one stays.
+    // previous one stays.  Set stores the name in machine.ini; Use only
+    // takes it (the name read from there at start).
     bool SetConfigurationName(const std::string& name);
+    bool UseConfigurationName(const std::string& name);
     const std::string& GetConfigurationName() const { return mConfiguration; }
     std::string GetOptionsFileName() const { return mConfiguration + "_options.lst"; }
     // The configurations the options screen offers: every valid name with
@@ -202,6 +204,9 @@ private:
 
     OptionsHost& mHost;
     uint32_t mFlags = 0;
+    // The last load read the options file whole (or found none): only then
+    // may SaveOptions write it.
+    bool mLoadedWhole = true;
     std::string mConfiguration;
     std::string mCurrentFile;  // the options file being run, for the log
     std::string mPreviousProvider;

@@ -153,6 +153,15 @@ void Settings::CollectOptions(OptionList& out) const {
 
 bool Settings::SaveOptions() {
     const std::string path = mHost.GetWorkingFolder() + "/" + GetOptionsFileName();
+    // Options that were not read whole at the last load would be written
+    // over the user's file as defaults.
+    if (!mLoadedWhole) {
+        klog::Error("Settings", "SaveOptions",
+                    "The options %s could not be read when they were loaded; they are not "
+                    "written over",
+                    path.c_str());
+        return false;
+    }
     OptionList options;
     CollectOptions(options);
     std::string text;
@@ -175,10 +184,15 @@ bool Settings::LoadOptions() {
     const std::string path = folder + "/" + fileName;
     DataBaseManager& database = DataBaseManager::GetInstance();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    const bool present = std::filesystem::is_regular_file(path, ec);
+    if (present) {
         database.AddLooseFile(InternName(fileName.c_str()), InternName(folder.c_str()),
                               InternName(path.c_str()));
     }
+    const auto bytes = present ? std::filesystem::file_size(path, ec) : 0;
+    // A file with something in it that the batch could not read is not
+    // loaded whole (an absent or empty one is: there was nothing to read).
+    mLoadedWhole = !present || (!ec && bytes == 0);
     if (CommandParser* parser = CommandParser::GetGlobal()) {
         const bool wasLoose = database.allowLooseReads;
         database.allowLooseReads = true;
@@ -190,7 +204,7 @@ bool Settings::LoadOptions() {
             ArgList tokens;
             tokens.Add("batch");
             tokens.Add(fileName);
-            parser->ExecuteFile(tokens);
+            mLoadedWhole = parser->ExecuteFile(tokens) || mLoadedWhole;
         }
         mCurrentFile.clear();
         database.allowLooseReads = wasLoose;
@@ -201,14 +215,21 @@ bool Settings::LoadOptions() {
 }
 
 bool Settings::SetConfigurationName(const std::string& name) {
+    if (!UseConfigurationName(name)) {
+        return false;
+    }
+    IniFile machine(mHost.GetMachineIniPath());
+    (void)machine.WriteString("user", "configuration", name.c_str());
+    return true;
+}
+
+bool Settings::UseConfigurationName(const std::string& name) {
     if (!IsValidConfigurationName(name)) {
         klog::Error("Settings", "SetConfigurationName", "Refused the configuration name %s",
                     name.c_str());
         return false;
     }
     mConfiguration = name;
-    IniFile machine(mHost.GetMachineIniPath());
-    (void)machine.WriteString("user", "configuration", name.c_str());
     (void)KeyMapManager::GetInstance().SetUserName(name);
     // The windows' layout file is the user's too, in the folder the UI module
     // keeps it in (the UI may have been pointed elsewhere before the settings

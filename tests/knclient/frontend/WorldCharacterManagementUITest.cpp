@@ -14,6 +14,7 @@
 #include "knclient/frontend/CharacterViewControls.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
 #include "knclient/ui/ColorManager.h"
+#include "support/UnreadableFile.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"
@@ -253,6 +254,21 @@ TEST_F(WorldCharacterManagementUITest, PlayingMarksTheCacheAndListingKeepsTheMar
               "Korvane Beta,Old,1,0,korvane-beta\n"
               "Korvane Alpha,Ann,0,0,korvane-alpha\n"
               "Korvane Alpha,Bo,1,1,korvane-alpha\n");
+}
+
+// The other worlds' lines come from the file as it stands: one that cannot
+// be read is left as it is, never rewritten with this world's rows alone.
+TEST_F(WorldCharacterManagementUITest, ACacheThatCannotBeReadIsLeftAsItIs) {
+    const std::string text = "Korvane Beta,Old,1,1,korvane-beta\n";
+    {
+        std::ofstream file(CachePath());
+        file << text;
+    }
+    EXPECT_FALSE(RunWithUnreadableFile(CachePath(), [this] {
+        return CharacterCache::Update(content.Path(), services.accountName, "Korvane Alpha",
+                                      "korvane-alpha", {{"Ann", 0, 1}}, 1);
+    }));
+    EXPECT_EQ(CacheText(), text);
 }
 
 TEST_F(WorldCharacterManagementUITest, AnAccountNameThatCannotNameAFileWritesNone) {

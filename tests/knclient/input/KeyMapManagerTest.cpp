@@ -7,6 +7,7 @@
 
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapTestSupport.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -219,6 +220,52 @@ TEST_F(KeyMapManagerTest, FirstStartAddsEveryDefaultActionAndWritesTheUserFile) 
     int32_t action = -1;
     ASSERT_TRUE(manager().GetKeyMap(kKeyMapSoldier)->FindActionForChord({16, 0}, action));
     EXPECT_EQ(action, 0);
+}
+
+// Without the content pack no default file can be read: the start-up merge
+// must neither empty the user's files nor drop his bindings for the run.
+TEST_F(KeyMapManagerTest, AMergeWithoutReadableDefaultsLeavesEveryUserFileAsItWas) {
+    const std::vector<std::string> names = {
+        "user_global_keymap.lst",  "user_overhead_keymap.lst",    "user_keymap.lst",
+        "user_soldier_keymap.lst", "user_soldier_max_keymap.lst", "user_vehicle_keymap.lst",
+        "user_ground_keymap.lst",  "user_air_keymap.lst",         "user_bfm_keymap.lst"};
+    for (const std::string& name : names) {
+        fixture_.WriteFile(name, "km_addbinding \"W\" \"@GA_Forward\"\nkm_unbound \"@GA_Zoom\"\n");
+    }
+    // One set's default file is there but empty (a cut copy): no defaults either.
+    fixture_.WriteFile("default_soldier_keymap.lst", "");
+    EXPECT_TRUE(manager().InitializeMerging());
+    for (const std::string& name : names) {
+        EXPECT_EQ(fixture_.ReadFile(name),
+                  "km_addbinding \"W\" \"@GA_Forward\"\nkm_unbound \"@GA_Zoom\"\n")
+            << name;
+    }
+    EXPECT_TRUE(fixture_.host.hudTexts.empty());
+    EXPECT_FALSE(fixture_.host.editorChanged);
+    for (int32_t set = 0; set < kKeyMapSetCount; ++set) {
+        const KeyMap* map = manager().GetKeyMap(set);
+        ASSERT_NE(map, nullptr) << set;
+        int32_t action = -1;
+        EXPECT_TRUE(map->FindActionForChord({17, 0}, action)) << set;
+        EXPECT_EQ(action, 0) << set;
+        EXPECT_TRUE(map->IsUnbound(74)) << set;  // Zoom
+    }
+}
+
+// A user file that is there but cannot be read is no first start: the
+// defaults serve this run and the file is not written over.
+TEST_F(KeyMapManagerTest, AnUnreadableUserFileIsNotWrittenOver) {
+    fixture_.WriteFile("default_soldier_keymap.lst", "km_addbinding \"W\" \"@GA_Forward\"\n");
+    fixture_.WriteFile("user_soldier_keymap.lst", "km_addbinding \"Q\" \"@GA_Forward\"\n");
+    EXPECT_TRUE(RunWithUnreadableFile(fixture_.folder.Join("user_soldier_keymap.lst"), [this] {
+        (void)manager().InitializeMerging();
+        const KeyMap* soldier = manager().GetKeyMap(kKeyMapSoldier);
+        int32_t action = -1;
+        return soldier != nullptr && soldier->FindActionForChord({17, 0}, action) &&
+               fixture_.host.hudTexts.empty();
+    }));
+    EXPECT_EQ(fixture_.ReadFile("user_soldier_keymap.lst"),
+              "km_addbinding \"Q\" \"@GA_Forward\"\n");
 }
 
 TEST_F(KeyMapManagerTest, ANewDefaultActionWhoseKeyIsTakenComesInUnbound) {
