@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 
 #include "core/IniFile.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
+#include "knclient/shell/LoginToken.h"
 
 namespace {
 
+constexpr const char* kUserVariable = "KORVANE_CRASHREPORT_USER";
+constexpr const char* kPasswordVariable = "KORVANE_CRASHREPORT_PASSWORD";
 constexpr long kConnectTimeoutSeconds = 10;
 constexpr long kTransferTimeoutSeconds = 60;
 
@@ -44,17 +49,34 @@ CrashMailConfig CrashMailConfig::Load(const std::string& clientIniPath) {
     CrashMailConfig config;
     config.host = ini.ReadString("crashreport", "host", "");
     config.address = ini.ReadString("crashreport", "address", "");
-    config.port = ini.ReadInt("crashreport", "port", 2525);
-    if (config.port < 1 || config.port > 65535) {
-        klog::Warning("CrashMailConfig", "Load", "Port %d is no port; 2525 used", config.port);
-        config.port = 2525;
+    // A port out of range is no nearer port: the default one serves.
+    std::string portText;
+    int line = 0;
+    if (ini.FindEntry("crashreport", "port", portText, line)) {
+        int64_t port = 0;
+        const char* end = portText.data() + portText.size();
+        const auto [stop, error] = std::from_chars(portText.data(), end, port);
+        if (error != std::errc() || stop != end || port < 1 || port > 65535) {
+            klog::Warning("CrashMailConfig", "Load",
+                          "%s, line %d: port=%s in [crashreport] is no port from 1 to 65535; "
+                          "2525 is used",
+                          clientIniPath.c_str(), line, PrintableText(portText, 40).c_str());
+        } else {
+            config.port = static_cast<int32_t>(port);
+        }
     }
-    const char* user = std::getenv("KORVANE_CRASHREPORT_USER");
-    const char* password = std::getenv("KORVANE_CRASHREPORT_PASSWORD");
+    const char* user = std::getenv(kUserVariable);
+    const char* password = std::getenv(kPasswordVariable);
     if (user != nullptr && password != nullptr) {
         config.user = user;
         config.password = password;
-    } else {
+    }
+    // Other users read a process's environment: the password leaves it as
+    // soon as it is held, like the login secrets.
+    if (password != nullptr) {
+        login_token::WipeVariable(kPasswordVariable);
+    }
+    if (config.user.empty()) {
         const std::string file = ini.ReadString("crashreport", "credentials", "");
         if (!file.empty() && !ReadCredentialsFile(file, config.user, config.password)) {
             config.user.clear();
@@ -81,13 +103,18 @@ bool CrashMailer::Send(const CrashMailConfig& config, const std::string& subject
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
     curl_slist* recipients = curl_slist_append(nullptr, from.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // With credentials the session must be encrypted: a server that offers
+    // no STARTTLS would be handed the password (and the log) in clear.
+    // Without them TLS is still taken whenever it is offered.
+    const bool credentials = !config.user.empty();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     static_cast<long>(credentials ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!config.user.empty()) {
+    if (credentials) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, config.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, config.password.c_str());
     }
@@ -112,7 +139,12 @@ bool CrashMailer::Send(const CrashMailConfig& config, const std::string& subject
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
     const CURLcode result = curl_easy_perform(curl);
-    if (result != CURLE_OK) {
+    if (result == CURLE_USE_SSL_FAILED) {
+        klog::Warning("CrashMailer", "Send",
+                      "The mail server %s:%d offers no TLS; the crash log is not sent, since "
+                      "the mail credentials would go in clear",
+                      config.host.c_str(), static_cast<int>(config.port));
+    } else if (result != CURLE_OK) {
         klog::Warning("CrashMailer", "Send", "Crash log mail to %s failed: %s", config.host.c_str(),
                       curl_easy_strerror(result));
     }

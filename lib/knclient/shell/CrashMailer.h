@@ -7,7 +7,8 @@
 // and sender. Credentials come only from the environment
 // (KORVANE_CRASHREPORT_USER, KORVANE_CRASHREPORT_PASSWORD) or from the file
 // named by "credentials" (user line, password line), which must belong to
-// the user and be readable by nobody else.
+// the user and be readable by nobody else.  Load wipes the password's
+// variable from the environment once it holds it.
 struct CrashMailConfig {
     std::string host;
     int32_t port = 2525;
@@ -26,8 +27,10 @@ struct CrashMailConfig {
 };
 
 // Sends one mail with one text attachment over SMTP, in the process. TLS is
-// used whenever the server offers it, with certificates checked. Returns
-// false when the server refused or couldn't be reached.
+// used whenever the server offers it, with certificates checked; with
+// credentials it is required, and a server without STARTTLS gets neither
+// the credentials nor the mail (logged). Returns false when the server
+// refused, offered no TLS where it was required, or couldn't be reached.
 class CrashMailer {
 public:
     virtual ~CrashMailer() = default;

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/Log.h"
 #include "knclient/shell/CommandLine.h"
@@ -143,22 +145,82 @@ Resolved Resolve(const std::optional<std::string>& fromCommandLine) {
     return resolved;
 }
 
-void WipeTokenArguments(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::optional<std::string> text = CommandLineSwitches::SwitchText(argv[i]);
-        if (text && text->size() >= 2 && (((*text)[0] | 0x20) == 'k') && (*text)[1] == ':') {
-            // Everything after the switch's "K:" (quotes included) goes.
-            char* colon = std::strchr(argv[i], ':');
-            if (colon != nullptr) {
-                FILE_LOCAL::Overwrite(colon + 1, std::strlen(colon + 1));
+void MaskSecretArguments(int argc, char** argv, const std::vector<int>& secretArguments) {
+    if (argv == nullptr || argc <= 0) {
+        return;
+    }
+    // Each argument's text once masked; a secret is the whole argument or
+    // what follows a "K:" switch's colon.
+    std::vector<std::string> masked;
+    bool anySecret = false;
+    for (int i = 0; i < argc; ++i) {
+        std::string text = argv[i] != nullptr ? argv[i] : "";
+        bool secret = false;
+        for (int index : secretArguments) {
+            secret = secret || index == i;
+        }
+        if (secret && !text.empty()) {
+            FILE_LOCAL::Zero(text.data(), text.size());
+            text = kArgumentMask;
+            anySecret = true;
+        } else if (i > 0) {
+            const std::optional<std::string> sw = CommandLineSwitches::SwitchText(text);
+            if (sw && sw->size() >= 2 && (((*sw)[0] | 0x20) == 'k') && (*sw)[1] == ':') {
+                const size_t colon = text.find(':');
+                FILE_LOCAL::Zero(text.data() + colon + 1, text.size() - colon - 1);
+                text = text.substr(0, colon + 1) + kArgumentMask;
+                anySecret = true;
             }
         }
+        masked.push_back(std::move(text));
     }
-}
-
-void WipeArgument(char* argument) {
-    if (argument != nullptr) {
-        FILE_LOCAL::Overwrite(argument, std::strlen(argument));
+    if (!anySecret) {
+        return;
+    }
+    // The block the arguments came in, when they came in one.
+    bool block = true;
+    size_t blockSize = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] == nullptr ||
+            (i > 0 && argv[i] != argv[i - 1] + std::strlen(argv[i - 1]) + 1)) {
+            block = false;
+            break;
+        }
+    }
+    if (block) {
+        blockSize = static_cast<size_t>(argv[argc - 1] + std::strlen(argv[argc - 1]) + 1 - argv[0]);
+    }
+    size_t needed = 0;
+    for (const std::string& text : masked) {
+        needed += text.size() + 1;
+    }
+    if (block && needed <= blockSize) {
+        char* start = argv[0];
+        char* at = start;
+        for (int i = 0; i < argc; ++i) {
+            // The texts come from the copies, so moving an argument over
+            // the old place of the next one loses nothing.
+            std::memcpy(at, masked[static_cast<size_t>(i)].c_str(),
+                        masked[static_cast<size_t>(i)].size() + 1);
+            argv[i] = at;
+            at += masked[static_cast<size_t>(i)].size() + 1;
+        }
+        FILE_LOCAL::Zero(at, blockSize - static_cast<size_t>(at - start));
+    } else {
+        // In place: as much of the mask as fits, the rest zeroed.
+        for (int i = 0; i < argc; ++i) {
+            const std::string& text = masked[static_cast<size_t>(i)];
+            const size_t length = std::strlen(argv[i]);
+            if (text == argv[i]) {
+                continue;
+            }
+            const size_t keep = std::min(text.size(), length);
+            FILE_LOCAL::Zero(argv[i], length);
+            std::memcpy(argv[i], text.data(), keep);
+        }
+    }
+    for (std::string& text : masked) {
+        FILE_LOCAL::Zero(text.data(), text.size());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the login token comes from, and keeping it out of sight: the "K:"
 // switch, else the variable KORVANE_LOGIN_TOKEN, else the file named by
@@ -39,11 +40,17 @@ struct Resolved {
 // from the environment, the token's characters in it overwritten first.
 Resolved Resolve(const std::optional<std::string>& fromCommandLine);
 
-// Overwrites the value of every "K:" switch in the process arguments (what
-// /proc/<pid>/cmdline shows) with '*'.
-void WipeTokenArguments(int argc, char** argv);
-// Overwrites one whole argument with '*'.
-void WipeArgument(char* argument);
+// What a secret argument shows once masked, whatever its length.
+inline constexpr const char* kArgumentMask = "***";
+
+// Masks the secrets of the process arguments (what /proc/<pid>/cmdline
+// shows): the value of every "K:" switch and each argument of
+// `secretArguments` (the password after "--password") become
+// kArgumentMask, so their lengths no longer show either.  The arguments are
+// written again one after the other in the space they had, argv pointing at
+// their new places and the freed tail zeroed; where they are not laid out
+// in one block each secret is masked in place.
+void MaskSecretArguments(int argc, char** argv, const std::vector<int>& secretArguments);
 // Overwrites the variable's value in the environment block with '*', then
 // removes the variable.
 void WipeVariable(const char* name);

@@ -166,10 +166,7 @@ void Startup::ParseCommandLine() {
     // What other users could read of the process is wiped now that the
     // values are held.
     if (mOptions.argv != nullptr) {
-        login_token::WipeTokenArguments(mOptions.argc, mOptions.argv);
-        for (int index : mLogin.passwordArguments) {
-            login_token::WipeArgument(mOptions.argv[index]);
-        }
+        login_token::MaskSecretArguments(mOptions.argc, mOptions.argv, mLogin.passwordArguments);
     }
     if (mSwitches.loginToken) {
         login_token::WipeText(*mSwitches.loginToken);

@@ -45,6 +45,8 @@ TEST(CrashMailConfigTest, CredentialsOnlyFromAPrivateFileOrTheEnvironment) {
     const CrashMailConfig config = CrashMailConfig::Load(ini);
     EXPECT_EQ(config.user, "from-env");
     EXPECT_EQ(config.password, "env-password");
+    // Held, the password leaves the environment others can read.
+    EXPECT_EQ(std::getenv("KORVANE_CRASHREPORT_PASSWORD"), nullptr);
     unsetenv("KORVANE_CRASHREPORT_USER");
     unsetenv("KORVANE_CRASHREPORT_PASSWORD");
 }

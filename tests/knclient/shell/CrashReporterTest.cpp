@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,8 +15,13 @@
 #include "core/IniFile.h"
 #include "knclient/shell/CrashReportDialog.h"
 #include "knclient/shell/support/SmtpSink.h"
+#include "support/ObjectTestFixture.h"
 
 namespace crashreportertest_detail {
+
+bool StartsWithNoCase(const std::string& line, const char* word) {
+    return strncasecmp(line.c_str(), word, std::strlen(word)) == 0;
+}
 
 class ScriptedDialog : public CrashReportDialog {
 public:
@@ -134,6 +142,36 @@ TEST_F(CrashReporterTest, ARefusedMailKeepsTheLog) {
     EXPECT_TRUE(LogExists());
     EXPECT_EQ(sink.Connections(), 1);
     EXPECT_TRUE(sink.Mails().empty());
+}
+
+// With credentials the mail goes only over TLS: a server that offers no
+// STARTTLS (but would take AUTH PLAIN) gets neither the password nor the
+// log, the refusal is named, and the log waits for the next start.
+TEST_F(CrashReporterTest, CredentialsAreNeverSentToAServerWithoutTls) {
+    SmtpSink sink(/*refuse=*/false, /*offerAuth=*/true);
+    StoreOption(0, nullptr);
+    CrashMailConfig config = MailTo(sink);
+    config.user = "reporter";
+    config.password = "hunter2-mail-secret";
+    objtest::LogCapture capture;
+    CrashReporter reporter(&dialog_, mailer_, config);
+    EXPECT_EQ(reporter.ProcessPreviousCrash(logPath_, settingsPath_),
+              CrashReporter::Outcome::kMailFailed);
+    EXPECT_TRUE(LogExists());
+    EXPECT_TRUE(sink.Mails().empty());
+    const std::string secret = DecodeBase64("aHVudGVyMi1tYWlsLXNlY3JldA==");
+    for (const std::string& line : sink.Commands()) {
+        EXPECT_FALSE(StartsWithNoCase(line, "AUTH")) << line;
+        EXPECT_EQ(DecodeBase64(line).find(secret), std::string::npos) << line;
+        EXPECT_FALSE(StartsWithNoCase(line, "MAIL FROM")) << line;
+    }
+    EXPECT_EQ(capture.log->CountContaining("offers no TLS; the crash log is not sent"), 1);
+
+    // The same server without credentials takes the mail.
+    CrashReporter anonymous(&dialog_, mailer_, MailTo(sink));
+    EXPECT_EQ(anonymous.ProcessPreviousCrash(logPath_, settingsPath_),
+              CrashReporter::Outcome::kSent);
+    EXPECT_EQ(sink.Mails().size(), 1u);
 }
 
 TEST_F(CrashReporterTest, NoHostOrNoDisplayMakesNoConnection) {

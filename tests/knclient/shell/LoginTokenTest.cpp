@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,14 +100,44 @@ TEST_F(LoginTokenTest, CommandLineThenVariableThenFile) {
     EXPECT_EQ(r.source, login_token::Source::kNone);
 }
 
-TEST_F(LoginTokenTest, WipingArgumentsKeepsTheirLengthsAndOtherSwitches) {
-    std::string a0 = "korvane", a1 = "-K:\"a b\"", a2 = "/k:xyz", a3 = "-W:World", a4 = "pw";
-    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data()};
-    login_token::WipeTokenArguments(5, argv);
-    login_token::WipeArgument(argv[4]);
-    EXPECT_STREQ(argv[1], "-K:*****");
-    EXPECT_STREQ(argv[2], "/k:***");
-    EXPECT_STREQ(argv[3], "-W:World");
-    EXPECT_STREQ(argv[4], "**");
-    EXPECT_STREQ(argv[0], "korvane");
+// The secrets show as one fixed mask, so neither their text nor their
+// length is left in the arguments; the others stay as they were.
+TEST_F(LoginTokenTest, MaskedArgumentsShowAFixedMaskAndKeepTheOthers) {
+    // As the process got them: one block, each argument ending in a zero.
+    const std::vector<std::string> given = {"korvane",         "-K:\"a b\"", "/k:xyz", "--password",
+                                            "a-long-password", "-W:World",   "--user", "u"};
+    std::string block;
+    for (const std::string& text : given) {
+        block += text + '\0';
+    }
+    const size_t size = block.size();
+    std::vector<char*> argv;
+    for (size_t at = 0; at < size; at += std::strlen(block.data() + at) + 1) {
+        argv.push_back(block.data() + at);
+    }
+    login_token::MaskSecretArguments(static_cast<int>(argv.size()), argv.data(), {4});
+    const std::vector<std::string> expected = {"korvane", "-K:***",   "/k:***", "--password",
+                                               "***",     "-W:World", "--user", "u"};
+    std::string shown;
+    for (size_t i = 0; i < argv.size(); ++i) {
+        EXPECT_STREQ(argv[i], expected[i].c_str()) << i;
+        shown += expected[i] + '\0';
+    }
+    // What /proc shows: the masked arguments, then zeros to the block's end.
+    EXPECT_EQ(block, shown + std::string(size - shown.size(), '\0'));
+
+    // A password shorter than the mask takes no more room than the block had.
+    std::string tight = std::string("korvane") + '\0' + "--password" + '\0' + "pw" + '\0';
+    std::vector<char*> tightArgv = {tight.data(), tight.data() + 8, tight.data() + 19};
+    login_token::MaskSecretArguments(3, tightArgv.data(), {2});
+    EXPECT_STREQ(tightArgv[2], "**");
+    EXPECT_EQ(tight.size(), 22u);
+
+    // Arguments that are not one block are masked in place.
+    std::string a0 = "korvane", a1 = "-K:token-text", a2 = "secret-password";
+    char* apart[] = {a0.data(), a1.data(), a2.data()};
+    login_token::MaskSecretArguments(3, apart, {2});
+    EXPECT_STREQ(apart[1], "-K:***");
+    EXPECT_STREQ(apart[2], "***");
+    EXPECT_EQ(a2, std::string("***") + std::string(12, '\0'));
 }

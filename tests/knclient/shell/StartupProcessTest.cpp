@@ -16,6 +16,7 @@
 
 #include "core/CrashFilter.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/shell/CrashMailer.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/shell/Startup.h"
 #include "knclient/shell/support/SpyStartupHooks.h"
@@ -66,8 +67,10 @@ TEST(StartupProcessChild, ParseThenWait) {
     SpyStartupHooks hooks;
     Startup startup(options, hooks);
     startup.ParseCommandLine();
-    std::printf("token=%s password=%s\n", hooks.settings.loginToken.c_str(),
-                startup.GetLoginOptions().password.c_str());
+    // The crash reporter's settings are read at every start.
+    const CrashMailConfig mail = CrashMailConfig::Load("/nonexistent/client.ini");
+    std::printf("token=%s password=%s mail=%s\n", hooks.settings.loginToken.c_str(),
+                startup.GetLoginOptions().password.c_str(), mail.password.c_str());
     std::fflush(stdout);
     char byte = 0;
     (void)::read(STDIN_FILENO, &byte, 1);
@@ -114,6 +117,8 @@ TEST(StartupProcessTest, CommandLineSecretsLeaveTheProcessArguments) {
             if (!c.environmentToken.empty()) {
                 ::setenv(login_token::kVariable, c.environmentToken.c_str(), 1);
             }
+            ::setenv("KORVANE_CRASHREPORT_USER", "reporter", 1);
+            ::setenv("KORVANE_CRASHREPORT_PASSWORD", "mail-secret", 1);
             ::execv("/proc/self/exe", argv.data());
             ::_exit(127);
         }
@@ -136,15 +141,18 @@ TEST(StartupProcessTest, CommandLineSecretsLeaveTheProcessArguments) {
         ::waitpid(pid, &status, 0);
         ::close(fromChild[0]);
 
-        EXPECT_NE(report.find("token=" + c.heldToken + " password=pw-secret\n"), std::string::npos)
+        EXPECT_NE(report.find("token=" + c.heldToken + " password=pw-secret mail=mail-secret\n"),
+                  std::string::npos)
             << report;
         EXPECT_FALSE(cmdline.empty());
-        for (const char* secret : {"cmd secret", "pw-secret", "env-secret"}) {
+        for (const char* secret : {"cmd secret", "pw-secret", "env-secret", "mail-secret"}) {
             EXPECT_EQ(cmdline.find(secret), std::string::npos) << secret;
             EXPECT_EQ(environ.find(secret), std::string::npos) << secret;
         }
-        // What is no secret stays readable.
-        EXPECT_NE(cmdline.find(std::string("--password") + '\0'), std::string::npos);
+        // The password shows as the fixed mask, its length nowhere; what is
+        // no secret stays readable.
+        EXPECT_NE(cmdline.find(std::string("--password") + '\0' + "***" + '\0'), std::string::npos);
+        EXPECT_EQ(cmdline.find("*********"), std::string::npos);
         EXPECT_TRUE(WIFEXITED(status));
     }
 }

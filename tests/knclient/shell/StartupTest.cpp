@@ -235,7 +235,8 @@ TEST_F(StartupTest, CommandLineReachesTheSettingsAndLeavesTheArguments) {
     EXPECT_EQ(hooks.settings.loginToken, "");
     EXPECT_EQ(hooks.settings.world, "World");
     EXPECT_EQ(hooks.settings.language, "ru");
-    EXPECT_STREQ(argv[1], "-K:*****");
+    // The secrets show as a fixed mask, not one star per character.
+    EXPECT_STREQ(argv[1], "-K:***");
     EXPECT_STREQ(argv[2], "/w:World");
-    EXPECT_STREQ(argv[7], "******");
+    EXPECT_STREQ(argv[7], "***");
 }

@@ -39,7 +39,7 @@ bool StartsWithWord(const std::string& line, const char* word) {
 
 }  // namespace
 
-SmtpSink::SmtpSink(bool refuse) : refuse_(refuse) {
+SmtpSink::SmtpSink(bool refuse, bool offerAuth) : refuse_(refuse), offerAuth_(offerAuth) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -70,6 +70,11 @@ std::vector<std::string> SmtpSink::Envelope() {
     return envelope_;
 }
 
+std::vector<std::string> SmtpSink::Commands() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return commands_;
+}
+
 void SmtpSink::Serve() {
     while (!stopping_) {
         pollfd p{listener_, POLLIN, 0};
@@ -90,9 +95,27 @@ void SmtpSink::Session(int client) {
     std::string pending, line;
     SendLine(client, "220 sink ESMTP");
     while (ReadLine(client, pending, line)) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            commands_.push_back(line);
+        }
         if (StartsWithWord(line, "EHLO") || StartsWithWord(line, "HELO")) {
             SendLine(client, "250-sink");
+            if (offerAuth_) {
+                SendLine(client, "250-AUTH PLAIN");
+            }
             SendLine(client, "250 8BITMIME");
+        } else if (offerAuth_ && StartsWithWord(line, "AUTH")) {
+            // "AUTH PLAIN" alone asks for the credentials on a line of their own.
+            if (line.size() <= std::strlen("AUTH PLAIN")) {
+                SendLine(client, "334 ");
+                if (!ReadLine(client, pending, line)) {
+                    return;
+                }
+                std::lock_guard<std::mutex> lock(mutex_);
+                commands_.push_back(line);
+            }
+            SendLine(client, "235 accepted");
         } else if (StartsWithWord(line, "MAIL FROM")) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
