@@ -57,6 +57,31 @@ TEST(RecordingDeviceTest, TextureAndBufferLocksReadBack) {
     EXPECT_EQ(indices->Lock(8, 8, &bytes, 0), dev::result::kInvalidCall);
 }
 
+// A program drawing on the device for hours keeps no log of its calls,
+// while the states it set still read back.
+TEST(RecordingDeviceTest, WithoutTheCallLogNothingIsKeptButTheStates) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        dev::RecordingDirect3D d3d;
+        d3d.switches.keepCallLog = keep;
+        auto device = MakeRecordingDevice(d3d);
+        ASSERT_NE(device, nullptr);
+        dev::RecordingDevice* recorder = d3d.LastDevice();
+        recorder->ClearLog();
+        dev::DeviceMatrix world{};
+        world.m[0][0] = 2.0f;
+        for (int frame = 0; frame < 100; ++frame) {
+            device->BeginScene();
+            device->SetRenderState(dev::rs::kTextureFactor, 0x11223344u);
+            device->SetTransform(dev::ts::kWorld, world);
+            device->EndScene();
+        }
+        EXPECT_EQ(recorder->Calls().size(), keep ? 400u : 0u);
+        EXPECT_EQ(recorder->RenderState(dev::rs::kTextureFactor), 0x11223344u);
+        EXPECT_EQ(recorder->Transform(dev::ts::kWorld).m[0][0], 2.0f);
+    }
+}
+
 TEST(RecordingDeviceTest, SwitchesRefuseWhatTheHardwareLacks) {
     struct Case {
         const char* name;

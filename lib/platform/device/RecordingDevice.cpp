@@ -38,6 +38,9 @@ void RecordingDevice::MakeBackBuffer() {
 }
 
 void RecordingDevice::Record(const char* op, std::vector<double> args) {
+    if (!switches.keepCallLog) {
+        return;
+    }
     calls_.push_back({op, std::move(args), {}});
 }
 
@@ -240,7 +243,9 @@ HResult RecordingDevice::Clear(uint32_t rectCount, const Rect*, uint32_t flags, 
 }
 
 HResult RecordingDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
-    calls_.push_back({"SetTransform", {double(state)}, matrix});
+    if (switches.keepCallLog) {
+        calls_.push_back({"SetTransform", {double(state)}, matrix});
+    }
     return MirroredDevice::SetTransform(state, matrix);
 }
 

@@ -24,6 +24,11 @@ struct RecordingSwitches {
     bool failDeviceCreation = false;
     // What GetAvailableTextureMem answers.
     uint32_t availableTextureMemory = 128u << 20;
+    // Whether the call log is kept: tests read it back; a program running on
+    // the device (headless) draws frames for hours and keeps none, or its
+    // memory would grow by every call of every frame.  The state mirror is
+    // kept either way.
+    bool keepCallLog = true;
 };
 
 // One call: the operation's name and its numeric arguments in order (enums
@@ -43,7 +48,7 @@ public:
 
     RecordingSwitches switches;
 
-    // The call log.
+    // The call log (empty unless switches.keepCallLog).
     const std::vector<RecordedCall>& Calls() const { return calls_; }
     size_t Count(const std::string& op) const;
     // Calls of one operation, in order.
