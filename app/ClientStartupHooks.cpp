@@ -13,6 +13,7 @@
 #include "ProgramLogin.h"
 #include "ProgramOptionsHost.h"
 #include "core/Services.h"
+#include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
@@ -44,6 +45,8 @@ constexpr std::array<int32_t, 6> kEngineSizing = {64, 256, 256, 32, 32, 8};
 // "video" says otherwise (0: no cap); without it a window without vertical
 // sync, or SDL's dummy video driver, keeps a core busy.
 constexpr int32_t kDefaultFrameCap = 120;
+// A cap above this is no cap a display could show.
+constexpr int32_t kMaxFrameCap = 1000;
 
 // Under SDL's dummy video driver there is no GL to draw with: the recording
 // device stands in, as in the headless tests.
@@ -85,6 +88,12 @@ void ClientStartupHooks::CreateApplication() {
                                        }
                                    });
                            }});
+    // A refused start map name ends the run as a missing map does.
+    mApp->SetStartMapRefused([this](const std::string& name, const std::string& why) {
+        if (mClient != nullptr) {
+            mClient->OnMapFailed(InternName(name.c_str()), why);
+        }
+    });
 }
 
 void ClientStartupHooks::ConstructEngine(const std::string& combinedDataName) {
@@ -145,8 +154,8 @@ void ClientStartupHooks::RunShell() {
     if (mEngine != nullptr && mClient->Start(settings)) {
         KNShell& shell = KNShell::GetInstance();
         mClient->AttachToShell(shell);
-        shell.SetFrameCap(static_cast<uint32_t>(
-            std::max(settings.clientFile.ReadInt("video", "framecap", kDefaultFrameCap), 0)));
+        shell.SetFrameCap(static_cast<uint32_t>(settings.clientFile.ReadIntInRange(
+            "video", "framecap", kDefaultFrameCap, 0, kMaxFrameCap)));
         mApp->SetFocusSource([&shell] { return shell.HasFocus(); });
         const bool headless = HeadlessVideo();
         shell.SetPlatform(std::make_unique<platform::device::SdlAppWindow>(&input),
@@ -155,7 +164,13 @@ void ClientStartupHooks::RunShell() {
                               // window exists.
                               frame_journal::Note("window");
                               if (headless) {
-                                  return std::make_unique<platform::device::RecordingDirect3D>();
+                                  // Nothing reads the calls back: a log
+                                  // of every frame's calls would grow
+                                  // without end.
+                                  auto direct3d =
+                                      std::make_unique<platform::device::RecordingDirect3D>();
+                                  direct3d->switches.keepCallLog = false;
+                                  return direct3d;
                               }
                               return std::make_unique<platform::device::GlDirect3D>(
                                   platform::device::GlOutput::kWindow);

@@ -10,6 +10,8 @@
 #include "PeerSeating.h"
 #include "PeerVehicleStates.h"
 #include "PeerWorldScript.h"
+#include "core/PrintableText.h"
+#include "core/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/Login.h"
 #include "knclient/game/ClientGameObject.h"
@@ -30,6 +32,7 @@
 #include "knclient/session/LoginComm.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -46,6 +49,20 @@ constexpr const char* kConnecting = "@Connecting";
 constexpr const char* kAuthenticating = "@Authenticating";
 constexpr const char* kDisconnected = "@LoginDisconnected";
 constexpr const char* kConnectionFailed = "@loginconnectionfailed";
+// The longest wait for one login attempt that connect_timeout_ms may ask
+// (0: the connection's own).
+constexpr int32_t kMaxConnectTimeoutMs = 600000;
+
+// A string-table key's text (the key itself when the table lacks it), for
+// the lines a failed login prints.
+std::string Localized(const char* key) {
+    const char16_t* text = StringTable::GetInstance().Lookup(key);
+    std::string narrow;
+    if (text == nullptr || !ToNarrowString(std::u16string(text), narrow) || narrow.empty()) {
+        return key;
+    }
+    return narrow;
+}
 
 // The continent the built-in world holds: the sample one our tools make.
 constexpr const char* kSampleMapName = "sample";
@@ -256,6 +273,8 @@ struct ProgramLogin::State {
     int retries = 0;
     // "host:port" of each login server, for the failure line.
     std::string serverNames;
+    // The world named on the command line (-W:), for the failure line.
+    std::string worldName;
 };
 
 ProgramLogin::ProgramLogin(std::string user, std::string password, bool given, bool offline)
@@ -269,8 +288,22 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
                          KorvaneGame& game) {
     mState = std::make_unique<State>(sessions, ui, game);
     State& s = *mState;
+    s.worldName = settings.world;
+    // The login page would wait with its enter button off for a name or a
+    // password nobody is there to type.
+    if (mGiven && settings.loginToken.empty() && (mUser.empty() || mPassword.empty())) {
+        ui.ShowMessageDialog(mUser.empty()
+                                 ? "The command line gives an empty user name: nothing to log in "
+                                   "with."
+                                 : "The command line gives an empty password: nothing to log in "
+                                   "with.");
+        login_token::WipeText(mPassword);
+        return false;
+    }
 
-    const bool configured = !settings.clientFile.ReadString("network", "login0", "").empty();
+    // Entries that are there but name no usable server still keep the
+    // built-in peer out: the user asked for servers of his own.
+    const bool configured = settings.loginServersListed;
     std::vector<LoginServerAddress> servers;
     if (!configured || mOffline) {
         s.peer.emplace();
@@ -301,7 +334,9 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     // The world's game-wide messages (scores, game modes, experience, awards,
     // chat sounds and the rest) reach the game session through the router.
     receivers.social.game = &game;
-    receivers.ui = mForward;
+    // The sessions reach the UI module's host through this login, which
+    // hears the failures they show there.
+    receivers.ui = this;
     receivers.social.display = mDisplay;
     receivers.social.progress = &s.progress;
     receivers.social.squads = &s.squads;
@@ -326,8 +361,8 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     s.login.SetLoginServers(std::move(servers));
     // Our own key: how long one attempt waits for a login server, so a
     // run against a dead server ends soon (the connection's default else).
-    s.login.SetConnectTimeout(
-        static_cast<int>(settings.clientFile.ReadInt("network", "connect_timeout_ms", 0)));
+    s.login.SetConnectTimeout(settings.clientFile.ReadIntInRange(
+        "network", "connect_timeout_ms", 0, 0, FILE_LOCAL::kMaxConnectTimeoutMs));
 
     if (!settings.loginToken.empty()) {
         // The login page logs in with the token by itself.
@@ -383,8 +418,64 @@ void ProgramLogin::OnServerSelection(const char* dialogKey) {
         std::printf("Login accepted.\n");
         std::fflush(stdout);
     } else {
-        Fail(std::string("World transfer failed: ") + dialogKey);
+        const std::string& world = mState->worldName;
+        Fail((world.empty() ? std::string("The world")
+                            : "The world \"" + PrintableText(world, 40) + "\"") +
+             " could not be entered: " + FILE_LOCAL::Localized(dialogKey));
     }
+}
+
+void ProgramLogin::OnCharacterNoRecord() {
+    if (mForward != nullptr) {
+        mForward->OnCharacterNoRecord();
+    }
+}
+
+void ProgramLogin::OnCharacterInfo() {
+    if (mForward != nullptr) {
+        mForward->OnCharacterInfo();
+    }
+}
+
+void ProgramLogin::OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                                        uint32_t secondsSinceOnline) {
+    if (mForward != nullptr) {
+        mForward->OnCharacterListEntry(characterId, objectId, zoneId, secondsSinceOnline);
+    }
+    // The list's end: a character named on the command line that it lacks
+    // leaves nothing for a login nobody watches.
+    if (objectId == 0 && mState != nullptr) {
+        const std::string missing = mState->ui.TakeMissingCharacter();
+        if (!missing.empty() && mGiven) {
+            Fail("The character \"" + PrintableText(missing, 40) +
+                 "\" is not on this world's character list, or cannot be played.");
+        }
+    }
+}
+
+void ProgramLogin::ShowLoginMessage(const char* key) {
+    if (mForward != nullptr) {
+        mForward->ShowLoginMessage(key);
+    }
+    // Only failures come this way (a refused login, a session closed before
+    // its answer); the page shows them, and a login from the command line
+    // ends on them.
+    if (mState != nullptr && key != nullptr && mGiven) {
+        Fail(std::string("The login failed: ") + FILE_LOCAL::Localized(key));
+    }
+}
+
+void ProgramLogin::ShowMessageDialog(const char* key, const char* command) {
+    if (mForward != nullptr) {
+        mForward->ShowMessageDialog(key, command);
+    }
+    if (mState != nullptr && key != nullptr && mGiven) {
+        Fail(std::string("The login failed: ") + FILE_LOCAL::Localized(key));
+    }
+}
+
+CommandParserInterface* ProgramLogin::GetUICommandParser() {
+    return mForward != nullptr ? mForward->GetUICommandParser() : nullptr;
 }
 
 void ProgramLogin::OnLinkLost(const char* key) {

@@ -2,11 +2,12 @@
 #include <memory>
 #include <string>
 
+#include "knclient/session/SessionReceivers.h"
+
 class ClientSessions;
 class ClientSettings;
 class KorvaneGame;
 class KorvaneUI;
-class KorvaneUIInterface;
 class SocialDisplayInterface;
 
 // The program's side of the login, which the front-end screens carry: it
@@ -18,7 +19,7 @@ class SocialDisplayInterface;
 // itself, and, as nobody sits at the page to try again, its failure ends
 // the run; a player's own login fails into the page's dialogs.  Start, then
 // one Step per frame, then Stop.
-class ProgramLogin {
+class ProgramLogin : public KorvaneUIInterface {
 public:
     enum class Turn { kRunning, kFailed };
 
@@ -43,6 +44,18 @@ public:
     void OnLoginMessage(const char* key);
     void OnServerSelection(const char* dialogKey);
     void OnLinkLost(const char* key);
+    // KorvaneUIInterface: the sessions' road to the UI module's host, heard
+    // on the way, so that a failure the sessions show on the login page (a
+    // refused login, a session closed mid-login, a character the list lacks)
+    // ends a login from the command line as well.
+    void OnCharacterNoRecord() override;
+    void OnCharacterInfo() override;
+    void OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                              uint32_t secondsSinceOnline) override;
+    void ShowLoginMessage(const char* key) override;
+    void ShowMessageDialog(const char* key, const char* command) override;
+    CommandParserInterface* GetUICommandParser() override;
+
     // True once, in the frame after the client made the last of the objects
     // the built-in world announced (and the world opened the map's door).
     bool TakeAllObjectsMade();

@@ -1,6 +1,7 @@
 #include "testpeer/TestPeer.h"
 
 #include <arpa/inet.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/PingMsg.h"
@@ -28,6 +30,7 @@ UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port,
     params.localPort = port;
     params.connectionLimit = options.connectionLimit;
     params.negotiationTimeoutMs = options.halfOpenExpiryMs;
+    params.halfOpenLimit = options.halfOpenLimit;
     params.secureSession = true;
     params.keepAliveIntervalMs = 10000;
     params.closeLingerMs = 0;
@@ -40,12 +43,12 @@ UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port,
 TestPeer::TestPeer() = default;
 
 TestPeer::~TestPeer() {
-    for (RefPtr<UdpConnection>* client : {&mLoginClient, &mWorldClient}) {
-        if (*client) {
-            (*client)->SetHandler(nullptr);
-            (*client)->InternalDisconnect(0, DisconnectApplication);
-            client->Reset();
+    for (std::vector<Client>* clients : {&mLoginClients, &mWorldClients}) {
+        for (Client& client : *clients) {
+            client.connection->SetHandler(nullptr);
+            client.connection->InternalDisconnect(0, DisconnectApplication);
         }
+        clients->clear();
     }
     ReleaseEnded();
     mLoginManager.Reset();
@@ -81,20 +84,34 @@ void TestPeer::Pump() {
         mWorldManager->GiveTime(5, true);
     }
     AnswerPings();
-    SendWorldKeepAlive();
+    SendWorldTraffic();
 }
 
-void TestPeer::SendWorldKeepAlive() {
-    if (script.worldKeepAliveMs == 0 || mWorldClient == nullptr) {
+void TestPeer::SendWorldTraffic() {
+    if (script.worldKeepAliveMs == 0 && script.chatTickerMs == 0) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now < mNextWorldKeepAlive) {
-        return;
+    for (Client& client : mWorldClients) {
+        if (script.worldKeepAliveMs != 0 && now >= client.nextKeepAlive) {
+            client.nextKeepAlive = now + std::chrono::milliseconds(script.worldKeepAliveMs);
+            KeepAliveMessage message(0);
+            (void)SendTo(&client, Serialise(message), false);
+        }
+        if (script.chatTickerMs != 0 && client.enteredWorld && now >= client.nextChatLine) {
+            client.nextChatLine = now + std::chrono::milliseconds(script.chatTickerMs);
+            PeerAccount* account =
+                client.account >= 0 ? &mAccounts[static_cast<size_t>(client.account)] : nullptr;
+            const uint32_t number = account != nullptr ? account->chatLinesSent + 1 : 1;
+            ChatMsg line;
+            line.mChatType = kChatTickerType;
+            line.mName = u"korvane-testpeer";
+            line.SetText(script.chatTickerText + " " + std::to_string(number));
+            if (SendTo(&client, Serialise(line), true) && account != nullptr) {
+                account->chatLinesSent = number;
+            }
+        }
     }
-    mNextWorldKeepAlive = now + std::chrono::milliseconds(script.worldKeepAliveMs);
-    KeepAliveMessage message(0);
-    (void)SendToWorldClient(Serialise(message), false);
 }
 
 void TestPeer::Wait(int maxWaitMs, UdpManager* const* clientManagers, int clientCount) {
@@ -112,23 +129,54 @@ Bytes TestPeer::Serialise(NetMessage& message) {
     return Bytes(message.GetData(), message.GetData() + message.GetSize());
 }
 
-void TestPeer::OnConnectRequest(UdpConnection* connection) {
-    RefPtr<UdpConnection>* slot =
-        connection->GetManager() == mLoginManager.Get() ? &mLoginClient : &mWorldClient;
-    if (*slot) {
-        (*slot)->SetHandler(nullptr);
-        mEnded.push_back(std::move(*slot));
+TestPeer::Client* TestPeer::Find(std::vector<Client>& clients, UdpConnection* connection) {
+    for (Client& client : clients) {
+        if (client.connection == connection) {
+            return &client;
+        }
     }
+    return nullptr;
+}
+
+bool TestPeer::SendTo(Client* client, const Bytes& packet, bool reliable) {
+    return client != nullptr && client->connection != nullptr &&
+           client->connection->Send(reliable ? 4 : 0, packet.data(),
+                                    static_cast<int>(packet.size()));
+}
+
+void TestPeer::LetGo(std::vector<Client>& clients, size_t index) {
+    Client& client = clients[index];
+    client.connection->SetHandler(nullptr);
+    if (&clients == &mWorldClients && client.account >= 0) {
+        PeerAccount& account = mAccounts[static_cast<size_t>(client.account)];
+        account.inWorld = false;
+        ++account.worldSessionsLost;
+    }
+    // The connection may still be running its own termination: let go of
+    // it at the next pump.
+    mEnded.push_back(std::move(client.connection));
+    clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TestPeer::OnConnectRequest(UdpConnection* connection) {
+    std::vector<Client>& clients =
+        connection->GetManager() == mLoginManager.Get() ? mLoginClients : mWorldClients;
     connection->SetHandler(this);
-    *slot = RefPtr<UdpConnection>(connection);
+    Client client;
+    client.connection = RefPtr<UdpConnection>(connection);
+    clients.push_back(std::move(client));
+    while (clients.size() > std::max<size_t>(options.clientsAtOnce, 1)) {
+        LetGo(clients, 0);
+    }
 }
 
 void TestPeer::OnTerminated(UdpConnection* connection) {
-    for (RefPtr<UdpConnection>* client : {&mLoginClient, &mWorldClient}) {
-        if (*client == connection) {
-            // The connection still runs its own termination: let go of it later.
-            connection->SetHandler(nullptr);
-            mEnded.push_back(std::move(*client));
+    for (std::vector<Client>* clients : {&mLoginClients, &mWorldClients}) {
+        for (size_t i = 0; i < clients->size(); ++i) {
+            if ((*clients)[i].connection == connection) {
+                LetGo(*clients, i);
+                return;
+            }
         }
     }
 }
@@ -139,9 +187,9 @@ void TestPeer::ReleaseEnded() {
 }
 
 void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) {
-    if (connection == mLoginClient) {
-        OnLoginPacket(data, length);
-    } else if (connection == mWorldClient) {
+    if (Client* client = Find(mLoginClients, connection)) {
+        OnLoginPacket(*client, data, length);
+    } else if (Client* world = Find(mWorldClients, connection)) {
         const size_t keep = std::max<size_t>(options.worldPacketRecord, 1);
         if (mWorldPackets.size() >= 2 * keep) {
             const size_t drop = mWorldPackets.size() - keep + 1;
@@ -150,7 +198,7 @@ void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* dat
             mWorldPacketsDropped += drop;
         }
         mWorldPackets.emplace_back(data, data + length);
-        OnWorldPacket(data, length);
+        OnWorldPacket(*world, data, length);
     }
 }
 
@@ -167,24 +215,45 @@ size_t TestPeer::VisitWorldPacketsSince(size_t seen,
 }
 
 bool TestPeer::SendToLoginClient(const Bytes& packet, bool reliable) {
-    return mLoginClient != nullptr &&
-           mLoginClient->Send(reliable ? 4 : 0, packet.data(), static_cast<int>(packet.size()));
+    return SendTo(mLoginClients.empty() ? nullptr : &mLoginClients.back(), packet, reliable);
 }
 
 bool TestPeer::SendToWorldClient(const Bytes& packet, bool reliable) {
-    return mWorldClient != nullptr &&
-           mWorldClient->Send(reliable ? 4 : 0, packet.data(), static_cast<int>(packet.size()));
+    return SendTo(mWorldClients.empty() ? nullptr : &mWorldClients.back(), packet, reliable);
+}
+
+size_t TestPeer::SendToAllWorldClients(const Bytes& packet, bool reliable) {
+    size_t sent = 0;
+    for (Client& client : mWorldClients) {
+        sent += SendTo(&client, packet, reliable) ? 1 : 0;
+    }
+    return sent;
 }
 
 void TestPeer::DisconnectWorldClient() {
-    if (mWorldClient != nullptr) {
-        // Its termination clears mWorldClient.
-        const RefPtr<UdpConnection> connection = mWorldClient;
+    if (!mWorldClients.empty()) {
+        // Its termination lets it go.
+        const RefPtr<UdpConnection> connection = mWorldClients.back().connection;
         connection->Disconnect(0);
     }
 }
 
-void TestPeer::OnTransferRequest(const uint8_t* data, int length) {
+int TestPeer::MakeAccount(const std::string& userName) {
+    PeerAccount account;
+    account.name = userName.empty() ? "account" + std::to_string(mAccounts.size() + 1) : userName;
+    account.id = script.accountId + static_cast<uint32_t>(mAccounts.size());
+    // A token another client could not guess: its world connection shows it.
+    if (::getrandom(account.token, sizeof account.token, 0) !=
+        static_cast<ssize_t>(sizeof account.token)) {
+        for (size_t i = 0; i < sizeof account.token; ++i) {
+            account.token[i] = static_cast<uint8_t>(account.id >> (8 * (i % 4)));
+        }
+    }
+    mAccounts.push_back(account);
+    return static_cast<int>(mAccounts.size()) - 1;
+}
+
+void TestPeer::OnTransferRequest(Client& client, const uint8_t* data, int length) {
     KorvaneBitStream stream(data, static_cast<uint32_t>(length));
     ConnectToWorldRequestMessage request;
     try {
@@ -202,18 +271,18 @@ void TestPeer::OnTransferRequest(const uint8_t* data, int length) {
     }
     for (size_t i = 0; i < script.worlds.size(); ++i) {
         if (script.worlds[i].name == name) {
-            (void)SendConnectToWorld(static_cast<int>(i));
+            (void)SendTo(&client, ConnectToWorldPacket(static_cast<int>(i)), true);
             return;
         }
     }
     ActionResultMessage refused;
     refused.SetResult(false, 3);
-    (void)SendToLoginClient(Serialise(refused));
+    (void)SendTo(&client, Serialise(refused), true);
 }
 
-void TestPeer::OnLoginPacket(const uint8_t* data, int length) {
+void TestPeer::OnLoginPacket(Client& client, const uint8_t* data, int length) {
     if (length > 0 && data[0] == ConnectToWorldRequestMessage::kOpcode) {
-        OnTransferRequest(data, length);
+        OnTransferRequest(client, data, length);
         return;
     }
     KorvaneBitStream stream(data, static_cast<uint32_t>(length));
@@ -236,6 +305,12 @@ void TestPeer::OnLoginPacket(const uint8_t* data, int length) {
     seen.userName = login.GetUserName();
     seen.passwordMatches = !seen.useToken && login.GetPassword() == expectedPassword;
     mLogins.push_back(seen);
+    if (closeAtLogin) {
+        // Its termination lets it go.
+        const RefPtr<UdpConnection> connection = client.connection;
+        connection->Disconnect(0);
+        return;
+    }
 
     PeerScript::LoginAnswer answer;
     if (!script.loginAnswers.empty()) {
@@ -243,23 +318,31 @@ void TestPeer::OnLoginPacket(const uint8_t* data, int length) {
         script.loginAnswers.pop_front();
     }
     LoginRespMessage response;
-    response.SetToken(script.sessionToken);
-    response.SetResult(answer.errorCode, answer.accountStatus, 0, script.accountId);
-    response.SetUserName(script.accountName.c_str());
+    if (options.accountPerLogin && answer.errorCode == 0 && answer.accountStatus == 1) {
+        client.account = MakeAccount(seen.userName);
+        const PeerAccount& account = mAccounts[static_cast<size_t>(client.account)];
+        response.SetToken(account.token);
+        response.SetResult(answer.errorCode, answer.accountStatus, 0, account.id);
+        response.SetUserName(account.name.c_str());
+    } else {
+        response.SetToken(script.sessionToken);
+        response.SetResult(answer.errorCode, answer.accountStatus, 0, script.accountId);
+        response.SetUserName(script.accountName.c_str());
+    }
     response.SetPrivilege(script.privilegeLevel, 0);
-    SendToLoginClient(Serialise(response));
+    (void)SendTo(&client, Serialise(response), true);
     if (answer.errorCode != 0 || answer.accountStatus != 1) {
         return;
     }
     if (script.sendWorldList) {
-        SendWorldList();
+        (void)SendTo(&client, WorldListPacket(), true);
         if (script.connectToWorld >= 0) {
-            SendConnectToWorld(script.connectToWorld);
+            (void)SendTo(&client, ConnectToWorldPacket(script.connectToWorld), true);
         }
     }
 }
 
-void TestPeer::SendWorldList() {
+Bytes TestPeer::WorldListPacket() {
     QRNWorldStatusMessage list;
     for (const PeerWorld& world : script.worlds) {
         WorldInfo info;
@@ -275,20 +358,29 @@ void TestPeer::SendWorldList() {
         }
         list.AddWorld(info);
     }
-    SendToLoginClient(Serialise(list));
+    return Serialise(list);
 }
 
-bool TestPeer::SendConnectToWorld(int worldIndex) {
+void TestPeer::SendWorldList() {
+    (void)SendToLoginClient(WorldListPacket());
+}
+
+Bytes TestPeer::ConnectToWorldPacket(int worldIndex) {
     if (worldIndex < 0 || static_cast<size_t>(worldIndex) >= script.worlds.size()) {
-        return false;
+        return {};
     }
     ConnectToWorldMessage redirect;
     redirect.SetWorld(script.worlds[static_cast<size_t>(worldIndex)].name.c_str(), "127.0.0.1",
                       GetWorldPort());
-    return SendToLoginClient(Serialise(redirect));
+    return Serialise(redirect);
 }
 
-void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
+bool TestPeer::SendConnectToWorld(int worldIndex) {
+    const Bytes packet = ConnectToWorldPacket(worldIndex);
+    return !packet.empty() && SendToLoginClient(packet);
+}
+
+void TestPeer::OnWorldPacket(Client& client, const uint8_t* data, int length) {
     if (length > 0 && data[0] == CharacterRequestMessage::kOpcode) {
         KorvaneBitStream stream(data, static_cast<uint32_t>(length));
         CharacterRequestMessage request;
@@ -301,7 +393,7 @@ void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
         // Playing (0) or entering at a hot spot (3) loads the map.
         if (request.GetRequestCode() == 0 || request.GetRequestCode() == 3) {
             for (const Bytes& packet : script.afterPlayRequest) {
-                SendToWorldClient(packet);
+                (void)SendTo(&client, packet, true);
             }
         }
         return;
@@ -311,7 +403,7 @@ void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
             script.onZoneEntry(script);
         }
         for (const Bytes& packet : script.afterZoneEntry) {
-            SendToWorldClient(packet);
+            (void)SendTo(&client, packet, true);
         }
         return;
     }
@@ -335,11 +427,21 @@ void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
     seen.versionMinor = request.GetVersionMinor();
     seen.versionBuild = request.GetVersionBuild();
     mWorldRequests.push_back(seen);
+    // The session token names the account whose world session this is.
+    for (size_t i = 0; i < mAccounts.size(); ++i) {
+        if (std::memcmp(mAccounts[i].token, seen.token, sizeof seen.token) == 0) {
+            client.account = static_cast<int>(i);
+            mAccounts[i].inWorld = true;
+        }
+    }
+    client.enteredWorld = true;
+    client.nextChatLine =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(script.chatTickerMs);
     if (script.onWorldEntry) {
         script.onWorldEntry(script);
     }
     for (const Bytes& packet : script.afterWorldEntry) {
-        SendToWorldClient(packet);
+        (void)SendTo(&client, packet, true);
     }
 }
 

@@ -69,6 +69,12 @@ struct PeerScript {
     // steady traffic would, so the client does not take the quiet link for
     // a dead one.
     uint32_t worldKeepAliveMs = 0;
+    // Each world client that asked for its world is sent a numbered chat
+    // line this often (milliseconds; 0: never), reliably, as the steady
+    // traffic of a world that many clients share: "<chatTickerText> N",
+    // N counting from 1 per client.  The counts are each session's.
+    uint32_t chatTickerMs = 0;
+    std::string chatTickerText = "tick";
 };
 
 // How the peer's two servers are set up; read by Start.
@@ -79,10 +85,36 @@ struct PeerOptions {
     // half-open one) is let go after this much silence, so that a few such
     // requests cannot fill the connection limit for good.
     int halfOpenExpiryMs = 5000;
+    // Connect requests followed by silence held at once on each side; a
+    // newer one lets the oldest go (so a flood of them never keeps a client
+    // that completes its session out).
+    int halfOpenLimit = 16;
     // The world side keeps at least this many of the last packets it
     // received, and at most twice as many: a client sends its state every
     // frame, and a run may last hours.
     size_t worldPacketRecord = 4096;
+    // Clients each side serves at once; a connection beyond this lets the
+    // oldest of that side go (1: a new connection takes the place of the
+    // last, as one client logging in again).
+    size_t clientsAtOnce = 1;
+    // Each login gets an account of its own: the user name it gave, an
+    // account number counting up from the script's, and a session token
+    // from the system's random source, which its world connection must
+    // show.  Otherwise every login gets the script's account and token.
+    bool accountPerLogin = false;
+};
+
+// One account a login was given, and what its sessions did.
+struct PeerAccount {
+    std::string name;
+    uint32_t id = 0;
+    uint8_t token[32] = {};
+    // Its world session is connected now.
+    bool inWorld = false;
+    // Numbered chat lines the world sent it (chatTickerMs).
+    uint32_t chatLinesSent = 0;
+    // Its world connections that ended, other than by the peer's own end.
+    uint32_t worldSessionsLost = 0;
 };
 
 // What the peer saw of one login message.
@@ -160,21 +192,34 @@ public:
     size_t VisitWorldPacketsSince(size_t seen,
                                   const std::function<void(const Bytes&)>& visit) const;
     int GetPingsAnswered() const { return mPingsAnswered; }
-    bool HasLoginClient() const { return mLoginClient != nullptr; }
-    bool HasWorldClient() const { return mWorldClient != nullptr; }
+    bool HasLoginClient() const { return !mLoginClients.empty(); }
+    bool HasWorldClient() const { return !mWorldClients.empty(); }
+    size_t GetLoginClientCount() const { return mLoginClients.size(); }
+    size_t GetWorldClientCount() const { return mWorldClients.size(); }
+    // The accounts the logins were given, in order (accountPerLogin).
+    const std::vector<PeerAccount>& GetAccounts() const { return mAccounts; }
 
-    // Sends to the connected client of that side (reliable unless told).
+    // Sends to the newest client of that side (reliable unless told).
     bool SendToLoginClient(const Bytes& packet, bool reliable = true);
     bool SendToWorldClient(const Bytes& packet, bool reliable = true);
+    // Sends to every world client.
+    size_t SendToAllWorldClients(const Bytes& packet, bool reliable = true);
     // Sends the script's world list to the login client.
     void SendWorldList();
     // Tells the login client to connect to a world of the script's list.
     bool SendConnectToWorld(int worldIndex);
-    // Ends the world side's connection to the client.
+    // Ends the world side's connection to the newest client.
     void DisconnectWorldClient();
+    // Closes the login side's connection to a client as soon as its login
+    // message arrives, without an answer (a server that goes away while the
+    // client waits to be let in).
+    bool closeAtLogin = false;
 
     // Bytes of one message written by our own message classes.
     static Bytes Serialise(NetMessage& message);
+    // The chat type of the numbered lines (a broadcast, which the client
+    // shows and logs as chat).
+    static constexpr uint32_t kChatTickerType = 3;
 
     // UdpManagerHandler.
     void OnConnectRequest(UdpConnection* connection) override;
@@ -184,20 +229,41 @@ public:
     void OnTerminated(UdpConnection* connection) override;
 
 private:
-    void OnLoginPacket(const uint8_t* data, int length);
+    // One client's connection to one side.
+    struct Client {
+        RefPtr<UdpConnection> connection;
+        // Index into mAccounts; -1 before the client named its account.
+        int account = -1;
+        std::chrono::steady_clock::time_point nextKeepAlive{};
+        std::chrono::steady_clock::time_point nextChatLine{};
+        bool enteredWorld = false;
+    };
+
+    void OnLoginPacket(Client& client, const uint8_t* data, int length);
     // A transfer request: a listed world is connected to (while the script
     // waits for one); an unknown one is refused as offline.
-    void OnTransferRequest(const uint8_t* data, int length);
-    void OnWorldPacket(const uint8_t* data, int length);
+    void OnTransferRequest(Client& client, const uint8_t* data, int length);
+    void OnWorldPacket(Client& client, const uint8_t* data, int length);
     void AnswerPings();
-    void SendWorldKeepAlive();
+    void SendWorldTraffic();
+    Bytes WorldListPacket();
+    // Empty for an index outside the script's list.
+    Bytes ConnectToWorldPacket(int worldIndex);
     void ReleaseEnded();
+    // The account a login is given (accountPerLogin), its index.
+    int MakeAccount(const std::string& userName);
+    static Client* Find(std::vector<Client>& clients, UdpConnection* connection);
+    static bool SendTo(Client* client, const Bytes& packet, bool reliable);
+    // Lets a client of the side go (its connection closed later, at the
+    // next pump).
+    void LetGo(std::vector<Client>& clients, size_t index);
 
     RefPtr<UdpManager> mLoginManager;
     RefPtr<UdpManager> mWorldManager;
-    RefPtr<UdpConnection> mLoginClient;
-    RefPtr<UdpConnection> mWorldClient;
-    std::chrono::steady_clock::time_point mNextWorldKeepAlive{};
+    // Oldest first; the last is "the" client of the single-client calls.
+    std::vector<Client> mLoginClients;
+    std::vector<Client> mWorldClients;
+    std::vector<PeerAccount> mAccounts;
     // Connections that ended, released at the next pump.
     std::vector<RefPtr<UdpConnection>> mEnded;
     platform::net::DatagramSocket mPingSocket;

@@ -109,6 +109,11 @@ public:
     int32_t GetServerTimeOffset() const { return mServerTimeOffset; }
     UdpReliableChannel* GetReliableChannel(int index) const { return mChannels[index].get(); }
     bool IsInitiating() const { return mInitiating; }
+    // An accepting connection whose session is still being negotiated: the
+    // application has not been told of it yet.
+    bool IsHalfOpen() const {
+        return !mInitiating && mHoldsCreationReference && mStatus != StatusDisconnected;
+    }
     UdpManager* GetManager() const { return mManager; }
     void* GetUserData() const { return mUserData; }
     void SetUserData(void* data) { mUserData = data; }

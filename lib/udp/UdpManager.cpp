@@ -497,7 +497,13 @@ void UdpManager::RouteDatagram(const RingEntry& entry) {
 }
 
 void UdpManager::AcceptConnection(const RingEntry& entry) {
-    if (mConnectionCount >= mParams.connectionLimit || mParams.handler == nullptr) {
+    if (mParams.handler == nullptr) {
+        return;
+    }
+    if (mParams.halfOpenLimit > 0) {
+        MakeRoomForConnectRequest();
+    }
+    if (mConnectionCount >= mParams.connectionLimit) {
         return;
     }
     if (entry.length < UdpPacketFormat::kConnectRequestBytes) {
@@ -524,6 +530,23 @@ void UdpManager::AcceptConnection(const RingEntry& entry) {
         if (connection->RefCount() == 1) {
             connection->InternalDisconnect(0, DisconnectRefused);
         }
+    }
+}
+
+void UdpManager::MakeRoomForConnectRequest() {
+    // The list runs newest first, so the last half-open one found is the
+    // oldest.
+    int32_t halfOpen = 0;
+    UdpConnection* oldest = nullptr;
+    for (UdpConnection* c = mFirstConnection; c != nullptr; c = c->mListNext) {
+        if (c->IsHalfOpen()) {
+            ++halfOpen;
+            oldest = c;
+        }
+    }
+    if (oldest != nullptr &&
+        (halfOpen >= mParams.halfOpenLimit || mConnectionCount >= mParams.connectionLimit)) {
+        RefPtr<UdpConnection>(oldest)->InternalDisconnect(0, DisconnectConnectFailed);
     }
 }
 

@@ -191,6 +191,9 @@ private:
     UdpConnection* Establish(const char* hostName, int port, int connectTimeoutMs, bool secure);
     UdpConnection* FindByCode(uint32_t code) const;
     void AddConnection(UdpConnection* connection);
+    // Lets the oldest half-open connection go when the half-open bound, or
+    // the connection limit, leaves no room for a new connect request.
+    void MakeRoomForConnectRequest();
     void ServiceConnections();
     size_t AddressSlot(uint32_t address, uint16_t port) const;
     size_t CodeSlot(uint32_t code) const;

@@ -45,6 +45,13 @@ struct UdpManagerParams {
     // this long ends (a peer that sent a connect request and went away must
     // not hold a connection slot); 0: the silence timeout applies.
     int32_t negotiationTimeoutMs = 0;
+    // Accepting connections still negotiating their session (half-open)
+    // held at once; a connect request beyond it lets the oldest half-open one
+    // go, and so does one that finds the connection limit reached while a
+    // half-open one holds a slot: a flood of connect requests followed by
+    // silence then never keeps a client that completes its session out.
+    // 0: half-open connections have no bound of their own.
+    int32_t halfOpenLimit = 0;
     int32_t reliableGiveUpMs = 90000;
     int32_t reliableBacklogLimitBytes = 0;
     int32_t batchHoldMs = 50;

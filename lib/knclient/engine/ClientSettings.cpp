@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/Log.h"
+#include "core/PrintableText.h"
 #include "core/Services.h"
 #include "knclient/engine/ClientSettingsEngine.h"
 
@@ -55,6 +56,13 @@ constexpr int32_t kMinimumLoginPort = 1024;
 constexpr int32_t kOneMillion = 1000000;
 // Megabyte counts above this would overflow the byte count.
 constexpr int32_t kMaxMegabytes = 2147;
+// What machine.ini may ask of the screen and the flora: a value outside is
+// named with its line and the nearer limit taken.
+constexpr int32_t kMinScreenWidth = 320;
+constexpr int32_t kMinScreenHeight = 200;
+constexpr int32_t kMaxScreenSide = 16384;
+constexpr int32_t kMaxDetailFlora = 1000000;
+constexpr double kGammaLimit = 10.0;
 
 std::string Lower(std::string text) {
     for (char& c : text) {
@@ -114,10 +122,10 @@ void ClientSettings::LoadVideo() {
     auto text = [&f](const char* key, const char* fallback) {
         return Lower(f.ReadString(kVideo, key, fallback));
     };
-    maxYon = Clamp(f.ReadInt(kVideo, "max_yon", 1024), 200, 1024);
+    maxYon = f.ReadIntInRange(kVideo, "max_yon", 1024, 200, 1024);
     preset = std::max(0, IndexOf(kPresetNames, text("performance", "recommended")));
 
-    fileDdsVehicles = f.ReadBool(kVideo, "dds_vehicles", true);
+    fileDdsVehicles = f.ReadBoolChecked(kVideo, "dds_vehicles", true);
     SetBit(optionFlags, kOptionDdsVehicles, fileDdsVehicles);
 
     const std::string mesh = text("mesh_detail", "high");
@@ -127,21 +135,21 @@ void ClientSettings::LoadVideo() {
     const int32_t quality = IndexOf(kLevelNames, text("texture_quality", "high"));
     fileTextureQuality = textureQuality = quality < 0 ? 2 : quality;
 
-    shorelines = f.ReadBool(kVideo, "shorelines", true);
+    shorelines = f.ReadBoolChecked(kVideo, "shorelines", true);
     shadowLevel = text("shadows", "medium") == "none" ? 0 : 2;
     decalLevel = text("decals", "medium") == "none" ? 0 : 2;
-    SetBit(displayFlags, kDisplayDetailWeb, f.ReadBool(kVideo, "detailweb", false));
+    SetBit(displayFlags, kDisplayDetailWeb, f.ReadBoolChecked(kVideo, "detailweb", false));
 
     const int32_t fetch = IndexOf(kPrefetchNames, text("prefetch", "all"));
     filePrefetch = prefetch = fetch < 0 ? 4 : fetch;
 
-    fileSync = f.ReadBool(kVideo, "sync", false);
+    fileSync = f.ReadBoolChecked(kVideo, "sync", false);
     SetBit(displayFlags, kDisplaySync, fileSync);
-    fileTripleBuffer = f.ReadBool(kVideo, "triplebuffer", false);
+    fileTripleBuffer = f.ReadBoolChecked(kVideo, "triplebuffer", false);
     SetBit(displayFlags, kDisplayTripleBuffer, fileTripleBuffer);
-    SetBit(displayFlags, kDisplayWarpgate, f.ReadBool(kVideo, "warpgate_effect", false));
+    SetBit(displayFlags, kDisplayWarpgate, f.ReadBoolChecked(kVideo, "warpgate_effect", false));
 
-    detailFloraCount = f.ReadInt(kVideo, "detailflora", 500);
+    detailFloraCount = f.ReadIntInRange(kVideo, "detailflora", 500, 0, kMaxDetailFlora);
     SetBit(displayFlags, kDisplayDetailFlora, detailFloraCount >= kDetailFloraThreshold);
     if (detailFloraCount >= kDetailFloraThreshold) {
         detailFloraDensity = DetailFloraDensity(detailFloraCount);
@@ -151,52 +159,61 @@ void ClientSettings::LoadVideo() {
     fileEffectsLevel = effectsLevel = effects < 0 ? 1 : effects;
     ApplyEffectLimits();
 
-    gammaBrightness = static_cast<float>(f.ReadFloat(kVideo, "gamma_brightness", 1.0));
-    gammaContrast = static_cast<float>(f.ReadFloat(kVideo, "gamma_contrast", 0.0));
-    fullResBuffer = Clamp(f.ReadInt(kVideo, "fullres_max_buffer", 64), 64, 256) * kOneMillion;
+    gammaBrightness = static_cast<float>(
+        f.ReadFloatInRange(kVideo, "gamma_brightness", 1.0, -kGammaLimit, kGammaLimit));
+    gammaContrast = static_cast<float>(
+        f.ReadFloatInRange(kVideo, "gamma_contrast", 0.0, -kGammaLimit, kGammaLimit));
+    fullResBuffer = f.ReadIntInRange(kVideo, "fullres_max_buffer", 64, 64, 256) * kOneMillion;
     textureMemoryPerFrame =
-        Clamp(f.ReadInt(kVideo, "max_texture_memory_per_frame", 32), 1, 512) * kOneMillion;
+        f.ReadIntInRange(kVideo, "max_texture_memory_per_frame", 32, 1, 512) * kOneMillion;
 
     uint32_t classes = 0;
     for (const FullResKey& k : kFullResKeys) {
-        if (f.ReadBool(kVideo, k.key, false)) {
+        if (f.ReadBoolChecked(kVideo, k.key, false)) {
             classes |= k.bit;
         }
     }
     fileFullResClasses = fullResClasses = classes;
 
-    windowed = !f.ReadBool(kVideo, "fullscreen", true);
-    width = f.ReadInt(kVideo, "width", 1024);
-    height = f.ReadInt(kVideo, "height", 768);
+    windowed = !f.ReadBoolChecked(kVideo, "fullscreen", true);
+    width = f.ReadIntInRange(kVideo, "width", 1024, kMinScreenWidth, kMaxScreenSide);
+    height = f.ReadIntInRange(kVideo, "height", 768, kMinScreenHeight, kMaxScreenSide);
 
     fileDxt5 = text("texture_type", "dxt1") == "dxt5";
     SetBit(displayFlags, kDisplayDxt5, fileDxt5);
     SetBit(displayFlags, kDisplayDxt1, !fileDxt5);
 
-    const int32_t depth = f.ReadInt(kVideo, "color_depth", 32);
+    const int32_t depth = f.ReadIntInRange(kVideo, "color_depth", 32, 16, 32);
     if (depth == 16 || depth == 32) {
         fileColorDepth = colorDepth = depth;
+    } else {
+        std::string text;
+        int line = 0;
+        (void)f.FindEntry(kVideo, "color_depth", text, line);
+        klog::Warning("ClientSettings", "Load",
+                      "%s, line %d: color_depth=%d in [video] is neither 16 nor 32; %d is used",
+                      f.GetPath().c_str(), line, depth, colorDepth);
     }
 
-    SetBit(optionFlags, kOptionVideo1, f.ReadBool(kGame, "video1", false));
-    SetBit(optionFlags, kOptionVideo2, f.ReadBool(kGame, "video2", false));
+    SetBit(optionFlags, kOptionVideo1, f.ReadBoolChecked(kGame, "video1", false));
+    SetBit(optionFlags, kOptionVideo2, f.ReadBoolChecked(kGame, "video2", false));
 }
 
 void ClientSettings::LoadWeather() {
-    SetBit(weatherFlags, 1, machineFile.ReadBool(kWeather, "particle_effects", true));
-    const bool clouds = machineFile.ReadBool(kWeather, "cloud_effects", true);
+    SetBit(weatherFlags, 1, machineFile.ReadBoolChecked(kWeather, "particle_effects", true));
+    const bool clouds = machineFile.ReadBoolChecked(kWeather, "cloud_effects", true);
     SetBit(weatherFlags, 2, clouds);
     SetDisplayBit(kDisplaySky, clouds);
 }
 
 void ClientSettings::LoadAudio() {
-    max3dSamples = Clamp(machineFile.ReadInt(kAudio, "max3dsamples", 16), 4, 32);
-    SetBit(stateFlags, kStateMusic, machineFile.ReadBool(kAudio, "play_music", true));
+    max3dSamples = machineFile.ReadIntInRange(kAudio, "max3dsamples", 16, 4, 32);
+    SetBit(stateFlags, kStateMusic, machineFile.ReadBoolChecked(kAudio, "play_music", true));
 }
 
 void ClientSettings::LoadAnims() {
     SetBit(systemFlags, kSystemVehicleAnimsOff,
-           !machineFile.ReadBool(kAnims, "use_vehicle_anims", true));
+           !machineFile.ReadBoolChecked(kAnims, "use_vehicle_anims", true));
 }
 
 void ClientSettings::LoadLanguage() {
@@ -207,54 +224,86 @@ void ClientSettings::LoadLanguage() {
     if (text == "none") {
         return;
     }
-    language = text == "english" ? "en" : text == "chinese" ? "cn" : text;
+    const std::string known = KnownLanguage(text);
+    if (known.empty()) {
+        std::string value;
+        int line = 0;
+        (void)machineFile.FindEntry(kUser, "language", value, line);
+        klog::Warning("ClientSettings", "LoadLanguage",
+                      "%s, line %d: language=%s in [user] is none the client knows; %s is used",
+                      machineFile.GetPath().c_str(), line, PrintableText(value, 40).c_str(),
+                      language.c_str());
+        return;
+    }
+    language = known;
 }
 
 void ClientSettings::LoadLoginServers() {
     loginServers.clear();
-    bool named = false;
+    loginServersListed = false;
     for (int32_t i = 0;; ++i) {
         const std::string key = "login" + std::to_string(i);
-        const std::string value = clientFile.ReadString(kNetwork, key.c_str(), "");
-        if (value.empty()) {
+        std::string value;
+        int line = 0;
+        if (!clientFile.FindEntry(kNetwork, key.c_str(), value, line)) {
             break;
         }
-        named = true;
+        // An entry that is there names a server the user meant, even when it
+        // is empty: nothing else is contacted in its place.
+        loginServersListed = true;
+        if (value.empty()) {
+            klog::Warning("ClientSettings", "LoadLoginServers",
+                          "%s, line %d: %s names no host; skipped", clientFile.GetPath().c_str(),
+                          line, key.c_str());
+            break;
+        }
         LoginServer server;
         const size_t colon = value.find(':');
         server.host = value.substr(0, colon);
-        if (colon != std::string::npos) {
-            const char* first = value.data() + colon + 1;
-            const char* last = value.data() + value.size();
-            std::from_chars(first, last, server.port);  // no number leaves 0
-        }
+        const std::string shown = PrintableText(value, 80);
         if (server.host.empty()) {
             klog::Warning("ClientSettings", "LoadLoginServers",
-                          "Entry %s of client.ini names no host; skipped", key.c_str());
+                          "%s, line %d: %s=%s names no host; skipped", clientFile.GetPath().c_str(),
+                          line, key.c_str(), shown.c_str());
             continue;
         }
-        // Ports below 1024 (and none at all) take the login default; so do
-        // numbers a port can't be.
-        if (server.port < kMinimumLoginPort || server.port > 65535) {
+        const std::string portText = colon == std::string::npos ? "" : value.substr(colon + 1);
+        if (!portText.empty()) {
+            int64_t port = 0;
+            const char* end = portText.data() + portText.size();
+            const auto [stop, error] = std::from_chars(portText.data(), end, port);
+            if (error != std::errc() || stop != end || port < 1 || port > 65535) {
+                klog::Warning("ClientSettings", "LoadLoginServers",
+                              "%s, line %d: %s=%s names no port from 1 to 65535; skipped",
+                              clientFile.GetPath().c_str(), line, key.c_str(), shown.c_str());
+                continue;
+            }
+            server.port = static_cast<int32_t>(port);
+        }
+        // No port, or one below 1024, takes the login default.
+        if (server.port < kMinimumLoginPort) {
+            if (!portText.empty()) {
+                klog::Warning("ClientSettings", "LoadLoginServers",
+                              "%s, line %d: %s=%s names a port below %d; the default login "
+                              "port %d is used",
+                              clientFile.GetPath().c_str(), line, key.c_str(), shown.c_str(),
+                              kMinimumLoginPort, kDefaultLoginPort);
+            }
             server.port = kDefaultLoginPort;
-            klog::Info("ClientSettings", "LoadLoginServers",
-                       "Entry %s of client.ini names no port from 1024 to 65535; the default "
-                       "login port %d is used",
-                       key.c_str(), kDefaultLoginPort);
         }
         loginServers.push_back(std::move(server));
     }
-    if (loginServers.empty() && !named) {
+    if (!loginServersListed) {
         loginServers.push_back({kDefaultLoginHost, kDefaultLoginPort});
         klog::Info("ClientSettings", "LoadLoginServers",
                    "client.ini names no login server; the default %s:%d is the login server",
                    kDefaultLoginHost, kDefaultLoginPort);
     } else if (loginServers.empty()) {
-        // Entries that name no host are the user's mistake: a server the
-        // user never named is not contacted in their place.
+        // Entries that name no usable server are the user's mistake: a
+        // server the user never named is not contacted in their place.
         klog::Error("ClientSettings", "LoadLoginServers",
-                    "None of the login entries of client.ini names a host; no login server is "
-                    "used");
+                    "None of the login entries of client.ini names a usable server; no login "
+                    "server is used");
     }
 }
 
@@ -264,9 +313,36 @@ std::string ClientSettings::CheckCombinedMeshFile(const std::string& folder) {
     return present ? "uber" : "";
 }
 
-void ClientSettings::SetLanguage(const std::string& text) {
-    language = text;
+std::string ClientSettings::KnownLanguage(const std::string& text) {
+    const std::string lower = Lower(text);
+    if (lower == "english") {
+        return "en";
+    }
+    if (lower == "chinese") {
+        return "cn";
+    }
+    // The codes the string tables and the font manager know.
+    for (const char* known :
+         {"en", "korean", "chinesetrad", "japanese", "german", "french", "cn", "spanish", "ru"}) {
+        if (lower == known) {
+            return lower;
+        }
+    }
+    return {};
+}
+
+bool ClientSettings::SetLanguage(const std::string& text) {
+    const std::string known = KnownLanguage(text);
+    if (known.empty()) {
+        klog::Warning("ClientSettings", "SetLanguage",
+                      "The language \"%s\" is none the client knows (en, cn, chinesetrad, "
+                      "french, german, japanese, korean, ru, spanish); %s is used",
+                      PrintableText(text, 40).c_str(), language.c_str());
+        return false;
+    }
+    language = known;
     languageForced = true;
+    return true;
 }
 
 void ClientSettings::PickLoginServer(uint32_t clockMilliseconds) {

@@ -131,10 +131,18 @@ public:
     void LoadAudio();
     void LoadAnims();
     void LoadLanguage();
+    // The login entries of client.ini: an entry without a host, or with a
+    // port that is no number from 1 to 65535, is named with its line and
+    // skipped; with no entry at all the default login server serves.
     void LoadLoginServers();
     // "uber" when uber.ubr opens in `folder` (display bit 0x40000 set), else "".
     std::string CheckCombinedMeshFile(const std::string& folder);
-    void SetLanguage(const std::string& text);
+    // A language of the client's language table ("en", "cn", "german", ...;
+    // "english" and "chinese" as "en" and "cn"); any other text is refused
+    // (false, logged) and the language stays.  The language names files.
+    [[nodiscard]] bool SetLanguage(const std::string& text);
+    // The language code a text names, or empty for one outside the table.
+    static std::string KnownLanguage(const std::string& text);
     // Login server index = (clock milliseconds x 7) modulo the list length.
     void PickLoginServer(uint32_t clockMilliseconds);
 
@@ -246,6 +254,8 @@ public:
     int32_t max3dSamples = 16;
     int32_t loginServerIndex = 0;
     std::vector<LoginServer> loginServers;
+    // client.ini has login entries (usable or not): the user named servers.
+    bool loginServersListed = false;
     float cavernFogLimit = 0.0f;
     uint32_t cavernLightColor = 0;
 

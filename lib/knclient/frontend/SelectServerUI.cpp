@@ -239,7 +239,9 @@ bool SelectServerUI::RequestWorldByName(const std::string& world) {
                       world.c_str());
         return false;
     }
-    mServices.SetLastServer(world);
+    // Remembered now, stored once the world takes the client: a world the
+    // login server refuses is no last server.
+    mRequestedWorld = world;
     // The transfer request has the world connection's layout; the login
     // server reads the name (at most 32 characters) and the version.
     ConnectToWorldRequestMessage request;
@@ -247,6 +249,13 @@ bool SelectServerUI::RequestWorldByName(const std::string& world) {
     request.SetWorldName(name.c_str());
     StampClientVersion(request);
     return mSession->SendMessage(request, true);
+}
+
+void SelectServerUI::OnWorldEntered() {
+    if (!mRequestedWorld.empty()) {
+        mServices.SetLastServer(mRequestedWorld);
+        mRequestedWorld.clear();
+    }
 }
 
 void SelectServerUI::SetWorldPing(int worldIndex, uint32_t milliseconds) {

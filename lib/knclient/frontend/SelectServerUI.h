@@ -47,6 +47,7 @@ public:
     // KorvaneUISelectServer.
     void TakeLoginSession(KorvaneUILogin& login) override;
     void RequestWorld(const std::string& world) override { (void)RequestWorldByName(world); }
+    void OnWorldEntered() override;
 
     // ServerSelectInterface: the login session's rows and pings.
     std::string Localize(const std::string& key) override;
@@ -97,6 +98,9 @@ private:
     KorvaneUI& mUI;
     FrontEndServices& mServices;
     LoginComm* mSession = nullptr;
+    // The world of the last transfer request, stored as the last server once
+    // the world server takes the client.
+    std::string mRequestedWorld;
     UIPage* mBoundPage = nullptr;
     UIButton* mNext = nullptr;
     UIButton* mClose = nullptr;

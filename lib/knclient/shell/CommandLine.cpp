@@ -72,8 +72,10 @@ void CommandLineSwitches::ApplyTo(ClientSettings& settings) const {
     if (playerName) {
         settings.playerName = *playerName;
     }
+    // A language outside the table is refused (and named) by the settings:
+    // the text would name the string table's file.
     if (language) {
-        settings.SetLanguage(*language);
+        (void)settings.SetLanguage(*language);
     }
 }
 

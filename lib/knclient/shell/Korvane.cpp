@@ -1,8 +1,10 @@
 #include "knclient/shell/Korvane.h"
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/Output.h"
+#include "core/PrintableText.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"
@@ -12,6 +14,13 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knshare/MapName.h"
 #include "platform/os/WorkingSet.h"
+
+namespace {
+namespace FILE_LOCAL {
+// How much of a refused start map's name is shown.
+constexpr size_t kShownNameLength = 64;
+}  // namespace FILE_LOCAL
+}  // namespace
 
 Korvane::Korvane(std::unique_ptr<platform::os::WorkingSet> workingSet)
     : mWorkingSet(std::move(workingSet)) {
@@ -50,7 +59,15 @@ void Korvane::LoadStartMap(const std::string& name) {
         return;
     }
     if (!IsValidMapName(name)) {
-        klog::Error("Korvane", "Startup", "Start map name refused: %s", name.c_str());
+        // Shown cut short and with its unprintable bytes escaped: the name
+        // comes from a file the user may not have written.
+        const std::string shown = PrintableText(name, FILE_LOCAL::kShownNameLength);
+        const std::string why = "the name is no map name (letters, digits and '_', at most " +
+                                std::to_string(kMaxMapNameLength) + " characters)";
+        klog::Error("Korvane", "Startup", "Start map name refused: %s", shown.c_str());
+        if (mStartMapRefused) {
+            mStartMapRefused(shown, why);
+        }
         return;
     }
     CommandParser* parser = CommandParser::GetGlobal();

@@ -49,6 +49,11 @@ public:
     ~Korvane() override;
 
     void SetStartupHooks(StartupHooks hooks) { mHooks = std::move(hooks); }
+    // Told of a start map whose name was refused (the name as it may be
+    // shown, and why): it is a map that cannot be loaded.
+    void SetStartMapRefused(std::function<void(const std::string&, const std::string&)> told) {
+        mStartMapRefused = std::move(told);
+    }
     // The maps start-up loads offline; empty for none.
     void SetStartMaps(std::string first, std::string second);
     // Whether the main window has the focus (the window shell answers).
@@ -82,6 +87,7 @@ private:
 
     std::unique_ptr<platform::os::WorkingSet> mWorkingSet;
     int64_t mWorkingSetMinimum = 0;
+    std::function<void(const std::string&, const std::string&)> mStartMapRefused;
     StartupHooks mHooks;
     ClientUIModule* mUIModule = nullptr;
     std::string mStartMaps[2];

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "knclient/input/InputInterface.h"
@@ -381,6 +382,9 @@ public:
     static void SetDocumentOpener(const std::string& program);
     void SetMousePosition(int32_t x, int32_t y);
     bool IsCharacterListPending() const { return mCharacterListPending; }
+    // The character named on the command line that the last list lacked (or
+    // could not play), once; empty when there was none.
+    std::string TakeMissingCharacter() { return std::exchange(mMissingCharacter, {}); }
     bool IsOverheadMapMode() const { return mOverheadMapMode; }
     void SetOverheadMapMode(bool on) { mOverheadMapMode = on; }
     // Opens the HUD's overhead map when it is closed and closes it when open
@@ -793,6 +797,7 @@ private:
     int32_t mOpenDialogs = 0;
     bool mUserInterfaceVisible = true;
     bool mCharacterListPending = false;
+    std::string mMissingCharacter;
     bool mGameDisplayMode = true;
     bool mOverheadMapMode = false;
     uint32_t mOptionFlags = 0;

@@ -8,6 +8,7 @@
 
 #include "core/CommandParser.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 #include "core/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -120,6 +121,9 @@ void KorvaneUI::OnLoginDisconnected(bool quit) {
 }
 
 void KorvaneUI::OnWorldConnected() {
+    if (mSelectServer != nullptr) {
+        mSelectServer->OnWorldEntered();
+    }
     if (mLogin != nullptr) {
         mLogin->CloseLoginComm();
     }
@@ -188,6 +192,10 @@ void KorvaneUI::ReturnToLogin() {
 
 void KorvaneUI::OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
                                      uint32_t secondsSinceOnline) {
+    // The world answers: it took the client.
+    if (mSelectServer != nullptr) {
+        mSelectServer->OnWorldEntered();
+    }
     if (objectId != 0) {
         ShowPage("WorldCharacterManagement");
         if (mCharacterListPending) {
@@ -210,6 +218,21 @@ void KorvaneUI::OnCharacterListEntry(uint32_t characterId, uint16_t objectId, ui
         if (mCharacterList == nullptr || mCharacterList->SelectByName(name)) {
             return;
         }
+        // The name is said, not passed over: the list shows and waits for
+        // the player's choice.
+        mMissingCharacter = name;
+        const std::string shown = PrintableText(name, 40);
+        klog::Warning("KorvaneUI", "OnCharacterListEntry",
+                      "The character \"%s\" is not on this world's character list, or cannot "
+                      "be played",
+                      shown.c_str());
+        ClientSettings::Instance().character.clear();
+        ShowPage("WorldCharacterManagement");
+        ShowScriptDialog(ToWideString("The character \"" + shown +
+                                      "\" is not on this world's character list, or cannot be "
+                                      "played."),
+                         "ui_hidedialog", true);
+        return;
     }
     HideDialog();
     ShowPage("WorldCharacterManagement");
@@ -234,6 +257,10 @@ void KorvaneUI::OnActionResult(bool ok, int32_t type) {
 }
 
 void KorvaneUI::ShowSelectEmpire() {
+    // A world with no character of the account yet answers with this page.
+    if (mSelectServer != nullptr) {
+        mSelectServer->OnWorldEntered();
+    }
     ShowPage("SelectEmpire");
     ClientSettings::Instance().character.clear();
 }

@@ -33,6 +33,9 @@ public:
     virtual void TakeLoginSession(KorvaneUILogin& login) { (void)login; }
     // Enters the world named on the command line at once.
     virtual void RequestWorld(const std::string& world) { (void)world; }
+    // The world server took the client: the world asked for last is the
+    // last server from now on (a refused one never is).
+    virtual void OnWorldEntered() {}
 };
 
 // The character list ("WorldCharacterManagement").

@@ -171,9 +171,25 @@ TEST_F(ClientSettingsTest, OtherSectionsAndLanguage) {
 
     ClientSettings forced;
     forced.SetFilePaths((dir_ / "machine.ini").string(), "");
-    forced.SetLanguage("ru");
+    ASSERT_TRUE(forced.SetLanguage("ru"));
     forced.Load();
     EXPECT_EQ(forced.language, "ru");
+
+    // A language outside the table would name a file of its own choosing.
+    for (const char* bad : {"../../../etc/passwd", "xx", "", "ru/../en", "en "}) {
+        ClientSettings refused;
+        EXPECT_FALSE(refused.SetLanguage(bad)) << bad;
+        EXPECT_EQ(refused.language, "en") << bad;
+        EXPECT_FALSE(refused.languageForced) << bad;
+    }
+    ClientSettings english;
+    EXPECT_TRUE(english.SetLanguage("English"));
+    EXPECT_EQ(english.language, "en");
+    WriteFile("machine.ini", "[user]\nlanguage=../x\n");
+    ClientSettings fromFile;
+    fromFile.SetFilePaths((dir_ / "machine.ini").string(), "");
+    fromFile.Load();
+    EXPECT_EQ(fromFile.language, "en");
 }
 
 TEST_F(ClientSettingsTest, LoginServers) {
@@ -182,14 +198,29 @@ TEST_F(ClientSettingsTest, LoginServers) {
     EXPECT_EQ(Logins("login0=host:80\n"), (std::vector<L>{{"host", 45000}}));
     EXPECT_EQ(Logins("login0=host:7000\nlogin1=other:7001\n"),
               (std::vector<L>{{"host", 7000}, {"other", 7001}}));
-    EXPECT_EQ(Logins("login0=\nlogin1=host:7000\n"), (std::vector<L>{{"127.0.0.1", 45000}}));
     EXPECT_EQ(Logins(""), (std::vector<L>{{"127.0.0.1", 45000}}));
-    EXPECT_EQ(Logins("login0=host:99999\n"), (std::vector<L>{{"host", 45000}}));
-    EXPECT_EQ(Logins("login0=host:x\n"), (std::vector<L>{{"host", 45000}}));
-    EXPECT_EQ(Logins("login0=:7000\nlogin1=b:7002\n"), (std::vector<L>{{"b", 7002}}));
-    // Entries that all name no host never turn into the default server.
-    EXPECT_EQ(Logins("login0=:7000\n"), (std::vector<L>{}));
-    EXPECT_EQ(Logins("login0=:\nlogin1=:45000\n"), (std::vector<L>{}));
+    EXPECT_FALSE(settings_.loginServersListed);
+    // An entry that is there names a server the user meant, even an empty
+    // one; a port that is no number from 1 to 65535 is no server to try.
+    // Each is skipped (and named); none turns into the default server.
+    struct Case {
+        const char* lines;
+        std::vector<L> servers;
+    };
+    const Case refused[] = {
+        {"login0=\nlogin1=host:7000\n", {}},
+        {"login0=host:99999\n", {}},
+        {"login0=host:x\n", {}},
+        {"login0=host:0\n", {}},
+        {"login0=host:7000x\nlogin1=b:7002\n", {{"b", 7002}}},
+        {"login0=:7000\nlogin1=b:7002\n", {{"b", 7002}}},
+        {"login0=:7000\n", {}},
+        {"login0=:\nlogin1=:45000\n", {}},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(Logins(c.lines), c.servers) << c.lines;
+        EXPECT_TRUE(settings_.loginServersListed) << c.lines;
+    }
 
     Logins("login0=a:7000\nlogin1=b:7000\nlogin2=c:7000\n");
     settings_.PickLoginServer(1);  // 7 mod 3

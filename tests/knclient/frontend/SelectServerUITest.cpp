@@ -175,13 +175,19 @@ TEST_F(SelectServerUITest, NextRequestsTheWorldAndThePeerTransfersTheClient) {
     List()->SendCallback(UIWidget::kOnListboxDoubleClick, List(), nullptr);
 
     EXPECT_FALSE(Next()->IsEnabled());
-    EXPECT_EQ(services.lastServer, "korvane-beta");
+    // Not yet the last server: the world has not taken the client.
+    EXPECT_EQ(services.lastServer, "");
     std::string dialog;
     ASSERT_NE(ui->GetFrontmostDialog(&dialog, {}), nullptr);
     EXPECT_EQ(dialog, "ConnectingToWorldServer");
     ASSERT_TRUE(PumpUntil([&] { return peer.GetWorldRequests().size() == 1; }));
     EXPECT_EQ(peer.GetTransferRequests(), std::vector<std::string>{"korvane-beta"});
     EXPECT_EQ(peer.GetWorldRequests()[0].worldName, "korvane-beta");
+    EXPECT_EQ(services.lastServer, "");
+    // The world's character list (as its session hands it on): the world
+    // took the client, and is the last server now.
+    ui->OnCharacterListEntry(0, 0, 0, 0);
+    EXPECT_EQ(services.lastServer, "korvane-beta");
 }
 
 TEST_F(SelectServerUITest, TheRequestCutsTheNameAndNeedsASession) {
@@ -193,9 +199,11 @@ TEST_F(SelectServerUITest, TheRequestCutsTheNameAndNeedsASession) {
     ASSERT_TRUE(Screen().RequestWorldByName(longName));
     ASSERT_TRUE(PumpUntil([&] { return !peer.GetTransferRequests().empty(); }));
     EXPECT_EQ(peer.GetTransferRequests()[0], std::string(32, 'w'));
-    // The peer knows no such world: the session reports the refusal.
+    // The peer knows no such world: the session reports the refusal, and
+    // the refused world is no last server.
     ASSERT_TRUE(
         PumpUntil([&] { return game.Has("transfer failed @TransferToWorldFailed_Offline"); }));
+    EXPECT_EQ(services.lastServer, "");
 }
 
 TEST_F(SelectServerUITest, HeadingsSortTheListAndRewriteTheLayoutFile) {

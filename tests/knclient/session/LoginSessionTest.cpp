@@ -417,4 +417,65 @@ TEST_F(LoginSessionTest, HalfOpenConnectionsDoNotLockOutALogin) {
     EXPECT_EQ(guarded.GetLogins().size(), 1u);
 }
 
+// A flood of connect requests that never go on keeps coming while a real
+// client logs in, far more than the login server's connection limit and its
+// half-open bound: half-open entries have a bound of their own and the
+// oldest goes first, so the client's own entry completes its session.
+TEST_F(LoginSessionTest, AFloodOfHalfOpenRequestsNeverKeepsALoginOut) {
+    TestPeer guarded;  // its own limits: 8 connections, 16 half-open, 5 s each
+    guarded.script.sendWorldList = false;
+    ASSERT_TRUE(guarded.Start());
+    // Each request from a port of its own, as many senders would.
+    std::vector<std::unique_ptr<platform::net::DatagramSocket>> senders;
+    uint32_t sent = 0;
+    auto flood = [&] {
+        auto socket = std::make_unique<platform::net::DatagramSocket>();
+        ASSERT_TRUE(socket->Open());
+        ASSERT_TRUE(socket->Bind(platform::net::LoopbackAddress(), 0));
+        uint8_t request[UdpPacketFormat::kConnectRequestBytes] = {0x00,
+                                                                  UdpPacketFormat::kConnectRequest};
+        UdpPacketFormat::Put32(request + 2, 2);
+        UdpPacketFormat::Put32(request + 6, 0x7000 + sent++);
+        UdpPacketFormat::Put32(request + 10, 496);
+        ASSERT_TRUE(socket->SendTo(request, sizeof request, platform::net::LoopbackAddress(),
+                                   guarded.GetLoginPort()));
+        senders.push_back(std::move(socket));
+    };
+    // Five seconds of 50 a second, all still within their wait.
+    for (int i = 0; i < 250; ++i) {
+        flood();
+        if (i % 10 == 0) {
+            guarded.Pump();
+        }
+    }
+    guarded.Pump();
+    login.SetLoginServers({{"127.0.0.1", guarded.GetLoginPort()}});
+    ASSERT_TRUE(login.Login("user", "pw"));
+    int turn = 0;
+    EXPECT_TRUE(sessiontest::PumpUntil(
+        [&] {
+            Step();
+            if (++turn % 4 == 0 && senders.size() < 900) {
+                flood();
+            }
+            guarded.Pump();
+        },
+        [&] { return game.Has("login succeeded"); }, 10000));
+    EXPECT_EQ(guarded.GetLogins().size(), 1u);
+    EXPECT_GT(sent, 250u);
+}
+
+// A login server that closes the session while the client waits for its
+// answer: the login fails at once, shown on the login page, and no attempt
+// is left waiting.
+TEST_F(LoginSessionTest, ASessionClosedMidLoginShowsTheLoginError) {
+    peer.closeAtLogin = true;
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return !ui.events.empty(); }));
+    EXPECT_EQ(ui.events, std::vector<std::string>{"login @LoginErrorUnknown"});
+    EXPECT_EQ(peer.GetLogins().size(), 1u);
+    EXPECT_FALSE(login.IsAwaitingResponse());
+    EXPECT_FALSE(login.HoldsPassword());
+}
+
 }  // namespace
