@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PeerCharacters.h"
@@ -53,15 +54,50 @@ constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 // (0: the connection's own).
 constexpr int32_t kMaxConnectTimeoutMs = 600000;
 
-// A string-table key's text (the key itself when the table lacks it), for
-// the lines a failed login prints.
+// What a failure key means, for the lines a failed login prints when the
+// string table has no text of its own for it.
+const char* DescribeFailure(std::string_view key) {
+    struct Row {
+        const char* key;
+        const char* text;
+    };
+    static constexpr Row kRows[] = {
+        {"@TransferToWorldFailed_Timeout", "the world did not answer in time"},
+        {"@TransferToWorldFailed_Full", "the world is full"},
+        {"@TransferToWorldFailed_Offline", "the world is offline or not there"},
+        {"@TransferToWorldFailed_InWorld", "the account is in that world already"},
+        {"@TransferToWorldFailed", "the world refused the transfer"},
+        {"@LoginErrorUnknown", "the login server refused the login or closed the session"},
+        {"@BadUsernameOrPassword", "the user name or the password was refused"},
+        {"@BadVersion", "the login server does not take this client's version"},
+        {"@TavrinAccount_Closed", "the account is closed"},
+        {"@toomanyfailedlogins", "too many logins failed"},
+    };
+    for (const Row& row : kRows) {
+        if (key == row.key) {
+            return row.text;
+        }
+    }
+    return nullptr;
+}
+
+// A failure key's text: the string table's, else what the key means, else
+// the key itself.
 std::string Localized(const char* key) {
     const char16_t* text = StringTable::GetInstance().Lookup(key);
     std::string narrow;
-    if (text == nullptr || !ToNarrowString(std::u16string(text), narrow) || narrow.empty()) {
-        return key;
+    if (text != nullptr && ToNarrowString(std::u16string(text), narrow)) {
+        // A table without the entry gives the key back (without its '@').
+        while (!narrow.empty() && narrow.back() == ' ') {
+            narrow.pop_back();
+        }
+        const std::string_view bare = key[0] == '@' ? key + 1 : key;
+        if (!narrow.empty() && narrow != key && narrow != bare) {
+            return narrow;
+        }
     }
-    return narrow;
+    const char* described = DescribeFailure(key);
+    return described != nullptr ? described : key;
 }
 
 // The continent the built-in world holds: the sample one our tools make.

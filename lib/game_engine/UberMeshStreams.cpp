@@ -1,5 +1,7 @@
 #include "game_engine/UberMeshStreams.h"
 
+#include <cstdint>
+
 #include "core/CrashFilter.h"
 #include "game_engine/VertexKinds.h"
 
@@ -7,9 +9,20 @@ namespace engine3d {
 
 namespace {
 
+// The float unit's conversion: truncation toward zero, and for a value no
+// 32-bit integer holds (NaN, infinities, huge numbers: a mesh file's bytes
+// may be anything) its "integer indefinite", the lowest integer.  Written
+// out, since the language leaves such a conversion undefined.
+int32_t TruncateLikeTheFloatUnit(float value) {
+    constexpr float kLimit = 2147483648.0f;  // 2^31
+    if (!(value > -kLimit && value < kLimit)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
 uint32_t PackNormalComponent(float c) {
-    // The float unit truncates toward zero.
-    const int32_t value = int32_t(c * 512.0f) + 512;
+    const int64_t value = int64_t(TruncateLikeTheFloatUnit(c * 512.0f)) + 512;
     return (value < 0 || value > 1023) ? 1023u : uint32_t(value);
 }
 
@@ -26,7 +39,8 @@ void UberMeshStreams::AddTexCoord(float u, float v) {
 }
 
 void UberMeshStreams::AddBoneWeights(uint8_t bone0, uint8_t bone1, float weight) {
-    const int32_t scaled = int32_t(weight * kWeightScale);
+    // An unrepresentable weight packs as the indefinite integer's low half: 0.
+    const int32_t scaled = TruncateLikeTheFloatUnit(weight * kWeightScale);
     items_.push_back(uint32_t(scaled) << 16 | uint32_t(bone0) << 8 | bone1);
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/PrintableText.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
@@ -20,6 +21,9 @@
 namespace testpeer {
 
 namespace {
+
+// How much of a refused line's quoted text is shown.
+constexpr size_t kShownErrorBytes = 200;
 
 // One word of a line; a quoted part makes the whole word text.
 struct Word {
@@ -276,8 +280,11 @@ WorldScript WorldScript::Load(const std::string& path, const ScriptObjects& obje
 
 void WorldScript::ParseLine(const std::string& text, int line, const std::string& source,
                             ScriptObjectMaker* maker) {
+    // What was wrong quotes the file's own bytes: a binary file's would
+    // reach the terminal as they stand, escape sequences and all.
     const auto refuse = [&](const std::string& what) {
-        mErrors.push_back(source + ":" + std::to_string(line) + ": " + what);
+        mErrors.push_back(PrintableText(source) + ":" + std::to_string(line) + ": " +
+                          PrintableText(what, kShownErrorBytes));
     };
     std::vector<Word> words;
     std::string error;

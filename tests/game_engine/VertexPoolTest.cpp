@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 
@@ -93,6 +95,26 @@ TEST_F(VertexPoolTest, NormalsAndBonesPackIntoItems) {
     EXPECT_EQ(b0, 3);
     EXPECT_EQ(b1, 7);
     EXPECT_EQ(weight, 1.0f);
+}
+
+// A mesh file's floats may be anything: a value no integer holds packs as
+// the float unit's conversion made it (a normal component at the top of its
+// field, a weight of 0), with no undefined conversion on the way.
+TEST_F(VertexPoolTest, UnrepresentableNormalsAndWeightsPackAsTheFloatUnitDid) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    UberMesh uber("combined");
+    uber.AddNormal({nan, inf, -1e30f});
+    uber.AddNormal({1e9f, -inf, 0.5f});
+    for (const float weight : {nan, inf, -inf, 3e9f, -0.5f}) {
+        uber.AddBoneWeights(1, 2, weight);
+    }
+    uber.SetCursors(0, 0);
+    EXPECT_EQ(uber.ReadInt(), (1023u << 20) | (1023u << 10) | 1023u);
+    EXPECT_EQ(uber.ReadInt(), (1023u << 20) | (1023u << 10) | 768u);
+    for (const uint32_t scaled : {0u, 0u, 0u, 0u, 0xE000u}) {
+        EXPECT_EQ(uber.ReadInt(), (scaled << 16) | (1u << 8) | 2u);
+    }
 }
 
 TEST_F(VertexPoolTest, PendingPoolDecodesOnFirstUse) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "core/Log.h"
@@ -12,6 +13,17 @@
 
 namespace {
 namespace FILE_LOCAL {
+
+// The text without blanks at either end.
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -117,7 +129,14 @@ std::string CharacterCache::Rewrite(const std::string& current,
     // keeps the mark wherever that character stands in the list.
     std::vector<const Line*> kept;
     for (const Line& line : lines) {
-        const bool thisWorld = UIUtils::EqualsNoCase(line.fields[0], worldDisplayName);
+        // The same world under another display name (a language without
+        // the world's entry shows its name and a blank) is still this world:
+        // its lines are replaced, never doubled.
+        const bool thisWorld =
+            UIUtils::EqualsNoCase(FILE_LOCAL::Trimmed(line.fields[0]),
+                                  FILE_LOCAL::Trimmed(worldDisplayName)) ||
+            (!FILE_LOCAL::Trimmed(worldName).empty() &&
+             FILE_LOCAL::Trimmed(line.fields[4]) == FILE_LOCAL::Trimmed(worldName));
         const bool keepMark = playedId == 0 && &line == lastPlayed && !listed(line.fields[1]);
         if (!thisWorld || keepMark) {
             kept.push_back(&line);

@@ -354,4 +354,29 @@ TEST(CharacterCacheTest, LinesAndNamesAreCheckedBeforeTheyCount) {
     }
 }
 
+// One world's lines are replaced, whatever display name an earlier run gave
+// it: a language without the world's entry shows its name and a blank, and
+// that must not double the world's rows.
+TEST(CharacterCacheTest, AWorldUnderAnotherDisplayNameIsStillReplaced) {
+    const std::vector<CharacterCache::Row> rows = {{"Ann", 0, 1}};
+    struct Case {
+        const char* current;
+        const char* display;
+    };
+    const Case cases[] = {
+        {"Korvane Alpha,Ann,0,0,korvane-alpha\n", "korvane-alpha "},
+        {"korvane-alpha ,Ann,0,0,korvane-alpha\n", "Korvane Alpha"},
+        {"  Korvane Alpha ,Ann,0,0,korvane-alpha\n", "Korvane Alpha"},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            CharacterCache::Rewrite(c.current, c.display, "korvane-alpha", rows, 0);
+        EXPECT_EQ(text, std::string(c.display) + ",Ann,0,0,korvane-alpha\n") << c.current;
+    }
+    // Another world's lines stay.
+    EXPECT_EQ(CharacterCache::Rewrite("Korvane Beta,Bo,1,0,korvane-beta\n", "korvane-alpha ",
+                                      "korvane-alpha", rows, 0),
+              "Korvane Beta,Bo,1,0,korvane-beta\nkorvane-alpha ,Ann,0,0,korvane-alpha\n");
+}
+
 }  // namespace charactertest_detail

@@ -144,6 +144,8 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
          "(\":1\" for a detected cell)"},
         {"at 1 send ChatMsg cells=1:2:3",
          "w.txt:2: ChatMsg has no field 'cells' (or not with the values given)"},
+        // A binary file's bytes reach the terminal escaped, never as they stand.
+        {"at 1 send \x1b[2J\x9b\x07 a=1", "w.txt:2: unknown message '\\x1B[2J\\x9B\\x07'"},
     };
     for (const Case& c : cases) {
         // A good line after the bad one: the rest of the script still runs.

@@ -21,6 +21,7 @@ public:
 // A notice with values of its own: the values are one plain struct, so each
 // notice states its code and its fields once.  Built as
 // `Notice message(subject, value, ...)` with the values in field order.
+#if defined(__cpp_aggregate_paren_init)
 template <uint32_t Code, class Payload>
 class GameObjectNotice : public GameObjectMessage, public Payload {
 public:
@@ -28,6 +29,28 @@ public:
     explicit GameObjectNotice(GameObject* subject, Values&&... values)
         : GameObjectMessage(Code, subject), Payload(std::forward<Values>(values)...) {}
 };
+#else
+// Compilers without parenthesised aggregate initialisation (Clang before
+// 16) build the payload with braces; each value converts to its field as
+// the parentheses would convert it, narrowing included.
+template <class Value>
+struct GameObjectNoticeValue {
+    Value&& value;
+    template <class Field>
+    operator Field() const {
+        return static_cast<Field>(std::forward<Value>(value));
+    }
+};
+
+template <uint32_t Code, class Payload>
+class GameObjectNotice : public GameObjectMessage, public Payload {
+public:
+    template <class... Values>
+    explicit GameObjectNotice(GameObject* subject, Values&&... values)
+        : GameObjectMessage(Code, subject),
+          Payload{GameObjectNoticeValue<Values>{std::forward<Values>(values)}...} {}
+};
+#endif
 
 class DuplicateGuidMessage : public GameObjectMessage {
 public:
