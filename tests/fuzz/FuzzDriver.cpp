@@ -1,6 +1,6 @@
 // Replays a fuzz target over a fixed corpus where libFuzzer is not
-// available: every corpus file as it is, every prefix of it, and a fixed
-// series of byte flips, insertions and deletions.
+// available: every corpus file as it is, its prefixes, and a fixed series of
+// byte flips, insertions and deletions.
 //
 //   fuzz_replay TARGET CORPUS-FOLDER...
 #include <algorithm>
@@ -22,14 +22,30 @@ uint32_t Next(uint32_t& state) {
 
 using Target = int (*)(const uint8_t* data, size_t size);
 
-void RunVariants(Target run, const std::vector<uint8_t>& input, uint32_t seed) {
+// Every prefix of a short input; of a longer one the first kShortPrefixes
+// and kSpreadPrefixes more spread over the rest, so that a corpus of many
+// kilobyte-sized inputs replays in seconds.
+constexpr size_t kShortPrefixes = 64;
+constexpr size_t kSpreadPrefixes = 64;
+
+void RunVariants(Target run, const std::vector<uint8_t>& input, uint32_t seed, int rounds) {
     run(input.data(), input.size());
-    for (size_t n = 0; n < input.size(); ++n) {
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n < input.size() && n < kShortPrefixes; ++n) {
+        lengths.push_back(n);
+    }
+    if (input.size() > kShortPrefixes) {
+        const size_t rest = input.size() - kShortPrefixes;
+        for (size_t i = 0; i < kSpreadPrefixes; ++i) {
+            lengths.push_back(kShortPrefixes + rest * i / kSpreadPrefixes);
+        }
+    }
+    for (size_t n : lengths) {
         std::vector<uint8_t> prefix(input.begin(), input.begin() + static_cast<long>(n));
         run(prefix.data(), prefix.size());
     }
     uint32_t state = seed;
-    for (int round = 0; round < 200 && !input.empty(); ++round) {
+    for (int round = 0; round < rounds && !input.empty(); ++round) {
         std::vector<uint8_t> mutated = input;
         const int edits = 1 + static_cast<int>(Next(state) % 4);
         for (int e = 0; e < edits && !mutated.empty(); ++e) {
@@ -78,22 +94,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 2;
     }
-    size_t files = 0;
+    std::vector<std::filesystem::path> paths;
     for (int i = 2; i < argc; ++i) {
-        std::vector<std::filesystem::path> paths;
         for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
             if (entry.is_regular_file()) {
                 paths.push_back(entry.path());
             }
         }
-        std::sort(paths.begin(), paths.end());
-        for (const auto& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-            fuzzdriver::RunVariants(run, input, static_cast<uint32_t>(files) * 2654435761u + 1u);
-            ++files;
-        }
+    }
+    std::sort(paths.begin(), paths.end());
+    // The mutations share one budget over the corpus: a grown corpus already
+    // holds the inputs the fuzzer found.
+    const int rounds =
+        static_cast<int>(std::clamp<size_t>(4000 / std::max<size_t>(paths.size(), 1), 8, 200));
+    size_t files = 0;
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        fuzzdriver::RunVariants(run, input, static_cast<uint32_t>(files) * 2654435761u + 1u,
+                                rounds);
+        ++files;
     }
     std::printf("replayed %zu corpus files\n", files);
     return files > 0 ? 0 : 1;

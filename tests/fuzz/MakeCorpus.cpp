@@ -1,14 +1,20 @@
 // Writes the committed fuzz corpus with our own writers:
 //   fuzz_make_corpus tests/fuzz/corpus
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "animwriter/AnimWriter.h"
 #include "chunkwriter/ChunkWriter.h"
+#include "core/AssetFile.h"
 #include "core/CompressedBlock.h"
+#include "core/PackFile.h"
 #include "ddstool/DdsTool.h"
 #include "fatwriter/FatWriter.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
@@ -43,15 +49,187 @@ std::vector<uint8_t> Text(int lines) {
     return Bytes(text);
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The fuzz targets that read a content file of this name.
+std::vector<std::string> TargetsOf(const std::string& name) {
+    const std::string lower = Lower(name);
+    const std::string extension = lower.substr(lower.rfind('.') + 1);
+    if (EndsWith(lower, "_keymap.lst")) {
+        return {"KeyMapFile", "Console"};
+    }
+    if (EndsWith(lower, "_options.lst")) {
+        return {"OptionsFile", "Console"};
+    }
+    if (lower.rfind("missions_", 0) == 0 && extension == "str") {
+        return {"StringTable", "MissionScript"};
+    }
+    if (lower.rfind("credits", 0) == 0) {
+        return {"Credits"};
+    }
+    struct Row {
+        const char* extension;
+        std::vector<std::string> targets;
+    };
+    static const Row kRows[] = {
+        {"msh", {"Msh", "VertexPool", "MeshBsp", "MeshItemTree", "PortalSystem"}},
+        {"ubr", {"Ubr", "AnimationPack"}},
+        {"anm", {"AnimationFile"}},
+        {"adb", {"ChunkFile"}},
+        {"mpo", {"MapContents", "ChunkFile"}},
+        {"ui", {"UIMarkup"}},
+        {"inc", {"UIMarkup"}},
+        {"str", {"StringTable"}},
+        {"lst", {"Console"}},
+        {"dds", {"DdsHeader"}},
+        {"wav", {"WavReader"}},
+        {"idx", {"BankIndex"}},
+        {"water", {"WaterMap"}},
+        {"zpl", {"ZipLine"}},
+        {"srf", {"Surface"}},
+        {"fat", {"FlatFile"}},
+        {"crp", {"Crep"}},
+        {"ref", {"Ref"}},
+        {"ini", {"IniFile"}},
+    };
+    for (const Row& row : kRows) {
+        if (extension == row.extension) {
+            return row.targets;
+        }
+    }
+    return {};
+}
+
+// A file of the sample content as corpus input: at most the first
+// kSampleBytes bytes (the fuzzer reads no more of an input), under a name
+// that says where it came from.
+constexpr size_t kSampleBytes = 8192;
+// Per target, at most this many sample files (the smallest first): the
+// fuzzing grows the rest.
+constexpr size_t kSamplesPerTarget = 24;
+
+void TakeSample(
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<uint8_t>>>>& byTarget,
+    const std::string& name, std::vector<uint8_t> bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (bytes.size() > kSampleBytes) {
+        bytes.resize(kSampleBytes);
+    }
+    for (const std::string& target : TargetsOf(name)) {
+        byTarget[target].emplace_back("sample_" + Lower(name), bytes);
+    }
+    // A compiled database's record chunk alone, as the index reads it.
+    if (EndsWith(Lower(name), ".adb")) {
+        AssetFile file(InternName(name.c_str()), std::vector<uint8_t>(bytes), true);
+        uint8_t major = 0;
+        uint8_t minor = 0;
+        if (file.FindChunk("asciidatabase", major, minor)) {
+            const ByteReader& reader = file.Reader();
+            byTarget["Database"].emplace_back(
+                "sample_" + Lower(name),
+                std::vector<uint8_t>(reader.GetCursor(),
+                                     reader.GetCursor() + reader.GetBytesLeft()));
+        }
+    }
+}
+
+void IgnoreFatal(const std::string&) {}
+
+// The sample content's files, loose and in its start-up pack, each into the
+// corpora of the targets that read its kind; and a pack of its smallest
+// entries.
+void TakeSampleContent(const std::filesystem::path& root, const std::filesystem::path& sample) {
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<uint8_t>>>> byTarget;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> packed;
+    for (const auto& entry : std::filesystem::directory_iterator(sample)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        if (name == "startup.pak") {
+            PackFile::SetFatalHandler(&IgnoreFatal);
+            FILE* file = std::fopen(entry.path().c_str(), "rb");
+            if (file == nullptr) {
+                continue;
+            }
+            PackFile::EntryMap entries;
+            PackFile pack(file, "startup.pak", entry.path().string(), entries);
+            for (const auto& [entryName, packEntry] : entries) {
+                packed.emplace_back(entryName.c_str(), packEntry.Read(entryName));
+            }
+            continue;
+        }
+        TakeSample(byTarget, name, std::move(bytes));
+    }
+    std::sort(packed.begin(), packed.end(),
+              [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    for (const auto& [name, bytes] : packed) {
+        TakeSample(byTarget, name, bytes);
+    }
+    // A pack of the sample's smallest entries, as the program opens one.
+    PackWriter writer(2);
+    size_t taken = 0;
+    for (const auto& [name, bytes] : packed) {
+        if (taken + bytes.size() > kSampleBytes / 2) {
+            break;
+        }
+        writer.AddFile(name, bytes);
+        taken += bytes.size();
+    }
+    Save(root / "PackFile", "sample_startup_small.pak", writer.Build("startup.pak"));
+    for (auto& [target, files] : byTarget) {
+        std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+            return a.second.size() < b.second.size();
+        });
+        for (size_t i = 0; i < files.size() && i < kSamplesPerTarget; ++i) {
+            Save(root / target, files[i].first, files[i].second);
+        }
+        std::printf("%s: %zu sample files\n", target.c_str(),
+                    std::min(files.size(), kSamplesPerTarget));
+    }
+}
+
 }  // namespace makecorpus
 
 int main(int argc, char** argv) {
     namespace m = makecorpus;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_make_corpus <corpus folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_make_corpus <corpus folder> [<sample content folder>]\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
+    if (argc == 3) {
+        m::TakeSampleContent(root, argv[2]);
+    }
+
+    // What the program writes and reads of its own INI files.
+    const std::filesystem::path ini = root / "IniFile";
+    m::Save(ini, "machine.ini",
+            m::Bytes("[video]\r\nfullscreen=false\r\nwidth=1024\r\nheight=768\r\nshadows=none\r\n"
+                     "gamma_brightness=1.2\r\n[Audio]\r\nmax3dsamples=16\r\n[user]\r\n"
+                     "configuration = user\r\nlastserver=korvane-beta\r\nlanguage=en\r\n"));
+    m::Save(
+        ini, "client.ini",
+        m::Bytes("; the user's servers\n[network]\nlogin0=127.0.0.1:45000\nlogin1=:7000\n"
+                 "connect_timeout_ms=100\n[offline]\nmap=sample\n[video]\nframecap=60\n"
+                 "[crashreport]\nhost=mail.example.invalid\naddress=\"a@b.invalid\"\nport=2525\n"));
+    m::Save(ini, "broken.ini",
+            m::Bytes("no heading=1\n[open\n[]\n=value\nkey=\n[video]\nwidth=-100\nwidth=2\n"));
 
     const std::filesystem::path console = root / "Console";
     m::Save(console, "tokens.txt", m::Bytes("echo \"a b\" c\\ d \"\" e\\tf\n"));

@@ -1,0 +1,59 @@
+// INI files (machine.ini, client.ini and the layout files): every reader
+// over the bytes as a file, the checked readers included; then a write,
+// which must read back as written and keep every other entry it could read.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzTarget.h"
+#include "core/IniFile.h"
+#include "core/IniFileCheck.h"
+
+namespace inifilefuzz {
+
+// The one file the target reads and writes, in a folder of its own.
+const std::string& Path() {
+    static const std::string path = [] {
+        char folder[] = "/tmp/korvane-inifuzz-XXXXXX";
+        const char* made = ::mkdtemp(folder);
+        return std::string(made != nullptr ? made : "/tmp") + "/fuzz.ini";
+    }();
+    return path;
+}
+
+}  // namespace inifilefuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = inifilefuzz::Path();
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    const IniFile ini(path);
+    (void)FindUnreadableIniLines(path);
+    static const char* const kSections[] = {"video", "network", "user", "crashreport", "x"};
+    static const char* const kKeys[] = {"width", "login0", "lastserver", "port", "y"};
+    for (const char* section : kSections) {
+        for (const char* key : kKeys) {
+            (void)ini.ReadString(section, key, "");
+            (void)ini.ReadInt(section, key, 7);
+            (void)ini.ReadBool(section, key, true);
+            (void)ini.ReadFloat(section, key, 0.5);
+            (void)ini.ReadIntInRange(section, key, 7, -3, 1000);
+            (void)ini.ReadBoolChecked(section, key, false);
+            (void)ini.ReadFloatInRange(section, key, 0.5, -10, 10);
+        }
+    }
+    const std::string before = ini.ReadString("video", "width", "<none>");
+    if (ini.WriteString("user", "lastserver", "fuzz-world")) {
+        // What was written reads back, and an entry of another section stays.
+        if (ini.ReadString("user", "lastserver", "") != "fuzz-world" ||
+            ini.ReadString("video", "width", "<none>") != before) {
+            __builtin_trap();
+        }
+    }
+    (void)ini.DeleteSection("video");
+    return 0;
+}

@@ -1,0 +1,55 @@
+// A map's contents file ("contents_<map>.mpo", a chunk file) and its
+// ground-cover list, as the map loader reads them through the asset
+// database.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "FuzzTarget.h"
+#include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
+#include "knshare/MapContents.h"
+
+namespace mapcontentsfuzz {
+
+struct World {
+    CommandParser parser;
+    std::string folder;
+    World() {
+        char pattern[] = "/tmp/korvane-mapfuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        folder = made != nullptr ? made : "/tmp";
+        DataBaseManager& database = DataBaseManager::CreateInstance(folder);
+        database.allowLooseReads = true;
+        for (const char* name : {"contents_fuzz.mpo", "groundcover_fuzz.lst"}) {
+            const std::string path = folder + "/" + name;
+            if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                std::fclose(file);
+            }
+            database.AddLooseFile(InternName(name), InternName(folder.c_str()),
+                                  InternName(path.c_str()));
+        }
+    }
+    void Write(const char* name, const uint8_t* data, size_t size) const {
+        if (FILE* file = std::fopen((folder + "/" + name).c_str(), "wb")) {
+            std::fwrite(data, 1, size, file);
+            std::fclose(file);
+        }
+    }
+};
+
+}  // namespace mapcontentsfuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static mapcontentsfuzz::World world;
+    // The same bytes as the contents file and as the ground-cover list.
+    world.Write("contents_fuzz.mpo", data, size);
+    world.Write("groundcover_fuzz.lst", data, size);
+    MapContents contents(InternName("fuzz"), 1024.0f, 1024.0f);
+    (void)contents.Load(0);
+    for (uint32_t i = 0; i <= contents.names.size(); ++i) {
+        (void)contents.GetName(i);
+    }
+    return 0;
+}
