@@ -8,6 +8,7 @@
 #include "core/DataBaseManager.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
+#include "knclient/missions/MissionTrigger.h"
 
 namespace missionfuzz {
 
