@@ -22,22 +22,22 @@ uint32_t Next(uint32_t& state) {
 
 using Target = int (*)(const uint8_t* data, size_t size);
 
-// Every prefix of a short input; of a longer one the first kShortPrefixes
-// and kSpreadPrefixes more spread over the rest, so that a corpus of many
-// kilobyte-sized inputs replays in seconds.
-constexpr size_t kShortPrefixes = 64;
-constexpr size_t kSpreadPrefixes = 64;
-
-void RunVariants(Target run, const std::vector<uint8_t>& input, uint32_t seed, int rounds) {
+// Of each input, `prefixes` of its prefixes: the shortest half of them one
+// byte apart, the other half spread over the rest, so that a grown corpus of
+// hundreds of kilobyte-sized inputs replays in seconds.
+void RunVariants(Target run, const std::vector<uint8_t>& input, uint32_t seed, int rounds,
+                 size_t prefixes) {
     run(input.data(), input.size());
     std::vector<size_t> lengths;
-    for (size_t n = 0; n < input.size() && n < kShortPrefixes; ++n) {
+    const size_t shortOnes = prefixes / 2;
+    for (size_t n = 0; n < input.size() && n < shortOnes; ++n) {
         lengths.push_back(n);
     }
-    if (input.size() > kShortPrefixes) {
-        const size_t rest = input.size() - kShortPrefixes;
-        for (size_t i = 0; i < kSpreadPrefixes; ++i) {
-            lengths.push_back(kShortPrefixes + rest * i / kSpreadPrefixes);
+    if (input.size() > shortOnes) {
+        const size_t spread = prefixes - shortOnes;
+        const size_t rest = input.size() - shortOnes;
+        for (size_t i = 0; i < spread; ++i) {
+            lengths.push_back(shortOnes + rest * i / spread);
         }
     }
     for (size_t n : lengths) {
@@ -105,15 +105,16 @@ int main(int argc, char** argv) {
     std::sort(paths.begin(), paths.end());
     // The mutations share one budget over the corpus: a grown corpus already
     // holds the inputs the fuzzer found.
-    const int rounds =
-        static_cast<int>(std::clamp<size_t>(4000 / std::max<size_t>(paths.size(), 1), 8, 200));
+    const size_t count = std::max<size_t>(paths.size(), 1);
+    const int rounds = static_cast<int>(std::clamp<size_t>(2000 / count, 4, 200));
+    const size_t prefixes = std::clamp<size_t>(6000 / count, 8, 128);
     size_t files = 0;
     for (const auto& path : paths) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
-        fuzzdriver::RunVariants(run, input, static_cast<uint32_t>(files) * 2654435761u + 1u,
-                                rounds);
+        fuzzdriver::RunVariants(run, input, static_cast<uint32_t>(files) * 2654435761u + 1u, rounds,
+                                prefixes);
         ++files;
     }
     std::printf("replayed %zu corpus files\n", files);

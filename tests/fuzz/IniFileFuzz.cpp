@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "FuzzTarget.h"
@@ -13,12 +14,23 @@
 
 namespace inifilefuzz {
 
-// The one file the target reads and writes, in a folder of its own.
+// The one file the target reads and writes, in a folder of its own: in
+// memory where the system has such a folder, since every write is flushed
+// to its disk.
 const std::string& Path() {
     static const std::string path = [] {
-        char folder[] = "/tmp/korvane-inifuzz-XXXXXX";
+        char folder[] = "/dev/shm/korvane-inifuzz-XXXXXX";
+        if (::access("/dev/shm", W_OK) != 0) {
+            std::snprintf(folder, sizeof folder, "/tmp/korvane-inifuzz-XXXXXX");
+        }
         const char* made = ::mkdtemp(folder);
-        return std::string(made != nullptr ? made : "/tmp") + "/fuzz.ini";
+        if (made == nullptr) {
+            return std::string("/tmp/korvane-inifuzz.ini");
+        }
+        static std::string kept(made);
+        // Nothing stays behind when the run ends.
+        std::atexit([] { std::filesystem::remove_all(kept); });
+        return kept + "/fuzz.ini";
     }();
     return path;
 }
@@ -28,24 +40,27 @@ const std::string& Path() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = inifilefuzz::Path();
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        if (size > 0) {
+            std::fwrite(data, 1, size, file);
+        }
         std::fclose(file);
     }
     const IniFile ini(path);
     (void)FindUnreadableIniLines(path);
-    static const char* const kSections[] = {"video", "network", "user", "crashreport", "x"};
-    static const char* const kKeys[] = {"width", "login0", "lastserver", "port", "y"};
+    // Each read opens the file afresh: a few names, each reader once.
+    static const char* const kSections[] = {"video", "user", "x"};
+    static const char* const kKeys[] = {"width", "lastserver", "y"};
     for (const char* section : kSections) {
         for (const char* key : kKeys) {
             (void)ini.ReadString(section, key, "");
-            (void)ini.ReadInt(section, key, 7);
-            (void)ini.ReadBool(section, key, true);
-            (void)ini.ReadFloat(section, key, 0.5);
             (void)ini.ReadIntInRange(section, key, 7, -3, 1000);
             (void)ini.ReadBoolChecked(section, key, false);
             (void)ini.ReadFloatInRange(section, key, 0.5, -10, 10);
         }
     }
+    (void)ini.ReadInt("video", "width", 7);
+    (void)ini.ReadBool("video", "width", true);
+    (void)ini.ReadFloat("video", "width", 0.5);
     const std::string before = ini.ReadString("video", "width", "<none>");
     if (ini.WriteString("user", "lastserver", "fuzz-world")) {
         // What was written reads back, and an entry of another section stays.

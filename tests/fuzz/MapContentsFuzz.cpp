@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "FuzzTarget.h"
@@ -17,9 +19,18 @@ struct World {
     CommandParser parser;
     std::string folder;
     World() {
-        char pattern[] = "/tmp/korvane-mapfuzz-XXXXXX";
+        // In memory where the system has such a folder: every run writes.
+        char pattern[] = "/dev/shm/korvane-mapfuzz-XXXXXX";
+        if (::access("/dev/shm", W_OK) != 0) {
+            std::snprintf(pattern, sizeof pattern, "/tmp/korvane-mapfuzz-XXXXXX");
+        }
         const char* made = ::mkdtemp(pattern);
         folder = made != nullptr ? made : "/tmp";
+        if (made != nullptr) {
+            static std::string kept = folder;
+            // Nothing stays behind when the run ends.
+            std::atexit([] { std::filesystem::remove_all(kept); });
+        }
         DataBaseManager& database = DataBaseManager::CreateInstance(folder);
         database.allowLooseReads = true;
         for (const char* name : {"contents_fuzz.mpo", "groundcover_fuzz.lst"}) {
@@ -33,7 +44,9 @@ struct World {
     }
     void Write(const char* name, const uint8_t* data, size_t size) const {
         if (FILE* file = std::fopen((folder + "/" + name).c_str(), "wb")) {
-            std::fwrite(data, 1, size, file);
+            if (size > 0) {
+                std::fwrite(data, 1, size, file);
+            }
             std::fclose(file);
         }
     }
