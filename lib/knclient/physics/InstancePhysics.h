@@ -151,6 +151,9 @@ public:
 
     PhysicsOwner* GetOwner() const { return owner; }
     bool IsActive() const { return active; }
+    // Enabled: active and allowed to activate, the state EnableAll works in.
+    // An instance that is not active but may activate is dormant.
+    bool IsEnabled() const { return active && canActivate; }
 
     PhysicsOwner* owner = nullptr;
     bool active = false;

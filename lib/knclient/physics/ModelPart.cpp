@@ -79,9 +79,6 @@ void ModelPart::Reset() {
     members.clear();
     aggregateIndex = 0;
     suspension = Suspension{};
-    hingeAngleOffset = hingeReference = 0;
-    hingeMotorVelocity = hingeMotorForce = 0;
-    hingeMotorOn = false;
     SetIdentity(relativeTransform);
     SetIdentity(secondTransform);
 }

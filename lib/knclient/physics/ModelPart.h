@@ -103,14 +103,6 @@ public:
         float reference = 0;
     };
     Suspension suspension;
-    // A hinge joint's limit block beyond the kit's: its current angle reads
-    // the kit's angle plus the offset; the reference position; the motor as
-    // last driven, so that switching it on again restores it.
-    float hingeAngleOffset = 0;
-    float hingeReference = 0;
-    float hingeMotorVelocity = 0;
-    float hingeMotorForce = 0;
-    bool hingeMotorOn = false;
 
     ModelPart* poolNext = nullptr;
     ModelPart* poolPrev = nullptr;

@@ -66,7 +66,7 @@ bool PhysicsFactory_C::HandleContact(physkit::Contact& contact) {
     const PairSide second = ClassifySide(contact.models[1]);
     for (const PairSide* side : {&first, &second}) {
         if (side->instance != nullptr &&
-            (IsReleasePending(side->instance) || !side->instance->IsActive())) {
+            (IsReleasePending(side->instance) || !side->instance->IsEnabled())) {
             return false;
         }
     }
@@ -193,6 +193,9 @@ bool PhysicsFactory_C::HandleInstanceContact(physkit::Contact& contact, Physics_
     }
     if (avatar != nullptr && vehicle != nullptr) {
         PhysicsAvatarRole* role = avatar->AsPhysicsAvatar();
+        // A soldier who fell or bailed out of this vehicle a moment ago
+        // passes through it (he forgets it a second later), so the hull he
+        // leaves does not catch him.
         if (role != nullptr &&
             (!role->CollidesWithVehicles() || role->IsRecentlyLeftVehicle(vehicle))) {
             return false;

@@ -174,9 +174,11 @@ void AvatarVehicleContact(PhysicsOwner* soldier, PhysicsOwner* vehicle, physkit:
         contact.params.SetPrimarySlip(10000.0f);
         if (contact.normal.z > 0.7f) {
             // Standing on the aircraft; the step clears the mark each frame.
-            // The kit's slide is a surface speed, so the landed soldier is
-            // held by the slips alone.
+            // The slides are surface speeds handed on by friction, which
+            // this contact loses below: they leave the soldier where he is.
             soldier->SetStateBit(kBitStandsOnAircraft, true);
+            contact.params.slide1 = 10000.0f;
+            contact.params.slide2 = 10000.0f;
         }
     }
     contact.params.SetFriction(0);

@@ -46,7 +46,7 @@ bool PhysicsFactory_C::InstancesOverlap(Physics_C* a, Physics_C* b) {
 void PhysicsFactory_C::CheckHeldApartPairs() {
     for (size_t i = 0; i < heldApartPairs.size();) {
         auto [a, b] = heldApartPairs[i];
-        if (!a->IsActive() || !b->IsActive() || IsIsolated(a) || IsIsolated(b) ||
+        if (!a->IsEnabled() || !b->IsEnabled() || IsIsolated(a) || IsIsolated(b) ||
             InstancesOverlap(a, b)) {
             ++i;
             continue;
@@ -129,10 +129,11 @@ void PhysicsFactory_C::IsolateInstance(Physics_C* instance) {
     if (instance == nullptr) {
         return;
     }
+    // Only an enabled instance, or a dormant one, which is activated first.
+    if (!instance->canActivate) {
+        return;
+    }
     if (!instance->IsActive()) {
-        if (!instance->canActivate) {
-            return;
-        }
         instance->ActivateModel();
         instance->EnableAll();
     }
@@ -151,10 +152,11 @@ void PhysicsFactory_C::EndIsolation(Physics_C* instance) {
     if (instance == nullptr) {
         return;
     }
+    // Only an enabled instance, or a dormant one, which is activated first.
+    if (!instance->canActivate) {
+        return;
+    }
     if (!instance->IsActive()) {
-        if (!instance->canActivate) {
-            return;
-        }
         instance->ActivateModel();
     }
     auto it = std::find(isolatedInstances.begin(), isolatedInstances.end(), instance);
@@ -162,7 +164,7 @@ void PhysicsFactory_C::EndIsolation(Physics_C* instance) {
         return;
     }
     isolatedInstances.erase(it);
-    if (!instance->IsActive()) {
+    if (!instance->IsEnabled()) {
         return;
     }
     const std::vector<Physics_C*> active = activeInstances;

@@ -255,7 +255,7 @@ int32_t PhysicsFactory_C::ActivateAroundPlayer() {
         ++activated;
         instance->ActivateModel();
         for (Physics_C* isolated : isolatedInstances) {
-            if (isolated != instance && isolated->IsActive()) {
+            if (isolated != instance && isolated->IsEnabled()) {
                 isolated->DisableCollisionsWith(instance);
             }
         }

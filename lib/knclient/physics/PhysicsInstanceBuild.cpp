@@ -8,6 +8,7 @@
 
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dAliases.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/ModelUserData.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -729,23 +730,28 @@ void Physics_C::BuildJoints(PhysicsModelDef* definition, physkit::Body* rootAggr
                            chassis, bodyOf(wheelPart))) {
                 const float r = BoundingRadius(wheelPart->model);
                 const physkit::Vec3 at = bodyOf(wheelPart)->GetPosition();
+                constexpr float kHard = ModelPart::kNoLimit;
                 if (prismatic) {
                     joint->SetAxis({0, 0, 1});
                     const float upper = r - w.chassisHeight + w.travel;
-                    joint->SetSpring(1.0f, 0.1f, 0.0f, upper);
+                    joint->SetLimits({0.0f, kHard, 1.0f, 0.2f}, {upper, 1.0f, 0.1f, 0.2f});
+                    // The built pose reads as the upper stop.
+                    joint->SetLimitPosition(upper);
+                    joint->ActivateLimitMotor(false);
                 } else {
-                    physkit::Transform frame;
-                    chassis->GetTransform(frame);
-                    const Vector3d chassisSide =
-                        InverseTransformPoint(frame, Vector3d{at.x, at.y, 0.0f});
-                    joint->SetRPROAnchors(ToKit(chassisSide), {0, 0, 0});
+                    joint->SetSpringAnchors({at.x, at.y, 0.0f}, at);
+                    // One eighth of the chassis, whatever the number of wheels.
                     const float mass = chassis->GetMass() * 0.125f;
                     const float span = w.zToS * w.travel;
                     const float k = span != 0 ? mass * 9.81f * 2.0f / span : 0.0f;
                     const float d = std::sqrt(std::max(0.0f, mass * k)) * w.damping;
                     const float reference = r - w.chassisHeight;
-                    joint->SetSpring(k, d, reference - w.travel, reference + w.travel);
+                    joint->SetLimits({reference - w.travel, kHard, kHard, 0.0f},
+                                     {reference + w.travel, k, d, w.softness});
+                    joint->SetLimitMotor(20.0f, 30.0f);
+                    joint->ActivateLimitMotor(true);
                 }
+                joint->ActivateLimits(true);
                 (void)addJointPart(
                     p, joint,
                     prismatic ? &ModelPart::prismaticWheelJoint : &ModelPart::springWheelJoint,
@@ -821,8 +827,12 @@ void Physics_C::BuildJoints(PhysicsModelDef* definition, physkit::Body* rootAggr
                 Matrix turn;
                 turn.SetRotationAngles(rec.axisAngles[0], rec.axisAngles[1], rec.axisAngles[2]);
                 joint->SetAxis(ToKit(turn.GetRow(0)));
-                joint->SetHingeLimits(rec.lowerLimit, rec.upperLimit);
-                joint->SetHingeLimitStiffness(ModelPart::kNoLimit, 1000.0f);
+                // Hard stops at the record's limits; its stiffness values are
+                // not used.
+                constexpr float kHard = ModelPart::kNoLimit;
+                joint->SetLimits({rec.lowerLimit, kHard, 1000.0f, 0.03f},
+                                 {rec.upperLimit, kHard, 1000.0f, 0.03f});
+                joint->ActivateLimits(true);
                 if (ModelPart* part = addJointPart(p, joint, &ModelPart::hingeJoint, parentPart,
                                                    childPart, true)) {
                     part->centerOfMassOffset = V(rec.positionOffset);
@@ -916,6 +926,10 @@ void Physics_C::DebugDraw() {
     if (rootJoint != nullptr) {
         const Vector3d at = FromKit(rootJoint->GetPosition());
         engine->DrawSphere(at, 0.1f, 0xFF0000u, 0.001f);
+        // The line shows where the joint turns the object: its forward axis.
+        Matrix turn;
+        FromKit(rootJoint->GetRPRORotation()).ToMatrix(turn);
+        engine3d::aliases::DrawLine(*engine, at, at + turn.GetRow(0), 0xFF0000u, 0.001f);
     }
     if (physkit::Body* body = GetPrimaryBody()) {
         physkit::Transform t;

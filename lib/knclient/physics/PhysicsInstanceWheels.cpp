@@ -209,29 +209,22 @@ void Physics_C::EnableHingeMotor(ModelPart* part, bool on) {
     if (part == nullptr || part->hingeJoint == nullptr) {
         return;
     }
-    part->hingeMotorOn = on;
-    if (on) {
-        part->hingeJoint->SetHingeMotor(part->hingeMotorVelocity, part->hingeMotorForce);
-    } else {
-        part->hingeJoint->SetHingeMotor(0, 0);
-    }
+    // The kit keeps the motor's velocity and force while it is off.
+    part->hingeJoint->ActivateLimitMotor(on);
 }
 
 namespace {
 void DriveMotor(ModelPart* part, float velocity, float force) {
-    part->hingeMotorVelocity = velocity;
-    part->hingeMotorForce = force;
-    part->hingeMotorOn = true;
-    part->hingeJoint->SetHingeMotor(velocity, force);
+    part->hingeJoint->SetLimitMotor(velocity, force);
+    part->hingeJoint->ActivateLimitMotor(true);
 }
-// The hinge limit's current angle: the kit's angle from the built pose plus
-// the offset a snap or pose left.
+// The hinge limit's current angle and its reference position: the kit's
+// limit block reads the angle against the position last declared.
 float LimitAngle(const ModelPart* part) {
-    return part->hingeJoint->GetHingeAngle() + part->hingeAngleOffset;
+    return part->hingeJoint->GetLimitPosition();
 }
 void SetLimitAngle(ModelPart* part, float radians) {
-    part->hingeAngleOffset = radians - part->hingeJoint->GetHingeAngle();
-    part->hingeReference = radians;
+    part->hingeJoint->SetLimitPosition(radians);
 }
 }  // namespace
 
@@ -261,9 +254,9 @@ void Physics_C::DriveHinge(ModelPart* part, int32_t angle, float force, bool sna
         return;
     }
     const float hinge = LimitAngle(part);
-    float lower = 0, upper = 0;
-    part->hingeJoint->GetHingeLimits(lower, upper);
-    if (hinge < 1.25f * lower || hinge > 1.25f * upper) {
+    physkit::SingleLimit lower, upper;
+    part->hingeJoint->GetLimits(lower, upper);
+    if (hinge < 1.25f * lower.stop || hinge > 1.25f * upper.stop) {
         SetLimitAngle(part, 0);
         error = target;
     }

@@ -105,10 +105,14 @@ struct ContactParams {
     float softness = 0;
     float slip1 = 0;
     float slip2 = 0;
-    // ODE has no adhesion: it is stored for the callers and not simulated.
+    // The pull with which each contact of the pair holds its two bodies
+    // together (0: none): pressed into the contact, it also raises the
+    // friction the contact can give.
     float adhesion = 0;
-    // A sliding speed along the primary direction: ODE's surface motion.
-    float slide = 0;
+    // Speeds of the surfaces along the primary and secondary directions (a
+    // moving belt); only friction hands them on to the bodies.
+    float slide1 = 0;
+    float slide2 = 0;
 
     // Negative friction, softness, restitution and slip are stored as 0 with
     // one warning each (the kit's own rule).
@@ -330,6 +334,16 @@ private:
 };
 
 // --- Constraints -----------------------------------------------------------
+// One stop of a limit block.  At the largest stiffness the stop is hard and
+// the restitution is the share of the arriving speed it gives back; below it
+// the stop is a spring of that stiffness and damping past the stop.
+struct SingleLimit {
+    float stop = 0;
+    float stiffness = 3.4028235e38f;
+    float damping = 0;
+    float restitution = 0;
+};
+
 enum class ConstraintKind : int32_t {
     kRPRO,
     kBallAndSocket,
@@ -371,14 +385,24 @@ public:
     void GetRPROAnchors(Vec3& firstLocal, Vec3& secondLocal) const;
     Quat GetRPRORotation() const;
 
-    // Hinge: limits (radians), stop stiffness and damping, limited-force motor.
-    void SetHingeLimits(float lower, float upper);
-    void GetHingeLimits(float& lower, float& upper) const;
-    void SetHingeLimitStiffness(float stiffness, float damping);
-    void SetHingeMotor(float velocity, float maxForce);
-    float GetHingeAngle() const;
-    // The motors as last set (the largest float for an unlimited force).
-    void GetHingeMotor(float& velocity, float& maxForce) const;
+    // The limit block of a hinge (its angle), a prismatic joint (its travel
+    // along the axis) and a spring (the distance between its anchors): two
+    // stops, the position they are read against and a limited-force motor
+    // along the same coordinate.  Built on ODE's joint stops (hinge, slider)
+    // or one-step stop rows (spring).
+    void SetLimits(const SingleLimit& lower, const SingleLimit& upper);
+    void GetLimits(SingleLimit& lower, SingleLimit& upper) const;
+    void ActivateLimits(bool on);
+    bool LimitsActive() const;
+    // The coordinate as the limit block reads it (hinge: radians).
+    float GetLimitPosition() const;
+    // From now on the present coordinate reads `position`; the stops keep
+    // their values and so move against the bodies.
+    void SetLimitPosition(float position);
+    void SetLimitMotor(float velocity, float maxForce);
+    void ActivateLimitMotor(bool on);
+    // The motor as last set (the largest float for an unlimited force).
+    void GetLimitMotor(float& velocity, float& maxForce, bool& on) const;
 
     // Car wheel: suspension spring (stiffness, damping), travel stops along
     // the steering axis (lower below, upper above the rest position), the
@@ -394,14 +418,18 @@ public:
     // Stiffness, damping and the two stops as last set.
     void GetSuspension(float& stiffness, float& damping, float& lowerStop, float& upperStop) const;
 
-    // Prismatic and spring wheels: a spring along the axis (prismatic) or
-    // along the line between the anchors (spring) with travel stops.
-    void SetSpring(float stiffness, float damping, float lowerStop, float upperStop);
+    // Spring: its two anchors, world points at the time they are set (the
+    // bodies' reference points until then).
+    void SetSpringAnchors(const Vec3& first, const Vec3& second);
 
-    // Cone limit: the second body's axis stays within the half angle of the
-    // first body's axis; past it a spring of stiffness and damping pushes back.
+    // Cone limit: the angle between the first body's axis and the second
+    // body's (the world's when absent) stays within the half angle: a hard
+    // stop at the largest stiffness, else a spring of stiffness and damping
+    // past it (ODE's angular motor stop).
     void SetConeLimit(const Vec3& firstAxis, const Vec3& secondAxis, float halfAngle,
                       float stiffness, float damping);
+    // The present angle between the two axes (radians).
+    float GetConeAngle() const;
 
 private:
     friend class Universe;
@@ -409,6 +437,9 @@ private:
     ~Constraint();
     void PreStep(float h);
     void ApplyStops(float h);
+    void ApplyLimitBlock(float h);
+    void ApplySpringRows(float h);
+    void ApplyCone(float h);
 
     Universe& universe_;
     ConstraintKind kind_;

@@ -86,12 +86,13 @@ dBodyID Id(Body* body) {
 //  RPRO          ODE linear and angular motors driven each step toward the
 //                anchor and rotation; strengths are the motors' force limits
 //  ball          ODE ball joint
-//  hinge         ODE hinge; stop stiffness and damping as stop ERP and CFM
+//  hinge         ODE hinge; the limit block on its stops and motor
 //  car wheel     ODE two-axis wheel; travel stops enforced by the layer
-//  prismatic     ODE slider with stops; its spring applied as a force
-//  spring        a spring force between the anchors (its stops are not
-//                enforced: the spring alone holds the wheel)
-//  cone limit    a restoring torque past the half angle
+//  prismatic     ODE slider; the limit block on its stops and motor
+//  spring        the distance between two anchors: the limit block's stops
+//                as one-step rows along the line, its motor a force along it
+//  cone limit    an ODE angular motor in user mode whose one axis and angle
+//                the layer sets each step, with the half angle as its stop
 Constraint::Constraint(Universe& universe, ConstraintKind kind, Body* first, Body* second)
     : universe_(universe), kind_(kind), bodies_{first, second}, impl_(std::make_unique<Impl>()) {
     dWorldID world = universe_.impl_->world;
@@ -155,17 +156,21 @@ Constraint::Constraint(Universe& universe, ConstraintKind kind, Body* first, Bod
             c.joints = {j};
             break;
         }
-        case ConstraintKind::kSpring: {
-            const Vec3 a = first->GetPosition();
+        case ConstraintKind::kSpring:
+            // The anchors at the two bodies' reference points until set.
             c.anchor[0] = {};
-            c.anchor[1] = second != nullptr ? Vec3{} : a;
-            const Vec3 b = second != nullptr ? second->GetPosition() : a;
-            const Vec3 d = Sub(b, a);
-            c.restLength = std::sqrt(Dot(d, d));
+            c.anchor[1] = second != nullptr ? Vec3{} : first->GetPosition();
+            break;
+        case ConstraintKind::kConeLimit: {
+            dJointID j = dJointCreateAMotor(world, nullptr);
+            dJointAttach(j, Id(first), Id(second));
+            dJointSetAMotorMode(j, dAMotorUser);
+            dJointSetAMotorNumAxes(j, 1);
+            dJointSetAMotorAxis(j, 0, 0, 0, 0, 1);
+            dJointSetAMotorParam(j, dParamFMax, 0);
+            c.joints = {j};
             break;
         }
-        case ConstraintKind::kConeLimit:
-            break;
     }
 }
 
@@ -289,40 +294,94 @@ Quat Constraint::GetRPRORotation() const {
     return impl_->rotation;
 }
 
-// --- Hinge ------------------------------------------------------------------------------
-void Constraint::SetHingeLimits(float lower, float upper) {
-    if (kind_ != ConstraintKind::kHinge) {
+// --- The limit block ----------------------------------------------------------------------
+namespace {
+bool HasLimitBlock(ConstraintKind kind) {
+    return kind == ConstraintKind::kHinge || kind == ConstraintKind::kPrismatic ||
+           kind == ConstraintKind::kSpring;
+}
+bool IsHard(const SingleLimit& limit) {
+    return !(limit.stiffness < 3.4028235e38f);
+}
+// A hard stop corrects most of its overshoot in one step; a soft one is the
+// spring and damper of its stiffness and damping, exactly, past the stop.
+constexpr float kHardStopErp = 0.8f;
+void StopErpCfm(const SingleLimit& limit, float h, float worldCfm, float& erp, float& cfm) {
+    if (IsHard(limit) || !(limit.damping < 3.4028235e38f)) {
+        erp = kHardStopErp;
+        cfm = worldCfm;
         return;
     }
-    impl_->hingeLower = std::clamp(std::min(lower, upper), -3.14159f, 3.14159f);
-    impl_->hingeUpper = std::clamp(std::max(lower, upper), -3.14159f, 3.14159f);
-    impl_->hingeLimited = true;
-    dJointSetHingeParam(impl_->joints[0], dParamLoStop, impl_->hingeLower);
-    dJointSetHingeParam(impl_->joints[0], dParamHiStop, impl_->hingeUpper);
+    SpringToErpCfm(h, std::max(0.0f, limit.stiffness), std::max(0.0f, limit.damping), erp, cfm);
+    if (!(erp >= 0 && erp <= 1) || !(cfm >= 0) || !std::isfinite(cfm)) {
+        erp = kHardStopErp;
+        cfm = worldCfm;
+    }
 }
+}  // namespace
 
-void Constraint::GetHingeLimits(float& lower, float& upper) const {
-    lower = impl_->hingeLower;
-    upper = impl_->hingeUpper;
-}
-
-void Constraint::SetHingeLimitStiffness(float stiffness, float damping) {
-    impl_->stiffness = stiffness;
-    impl_->damping = damping;
-}
-
-void Constraint::SetHingeMotor(float velocity, float maxForce) {
-    if (kind_ != ConstraintKind::kHinge) {
+void Constraint::SetLimits(const SingleLimit& lower, const SingleLimit& upper) {
+    if (!HasLimitBlock(kind_)) {
         return;
     }
-    dJointSetHingeParam(impl_->joints[0], dParamVel, velocity);
-    dJointSetHingeParam(impl_->joints[0], dParamFMax, Strength(maxForce));
+    impl_->lower = lower;
+    impl_->upper = upper;
+    if (impl_->lower.stop > impl_->upper.stop) {
+        std::swap(impl_->lower.stop, impl_->upper.stop);
+    }
 }
 
-float Constraint::GetHingeAngle() const {
-    return kind_ == ConstraintKind::kHinge
-               ? static_cast<float>(dJointGetHingeAngle(impl_->joints[0]))
-               : 0.0f;
+void Constraint::GetLimits(SingleLimit& lower, SingleLimit& upper) const {
+    lower = impl_->lower;
+    upper = impl_->upper;
+}
+
+void Constraint::ActivateLimits(bool on) {
+    if (HasLimitBlock(kind_)) {
+        impl_->limitsOn = on;
+    }
+}
+
+bool Constraint::LimitsActive() const {
+    return impl_->limitsOn;
+}
+
+float Constraint::GetLimitPosition() const {
+    const Impl& c = *impl_;
+    switch (kind_) {
+        case ConstraintKind::kHinge:
+            return static_cast<float>(dJointGetHingeAngle(c.joints[0])) + c.offset;
+        case ConstraintKind::kPrismatic:
+            return static_cast<float>(dJointGetSliderPosition(c.joints[0])) + c.offset;
+        case ConstraintKind::kSpring: {
+            const Vec3 d = Sub(TransformPoint(c.anchor[1], FrameOf(bodies_[1])),
+                               TransformPoint(c.anchor[0], FrameOf(bodies_[0])));
+            return std::sqrt(Dot(d, d)) + c.offset;
+        }
+        default:
+            return 0;
+    }
+}
+
+void Constraint::SetLimitPosition(float position) {
+    if (HasLimitBlock(kind_)) {
+        impl_->offset += position - GetLimitPosition();
+    }
+}
+
+void Constraint::SetLimitMotor(float velocity, float maxForce) {
+    impl_->motorVelocity = velocity;
+    impl_->motorForce = maxForce;
+}
+
+void Constraint::ActivateLimitMotor(bool on) {
+    impl_->motorOn = on;
+}
+
+void Constraint::GetLimitMotor(float& velocity, float& maxForce, bool& on) const {
+    velocity = impl_->motorVelocity;
+    maxForce = impl_->motorForce;
+    on = impl_->motorOn;
 }
 
 namespace {
@@ -330,14 +389,6 @@ float ForceOf(dReal f) {
     return f >= dInfinity ? FLT_MAX : static_cast<float>(f);
 }
 }  // namespace
-
-void Constraint::GetHingeMotor(float& velocity, float& maxForce) const {
-    velocity = maxForce = 0;
-    if (kind_ == ConstraintKind::kHinge) {
-        velocity = static_cast<float>(dJointGetHingeParam(impl_->joints[0], dParamVel));
-        maxForce = ForceOf(dJointGetHingeParam(impl_->joints[0], dParamFMax));
-    }
-}
 
 void Constraint::GetSteeringMotor(float& velocity, float& maxForce) const {
     velocity = maxForce = 0;
@@ -416,13 +467,13 @@ float Constraint::GetSteeringAngle() const {
                : 0.0f;
 }
 
-// --- Prismatic and spring wheels, cone limit -------------------------------------------
-void Constraint::SetSpring(float stiffness, float damping, float lowerStop, float upperStop) {
-    SetSuspension(stiffness, damping, lowerStop, upperStop);
-    if (kind_ == ConstraintKind::kPrismatic) {
-        dJointSetSliderParam(impl_->joints[0], dParamLoStop, impl_->lowerStop);
-        dJointSetSliderParam(impl_->joints[0], dParamHiStop, impl_->upperStop);
+// --- Spring anchors, cone limit ------------------------------------------------------------
+void Constraint::SetSpringAnchors(const Vec3& first, const Vec3& second) {
+    if (kind_ != ConstraintKind::kSpring) {
+        return;
     }
+    impl_->anchor[0] = ToLocalPoint(bodies_[0], first);
+    impl_->anchor[1] = ToLocalPoint(bodies_[1], second);
 }
 
 void Constraint::SetConeLimit(const Vec3& firstAxis, const Vec3& secondAxis, float halfAngle,
@@ -432,6 +483,15 @@ void Constraint::SetConeLimit(const Vec3& firstAxis, const Vec3& secondAxis, flo
     impl_->halfAngle = halfAngle;
     impl_->stiffness = stiffness;
     impl_->damping = damping;
+}
+
+float Constraint::GetConeAngle() const {
+    if (kind_ != ConstraintKind::kConeLimit) {
+        return 0;
+    }
+    const Vec3 a = RotateVector(impl_->axis[0], FrameOf(bodies_[0]));
+    const Vec3 b = RotateVector(impl_->axis[1], FrameOf(bodies_[1]));
+    return std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f));
 }
 
 // --- Each step ----------------------------------------------------------------------------
@@ -463,12 +523,8 @@ void Constraint::PreStep(float h) {
             break;
         }
         case ConstraintKind::kHinge:
-            if (c.hingeLimited && (c.stiffness > 0 || c.damping > 0)) {
-                float erp, cfm;
-                SpringToErpCfm(h, c.stiffness, c.damping, erp, cfm);
-                dJointSetHingeParam(c.joints[0], dParamStopERP, erp);
-                dJointSetHingeParam(c.joints[0], dParamStopCFM, cfm);
-            }
+        case ConstraintKind::kPrismatic:
+            ApplyLimitBlock(h);
             break;
         case ConstraintKind::kCarWheel: {
             float erp = 0.2f, cfm = 1e-5f;
@@ -487,54 +543,12 @@ void Constraint::PreStep(float h) {
             ApplyStops(h);
             break;
         }
-        case ConstraintKind::kPrismatic: {
-            const dReal s = dJointGetSliderPosition(c.joints[0]);
-            const dReal v = dJointGetSliderPositionRate(c.joints[0]);
-            dJointAddSliderForce(c.joints[0], -c.stiffness * s - c.damping * v);
+        case ConstraintKind::kSpring:
+            ApplySpringRows(h);
             break;
-        }
-        case ConstraintKind::kSpring: {
-            Body* a = bodies_[0];
-            Body* b = bodies_[1];
-            const Vec3 pa = TransformPoint(c.anchor[0], FrameOf(a));
-            const Vec3 pb = TransformPoint(c.anchor[1], FrameOf(b));
-            const Vec3 d = Sub(pb, pa);
-            const float length = std::sqrt(Dot(d, d));
-            if (length < 1e-6f) {
-                break;
-            }
-            const Vec3 dir = Scale(d, 1.0f / length);
-            const Vec3 va = a->GetVelocityAtPoint(pa);
-            const Vec3 vb = b != nullptr ? b->GetVelocityAtPoint(pb) : Vec3{};
-            const float stretch = length - c.restLength;
-            const float f = c.stiffness * stretch + c.damping * Dot(Sub(vb, va), dir);
-            a->AddForceAtPosition(Scale(dir, f), pa);
-            if (b != nullptr) {
-                b->AddForceAtPosition(Scale(dir, -f), pb);
-            }
+        case ConstraintKind::kConeLimit:
+            ApplyCone(h);
             break;
-        }
-        case ConstraintKind::kConeLimit: {
-            Body* a = bodies_[0];
-            Body* b = bodies_[1];
-            const Vec3 axisA = RotateVector(c.axis[0], FrameOf(a));
-            const Vec3 axisB = RotateVector(c.axis[1], FrameOf(b));
-            const float cosine = std::clamp(Dot(axisA, axisB), -1.0f, 1.0f);
-            const float angle = std::acos(cosine);
-            if (angle <= c.halfAngle) {
-                break;
-            }
-            const Vec3 turn = Normalized(Cross(axisB, axisA));
-            const Vec3 wa = a->GetAngularVelocity();
-            const Vec3 wb = b != nullptr ? b->GetAngularVelocity() : Vec3{};
-            const float t =
-                c.stiffness * (angle - c.halfAngle) - c.damping * Dot(Sub(wb, wa), turn);
-            if (b != nullptr) {
-                b->AddTorque(Scale(turn, t));
-            }
-            a->AddTorque(Scale(turn, -t));
-            break;
-        }
         case ConstraintKind::kBallAndSocket:
             break;
     }
@@ -574,6 +588,156 @@ void Constraint::ApplyStops(float h) {
     dJointID joint =
         dJointCreateContact(universe_.impl_->world, universe_.impl_->contactGroup, &stop);
     dJointAttach(joint, Id(bodies_[1]), Id(bodies_[0]));
+}
+
+// Hinge and slider: the block's stops and motor on ODE's own.  ODE keeps one
+// stop ERP, CFM and bounce per axis; only the stop on the side the joint is
+// on can be met within a step, so that side's values are the ones set.
+void Constraint::ApplyLimitBlock(float h) {
+    Impl& c = *impl_;
+    const bool hinge = kind_ == ConstraintKind::kHinge;
+    dJointID j = c.joints[0];
+    auto set = [&](int parameter, dReal value) {
+        if (hinge) {
+            dJointSetHingeParam(j, parameter, value);
+        } else {
+            dJointSetSliderParam(j, parameter, value);
+        }
+    };
+    if (c.limitsOn) {
+        dReal lo = c.lower.stop - c.offset;
+        dReal hi = c.upper.stop - c.offset;
+        if (hinge) {
+            // ODE measures a hinge within one turn.
+            lo = std::clamp<dReal>(lo, -M_PI, M_PI);
+            hi = std::clamp<dReal>(hi, -M_PI, M_PI);
+        }
+        // ODE takes a low stop only at or below the high one.
+        set(dParamHiStop, dInfinity);
+        set(dParamLoStop, lo);
+        set(dParamHiStop, hi);
+        const float position = GetLimitPosition();
+        const SingleLimit& side =
+            position < 0.5f * (c.lower.stop + c.upper.stop) ? c.lower : c.upper;
+        float erp, cfm;
+        StopErpCfm(side, h, static_cast<float>(dWorldGetCFM(universe_.impl_->world)), erp, cfm);
+        set(dParamStopERP, erp);
+        set(dParamStopCFM, cfm);
+        set(dParamBounce, std::max(0.0f, side.restitution));
+    } else {
+        set(dParamLoStop, -dInfinity);
+        set(dParamHiStop, dInfinity);
+    }
+    set(dParamVel, c.motorOn ? c.motorVelocity : 0.0f);
+    set(dParamFMax, c.motorOn ? Strength(c.motorForce) : 0.0);
+}
+
+namespace {
+// A one-step frictionless row at `at` that keeps body a from moving along
+// -normal against body b (b absent: the world), soft or hard as the limit is.
+void StopRow(dWorldID world, dJointGroupID group, dBodyID a, dBodyID b, const Vec3& at,
+             const Vec3& normal, float depth, const SingleLimit& limit, float h) {
+    dContact row{};
+    float erp, cfm;
+    StopErpCfm(limit, h, static_cast<float>(dWorldGetCFM(world)), erp, cfm);
+    row.surface.mode = dContactSoftERP | dContactSoftCFM;
+    row.surface.soft_erp = erp;
+    row.surface.soft_cfm = cfm;
+    row.surface.mu = 0;
+    if (limit.restitution > 0) {
+        row.surface.mode |= dContactBounce;
+        row.surface.bounce = limit.restitution;
+        row.surface.bounce_vel = 0.01;
+    }
+    row.geom.pos[0] = at.x, row.geom.pos[1] = at.y, row.geom.pos[2] = at.z;
+    row.geom.normal[0] = normal.x, row.geom.normal[1] = normal.y, row.geom.normal[2] = normal.z;
+    row.geom.depth = depth;
+    dJointAttach(dJointCreateContact(world, group, &row), a, b);
+}
+}  // namespace
+
+// Spring: the coordinate is the distance between the anchors.  Past a stop a
+// row along the line at the second anchor holds it (at that point the first
+// body's turn adds nothing along the line, so the row is exactly the
+// distance's).
+void Constraint::ApplySpringRows(float h) {
+    Impl& c = *impl_;
+    Body* first = bodies_[0];
+    Body* second = bodies_[1];
+    const Vec3 pa = TransformPoint(c.anchor[0], FrameOf(first));
+    const Vec3 pb = TransformPoint(c.anchor[1], FrameOf(second));
+    const Vec3 d = Sub(pb, pa);
+    const float length = std::sqrt(Dot(d, d));
+    if (length > 1e-6f) {
+        c.line = Scale(d, 1.0f / length);
+    }
+    const Vec3 u = c.line;
+    // The moving side is ODE's first body of the rows.
+    dBodyID moving = Id(second != nullptr ? second : first);
+    dBodyID other = second != nullptr ? Id(first) : nullptr;
+    const float sign = second != nullptr ? 1.0f : -1.0f;
+    const Vec3 out = Scale(u, sign);
+    const float position = length + c.offset;
+    if (c.limitsOn) {
+        Universe::Impl& w = *universe_.impl_;
+        if (position < c.lower.stop) {
+            StopRow(w.world, w.contactGroup, moving, other, second != nullptr ? pb : pa, out,
+                    c.lower.stop - position, c.lower, h);
+        } else if (position > c.upper.stop) {
+            StopRow(w.world, w.contactGroup, moving, other, second != nullptr ? pb : pa,
+                    Scale(out, -1.0f), position - c.upper.stop, c.upper, h);
+        }
+    }
+    if (c.motorOn && c.motorForce > 0) {
+        // The motor pushes along the line at the two anchors, toward its speed
+        // of lengthening within the step and with no more than its force.
+        // ODE's linear motor would put its force halfway between the body
+        // centres, off the line for a wheel beside its chassis' centre, and
+        // stall at a fraction of its speed as it spun the wheel.
+        const Vec3 va = first->GetVelocityAtPoint(pa);
+        const Vec3 vb = second != nullptr ? second->GetVelocityAtPoint(pb) : Vec3{};
+        const float rate = Dot(Sub(vb, va), u);
+        float inverse = 1.0f / first->GetMass();
+        if (second != nullptr) {
+            inverse += 1.0f / second->GetMass();
+        }
+        const float limit = c.motorForce >= 3.4028235e38f ? 3.4028235e38f : c.motorForce;
+        const float force = std::clamp((c.motorVelocity - rate) / (h * inverse), -limit, limit);
+        first->AddForceAtPosition(Scale(u, -force), pa);
+        if (second != nullptr) {
+            second->AddForceAtPosition(Scale(u, force), pb);
+        }
+    }
+}
+
+// Cone: ODE's angular motor stops the angle between the axes at the half
+// angle about the axis that turns the first away from the second.
+void Constraint::ApplyCone(float h) {
+    Impl& c = *impl_;
+    dJointID j = c.joints[0];
+    const Vec3 a = RotateVector(c.axis[0], FrameOf(bodies_[0]));
+    const Vec3 b = RotateVector(c.axis[1], FrameOf(bodies_[1]));
+    const Vec3 turn = Cross(b, a);
+    const float sine = std::sqrt(Dot(turn, turn));
+    const float angle = std::atan2(sine, Dot(a, b));
+    if (sine < 1e-6f || angle < 0.5f * c.halfAngle) {
+        // Well inside the cone (or on its axis, where no turn is defined).
+        dJointSetAMotorParam(j, dParamLoStop, -dInfinity);
+        dJointSetAMotorParam(j, dParamHiStop, dInfinity);
+        return;
+    }
+    const Vec3 n = Scale(turn, 1.0f / sine);
+    dJointSetAMotorAxis(j, 0, 0, n.x, n.y, n.z);
+    dJointSetAMotorAngle(j, 0, angle);
+    SingleLimit limit;
+    limit.stiffness = c.stiffness;
+    limit.damping = c.damping;
+    float erp, cfm;
+    StopErpCfm(limit, h, static_cast<float>(dWorldGetCFM(universe_.impl_->world)), erp, cfm);
+    dJointSetAMotorParam(j, dParamLoStop, -dInfinity);
+    dJointSetAMotorParam(j, dParamHiStop, std::clamp<dReal>(c.halfAngle, 0, M_PI));
+    dJointSetAMotorParam(j, dParamStopERP, erp);
+    dJointSetAMotorParam(j, dParamStopCFM, cfm);
 }
 
 }  // namespace physkit

@@ -103,13 +103,21 @@ struct Constraint::Impl {
     Vec3 axis[2];
     Vec3 secondaryAxis;
     Quat rotation;  // RPRO: the second body's rotation relative to the first
+    // Car wheel suspension and cone limit.
     float stiffness = 0, damping = 0;
     float lowerStop = -1e30f, upperStop = 1e30f;
-    float restLength = 0;
     float halfAngle = 0;
-    float hingeLower = 0, hingeUpper = 0;
-    bool hingeLimited = false;
     bool steeringLocked = true;
+    // The limit block (hinge, prismatic, spring): what the present ODE
+    // coordinate reads is raw + offset.
+    SingleLimit lower{-3.4028235e38f, 3.4028235e38f, 0, 0};
+    SingleLimit upper{3.4028235e38f, 3.4028235e38f, 0, 0};
+    bool limitsOn = false;
+    float offset = 0;
+    float motorVelocity = 0, motorForce = 0;
+    bool motorOn = false;
+    // Spring: the line between the anchors last seen (for a zero length).
+    Vec3 line{0, 0, 1};
 };
 
 struct Universe::Impl {

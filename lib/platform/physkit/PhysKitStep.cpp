@@ -258,10 +258,13 @@ struct PairCollider {
             const Vec3 d = Normalized(contact.primaryDirection);
             c.fdir1[0] = d.x, c.fdir1[1] = d.y, c.fdir1[2] = d.z;
         }
-        if (p.slide != 0) {
-            // ODE's surface motion stands in for the slide speed.
+        if (p.slide1 != 0) {
             c.surface.mode |= dContactMotion1;
-            c.surface.motion1 = p.slide;
+            c.surface.motion1 = p.slide1;
+        }
+        if (p.slide2 != 0) {
+            c.surface.mode |= dContactMotion2;
+            c.surface.motion2 = p.slide2;
         }
         c.geom.pos[0] = contact.position.x, c.geom.pos[1] = contact.position.y;
         c.geom.pos[2] = contact.position.z;
@@ -281,6 +284,26 @@ struct PairCollider {
         }
         dJointAttach(joint, b0 != nullptr ? b0->impl_->id : nullptr,
                      b1 != nullptr ? b1->impl_->id : nullptr);
+        if (p.adhesion > 0) {
+            Adhere(contact, p.adhesion);
+        }
+    }
+
+    // ODE's contact rows only push.  The adhesive pull goes in as a force
+    // that draws the two bodies together at the contact: it holds them up to
+    // its size, and since it is pressed into the contact row, the friction
+    // that row can give grows with it (ODE's friction reads the row's
+    // normal force), so an adhesive body also holds on a steeper slope.
+    static void Adhere(const Contact& contact, float pull) {
+        const Vec3 n = Normalized(contact.normal);
+        Body* first = contact.bodies[0];
+        Body* second = contact.bodies[1];
+        if (first != nullptr && first->IsEnabled()) {
+            first->AddForceAtPosition(Scale(n, -pull), contact.position);
+        }
+        if (second != nullptr && second->IsEnabled()) {
+            second->AddForceAtPosition(Scale(n, pull), contact.position);
+        }
     }
 };
 

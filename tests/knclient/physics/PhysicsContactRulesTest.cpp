@@ -152,6 +152,24 @@ TEST_F(PhysicsContactRulesTest, AContactWithoutANormalIsDiscarded) {
     EXPECT_EQ(factory.StepContacts().size(), 2u) << "only kept contacts are recorded";
 }
 
+// Only an enabled instance (active and allowed to activate) has contacts:
+// one whose owner holds it from activating is out, although still active.
+TEST_F(PhysicsContactRulesTest, TheContactsOfAnInstanceThatIsNotEnabledAreDiscarded) {
+    PhysicsFactory_C& factory = World(kRuleModels);
+    RuleOwner& crate = Rule({0, 0, 0}, "ams");
+    physkit::Model* world = Ground();
+    physkit::Contact contact = Contact(crate.physics, world, {0, 0, 1});
+    EXPECT_TRUE(factory.HandleContact(contact));
+    crate.physics->canActivate = false;
+    ASSERT_TRUE(crate.physics->IsActive());
+    contact = Contact(crate.physics, world, {0, 0, 1});
+    EXPECT_FALSE(factory.HandleContact(contact));
+    crate.physics->canActivate = true;
+    crate.physics->Deactivate();
+    contact = Contact(crate.physics, world, {0, 0, 1});
+    EXPECT_FALSE(factory.HandleContact(contact));
+}
+
 TEST_F(PhysicsContactRulesTest, InstancePairsByShareGroupAndRole) {
     PhysicsFactory_C& factory = World(kRuleModels);
     RuleOwner& podA = Rule({0, 0, 0}, "droppod");
@@ -188,22 +206,35 @@ TEST_F(PhysicsContactRulesTest, SoldierAndVehicleCollideOnlyWhileTheSoldierAllow
         bool justLeft;  // he fell out of this one a moment ago
         bool kept;
         float slips;
+        float normalZ = 0;  // above 0.7: he stands on it
+        float slides = 0;
     } cases[] = {{"apc", Kind::kVehicle, false, false, false, 0},
                  {"apc", Kind::kVehicle, true, false, true, 10.0f},
+                 {"apc", Kind::kVehicle, true, false, true, 10.0f, 1.0f, 0},
                  {"dropship", Kind::kFlightVehicle, true, false, true, 10000.0f},
+                 {"dropship", Kind::kFlightVehicle, true, false, true, 10000.0f, 0.7f, 0},
+                 {"dropship", Kind::kFlightVehicle, true, false, true, 10000.0f, 1.0f, 10000.0f},
                  {"dropship", Kind::kFlightVehicle, true, true, false, 0}};
     float x = 5;
     for (const auto& c : cases) {
         RuleOwner& vehicle = Rule({x += 5, 0, 0}, c.model, c.kind);
         soldier.withVehicles = c.withVehicles;
         soldier.leftVehicle = c.justLeft ? &vehicle : nullptr;
+        soldier.bits.clear();
+        const Vector3d normal = c.normalZ != 0
+                                    ? Vector3d{std::sqrt(1 - c.normalZ * c.normalZ), 0, c.normalZ}
+                                    : Vector3d{1, 0, 0};
         physkit::Contact contact =
-            Contact(soldier.physics, vehicle.physics->GetRootPart()->model, {1, 0, 0});
+            Contact(soldier.physics, vehicle.physics->GetRootPart()->model, normal);
         EXPECT_EQ(factory.HandleContact(contact), c.kept) << c.model;
         if (c.kept) {
             EXPECT_FLOAT_EQ(contact.params.friction1, 0.0f);
             EXPECT_FLOAT_EQ(contact.params.slip1, c.slips) << c.model;
             EXPECT_FLOAT_EQ(contact.params.slip2, c.slips) << c.model;
+            EXPECT_FLOAT_EQ(contact.params.slide1, c.slides) << c.model << " " << c.normalZ;
+            EXPECT_FLOAT_EQ(contact.params.slide2, c.slides) << c.model << " " << c.normalZ;
+            // Standing on an aircraft this frame.
+            EXPECT_EQ(soldier.TestStateBit(52), c.slides != 0) << c.model << " " << c.normalZ;
         }
     }
 }

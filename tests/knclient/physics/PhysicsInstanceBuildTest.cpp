@@ -66,6 +66,71 @@ TEST_F(PhysicsInstanceBuildTest, CarWheelSuspensionFromTheChassisShare) {
     EXPECT_NEAR(upper, 0.7f, 1e-5);
 }
 
+// The limit blocks of the other jointed parts.  Spring wheel: hard below,
+// above a spring of one eighth of the chassis (k = 100 x 9.81 x 2 / 0.84,
+// d = sqrt(100 k) x 1.5) with the softness as its restitution, and its motor
+// on; prismatic wheel: hard below at 0, a weak spring above at
+// r - chassis height + travel, where the built pose reads; hinge: hard stops.
+TEST_F(PhysicsInstanceBuildTest, WheelAndHingeLimitBlocks) {
+    const float hard = ModelPart::kNoLimit;
+    Models(
+        "phys_model apc\nphys_box root 800 2 4 1 0 0 1\nphys_end_info\n"
+        "phys_sphere spring 20 0.4 1 1 0.4\nphys_end_info\n"
+        "phys_sphere slide 20 0.4 -1 1 0.4\nphys_end_info\n"
+        "phys_box door 5 1 0.1 2 0 3 0\nphys_end_info\n"
+        "phys_springwheel springy root spring\n"
+        "phys_prismaticwheel slider root slide\n"
+        "phys_hinge hinge root door\nphys_hinge_limits -90 90\n");
+    Physics_C* car = Make("apc");
+    struct Case {
+        const char* part;
+        physkit::SingleLimit lower, upper;
+        float position;
+        bool motor;
+        float velocity, force;
+    };
+    const float k = 100 * 9.81f * 2 / 0.84f;
+    const float d = std::sqrt(100 * k) * 1.5f;
+    const Case cases[] = {
+        {"springy", {-0.8f, hard, hard, 0}, {0.6f, k, d, 0.005f}, 0.4f, true, 20, 30},
+        {"slider", {0, hard, 1, 0.2f}, {0.6f, 1, 0.1f, 0.2f}, 0.6f, false, 0, 0},
+        {"hinge",
+         {-1.5707964f, hard, 1000, 0.03f},
+         {1.5707964f, hard, 1000, 0.03f},
+         0,
+         false,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        ModelPart* part = Part(car, c.part);
+        ASSERT_NE(part, nullptr) << c.part;
+        physkit::Constraint* joint = part->springWheelJoint != nullptr ? part->springWheelJoint
+                                     : part->prismaticWheelJoint != nullptr
+                                         ? part->prismaticWheelJoint
+                                         : part->hingeJoint;
+        ASSERT_NE(joint, nullptr) << c.part;
+        physkit::SingleLimit lower, upper;
+        joint->GetLimits(lower, upper);
+        for (const auto& [got, want] : {std::pair{lower, c.lower}, std::pair{upper, c.upper}}) {
+            EXPECT_NEAR(got.stop, want.stop, 1e-4f) << c.part;
+            EXPECT_NEAR(got.stiffness, want.stiffness, want.stiffness * 1e-5f) << c.part;
+            EXPECT_NEAR(got.damping, want.damping, want.damping * 1e-5f) << c.part;
+            EXPECT_NEAR(got.restitution, want.restitution, 1e-6f) << c.part;
+        }
+        EXPECT_TRUE(joint->LimitsActive()) << c.part;
+        EXPECT_NEAR(joint->GetLimitPosition(), c.position, 1e-4f) << c.part;
+        float velocity = -1, force = -1;
+        bool on = !c.motor;
+        joint->GetLimitMotor(velocity, force, on);
+        EXPECT_EQ(on, c.motor) << c.part;
+        if (c.motor) {
+            EXPECT_FLOAT_EQ(velocity, c.velocity);
+            EXPECT_FLOAT_EQ(force, c.force);
+        }
+    }
+}
+
 TEST_F(PhysicsInstanceBuildTest, PartFlagsFromCookies) {
     struct Case {
         const char* cookie;

@@ -228,19 +228,22 @@ TEST_F(PhysicsInstanceMotionTest, DriveHingeServosTowardTheTarget) {
     for (const Case& c : cases) {
         car->DriveHinge(hinge, c.target, 500, false, 0, false);
         float velocity, force;
-        hinge->hingeJoint->GetHingeMotor(velocity, force);
+        bool on = false;
+        hinge->hingeJoint->GetLimitMotor(velocity, force, on);
+        EXPECT_TRUE(on);
         EXPECT_NEAR(velocity, c.velocity, 1e-3) << c.target;
         EXPECT_FLOAT_EQ(force, 500);
     }
     car->DriveHinge(hinge, 4096, 80, false, 0, true);
     float velocity, force;
-    hinge->hingeJoint->GetHingeMotor(velocity, force);
+    bool on = false;
+    hinge->hingeJoint->GetLimitMotor(velocity, force, on);
     EXPECT_EQ(velocity, 0);
     EXPECT_FLOAT_EQ(force, 80);
     // A snap makes the target the hinge's angle: no error remains.
     car->DriveHinge(hinge, 2048, 10, true, 0, false);
     car->DriveHinge(hinge, 2048, 10, false, 0, false);
-    hinge->hingeJoint->GetHingeMotor(velocity, force);
+    hinge->hingeJoint->GetLimitMotor(velocity, force, on);
     EXPECT_NEAR(velocity, 0, 1e-3);
 }
 

@@ -381,13 +381,13 @@ TEST_F(PhysKitTest, HingeSwingsWithinItsLimits) {
     Constraint* hinge = universe->CreateConstraint(ConstraintKind::kHinge, body, nullptr);
     hinge->SetPosition({0, 0, 5});
     hinge->SetAxis({1, 0, 0});
-    hinge->SetHingeLimits(-0.5235988f, 0.5235988f);
-    hinge->SetHingeLimitStiffness(50000, 0.4f);
+    hinge->SetLimits({-0.5235988f, 50000, 0.4f, 0}, {0.5235988f, 50000, 0.4f, 0});
+    hinge->ActivateLimits(true);
     float lowest = 0;
     for (int i = 0; i < 120; ++i) {
         universe->Step(kStep);
-        lowest = std::min(lowest, hinge->GetHingeAngle());
-        ASSERT_LT(std::fabs(hinge->GetHingeAngle()), 0.5235988f + 0.05f) << i;
+        lowest = std::min(lowest, hinge->GetLimitPosition());
+        ASSERT_LT(std::fabs(hinge->GetLimitPosition()), 0.5235988f + 0.05f) << i;
     }
     // Gravity took it to its stop.
     EXPECT_LT(lowest, -0.45f);
@@ -399,11 +399,189 @@ TEST_F(PhysKitTest, PrismaticSpringCarriesItsWeight) {
     body->SetPosition({0, 0, 5});
     Constraint* slider = universe->CreateConstraint(ConstraintKind::kPrismatic, body, nullptr);
     slider->SetAxis({0, 0, 1});
-    slider->SetSpring(1000, 200, -1, 1);
+    // Soft stops on both sides of 0 make a spring about it.
+    slider->SetLimits({0, 1000, 200, 0}, {0, 1000, 200, 0});
+    slider->ActivateLimits(true);
     Run(300);
     // 10 kg on 1000 N/m sinks 0.0981.
     EXPECT_NEAR(body->GetPosition().z, 5 - 0.0981f, 0.005f);
     EXPECT_NEAR(slider->GetSuspensionPosition(), -0.0981f, 0.005f);
+}
+
+// The limit block reads against the position last declared: declaring the
+// start 0.5 with hard stops at 0 and 1 lets a hanging slider fall 0.5.
+TEST_F(PhysKitTest, SliderStopsAtItsTravelReadAgainstTheDeclaredPosition) {
+    Body* body = universe->CreateBody();
+    body->SetMass(10);
+    body->SetPosition({0, 0, 5});
+    Constraint* slider = universe->CreateConstraint(ConstraintKind::kPrismatic, body, nullptr);
+    slider->SetAxis({0, 0, 1});
+    slider->SetLimits({0, 3.4028235e38f, 0, 0}, {1, 3.4028235e38f, 0, 0});
+    slider->SetLimitPosition(0.5f);
+    slider->ActivateLimits(true);
+    EXPECT_FLOAT_EQ(slider->GetLimitPosition(), 0.5f);
+    Run(120);
+    EXPECT_NEAR(slider->GetLimitPosition(), 0.0f, 0.01f);
+    EXPECT_NEAR(body->GetPosition().z, 4.5f, 0.01f);
+    // Its motor lifts it to the upper stop and no further.
+    slider->SetLimitMotor(2, 1000);
+    slider->ActivateLimitMotor(true);
+    Run(120);
+    EXPECT_NEAR(slider->GetLimitPosition(), 1.0f, 0.01f);
+    // Off, the motor keeps its values and lets the body fall back.
+    slider->ActivateLimitMotor(false);
+    Run(120);
+    float velocity, force;
+    bool on = true;
+    slider->GetLimitMotor(velocity, force, on);
+    EXPECT_FALSE(on);
+    EXPECT_FLOAT_EQ(velocity, 2);
+    EXPECT_NEAR(slider->GetLimitPosition(), 0.0f, 0.01f);
+}
+
+// A spring wheel: a wheel hanging under a held chassis on the distance
+// between two anchors.  Hard stops hold the distance at its travel both
+// ways; a soft upper stop gives way by weight over stiffness; the motor
+// drives the wheel out to its stop.
+TEST_F(PhysKitTest, SpringWheelStopsAtItsTravel) {
+    const float hard = 3.4028235e38f;
+    struct Case {
+        physkit::SingleLimit lower, upper;
+        Vec3 push;  // held on the wheel each step
+        bool motor;
+        float distance;  // where it comes to rest
+    };
+    const Case cases[] = {
+        {{0.5f, hard, 0, 0}, {1.0f, hard, 0, 0}, {}, false, 1.0f},
+        {{0.5f, hard, 0, 0}, {1.0f, hard, 0, 0}, {0, 0, 400}, false, 0.5f},
+        // 20 kg on 20000 N/m past the stop: 0.00981 further.
+        {{0.5f, hard, 0, 0}, {1.0f, 20000, 2000, 0}, {}, false, 1.0f + 0.00981f},
+        {{0.5f, hard, 0, 0}, {1.0f, hard, 0, 0}, {0, 0, 196.2f}, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Make(UniverseSizes{});
+        Body* chassis = universe->CreateBody();
+        chassis->SetMass(1000);
+        chassis->SetPosition({0, 0, 5});
+        Constraint* hold = universe->CreateConstraint(ConstraintKind::kRPRO, chassis, nullptr);
+        hold->SetRPROLinearStrength({hard, hard, hard});
+        hold->SetRPROAngularStrength({hard, hard, hard});
+        Body* wheel = universe->CreateBody();
+        wheel->SetMass(20);
+        wheel->SetPosition({1, 0, 4.3f});
+        Constraint* spring = universe->CreateConstraint(ConstraintKind::kSpring, chassis, wheel);
+        ASSERT_NE(spring, nullptr);
+        spring->SetSpringAnchors({1, 0, 5}, {1, 0, 4.3f});
+        EXPECT_NEAR(spring->GetLimitPosition(), 0.7f, 1e-5f);
+        spring->SetLimits(c.lower, c.upper);
+        spring->ActivateLimits(true);
+        if (c.motor) {
+            // Gravity held off: only the motor moves the wheel out.
+            spring->SetLimitMotor(20, 30);
+            spring->ActivateLimitMotor(true);
+        }
+        for (int i = 0; i < 240; ++i) {
+            wheel->AddForce(c.push);
+            universe->Step(kStep);
+        }
+        EXPECT_NEAR(spring->GetLimitPosition(), c.distance, 0.003f) << c.distance;
+        EXPECT_NEAR(wheel->GetPosition().x, 1.0f, 0.01f);
+    }
+}
+
+// A hard cone on a ball joint: an arm that gravity swings down stops at the
+// half angle and stays there; a soft one gives way by torque over stiffness.
+TEST_F(PhysKitTest, ConeHoldsItsAngle) {
+    const float half = 0.5235988f;  // 30 degrees
+    struct Case {
+        float stiffness, damping, rest;
+        float overshoot;  // hard: less than one step's swing on arrival
+    };
+    // Soft: 9.81 N at 1 m, cos 30 of it across the arm, on 1000 N m/rad.
+    const Case cases[] = {{3.4028235e38f, 0, half, 0.05f},
+                          {1000, 50, half + 9.81f * 0.866f / 1000, 0.1f}};
+    for (const Case& c : cases) {
+        Make(UniverseSizes{});
+        Body* arm = universe->CreateBody();
+        arm->SetMass(1);
+        arm->SetInertiaDiagonal({0.01f, 0.01f, 0.01f});
+        arm->SetPosition({1, 0, 5});
+        Constraint* ball = universe->CreateConstraint(ConstraintKind::kBallAndSocket, arm, nullptr);
+        ball->SetPosition({0, 0, 5});
+        Constraint* cone = universe->CreateConstraint(ConstraintKind::kConeLimit, arm, nullptr);
+        ASSERT_NE(cone, nullptr);
+        // The arm's own x against the world's x.
+        cone->SetConeLimit({1, 0, 0}, {1, 0, 0}, half, c.stiffness, c.damping);
+        float widest = 0;
+        for (int i = 0; i < 240; ++i) {
+            universe->Step(kStep);
+            widest = std::max(widest, cone->GetConeAngle());
+        }
+        EXPECT_LT(widest, c.rest + c.overshoot) << c.stiffness;
+        EXPECT_NEAR(cone->GetConeAngle(), c.rest, 0.004f) << c.stiffness;
+        const Vec3 p = arm->GetPosition();
+        EXPECT_NEAR(std::atan2(5 - p.z, p.x), c.rest, 0.004f) << c.stiffness;
+    }
+}
+
+// Adhesion pulls the two bodies of each contact together: a box that slides
+// down a slope on its friction alone holds there with it.
+TEST_F(PhysKitTest, AdhesionHoldsABoxOnASlope) {
+    const float slope = 30.0f * 3.14159265f / 180.0f;
+    for (float adhesion : {0.0f, 2.0f}) {
+        Make(UniverseSizes{});
+        physkit::ContactParams* p = universe->GetContactParams(0, 0);
+        p->SetFriction(0.4f);
+        p->adhesion = adhesion;
+        Ground(slope);
+        Body* body = DynamicModel(universe->CreateBox(1, 1, 1), {}, 1);
+        body->SetInertiaDiagonal({1.0f / 6, 1.0f / 6, 1.0f / 6});
+        const float half = std::sin(slope / 2), whole = std::cos(slope / 2);
+        body->SetQuaternion({whole, half, 0, 0});
+        body->SetPosition({0, -std::sin(slope) * 0.5f, std::cos(slope) * 0.5f});
+        const Vec3 start = body->GetPosition();
+        Run(120);
+        const Vec3 end = body->GetPosition();
+        const float moved = std::hypot(end.x - start.x, end.y - start.y, end.z - start.z);
+        if (adhesion > 0) {
+            EXPECT_LT(moved, 0.01f);
+        } else {
+            EXPECT_GT(moved, 0.5f);
+        }
+    }
+}
+
+int AlongX(Contact& contact, void*) {
+    contact.hasPrimaryDirection = true;
+    contact.primaryDirection = {1, 0, 0};
+    return 1;
+}
+
+// The slides are speeds of the surfaces, handed on only by friction: with
+// grip a box on the ground is carried along, without it the slides of
+// 10000 do nothing.
+TEST_F(PhysKitTest, SlidesCarryABodyOnlyThroughFriction) {
+    struct Case {
+        float friction;
+        float slide1, slide2;
+        float speed;
+    };
+    const Case cases[] = {{1.0f, 2.0f, 0.0f, 2.0f}, {0.0f, 10000.0f, 10000.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Make(UniverseSizes{});
+        universe->SetPairCallback(0, 0, &AlongX, nullptr);
+        physkit::ContactParams* p = universe->GetContactParams(0, 0);
+        p->SetFriction(c.friction);
+        p->slide1 = c.slide1;
+        p->slide2 = c.slide2;
+        Ground();
+        Body* body = DynamicModel(universe->CreateBox(1, 1, 1), {0, 0, 0.5f}, 1);
+        body->SetInertiaDiagonal({1.0f / 6, 1.0f / 6, 1.0f / 6});
+        Run(60);
+        const Vec3 v = body->GetLinearVelocity();
+        EXPECT_NEAR(std::fabs(v.x), c.speed, 0.05f) << c.slide1;
+        EXPECT_NEAR(v.y, 0.0f, 0.05f) << c.slide1;
+    }
 }
 
 TEST(PhysKitMapping, SpringBecomesErpAndCfm) {
