@@ -164,7 +164,6 @@ TerminalItem* ClientOrderTerminal::MakeHeading(const char* group) {
     heading.typeName = InternName(group);
     heading.displayName = Localize(std::string("@") + (*group != '\0' ? group : "none"));
     heading.flags = TerminalItem::kHeading;
-    heading.cost = -1;
     return AddRequestRow(heading);
 }
 

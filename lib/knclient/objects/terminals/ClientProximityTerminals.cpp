@@ -269,6 +269,8 @@ void ClientRepairTerminal::CreateCompanions() {
         if (auto* frames = dynamic_cast<BFMTerminal*>(CreateCompanion("bfm_rearm_terminal"))) {
             repair->SetAggregateBFMTerminal(frames);
             frames->SetAggregateOwner(repair);
+            // A companion serves the frames that stand near it, never a pad.
+            frames->ClearCreationPad();
         }
     }
     if (auto* recharge = dynamic_cast<AncientWeaponRechargeTerminal*>(
@@ -403,8 +405,8 @@ void ClientRepairTerminal::OnPositionChanged() {
 }
 
 void ClientRepairTerminal::OnOrientationChanged() {
-    // The terminal's own meshes turn as any object's do.
-    ClientTerminal::OnOrientationChanged();
+    // Only the companions turn: the terminal's own meshes keep the angles
+    // they were placed with.
     const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
     if (repair == nullptr) {
         return;

@@ -2,8 +2,9 @@
 
 #include <array>
 
-#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/objects/weapons/EffectHolder.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -16,11 +17,16 @@ constexpr uint32_t kEndlessEffect = 2;
 ClientRadiationCloud::ClientRadiationCloud(GameObject* object,
                                            ClientGameObjectProperties* properties)
     : ClientGameObject(object, properties),
-      mCloudProperties(dynamic_cast<ClientRadiationCloudProperties*>(properties)) {}
+      mCloudProperties(dynamic_cast<ClientRadiationCloudProperties*>(properties)),
+      mCloudEffect(std::make_unique<EffectHolder>()) {}
 
 ClientRadiationCloud::~ClientRadiationCloud() {
     EndEmitter();
-    EndCloudEffect();
+    mCloudEffect->Terminate();
+}
+
+engine3d::E3DHandle ClientRadiationCloud::GetCloudEffect() const {
+    return mCloudEffect->GetHandle();
 }
 
 bool ClientRadiationCloud::Initialize() {
@@ -53,33 +59,18 @@ void ClientRadiationCloud::Notify(GameObjectMessage* message) {
         mGameObject->TestFlag(GameObject::kFlagActive)) {
         StartCloudEffect();
     } else if (message->mCode == GameObject_DeleteAnnounced) {
-        EndCloudEffect();
+        mCloudEffect->Terminate();
         EndEmitter();
     }
 }
 
 void ClientRadiationCloud::StartCloudEffect() {
+    if (mCloudProperties == nullptr || mCloudProperties->cloudEffect.IsNull()) {
+        return;
+    }
     // A second activation replaces the running effect rather than losing it.
-    EndCloudEffect();
-    engine3d::Engine3d* engine = Engine();
-    if (mCloudProperties == nullptr || mCloudProperties->cloudEffect.IsNull() ||
-        mCloudProperties->cloudEffect.IsEmpty() || engine == nullptr) {
-        return;
-    }
-    const Vector3d& at = mGameObject->GetPosition();
-    const std::array<int32_t, 3> angles = mGameObject->GetOrientation();
-    mCloudEffect = engine->CreateEffect(mCloudProperties->cloudEffect, &at, angles.data(),
-                                        engine3d::E3DHandle(), 0, kEndlessEffect);
-}
-
-void ClientRadiationCloud::EndCloudEffect() {
-    if (mCloudEffect.IsNull()) {
-        return;
-    }
-    if (engine3d::Engine3d* engine = Engine()) {
-        (void)engine->TerminateEffect(mCloudEffect);
-    }
-    mCloudEffect = engine3d::E3DHandle();
+    (void)mCloudEffect->Start(mCloudProperties->cloudEffect, mGameObject->GetPosition(),
+                              mGameObject->GetOrientation(), kEndlessEffect);
 }
 
 void ClientRadiationCloud::EndEmitter() {
@@ -91,10 +82,7 @@ void ClientRadiationCloud::EndEmitter() {
 
 void ClientRadiationCloud::OnPositionChanged() {
     ClientGameObject::OnPositionChanged();
-    engine3d::Engine3d* engine = Engine();
-    if (!mCloudEffect.IsNull() && engine != nullptr) {
-        (void)engine->SetEffectPosition(mCloudEffect, mGameObject->GetPosition());
-    }
+    mCloudEffect->SetPosition(mGameObject->GetPosition());
 }
 
 StringRef ClientRadiationCloud::GetAmbientSound() const {
@@ -110,7 +98,9 @@ void ClientRadiationCloud::RefreshProperties() {
 
 void ClientRadiationCloud::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
     ClientGameObject::UpdateStatusSounds(elapsed, listener);
-    if (mEmitter != nullptr) {
+    const bool soundOff =
+        (ClientSettings::Instance().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
+    if (mEmitter != nullptr && !soundOff) {
         mEmitter->Update(mGameObject->GetPosition());
     }
 }

@@ -5,6 +5,7 @@
 #include "knclient/game/ClientGameObject.h"
 
 class ClientRadiationCloudProperties;
+class EffectHolder;
 class SoundEmitter;
 
 // A radiation cloud: its cloud effect runs from activation on, and it plays
@@ -24,19 +25,18 @@ public:
     // The null name: the cloud's sound is its own emitter.
     StringRef GetAmbientSound() const override;
     void RefreshProperties() override;
-    // The base's sounds, then the emitter at the cloud.
+    // The base's sounds, then the emitter at the cloud unless sound is off.
     void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
 
-    engine3d::E3DHandle GetCloudEffect() const { return mCloudEffect; }
+    engine3d::E3DHandle GetCloudEffect() const;
     const SoundEmitter* GetEmitter() const { return mEmitter.get(); }
     ClientRadiationCloudProperties* GetCloudProperties() const { return mCloudProperties; }
 
 private:
     void StartCloudEffect();
-    void EndCloudEffect();
     void EndEmitter();
 
     ClientRadiationCloudProperties* mCloudProperties;
-    engine3d::E3DHandle mCloudEffect;
+    std::unique_ptr<EffectHolder> mCloudEffect;
     std::unique_ptr<SoundEmitter> mEmitter;
 };

@@ -27,6 +27,7 @@ public:
     VehicleCreationPad* GetCreationPad() const { return mCreationPad.Get(); }
     void SetAggregateOwner(GameObject* owner) { mAggregateOwner.Set(owner); }
     GameObject* GetAggregateOwner() const { return mAggregateOwner.Get(); }
+    void ClearCreationPad() { mCreationPad.Set(nullptr); }
 
     static constexpr float kCreationPadRadius = 25.0f;
 

@@ -84,7 +84,8 @@ protected:
                {"ancient_rifle", {{"type", "weapon"}, {"ancient_weapon", "true"}}},
                {"plain_rifle", {{"type", "weapon"}}},
                gametest::AvatarRecord(),
-               {"hq", {{"type", "building"}, {"radius", "40"}}}}) {
+               {"hq", {{"type", "building"}, {"radius", "40"}}}},
+              {Rigid("repair_mesh")}) {
         // The loop binds only to a sample the banks hold.
         soundwriter::BankWriter bank;
         bank.Add("term_loop.wav", soundwriter::MakeFill(44100, 0));
@@ -296,6 +297,31 @@ TEST_F(ProximityTerminalsTest, ARepairTerminalMakesLinksAndMovesItsCompanions) {
     EXPECT_EQ(repair->GetInUseCount(), 0);
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- TriggerAnimation expand",
                                                       "- TriggerAnimation retract"}));
+}
+
+// A turn of the repair terminal turns its companions; its own meshes keep
+// the angles they were placed with.
+TEST_F(ProximityTerminalsTest, ATurnedRepairTerminalTurnsOnlyItsCompanions) {
+    BindMeshState(61, "repair_mesh");
+    auto* repair = Make<ClientRepairTerminal>("crystal_repairer", 61, false);
+    ASSERT_NE(repair, nullptr);
+    ASSERT_GT(repair->GetMeshSequenceCount(), 0u);
+    auto* shared = dynamic_cast<RepairTerminal*>(repair->GetGameObject());
+    ASSERT_NE(shared, nullptr);
+    auto* frames = dynamic_cast<BFMTerminal*>(shared->GetAggregateBFMTerminal());
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->GetCreationPad(), nullptr);
+    engine3d::Engine3d* engine = engine3d::test::SequenceFixture::engine.get();
+    int32_t before[3] = {};
+    ASSERT_TRUE(engine->GetBoneLocalRot(repair->GetMeshSequence(0), 0, before));
+
+    shared->SetOrientation(0, 0, 4096);
+    EXPECT_EQ(frames->GetOrientation()[2], 4096);
+    ASSERT_NE(shared->GetAggregateRechargeTerminal(), nullptr);
+    EXPECT_EQ(shared->GetAggregateRechargeTerminal()->GetOrientation()[2] % 16384, 12288);
+    int32_t after[3] = {};
+    ASSERT_TRUE(engine->GetBoneLocalRot(repair->GetMeshSequence(0), 0, after));
+    EXPECT_EQ(std::vector<int32_t>(after, after + 3), std::vector<int32_t>(before, before + 3));
 }
 
 // The nearby-object scan asks the session's link whether a recharge

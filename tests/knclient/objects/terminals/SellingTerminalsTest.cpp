@@ -190,7 +190,10 @@ TEST_F(SellingTerminalsTest, OrderPagesGroupByCertificationWithHeadingsAndSubRow
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0]->displayName, StringTable::GetInstance().GetString("@standard_assault"));
     EXPECT_EQ(rows[4]->displayName, StringTable::GetInstance().GetString("@none"));
-    EXPECT_LT(rows[0]->cost, 0);
+    // Headings keep the row's unset cost, as every row a kind makes does.
+    for (size_t i : {0u, 4u, 6u}) {
+        EXPECT_EQ(rows[i]->cost, TerminalItem::kNoCost) << i;
+    }
 
     // Armour: each group in order; the heavy suit's built-in weapon brings
     // its sub-row into the same (locked) list.

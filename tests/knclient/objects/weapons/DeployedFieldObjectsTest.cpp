@@ -8,6 +8,7 @@
 #include "../MapObjectTestSupport.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/Effect.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/weapons/ClientRadiationCloud.h"
 #include "knclient/objects/weapons/ClientSensorShield.h"
@@ -124,6 +125,30 @@ TEST_F(DeployedFieldObjectsTest, TheCloudRunsItsEffectFromActivationUntilDeletio
     EXPECT_FALSE(Running(effect));
     EXPECT_TRUE(cloud->GetCloudEffect().IsNull());
     EXPECT_EQ(cloud->GetEmitter(), nullptr);
+}
+
+// With sound switched off ("disableaudio") the emitter is left where it was:
+// nothing starts until sound is on again.
+TEST_F(DeployedFieldObjectsTest, TheCloudsSoundWaitsWhileSoundIsSwitchedOff) {
+    uint32_t& flags = ClientSettings::Instance().systemFlags;
+    const uint32_t was = flags;
+    ClientRadiationCloud* cloud = MakeCloud("rad_cloud", 55);
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_NE(cloud->GetEmitter(), nullptr);
+    const Vector3d at(4.0f, 0.0f, 0.0f);
+    const int32_t angles[3] = {0, 0, 0};
+    sound->UpdateListener(0.0f, Vector3d(), angles, SoundSystem::kOutsideLocation, false);
+    cloud->GetGameObject()->SetPosition(at);
+
+    flags |= ClientSettings::kSystemAudioDisabled;
+    cloud->UpdateStatusSounds(0.1f, Vector3d());
+    EXPECT_EQ(cloud->GetEmitter()->GetPlayId(), 0);
+    flags &= ~ClientSettings::kSystemAudioDisabled;
+    cloud->UpdateStatusSounds(0.1f, Vector3d());
+    EXPECT_NE(cloud->GetEmitter()->GetPlayId(), 0);
+    flags = was;
+    // Its sound ends before the fixture's sound system goes.
+    cloud->GetGameObject()->SendMessage(GameObject_DeleteAnnounced);
 }
 
 TEST_F(DeployedFieldObjectsTest, TheCloudsSoundAndEffectDependOnItsRecord) {
