@@ -447,6 +447,29 @@ double IniFile::ReadFloatInRange(const char* section, const char* key, double de
     return value;
 }
 
+int32_t IniFile::ReadChoice(const char* section, const char* key,
+                            std::span<const char* const> names, int32_t defaultIndex) const {
+    std::string text;
+    int line = 0;
+    if (!FindEntry(section, key, text, line)) {
+        return defaultIndex;
+    }
+    std::string lower = text;
+    for (char& c : lower) {
+        c = FILE_LOCAL::LowerAscii(c);
+    }
+    std::string listed;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (lower == names[i]) {
+            return static_cast<int32_t>(i);
+        }
+        listed += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    }
+    FILE_LOCAL::ReportValue(path_, line, section, key, text, ("is none of " + listed).c_str(),
+                            names[static_cast<size_t>(defaultIndex)]);
+    return defaultIndex;
+}
+
 std::vector<IniLineProblem> FindUnreadableIniLines(const std::string& path) {
     using namespace FILE_LOCAL;
     std::vector<IniLineProblem> problems;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 // One INI settings file: "[section]" headings and "key=value" lines.  The
@@ -51,6 +52,13 @@ public:
     bool ReadBoolChecked(const char* section, const char* key, bool defaultValue) const;
     double ReadFloatInRange(const char* section, const char* key, double defaultValue, double low,
                             double high) const;
+    // The index in `names` (lower case) of the entry's word in any letter
+    // case, or
+    // defaultIndex when there is no entry.  A word none of them is logged
+    // like a value the checked readers refuse, and names[defaultIndex] is
+    // used.
+    int32_t ReadChoice(const char* section, const char* key, std::span<const char* const> names,
+                       int32_t defaultIndex) const;
     // The entry's value and its line (from 1); false when there is none.
     bool FindEntry(const char* section, const char* key, std::string& value, int& line) const;
 

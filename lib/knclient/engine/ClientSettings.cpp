@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <span>
 
 #include "core/Log.h"
 #include "core/PrintableText.h"
@@ -26,6 +27,10 @@ constexpr const char* kNetwork = "network";
 constexpr const char* kPresetNames[] = {"recommended", "low", "medium", "high", "custom"};
 constexpr const char* kLevelNames[] = {"low", "medium", "high"};
 constexpr const char* kPrefetchNames[] = {"none", "low", "medium", "high", "all"};
+constexpr const char* kMeshDetailNames[] = {"high", "medium", "low"};
+// Shadows and decals are off ("none") or on, whatever level names them.
+constexpr const char* kDetailNames[] = {"none", "low", "medium", "high"};
+constexpr const char* kTextureTypeNames[] = {"dxt1", "dxt5"};
 
 struct FullResKey {
     uint32_t bit;
@@ -71,17 +76,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The index of `text` in `names`, or -1.
-template <size_t N>
-int32_t IndexOf(const char* const (&names)[N], const std::string& text) {
-    for (size_t i = 0; i < N; ++i) {
-        if (text == names[i]) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
-}
-
 void SetBit(uint32_t& word, uint32_t bit, bool on) {
     word = on ? (word | bit) : (word & ~bit);
 }
@@ -119,29 +113,28 @@ void ClientSettings::Load() {
 
 void ClientSettings::LoadVideo() {
     const IniFile& f = machineFile;
-    auto text = [&f](const char* key, const char* fallback) {
-        return Lower(f.ReadString(kVideo, key, fallback));
+    // A word the setting does not have is named and its default used.
+    auto choice = [&f](const char* key, std::span<const char* const> names, int32_t fallback) {
+        return f.ReadChoice(kVideo, key, names, fallback);
     };
     maxYon = f.ReadIntInRange(kVideo, "max_yon", 1024, 200, 1024);
-    preset = std::max(0, IndexOf(kPresetNames, text("performance", "recommended")));
+    preset = choice("performance", kPresetNames, 0);
 
     fileDdsVehicles = f.ReadBoolChecked(kVideo, "dds_vehicles", true);
     SetBit(optionFlags, kOptionDdsVehicles, fileDdsVehicles);
 
-    const std::string mesh = text("mesh_detail", "high");
-    meshDetail = (mesh == "medium" || mesh == "low") ? 1 : 0;  // low counts as medium
+    // Low counts as medium.
+    meshDetail = choice("mesh_detail", kMeshDetailNames, 0) == 0 ? 0 : 1;
     meshDetailHigh = meshDetail == 0;
 
-    const int32_t quality = IndexOf(kLevelNames, text("texture_quality", "high"));
-    fileTextureQuality = textureQuality = quality < 0 ? 2 : quality;
+    fileTextureQuality = textureQuality = choice("texture_quality", kLevelNames, 2);
 
     shorelines = f.ReadBoolChecked(kVideo, "shorelines", true);
-    shadowLevel = text("shadows", "medium") == "none" ? 0 : 2;
-    decalLevel = text("decals", "medium") == "none" ? 0 : 2;
+    shadowLevel = choice("shadows", kDetailNames, 2) == 0 ? 0 : 2;
+    decalLevel = choice("decals", kDetailNames, 2) == 0 ? 0 : 2;
     SetBit(displayFlags, kDisplayDetailWeb, f.ReadBoolChecked(kVideo, "detailweb", false));
 
-    const int32_t fetch = IndexOf(kPrefetchNames, text("prefetch", "all"));
-    filePrefetch = prefetch = fetch < 0 ? 4 : fetch;
+    filePrefetch = prefetch = choice("prefetch", kPrefetchNames, 4);
 
     fileSync = f.ReadBoolChecked(kVideo, "sync", false);
     SetBit(displayFlags, kDisplaySync, fileSync);
@@ -155,8 +148,7 @@ void ClientSettings::LoadVideo() {
         detailFloraDensity = DetailFloraDensity(detailFloraCount);
     }
 
-    const int32_t effects = IndexOf(kLevelNames, text("effects_quality", "medium"));
-    fileEffectsLevel = effectsLevel = effects < 0 ? 1 : effects;
+    fileEffectsLevel = effectsLevel = choice("effects_quality", kLevelNames, 1);
     ApplyEffectLimits();
 
     gammaBrightness = static_cast<float>(
@@ -179,7 +171,7 @@ void ClientSettings::LoadVideo() {
     width = f.ReadIntInRange(kVideo, "width", 1024, kMinScreenWidth, kMaxScreenSide);
     height = f.ReadIntInRange(kVideo, "height", 768, kMinScreenHeight, kMaxScreenSide);
 
-    fileDxt5 = text("texture_type", "dxt1") == "dxt5";
+    fileDxt5 = choice("texture_type", kTextureTypeNames, 0) == 1;
     SetBit(displayFlags, kDisplayDxt5, fileDxt5);
     SetBit(displayFlags, kDisplayDxt1, !fileDxt5);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RecordedWarnings.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/ClientSettingsEngine.h"
 
@@ -227,6 +228,72 @@ TEST_F(ClientSettingsTest, LoginServers) {
     EXPECT_EQ(settings_.loginServerIndex, 1);
     settings_.PickLoginServer(0xFFFFFFFFu);  // wraps unsigned: 0xFFFFFFF9 mod 3
     EXPECT_EQ(settings_.loginServerIndex, static_cast<int32_t>(0xFFFFFFF9u % 3));
+}
+
+// Every setting the client cannot take is named, with its file, its line
+// and what is used instead; a good one passes without a word.
+TEST_F(ClientSettingsTest, EveryBadSettingIsNamedWithItsLineAndTheValueUsed) {
+    struct Case {
+        const char* file;
+        const char* lines;
+        std::string warning;  // after "<path>, line "; empty: none
+    };
+    const Case cases[] = {
+        {"machine.ini", "[video]\nfullscreen=maybe\n",
+         "2: fullscreen=maybe in [video] is neither true nor false; true is used"},
+        {"machine.ini", "[video]\n\nwidth=-100\n",
+         "3: width=-100 in [video] is out of range (320 to 16384); 320 is used"},
+        {"machine.ini", "[video]\nheight=99999\n",
+         "2: height=99999 in [video] is out of range (200 to 16384); 16384 is used"},
+        {"machine.ini", "[video]\ngamma_brightness=nan\n",
+         "2: gamma_brightness=nan in [video] is no finite number; 1 is used"},
+        {"machine.ini", "[video]\ntexture_quality=ultra\n",
+         "2: texture_quality=ultra in [video] is none of low, medium or high; high is used"},
+        {"machine.ini", "[video]\nprefetch=sometimes\n",
+         "2: prefetch=sometimes in [video] is none of none, low, medium, high or all; all is "
+         "used"},
+        {"machine.ini", "[video]\ndecals=insane\n",
+         "2: decals=insane in [video] is none of none, low, medium or high; medium is used"},
+        {"machine.ini", "[video]\nperformance=fast\n",
+         "2: performance=fast in [video] is none of recommended, low, medium, high or custom; "
+         "recommended is used"},
+        {"machine.ini", "[video]\ntexture_type=dxt3\n",
+         "2: texture_type=dxt3 in [video] is none of dxt1 or dxt5; dxt1 is used"},
+        {"machine.ini", "[video]\nmesh_detail=LOW\ntexture_type=DXT5\nfullscreen=No\n", ""},
+        {"machine.ini", "[audio]\nmax3dsamples=-5\n",
+         "2: max3dsamples=-5 in [Audio] is out of range (4 to 32); 4 is used"},
+        {"machine.ini", "[user]\nlanguage=../x\n",
+         "2: language=../x in [user] is none the client knows; en is used"},
+        {"client.ini", "[network]\nlogin0=\n", "2: login0 names no host; skipped"},
+        {"client.ini", "[network]\nlogin0=:7000\n", "2: login0=:7000 names no host; skipped"},
+        {"client.ini", "[network]\nlogin0=host:abc\n",
+         "2: login0=host:abc names no port from 1 to 65535; skipped"},
+        {"client.ini", "[network]\nlogin0=a:7000\nlogin1=host:0\n",
+         "3: login1=host:0 names no port from 1 to 65535; skipped"},
+        {"client.ini", "[network]\nlogin0=host:99999\n",
+         "2: login0=host:99999 names no port from 1 to 65535; skipped"},
+        {"client.ini", "[network]\nlogin0=host:80\n",
+         "2: login0=host:80 names a port below 1024; the default login port 45000 is used"},
+        {"client.ini", "[network]\nlogin0=host:7000\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / "machine.ini");
+        std::filesystem::remove(dir_ / "client.ini");
+        WriteFile(c.file, c.lines);
+        RecordedWarnings warnings;
+        ClientSettings fresh;
+        fresh.SetFilePaths((dir_ / "machine.ini").string(), (dir_ / "client.ini").string());
+        fresh.Load();
+        fresh.LoadLoginServers();
+        const std::vector<std::string> logged = warnings.Warnings();
+        if (c.warning.empty()) {
+            EXPECT_TRUE(logged.empty()) << c.lines << (logged.empty() ? "" : logged[0]);
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u) << c.lines;
+        const std::string expected = (dir_ / c.file).string() + ", line " + c.warning;
+        EXPECT_NE(logged[0].find(expected), std::string::npos) << logged[0] << "\n" << expected;
+    }
 }
 
 TEST_F(ClientSettingsTest, ASetterWithSaveWritesItsKeyAndKeepsTheOtherLines) {
