@@ -62,6 +62,23 @@ int32_t ReadInt(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+bool IsWholeInt(std::string_view text) {
+    text = SkipBlanks(text);
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool IsFiniteFloat(std::string_view text) {
+    text = SkipBlanks(text);
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value) &&
+           std::abs(value) <= std::numeric_limits<float>::max();
+}
+
 std::string FormatFloat(float value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),

@@ -97,12 +97,31 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
         case OptionKind::kBool:
             ApplyBool(*row, flag);
             break;
-        case OptionKind::kInt:
+        case OptionKind::kInt: {
             ApplyInt(*row, integer);
+            const bool outside = row->clamped && (integer < row->low || integer > row->high);
+            if (!optiontext::IsWholeInt(text) || outside) {
+                klog::Warning(
+                    "Settings", "HandleCommand", "%s: %s: %s; %d is used", file.c_str(),
+                    QuotedLine(args).c_str(),
+                    outside ? "the value is out of range" : "the value is no whole number",
+                    mCurrent.*(row->intField));
+            }
             break;
-        case OptionKind::kFloat:
+        }
+        case OptionKind::kFloat: {
             ApplyFloat(*row, number);
+            const bool finite = optiontext::IsFiniteFloat(text);
+            const bool outside =
+                finite && row->clamped && (number < row->low || number > row->high);
+            if (!finite || outside) {
+                klog::Warning("Settings", "HandleCommand", "%s: %s: %s; %s is used", file.c_str(),
+                              QuotedLine(args).c_str(),
+                              outside ? "the value is out of range" : "the value is no number",
+                              optiontext::FormatFloat(mCurrent.*(row->floatField)).c_str());
+            }
             break;
+        }
         case OptionKind::kText:
             return ApplyText(*row, text);
         default:

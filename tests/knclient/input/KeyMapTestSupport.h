@@ -110,17 +110,22 @@ public:
     RecordedLog& operator=(const RecordedLog&) = delete;
 
     // "Class|Method|text" of each Error line.
-    std::vector<std::string> Errors() const {
+    std::vector<std::string> Errors() const { return Of("Error|"); }
+    // "Class|Method|text" of each Warning line.
+    std::vector<std::string> Warnings() const { return Of("Warning|"); }
+    void Clear() { device_->lines.clear(); }
+
+private:
+    std::vector<std::string> Of(const std::string& level) const {
         std::vector<std::string> out;
         for (const std::string& line : device_->lines) {
-            if (line.rfind("Error|", 0) == 0) {
-                out.push_back(line.substr(6));
+            if (line.rfind(level, 0) == 0) {
+                out.push_back(line.substr(level.size()));
             }
         }
         return out;
     }
 
-private:
     static constexpr int32_t kType = 9702;
     class Device : public LogDevice {
     public:

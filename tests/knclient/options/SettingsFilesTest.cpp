@@ -87,33 +87,82 @@ TEST_F(SettingsFilesTest, AFreshInstallBecomesUserAndSavesEveryOptionWithCrLf) {
     EXPECT_TRUE(fixture_.log.Errors().empty());
 }
 
+// A number the option cannot hold is stored as its nearest, and a value
+// that is no number as what its reading gives; either is named with its
+// line and the value stored.
 TEST_F(SettingsFilesTest, LinesStoreClampedValues) {
     struct Case {
         const char* line;
         const char* option;
         int32_t expected;
+        const char* warning;  // after "the console: <line>: "; null: none
     };
     const Case cases[] = {
-        {"setoption \"sound volume2d\" \"250\"", "sound volume2d", 100},
-        {"setoption \"voice inlevel\" \"99\"", "voice inlevel", 100},
-        {"setoption \"voice inlevel\" \"95\"", "voice inlevel", 95},
-        {"setoption \"voice inlevel\" \"400\"", "voice inlevel", 300},
-        {"setoption \"voice inlevel\" \"-5\"", "voice inlevel", 0},
-        {"setoption \"SOUND MUSIC\" \"abc\"", "sound music", 0},
-        {"setoption \"game cullwatermark\" \"7\"", "game cullwatermark", 2},
+        {"setoption \"sound volume2d\" \"250\"", "sound volume2d", 100,
+         "the value is out of range; 100 is used"},
+        {"setoption \"sound volume2d\" \"nan\"", "sound volume2d", 0,
+         "the value is no whole number; 0 is used"},
+        {"setoption \"sound volume2d\" \"40\"", "sound volume2d", 40, nullptr},
+        {"setoption \"voice inlevel\" \"99\"", "voice inlevel", 100, nullptr},
+        {"setoption \"voice inlevel\" \"95\"", "voice inlevel", 95, nullptr},
+        {"setoption \"voice inlevel\" \"400\"", "voice inlevel", 300,
+         "the value is out of range; 300 is used"},
+        {"setoption \"voice inlevel\" \"-5\"", "voice inlevel", 0,
+         "the value is out of range; 0 is used"},
+        {"setoption \"SOUND MUSIC\" \"abc\"", "sound music", 0,
+         "the value is no whole number; 0 is used"},
+        {"setoption \"sound music\" \"12abc\"", "sound music", 12,
+         "the value is no whole number; 12 is used"},
+        {"setoption \"game cullwatermark\" \"7\"", "game cullwatermark", 2,
+         "the value is out of range; 2 is used"},
     };
     Settings& settings = fixture_.Make();
     for (const Case& c : cases) {
+        fixture_.log.Clear();
         (void)fixture_.keys.parser.ExecuteText(c.line);
         EXPECT_EQ(settings.GetInt(c.option), c.expected) << c.line;
+        const std::vector<std::string> warnings = fixture_.log.Warnings();
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(warnings.empty()) << c.line;
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.line;
+            EXPECT_NE(warnings[0].find(std::string(": ") + c.warning), std::string::npos)
+                << warnings[0];
+            EXPECT_EQ(warnings[0].rfind("Settings|HandleCommand|the console: ", 0), 0u)
+                << warnings[0];
+        }
+    }
+    struct FloatCase {
+        const char* line;
+        float expected;
+        const char* warning;
+    };
+    const FloatCase floats[] = {
+        {"setoption \"mouse sensitivity\" \"9\"", 3.0f,
+         "the value is out of range; 3.000000 is used"},
+        {"setoption \"mouse sensitivity\" \"nan\"", 0.2f,
+         "the value is no number; 0.200000 is used"},
+        {"setoption \"mouse sensitivity\" \"0.5x\"", 0.5f,
+         "the value is no number; 0.500000 is used"},
+        {"setoption \"mouse sensitivity\" \"1.5\"", 1.5f, nullptr},
+    };
+    for (const FloatCase& c : floats) {
+        fixture_.log.Clear();
+        (void)fixture_.keys.parser.ExecuteText(c.line);
+        EXPECT_FLOAT_EQ(settings.GetMouseSensitivity(), c.expected) << c.line;
+        const std::vector<std::string> warnings = fixture_.log.Warnings();
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(warnings.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.line;
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
     }
     (void)fixture_.keys.parser.ExecuteText("setoption \"nice level\" \"-2\"");
     EXPECT_EQ(settings.GetFloat("nice level"), 0.0f);
     Settings::OptionList options;
     settings.CollectOptions(options);
     EXPECT_EQ(options.back(), std::make_pair(std::string("nice level"), std::string("0.000000")));
-    (void)fixture_.keys.parser.ExecuteText("setoption \"mouse sensitivity\" \"9\"");
-    EXPECT_FLOAT_EQ(settings.GetMouseSensitivity(), 3.0f);
 }
 
 TEST_F(SettingsFilesTest, OnlyTrueInAnyCaseSetsABoolean) {
