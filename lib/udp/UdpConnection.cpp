@@ -716,12 +716,18 @@ void UdpConnection::InternalDisconnect(int lingerMs, DisconnectReason reason) {
     }
     mStatus = StatusDisconnected;
     // The handler may drop the last outside reference while it is told; this
-    // reference keeps the connection alive until it is done with itself.
-    const RefPtr<UdpConnection> self(this);
+    // reference keeps the connection alive until it is done with itself.  The
+    // creation reference goes while it is held, so only the last Release can
+    // destroy the connection.
+    AddRef();
     if (previous != StatusDisconnected && attached && mHandler != nullptr) {
         mHandler->OnTerminated(this);
     }
-    ReleaseCreationReference();
+    if (mHoldsCreationReference) {
+        mHoldsCreationReference = false;
+        --mRefCount;
+    }
+    Release();
 }
 
 void UdpConnection::GetStats(UdpConnectionStatistics* stats) {

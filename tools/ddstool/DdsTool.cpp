@@ -53,7 +53,8 @@ const char* FormatName(uint32_t format) {
 
 std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, uint32_t levels,
                               const std::vector<uint8_t>& body, bool cubeMap) {
-    std::vector<uint8_t> out(128, 0);
+    // The header's 128 bytes, then the body in the same allocation.
+    std::vector<uint8_t> out(128 + body.size(), 0);
     Put32(out, 0, engine3d::kDdsMagic);
     const size_t base = 4;
     Put32(out, base + 0, 124);
@@ -92,7 +93,7 @@ std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, 
     Put32(out, base + 100, a);
     Put32(out, base + 104, 0x1000 | (levels > 1 ? 0x400008 : 0) | (cubeMap ? 0x8 : 0));
     Put32(out, base + 108, cubeMap ? engine3d::kDdsCaps2CubeMap | engine3d::kDdsCaps2AllFaces : 0);
-    out.insert(out.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), out.begin() + 128);
     return out;
 }
 

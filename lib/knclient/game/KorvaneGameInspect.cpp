@@ -60,16 +60,20 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         weapon != nullptr && mClientObjects->GetWeaponTarget(*weapon, location) == object;
     char metres[32];
     std::snprintf(metres, sizeof(metres), "%.1f", static_cast<double>(distance));
-    std::string detail =
-        std::string(reaches ? FILE_LOCAL::kGreen : FILE_LOCAL::kRed) + "[" + metres + "m]";
+    std::string detail = reaches ? FILE_LOCAL::kGreen : FILE_LOCAL::kRed;
+    detail += "[";
+    detail += metres;
+    detail += "m]";
     if (object->IsKindOf(ObjectClassId::Avatar) && mHost != nullptr && mHost->IsWorldConnected()) {
         const uint32_t age = mClientObjects->GetStateAge(*object);
-        detail += std::string(" ") +
-                  (age > kStaleStateMilliseconds ? FILE_LOCAL::kRed : FILE_LOCAL::kGreen) +
-                  std::to_string(age) + "ms";
+        detail += " ";
+        detail += age > kStaleStateMilliseconds ? FILE_LOCAL::kRed : FILE_LOCAL::kGreen;
+        detail += std::to_string(age);
+        detail += "ms";
     }
     if (mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientInvulnerable)) {
-        detail += std::string(FILE_LOCAL::kRed) + "(Invulnerable)";
+        detail += FILE_LOCAL::kRed;
+        detail += "(Invulnerable)";
     }
     mHud->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
 }

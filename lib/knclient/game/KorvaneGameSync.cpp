@@ -68,12 +68,20 @@ void KorvaneGame::PrintSyncReport() {
             mHost->PrintChat(text);
         }
     };
-    print(std::string(kRule) + "Sync Message\n" +
-          "Server Checksum = " + std::to_string(record->mServerChecksum) + "\n" +
-          "Local Checksum = " + std::to_string(local) + "\n" +
-          (valid ? "Checksum Valid\n" : "Checksum Failed"));
+    // Each report section opens with a rule line and its title.
+    auto ruled = [](const char* title) {
+        std::string text = kRule;
+        text += title;
+        return text;
+    };
+    std::string summary = ruled("Sync Message\nServer Checksum = ");
+    summary += std::to_string(record->mServerChecksum);
+    summary += "\nLocal Checksum = ";
+    summary += std::to_string(local);
+    summary += valid ? "\nChecksum Valid\n" : "\nChecksum Failed";
+    print(summary);
     if (!valid && mObjectManager != nullptr) {
-        print(std::string(kRule) + "Out of Sync Object Report\n" + "Key: ( local - server )\n");
+        print(ruled("Out of Sync Object Report\nKey: ( local - server )\n"));
         auto report = [&](const char* line) {
             // The line holds server-sent names: it is an argument, not a format.
             LogError("Sync", "%s", line);
@@ -129,5 +137,5 @@ void KorvaneGame::PrintSyncReport() {
             report(line);
         }
     }
-    print(std::string(kRule) + "End Report \n");
+    print(ruled("End Report \n"));
 }

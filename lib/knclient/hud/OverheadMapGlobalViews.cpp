@@ -749,12 +749,10 @@ std::u16string OverheadMapUI::BuildPlanetaryInfo(uint32_t zoneOrMapId) const {
                            : IsCavernZone(first)  ? "@LandmassCavern"
                            : cluster              ? "@LandmassCluster"
                                                   : "@LandmassContinent";
-    std::u16string status = GetZoneStatusText(static_cast<uint32_t>(first), GetPlayerEmpire()).text;
-    if (!status.empty() && status.front() == u'@') {
-        std::string key;
-        for (char16_t c : status) {
-            key.push_back(static_cast<char>(c));
-        }
+    ZoneStatusText zoneStatus = GetZoneStatusText(static_cast<uint32_t>(first), GetPlayerEmpire());
+    std::u16string status = std::move(zoneStatus.text);
+    if (status.find(u'@') == 0) {
+        const std::string key(status.begin(), status.end());
         status = Localize(key.c_str());
     }
     const char* label = GetZoneLabelKey(first);

@@ -212,8 +212,9 @@ void KorvaneCommDispatch::OnConnectToWorld(KorvaneComm& comm, ConnectToWorldMess
     }
     connection->MarkForRelease();
     std::memset(comm.mWorldServerName, 0, sizeof comm.mWorldServerName);
-    std::strncpy(comm.mWorldServerName, message.GetWorldName(), KorvaneComm::kWorldNameCapacity);
-    comm.mWorldServerName[KorvaneComm::kWorldNameCapacity - 1] = '\0';
+    const char* worldName = message.GetWorldName();
+    const size_t nameLength = strnlen(worldName, KorvaneComm::kWorldNameCapacity - 1);
+    std::memcpy(comm.mWorldServerName, worldName, nameLength);
     if (connection->Connect(message.GetAddress(), message.GetPort(), true) != 0) {
         // Nothing will ever answer a connect that never started.
         comm.OnConnectFailed();

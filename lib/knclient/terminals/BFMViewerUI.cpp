@@ -60,7 +60,7 @@ std::string MountName(StringRef className) {
             std::equal(
                 name.end() - static_cast<std::ptrdiff_t>(length), name.end(), ending,
                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
-            name.resize(name.size() - length);
+            name.erase(name.size() - length);
             break;
         }
     }
