@@ -8,9 +8,13 @@
 // KORVANE_LOGIN_TOKEN_FILE (the user's own, mode 0600) instead of -K:.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "ClientStartupHooks.h"
+#include "ContentCheck.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
 #include "core/Services.h"
@@ -39,6 +43,16 @@ constexpr int32_t kConsoleLogType = 9100;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing is opened or written before the folder is known to be a
+    // content folder: run elsewhere, the program says so in one line, before
+    // any window opens, and leaves the folder as it was.
+    std::error_code folderError;
+    const std::string folder = std::filesystem::current_path(folderError).string();
+    if (!HasGameContent(folder)) {
+        std::fprintf(stderr, "%s\n", NoContentText(folder).c_str());
+        return 1;
+    }
+
     LogDeviceManager* logs = LogDeviceManager::Instance();
     logs->RegisterFactory(kConsoleLogType,
                           std::make_unique<NoPropsLogDeviceFactory<ConsoleLogDevice>>());
