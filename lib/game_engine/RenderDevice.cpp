@@ -80,6 +80,7 @@ uint32_t RenderDevice::ReportError(uint32_t code, int show) {
     }
     if (show == 1) {
         text += "\n\nKorvane will now exit.";
+        shownError_ = code;
         platform::os::ShowMessageBox("Korvane", text, platform::os::MessageBoxIcon::kError);
         if (window_ != nullptr && closeWindow_) {
             closeWindow_();

@@ -67,6 +67,9 @@ public:
     // Writes the displayed image as a BMP in the screenshot folder; true when written.
     bool SaveScreenshot(const std::string& prefix, bool numbered, int number);
     uint32_t ReportError(uint32_t code, int show);
+    // The last failure code ReportError showed to the user (0: none), so a
+    // caller passing the code on does not show it a second time.
+    uint32_t GetShownError() const { return shownError_; }
     bool FindDepthFormat(uint32_t adapter, platform::device::DeviceType type,
                          uint32_t adapterFormat, uint32_t& out) const;
 
@@ -107,6 +110,7 @@ private:
     std::string screenshotFolder_ = ".";
     std::function<void()> closeWindow_;
     std::function<bool(platform::device::Rect&)> clientRect_;
+    uint32_t shownError_ = 0;
 };
 
 }  // namespace engine3d

@@ -118,6 +118,14 @@ dev::HResult KNShell::CreateMainWindow(bool editorMode) {
     (void)mWindow->GetClientRect(mClientRect);
     mWindowRect = mClientRect;
     if (const HResult hr = InitDevice(); dev::Failed(hr)) {
+        // The framework shows its own start-up failures: the user sees each
+        // once, and the window still closes.
+        if (mFramework != nullptr && mFramework->GetShownError() == hr) {
+            if (mWindow->Exists()) {
+                SendClose();
+            }
+            return hr;
+        }
         return ReportError(hr, 1);
     }
     // The character classes follow the user's locale; numbers keep the C

@@ -302,6 +302,18 @@ TEST_F(KNShellTest, WindowThatCannotBeMadeEndsRunWithZero) {
     EXPECT_NE(boxes[0].find("Could not initialize Direct3D"), std::string::npos);
 }
 
+TEST_F(KNShellTest, ADeviceThatCannotStartIsReportedOnce) {
+    MakeEngine();
+    auto made = std::make_unique<platform::device::ScriptedAppWindow>();
+    window = made.get();
+    shell.SetPlatform(std::move(made),
+                      [] { return std::unique_ptr<platform::device::RecordingDirect3D>(); });
+    EXPECT_EQ(shell.Run(false), 0);
+    ASSERT_EQ(boxes.size(), 1u) << "the framework showed it; the shell passes it on";
+    EXPECT_NE(boxes[0].find("Could not initialize Direct3D"), std::string::npos);
+    EXPECT_FALSE(window->Exists());
+}
+
 TEST_F(KNShellTest, ResizeEndResetsTheDeviceToTheNewClientSize) {
     MakeEngine();
     window->QueueResize({128, 128, 1152, 896});  // the same size: nothing
