@@ -441,7 +441,8 @@ void ProgramLogin::OnLoginMessage(const char* key) {
         if (std::strcmp(key, FILE_LOCAL::kConnectionFailed) == 0 && !s.failed) {
             std::printf("No login server could be reached at %s.\n", s.serverNames.c_str());
         }
-        Fail(key);
+        // The player reads the message, not its key.
+        Fail(FILE_LOCAL::Localized(key));
     }
     std::fflush(stdout);
 }

@@ -42,6 +42,7 @@ CommandLineSwitches CommandLineSwitches::Parse(const std::vector<std::string>& a
     for (const std::string& argument : arguments) {
         const std::optional<std::string> text = SwitchText(argument);
         if (!text) {
+            ++result.strayWords;
             continue;
         }
         if (auto value = FILE_LOCAL::AfterPrefix(*text, "K:")) {
@@ -54,6 +55,8 @@ CommandLineSwitches CommandLineSwitches::Parse(const std::vector<std::string>& a
             result.playerName = std::move(name);
         } else if (auto language = FILE_LOCAL::AfterPrefix(*text, "LANG:")) {
             result.language = std::move(language);
+        } else {
+            result.unknownSwitches.push_back(argument);
         }
     }
     return result;

@@ -15,6 +15,12 @@ struct CommandLineSwitches {
     std::optional<std::string> character;   // C:
     std::optional<std::string> playerName;  // N:
     std::optional<std::string> language;    // LANG:
+    // What was ignored, for the warnings: each argument that looks like a
+    // switch but is none of the five, and the count of words that are no
+    // switch at all, which are never echoed (a misplaced password would be
+    // one).
+    std::vector<std::string> unknownSwitches;
+    int strayWords = 0;
 
     // Later switches of a kind overwrite earlier ones.
     static CommandLineSwitches Parse(const std::vector<std::string>& arguments);

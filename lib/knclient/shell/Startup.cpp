@@ -157,6 +157,19 @@ void Startup::ParseCommandLine() {
     std::vector<std::string> rest;
     mLogin = LoginOptions::Parse(mOptions.argc, mOptions.argv, rest);
     mSwitches = CommandLineSwitches::Parse(rest);
+    // Whatever the program does not take is still ignored, but not silently:
+    // a mistyped switch would otherwise go unnoticed.
+    for (const std::string& unknown : mSwitches.unknownSwitches) {
+        klog::Warning("Startup", "ParseCommandLine",
+                      "The command-line switch '%s' is not one the program knows; it is ignored",
+                      unknown.c_str());
+    }
+    if (mSwitches.strayWords > 0) {
+        klog::Warning("Startup", "ParseCommandLine",
+                      "%d command-line word(s) with no '-' or '/' in front are no switch and are "
+                      "ignored",
+                      mSwitches.strayWords);
+    }
     login_token::Resolved token = login_token::Resolve(mSwitches.loginToken);
     if (token.source != login_token::Source::kNone) {
         mSwitches.loginToken = token.token;

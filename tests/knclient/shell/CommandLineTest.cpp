@@ -16,6 +16,8 @@ TEST(CommandLineTest, SwitchesTakeTheirValuesAndIgnoreTheRest) {
     EXPECT_EQ(s.language, std::optional<std::string>("ru"));
     EXPECT_FALSE(s.character);
     EXPECT_FALSE(s.playerName);
+    EXPECT_EQ(s.unknownSwitches, std::vector<std::string>{"-X:1"}) << "named in a warning";
+    EXPECT_EQ(s.strayWords, 1) << "counted, never echoed";
 }
 
 TEST(CommandLineTest, EachSwitchForm) {
