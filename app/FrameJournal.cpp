@@ -4,17 +4,22 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/GameView.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/missions/MissionRunner.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/Squad.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
 
 namespace frame_journal {
 
@@ -81,6 +86,7 @@ void FrameJournal::AfterFrameStep(FrameStep step) {
             NoteMouse();
             NoteSquad();
             NoteMission();
+            NoteSoldier();
             break;
         }
         case FrameStep::kApplyKeyMaps:
@@ -194,4 +200,46 @@ void FrameJournal::NoteMission() {
     NoteChanged(mMission, name.empty() || !IsMissionRunning()
                               ? std::string("mission none")
                               : "mission " + name + " " + GetCurrentStepText());
+}
+
+void FrameJournal::NoteSoldier() {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    if (player == nullptr) {
+        NoteChanged(mSoldier, "soldier none");
+        return;
+    }
+    // The held weapon's rounds as the game holds them, and the count the
+    // HUD's weapon slots show (the shown slot's, "-" when none shows one).
+    const GameObject* held = player->IsKindOf(ObjectClassId::Avatar)
+                                 ? static_cast<const Avatar*>(player)->GetHeldObject()
+                                 : nullptr;
+    const auto* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                             ? static_cast<const Weapon*>(held)
+                             : nullptr;
+    std::string shown = "-";
+    const UIManager* manager = UIManager::Find();
+    const UIPage* root = manager != nullptr ? manager->GetRootPage() : nullptr;
+    for (const char* slot : {"Slot1", "Slot2", "Slot3", "Slot4", "SlotKnife"}) {
+        const std::string path = std::string("/HUD.ActiveItems.") + slot;
+        const auto* page =
+            root != nullptr ? dynamic_cast<const UIPage*>(root->GetObjectFromPath(path)) : nullptr;
+        const auto* count =
+            page != nullptr && page->IsVisible()
+                ? dynamic_cast<const UIButton*>(page->GetObjectFromPath("AmmoCount"))
+                : nullptr;
+        if (count != nullptr && count->IsVisible()) {
+            (void)ToNarrowString(count->GetLocalText(), shown);
+            break;
+        }
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "soldier %u %d/%d %s %d/%u hud %s %s",
+                  static_cast<unsigned>(player->GetGuid()), static_cast<int>(player->GetHealth()),
+                  static_cast<int>(player->GetMaxHealth()),
+                  held != nullptr ? held->GetClassName().c_str() : "-",
+                  weapon != nullptr ? weapon->GetAmmoCount(-1) : 0,
+                  weapon != nullptr ? weapon->GetMaxAmmo(-1) : 0u,
+                  shown.empty() ? "-" : shown.c_str(), player->IsDestroyed() ? "dead" : "alive");
+    NoteChanged(mSoldier, line);
 }

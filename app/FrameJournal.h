@@ -21,7 +21,10 @@ class KorvaneUI;
 // whenever they change, "mouse" with the UI cursor's x and y whenever it
 // moved, "squad" with the player's squad id, member and waypoint counts and
 // "mission" with the running training mission's name and step ("none")
-// whenever they changed.  Any other part of the program may add a line of
+// whenever they changed, and "soldier" with the played soldier's guid, his
+// health and its maximum, what he holds, its rounds and their maximum, the
+// rounds the HUD's weapon slot shows and "alive" or "dead", whenever that
+// changed ("soldier none" without one).  Any other part of the program may add a line of
 // its own through Note (a message it sends, say); the headless check lists
 // the lines it reads beside the steps.
 //
@@ -53,6 +56,7 @@ private:
     void NoteMouse();
     void NoteSquad();
     void NoteMission();
+    void NoteSoldier();
     void NoteTimes();
     // Writes the line when it differs from the last one of its kind.
     static void NoteChanged(std::string& last, const std::string& line);
@@ -63,6 +67,7 @@ private:
     std::string mPages;
     std::string mSquad;
     std::string mMission;
+    std::string mSoldier;
     UIPoint mMouse;
     bool mMouseNoted = false;
 };

@@ -27,7 +27,7 @@ std::string PeerWorldScript::FileOf(const std::string& mapName) {
 
 void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& peer,
                             const testpeer::ScriptObjects& objects,
-                            testpeer::ScriptObjectMaker& maker) {
+                            testpeer::ScriptObjectMaker& maker, const std::vector<int>& served) {
     testpeer::WorldScript script = testpeer::WorldScript::Load(path, objects, &maker);
     for (const std::string& error : script.GetErrors()) {
         std::printf("The built-in world refuses a script line: %s\n", error.c_str());
@@ -41,6 +41,9 @@ void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& p
         }
     }
     mRunner = std::make_unique<testpeer::WorldScriptRunner>(std::move(script), peer);
+    for (int opcode : served) {
+        mRunner->ServedElsewhere(opcode);
+    }
     mStart = std::chrono::steady_clock::now();
 }
 

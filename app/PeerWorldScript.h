@@ -31,9 +31,11 @@ public:
 
     // Reads the file and starts its clock.  A missing file or a refused
     // line is printed with its file and line; the rest plays.  The maker
-    // makes the objects of its create lines.
+    // makes the objects of its create lines.  The requests the world serves
+    // beside the script (`served`) need no line of it.
     void Start(const std::string& path, const testpeer::TestPeer& peer,
-               const testpeer::ScriptObjects& objects, testpeer::ScriptObjectMaker& maker);
+               const testpeer::ScriptObjects& objects, testpeer::ScriptObjectMaker& maker,
+               const std::vector<int>& served = {});
     bool IsStarted() const { return mRunner != nullptr; }
     // One turn of the program's frame: what is due goes out, and each object
     // its create lines made is reported once the client has it.

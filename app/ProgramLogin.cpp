@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PeerCharacters.h"
+#include "PeerCombat.h"
 #include "PeerSeating.h"
 #include "PeerVehicleStates.h"
 #include "PeerWorldScript.h"
@@ -111,6 +112,11 @@ constexpr uint16_t kFirstMapObjectGuid = 0x0F01;
 constexpr uint16_t kFirstScriptObjectGuid = 0x1001;
 constexpr uint16_t kLastScriptObjectGuid = 0x1FFF;
 
+// The guids the client gives the projectiles of its own shots: above every
+// guid the world gives.
+constexpr uint16_t kFirstProjectileGuid = 0x2000;
+constexpr uint32_t kProjectileGuidCount = 10000;
+
 // The sample map's own door: the client's map loader makes it (guids from
 // 1 in the loader's order; the door sorts before the map's two pads), so the
 // built-in world addresses its state to that guid, as a world server
@@ -184,6 +190,11 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     LoadMapMessage loadMap;
     loadMap.SetNames(kSampleMapName, kSampleZoneCode);
     loadMap.SetValue3(kSampleMapChecksum);
+    // The guids the client's own shots take, clear of every guid the world
+    // gives, and the continent open to combat, as its world servers hold it.
+    loadMap.SetValue1(kFirstProjectileGuid);
+    loadMap.SetValue2(kProjectileGuidCount);
+    loadMap.SetFlag(1);
     // Built when the client asks for the world, not now: the characters'
     // models are made from the client's records, and their meshes need the
     // engine, which starts with the window after this set-up.
@@ -299,6 +310,8 @@ struct ProgramLogin::State {
     PeerWorldScript worldScript;
     // Where the player drives a vehicle, as the world hears it.
     PeerVehicleStates vehicleStates;
+    // What the player's weapons do, as the world hears and answers it.
+    PeerCombat combat;
     FILE_LOCAL::MapDoor door;
     FILE_LOCAL::PlayerSoldier player;
     KorvaneGame* game = nullptr;
@@ -561,6 +574,9 @@ ProgramLogin::Turn ProgramLogin::Step() {
         GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
         s.worldScript.Step(*s.peer, objects);
         s.vehicleStates.Step(*s.peer, objects);
+        if (s.zoningHeard) {
+            s.combat.Step(*s.peer, objects);
+        }
     }
     return Turn::kRunning;
 }
@@ -679,7 +695,7 @@ void ProgramLogin::StartWorldScript() {
                                       FILE_LOCAL::kFirstScriptObjectGuid,
                                       FILE_LOCAL::kLastScriptObjectGuid);
     s.worldScript.Start(PeerWorldScript::FileOf(FILE_LOCAL::kSampleMapName), *s.peer, objects,
-                        maker);
+                        maker, PeerCombat::ServedRequests());
 }
 
 bool ProgramLogin::TakeAllObjectsMade() {

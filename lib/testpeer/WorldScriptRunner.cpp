@@ -69,7 +69,8 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
                 }
             }
         }
-        if (!answered && !PeerServes(opcode) && mIgnored.insert(opcode).second) {
+        if (!answered && !PeerServes(opcode) && mServedElsewhere.count(opcode) == 0 &&
+            mIgnored.insert(opcode).second) {
             const NetMessageClass* entry = NetMessageCatalogue::Find(opcode);
             done.push_back("The world script has no answer to the client's " +
                            std::string(entry != nullptr ? entry->name : "unknown message") +

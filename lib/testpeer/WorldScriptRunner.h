@@ -27,6 +27,10 @@ public:
     // received since the last step.  Returns what it did, one line each.
     std::vector<std::string> Step(TestPeer& peer, double seconds);
 
+    // A request the world answers beside the script (its combat): no line
+    // needs to answer it, and none that does is reported missing.
+    void ServedElsewhere(int opcode) { mServedElsewhere.insert(opcode); }
+
     // Whether every "at" line has been sent.
     bool IsTimelineDone() const { return mNextAt >= mTimeline.size(); }
 
@@ -40,6 +44,7 @@ private:
     // Packets received before this one (counting those the peer let go).
     size_t mSeenPackets = 0;
     std::set<int> mIgnored;
+    std::set<int> mServedElsewhere;
     // The "on" create lines that have made their object.
     std::set<const WorldScriptLine*> mCreatedOnce;
 };

@@ -83,7 +83,8 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"9\" \"@GA_UseQuickslot9\"\n"
      "km_addbinding \"0\" \"@GA_UseQuickslot10\"\n"},
     {"default_soldier_keymap.lst",
-     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Jump\"\n"
+     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"LeftMouseButton\" \"@GA_WeaponFire\"\n"
+                             "km_addbinding \"Space\" \"@GA_Jump\"\n"
                              "km_addbinding \"E\" \"@GA_UseItem\"\n"
                              "km_addbinding \"X\" \"@GA_DropSpecialItem\"\n"
                              "km_addbinding \"F\" \"@GA_UseRightBackHolster\"\n"

@@ -208,8 +208,10 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"icon_height", "2"},
                {"stack_size_max", "100"},
                {"can_pickup", "true"}});
+    // The bullet has no mesh of its own: its tracer effect draws it.
     AddRecord(compiler, kProjectileType,
               {{"type", "projectile"},
+               {"meshsequence", "none"},
                {"initial_velocity", "300"},
                {"lifespan", "2"},
                {"hasgravity", "false"},
@@ -332,6 +334,11 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"fitsinbackholster", "true"},
                {"can_pickup", "true"},
                {"firemode0_ammo_types", kAmmoType},
+               // A magazine of 30 rounds, eight a second while the trigger
+               // is held, reloaded in two seconds.
+               {"firemode0_ammo_max", "30"},
+               {"firemode0_refiretime", "125"},
+               {"firemode0_reloadtime", "2"},
                {"clientfiremode0_fire_sound", "rifle_shot.wav 0.8 150"},
                {"clientfiremode0_dryfire_sound", "rifle_click.wav 0.5 20"}});
     {

@@ -186,6 +186,11 @@ public:
     uint32_t GetValue3() const { return mValue3; }
     // The names are cut to their capacity (the test peer sends what it is given).
     void SetNames(const char* mapName, const char* secondName);
+    // The guids the client gives its own projectiles (value 1 the first,
+    // value 2 how many) and whether players may fight on the map (the flag).
+    void SetValue1(uint16_t value) { mValue1 = value; }
+    void SetValue2(uint32_t value) { mValue2 = value; }
+    void SetFlag(uint8_t value) { mFlag = value; }
     // The server's checksum of the map's objects (value 3; -1: none to compare).
     void SetValue3(uint32_t value) { mValue3 = value; }
 

@@ -103,6 +103,10 @@ public:
     void GetEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) const override;
     void GetCenter(Vector3d& position) const override;
     bool Update(float dt) override;
+    // Unlike the other items, every weapon is ticked: its fire steps run in
+    // its Update, and a held weapon must fire frame after frame while its
+    // trigger is held.
+    bool IsAlwaysTicked() const override { return true; }
     void RefreshVisibility(bool visible) override;
     void Render(const ClientRenderContext& context) override;  // SyncMeshToGameObject
     bool IsDestroyed() const override;

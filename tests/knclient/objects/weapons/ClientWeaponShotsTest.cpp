@@ -46,6 +46,18 @@ protected:
           }) {}
 };
 
+TEST_F(ClientWeaponShotsTest, EveryWeaponIsTickedFromItsMaking) {
+    // Held or lying about, its fire steps need its Update every frame (an
+    // item's own rule would tick it only with physics).
+    Avatar* soldier = Soldier(30, true);
+    ASSERT_NE(soldier, nullptr);
+    for (ClientWeapon* weapon : {MakeWeapon("gun", 41, soldier), MakeWeapon("rifle", 42)}) {
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_TRUE(weapon->IsAlwaysTicked());
+        EXPECT_TRUE(weapon->TestFlag(ClientObjectFlags::kClockRegistered));
+    }
+}
+
 TEST_F(ClientWeaponShotsTest, OneMeshPutsEveryFireMeshOnMeshZero) {
     ClientWeapon* knife = MakeWeapon("knife", 40);
     ASSERT_NE(knife, nullptr);
