@@ -239,6 +239,31 @@ TEST_F(UITextLayoutTest, CachedFontMeasuresCharactersWithoutGlyphs) {
     UIManager::GetInstance()->SetFontManager(nullptr);
 }
 
+// The cached fonts made taller by the screen make the lines of the styles
+// that draw with them at the screen's scale taller by the same (rounded);
+// the other styles keep their leading.
+TEST_F(UITextLayoutTest, TheLeadingOfScreenScaledStylesGrowsWithTheFontsScale) {
+    FakeFontManager fonts;
+    fonts.scale = 1.34f;
+    UIManager::GetInstance()->SetFontManager(&fonts);
+    font->SetLeading(16);
+    font->SetUseCachedFont(true);
+    EXPECT_EQ(font->GetLeading(), 16);
+    EXPECT_TRUE(font->SetProperty("ScaleWithScreen", u"true"));
+    EXPECT_EQ(font->GetLeading(), 21);
+    font->SetUseCachedFont(false);
+    EXPECT_EQ(font->GetLeading(), 16);
+    font->SetUseCachedFont(true);
+    UIPoint size;
+    font->LayoutText(u"a\nb", 0, size, nullptr, nullptr, false, true, nullptr);
+    EXPECT_EQ(size.y, 42);
+    fonts.scale = 1.0f;
+    EXPECT_EQ(font->GetLeading(), 16);
+    UIManager::GetInstance()->SetFontManager(nullptr);
+    fonts.scale = 2.0f;
+    EXPECT_EQ(font->GetLeading(), 16);
+}
+
 TEST_F(UITextLayoutTest, StylePropertiesParseAndRefuse) {
     UITextStyle& style = *font;
     EXPECT_TRUE(style.SetProperty("leading", u"20"));

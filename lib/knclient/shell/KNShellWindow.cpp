@@ -70,7 +70,13 @@ int KNShell::Run(bool editorMode) {
 dev::Rect KNShell::PlaceWindow() {
     dev::Rect area;
     if (!mWindowed) {
-        if (!mWindow->GetDisplayBounds(area)) {
+        // Full screen covers the display as it is (no display-mode switch),
+        // so the back buffer, the screen size and the UI's layout are the
+        // display's, whatever size was asked for.
+        if (mWindow->GetDisplayBounds(area) && area.right > area.left && area.bottom > area.top) {
+            mWidth = static_cast<uint32_t>(area.right - area.left);
+            mHeight = static_cast<uint32_t>(area.bottom - area.top);
+        } else {
             area = {0, 0, static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight)};
         }
         return area;
@@ -165,20 +171,16 @@ dev::HResult KNShell::SetDisplayMode(uint32_t width, uint32_t height, bool windo
     mHeight = height;
     mBackBufferCount = backBuffers;
     mWindowed = windowed;
+    // Windowed, the size is clamped to the work area; full screen, it is the
+    // display's.  Either way the device is reset to the size the window has.
+    const dev::Rect client = PlaceWindow();
     if (dev::Failed(ResetDevice(mWidth, mHeight, mWindowed, mBackBufferCount))) {
         return dev::result::kFail;
     }
+    mWindow->Place(client, !mWindowed);
     if (mWindowed) {
-        const dev::Rect client = PlaceWindow();
-        mWindow->Place(client, false);
         (void)mWindow->GetClientRect(mClientRect);
         mWindowRect = mClientRect;
-    } else {
-        // Full screen covers the display as it is: no display-mode switch.
-        dev::Rect display;
-        if (mWindow->GetDisplayBounds(display)) {
-            mWindow->Place(display, true);
-        }
     }
     mReady = true;
     return 0;

@@ -1,6 +1,7 @@
 #include "knclient/ui/CFontManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
@@ -115,11 +116,28 @@ CCachedFont* CFontManager::GetFont(int32_t style) {
     return GetFontFor(mLanguage, style);
 }
 
+void CFontManager::SetScreenHeight(int32_t height) {
+    const float scale =
+        std::max(1.0f, static_cast<float>(height) / static_cast<float>(kReferenceHeight));
+    if (scale != mScale) {
+        mScale = scale;
+        ReleaseAllFonts();
+    }
+}
+
 CCachedFont* CFontManager::GetFontFor(int32_t row, int32_t style) {
     if (!mReady || row < 0 || row >= kLanguageCount || style < 0 || style >= kStyleCount) {
         return nullptr;
     }
-    return Use(mStyles[static_cast<size_t>(row)][static_cast<size_t>(style)]);
+    return Use(mStyles[static_cast<size_t>(row)][static_cast<size_t>(style)], false);
+}
+
+CCachedFont* CFontManager::GetScaledFont(int32_t style) {
+    if (!mReady || style < 0 || style >= kStyleCount) {
+        return nullptr;
+    }
+    // At the reference height the scaled font is the font itself.
+    return Use(mStyles[static_cast<size_t>(mLanguage)][static_cast<size_t>(style)], mScale > 1.0f);
 }
 
 CCachedFont* CFontManager::GetFontByName(std::u16string_view name) {
@@ -128,7 +146,7 @@ CCachedFont* CFontManager::GetFontByName(std::u16string_view name) {
     }
     for (int32_t i = 0; i < kDescriptorCount; ++i) {
         if (mDescriptors[static_cast<size_t>(i)].lookupName == name) {
-            return Use(i);
+            return Use(i, false);
         }
     }
     return nullptr;
@@ -136,36 +154,50 @@ CCachedFont* CFontManager::GetFontByName(std::u16string_view name) {
 
 int32_t CFontManager::GetDescriptorIndex(const UICachedFont* font) const {
     for (int32_t i = 0; i < kDescriptorCount; ++i) {
-        if (font != nullptr && mDescriptors[static_cast<size_t>(i)].font == font) {
+        const Descriptor& descriptor = mDescriptors[static_cast<size_t>(i)];
+        if (font != nullptr && (descriptor.font == font || descriptor.scaledFont == font)) {
             return i;
         }
     }
     return -1;
 }
 
-CCachedFont* CFontManager::Use(int32_t index) {
+CCachedFont* CFontManager::Use(int32_t index, bool scaled) {
     Descriptor& descriptor = mDescriptors[static_cast<size_t>(index)];
-    if (descriptor.font != nullptr) {
-        const auto it = std::find_if(mFonts.begin(), mFonts.end(), [&](const auto& font) {
-            return font.get() == descriptor.font;
-        });
+    CCachedFont*& slot = scaled ? descriptor.scaledFont : descriptor.font;
+    if (slot != nullptr) {
+        const auto it = std::find_if(mFonts.begin(), mFonts.end(),
+                                     [&](const auto& font) { return font.get() == slot; });
         mFonts.splice(mFonts.end(), mFonts, it);
-        return descriptor.font;
+        return slot;
     }
     auto font = std::make_unique<CCachedFont>(*this, index, descriptor.textureLimit,
                                               descriptor.textureSize);
-    if (font->Initialize(mFactory(descriptor.logical)) != 0) {
+    // The descriptor keeps its height; a scaled font is made taller by the
+    // screen's scale (cell and character heights alike, to the nearest pixel).
+    platform::font::FontRequest request = descriptor.logical;
+    if (scaled) {
+        request.height =
+            static_cast<int32_t>(std::lround(static_cast<float>(request.height) * mScale));
+    }
+    if (font->Initialize(mFactory(request)) != 0) {
         return nullptr;
     }
-    descriptor.font = font.get();
+    slot = font.get();
     mFonts.push_back(std::move(font));
-    return descriptor.font;
+    return slot;
 }
 
 void CFontManager::Release(std::list<std::unique_ptr<CCachedFont>>::iterator it) {
     CCachedFont& font = **it;
     if (font.GetDescriptorIndex() >= 0) {
-        mDescriptors[static_cast<size_t>(font.GetDescriptorIndex())].font = nullptr;
+        Descriptor& descriptor = mDescriptors[static_cast<size_t>(font.GetDescriptorIndex())];
+        if (descriptor.font == &font) {
+            descriptor.font = nullptr;
+        }
+        if (descriptor.scaledFont == &font) {
+            descriptor.scaledFont = nullptr;
+        }
     }
     for (CFontGlyphTexture* texture : font.GetTextures()) {
         mTextures.remove_if([&](const auto& entry) { return entry.get() == texture; });

@@ -39,6 +39,7 @@ public:
         int32_t textureLimit = 1;
         int32_t textureSize = 256;
         CCachedFont* font = nullptr;
+        CCachedFont* scaledFont = nullptr;  // made at the screen's scale
     };
     using RasterizerFactory = std::function<std::unique_ptr<platform::font::GlyphRasterizer>(
         const platform::font::FontRequest&)>;
@@ -59,6 +60,16 @@ public:
     void SetLanguageIndex(int32_t row) { mLanguage = row; }
     int32_t GetLanguageIndex() const { return mLanguage; }
     void ReleaseAllFonts();
+    // Text that grows with the screen: on a screen taller than the front
+    // end's 768 lines the scaled fonts (GetScaledFont, for the styles that
+    // ask for it) are made that much taller, never smaller than at 768; the
+    // styles' leading follows (UITextStyle).  A change of scale releases the
+    // fonts made so far.
+    static constexpr int32_t kReferenceHeight = 768;
+    void SetScreenHeight(int32_t height);
+    float GetScale() const override { return mScale; }
+    // The current language's font of that style at the screen's scale.
+    CCachedFont* GetScaledFont(int32_t style) override;
 
     // A new glyph texture for the font (never releasing that font to make
     // room); null when none can be had.
@@ -74,7 +85,7 @@ public:
     static int32_t TextureKindForEdge(int32_t edge);
 
 private:
-    CCachedFont* Use(int32_t descriptor);
+    CCachedFont* Use(int32_t descriptor, bool scaled);
     void Release(std::list<std::unique_ptr<CCachedFont>>::iterator font);
 
     GlyphTextureHost* mHost;
@@ -87,4 +98,5 @@ private:
     std::array<std::array<int32_t, kStyleCount>, kLanguageCount> mStyles{};
     std::array<Descriptor, kDescriptorCount> mDescriptors{};
     int32_t mLanguage = 0;
+    float mScale = 1.0f;
 };

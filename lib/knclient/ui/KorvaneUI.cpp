@@ -17,6 +17,7 @@
 #include "knclient/ui/EngineGlyphTextureHost.h"
 #include "knclient/ui/KNIMEInterface.h"
 #include "knclient/ui/KNUIStringFactory.h"
+#include "knclient/ui/ReferenceLayout.h"
 #include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelScriptEngine.h"
 #include "knclient/ui/SkelSoundCanvas.h"
@@ -169,6 +170,7 @@ bool KorvaneUI::InstallFontManager(GlyphTextureHost* host) {
     fonts->SetLanguage(ClientSettings::Instance().language);
     UIManager::GetInstance()->SetFontManager(fonts.get());
     mFonts = std::move(fonts);
+    FitFonts();
     return true;
 }
 
@@ -245,12 +247,14 @@ bool KorvaneUI::OnDeviceRestored(float width, float height) {
     }
     mScreenWidth = static_cast<int32_t>(width);
     mScreenHeight = static_cast<int32_t>(height);
+    FitFonts();
     if (mEngineCanvas != nullptr) {
         mEngineCanvas->SetSize(UIPoint(mScreenWidth, mScreenHeight));
     }
     if (UIPage* root = GetPage(); root != nullptr) {
         root->Pack();
         root->SetSize(UIPoint(mScreenWidth, mScreenHeight));
+        ReferenceLayout::CentrePages(*root);
     }
     if (mHud) {
         mHud->Refresh(mScreenWidth, mScreenHeight);

@@ -695,6 +695,9 @@ private:
     };
     void CreateScreens();
     void RefreshDisplay();
+    // The font manager's screen height: the screen's in the game's display
+    // mode, the front end's 768 lines in its own.
+    void FitFonts();
     UIPage* FindPage(const std::string& name) const;
     void HideForceClosedDialog();
     void PressCode(uint32_t code);

@@ -8,6 +8,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/CFontManager.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/ReferenceLayout.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -67,6 +68,9 @@ UIBaseObject* KorvaneUI::FindOrLoadPage(const std::string& name) {
     }
     UIRef<UIPage> loaded = LoadUIFile(row->file, false, root);
     root->Pack();
+    if (loaded != nullptr) {
+        ReferenceLayout::CentrePage(*root, *loaded);
+    }
     return loaded.Get();
 }
 
@@ -228,8 +232,10 @@ void KorvaneUI::RefreshDisplay() {
     if (mFonts != nullptr) {
         mFonts->ReleaseAllFonts();
     }
+    FitFonts();
     if (UIPage* root = GetPage(); root != nullptr && mScreenWidth > 0 && mScreenHeight > 0) {
         root->SetSize(UIPoint(mScreenWidth, mScreenHeight));
+        ReferenceLayout::CentrePages(*root);
     }
     if (mHud) {
         mHud->Refresh(mScreenWidth, mScreenHeight);
@@ -243,26 +249,34 @@ void KorvaneUI::ApplyGameDisplayMode() {
     if (mGameDisplayMode) {
         return;
     }
+    mGameDisplayMode = true;
     if (mSessions) {
         const ClientSettings& settings = ClientSettings::Instance();
         const int32_t presentation = (settings.systemFlags & 0x4000) != 0 ? 2 : 1;
         mSessions->SetDisplayMode(settings.width, settings.height, settings.windowed, presentation);
     }
     RefreshDisplay();
-    mGameDisplayMode = true;
 }
 
 void KorvaneUI::ApplyFrontEndDisplayMode() {
     if (!mGameDisplayMode) {
         return;
     }
+    mGameDisplayMode = false;
     if (mSessions) {
         const ClientSettings& settings = ClientSettings::Instance();
         const int32_t presentation = (settings.systemFlags & 0x4000) != 0 ? 2 : 1;
         mSessions->SetDisplayMode(1024, 768, settings.windowed, presentation);
     }
     RefreshDisplay();
-    mGameDisplayMode = false;
+}
+
+void KorvaneUI::FitFonts() {
+    // The front end's pages keep the size they were laid out for, and so
+    // does their text; the game's text grows with the screen.
+    if (mFonts != nullptr) {
+        mFonts->SetScreenHeight(mGameDisplayMode ? mScreenHeight : ReferenceLayout::kHeight);
+    }
 }
 
 void KorvaneUI::OnDisplayModeChanged() {

@@ -31,4 +31,9 @@ public:
     // The font of that index in the current language's table (loaded when
     // needed), or null.
     virtual UICachedFont* GetFont(int32_t index) = 0;
+    // The same font made taller by the screen's scale (the screen's height
+    // against the reference 768 lines), for styles whose text grows with the
+    // screen; their leading grows by the same scale.
+    virtual UICachedFont* GetScaledFont(int32_t index) { return GetFont(index); }
+    virtual float GetScale() const { return 1.0f; }
 };

@@ -106,7 +106,7 @@ void UITextStyle::MeasureText(std::u16string_view text, int32_t& width, int32_t&
                               bool lastAdvance, bool tags) const {
     UICachedFont* font = FetchCachedFont();
     width = 0;
-    height = mLeading;
+    height = GetLeading();
     bool escape = false;
     uint32_t flags = 0;
     UIColor color;
@@ -190,7 +190,7 @@ void UITextStyle::LayoutText(std::u16string_view text, int32_t wrapWidth, int32_
             tagStates->push_back(open.State());
         }
         outWidth = std::max(outWidth, lineWidth);
-        outHeight += mLeading;
+        outHeight += GetLeading();
     };
 
     const size_t n = text.size();

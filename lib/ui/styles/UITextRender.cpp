@@ -60,7 +60,7 @@ void UITextStyle::DrawLines(int32_t alignment, std::u16string_view text, const U
                             const UILineWidths& widths, UICanvas& canvas, UIPoint position,
                             UIPoint box, const UIShadowStyle* shadow, int32_t maxLines,
                             bool lastLine, const UILineTagStates* tagStates) const {
-    const int32_t h = mLeading;
+    const int32_t h = GetLeading();
     // A style without a line height has no lines to find under the clip.
     if (h <= 0 || starts.size() < 2) {
         return;
@@ -237,7 +237,7 @@ int32_t UITextStyle::DrawLine(int32_t alignment, std::u16string_view text, size_
             }
             if (lastLine && dot != nullptr && limit < pen + glyph->GetSourceWidth()) {
                 for (int k = 0; k < 3; ++k) {
-                    drawGlyph(*dot, mLeading);
+                    drawGlyph(*dot, lineHeight);
                     pen += dot->GetAdvance();
                 }
                 break;

@@ -1,5 +1,7 @@
 #include "ui/styles/UITextStyle.h"
 
+#include <cmath>
+
 #include <optional>
 
 #include "ui/UIManager.h"
@@ -51,6 +53,8 @@ const UIPropertyTable<UITextStyle>& UITextStyle::Properties() {
         // Set and reported, never listed.
         UIProperty::Unlisted(UIProperty::Boolean<&C::mUnderlineAllowed>("UnderlineAllowed")),
         UIProperty::Unlisted(UIProperty::Boolean<&C::mTagsAllowed>("TagsAllowed")),
+        // The chat's and the menus' styles: their text grows with the screen.
+        UIProperty::Unlisted(UIProperty::Boolean<&C::mScaleWithScreen>("ScaleWithScreen")),
     };
     return table;
 }
@@ -166,13 +170,29 @@ void UITextStyle::SetShadowStyle(UIShadowStyle* shadow) {
     mShadowStyle.Reset(shadow);
 }
 
+int32_t UITextStyle::GetLeading() const {
+    if (!mUseCachedFont || !mScaleWithScreen) {
+        return mLeading;
+    }
+    const UIManager* manager = UIManager::Find();
+    const UICachedFontManager* fonts = manager != nullptr ? manager->GetFontManager() : nullptr;
+    const float scale = fonts != nullptr ? fonts->GetScale() : 1.0f;
+    if (!(scale > 1.0f) || !(scale < 64.0f)) {
+        return mLeading;
+    }
+    return static_cast<int32_t>(std::lround(static_cast<float>(mLeading) * scale));
+}
+
 UICachedFont* UITextStyle::FetchCachedFont() const {
     if (!mUseCachedFont) {
         return nullptr;
     }
     UIManager* manager = UIManager::Find();
     UICachedFontManager* fonts = manager != nullptr ? manager->GetFontManager() : nullptr;
-    return fonts != nullptr ? fonts->GetFont(mCachedStyle) : nullptr;
+    if (fonts == nullptr) {
+        return nullptr;
+    }
+    return mScaleWithScreen ? fonts->GetScaledFont(mCachedStyle) : fonts->GetFont(mCachedStyle);
 }
 
 bool UITextStyle::Advance(char16_t c, UICachedFont* font, int32_t& advance) const {

@@ -109,7 +109,12 @@ public:
                      std::u16string_view tagState) const;
     static void DrawUnderline(UICanvas& canvas, UIPoint start, int32_t length);
 
-    int32_t GetLeading() const { return mLeading; }
+    // The line height: `Leading`, grown by the cached fonts' scale when the
+    // style draws with them at the screen's scale (`ScaleWithScreen`), so
+    // lines of taller fonts never overlap.
+    int32_t GetLeading() const;
+    bool GetScaleWithScreen() const { return mScaleWithScreen; }
+    void SetScaleWithScreen(bool on) { mScaleWithScreen = on; }
     void SetLeading(int32_t leading) { mLeading = leading; }
     UIShadowStyle* GetShadowStyle() const;
     void SetShadowStyle(UIShadowStyle* shadow);
@@ -138,6 +143,7 @@ private:
     UIRef<UIBaseObject> mShadowStyle;
     int32_t mCachedStyle = 0;
     bool mUseCachedFont = false;
+    bool mScaleWithScreen = false;
     bool mUnderlineAllowed = true;
     bool mTagsAllowed = true;
 };

@@ -371,6 +371,37 @@ TEST_F(KNShellTest, SetDisplayModeResetsAndPlacesTheWindow) {
     EXPECT_FALSE(Device()->Parameters().windowed);
 }
 
+// Full screen covers the display as it is: the device, the engine's screen
+// and the interface take the display's size, also after a mode change that
+// asks for another size, and windowed again the asked size comes back.
+TEST_F(KNShellTest, FullScreenTakesTheDisplaysSize) {
+    // A display size the adapter lists as a mode, and a panel that takes
+    // part of the work area but none of the display.
+    window->display = {0, 0, 1280, 1024};
+    window->usable = {0, 24, 1280, 1024};
+    settings.windowed = false;
+    Open();
+    const auto size = [this] {
+        return std::make_pair(Device()->Parameters().backBufferWidth,
+                              Device()->Parameters().backBufferHeight);
+    };
+    EXPECT_EQ(shell.GetWidth(), 1280u);
+    EXPECT_EQ(shell.GetHeight(), 1024u);
+    EXPECT_EQ(size(), std::make_pair(1280u, 1024u));
+    EXPECT_FLOAT_EQ(engine->GetScreenWidth(), 1280.0f);
+    EXPECT_FLOAT_EQ(engine->GetScreenHeight(), 1024.0f);
+    EXPECT_EQ(ui.fitted, (std::vector<std::pair<float, float>>{{1280.0f, 1024.0f}}));
+
+    ASSERT_EQ(shell.SetDisplayMode(1024, 768, false, 1), 0u);
+    EXPECT_EQ(shell.GetWidth(), 1280u);
+    EXPECT_EQ(size(), std::make_pair(1280u, 1024u));
+    EXPECT_EQ(ui.fitted.back(), std::make_pair(1280.0f, 1024.0f));
+
+    ASSERT_EQ(shell.SetDisplayMode(800, 600, true, 1), 0u);
+    EXPECT_EQ(size(), std::make_pair(800u, 600u));
+    EXPECT_EQ(ui.fitted.back(), std::make_pair(800.0f, 600.0f));
+}
+
 TEST_F(KNShellTest, ScreenshotRequestIsTakenOnce) {
     settings.windowed = false;
     Open();

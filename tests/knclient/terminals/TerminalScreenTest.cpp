@@ -298,8 +298,9 @@ TEST_F(TerminalScreenTest, WithoutFavouritesTheWeaponTabOpensAndKeysPassOn) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetSelectedTab(), OrderTerminalUI::kWeapons);
     EXPECT_FALSE(screen->ChooseFavoriteByKey(u'1')) << "not on the favourites tab";
-    // The pointer is put on the page's centre (440 x 470 at 280, 150).
-    EXPECT_EQ(UIManager::Find()->GetLastMouseCoord(), UIPoint(500, 385));
+    // The pointer is put on the page's centre (440 x 470 at 292, 149: the
+    // screen's centre).
+    EXPECT_EQ(UIManager::Find()->GetLastMouseCoord(), UIPoint(512, 384));
     ASSERT_FALSE(tabsAsked.empty());
     EXPECT_EQ(tabsAsked.back(), OrderTerminalUI::kWeapons);
 }

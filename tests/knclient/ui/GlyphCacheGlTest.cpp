@@ -12,6 +12,7 @@
 #include "knclient/ui/CFontManager.h"
 #include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/support/DeviceGlyphTextures.h"
 #include "platform/gl/GlTestSupport.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
@@ -19,6 +20,7 @@
 namespace glyphcachegl_detail {
 
 namespace dev = platform::device;
+using uitest::DeviceGlyphTextures;
 
 const bool kPinned = [] {
     setenv("FONTCONFIG_FILE", KORVANE_FONTS_CONF, 1);
@@ -26,52 +28,6 @@ const bool kPinned = [] {
 }();
 
 constexpr uint32_t kSide = 256;
-constexpr int32_t kEdge = 256;
-
-// Glyph textures on the device: texels are staged in memory and, at each
-// unlock, become the pixels of the texture canvas named after the glyph
-// texture's material, which the UI manager hands the font.
-class DeviceGlyphTextures : public GlyphTextureHost, public UICanvasFactory {
-public:
-    explicit DeviceGlyphTextures(dev::Device& device) : mDevice(device) {}
-    TextureId CreateGlyphTexture(int32_t, const std::string& material) override {
-        const TextureId id = ++mNext;
-        mTexels[id].assign(static_cast<size_t>(kEdge) * kEdge * 4, 0);
-        mNames[id] = material;
-        return id;
-    }
-    uint8_t* LockGlyphTexture(TextureId texture, int32_t& pitch) override {
-        pitch = kEdge * 4;
-        return mTexels[texture].data();
-    }
-    void UnlockGlyphTexture(TextureId texture) override {
-        const std::vector<uint8_t>& bytes = mTexels[texture];
-        std::vector<uint32_t> argb(static_cast<size_t>(kEdge) * kEdge);
-        for (size_t i = 0; i < argb.size(); ++i) {
-            argb[i] = (uint32_t{bytes[i * 4 + 3]} << 24) | (uint32_t{bytes[i * 4 + 2]} << 16) |
-                      (uint32_t{bytes[i * 4 + 1]} << 8) | bytes[i * 4];
-        }
-        UIRef<SkelTextureCanvas>& canvas = mCanvases[mNames[texture]];
-        if (canvas == nullptr) {
-            canvas = MakeUIRef<SkelTextureCanvas>();
-        }
-        (void)canvas->LoadPixels(mDevice, kEdge, kEdge, argb);
-    }
-    UIRef<UICanvas> CreateCanvas(std::string_view, std::string_view name) override {
-        UIRef<SkelTextureCanvas>& canvas = mCanvases[std::string(name)];
-        if (canvas == nullptr) {
-            canvas = MakeUIRef<SkelTextureCanvas>();
-        }
-        return UIRef<UICanvas>(canvas.Get());
-    }
-
-private:
-    dev::Device& mDevice;
-    TextureId mNext = 0;
-    std::map<TextureId, std::vector<uint8_t>> mTexels;
-    std::map<TextureId, std::string> mNames;
-    std::map<std::string, UIRef<SkelTextureCanvas>> mCanvases;
-};
 
 TEST(GlyphCacheGl, HudDrawnWhiteChangesPixelsOnlyInsideItsMeasure) {
     ASSERT_TRUE(kPinned);

@@ -103,6 +103,57 @@ TEST_F(GlyphCacheTest, LanguagesPickRowsAndNamesPickDescriptors) {
     EXPECT_EQ(host.kinds.front(), 27);
 }
 
+// A taller screen makes the scaled fonts taller by its height against 768
+// lines (never smaller), the plain fonts and the descriptors keeping their
+// heights; at 768 the scaled font is the plain one.  A change of scale
+// releases the fonts made so far, the same scale keeps them.
+TEST(GlyphCacheScale, ScaledFontsAreMadeAtTheScreensScale) {
+    std::vector<int32_t> heights;
+    MemoryTextureHost host;
+    CFontManager manager(&host, [&heights](const font::FontRequest& request) {
+        heights.push_back(request.height);
+        return std::make_unique<font::FixedRasterizer>(16, 21);
+    });
+    ASSERT_EQ(manager.Initialize(), 0);
+    struct Case {
+        int32_t height;
+        float scale;
+        int32_t scaled3;  // the cell height style 3 (14) is scaled to
+    };
+    const Case cases[] = {
+        {768, 1.0f, 14},
+        {1024, 1024.0f / 768.0f, 19},
+        {600, 1.0f, 14},
+        {1080, 1080.0f / 768.0f, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        manager.SetScreenHeight(c.height);
+        EXPECT_FLOAT_EQ(manager.GetScale(), c.scale);
+        heights.clear();
+        CCachedFont* plain = manager.GetFont(3);
+        CCachedFont* scaled = manager.GetScaledFont(3);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(scaled, nullptr);
+        EXPECT_EQ(plain == scaled, c.scale == 1.0f);
+        const std::vector<int32_t> made =
+            c.scale == 1.0f ? std::vector<int32_t>{14} : std::vector<int32_t>{14, c.scaled3};
+        EXPECT_EQ(heights, made);
+        EXPECT_EQ(manager.GetDescriptorIndex(scaled), 3);
+        EXPECT_EQ(manager.GetDescriptor(3).logical.height, 14);
+    }
+    manager.SetLanguage("japanese");
+    heights.clear();
+    ASSERT_NE(manager.GetScaledFont(3), nullptr);
+    EXPECT_EQ(heights, std::vector<int32_t>{-17});  // -12 at 1080 lines
+    EXPECT_EQ(manager.GetScaledFont(9), nullptr);
+    const size_t made = manager.GetFontCount();
+    manager.SetScreenHeight(1080);
+    EXPECT_EQ(manager.GetFontCount(), made);
+    manager.SetScreenHeight(768);
+    EXPECT_EQ(manager.GetFontCount(), 0u);
+}
+
 TEST_F(GlyphCacheTest, AFullTextureSetGivesUpTheLeastRecentlyUsedOtherFont) {
     // Twelve East Asian fonts of three textures each: 36.
     std::vector<CCachedFont*> fonts;

@@ -343,6 +343,39 @@ TEST_F(UIModuleFixture, TheDisplayModesSwitchOnceAndRefresh) {
     EXPECT_EQ(Count("code 7"), 2u);
 }
 
+// The front end's pages, the dialogs and the link-dead page are laid out for
+// 1024 x 768: on the screen the device was made for they sit centred, those
+// loaded on demand as well as those of the root file, and move with a new
+// screen size; the HUD's page stays at the corner (the HUD sizes it).
+TEST_F(UIModuleFixture, ReferencePagesSitCentredOnTheScreen) {
+    struct Case {
+        float width, height;
+        UIPoint origin;
+    };
+    const Case cases[] = {
+        {1280, 1024, UIPoint(128, 128)},
+        {1920, 1080, UIPoint(448, 156)},
+        {1024, 768, UIPoint(0, 0)},
+        {800, 600, UIPoint(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        ASSERT_TRUE(ui->OnDeviceRestored(c.width, c.height));
+        ui->ShowPage("login");
+        for (const char* name : {"login", "Dialogs", "LinkDead"}) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(Page(name), nullptr);
+            EXPECT_EQ(Page(name)->GetLocation(), c.origin);
+        }
+        EXPECT_EQ(Page("hud")->GetLocation(), UIPoint(0, 0));
+    }
+    // A page first loaded on a large screen is centred at its load.
+    ASSERT_TRUE(ui->OnDeviceRestored(1280, 1024));
+    ui->ShowPage("selectserver");
+    ASSERT_NE(Page("SelectServer"), nullptr);
+    EXPECT_EQ(Page("SelectServer")->GetLocation(), UIPoint(128, 128));
+}
+
 // Without "strings" the module's table is filled from "english.str".
 TEST(UIModuleStrings, WithoutStringsTheTableComesFromEnglish) {
     AssetTestFolder folder;

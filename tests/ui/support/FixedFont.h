@@ -101,8 +101,10 @@ public:
         requested.push_back(index);
         return &font;
     }
+    float GetScale() const override { return scale; }
     FakeCachedFont font;
     std::vector<int32_t> requested;
+    float scale = 1.0f;
 };
 
 }  // namespace uitest
