@@ -515,6 +515,22 @@ void MyThunk::FlushLateMeshQueue() {
     engine_.GetMeshRender().FlushLateMeshQueue();
 }
 
+void MyThunk::BeginUIDrawing() {
+    engine_.GetRenderCore().BeginUIDrawing();
+}
+
+void MyThunk::EndUIDrawing() {
+    engine_.GetRenderCore().EndUIDrawing();
+}
+
+uint32_t MyThunk::GetRenderStateFlag() const {
+    return engine_.GetRenderCore().GetRenderStateFlag();
+}
+
+void MyThunk::SetRenderStateFlag(uint32_t value) {
+    engine_.GetRenderCore().SetRenderStateFlag(value);
+}
+
 void MyThunk::SetRenderMode(int mode) {
     // Nine modes, 0 to 8.
     if (mode < 0 || mode > 8) {

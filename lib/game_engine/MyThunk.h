@@ -111,6 +111,12 @@ public:
     void EndTranslucentPass();
     void FlushMeshQueues();
     void FlushLateMeshQueue();
+    // The interface's 2D drawing and the render-state flag saved around it
+    // (the render core's own operations).
+    void BeginUIDrawing();
+    void EndUIDrawing();
+    uint32_t GetRenderStateFlag() const;
+    void SetRenderStateFlag(uint32_t value);
     void SetRenderMode(int mode);
     int GetRenderMode() const;
 

@@ -438,6 +438,20 @@ dev::HResult RenderCore::SetViewport(int left, int top, int right, int bottom) {
     return device_->SetViewport(v);
 }
 
+void RenderCore::BeginUIDrawing() {
+    uiDrawing_ = true;
+    GetViewport(uiViewport_[0], uiViewport_[1], uiViewport_[2], uiViewport_[3]);
+    SetWorldTransform(nullptr, true);
+}
+
+void RenderCore::EndUIDrawing() {
+    if (!uiDrawing_) {
+        return;
+    }
+    uiDrawing_ = false;
+    (void)SetViewport(uiViewport_[0], uiViewport_[1], uiViewport_[2], uiViewport_[3]);
+}
+
 void RenderCore::GetViewport(int& left, int& top, int& right, int& bottom) const {
     left = left_;
     top = top_;

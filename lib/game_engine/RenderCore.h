@@ -151,6 +151,22 @@ public:
     uint32_t GetRenderContextFlags() const { return contextFlags_; }
     void SetRenderContextFlags(uint32_t bits) { contextFlags_ |= bits; }
     void ClearRenderContextFlags(uint32_t bits) { contextFlags_ &= ~bits; }
+    // The render-state flag: the render-context word without the device's
+    // capability bits (no DXT5, no DXT1), which only the device decides.
+    // The interface saves it, draws with its lowest bit alone, and puts it
+    // back, so a forced material or a late-list mark of the world pass never
+    // reaches the interface's object views.
+    uint32_t GetRenderStateFlag() const { return contextFlags_ & ~kCapabilityBits; }
+    void SetRenderStateFlag(uint32_t value) {
+        contextFlags_ = (contextFlags_ & kCapabilityBits) | (value & ~kCapabilityBits);
+    }
+    // 2D drawing of the interface: the world transform becomes identity and
+    // the viewport is kept, so the interface's clip rectangles end with it
+    // and never narrow the next frame's world.  An end without a begin does
+    // nothing.
+    void BeginUIDrawing();
+    void EndUIDrawing();
+    bool IsDrawingUI() const { return uiDrawing_; }
     bool IsInScene() const { return inScene_; }
     bool IsDeviceNotReady() const { return deviceNotReady_; }
     uint32_t GetPerformanceFlags() const { return monitor_->GetStateBits(); }
@@ -341,7 +357,10 @@ private:
     int guard_[4] = {-512, -384, 1535, 1151};
     float frameTime_ = 0, accumulatedTime_ = 0;
     uint32_t accumulatedMs_ = 0;
+    static constexpr uint32_t kCapabilityBits = rcflag::kNoDxt5 | rcflag::kNoDxt1;
     uint32_t debugFlags_ = 0, contextFlags_ = 0;
+    bool uiDrawing_ = false;
+    int uiViewport_[4] = {};
     std::unique_ptr<PerformanceMonitorLink> ownMonitor_;
     PerformanceMonitorLink* monitor_ = nullptr;
     VisibilityTotals visibility_;

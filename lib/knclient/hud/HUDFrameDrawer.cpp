@@ -601,11 +601,22 @@ void HUDFrameDrawer::BeginUI(bool worldDrawn) {
     engine->StartTimer(kTimerWorldFlush);
     FlushQueues();
     engine->StopTimer(kTimerWorldFlush);
+    engine3d::MyThunk* thunk = engine->GetThunk();
+    if (thunk != nullptr) {
+        // The world pass's drawing marks stay out of the interface: only the
+        // lowest bit goes on with it, and the whole flag comes back after.
+        mSavedStateFlag = thunk->GetRenderStateFlag();
+        thunk->SetRenderStateFlag(mSavedStateFlag & 1u);
+        mStateFlagSaved = true;
+    }
     (void)engine->PushRenderState(kUIEnable, kUIDisable);
     mStatePushed = true;
     if (!worldDrawn) {
         engine->ClearTarget();
         engine->ClearDepth();
+    }
+    if (thunk != nullptr) {
+        thunk->BeginUIDrawing();
     }
 }
 
@@ -620,5 +631,13 @@ void HUDFrameDrawer::EndUI() {
         (void)engine->PopRenderState();
         mStatePushed = false;
     }
+    engine3d::MyThunk* thunk = engine->GetThunk();
+    if (thunk != nullptr) {
+        thunk->EndUIDrawing();
+    }
     engine->StopTimer(kTimerFinalFlush);
+    if (thunk != nullptr && mStateFlagSaved) {
+        thunk->SetRenderStateFlag(mSavedStateFlag);
+        mStateFlagSaved = false;
+    }
 }

@@ -187,4 +187,7 @@ private:
     float mOverlayTime = 0.0f;
     int32_t mOverlayCorner = 0;
     bool mStatePushed = false;
+    // The render core's state flag while the interface draws.
+    uint32_t mSavedStateFlag = 0;
+    bool mStateFlagSaved = false;
 };

@@ -49,9 +49,11 @@ public:
     virtual bool MustPlayerAct() const { return false; }
 
     // The UI's drawing, in its order: the queues flushed before it (timer
-    // 48), the render state for 2D drawing pushed and, when the world was
-    // not drawn, the view committed and the screen cleared; after it the
-    // queues flushed again (timer 49) and the state popped.
+    // 48), the render core's state flag saved, the render state for 2D
+    // drawing pushed, the screen cleared when the world was not drawn, and
+    // the render core prepared for 2D drawing; after it the queues flushed
+    // again (timer 49), the state popped, 2D drawing finished and the state
+    // flag restored.
     virtual void BeginUI(bool worldDrawn) { (void)worldDrawn; }
     virtual void EndUI() {}
     // Timer 29 around the UI's own render.

@@ -467,16 +467,16 @@ void KorvaneUI::DrawFrame(float dt) {
 }
 
 void KorvaneUI::RenderUI(bool worldDrawn, bool loadingPage) {
+    // The world's queues are flushed (timer 48) before the UI's own timer
+    // starts, and the render core is set for 2D drawing.
     if (mFrameDrawer != nullptr) {
+        mFrameDrawer->BeginUI(worldDrawn);
         mFrameDrawer->StartUITimer();
     }
     UIPage* root = GetRootPage();
     if (root != nullptr && !root->IsVisible() && mFrameDrawer != nullptr &&
         mFrameDrawer->MustPlayerAct()) {
         root->SetVisible(true);
-    }
-    if (mFrameDrawer != nullptr) {
-        mFrameDrawer->BeginUI(worldDrawn);
     }
     if (loadingPage) {
         PushPageState();

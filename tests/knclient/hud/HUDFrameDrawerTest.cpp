@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -221,6 +222,49 @@ TEST_F(HUDFrameDrawerTest, GuidedMissileOverlayIsOneFullScreenQuad) {
         EXPECT_LE(drawer->GetOverlayCorner(), 3);
     }
     EXPECT_EQ(recorder->CallsOf("DrawIndexedPrimitiveUP").size(), 9u);
+}
+
+// The UI's drawing keeps the world pass's marks out and gives them back:
+// the render-state flag is saved and only its lowest bit drawn with, the
+// render core draws in 2D with the identity world transform, and the clip
+// rectangles of the UI end with it.
+TEST_F(HUDFrameDrawerTest, TheUIDrawsWithTheStateFlagsLowestBitAndGivesTheFlagBack) {
+    engine3d::RenderCore& core = FacadeFixture::engine->GetRenderCore();
+    const uint32_t capabilities = core.GetRenderContextFlags() & 0x600u;
+    core.SetRenderContextFlags(engine3d::rcflag::kForcedMaterial | engine3d::rcflag::kLateList |
+                               0x1u);
+    const uint32_t before = core.GetRenderStateFlag();
+    ASSERT_EQ(before & 0x121u, 0x121u);
+    (void)core.SetViewport(0, 0, 99, 99);
+    const Matrix moved = [] {
+        Matrix m = engine3d::IdentityMatrix();
+        m.m[3][0] = 40.0f;
+        return m;
+    }();
+    core.SetWorldTransform(&moved, true);
+
+    drawer->BeginUI(true);
+    EXPECT_TRUE(core.IsDrawingUI());
+    EXPECT_EQ(core.GetRenderStateFlag(), 0x1u);
+    EXPECT_EQ(core.GetRenderContextFlags() & 0x600u, capabilities);
+    EXPECT_EQ(core.GetForcedMaterial(), nullptr);
+    EXPECT_EQ(core.GetWorldTransform(), &engine3d::IdentityMatrix());
+    // The UI clips its pages.
+    (void)core.SetViewport(10, 20, 50, 60);
+    drawer->EndUI();
+
+    EXPECT_FALSE(core.IsDrawingUI());
+    EXPECT_EQ(core.GetRenderStateFlag(), before);
+    EXPECT_EQ(core.GetRenderContextFlags() & 0x600u, capabilities);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    core.GetViewport(left, top, right, bottom);
+    EXPECT_EQ((std::array<int, 4>{left, top, right, bottom}), (std::array<int, 4>{0, 0, 99, 99}));
+    // A second end finds no 2D drawing to finish.
+    (void)core.SetViewport(0, 0, 1023, 767);
+    drawer->EndUI();
+    core.GetViewport(left, top, right, bottom);
+    EXPECT_EQ(right, 1023);
+    core.SetRenderStateFlag(0);
 }
 
 TEST_F(HUDFrameDrawerTest, VisorFollowsTheHudPage) {
