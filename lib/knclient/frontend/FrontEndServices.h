@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+class ClientGameObjectManager;
 class GameObjectManager;
 class LoginComm;
 class UIGameObjectViewSubject;
@@ -33,6 +34,9 @@ public:
     // The login session the program prepared (its servers and receivers
     // set; owned by the program's sessions), or null without one.
     virtual LoginComm* GetLoginSession() { return nullptr; }
+    // The game's client objects, whose clock ticks the login page (null
+    // until the session made them).
+    virtual ClientGameObjectManager* GetClientObjects() const { return nullptr; }
     // A console line ("quit"), through the program's command parser.
     virtual void RunConsoleLine(const char* line);
     // Ends the program with that status (what cannot go on without).

@@ -9,6 +9,7 @@
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
@@ -91,6 +92,10 @@ LoginComm* GameFrontEndServices::GetLoginSession() {
     return sessions != nullptr ? &sessions->GetLogin() : nullptr;
 }
 
+ClientGameObjectManager* GameFrontEndServices::GetClientObjects() const {
+    return ClientGameObjectManager::Current();
+}
+
 std::string GameFrontEndServices::GetLastServer() const {
     const Settings* settings = Settings::PeekInstance();
     return settings != nullptr ? settings->GetLastServer() : std::string();
@@ -162,9 +167,9 @@ UIGameObjectViewSubject* GameFrontEndServices::PrepareCharacterModel(uint16_t ob
 FrontEndServices::Incentive GameFrontEndServices::GetEmpireIncentive(int32_t empire) const {
     Incentive incentive;
     if (const KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        // The game session keeps no health bonus of its own yet.
-        incentive.experience = game->GetExperienceFactor(empire);
-        incentive.progress = game->GetIncentiveValue(empire);
+        incentive.experience = game->GetEmpireExperienceBonus(empire);
+        incentive.health = game->GetEmpireHealthBonus(empire);
+        incentive.progress = game->GetEmpireIncentiveProgress(empire);
     }
     return incentive;
 }

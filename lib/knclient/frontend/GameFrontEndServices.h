@@ -23,6 +23,7 @@ public:
     int32_t GetZone() const override;
     // The UI module's sessions' login session.
     LoginComm* GetLoginSession() override;
+    ClientGameObjectManager* GetClientObjects() const override;
     // The player's options.
     std::string GetLastServer() const override;
     void SetLastServer(const std::string& world) override;

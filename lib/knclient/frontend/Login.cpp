@@ -9,6 +9,9 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/FrontEndServices.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/input/InputRecord.h"
+#include "knclient/input/InputSystem.h"
 #include "knclient/session/LoginComm.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -87,6 +90,44 @@ Login::~Login() {
     mSession = nullptr;
     FILE_LOCAL::WipeText(mPresetPassword);
     DetachPage();
+    // The clock observer's own destructor unregisters it from the manager
+    // it joined.
+}
+
+void Login::RegisterClock() {
+    if (registration != nullptr) {
+        return;
+    }
+    if (ClientGameObjectManager* clients = mServices.GetClientObjects()) {
+        clients->AddClockObserver(this, kClockCategory);
+    }
+}
+
+LoginComm* Login::Session() const {
+    // The session is the program's: it outlives the page's own pointer.
+    return mSession != nullptr ? mSession : mServices.GetLoginSession();
+}
+
+void Login::OnClock(GameClock* clock) {
+    (void)clock;
+    LoginComm* session = Session();
+    if (session == nullptr) {
+        return;
+    }
+    InputSystem& input = InputSystem::Instance();
+    if (input.IsReplaying()) {
+        input.DeliverReplayedNetworkData(InputRecord::kLoginData, *this);
+    } else {
+        session->Update();
+    }
+}
+
+bool Login::OnReplayedNetworkData(const uint8_t* data, size_t length) {
+    LoginComm* session = Session();
+    if (session != nullptr && data != nullptr && length <= UINT32_MAX) {
+        session->OnReceive(data, static_cast<uint32_t>(length));
+    }
+    return true;
 }
 
 void Login::PresetLogin(const std::string& user, const std::string& password) {
@@ -127,6 +168,7 @@ bool Login::HasToken() const {
 void Login::AttachPage(UIPage* page) {
     DetachPage();
     KNUIModule::AttachPage(page);
+    RegisterClock();
     mBoundPage = page;
     mFirstUpdate = true;
     if (page == nullptr) {
@@ -175,6 +217,7 @@ void Login::ForgetDialogButton() {
 }
 
 void Login::Update(uint32_t milliseconds) {
+    RegisterClock();
     if (mFirstUpdate) {
         mFirstUpdate = false;
         mLastTick = milliseconds;

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ClockObserver.h"
 #include "knclient/frontend/ScreenHooks.h"
+#include "knclient/input/InputInterface.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "ui/UIEventCallback.h"
 
+class ClientGameObjectManager;
 class FrontEndServices;
 class KorvaneUI;
 class LoginComm;
@@ -23,9 +26,16 @@ class UIWidget;
 // It drives the login session the program prepared, shows the connection's
 // progress in the page's progress panel, reports failures in a front-end
 // dialog whose OK returns to the input three times before the program
-// quits, and fades the page in and out.
-class Login final : public KorvaneUILogin, public UIEventCallback {
+// quits, and fades the page in and out.  Its clock observer pumps the login
+// session every frame, or, while a recording is replayed, hands the session
+// the recorded login traffic instead.
+class Login final : public KorvaneUILogin,
+                    public UIEventCallback,
+                    public InputInterface,
+                    public ClockObserver {
 public:
+    // The clock observer's category (the UI's).
+    static constexpr int32_t kClockCategory = 6;
     // Opacity steps per 16 ms tick.
     static constexpr float kFadeInStep = 0.05f;
     static constexpr float kFadeOutStep = 0.033333335f;
@@ -38,6 +48,29 @@ public:
     void AttachPage(UIPage* page) override;
     void DetachPage() override;
     void Update(uint32_t milliseconds) override;
+
+    // The frame's clock: the login session pumped, or fed the replay's
+    // recorded login data.
+    void OnClock(GameClock* clock) override;
+    // Replayed login traffic goes to the login session's receive.
+    bool OnReplayedNetworkData(const uint8_t* data, size_t length);
+
+    // InputInterface: only the replayed data is the login's; the rest is
+    // the UI module's.
+    bool OnMouse(const MouseEvent&) override { return true; }
+    bool OnJoystickValue(const JoystickValueRecord&) override { return true; }
+    bool OnValue(uint32_t) override { return true; }
+    bool OnKeyUp(uint32_t, uint32_t) override { return true; }
+    bool OnKeyDown(uint32_t, uint32_t, uint32_t) override { return true; }
+    bool OnKeyPress(uint32_t, uint32_t, uint32_t) override { return true; }
+    bool OnJoystickPoll(Joystick*) override { return true; }
+    bool OnData(const uint8_t* data, size_t length) override {
+        return OnReplayedNetworkData(data, length);
+    }
+    bool OnInputMethodNotice1() override { return true; }
+    bool OnInputMethodNotice2() override { return true; }
+    bool OnInputMethodNotice3() override { return true; }
+    bool OnInputMethodNotice4() override { return true; }
 
     void OnShow(UIWidget* widget) override;
     void OnHide(UIWidget* widget) override;
@@ -75,8 +108,14 @@ public:
     int32_t GetRetries() const { return mRetries; }
     LoginComm* GetSession() const { return mSession; }
 
+    bool IsClockRegistered() const { return registration != nullptr; }
+
 private:
     bool HasToken() const;
+    // Registers the clock observer with the game's client objects once they
+    // exist (the page may attach before the session made them).
+    void RegisterClock();
+    LoginComm* Session() const;
     void SetStatus(const char* key, const char* dots, float progress, bool setProgress);
     void ShowProgressPanel(bool on);
     void OnDialogOk();

@@ -59,7 +59,7 @@ ClientSessions::~ClientSessions() {
 }
 
 void ClientSessions::Pump(uint32_t milliseconds) {
-    mLogin->Update();
+    // The login session is the login page's to pump, from its clock.
     mWorld->Update(milliseconds);
 }
 

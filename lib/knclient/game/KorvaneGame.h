@@ -1205,6 +1205,11 @@ public:
     // The incentives of the current zone for the empire (3: none).
     float GetExperienceFactor(int32_t empire) const;
     float GetIncentiveValue(int32_t empire) const;
+    // The empire's health bonus of the current zone, in whole percent.
+    float GetEmpireHealthBonus(int32_t empire) const;
+    // The front end's spellings.
+    float GetEmpireExperienceBonus(int32_t empire) const { return GetExperienceFactor(empire); }
+    float GetEmpireIncentiveProgress(int32_t empire) const { return GetIncentiveValue(empire); }
     // Value `index` (0 to 6) of the player's empire; 0 outside.
     float GetIncentiveBaseValue(int32_t index) const;
     float GetPlayerIncentiveValue() const;

@@ -266,6 +266,12 @@ float KorvaneGame::GetIncentiveValue(int32_t empire) const {
     return GetEmpireIncentives().GetProgress(static_cast<uint32_t>(mZone), empire);
 }
 
+float KorvaneGame::GetEmpireHealthBonus(int32_t empire) const {
+    // The record keeps the modifier as a fraction.
+    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mZone), empire) *
+           100.0f;
+}
+
 float KorvaneGame::GetIncentiveBaseValue(int32_t index) const {
     if (index < 0 || index >= EmpireIncentives::kValueCount) {
         return 0.0f;

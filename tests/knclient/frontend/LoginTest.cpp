@@ -3,10 +3,17 @@
 #include "knclient/frontend/Login.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../session/SessionTestSupport.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/input/InputRecord.h"
+#include "knclient/input/InputSystem.h"
+#include "knclient/messages/LoginMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 #include "testpeer/TestPeer.h"
@@ -388,6 +395,98 @@ TEST_F(LoginTest, TheExitButtonAsksBeforeQuitting) {
     EXPECT_EQ(shown, "FrontendOKCancelDialog");
     EXPECT_FALSE(Asked("console quit"));
     EXPECT_TRUE(Visible("login"));
+}
+
+// The page's clock observer (the UI's category) pumps the login session:
+// a login typed on the page reaches the peer and its answer arrives with
+// nothing else pumping the session.
+TEST_F(LoginTest, ThePagesClockPumpsTheLoginSession) {
+    ClientGameObjectManager clients(nullptr, nullptr);
+    services.clientObjects = &clients;
+    Open();
+    ASSERT_TRUE(Screen().IsClockRegistered());
+    EXPECT_EQ(Screen().registration->category, Login::kClockCategory);
+    Type("username", "user");
+    Type("password", "pw");
+    Button("enterbutton")->Press();
+    const auto tick = [&] {
+        clock.Advance(1);
+        peer.Pump();
+        Screen().OnClock(GameClock::Instance());
+    };
+    ASSERT_TRUE(sessiontest::PumpUntil(tick, [&] { return game.Has("login succeeded"); }));
+    EXPECT_EQ(peer.GetLogins().size(), 1u);
+}
+
+// While a recording is replayed the session is not pumped: the frame's
+// recorded login data (kind 9) goes to the session's receive instead, and
+// the world data of the frame (kind 8) does not.
+TEST_F(LoginTest, AReplayedFramesLoginDataReachesTheLoginSession) {
+    Open();
+    LoginRespMessage accepted;
+    accepted.SetResult(0, 1, 0, 77);
+    accepted.SetUserName("user");
+    const testpeer::Bytes bytes = testpeer::TestPeer::Serialise(accepted);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    InputRecord frame;
+    frame.kind = InputRecord::kFrame;
+    frame.time = 40;
+    // The frame's records carry its time.
+    InputRecord world;
+    world.kind = InputRecord::kData;
+    world.time = frame.time;
+    world.data = bytes;
+    InputRecord login;
+    login.kind = InputRecord::kLoginData;
+    login.time = frame.time;
+    login.data = bytes;
+    ASSERT_TRUE(frame.Write(file));
+    ASSERT_TRUE(world.Write(file));
+    ASSERT_TRUE(login.Write(file));
+    std::rewind(file);
+    InputSystem& input = InputSystem::Instance();
+    ASSERT_TRUE(input.StartReplay(file));
+    ASSERT_TRUE(input.LoadReplayFrame());
+    Screen().OnClock(GameClock::Instance());
+    input.Stop();
+    EXPECT_EQ(std::count(game.events.begin(), game.events.end(), "login succeeded"), 1);
+    // Nothing was sent: the session was fed, not pumped.
+    EXPECT_TRUE(peer.GetLogins().empty());
+}
+
+// The page's "Log in" title shows: a page draws its children from the last
+// to the first, so no shown sibling drawn after it may cover it.
+TEST_F(LoginTest, TheTitleIsDrawnOverEverySiblingItOverlaps) {
+    Open();
+    auto* title = Widget<UIText>("Title", UITypeId::Text);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetLocalText(), u"Log in");
+    UIPage* page = Page("login");
+    ASSERT_NE(page, nullptr);
+    std::vector<UIWidget*> children;
+    page->GetWidgetChildren(children);
+    const UIRect at(title->GetLocation().x, title->GetLocation().y,
+                    title->GetLocation().x + title->GetWidth(),
+                    title->GetLocation().y + title->GetHeight());
+    bool drawnLater = true;
+    for (UIWidget* child : children) {
+        if (child == title) {
+            drawnLater = false;
+            continue;
+        }
+        if (!drawnLater || !child->IsVisible()) {
+            continue;
+        }
+        // A sibling before the title in the list is drawn after it.
+        const UIRect other(child->GetLocation().x, child->GetLocation().y,
+                           child->GetLocation().x + child->GetWidth(),
+                           child->GetLocation().y + child->GetHeight());
+        const bool overlaps = other.left < at.right && at.left < other.right &&
+                              other.top < at.bottom && at.top < other.bottom;
+        EXPECT_FALSE(overlaps) << child->GetName();
+    }
+    EXPECT_FALSE(drawnLater) << "the title is not on the page";
 }
 
 TEST_F(LoginTest, WithoutASessionTheProgramEnds) {

@@ -37,6 +37,7 @@ public:
     std::string GetMapName() const override { return mapName; }
     int32_t GetZone() const override { return zone; }
     LoginComm* GetLoginSession() override { return loginSession; }
+    ClientGameObjectManager* GetClientObjects() const override { return clientObjects; }
     void RunConsoleLine(const char* line) override {
         asked.push_back(std::string("console ") + line);
     }
@@ -100,6 +101,7 @@ public:
     std::string mapName;
     int32_t zone = 0;
     LoginComm* loginSession = nullptr;
+    ClientGameObjectManager* clientObjects = nullptr;
     // The world session the requests go to, when the test has one.
     KorvaneComm* world = nullptr;
     std::string lastServer;
