@@ -394,6 +394,23 @@ float DirectInputJoystick::GetSlider(int32_t index) const {
     return static_cast<float>(mRecords[mCurrent].state.axes[6 + index]) / 10000.0f;
 }
 
+void DirectInputJoystick::OnEvent(const JoystickValueRecord& event) {
+    if (!ValidDevice(event.device)) {
+        return;
+    }
+    DeviceRecord& record = mRecords[event.device];
+    if (event.kind == kJoystickButtons) {
+        const uint32_t bits = static_cast<uint32_t>(event.values[0]);
+        for (int32_t b = 0; b < record.caps.buttonCount && b < 32; ++b) {
+            record.state.buttons[b] = (bits & (1u << b)) != 0 ? 0x80 : 0;
+        }
+    } else if (event.kind == kJoystickHats) {
+        for (int32_t h = 0; h < 3; ++h) {
+            record.state.hats[h] = static_cast<uint32_t>(event.values[h]);
+        }
+    }
+}
+
 void DirectInputJoystick::MakeValueRecords(std::deque<JoystickValueRecord>& out) {
     for (int32_t device = 0; device < mDeviceCount; ++device) {
         if (!Poll(device)) {

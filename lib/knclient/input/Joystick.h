@@ -114,9 +114,12 @@ public:
 
     void MakeValueRecords(std::deque<JoystickValueRecord>& out) override;
     // The UI module tells the device of each value record before acting on
-    // it. The records are made from this device's own last poll, so it has
-    // nothing left to take from them.
-    void OnEvent(const JoystickValueRecord& /*event*/) {}
+    // it.  A record made from this device's own poll changes nothing; a
+    // replayed one sets the device's buttons and hats to what the recording
+    // holds, so the shift button and the button and hat queries follow the
+    // replay and not the idle controller.  Records of other kinds, or of a
+    // device it does not have, are ignored.
+    void OnEvent(const JoystickValueRecord& event);
 
 private:
     struct AxisValue {

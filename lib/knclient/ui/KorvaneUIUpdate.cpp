@@ -775,6 +775,10 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
 
 bool KorvaneUI::OnJoystickValue(const JoystickValueRecord& record) {
     DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    // The device hears of the event first (a replayed one sets its state).
+    if (joystick != nullptr) {
+        joystick->OnEvent(record);
+    }
     // A waiting key-binding editor takes the controller alone.
     if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
         editor->OnJoystickInput(record);

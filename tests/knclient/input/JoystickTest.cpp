@@ -157,3 +157,40 @@ TEST(DirectInputJoystickTest, ResponseSetsBelongToTheirOwnerAndDevicesFallBackWh
 }
 
 }  // namespace
+
+namespace {
+
+// A replayed record tells the device what the recording held: its buttons
+// (the shift button among them) and hats read as recorded; a record of a
+// device it does not have, or of another kind, changes nothing.
+TEST(DirectInputJoystickTest, AReplayedEventSetsTheDevicesButtonsAndHats) {
+    platform::input::ScriptedInputDevices devices;
+    devices.AddJoystick(Caps(6, "Shift"));
+    DirectInputJoystick stick(&devices);
+    ASSERT_FALSE(stick.IsButtonDown(1));
+    ASSERT_FALSE(stick.IsShiftHeld());
+    stick.OnEvent({0, kJoystickButtons, {0b1010, 0, 0}});
+    EXPECT_TRUE(stick.IsButtonDown(1));
+    EXPECT_FALSE(stick.IsButtonDown(2));
+    EXPECT_TRUE(stick.IsShiftHeld());
+    stick.OnEvent({0, kJoystickHats, {18000, -1, -1}});
+    EXPECT_EQ(stick.GetHat(0), 18000u);
+    EXPECT_FALSE(stick.IsHatCentred(0));
+    const struct {
+        JoystickValueRecord record;
+    } ignored[] = {{{1, kJoystickButtons, {0, 0, 0}}},
+                   {{-1, kJoystickHats, {0, 0, 0}}},
+                   {{0, kJoystickSliders, {0, 0, 0}}},
+                   {{0, kJoystickAxes, {0, 0, 0}}}};
+    for (const auto& c : ignored) {
+        stick.OnEvent(c.record);
+        EXPECT_TRUE(stick.IsButtonDown(1));
+        EXPECT_EQ(stick.GetHat(0), 18000u);
+    }
+    // Released as recorded.
+    stick.OnEvent({0, kJoystickButtons, {0, 0, 0}});
+    EXPECT_FALSE(stick.IsButtonDown(1));
+    EXPECT_FALSE(stick.IsShiftHeld());
+}
+
+}  // namespace

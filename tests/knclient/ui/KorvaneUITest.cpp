@@ -223,6 +223,11 @@ TEST_F(KorvaneUITest, ButtonsWheelAndControllerPressesBecomeKeyCodes) {
         EXPECT_TRUE(ui->OnJoystickValue(c.record));
         EXPECT_TRUE(keys().IsKeyDown(c.code));
     }
+    // The device heard of each event first: it holds what the events said,
+    // though its own controller was never moved.
+    ASSERT_NE(DirectInputJoystick::PeekInstance(), nullptr);
+    EXPECT_TRUE(DirectInputJoystick::PeekInstance()->IsButtonDown(3));
+    EXPECT_EQ(DirectInputJoystick::PeekInstance()->GetHat(0), 0u);
     // The hats went back to centre and the button up.
     EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickHats, {-1, -1, -1}}));
     EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickButtons, {0, 0, 0}}));
