@@ -10,6 +10,8 @@
 #include "core/ByteReader.h"
 #include "game_engine/DdsHeader.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 #include "samplecontent/SampleContent.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -113,18 +115,34 @@ TEST_F(CreateCharacterTest, TheNameTakesLettersAndDigitsUpToTwentyThree) {
     EXPECT_TRUE(Next()->IsEnabled());
 }
 
-TEST_F(CreateCharacterTest, AChineseNamePassesInTheChineseMode) {
-    // The name rules count ideographs as letters by the Unicode table, so the
-    // other languages take them too; "cn" is the mode that adds them.
-    services.language = "cn";
+// A CJK name passes in the Chinese mode ("cn") and in no other language,
+// although the Unicode table counts ideographs as letters.
+TEST_F(CreateCharacterTest, AChineseNamePassesOnlyInTheChineseMode) {
+    const std::u16string name = u"\u674e\u5c0f\u9f99";
+    const struct {
+        const char* language;
+        bool accepted;
+    } cases[] = {{"cn", true}, {"en", false}, {"ru", false}};
     Open();
-    Type(u"\u674e\u5c0f\u9f99");
-    EXPECT_FALSE(Screen().IsPlaceholderShown());
-    EXPECT_EQ(NameBox()->GetLocalText(), u"\u674e\u5c0f\u9f99");
-    EXPECT_TRUE(Next()->IsEnabled());
-    // Signs stay out in every mode.
-    Type(u"~");
-    EXPECT_EQ(NameBox()->GetLocalText(), u"\u674e\u5c0f\u9f99");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        services.language = c.language;
+        // Shown again: the prompt is back.
+        Screen().OnShow(Page("CreateCharacter"));
+        ASSERT_TRUE(Screen().IsPlaceholderShown());
+        Type(name);
+        EXPECT_EQ(Screen().IsPlaceholderShown(), !c.accepted);
+        EXPECT_EQ(NameBox()->GetLocalText() == name, c.accepted);
+        EXPECT_EQ(Next()->IsEnabled(), c.accepted);
+        // Signs stay out in every mode; a Latin name passes in every one.
+        Type(u"~");
+        EXPECT_EQ(NameBox()->GetLocalText() == name, c.accepted);
+        EXPECT_EQ(IsValidName(u"Vessa", GetNameValidationMode(c.language), false), true);
+        // Bopomofo and ideographs past the mode's ranges alike.
+        EXPECT_EQ(IsValidName(u"\u3105\u3106", GetNameValidationMode(c.language), false),
+                  c.accepted);
+        EXPECT_FALSE(IsValidName(u"\u3400\u3401", 1, false));
+    }
 }
 
 TEST_F(CreateCharacterTest, AHeadCellWritesItsRowAndColumnIntoTheAppearance) {

@@ -83,15 +83,28 @@ bool IsBattleRankAbove23(uint32_t rank) {
 namespace {
 namespace FILE_LOCAL {
 
+// Bopomofo and the CJK ideographs (the extensions and compatibility forms
+// included), which the Unicode classification counts as letters.
+bool IsCjk(char16_t c) {
+    return (c >= 0x3100 && c <= 0x312F) || (c >= 0x31A0 && c <= 0x31BF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF);
+}
+
 bool IsAllowed(const std::u16string& name, int32_t mode, bool hyphen) {
     if (name.size() >= 24) {
         return false;
     }
     for (char16_t c : name) {
-        if (IsLetterOrDigit(c) || (hyphen && c == u'-')) {
+        if (mode == 2 && ((c >= 0x3100 && c <= 0x312F) || (c >= 0x4E00 && c <= 0x9FA5))) {
             continue;
         }
-        if (mode == 2 && ((c >= 0x3100 && c <= 0x312F) || (c >= 0x4E00 && c <= 0x9FA5))) {
+        // Only the Chinese mode takes CJK names: the letter test alone would
+        // let them through in every language.
+        if (mode != 2 && IsCjk(c)) {
+            return false;
+        }
+        if (IsLetterOrDigit(c) || (hyphen && c == u'-')) {
             continue;
         }
         return false;

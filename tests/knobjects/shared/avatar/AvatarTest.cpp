@@ -462,8 +462,11 @@ TEST(AvatarNames, CharacterAndOutfitRules) {
     EXPECT_TRUE(IsValidCharacterName(u"\u0416\u0443\u043A", 1));
     EXPECT_FALSE(IsValidCharacterName(u"a\u00D7b", 1));
     EXPECT_FALSE(IsValidCharacterName(u"a\U0001F600", 1));
-    // The table counts Chinese ideographs as letters, so they pass in any mode.
-    EXPECT_TRUE(IsValidCharacterName(u"\u4E2D", 1));
+    // The table counts Chinese ideographs as letters, but only the Chinese
+    // mode takes them.
+    EXPECT_FALSE(IsValidCharacterName(u"\u4E2D", 1));
+    EXPECT_FALSE(IsValidOutfitName(u"\u4E2D\u6587", 1));
+    EXPECT_TRUE(IsValidOutfitName(u"\u4E2D-\u6587", 2));
 }
 
 }  // namespace
