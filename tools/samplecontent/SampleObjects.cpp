@@ -569,7 +569,9 @@ std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const s
         {"meshsequence", type},
         {"auto_pickup", "true"},
         {"useradius", "1.5"},
-        {"rotate_z", "true"}};
+        {"rotate_z", "true"},
+        // The carrier's centre message when he picks it up.
+        {"pickup_message", flag ? "@CaptureFlagPickedUp" : "@BallPickedUp"}};
     if (flag) {
         // A flag that turns on the spot and may not be carried into a
         // facility's sphere of influence.

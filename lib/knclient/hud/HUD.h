@@ -579,6 +579,11 @@ public:
     // A rank change of the player's avatar (old and new rank) in the rank
     // popup with the player's empire; nothing when the rank stayed.
     void ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank);
+    // The avatar's awards and its carried ball: certification points and
+    // command experience gained are printed with their increase; the ball
+    // the player picked up names its centre message.
+    void HandleAwardNotice(GameObjectMessage& message);
+    void ShowCarriedBallMessage(Avatar& avatar);
     // The avatar's grief points moved from `old`: a rise is a friendly hit,
     // and crossing a grief level warns in the chat (the third locks the
     // equipment in a dialog).

@@ -4,6 +4,7 @@
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/Radar.h"
 #include "knclient/ui/KorvaneUI.h"
 
 void HUDGameHudHost::ToggleOverheadMap(bool force) {
@@ -23,9 +24,11 @@ void HUDGameHudHost::RecenterOverheadMap(int32_t zone) {
 }
 
 void HUDGameHudHost::ToggleMapWindowSecondary() {
-    klog::Info("HUD", "ToggleMapWindowSecondary",
-               mHud.GetOverheadMap() != nullptr ? "The map window has no secondary display"
-                                                : "There is no map window");
+    // The radar's second display is its glow ring of squad experience (the
+    // key's "@GA_ToggleSquadExperienceRadarGlowRing").
+    if (auto* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar)) {
+        radar->SetSquadRing(!radar->IsSquadRingShown());
+    }
 }
 
 bool HUDGameHudHost::GetDropPodTarget(int32_t& zone, Vector3d& position) {

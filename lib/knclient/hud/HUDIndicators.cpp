@@ -5,6 +5,7 @@
 
 #include "core/GameClock.h"
 #include "core/StringRef.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDDamage.h"
@@ -12,6 +13,7 @@
 #include "knclient/hud/HUDRankPopup.h"
 #include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/options/Settings.h"
+#include "knclient/properties/ClientBallProperties.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -27,6 +29,9 @@ constexpr uint32_t kIndicatorCodes[] = {Avatar_BattleRankChanged, Avatar_Command
                                         Avatar_EquipmentLockTimeChanged, Avatar_GriefPointsChanged,
                                         GameObject_Destroyed};
 constexpr int32_t kRankSeconds = 10;
+// The carried ball's centre message.
+constexpr float kBallMessageFade = 2.0f;
+constexpr uint32_t kBallMessageHold = 3000;
 // A hit on a friend: its sound, and the seconds between two of them.
 constexpr const char* kFriendlyHitSound = "player_hit_friendly_feedback.wav";
 constexpr uint32_t kFriendlyHitSoundGap = 5;
@@ -64,6 +69,11 @@ bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
         case Avatar_EquipmentLockTimeChanged:
         case Avatar_GriefPointsChanged:
             break;
+        case GameObject_BallCarrierChanged:
+        case Avatar_CertificationPointsChanged:
+        case Avatar_CommandExperienceChanged:
+            HandleAwardNotice(message);
+            return true;
         default:
             return false;
     }
@@ -94,6 +104,59 @@ bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
             break;
     }
     return true;
+}
+
+void HUD::HandleAwardNotice(GameObjectMessage& message) {
+    auto* avatar = dynamic_cast<Avatar*>(message.mSubject);
+    if (avatar == nullptr) {
+        return;
+    }
+    switch (message.mCode) {
+        case GameObject_BallCarrierChanged:
+            // Only the player's own pick-up says so in the centre.
+            if (avatar == mPlayerAvatar) {
+                ShowCarriedBallMessage(*avatar);
+            }
+            break;
+        case Avatar_CertificationPointsChanged:
+            if (const auto* points =
+                    dynamic_cast<AvatarCertificationPointsChangedMessage*>(&message)) {
+                const int64_t increase = int64_t{avatar->GetAvailableCertificationPoints()} -
+                                         int64_t{points->GetValue()};
+                if (increase >= 1) {
+                    PrintChatFormat("@Award_IncreasedCertificationPoints",
+                                    static_cast<int32_t>(increase));
+                }
+            }
+            break;
+        default:
+            if (const auto* experience =
+                    dynamic_cast<AvatarCommandExperienceChangedMessage*>(&message)) {
+                const int64_t increase =
+                    int64_t{avatar->GetCommandExperience()} - int64_t{experience->GetValue()};
+                if (increase >= 1) {
+                    PrintChatFormat("@Award_IncreasedCommandExperience",
+                                    static_cast<int32_t>(increase));
+                }
+            }
+            break;
+    }
+}
+
+void HUD::ShowCarriedBallMessage(Avatar& avatar) {
+    GameObject* ball = avatar.GetCarriedBall();
+    ClientGameObjectManager* clients = ClientGameObjectManager::Current();
+    const ClientBallProperties* record =
+        ball != nullptr && clients != nullptr
+            ? clients->GetClientBallProperties(ball->GetClassName())
+            : nullptr;
+    if (record == nullptr || record->pickupMessage.IsNull() || record->pickupMessage.IsEmpty()) {
+        return;
+    }
+    const char16_t* text = StringTable::GetInstance().Lookup(record->pickupMessage.c_str());
+    if (text != nullptr) {
+        DisplayMessage(text, FILE_LOCAL::kBallMessageFade, FILE_LOCAL::kBallMessageHold);
+    }
 }
 
 void HUD::ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank) {

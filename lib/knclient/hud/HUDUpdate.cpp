@@ -27,6 +27,7 @@
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/Radar.h"
 #include "knclient/hud/SquadList.h"
+#include "knclient/options/Settings.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -227,8 +228,12 @@ void HUD::UpdateLayout() {
             bottom -= items->GetWidgetHeight();
         }
     }
+    // The user may let the windows overlap the squad list ("game squad list
+    // overlap"): then it takes no room from them.
+    const Settings* options = Settings::PeekInstance();
+    const bool overlap = options != nullptr && options->GetBool("game squad list overlap");
     if (const auto* squads = GetWindowAs<SquadList>(HUDRole::kSquadList);
-        squads != nullptr && IsWindowVisible(HUDRole::kSquadList)) {
+        squads != nullptr && IsWindowVisible(HUDRole::kSquadList) && !overlap) {
         if (squads->IsDockedTop()) {
             top += squads->GetWidgetHeight();
         } else {

@@ -226,27 +226,31 @@ TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) 
     game->SetHud(&this->GameParts::hud);
 }
 
-// The hub's action for the map window's second display: the window has
-// none, so the key leaves the map, its layers and the player alone and says
-// so in the log.
-TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyChangesNothingAndIsLogged) {
+// The hub's action for the map window's second display toggles the radar's
+// glow ring of squad experience; the overhead map and its layers stay as
+// they were.
+TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyTogglesTheRadarsSquadRing) {
     game->SetHud(&hud->GetGameHudHost());
     OverheadMapUI* map = hud->GetOverheadMap();
     ASSERT_NE(map, nullptr);
+    auto* radar = hud->GetWindowAs<Radar>(HUDRole::kRadar);
+    ASSERT_NE(radar, nullptr);
     ASSERT_TRUE(ui->ToggleOverheadMap(false));
     uint32_t before = 0;
     for (int32_t layer = 0; layer < 27; ++layer) {
         before |= map->IsLayerOn(layer) ? 1u << layer : 0u;
     }
-    const int logged = logs.log->CountContaining("no secondary display");
+    const bool ring = radar->IsSquadRingShown();
     EXPECT_TRUE(game->DoAction(102));
+    EXPECT_EQ(radar->IsSquadRingShown(), !ring);
     uint32_t after = 0;
     for (int32_t layer = 0; layer < 27; ++layer) {
         after |= map->IsLayerOn(layer) ? 1u << layer : 0u;
     }
     EXPECT_EQ(after, before);
     EXPECT_TRUE(hud->IsOverheadMapOpen());
-    EXPECT_EQ(logs.log->CountContaining("no secondary display"), logged + 1);
+    EXPECT_TRUE(game->DoAction(102));
+    EXPECT_EQ(radar->IsSquadRingShown(), ring);
     EXPECT_FALSE(ui->ToggleOverheadMap(false));
     game->SetHud(&this->GameParts::hud);
 }

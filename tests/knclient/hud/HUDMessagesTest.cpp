@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/HUDView.h"
@@ -16,9 +17,11 @@
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneZureModuleInfo.h"
+#include "samplecontent/SampleContent.h"
 #include "ui/widgets/UIText.h"
 
 namespace hudtest {
@@ -92,6 +95,72 @@ TEST_F(HUDMessagesTest, HeldMessageStaysThenFadesAndALaterOneCancelsTheHold) {
     Run(1100);
     EXPECT_LT(Opacity(), 1.0f);
     EXPECT_FALSE(hud->IsCentreMessageHeld());
+}
+
+// The avatar's award notices print their increase (one point or more) and
+// the ball the player picks up puts its record's message in the centre for
+// three seconds with a two-second fade; a ball without one says nothing.
+TEST_F(HUDMessagesTest, AwardNoticesPrintTheIncreaseAndAPickedUpBallItsMessage) {
+    objects.AddRecords({{samplecontent::kCaptureFlagType,
+                         samplecontent::CarriedObjectRecordKeys(samplecontent::kCaptureFlagType)},
+                        {"plain_ball", {{"type", "ball"}}}});
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    ASSERT_NE(owned, nullptr);
+    auto* player = dynamic_cast<Avatar*>(owned->CreateGameObject(StringRef("avatar"), 40, 0));
+    ASSERT_NE(player, nullptr);
+    hud->SetPlayerObject(player);
+
+    player->SetBattleRank(6);
+    const int32_t points = player->GetAvailableCertificationPoints();
+    ASSERT_GE(points, 3);
+    player->SetCommandExperience(100);
+    const struct {
+        uint32_t code;
+        int32_t old;
+        const char16_t* line;  // null: nothing printed
+    } cases[] = {
+        {Avatar_CertificationPointsChanged, points - 3, u"You earned 3 certification points."},
+        {Avatar_CertificationPointsChanged, points, nullptr},
+        {Avatar_CertificationPointsChanged, points + 2, nullptr},
+        {Avatar_CommandExperienceChanged, 40, u"You earned 60 command experience."},
+        {Avatar_CommandExperienceChanged, 100, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old);
+        chat.systemLines.clear();
+        if (c.code == Avatar_CertificationPointsChanged) {
+            AvatarCertificationPointsChangedMessage notice(player, c.old);
+            hud->NotifyObjectChanged(&notice);
+        } else {
+            AvatarCommandExperienceChangedMessage notice(player, static_cast<uint32_t>(c.old));
+            hud->NotifyObjectChanged(&notice);
+        }
+        if (c.line == nullptr) {
+            EXPECT_TRUE(chat.systemLines.empty());
+        } else {
+            ASSERT_EQ(chat.systemLines.size(), 1u);
+            EXPECT_EQ(chat.systemLines[0], c.line);
+        }
+    }
+
+    GameObject* plain = owned->CreateGameObject(StringRef("plain_ball"), 41, 0);
+    ASSERT_NE(plain, nullptr);
+    player->PickUpBall(plain);
+    GameObjectBallCarrierStateMessage carried(player, 1u);
+    hud->NotifyObjectChanged(&carried);
+    EXPECT_TRUE(Shown().empty());
+    player->RemoveChild(plain);
+    GameObject* flag = owned->CreateGameObject(StringRef(samplecontent::kCaptureFlagType), 42, 0);
+    ASSERT_NE(flag, nullptr);
+    player->PickUpBall(flag);
+    hud->NotifyObjectChanged(&carried);
+    EXPECT_EQ(Shown(), Text("@CaptureFlagPickedUp"));
+    EXPECT_FALSE(Shown().empty());
+    Run(2950);
+    EXPECT_FLOAT_EQ(Opacity(), 1.0f);
+    Run(1050);
+    EXPECT_NEAR(Opacity(), 0.5f, 0.05f);
 }
 
 TEST_F(HUDMessagesTest, WithoutHoldTheFadeStartsAtOnceAndAnEmptyTextHides) {

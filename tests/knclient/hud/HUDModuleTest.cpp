@@ -10,7 +10,9 @@
 #include "knclient/hud/HUDMinimizeOverlay.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/SquadList.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/options/Settings.h"
 #include "ui/widgets/UIText.h"
 
 namespace hudtest {
@@ -228,6 +230,31 @@ TEST_F(HUDModuleTest, LayoutCentresEveryCrosshairOnTheScreen) {
         EXPECT_EQ(page->GetLocation().y + page->GetHeight() / 2, 384) << page->GetName();
     }
     EXPECT_EQ(HUDWindow::GetWindowArea().right, 1024);
+}
+
+// A visible squad list takes its height from the HUD windows' area unless
+// the user lets the windows overlap it.
+TEST_F(HUDModuleTest, TheSquadListTakesItsRoomUnlessTheUserLetsWindowsOverlapIt) {
+    auto* squads = hud->GetWindowAs<SquadList>(HUDRole::kSquadList);
+    ASSERT_TRUE(squads != nullptr && squads->GetWidget() != nullptr);
+    hudPage->SetVisible(true);
+    // Shown as it is while the player is in a squad.
+    squads->GetWidget()->SetVisible(true);
+    squads->GetWidget()->SetSize(UIPoint(squads->GetWidget()->GetWidth(), 40));
+    ASSERT_TRUE(squads->IsVisible());
+    Settings& settings = Settings::GetInstance();
+    const bool saved = settings.GetBool("game squad list overlap");
+    const auto heightOfArea = [&](bool overlap) {
+        EXPECT_TRUE(settings.SetBool("game squad list overlap", overlap));
+        hud->UpdateLayout();
+        return HUDWindow::GetWindowArea().bottom - HUDWindow::GetWindowArea().top;
+    };
+    const int32_t kept = heightOfArea(false);
+    const int32_t overlapped = heightOfArea(true);
+    ASSERT_GT(squads->GetWidgetHeight(), 0);
+    EXPECT_EQ(overlapped - kept, squads->GetWidgetHeight());
+    (void)settings.SetBool("game squad list overlap", saved);
+    hud->UpdateLayout();
 }
 
 TEST_F(HUDModuleTest, CrosshairCacheMakesOneObjectPerNameByTheNameTable) {
