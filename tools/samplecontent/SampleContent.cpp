@@ -84,6 +84,8 @@ std::vector<uint8_t> BuildMaterials() {
     for (const std::string& paint : BuggyPaintMaterials()) {
         prelit.push_back(paint);
     }
+    // The billboard's own picture takes its face's place the same way.
+    prelit.push_back(kBillboardBaseMaterial);
     for (const std::string& material : prelit) {
         compiler.AddRecordText(
             material, "mat_begin " + material + "\nmat_state " + kPrelitState + "\nmat_end\n");
@@ -887,6 +889,8 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {"sample_buggy_gen_low", FlatTexture(0xFFA0A0A0u)},
         {"sample_buggy_blackops_low", FlatTexture(0xFF404040u)},
         {kShifterType, FlatTexture(0xFFFFFFFFu)},
+        // The billboard's face until an advertisement comes: deep blue.
+        {kBillboardBaseMaterial, FlatTexture(0xFF2058C8u)},
         // Untextured quads (the UI's plain fills, map overlays) draw with
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},

@@ -224,10 +224,16 @@ inline constexpr const char* kShuttleType = "orbital_shuttle";
 inline constexpr const char* kFacilityType = "sample_tech_plant";
 inline constexpr const char* kForceDomeType = "sample_force_dome";
 inline constexpr const char* kDomeGeneratorType = "force_dome_generator";
-// An advertising billboard (a wide upright panel) north of the start: with
-// no advertising service it shows its own face, and its client object
-// measures how the player sees it.
-inline constexpr const char* kBillboardType = "sample_billboard";
+// An advertising billboard (a wide upright panel facing east) north of the
+// start, placed by the map as the pads are, so that it has the map's mesh
+// state its client object measures and switches.  Its face's material is
+// "null", the place an advertisement goes: the swap package "base" shows the
+// billboard's own picture there, and a downloaded creative takes the place
+// through "ad_swap".  Its type sorts after the pads', so they keep their guids.
+inline constexpr const char* kBillboardType = "sample_wall_billboard";
+inline constexpr const char* kBillboardFaceMaterial = "null";
+inline constexpr const char* kBillboardBaseMaterial = "sample_billboard_base";
+inline constexpr float kBillboardPlace[2] = {-8.0f, 20.0f};
 // A terminal selling the rifle and its ammunition, and a facility's capture
 // terminal: a peer's object-create message of either type makes the
 // program's client terminal (its catalogue, ambient key and hack messages).
@@ -597,6 +603,7 @@ std::string BuildShuttleCycleLines();
 // themselves.
 std::vector<std::pair<std::string, std::string>> BuggyEffectRows();
 std::string BuggyEffectPackageText();
+std::string BillboardEffectPackageText();
 // The swap packages of the buggy's paint ("au", "ol", "zu", "gen",
 // "blackops", each also with "_low"); each swaps the body's material for
 // "sample_buggy_<package>".

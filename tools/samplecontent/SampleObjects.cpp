@@ -118,6 +118,26 @@ MeshFile ObjectMeshFile(const char* name, MeshFileSection section) {
     return file;
 }
 
+// The billboard: a sand-coloured panel and, on its east side, the face an
+// advertisement is swapped onto.
+MeshFile BillboardMeshFile() {
+    MeshFile file =
+        ObjectMeshFile(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u));
+    MeshFileSection face;
+    face.material = kBillboardFaceMaterial;
+    face.vertexFormat = 1;
+    face.bounds = {0, 0, 0, 0, 0, 0};
+    AppendBox(face, {0.15f, -3.8f, 0.7f}, {0.2f, 3.8f, 4.8f}, 0xFFFFFFFFu);
+    MeshFileMesh& mesh = file.meshes.front();
+    for (int axis = 0; axis < 3; ++axis) {
+        mesh.bounds[axis] = std::min(mesh.bounds[axis], face.bounds[axis]);
+        mesh.bounds[axis + 3] = std::max(mesh.bounds[axis + 3], face.bounds[axis + 3]);
+    }
+    mesh.sections.push_back(std::move(face));
+    file.bounds = mesh.bounds;
+    return file;
+}
+
 // A closed box between two corners, one colour, both windings.
 MeshFileSection BuggyBox(const char* material, const float lo[3], const float hi[3],
                          uint32_t argb) {
@@ -275,9 +295,9 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, kBillboardType,
               {{"type", "billboard"},
                {"meshsequence", kBillboardType},
-               {"offset_center", "0 0 3"},
-               {"offset_top_left", "0 -4 5.5"},
-               {"offset_bottom_right", "0 4 0.5"}});
+               {"offset_center", "0.2 0 2.75"},
+               {"offset_top_left", "0.2 3.8 4.8"},
+               {"offset_bottom_right", "0.2 -3.8 0.7"}});
     // The overhead map's shield generator window reads the record of the
     // deployable shield generator (health, shield, ammunition and radar maxima).
     // Made from the console ("ic_create deployable_shield_generator 1030 1010 sur
@@ -1166,7 +1186,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
                        Slab(kRepairTerminalType, 1.4f, 1.0f, 2.2f, 0xFFD08A20u)),
         ObjectMeshFile(kPainTerminalType, Slab(kPainTerminalType, 0.8f, 0.8f, 1.6f, 0xFF9A1E1Eu)),
         ObjectMeshFile(kMainTerminalType, Slab(kMainTerminalType, 1.2f, 0.6f, 2.2f, 0xFF2050C0u)),
-        ObjectMeshFile(kBillboardType, Slab(kBillboardType, 0.3f, 8.0f, 5.0f, 0xFFC8B070u)),
+        BillboardMeshFile(),
         CarriedObjectMeshFile(kCaptureFlagType),
         CarriedObjectMeshFile(kBallType),
         // The beacon's record names no mesh sequence, so the client looks
@@ -1229,6 +1249,7 @@ void AddMapDoor(MeshFile& file) {
         {kLandingPadType, kLandingPadMaterial, kLandingPadPlace[0], kLandingPadPlace[1], 4.0f,
          0.2f},
         {kShuttlePadType, kShuttlePadType, kShuttlePadPlace[0], kShuttlePadPlace[1], 12.0f, 0.6f},
+        {kBillboardType, kBillboardType, kBillboardPlace[0], kBillboardPlace[1], 4.0f, 5.0f},
     };
     PortalFile portals;
     portals.name = file.name;
@@ -1243,9 +1264,15 @@ void AddMapDoor(MeshFile& file) {
         item.name = placed.name;
         item.meshSystem = placed.mesh;
         item.group = 14;  // outdoors
-        // Its mesh's own material: nothing swapped.
+        // Each item is drawn with its own state: the one its object holds.
+        item.stateIndex = static_cast<int32_t>(portals.items.size());
+        // Its mesh's own materials: nothing swapped.
         item.materials = {static_cast<int32_t>(portals.names.size())};
         portals.names.push_back(placed.mesh);
+        if (std::string(placed.name) == kBillboardType) {
+            item.materials.push_back(static_cast<int32_t>(portals.names.size()));
+            portals.names.push_back(kBillboardFaceMaterial);
+        }
         item.matrix[12] = placed.x, item.matrix[13] = placed.y, item.matrix[14] = z;
         leaf.items.push_back(static_cast<uint16_t>(portals.items.size()));
         portals.outsideList.push_back(static_cast<int32_t>(portals.items.size()));
@@ -1295,7 +1322,6 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kWarpgateType, -30.0f, 24.0f},
             {kFacilityType, 110.0f, 0.0f},
             {kForceDomeType, 110.0f, 0.0f},
-            {kBillboardType, -8.0f, 20.0f},
             // West of where the player arrives (1024, 1014), in his view.
             {kCaptureFlagType, -5.0f, -6.0f},
             {kBallType, -3.0f, -7.0f},

@@ -99,6 +99,12 @@ std::string BuggyWreckEffectPackageText() {
            "efp_end\n";
 }
 
+std::string BillboardEffectPackageText() {
+    return std::string("efp_begin ") + kBillboardType +
+           "\nefp_swap_begin base\nefp_swap_material " + kBillboardFaceMaterial + " " +
+           kBillboardBaseMaterial + "\nefp_swap_end\nefp_end\n";
+}
+
 std::string ShuttleEffectPackageText() {
     return std::string("efp_begin ") + kShuttleType +
            "\nefp_effect warmup1 sample_buggy_glow\nefp_effect thrust1a sample_buggy_exhaust\n"
@@ -152,6 +158,7 @@ std::vector<SampleFile> BuildVehicleEffects() {
     packages.AddRecordText(kFramePackType, FramePackEffectPackageText());
     packages.AddRecordText(kShuttlePadType, ShuttlePadEffectPackageText());
     packages.AddRecordText(kMainTerminalType, MainTerminalEffectPackageText());
+    packages.AddRecordText(kBillboardType, BillboardEffectPackageText());
     return {{"effects.adb", effects.BuildFile()}, {"epackage.adb", packages.BuildFile()}};
 }
 

@@ -18,8 +18,12 @@
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
 #include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/CustomMaterial.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshItem.h"
+#include "game_engine/MeshState.h"
+#include "game_engine/MyThunk.h"
 #include "game_engine/RenderState.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
@@ -212,7 +216,7 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     MapLoader loader(objects, &guids, *engine);
     LoadedMapObjectList list;
     EXPECT_FALSE(loader.CollectMapObjects(tree, list));
-    ASSERT_EQ(list.size(), 5u);
+    ASSERT_EQ(list.size(), 6u);
     EXPECT_STREQ(list[0].typeName.c_str(), samplecontent::kMapName);
     EXPECT_EQ(list[0].guid, 1);
     EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
@@ -228,14 +232,15 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     EXPECT_FLOAT_EQ(door.position.z,
                     100.0f + samplecontent::GroundHeight(samplecontent::kDoorPlace[0],
                                                          samplecontent::kDoorPlace[1]));
-    // Then the three pads, each on its own mesh's state, standing on the
-    // ground where the map puts them.
+    // Then the three pads and the billboard, each on its own mesh's state,
+    // standing on the ground where the map puts them.
     const struct {
         const char* type;
         const float* place;
     } pads[] = {{samplecontent::kCreationPadType, samplecontent::kCreationPadPlace},
                 {samplecontent::kLandingPadType, samplecontent::kLandingPadPlace},
-                {samplecontent::kShuttlePadType, samplecontent::kShuttlePadPlace}};
+                {samplecontent::kShuttlePadType, samplecontent::kShuttlePadPlace},
+                {samplecontent::kBillboardType, samplecontent::kBillboardPlace}};
     for (const auto& wanted : pads) {
         const auto pad =
             std::find_if(list.begin() + 2, list.end(), [&](const LoadedMapObject& record) {
@@ -243,7 +248,15 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
             });
         ASSERT_NE(pad, list.end()) << wanted.type;
         EXPECT_EQ(pad->parentGuid, 1);
-        EXPECT_FALSE(pad->engineHandle.IsNull()) << wanted.type;
+        ASSERT_FALSE(pad->engineHandle.IsNull()) << wanted.type;
+        // The state the item is drawn with is the one its object holds, so
+        // what the object's client does to it shows.
+        auto* state = static_cast<engine3d::MeshState*>(pad->engineHandle.record->object);
+        ASSERT_NE(state->GetItem(), nullptr);
+        ASSERT_NE(state->GetOwner(), nullptr);
+        EXPECT_EQ(state->GetItem()->FindState(state->GetOwner()->GetPortalSystemState(), true),
+                  state)
+            << wanted.type;
         EXPECT_FLOAT_EQ(pad->position.x, 1024.0f + wanted.place[0]);
         EXPECT_FLOAT_EQ(pad->position.y, 1024.0f + wanted.place[1]);
         EXPECT_FLOAT_EQ(pad->position.z,
@@ -266,6 +279,54 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
         EXPECT_GE(engine->GetEffectIndex(lights, InternName(key.c_str())), 0) << key;
     }
     EXPECT_TRUE(engine->ReleaseEffectPackage(lights));
+}
+
+// The billboard's face, on its map state: "base" puts the billboard's own
+// picture there, and an advertisement's material takes the same place
+// through "ad_swap" (the key the advertising manager fills and switches).
+TEST_F(SampleContentTest, TheBillboardsFaceShowsItsBaseThenAnAdvertisement) {
+    StartOnSample();
+    const E3DHandle tree = engine->CreateQuadTree(0, 0, 2048, 2048, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(engine->AddQuadTree(tree, InternName(samplecontent::kMapName), 1, {1024, 1024, 100},
+                                    {1, 1, 1}, still));
+    objtest::TestObjectManager objects;
+    LocalGuidFactory guids(1, 100);
+    MapLoader loader(objects, &guids, *engine);
+    LoadedMapObjectList list;
+    (void)loader.CollectMapObjects(tree, list);
+    const auto billboard = std::find_if(list.begin(), list.end(), [](const auto& record) {
+        return std::strcmp(record.typeName.c_str(), samplecontent::kBillboardType) == 0;
+    });
+    ASSERT_NE(billboard, list.end());
+    const E3DHandle state = billboard->engineHandle;
+    ASSERT_FALSE(state.IsNull());
+    const auto shown = [&]() {
+        std::vector<std::string> swaps;
+        const engine3d::CustomMaterial* list =
+            static_cast<engine3d::MeshState*>(state.record->object)->GetCustomMaterial();
+        if (list != nullptr) {
+            for (const engine3d::MaterialSwap& swap : list->Swaps()) {
+                swaps.push_back(std::string(swap.from != nullptr ? swap.from->name.c_str() : "?") +
+                                ">" + (swap.to != nullptr ? swap.to->name.c_str() : "?"));
+            }
+        }
+        return swaps;
+    };
+    const std::string face = samplecontent::kBillboardFaceMaterial;
+    ASSERT_TRUE(engine->ToggleMeshStateKey(state, InternName("base"), 9, StringRef()));
+    EXPECT_EQ(shown(),
+              std::vector<std::string>{face + ">" + samplecontent::kBillboardBaseMaterial});
+
+    // A downloaded creative's material (made as the manager makes it).
+    engine3d::MyThunk& thunk = *engine->GetThunk();
+    ASSERT_TRUE(thunk.LoadTexture(InternName(samplecontent::kGroundMaterial)));
+    const E3DHandle texture = thunk.LocateTexture(InternName(samplecontent::kGroundMaterial));
+    ASSERT_FALSE(engine->CreateMaterialFromTexture(InternName("ad_tex7.dds"), texture).IsNull());
+    ASSERT_TRUE(engine->SetMeshStateKey(state, InternName("ad_swap"), InternName("null"),
+                                        InternName("ad_tex7.dds")));
+    ASSERT_TRUE(engine->ToggleMeshStateKey(state, InternName("ad_swap"), 9, StringRef()));
+    EXPECT_EQ(shown(), std::vector<std::string>{face + ">ad_tex7.dds"});
 }
 
 // The ground's box tree: a ray straight down meets the ground where the
