@@ -9,6 +9,8 @@
 #include "knclient/game/GameView.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/missions/MissionRunner.h"
+#include "knclient/net/NetMessage.h"
+#include "knclient/net/NetMessageCatalogue.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -102,6 +104,20 @@ void FrameJournal::AfterFrameStep(FrameStep step) {
         default:
             break;
     }
+}
+
+void FrameJournal::OnMessageSent(const NetMessage& message) {
+    if (!frame_journal::IsOpen()) {
+        return;
+    }
+    const NetMessageClass* entry = NetMessageCatalogue::Find(message.GetClassOpcode());
+    char line[96];
+    if (entry != nullptr) {
+        std::snprintf(line, sizeof line, "sent %s", entry->name);
+    } else {
+        std::snprintf(line, sizeof line, "sent opcode %d", message.GetClassOpcode());
+    }
+    frame_journal::Note(line);
 }
 
 void FrameJournal::AfterGameStep(GameStep step) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "knclient/session/SentMessageListener.h"
 #include "knclient/ui/FrameObserver.h"
 #include "ui/UITypes.h"
 
@@ -24,9 +25,10 @@ class KorvaneUI;
 // whenever they changed, and "soldier" with the played soldier's guid, his
 // health and its maximum, what he holds, its rounds and their maximum, the
 // rounds the HUD's weapon slot shows and "alive" or "dead", whenever that
-// changed ("soldier none" without one).  Any other part of the program may add a line of
-// its own through Note (a message it sends, say); the headless check lists
-// the lines it reads beside the steps.
+// changed ("soldier none" without one).  Each message the client's sessions
+// hand to their connections adds "sent" with the message's class name, as
+// it goes.  Any other part of the program may add a line of its own through
+// Note; the headless check lists the lines it reads beside the steps.
 //
 // With KORVANE_FRAME_STEPS set as well, every step of the driver and of
 // the game session's frame adds "step NAME" and "game-step NAME" (the
@@ -43,12 +45,13 @@ bool IsOpen();
 }  // namespace frame_journal
 
 // The journal's frame lines, told by the UI module's driver.
-class FrameJournal final : public FrameObserver {
+class FrameJournal final : public FrameObserver, public SentMessageListener {
 public:
     FrameJournal(KorvaneUI& ui, GameView& view);
 
     void AfterFrameStep(FrameStep step) override;
     void AfterGameStep(GameStep step) override;
+    void OnMessageSent(const NetMessage& message) override;
 
 private:
     void NoteWorld();

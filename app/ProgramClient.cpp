@@ -27,6 +27,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SessionOutfits.h"
 #include "knclient/game/SessionSquadHandler.h"
+#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDEscapeLinks.h"
@@ -51,6 +52,8 @@
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
 #include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/LoginComm.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
@@ -100,6 +103,16 @@ private:
     ProgramClient& mClient;
 };
 
+// The escape menu's recall, instant action and quit items: the chat
+// manager's commands with no argument list.  The manager is looked up when
+// an item is chosen, so the menu does not make it before its time.
+class ProgramEscapeChat final : public EscapeChatCommands {
+public:
+    void ExecuteChatCommand(int32_t chatType) override {
+        ClientChatManager::Instance().ExecuteChatCommand(chatType, ClientChatManager::Words());
+    }
+};
+
 }  // namespace
 
 // The player's soldier reads the user's mouse sensitivity; the UI's mouse
@@ -126,10 +139,12 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
     mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);
+    mEscapeChat = std::make_unique<ProgramEscapeChat>();
     KorvaneUI::Creators().hud = [this](KorvaneUI&) {
         auto hud = std::make_unique<HUD>();
         HUDEscapeLinks links;
         links.screens = mEscapeScreens.get();
+        links.chat = mEscapeChat.get();
         hud->SetEscapeLinks(links);
         InstallTerminalScreens(*hud);
         return hud;
@@ -153,6 +168,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // the login's turn and the screenshot.
     mJournal = std::make_unique<FrameJournal>(mUIHost->GetUI(), mSessions->GetView());
     mUIHost->GetUI().GetFrameObservers().Add(*mJournal);
+    mSessions->GetWorld().SetSentListener(mJournal.get());
+    mSessions->GetLogin().SetSentListener(mJournal.get());
     mUIHost->GetUI().GetFrameObservers().Add(*this);
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
@@ -322,6 +339,8 @@ ProgramClient::~ProgramClient() {
     if (mLogin != nullptr) {
         mLogin->Stop(!mFailed);
     }
+    mSessions->GetWorld().SetSentListener(nullptr);
+    mSessions->GetLogin().SetSentListener(nullptr);
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
         // The first-time help watcher listens to the session's objects,
         // which go with the session.

@@ -19,6 +19,7 @@ class GameSoundWorld;
 class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
+class EscapeChatCommands;
 class EscapeScreens;
 class ProgramLogin;
 class ProgramGameHost;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<FrontEndServices> mFrontEnd;
     // Outlives the UI module, whose HUD's escape menu holds it.
     std::unique_ptr<EscapeScreens> mEscapeScreens;
+    std::unique_ptr<EscapeChatCommands> mEscapeChat;
     std::unique_ptr<ProgramLogin> mLogin;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;

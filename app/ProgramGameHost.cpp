@@ -80,12 +80,14 @@ void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
     }
 }
 
-void ProgramGameHost::ShowLinkLost(const char* key, const std::string&, const std::string&) {
-    if (mLogin != nullptr) {
+void ProgramGameHost::ShowLinkLost(bool quit, const char* key, const std::string&,
+                                   const std::string&) {
+    // A session that ended as the player asked is no failure of the login.
+    if (mLogin != nullptr && !quit) {
         mLogin->OnLinkLost(key);
     }
     if (mUIHost != nullptr) {
-        mUIHost->ShowLinkLost(key);
+        mUIHost->ShowLinkLost(quit, key);
     }
 }
 

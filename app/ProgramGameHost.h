@@ -26,7 +26,8 @@ public:
     void ShowCenterMessage(const std::string& key, uint32_t milliseconds) override;
     void ShowLoginMessage(const char* key) override;
     void ShowServerSelection(const char* dialogKey) override;
-    void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;
+    void ShowLinkLost(bool quit, const char* key, const std::string& arg1,
+                      const std::string& arg2) override;
     // The session's page requests reach the UI module's flow.
     void ShowLoadingScreen(bool on) override;
     void ShowConfirmDialog(const char* key, const char* command) override;

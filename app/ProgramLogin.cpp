@@ -180,6 +180,9 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     // A live world's traffic never stops for long; the client counts a link
     // quiet for 1.5 s as dead.
     peer.script.worldKeepAliveMs = 500;
+    // The player's chat comes back to him under his character's name (set
+    // when his soldier is made), and his quit command ends the session.
+    peer.script.answerChat = true;
     // The built-in world's account is its game master, so the game master's
     // chat commands (the training missions' among them) can be tried on it.
     peer.script.privilegeLevel = LoginRespMessage::kGameMasterPrivilegeAbove + 1;
@@ -269,6 +272,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
         script.afterZoneEntry.push_back(std::move(soldier.current));
         player.guid = soldier.guid;
         player.name = soldier.name;
+        script.speakerName = soldier.name;
         player.sent = true;
     };
 }

@@ -16,6 +16,8 @@
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
+#include "knclient/net/NetMessageCatalogue.h"
+#include "testpeer/PeerChat.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 
@@ -395,6 +397,16 @@ void TestPeer::OnWorldPacket(Client& client, const uint8_t* data, int length) {
             for (const Bytes& packet : script.afterPlayRequest) {
                 (void)SendTo(&client, packet, true);
             }
+        }
+        return;
+    }
+    if (length > 0 && data[0] == ChatMsg::kOpcode && script.answerChat) {
+        const ChatAnswer answer = AnswerChat(Bytes(data, data + length), script.speakerName);
+        for (const Bytes& packet : answer.packets) {
+            (void)SendTo(&client, packet, true);
+        }
+        if (answer.leave) {
+            (void)SendTo(&client, Bytes{NetMessageCatalogue::kDisconnectCommandOpcode}, true);
         }
         return;
     }

@@ -75,6 +75,11 @@ struct PeerScript {
     // N counting from 1 per client.  The counts are each session's.
     uint32_t chatTickerMs = 0;
     std::string chatTickerText = "tick";
+    // The world side answers a client's chat as a world server does
+    // (AnswerChat): its spoken lines come back under this name, and its
+    // quit command ends the session with the disconnect order.
+    bool answerChat = false;
+    std::string speakerName;
 };
 
 // How the peer's two servers are set up; read by Start.

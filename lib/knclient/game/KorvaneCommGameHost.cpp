@@ -110,10 +110,10 @@ void KorvaneCommGameHost::ShowServerSelection(const char* dialogKey) {
     }
 }
 
-void KorvaneCommGameHost::ShowLinkLost(const char* key, const std::string& arg1,
+void KorvaneCommGameHost::ShowLinkLost(bool quit, const char* key, const std::string& arg1,
                                        const std::string& arg2) {
     if (mRest != nullptr) {
-        mRest->ShowLinkLost(key, arg1, arg2);
+        mRest->ShowLinkLost(quit, key, arg1, arg2);
     }
 }
 

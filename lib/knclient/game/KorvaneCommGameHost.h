@@ -30,7 +30,8 @@ public:
     void ShowLoadingScreen(bool on) override;
     void ShowLoginMessage(const char* key) override;
     void ShowServerSelection(const char* dialogKey) override;
-    void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;
+    void ShowLinkLost(bool quit, const char* key, const std::string& arg1,
+                      const std::string& arg2) override;
     void StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) override;
     void StopHelpWatcher() override;
     void ShowConfirmDialog(const char* key, const char* command) override;

@@ -62,9 +62,12 @@ public:
     virtual void ShowServerSelection(const char* dialogKey) { (void)dialogKey; }
     // The link-lost page; the key (null for none) names a string-table text
     // whose placeholders take the two arguments, which are only ever
-    // arguments.
-    virtual void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) {
-        (void)key, (void)arg1, (void)arg2;
+    // arguments.  With the quit reason (the session ended as this side
+    // expected: the player left the world) the client ends instead, as it
+    // does when the login session closes by this side's wish.
+    virtual void ShowLinkLost(bool quit, const char* key, const std::string& arg1,
+                              const std::string& arg2) {
+        (void)quit, (void)key, (void)arg1, (void)arg2;
     }
     // The first-time help watcher over the player's avatar (null when the
     // player object is no avatar).

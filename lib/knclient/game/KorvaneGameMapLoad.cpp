@@ -305,7 +305,6 @@ void KorvaneGame::EnterZone() {
 
 void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::string* arg1,
                              const std::string* arg2) {
-    (void)quit;
     ResetSocialManagers();
     if (mWorld != nullptr) {
         mWorld->ResetSocialState();
@@ -318,7 +317,7 @@ void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::strin
     ResetWorldState();
     if (mHost != nullptr) {
         static const std::string kNone;
-        mHost->ShowLinkLost(key != nullptr && !key->empty() ? key->c_str() : nullptr,
+        mHost->ShowLinkLost(quit, key != nullptr && !key->empty() ? key->c_str() : nullptr,
                             arg1 != nullptr ? *arg1 : kNone, arg2 != nullptr ? *arg2 : kNone);
     }
     if (mSound.ambient != nullptr) {

@@ -140,7 +140,13 @@ bool KorvaneComm::SendNetMessage(NetMessage& message, bool reliable) {
     if ((mFlags & kOffline) != 0 || !IsConnected() || !mConnection) {
         return false;
     }
-    return mConnection->Send(message.GetData(), message.GetSize(), reliable);
+    if (!mConnection->Send(message.GetData(), message.GetSize(), reliable)) {
+        return false;
+    }
+    if (mSentListener != nullptr) {
+        mSentListener->OnMessageSent(message);
+    }
+    return true;
 }
 
 void KorvaneComm::SetDeliver(bool on) {

@@ -7,6 +7,7 @@
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/PlayObjectInterface.h"
+#include "knclient/session/SentMessageListener.h"
 #include "knclient/session/SessionReceivers.h"
 
 class BugReportMessage;
@@ -241,6 +242,8 @@ public:
 
     void SetReceivers(const SessionReceivers& receivers) { mReceivers = receivers; }
     const SessionReceivers& GetReceivers() const { return mReceivers; }
+    // Told of each message the connection took (null: nobody).
+    void SetSentListener(SentMessageListener* listener) { mSentListener = listener; }
 
     uint32_t GetFlags() const { return mFlags; }
     // The server announced (or withdrew) the end of the session: a link loss
@@ -304,4 +307,5 @@ private:
     int32_t mBytesDown = 0;
     std::unique_ptr<NetworkTimestamp> mTimestamp;
     SessionReceivers mReceivers;
+    SentMessageListener* mSentListener = nullptr;
 };

@@ -230,10 +230,13 @@ bool LoginComm::SendMessage(NetMessage& message, bool reliable) {
     if (!message.IsPacked()) {
         message.Write();
     }
-    if (!mConnection) {
+    if (!mConnection || !mConnection->Send(message.GetData(), message.GetSize(), reliable)) {
         return false;
     }
-    return mConnection->Send(message.GetData(), message.GetSize(), reliable);
+    if (mSentListener != nullptr) {
+        mSentListener->OnMessageSent(message);
+    }
+    return true;
 }
 
 bool LoginComm::SendRaw(const uint8_t* data, uint32_t length, bool reliable) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "knclient/session/NetCommInterface.h"
+#include "knclient/session/SentMessageListener.h"
 #include "knclient/session/SessionReceivers.h"
 #include "platform/net/DatagramSocket.h"
 
@@ -70,6 +71,8 @@ public:
     LoginComm& operator=(const LoginComm&) = delete;
 
     void SetReceivers(const SessionReceivers& receivers) { mReceivers = receivers; }
+    // Told of each message the connection took (null: nobody).
+    void SetSentListener(SentMessageListener* listener) { mSentListener = listener; }
     void SetServerSelect(ServerSelectInterface* screen) { mScreen = screen; }
     void SetLoginServers(std::vector<LoginServerAddress> servers) {
         mLoginServers = std::move(servers);
@@ -141,6 +144,7 @@ private:
 
     KorvaneComm* mWorld;
     SessionReceivers mReceivers;
+    SentMessageListener* mSentListener = nullptr;
     ServerSelectInterface* mScreen = nullptr;
     std::vector<LoginServerAddress> mLoginServers;
     std::unique_ptr<ServerConnection> mConnection;

@@ -229,7 +229,11 @@ void KorvaneUIHost::ShowServerSelection(const char* dialogKey) {
     }
 }
 
-void KorvaneUIHost::ShowLinkLost(const char* key) {
+void KorvaneUIHost::ShowLinkLost(bool quit, const char* key) {
+    if (quit) {
+        mUI->Quit();
+        return;
+    }
     if (key == nullptr) {
         mUI->OnWorldDisconnected(false, nullptr);
         return;

@@ -80,7 +80,8 @@ public:
     // The game session's road (its host's UI operations) to the same flow.
     void ShowLoadingScreen(bool on);
     void ShowServerSelection(const char* dialogKey);
-    void ShowLinkLost(const char* key);
+    // With the quit reason the client ends ("quit", status 0).
+    void ShowLinkLost(bool quit, const char* key);
     void ShowConfirmDialog(const char* key, const char* command);
     // The options window saves its configuration and closes.
     void SaveOptionsConfiguration();

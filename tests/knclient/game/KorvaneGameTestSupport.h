@@ -118,8 +118,10 @@ public:
         splashes.push_back(splash);
     }
     std::vector<Splash> splashes;
-    void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override {
-        linkLost.push_back(std::string(key != nullptr ? key : "") + "|" + arg1 + "|" + arg2);
+    void ShowLinkLost(bool quit, const char* key, const std::string& arg1,
+                      const std::string& arg2) override {
+        linkLost.push_back(std::string(quit ? "quit|" : "") + (key != nullptr ? key : "") + "|" +
+                           arg1 + "|" + arg2);
     }
     void StartHelpWatcher(GameObjectManager*, GameObject* avatar) override {
         helpWatchers.push_back(avatar);

@@ -168,7 +168,7 @@ TEST_F(KorvaneGameZoneTest, LeavingTheWorldShowsTheReasonAndUndoesTheZone) {
     const std::string second = "two";
     game->OnWorldDisconnected(false, &key, &first, &second);
     game->OnWorldDisconnected(true, nullptr, nullptr, nullptr);
-    EXPECT_EQ(host.linkLost, (std::vector<std::string>{"@Kicked|one|two", "||"}));
+    EXPECT_EQ(host.linkLost, (std::vector<std::string>{"@Kicked|one|two", "quit|||"}));
     EXPECT_EQ(music.GetFlags() & MusicManager::kInZone, 0u);
     EXPECT_EQ(world.weatherResets, 2);
     EXPECT_EQ(world.missionsStopped, 2);

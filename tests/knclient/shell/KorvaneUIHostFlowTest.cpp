@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
+#include "core/CommandParser.h"
 #include "core/Services.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knclient/shell/KorvaneUIHost.h"
+#include "knclient/ui/KNUICommandParser.h"
 #include "knclient/ui/support/UIModuleFixture.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -56,8 +59,21 @@ TEST_F(KorvaneUIHostFlowTest, TheGameSessionsRoadReachesTheFlow) {
     host->ShowLoadingScreen(false);
     EXPECT_TRUE(Logged("loading finish"));
     EXPECT_TRUE(Logged("hud chat @KeymapModified"));
-    host->ShowLinkLost("@WorldConnectionLost");
+    host->ShowLinkLost(false, "@WorldConnectionLost");
     EXPECT_TRUE(Logged("hud close all"));
+}
+
+TEST_F(KorvaneUIHostFlowTest, ASessionEndedAsThePlayerAskedEndsTheClient) {
+    // The console the module's "quit" runs on, with the module's commands.
+    CommandParser console;
+    KNUICommandParser commands(Module());
+    std::vector<int32_t> quits;
+    Module().SetQuitHandler([&quits](int32_t status) { quits.push_back(status); });
+    host->ShowLinkLost(false, nullptr);
+    EXPECT_TRUE(quits.empty());
+    host->ShowLinkLost(true, nullptr);
+    EXPECT_EQ(quits, std::vector<int32_t>{0});
+    Module().SetQuitHandler(nullptr);
 }
 
 // The options window as the program makes it: over the module's host, in
