@@ -38,6 +38,7 @@ void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& p
     for (const testpeer::WorldScriptLine& line : script.GetLines()) {
         if (!line.object.empty()) {
             mCreated.push_back({line.object, script.GetObjects().at(line.object), false});
+            mReports.Watch(line.object, mCreated.back().guid);
         }
     }
     mRunner = std::make_unique<testpeer::WorldScriptRunner>(std::move(script), peer);
@@ -63,6 +64,7 @@ void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects)
             std::fflush(stdout);
         }
     }
+    mReports.Step(objects);
     // The world's own time: the in-process server keeps it apart from the
     // client's frame clock, as a remote one would.
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - mStart;

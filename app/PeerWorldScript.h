@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerRemoteReports.h"
 #include "testpeer/TestPeer.h"
 #include "testpeer/WorldScript.h"
 
@@ -49,5 +50,7 @@ private:
     };
     std::unique_ptr<testpeer::WorldScriptRunner> mRunner;
     std::vector<Created> mCreated;
+    // What the client makes of the objects the world moves, and its weather.
+    PeerRemoteReports mReports;
     std::chrono::steady_clock::time_point mStart{};
 };

@@ -522,6 +522,17 @@ inline constexpr int kBusySoldiers = 25;
 inline constexpr int kBusyBuggies = 25;
 inline constexpr int kBusySeconds = 180;
 std::string BuildBusyWorldScript();
+// Another player of the sample world (the script's last lines): his soldier
+// kOtherPlayerName walks to his buggy kOtherPlayerBuggy, drives a round of
+// OtherPlayerRoundSeconds() south-east of the start, climbs out and fires
+// kOtherPlayerShots rounds east (projectiles "other_shot_N" the world makes,
+// flies and deletes); and a storm cell over the start the world reports
+// twice for a while and withdraws again.
+inline constexpr const char* kOtherPlayerName = "other_player";
+inline constexpr const char* kOtherPlayerBuggy = "other_buggy";
+inline constexpr int kOtherPlayerShots = 3;
+double OtherPlayerRoundSeconds();
+std::string BuildOtherPlayerLines();
 
 // Appends a closed box (corners lo, hi) in both windings, lit by its
 // vertex colour, to a section and widens the section's bounds.

@@ -441,6 +441,9 @@ std::string BuildWorldScript() {
     // and one the AU and OL contest.
     script += "at 2 send TacticsMessage cells=15:0:0,0:15:0,0:0:15,8:8:0\n";
     script += BuildFlailLines();
+    // Last, so that the lines before keep their numbers: another player who
+    // walks, drives and fires, and the weather now and then.
+    script += BuildOtherPlayerLines();
     return script;
 }
 

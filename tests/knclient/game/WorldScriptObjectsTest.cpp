@@ -1,6 +1,7 @@
 // The built-in world's script makes objects of its own: its create lines
 // over the records, the objects reaching the client over loopback, and the
 // peer's packet record staying bounded while the script answers requests.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -590,7 +591,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
           samplecontent::kPainTerminalType, samplecontent::kMainTerminalType,
           samplecontent::kHeavySoldierType, samplecontent::kTiltingFlightType,
           samplecontent::kTurretType, samplecontent::kTransportType, samplecontent::kFlailType,
-          samplecontent::kFlailGunType, samplecontent::kFlailAmmoType}) {
+          samplecontent::kFlailGunType, samplecontent::kFlailAmmoType,
+          samplecontent::kProjectileType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -619,8 +621,13 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // The parked vehicles, the one the vehicle terminal makes, the
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
     // pain and main terminals, the heavy guard, the tilting aircraft, the
-    // turret, the cargo transport, and the flail with its mortar and shells.
-    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3;
+    // turret, the cargo transport, the flail with its mortar and shells, and
+    // the other player's soldier, his buggy and his shots.
+    const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
+                          2 + samplecontent::kOtherPlayerShots;
+    // The other player's buggy reports its round once a second, and at rest.
+    const size_t drives =
+        static_cast<size_t>(std::ceil(samplecontent::OtherPlayerRoundSeconds())) + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
@@ -645,9 +652,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTransport().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptFlail().name), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
-        EXPECT_EQ(moves, made == parked ? 0u
-                                        : static_cast<size_t>(samplecontent::kBusyBuggies *
-                                                              samplecontent::kBusySeconds));
+        EXPECT_EQ(moves, made == parked
+                             ? drives
+                             : drives + static_cast<size_t>(samplecontent::kBusyBuggies *
+                                                            samplecontent::kBusySeconds));
     }
 }
 

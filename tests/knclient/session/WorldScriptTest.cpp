@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,10 +268,18 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // soldier's loop; the cargo transport and the line that opens its bay;
     // the flail, and the lines that name it or what it holds: its mortar,
     // the mortar's shells, its deployment and its mount answer, and the
-    // mount answer of a parked skimmer.
-    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1;
+    // mount answer of a parked skimmer; the other player's soldier, his
+    // buggy and his shots, and every line that moves, seats or deletes them.
+    const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
+                           2 + samplecontent::kOtherPlayerShots;
+    size_t otherNaming = 0;
+    std::istringstream otherLines(samplecontent::BuildOtherPlayerLines());
+    for (std::string line; std::getline(otherLines, line);) {
+        otherNaming +=
+            line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
+    }
     constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5;
-    ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade);
+    ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
         if (error.find(": this world makes no objects: create lines are not served") !=
@@ -287,7 +296,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@pad_lodestar'") != std::string::npos ||
                 error.find("names no object of this world: '@parked_flail'") != std::string::npos ||
                 error.find("names no object of this world: '@flail_mortar'") != std::string::npos ||
-                error.find("names no object of this world: '@pad_skimmer_1'") != std::string::npos)
+                error.find("names no object of this world: '@pad_skimmer_1'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@other_") != std::string::npos)
                 << error;
         }
     }
@@ -300,11 +311,13 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     int shortcuts = 0;
     int captures = 0;
     int captureLists = 0;
+    int weather = 0;
     std::vector<int> answered;
     for (const WorldScriptLine& line : script.GetLines()) {
         mails += line.message == "MailMessage";
         captures += line.message == "BuildingInfoUpdateMessage";
         captureLists += line.message == "CaptureFlagUpdateMessage";
+        weather += line.message == "WeatherMessage";
         shortcuts += line.message == "CreateShortcutMessage";
         chats += line.message == "ChatMsg" && line.trigger == WorldScriptLine::Trigger::kAt;
         states += line.message == "PlayerStateMessage";
@@ -352,15 +365,18 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(captures, 5);
     // The zone's capture list naming the outpost, and later an empty one.
     EXPECT_EQ(captureLists, 2);
+    // The storm cell over the start, twice reported and twice withdrawn.
+    EXPECT_EQ(weather, 4);
     // Without the soldier the walk is refused line by line, the chat, the
     // mail, the player's shortcut, the facility's capture and the zone's
     // capture lists stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade);
+    EXPECT_EQ(without.GetErrors().size(),
+              static_cast<size_t>(states) + creates + kNamingMade + otherNaming);
     EXPECT_EQ(without.GetLines().size(),
-              25u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists));
+              25u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,

@@ -1,0 +1,172 @@
+// Another player of the sample world, as a world server sends other players:
+// his soldier walks to a buggy of his own, boards it, drives a round south-
+// east of the start and climbs out again, then fires a few rounds east over
+// the empty plateau; and the weather the world reports now and then, a storm
+// cell over the start that comes and goes.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "knshare/ZoneTable.h"
+#include "samplecontent/SampleContent.h"
+
+namespace samplecontent {
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr double kTurn = 6.283185307179586;
+constexpr float kGround = 100.0f;
+// Headings and angles: 16384 a turn, east 0, north a quarter.
+constexpr int kEast = 0;
+constexpr int kWest = 8192;
+// His walk: east along y 992, from where he is made to the buggy's door.
+constexpr float kWalkFrom[2] = {1052.0f, 992.0f};
+constexpr float kWalkSpeed = 2.0f;
+constexpr double kMadeAt = 2.0;
+constexpr double kWalkAt = 6.0;
+constexpr double kWalkSeconds = 4.0;
+// The buggy stands at the north point of his round, facing the way he
+// drives off (west: the round goes counter-clockwise).
+constexpr double kRoundCentre[2] = {1062.0, 972.0};
+constexpr double kRoundRadius = 20.0;
+constexpr double kDriveSpeed = 6.0;
+constexpr double kBoardAt = kWalkAt + kWalkSeconds + 1.0;
+constexpr double kDriveAt = kBoardAt + 1.0;
+// His shots after he climbs out, from beside the buggy, east.
+constexpr int kShots = kOtherPlayerShots;
+constexpr float kShotSpeed = 60.0f;
+constexpr float kMuzzleHeight = 1.5f;
+// The storm cells: on for a while, off for a while, from these seconds.
+constexpr double kStormSpells[][2] = {{15.0, 45.0}, {75.0, 105.0}};
+// The cell's strength and reach (0..255 each; 255: 2,500 m): at the start
+// about two thirds of a full storm, which still lets the view through.
+constexpr unsigned kStormIntensity = 128;
+constexpr unsigned kStormRadius = 255;
+
+int HeadingOf(double vx, double vy) {
+    double turns = std::atan2(vy, vx) / kTurn;
+    turns -= std::floor(turns);
+    return static_cast<int>(turns * 16384.0) & 16383;
+}
+
+std::string SoldierState(double at, float x, float y, float vx, int heading) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "at %.1f send PlayerStateMessage objectGuid=@%s position=%.1f,%.1f,%.1f "
+                  "velocity=%.1f,0,0 heading=%d\n",
+                  at, kOtherPlayerName, x, y, kGround, vx, heading);
+    return line;
+}
+
+// The buggy `seconds` into the round (at rest at its end).
+std::string BuggyState(double at, double seconds, bool moving) {
+    const double angle = kTurn / 4.0 + kDriveSpeed / kRoundRadius * seconds;
+    const double x = kRoundCentre[0] + kRoundRadius * std::cos(angle);
+    const double y = kRoundCentre[1] + kRoundRadius * std::sin(angle);
+    const double speed = moving ? kDriveSpeed : 0.0;
+    const double vx = -speed * std::sin(angle);
+    const double vy = speed * std::cos(angle);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "at %.1f send VehicleStateMessage objectGuid=@%s position=%.2f,%.2f,%.1f "
+                  "velocity=%.2f,%.2f,0 angle3=%d\n",
+                  at, kOtherPlayerBuggy, x, y, static_cast<double>(kGround), vx, vy,
+                  HeadingOf(-std::sin(angle), std::cos(angle)));
+    return line;
+}
+
+// The storm cell over the start in the zone's own units: the weather reads
+// a cell's place as a share of the zone's rectangle, its y from the north.
+std::string StormLine(double at, bool on) {
+    char line[256];
+    if (!on) {
+        std::snprintf(line, sizeof line, "at %.1f send WeatherMessage cloudCount=0 stormCount=0\n",
+                      at);
+        return line;
+    }
+    float rect[4] = {};
+    GetZoneWorldRect(static_cast<int32_t>(kFeaturedZone), rect);
+    const double fx = 1024.0 / 8192.0;
+    const double fy = (8192.0 - 1014.0) / 8192.0;
+    std::snprintf(line, sizeof line,
+                  "at %.1f send WeatherMessage cloudCount=0 stormCount=1 x=%.6f y=%.6f "
+                  "value1=%u value2=%u\n",
+                  at, rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1]),
+                  kStormIntensity, kStormRadius);
+    return line;
+}
+
+double RoundSeconds() {
+    return kTurn * kRoundRadius / kDriveSpeed;
+}
+
+std::string BuildLines() {
+    char line[768];
+    std::string lines;
+    std::snprintf(line, sizeof line,
+                  "at %.1f create %s %s position=%.1f,%.1f,%.1f heading=%d\n"
+                  "at %.1f create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
+                  kMadeAt, kSoldierType, kOtherPlayerName, kWalkFrom[0], kWalkFrom[1], kGround,
+                  kEast, kMadeAt, kVehicleType, kOtherPlayerBuggy, kRoundCentre[0],
+                  kRoundCentre[1] + kRoundRadius, static_cast<double>(kGround), kWest);
+    lines += line;
+    for (int t = 0; t <= static_cast<int>(kWalkSeconds); ++t) {
+        const bool moving = t < static_cast<int>(kWalkSeconds);
+        lines += SoldierState(kWalkAt + t, kWalkFrom[0] + kWalkSpeed * static_cast<float>(t),
+                              kWalkFrom[1], moving ? kWalkSpeed : 0.0f, kEast);
+    }
+    std::snprintf(line, sizeof line,
+                  "at %.1f send MountVehicleMsg mountingGuid=@%s vehicleGuid=@%s seat=0\n",
+                  kBoardAt, kOtherPlayerName, kOtherPlayerBuggy);
+    lines += line;
+    const int round = static_cast<int>(std::ceil(RoundSeconds()));
+    for (int t = 0; t <= round; ++t) {
+        const double seconds = std::fmin(static_cast<double>(t), RoundSeconds());
+        lines += BuggyState(kDriveAt + t, seconds, t < round);
+    }
+    const double outAt = kDriveAt + round + 1.0;
+    std::snprintf(line, sizeof line, "at %.1f send DismountVehicleMsg dismountingGuid=@%s\n", outAt,
+                  kOtherPlayerName);
+    lines += line;
+    // Beside the buggy's door, facing east, where he fires.
+    const float standX = static_cast<float>(kRoundCentre[0]) + 2.0f;
+    const float standY = static_cast<float>(kRoundCentre[1] + kRoundRadius) + 2.0f;
+    lines += SoldierState(outAt + 1.0, standX, standY, 0.0f, kEast);
+    for (int shot = 0; shot < kShots; ++shot) {
+        const double at = outAt + 2.0 + shot;
+        const std::string name = "other_shot_" + std::to_string(shot + 1);
+        const float z = kGround + kMuzzleHeight;
+        std::snprintf(line, sizeof line,
+                      "at %.1f create %s %s position=%.1f,%.1f,%.1f heading=%d\n"
+                      "at %.1f send ProjectileStateMessage objectGuid=@%s position=%.1f,%.1f,%.1f "
+                      "velocityX=%.1f velocityY=0 velocityZ=0\n"
+                      "at %.1f send ProjectileStateMessage objectGuid=@%s position=%.1f,%.1f,%.1f "
+                      "velocityX=%.1f velocityY=0 velocityZ=0\n"
+                      "at %.1f send ObjectDeleteMessage objectGuid=@%s\n",
+                      at, kProjectileType, name.c_str(), standX + 1.0f, standY, z, kEast, at,
+                      name.c_str(), standX + 1.0f, standY, z, kShotSpeed, at + 0.5, name.c_str(),
+                      standX + 1.0f + kShotSpeed * 0.5f, standY, z, kShotSpeed, at + 1.5,
+                      name.c_str());
+        lines += line;
+    }
+    for (const auto& spell : kStormSpells) {
+        lines += StormLine(spell[0], true);
+        lines += StormLine(spell[1], false);
+    }
+    return lines;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+double OtherPlayerRoundSeconds() {
+    return FILE_LOCAL::RoundSeconds();
+}
+
+std::string BuildOtherPlayerLines() {
+    return FILE_LOCAL::BuildLines();
+}
+
+}  // namespace samplecontent
