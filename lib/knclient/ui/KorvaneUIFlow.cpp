@@ -317,6 +317,8 @@ void KorvaneUI::OnLoadingFinished() {
     if (mLoadingScreen != nullptr) {
         mLoadingScreen->Finish();
     }
+    // The player may have arrived in a seat: the joystick follows it.
+    UpdateControlMode();
 }
 
 void KorvaneUI::Quit() {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +64,10 @@ public:
     bool linkDead = false;
     // A game without a world server: loading ends without one.
     bool IsOfflineGame() const override { return true; }
+    ControlState GetControlState() const override { return control; }
+    void ApplyJoystickMode(int32_t mode) override { joystickModes.push_back(mode); }
+    ControlState control;
+    std::vector<int32_t> joystickModes;
 
 private:
     void Order(const char* step) {
@@ -269,6 +271,17 @@ TEST_F(KorvaneUITest, QueuedHudTextsAreHandedToTheHudWhenLoadingEnds) {
     EXPECT_EQ(hud.size(), 2u);
     ui->RefreshKeyLabels();
     EXPECT_EQ(hud.back(), "keys");
+}
+
+// The end of a load re-evaluates the control mode: the player arrived in
+// the pilot's seat of an aircraft takes the flight vehicle's joystick set.
+TEST_F(KorvaneUITest, LoadingEndsWithTheControlModeOfWhereThePlayerArrived) {
+    using S = KorvaneUISessions::ControlState;
+    spy->control = S{true, false, true, true, false, S::kFlightVehicleType};
+    ASSERT_NE(ui->GetControlMode(), 2);
+    ui->OnLoadingFinished();
+    EXPECT_EQ(ui->GetControlMode(), 2);
+    EXPECT_EQ(spy->joystickModes, std::vector<int32_t>{2});
 }
 
 TEST_F(KorvaneUITest, DeviceRestoreFitsTheRootPageToTheScreen) {
