@@ -1,11 +1,18 @@
 #include "PeerCombat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "core/Matrix.h"
 #include "core/TextConversion.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -54,15 +61,129 @@ std::string Describe(GameObjectManager* objects, uint16_t guid) {
     return text;
 }
 
+// A soldier's name, or his type when the world gave him none.
+std::string NameOf(const GameObject* object) {
+    if (object == nullptr) {
+        return "nobody";
+    }
+    std::string name;
+    if (object->IsKindOf(ObjectClassId::Avatar)) {
+        (void)ToNarrowString(static_cast<const Avatar*>(object)->GetNameText(), name);
+    }
+    return name.empty() ? std::string(object->GetClassName().c_str()) : name;
+}
+
+// The direction three angles (16384 units a turn) look along: the first row
+// of their rotation, as the client aims its shots.
+Vector3d Forward(const uint32_t angles[3]) {
+    Matrix rotation;
+    rotation.SetRotationAngles(static_cast<int32_t>(angles[0]), static_cast<int32_t>(angles[1]),
+                               static_cast<int32_t>(angles[2]));
+    return rotation.GetRow(0);
+}
+
+void Send(testpeer::TestPeer& peer, NetMessage& message, bool reliable = true) {
+    (void)peer.SendToWorldClient(testpeer::TestPeer::Serialise(message), reliable);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
 std::vector<int> PeerCombat::ServedRequests() {
-    return {ChangeFireStateMessage::kOpcode, ChangeFireStateMessage::kSecondOpcode,
-            WeaponFireMessage::kOpcode, ReloadMessage::kOpcode};
+    // The client's own reports of what its projectiles hit and of their
+    // end need no answer: the world traces each shot itself.
+    return {ChangeFireStateMessage::kOpcode,
+            ChangeFireStateMessage::kSecondOpcode,
+            WeaponFireMessage::kOpcode,
+            ReloadMessage::kOpcode,
+            HitMessage::kOpcode,
+            HitHint::kOpcode,
+            RequestDestroyMessage::kOpcode};
+}
+
+void PeerCombat::AddSoldier(uint16_t guid, testpeer::Bytes create) {
+    for (const Soldier& soldier : mSoldiers) {
+        if (soldier.guid == guid) {
+            return;
+        }
+    }
+    Soldier soldier;
+    soldier.guid = guid;
+    soldier.create = std::move(create);
+    mSoldiers.push_back(std::move(soldier));
+}
+
+bool PeerCombat::IsHeld(const testpeer::Bytes& packet) const {
+    if (packet.empty() || packet[0] != PlayerStateMessage::kOpcode) {
+        return false;
+    }
+    PlayerStateMessage state;
+    if (!FILE_LOCAL::Read(packet, state)) {
+        return false;
+    }
+    for (const Soldier& soldier : mSoldiers) {
+        if (soldier.guid == state.mObjectGuid) {
+            return soldier.dead;
+        }
+    }
+    return false;
+}
+
+bool PeerCombat::ShotHits(const Vector3d& from, const Vector3d& direction, const Vector3d& feet,
+                          float range, float& distance) {
+    // Where the shot's line comes nearest the body's axis, seen from above:
+    // the entry into the circle of the body's radius.
+    const float dx = direction.x, dy = direction.y;
+    const float ox = from.x - feet.x, oy = from.y - feet.y;
+    const float a = dx * dx + dy * dy;
+    if (a < 1e-8f) {
+        return false;  // straight up or down: no soldier stands in its way
+    }
+    const float b = 2.0f * (ox * dx + oy * dy);
+    const float c = ox * ox + oy * oy - kBodyRadius * kBodyRadius;
+    const float discriminant = b * b - 4.0f * a * c;
+    if (discriminant < 0.0f) {
+        return false;
+    }
+    const float root = std::sqrt(discriminant);
+    const float enter = (-b - root) / (2.0f * a);
+    const float leave = (-b + root) / (2.0f * a);
+    if (leave < 0.0f || enter > range) {
+        return false;
+    }
+    // Along that stretch the shot must pass between his feet and his head.
+    const float length = std::sqrt(a + direction.z * direction.z);
+    const float t0 = std::max(enter, 0.0f), t1 = std::min(leave, range);
+    const float z0 = from.z + direction.z * t0 - feet.z;
+    const float z1 = from.z + direction.z * t1 - feet.z;
+    if (std::max(z0, z1) < 0.0f || std::min(z0, z1) > kBodyHeight) {
+        return false;
+    }
+    distance = t0 * length;
+    return true;
 }
 
 void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
+    if (objects == nullptr) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (Soldier& soldier : mSoldiers) {
+        ReturnFire(peer, objects, soldier);
+        if (!soldier.dead || now < soldier.diedAt + kSoldierReturn || soldier.create.empty()) {
+            continue;
+        }
+        // He comes back: the body goes and the soldier is made afresh where
+        // the world first placed him.
+        ObjectDeleteMessage gone(soldier.guid, 0);
+        FILE_LOCAL::Send(peer, gone);
+        (void)peer.SendToWorldClient(soldier.create);
+        soldier.dead = false;
+        soldier.health = kSoldierHealth;
+        std::printf("The built-in world's soldier (guid %u) stands again.\n",
+                    static_cast<unsigned>(soldier.guid));
+        std::fflush(stdout);
+    }
     mSeen = peer.VisitWorldPacketsSince(mSeen, [&](const testpeer::Bytes& packet) {
         if (packet.empty()) {
             return;
@@ -73,7 +194,7 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
                 OnFireState(packet, objects);
                 break;
             case WeaponFireMessage::kOpcode:
-                OnShot(packet, objects);
+                OnShot(peer, packet, objects);
                 break;
             case ReloadMessage::kOpcode:
                 OnReload(peer, packet, objects);
@@ -103,7 +224,8 @@ void PeerCombat::OnFireState(const testpeer::Bytes& packet, GameObjectManager* o
     std::fflush(stdout);
 }
 
-void PeerCombat::OnShot(const testpeer::Bytes& packet, GameObjectManager* objects) {
+void PeerCombat::OnShot(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
+                        GameObjectManager* objects) {
     WeaponFireMessage shot;
     if (!FILE_LOCAL::Read(packet, shot)) {
         std::printf("The built-in world heard a shot it could not read.\n");
@@ -111,10 +233,112 @@ void PeerCombat::OnShot(const testpeer::Bytes& packet, GameObjectManager* object
         return;
     }
     ++mShots[shot.mWeaponGuid];
+    const Vector3d from(shot.mPosition[0], shot.mPosition[1], shot.mPosition[2]);
     std::printf(
         "The built-in world heard a shot of %s from (%.1f, %.1f, %.1f), projectile guid %u.\n",
-        FILE_LOCAL::Describe(objects, shot.mWeaponGuid).c_str(), shot.mPosition[0],
-        shot.mPosition[1], shot.mPosition[2], static_cast<unsigned>(shot.mProjectileGuid));
+        FILE_LOCAL::Describe(objects, shot.mWeaponGuid).c_str(), from.x, from.y, from.z,
+        static_cast<unsigned>(shot.mProjectileGuid));
+    std::fflush(stdout);
+    const GameObject* weapon = objects != nullptr ? objects->GetObject(shot.mWeaponGuid) : nullptr;
+    const GameObject* shooter = weapon != nullptr ? weapon->GetParent() : nullptr;
+    // The first living soldier along the shot takes it.
+    const Vector3d direction = FILE_LOCAL::Forward(shot.mAngles);
+    Soldier* hit = nullptr;
+    float nearest = kShotRange;
+    for (Soldier& soldier : mSoldiers) {
+        const GameObject* body = objects != nullptr ? objects->GetObject(soldier.guid) : nullptr;
+        float distance = 0.0f;
+        if (soldier.dead || body == nullptr || body == shooter ||
+            !ShotHits(from, direction, body->GetPosition(), nearest, distance)) {
+            continue;
+        }
+        nearest = distance;
+        hit = &soldier;
+    }
+    if (hit != nullptr) {
+        OnHit(peer, objects, *hit, shooter != nullptr ? shooter->GetGuid() : 0, shot.mWeaponGuid);
+    }
+}
+
+void PeerCombat::OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier,
+                       uint16_t shooter, uint16_t weapon) {
+    GameObject* body = objects->GetObject(soldier.guid);
+    soldier.health = std::max(soldier.health - kShotDamage, 0);
+    // His health as the world holds it, and the shooter's line of what he
+    // hit ("You hit NAME for N health").
+    KorvaneAttributeMessage health(soldier.guid, 0, static_cast<uint32_t>(soldier.health));
+    FILE_LOCAL::Send(peer, health);
+    DamageFeedbackMessage feedback;
+    feedback.mTemplate = 4;
+    feedback.mTargetIsObject = 1;
+    feedback.mTargetGuid = soldier.guid;
+    feedback.mStat = 0;
+    feedback.mAmount = static_cast<uint32_t>(kShotDamage);
+    feedback.mAction = 0;
+    FILE_LOCAL::Send(peer, feedback);
+    const std::string name = FILE_LOCAL::NameOf(body);
+    const auto now = std::chrono::steady_clock::now();
+    if (soldier.health > 0) {
+        std::printf("The built-in world's %s (guid %u) was hit: health %d.\n", name.c_str(),
+                    static_cast<unsigned>(soldier.guid), soldier.health);
+        // He turns on whoever shot him and answers at once.
+        if (soldier.target != shooter || now >= soldier.angryUntil) {
+            soldier.nextShot = now;
+        }
+        soldier.target = shooter;
+        soldier.angryUntil = now + kReturnFire;
+        std::fflush(stdout);
+        return;
+    }
+    // His death as the world reports it: who killed him, with what, where.
+    DestroyMessage death;
+    death.mDestroyedGuid = soldier.guid;
+    death.mSecondGuid = shooter;
+    death.mThirdGuid = weapon;
+    const Vector3d& at = body->GetPosition();
+    death.mPosition[0] = at.x;
+    death.mPosition[1] = at.y;
+    death.mPosition[2] = at.z;
+    FILE_LOCAL::Send(peer, death);
+    soldier.dead = true;
+    soldier.diedAt = now;
+    soldier.angryUntil = now;
+    std::printf("The built-in world's %s (guid %u) was shot dead by %s.\n", name.c_str(),
+                static_cast<unsigned>(soldier.guid),
+                FILE_LOCAL::NameOf(objects->GetObject(shooter)).c_str());
+    std::fflush(stdout);
+}
+
+void PeerCombat::ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects,
+                            Soldier& soldier) {
+    const auto now = std::chrono::steady_clock::now();
+    if (soldier.dead || now >= soldier.angryUntil || now < soldier.nextShot) {
+        return;
+    }
+    soldier.nextShot = now + std::chrono::seconds(1);
+    GameObject* body = objects->GetObject(soldier.guid);
+    GameObject* target = objects->GetObject(soldier.target);
+    if (body == nullptr || target == nullptr || target->IsDestroyed() ||
+        target->GetHealth() <= 0.0f) {
+        soldier.angryUntil = now;
+        return;
+    }
+    // The hit as the world reports it to its victim: the hint of who shot,
+    // the damage from his direction and the health it leaves.
+    HitHint hint(soldier.guid, soldier.target);
+    FILE_LOCAL::Send(peer, hint, false);
+    DamageMessage damage;
+    damage.mObjectGuid = soldier.target;
+    damage.mDamage = static_cast<uint32_t>(kReturnDamage);
+    damage.mAttackerGuid = soldier.guid;
+    damage.mNoDirection = 0;
+    FILE_LOCAL::Send(peer, damage);
+    const int32_t left = std::max(static_cast<int32_t>(target->GetHealth()) - kReturnDamage, 0);
+    KorvaneAttributeMessage health(soldier.target, 0, static_cast<uint32_t>(left));
+    FILE_LOCAL::Send(peer, health);
+    std::printf("The built-in world's %s (guid %u) shoots back at %s: health %d.\n",
+                FILE_LOCAL::NameOf(body).c_str(), static_cast<unsigned>(soldier.guid),
+                FILE_LOCAL::NameOf(target).c_str(), left);
     std::fflush(stdout);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "core/Vector3d.h"
 #include "testpeer/TestPeer.h"
 
 class GameObjectManager;
@@ -12,24 +14,77 @@ class Weapon;
 // The built-in world's side of the fighting.  It hears the player's weapons
 // as a world server does (firing started and stopped, each shot, a reload
 // request), prints what it heard, and answers a reload as a server does:
-// the magazine filled from the soldier's backpack boxes of its kind.  The
-// world reads its objects (who holds a weapon, what a box holds) from the
-// client's copy of them, which the world's own messages made.
+// the magazine filled from the soldier's backpack boxes of its kind.  Each
+// shot is traced against the world's own soldiers (an upright cylinder
+// each): a hit costs the soldier health (his health attribute) and tells the
+// shooter what he hit (a damage line); the last one kills him (his destroy
+// message), and a while later he stands again (deleted and made afresh from
+// his create message).  A soldier who was hit shoots back at the player for
+// a few seconds: the player takes damage with its direction and loses
+// health.  The world reads its objects (who holds a weapon, where a soldier
+// stands, what a box holds) from the client's copy of them, which the
+// world's own messages made.
 class PeerCombat {
 public:
+    // A hit's damage, the health a soldier has, and how long a dead one
+    // lies before he stands again.
+    static constexpr int32_t kShotDamage = 25;
+    static constexpr int32_t kSoldierHealth = 100;
+    static constexpr std::chrono::seconds kSoldierReturn{15};
+    // How long a soldier who was hit shoots back, once a second, and what
+    // each of his shots costs the player.
+    static constexpr std::chrono::seconds kReturnFire{6};
+    static constexpr int32_t kReturnDamage = 8;
+    // The soldier's body as shots find it: radius and height from his feet.
+    static constexpr float kBodyRadius = 0.6f;
+    static constexpr float kBodyHeight = 1.9f;
+    // How far a shot reaches.
+    static constexpr float kShotRange = 600.0f;
+
     // The requests the combat answers; the world script leaves them to it.
     static std::vector<int> ServedRequests();
+
+    // A soldier of the world that shots can hit, and the create message that
+    // makes him again when he comes back.
+    void AddSoldier(uint16_t guid, testpeer::Bytes create);
+    // Whether a packet the world means to send addresses a soldier who lies
+    // dead (his walk waits until he stands again).
+    bool IsHeld(const testpeer::Bytes& packet) const;
 
     // One turn of the program's frame: the world's packets not read yet.
     void Step(testpeer::TestPeer& peer, GameObjectManager* objects);
 
+    // Whether a shot from `from` along `direction` passes through the body
+    // of a soldier standing at `feet` within `range`; `distance` is how far
+    // along the shot it enters him.
+    static bool ShotHits(const Vector3d& from, const Vector3d& direction, const Vector3d& feet,
+                         float range, float& distance);
+
 private:
+    struct Soldier {
+        uint16_t guid = 0;
+        testpeer::Bytes create;
+        int32_t health = kSoldierHealth;
+        bool dead = false;
+        std::chrono::steady_clock::time_point diedAt{};
+        // Shoots back at this shooter until this time.
+        uint16_t target = 0;
+        std::chrono::steady_clock::time_point angryUntil{};
+        std::chrono::steady_clock::time_point nextShot{};
+    };
+
+    void OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier,
+               uint16_t shooter, uint16_t weapon);
+    void ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier);
+
     void OnFireState(const testpeer::Bytes& packet, GameObjectManager* objects);
-    void OnShot(const testpeer::Bytes& packet, GameObjectManager* objects);
+    void OnShot(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
+                GameObjectManager* objects);
     void OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
                   GameObjectManager* objects);
 
     size_t mSeen = 0;
     // Shots heard of each weapon since it last started firing.
     std::map<uint16_t, uint32_t> mShots;
+    std::vector<Soldier> mSoldiers;
 };

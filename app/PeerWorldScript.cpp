@@ -37,7 +37,8 @@ void PeerWorldScript::Start(const std::string& path, const testpeer::TestPeer& p
     std::fflush(stdout);
     for (const testpeer::WorldScriptLine& line : script.GetLines()) {
         if (!line.object.empty()) {
-            mCreated.push_back({line.object, script.GetObjects().at(line.object), false});
+            mCreated.push_back(
+                {line.object, script.GetObjects().at(line.object), line.packet, false});
             mReports.Watch(line.object, mCreated.back().guid);
         }
     }
@@ -71,5 +72,19 @@ void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects)
     for (const std::string& line : mRunner->Step(peer, since.count())) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+    }
+}
+
+std::vector<std::pair<uint16_t, testpeer::Bytes>> PeerWorldScript::CreatedObjects() const {
+    std::vector<std::pair<uint16_t, testpeer::Bytes>> objects;
+    for (const Created& created : mCreated) {
+        objects.emplace_back(created.guid, created.create);
+    }
+    return objects;
+}
+
+void PeerWorldScript::SetHold(std::function<bool(const testpeer::Bytes&)> hold) {
+    if (mRunner != nullptr) {
+        mRunner->SetHold(std::move(hold));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
                const testpeer::ScriptObjects& objects, testpeer::ScriptObjectMaker& maker,
                const std::vector<int>& served = {});
     bool IsStarted() const { return mRunner != nullptr; }
+    // The objects its create lines make: their guids and create messages.
+    std::vector<std::pair<uint16_t, testpeer::Bytes>> CreatedObjects() const;
+    // Timed lines whose packets this answers true for are let go unsent.
+    void SetHold(std::function<bool(const testpeer::Bytes&)> hold);
     // One turn of the program's frame: what is due goes out, and each object
     // its create lines made is reported once the client has it.
     void Step(testpeer::TestPeer& peer, GameObjectManager* objects);
@@ -46,6 +51,7 @@ private:
     struct Created {
         std::string name;
         uint16_t guid = 0;
+        testpeer::Bytes create;
         bool reported = false;
     };
     std::unique_ptr<testpeer::WorldScriptRunner> mRunner;

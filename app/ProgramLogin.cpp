@@ -140,6 +140,8 @@ struct AnnouncedObject {
     std::string type;
     uint16_t guid = 0;
     bool made = false;
+    // Its create message, which makes it again when it comes back.
+    testpeer::Bytes create;
 };
 
 // Where the built-in world stands the played character's soldier: on the
@@ -234,8 +236,8 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
         std::vector<std::string> skipped;
         for (testpeer::MapObjectPacket& object : testpeer::BuildMapObjectPackets(
                  *zoneObjects, kSampleMapName, kFirstMapObjectGuid, &skipped)) {
+            announced.push_back({object.type, object.guid, false, object.packet});
             script.afterZoneEntry.push_back(std::move(object.packet));
-            announced.push_back({object.type, object.guid, false});
         }
         for (const AnnouncedObject& object : announced) {
             if (object.type == kDomeFacilityType) {
@@ -579,6 +581,7 @@ ProgramLogin::Turn ProgramLogin::Step() {
         s.worldScript.Step(*s.peer, objects);
         s.vehicleStates.Step(*s.peer, objects);
         if (s.zoningHeard) {
+            ArmTheSoldiers();
             s.combat.Step(*s.peer, objects);
         }
     }
@@ -700,6 +703,31 @@ void ProgramLogin::StartWorldScript() {
                                       FILE_LOCAL::kLastScriptObjectGuid);
     s.worldScript.Start(PeerWorldScript::FileOf(FILE_LOCAL::kSampleMapName), *s.peer, objects,
                         maker, PeerCombat::ServedRequests());
+    // The walk of a soldier who lies dead waits until he stands again.
+    s.worldScript.SetHold(
+        [&combat = s.combat](const testpeer::Bytes& packet) { return combat.IsHeld(packet); });
+}
+
+void ProgramLogin::ArmTheSoldiers() {
+    State& s = *mState;
+    GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
+    if (objects == nullptr) {
+        return;
+    }
+    // Every soldier the world placed, or its script made, can be shot once
+    // the client has him (the player's own soldier is not the world's).
+    const auto add = [&](uint16_t guid, const testpeer::Bytes& create) {
+        const GameObject* object = objects->GetObject(guid);
+        if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar) && guid != s.player.guid) {
+            s.combat.AddSoldier(guid, create);
+        }
+    };
+    for (const FILE_LOCAL::AnnouncedObject& announced : s.announced) {
+        add(announced.guid, announced.create);
+    }
+    for (const auto& [guid, create] : s.worldScript.CreatedObjects()) {
+        add(guid, create);
+    }
 }
 
 bool ProgramLogin::TakeAllObjectsMade() {

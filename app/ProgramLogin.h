@@ -80,6 +80,8 @@ private:
     void ReportMapDoor();
     // Prints the played character's soldier once the client plays him.
     void ReportPlayerSoldier();
+    // Hands the world's combat its soldiers as the client makes them.
+    void ArmTheSoldiers();
 
     struct State;
     std::unique_ptr<State> mState;

@@ -39,9 +39,17 @@ WorldScriptRunner::WorldScriptRunner(WorldScript script, const TestPeer& peer)
 std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds) {
     std::vector<std::string> done;
     // A line that cannot go yet (no client connected) waits for the next step.
-    while (mNextAt < mTimeline.size() && mTimeline[mNextAt]->seconds <= seconds &&
-           peer.SendToWorldClient(mTimeline[mNextAt]->packet)) {
-        done.push_back(Sent(*mTimeline[mNextAt++]));
+    while (mNextAt < mTimeline.size() && mTimeline[mNextAt]->seconds <= seconds) {
+        const WorldScriptLine& line = *mTimeline[mNextAt];
+        if (mHold && mHold(line.packet)) {
+            ++mNextAt;
+            continue;
+        }
+        if (!peer.SendToWorldClient(line.packet)) {
+            break;
+        }
+        ++mNextAt;
+        done.push_back(Sent(line));
     }
     mSeenPackets = peer.VisitWorldPacketsSince(mSeenPackets, [&](const Bytes& packet) {
         if (packet.empty()) {

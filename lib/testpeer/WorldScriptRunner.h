@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // needs to answer it, and none that does is reported missing.
     void ServedElsewhere(int opcode) { mServedElsewhere.insert(opcode); }
 
+    // A timed line whose packet this answers true for is let go unsent when
+    // its time comes (the world holds back what would move a soldier who
+    // lies dead).
+    void SetHold(std::function<bool(const Bytes&)> hold) { mHold = std::move(hold); }
+
     // Whether every "at" line has been sent.
     bool IsTimelineDone() const { return mNextAt >= mTimeline.size(); }
 
@@ -45,6 +51,7 @@ private:
     size_t mSeenPackets = 0;
     std::set<int> mIgnored;
     std::set<int> mServedElsewhere;
+    std::function<bool(const Bytes&)> mHold;
     // The "on" create lines that have made their object.
     std::set<const WorldScriptLine*> mCreatedOnce;
 };

@@ -650,4 +650,57 @@ TEST(WorldScriptTest, TimedAndAnsweredLinesReachTheClientOverLoopback) {
     EXPECT_TRUE(runner.IsTimelineDone());
 }
 
+TEST(WorldScriptTest, HeldLinesGoUnsentAndRequestsServedBesideNeedNoLine) {
+    sessiontest::ManualClock clock;
+    testpeer::TestPeer peer;
+    ChatRecorder chat;
+    KorvaneComm comm;
+    SessionReceivers receivers;
+    receivers.hud = &chat;
+    comm.SetReceivers(receivers);
+    ASSERT_TRUE(comm.Initialize(false));
+    ASSERT_TRUE(peer.Start());
+    ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+    std::vector<std::string> stepped;
+    testpeer::WorldScriptRunner* running = nullptr;
+    const auto pump = [&](const std::function<bool()>& done) {
+        return sessiontest::PumpUntil(
+            [&] {
+                clock.Advance(1);
+                peer.Pump();
+                if (running != nullptr) {
+                    for (std::string& line : running->Step(peer, 2.0)) {
+                        stepped.push_back(std::move(line));
+                    }
+                }
+                comm.Update(clock.Now());
+            },
+            done);
+    };
+    ASSERT_TRUE(pump([&] { return comm.IsConnected() && peer.HasWorldClient(); }));
+
+    testpeer::WorldScriptRunner runner(
+        WorldScript::Parse("at 1 send ChatMsg chatType=3 name=Tarn text=\"held\"\n"
+                           "at 1 send ChatMsg chatType=3 name=Tarn text=\"sent\"\n",
+                           "w.txt", kObjects),
+        peer);
+    // The world holds back what it would not send now (a dead soldier's
+    // walk); the line is let go, the next one still goes.
+    const testpeer::Bytes held =
+        WorldScript::Parse("at 1 send ChatMsg chatType=3 name=Tarn text=\"held\"\n", "h.txt",
+                           kObjects)
+            .GetLines()
+            .front()
+            .packet;
+    runner.SetHold([&](const testpeer::Bytes& packet) { return packet == held; });
+    runner.ServedElsewhere(SetChatFilterMessage::kOpcode);
+    running = &runner;
+    SetChatFilterMessage filter(2, 0);
+    comm.SendMessage(filter);
+    ASSERT_TRUE(pump([&] { return !chat.lines.empty() && runner.IsTimelineDone(); }));
+    EXPECT_EQ(chat.lines, std::vector<std::u16string>{u"sent"});
+    // The request another part of the world serves is not reported.
+    EXPECT_EQ(stepped, std::vector<std::string>{"The world script sent ChatMsg (line 2)."});
+}
+
 }  // namespace
