@@ -8,6 +8,7 @@
 #include "core/Matrix.h"
 #include "core/TextConversion.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -98,7 +99,83 @@ std::vector<int> PeerCombat::ServedRequests() {
             ReloadMessage::kOpcode,
             HitMessage::kOpcode,
             HitHint::kOpcode,
-            RequestDestroyMessage::kOpcode};
+            RequestDestroyMessage::kOpcode,
+            ReleaseAvatarRequestMessage::kOpcode};
+}
+
+void PeerCombat::SetPlayer(uint16_t guid, Vector3d spawn, Respawn respawn) {
+    mPlayer = guid;
+    mSpawn = spawn;
+    mRespawn = std::move(respawn);
+}
+
+void PeerCombat::KillPlayer(testpeer::TestPeer& peer, GameObject& player, uint16_t killer) {
+    DestroyMessage death;
+    death.mDestroyedGuid = player.GetGuid();
+    death.mSecondGuid = killer;
+    const Vector3d& at = player.GetPosition();
+    death.mPosition[0] = at.x;
+    death.mPosition[1] = at.y;
+    death.mPosition[2] = at.z;
+    FILE_LOCAL::Send(peer, death);
+    // Dead: the respawn menu runs down the time to his release.
+    AvatarDeadStateMessage dead;
+    dead.mState = 1;
+    dead.mTimeA = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kReleaseTime).count());
+    dead.mTimeB = dead.mTimeA;
+    FILE_LOCAL::Send(peer, dead);
+    mPlayerState = PlayerState::kDead;
+    mPlayerSince = std::chrono::steady_clock::now();
+    std::printf("The built-in world's %s was shot dead; released in %lld s.\n",
+                FILE_LOCAL::NameOf(&player).c_str(), static_cast<long long>(kReleaseTime.count()));
+    std::fflush(stdout);
+}
+
+void PeerCombat::ReleasePlayer(testpeer::TestPeer& peer) {
+    if (mPlayerState != PlayerState::kDead) {
+        return;
+    }
+    // Released: the map shows where he will stand and the wait for it.
+    AvatarDeadStateMessage released;
+    released.mState = 2;
+    released.mTimeB = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kRespawnDelay).count());
+    released.mPosition[0] = mSpawn.x;
+    released.mPosition[1] = mSpawn.y;
+    released.mPosition[2] = mSpawn.z;
+    FILE_LOCAL::Send(peer, released);
+    mPlayerState = PlayerState::kReleased;
+    mPlayerSince = std::chrono::steady_clock::now();
+    std::printf("The built-in world released the player; he stands again in %lld s.\n",
+                static_cast<long long>(kRespawnDelay.count()));
+    std::fflush(stdout);
+}
+
+void PeerCombat::StepPlayerDeath(testpeer::TestPeer& peer, GameObjectManager& objects) {
+    const auto now = std::chrono::steady_clock::now();
+    if (mPlayerState == PlayerState::kDead && now >= mPlayerSince + kReleaseTime) {
+        ReleasePlayer(peer);
+    }
+    if (mPlayerState != PlayerState::kReleased || now < mPlayerSince + kRespawnDelay) {
+        return;
+    }
+    // His body goes, his new soldier stands at the spawn and is his, and
+    // he lives again.
+    ObjectDeleteMessage gone(mPlayer, 0);
+    FILE_LOCAL::Send(peer, gone);
+    if (mRespawn) {
+        for (const testpeer::Bytes& packet : mRespawn(objects)) {
+            (void)peer.SendToWorldClient(packet);
+        }
+    }
+    AvatarDeadStateMessage alive;
+    alive.mState = 0;
+    FILE_LOCAL::Send(peer, alive);
+    mPlayerState = PlayerState::kAlive;
+    std::printf("The built-in world's player stands again at (%.1f, %.1f, %.1f).\n", mSpawn.x,
+                mSpawn.y, mSpawn.z);
+    std::fflush(stdout);
 }
 
 void PeerCombat::AddSoldier(uint16_t guid, testpeer::Bytes create) {
@@ -168,6 +245,7 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
+    StepPlayerDeath(peer, *objects);
     for (Soldier& soldier : mSoldiers) {
         ReturnFire(peer, objects, soldier);
         if (!soldier.dead || now < soldier.diedAt + kSoldierReturn || soldier.create.empty()) {
@@ -198,6 +276,12 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
                 break;
             case ReloadMessage::kOpcode:
                 OnReload(peer, packet, objects);
+                break;
+            case ReleaseAvatarRequestMessage::kOpcode:
+                // The respawn menu's OK: released before his time ran out.
+                std::printf("The built-in world heard the player ask to be released.\n");
+                std::fflush(stdout);
+                ReleasePlayer(peer);
                 break;
             default:
                 break;
@@ -340,6 +424,10 @@ void PeerCombat::ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects
                 FILE_LOCAL::NameOf(body).c_str(), static_cast<unsigned>(soldier.guid),
                 FILE_LOCAL::NameOf(target).c_str(), left);
     std::fflush(stdout);
+    if (left == 0 && soldier.target == mPlayer && mPlayerState == PlayerState::kAlive) {
+        soldier.angryUntil = now;
+        KillPlayer(peer, *target, soldier.guid);
+    }
 }
 
 void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packet,

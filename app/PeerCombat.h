@@ -2,12 +2,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "core/Vector3d.h"
 #include "testpeer/TestPeer.h"
 
+class GameObject;
 class GameObjectManager;
 class Weapon;
 
@@ -44,6 +46,16 @@ public:
     // The requests the combat answers; the world script leaves them to it.
     static std::vector<int> ServedRequests();
 
+    // How long the player lies dead before the world releases him (unless
+    // he asks first), and how long he then waits for his new soldier.
+    static constexpr std::chrono::seconds kReleaseTime{10};
+    static constexpr std::chrono::seconds kRespawnDelay{5};
+
+    // The played soldier, and what makes him afresh at his spawn (his
+    // create message and the word that he is the client's).
+    using Respawn = std::function<std::vector<testpeer::Bytes>(GameObjectManager&)>;
+    void SetPlayer(uint16_t guid, Vector3d spawn, Respawn respawn);
+
     // A soldier of the world that shots can hit, and the create message that
     // makes him again when he comes back.
     void AddSoldier(uint16_t guid, testpeer::Bytes create);
@@ -76,6 +88,17 @@ private:
     void OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier,
                uint16_t shooter, uint16_t weapon);
     void ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier);
+    // The player's death, release and new soldier, as the world drives them.
+    void KillPlayer(testpeer::TestPeer& peer, GameObject& player, uint16_t killer);
+    void ReleasePlayer(testpeer::TestPeer& peer);
+    void StepPlayerDeath(testpeer::TestPeer& peer, GameObjectManager& objects);
+
+    enum class PlayerState { kAlive, kDead, kReleased };
+    uint16_t mPlayer = 0;
+    Vector3d mSpawn;
+    Respawn mRespawn;
+    PlayerState mPlayerState = PlayerState::kAlive;
+    std::chrono::steady_clock::time_point mPlayerSince{};
 
     void OnFireState(const testpeer::Bytes& packet, GameObjectManager* objects);
     void OnShot(testpeer::TestPeer& peer, const testpeer::Bytes& packet,

@@ -155,6 +155,7 @@ constexpr int32_t kPlayerHeading = 4096;
 // once the client plays it.
 struct PlayerSoldier {
     uint16_t guid = 0;
+    uint32_t characterId = 0;
     std::string name;
     bool sent = false;
     bool reported = false;
@@ -273,6 +274,7 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
         script.afterZoneEntry.push_back(std::move(soldier.create));
         script.afterZoneEntry.push_back(std::move(soldier.current));
         player.guid = soldier.guid;
+        player.characterId = played;
         player.name = soldier.name;
         script.speakerName = soldier.name;
         player.sent = true;
@@ -325,6 +327,8 @@ struct ProgramLogin::State {
     bool playHeard = false;
     bool zoningHeard = false;
     bool allMadeTaken = false;
+    // The combat knows the played soldier.
+    bool playerArmed = false;
     int retries = 0;
     // "host:port" of each login server, for the failure line.
     std::string serverNames;
@@ -713,6 +717,22 @@ void ProgramLogin::ArmTheSoldiers() {
     GameObjectManager* objects = s.game != nullptr ? s.game->GetObjectManager() : nullptr;
     if (objects == nullptr) {
         return;
+    }
+    if (s.player.sent && !s.playerArmed) {
+        // After his death the world makes him afresh where he first stood.
+        s.playerArmed = true;
+        s.combat.SetPlayer(
+            s.player.guid, FILE_LOCAL::kPlayerSpawn,
+            [id = s.player.characterId](GameObjectManager& records) {
+                peercharacters::PlayedSoldier again = peercharacters::BuildPlayedSoldier(
+                    records, id, FILE_LOCAL::kPlayerSpawn, FILE_LOCAL::kPlayerHeading);
+                std::vector<testpeer::Bytes> packets;
+                if (!again.create.empty()) {
+                    packets.push_back(std::move(again.create));
+                    packets.push_back(std::move(again.current));
+                }
+                return packets;
+            });
     }
     // Every soldier the world placed, or its script made, can be shot once
     // the client has him (the player's own soldier is not the world's).
