@@ -237,7 +237,7 @@ void FrameJournal::NoteSoldier() {
     const UIManager* manager = UIManager::Find();
     const UIPage* root = manager != nullptr ? manager->GetRootPage() : nullptr;
     for (const char* slot : {"Slot1", "Slot2", "Slot3", "Slot4", "SlotKnife"}) {
-        const std::string path = std::string("/HUD.ActiveItems.") + slot;
+        const std::string path = std::string("/HUD.ActiveItems.InventoryPage.") + slot;
         const auto* page =
             root != nullptr ? dynamic_cast<const UIPage*>(root->GetObjectFromPath(path)) : nullptr;
         const auto* count =
