@@ -906,6 +906,17 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
             return false;
         }
     }
+    // Every other material an object mesh draws with takes its colours from
+    // its vertices: a white texture of its own name, which a material's first
+    // stage looks up, keeps them so.
+    for (const std::string& material : ObjectMeshMaterials()) {
+        const std::filesystem::path texture = std::filesystem::path(folder) / (material + ".dds");
+        if (!std::filesystem::exists(texture, code) &&
+            !ddstool::WriteFile(texture.string(), FlatTexture(0xFFFFFFFFu))) {
+            error = "can't write " + texture.string();
+            return false;
+        }
+    }
     if (!WriteVoiceBank(folder, error)) {
         return false;
     }

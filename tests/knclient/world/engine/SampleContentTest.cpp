@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,44 @@ TEST(SampleContentToolTest, TheUIPicturesReadBackAsDrawn) {
         ASSERT_LT(c.y, height);
         const uint8_t* p = &rgba[(size_t(c.y) * width + c.x) * 4];
         EXPECT_EQ(std::vector<uint8_t>(p, p + 4), std::vector<uint8_t>(c.rgba, c.rgba + 4));
+    }
+}
+
+// Each texture a material of the content names (the materials database's
+// records, and the object meshes' materials, which a material's first stage
+// names after itself) is a file of the content folder, but for the glyph
+// caches'.
+TEST_F(SampleContentTest, EveryTextureAMaterialNamesIsInTheContent) {
+    StartOnSample();
+    AsciiDatabaseReader reader(InternName("materials"));
+    ASSERT_TRUE(reader.IsLoaded());
+    std::vector<StringRef> records;
+    reader.ListRecordNames(records);
+    std::vector<std::string> names;
+    for (StringRef name : records) {
+        names.emplace_back(name.c_str());
+    }
+    for (const std::string& name : samplecontent::ObjectMeshMaterials()) {
+        names.push_back(name);
+    }
+    ASSERT_GT(names.size(), 100u);
+    for (const std::string& name : names) {
+        // The glyph caches' textures are drawn by the font manager at run
+        // time.
+        if (name.starts_with("cachedfont")) {
+            continue;
+        }
+        engine3d::Material* material =
+            engine->GetMaterialFactory().LocateMaterial(InternName(name.c_str()));
+        ASSERT_NE(material, nullptr) << name;
+        for (const engine3d::MaterialStage& stage : material->stages) {
+            if (stage.textureName.IsNull() || *stage.textureName.c_str() == '\0') {
+                continue;
+            }
+            const std::string file = std::string(stage.textureName.c_str()) + ".dds";
+            EXPECT_TRUE(std::filesystem::is_regular_file(content.Path() + "/" + file))
+                << name << " names " << file << ", which the content lacks";
+        }
     }
 }
 
