@@ -39,7 +39,7 @@ constexpr int kShots = kOtherPlayerShots;
 constexpr float kShotSpeed = 60.0f;
 constexpr float kMuzzleHeight = 1.5f;
 // The storm cells: on for a while, off for a while, from these seconds.
-constexpr double kStormSpells[][2] = {{15.0, 45.0}, {75.0, 105.0}};
+constexpr double kStormSpells[][2] = {{30.0, 42.0}, {90.0, 100.0}};
 // The cell's strength and reach (0..255 each; 255: 2,500 m): at the start
 // about two thirds of a full storm, which still lets the view through.
 constexpr unsigned kStormIntensity = 128;

@@ -43,17 +43,15 @@ std::vector<SampleFile> BuildWeatherFiles() {
             p[0] = p[1] = p[2] = 255;
             p[3] = Byte(1.0f - std::fabs(u - 0.5f) * 4.0f);
         }));
-    // A flake and a dust puff: round, soft edges.  The dust sheets hang
-    // round the camera as wide as the view, so they are thin veils: at
-    // full opacity one sheet alone hid the world behind one colour.
-    auto round = [](uint8_t r, uint8_t g, uint8_t b, float opacity) {
+    // A flake and a dust puff: round, soft edges.
+    auto round = [](uint8_t r, uint8_t g, uint8_t b) {
         return [=](float u, float v, uint8_t* p) {
             p[0] = r, p[1] = g, p[2] = b;
-            p[3] = Byte(opacity * (1.0f - std::hypot(u - 0.5f, v - 0.5f) * 2.0f));
+            p[3] = Byte(1.0f - std::hypot(u - 0.5f, v - 0.5f) * 2.0f);
         };
     };
-    add("snow_64x64.dds", Image(round(255, 255, 255, 1.0f)));
-    add("duststorm.dds", Image(round(140, 102, 53, 0.25f)));
+    add("snow_64x64.dds", Image(round(255, 255, 255)));
+    add("duststorm.dds", Image(round(140, 102, 53)));
     // Clouds: grey bands, the partly cover thinner.
     add("full.dds", Image([](float u, float v, uint8_t* p) {
             p[0] = p[1] = p[2] = Byte(0.55f + 0.2f * std::sin(u * 12.0f) * std::cos(v * 9.0f));
