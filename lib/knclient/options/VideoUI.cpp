@@ -206,6 +206,7 @@ void VideoUI::Open(int32_t page, bool frontEnd) {
         mBackground->SetVisible(!frontEnd);
         mFrontendBackground->SetVisible(frontEnd);
     }
+    FillEmptyResolutionList();
     if (page >= 0 && page < kNoPage) {
         ShowPage(page);
     }

@@ -63,6 +63,9 @@ public:
     void RestoreDefaults();
     // The video page (VideoUIVideo.cpp).
     void RefreshVideoPage();
+    // The resolution list from the device when it has no row yet: the window
+    // is bound at the UI's start, before the display's device exists.
+    void FillEmptyResolutionList();
     void ApplyVideoPage();
     void RevertResolution();
     void RefreshColorPage();

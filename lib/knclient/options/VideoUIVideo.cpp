@@ -6,6 +6,7 @@
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
 #include "knclient/options/VideoUIHost.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
@@ -32,6 +33,13 @@ void VideoUI::AttachVideoPage() {
         mVideo.BuildResolutions(mHost.GetDisplayModes());
     }
     mVideo.ShowSubPage(false);
+}
+
+void VideoUI::FillEmptyResolutionList() {
+    if (mVideo.resolution != nullptr && mVideo.resolutions != nullptr &&
+        mVideo.resolutions->GetChildCount() == 0) {
+        mVideo.BuildResolutions(mHost.GetDisplayModes());
+    }
 }
 
 void VideoUI::RefreshVideoPage() {

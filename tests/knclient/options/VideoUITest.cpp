@@ -479,6 +479,28 @@ TEST_F(VideoUIVideoTest, TheResolutionListKeepsTheFirstRunOfRisingWidths) {
     EXPECT_FALSE(Widget<UIWidget>("VideoOptionsPage.AdvancedVideo")->IsVisible());
 }
 
+// The window is bound when the UI starts, before the display's device
+// exists: the first opening lists the device's modes and shows the current.
+TEST_F(VideoUIVideoTest, AnOpeningListsTheModesTheDeviceHadNotYetAtBinding) {
+    host.modes.clear();
+    Attach();
+    ASSERT_EQ(Resolution()->GetDataSource()->GetChildCount(), 0);
+    const OptionValues& current = TheSettings().GetCurrent();
+    host.modes = {{current.width - 160, current.height - 120},
+                  {current.width, current.height},
+                  {current.width + 640, current.height + 256}};
+    window->Open(VideoUI::kVideoPage, true);
+    ASSERT_EQ(Resolution()->GetDataSource()->GetChildCount(), 3);
+    EXPECT_EQ(Resolution()->GetSelectedItemIndex(), 1);
+    EXPECT_EQ(ResolutionRowName(1),
+              std::to_string(current.width) + " x " + std::to_string(current.height));
+    // A list already there is not built again.
+    window->Hide();
+    host.modes = {{640, 480}};
+    window->Open(VideoUI::kVideoPage, true);
+    EXPECT_EQ(Resolution()->GetDataSource()->GetChildCount(), 3);
+}
+
 TEST_F(VideoUIVideoTest, AnUnansweredResolutionChangeSwitchesBackAfterTheCountdown) {
     Attach();
     window->Open(VideoUI::kVideoPage, false);
