@@ -65,28 +65,32 @@ std::string StateLine(float second, float along, bool moving) {
 }
 
 // A short rabbit game inside the loop, which Tarn picks up, drops and wins,
-// and the empires' way towards a power outage.  Rabbit masks: bits 0-2 the
-// empires' scores (value1-3), 3 the limit (value4), 4 the carrier's empire,
-// 5 his name, 6 the rabbit's position, 7 the game's end, 8 a reset (value5,
-// the reason).  Game variables of target 1: 1 steps done, 2 the step's
-// progress, 3 its goal, each for an empire (index).
+// and then the empires' way towards a power outage.  A world sends these as
+// its games go, not all at the arrival: the greeting and the mail come
+// first, the rabbit game is under way some twenty seconds in and ends with
+// its score list, and the outage's progress comes a while after that.
+// Rabbit masks: bits 0-2 the empires' scores (value1-3), 3 the limit
+// (value4), 4 the carrier's empire, 5 his name, 6 the rabbit's position, 7
+// the game's end, 8 a reset (value5, the reason).  Game variables of target
+// 1: 1 steps done, 2 the step's progress, 3 its goal, each for an empire
+// (index).
 std::string BuildGameModeLines() {
-    return "at 6 send RabbitUpdateMessage mask=0x5F value1=2 value2=4 value3=1 value4=10 "
+    return "at 20 send RabbitUpdateMessage mask=0x5F value1=2 value2=4 value3=1 value4=10 "
            "empire=3 position=1019,1032,100\n"
-           "at 8 send GameVarUpdate target=1 variable=3 index=0 valueMask=1 intValue=8\n"
-           "at 8 send GameVarUpdate target=1 variable=2 index=0 valueMask=1 intValue=3\n"
-           "at 8 send GameVarUpdate target=1 variable=1 index=1 valueMask=1 intValue=2\n"
-           "at 8 send GameVarUpdate target=1 variable=3 index=1 valueMask=1 intValue=5\n"
-           "at 8 send GameVarUpdate target=1 variable=1 index=2 valueMask=1 intValue=4\n"
-           "at 12 send RabbitUpdateMessage mask=0x70 empire=1 name=\"Tarn Holt\" "
+           "at 26 send RabbitUpdateMessage mask=0x70 empire=1 name=\"Tarn Holt\" "
            "position=1022,1032,100\n"
-           "at 16 send RabbitUpdateMessage mask=0x42 value2=5 position=1022,1035,100\n"
-           "at 20 send RabbitUpdateMessage mask=0x50 empire=3 position=1019,1035,100\n"
-           "at 22 send GameVarUpdate target=1 variable=2 index=0 valueMask=1 intValue=6\n"
-           "at 26 send RabbitUpdateMessage mask=0x100 value5=8\n"
-           "at 30 send RabbitUpdateMessage mask=0x90 empire=1\n"
-           "at 32 send GameScoreUpdateMessage mode=0 time=1830 entryCount=1 "
-           "name=\"Tarn Holt\" empire=1 score=5\n";
+           "at 30 send RabbitUpdateMessage mask=0x42 value2=5 position=1022,1035,100\n"
+           "at 34 send RabbitUpdateMessage mask=0x50 empire=3 position=1019,1035,100\n"
+           "at 40 send RabbitUpdateMessage mask=0x100 value5=8\n"
+           "at 44 send RabbitUpdateMessage mask=0x90 empire=1\n"
+           "at 46 send GameScoreUpdateMessage mode=0 time=1830 entryCount=1 "
+           "name=\"Tarn Holt\" empire=1 score=5\n"
+           "at 60 send GameVarUpdate target=1 variable=3 index=0 valueMask=1 intValue=8\n"
+           "at 60 send GameVarUpdate target=1 variable=2 index=0 valueMask=1 intValue=3\n"
+           "at 60 send GameVarUpdate target=1 variable=1 index=1 valueMask=1 intValue=2\n"
+           "at 60 send GameVarUpdate target=1 variable=3 index=1 valueMask=1 intValue=5\n"
+           "at 60 send GameVarUpdate target=1 variable=1 index=2 valueMask=1 intValue=4\n"
+           "at 72 send GameVarUpdate target=1 variable=2 index=0 valueMask=1 intValue=6\n";
 }
 
 // The vehicle terminal's part, last so that the lines before keep their

@@ -2,6 +2,8 @@
 // scripted line played on the loopback peer reaching the client's session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -420,6 +422,35 @@ TEST(WorldScriptTest, TheSampleWorldsTechPlantChangesHands) {
                                        {2.0, kIthranTechGuid, 2, false, 3},
                                        {5.0, kIthranTechGuid, 2, true, 1},
                                        {10.0, kIthranTechGuid, 1, false, 3}}));
+}
+
+// The sample world sends what opens a window of the HUD as a world does
+// over time: the mail, the rabbit game, its score list and the outage's
+// progress each come at least ten seconds after the one before, not all
+// in the first seconds after the arrival.
+TEST(WorldScriptTest, TheSampleWorldsWindowsOpenOneAfterAnother) {
+    testpeer::ScriptObjects placed;
+    placed.emplace("player", 0x0E01);
+    const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
+                                                  samplecontent::kWorldScriptFile, placed);
+    const char* const opening[] = {"MailMessage", "RabbitUpdateMessage", "GameScoreUpdateMessage",
+                                   "GameVarUpdate"};
+    std::vector<double> firsts;
+    for (const char* message : opening) {
+        double first = -1.0;
+        for (const WorldScriptLine& line : script.GetLines()) {
+            if (line.message == message && line.trigger == WorldScriptLine::Trigger::kAt &&
+                (first < 0.0 || line.seconds < first)) {
+                first = line.seconds;
+            }
+        }
+        ASSERT_GE(first, 0.0) << message;
+        firsts.push_back(first);
+    }
+    std::sort(firsts.begin(), firsts.end());
+    for (size_t i = 1; i < firsts.size(); ++i) {
+        EXPECT_GE(firsts[i] - firsts[i - 1], 10.0) << "window " << i << " at " << firsts[i];
+    }
 }
 
 // The sample world's answers to a use: the terminal's screen for a use of
