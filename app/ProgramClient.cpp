@@ -115,12 +115,12 @@ public:
 
 }  // namespace
 
-// The player's soldier reads the user's mouse sensitivity; the UI's mouse
-// scale and the freelook switch keep their defaults until their options
-// exist.
+// The player's soldier reads the user's mouse sensitivity and freelook
+// switch; the UI's mouse scale keeps its default.
 class ProgramPlayerServices final : public LocalPlayerServices {
 public:
     float GetMouseSensitivity() override { return Settings::GetInstance().GetMouseSensitivity(); }
+    bool IsMouseFreelook() override { return Settings::GetInstance().GetBool("mouse freelook"); }
 };
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<ProgramLogin> login)

@@ -92,8 +92,9 @@ public:
         (void)avatar, (void)keys;
         return false;
     }
-    // The mouse's movement while the avatar pilots a vehicle that steers by
-    // it; false when nothing took it.
+    // The mouse's movement under mouse look (dx leftwards, dy downwards): a
+    // guided shot or a piloted vehicle that steers by it, else the soldier's
+    // own look; false when nothing took it.
     virtual bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
         (void)avatar, (void)dx, (void)dy;
         return false;

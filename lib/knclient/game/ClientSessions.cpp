@@ -214,7 +214,11 @@ void ClientSessions::ApplyJoystickMode(int32_t mode) {
 }
 
 void ClientSessions::ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
-    CameraManager& camera = mView.GetCamera();
+    ApplyMouseLookToGame(mView.GetCamera(), KorvaneGame::GetCurrent(), x, y, buttons);
+}
+
+void ClientSessions::ApplyMouseLookToGame(CameraManager& camera, KorvaneGame* game, int32_t x,
+                                          int32_t y, uint32_t buttons) {
     switch (camera.GetMode()) {
         case CameraManager::kFree:
             camera.OnMouseMove(x, y);
@@ -231,12 +235,12 @@ void ClientSessions::ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
         case CameraManager::kOrbit:
             if ((buttons & 0x2) != 0) {
                 camera.OnMouseMove(x, -y);
+                break;
             }
-            break;
+            [[fallthrough]];
         default: {
-            // A piloted aircraft steers by the mouse; the player's own mouse
-            // look comes with its client avatar.
-            KorvaneGame* game = KorvaneGame::GetCurrent();
+            // The player's object: a guided shot or a piloted vehicle steers
+            // by the mouse, anyone else looks with it.
             ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
             GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
             if (objects != nullptr && player != nullptr && (x != 0 || y != 0)) {
@@ -245,6 +249,27 @@ void ClientSessions::ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
             break;
         }
     }
+}
+
+float ClientSessions::GetMouseSensitivity() const {
+    const Settings* options = Settings::PeekInstance();
+    return options != nullptr ? options->GetMouseSensitivity() : 1.0f;
+}
+
+uint32_t ClientSessions::GetMouseFlags() const {
+    const Settings* options = Settings::PeekInstance();
+    return options != nullptr ? MouseFlagsOf(*options) : 0;
+}
+
+uint32_t ClientSessions::MouseFlagsOf(const Settings& options) {
+    uint32_t flags = 0;
+    if (options.GetBool("mouse invert")) {
+        flags |= kMouseInvertFlag;
+    }
+    if (options.GetBool("mouse smooth")) {
+        flags |= kMouseSmoothFlag;
+    }
+    return flags;
 }
 
 int32_t ClientSessions::OfferCameraKey(int32_t key) {

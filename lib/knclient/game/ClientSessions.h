@@ -4,9 +4,11 @@
 #include "knclient/game/GameView.h"
 #include "knclient/ui/KorvaneUI.h"
 
+class CameraManager;
 class KorvaneComm;
 class KorvaneGame;
 class LoginComm;
+class Settings;
 
 // The sessions the client UI module owns: the world-server session, the
 // login session that hands over to it, and the game session.  The game
@@ -63,8 +65,17 @@ public:
     // The game's mouse and the free camera's keys reach the view's camera
     // manager: in the free mode the camera turns and the first two buttons
     // fly it forward and back, the fixed camera turns, the orbit turns while
-    // the second button is held.
+    // the second button is held; in any other view (first person, the
+    // orbits behind the player) the player's object takes it: mouse look.
     void ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) override;
+    static void ApplyMouseLookToGame(CameraManager& camera, KorvaneGame* game, int32_t x, int32_t y,
+                                     uint32_t buttons);
+    // The user options' "mouse sensitivity", and "mouse invert" and "mouse
+    // smooth" as the flag word's 0x1000000 and 0x2000000 (1.0 and none
+    // before the options exist).
+    float GetMouseSensitivity() const override;
+    uint32_t GetMouseFlags() const override;
+    static uint32_t MouseFlagsOf(const Settings& options);
     int32_t OfferCameraKey(int32_t key) override;
     bool OfferCameraCharacter(uint32_t character) override;
     bool IsFreeCamera() const override;

@@ -143,7 +143,16 @@ bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t 
     const Vehicle* vehicle = client != nullptr ? client->GetVehicle() : nullptr;
     if ((aircraft == nullptr && hover == nullptr) || vehicle == nullptr ||
         !vehicle->IsChildInDriverSeat(&avatar)) {
-        return false;
+        // Anyone else looks with it: the soldier on foot and every seated
+        // occupant who steers nothing by it (a gunner aims his seat's gun
+        // with his view).  The session's sideways movement counts
+        // leftwards; the soldier takes the device's own, rightwards.
+        ClientAvatar* soldier = FILE_LOCAL::AvatarOf(avatar);
+        if (soldier == nullptr) {
+            return false;
+        }
+        soldier->HandleAxisInput(-dx, static_cast<float>(dy));
+        return true;
     }
     ClientFlightVehicle::MouseSettings mouse;
     const KorvaneGame* game = KorvaneGame::GetCurrent();

@@ -121,8 +121,9 @@ public:
     // The player's object takes a controller's axes.
     virtual bool HasPlayer() const { return false; }
     virtual void ApplyJoystick(const JoystickValueRecord& record) { (void)record; }
-    // The input options' mouse sensitivity and flag word (0x1000000 invert,
-    // 0x2000000 smoothing).
+    // The input options' mouse sensitivity and flag word.
+    static constexpr uint32_t kMouseInvertFlag = 0x1000000;
+    static constexpr uint32_t kMouseSmoothFlag = 0x2000000;
     virtual float GetMouseSensitivity() const { return 1.0f; }
     virtual uint32_t GetMouseFlags() const { return 0; }
     // What the control mode is chosen from.

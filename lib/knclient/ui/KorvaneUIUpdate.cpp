@@ -42,10 +42,6 @@ constexpr float kAccelerationSpeed = 250.0f;
 constexpr int32_t kHatFullTurn = 36000;
 constexpr int32_t kHatQuarter = 9000;
 
-// The mouse and settings flags of the input settings.
-constexpr uint32_t kMouseInvert = 0x1000000;
-constexpr uint32_t kMouseSmoothing = 0x2000000;
-
 // The directions (0 up, 1 right, 2 down, 3 left) whose window of 9000
 // centred on 0, 9000, 18000, 27000 and 36000 (upper ends clamped to 36000)
 // holds the value: 4500 is both up and right.
@@ -750,7 +746,7 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
         dx = static_cast<int32_t>(std::trunc(static_cast<float>(dx) * sensitivity));
         dy = static_cast<int32_t>(std::trunc(static_cast<float>(dy) * sensitivity));
     }
-    if ((mouseFlags & FILE_LOCAL::kMouseSmoothing) != 0) {
+    if ((mouseFlags & KorvaneUISessions::kMouseSmoothFlag) != 0) {
         dx = static_cast<int32_t>(std::trunc((mSmoothX + dx) * 0.5f));
         dy = static_cast<int32_t>(std::trunc((mSmoothY + dy) * 0.5f));
         mSmoothX = dx;
@@ -772,7 +768,7 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
         }
         mInputProcessor->FlushMessages();
     }
-    if ((mouseFlags & FILE_LOCAL::kMouseInvert) != 0) {
+    if ((mouseFlags & KorvaneUISessions::kMouseInvertFlag) != 0) {
         dy = -dy;
     }
     if (mGameMouse && mSessions) {

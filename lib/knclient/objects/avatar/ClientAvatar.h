@@ -470,6 +470,12 @@ public:
     bool HandleKeyInput(KeyMapManager& keys);
     // A one-shot game action of the key maps.
     void HandleObjectAction(int32_t action);
+    // The mouse's movement while mouse look holds it (dx the device's
+    // rightward movement, dy its downward): yaw -dx and pitch dy grow the
+    // local behaviour's mouse inputs, and the mouse-look bit tells whether
+    // it moved.  Ignored during an interaction, a seat request or a view
+    // turn.
+    void HandleAxisInput(int32_t dx, float dy);
     // Autorun ends for a movement input (not while anchoring or anchored).
     void CancelAutorun();
     // The last refusal shown as "@Busy" (-1: none); a repeat is not shown again.
@@ -1133,6 +1139,10 @@ public:
     // the fade factor moves by the record's rate toward 0 (out) or 1 (in);
     // a finished fade-in drops the record.
     void UpdateSeatFade(float dt);
+    // Seated with a mount animation: the seat's aim fractions (its gun's
+    // yaw and pitch against the seat's reference poses) pose the soldier,
+    // the yaw mirrored.
+    void QueueSeatAim();
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
     // --- the heavy exosuit's ability (ClientAvatarCapacitor.cpp) ----------------------------
     // The OL heavy suit's shield mesh, hung invisible at the feet; any other

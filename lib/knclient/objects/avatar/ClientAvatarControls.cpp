@@ -11,6 +11,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
@@ -131,6 +132,21 @@ void ClientAvatar::CancelAutorun() {
     if (avatar.GetExosuitType() != kHeavyExosuit || StopAutorun(false)) {
         mStateBits.Clear(kBitAutorun);
     }
+}
+
+// --- the mouse ------------------------------------------------------------------------------
+
+void ClientAvatar::HandleAxisInput(int32_t dx, float dy) {
+    if (mStateBits.Test(kBitInteraction) || mStateBits.Test(kBitSeatRequest) ||
+        mStateBits.Test(kBitViewTurn)) {
+        return;
+    }
+    const auto yaw = static_cast<float>(-dx);
+    const float pitch = dy;
+    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+        local->AddMouseInput(yaw, pitch);
+    }
+    SetControlBit(kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
 }
 
 // --- the key pass ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -209,6 +210,22 @@ void ClientAvatar::UpdateFade(float dt) {
     }
 }
 
+void ClientAvatar::QueueSeatAim() {
+    const auto* vehicle = dynamic_cast<const ClientVehicle*>(GetContainerObject());
+    DeferredCommandQueue* queue = FrameQueue();
+    if (vehicle == nullptr || mMountAnimation.IsNull() || queue == nullptr) {
+        return;
+    }
+    int32_t yaw = 0;
+    int32_t pitch = 0;
+    vehicle->GetSeatAimFractions(*this, yaw, pitch);
+    PoseRequest request;
+    request.system = mMountAnimation;
+    request.angles[0] = -yaw;
+    request.angles[1] = pitch;
+    (void)queue->QueuePoseRequest(request);
+}
+
 bool ClientAvatar::Update(float dt) {
     Avatar& avatar = *GetAvatar();
     mFrameSeconds = dt;
@@ -240,6 +257,7 @@ bool ClientAvatar::Update(float dt) {
     if (mSeatFade != nullptr) {
         UpdateSeatFade(dt);
     }
+    QueueSeatAim();
     if (mStateBits.Test(kBitPendingPosition)) {
         avatar.SetPosition(mPendingPosition);
     }

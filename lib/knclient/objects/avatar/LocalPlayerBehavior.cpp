@@ -13,13 +13,17 @@
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -99,14 +103,38 @@ void LocalPlayerServices::SendFallImpact(ClientAvatar& avatar, const Vector3d& v
 
 LocalPlayerServices::SeatTurn LocalPlayerServices::GetSeatTurn(ClientGameObject& vehicle,
                                                                ClientGameObject& avatar) {
-    // The seat's mount object belongs to the client vehicle; without one the
-    // seat record alone adds nothing.
+    // The seat's mount object is the turret it works (its first weapon
+    // mount); a seat without one (a driver's, a passenger's) adds nothing.
     SeatTurn turn;
     const auto* shared = dynamic_cast<const Vehicle*>(vehicle.GetGameObject());
-    if (shared != nullptr && shared->GetMountPointOfChild(avatar.GetGameObject()) != nullptr) {
-        turn.records = 1;
+    const VehicleAvatarMountPoint* seat =
+        shared != nullptr ? shared->GetMountPointOfChild(avatar.GetGameObject()) : nullptr;
+    if (seat == nullptr) {
+        return turn;
+    }
+    turn.records = 1;
+    const VehicleWeaponMountPoint* mount = seat->GetFirstWeaponMountPoint();
+    const auto* record =
+        mount != nullptr
+            ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(mount->GetProperties())
+            : nullptr;
+    if (record != nullptr) {
+        turn.hasMount = true;
+        turn.rate = record->trackingSpeed;
+        turn.clamp = record->limitMouseInput;
     }
     return turn;
+}
+
+bool LocalPlayerServices::GetSeatViewLimits(ClientGameObject& container, ClientGameObject& avatar,
+                                            std::array<int32_t, 4>& limits) {
+    const auto* vehicle = dynamic_cast<const ClientVehicle*>(&container);
+    if (vehicle == nullptr) {
+        return false;
+    }
+    const ClientVehicle::Arcs arcs = vehicle->GetSeatViewLimits(avatar);
+    limits = {arcs.up, arcs.down, arcs.left, arcs.right};
+    return true;
 }
 
 void LocalPlayerBehavior::SetServices(LocalPlayerServices* services) {
@@ -432,6 +460,9 @@ bool LocalPlayerBehavior::Update(float dt) {
     }
     mContactSum = Vector3d();
     if (shared.IsDestroyed()) {
+        // The dead look nowhere: the mouse's movement meanwhile is dropped,
+        // not kept for the first frame back.
+        mMouseYaw = mMousePitch = 0.0f;
         avatar->GetMotion().SetSpeedScale(0.0f);
         avatar->StepMotion(MotionStep{dt, shared.GetSpeedMultiplier(), 0.01f});
         return false;
@@ -443,8 +474,11 @@ bool LocalPlayerBehavior::Update(float dt) {
     if (container != nullptr) {
         std::array<int32_t, 4> limits{};
         if (Services().GetSeatViewLimits(*container, *avatar, limits)) {
-            view[1] = std::clamp(view[1], -limits[0], limits[1]);
-            view[2] = std::clamp(view[2], -limits[3], limits[2]);
+            // The seat's yaw is measured either way from ahead: a yaw just
+            // right of it (16000, say) is a small negative turn, not a
+            // left one past the limit.
+            view[1] = std::clamp(WrapHeading(view[1]), -limits[0], limits[1]);
+            view[2] = std::clamp(WrapHeading(view[2]), -limits[3], limits[2]);
         }
         FinishFrame(dt, true, bodyYaw, view);
         return true;

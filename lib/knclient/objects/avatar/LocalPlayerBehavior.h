@@ -11,7 +11,8 @@ class PlayerStateMessage;
 
 // What the player's behaviour asks of parts the avatar does not own: the
 // UI's mouse scale, the mouse options, a seat's view limits and the fall
-// report.  The program installs the real answers; tests install fakes.
+// report.  The seat answers come from the client vehicle the soldier sits
+// in; the program installs the options' answers; tests install fakes.
 class LocalPlayerServices {
 public:
     virtual ~LocalPlayerServices() = default;
@@ -19,14 +20,13 @@ public:
     virtual bool IsMouseFreelook() { return true; }
     virtual float GetMouseSensitivity() { return 1.0f; }
     // Up, down, left and right of the seat the avatar sits in; false when
-    // the container knows none.
+    // the container is no client vehicle.
     virtual bool GetSeatViewLimits(ClientGameObject& container, ClientGameObject& avatar,
-                                   std::array<int32_t, 4>& limits) {
-        (void)container, (void)avatar, (void)limits;
-        return false;
-    }
+                                   std::array<int32_t, 4>& limits);
     // How a vehicle seat turns the avatar's axis input: the number of the
-    // avatar's seat records and, with one, its mount's turn rate and clamp.
+    // avatar's seat records and, with one, its mount's turn rate and clamp
+    // (the seat's first weapon mount: its tracking speed and whether it
+    // limits the mouse).
     struct SeatTurn {
         int32_t records = 0;
         bool hasMount = false;
@@ -84,6 +84,14 @@ public:
         mMouseYaw = yaw;
         mMousePitch = pitch;
     }
+    // The mouse's movement since the last frame grows the inputs the next
+    // Update reads and clears.
+    void AddMouseInput(float yaw, float pitch) {
+        mMouseYaw += yaw;
+        mMousePitch += pitch;
+    }
+    float GetMouseYawInput() const { return mMouseYaw; }
+    float GetMousePitchInput() const { return mMousePitch; }
     void SetAxes(float turn, float pitch) {
         mTurnAxis = turn;
         mPitchAxis = pitch;

@@ -735,8 +735,12 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     ASSERT_NE(gunner, nullptr);
     Seat(jet, gunner, 1);
     ClientFamilyLink link;
-    EXPECT_FALSE(link.SteerSeatByMouse(*gunner, 10, 0)) << "only the pilot steers";
-    EXPECT_FALSE(link.SteerSeatByMouse(*pilot, 10, 0)) << "on foot";
+    // Only the pilot steers; the gunner, and the pilot on foot, look with it.
+    EXPECT_TRUE(link.SteerSeatByMouse(*gunner, 10, 0));
+    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
+    EXPECT_EQ(jet->GetYawTarget(), 0.0f);
+    EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(pilot))
+                    .TestControlBit(ClientAvatar::kControlMouseLook));
     Seat(jet, pilot, 0);
     EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
     EXPECT_LT(jet->GetYawTarget(), 0.0f);

@@ -9,6 +9,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -154,6 +155,53 @@ TEST_F(ClientVehicleTurretsTest, ATurretStepsTowardTheGunnersAimInsideItsArcs) {
         vehicle->UpdateTurrets(row.dt);
         EXPECT_EQ(Angles(*vehicle), row.expected) << row.name;
     }
+}
+
+TEST_F(ClientVehicleTurretsTest, TheGunnersMouseTurnsHisGunAtItsMountsRateWithinHisSeat) {
+    ClientVehicle* vehicle = MakeManned(160);
+    ASSERT_NE(vehicle, nullptr);
+    auto* soldier = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(soldier, nullptr);
+    soldier->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    soldier->DropNetworkBehavior();
+    auto* behavior = dynamic_cast<LocalPlayerBehavior*>(soldier->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    // The seat's mount object is its turret: 90 degrees a second, and it
+    // limits the mouse.
+    const LocalPlayerServices::SeatTurn turn =
+        LocalPlayerBehavior::Services().GetSeatTurn(*vehicle, *soldier);
+    EXPECT_EQ(turn.records, 1);
+    EXPECT_TRUE(turn.hasMount);
+    EXPECT_EQ(turn.rate, 4096);
+    EXPECT_TRUE(turn.clamp);
+    // 300 to the right is 999 units of mouse; the mount lets 409 through in
+    // 0.1 s, and the gun follows its gunner's view.
+    // While he waits for the seat to be ready the mouse is not his.
+    ASSERT_TRUE(soldier->TestControlBit(ClientAvatar::kBitMountReadiness));
+    soldier->HandleAxisInput(300, 0.0f);
+    EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f);
+    soldier->SetControlBit(ClientAvatar::kBitMountReadiness, false);
+    soldier->HandleAxisInput(300, 0.0f);
+    (void)behavior->Update(0.1f);
+    EXPECT_EQ(gunner->GetViewOrientation()[2], -409);
+    vehicle->UpdateTurrets(0.1f);
+    EXPECT_EQ(Angles(*vehicle)[2], 16384 - 409);
+    int32_t yaw = 0;
+    int32_t pitch = 0;
+    vehicle->GetSeatAimFractions(*soldier, yaw, pitch);
+    EXPECT_EQ(yaw, -409) << "against the seat's right reference pose of 90 degrees";
+    // Held to the right, the view stops at the seat's right look limit (90
+    // degrees) and the gun at its arc (45 degrees).
+    for (int frame = 0; frame < 12; ++frame) {
+        soldier->HandleAxisInput(300, 0.0f);
+        (void)behavior->Update(0.1f);
+        vehicle->UpdateTurrets(0.1f);
+    }
+    EXPECT_EQ(gunner->GetViewOrientation()[2], -4096);
+    EXPECT_EQ(Angles(*vehicle)[2], 16384 - 2048);
+    // A seat the turret does not belong to adds nothing of a mount.
+    soldier->GetAvatar()->SetParent(nullptr, 0);
+    EXPECT_EQ(LocalPlayerBehavior::Services().GetSeatTurn(*vehicle, *soldier).records, 0);
 }
 
 TEST_F(ClientVehicleTurretsTest, ObserversHearOfATurnOnlyInFramesWhereATurretTurned) {

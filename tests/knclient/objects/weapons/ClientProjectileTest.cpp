@@ -594,7 +594,10 @@ TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwn
     ASSERT_NE(soldier, nullptr);
     ASSERT_NE(shot, nullptr);
     ClientProjectile& client = ClientOf(shot);
-    EXPECT_FALSE(link.SteerSeatByMouse(*soldier, -1000, 0)) << "no guided shot, no vehicle";
+    // Without a guided shot or a vehicle the soldier looks with the mouse.
+    EXPECT_TRUE(link.SteerSeatByMouse(*soldier, -1000, 0));
+    EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(soldier))
+                    .TestControlBit(ClientAvatar::kControlMouseLook));
     // The player's own shot, guided by his soldier when it leaves.
     client.MarkSlave();
     soldier->SetGuidedObject(shot);

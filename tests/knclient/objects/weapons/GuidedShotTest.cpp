@@ -136,8 +136,10 @@ TEST_F(GuidedShotTest, TheShotsDetonationGivesTheSoldierHisViewBack) {
     projectile->Detonate(nullptr, 0, nullptr, false, 0);
     EXPECT_EQ(player->GetGuidedObject(), nullptr);
     EXPECT_FALSE(launcher->GetWeapon()->HasGuidedProjectile());
-    // The mouse is the soldier's again.
-    EXPECT_FALSE(link.SteerSeatByMouse(*player, -1000, 0));
+    // The mouse is the soldier's again: he looks with it.
+    auto& soldier = dynamic_cast<ClientAvatar&>(*Client(player));
+    EXPECT_TRUE(link.SteerSeatByMouse(*player, -1000, 0));
+    EXPECT_TRUE(soldier.TestControlBit(ClientAvatar::kControlMouseLook));
 }
 
 }  // namespace
