@@ -3,9 +3,11 @@
 // usual letters so that a person (and the program's window tests) can walk
 // and fly the camera with W, A, S and D; on foot E uses what the crosshair
 // shows (a terminal), X drops what he carries, F draws or puts away the
-// rifle of his right back holster and L reloads it.  The soldier's set
-// answers only on foot: aboard a vehicle its kind's set, the vehicles' set,
-// the general and the global set do.
+// rifle of his right back holster and L reloads it.  The mouse aims: the
+// left button fires, the right one zooms, and on foot the wheel goes
+// between the back holsters' weapons.  The soldier's set answers only on
+// foot: aboard a vehicle its kind's set, the vehicles' set, the general
+// and the global set do.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,6 +22,11 @@ struct KeyMapScript {
     const char* file;
     const char* bindings;
 };
+
+// The mouse's buttons wherever the soldier or a seat's gunner fires.
+#define KORVANE_SAMPLE_FIRE                                  \
+    "km_addbinding \"LeftMouseButton\" \"@GA_WeaponFire\"\n" \
+    "km_addbinding \"RightMouseButton\" \"@GA_Zoom\"\n"
 
 // One movement block for every set that moves something.
 #define KORVANE_SAMPLE_MOVEMENT                      \
@@ -84,22 +91,27 @@ constexpr KeyMapScript kScripts[] = {
      "km_addbinding \"8\" \"@GA_UseQuickslot8\"\n"
      "km_addbinding \"9\" \"@GA_UseQuickslot9\"\n"
      "km_addbinding \"0\" \"@GA_UseQuickslot10\"\n"},
-    {"default_soldier_keymap.lst",
-     KORVANE_SAMPLE_MOVEMENT "km_addbinding \"LeftMouseButton\" \"@GA_WeaponFire\"\n"
-                             "km_addbinding \"Space\" \"@GA_Jump\"\n"
-                             "km_addbinding \"E\" \"@GA_UseItem\"\n"
-                             "km_addbinding \"X\" \"@GA_DropSpecialItem\"\n"
-                             "km_addbinding \"F\" \"@GA_UseRightBackHolster\"\n"
-                             "km_addbinding \"L\" \"@GA_Reload\"\n"},
+    {"default_soldier_keymap.lst", KORVANE_SAMPLE_MOVEMENT KORVANE_SAMPLE_FIRE
+     "km_addbinding \"MouseWheelUp\" \"@GA_UseRightBackHolster\"\n"
+     "km_addbinding \"MouseWheelDown\" \"@GA_UseLeftBackHolster\"\n"
+     "km_addbinding \"Space\" \"@GA_Jump\"\n"
+     "km_addbinding \"E\" \"@GA_UseItem\"\n"
+     "km_addbinding \"X\" \"@GA_DropSpecialItem\"\n"
+     "km_addbinding \"F\" \"@GA_UseRightBackHolster\"\n"
+     "km_addbinding \"L\" \"@GA_Reload\"\n"},
+    // The heavy suit's set comes beside the soldier's, whose mouse it keeps.
     {"default_soldier_max_keymap.lst", KORVANE_SAMPLE_MOVEMENT},
     // Every seat of a vehicle: E leaves the seat (the soldier's use, which
     // the soldier's own set no longer answers once he is aboard), J leaves
-    // an aircraft's cargo bay.
+    // an aircraft's cargo bay; the mouse fires the seat's weapons and the
+    // wheel changes their fire mode.
     {"default_vehicle_keymap.lst",
-     "km_addbinding \"E\" \"@GA_UseItem\"\n"
-     "km_addbinding \"J\" \"@GA_ExitVehicle\"\n"
-     "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
-     "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
+     KORVANE_SAMPLE_FIRE "km_addbinding \"MouseWheelUp\" \"@GA_ChangeFireMode\"\n"
+                         "km_addbinding \"MouseWheelDown\" \"@GA_ChangeFireMode\"\n"
+                         "km_addbinding \"E\" \"@GA_UseItem\"\n"
+                         "km_addbinding \"J\" \"@GA_ExitVehicle\"\n"
+                         "km_addbinding \"V\" \"@GA_ToggleVehicleDirectionIndicator\"\n"
+                         "km_addbinding \"B\" \"@GA_ToggleVehicleStatus\"\n"},
     // A ground vehicle's driver brakes with space and sounds the horn with H.
     {"default_ground_keymap.lst",
      KORVANE_SAMPLE_MOVEMENT "km_addbinding \"Space\" \"@GA_Brake\"\n"
@@ -111,10 +123,12 @@ constexpr KeyMapScript kScripts[] = {
                              "km_addbinding \"X\" \"@GA_FlightLower\"\n"
                              "km_addbinding \"Z\" \"@GA_ResetControls\"\n"},
     // The battle frame's pilot walks it and leaves it with E.
-    {"default_bfm_keymap.lst", KORVANE_SAMPLE_MOVEMENT "km_addbinding \"E\" \"@GA_UseItem\"\n"},
+    {"default_bfm_keymap.lst",
+     KORVANE_SAMPLE_MOVEMENT KORVANE_SAMPLE_FIRE "km_addbinding \"E\" \"@GA_UseItem\"\n"},
 };
 
 #undef KORVANE_SAMPLE_MOVEMENT
+#undef KORVANE_SAMPLE_FIRE
 
 }  // namespace
 

@@ -21,9 +21,19 @@ constexpr uint32_t kKeyM = 50;
 constexpr uint32_t kKeyX = 45;
 constexpr uint32_t kKeyEqual = 13;
 constexpr uint32_t kKeySpace = 57;
+// The mouse's codes: its buttons from 255, the wheel 263 up and 264 down.
+constexpr uint32_t kLeftButton = 255;
+constexpr uint32_t kRightButton = 256;
+constexpr uint32_t kWheelUp = 263;
+constexpr uint32_t kWheelDown = 264;
 
 // Game actions.
 constexpr int32_t kForward = 0;
+constexpr int32_t kWeaponFire = 7;
+constexpr int32_t kUseLeftBackHolster = 36;
+constexpr int32_t kUseRightBackHolster = 37;
+constexpr int32_t kChangeFireMode = 67;
+constexpr int32_t kZoom = 74;
 constexpr int32_t kJump = 8;
 constexpr int32_t kFlightElevate = 20;
 constexpr int32_t kFlightLower = 21;
@@ -129,6 +139,37 @@ TEST_F(SampleKeyMapsTest, SpaceJumpsOnFootBrakesInTheBuggyAndClimbsInTheAircraft
     EXPECT_FALSE(Holds(kKeySpace, kJump));
     player_.sets = {1, 0};
     EXPECT_FALSE(Holds(kKeySpace, kJump)) << "nothing jumps while the map is open";
+}
+
+TEST_F(SampleKeyMapsTest, TheMouseFiresAndZoomsWhereverTheSoldierOrAGunnerFires) {
+    // The wheel goes between the soldier's back holsters on foot; aboard it
+    // changes the seat weapons' fire mode.
+    struct Row {
+        const char* situation;
+        std::vector<int32_t> sets;
+        int32_t wheelUp, wheelDown;
+    };
+    const Row rows[] = {
+        {"on foot", {3, 2, 0}, kUseRightBackHolster, kUseLeftBackHolster},
+        {"heavy suit", {3, 4, 2, 0}, kUseRightBackHolster, kUseLeftBackHolster},
+        {"ground vehicle", {6, 5, 2, 0}, kChangeFireMode, kChangeFireMode},
+        {"aircraft", {7, 5, 2, 0}, kChangeFireMode, kChangeFireMode},
+        {"battle frame", {8, 2, 0}, kNone, kNone},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.situation);
+        player_.sets = row.sets;
+        EXPECT_TRUE(Holds(kLeftButton, kWeaponFire));
+        EXPECT_EQ(BoundTo(kRightButton), kZoom);
+        EXPECT_EQ(BoundTo(kWheelUp), row.wheelUp);
+        EXPECT_EQ(BoundTo(kWheelDown), row.wheelDown);
+    }
+    // With the map open or dead the buttons fire nothing.
+    for (const std::vector<int32_t>& sets : {std::vector<int32_t>{1, 0}, std::vector<int32_t>{0}}) {
+        player_.sets = sets;
+        EXPECT_FALSE(Holds(kLeftButton, kWeaponFire));
+        EXPECT_EQ(BoundTo(kRightButton), kNone);
+    }
 }
 
 }  // namespace
