@@ -380,6 +380,13 @@ bool HUD::HandleCommand(int id, const ArgList& args) {
 
 void HUD::FollowPlayerCodes(bool on) {
     GameObjectManager* objects = HUDView::SessionObjects();
+    // The item strip, made with the HUD before the session too, follows the
+    // player as well.
+    if (objects != nullptr && on) {
+        if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+            items->FollowPlayerAvatar();
+        }
+    }
     if (objects == nullptr || on == mFollowingCode) {
         return;
     }

@@ -107,6 +107,25 @@ HUDActiveItemOverlay::HUDActiveItemOverlay() {
     }
 }
 
+void HUDActiveItemOverlay::FollowPlayerAvatar() {
+    GameObjectManager* objects = mFollowingCode ? nullptr : HUDView::SessionObjects();
+    if (objects == nullptr) {
+        return;
+    }
+    mFollowingCode = objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
+    // His change notice went by before the strip followed it.
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    if (mFollowingCode && avatar != nullptr && mAvatar == nullptr) {
+        SetAvatar(avatar);
+        RefreshAmmoCounts();
+        RefreshReserveAmmo();
+        RefreshAmmoIcons();
+        RefreshFireModeColors();
+        UpdateHolsterTexts();
+    }
+}
+
 HUDActiveItemOverlay::~HUDActiveItemOverlay() {
     if (mFollowingCode) {
         if (GameObjectManager* objects = HUDView::SessionObjects()) {

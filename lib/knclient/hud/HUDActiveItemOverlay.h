@@ -76,6 +76,10 @@ public:
 
     HUDActiveItemOverlay();
     ~HUDActiveItemOverlay() override;
+    // Follows the change of player once the session's objects exist (the
+    // HUD is made before the game's session) and takes up a player chosen
+    // before; nothing while it follows already.
+    void FollowPlayerAvatar();
 
     // --- the window (HUDActiveItemOverlay.cpp) ----------------------------------
     bool AttachWidget(UIWidget* widget) override;
