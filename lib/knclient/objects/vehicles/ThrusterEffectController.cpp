@@ -42,6 +42,13 @@ void ThrusterEffectController::BindEffects() {
 }
 
 void ThrusterEffectController::Release() {
+    // Through the frame's queue, whose flush releases first and so cancels
+    // the fades this frame queued for the package: they never reach a handle
+    // that is gone or given to another object.
+    if (!mPackage.IsNull() && mQueue != nullptr && mQueue->QueueEffectPackageRelease(mPackage)) {
+        mPackage = engine3d::E3DHandle();
+        return;
+    }
     if (!mPackage.IsNull()) {
         if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
             (void)engine->ReleaseEffectPackage(mPackage);

@@ -329,6 +329,8 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTh
     frame->GetFrameVehicle()->SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f,
                                                  true);
     ASSERT_EQ(frame->GetJetEffectCount(), 1u);
+    // The old package goes back at the frame's flush.
+    queue.Flush(Engine());
     EXPECT_FALSE(package.IsLive());
     const engine3d::E3DHandle rebuilt = frame->GetJetEffects(0)->GetPackage();
     EXPECT_EQ(Engine().GetEffectPackageMeshSequence(rebuilt).record,
@@ -450,6 +452,7 @@ TEST_F(ClientFrameVehicleJetMeshTest, TheFrameDestroyedDropsItsJetsAndTheCleared
     ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWreckCleared));
     EXPECT_TRUE(frame->GetFlightPackMesh().IsNull());
     EXPECT_EQ(frame->GetJetEffectCount(), 0u);
+    queue.Flush(Engine());
     EXPECT_FALSE(package.IsLive());
 }
 

@@ -73,11 +73,25 @@ TEST_F(ThrusterEffectControllerTest, JetNumbersOutsideZeroToThreeAreIgnored) {
     EXPECT_EQ(jets.GetOnFlags(), before);
 }
 
-TEST_F(ThrusterEffectControllerTest, ReleaseGivesThePackageBack) {
+// The package goes back at the frame's flush, and the fades queued for it in
+// the same frame never reach it; without a queue it goes back at once.
+TEST_F(ThrusterEffectControllerTest, ReleaseGivesThePackageBackCancellingThisFramesFades) {
+    jets.BindEffects();
     jets.Release();
     EXPECT_TRUE(jets.GetPackage().IsNull());
+    ASSERT_EQ(queue.GetReleaseCount(), 1u);
+    EXPECT_EQ(queue.GetCommandCount(), 1u) << "the idle fade waits for the flush";
+    queue.Flush(Engine());
     EXPECT_FALSE(Engine().FadeIn(package, 0, 0.1f)) << "the engine no longer knows the package";
     jets.Release();
+    EXPECT_EQ(queue.GetReleaseCount(), 0u);
+
+    const engine3d::E3DHandle alone = MakePackage("veh_jets_alone", Looping({"idle"}));
+    ThrusterEffectController unqueued;
+    unqueued.Attach(alone, nullptr);
+    unqueued.Release();
+    EXPECT_TRUE(unqueued.GetPackage().IsNull());
+    EXPECT_FALSE(Engine().FadeIn(alone, 0, 0.1f)) << "the engine no longer knows the package";
 }
 
 }  // namespace
