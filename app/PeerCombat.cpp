@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProgramOutput.h"
 #include "core/Matrix.h"
 #include "core/TextConversion.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -127,8 +128,9 @@ void PeerCombat::KillPlayer(testpeer::TestPeer& peer, GameObject& player, uint16
     FILE_LOCAL::Send(peer, dead);
     mPlayerState = PlayerState::kDead;
     mPlayerSince = std::chrono::steady_clock::now();
-    std::printf("The built-in world's %s was shot dead; released in %lld s.\n",
-                FILE_LOCAL::NameOf(&player).c_str(), static_cast<long long>(kReleaseTime.count()));
+    program_output::Detail("The built-in world's %s was shot dead; released in %lld s.\n",
+                           FILE_LOCAL::NameOf(&player).c_str(),
+                           static_cast<long long>(kReleaseTime.count()));
     std::fflush(stdout);
 }
 
@@ -147,8 +149,8 @@ void PeerCombat::ReleasePlayer(testpeer::TestPeer& peer) {
     FILE_LOCAL::Send(peer, released);
     mPlayerState = PlayerState::kReleased;
     mPlayerSince = std::chrono::steady_clock::now();
-    std::printf("The built-in world released the player; he stands again in %lld s.\n",
-                static_cast<long long>(kRespawnDelay.count()));
+    program_output::Detail("The built-in world released the player; he stands again in %lld s.\n",
+                           static_cast<long long>(kRespawnDelay.count()));
     std::fflush(stdout);
 }
 
@@ -173,8 +175,8 @@ void PeerCombat::StepPlayerDeath(testpeer::TestPeer& peer, GameObjectManager& ob
     alive.mState = 0;
     FILE_LOCAL::Send(peer, alive);
     mPlayerState = PlayerState::kAlive;
-    std::printf("The built-in world's player stands again at (%.1f, %.1f, %.1f).\n", mSpawn.x,
-                mSpawn.y, mSpawn.z);
+    program_output::Detail("The built-in world's player stands again at (%.1f, %.1f, %.1f).\n",
+                           mSpawn.x, mSpawn.y, mSpawn.z);
     std::fflush(stdout);
 }
 
@@ -258,8 +260,8 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
         (void)peer.SendToWorldClient(soldier.create);
         soldier.dead = false;
         soldier.health = kSoldierHealth;
-        std::printf("The built-in world's soldier (guid %u) stands again.\n",
-                    static_cast<unsigned>(soldier.guid));
+        program_output::Detail("The built-in world's soldier (guid %u) stands again.\n",
+                               static_cast<unsigned>(soldier.guid));
         std::fflush(stdout);
     }
     mSeen = peer.VisitWorldPacketsSince(mSeen, [&](const testpeer::Bytes& packet) {
@@ -279,7 +281,7 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
                 break;
             case ReleaseAvatarRequestMessage::kOpcode:
                 // The respawn menu's OK: released before his time ran out.
-                std::printf("The built-in world heard the player ask to be released.\n");
+                program_output::Detail("The built-in world heard the player ask to be released.\n");
                 std::fflush(stdout);
                 ReleasePlayer(peer);
                 break;
@@ -292,7 +294,8 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
 void PeerCombat::OnFireState(const testpeer::Bytes& packet, GameObjectManager* objects) {
     ChangeFireStateMessage state;
     if (!FILE_LOCAL::Read(packet, state)) {
-        std::printf("The built-in world heard a change of fire state it could not read.\n");
+        program_output::Detail(
+            "The built-in world heard a change of fire state it could not read.\n");
         std::fflush(stdout);
         return;
     }
@@ -300,10 +303,10 @@ void PeerCombat::OnFireState(const testpeer::Bytes& packet, GameObjectManager* o
     const std::string weapon = FILE_LOCAL::Describe(objects, state.mWeaponGuid);
     if (started) {
         mShots[state.mWeaponGuid] = 0;
-        std::printf("The built-in world heard %s start firing.\n", weapon.c_str());
+        program_output::Detail("The built-in world heard %s start firing.\n", weapon.c_str());
     } else {
-        std::printf("The built-in world heard %s stop firing after %u shots.\n", weapon.c_str(),
-                    mShots[state.mWeaponGuid]);
+        program_output::Detail("The built-in world heard %s stop firing after %u shots.\n",
+                               weapon.c_str(), mShots[state.mWeaponGuid]);
     }
     std::fflush(stdout);
 }
@@ -312,13 +315,13 @@ void PeerCombat::OnShot(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
                         GameObjectManager* objects) {
     WeaponFireMessage shot;
     if (!FILE_LOCAL::Read(packet, shot)) {
-        std::printf("The built-in world heard a shot it could not read.\n");
+        program_output::Detail("The built-in world heard a shot it could not read.\n");
         std::fflush(stdout);
         return;
     }
     ++mShots[shot.mWeaponGuid];
     const Vector3d from(shot.mPosition[0], shot.mPosition[1], shot.mPosition[2]);
-    std::printf(
+    program_output::Detail(
         "The built-in world heard a shot of %s from (%.1f, %.1f, %.1f), projectile guid %u.\n",
         FILE_LOCAL::Describe(objects, shot.mWeaponGuid).c_str(), from.x, from.y, from.z,
         static_cast<unsigned>(shot.mProjectileGuid));
@@ -363,8 +366,8 @@ void PeerCombat::OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Sol
     const std::string name = FILE_LOCAL::NameOf(body);
     const auto now = std::chrono::steady_clock::now();
     if (soldier.health > 0) {
-        std::printf("The built-in world's %s (guid %u) was hit: health %d.\n", name.c_str(),
-                    static_cast<unsigned>(soldier.guid), soldier.health);
+        program_output::Detail("The built-in world's %s (guid %u) was hit: health %d.\n",
+                               name.c_str(), static_cast<unsigned>(soldier.guid), soldier.health);
         // He turns on whoever shot him and answers at once.
         if (soldier.target != shooter || now >= soldier.angryUntil) {
             soldier.nextShot = now;
@@ -387,9 +390,9 @@ void PeerCombat::OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Sol
     soldier.dead = true;
     soldier.diedAt = now;
     soldier.angryUntil = now;
-    std::printf("The built-in world's %s (guid %u) was shot dead by %s.\n", name.c_str(),
-                static_cast<unsigned>(soldier.guid),
-                FILE_LOCAL::NameOf(objects->GetObject(shooter)).c_str());
+    program_output::Detail("The built-in world's %s (guid %u) was shot dead by %s.\n", name.c_str(),
+                           static_cast<unsigned>(soldier.guid),
+                           FILE_LOCAL::NameOf(objects->GetObject(shooter)).c_str());
     std::fflush(stdout);
 }
 
@@ -420,9 +423,9 @@ void PeerCombat::ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects
     const int32_t left = std::max(static_cast<int32_t>(target->GetHealth()) - kReturnDamage, 0);
     KorvaneAttributeMessage health(soldier.target, 0, static_cast<uint32_t>(left));
     FILE_LOCAL::Send(peer, health);
-    std::printf("The built-in world's %s (guid %u) shoots back at %s: health %d.\n",
-                FILE_LOCAL::NameOf(body).c_str(), static_cast<unsigned>(soldier.guid),
-                FILE_LOCAL::NameOf(target).c_str(), left);
+    program_output::Detail("The built-in world's %s (guid %u) shoots back at %s: health %d.\n",
+                           FILE_LOCAL::NameOf(body).c_str(), static_cast<unsigned>(soldier.guid),
+                           FILE_LOCAL::NameOf(target).c_str(), left);
     std::fflush(stdout);
     if (left == 0 && soldier.target == mPlayer && mPlayerState == PlayerState::kAlive) {
         soldier.angryUntil = now;
@@ -434,7 +437,7 @@ void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packe
                           GameObjectManager* objects) {
     ReloadMessage request;
     if (!FILE_LOCAL::Read(packet, request)) {
-        std::printf("The built-in world heard a reload request it could not read.\n");
+        program_output::Detail("The built-in world heard a reload request it could not read.\n");
         std::fflush(stdout);
         return;
     }
@@ -443,7 +446,7 @@ void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packe
     GameObject* holder = weapon != nullptr ? weapon->GetParent() : nullptr;
     const InventoryGrid* grid = holder != nullptr ? holder->GetInventoryGrid() : nullptr;
     if (loaded == nullptr || grid == nullptr) {
-        std::printf(
+        program_output::Detail(
             "The built-in world refuses to reload %s: it is no held weapon with a "
             "magazine.\n",
             FILE_LOCAL::Describe(objects, request.mWeaponGuid).c_str());
@@ -476,7 +479,8 @@ void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packe
     answer.mValue1 = static_cast<uint32_t>(rounds);
     answer.mValue2 = weapon->GetFireMode();
     (void)peer.SendToWorldClient(testpeer::TestPeer::Serialise(answer));
-    std::printf("The built-in world reloaded %s: %d rounds loaded, %d left in the backpack.\n",
-                FILE_LOCAL::Describe(objects, request.mWeaponGuid).c_str(), rounds, left);
+    program_output::Detail(
+        "The built-in world reloaded %s: %d rounds loaded, %d left in the backpack.\n",
+        FILE_LOCAL::Describe(objects, request.mWeaponGuid).c_str(), rounds, left);
     std::fflush(stdout);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ProgramOutput.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -54,9 +55,10 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
         }
         case Stage::kMountSent:
             if (seated) {
-                std::printf("The built-in world's %s (guid %u) sits in seat 0 of %s (guid %u).\n",
-                            TypeName(*soldier), static_cast<unsigned>(soldierGuid),
-                            TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
+                program_output::Detail(
+                    "The built-in world's %s (guid %u) sits in seat 0 of %s (guid %u).\n",
+                    TypeName(*soldier), static_cast<unsigned>(soldierGuid), TypeName(*vehicle),
+                    static_cast<unsigned>(vehicleGuid));
                 std::fflush(stdout);
                 mSeatedAt = std::chrono::steady_clock::now();
                 mStage = Stage::kSeated;
@@ -64,8 +66,9 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
             break;
         case Stage::kSeated:
             if (!mEffectsShown && ShowsDrivenEffects(*vehicle)) {
-                std::printf("%s (guid %u) shows its headlights and exhaust while driven.\n",
-                            TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
+                program_output::Detail(
+                    "%s (guid %u) shows its headlights and exhaust while driven.\n",
+                    TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
                 std::fflush(stdout);
                 mEffectsShown = true;
             }
@@ -83,7 +86,7 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
                 // the way out was blocked).
                 const Vector3d offset = soldier->GetPosition() - vehicle->GetPosition();
                 const float beside = std::sqrt(offset.x * offset.x + offset.y * offset.y);
-                std::printf(
+                program_output::Detail(
                     "The built-in world's %s (guid %u) left %s and stands %.1f beside it.\n",
                     TypeName(*soldier), static_cast<unsigned>(soldierGuid), TypeName(*vehicle),
                     beside);
@@ -93,8 +96,9 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
             break;
         case Stage::kDone:
             if (mEffectsShown && ShowsNoDrivenEffects(*vehicle)) {
-                std::printf("%s (guid %u) put out its headlights and exhaust without a driver.\n",
-                            TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
+                program_output::Detail(
+                    "%s (guid %u) put out its headlights and exhaust without a driver.\n",
+                    TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
                 std::fflush(stdout);
                 mEffectsShown = false;
             }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProgramOutput.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
@@ -36,7 +37,7 @@ void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* 
         VehicleStateMessage state;
         state.ReadFrom(bytes);
         if (!state.IsValid()) {
-            std::printf("The built-in world heard a vehicle state it could not read.\n");
+            program_output::Detail("The built-in world heard a vehicle state it could not read.\n");
             return;
         }
         const Vector3d at(state.mPosition[0], state.mPosition[1], state.mPosition[2]);
@@ -46,9 +47,9 @@ void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* 
         }
         const std::string type =
             FILE_LOCAL::TypeOf(objects, state.mObjectGuid, "a vehicle it does not know");
-        std::printf("The built-in world heard %s (guid %u) %s (%.1f, %.1f, %.1f).\n", type.c_str(),
-                    static_cast<unsigned>(state.mObjectGuid),
-                    last == mReported.end() ? "at" : "driven to", at.x, at.y, at.z);
+        program_output::Detail("The built-in world heard %s (guid %u) %s (%.1f, %.1f, %.1f).\n",
+                               type.c_str(), static_cast<unsigned>(state.mObjectGuid),
+                               last == mReported.end() ? "at" : "driven to", at.x, at.y, at.z);
         std::fflush(stdout);
         mReported[state.mObjectGuid] = at;
     });
@@ -59,7 +60,7 @@ void PeerVehicleStates::ReportCollision(const testpeer::Bytes& packet, GameObjec
     GenericCollisionMsg collision;
     collision.ReadFrom(bytes);
     if (!collision.IsValid()) {
-        std::printf("The built-in world heard a collision it could not read.\n");
+        program_output::Detail("The built-in world heard a collision it could not read.\n");
         return;
     }
     const std::string first = FILE_LOCAL::TypeOf(objects, collision.mObject1Guid);
@@ -68,7 +69,7 @@ void PeerVehicleStates::ReportCollision(const testpeer::Bytes& packet, GameObjec
         second = FILE_LOCAL::TypeOf(objects, collision.mObject2Guid) + " (guid " +
                  std::to_string(collision.mObject2Guid) + ")";
     }
-    std::printf(
+    program_output::Detail(
         "The built-in world heard %s (guid %u) collide with %s, impact (%.0f, %.0f, %.0f).\n",
         first.c_str(), static_cast<unsigned>(collision.mObject1Guid), second.c_str(),
         collision.mValues[0], collision.mValues[1], collision.mValues[2]);

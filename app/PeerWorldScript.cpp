@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ProgramOutput.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "platform/os/File.h"
@@ -59,9 +60,10 @@ void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects)
         if (object != nullptr) {
             created.reported = true;
             const Vector3d& at = object->GetPosition();
-            std::printf("Made the world script's %s (%s, guid %u) at (%.1f, %.1f, %.1f).\n",
-                        created.name.c_str(), object->GetClassName().c_str(),
-                        static_cast<unsigned>(created.guid), at.x, at.y, at.z);
+            program_output::Detail(
+                "Made the world script's %s (%s, guid %u) at (%.1f, %.1f, %.1f).\n",
+                created.name.c_str(), object->GetClassName().c_str(),
+                static_cast<unsigned>(created.guid), at.x, at.y, at.z);
             std::fflush(stdout);
         }
     }
@@ -70,7 +72,7 @@ void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects)
     // client's frame clock, as a remote one would.
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - mStart;
     for (const std::string& line : mRunner->Step(peer, since.count())) {
-        std::printf("%s\n", line.c_str());
+        program_output::Detail("%s\n", line.c_str());
         std::fflush(stdout);
     }
 }

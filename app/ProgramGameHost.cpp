@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ProgramLogin.h"
+#include "ProgramOutput.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/hud/HUD.h"
@@ -22,12 +23,12 @@ void ProgramGameHost::SendBeginZoning() {
         return;
     }
     KorvaneCommGameHost::SendBeginZoning();
-    std::printf("Zone entry: told the world that zoning begins.\n");
+    program_output::Detail("Zone entry: told the world that zoning begins.\n");
     std::fflush(stdout);
 }
 
 void ProgramGameHost::ConsolePrint(const std::string& text) {
-    std::printf("%s", text.c_str());
+    program_output::Detail("%s", text.c_str());
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "PeerSeating.h"
 #include "PeerVehicleStates.h"
 #include "PeerWorldScript.h"
+#include "ProgramOutput.h"
 #include "core/PrintableText.h"
 #include "core/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
@@ -560,15 +561,15 @@ ProgramLogin::Turn ProgramLogin::Step() {
     // it received.
     if (s.peer && !s.playHeard && !s.peer->GetCharacterRequests().empty()) {
         s.playHeard = true;
-        std::printf("The built-in world was asked to play character %u.\n",
-                    s.peer->GetCharacterRequests().front().characterId);
+        program_output::Detail("The built-in world was asked to play character %u.\n",
+                               s.peer->GetCharacterRequests().front().characterId);
         std::fflush(stdout);
     }
     if (s.peer && !s.zoningHeard) {
         for (const testpeer::Bytes& packet : s.peer->GetWorldPackets()) {
             if (!packet.empty() && packet[0] == BeginZoningMessage::kOpcode) {
                 s.zoningHeard = true;
-                std::printf("The built-in world received the zone entry.\n");
+                program_output::Detail("The built-in world received the zone entry.\n");
                 std::fflush(stdout);
                 break;
             }
@@ -605,9 +606,10 @@ void ProgramLogin::ReportMadeObjects() {
         }
         announced.made = true;
         const Vector3d& at = object->GetPosition();
-        std::printf("Made the built-in world's %s (guid %u) at (%.1f, %.1f, %.1f)%s.\n",
-                    announced.type.c_str(), static_cast<unsigned>(announced.guid), at.x, at.y, at.z,
-                    ClientGameObject::Of(object) != nullptr ? " with its client object" : "");
+        program_output::Detail(
+            "Made the built-in world's %s (guid %u) at (%.1f, %.1f, %.1f)%s.\n",
+            announced.type.c_str(), static_cast<unsigned>(announced.guid), at.x, at.y, at.z,
+            ClientGameObject::Of(object) != nullptr ? " with its client object" : "");
         std::fflush(stdout);
     }
     ReportMapDoor();
@@ -623,7 +625,7 @@ void ProgramLogin::ReportPlayerSoldier() {
     }
     s.player.reported = true;
     const Vector3d& at = object->GetPosition();
-    std::printf(
+    program_output::Detail(
         "The built-in world made %s's soldier (guid %u) at (%.1f, %.1f, %.1f)%s, and the "
         "client plays him.\n",
         s.player.name.c_str(), static_cast<unsigned>(s.player.guid), at.x, at.y, at.z,
@@ -645,7 +647,7 @@ void ProgramLogin::ReportMapDoor() {
         s.door.made = true;
         const ClientGameObject* client = ClientGameObject::Of(door);
         const Vector3d& at = door->GetPosition();
-        std::printf(
+        program_output::Detail(
             "The map made its %s (guid %u) at (%.1f, %.1f, %.1f)%s.\n", FILE_LOCAL::kMapDoorType,
             static_cast<unsigned>(FILE_LOCAL::kMapDoorGuid), at.x, at.y, at.z,
             client == nullptr                    ? " without a client object"
@@ -654,8 +656,9 @@ void ProgramLogin::ReportMapDoor() {
     }
     if (door->IsOpen()) {
         s.door.opened = true;
-        std::printf("The built-in world opened the map's %s (guid %u).\n", FILE_LOCAL::kMapDoorType,
-                    static_cast<unsigned>(FILE_LOCAL::kMapDoorGuid));
+        program_output::Detail("The built-in world opened the map's %s (guid %u).\n",
+                               FILE_LOCAL::kMapDoorType,
+                               static_cast<unsigned>(FILE_LOCAL::kMapDoorGuid));
     }
     std::fflush(stdout);
 }

@@ -15,6 +15,7 @@
 
 #include "ClientStartupHooks.h"
 #include "ContentCheck.h"
+#include "ProgramOutput.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
 #include "core/Services.h"
@@ -43,6 +44,7 @@ constexpr int32_t kConsoleLogType = 9100;
 }  // namespace
 
 int main(int argc, char** argv) {
+    program_output::Configure(argc, argv);
     // Nothing is opened or written before the folder is known to be a
     // content folder: run elsewhere, the program says so in one line, before
     // any window opens, and leaves the folder as it was.

@@ -114,3 +114,15 @@ void EngineLogFile::Printf(const char* format, ...) {
     va_end(copy);
     va_end(args);
 }
+
+void EngineLogFile::Append(const char* format, ...) {
+    EngineLogFile* log = Current();
+    if (log == nullptr || log->file_ == nullptr) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(log->file_, format, args);
+    std::fflush(log->file_);
+    va_end(args);
+}

@@ -69,6 +69,9 @@ public:
     static EngineLogFile* Current();
     // The engine's log call: standard output and the current engine log.
     static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // The current engine log only (nothing while none is open): for the
+    // program's detail lines, which the terminal shows only when asked.
+    static void Append(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 private:
     std::FILE* file_ = nullptr;

@@ -90,6 +90,8 @@ LoginOptions LoginOptions::Parse(int argc, const char* const* argv,
         const char* argument = argv[i];
         if (std::strcmp(argument, "--offline") == 0) {
             options.offline = true;
+        } else if (std::strcmp(argument, "--verbose") == 0) {
+            options.verbose = true;
         } else if (std::strcmp(argument, "--user") == 0 && i + 1 < argc) {
             options.user = argv[++i];
             options.given = true;

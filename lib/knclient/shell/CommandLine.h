@@ -34,7 +34,8 @@ struct CommandLineSwitches {
 };
 
 // The login options, which come before the switches: "--user NAME",
-// "--password TEXT" and "--offline".  Their values are taken out of the
+// "--password TEXT", "--offline" and "--verbose" (the program's detail lines
+// on the terminal too, not only in its log).  Their values are taken out of the
 // argument list, so a value that looks like a switch is never read as one.
 // With either of the first two the login page is filled in and entered by
 // itself (the other one keeps its default); without them the player types.
@@ -42,6 +43,7 @@ struct LoginOptions {
     std::string user = "user";
     std::string password = "pw";
     bool offline = false;
+    bool verbose = false;
     // --user or --password was given.
     bool given = false;
     // Indices (into the argument vector given to Parse) of password values,
