@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ProgramOutput.h"
 #include "knclient/engine/weather/ParticleSet.h"
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/Weather.h"
@@ -48,12 +49,12 @@ void PeerRemoteReports::StepSeat(GameObjectManager& objects, Watched& watched) {
         return;
     }
     if (in != 0) {
-        std::printf("The world's %s (guid %u) sits in its %s (guid %u).\n", watched.name.c_str(),
-                    static_cast<unsigned>(watched.guid), seat->name.c_str(),
-                    static_cast<unsigned>(in));
+        program_output::Detail("The world's %s (guid %u) sits in its %s (guid %u).\n",
+                               watched.name.c_str(), static_cast<unsigned>(watched.guid),
+                               seat->name.c_str(), static_cast<unsigned>(in));
     } else if (const Watched* left = Find(watched.seatedIn)) {
-        std::printf("The world's %s (guid %u) left its %s.\n", watched.name.c_str(),
-                    static_cast<unsigned>(watched.guid), left->name.c_str());
+        program_output::Detail("The world's %s (guid %u) left its %s.\n", watched.name.c_str(),
+                               static_cast<unsigned>(watched.guid), left->name.c_str());
     }
     std::fflush(stdout);
     watched.seatedIn = in;
@@ -78,7 +79,7 @@ void PeerRemoteReports::StepMoved(GameObjectManager& objects, Watched& watched) 
         return;
     }
     watched.moved = true;
-    std::printf(
+    program_output::Detail(
         "The world's %s (%s, guid %u) moves under its network behaviour: %.1f m from where it "
         "was made.\n",
         watched.name.c_str(), object->GetClassName().c_str(), static_cast<unsigned>(watched.guid),
@@ -103,14 +104,15 @@ void PeerRemoteReports::StepWeather() {
         showing = showing || (kind.active && particles > 0);
         if (!mStormShown && kind.active && particles > 0) {
             mStormShown = true;
-            std::printf("The world's storm cell brings a %s storm: intensity %.2f, %d particles.\n",
-                        kind.name, kind.storm->GetIntensity(), particles);
+            program_output::Detail(
+                "The world's storm cell brings a %s storm: intensity %.2f, %d particles.\n",
+                kind.name, kind.storm->GetIntensity(), particles);
             std::fflush(stdout);
         }
     }
     if (mStormShown && !mStormPassed && !showing) {
         mStormPassed = true;
-        std::printf("The world withdrew its storm cell: the storm has passed.\n");
+        program_output::Detail("The world withdrew its storm cell: the storm has passed.\n");
         std::fflush(stdout);
     }
 }
