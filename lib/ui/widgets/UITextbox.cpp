@@ -218,9 +218,7 @@ void UITextbox::Layout() {
     int32_t width = 0;
     int32_t height = 0;
     font->LayoutText(mLocalText, wrap, width, height, &mLineStarts, nullptr, false, false, nullptr);
-    // Text of no width (characters the font lacks) lays out no line but
-    // the end; the box still has its one line, which a click reads.
-    if (mLineStarts.size() < 2) {
+    if (mLineStarts.empty()) {
         mLineStarts = {0, mLocalText.size()};
     }
     // What is drawn: the composition at the caret, and every backslash of
