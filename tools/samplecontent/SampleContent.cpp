@@ -751,10 +751,6 @@ PackWriter StartupPack() {
     for (SampleFile& file : BuildKeyMapFiles()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
-    {
-        SampleFile page = BuildKeyMapOptionsPage();
-        pack.AddFile(page.name, std::move(page.bytes));
-    }
     for (SampleFile& file : BuildVoiceMacroSounds()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
