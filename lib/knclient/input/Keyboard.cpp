@@ -96,7 +96,19 @@ void Win32Keyboard::BeginFrame() {
     if (result != ReadResult::kOk) {
         return;
     }
+    // Typed text: one character event per UTF-16 unit, in its place among
+    // the keys, so a character typed just before Return reaches the line
+    // before Return sends it.
+    std::u16string text;
+    mDevices->ReadText(text);
+    size_t typed = 0;
+    auto queueTextUpTo = [&](size_t end) {
+        for (; typed < end && typed < text.size(); ++typed) {
+            InputQueues::Instance().keys.push_back({0, text[typed], 0, 0});
+        }
+    };
     for (const platform::input::KeyData& key : mBuffer) {
+        queueTextUpTo(key.textBefore);
         if (key.down) {
             QueueKey(key.scanCode, 0, 0);
             mKeyState[key.scanCode] |= kDown;
@@ -107,12 +119,7 @@ void Win32Keyboard::BeginFrame() {
             mKeyState[key.scanCode] |= kReleased;
         }
     }
-    // Typed text: one character event per UTF-16 unit.
-    std::u16string text;
-    mDevices->ReadText(text);
-    for (char16_t unit : text) {
-        InputQueues::Instance().keys.push_back({0, unit, 0, 0});
-    }
+    queueTextUpTo(text.size());
     for (uint32_t code = 0; code < 256; ++code) {
         if (mKeyState[code] != kDown) {
             continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ enum class ReadResult {
 struct KeyData {
     uint8_t scanCode;
     bool down;
+    // How many units of the text still to be read came before this key, so
+    // a reader can put keys and typed characters back in the order they
+    // were made.
+    size_t textBefore = 0;
 };
 
 // The mouse since the last read: movement in device units and the button

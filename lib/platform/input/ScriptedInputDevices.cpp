@@ -3,12 +3,12 @@
 namespace platform::input {
 
 void ScriptedInputDevices::PressKey(uint8_t code) {
-    keys_.push_back({code, true});
+    keys_.push_back({code, true, text_.size()});
     keyState_[code] = 0x80;
 }
 
 void ScriptedInputDevices::ReleaseKey(uint8_t code) {
-    keys_.push_back({code, false});
+    keys_.push_back({code, false, text_.size()});
     keyState_[code] = 0;
 }
 

@@ -161,7 +161,7 @@ bool SdlInputDevices::HandleEvent(const SDL_Event& event) {
             const bool down = event.type == SDL_KEYDOWN;
             keyState_[code] = down ? 0x80 : 0;
             if (keys_.size() < kKeyboardBufferSize) {
-                keys_.push_back({code, down});
+                keys_.push_back({code, down, text_.size()});
             } else {
                 keyOverflow_ = true;
             }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "knclient/input/InputEvents.h"
@@ -34,6 +35,47 @@ TEST(SdlKeyQueue, ARightShiftKeyDownReachesTheKeyQueueAsCode54) {
     ASSERT_EQ(InputQueues::Instance().keys.size(), 1u);
     EXPECT_EQ(InputQueues::Instance().keys[0].keyCode, 54u);
     EXPECT_EQ(InputQueues::Instance().keys[0].up, 0u);
+    InputQueues::Instance().Clear();
+}
+
+// A letter typed and Return pressed within one frame keep their order:
+// the line gets its last letter before Return sends it.
+TEST(SdlKeyQueue, ALetterTypedJustBeforeReturnInOneFrameComesBeforeTheReturnKey) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto devices = std::make_unique<platform::input::SdlInputDevices>();
+    ASSERT_TRUE(devices->IsReady()) << SDL_GetError();
+    devices->PumpEvents();
+    std::vector<platform::input::KeyData> stale;
+    (void)devices->ReadKeyboard(stale);
+    std::u16string staleText;
+    devices->ReadText(staleText);
+
+    InputQueues::Instance().Clear();
+    Win32Keyboard keyboard(devices.get(), [] { return 1000u; });
+    SDL_Event letter{};
+    letter.type = SDL_TEXTINPUT;
+    letter.text.text[0] = 'e';
+    ASSERT_EQ(SDL_PushEvent(&letter), 1) << SDL_GetError();
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.state = SDL_PRESSED;
+    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&enter), 1) << SDL_GetError();
+    SDL_Event after{};
+    after.type = SDL_TEXTINPUT;
+    after.text.text[0] = 'x';
+    ASSERT_EQ(SDL_PushEvent(&after), 1) << SDL_GetError();
+    devices->PumpEvents();
+    keyboard.BeginFrame();
+
+    const auto& keys = InputQueues::Instance().keys;
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].keyCode, 0u);
+    EXPECT_EQ(keys[0].character, u'e');
+    EXPECT_EQ(keys[1].keyCode, 0u);
+    EXPECT_EQ(keys[1].character, u'\r');
+    EXPECT_EQ(keys[2].keyCode, 28u);
+    EXPECT_EQ(keys[3].character, u'x');
     InputQueues::Instance().Clear();
 }
 
