@@ -297,6 +297,32 @@ TEST_F(UITextboxTest, ClicksPlaceTheCaretAndDoubleClicksSelectAWord) {
     EXPECT_EQ(box->GetSelectionEnd(), 5);
 }
 
+TEST_F(UITextboxTest, TextOfNoWidthStillHasItsLineForClicksAndLineKeys) {
+    // Characters the font lacks (no glyph, no cached font) and a lone line
+    // feed lay out no line of any width; the box still has its one line.
+    const struct {
+        std::u16string text;
+        int32_t x;
+        int32_t caret;
+    } cases[] = {
+        {u"\u00e9\u00e9", 0, 0},
+        {u"\u00e9\u00e9", 50, 2},
+        {u"\n", 0, 0},
+        {u"\n", 50, 1},
+    };
+    for (const auto& c : cases) {
+        box->SetLocalText(c.text);
+        box->SetCaret(0);
+        box->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(c.x, 5)));
+        EXPECT_EQ(box->GetCaret(), c.caret) << c.x;
+        EXPECT_EQ(box->GetLineCount(), 1);
+        box->ProcessMessage(TextboxKey(UIKey::End));
+        EXPECT_EQ(box->GetCaret(), static_cast<int32_t>(c.text.size()));
+        box->ProcessMessage(TextboxKey(UIKey::Home));
+        EXPECT_EQ(box->GetCaret(), 0);
+    }
+}
+
 TEST_F(UITextboxTest, AFocusedBoxDrawsItsTextSelectionAndCaret) {
     box->SetLocalText(u"hey");
     box->SetFocused(true);

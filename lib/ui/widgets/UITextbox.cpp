@@ -218,7 +218,10 @@ void UITextbox::Layout() {
     int32_t width = 0;
     int32_t height = 0;
     font->LayoutText(mLocalText, wrap, width, height, &mLineStarts, nullptr, false, false, nullptr);
-    if (mLineStarts.empty()) {
+    // Text of no width (characters the font lacks, a lone line feed) lays
+    // out no line, only the end; the box still has its one line, which a
+    // click, Home and End read.
+    if (mLineStarts.size() < 2) {
         mLineStarts = {0, mLocalText.size()};
     }
     // What is drawn: the composition at the caret, and every backslash of
