@@ -6,6 +6,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
@@ -429,8 +430,11 @@ uint32_t CloakHandler::ApplyViewerFade(uint32_t byte) const {
         f = d <= mMinRange ? 1.0f : 0.0f;
     }
     byte = static_cast<uint32_t>(objmath::Truncate(static_cast<float>(byte) * f));
-    const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
-    if (!(thirdPerson && thirdPerson())) {
+    // A stand-in query answers first; else the session's camera does.
+    const auto& query = FILE_LOCAL::ThirdPersonQuery();
+    const CameraManager* camera = game->GetCameraManager();
+    const bool thirdPerson = query ? query() : camera != nullptr && camera->IsThirdPerson();
+    if (!thirdPerson) {
         const auto* avatar = dynamic_cast<const ClientAvatar*>(viewer);
         const float zoom = avatar != nullptr ? avatar->GetZoomFactor() : 1.0f;
         if (zoom > 1.01f && mZoomFactor > 0.01f) {

@@ -49,8 +49,8 @@ public:
     // every other empire entry 2.
     [[nodiscard]] static int32_t EmpireEntry(int32_t empire);
 
-    // Whether the camera is in a third-person mode (the program installs
-    // the camera's answer; none means first person).
+    // A stand-in for the camera's mode (true: third person); without one the
+    // session's camera answers, and no camera means first person.
     static void SetThirdPersonQuery(std::function<bool()> query);
 
     void NotifyObjectChanged(GameObjectMessage* message) override { OnMessage(message); }

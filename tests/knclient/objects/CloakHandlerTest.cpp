@@ -4,6 +4,7 @@
 #include <string>
 
 #include "avatar/AvatarTestSupport.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
@@ -121,6 +122,37 @@ TEST_F(CloakHandlerTest, TheViewersDistanceAndZoomFadeFurther) {
     cloak.Update(0.01f);
     EXPECT_EQ(avatar->GetAlpha(), 127u);
     CloakHandler::SetThirdPersonQuery(nullptr);
+}
+
+TEST_F(CloakHandlerTest, TheSessionsCameraTellsWhetherTheZoomFades) {
+    ClientAvatar* viewer = MakeSoldier(425);
+    ASSERT_NE(viewer, nullptr);
+    game->SetPlayerObject(viewer->GetGameObject(), 0, 0);
+    ClientAvatar* avatar = Soldier("camera",
+                                   {{"cloak_transition_fadeoutrate", "0"},
+                                    {"cloak_alphafade_minrange", "900"},
+                                    {"cloak_alphafade_maxrange", "1000"},
+                                    {"cloak_alphafade_zoom", "0.5"}},
+                                   426, Vector3d(950.0f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    CloakHandler& cloak = Handler(*avatar);
+    Cloak(*avatar, true);
+    viewer->SetZoom(2.0f);
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    const struct {
+        int32_t mode;
+        uint32_t alpha;
+    } rows[] = {{CameraManager::kFirstPerson, 63},
+                {CameraManager::kOrbit, 127},
+                {CameraManager::kFree, 127},
+                {CameraManager::kFirstPerson, 63}};
+    for (const auto& row : rows) {
+        (void)camera.SetMode(row.mode);
+        cloak.Update(0.01f);
+        EXPECT_EQ(avatar->GetAlpha(), row.alpha) << "camera mode " << row.mode;
+    }
+    game->SetCameraManager(nullptr);
 }
 
 TEST_F(CloakHandlerTest, AnEmptyFadeBandShowsUpToTheMinimumOnly) {

@@ -7,6 +7,8 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/objects/ObjectMath.h"
@@ -32,6 +34,10 @@ constexpr uint32_t kFrameAnimationBlockA = 0;
 constexpr uint32_t kFrameAnimationBlockB = 7;
 // The vehicle's flag that holds it in place like a locally simulated one.
 constexpr uint32_t kHeldFlag = 24;
+// The debug flag that marks every remote vehicle's predicted point.
+constexpr uint32_t kDebugPredictionBit = 0x1000;
+constexpr uint32_t kPredictionColour = 0xFFFF0000u;
+constexpr float kPredictionMarkValue = 2.5f;
 
 uint32_t Now() {
     return GameClock::Instance()->now;
@@ -60,6 +66,13 @@ bool CarriesCargo(const GameObject& shared) {
     const auto* vehicle = dynamic_cast<const Vehicle*>(&shared);
     const VehicleCargoMountPoint* first = vehicle != nullptr ? vehicle->GetCargoMount(0) : nullptr;
     return first != nullptr && !first->IsFree();
+}
+
+void MarkPrediction(const Vector3d& point) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr && (engine->GetRenderCore().GetDebugFlags() & kDebugPredictionBit) != 0) {
+        engine->DrawPoint(point, kPredictionColour, kPredictionMarkValue);
+    }
 }
 
 // Moves an angle toward a target by at most the limit along the shorter way.
@@ -196,6 +209,7 @@ bool NetworkVehicleBehavior::Update(float dt) {
         }
         const Vector3d& target = prediction.position;
         mLastTarget = target;
+        FILE_LOCAL::MarkPrediction(target);
         float error = 2.0f * (target - shared.GetPosition()).Length();
         const bool newMessage = mPacketTime != mSnapshotTime;
         if (error > prediction.snap) {

@@ -7,13 +7,31 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
+namespace {
+
+// What an acquisition holds on its soldier: still, his orientation held.
+constexpr uint32_t kHeldSoldierBits[] = {ClientAvatar::kBitInteraction, ClientAvatar::kControlHalt,
+                                         ClientAvatar::kControlOrientationHold};
+constexpr uint32_t kHolderCodes[] = {GameObject_Destroyed, GameObject_Deleting};
+
+void ReleaseSoldier(ClientAvatar& soldier) {
+    for (uint32_t bit : kHeldSoldierBits) {
+        soldier.GetStateBits().Clear(bit);
+    }
+}
+
+}  // namespace
+
 ClientLazer::~ClientLazer() {
+    // A soldier held still by an acquisition is let go with it.
+    StopAcquiring();
     // No answer may reach a destroyed designator.
     GameObject* shared = GetGameObject();
     GameObjectManager* objects = shared != nullptr ? shared->GetManager() : nullptr;
@@ -30,6 +48,31 @@ uint32_t ClientLazer::GetAcquireTime() const {
 GameObject* ClientLazer::Owner() const {
     GameObject* shared = GetGameObject();
     return shared != nullptr ? shared->GetRootParent() : nullptr;
+}
+
+ClientAvatar* ClientLazer::HoldingSoldier() const {
+    GameObject* shared = GetGameObject();
+    GameObject* holder = shared != nullptr ? shared->GetParent() : nullptr;
+    return holder != nullptr && holder->IsKindOf(ObjectClassId::Avatar)
+               ? dynamic_cast<ClientAvatar*>(Of(holder))
+               : nullptr;
+}
+
+void ClientLazer::ObserveHolder(GameObject* holder) {
+    if (mObservedHolder == holder) {
+        return;
+    }
+    if (mObservedHolder != nullptr) {
+        for (uint32_t code : kHolderCodes) {
+            mObservedHolder->RemoveObserver(this, code);
+        }
+    }
+    mObservedHolder = holder;
+    if (mObservedHolder != nullptr) {
+        for (uint32_t code : kHolderCodes) {
+            (void)mObservedHolder->AddObserver(this, code);
+        }
+    }
 }
 
 bool ClientLazer::AcceptRayTraceHit(uint32_t objectId) const {
@@ -57,7 +100,35 @@ void ClientLazer::Notify(GameObjectMessage* message) {
     if (message == nullptr || weapon == nullptr) {
         return;
     }
-    if (message->mSubject != weapon || message->mCode != Weapon_FiringChanged) {
+    // The soldier held by an acquisition is destroyed or goes: it ends,
+    // also when the session has already stopped calling him its player.
+    GameObject* subject = message->mSubject;
+    if (subject != nullptr && subject == mObservedHolder &&
+        (message->mCode == GameObject_Destroyed || message->mCode == GameObject_Deleting)) {
+        StopAcquiring();
+        return;
+    }
+    // Another soldier's designator acquires on his own client, not here.
+    if (const ClientAvatar* soldier = HoldingSoldier();
+        soldier != nullptr && !soldier->TestFlag(ClientObjectFlags::kPlayerObject)) {
+        return;
+    }
+    if (subject != weapon) {
+        return;
+    }
+    if (message->mCode == GameObject_ParentChanged) {
+        // Taken into another soldier's hold: the acquisition ends untaken.
+        const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
+        GameObject* parent = change->mNewParent;
+        if (IsAcquiring() && parent != nullptr && parent->IsKindOf(ObjectClassId::Avatar)) {
+            if (auto* soldier = dynamic_cast<ClientAvatar*>(Of(parent))) {
+                ReleaseSoldier(*soldier);
+            }
+            StopAcquiring();
+        }
+        return;
+    }
+    if (message->mCode != Weapon_FiringChanged) {
         return;
     }
     if (weapon->IsFiring()) {
@@ -77,6 +148,11 @@ void ClientLazer::Notify(GameObjectMessage* message) {
 void ClientLazer::StartAcquiring() {
     SetState(kAcquiring, true);
     SetState(kFresh, false);
+    // The soldier stands still while he designates.
+    if (ClientAvatar* soldier = HoldingSoldier()) {
+        soldier->GetStateBits().Set(ClientAvatar::kBitInteraction);
+        ObserveHolder(soldier->GetGameObject());
+    }
     mAcquireStart = GameClock::Instance()->now;
     mAcquireEnd = mAcquireStart + GetAcquireTime();
     mTargetPosition = ComputeTargetPosition();
@@ -93,6 +169,12 @@ void ClientLazer::StartAcquiring() {
 void ClientLazer::StopAcquiring() {
     if (!IsAcquiring()) {
         return;
+    }
+    if (mObservedHolder != nullptr) {
+        if (auto* soldier = dynamic_cast<ClientAvatar*>(Of(mObservedHolder))) {
+            ReleaseSoldier(*soldier);
+        }
+        ObserveHolder(nullptr);
     }
     if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
         game->GetHudHost()->ShowActionProgressBar(false, 0);

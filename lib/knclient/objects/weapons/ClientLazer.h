@@ -5,6 +5,8 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
+class ClientAvatar;
+
 // The beam target designator: while its trigger is held it points a beam at
 // the spot its owner aims at and fills the action progress bar; once the
 // acquisition time has run out with the trigger still held, the target is
@@ -20,6 +22,7 @@ public:
     static constexpr float kEyeReach = 200.0f;
 
     using ClientWeapon::ClientWeapon;
+    // An acquisition still running lets its soldier go.
     ~ClientLazer() override;
 
     void Notify(GameObjectMessage* message) override;
@@ -51,10 +54,15 @@ private:
         mState = on ? (mState | (1u << bit)) : (mState & ~(1u << bit));
     }
     GameObject* Owner() const;
+    // The soldier holding the designator; null for any other holder.
+    ClientAvatar* HoldingSoldier() const;
+    void ObserveHolder(GameObject* holder);
     void UpdateBeam();
     void ReportTarget();
 
     uint32_t mState = 0;
+    // The soldier held still while the designator acquires (codes 44, 58).
+    GameObject* mObservedHolder = nullptr;
     Vector3d mTargetPosition;
     bool mHasTarget = false;
     uint32_t mAcquireStart = 0;

@@ -8,6 +8,9 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "core/Angle.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
@@ -136,6 +139,24 @@ TEST_F(VehicleBehaviorsTest, ARemoteVehicleIsSteeredWithinTheSnapDistanceAndPlac
     shared.SetPosition(Vector3d(0.3f, 0, 0));
     (void)behavior.Update(0.016f);
     EXPECT_FLOAT_EQ(buggy->GetMotion().GetSpeedScale(), 1.0f);
+}
+
+TEST_F(VehicleBehaviorsTest, TheDebugFlagMarksThePredictedPointOfEachStep) {
+    ScriptedVehicle* buggy = MakeScripted("buggy", 41);
+    ASSERT_NE(buggy, nullptr);
+    auto& behavior = Install<OpenNetworkBehavior>(*buggy);
+    Send(behavior, *State(41, Vector3d(), Vector3d(6, 8, 0)));
+    Send(behavior, *State(41, Vector3d(), Vector3d(6, 8, 0)));
+    engine3d::RenderCore& core = engine3d::Engine3d::Instance()->GetRenderCore();
+    const engine3d::WireTrianglePool& wires = core.GetWireTriangles();
+    const int32_t before = wires.GetActiveCount();
+    (void)behavior.Update(0.016f);
+    EXPECT_EQ(wires.GetActiveCount(), before) << "no mark without the flag";
+    core.SetDebugFlags(0x1000);
+    (void)behavior.Update(0.016f);
+    (void)behavior.Update(0.016f);
+    core.ClearDebugFlags(0x1000);
+    EXPECT_EQ(wires.GetActiveCount(), before + 6) << "a point is three lines, one per step";
 }
 
 TEST_F(VehicleBehaviorsTest, WithoutANewMessageAGroundVehicleIsNotPlacedButABattleFrameIs) {

@@ -9,6 +9,8 @@
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -112,6 +114,68 @@ TEST_F(ClientLazerTest, ReleasedOneFrameEarlyNothingIsTakenAndTheBarHides) {
     EXPECT_TRUE(squads.requests.empty());
     EXPECT_FALSE(lazer->IsAcquiring());
     EXPECT_EQ(hud.bar, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ClientLazerTest, AnotherSoldiersDesignatorShowsNoBarAndTakesNoTarget) {
+    Soldier(399, true);
+    Avatar* other = Soldier(401, false);
+    auto* lazer = dynamic_cast<ClientLazer*>(MakeWeapon("designator", 402, other));
+    ASSERT_NE(lazer, nullptr);
+    Weapon& weapon = *lazer->GetWeapon();
+    weapon.StartFiring();
+    EXPECT_FALSE(lazer->IsAcquiring());
+    EXPECT_TRUE(hud.bar.empty());
+    auto* soldier = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(other));
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitInteraction));
+    clock.Advance(3000);
+    (void)lazer->Update(0.016f);
+    weapon.StopFiring();
+    EXPECT_TRUE(squads.requests.empty());
+}
+
+TEST_F(ClientLazerTest, AcquiringHoldsTheSoldierStillUntilItEnds) {
+    // How each acquisition ends: held to its end, released early, the
+    // soldier destroyed, the soldier going away.
+    const struct {
+        const char* end;
+        uint32_t code;  // 0: the trigger
+        uint32_t heldFor;
+        int32_t reports;
+    } rows[] = {{"held", 0, 3000, 1},
+                {"released", 0, 1000, 0},
+                {"destroyed", GameObject_Destroyed, 1000, 0},
+                {"going", GameObject_Deleting, 1000, 0}};
+    uint16_t guid = 420;
+    for (const auto& row : rows) {
+        ClientLazer* lazer = Designator(guid);
+        guid = static_cast<uint16_t>(guid + 2);
+        ASSERT_NE(lazer, nullptr) << row.end;
+        GameObject* holder = lazer->GetGameObject()->GetParent();
+        auto* soldier = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(holder));
+        ASSERT_NE(soldier, nullptr) << row.end;
+        soldier->GetStateBits().Set(ClientAvatar::kControlHalt);
+        Weapon& weapon = *lazer->GetWeapon();
+        weapon.StartFiring();
+        ASSERT_TRUE(lazer->IsAcquiring()) << row.end;
+        EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitInteraction)) << row.end;
+        clock.Advance(row.heldFor);
+        if (row.code != 0) {
+            holder->SendMessage(row.code);
+        } else if (row.heldFor < 3000) {
+            weapon.StopFiring();
+        } else {
+            (void)lazer->Update(0.016f);
+        }
+        EXPECT_FALSE(lazer->IsAcquiring()) << row.end;
+        EXPECT_EQ(lazer->GetReportCount(), row.reports) << row.end;
+        EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitInteraction)) << row.end;
+        EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kControlHalt)) << row.end;
+        EXPECT_EQ(hud.bar.back(), false) << row.end;
+        if (weapon.IsFiring()) {
+            weapon.StopFiring();
+        }
+    }
 }
 
 TEST_F(ClientLazerTest, TheBeamPassesAFriendlySoldierAndTheServersLazePositionMovesItsEnd) {
