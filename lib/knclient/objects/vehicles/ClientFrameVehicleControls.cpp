@@ -399,7 +399,7 @@ void ClientFrameVehicle::ToggleAutorun() {
         ShowHudKey("@Vehicle_ScrambledControls");
         return;
     }
-    if (IsCrouched()) {
+    if (IsCrouched() || !CheckDeployedMove()) {
         return;
     }
     const SoundEntry* sound = nullptr;

@@ -554,6 +554,20 @@ TEST_F(ClientFrameVehicleTest, AutorunToggleRequestsAndStops) {
     EXPECT_EQ(CountCenter("@AutorunDisableRequest_BFM"), 1u);
 }
 
+TEST_F(ClientFrameVehicleTest, ADeployedFrameRefusesTheAutorunAndAnUndeployedOneStartsIt) {
+    ScriptedFrame* frame = MakeDriven("deploystrider", 98);
+    ASSERT_NE(frame, nullptr);
+    auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
+    shared->SetDeployState(2);
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
+    EXPECT_EQ(CountCenter("@AMSDeployedCannotMove"), 1u);
+    EXPECT_EQ(CountCenter("@AutorunRequest_BFM"), 0u);
+    shared->SetDeployState(0);
+    frame->HandleControlAction(30);
+    EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunRequested);
+}
+
 TEST_F(ClientFrameVehicleTest, AnEquipmentLockedDriverCannotToggleTheAutorun) {
     ScriptedFrame* frame = MakeDriven("strider", 96);
     auto* pilot = static_cast<Avatar*>(Make("avatar", 97));

@@ -205,6 +205,16 @@ inline std::vector<gametest::ObjectRecord> FrameRecords() {
                         {"right_foot_bone_name", "Bip01_Head"},
                         {"mountpoint1_name", "pilot"},
                         {"mountpoint1_isdriver", "true"}}});
+    // A frame that deploys: while deployed it may not start running.
+    records.push_back({"deploystrider",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"canvehiclebedeployed", "true"},
+                        {"deploy1_rotbonename", "Bip01_Spine"},
+                        {"deploy1_rotmaxangle", "90 0 0"},
+                        {"water_check_necessary", "false"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"}}});
     // Takes no time to reach full throttle or strafe, and checks the water.
     records.push_back({"wader",
                        {{"type", "framevehicle"},
