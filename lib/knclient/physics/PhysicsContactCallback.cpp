@@ -193,11 +193,7 @@ bool PhysicsFactory_C::HandleInstanceContact(physkit::Contact& contact, Physics_
     }
     if (avatar != nullptr && vehicle != nullptr) {
         PhysicsAvatarRole* role = avatar->AsPhysicsAvatar();
-        // A soldier who fell or bailed out of this vehicle a moment ago
-        // passes through it (he forgets it a second later), so the hull he
-        // leaves does not catch him.
-        if (role != nullptr &&
-            (!role->CollidesWithVehicles() || role->IsRecentlyLeftVehicle(vehicle))) {
+        if (role != nullptr && !role->CollidesWithVehicles()) {
             return false;
         }
         contactrules::AvatarVehicleContact(avatar, vehicle, contact, a->GetShareGroup() != 0);

@@ -250,9 +250,6 @@ public:
     virtual bool CollidesWithVehicles() { return true; }
     virtual bool CollidesWithAvatars() { return true; }
     virtual bool IsMountingVehicle(PhysicsOwner* vehicle) { return (void)vehicle, false; }
-    // A vehicle the soldier fell or bailed out of a moment ago: his contacts
-    // pass through it until he is clear.
-    virtual bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) { return (void)vehicle, false; }
     // A deployed vehicle's fixed model touched; true throws the contact away.
     virtual bool OnDeployedVehicleContact(PhysicsOwner* owner) { return (void)owner, false; }
     // Any other fixed model touched; true throws the contact away.

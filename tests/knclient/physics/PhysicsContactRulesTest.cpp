@@ -24,9 +24,6 @@ public:
     bool TestClientFlag(int32_t bit) override { return bit == 1 && vehicleRule; }
     bool CollidesWithVehicles() override { return withVehicles; }
     bool CollidesWithAvatars() override { return withAvatars; }
-    bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) override {
-        return vehicle != nullptr && vehicle == leftVehicle;
-    }
     int32_t GetStateIndex() override { return stateIndex; }
     bool IsTiltedAtLeast(int32_t angle) override { return tilt >= angle; }
     void SetThrottle(float value) override { throttle = value; }
@@ -43,7 +40,6 @@ public:
     bool vehicleRule = true;
     bool withVehicles = true;
     bool withAvatars = true;
-    PhysicsOwner* leftVehicle = nullptr;
     int32_t stateIndex = -1;
     int32_t tilt = 0;
     float throttle = 1;
@@ -203,23 +199,20 @@ TEST_F(PhysicsContactRulesTest, SoldierAndVehicleCollideOnlyWhileTheSoldierAllow
         const char* model;
         Kind kind;
         bool withVehicles;
-        bool justLeft;  // he fell out of this one a moment ago
         bool kept;
         float slips;
         float normalZ = 0;  // above 0.7: he stands on it
         float slides = 0;
-    } cases[] = {{"apc", Kind::kVehicle, false, false, false, 0},
-                 {"apc", Kind::kVehicle, true, false, true, 10.0f},
-                 {"apc", Kind::kVehicle, true, false, true, 10.0f, 1.0f, 0},
-                 {"dropship", Kind::kFlightVehicle, true, false, true, 10000.0f},
-                 {"dropship", Kind::kFlightVehicle, true, false, true, 10000.0f, 0.7f, 0},
-                 {"dropship", Kind::kFlightVehicle, true, false, true, 10000.0f, 1.0f, 10000.0f},
-                 {"dropship", Kind::kFlightVehicle, true, true, false, 0}};
+    } cases[] = {{"apc", Kind::kVehicle, false, false, 0},
+                 {"apc", Kind::kVehicle, true, true, 10.0f},
+                 {"apc", Kind::kVehicle, true, true, 10.0f, 1.0f, 0},
+                 {"dropship", Kind::kFlightVehicle, true, true, 10000.0f},
+                 {"dropship", Kind::kFlightVehicle, true, true, 10000.0f, 0.7f, 0},
+                 {"dropship", Kind::kFlightVehicle, true, true, 10000.0f, 1.0f, 10000.0f}};
     float x = 5;
     for (const auto& c : cases) {
         RuleOwner& vehicle = Rule({x += 5, 0, 0}, c.model, c.kind);
         soldier.withVehicles = c.withVehicles;
-        soldier.leftVehicle = c.justLeft ? &vehicle : nullptr;
         soldier.bits.clear();
         const Vector3d normal = c.normalZ != 0
                                     ? Vector3d{std::sqrt(1 - c.normalZ * c.normalZ), 0, c.normalZ}

@@ -270,8 +270,6 @@ public:
     bool CollidesWithWorld() override { return ZipLineAllowsFire(); }
     bool CollidesWithVehicles() override { return ZipLineAllowsOption10(); }
     bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
-    // The vehicle he fell or bailed out of, for its first second.
-    bool IsRecentlyLeftVehicle(PhysicsOwner* vehicle) override;
     // Physics (ClientAvatarFixedPhysics.cpp): an anchored soldier gets the
     // fixed models (none while anchored in a spawn tube of the player's
     // empire); otherwise the moving body, put into the world at once when
@@ -1395,7 +1393,7 @@ public:
     // The watched object whose zone value the soldier mirrors (0: none).
     void SetWatchedObject(uint16_t guid);
     uint16_t GetWatchedGuid() const { return mTrackedGuid; }
-    // The vehicle left by a fall or a bail, ignored by the contacts for 1 s.
+    // The vehicle left by a fall or a bail, for the second after it.
     bool IsRecentlyLeftVehicle(const GameObject* vehicle) const;
     void SetPendingExitPose(const Vector3d& position, const std::array<int32_t, 3>& orientation);
     // The exit point once (state bit 32 cleared), else the soldier's position.

@@ -399,11 +399,6 @@ bool ClientAvatar::IsRecentlyLeftVehicle(const GameObject* vehicle) const {
     return vehicle != nullptr && mLeftVehicleGuid != 0 && vehicle->GetGuid() == mLeftVehicleGuid;
 }
 
-bool ClientAvatar::IsRecentlyLeftVehicle(PhysicsOwner* vehicle) {
-    const auto* client = dynamic_cast<ClientGameObject*>(vehicle);
-    return client != nullptr && IsRecentlyLeftVehicle(client->GetGameObject());
-}
-
 void ClientAvatar::SetPendingExitPose(const Vector3d& position,
                                       const std::array<int32_t, 3>& orientation) {
     mPendingExitPose = std::make_unique<ExitPose>(ExitPose{position, orientation});

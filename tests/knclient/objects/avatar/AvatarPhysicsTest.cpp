@@ -178,9 +178,10 @@ physkit::Contact BodyContact(Physics_C& a, Physics_C& b, physkit::ContactPoint& 
     return contact;
 }
 
-// Out of an aircraft in the air, the physics lets the soldier's body pass
-// through the aircraft for a second, and then they touch again.
-TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftPassesThroughItForASecond) {
+// Out of an aircraft in the air, the soldier remembers the aircraft for a
+// second, but his body touches it as soon as the pair made at the start has
+// aged out: the contacts never pass him through it.
+TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftTouchesItOnceClearOfTheStart) {
     GameObject* shared = Make("contactjet", 390, Vector3d(50, 50, 20));
     ASSERT_NE(shared, nullptr);
     made.push_back(shared);
@@ -210,7 +211,7 @@ TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftPassesThroughItForASecond) {
         body->ActivateModel();
     }
 
-    ASSERT_TRUE(soldier->IsRecentlyLeftVehicle(static_cast<PhysicsOwner*>(jet)));
+    ASSERT_TRUE(soldier->IsRecentlyLeftVehicle(shared));
     // Put out beside the aircraft, the two are first held apart as a pair
     // that overlaps; the pair ages out after three steps.
     factory->AgeTemporaryPairs(3);
@@ -218,10 +219,11 @@ TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftPassesThroughItForASecond) {
     ASSERT_FALSE(factory->IsIsolated(body));
     physkit::ContactPoint point;
     physkit::Intersection intersection;
-    physkit::Contact through = BodyContact(*body, *jet->GetPhysics(), point, intersection);
-    EXPECT_FALSE(factory->HandleContact(through)) << "just out of it";
+    physkit::Contact just = BodyContact(*body, *jet->GetPhysics(), point, intersection);
+    EXPECT_TRUE(factory->HandleContact(just)) << "just out of it";
     clock.Advance(1000);
     manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(shared));
     physkit::Contact touch = BodyContact(*body, *jet->GetPhysics(), point, intersection);
     EXPECT_TRUE(factory->HandleContact(touch)) << "a second later";
 }

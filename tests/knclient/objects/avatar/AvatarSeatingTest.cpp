@@ -825,9 +825,9 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         EXPECT_FLOAT_EQ(at.y, door.y);
         EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().x, door.x);
         EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
-        PhysicsOwner* left = jet;
+        const GameObject* left = jet->GetGameObject();
         EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
-        EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(static_cast<PhysicsOwner*>(soldier)));
+        EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(soldier->GetGameObject()));
         Advance(999);
         EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
         Advance(1);
