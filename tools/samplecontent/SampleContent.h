@@ -439,6 +439,11 @@ bool WriteVoiceBank(const std::string& folder, std::string& error);
 // ("default_global_keymap.lst" ... "default_bfm_keymap.lst"): W, A, S and D
 // move on foot and in vehicles.
 std::vector<SampleFile> BuildKeyMapFiles();
+// The actions each set's default key map binds, in file order, by set
+// (global, overhead, general, soldier, heavy exosuit, vehicle, ground, air,
+// battle frame): the rows of the options window's key-map page
+// ("ui_keymapoptions.inc" among the UI sources).
+std::vector<std::vector<std::string>> SampleKeyMapActions();
 
 // The five physics batch files the physics factory runs at start, by name
 // ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_

@@ -141,4 +141,32 @@ std::vector<SampleFile> BuildKeyMapFiles() {
     return files;
 }
 
+std::vector<std::vector<std::string>> SampleKeyMapActions() {
+    std::vector<std::vector<std::string>> sets;
+    for (const KeyMapScript& script : kScripts) {
+        std::vector<std::string> actions;
+        const std::string text = script.bindings;
+        size_t line = 0;
+        while (line < text.size()) {
+            size_t end = text.find('\n', line);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            // km_addbinding "CHORD" "ACTION": the action is the fourth quote's.
+            const std::string row = text.substr(line, end - line);
+            const size_t open = row.find('"', row.find('"', row.find('"') + 1) + 1);
+            const size_t close = open == std::string::npos ? open : row.find('"', open + 1);
+            if (close != std::string::npos) {
+                const std::string action = row.substr(open + 1, close - open - 1);
+                if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
+                    actions.push_back(action);
+                }
+            }
+            line = end + 1;
+        }
+        sets.push_back(std::move(actions));
+    }
+    return sets;
+}
+
 }  // namespace samplecontent

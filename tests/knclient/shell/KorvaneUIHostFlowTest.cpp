@@ -4,10 +4,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/CommandParser.h"
 #include "core/Services.h"
+#include "knclient/input/KeyChord.h"
+#include "knclient/input/KeyMap.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/options/KeyMapUI.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUI.h"
@@ -15,9 +21,12 @@
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/KNUICommandParser.h"
 #include "knclient/ui/support/UIModuleFixture.h"
+#include "samplecontent/SampleContent.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UISliderbar.h"
 
@@ -113,6 +122,8 @@ protected:
         return widget != nullptr && widget->IsVisible();
     }
 
+    // The console the key-map scripts run on.
+    CommandParser console;
     RecordingOptionsHost options;
     ScopedService<OptionsHost> scoped{&options};
     VideoUIWindow* window = nullptr;
@@ -193,6 +204,115 @@ TEST_F(KorvaneUIHostOptionsTest, TheContentsLoadDialogListsTheSavedConfiguration
         Module().FindUIObject("Dialogs.OptionsLoad.Background", UITypeId::Widget));
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->IsVisible());
+}
+
+// The Controls tab on the sample content's page: the rows show the default
+// keys, the caps light for them, and a key changed there is the key the
+// game's key map answers, in the user's file for the next start.
+TEST_F(KorvaneUIHostOptionsTest, TheControlsTabShowsTheKeysAndARebindingReachesTheGame) {
+    Module().ShowOptions(VideoUI::kKeymapPage, true);
+    ASSERT_TRUE(Shown("KeymapOptionsPage"));
+    KeyMapUI* editor = window->GetWindow().GetKeyMapUI();
+    ASSERT_NE(editor, nullptr);
+    editor->SelectSet(kKeyMapSoldier);
+    ASSERT_TRUE(Shown("KeymapOptionsPage.SoldierModePage"));
+    auto* rows =
+        Widget<UIDataSource>("KeymapOptionsPage.SoldierModePage.PageData", UITypeId::DataSource);
+    ASSERT_NE(rows, nullptr);
+    const auto rowOf = [&](const char* action) -> int32_t {
+        for (int32_t i = 0; i < rows->GetChildCount(); ++i) {
+            std::string name;
+            if (rows->GetChildByIndex(i)->GetPropertyNarrow("ActionName", name) && name == action) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const auto cell = [&](int32_t row, const char* name) {
+        std::string value;
+        (void)rows->GetChildByIndex(row)->GetPropertyNarrow(name, value);
+        return value;
+    };
+    const int32_t forward = rowOf("@GA_Forward");
+    const int32_t jump = rowOf("@GA_Jump");
+    ASSERT_GE(forward, 0);
+    ASSERT_GE(jump, 0);
+    EXPECT_EQ(cell(forward, "localactionname"), "Forward");
+    EXPECT_EQ(cell(forward, "KeyName1"), "W");
+    EXPECT_EQ(cell(jump, "KeyName1"), "Space");
+    // W's cap is lit for the soldier's own binding.
+    auto* w = Widget<UICheckbox>("KeymapOptionsPage.KeyboardPage.Row3.K2", UITypeId::Checkbox);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsChecked());
+    EXPECT_FLOAT_EQ(w->GetOpacity(), 1.0f);
+    // The fire button's row holds the left mouse button in the mouse
+    // columns, and the mouse page's first cap lights for it.
+    const int32_t fire = rowOf("@GA_WeaponFire");
+    ASSERT_GE(fire, 0);
+    EXPECT_EQ(cell(fire, "KeyName1"), "");
+    EXPECT_EQ(cell(fire, "KeyName3"), "LeftMouseButton");
+    auto* left = Widget<UICheckbox>("KeymapOptionsPage.MousePage.M1", UITypeId::Checkbox);
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->IsChecked());
+
+    // Jump goes from Space to K: the row's key cell, then the change button,
+    // then the key.
+    auto* keys = Widget<UIListbox>("KeymapOptionsPage.SoldierModePage.KeyList1", UITypeId::Listbox);
+    ASSERT_NE(keys, nullptr);
+    keys->SetSelectedItemIndex(jump);
+    auto* change = Widget<UIButton>("KeymapOptionsPage.ChangeBinding", UITypeId::Button);
+    ASSERT_NE(change, nullptr);
+    ASSERT_TRUE(change->IsEnabled());
+    change->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(1, 1)));
+    change->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonUp, UIPoint(1, 1)));
+    ASSERT_TRUE(editor->IsCapturing());
+    constexpr uint16_t kKeyK = 37;
+    constexpr uint16_t kKeySpace = 57;
+    editor->OnCaptureKeyDown(kKeyK, 0);
+    editor->Update(1000);
+    editor->Update(1001 + KeyMapUI::kCaptureMs);
+    ASSERT_FALSE(editor->IsCapturing());
+    EXPECT_EQ(cell(jump, "KeyName1"), "K");
+    ASSERT_TRUE(editor->Save());
+
+    int32_t jumpAction = -1;
+    ASSERT_TRUE(KeyMap::FindActionByName("@GA_Jump", jumpAction));
+    const auto answers = [&](uint16_t code) {
+        const KeyMap* live = KeyMapManager::GetInstance().GetKeyMap(kKeyMapSoldier);
+        int32_t action = -1;
+        return live != nullptr && live->FindActionForChord(KeyChord{code, 0}, action) &&
+               action == jumpAction;
+    };
+    EXPECT_TRUE(answers(kKeyK));
+    EXPECT_FALSE(answers(kKeySpace));
+    // The next start reads the user's files as start-up does.
+    ASSERT_TRUE(KeyMapManager::GetInstance().InitializeMerging());
+    EXPECT_TRUE(answers(kKeyK));
+    EXPECT_FALSE(answers(kKeySpace));
+}
+
+// Every set's mode page lists, in order, the actions its default key map
+// binds, so each default binding has a row to change it on.
+TEST_F(KorvaneUIHostOptionsTest, EachSetsPageHasARowPerActionItsDefaultKeyMapBinds) {
+    static constexpr const char* kSetPages[] = {
+        "Global", "Overhead", "HUD", "Soldier", "SoldierMax", "Vehicle", "Ground", "Air", "Frame"};
+    const std::vector<std::vector<std::string>> actions = samplecontent::SampleKeyMapActions();
+    ASSERT_EQ(actions.size(), std::size(kSetPages));
+    for (size_t set = 0; set < actions.size(); ++set) {
+        SCOPED_TRACE(kSetPages[set]);
+        EXPECT_FALSE(actions[set].empty());
+        auto* rows = Widget<UIDataSource>(
+            std::string("KeymapOptionsPage.") + kSetPages[set] + "ModePage.PageData",
+            UITypeId::DataSource);
+        ASSERT_NE(rows, nullptr);
+        std::vector<std::string> listed;
+        for (int32_t i = 0; i < rows->GetChildCount(); ++i) {
+            std::string name;
+            (void)rows->GetChildByIndex(i)->GetPropertyNarrow("ActionName", name);
+            listed.push_back(name);
+        }
+        EXPECT_EQ(listed, actions[set]);
+    }
 }
 
 }  // namespace hostflow_detail
