@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameSquadHost.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -15,11 +18,37 @@
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 // What an acquisition holds on its soldier: still, his orientation held.
 constexpr uint32_t kHeldSoldierBits[] = {ClientAvatar::kBitInteraction, ClientAvatar::kControlHalt,
                                          ClientAvatar::kControlOrientationHold};
 constexpr uint32_t kHolderCodes[] = {GameObject_Destroyed, GameObject_Deleting};
+
+constexpr double kUnitsToRadians = 2.0 * 3.14159265358979323846 / 16384.0;
+
+// The unit vector of a pitch and heading in angle units (pitch down positive).
+Vector3d DirectionOf(int32_t pitch, int32_t heading) {
+    const double p = pitch * kUnitsToRadians;
+    const double h = heading * kUnitsToRadians;
+    return Vector3d(static_cast<float>(std::cos(p) * std::cos(h)),
+                    static_cast<float>(std::cos(p) * std::sin(h)),
+                    static_cast<float>(-std::sin(p)));
+}
+
+// The aim along a way: its heading and pitch as whole angle units, turned
+// back into a unit vector.
+Vector3d AimAlong(const Vector3d& way) {
+    const double horizontal = std::sqrt(double(way.x) * way.x + double(way.y) * way.y);
+    if (horizontal == 0.0 && way.z == 0.0f) {
+        return Vector3d(1.0f, 0.0f, 0.0f);
+    }
+    const auto units = [](double radians) {
+        return static_cast<int32_t>(static_cast<int64_t>(radians / kUnitsToRadians) & 16383);
+    };
+    return DirectionOf(units(std::atan2(-double(way.z), horizontal)),
+                       units(std::atan2(double(way.y), double(way.x))));
+}
 
 void ReleaseSoldier(ClientAvatar& soldier) {
     for (uint32_t bit : kHeldSoldierBits) {
@@ -27,6 +56,7 @@ void ReleaseSoldier(ClientAvatar& soldier) {
     }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 ClientLazer::~ClientLazer() {
@@ -63,13 +93,13 @@ void ClientLazer::ObserveHolder(GameObject* holder) {
         return;
     }
     if (mObservedHolder != nullptr) {
-        for (uint32_t code : kHolderCodes) {
+        for (uint32_t code : FILE_LOCAL::kHolderCodes) {
             mObservedHolder->RemoveObserver(this, code);
         }
     }
     mObservedHolder = holder;
     if (mObservedHolder != nullptr) {
-        for (uint32_t code : kHolderCodes) {
+        for (uint32_t code : FILE_LOCAL::kHolderCodes) {
             (void)mObservedHolder->AddObserver(this, code);
         }
     }
@@ -122,7 +152,7 @@ void ClientLazer::Notify(GameObjectMessage* message) {
         GameObject* parent = change->mNewParent;
         if (IsAcquiring() && parent != nullptr && parent->IsKindOf(ObjectClassId::Avatar)) {
             if (auto* soldier = dynamic_cast<ClientAvatar*>(Of(parent))) {
-                ReleaseSoldier(*soldier);
+                FILE_LOCAL::ReleaseSoldier(*soldier);
             }
             StopAcquiring();
         }
@@ -172,7 +202,7 @@ void ClientLazer::StopAcquiring() {
     }
     if (mObservedHolder != nullptr) {
         if (auto* soldier = dynamic_cast<ClientAvatar*>(Of(mObservedHolder))) {
-            ReleaseSoldier(*soldier);
+            FILE_LOCAL::ReleaseSoldier(*soldier);
         }
         ObserveHolder(nullptr);
     }
@@ -224,31 +254,44 @@ bool ClientLazer::Update(float dt) {
 Vector3d ClientLazer::ComputeTargetPosition() {
     GameObject* shared = GetGameObject();
     GameObject* owner = Owner();
-    const Vector3d start = shared->GetPosition();
-    Vector3d aim = start + Vector3d(kEyeReach, 0.0f, 0.0f);
-    if (ClientGameObject* ownerClient = owner != nullptr ? Of(owner) : nullptr) {
+    KorvaneGame* game = Session();
+    const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
+    const bool external = camera != nullptr && camera->IsThirdPerson();
+    // The beam leaves the muzzle of the designator that is in view: the
+    // first-person model's for the player's own, else the weapon mesh's.
+    Vector3d start = shared->GetPosition();
+    Vector3d muzzle;
+    std::array<int32_t, 3> muzzleAngles{};
+    const bool players = game != nullptr && owner != nullptr && owner == game->GetPlayerObject();
+    if (!external && players && game->GetFirstPersonMuzzle(muzzle, muzzleAngles)) {
+        start = muzzle;
+    } else if (GetMuzzlePosition(muzzle, -1)) {
+        start = muzzle;
+    }
+    // An external camera more than 5 units off aims along its line through
+    // the muzzle; otherwise the aim is the point 200 units ahead of the
+    // owner's eye.
+    Vector3d toward(1.0f, 0.0f, 0.0f);
+    Vector3d cameraAt;
+    GameWorldHost* world = game != nullptr ? game->GetWorldHost() : nullptr;
+    if (external && world != nullptr && world->GetCameraPosition(cameraAt) &&
+        (start - cameraAt).Dot(start - cameraAt) > kCameraNearSquared) {
+        toward = start - cameraAt;
+    } else if (ClientGameObject* ownerClient = owner != nullptr ? Of(owner) : nullptr) {
         Vector3d eye;
         std::array<int32_t, 3> angles{};
         ownerClient->GetEyePose(eye, angles);
-        const double pitch = angles[1] * (2.0 * 3.14159265358979323846 / 16384.0);
-        const double heading = angles[2] * (2.0 * 3.14159265358979323846 / 16384.0);
-        const Vector3d ahead(static_cast<float>(std::cos(pitch) * std::cos(heading)),
-                             static_cast<float>(std::cos(pitch) * std::sin(heading)),
-                             static_cast<float>(-std::sin(pitch)));
-        aim = eye + ahead * kEyeReach;
+        toward = eye + FILE_LOCAL::DirectionOf(angles[1], angles[2]) * kEyeReach - start;
     }
-    Vector3d direction = aim - start;
-    const float length = direction.Length();
-    direction = length > 0.0f ? direction * (1.0f / length) : Vector3d(1.0f, 0.0f, 0.0f);
     const Weapon* weapon = GetWeapon();
     const float range =
         weapon != nullptr && weapon->GetRange() > 0.0f ? weapon->GetRange() : kEyeReach;
-    const Vector3d end = start + direction * range;
+    const Vector3d end = start + FILE_LOCAL::AimAlong(toward) * range;
     GameObjectManager* objects = shared->GetManager();
-    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    MyThunk* thunk = objects != nullptr ? objects->GetEngine() : nullptr;
     RayTraceHit hit;
     const uint32_t ignore = owner != nullptr ? owner->GetGuid() : 0;
-    if (world != nullptr && world->RayTrace(start, end, ignore, kTraceFlags, this, hit) &&
+    if (thunk != nullptr && thunk->RayTrace(start, end, ignore, kTraceFlags, this, hit) &&
         hit.hit) {
         return hit.hitPosition;
     }

@@ -20,6 +20,8 @@ public:
     static constexpr uint32_t kTraceFlags = 0xF;
     // The aim comes from this far ahead of the owner's eye.
     static constexpr float kEyeReach = 200.0f;
+    // An external camera nearer than 5 units leaves the aim to the eye.
+    static constexpr float kCameraNearSquared = 25.0f;
 
     using ClientWeapon::ClientWeapon;
     // An acquisition still running lets its soldier go.

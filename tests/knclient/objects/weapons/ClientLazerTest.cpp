@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "WeaponTestSupport.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/GameSquadHost.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -38,6 +40,26 @@ public:
         return true;
     }
     std::vector<std::pair<int32_t, Vector3d>> requests;
+};
+
+// The world of the fixture with a camera standing where the test puts it.
+class CameraWorld : public GameWorldHost {
+public:
+    explicit CameraWorld(GameWorldHost* previous) : mPrevious(previous) {}
+    bool GetCameraPosition(Vector3d& position) override {
+        position = at;
+        return true;
+    }
+    DeferredCommandQueue* GetFrameQueue() override {
+        return mPrevious != nullptr ? mPrevious->GetFrameQueue() : nullptr;
+    }
+    engine3d::Engine3d* GetEngine() override {
+        return mPrevious != nullptr ? mPrevious->GetEngine() : nullptr;
+    }
+    Vector3d at;
+
+private:
+    GameWorldHost* mPrevious;
 };
 
 class ClientLazerTest : public weapontest::WeaponFixture {
@@ -176,6 +198,44 @@ TEST_F(ClientLazerTest, AcquiringHoldsTheSoldierStillUntilItEnds) {
             weapon.StopFiring();
         }
     }
+}
+
+TEST_F(ClientLazerTest, AnExternalCameraAimsAlongItsLineThroughTheDesignator) {
+    ClientLazer* lazer = Designator(400);
+    ASSERT_NE(lazer, nullptr);
+    GameWorldHost* previous = game->GetWorldHost();
+    CameraWorld world(previous);
+    game->SetWorld(&world);
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    const Vector3d fromEye = lazer->ComputeTargetPosition();
+    const Vector3d start = lazer->GetGameObject()->GetPosition();
+    EXPECT_GT(fromEye.x - start.x, 19.0f) << "to the end of the range along the eye's heading";
+    EXPECT_NEAR(fromEye.z - start.z, 0.0f, 1.0f);
+    const struct {
+        int32_t mode;
+        Vector3d camera;  // from the designator
+        bool alongCamera;
+    } rows[] = {{CameraManager::kOrbit, {-10, 0, 10}, true},
+                {CameraManager::kOrbit, {0, 10, 0}, true},
+                {CameraManager::kOrbit, {-3, 0, 3}, false},  // 4.2 units off
+                {CameraManager::kFirstPerson, {-10, 0, 10}, false}};
+    for (const auto& row : rows) {
+        (void)camera.SetMode(row.mode);
+        world.at = start + row.camera;
+        const Vector3d aimed = lazer->ComputeTargetPosition();
+        if (!row.alongCamera) {
+            EXPECT_EQ(aimed, fromEye) << row.camera.x << " " << row.camera.y;
+            continue;
+        }
+        Vector3d way = aimed - start;
+        way = way * (1.0f / way.Length());
+        Vector3d line = start - world.at;
+        line = line * (1.0f / line.Length());
+        EXPECT_GT(way.Dot(line), 0.9999f) << row.camera.x << " " << row.camera.y;
+    }
+    game->SetCameraManager(nullptr);
+    game->SetWorld(previous);
 }
 
 TEST_F(ClientLazerTest, TheBeamPassesAFriendlySoldierAndTheServersLazePositionMovesItsEnd) {
