@@ -69,13 +69,14 @@ void MeshLeafGeometry::RayTrace(LeafNode& leaf, RayTraceTask& task) {
     const Vector3d limit = task.hit != 0 ? task.hitPoint : task.end;
     const Vector3d localStart = t.inverse.TransformPoint(task.start);
     const Vector3d localEnd = t.inverse.TransformPoint(limit);
-    // The task's flags mostly say which structures to trace; solid surfaces
-    // are always hit.  Only the dome bits also choose surfaces: without them
-    // a gate's or force dome's faces could never be hit.  Water and lava
-    // (0x8) and dome-only (0x200000) share their bits with structure choices
-    // here, so they stay off.
+    // The task's flags say which structures to trace and which surfaces to
+    // hit; solid surfaces are always hit.  Two bits mean both: the third
+    // tree's bit (0x8) holds the water and so asks for water and lava, and
+    // object-tree-only (0x200000) is the force domes' trace and hits nothing
+    // but a dome.
     RayTraceRequest request;
-    request.filterFlags = task.traceFlags & (rayflag::kWarpgateDome | rayflag::kForceDome);
+    request.filterFlags = task.traceFlags & (rayflag::kWaterAndLava | rayflag::kWarpgateDome |
+                                             rayflag::kForceDome | rayflag::kForceDomeOnly);
     request.start = task.start;
     request.end = limit;
     // Distances along one ray keep their order under the leaf's matrix, so

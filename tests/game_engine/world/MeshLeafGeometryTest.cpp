@@ -182,6 +182,45 @@ TEST_F(MeshLeafGeometryTest, AWallOfAPlacedMeshStopsATraceThroughTheUniverse) {
     }
 }
 
+TEST_F(MeshLeafGeometryTest, ASurfaceIsHitOnlyWhenTheTraceAsksForItsKind) {
+    Write("wall", Wall("wall"));
+    Serve();
+    MeshSystem* wall = WithMaterial("wall");
+    ASSERT_NE(wall, nullptr);
+    constexpr uint32_t kWater = 20, kLava = 42, kWarpgateDome = 38, kForceDome = 50;
+    struct Case {
+        int32_t surface;
+        uint32_t flags;
+        bool objectTree;  // the wall stands in the object tree, else the static one
+        bool hit;
+    };
+    const Case cases[] = {
+        {0, tracebit::kStatic, false, true},
+        {kWater, tracebit::kStatic, false, false},
+        {kWater, tracebit::kStatic | rayflag::kWaterAndLava, false, true},
+        {kLava, tracebit::kStatic | rayflag::kWaterAndLava, false, true},
+        {kLava, tracebit::kStatic, false, false},
+        {kWarpgateDome, tracebit::kObjects, true, false},
+        {kWarpgateDome, tracebit::kObjects | rayflag::kWarpgateDome, true, true},
+        {kForceDome, tracebit::kObjects | rayflag::kForceDome, true, true},
+        // Dome-only traces the object tree alone and hits nothing but a force dome.
+        {kForceDome, rayflag::kForceDomeOnly, true, true},
+        {0, rayflag::kForceDomeOnly, true, false},
+        {kForceDome, rayflag::kForceDomeOnly, false, false},
+    };
+    for (const Case& c : cases) {
+        plain.surfaceType = c.surface;
+        QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+        ASSERT_TRUE(tree.AddQuadTree("wall", 21, {100, 100, 0}, {1, 1, 1}, {0, 0, 0}));
+        universe->SetWorld("map01", &packs, c.objectTree ? nullptr : &tree,
+                           c.objectTree ? &tree : nullptr, nullptr);
+        traces.SetWorld(universe.get());
+        RayTraceTask* task = traces.RayTrace({90, 105, 5}, {130, 105, 5}, 0, c.flags, nullptr);
+        EXPECT_EQ(task != nullptr, c.hit) << c.surface << " flags 0x" << std::hex << c.flags;
+    }
+    plain.surfaceType = 0;
+}
+
 // A steep face is tested in the plane it spreads over, whichever ground
 // axis it runs along.
 TEST_F(MeshLeafGeometryTest, WallsAlongEitherGroundAxisStopRays) {
