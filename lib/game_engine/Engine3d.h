@@ -298,6 +298,9 @@ public:
     bool ReleaseDecals(E3DHandle sequence);                                  // false
     void SetRaytraceStatus(E3DHandle sequence, bool on);
     void SetForceFullRes(E3DHandle sequence, bool on);
+    // The meshes that keep their full skeleton; each name is listed once.
+    void AddFullSkeletonMesh(StringRef mesh);
+    const std::vector<StringRef>& GetFullSkeletonMeshes() const { return fullSkeletonMeshes_; }
     void CullMeshRaytracing(E3DHandle sequence, bool on);
     void CullMeshRendering(E3DHandle sequence, bool on);
     int32_t GetCurrentLOD(E3DHandle sequence);  // 100
@@ -477,6 +480,9 @@ public:
                        void* userData, int32_t ignoreId, int32_t type, uint32_t flags);
     bool CancelRayTraces(E3D_RayTraceCallback* callback);
     void ServiceRayTraces();
+    // The end of a drawn world frame: the frame's queued ray traces are
+    // served now that everything stands where the frame drew it.
+    void EndWorldFrame(float dt);
     int32_t GetPendingRayTraceCount() const;
     E3DHandle CreateBoundingVolumeSystem(StringRef name,
                                          const std::vector<E3D_BoundingVolume*>& volumes);
@@ -531,6 +537,8 @@ public:
     void FlushLateMeshQueue();
     uint32_t GetRenderFlags() const;
     void SetRenderDebugFlag(bool on);
+    // The sphere packs' display: the same render-core debug flag (0x1000).
+    void SetSpherePackDisplay(bool on) { SetRenderDebugFlag(on); }
     void SetWorldTransform(const Matrix* world, bool force);
     void SetProjection(float fov, float aspect, float nearZ, float farZ);
     void GetProjection(float& fov, float& aspect, float& nearZ, float& farZ) const;
@@ -825,6 +833,7 @@ private:
     std::vector<std::unique_ptr<EngineHandle>> animationHandles_;
     std::unique_ptr<UberMeshManager> uberManager_;
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
+    std::vector<StringRef> fullSkeletonMeshes_;
     UberMesh* mainUber_ = nullptr;
     std::unique_ptr<PerformanceMonitor> monitor_;
     std::unique_ptr<Universe> universe_;

@@ -171,6 +171,11 @@ void Engine3d::ServiceRayTraces() {
     monitor_->StopCounter(FILE_LOCAL::kTraceServiceCounter);
 }
 
+void Engine3d::EndWorldFrame(float dt) {
+    (void)dt;
+    ServiceRayTraces();
+}
+
 int32_t Engine3d::GetPendingRayTraceCount() const {
     return rayTraces_->GetPendingCount();
 }

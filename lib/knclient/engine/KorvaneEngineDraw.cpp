@@ -59,10 +59,8 @@ void KorvaneEngine::DrawWorld(CameraView& view, float dt) {
     // The engine's angle order: roll, pitch (down positive), heading.
     const int32_t orientation[3] = {view.angles[0], -view.angles[2], view.angles[1]};
     mMapManager->SetViewer(mEye, orientation);
-    // The script editor's selection text follows the viewer every frame.
-    if (mMapManager->IsEditorEnabled()) {
-        mMapManager->UpdateEditorText();
-    }
+    engine->SetSpherePackDisplay((settings.stateFlags & ClientSettings::kStateShowSpherePacks) !=
+                                 0);
     view.UpdateCameraEffects(*engine, dt, true);
     mOutdoorsVisible = false;
 
@@ -252,6 +250,10 @@ bool KorvaneEngine::FinishWorldDraw(CameraView& view, float dt,
     if (loaded && !mOrbitFirstFrame) {
         engine3d::MyThunk* thunk = engine->GetThunk();
         const bool overhead = settings.IsFlagSet(ClientSettings::kDisplayOverheadMap);
+        // The map's area text (the script editor's selection while it is on)
+        // follows the viewer every drawn frame.
+        mMapManager->UpdateEditorText();
+        Note("areaname");
         mWaypoints->Draw(dt);
         engine->FlushMeshQueues();
         engine->FlushLateMeshQueue();
@@ -308,9 +310,11 @@ bool KorvaneEngine::FinishWorldDraw(CameraView& view, float dt,
             Note("renderqueues");
         }
         // The frame's queued ray traces (the crosshair's among them) are
-        // served once the objects stand where this frame drew them; unserved,
-        // the queues fill and no trace ever answers.
-        engine->ServiceRayTraces();
+        // served once the objects stand where this frame drew them, also
+        // while the UI covers the world: unserved, the queues fill and no
+        // trace answers until it is closed.
+        engine->EndWorldFrame(dt);
+        Note("endframe");
     }
     if (mRenderStatePushed && engine != nullptr) {
         (void)engine->PopRenderState();

@@ -120,14 +120,18 @@ TEST_F(KorvaneEngineDrawTest, EachFrameRunsItsStepsInOrderAndTheOverheadMapDraws
     auto at = [&steps](const char* step) {
         return std::find(steps.begin(), steps.end(), step) - steps.begin();
     };
-    for (const char* step : {"timeofday", "fog", "single", "waypoints", "effects", "meshqueues",
-                             "renderqueues", "decals"}) {
+    for (const char* step : {"timeofday", "fog", "single", "areaname", "waypoints", "effects",
+                             "meshqueues", "renderqueues", "decals", "endframe"}) {
         EXPECT_LT(at(step), std::ptrdiff_t(steps.size())) << step;
     }
     EXPECT_LT(at("timeofday"), at("fog"));
     EXPECT_LT(at("fog"), at("single"));
-    EXPECT_LT(at("single"), at("waypoints"));
+    // The finishing half: the area text, the waypoints, the effects, and the
+    // world frame ends after the render queues.
+    EXPECT_LT(at("single"), at("areaname"));
+    EXPECT_LT(at("areaname"), at("waypoints"));
     EXPECT_LT(at("waypoints"), at("effects"));
+    EXPECT_EQ(steps.back(), "endframe");
     EXPECT_EQ(surroundings.Count("DrawSky"), 1u);
 
     front->GetJournal().clear();
@@ -139,6 +143,22 @@ TEST_F(KorvaneEngineDrawTest, EachFrameRunsItsStepsInOrderAndTheOverheadMapDraws
     EXPECT_EQ(std::count(front->GetJournal().begin(), front->GetJournal().end(), "renderqueues"),
               1);
     ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
+}
+
+TEST_F(KorvaneEngineDrawTest, TheSpherePackSwitchTurnsTheirDisplayOnAndOffEachFrame) {
+    StartOnSample();
+    LoadSample();
+    constexpr uint32_t kSpherePackDisplay = 0x1000;
+    ClientSettings& settings = ClientSettings::Instance();
+    for (const bool on : {true, false, true, false}) {
+        if (on) {
+            settings.stateFlags |= ClientSettings::kStateShowSpherePacks;
+        } else {
+            settings.stateFlags &= ~ClientSettings::kStateShowSpherePacks;
+        }
+        (void)Frame(kHere);
+        EXPECT_EQ((engine->GetRenderFlags() & kSpherePackDisplay) != 0, on);
+    }
 }
 
 TEST_F(KorvaneEngineDrawTest, GroundCoverDrawsOnlyWithItsLayerOutsideTraining) {
