@@ -198,6 +198,14 @@ void Engine3d::SetForceFullRes(E3DHandle handle, bool on) {
     }
 }
 
+void Engine3d::AddFullSkeletonMesh(StringRef mesh) {
+    if (mesh.IsNull() || std::find(fullSkeletonMeshes_.begin(), fullSkeletonMeshes_.end(), mesh) !=
+                             fullSkeletonMeshes_.end()) {
+        return;
+    }
+    fullSkeletonMeshes_.push_back(mesh);
+}
+
 void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
     if (handle.record != nullptr && handle.record->tag == HandleTag::MeshState) {
         CullMeshStateLeaf(handle, leafflag::kNoRayTrace, on, "CullMeshRaytracing");

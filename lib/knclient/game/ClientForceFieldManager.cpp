@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -217,6 +218,11 @@ void ClientForceFieldManager::Rebuild() {
     }
     if (mSession != nullptr) {
         mSession->SetPlayerDomeGuid(id);
+    }
+    // The engine's effects inside and outside the shields follow the player:
+    // those in his shield show, the others' are kept out of it.
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        (void)engine->LocateShieldSphere(player != nullptr ? player->GetPosition() : Vector3d());
     }
 }
 

@@ -98,8 +98,13 @@ ClientGameObject::~ClientGameObject() {
 
 bool ClientGameObject::Initialize() {
     const ClientGameObjectProperties* record = mProperties;
-    // The engine keeps every skeleton whole here, so the full-skeleton list of
-    // uses_full_skeleton types has nothing to add.
+    if (record != nullptr && record->UsesFullSkeleton() && HasMeshNames()) {
+        const std::vector<StringRef> names = GetMeshNames();
+        engine3d::Engine3d* engine = Engine();
+        if (engine != nullptr && !names.empty()) {
+            engine->AddFullSkeletonMesh(names.front());
+        }
+    }
     mParentBones.clear();
     mChildBones.clear();
     if (mFlags.Test(Flag::kNoOwnMeshes)) {

@@ -93,8 +93,10 @@ template <typename Visit>
 void ClientGameObjectManager::WalkActive(Visit visit) {
     ClientActiveList& list = *mActiveList;
     list.cursor = list.firstActive;
+    // As many visits as there were active objects: when some left during
+    // the walk, the rest of them start again at the front.
     for (int32_t remaining = list.activeCount; remaining > 0; --remaining) {
-        ClientActiveNode* node = list.cursor;
+        ClientActiveNode* node = list.cursor != nullptr ? list.cursor : list.firstActive;
         if (node == nullptr) {
             break;
         }

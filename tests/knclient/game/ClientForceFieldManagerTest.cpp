@@ -6,6 +6,8 @@
 #include <set>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/effects/EffectFactory.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectTestSupport.h"
@@ -176,6 +178,38 @@ TEST_F(ClientForceFieldManagerTest, ObjectsInAnotherFieldThanThePlayersAreHidden
     fields->Rebuild();
     EXPECT_FALSE(fields->IsHiddenByField(*inField));
     EXPECT_EQ(inField->GetForceFieldId(), 0);
+}
+
+TEST_F(ClientForceFieldManagerTest, ARebuildTellsTheEngineWhichShieldThePlayerStandsIn) {
+    engine3d::EffectFactory* effects = Engine().GetEffectFactory();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(Engine().AddShieldSphere(Vector3d(100.0f, 100.0f, 0.0f), 30.0f, 1, 1));
+    ASSERT_TRUE(Engine().AddShieldSphere(Vector3d(400.0f, 400.0f, 0.0f), 30.0f, 2, 1));
+    GameObject* player = Make("crate", 740, Vector3d(100.0f, 100.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    game->SetPlayerObject(player, 0, 0);
+    const Vector3d inHis(105.0f, 100.0f, 0.0f), inOther(405.0f, 400.0f, 0.0f),
+        between(250.0f, 250.0f, 0.0f);
+    struct Case {
+        const char* where;
+        Vector3d at;
+        bool blockedInHis, blockedInOther, blockedBetween;
+    };
+    const Case cases[] = {
+        // In a shield, what stands in it shows and everything else is kept out.
+        {"in a shield", Vector3d(100.0f, 100.0f, 0.0f), false, true, true},
+        // Outside every shield, what the shields hold is kept from him.
+        {"in none", Vector3d(250.0f, 250.0f, 0.0f), true, true, false},
+    };
+    for (const Case& c : cases) {
+        player->SetPosition(c.at);
+        fields->Rebuild();
+        EXPECT_EQ(effects->IsBlockedByDome(inHis), c.blockedInHis) << c.where;
+        EXPECT_EQ(effects->IsBlockedByDome(inOther), c.blockedInOther) << c.where;
+        EXPECT_EQ(effects->IsBlockedByDome(between), c.blockedBetween) << c.where;
+    }
+    game->SetPlayerObject(nullptr, 0, 0);
+    Engine().ClearShieldSpheres();
 }
 
 TEST_F(ClientForceFieldManagerTest, TheLinkAnswersTheDomeOfAnObject) {

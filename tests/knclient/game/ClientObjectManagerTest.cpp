@@ -53,6 +53,19 @@ protected:
                   {"bare",
                    {{"type", "generic"}, {"meshsequence", "none"}, {"getsspherepack", "false"}}},
                   gametest::AvatarRecord(),
+                  // Two models that keep their whole skeleton, and one that need not.
+                  {"skeletal",
+                   {{"type", "generic"},
+                    {"meshsequence", "bunker"},
+                    {"uses_full_skeleton", "true"},
+                    {"getsspherepack", "false"}}},
+                  {"skeletal2",
+                   {{"type", "generic"},
+                    {"meshsequence", "bunker"},
+                    {"uses_full_skeleton", "true"},
+                    {"getsspherepack", "false"}}},
+                  {"jointed",
+                   {{"type", "generic"}, {"meshsequence", "bunker"}, {"getsspherepack", "false"}}},
                   // A trunk no grid can hold: the shared object's creation fails
                   // after construction.
                   {"hugetrunk",
@@ -231,6 +244,42 @@ TEST_F(ClientObjectManagerTest, LeavingDuringOwnRenderBreaksNothingAndNothingIsD
     CountingClientObject::onRender = nullptr;
     manager->UpdateActiveObjects(Vector3d(), 0, nullptr, 0);
     EXPECT_EQ(CountingClientObject::counts.renders, 7);
+}
+
+TEST_F(ClientObjectManagerTest, AFullSkeletonTypesFirstModelIsListedWithTheEngineOnce) {
+    const std::vector<StringRef> before = engine3d::Engine3d::Instance()->GetFullSkeletonMeshes();
+    ASSERT_NE(Client(Make("jointed", 80)), nullptr);
+    EXPECT_EQ(engine3d::Engine3d::Instance()->GetFullSkeletonMeshes(), before);
+    ASSERT_NE(Client(Make("skeletal", 81)), nullptr);
+    ASSERT_NE(Client(Make("skeletal", 82)), nullptr);
+    ASSERT_NE(Client(Make("skeletal2", 83)), nullptr);
+    std::vector<StringRef> expected = before;
+    expected.push_back(StringRef("bunker"));
+    EXPECT_EQ(engine3d::Engine3d::Instance()->GetFullSkeletonMeshes(), expected);
+}
+
+TEST_F(ClientObjectManagerTest, WhenAnotherObjectLeavesDuringTheWalkItsVisitsStartAgainAtTheFront) {
+    clientobjtest::RegisterCounting(ObjectClassId::GameObject);
+    std::vector<ClientGameObject*> clients;
+    for (uint16_t guid = 70; guid < 75; ++guid) {
+        clients.push_back(Client(Make("bare", guid)));
+        ASSERT_TRUE(manager->Activate(clients.back()));
+    }
+    // The newest is drawn first; while it draws it takes the oldest (70) out.
+    ClientGameObjectManager* objectManager = manager;
+    ClientGameObject* oldest = clients.front();
+    std::vector<uint16_t> drawn;
+    CountingClientObject::onRender = [&](CountingClientObject& client) {
+        drawn.push_back(client.GetGameObject()->GetGuid());
+        if (client.GetGameObject()->GetGuid() == 74) {
+            objectManager->Deactivate(oldest);
+        }
+    };
+    manager->UpdateActiveObjects(Vector3d(), 0, nullptr, 0);
+    CountingClientObject::onRender = nullptr;
+    // Five visits: the four left, and the one left over starts at the front.
+    EXPECT_EQ(drawn, (std::vector<uint16_t>{74, 73, 72, 71, 74}));
+    EXPECT_EQ(manager->GetActiveList()->activeCount, 4);
 }
 
 TEST_F(ClientObjectManagerTest, ADeactivatedObjectsSharedHalfHearsItLeftTheView) {

@@ -6,6 +6,7 @@
 #include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -467,6 +468,7 @@ bool LocalPlayerBehavior::Update(float dt) {
         avatar->StepMotion(MotionStep{dt, shared.GetSpeedMultiplier(), 0.01f});
         return false;
     }
+    KeepFullDetail(container);
     std::array<int32_t, 3> view = shared.GetViewOrientation();
     int32_t bodyYaw = shared.GetOrientation()[2];
     Turn(dt, view, bodyYaw);
@@ -540,6 +542,27 @@ bool LocalPlayerBehavior::Update(float dt) {
     MoveAvatar(dt, bodyYaw, view);
     FinishFrame(dt, false, bodyYaw, view);
     return true;
+}
+
+void LocalPlayerBehavior::KeepFullDetail(ClientGameObject* container) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr) {
+        return;
+    }
+    // A model counts as drawn above 1 percent detail.
+    auto firstUndrawn = [engine](const ClientGameObject& object) {
+        return object.GetMeshSequenceCount() > 0 && !object.GetMeshSequence(0).IsNull() &&
+               engine->GetCurrentLOD(object.GetMeshSequence(0)) <= 1;
+    };
+    if (container != nullptr &&
+        !(firstUndrawn(*container) && container->AreChildrenAtBaseDetail())) {
+        container->SetFullDetail(true);
+        return;
+    }
+    ClientAvatar& avatar = *OwnerAvatar();
+    if (!firstUndrawn(avatar)) {
+        avatar.SetFullDetail(true);
+    }
 }
 
 void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,

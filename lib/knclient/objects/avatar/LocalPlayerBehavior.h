@@ -115,6 +115,9 @@ private:
     void MoveAvatar(float dt, int32_t bodyYaw, const std::array<int32_t, 3>& view);
     // The seat's axis turning; false when the soldier is not in a vehicle.
     bool SeatedAxisTurn(float dt, int32_t& y, int32_t& p);
+    // The soldier, or the vehicle he sits in with its riders, stays at full
+    // detail while drawn.
+    void KeepFullDetail(ClientGameObject* container);
     void FinishFrame(float dt, bool seated, int32_t bodyYaw, const std::array<int32_t, 3>& view);
 
     uint32_t mFlags = kSettled | kImpactArmed;

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "AvatarTestSupport.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
+#include "samplecontent/SampleContent.h"
 
 namespace {
 
@@ -46,6 +49,53 @@ protected:
 
     ScriptedServices services;
 };
+
+// The player's soldier and a jeep with models of their own.
+class PlayerDetailTest : public AvatarFixture {
+protected:
+    PlayerDetailTest() : AvatarFixture({}, {}, {}, Models()) {
+        LocalPlayerBehavior::SetServices(&services);
+    }
+    ~PlayerDetailTest() override { LocalPlayerBehavior::SetServices(nullptr); }
+
+    static std::vector<MeshFile> Models() {
+        std::vector<MeshFile> models = samplecontent::SoldierMeshFiles();
+        models.push_back(Rigid("jeep"));
+        return models;
+    }
+    static bool AtFullDetail(engine3d::E3DHandle handle) {
+        return handle.record != nullptr &&
+               static_cast<engine3d::MeshSequence*>(handle.record->object)
+                   ->HasFlag(engine3d::MeshSequence::kFullResolution);
+    }
+    ScriptedServices services;
+};
+
+TEST_F(PlayerDetailTest, ThePlayersSoldierOrTheVehicleHeSitsInKeepsFullDetail) {
+    ClientAvatar* avatar = MakeSoldier(520);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    avatar->DropNetworkBehavior();
+    auto* behavior = dynamic_cast<LocalPlayerBehavior*>(avatar->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    const engine3d::E3DHandle body = avatar->GetMeshSequence(0);
+    ASSERT_FALSE(body.IsNull());
+    Engine().SetForceFullRes(body, false);
+    (void)behavior->Update(0.016f);
+    EXPECT_TRUE(AtFullDetail(body));
+
+    GameObject* jeep = Make("jeep", 521);
+    ASSERT_NE(jeep, nullptr);
+    jeep->SetActive(true);
+    const engine3d::E3DHandle hull = Client(jeep)->GetMeshSequence(0);
+    ASSERT_FALSE(hull.IsNull());
+    ASSERT_TRUE(avatar->GetAvatar()->SetParent(jeep, 0));
+    Engine().SetForceFullRes(hull, false);
+    (void)behavior->Update(0.016f);
+    // Seated, the vehicle he sits in is kept at full detail (with what it holds).
+    EXPECT_TRUE(AtFullDetail(hull));
+    EXPECT_TRUE(avatar->GetAvatar()->SetParent(nullptr, 0));
+}
 
 TEST_F(PlayerBehaviorsTest, VelocityIsCappedAt36) {
     const Vector3d capped = LocalPlayerBehavior::CapVelocity(Vector3d(0.0f, 40.0f, 0.0f));
