@@ -102,6 +102,8 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
             Physics_C* physics = avatar->GetPhysics();
             if (physics != nullptr && physics->IsPrimaryBodyEnabled()) {
                 physics->PrepareJump();
+                // The soldier is off the ground: his jump starts here too.
+                shared.ForceStale();
             }
             Vector3d v;
             avatar->GetVelocityVector(v);

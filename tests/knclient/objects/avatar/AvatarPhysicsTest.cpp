@@ -13,6 +13,8 @@
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -486,6 +488,38 @@ TEST_F(AvatarPhysicsTest, TheNetworkVelocityReachesTheBodyOfASoldierMovedElsewhe
         }
         soldier->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
         soldier->GetStateBits().Clear(ClientAvatar::kBitBailing37);
+    }
+}
+
+TEST_F(AvatarPhysicsTest, ARemoteSoldierOnHisBodyStartsHisJumpFromHisMessage) {
+    const struct {
+        const char* what;
+        bool thrust;   // the capacitor jump instead of a plain one
+        bool jumping;  // his jump started
+    } rows[] = {{"jump", false, true}, {"capacitor jump", true, false}};
+    uint16_t guid = 1600;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const float x = 300.0f + 30.0f * static_cast<float>(guid - 1600);
+        ClientAvatar* soldier = Player("avatar", guid++, Vector3d(x, 0.0f, 0.0f));
+        ASSERT_NE(soldier, nullptr);
+        game->SetPlayerObject(nullptr, 0, 0);
+        soldier->GetFlags().Clear(ClientObjectFlags::kPlayerObject);
+        soldier->DropLocalBehavior();
+        auto* behavior = dynamic_cast<NetworkPlayerBehavior*>(soldier->GetBehavior());
+        ASSERT_NE(behavior, nullptr);
+        Physics_C* body = soldier->GetPhysics();
+        ASSERT_TRUE(body != nullptr && body->IsPrimaryBodyEnabled());
+        Avatar& shared = *soldier->GetAvatar();
+        shared.SetStale(false);  // standing on the ground
+        ASSERT_TRUE(shared.CanJump());
+        PlayerStateMessage message;
+        message.mPosition[0] = x;
+        message.mJumping = 1;
+        message.mJumpThrust = row.thrust ? 1 : 0;
+        behavior->ProcessStatePacket(message);
+        EXPECT_EQ(shared.TestFlag(GameObject::kFlagForcedStale), row.jumping);
+        EXPECT_TRUE(soldier->TestControlBit(ClientAvatar::kControlJump));
     }
 }
 
