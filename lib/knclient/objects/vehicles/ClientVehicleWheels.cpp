@@ -2,6 +2,7 @@
 // steering angle's steps, the forward speed, the wheels' spin, and the drive
 // step that hands every wheel joint its desired speed and power.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/FileLocal.h"
@@ -62,6 +63,12 @@ engine3d::E3DHandle TreadMaterial(engine3d::Engine3d& engine, StringRef name,
     engine3d::MyThunk* thunk = engine.GetThunk();
     return thunk != nullptr && thunk->MaterialExists(name) ? thunk->LocateMaterial(name)
                                                            : engine3d::E3DHandle{};
+}
+
+// The spitfire turrets: automated guns that stand on the ground.
+bool IsAutomatedTurret(int32_t kind) {
+    return kind == kVehicleSpitfireTurret || kind == kVehicleSpitfireAa ||
+           kind == kVehicleSpitfireCloaked;
 }
 
 }  // namespace FILE_LOCAL
@@ -230,6 +237,15 @@ void ClientVehicle::UpdateWheels(float dt) {
             wheel->spinAngle = ((wheel->spinAngle + turn) % kFullTurn + kFullTurn) % kFullTurn;
         }
     }
+    if (active && IsAutomatedTurret(mKind)) {
+        // A spitfire stands where the world put it: held at its place and
+        // its angles, only its z free to settle.
+        const std::array<int32_t, 3> angles = shared.GetOrientation();
+        (void)physics->SetConstraintPosition(shared.GetPosition());
+        (void)physics->SetConstraintOrientation(angles.data());
+        physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
+        physics->ConstrainPosition(1.0f, 1.0f, 2.0f);
+    }
     if (vehicle != nullptr && !vehicle->IsTurret() && mKind != kVehicleImplantTerminal) {
         const VehicleProperties* limits = vehicle->GetVehicleProperties();
         const float top = limits != nullptr ? limits->maxForwardSpeed : 0.0f;
@@ -317,6 +333,15 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
     }
     UpdateAutoDrive(dt);
     GameObject& shared = *GetGameObject();
+    if (mStateBits.Test(kCarrierReleased)) {
+        // Dropped by its carrier, it comes down level: only its heading is
+        // kept while it falls.
+        const std::array<int32_t, 3> angles = shared.GetOrientation();
+        const std::array<int32_t, 3> level{0, 0, angles[2]};
+        physics->SetOrientation(level.data());
+        (void)physics->SetConstraintOrientation(level.data());
+        physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
+    }
     const Vector3d forward = ForwardAxis(shared);
     Vector3d velocity;
     physics->GetVelocityVector(velocity);

@@ -99,6 +99,8 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
                         {"wheel3_constraint", "spare"},
                         {"wheel3_model", "tyre_spare"},
                         {"wheel3_hasphysics", "false"}}});
+    // An automated gun that stands on the ground (its class name names its kind).
+    records.push_back({"spitfire_turret", {{"type", "vehicle"}, {"maxhealth", "500"}}});
     records.push_back(
         {"floater", {{"type", "vehicle"}, {"maxhealth", "1000"}, {"wantswater", "true"}}});
     // Two treads whose textures scroll, with plainer forms for the low
@@ -309,6 +311,42 @@ TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBra
     physics.enabled = false;
     vehicle->DriveStep(0.25f, true);
     EXPECT_TRUE(physics.drive.empty());
+}
+
+TEST_F(ClientVehicleWheelsTest, ADroppedVehicleFallsLevelKeepingOnlyItsHeading) {
+    WheeledVehicle* vehicle = MakeWheeler(47);
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->GetGameObject()->SetOrientation(600, -300, 5000);
+    vehicle->DriveStep(0.1f, true);
+    EXPECT_TRUE(physics.orientations.empty()) << "not dropped: its angles are its own";
+    vehicle->GetStateBits().Set(ClientVehicle::kCarrierReleased);
+    vehicle->DriveStep(0.1f, true);
+    EXPECT_EQ(physics.placedAngles, (std::array<int32_t, 3>{0, 0, 5000}));
+    ASSERT_EQ(physics.orientations.size(), 1u);
+    EXPECT_EQ(physics.orientations[0], (vehicletest::RecordingPhysics::Triple{1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(ClientVehicleWheelsTest, ASpitfireIsHeldWhereTheWorldPutItWithOnlyItsHeightFree) {
+    GameObject* shared = Make("spitfire_turret", 48);
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    shared->SetHealth(500.0f);
+    auto* gun = dynamic_cast<WheeledVehicle*>(Client(shared));
+    ASSERT_NE(gun, nullptr);
+    gun->UsePhysics(&physics);
+    shared->SetPosition(Vector3d(10.0f, 20.0f, 30.0f));
+    gun->UpdateWheels(0.1f);
+    EXPECT_EQ(physics.target, Vector3d(10.0f, 20.0f, 30.0f));
+    ASSERT_EQ(physics.positions.size(), 1u);
+    EXPECT_EQ(physics.positions[0], (vehicletest::RecordingPhysics::Triple{1.0f, 1.0f, 2.0f}));
+    ASSERT_EQ(physics.orientations.size(), 1u);
+    EXPECT_EQ(physics.orientations[0], (vehicletest::RecordingPhysics::Triple{1.0f, 1.0f, 1.0f}));
+    // Other vehicles roll free.
+    physics.positions.clear();
+    WheeledVehicle* wheeler = MakeWheeler(49);
+    ASSERT_NE(wheeler, nullptr);
+    wheeler->UpdateWheels(0.1f);
+    EXPECT_TRUE(physics.positions.empty());
 }
 
 TEST_F(ClientVehicleWheelsTest, ATopSpeedOfZeroDrivesAndSteersNothing) {
