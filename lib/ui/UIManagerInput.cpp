@@ -124,6 +124,9 @@ bool UIManager::ProcessMouseButton(const UIMessage& message) {
     const UIRef<UIPage> root = mRootPage;
     const int32_t kind = message.kind;
     const UIPoint at = message.location;
+    // Where the press before this one was: a second press makes a double
+    // click only near it.
+    const UIPoint previousPress = mPressPosition;
     mHoldArmed = false;
     bool consumed = false;
     if (mContextPage) {
@@ -169,9 +172,13 @@ bool UIManager::ProcessMouseButton(const UIMessage& message) {
     mHoldArmed = mHoldArmed && mPressedWidget && mPressedWidget->FindContextWidget() != nullptr;
     if (message.IsButtonDown()) {
         const uint32_t now = GetGlobalClock() != nullptr ? GetGlobalClock()->GetTickCount() : 0;
+        // A quick press elsewhere (the next button of a page, a row and then
+        // its page's Next) is a press of its own: taken as a double click it
+        // would be swallowed by the widget there, and its click lost.
         if (kind != mLastPressKind) {
             mLastPressKind = kind;
-        } else if (mLastPressTick + static_cast<uint32_t>(mDoubleClickTicks) >= now) {
+        } else if (mLastPressTick + static_cast<uint32_t>(mDoubleClickTicks) >= now &&
+                   Distance(previousPress, at) <= mDragThreshold) {
             UIMessage twice = message;
             twice.kind = kind + 2;
             if (root->ProcessMessage(twice)) {

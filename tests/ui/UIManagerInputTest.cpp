@@ -93,6 +93,33 @@ TEST_F(UIManagerInputTest, DoubleClicksComeWithinTwentyFourTicks) {
     }
 }
 
+TEST_F(UIManagerInputTest, ADoubleClickNeedsTheSecondPressNearTheFirst) {
+    // The root consumes double clicks, as a button does: a quick second
+    // press taken for one would never reach the widget under it.
+    mRoot->consumes.insert(UIMessage::LeftDoubleClick);
+    struct Case {
+        UIPoint second;
+        Seen expected;
+    };
+    const Case cases[] = {
+        {UIPoint(5, 5), {{"root", 9}}},
+        {UIPoint(8, 9), {{"root", 9}}},  // 5 pixels off: the drag threshold
+        {UIPoint(9, 9), {{"root", 7}}},
+        {UIPoint(300, 200), {{"root", 7}}},
+    };
+    for (const Case& c : cases) {
+        (void)Manager().ProcessEvent(MouseMessage(UIMessage::RightButtonDown, 5, 5));
+        (void)Manager().ProcessEvent(MouseMessage(UIMessage::LeftButtonDown, 5, 5));
+        Take();
+        UIClock::GetGlobal()->Advance(10);
+        (void)Manager().ProcessEvent(
+            MouseMessage(UIMessage::LeftButtonDown, c.second.x, c.second.y));
+        Seen seen = Take();
+        EXPECT_EQ(seen, c.expected) << c.second.x << "," << c.second.y;
+        UIClock::GetGlobal()->Advance(100);
+    }
+}
+
 TEST_F(UIManagerInputTest, ARepeatedMouseMoveIsDropped) {
     EXPECT_FALSE(Manager().ProcessEvent(MouseMessage(UIMessage::MouseMove, 7, 8)));
     EXPECT_EQ(Take(), (Seen{{"root", UIMessage::MouseMove}}));
