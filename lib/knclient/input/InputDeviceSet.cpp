@@ -90,12 +90,13 @@ int32_t PollMouse() {
         }
     }
     if (buttons == set.mLastButtons && state.x == 0 && state.y == 0 && state.wheel == 0 &&
-        set.mLastWheel == 0) {
+        set.mLastWheel == 0 && !state.placed) {
         return 0;
     }
     set.mLastButtons = buttons;
     set.mLastWheel = state.wheel;
-    InputQueues::Instance().mice.push_back({buttons, state.x, state.y, state.wheel});
+    InputQueues::Instance().mice.push_back(
+        {buttons, state.x, state.y, state.wheel, state.placed, state.placedX, state.placedY});
     return 0;
 }
 

@@ -12,12 +12,17 @@ struct KeyEvent {
 };
 
 // Mouse buttons: 1 primary, 2 secondary, 4 middle, then 8 .. 0x80 for
-// buttons 4 to 8; movement in device units since the last poll.
+// buttons 4 to 8; movement in device units since the last poll.  A poll
+// that saw the pointer put somewhere (a warp, a tablet) also carries where,
+// in the window's coordinates.
 struct MouseEvent {
     uint32_t buttons = 0;
     int32_t x = 0;
     int32_t y = 0;
     int32_t wheel = 0;
+    bool placed = false;
+    int32_t placedX = 0;
+    int32_t placedY = 0;
 };
 
 // One change of a game controller, by kind (JoystickValueKind).

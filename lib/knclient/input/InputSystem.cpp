@@ -286,6 +286,12 @@ void InputSystem::DispatchLive(InputInterface& target) {
             combined.x += e.x;
             combined.y += e.y;
             combined.wheel += e.wheel;
+            // Where the pointer was put last stands; its movement still adds.
+            if (e.placed) {
+                combined.placed = true;
+                combined.placedX = e.placedX;
+                combined.placedY = e.placedY;
+            }
         }
         queues.mice.clear();
         OnMouse(combined);

@@ -7,6 +7,7 @@
 
 #include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputRecord.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
@@ -17,6 +18,7 @@
 #include "knclient/ui/KorvaneUIFrameDrawer.h"
 #include "knclient/ui/LinkDeadPage.h"
 #include "knclient/ui/UIInputProcessor.h"
+#include "platform/input/InputDevices.h"
 #include "ui/UICanvas.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
@@ -586,6 +588,12 @@ void KorvaneUI::ComputeInputModes() {
     } else if ((settings.optionFlags & ClientSettings::kOptionDeviceLost) != 0) {
         mUIMouse = mUIKeyboard = mGameMouse = mGameKeyboard = mInputEnabled = false;
         settings.stateFlags &= ~ClientSettings::kStateFocusReturned;
+    }
+    // Our cursor stands where the desktop puts the pointer; only without it
+    // is the pointer held for its movement alone.
+    if (platform::input::InputDevices* devices = InputDeviceSet::Instance().GetDevices()) {
+        const UIPoint cursor = UIManager::GetInstance()->GetLastMouseCoord();
+        devices->HoldPointer(!mUIMouse, cursor.x, cursor.y);
     }
 }
 

@@ -90,10 +90,14 @@ void UIInputProcessor::OnMouseInput(const MouseEvent& state) {
     if (root == nullptr) {
         return;
     }
-    const UIPoint last = manager->GetLastMouseCoord();
+    // A placed pointer gives the position itself: its movement is the jump
+    // there and is not added again.
+    const UIPoint from = state.placed ? UIPoint(0, 0) : manager->GetLastMouseCoord();
+    const int64_t dx = state.placed ? state.placedX : state.x;
+    const int64_t dy = state.placed ? state.placedY : state.y;
     // In 64 bits: a wild report must not wrap the sum.
-    const int64_t x = std::clamp<int64_t>(int64_t{last.x} + state.x, 0, root->GetWidth());
-    const int64_t y = std::clamp<int64_t>(int64_t{last.y} + state.y, 0, root->GetHeight());
+    const int64_t x = std::clamp<int64_t>(int64_t{from.x} + dx, 0, root->GetWidth());
+    const int64_t y = std::clamp<int64_t>(int64_t{from.y} + dy, 0, root->GetHeight());
     UIMessage message = UIMessage::Make(UIMessage::MouseMove,
                                         UIPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)));
     const bool left = (state.buttons & FILE_LOCAL::kLeftBit) != 0;

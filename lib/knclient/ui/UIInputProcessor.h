@@ -20,8 +20,9 @@ public:
     // uses the process's input devices (InputDeviceSet) at each query.
     explicit UIInputProcessor(platform::input::InputDevices* devices = nullptr);
 
-    // A relative mouse report: a move (clamped to the root page), a wheel
-    // step and the button changes.  Nothing without a root page.
+    // A mouse report: a move (clamped to the root page), a wheel step and
+    // the button changes.  The move is relative, or to where the report
+    // placed the pointer.  Nothing without a root page.
     void OnMouseInput(const MouseEvent& state);
     // A key (set-1 scan code) or, with scan code 0, a typed character.
     void OnKeyDown(uint32_t scanCode, uint32_t character, uint32_t repeat);

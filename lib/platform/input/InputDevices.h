@@ -34,6 +34,13 @@ struct MouseState {
     int32_t y = 0;
     int32_t wheel = 0;
     uint8_t buttons[8] = {};
+    // The pointer was put at (placedX, placedY) of the window since the last
+    // read (a warp, a tablet, a remote desktop: positions, not movement);
+    // only the last position counts.  Reported only while the pointer is
+    // free (InputDevices::HoldPointer).
+    bool placed = false;
+    int32_t placedX = 0;
+    int32_t placedY = 0;
 
     // Hands over the motion gathered since the last read and starts the next
     // one from rest; held buttons stay held.
@@ -42,6 +49,7 @@ struct MouseState {
         x = 0;
         y = 0;
         wheel = 0;
+        placed = false;
         return read;
     }
 };
@@ -117,6 +125,20 @@ public:
     virtual bool AcquireMouse() = 0;
     virtual ReadResult ReadMouse(MouseState& state) = 0;
     virtual void ReleaseMouse() = 0;
+    // While the mouse is exclusive: held keeps the desktop's pointer in place,
+    // so that only its movement counts (the game turns with it); free lets
+    // the pointer go where the desktop puts it, still hidden, and reports
+    // each position it takes besides the movement, so that the program's own
+    // cursor can stand where the pointer is (a free pointer reports no
+    // movement, only places: its jumps are no turn of the game's view); a
+    // pointer let go is put at
+    // (x, y) of the window, where that cursor stands, so that both start
+    // together.  A mouse set up exclusive starts held.
+    virtual void HoldPointer(bool held, int32_t x, int32_t y) {
+        (void)held;
+        (void)x;
+        (void)y;
+    }
     // The instantaneous state; all at rest when the layer cannot tell.
     virtual void GetPointerState(PointerState& state) { state = PointerState(); }
 

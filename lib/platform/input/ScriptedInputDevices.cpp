@@ -79,7 +79,18 @@ void ScriptedInputDevices::ReadText(std::u16string& units) {
 bool ScriptedInputDevices::SetUpMouse(bool exclusive) {
     mouseSetUp_ = true;
     mouseExclusive_ = exclusive;
+    pointerHeld_ = true;
     return true;
+}
+
+void ScriptedInputDevices::PlacePointer(int32_t x, int32_t y) {
+    SetCursor(x, y);
+    // A held exclusive pointer does not move.
+    if (!(mouseExclusive_ && pointerHeld_)) {
+        mouse_.placed = true;
+        mouse_.placedX = x;
+        mouse_.placedY = y;
+    }
 }
 
 ReadResult ScriptedInputDevices::ReadMouse(MouseState& state) {

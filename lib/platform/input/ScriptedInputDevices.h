@@ -24,12 +24,16 @@ public:
     void Type(const std::u16string& units) { text_ += units; }
     void MoveMouse(int32_t x, int32_t y, int32_t wheel = 0);
     void SetMouseButton(int32_t index, bool down);
+    // The desktop put the pointer at (x, y) of the window: reported by the
+    // next read while the pointer is free, and the pointer state's position.
+    void PlacePointer(int32_t x, int32_t y);
     // The next keyboard read reports this instead of its events.
     void FailNextKeyboardRead(ReadResult result) { nextKeyboardResult_ = result; }
     void SetRepeatTiming(uint32_t delayMs, uint32_t intervalMs);
     int32_t AddJoystick(const JoystickCaps& caps);
     Joystick& GetJoystick(int32_t index) { return joysticks_[static_cast<size_t>(index)]; }
     bool IsMouseExclusive() const { return mouseExclusive_; }
+    bool IsPointerHeld() const { return pointerHeld_; }
 
     // InputDevices.
     bool HasKeyboard() const override { return true; }
@@ -43,6 +47,12 @@ public:
     bool AcquireMouse() override { return mouseSetUp_; }
     ReadResult ReadMouse(MouseState& state) override;
     void ReleaseMouse() override { mouseSetUp_ = false; }
+    void HoldPointer(bool held, int32_t x, int32_t y) override {
+        if (held != pointerHeld_ && !held) {
+            SetCursor(x, y);
+        }
+        pointerHeld_ = held;
+    }
     // The held keys and buttons of the script, at the cursor it placed.
     void GetPointerState(PointerState& state) override;
     void SetCursor(int32_t x, int32_t y) {
@@ -67,6 +77,7 @@ private:
     MouseState mouse_;
     bool mouseSetUp_ = false;
     bool mouseExclusive_ = false;
+    bool pointerHeld_ = true;
     std::vector<Joystick> joysticks_;
 };
 

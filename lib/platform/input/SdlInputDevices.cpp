@@ -170,10 +170,25 @@ bool SdlInputDevices::HandleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             AppendUtf16(event.text.text, text_);
             return true;
-        case SDL_MOUSEMOTION:
-            mouse_.x += event.motion.xrel;
-            mouse_.y += event.motion.yrel;
+        case SDL_MOUSEMOTION: {
+            const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+            // A free exclusive pointer is our cursor's: where it is counts,
+            // not how far it went, since its jumps (a warp, a tablet, our
+            // own placing of it) are no turn of the game's view.
+            if (relative || !mouseExclusive_) {
+                mouse_.x += event.motion.xrel;
+                mouse_.y += event.motion.yrel;
+            }
+            // Outside relative mode the event gives where the pointer is,
+            // which a warp or an absolute device sets without any movement
+            // that adds up to it.
+            if (!relative) {
+                mouse_.placed = true;
+                mouse_.placedX = event.motion.x;
+                mouse_.placedY = event.motion.y;
+            }
             return true;
+        }
         case SDL_MOUSEWHEEL: {
             // One notch is 120 device units, as the wheel reports elsewhere.
             int32_t steps = event.wheel.y;
@@ -250,11 +265,44 @@ bool SdlInputDevices::SetUpMouse(bool exclusive) {
     if (!ready_) {
         return false;
     }
+    mouseExclusive_ = exclusive;
+    pointerHeld_ = true;
+    mouseSetUp_ = true;
+    ApplyPointerMode();
+    return true;
+}
+
+void SdlInputDevices::HoldPointer(bool held, int32_t x, int32_t y) {
+    if (held == pointerHeld_) {
+        return;
+    }
+    pointerHeld_ = held;
+    if (!mouseSetUp_) {
+        return;
+    }
+    ApplyPointerMode();
+    // Movement gathered under the other mode belongs to it (a cursor's
+    // moves are no turn of the game's view).
+    mouse_.x = 0;
+    mouse_.y = 0;
+    mouse_.placed = false;
+    // Relative mode left the pointer wherever it was held, maybe outside
+    // the window, where its moves would never reach us.
+    if (!held && mouseExclusive_) {
+        if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+            SDL_WarpMouseInWindow(window, x, y);
+        }
+    }
+}
+
+void SdlInputDevices::ApplyPointerMode() {
     // Relative mode needs a focused window; without one the motion events
     // still carry relative movement, so a refusal is not an error.
-    SDL_SetRelativeMouseMode(exclusive ? SDL_TRUE : SDL_FALSE);
-    mouseSetUp_ = true;
-    return true;
+    SDL_SetRelativeMouseMode(mouseExclusive_ && pointerHeld_ ? SDL_TRUE : SDL_FALSE);
+    // A free exclusive pointer stays hidden: the program draws its cursor.
+    if (mouseExclusive_ && !pointerHeld_) {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
 }
 
 ReadResult SdlInputDevices::ReadMouse(MouseState& state) {
@@ -286,6 +334,9 @@ void SdlInputDevices::GetPointerState(PointerState& state) {
 void SdlInputDevices::ReleaseMouse() {
     if (mouseSetUp_) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (mouseExclusive_) {
+            SDL_ShowCursor(SDL_ENABLE);
+        }
     }
     mouseSetUp_ = false;
     mouse_ = MouseState();

@@ -46,6 +46,9 @@ public:
     bool AcquireMouse() override { return mouseSetUp_; }
     ReadResult ReadMouse(MouseState& state) override;
     void ReleaseMouse() override;
+    // SDL's relative mode while held, else the window's pointer positions
+    // with the desktop's pointer hidden.
+    void HoldPointer(bool held, int32_t x, int32_t y) override;
     // SDL_GetModState and SDL_GetMouseState (the focused window's client
     // coordinates).
     void GetPointerState(PointerState& state) override;
@@ -55,6 +58,7 @@ public:
     bool AcquireJoystick(int32_t index) override;
 
 private:
+    void ApplyPointerMode();
     void OpenJoysticks();
     void CloseJoysticks();
 
@@ -64,6 +68,8 @@ private:
     uint8_t keyState_[256] = {};
     std::u16string text_;
     bool mouseSetUp_ = false;
+    bool mouseExclusive_ = false;
+    bool pointerHeld_ = true;
     MouseState mouse_;
     std::vector<_SDL_Joystick*> joysticks_;
     bool joysticksOpened_ = false;

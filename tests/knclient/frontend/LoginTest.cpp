@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "../session/SessionTestSupport.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/input/InputDeviceSet.h"
+#include "knclient/input/InputEvents.h"
 #include "knclient/input/InputRecord.h"
 #include "knclient/input/InputSystem.h"
+#include "knclient/input/Keyboard.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
+#include "platform/input/ScriptedInputDevices.h"
 #include "testpeer/TestPeer.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
@@ -496,6 +501,87 @@ TEST_F(LoginTest, WithoutASessionTheProgramEnds) {
     Type("password", "pw");
     Button("enterbutton")->Press();
     EXPECT_TRUE(Asked("end 1"));
+}
+
+}  // namespace logintest_detail
+
+namespace logintest_detail {
+
+// The desktop puts the pointer somewhere (a warp, a tablet, a remote
+// desktop) without any movement that adds up to it.
+class LoginPointerTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        InputQueues::Instance().Clear();
+        Win32Keyboard::DestroyInstance();
+        InputDeviceSet::Instance().SetDevices(&devices);
+        savedState = ClientSettings::Instance().stateFlags;
+        ClientSettings::Instance().stateFlags = ClientSettings::kStateExclusiveMouse;
+        ASSERT_EQ(SetUpMouse(), InputDeviceSet::kOk);
+    }
+    void TearDown() override {
+        Win32Keyboard::DestroyInstance();
+        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputQueues::Instance().Clear();
+        ClientSettings::Instance().stateFlags = savedState;
+        LoginTest::TearDown();
+    }
+    // Two polls of the mouse (the second sees nothing new), handed to the UI
+    // module by the input dispatch as the frame does.
+    void Poll() {
+        ASSERT_EQ(PollMouse(), 0);
+        ASSERT_EQ(PollMouse(), 0);
+        input.Dispatch(*ui);
+    }
+
+    InputSystem input;
+
+    platform::input::ScriptedInputDevices devices;
+    uint32_t savedState = 0;
+};
+
+TEST_F(LoginPointerTest, APointerPutOnThePasswordBoxAndClickedPutsTheCaretThere) {
+    Open();
+    Type("password", "secret");
+    UITextbox* password = Box("password");
+    ASSERT_EQ(password->GetCaret(), 6);
+    // The front end shows the cursor (the frame's drawing, which this
+    // module runs without, says so): the exclusive pointer goes free.
+    UIManager::GetInstance()->SetCursorVisible(true);
+    ui->Update();
+    ASSERT_TRUE(ui->IsUIMouse());
+    EXPECT_FALSE(devices.IsPointerHeld());
+    // Just inside the box's left edge, before the first character.
+    const UIRect box = password->GetWorldRect();
+    const UIPoint at(box.left + 2, (box.top + box.bottom) / 2);
+    devices.PlacePointer(at.x, at.y);
+    Poll();
+    EXPECT_EQ(UIManager::GetInstance()->GetLastMouseCoord(), at);
+    devices.SetMouseButton(0, true);
+    Poll();
+    devices.SetMouseButton(0, false);
+    Poll();
+    EXPECT_TRUE(password->HasFlag(UIWidget::kFocused));
+    EXPECT_EQ(password->GetCaret(), 0);
+}
+
+TEST_F(LoginPointerTest, AHeldPointerReportsNoPlaceAndTheCursorMovesByTheMovement) {
+    Open();
+    UIManager::GetInstance()->SetCursorVisible(true);
+    ui->Update();
+    UIManager::GetInstance()->SetLastMouseCoord(UIPoint(100, 100));
+    devices.HoldPointer(true, 0, 0);
+    devices.PlacePointer(500, 500);
+    devices.MoveMouse(3, 4);
+    Poll();
+    // Moved from where it was by the movement (with the cursor's
+    // acceleration), not put where the held pointer was said to go.
+    const UIPoint cursor = UIManager::GetInstance()->GetLastMouseCoord();
+    EXPECT_GT(cursor.x, 100);
+    EXPECT_LT(cursor.x, 120);
+    EXPECT_GT(cursor.y, cursor.x);
+    EXPECT_LT(cursor.y, 120);
 }
 
 }  // namespace logintest_detail
