@@ -611,6 +611,7 @@ public:
     void DrawTriangle(const Vector3d& a, const Vector3d& b, const Vector3d& c, uint32_t colour,
                       float lifetime);
     void DrawPoint(const Vector3d& position, uint32_t colour, float lifetime);
+    void DrawLine(const Vector3d& from, const Vector3d& to, uint32_t colour, float lifetime);
     // Draws the list and ages it; a triangle whose lifetime falls below 0 is
     // drawn this once more.
     void DrawDebugLines(float frameTime);

@@ -65,6 +65,11 @@ void Engine3d::DrawPoint(const Vector3d& position, uint32_t colour, float lifeti
     core_->GetWireTriangles().DrawWirePoint(position, colour, lifetime);
 }
 
+void Engine3d::DrawLine(const Vector3d& from, const Vector3d& to, uint32_t colour, float lifetime) {
+    // A line is the wire triangle (from, to, to).
+    (void)core_->GetWireTriangles().AddWireTriangle(from, to, to, colour, lifetime);
+}
+
 void Engine3d::DrawDebugLines(float frameTime) {
     core_->DrawWireTriangles(frameTime);
 }

@@ -6,6 +6,8 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -17,6 +19,13 @@
 
 namespace {
 namespace FILE_LOCAL {
+
+// Debug marks: a report in green with its velocity in yellow, the
+// prediction in yellow.
+constexpr uint32_t kReportColour = 0xFF80FF80u;
+constexpr uint32_t kPredictionColour = 0xFFFFFF00u;
+constexpr float kReportMark = 20.0f;
+constexpr float kPredictionMark = 2.5f;
 
 uint32_t Now() {
     return GameClock::Instance()->now;
@@ -128,6 +137,14 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
         }
     }
     avatar->SetLastStateMessageTime(mPacketTime);
+    // The "shownetwork" switch marks each report and its velocity.
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr &&
+        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowNetworkPlayers) != 0) {
+        engine->DrawPoint(mPacketPosition, FILE_LOCAL::kReportColour, FILE_LOCAL::kReportMark);
+        engine->DrawLine(mPacketPosition, mPacketPosition + mPacketVelocity,
+                         FILE_LOCAL::kPredictionColour, FILE_LOCAL::kReportMark);
+    }
 }
 
 int32_t NetworkPlayerBehavior::EaseAngle(int32_t current, int32_t target) {
@@ -190,6 +207,12 @@ bool NetworkPlayerBehavior::Update(float dt) {
         v.z = 6.0f / 30.0f;
     }
     const Vector3d predicted = mPacketPosition + v * t;
+    // The "shownetworkpredict" switch marks where he is predicted.
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        engine != nullptr && (ClientSettings::Instance().optionFlags &
+                              ClientSettings::kOptionShowPlayerPrediction) != 0) {
+        engine->DrawPoint(predicted, FILE_LOCAL::kPredictionColour, FILE_LOCAL::kPredictionMark);
+    }
     bool snap = false;
     const float speed = SteeringSpeed(FILE_LOCAL::Length(predicted - shared.GetPosition()),
                                       FILE_LOCAL::Length(mPacketVelocity), snap);

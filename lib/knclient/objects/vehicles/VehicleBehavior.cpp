@@ -5,6 +5,8 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
@@ -14,6 +16,15 @@
 
 namespace {
 namespace FILE_LOCAL {
+
+// The "shownetwork" switch marks each vehicle report.
+void MarkReport(const float position[3]) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr &&
+        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowNetworkVehicles) != 0) {
+        engine->DrawPoint(Vector3d(position[0], position[1], position[2]), 0xFF8080FFu, 20.0f);
+    }
+}
 
 using Bit = VehicleBehaviorOwner::MotionBit;
 
@@ -231,6 +242,7 @@ void VehicleBehavior::ProcessStatePacket(const VehicleStateMessage& message) {
         }
         mVehicle->SetStateBit(FILE_LOCAL::kStateFlag, message.mFlag1 != 0);
     }
+    FILE_LOCAL::MarkReport(message.mPosition);
 }
 
 void VehicleBehavior::ProcessFrameVehicleStatePacket(const FrameVehicleStateMessage& message) {
@@ -272,6 +284,7 @@ void VehicleBehavior::ProcessFrameVehicleStatePacket(const FrameVehicleStateMess
     if (mActive) {
         ApplyFrameMotion(message);
     }
+    FILE_LOCAL::MarkReport(message.mPosition);
 }
 
 void VehicleBehavior::ApplyRemoteFrame(const FrameVehicleStateMessage& message) {

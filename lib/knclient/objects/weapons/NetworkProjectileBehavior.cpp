@@ -6,6 +6,8 @@
 #include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"
@@ -15,6 +17,10 @@
 
 namespace {
 namespace FILE_LOCAL {
+
+// The debug mark of a report.
+constexpr uint32_t kReportColour = 0xFF8080FFu;
+constexpr float kReportMark = 60.0f;
 
 // 16384 angle units over a full turn.
 constexpr float kUnitsPerRadian = 2607.5945f;
@@ -93,6 +99,12 @@ void NetworkProjectileBehavior::ProcessStatePacket(const ProjectileStateMessage&
     mPacketPosition = FILE_LOCAL::ToVector(message.mPosition);
     mPacketVelocity = FILE_LOCAL::ToVector(message.mVelocity);
     mTargetOrientation = OrientationOf(mPacketVelocity);
+    // The "showprojectiles" switch marks each report.
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr &&
+        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowProjectiles) != 0) {
+        engine->DrawPoint(mPacketPosition, FILE_LOCAL::kReportColour, FILE_LOCAL::kReportMark);
+    }
 }
 
 std::array<int32_t, 3> NetworkProjectileBehavior::OrientationOf(const Vector3d& velocity) {

@@ -4,7 +4,10 @@
 
 #include "AvatarTestSupport.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
@@ -325,6 +328,43 @@ TEST_F(PlayerBehaviorsTest, ARemoteSoldierFollowsItsMessages) {
     message.mPosition[0] = 500.0f;
     behavior->ProcessStatePacket(message);
     EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 110.0f);
+}
+
+TEST_F(PlayerBehaviorsTest, TheNetworkSwitchesMarkAReportAndThePrediction) {
+    ClientAvatar* avatar = MakeSoldier(512, Vector3d(100.0f, 100.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->DropLocalBehavior();
+    auto* behavior = dynamic_cast<NetworkPlayerBehavior*>(avatar->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    clock.Advance(1000);
+    const engine3d::WireTrianglePool& wires =
+        engine3d::Engine3d::Instance()->GetRenderCore().GetWireTriangles();
+    ClientSettings& settings = ClientSettings::Instance();
+    const struct {
+        const char* what;
+        uint32_t state, option;
+        int32_t report, frame;  // wire lines added by a message and by a frame
+    } rows[] = {
+        {"both off", 0, 0, 0, 0},
+        // The report's point (three lines) and its velocity (one line).
+        {"shownetwork", ClientSettings::kStateShowNetworkPlayers, 0, 4, 0},
+        {"shownetworkpredict", 0, ClientSettings::kOptionShowPlayerPrediction, 0, 3},
+    };
+    for (const auto& row : rows) {
+        settings.stateFlags |= row.state;
+        settings.optionFlags |= row.option;
+        PlayerStateMessage message;
+        message.mPosition[0] = 100.5f;
+        message.mPosition[1] = 100.0f;
+        message.mVelocity[0] = 1.0f;
+        const int32_t before = wires.GetActiveCount();
+        behavior->ProcessStatePacket(message);
+        EXPECT_EQ(wires.GetActiveCount(), before + row.report) << row.what;
+        (void)behavior->Update(0.016f);
+        EXPECT_EQ(wires.GetActiveCount(), before + row.report + row.frame) << row.what;
+        settings.stateFlags &= ~row.state;
+        settings.optionFlags &= ~row.option;
+    }
 }
 
 TEST_F(PlayerBehaviorsTest, ThePlayersHardLandingIsReportedFromTheStepsGroundContacts) {

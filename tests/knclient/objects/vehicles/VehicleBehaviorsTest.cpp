@@ -11,6 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/WireTrianglePool.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
@@ -157,6 +158,24 @@ TEST_F(VehicleBehaviorsTest, TheDebugFlagMarksThePredictedPointOfEachStep) {
     (void)behavior.Update(0.016f);
     core.ClearDebugFlags(0x1000);
     EXPECT_EQ(wires.GetActiveCount(), before + 6) << "a point is three lines, one per step";
+}
+
+TEST_F(VehicleBehaviorsTest, TheNetworkSwitchMarksEachReport) {
+    ScriptedVehicle* buggy = MakeScripted("buggy", 42);
+    ASSERT_NE(buggy, nullptr);
+    auto& behavior = Install<OpenNetworkBehavior>(*buggy);
+    const engine3d::WireTrianglePool& wires =
+        engine3d::Engine3d::Instance()->GetRenderCore().GetWireTriangles();
+    ClientSettings& settings = ClientSettings::Instance();
+    for (const bool on : {false, true}) {
+        if (on) {
+            settings.stateFlags |= ClientSettings::kStateShowNetworkVehicles;
+        }
+        const int32_t before = wires.GetActiveCount();
+        Send(behavior, *State(42, Vector3d(5, 5, 0), Vector3d(6, 8, 0)));
+        EXPECT_EQ(wires.GetActiveCount(), before + (on ? 3 : 0)) << on;
+    }
+    settings.stateFlags &= ~ClientSettings::kStateShowNetworkVehicles;
 }
 
 TEST_F(VehicleBehaviorsTest, WithoutANewMessageAGroundVehicleIsNotPlacedButABattleFrameIs) {

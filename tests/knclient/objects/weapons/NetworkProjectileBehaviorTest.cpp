@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "ProjectileTestSupport.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/VehicleStateMessage.h"
 
@@ -66,6 +70,22 @@ TEST_F(NetworkProjectileBehaviorTest, AFreshSpawnReportInTheCreationMillisecondW
     // Steered from rest towards a point 10 units on.
     EXPECT_GT(shell->GetPosition().x, 0.1f);
     EXPECT_LT(shell->GetPosition().x, 10.0f);
+}
+
+TEST_F(NetworkProjectileBehaviorTest, TheProjectileSwitchMarksEachReport) {
+    NetworkProjectileBehavior& behavior = Fly(Vector3d(0, 0, 0), Vector3d(100, 0, 0));
+    const engine3d::WireTrianglePool& wires =
+        engine3d::Engine3d::Instance()->GetRenderCore().GetWireTriangles();
+    ClientSettings& settings = ClientSettings::Instance();
+    for (const bool on : {false, true}) {
+        if (on) {
+            settings.stateFlags |= ClientSettings::kStateShowProjectiles;
+        }
+        const int32_t before = wires.GetActiveCount();
+        behavior.ProcessStatePacket(*Report(Vector3d(1, 0, 0), Vector3d(100, 0, 0), 1));
+        EXPECT_EQ(wires.GetActiveCount(), before + (on ? 3 : 0)) << on;
+    }
+    settings.stateFlags &= ~ClientSettings::kStateShowProjectiles;
 }
 
 TEST_F(NetworkProjectileBehaviorTest, OnlyTheFirstReportInTheCreationMillisecondLeadsAhead) {
