@@ -191,11 +191,12 @@ void HUDShortcutsOverlay::NotifyObjectChanged(GameObjectMessage* message) {
             if (changed == nullptr) {
                 break;
             }
-            // The second value is the new type; -1 is a removal.
-            if (changed->GetSecond() == -1) {
+            // The slot's new type, then its old one; a new type of -1 is a
+            // removal.
+            if (changed->GetFirst() == -1) {
                 RemoveStaleImplantShortcuts();
             } else {
-                AddImplantShortcut(changed->GetSlot(), changed->GetSecond());
+                AddImplantShortcut(changed->GetSlot(), changed->GetFirst());
             }
             break;
         }

@@ -3,6 +3,7 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/ImplantNameTable.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
@@ -143,6 +144,46 @@ TEST_F(HUDShortcutsOverlayTest, ClicksDropPickUpAndClearSlotsOfTheCurrentBank) {
     EXPECT_EQ(player->GetShortcutAt(2 * 8 + 4).name, "medkit");
     Mouse(UIMessage::RightButtonDown, UIPoint(100, 5));
     EXPECT_EQ(player->GetShortcutAt(2 * 8 + 4).kind, -1);
+}
+
+TEST_F(HUDShortcutsOverlayTest, ImplantsGainAndLoseTheirShortcutsAndAFullTableTakesNoMore) {
+    objects.AddRecords(
+        {{ImplantNameFromType(1).c_str(), {{"type", "implant"}}},
+         {ImplantNameFromType(2).c_str(), {{"type", "implant"}, {"automatic", "true"}}},
+         {ImplantNameFromType(3).c_str(), {{"type", "implant"}}}});
+    Avatar* player = MakePlayer(10);
+    ASSERT_TRUE(player->SetMaxImplants(3));
+    player->SetShortcutAt(Item("medkit"), 0);
+    // A switchable implant takes the first free entry; an automatic one none.
+    ASSERT_TRUE(player->SetImplant(0, 1));
+    ASSERT_TRUE(player->SetImplant(1, 2));
+    ASSERT_TRUE(player->SetImplant(2, 3));
+    EXPECT_EQ(player->GetShortcutAt(1).kind, 2);
+    EXPECT_EQ(player->GetShortcutAt(1).name, ImplantNameFromType(1).c_str());
+    EXPECT_EQ(player->GetShortcutAt(2).name, ImplantNameFromType(3).c_str());
+    EXPECT_EQ(player->GetShortcutAt(3).kind, -1);
+    // One the soldier lost goes; the kept implant and the item stay.
+    Shortcut lost;
+    lost.kind = 2;
+    lost.name = "not_carried";
+    player->SetShortcutAt(lost, 40);
+    ASSERT_TRUE(player->RemoveImplant(2));
+    EXPECT_EQ(player->GetShortcutAt(0).name, "medkit");
+    EXPECT_EQ(player->GetShortcutAt(1).name, ImplantNameFromType(1).c_str());
+    EXPECT_EQ(player->GetShortcutAt(2).kind, -1);
+    EXPECT_EQ(player->GetShortcutAt(40).kind, -1);
+    // With all 64 entries in use nothing new is added.
+    for (uint32_t entry = 2; entry < 64; ++entry) {
+        player->SetShortcutAt(Item("filler"), entry);
+    }
+    objects.AddRecords({{"bandage", {{"type", "inventoryobject"}, {"can_have_shortcut", "true"}}}});
+    GameObject* bandage = objects.Create("bandage", 20);
+    ASSERT_NE(bandage, nullptr);
+    player->AddChild(bandage, 0);
+    ASSERT_TRUE(player->SetImplant(2, 3));
+    for (uint32_t entry = 2; entry < 64; ++entry) {
+        EXPECT_EQ(player->GetShortcutAt(entry).name, "filler") << entry;
+    }
 }
 
 }  // namespace
