@@ -22,6 +22,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
@@ -362,7 +363,8 @@ InventoryOverlay::Hit InventoryOverlay::HitTest(UIWidget* widget, UIPoint point)
         if (grid == mHolsterGrids[static_cast<size_t>(i)]) {
             GameObject* there = ItemAt(grid, point);
             if (there != nullptr && there != dragged &&
-                (FILE_LOCAL::AsItem(there) == nullptr || there->IsDisabled())) {
+                (FILE_LOCAL::AsItem(there) == nullptr ||
+                 !FILE_LOCAL::AsItem(there)->CanBeMoved())) {
                 return hit;
             }
             hit.zone = kZoneInventory;
@@ -436,7 +438,10 @@ bool InventoryOverlay::OnMessage(UIWidget* widget, const UIMessage& message) {
             if (hit.zone == kZoneNone || hit.zone == kZoneInventory || hit.zone == kZoneOther) {
                 return false;
             }
-        } else if (message.kind == UIMessage::RightButtonDown) {
+        } else if (message.kind == UIMessage::RightButtonDown && widget != nullptr &&
+                   mArmorPage != nullptr && widget->TypeId() == UITypeId::Grid &&
+                   widget->GetParent() == mArmorPage) {
+            // The armour page's own grids: backpack and holsters, not the knife.
             UseOrEquipItem(ItemAt(widget, message.location));
         }
     }
@@ -497,8 +502,11 @@ void InventoryOverlay::PickUp(UIWidget* widget, UIPoint point) {
     if (item == nullptr) {
         return;
     }
-    if (item->IsDisabled()) {
+    if (!item->CanBeMoved()) {
         FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        return;
+    }
+    if (item->IsDisabled()) {
         return;
     }
     drag->BeginDrag(item);
@@ -519,7 +527,16 @@ void InventoryOverlay::UseOrEquipItem(GameObject* object) {
     }
     KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld();
     if (item->IsUsableFromInventory()) {
-        if (world != nullptr && item->IsAllowed() && avatar->CanUseObject(item)) {
+        HUD* hud = GetOwningHUD();
+        if (!item->IsAllowed()) {
+            if (hud != nullptr) {
+                hud->ShowNotAllowed();
+            }
+        } else if (!avatar->CanUseObject(item)) {
+            if (hud != nullptr) {
+                hud->ShowNoCertification();
+            }
+        } else if (world != nullptr) {
             UseItemMessage message;
             message.mUserGuid = avatar->GetGuid();
             message.mItemGuid = item->GetGuid();
@@ -530,7 +547,7 @@ void InventoryOverlay::UseOrEquipItem(GameObject* object) {
         }
         return;
     }
-    if (item->IsDisabled()) {
+    if (!item->CanBeMoved()) {
         FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
         return;
     }
@@ -566,9 +583,14 @@ bool InventoryOverlay::MoveToContainer(InventoryObject& item) {
 
 void InventoryOverlay::Equip(InventoryObject& item) {
     Avatar* avatar = GetAvatar();
+    std::vector<uint32_t> fitting;
     for (uint32_t slot = 0; slot < FILE_LOCAL::kPickupSlots; ++slot) {
-        if (!avatar->HasHolster(slot) || !item.FitsHolster(slot) ||
-            avatar->GetChildAt(slot) != nullptr) {
+        if (avatar->HasHolster(slot) && item.FitsHolster(slot)) {
+            fitting.push_back(slot);
+        }
+    }
+    for (const uint32_t slot : fitting) {
+        if (avatar->GetChildAt(slot) != nullptr) {
             continue;
         }
         uint32_t target = slot;
@@ -588,6 +610,62 @@ void InventoryOverlay::Equip(InventoryObject& item) {
         }
         return;
     }
+    if (fitting.empty()) {
+        // What fits no holster and is a blade goes; the player hears why.
+        const auto* weapon =
+            item.IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(&item) : nullptr;
+        if (weapon != nullptr && weapon->IsMelee()) {
+            if (KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld()) {
+                world->SendRequestDestroy(item.GetGuid());
+            }
+            FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        }
+        return;
+    }
+    // Every fitting holster is taken: the first one's occupant changes
+    // places with the item, except in heavy armour.
+    if (avatar->GetArmorType() == FILE_LOCAL::kHeavyArmor) {
+        return;
+    }
+    const uint32_t first = fitting.front();
+    const uint32_t otherBack = first == 2 ? 3 : 2;
+    GameObject* occupant = avatar->GetChildAt(first);
+    if (occupant == nullptr && first >= 2) {
+        occupant = avatar->GetChildAt(otherBack);
+    }
+    const InventoryObject* held = FILE_LOCAL::AsItem(occupant);
+    if (held == nullptr) {
+        return;
+    }
+    if (!held->CanBeMoved()) {
+        FILE_LOCAL::Play(HUDDragAndDropManager::kErrorSound);
+        return;
+    }
+    if (item.UsesTwoBackHolsters() &&
+        (!avatar->HasBothBackHolsters() || avatar->GetChildAt(otherBack) != nullptr)) {
+        return;
+    }
+    SwapWithHolster(item, *occupant);
+}
+
+void InventoryOverlay::SwapWithHolster(InventoryObject& item, GameObject& occupant) {
+    KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld();
+    GameObject* parent = item.GetParent();
+    if (world == nullptr || parent == nullptr || occupant.GetParent() != parent) {
+        return;
+    }
+    const auto itemSlot = static_cast<uint16_t>(item.GetSlotIndex());
+    const auto occupantSlot = static_cast<uint16_t>(occupant.GetSlotIndex());
+    const auto quantity = [](const GameObject& object) {
+        const InventoryObject* stack = FILE_LOCAL::AsItem(const_cast<GameObject*>(&object));
+        return static_cast<uint16_t>(stack != nullptr ? std::max(stack->GetQuantity(), 0) : 0);
+    };
+    const uint16_t guid = parent->GetGuid();
+    world->SendMoveItem(guid, guid, static_cast<uint16_t>(HUDDragAndDropManager::kHandSlot),
+                        item.GetGuid(), quantity(item));
+    FILE_LOCAL::Play(HUDDragAndDropManager::kDropSound);
+    world->SendMoveItem(guid, guid, itemSlot, occupant.GetGuid(), quantity(occupant));
+    world->SendMoveItem(guid, guid, occupantSlot, item.GetGuid(), quantity(item));
 }
 
 void InventoryOverlay::ClearInventory() {
@@ -618,6 +696,9 @@ void InventoryOverlay::ClearInventory() {
         } else if (objects != nullptr) {
             objects->DestroyGameObject(item, true);
         }
+    }
+    if (HUD* hud = GetOwningHUD()) {
+        hud->RefreshStatusBars();
     }
 }
 

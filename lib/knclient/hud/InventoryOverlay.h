@@ -88,6 +88,9 @@ private:
     bool HandleDraggedPress(UIWidget* widget, const UIMessage& message);
     void PickUp(UIWidget* widget, UIPoint point);
     void Equip(InventoryObject& item);
+    // The item and the holster's occupant (children of one parent) change
+    // places through the hand slot; only while the world is connected.
+    void SwapWithHolster(InventoryObject& item, GameObject& occupant);
     // Moves the item into the open container viewer's container where it
     // fits; false when no container viewer is open.
     bool MoveToContainer(InventoryObject& item);

@@ -3,13 +3,25 @@
 #include "InventoryTestSupport.h"
 #include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/ContainerViewer.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/ui/StringTable.h"
 #include "knobjects/shared/items/InventoryGrid.h"
+#include "support/WorldLink.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
+#include "ui/widgets/UIText.h"
 
 namespace hudtest {
 namespace {
+
+using testpeer::Bytes;
+using testpeer::TestPeer;
+
+template <class Message>
+Bytes Wire(Message message) {
+    return TestPeer::Serialise(message);
+}
 
 class InventoryOverlayTest : public InventoryFixture {
 protected:
@@ -176,6 +188,62 @@ TEST_F(InventoryOverlayTest, ClearingKeepsTheKnifeAndTheHeavyArmoursHolsters) {
         hud->CloseAllObjectViews();
         hud->PurgeClosedViews();
     }
+}
+
+// A right click on a backpack item with no container open: into the first
+// free holster it fits; with every fitting holster taken, it changes places
+// with the first one's occupant through the hand; a blade that fits none is
+// given up.  A press on the knife starts no drag.
+TEST_F(InventoryOverlayTest, ARightClickEquipsSwapsOrGivesUpByTheHolsters) {
+    peertest::WorldLink world{&host, clock};
+    ASSERT_TRUE(world.Connect(*game));
+    objects.AddRecords({{"blade", {{"type", "weapon"}, {"melee", "true"}}}});
+    InventoryObject* rifle = Carry("rifle", 20, kFirst);
+    InventoryObject* blade = Carry("blade", 22, kFirst + 3);
+    InventoryObject* knife = Carry("medkit", 23, 4);
+    ASSERT_NE(blade, nullptr);
+    InventoryOverlay* window = OpenInventory();
+    ASSERT_NE(window, nullptr);
+    UIGrid* backpack = window->GetBackpackGrid();
+    ASSERT_NE(backpack, nullptr);
+
+    // Medium armour: the rifle fits only the right back holster (slot 2).
+    Mouse(window, backpack, UIMessage::RightButtonDown, Cell(0, 0));
+    std::vector<Bytes> moves = world.Received(MoveItemMessage::kOpcode, 1);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], Wire(MoveItemMessage(10, 10, 2, 20, 1)));
+
+    InventoryObject* other = Carry("rifle", 21, 2);
+    Mouse(window, backpack, UIMessage::RightButtonDown, Cell(0, 0));
+    moves = world.Received(MoveItemMessage::kOpcode, 4);
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(moves[1], Wire(MoveItemMessage(10, 10, 250, 20, 1)));
+    EXPECT_EQ(moves[2], Wire(MoveItemMessage(10, 10, kFirst, 21, 1)));
+    EXPECT_EQ(moves[3], Wire(MoveItemMessage(10, 10, 2, 20, 1)));
+    (void)other;
+
+    Mouse(window, backpack, UIMessage::RightButtonDown, Cell(3, 0));
+    const std::vector<Bytes> destroyed = world.Received(RequestDestroyMessage::kOpcode, 1);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0], Wire(RequestDestroyMessage(22)));
+
+    UIGrid* knifeGrid = window->GetHolsterGrid(4);
+    ASSERT_NE(knifeGrid, nullptr);
+    Mouse(window, knifeGrid, UIMessage::LeftButtonDown, UIPoint(12, 12));
+    EXPECT_EQ(drag->GetDraggedObject(), nullptr);
+    EXPECT_EQ(knife->GetParent(), player);
+    EXPECT_EQ(rifle->GetSlotIndex(), kFirst);
+
+    // An item used from the pack that the rules forbid says so and asks nothing.
+    objects.AddRecords(
+        {{"stim",
+          {{"type", "inventoryobject"}, {"usable_from_inventory", "true"}, {"allowed", "false"}}}});
+    Carry("stim", 24, kFirst + 5);
+    Mouse(window, backpack, UIMessage::RightButtonDown, Cell(5, 0));
+    ASSERT_NE(hud->GetCentreMessageText(), nullptr);
+    EXPECT_EQ(hud->GetCentreMessageText()->GetLocalText(),
+              StringTable::GetInstance().Lookup("@NotAllowed"));
+    EXPECT_TRUE(world.Found(UseItemMessage::kOpcode).empty());
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ public:
     bool IsDeleteAfterUse() const;
     bool IsAllowedInTrunk() const;
     bool UsesTwoBackHolsters() const;
+    // Whether the item may leave its slot now (a weapon not while it fires).
+    virtual bool CanBeMoved() const { return true; }
     // Same class as `other` and room left in this stack (the other's
     // quantity is not looked at).
     bool CanStackWith(const GameObject* other) const;

@@ -170,6 +170,8 @@ public:
         return mComponentDamage.GetTable();
     }
     bool IsFiring() const { return TestState(kStateFiring); }
+    // A reload holds the trigger like a refire and leaves the weapon where it is.
+    bool CanBeMoved() const override { return !IsFiring(); }
     bool IsEnabled() const { return TestState(kStateEnabled); }
 
     // --- weapon-wide record values ------------------------------------------------
