@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "knclient/game/ClientPropertyCaches.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/properties/ClientWeaponFireMode.h"
+#include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -75,6 +79,27 @@ int32_t CountItems(const Avatar& avatar, StringRef className, uint32_t first,
         }
     }
     return count;
+}
+
+// A flag of the weapon's current client fire mode ("hide_ammo",
+// "hide_reserve_ammo"); clear without a client record for the weapon.
+bool CurrentModeHas(const Weapon& weapon, uint32_t flag) {
+    PropertiesManager* records = PropertiesManager::Instance();
+    const auto* record = records != nullptr
+                             ? dynamic_cast<const ClientWeaponProperties*>(GetClientRecordOfKind(
+                                   *records, ClientRecordKind::Weapon, weapon.GetClassName()))
+                             : nullptr;
+    const ClientWeaponFireMode* mode =
+        record != nullptr ? record->GetClientFireMode(weapon.GetFireMode()) : nullptr;
+    return mode != nullptr && mode->HasFlag(flag);
+}
+
+bool HidesAmmo(const Weapon& weapon) {
+    return CurrentModeHas(weapon, ClientWeaponFireMode::kHideAmmo);
+}
+
+bool HidesReserveAmmo(const Weapon& weapon) {
+    return CurrentModeHas(weapon, ClientWeaponFireMode::kHideReserveAmmo);
 }
 
 }  // namespace FILE_LOCAL
@@ -224,7 +249,8 @@ void ActiveItemSlot::Update(Avatar* avatar) {
             UIButton* lamp = mModes[static_cast<size_t>(k)];
             FILE_LOCAL::Show(lamp, false);
             UIButton* target = fill < kLamps ? mModes[static_cast<size_t>(fill)] : nullptr;
-            if (lamp == nullptr || target == nullptr) {
+            // A mode the owner lacks the certifications for takes no lamp.
+            if (lamp == nullptr || target == nullptr || !weapon->IsFireModeUsable(mode)) {
                 continue;
             }
             target->SetTooltip(std::u16string());
@@ -268,7 +294,8 @@ void ActiveItemSlot::UpdateFireModeColors(Avatar* avatar) {
     int32_t fill = 0;
     for (uint32_t mode = weapon->GetFireMode() % step;
          mode < weapon->GetFireModeCount() && fill < kLamps; mode += step) {
-        if (UIButton* lamp = mModes[static_cast<size_t>(fill)]) {
+        UIButton* lamp = mModes[static_cast<size_t>(fill)];
+        if (lamp != nullptr && weapon->IsFireModeUsable(mode)) {
             lamp->SetColor(mode == weapon->GetFireMode() ? CurrentFireModeColor
                                                          : OtherFireModeColor);
             ++fill;
@@ -283,15 +310,17 @@ void ActiveItemSlot::UpdateAmmoCount(Avatar* avatar) {
     }
     int32_t count = 1;
     int32_t capacity = 1;
+    bool hideReserve = false;
     if (auto* weapon = dynamic_cast<Weapon*>(item)) {
-        if (weapon->IsMelee()) {
+        hideReserve = FILE_LOCAL::HidesReserveAmmo(*weapon);
+        if (weapon->IsMelee() || FILE_LOCAL::HidesAmmo(*weapon)) {
             count = -1;
         } else if (weapon->GetAmmoBox() != nullptr) {
             count = weapon->GetAmmoCount();
             capacity = static_cast<int32_t>(weapon->GetMaxAmmo());
         }
     }
-    FILE_LOCAL::Show(mReserveAmmo, count >= 0);
+    FILE_LOCAL::Show(mReserveAmmo, !hideReserve && count >= 0);
     if (mAmmoCount != nullptr) {
         mAmmoCount->SetVisible(count >= 0);
         if (count >= 0) {
@@ -315,7 +344,8 @@ void ActiveItemSlot::UpdateReserveAmmo(Avatar* avatar) {
                                          FILE_LOCAL::kFirstInventorySlot, nullptr);
     } else if (auto* weapon = dynamic_cast<Weapon*>(item)) {
         const Ammunition* box = weapon->GetAmmoBox();
-        if (weapon->IsMelee() || weapon->GetAmmoCount() == -1) {
+        if (weapon->IsMelee() || weapon->GetAmmoCount() == -1 || FILE_LOCAL::HidesAmmo(*weapon) ||
+            FILE_LOCAL::HidesReserveAmmo(*weapon)) {
             reserve = -1;
         } else if (box != nullptr) {
             auto* vehicle = dynamic_cast<Vehicle*>(avatar->GetParent());
@@ -345,9 +375,16 @@ void ActiveItemSlot::UpdateAmmoIcon(Avatar* avatar) {
     mAmmoIcon->SetTooltip(std::u16string());
     bool found = false;
     auto* weapon = dynamic_cast<Weapon*>(GetItem(avatar));
-    if (weapon != nullptr && !weapon->IsMelee()) {
+    if (weapon != nullptr && !weapon->IsMelee() && !FILE_LOCAL::HidesAmmo(*weapon)) {
+        // The magazine's class, or what a placed deployable fires.
+        std::string name;
         if (const Ammunition* box = weapon->GetAmmoBox()) {
-            const std::string name = box->GetClassName().c_str();
+            name = box->GetClassName().c_str();
+        } else if (weapon->IsDeployableActive() &&
+                   weapon->GetCurrentAmmoType().c_str() != nullptr) {
+            name = weapon->GetCurrentAmmoType().c_str();
+        }
+        if (!name.empty()) {
             const std::string path = FILE_LOCAL::kIconPrefix + name;
             if (auto* style =
                     FILE_LOCAL::Find<UIImageStyle>(mPage, path.c_str(), UITypeId::ImageStyle)) {

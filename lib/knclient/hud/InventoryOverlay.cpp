@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -435,6 +436,14 @@ bool InventoryOverlay::OnMessage(UIWidget* widget, const UIMessage& message) {
                                     : nullptr);
             drag->RefreshDropTarget();
             drag->SetTargetGrid(nullptr);
+            // The button the item is over shows pressed: where it would go.
+            const std::pair<UIButton*, int32_t> lit[] = {
+                {mDropButton, kZoneDrop}, {mUseButton, kZoneUse}, {mDestroyButton, kZoneDestroy}};
+            for (const auto& [button, zone] : lit) {
+                if (button != nullptr) {
+                    button->SetPressed(hit.zone == zone);
+                }
+            }
             if (hit.zone == kZoneNone || hit.zone == kZoneInventory || hit.zone == kZoneOther) {
                 return false;
             }

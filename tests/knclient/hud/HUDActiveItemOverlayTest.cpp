@@ -13,9 +13,11 @@
 #include "knclient/hud/SquadList.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/HUDVehicleSeats.h"
+#include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -539,6 +541,52 @@ TEST_F(HUDActiveItemOverlayTest, HolsterBoxesShowLampsCountsWreckAndGrenadeReser
     ASSERT_NE(second, nullptr);
     second->Update(player);
     EXPECT_EQ(second->GetReserveAmmo()->GetLocalText(), u"5");
+}
+
+// A fire mode may hide the magazine count or the reserve; a mode the
+// soldier lacks the certification for takes no lamp.
+TEST_F(HUDActiveItemOverlayTest, FireModesHideTheirCountsAndUncertifiedOnesTakeNoLamp) {
+    // The client's weapon records, with their client fire modes, as the game makes them.
+    ASSERT_NE(PropertiesManager::Instance(), nullptr);
+    PropertiesManager::Instance()->UseRecordClass<WeaponProperties, ClientWeaponProperties>();
+    objects.AddRecords({{"hidegun",
+                         {{"type", "weapon"},
+                          {"firemode0_ammo_max", "10"},
+                          {"firemode1_ammo_max", "10"},
+                          {"firemode2_ammo_max", "10"},
+                          {"firemode1_requirement_certification0", "anti_vehicular"},
+                          {"clientfiremode0_hide_reserve_ammo", "true"},
+                          {"clientfiremode2_hide_ammo", "true"}}}});
+    Avatar* player = MakePlayer(10);
+    auto* gun = dynamic_cast<Weapon*>(objects.Create("hidegun", 20));
+    ASSERT_NE(gun, nullptr);
+    ASSERT_EQ(gun->GetFireModeCount(), 3u);
+    player->AddChild(gun, 0);
+    ActiveItemSlot* box = items->GetSlot(Overlay::kSlot1);
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        uint32_t mode;
+        bool countShown;
+        bool reserveShown;
+        float progress;
+    };
+    const Case cases[] = {{0, true, false, 1.0f}, {2, false, false, 1.0f}};
+    for (const Case& c : cases) {
+        gun->SetFireMode(c.mode);
+        box->Update(player);
+        EXPECT_EQ(box->GetAmmoCount()->IsVisible(), c.countShown) << c.mode;
+        EXPECT_EQ(box->GetReserveAmmo()->IsVisible(), c.reserveShown) << c.mode;
+        EXPECT_FLOAT_EQ(box->GetAmmoProgress()->GetProgress(), c.progress) << c.mode;
+        // Modes 0 and 2 light the first two lamps; mode 1 needs what he lacks.
+        const bool lit[ActiveItemSlot::kLamps] = {true, true, false, false};
+        for (int32_t lamp = 0; lamp < ActiveItemSlot::kLamps; ++lamp) {
+            ASSERT_NE(box->GetLamp(lamp), nullptr);
+            EXPECT_EQ(box->GetLamp(lamp)->IsVisible(), lit[lamp]) << c.mode << " lamp " << lamp;
+        }
+        const UIColor current = box->GetLamp(c.mode == 0 ? 0 : 1)->GetColor();
+        EXPECT_EQ(current.r, ActiveItemSlot::CurrentFireModeColor.r) << c.mode;
+        EXPECT_EQ(current.g, ActiveItemSlot::CurrentFireModeColor.g) << c.mode;
+    }
 }
 
 TEST_F(HUDActiveItemOverlayTest, TheVehicleCapacitorBarFollowsTheDriversVehicle) {

@@ -10,6 +10,7 @@
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
 namespace hudtest {
@@ -233,6 +234,17 @@ TEST_F(InventoryOverlayTest, ARightClickEquipsSwapsOrGivesUpByTheHolsters) {
     EXPECT_EQ(drag->GetDraggedObject(), nullptr);
     EXPECT_EQ(knife->GetParent(), player);
     EXPECT_EQ(rifle->GetSlotIndex(), kFirst);
+
+    // Carried over the drop button it shows pressed; back over the pack, not.
+    Mouse(window, backpack, UIMessage::LeftButtonDown, Cell(0, 0));
+    ASSERT_EQ(drag->GetDraggedObject(), rifle);
+    UIButton* drop = window->GetButton("btn_drop");
+    ASSERT_NE(drop, nullptr);
+    Mouse(window, drop, UIMessage::MouseMove, UIPoint(2, 2));
+    EXPECT_TRUE(drop->IsPressed());
+    Mouse(window, backpack, UIMessage::MouseMove, Cell(4, 4));
+    EXPECT_FALSE(drop->IsPressed());
+    EXPECT_TRUE(drag->CancelDrag());
 
     // An item used from the pack that the rules forbid says so and asks nothing.
     objects.AddRecords(
