@@ -1,10 +1,12 @@
 #include "samplecontent/SampleContent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 #include "animwriter/AnimWriter.h"
@@ -133,8 +135,8 @@ std::vector<uint8_t> BuildLightSetups() {
 }
 
 std::vector<std::string> UiMaterialNames() {
-    std::vector<std::string> names = {"ui_null", kCursorMaterial, kMaleHeadsMaterial,
-                                      kFemaleHeadsMaterial};
+    std::vector<std::string> names = {"ui_null", kCursorMaterial, kRifleIconMaterial,
+                                      kMaleHeadsMaterial, kFemaleHeadsMaterial};
     for (int k = 1; k <= kCachedFontMaterials; ++k) {
         names.push_back("cachedfont" + std::to_string(k) + "_mat");
     }
@@ -255,42 +257,63 @@ std::vector<uint8_t> FlatTexture(uint32_t argb) {
     return ddstool::BuildArgbDds(kSide, kSide, texels);
 }
 
-std::vector<uint8_t> BuildCursorTexture() {
-    // The arrow's outline, tip at (0, 0), in texels.
-    static constexpr float kArrow[][2] = {{0, 0},   {0, 21}, {5, 16}, {9, 25},
-                                          {12, 24}, {8, 15}, {15, 15}};
-    const auto inside = [](int x, int y) {
+namespace {
+
+// A light shape with a black rim on a transparent square: the texels whose
+// centres the outline holds (even-odd rule), a rim texel where a neighbour
+// is outside.
+std::vector<uint8_t> BuildOutlinedPicture(uint32_t side,
+                                          std::span<const std::array<float, 2>> outline,
+                                          uint8_t light) {
+    const auto inside = [outline](int x, int y) {
         if (x < 0 || y < 0) {
             return false;
         }
-        // Even-odd rule at the texel's centre.
         const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
         bool in = false;
-        const size_t n = std::size(kArrow);
+        const size_t n = outline.size();
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            const float xi = kArrow[i][0], yi = kArrow[i][1];
-            const float xj = kArrow[j][0], yj = kArrow[j][1];
+            const float xi = outline[i][0], yi = outline[i][1];
+            const float xj = outline[j][0], yj = outline[j][1];
             if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) {
                 in = !in;
             }
         }
         return in;
     };
-    std::vector<uint8_t> rgba(size_t(kCursorSide) * kCursorSide * 4, 0);
-    for (int y = 0; y < int(kCursorSide); ++y) {
-        for (int x = 0; x < int(kCursorSide); ++x) {
+    std::vector<uint8_t> rgba(size_t(side) * side * 4, 0);
+    for (int y = 0; y < int(side); ++y) {
+        for (int x = 0; x < int(side); ++x) {
             if (!inside(x, y)) {
                 continue;
             }
-            // White inside a black rim, so it shows on light and dark pages.
             const bool rim =
                 !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            uint8_t* p = &rgba[(size_t(y) * kCursorSide + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = rim ? 0x00 : 0xFF;
+            uint8_t* p = &rgba[(size_t(y) * side + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = rim ? 0x00 : light;
             p[3] = 0xFF;
         }
     }
-    return ddstool::BuildArgbDds(kCursorSide, kCursorSide, rgba);
+    return ddstool::BuildArgbDds(side, side, rgba);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildCursorTexture() {
+    // The arrow's outline, tip at (0, 0), in texels; white inside a black
+    // rim, so it shows on light and dark pages.
+    static constexpr std::array<float, 2> kArrow[] = {{0, 0},   {0, 21}, {5, 16}, {9, 25},
+                                                      {12, 24}, {8, 15}, {15, 15}};
+    return BuildOutlinedPicture(kCursorSide, kArrow, 0xFF);
+}
+
+std::vector<uint8_t> BuildRifleIcon() {
+    // Muzzle to the right: the stock, the body with its magazine and grip,
+    // the barrel.
+    static constexpr std::array<float, 2> kRifle[] = {
+        {1, 11},  {9, 11},  {11, 12}, {24, 12}, {24, 11}, {31, 11}, {31, 15}, {20, 15},
+        {19, 21}, {15, 21}, {15, 16}, {13, 16}, {12, 20}, {8, 20},  {9, 16},  {1, 17}};
+    return BuildOutlinedPicture(kItemIconSide, kRifle, 0xE0);
 }
 
 namespace {
@@ -895,6 +918,7 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         // this material: white, so the quad's own colour shows.
         {"ui_null", FlatTexture(0xFFFFFFFFu)},
         {kCursorMaterial, BuildCursorTexture()},
+        {kRifleIconMaterial, BuildRifleIcon()},
         {kMaleHeadsMaterial, BuildHeadTexture(true)},
         {kFemaleHeadsMaterial, BuildHeadTexture(false)},
     };

@@ -397,6 +397,11 @@ std::vector<uint8_t> FlatTexture(uint32_t argb);
 inline constexpr const char* kCursorMaterial = "ui_cursor_arrow";
 inline constexpr uint32_t kCursorSide = 32;
 std::vector<uint8_t> BuildCursorTexture();
+// An item's picture on the shortcut bar, named "ui_icon_" and the item's
+// class: the sample rifle's.
+inline constexpr const char* kRifleIconMaterial = "ui_icon_sample_rifle";
+inline constexpr uint32_t kItemIconSide = 32;
+std::vector<uint8_t> BuildRifleIcon();
 // The character creation page's head pictures ("ui_heads_male.dds",
 // "ui_heads_female.dds"): a face per head-grid cell, kHeadCellWidth x
 // kHeadCellHeight texels each, the skin changing across the five columns,

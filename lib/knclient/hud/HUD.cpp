@@ -23,6 +23,7 @@
 #include "knclient/hud/HUDMinimizeOverlay.h"
 #include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/HUDShortcutsOverlay.h"
 #include "knclient/hud/HUDUpgradeTurret.h"
 #include "knclient/hud/HUDUplinkAbilitiesPane.h"
 #include "knclient/hud/HUDUploadVirus.h"
@@ -380,11 +381,14 @@ bool HUD::HandleCommand(int id, const ArgList& args) {
 
 void HUD::FollowPlayerCodes(bool on) {
     GameObjectManager* objects = HUDView::SessionObjects();
-    // The item strip, made with the HUD before the session too, follows the
-    // player as well.
+    // The item strip and the shortcut bar, made with the HUD before the
+    // session too, follow the player as well.
     if (objects != nullptr && on) {
         if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
             items->FollowPlayerAvatar();
+        }
+        if (auto* shortcuts = GetWindowAs<HUDShortcutsOverlay>(HUDRole::kShortcutPage)) {
+            shortcuts->FollowPlayerAvatar();
         }
     }
     if (objects == nullptr || on == mFollowingCode) {

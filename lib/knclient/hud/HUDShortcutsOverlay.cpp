@@ -2,6 +2,7 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/GridCellAtPoint.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
@@ -137,6 +138,21 @@ void HUDShortcutsOverlay::Forget() {
     mIncreaseBank = nullptr;
     mDecreaseBank = nullptr;
     mKeyLabels.clear();
+}
+
+void HUDShortcutsOverlay::FollowPlayerAvatar() {
+    GameObjectManager* objects =
+        mPage == nullptr || mFollowingPlayer ? nullptr : HUDView::SessionObjects();
+    if (objects == nullptr) {
+        return;
+    }
+    mFollowingPlayer = objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
+    // His change notice went by before the bar followed it.
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (mFollowingPlayer && game != nullptr && game->GetPlayerObject() != nullptr &&
+        mAvatar == nullptr) {
+        SetAvatar(game->GetPlayerObject());
+    }
 }
 
 void HUDShortcutsOverlay::SetAvatar(GameObject* object) {

@@ -37,6 +37,10 @@ public:
     void OnButtonPressed(UIWidget* button) override;
     void NotifyObjectChanged(GameObjectMessage* message) override;
 
+    // Follows the change of player once the session's objects exist (the
+    // HUD is made before the game's session) and takes up a player chosen
+    // before; nothing while it follows already.
+    void FollowPlayerAvatar();
     // Follows the avatar's bank, new items and implants (null: none).
     void SetAvatar(GameObject* object);
     void ClearAvatar();

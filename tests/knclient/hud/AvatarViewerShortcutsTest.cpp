@@ -12,7 +12,10 @@
 #include "knobjects/shared/avatar/Implants.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UITypeIds.h"
 #include "ui/widgets/UIGrid.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UIText.h"
 
 namespace hudtest {
 namespace {
@@ -102,6 +105,51 @@ TEST_F(AvatarViewerShortcutsTest, TheBarsGridShowsThePlayersEntriesOfTheCurrentB
     EXPECT_EQ(Rows()->GetChildCount(), 2);
     EXPECT_EQ(Read(RowAt(3), "label"), u"2");
     EXPECT_NE(RowAt(-2), nullptr);
+}
+
+// The sample bar's cell for an item: the picture of the item's class and
+// the count, whole inside the 22-pixel tile; an item without a picture
+// shows its tile and count alone.
+TEST_F(AvatarViewerShortcutsTest, TheSampleCellShowsTheItemsPictureAndItsWholeCount) {
+    objects.AddRecords({{"sample_rifle", {{"type", "inventoryobject"}}}});
+    Carry("sample_rifle", 20, kFirst);
+    Carry("medkit", 21, kFirst + 3);
+    player->SetShortcut(Entry(0, "sample_rifle"), 0);
+    player->SetShortcut(Entry(0, "medkit"), 1);
+    struct Case {
+        int32_t column;
+        bool picture;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.column);
+        UIData* row = RowAt(c.column);
+        ASSERT_NE(row, nullptr);
+        const auto* cell = BarGrid()->GetItemWidgets(row);
+        ASSERT_NE(cell, nullptr);
+        std::vector<UIImage*> pictures;
+        std::vector<UIText*> texts;
+        UIObjectList open;
+        for (const UIRef<UIWidget>& widget : *cell) {
+            open.push_back(widget.Get());
+        }
+        while (!open.empty()) {
+            UIBaseObject* object = open.back();
+            open.pop_back();
+            if (object->IsA(UITypeId::Image)) {
+                pictures.push_back(static_cast<UIImage*>(object));
+            } else if (object->IsA(UITypeId::Text)) {
+                texts.push_back(static_cast<UIText*>(object));
+            }
+            object->GetChildren(open);
+        }
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0]->GetStyle() != nullptr, c.picture);
+        // One text, the count: no class name cut to its first letters.
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->GetLocalText(), u"1");
+        EXPECT_LE(texts[0]->GetLocation().y + texts[0]->GetHeight(), 22);
+        EXPECT_LE(texts[0]->GetLocation().x + texts[0]->GetWidth(), 22);
+    }
 }
 
 TEST_F(AvatarViewerShortcutsTest, AnItemLeavingIsNotCountedWhileItsNoticeRuns) {

@@ -63,6 +63,30 @@ TEST_F(HUDShortcutsOverlayTest, TheBarFollowsThePlayerAndStepsItsBanksAround) {
     EXPECT_EQ(bar->GetAvatar(), nullptr);
 }
 
+// The program makes the HUD with the front end, before the game's session
+// and its objects: the bar takes up the player once they exist.
+class HUDShortcutsBeforeTheSessionTest : public DetachedHUDFixture {};
+
+TEST_F(HUDShortcutsBeforeTheSessionTest, TheBarTakesUpThePlayerChosenBeforeItFollowed) {
+    game->SetObjectManager(nullptr);
+    hud->AttachPage(hudPage);
+    auto* bar = hud->GetWindowAs<HUDShortcutsOverlay>(HUDRole::kShortcutPage);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetBankNumber(), nullptr);
+    game->SetObjectManager(&objects);
+    objects.Initialize();
+    objects.AddRecords({gametest::AvatarRecord()});
+    Avatar* player = MakePlayer(10);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(bar->GetAvatar(), nullptr);
+    hud->Update(1000);
+    EXPECT_EQ(bar->GetAvatar(), player);
+    EXPECT_EQ(bar->GetBankNumber()->GetLocalText(), u"1");
+    // It follows the player's bank from now on.
+    player->SetShortcutBank(3);
+    EXPECT_EQ(bar->GetBankNumber()->GetLocalText(), u"4");
+}
+
 TEST_F(HUDShortcutsOverlayTest, ANewShortcutItemTakesTheFirstFreeEntryOfTheWholeTable) {
     Avatar* player = MakePlayer(10);
     player->SetShortcutBank(3);
