@@ -678,6 +678,11 @@ private:
     const std::vector<UIPage*>& ShownPagesForInput() const;
     // Step 3 of the draw: the world and the cursor from the shown pages.
     void DecideWorldAndCursor(bool& world, bool& cursor);
+    // The markup's "Backdrop" page under the root, when it has one: shown
+    // where no world is drawn, so it fills the screen round the pages laid
+    // out for 1024 x 768, and kept the root's last child, drawn under every
+    // page (those loaded on demand come after it).
+    void ShowBackdrop(bool shown);
     void RenderUI(bool worldDrawn, bool loadingPage);
     // The frame's offers of the movement keys to the free camera, and the
     // overhead map's pan keys.

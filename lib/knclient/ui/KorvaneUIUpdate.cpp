@@ -365,6 +365,7 @@ void KorvaneUI::DecideWorldAndCursor(bool& world, bool& cursor) {
             mLinkDeadPage->SetVisible(true);
         }
         cursor = true;
+        ShowBackdrop(false);
         return;
     }
     if (mLinkDeadPage != nullptr) {
@@ -384,6 +385,19 @@ void KorvaneUI::DecideWorldAndCursor(bool& world, bool& cursor) {
             cursor = true;
         }
     }
+    ShowBackdrop(!world);
+}
+
+void KorvaneUI::ShowBackdrop(bool shown) {
+    UIPage* root = GetPage();
+    UIPage* backdrop = FindPage("Backdrop");
+    if (root == nullptr || backdrop == nullptr || backdrop->GetParent() != root) {
+        return;
+    }
+    if (shown) {
+        (void)root->MoveChild(backdrop, UIBaseObject::kMoveToBack);
+    }
+    backdrop->SetVisible(shown);
 }
 
 void KorvaneUI::DrawFrame(float dt) {

@@ -13,8 +13,11 @@ UIPoint FrameOrigin(UIPoint rootSize) {
 }
 
 void CentrePage(const UIPage& root, UIPage& page) {
+    // A page the markup sizes with the screen (a pack record) follows its
+    // pack instead.
     if (page.GetParent() != &root || page.NameEquals("hud") ||
-        page.GetSize() != UIPoint(kWidth, kHeight)) {
+        page.GetSize() != UIPoint(kWidth, kHeight) || page.GetPackSize(0) != nullptr ||
+        page.GetPackSize(1) != nullptr) {
         return;
     }
     const UIPoint origin = FrameOrigin(root.GetSize());

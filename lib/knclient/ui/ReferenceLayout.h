@@ -7,7 +7,8 @@ class UIPage;
 // for 1024 x 768, the display mode the front end runs in.  Full screen keeps
 // the display as it is, so on a larger screen each page of that size under
 // the root sits centred, and on a smaller one at the top-left corner.  The
-// `hud` page is not one of them: the HUD sizes it to the screen.
+// `hud` page is not one of them: the HUD sizes it to the screen; nor is a
+// page that packs with the root (the front end's backdrop).
 namespace ReferenceLayout {
 
 inline constexpr int32_t kWidth = 1024;

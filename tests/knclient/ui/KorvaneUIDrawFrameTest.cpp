@@ -210,6 +210,35 @@ TEST_F(KorvaneUIDrawFrameTest, ShownPagesDecideTheWorldAndTheCursor) {
     }
 }
 
+// The markup's backdrop shows where the world is not drawn, under every
+// page, those added after it too; the world's pages and link-dead hide it.
+TEST_F(KorvaneUIDrawFrameTest, TheBackdropShowsUnderThePagesWhereNoWorldIsDrawn) {
+    UIPage* backdrop = AddPage("Backdrop", {});
+    // A page loaded on demand comes after the backdrop in the root.
+    (void)AddPage("later", {});
+    const struct {
+        const char* page;
+        bool linkDead;
+        bool shown;
+    } cases[] = {
+        {"front", false, true}, {"game", false, false},   {"later", false, true},
+        {"front", true, false}, {"aiming", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + (c.linkDead ? " link-dead" : ""));
+        ui->ShowPage(c.page);
+        sessions->linkDead = c.linkDead;
+        Frame();
+        EXPECT_EQ(backdrop->IsVisible(), c.shown);
+        if (c.shown) {
+            std::vector<UIBaseObject*> children;
+            root->GetChildren(children);
+            ASSERT_FALSE(children.empty());
+            EXPECT_EQ(children.back(), backdrop);
+        }
+    }
+}
+
 TEST_F(KorvaneUIDrawFrameTest, TheLoadingPageTheWorldAsksForShowsForThatFrameOnly) {
     ui->ShowPage("game");
     drawer.askLoading = true;

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/LogDevices.h"
 #include "core/TextConversion.h"
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/support/UIModuleFixture.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
@@ -374,6 +378,26 @@ TEST_F(UIModuleFixture, ReferencePagesSitCentredOnTheScreen) {
     ui->ShowPage("selectserver");
     ASSERT_NE(Page("SelectServer"), nullptr);
     EXPECT_EQ(Page("SelectServer")->GetLocation(), UIPoint(128, 128));
+}
+
+// The sample root's backdrop is sized with the screen, never centred like
+// the pages laid out for 1024 x 768, and takes no input.
+TEST_F(UIModuleFixture, TheSampleBackdropCoversTheWholeScreen) {
+    struct Case {
+        float width, height;
+    };
+    for (const Case c : {Case{1280, 1024}, Case{1920, 1080}, Case{1024, 768}}) {
+        SCOPED_TRACE(c.width);
+        ASSERT_TRUE(ui->OnDeviceRestored(c.width, c.height));
+        ui->ShowPage("login");
+        Page("Root")->Pack();
+        UIPage* backdrop = Page("Backdrop");
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->GetLocation(), UIPoint(0, 0));
+        EXPECT_EQ(backdrop->GetSize(),
+                  UIPoint(static_cast<int32_t>(c.width), static_cast<int32_t>(c.height)));
+        EXPECT_FALSE(backdrop->HasFlag(UIWidget::kGetsInput));
+    }
 }
 
 // Without "strings" the module's table is filled from "english.str".
