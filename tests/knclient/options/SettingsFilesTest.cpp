@@ -251,6 +251,17 @@ TEST_F(SettingsFilesTest, BadConfigurationNamesNameNoFile) {
     EXPECT_EQ(files, 1u);
 }
 
+// The profile is the configuration machine.ini names, not the account
+// logged in with: its options file is read and the key maps take its name.
+TEST_F(SettingsFilesTest, TheConfigurationMachineIniNamesIsTheProfile) {
+    fixture_.keys.folder.Write("machine.ini", "[user]\r\nconfiguration=tester\r\n");
+    fixture_.WriteOptions("tester_options.lst", "setoption \"sound volume3d\" \"40\"\r\n");
+    Settings& settings = Settings::GetInstance();
+    EXPECT_EQ(settings.GetConfigurationName(), "tester");
+    EXPECT_EQ(KeyMapManager::GetInstance().GetUserName(), "tester");
+    EXPECT_EQ(settings.GetInt("sound volume3d"), 40);
+}
+
 TEST_F(SettingsFilesTest, ABadNameInMachineIniFallsBackToUser) {
     fixture_.keys.folder.Write("machine.ini", "[user]\r\nconfiguration=../../etc\r\n");
     Settings& settings = Settings::GetInstance();
