@@ -8,7 +8,7 @@
 #include "core/GameClock.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/objects/ObjectMath.h"
@@ -34,7 +34,7 @@ constexpr uint32_t kFrameAnimationBlockA = 0;
 constexpr uint32_t kFrameAnimationBlockB = 7;
 // The vehicle's flag that holds it in place like a locally simulated one.
 constexpr uint32_t kHeldFlag = 24;
-// The debug flag that marks every remote vehicle's predicted point.
+// The client debug word's bit that marks every remote vehicle's predicted point.
 constexpr uint32_t kDebugPredictionBit = 0x1000;
 constexpr uint32_t kPredictionColour = 0xFFFF0000u;
 constexpr float kPredictionMarkValue = 2.5f;
@@ -70,7 +70,7 @@ bool CarriesCargo(const GameObject& shared) {
 
 void MarkPrediction(const Vector3d& point) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine != nullptr && (engine->GetRenderCore().GetDebugFlags() & kDebugPredictionBit) != 0) {
+    if (engine != nullptr && (ClientSettings::Instance().debugFlags & kDebugPredictionBit) != 0) {
         engine->DrawPoint(point, kPredictionColour, kPredictionMarkValue);
     }
 }

@@ -153,10 +153,15 @@ TEST_F(VehicleBehaviorsTest, TheDebugFlagMarksThePredictedPointOfEachStep) {
     const int32_t before = wires.GetActiveCount();
     (void)behavior.Update(0.016f);
     EXPECT_EQ(wires.GetActiveCount(), before) << "no mark without the flag";
+    // The render core's 0x1000 (the sphere packs' display) is not the switch.
     core.SetDebugFlags(0x1000);
     (void)behavior.Update(0.016f);
-    (void)behavior.Update(0.016f);
     core.ClearDebugFlags(0x1000);
+    EXPECT_EQ(wires.GetActiveCount(), before) << "the sphere packs' display marks nothing";
+    ClientSettings::Instance().debugFlags |= 0x1000;
+    (void)behavior.Update(0.016f);
+    (void)behavior.Update(0.016f);
+    ClientSettings::Instance().debugFlags &= ~0x1000u;
     EXPECT_EQ(wires.GetActiveCount(), before + 6) << "a point is three lines, one per step";
 }
 
