@@ -89,14 +89,17 @@ int32_t PollMouse() {
             buttons |= 1u << i;
         }
     }
-    if (buttons == set.mLastButtons && state.x == 0 && state.y == 0 && state.wheel == 0 &&
-        set.mLastWheel == 0 && !state.placed) {
+    // A button pressed and let go again since the last poll is up now, yet
+    // was clicked: reported as a tap, so the click is not lost.
+    const uint32_t tapped = state.pressed & ~buttons & 0xFFu;
+    if (buttons == set.mLastButtons && tapped == 0 && state.x == 0 && state.y == 0 &&
+        state.wheel == 0 && set.mLastWheel == 0 && !state.placed) {
         return 0;
     }
     set.mLastButtons = buttons;
     set.mLastWheel = state.wheel;
-    InputQueues::Instance().mice.push_back(
-        {buttons, state.x, state.y, state.wheel, state.placed, state.placedX, state.placedY});
+    InputQueues::Instance().mice.push_back({buttons, state.x, state.y, state.wheel, state.placed,
+                                            state.placedX, state.placedY, tapped});
     return 0;
 }
 

@@ -15,6 +15,8 @@ struct KeyEvent {
 // buttons 4 to 8; movement in device units since the last poll.  A poll
 // that saw the pointer put somewhere (a warp, a tablet) also carries where,
 // in the window's coordinates.
+// `tapped` holds, by the same bits, the buttons pressed and let go again
+// since the last poll: up now, but clicked.
 struct MouseEvent {
     uint32_t buttons = 0;
     int32_t x = 0;
@@ -23,6 +25,7 @@ struct MouseEvent {
     bool placed = false;
     int32_t placedX = 0;
     int32_t placedY = 0;
+    uint32_t tapped = 0;
 };
 
 // One change of a game controller, by kind (JoystickValueKind).

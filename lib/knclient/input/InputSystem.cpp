@@ -161,8 +161,10 @@ bool InputSystem::RecordData(uint32_t kind, const uint8_t* data, size_t length) 
 }
 
 bool InputSystem::OnMouse(const MouseEvent& e) {
-    return Write(InputRecord::kMouse, e.buttons, static_cast<uint32_t>(e.x),
-                 static_cast<uint32_t>(e.y), static_cast<uint32_t>(e.wheel));
+    // A: the held buttons in the low byte, the tapped ones in the next.
+    return Write(InputRecord::kMouse, (e.buttons & 0xFFu) | ((e.tapped & 0xFFu) << 8),
+                 static_cast<uint32_t>(e.x), static_cast<uint32_t>(e.y),
+                 static_cast<uint32_t>(e.wheel));
 }
 
 bool InputSystem::OnJoystickValue(const JoystickValueRecord& r) {
@@ -280,9 +282,13 @@ void InputSystem::DispatchLive(InputInterface& target) {
     target.OnJoystickPoll(joystick);
 
     if (!queues.mice.empty()) {
+        // One report for the frame: buttons OR-ed together, movement and
+        // wheel summed; a click between two polls stays a tap unless the
+        // button is held as well.
         MouseEvent combined;
         for (const MouseEvent& e : queues.mice) {
             combined.buttons |= e.buttons;
+            combined.tapped |= e.tapped;
             combined.x += e.x;
             combined.y += e.y;
             combined.wheel += e.wheel;
@@ -293,6 +299,7 @@ void InputSystem::DispatchLive(InputInterface& target) {
                 combined.placedY = e.placedY;
             }
         }
+        combined.tapped &= ~combined.buttons;
         queues.mice.clear();
         OnMouse(combined);
         target.OnMouse(combined);
@@ -355,10 +362,16 @@ void InputSystem::DispatchReplay(InputInterface& target) {
     queues.Clear();
     for (const InputRecord& r : mFrameRecords) {
         switch (r.kind) {
-            case InputRecord::kMouse:
-                target.OnMouse({r.a, static_cast<int32_t>(r.b), static_cast<int32_t>(r.c),
-                                static_cast<int32_t>(r.d)});
+            case InputRecord::kMouse: {
+                MouseEvent mouse;
+                mouse.buttons = r.a & 0xFFu;
+                mouse.tapped = (r.a >> 8) & 0xFFu;
+                mouse.x = static_cast<int32_t>(r.b);
+                mouse.y = static_cast<int32_t>(r.c);
+                mouse.wheel = static_cast<int32_t>(r.d);
+                target.OnMouse(mouse);
                 break;
+            }
             case InputRecord::kJoystickValue:
                 target.OnJoystickValue({static_cast<int32_t>(r.a >> 16),
                                         static_cast<int32_t>(r.a & 0xFFFF),

@@ -725,6 +725,12 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
                 PressCode(code);
             }
         } else {
+            // A click between two polls goes down and up in this frame, as
+            // a key tapped within a frame does: its action holds for the
+            // frame.
+            if ((event.tapped & (1u << i)) != 0 && !mUIMouse) {
+                PressCode(code);
+            }
             ReleaseCode(code);
         }
     }

@@ -41,15 +41,31 @@ struct MouseState {
     bool placed = false;
     int32_t placedX = 0;
     int32_t placedY = 0;
+    // Bit i: button i went down since the last read.  A click shorter than
+    // the time between two reads leaves its button up in `buttons`; this bit
+    // still tells of it.
+    uint8_t pressed = 0;
 
-    // Hands over the motion gathered since the last read and starts the next
-    // one from rest; held buttons stay held.
+    // A button's change as the device reports it.
+    void SetButton(int32_t index, bool down) {
+        if (index < 0 || index >= 8) {
+            return;
+        }
+        buttons[index] = down ? 0x80 : 0;
+        if (down) {
+            pressed = static_cast<uint8_t>(pressed | (1u << index));
+        }
+    }
+
+    // Hands over the motion and presses gathered since the last read and
+    // starts the next one from rest; held buttons stay held.
     MouseState TakeMotion() {
         const MouseState read = *this;
         x = 0;
         y = 0;
         wheel = 0;
         placed = false;
+        pressed = 0;
         return read;
     }
 };

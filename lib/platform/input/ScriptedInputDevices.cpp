@@ -19,9 +19,7 @@ void ScriptedInputDevices::MoveMouse(int32_t x, int32_t y, int32_t wheel) {
 }
 
 void ScriptedInputDevices::SetMouseButton(int32_t index, bool down) {
-    if (index >= 0 && index < 8) {
-        mouse_.buttons[index] = down ? 0x80 : 0;
-    }
+    mouse_.SetButton(index, down);
 }
 
 void ScriptedInputDevices::SetRepeatTiming(uint32_t delayMs, uint32_t intervalMs) {

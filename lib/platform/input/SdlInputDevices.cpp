@@ -201,9 +201,7 @@ bool SdlInputDevices::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int32_t index = MouseByteFromSdl(event.button.button);
-            if (index >= 0) {
-                mouse_.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
-            }
+            mouse_.SetButton(index, event.type == SDL_MOUSEBUTTONDOWN);
             return true;
         }
         case SDL_JOYDEVICEADDED:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,13 @@ public:
         log_.push_back("pump " + std::to_string(milliseconds));
         Order("pump");
     }
-    void ProcessKeyMap(KeyMapManager&) override { Order("keys"); }
+    void ProcessKeyMap(KeyMapManager& keys) override {
+        Order("keys");
+        fireActive.push_back(keys.IsActionActive(kFireAction));
+    }
+    // Whether the fire action was active, frame by frame, as the game read it.
+    static constexpr int32_t kFireAction = 7;
+    std::vector<bool> fireActive;
     void UpdateGame(float dt) override {
         log_.push_back("game " + std::to_string(static_cast<int>(dt * 1000.0f + 0.5f)));
         Order("game");
@@ -95,7 +102,9 @@ protected:
         DirectInputJoystick::DestroyInstance();
         fixture.WriteFile("user_global_keymap.lst",
                           "km_addbinding \"L\" \"@GA_UseItem\"\n"
-                          "km_addbinding \"MouseButton2\" \"@GA_UseItem\"\n");
+                          "km_addbinding \"MouseButton2\" \"@GA_UseItem\"\n"
+                          "km_addbinding \"MouseButton1\" \"@GA_WeaponFire\"\n"
+                          "km_addbinding \"K\" \"@GA_WeaponFire\"\n");
         (void)fixture.manager().InitializeAll();
         player.sets = {kKeyMapGlobal};
         fixture.manager().SetPlayer(&player);
@@ -620,6 +629,45 @@ TEST_F(KorvaneUIFrameTest, HatsPressEveryDirectionThatHoldsTheValueAndWheelsStay
     EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
     EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 0, 0, 0}));
     EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
+}
+
+// A press let go again before the next poll or frame holds its action for
+// one frame, whether it came from the mouse or the keyboard: a click fires
+// one shot.  A hold holds it for as long as it lasts.
+TEST_F(KorvaneUIFrameTest, APressLetGoWithinAFrameHoldsItsActionForThatFrame) {
+    constexpr uint8_t kKeyK = 37;
+    ASSERT_EQ(SetUpMouse(), InputDeviceSet::kOk);
+    struct Case {
+        const char* what;
+        std::function<void()> press, release;
+    };
+    const std::vector<Case> cases = {
+        {"left mouse button", [&] { devices.SetMouseButton(0, true); },
+         [&] { devices.SetMouseButton(0, false); }},
+        {"K", [&] { devices.PressKey(kKeyK); }, [&] { devices.ReleaseKey(kKeyK); }},
+    };
+    // The shell polls the mouse before each frame.
+    const auto frame = [&] {
+        (void)PollMouse();
+        Frame(now += 16);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame();
+        ASSERT_TRUE(ui->IsGameKeyboard());
+        spy->fireActive.clear();
+        c.press();
+        c.release();
+        frame();
+        frame();
+        c.press();
+        frame();
+        frame();
+        c.release();
+        frame();
+        frame();
+        EXPECT_EQ(spy->fireActive, (std::vector<bool>{true, false, true, true, true, false}));
+    }
 }
 
 TEST_F(KorvaneUIFrameTest, IdleIsReportedOnceAndTheNextInputEndsIt) {
