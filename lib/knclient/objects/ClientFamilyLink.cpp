@@ -165,9 +165,14 @@ bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t 
         hover->HandleMouseSteer(
             static_cast<float>(dx),
             mouse.sensitivity != 0.0f ? mouse.steeringSensitivity / mouse.sensitivity : 0.0f);
-        return true;
+    } else {
+        aircraft->HandleAxisInput(dx, dy, mouse);
     }
-    aircraft->HandleAxisInput(dx, dy, mouse);
+    // The vehicle had the movement first; the pilot's own view takes it as
+    // well, inside his seat's look limits.
+    if (ClientAvatar* pilot = FILE_LOCAL::AvatarOf(avatar)) {
+        pilot->HandleAxisInput(-dx, static_cast<float>(dy));
+    }
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
@@ -745,6 +746,35 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
     EXPECT_LT(jet->GetYawTarget(), 0.0f);
     EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
+}
+
+// The pilot's own view takes the mouse as well as his aircraft: the
+// movement steers the aircraft and grows his behaviour's mouse inputs
+// (leftwards yaw, pitch), and a still report says the mouse did not move.
+TEST_F(ClientFlightVehicleTest, ThePilotsOwnViewTakesTheMouseBesideHisAircraft) {
+    TestAircraft* jet = MakeAircraft("testjet", 41);
+    ASSERT_NE(jet, nullptr);
+    Avatar* pilot = Player(9);
+    auto* client = dynamic_cast<ClientAvatar*>(Client(pilot));
+    ASSERT_NE(client, nullptr);
+    // The played soldier moves under his local behaviour.
+    client->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    client->DropNetworkBehavior();
+    Seat(jet, pilot, 0);
+    // Seated by the parent link alone: his mount is done.
+    client->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
+    auto* behavior = dynamic_cast<LocalPlayerBehavior*>(client->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    ClientFamilyLink link;
+    const float yaw = behavior->GetMouseYawInput();
+    const float pitch = behavior->GetMousePitchInput();
+    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 12, -5));
+    EXPECT_LT(jet->GetYawTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(behavior->GetMouseYawInput() - yaw, 12.0f);
+    EXPECT_FLOAT_EQ(behavior->GetMousePitchInput() - pitch, -5.0f);
+    EXPECT_TRUE(client->TestControlBit(ClientAvatar::kControlMouseLook));
+    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 0, 0));
+    EXPECT_FALSE(client->TestControlBit(ClientAvatar::kControlMouseLook));
 }
 
 // The flight mode's axes: yaw and pitch set the steering targets (marking
