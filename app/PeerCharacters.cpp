@@ -32,9 +32,7 @@ constexpr Character kCharacters[] = {{kFirstCharacterId, 0x0E01, u"Vessa", 1, 2,
 // the right back holster with a box in its magazine, and two boxes of rounds
 // in the backpack.  Guids of the kit follow the soldier's own (0x0E10 on),
 // below the map objects' range.
-constexpr const char* kRifleType = "sample_rifle";
 constexpr const char* kAmmoType = "sample_ammo";
-constexpr uint32_t kRifleHolster = 2;
 struct PackedBox {
     uint32_t slot;
     int32_t rounds;
@@ -58,28 +56,46 @@ GameObject* MakeBox(GameObjectManager& objects, uint16_t guid, int32_t rounds) {
     return box;
 }
 
+}  // namespace
+
+Weapon* MakeRifle(GameObjectManager& objects, uint16_t rifleGuid, uint16_t magazineGuid) {
+    if (!objects.HasType(InternName(kRifleType))) {
+        return nullptr;
+    }
+    GameObject* rifle = objects.CreateGameObject(InternName(kRifleType), rifleGuid, 0);
+    if (rifle == nullptr || !rifle->IsKindOf(Weapon::kTypeId)) {
+        if (rifle != nullptr) {
+            objects.DestroyGameObject(rifle, true);
+        }
+        return nullptr;
+    }
+    auto* weapon = static_cast<Weapon*>(rifle);
+    const uint32_t magazine = weapon->GetAmmoSlot(0);
+    if (weapon->GetChildAt(magazine) == nullptr) {
+        if (GameObject* box = MakeBox(objects, magazineGuid, kMagazineRounds)) {
+            weapon->AddChild(box, magazine);
+        }
+    }
+    return weapon;
+}
+
+namespace {
+
 // Dresses the model in the standard light suit and packs the kit.  Whatever
 // the records lack is left out; the soldier goes without it.
 void Equip(GameObjectManager& objects, Avatar& avatar, const Character& character) {
     avatar.SetSex(character.sex);
     avatar.SetExosuit(0, 0);
-    if (!avatar.HasHolster(kRifleHolster) || !objects.HasType(InternName(kRifleType))) {
+    if (!avatar.HasHolster(kRifleHolster)) {
         klog::Info("PeerCharacters", "Equip", "No holster or rifle for the soldier's kit");
         return;
     }
-    GameObject* rifle = objects.CreateGameObject(InternName(kRifleType), KitGuid(character, 0), 0);
-    if (rifle != nullptr && rifle->IsKindOf(Weapon::kTypeId)) {
-        auto* weapon = static_cast<Weapon*>(rifle);
-        const uint32_t magazine = weapon->GetAmmoSlot(0);
-        if (weapon->GetChildAt(magazine) == nullptr) {
-            if (GameObject* box = MakeBox(objects, KitGuid(character, 1), kMagazineRounds)) {
-                weapon->AddChild(box, magazine);
-            }
-        }
-        avatar.AddChild(rifle, kRifleHolster);
-    } else if (rifle != nullptr) {
-        objects.DestroyGameObject(rifle, true);
+    Weapon* rifle = MakeRifle(objects, KitGuid(character, 0), KitGuid(character, 1));
+    if (rifle == nullptr) {
+        klog::Info("PeerCharacters", "Equip", "No holster or rifle for the soldier's kit");
+        return;
     }
+    avatar.AddChild(rifle, kRifleHolster);
     uint16_t n = 2;
     for (const PackedBox& packed : kPackedBoxes) {
         if (GameObject* box = MakeBox(objects, KitGuid(character, n++), packed.rounds)) {

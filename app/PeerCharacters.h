@@ -7,11 +7,22 @@
 #include "testpeer/TestPeer.h"
 
 class GameObjectManager;
+class Weapon;
 
 // The built-in peer's characters: two soldiers of different empires, made
 // by the program's own object records and sent as the world server does
 // (their create messages, one list entry each and the list's end).
 namespace peercharacters {
+
+// The rifle of the world's kit and the holster a soldier carries it in (the
+// right back one).
+constexpr const char* kRifleType = "sample_rifle";
+constexpr uint32_t kRifleHolster = 2;
+
+// A rifle of the sample records under `rifleGuid`, its magazine (a full box
+// under `magazineGuid`) in it; null when the records have none.  The caller
+// owns it in the manager.
+Weapon* MakeRifle(GameObjectManager& objects, uint16_t rifleGuid, uint16_t magazineGuid);
 
 // "Vessa" of OL, online a minute ago, and "Torun" of AU, an hour ago.
 constexpr const char* kFirstName = "Vessa";

@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "PeerCharacters.h"
 #include "ProgramOutput.h"
 #include "core/Matrix.h"
+#include "core/StringRef.h"
 #include "core/TextConversion.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
+#include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -24,6 +27,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "testpeer/ObjectCreatePacket.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -83,6 +87,16 @@ Vector3d Forward(const uint32_t angles[3]) {
                                static_cast<int32_t>(angles[2]));
     return rotation.GetRow(0);
 }
+
+// Where a soldier's shot leaves and where it aims: his rifle's muzzle at
+// shoulder height, half a metre out towards his target, and the target's
+// chest.
+constexpr float kMuzzleHeight = 1.5f;
+constexpr float kMuzzleReach = 0.5f;
+constexpr float kChestHeight = 1.2f;
+// The guid of the stand-in a rifle is written on: above what the world hands
+// out, and let go at once.
+constexpr uint16_t kStandInGuid = 0xFFF3;
 
 void Send(testpeer::TestPeer& peer, NetMessage& message, bool reliable = true) {
     (void)peer.SendToWorldClient(testpeer::TestPeer::Serialise(message), reliable);
@@ -208,6 +222,129 @@ bool PeerCombat::IsHeld(const testpeer::Bytes& packet) const {
     return false;
 }
 
+void PeerCombat::AnglesTowards(const Vector3d& from, const Vector3d& to, uint32_t angles[3]) {
+    // The inverse of the rotation's first row (cos p cos y, cos p sin y,
+    // -sin p): yaw from the ground plane, pitch down positive.
+    constexpr double kUnitsPerRadian = 16384.0 / 6.283185307179586;
+    const double dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const double ground = std::sqrt(dx * dx + dy * dy);
+    const double yaw = std::atan2(dy, dx);
+    const double pitch = std::atan2(-dz, ground);
+    const auto units = [&](double radians) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(radians * kUnitsPerRadian)) +
+                                     16384) &
+               0x3FFFu;
+    };
+    angles[0] = 0;
+    angles[1] = units(pitch);
+    angles[2] = units(yaw);
+}
+
+void PeerCombat::Arm(testpeer::TestPeer& peer, GameObjectManager& objects, Soldier& soldier) {
+    GameObject* object = objects.GetObject(soldier.guid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar) || object->IsDestroyed()) {
+        return;  // not made yet (or made afresh and not arrived): later
+    }
+    soldier.armed = true;
+    auto& avatar = static_cast<Avatar&>(*object);
+    if (GameObject* held = avatar.GetHeldObject();
+        held != nullptr && held->IsKindOf(ObjectClassId::Weapon)) {
+        soldier.rifle = held->GetGuid();
+        return;
+    }
+    const uint32_t holster = peercharacters::kRifleHolster;
+    if (avatar.GetChildAt(holster) != nullptr || mNextArmsGuid + 1 > kLastArmsGuid) {
+        return;  // no room for a rifle: he shoots back unseen
+    }
+    int32_t suit = avatar.GetArmorType();
+    if (!avatar.HasHolster(holster)) {
+        if (avatar.GetArmor() != nullptr) {
+            return;  // his suit has no holster for it
+        }
+        // A soldier without a suit is dressed in the standard light one
+        // first, as the world's own soldiers go.
+        suit = 0;
+        ArmorChangedMessage dressed;
+        dressed.mAvatarGuid = soldier.guid;
+        dressed.mExosuit = static_cast<uint32_t>(suit);
+        dressed.mSubtype = 0;
+        FILE_LOCAL::Send(peer, dressed);
+    }
+    const auto rifleGuid = mNextArmsGuid;
+    const auto magazineGuid = static_cast<uint16_t>(mNextArmsGuid + 1);
+    // The rifle is written in the holster of a stand-in of him in that
+    // suit (his own copy may not wear it yet) under his guid, as the
+    // world's create of a carried item is; both are let go again and the
+    // client makes the rifle from the message.
+    GameObject* stand =
+        objects.CreateGameObject(avatar.GetClassName(), FILE_LOCAL::kStandInGuid, 0);
+    Weapon* rifle = stand != nullptr && stand->IsKindOf(ObjectClassId::Avatar)
+                        ? peercharacters::MakeRifle(objects, rifleGuid, magazineGuid)
+                        : nullptr;
+    testpeer::Bytes create;
+    if (rifle != nullptr) {
+        static_cast<Avatar*>(stand)->SetExosuit(suit, 0);
+        if (rifle->SetParent(stand, holster)) {
+            create = testpeer::ObjectCreatePacket(
+                *rifle, objects.GetTypeIndex(InternName(peercharacters::kRifleType)), rifleGuid,
+                false, soldier.guid);
+            (void)rifle->SetParent(nullptr, 0);
+        }
+        objects.DestroyGameObject(rifle, true);
+    }
+    if (stand != nullptr) {
+        objects.DestroyGameObject(stand, true);
+    }
+    objects.ProcessFrame();
+    if (create.empty()) {
+        return;
+    }
+    mNextArmsGuid = static_cast<uint16_t>(mNextArmsGuid + 2);
+    (void)peer.SendToWorldClient(create);
+    ObjectHeldMessage holds(static_cast<int32_t>(holster), soldier.guid, 0);
+    FILE_LOCAL::Send(peer, holds);
+    soldier.rifle = rifleGuid;
+    program_output::Detail("The built-in world arms its %s (guid %u) with %s (guid %u).\n",
+                           FILE_LOCAL::NameOf(object).c_str(), static_cast<unsigned>(soldier.guid),
+                           peercharacters::kRifleType, static_cast<unsigned>(rifleGuid));
+    std::fflush(stdout);
+}
+
+void PeerCombat::ShowShot(testpeer::TestPeer& peer, GameObjectManager& objects,
+                          const Soldier& soldier, const GameObject& body,
+                          const GameObject& target) {
+    // Seen only once the client has the rifle in his hands, with its
+    // magazine.
+    const GameObject* rifle = soldier.rifle != 0 ? objects.GetObject(soldier.rifle) : nullptr;
+    if (rifle == nullptr || !rifle->IsKindOf(ObjectClassId::Weapon) ||
+        static_cast<const Weapon*>(rifle)->GetAmmoBox(-1) == nullptr ||
+        !body.IsKindOf(ObjectClassId::Avatar) ||
+        static_cast<const Avatar&>(body).GetHeldObject() != rifle) {
+        return;
+    }
+    const Vector3d& feet = body.GetPosition();
+    const Vector3d aim = target.GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kChestHeight);
+    Vector3d muzzle = feet + Vector3d(0.0f, 0.0f, FILE_LOCAL::kMuzzleHeight);
+    const float gx = aim.x - muzzle.x, gy = aim.y - muzzle.y;
+    const float ground = std::sqrt(gx * gx + gy * gy);
+    if (ground > 1e-3f) {
+        muzzle = muzzle + Vector3d(gx / ground * FILE_LOCAL::kMuzzleReach,
+                                   gy / ground * FILE_LOCAL::kMuzzleReach, 0.0f);
+    }
+    uint32_t angles[3] = {};
+    AnglesTowards(muzzle, aim, angles);
+    FireHintMessage hint;
+    hint.SetWeaponGuid(soldier.rifle);
+    hint.SetPosition(muzzle.x, muzzle.y, muzzle.z);
+    hint.SetOrientation(angles[0], angles[1], angles[2]);
+    hint.SetLaunchKind(0);
+    FILE_LOCAL::Send(peer, hint, false);
+    program_output::Detail("The built-in world's %s (guid %u) fires his %s (guid %u) at %s.\n",
+                           FILE_LOCAL::NameOf(&body).c_str(), static_cast<unsigned>(soldier.guid),
+                           rifle->GetClassName().c_str(), static_cast<unsigned>(soldier.rifle),
+                           FILE_LOCAL::NameOf(&target).c_str());
+}
+
 bool PeerCombat::ShotHits(const Vector3d& from, const Vector3d& direction, const Vector3d& feet,
                           float range, float& distance) {
     // Where the shot's line comes nearest the body's axis, seen from above:
@@ -249,6 +386,9 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
     const auto now = std::chrono::steady_clock::now();
     StepPlayerDeath(peer, *objects);
     for (Soldier& soldier : mSoldiers) {
+        if (!soldier.armed && !soldier.dead && now >= soldier.armAt) {
+            Arm(peer, *objects, soldier);
+        }
         ReturnFire(peer, objects, soldier);
         if (!soldier.dead || now < soldier.diedAt + kSoldierReturn || soldier.create.empty()) {
             continue;
@@ -260,6 +400,11 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
         (void)peer.SendToWorldClient(soldier.create);
         soldier.dead = false;
         soldier.health = kSoldierHealth;
+        // Made afresh without the rifle he held: armed again once the
+        // client has him (a second on).
+        soldier.armed = false;
+        soldier.rifle = 0;
+        soldier.armAt = now + std::chrono::seconds(1);
         program_output::Detail("The built-in world's soldier (guid %u) stands again.\n",
                                static_cast<unsigned>(soldier.guid));
         std::fflush(stdout);
@@ -412,6 +557,7 @@ void PeerCombat::ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects
     }
     // The hit as the world reports it to its victim: the hint of who shot,
     // the damage from his direction and the health it leaves.
+    ShowShot(peer, *objects, soldier, *body, *target);
     HitHint hint(soldier.guid, soldier.target);
     FILE_LOCAL::Send(peer, hint, false);
     DamageMessage damage;

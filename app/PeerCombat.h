@@ -23,9 +23,12 @@ class Weapon;
 // message), and a while later he stands again (deleted and made afresh from
 // his create message).  A soldier who was hit shoots back at the player for
 // a few seconds: the player takes damage with its direction and loses
-// health.  The world reads its objects (who holds a weapon, where a soldier
-// stands, what a box holds) from the client's copy of them, which the
-// world's own messages made.
+// health.  The world arms each of its soldiers who carries none with a rifle
+// of its kit in his hands (the rifle's create message, then the word that
+// he holds it), so each of his shots back is seen: the hint of the shot
+// from his rifle's muzzle towards the player.  The world reads its objects
+// (who holds a weapon, where a soldier stands, what a box holds) from the
+// client's copy of them, which the world's own messages made.
 class PeerCombat {
 public:
     // A hit's damage, the health a soldier has, and how long a dead one
@@ -42,6 +45,14 @@ public:
     static constexpr float kBodyHeight = 1.9f;
     // How far a shot reaches.
     static constexpr float kShotRange = 600.0f;
+    // The guids of the rifles the world hands its soldiers (and of their
+    // magazines): clear of every other range the world hands out.
+    static constexpr uint16_t kFirstArmsGuid = 0x5000;
+    static constexpr uint16_t kLastArmsGuid = 0x50FF;
+
+    // The three angles (16384 units a turn: none, pitch, yaw) a shot takes
+    // to fly from `from` towards `to`, as the client reads a shot's angles.
+    static void AnglesTowards(const Vector3d& from, const Vector3d& to, uint32_t angles[3]);
 
     // The requests the combat answers; the world script leaves them to it.
     static std::vector<int> ServedRequests();
@@ -83,11 +94,22 @@ private:
         uint16_t target = 0;
         std::chrono::steady_clock::time_point angryUntil{};
         std::chrono::steady_clock::time_point nextShot{};
+        // His rifle once the world armed him (0: not yet, or it could not).
+        uint16_t rifle = 0;
+        bool armed = false;
+        std::chrono::steady_clock::time_point armAt{};
     };
 
     void OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier,
                uint16_t shooter, uint16_t weapon);
     void ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects, Soldier& soldier);
+    // Hands the soldier the world's rifle when he carries no weapon; he
+    // holds it from then on.
+    void Arm(testpeer::TestPeer& peer, GameObjectManager& objects, Soldier& soldier);
+    // The hint of his shot at the target: from his rifle's muzzle towards
+    // the target's chest.
+    void ShowShot(testpeer::TestPeer& peer, GameObjectManager& objects, const Soldier& soldier,
+                  const GameObject& body, const GameObject& target);
     // The player's death, release and new soldier, as the world drives them.
     void KillPlayer(testpeer::TestPeer& peer, GameObject& player, uint16_t killer);
     void ReleasePlayer(testpeer::TestPeer& peer);
@@ -106,6 +128,7 @@ private:
     void OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
                   GameObjectManager* objects);
 
+    uint16_t mNextArmsGuid = kFirstArmsGuid;
     size_t mSeen = 0;
     // Shots heard of each weapon since it last started firing.
     std::map<uint16_t, uint32_t> mShots;
