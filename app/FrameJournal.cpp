@@ -22,6 +22,7 @@
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIText.h"
 
 namespace frame_journal {
 
@@ -58,6 +59,25 @@ namespace {
 
 constexpr int32_t kActionForward = 0;
 
+// The widget at PATH when it and every page above it are shown.
+const UIWidget* Shown(const UIPage* root, const char* path) {
+    const auto* widget =
+        root != nullptr ? dynamic_cast<const UIWidget*>(root->GetObjectFromPath(path)) : nullptr;
+    for (const UIBaseObject* at = widget; at != nullptr && at != root; at = at->GetParent()) {
+        const auto* shown = dynamic_cast<const UIWidget*>(at);
+        if (shown != nullptr && !shown->IsVisible()) {
+            return nullptr;
+        }
+    }
+    return widget;
+}
+
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    (void)ToNarrowString(text, out);
+    return out.empty() ? "-" : out;
+}
+
 bool StepsWanted() {
     const char* steps = std::getenv("KORVANE_FRAME_STEPS");
     return frame_journal::IsOpen() && steps != nullptr && *steps != '\0';
@@ -89,6 +109,7 @@ void FrameJournal::AfterFrameStep(FrameStep step) {
             NoteSquad();
             NoteMission();
             NoteSoldier();
+            NoteReadouts();
             break;
         }
         case FrameStep::kApplyKeyMaps:
@@ -258,4 +279,21 @@ void FrameJournal::NoteSoldier() {
                   weapon != nullptr ? weapon->GetMaxAmmo(-1) : 0u,
                   shown.empty() ? "-" : shown.c_str(), player->IsDestroyed() ? "dead" : "alive");
     NoteChanged(mSoldier, line);
+}
+
+void FrameJournal::NoteReadouts() {
+    const UIManager* manager = UIManager::Find();
+    const UIPage* root = manager != nullptr ? manager->GetRootPage() : nullptr;
+    const auto* speed =
+        dynamic_cast<const UIText*>(Shown(root, "/HUD.ActiveItems.Vehicle.Speedometer.Speed"));
+    NoteChanged(mSpeedometer,
+                "speedometer " + (speed != nullptr ? Narrow(speed->GetLocalText()) : "-"));
+    const UIWidget* altimeter = Shown(root, "/HUD.Altimeter");
+    const UIWidget* marker = Shown(root, "/HUD.Altimeter.Marker");
+    std::string line = "altimeter -";
+    if (altimeter != nullptr) {
+        line = "altimeter " + Narrow(altimeter->GetTooltip()) + " " +
+               (marker != nullptr ? std::to_string(marker->GetLocation().y) : "-");
+    }
+    NoteChanged(mAltimeter, line);
 }

@@ -25,7 +25,10 @@ class KorvaneUI;
 // whenever they changed, and "soldier" with the played soldier's guid, his
 // health and its maximum, what he holds, its rounds and their maximum, the
 // rounds the HUD's weapon slot shows and "alive" or "dead", whenever that
-// changed ("soldier none" without one).  Each message the client's sessions
+// changed ("soldier none" without one), and the vehicle readouts the HUD
+// shows whenever they change: "speedometer" with the speed text ("36 KPH")
+// and "altimeter" with its tooltip's height ("12.5 m") and its marker's y,
+// or "-" while that readout is not on the screen.  Each message the client's sessions
 // hand to their connections adds "sent" with the message's class name, as
 // it goes.  Any other part of the program may add a line of its own through
 // Note; the headless check lists the lines it reads beside the steps.
@@ -60,6 +63,7 @@ private:
     void NoteSquad();
     void NoteMission();
     void NoteSoldier();
+    void NoteReadouts();
     void NoteTimes();
     // Writes the line when it differs from the last one of its kind.
     static void NoteChanged(std::string& last, const std::string& line);
@@ -71,6 +75,8 @@ private:
     std::string mSquad;
     std::string mMission;
     std::string mSoldier;
+    std::string mSpeedometer;
+    std::string mAltimeter;
     UIPoint mMouse;
     bool mMouseNoted = false;
 };
