@@ -933,9 +933,12 @@ void ClientGameObject::Render(const ClientRenderContext& context) {
 void ClientGameObject::DebugDraw(const ClientRenderContext& context) {
     engine3d::Engine3d* engine = Engine();
     if (engine != nullptr) {
-        // The engine keeps one debug word; the skeleton and sphere switches
-        // are its bits 18 and 22.
+        // The engine keeps one debug word; the physics, skeleton and sphere
+        // switches are its bits 3, 18 and 22.
         const uint32_t word = engine->GetRenderCore().GetDebugFlags();
+        if ((word & (1u << 3)) != 0 && mPhysics != nullptr) {
+            mPhysics->DebugDraw();
+        }
         if ((word & (1u << 18)) != 0 && !mMeshSequences.empty()) {
             (void)engine->RenderSkeleton(mMeshSequences.front(), StringRef::NullName());
         }

@@ -13,6 +13,8 @@
 #include "avatar/AvatarTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -237,6 +239,22 @@ TEST_F(BodyMotionTest, AVelocityOutlivesTheBodyItWasGivenTo) {
     Vector3d kept;
     shell->GetVelocityVector(kept);
     ExpectNear(kept, Vector3d(6, 0, 0), 1e-4f, "kept from the body");
+}
+
+// The object's debug view draws its body only with the physics switch (bit 3
+// of the engine's debug word).
+TEST_F(BodyMotionTest, TheDebugViewDrawsTheBodyWithThePhysicsSwitch) {
+    ClientGameObject* cart = WithBody("cart", 730, Vector3d(0, 0, 0.5f));
+    ASSERT_NE(cart, nullptr);
+    engine3d::RenderCore& core = Engine().GetRenderCore();
+    const engine3d::WireTrianglePool& wires = core.GetWireTriangles();
+    const int32_t before = wires.GetActiveCount();
+    cart->DebugDraw(ClientRenderContext());
+    EXPECT_EQ(wires.GetActiveCount(), before) << "no switch, no drawing";
+    core.SetDebugFlags(1u << 3);
+    cart->DebugDraw(ClientRenderContext());
+    core.ClearDebugFlags(1u << 3);
+    EXPECT_GT(wires.GetActiveCount(), before) << "the body's shapes and spheres";
 }
 
 }  // namespace

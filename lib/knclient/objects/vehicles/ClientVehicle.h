@@ -556,8 +556,8 @@ public:
 
     // --- notifications -------------------------------------------------------------------
     void Notify(GameObjectMessage* message) override;
-    // The camera's mode, installed by the program: true in a third-person
-    // view; without one there is no camera.
+    // A stand-in for the camera's mode (true: third person); without one the
+    // session's camera answers, and no camera means first person.
     static void SetThirdPersonQuery(std::function<bool()> query);
 
     // --- seats, mounting and dismounting -------------------------------------------------
@@ -873,7 +873,7 @@ public:
     // The side (0..3) of a point seen from a vehicle with the yaw.
     static int32_t HitSideOf(int32_t yaw, const Vector3d& from, const Vector3d& point);
     // The camera looks from behind (false without a camera).
-    static bool IsCameraThirdPerson();
+    bool IsCameraThirdPerson() const;
     // Each second while the player drives: a vehicle fallen under the
     // terrain with no floor below it is reported, from the second failed
     // check on, as a collision with the worst values.

@@ -5,6 +5,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -45,9 +46,14 @@ void ClientVehicle::SetThirdPersonQuery(std::function<bool()> query) {
     FILE_LOCAL::ThirdPersonQuery() = std::move(query);
 }
 
-bool ClientVehicle::IsCameraThirdPerson() {
+bool ClientVehicle::IsCameraThirdPerson() const {
     const auto& query = FILE_LOCAL::ThirdPersonQuery();
-    return query && query();
+    if (query) {
+        return query();
+    }
+    const KorvaneGame* game = Session();
+    const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
+    return camera != nullptr && camera->IsThirdPerson();
 }
 
 void ClientVehicle::Notify(GameObjectMessage* message) {
@@ -247,11 +253,10 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
 
 void ClientVehicle::RefreshInsideView() {
     mVehicleFlags.Clear(kLooksOutFromInside);
-    const auto& thirdPerson = FILE_LOCAL::ThirdPersonQuery();
     KorvaneGame* game = Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    if (!thirdPerson || thirdPerson() || avatar == nullptr ||
-        avatar->GetParent() != GetGameObject() || IsOnVehicleCreationPad()) {
+    if (IsCameraThirdPerson() || avatar == nullptr || avatar->GetParent() != GetGameObject() ||
+        IsOnVehicleCreationPad()) {
         return;
     }
     const Vehicle* vehicle = GetVehicle();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ClientVehicleTestSupport.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -225,6 +226,34 @@ TEST_F(ClientVehicleTest, TheCameraModeDecidesWhetherThePlayerLooksOutFromInside
     EXPECT_FALSE(buggy->GetVehicleFlags().Test(ClientVehicle::kLooksOutFromInside))
         << "third person: the vehicle is drawn";
     ClientVehicle::SetThirdPersonQuery(nullptr);
+}
+
+// Without a stand-in, the session's camera answers: the driver looks out from
+// inside in first person, and the vehicle is drawn around him from behind or
+// from a free camera.
+TEST_F(ClientVehicleTest, TheSessionsCameraDecidesWhetherTheDriverLooksOutFromInside) {
+    ClientVehicle* buggy = MakeVehicle("buggy", 49);
+    Avatar* player = MakeSoldier(21);
+    ASSERT_TRUE(buggy && player);
+    game->SetPlayerObject(player, 0, 0);
+    ASSERT_TRUE(Seat(player, buggy, 0));
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    GameObjectMessage mode(Game_CameraModeChanged, nullptr);
+    const struct {
+        int32_t mode;
+        bool inside;
+    } rows[] = {{CameraManager::kFirstPerson, true},
+                {CameraManager::kOrbit, false},
+                {CameraManager::kFree, false},
+                {CameraManager::kFirstPerson, true}};
+    for (const auto& row : rows) {
+        (void)camera.SetMode(row.mode);
+        buggy->Notify(&mode);
+        EXPECT_EQ(buggy->GetVehicleFlags().Test(ClientVehicle::kLooksOutFromInside), row.inside)
+            << "camera mode " << row.mode;
+    }
+    game->SetCameraManager(nullptr);
 }
 
 TEST_F(ClientVehicleTest, AnOwnerChangeMovesTheDecalSubscriptionToTheNewOwner) {
