@@ -920,7 +920,17 @@ void Physics_C::DebugDraw() {
             DrawGeometry(*engine, body != nullptr && body->IsEnabled() ? 1u : 0u, part->model,
                          nullptr, -1);
         } else if (part->rproJoint != nullptr) {
-            engine->DrawSphere(FromKit(part->rproJoint->GetPosition()), 0.1f, 0x770000u, 0.001f);
+            // At the anchor on the land body's side (the two anchors meet
+            // while the joint holds).
+            physkit::Vec3 first, second;
+            part->rproJoint->GetRPROAnchors(first, second);
+            Vector3d at = FromKit(second);
+            if (physkit::Body* land = part->rproJoint->SecondBody()) {
+                physkit::Transform t;
+                land->GetTransform(t);
+                at = TransformPoint(t, at);
+            }
+            engine->DrawSphere(at, 0.1f, 0x770000u, 0.001f);
         }
     }
     if (rootJoint != nullptr) {
