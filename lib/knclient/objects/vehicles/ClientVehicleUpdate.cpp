@@ -111,10 +111,12 @@ bool ClientVehicle::Update(float dt) {
         UpdateDropLanding();
     }
     const bool result = ClientGameObject::Update(dt);
-    UpdateDriveInput();
-    UpdateAttachedEffects(dt);
+    // The moving parts settle first, so the drive reads the deploy state
+    // they leave.
     UpdatePhysicsPieces(dt);
     UpdateDeployParts(dt);
+    UpdateDriveInput();
+    UpdateAttachedEffects(dt);
     // A deployed flail the player drives marks where its shells must fly.
     const Vehicle* shared = GetVehicle();
     if (mKind == kVehicleFlail && shared != nullptr &&

@@ -16,6 +16,7 @@
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
 #include "knclient/properties/ClientDeployProperties.h"
@@ -51,6 +52,9 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     auto instant = deployer;
     instant.push_back({"vehicledeploymenttime", "0"});
     records.push_back({"instant_deployer", instant});
+    auto driven = deployer;
+    driven.push_back({"maxforward", "72"});  // km/h: 20 m/s
+    records.push_back({"driven_deployer", driven});
     auto armed = deployer;
     armed.push_back({"can_use_weapons_when_undeployed", "false"});
     armed.push_back({"weaponpoint1_pitchbone", "Bip01_Spine"});
@@ -224,6 +228,29 @@ TEST_F(ClientVehicleDeployTest, WithoutAServerTheArrivalOfEveryPartCompletesTheC
     vehicle->GetVehicle()->SetDeployState(1);
     (void)vehicle->Update(4.0f);
     EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 0);
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+}
+
+// The forward key held all the way through.
+class HeldForwardKey : public DriveKeys {
+public:
+    bool IsActionActive(int32_t action) const override { return action == 0; }
+    bool WasActionActive(int32_t action) const override { return action == 0; }
+};
+
+TEST_F(ClientVehicleDeployTest, TheFrameWhoseFoldingEndsTheUndeployAlreadyDrives) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ClientVehicle* vehicle = MakeVehicle("driven_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    // The parts are home already: this frame ends the undeploy.
+    vehicle->GetVehicle()->SetDeployState(1);
+    vehicle->HandleKeyInput(HeldForwardKey());
+    (void)vehicle->Update(0.1f);
+    EXPECT_EQ(vehicle->GetVehicle()->GetDeployState(), 0);
+    EXPECT_TRUE(std::none_of(
+        host.centerMessages.begin(), host.centerMessages.end(),
+        [](const std::string& line) { return line.rfind("@AMSDeployedCannotMove", 0) == 0; }));
+    EXPECT_FLOAT_EQ(vehicle->GetThrottle(), 1.0f);
     game->SetStateBit(KorvaneGame::kBitOffline, false);
 }
 
