@@ -12,6 +12,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/world/TriangleSet.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
@@ -434,6 +436,50 @@ TEST_F(ClientVehicleContactsTest, ACarrierThatEjectsItsCargoThrowsTheVehicleUpOn
     EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
     EXPECT_EQ(shared.GetVelocity().Length(), 0.0f);
     EXPECT_FLOAT_EQ(shared.GetPosition().x, 5.0f);
+}
+
+// Thrown out of a carrier that stands on the ground, the vehicle is within
+// reach of the ground (4 m) at once: its next frame sets it down there and
+// the push is spent.  Thrown out of a carrier in the air, it keeps the push
+// on its way down.
+TEST_F(ClientVehicleContactsTest, ThrownOutOnTheGroundTheCargoIsSetDownAndThePushSpent) {
+    engine3d::TriangleSet ground;
+    ground.AddQuad({-50, -50, 0}, {50, -50, 0}, {50, 50, 0}, {-50, 50, 0});
+    engine3d::Universe& universe = Engine().GetUniverse();
+    struct GroundGone {
+        engine3d::Universe& universe;
+        ~GroundGone() { universe.SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    } groundGone{universe};
+    universe.SetWorld("ground", universe.GetSpherePackFactory(), &ground, nullptr, nullptr);
+    ClientVehicle* hauler = MakeVehicle("hauler", 141);
+    ASSERT_NE(hauler, nullptr);
+    const float push = std::sqrt(39.24f);
+    const struct {
+        float height;
+        bool setDown;
+    } rows[] = {{1.5f, true}, {4.0f, true}, {4.5f, false}, {40.0f, false}};
+    uint16_t guid = 150;
+    for (const auto& row : rows) {
+        ContactVehicle* cargo = MakeRammer(guid++, Vector3d(5, 5, row.height));
+        ASSERT_NE(cargo, nullptr);
+        GameObject& shared = *cargo->GetGameObject();
+        ClientMountPoint place;
+        place.state = 3;
+        physics.velocity = Vector3d();
+        cargo->ReleaseFromCarrier(hauler, &place);
+        link.VehicleDetached(shared);
+        ASSERT_FLOAT_EQ(physics.velocity.z, push) << row.height;
+        cargo->UpdateDropLanding();
+        EXPECT_EQ(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased), !row.setDown)
+            << row.height;
+        if (row.setDown) {
+            EXPECT_NEAR(shared.GetPosition().z, 0.0f, 1e-3f) << row.height;
+            EXPECT_EQ(physics.velocity.Length(), 0.0f) << row.height;
+        } else {
+            EXPECT_FLOAT_EQ(shared.GetPosition().z, row.height);
+            EXPECT_FLOAT_EQ(physics.velocity.z, push) << row.height;
+        }
+    }
 }
 
 // A building's barrier: a building that keeps no vehicles out lets any
