@@ -15,63 +15,27 @@ namespace FILE_LOCAL {
 // An aircraft answers its controller quicker than a ground vehicle.
 constexpr float kAcceleration = 75.0f;
 constexpr float kMinDeceleration = 150.0f;
-constexpr float kGravity = -9.81f;
-constexpr float kArrivalMargin = 0.2f;
-constexpr float kStopSpeed = 0.1f;
-// The physics is aimed this far (s) past the frame.
-constexpr float kTargetLead = 0.04f;
-// Slower than this on the ground, the body is held where it stands.
-constexpr float kRestingSpeed = 0.02f;
-constexpr float kRestingDamping = 0.03f;
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void ClientFlightVehicle::UpdateMotion(float dt) {
     using namespace FILE_LOCAL;
-    GameObject* shared = GetGameObject();
-    if (shared == nullptr) {
+    if (GetGameObject() == nullptr) {
         return;
     }
-    const int32_t status = GetFlightStateCode();
     // The shuttle's statuses of its own (11 to 14) fly; a drop pod's fall
     // (9) does not.
-    const bool flying = IsFlyingStatus(status);
+    const bool flying = IsFlyingStatus(GetFlightStateCode());
     Physics_C* physics = GetPhysics();
     const bool enabled = physics != nullptr && physics->IsPrimaryBodyEnabled();
     // On an enabled body a flying aircraft moves freely, a grounded one
     // along its ground; without one it moves freely.
     const int32_t mode =
-        enabled ? (flying ? MovementController::kSupportFree : MovementController::kSupportSurface)
-                : MovementController::kSupportFree;
-    MovementController& motion = GetMotion();
-    motion.SetAcceleration(kAcceleration);
-    motion.SetMinDeceleration(kMinDeceleration);
-    const Vector3d gravity(0.0f, 0.0f, kGravity);
-    Vector3d change;
-    (void)motion.ComputeMotion(dt, mode, gravity, gravity, mVelocity, shared->GetPosition(),
-                               kArrivalMargin, change, nullptr);
-    mVelocity = mVelocity + change;
-    float speed = mVelocity.Length();
-    if (speed < kStopSpeed) {
-        mVelocity = Vector3d();
-        speed = 0.0f;
-    } else if (physics != nullptr) {
-        physics->EnableAll();
-    }
+        enabled && !flying ? MovementController::kSupportSurface : MovementController::kSupportFree;
+    // Stopped dead, it still holds its body where it stands.
+    const float speed = StepMotionController(dt, mode, kAcceleration, kMinDeceleration);
     mSpeed = speed;
-    if (physics != nullptr) {
-        (void)physics->SetConstraintPosition(shared->GetPosition() +
-                                             mVelocity * (dt + kTargetLead));
-        if (mode == MovementController::kSupportSurface && speed < kRestingSpeed) {
-            physics->ConstrainPosition(kRestingDamping, kRestingDamping, 0.0f);
-        } else {
-            physics->ConstrainPosition(0.0f, 0.0f, 0.0f);
-        }
-        if (enabled) {
-            return;
-        }
-    }
-    shared->SetPosition(shared->GetPosition() + mVelocity * dt);
+    FollowMotion(dt, mode, speed, enabled, false);
 }
 
 void ClientFlightVehicle::OnPhysicsSettled(bool awake) {

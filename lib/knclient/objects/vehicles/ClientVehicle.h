@@ -1459,6 +1459,14 @@ public:
     }
 
 protected:
+    // The free motion's two halves, shared with the aircraft: the movement
+    // controller's change of velocity under gravity (a dead stop below
+    // 0.1 m/s, else the body woken), giving the speed; then the body aimed
+    // where the velocity leads (held fully when `holdFully`, held in place
+    // on its ground when nearly at rest in mode 1), or, without an active
+    // body (`active` as it was before the wake), the shared object moved.
+    float StepMotionController(float dt, int32_t mode, float acceleration, float minDeceleration);
+    void FollowMotion(float dt, int32_t mode, float speed, bool active, bool holdFully);
     // The client seat record of a seat; null without one.
     static const ClientVehicleAvatarMountPointProperties* SeatRecord(
         const VehicleAvatarMountPoint* seat);

@@ -22,6 +22,7 @@
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/MovementController.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -43,6 +44,7 @@ constexpr float kArrivalMargin = 0.2f;
 constexpr float kStopSpeed = 0.1f;
 constexpr float kTargetLead = 0.04f;
 constexpr float kRestingSpeed = 0.02f;
+constexpr float kRestingDamping = 0.03f;
 // The carrier's cargo mount state of a vehicle aboard.
 constexpr int32_t kCargoAboard = 3;
 // A seat of "viewpoint_use_bone_xy_but_root_z" sees from this high above
@@ -328,13 +330,28 @@ bool ClientVehicle::IsHiddenInCarrier() const {
 }
 
 void ClientVehicle::UpdateMotion(float dt) {
-    GameObject& shared = *GetGameObject();
     Physics_C* physics = GetPhysics();
     const bool active = physics != nullptr && physics->IsPrimaryBodyEnabled();
-    const int32_t mode = active ? 1 : 2;
+    const int32_t mode =
+        active ? MovementController::kSupportSurface : MovementController::kSupportFree;
+    const float speed =
+        StepMotionController(dt, mode, FILE_LOCAL::kAcceleration, FILE_LOCAL::kMinDeceleration);
+    // Stopped dead, the vehicle is not moved at all.
+    if (speed <= 0.0f) {
+        return;
+    }
+    if (mContactHoldTime <= 0.0f) {
+        mSpeed = speed;
+    }
+    FollowMotion(dt, mode, speed, active, IsPhysicsFrozen());
+}
+
+float ClientVehicle::StepMotionController(float dt, int32_t mode, float acceleration,
+                                          float minDeceleration) {
+    GameObject& shared = *GetGameObject();
     MovementController& motion = GetMotion();
-    motion.SetAcceleration(FILE_LOCAL::kAcceleration);
-    motion.SetMinDeceleration(FILE_LOCAL::kMinDeceleration);
+    motion.SetAcceleration(acceleration);
+    motion.SetMinDeceleration(minDeceleration);
     const Vector3d gravity(0.0f, 0.0f, FILE_LOCAL::kGravity);
     Vector3d change;
     (void)motion.ComputeMotion(dt, mode, gravity, gravity, mVelocity, shared.GetPosition(),
@@ -343,23 +360,26 @@ void ClientVehicle::UpdateMotion(float dt) {
     const float speed = mVelocity.Length();
     if (speed < FILE_LOCAL::kStopSpeed) {
         mVelocity = Vector3d();
-        return;
+        return 0.0f;
     }
-    if (physics != nullptr) {
+    if (Physics_C* physics = GetPhysics()) {
         physics->EnableAll();
     }
-    if (mContactHoldTime <= 0.0f) {
-        mSpeed = speed;
-    }
-    if (physics != nullptr) {
+    return speed;
+}
+
+void ClientVehicle::FollowMotion(float dt, int32_t mode, float speed, bool active, bool holdFully) {
+    GameObject& shared = *GetGameObject();
+    if (Physics_C* physics = GetPhysics()) {
         const Vector3d target = shared.GetPosition() + mVelocity * (dt + FILE_LOCAL::kTargetLead);
         (void)physics->SetConstraintPosition(target);
-        if (IsPhysicsFrozen()) {
+        if (holdFully) {
             physics->ConstrainPosition(1.0f, 1.0f, 1.0f);
             physics->ConstrainOrientation(1.0f, 1.0f, 1.0f);
-        } else if (mode == 1 &&
-                   speed * speed < FILE_LOCAL::kRestingSpeed * FILE_LOCAL::kRestingSpeed) {
-            physics->ConstrainPosition(0.03f, 0.03f, 0.0f);
+        } else if (mode == MovementController::kSupportSurface &&
+                   speed < FILE_LOCAL::kRestingSpeed) {
+            physics->ConstrainPosition(FILE_LOCAL::kRestingDamping, FILE_LOCAL::kRestingDamping,
+                                       0.0f);
         } else {
             physics->ConstrainPosition(0.0f, 0.0f, 0.0f);
         }
