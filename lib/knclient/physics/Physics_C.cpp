@@ -231,11 +231,6 @@ ModelPart* Physics_C::FindPartByName(StringRef name) {
             }
         }
     }
-    for (ModelPart* part : landParts) {
-        if (part->name == name) {
-            return part;
-        }
-    }
     return nullptr;
 }
 
@@ -248,11 +243,6 @@ ModelPart* Physics_C::FindPartByCookie(StringRef cookie) {
             if (member->cookie == cookie) {
                 return member;
             }
-        }
-    }
-    for (ModelPart* part : landParts) {
-        if (part->cookie == cookie) {
-            return part;
         }
     }
     return nullptr;
@@ -377,4 +367,3 @@ void Physics_C::RestoreDefaultOrientationConstraint() {
     ConstrainOrientation(defaultOrientationStrengths.x, defaultOrientationStrengths.y,
                          defaultOrientationStrengths.z);
 }
-

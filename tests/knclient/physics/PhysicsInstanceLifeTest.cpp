@@ -98,7 +98,9 @@ TEST_F(PhysicsInstanceLifeTest, LandModelIsMadeOnceAndGivesBackFourParts) {
     ASSERT_EQ(PartsInUse(), before + 4);
     ModelPart* first = instance->GetLandParts()[0];
     EXPECT_EQ(first->name, InternName("feetland1"));
-    EXPECT_EQ(Part(instance, "feetland1"), first) << "the finders see land parts last";
+    EXPECT_EQ(instance->FindPartByName(InternName("feetland1")), nullptr)
+        << "the name finder sees the parts and their members, not the land parts";
+    EXPECT_EQ(instance->FindPartByCookie(first->cookie), nullptr);
     EXPECT_EQ(instance->FindPartByModel(first->model), first);
     EXPECT_EQ(instance->GetLandParts()[1]->name, InternName("feetland2"));
     EXPECT_EQ(instance->GetLandParts()[3]->name, InternName("feetlandrpro2"));
