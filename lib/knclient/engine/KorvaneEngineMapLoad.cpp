@@ -178,7 +178,7 @@ bool KorvaneEngine::CacheAvatarStep(int32_t& percent) {
     // Made and destroyed at once: only its meshes and textures stay loaded.
     if (gGameObjectManager != nullptr) {
         GameObject* object = gGameObjectManager->CreateGameObject(InternName("avatar"), 0, 0);
-        if (auto* avatar = dynamic_cast<Avatar*>(object)) {
+        if (auto* avatar = As<Avatar>(object)) {
             avatar->SetEmpire(cache.empire);
             avatar->SetSex(cache.sex);
             avatar->SetExosuit(cache.exosuit, 0);

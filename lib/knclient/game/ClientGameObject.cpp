@@ -681,7 +681,7 @@ bool ClientGameObject::GetShieldState() const {
         return false;
     }
     GameObjectManager* manager = mGameObject->GetManager();
-    const auto* shield = dynamic_cast<const ShieldGenerator*>(
+    const auto* shield = As<const ShieldGenerator>(
         manager != nullptr ? manager->GetObject(static_cast<uint16_t>(mForceFieldId)) : nullptr);
     if (shield == nullptr || shield->GetEmpire() != mGameObject->GetEmpire()) {
         return false;

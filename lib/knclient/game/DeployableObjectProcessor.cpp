@@ -173,7 +173,7 @@ void DeployableObjectProcessor::TrackPlayer(bool drop) {
 }
 
 void DeployableObjectProcessor::TakeHeldItem() {
-    auto* avatar = dynamic_cast<Avatar*>(mPlayer);
+    auto* avatar = As<Avatar>(mPlayer);
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
     if (held == nullptr) {
         return;
@@ -306,7 +306,7 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
         return false;
     }
     // An avatar kept from placing, or sitting in a vehicle or other container.
-    const auto* avatar = dynamic_cast<const Avatar*>(player);
+    const auto* avatar = As<const Avatar>(player);
     if ((avatar != nullptr && avatar->TestAvatarFlag(kNoDeployAvatarFlag)) ||
         host->TestAvatarControlBit(*player, kNoDeployControlBit) ||
         player->GetParent() != nullptr) {
@@ -376,7 +376,7 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
             return Refuse("@UnableToDeployNearForceDome");
         }
     }
-    if (const auto* gate = dynamic_cast<const Warpgate*>(manager->FindNearestObject(
+    if (const auto* gate = As<const Warpgate>(manager->FindNearestObject(
             player->GetPosition(), ObjectClassId::Warpgate, kWarpgateSearch));
         gate != nullptr && gate->IsInBarrier(point, 1.0f, false)) {
         return false;
@@ -531,7 +531,7 @@ bool DeployableObjectProcessor::CheckInfluence(GameObject& player, StringRef typ
     const bool enemy = (odf & GameObjectProperties::kOdfSoiEnemy) != 0;
     const bool enemyNoBase = (odf & GameObjectProperties::kOdfSoiEnemyNobase) != 0;
     if (!enemy && !enemyNoBase) {
-        const auto* avatar = dynamic_cast<const Avatar*>(&player);
+        const auto* avatar = As<const Avatar>(&player);
         const bool certified = FILE_LOCAL::Is(type, "spitfire_turret") && avatar != nullptr &&
                                avatar->HasCertification(FILE_LOCAL::kSpitfireCertification, true);
         if (!certified) {

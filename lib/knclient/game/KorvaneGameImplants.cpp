@@ -91,7 +91,7 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
 }
 
 bool ClientObjectHost::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
-    auto* shared = dynamic_cast<Avatar*>(&avatar);
+    auto* shared = As<Avatar>(&avatar);
     return shared != nullptr && shared->CanActivateImplant(slot, reason);
 }
 

@@ -46,7 +46,7 @@ void KorvaneGame::MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint3
     const int32_t seatIndex = static_cast<int32_t>(seat & 0xFF);
     // The vehicle's own child handling would take the soldier in without a
     // seat to sit in; a seat the vehicle lacks changes nothing instead.
-    const auto* vehicle = dynamic_cast<const Vehicle*>(FindObjectByGuid(vehicleGuid));
+    const auto* vehicle = As<const Vehicle>(FindObjectByGuid(vehicleGuid));
     if (vehicle != nullptr && vehicle->GetMountPoint(seatIndex) == nullptr) {
         LogError("Game", "Mount of avatar %d names seat %d that vehicle %d does not have",
                  soldierGuid, seatIndex, vehicleGuid);

@@ -18,7 +18,7 @@ bool KorvaneGame::IsIgnored(const std::string& name) {
 
 bool KorvaneGame::AcceptsTradeFrom(PlayObjectInterface& inviter) {
     const Avatar* own = PlayerAvatar();
-    const auto* other = dynamic_cast<const Avatar*>(FindObjectByGuid(inviter.GetGuid()));
+    const auto* other = As<const Avatar>(FindObjectByGuid(inviter.GetGuid()));
     // A trade needs both soldiers, whatever the option says.
     if (own == nullptr || other == nullptr || other->GetEmpire() != own->GetEmpire()) {
         return false;

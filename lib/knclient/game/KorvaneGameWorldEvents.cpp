@@ -356,7 +356,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     const uint32_t kind = message.GetEvent();
     // The vehicle's driver is link-dead, or back in control (a driver who
     // only may be link-dead keeps his name as it is).
-    if (const auto* driven = dynamic_cast<const Vehicle*>(vehicle)) {
+    if (const auto* driven = As<const Vehicle>(vehicle)) {
         if (const GameObject* driver = driven->GetDriver()) {
             if (kind == kDriverIsLinkDead || kind == kHasParentIs || kind == kParentIs) {
                 mLinkDeadDrivers.insert(driver->GetGuid());

@@ -163,7 +163,7 @@ bool NearbyObjectProcessor::InOtherEntryZone(const GameObject& terminal, GameObj
     if (!FILE_LOCAL::Is(carrier, ObjectClassId::Vehicle) || manager == nullptr) {
         return false;
     }
-    const auto* zone = dynamic_cast<const Warpgate*>(manager->FindNearestObject(
+    const auto* zone = As<const Warpgate>(manager->FindNearestObject(
         served.GetPosition(), ObjectClassId::Warpgate, FILE_LOCAL::kEntryZoneSearch));
     if (zone == nullptr) {
         return false;
@@ -265,7 +265,7 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
         } else if (Is(object, ObjectClassId::MedicalTerminal)) {
             // Pain terminals compete only when they affect the player, which
             // the client terminal family answers; none does without it.
-            const auto* terminal = dynamic_cast<const Terminal*>(object);
+            const auto* terminal = As<const Terminal>(object);
             const bool needsModule = Is(top, ObjectClassId::Building) && terminal != nullptr &&
                                      terminal->RequiresModuleForActivation();
             if (Is(object, ObjectClassId::PainTerminal)) {
@@ -283,7 +283,7 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
                 take(kMedical, d3);
             }
         } else if (Is(object, ObjectClassId::RearmTerminal)) {
-            const auto* rearm = dynamic_cast<const RearmTerminal*>(object);
+            const auto* rearm = As<const RearmTerminal>(object);
             if (d3 < mBest[kRearm] && Is(seat, ObjectClassId::Vehicle) && rearm != nullptr &&
                 rearm->CanServe(seat) && top != seat &&
                 !(Is(top, ObjectClassId::FlightVehicle) && host != nullptr &&
@@ -295,14 +295,14 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
                 mNearest[kRearm] = object;
             }
         } else if (Is(object, ObjectClassId::BFMTerminal)) {
-            const auto* bfm = dynamic_cast<const BFMTerminal*>(object);
+            const auto* bfm = As<const BFMTerminal>(object);
             if (Is(seat, ObjectClassId::FrameVehicle) && bfm != nullptr && bfm->CanServe(seat) &&
                 top != seat) {
                 take(kBfm, d3);
             }
         } else if (Is(object, ObjectClassId::RepairTerminal)) {
             GameObject* target = seat != nullptr ? seat : player;
-            const auto* repair = dynamic_cast<const RepairTerminal*>(object);
+            const auto* repair = As<const RepairTerminal>(object);
             if (d3 < mBest[kRepair] && top != target && repair != nullptr &&
                 repair->CanServe(target) &&
                 !(Is(top, ObjectClassId::FlightVehicle) && host != nullptr &&
@@ -335,7 +335,7 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
                 mNearest[kSilo] = object;
             }
         } else if (Is(object, ObjectClassId::Ball)) {
-            const auto* ball = dynamic_cast<const Ball*>(object);
+            const auto* ball = As<const Ball>(object);
             if (ball != nullptr && ball->IsAutoPickup()) {
                 take(kBall, d3);
             }
@@ -413,7 +413,7 @@ void NearbyObjectProcessor::ShowTransient(const std::string& key) {
 void NearbyObjectProcessor::UpdateDoorHighlight(GameObject* door) {
     GameObject* player = PlayerObject();
     if (door != nullptr && player != nullptr) {
-        const auto* shared = dynamic_cast<const Door*>(door);
+        const auto* shared = As<const Door>(door);
         const float r = shared != nullptr ? shared->GetOpenRadius() : 0.0f;
         const float r2 = r * r;
         if (FILE_LOCAL::Distance2Squared(door->GetPosition(), player->GetPosition()) > r2 ||
@@ -466,7 +466,7 @@ void NearbyObjectProcessor::HandleDoor(Seconds s) {
         return;
     }
     mNextTime[kDoor] = s + 2;
-    auto* shared = dynamic_cast<Door*>(door);
+    auto* shared = As<Door>(door);
     if (shared == nullptr) {
         mLastDoor = 0;
         return;
@@ -514,8 +514,8 @@ void NearbyObjectProcessor::HandleMedical(Seconds s) {
         player->IsDestroyed()) {
         return;
     }
-    const auto* shared = dynamic_cast<const Terminal*>(terminal);
-    auto* avatar = dynamic_cast<Avatar*>(player);
+    const auto* shared = As<const Terminal>(terminal);
+    auto* avatar = As<Avatar>(player);
     if ((shared == nullptr || !shared->InflictsDamage()) &&
         player->GetHealth() >= player->GetMaxHealth()) {
         // Full health: an advanced terminal still mends worn armour.
@@ -582,7 +582,7 @@ void NearbyObjectProcessor::HandleRecharge(Seconds s) {
     }
     // One request per weapon below its full count.
     for (uint32_t slot = 0; slot < top->GetSlotCount(); ++slot) {
-        auto* weapon = dynamic_cast<Weapon*>(top->GetChildAt(slot));
+        auto* weapon = As<Weapon>(top->GetChildAt(slot));
         if (weapon == nullptr || !host->CanRecharge(*terminal, *weapon)) {
             continue;
         }
@@ -775,7 +775,7 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
     if (FILE_LOCAL::Is(parent, ObjectClassId::Building)) {
         // A building out of service (state 1) or being taken over spawns
         // nobody.
-        const auto* building = dynamic_cast<const Building*>(parent);
+        const auto* building = As<const Building>(parent);
         ClientObjectHost* host = mSession.GetClientObjects();
         const uint32_t state = host != nullptr ? host->GetObjectState(*parent) : 0;
         if (building != nullptr && state != FILE_LOCAL::kBuildingOutOfService &&
@@ -785,7 +785,7 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
         }
     } else if (FILE_LOCAL::Is(parent, ObjectClassId::Vehicle)) {
         // Only a fully deployed spawn vehicle.
-        const auto* vehicle = dynamic_cast<const Vehicle*>(parent);
+        const auto* vehicle = As<const Vehicle>(parent);
         if (vehicle != nullptr && vehicle->GetDeployState() == 3) {
             mFlags |= kInVehicleTube;
             mSession.SetCurrentTube(tube->GetGuid());
@@ -797,7 +797,7 @@ void NearbyObjectProcessor::HandleBall(Seconds s) {
     static constexpr uint32_t kNoPickupFlags[] = {20, 17};
     static constexpr int32_t kHeavyArmor = 2;
     Avatar* avatar = mSession.PlayerAvatar();
-    auto* ball = dynamic_cast<Ball*>(mNearest[kBall]);
+    auto* ball = As<Ball>(mNearest[kBall]);
     if (avatar == nullptr || ball == nullptr || mNextTime[kBall] >= s || avatar->IsDestroyed() ||
         avatar->GetParent() != nullptr || avatar->TestAvatarFlag(kNoPickupFlags[0]) ||
         avatar->TestAvatarFlag(kNoPickupFlags[1]) ||
@@ -870,7 +870,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
     mNextTime[kTeleportPad] = s + 1;
     if (mSession.TestStateBit(KorvaneGame::kBitOffline)) {
         // Without a server the pad moves the player itself.
-        if (auto* shared = dynamic_cast<TeleportPad*>(pad)) {
+        if (auto* shared = As<TeleportPad>(pad)) {
             (void)shared->Teleport(avatar);
         }
     } else {
@@ -879,7 +879,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
 }
 
 bool KorvaneGame::IsUsableDoor(const GameObject& object) {
-    const auto* door = dynamic_cast<const Door*>(&object);
+    const auto* door = As<const Door>(&object);
     return door != nullptr && !object.IsDestroyed() && door->GetOpenRadius() > 0.0f;
 }
 
@@ -894,7 +894,7 @@ void NearbyObjectProcessor::WatchArrivalWarpgate(GameObject& player) {
         (found != nullptr && zones != nullptr)
             ? zones->FindBuildingInfo(static_cast<uint32_t>(mSession.GetZone()), found->GetGuid())
             : nullptr;
-    const auto* gate = dynamic_cast<const Warpgate*>(found);
+    const auto* gate = As<const Warpgate>(found);
     if (record == nullptr || gate == nullptr || record->GetBuildingType() != kCavernGate ||
         !gate->IsObjectInBarrier(&player, 0.0f, true)) {
         ForgetArrivalWarpgate();
@@ -911,8 +911,8 @@ void NearbyObjectProcessor::HandleSilo(Seconds s) {
     }
     mNextTime[kSilo] = s + 1;
     GameObject* player = PlayerObject();
-    auto* vehicle = player != nullptr ? dynamic_cast<Vehicle*>(player->GetParent()) : nullptr;
-    const auto* store = dynamic_cast<const BuildingResourceSilo*>(silo);
+    auto* vehicle = player != nullptr ? As<Vehicle>(player->GetParent()) : nullptr;
+    const auto* store = As<const BuildingResourceSilo>(silo);
     ClientObjectHost* host = mSession.GetClientObjects();
     GameHudHost* hud = mSession.GetHudHost();
     // A silo of another building in range is not the one this vehicle uses.
@@ -1011,14 +1011,14 @@ void NearbyObjectProcessor::HandleAntHint(Seconds s) {
     }
     mAntNextTime = s + 2;
     GameObject* player = PlayerObject();
-    auto* vehicle = player != nullptr ? dynamic_cast<Vehicle*>(player->GetParent()) : nullptr;
+    auto* vehicle = player != nullptr ? As<Vehicle>(player->GetParent()) : nullptr;
     GameObjectManager* manager = mSession.GetObjectManager();
     GameHudHost* hud = mSession.GetHudHost();
     if (mNearest[kWarpgate] != nullptr || vehicle == nullptr || vehicle->GetParent() != nullptr ||
         manager == nullptr || hud == nullptr) {
         return;
     }
-    const auto* gate = dynamic_cast<const Warpgate*>(
+    const auto* gate = As<const Warpgate>(
         manager->FindNearestObject(vehicle->GetPosition(), ObjectClassId::Warpgate, 300.0f));
     if (gate == nullptr || !gate->IsObjectInBarrier(vehicle, 0.0f, false)) {
         return;

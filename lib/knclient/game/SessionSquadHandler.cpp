@@ -457,7 +457,7 @@ bool SessionSquadHandler::GetLiveAvatarPosition(uint32_t characterId, float posi
     mAvatarScratch.clear();
     objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Avatar), mAvatarScratch);
     for (GameObject* object : mAvatarScratch) {
-        const auto* avatar = dynamic_cast<const Avatar*>(object);
+        const auto* avatar = As<const Avatar>(object);
         if (avatar != nullptr && avatar->GetDatabaseId() == characterId &&
             avatar->GetHealth() > 0.0f) {
             const Vector3d& at = avatar->GetPosition();

@@ -23,7 +23,7 @@ std::string SharedPlayObject::GetName() const {
     }
     // A soldier is known by its player's name (what the ignore list holds),
     // other objects by their class.
-    if (const auto* avatar = dynamic_cast<const Avatar*>(mObject)) {
+    if (const auto* avatar = As<const Avatar>(mObject)) {
         std::string name;
         (void)ToNarrowString(avatar->GetNameText(), name);
         return name;

@@ -128,7 +128,7 @@ void AvatarViewer::RefreshInventoryIcons(const GameObject* excluded) {
         row->SetId(child->GetGuid());
         (void)row->SetProperty("L", FILE_LOCAL::Pair(x, y));
         const auto* item = child->IsKindOf(InventoryGrid::kInventoryObjectTypeId)
-                               ? dynamic_cast<const InventoryObject*>(child)
+                               ? As<const InventoryObject>(child)
                                : nullptr;
         if (item != nullptr) {
             const int32_t width = item->GetIconWidth();

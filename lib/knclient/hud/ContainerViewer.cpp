@@ -27,7 +27,7 @@ std::u16string Number(int32_t value) {
 
 InventoryObject* AsItem(GameObject* object) {
     return object != nullptr && object->IsKindOf(InventoryGrid::kInventoryObjectTypeId)
-               ? dynamic_cast<InventoryObject*>(object)
+               ? As<InventoryObject>(object)
                : nullptr;
 }
 

@@ -496,8 +496,8 @@ void HUDActiveItemOverlay::UpdateHighlight() {
                 auto* frame = static_cast<FrameVehicle*>(vehicle);
                 mSelectedSlot = GetSlot(kSlotBFM1);
                 mSecondSelectedSlot = GetSlot(kSlotBFM2);
-                const auto* arm0 = dynamic_cast<const Weapon*>(frame->GetArmWeapon(0));
-                const auto* arm1 = dynamic_cast<const Weapon*>(frame->GetArmWeapon(1));
+                const auto* arm0 = As<const Weapon>(frame->GetArmWeapon(0));
+                const auto* arm1 = As<const Weapon>(frame->GetArmWeapon(1));
                 first = arm0 != nullptr && arm0->IsEnabled();
                 second = arm1 != nullptr && arm1->IsEnabled();
             } else {

@@ -79,7 +79,7 @@ void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
 }
 
 bool IsAncientWeapon(const GameObject* object) {
-    const auto* weapon = dynamic_cast<const Weapon*>(object);
+    const auto* weapon = As<const Weapon>(object);
     return weapon != nullptr && weapon->IsAncientTechnology();
 }
 
@@ -94,7 +94,7 @@ GameObject* ChildOf(GameObjectMessage& message) {
 }
 
 GameObject* AmmoChild(GameObject* weapon) {
-    auto* typed = dynamic_cast<Weapon*>(weapon);
+    auto* typed = As<Weapon>(weapon);
     return typed != nullptr ? typed->GetAmmoBox() : nullptr;
 }
 
@@ -115,7 +115,7 @@ void HUDActiveItemOverlay::FollowPlayerAvatar() {
     mFollowingCode = objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     // His change notice went by before the strip followed it.
     const KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     if (mFollowingCode && avatar != nullptr && mAvatar == nullptr) {
         SetAvatar(avatar);
         RefreshAmmoCounts();
@@ -520,7 +520,7 @@ void HUDActiveItemOverlay::OnHide(UIWidget* widget) {
 
 void HUDActiveItemOverlay::SubscribeWeapon(GameObject* child, bool on) {
     GameObjectManager* objects = HUDView::SessionObjects();
-    if (objects == nullptr || dynamic_cast<Weapon*>(child) == nullptr) {
+    if (objects == nullptr || As<Weapon>(child) == nullptr) {
         return;
     }
     for (const uint32_t code : {Weapon_AmmunitionChanged, Weapon_FireModeChanged}) {
@@ -585,7 +585,7 @@ void HUDActiveItemOverlay::OnMessage(GameObjectMessage* message) {
     GameObject* subject = message->mSubject;
     switch (message->mCode) {
         case Game_PlayerAvatarChanged:
-            SetAvatar(dynamic_cast<Avatar*>(subject));
+            SetAvatar(As<Avatar>(subject));
             RefreshAmmoCounts();
             RefreshReserveAmmo();
             RefreshAmmoIcons();
@@ -615,7 +615,7 @@ void HUDActiveItemOverlay::OnMessage(GameObjectMessage* message) {
             break;
         case InventoryObject_QuantityChanged: {
             const auto* quantity = dynamic_cast<InventoryObjectQuantityChangedMessage*>(message);
-            auto* ammo = dynamic_cast<InventoryObject*>(subject);
+            auto* ammo = As<InventoryObject>(subject);
             GameObject* weapon = ammo != nullptr ? ammo->GetParent() : nullptr;
             if (quantity == nullptr || mAvatar == nullptr || weapon == nullptr ||
                 !weapon->IsKindOf(ObjectClassId::Weapon) || weapon == mAvatar->GetHeldObject() ||
@@ -634,7 +634,7 @@ void HUDActiveItemOverlay::OnMessage(GameObjectMessage* message) {
             break;
         }
         case Weapon_FireModeChanged: {
-            auto* weapon = dynamic_cast<Weapon*>(subject);
+            auto* weapon = As<Weapon>(subject);
             if (weapon == nullptr || mAvatar == nullptr || weapon->GetParent() != mAvatar ||
                 weapon == mAvatar->GetHeldObject() ||
                 weapon->TestFlag(GameObject::kFlagBeingDestroyed) ||

@@ -445,7 +445,7 @@ void HUDActiveItemOverlay::ListFrameDamage(Vehicle* vehicle) {
         }
     }
     for (int32_t arm = 0; arm < 3; ++arm) {
-        const auto* weapon = dynamic_cast<const Weapon*>(frame->GetArmWeapon(arm));
+        const auto* weapon = As<const Weapon>(frame->GetArmWeapon(arm));
         if (weapon == nullptr || !weapon->HasComponentDamage()) {
             continue;
         }
@@ -477,7 +477,7 @@ void HUDActiveItemOverlay::RefreshTurretHeadings() {
 }
 
 void HUDActiveItemOverlay::OnWeaponComponentDamage(GameObject* subject, int32_t component) {
-    auto* weapon = dynamic_cast<Weapon*>(subject);
+    auto* weapon = As<Weapon>(subject);
     GameObject* seat = mAvatar != nullptr ? mAvatar->GetParent() : nullptr;
     if (mVehicleIcon == nullptr || mVehicleStatusWindow == nullptr || weapon == nullptr ||
         seat == nullptr || weapon->GetParent() != seat) {
@@ -520,7 +520,7 @@ void HUDActiveItemOverlay::OnWeaponComponentDamage(GameObject* subject, int32_t 
 }
 
 void HUDActiveItemOverlay::OnFrameComponentDamage(GameObject* subject, int32_t c) {
-    auto* frame = dynamic_cast<FrameVehicle*>(subject);
+    auto* frame = As<FrameVehicle>(subject);
     if (mVehicleIcon == nullptr || mVehicleStatusWindow == nullptr || frame == nullptr || c < 3 ||
         c > 24 || (c >= 14 && c <= 16)) {
         return;

@@ -37,7 +37,7 @@ constexpr int32_t kDefaultCell = 24;
 
 InventoryObject* AsItem(GameObject* object) {
     return object != nullptr && object->IsKindOf(InventoryGrid::kInventoryObjectTypeId)
-               ? dynamic_cast<InventoryObject*>(object)
+               ? As<InventoryObject>(object)
                : nullptr;
 }
 
@@ -325,7 +325,7 @@ void HUDDragAndDropManager::DestroyDraggedObject() {
 
 void HUDDragAndDropManager::DestroyItem(GameObject* item) {
     if (KorvaneComm* world = ConnectedWorld()) {
-        if (dynamic_cast<Avatar*>(mPlayer) != nullptr) {
+        if (As<Avatar>(mPlayer) != nullptr) {
             world->SendRequestDestroy(item->GetGuid());
         }
         return;

@@ -27,7 +27,7 @@ constexpr int32_t kHolsterRows = 3;
 
 InventoryObject* AsItem(GameObject* object) {
     return object != nullptr && object->IsKindOf(InventoryGrid::kInventoryObjectTypeId)
-               ? dynamic_cast<InventoryObject*>(object)
+               ? As<InventoryObject>(object)
                : nullptr;
 }
 
@@ -97,7 +97,7 @@ void HUDDragAndDropManager::ComputeDropResult() {
 }
 
 bool HUDDragAndDropManager::ComputeHolsterTarget() {
-    auto* avatar = dynamic_cast<Avatar*>(mDrop.mContainer);
+    auto* avatar = As<Avatar>(mDrop.mContainer);
     if (avatar == nullptr || mDrop.mSlot < 0 ||
         mDrop.mSlot > static_cast<int32_t>(FILE_LOCAL::kLastHolsterSlot)) {
         return false;
@@ -225,7 +225,7 @@ void HUDDragAndDropManager::PaintCells() {
     UIPoint start(0, 0);
     int32_t width = mDrop.mWidth;
     int32_t height = mDrop.mHeight;
-    const bool holster = dynamic_cast<Avatar*>(mDrop.mContainer) != nullptr && mDrop.mSlot >= 0 &&
+    const bool holster = As<Avatar>(mDrop.mContainer) != nullptr && mDrop.mSlot >= 0 &&
                          mDrop.mSlot <= static_cast<int32_t>(FILE_LOCAL::kLastHolsterSlot);
     if (holster) {
         start = UIPoint(0, FILE_LOCAL::kHolsterRows * mDrop.mSlot + FILE_LOCAL::kHolsterFirstRow);
@@ -303,7 +303,7 @@ UIColor HUDDragAndDropManager::CellColor(UIPoint offset) const {
     // Blocked: each cell by what it holds (a holster by its one item).
     GameObject* held = nullptr;
     const GameObject* container = mDrop.mContainer;
-    if (const auto* avatar = dynamic_cast<const Avatar*>(container);
+    if (const auto* avatar = As<const Avatar>(container);
         avatar != nullptr && mDrop.mSlot >= 0 &&
         mDrop.mSlot <= static_cast<int32_t>(FILE_LOCAL::kLastHolsterSlot)) {
         held = avatar->GetChildAt(static_cast<uint32_t>(mDrop.mSlot));

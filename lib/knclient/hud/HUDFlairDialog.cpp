@@ -40,7 +40,7 @@ void Check(UICheckbox* box, bool on) {
 
 Avatar* PlayerAvatar() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerAvatar()) : nullptr;
+    return game != nullptr ? As<Avatar>(game->GetPlayerAvatar()) : nullptr;
 }
 
 KorvaneComm* WorldSession() {

@@ -66,8 +66,8 @@ void HUDGameHudHost::OpenUseScreen(GameObject& user, GameObject& target) {
     } else if (target.IsKindOf(ObjectClassId::Avatar) && !target.IsDestroyed()) {
         // A living soldier of the player's empire gets the menu of actions
         // on him; nobody else gets anything.
-        const auto* own = dynamic_cast<const Avatar*>(&user);
-        const auto* other = dynamic_cast<const Avatar*>(&target);
+        const auto* own = As<const Avatar>(&user);
+        const auto* other = As<const Avatar>(&target);
         if (own != nullptr && other != nullptr && own->GetEmpire() == other->GetEmpire()) {
             mHud.OpenPlayerMenu(&target);
         }

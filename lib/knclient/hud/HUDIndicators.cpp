@@ -107,7 +107,7 @@ bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
 }
 
 void HUD::HandleAwardNotice(GameObjectMessage& message) {
-    auto* avatar = dynamic_cast<Avatar*>(message.mSubject);
+    auto* avatar = As<Avatar>(message.mSubject);
     if (avatar == nullptr) {
         return;
     }

@@ -23,7 +23,7 @@ bool HUDMapSquadLink::GetWaypoint(int32_t id, MapWaypoint& waypoint) {
 
 bool HUDMapSquadLink::IsSquadOrPlatoonMate(const GameObject& avatar) {
     ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
-    const auto* soldier = dynamic_cast<const Avatar*>(&avatar);
+    const auto* soldier = As<const Avatar>(&avatar);
     if (squads == nullptr || soldier == nullptr) {
         return false;
     }

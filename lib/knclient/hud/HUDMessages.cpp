@@ -166,7 +166,7 @@ void HUD::ShowMaxHealthAdjustment() {
 }
 
 void HUD::ShowWeaponFireMode(GameObject* weapon) {
-    auto* gun = dynamic_cast<Weapon*>(weapon);
+    auto* gun = As<Weapon>(weapon);
     if (gun == nullptr) {
         return;
     }
@@ -186,7 +186,7 @@ void HUD::ShowWeaponFireMode(GameObject* weapon) {
 }
 
 void HUD::ShowWeaponAmmunitionType(GameObject* weapon) {
-    auto* gun = dynamic_cast<Weapon*>(weapon);
+    auto* gun = As<Weapon>(weapon);
     if (gun == nullptr) {
         return;
     }

@@ -100,7 +100,7 @@ HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* po
     }
     // The inventory is the HUD's own view of an avatar; the other modes'
     // windows come from the installed factory.
-    if (mode == HUDView::kModeInventory && dynamic_cast<Avatar*>(object) != nullptr) {
+    if (mode == HUDView::kModeInventory && As<Avatar>(object) != nullptr) {
         return OpenView(std::make_unique<InventoryOverlay>(object), position);
     }
     if (!mViewFactory) {

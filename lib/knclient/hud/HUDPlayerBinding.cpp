@@ -120,7 +120,7 @@ void HUD::SetPlayerObject(GameObject* object) {
             Listen(object, FILE_LOCAL::kBindingFrameCodes);
         }
         Listen(object, FILE_LOCAL::kBindingParentCode);
-        mPlayerAvatar = dynamic_cast<Avatar*>(object);
+        mPlayerAvatar = As<Avatar>(object);
         if (mPlayerAvatar != nullptr) {
             Listen(mPlayerAvatar, FILE_LOCAL::kBindingAvatarCodes);
         }
@@ -227,7 +227,7 @@ void HUD::WatchMountObject(GameObject* object) {
         return;
     }
     ListenToMount(object, true);
-    auto* vehicle = dynamic_cast<Vehicle*>(object);
+    auto* vehicle = As<Vehicle>(object);
     if (vehicle == nullptr) {
         return;
     }
@@ -312,7 +312,7 @@ bool HUD::HandleBindingNotice(GameObjectMessage& message) {
             // avatar's own arm and nothing (or a going tool) is held.
             const auto* added = dynamic_cast<GameObjectChildAddedMessage*>(&message);
             GameObject* child = added != nullptr ? added->mChild : nullptr;
-            auto* frame = dynamic_cast<Vehicle*>(subject);
+            auto* frame = As<Vehicle>(subject);
             if (child == nullptr || frame == nullptr || !FILE_LOCAL::IsFrame(frame) ||
                 !child->IsKindOf(ObjectClassId::Weapon)) {
                 return false;

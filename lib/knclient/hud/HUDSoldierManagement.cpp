@@ -179,7 +179,7 @@ bool HUDSoldierManagement::AttachWidget(UIWidget* widget) {
     // again during a session) is watched at once.
     if (mAvatar == nullptr) {
         KorvaneGame* game = KorvaneGame::GetCurrent();
-        Watch(dynamic_cast<Avatar*>(game != nullptr ? game->GetPlayerAvatar() : nullptr));
+        Watch(As<Avatar>(game != nullptr ? game->GetPlayerAvatar() : nullptr));
     }
     (void)LoadLayout();
     RefreshButtons();
@@ -235,7 +235,7 @@ void HUDSoldierManagement::NotifyObjectChanged(GameObjectMessage* message) {
     }
     switch (message->mCode) {
         case Game_PlayerAvatarChanged: {
-            Watch(dynamic_cast<Avatar*>(message->mSubject));
+            Watch(As<Avatar>(message->mSubject));
             RefreshButtons();
             break;
         }

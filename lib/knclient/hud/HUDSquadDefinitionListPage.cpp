@@ -509,7 +509,7 @@ void HUDSquadDefinitionListPage::NotifyObjectChanged(GameObjectMessage* message)
     }
     switch (message->mCode) {
         case FILE_LOCAL::kAvatarChanged:
-            Watch(dynamic_cast<Avatar*>(message->mSubject));
+            Watch(As<Avatar>(message->mSubject));
             RefreshLookingCaptions();
             break;
         case kAvatarDeleted:

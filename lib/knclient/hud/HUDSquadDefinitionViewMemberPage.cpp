@@ -220,7 +220,7 @@ void HUDSquadDefinitionViewMemberPage::NotifyObjectChanged(GameObjectMessage* me
             Refresh();
             break;
         case HUDSquadDefinitionViewPage::kAvatarChanged:
-            if (dynamic_cast<Avatar*>(message->mSubject) != nullptr) {
+            if (As<Avatar>(message->mSubject) != nullptr) {
                 mWatch.WatchAvatar(message->mSubject);
                 Refresh();
             }

@@ -255,7 +255,7 @@ void HUDSquadDefinitionViewSquadPage::NotifyObjectChanged(GameObjectMessage* mes
             Refresh();
             break;
         case HUDSquadDefinitionViewPage::kAvatarChanged:
-            if (dynamic_cast<Avatar*>(message->mSubject) != nullptr) {
+            if (As<Avatar>(message->mSubject) != nullptr) {
                 mWatch.WatchAvatar(message->mSubject);
                 Refresh();
             }

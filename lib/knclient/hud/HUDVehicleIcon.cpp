@@ -68,7 +68,7 @@ bool AnyDamaged(const FrameVehicle& frame, int32_t first, int32_t last) {
 // Intact without damage, destroyed with 28 or 30, else degraded; -1 when
 // there is no weapon (its light keeps its colour).
 int32_t WeaponState(const GameObject* object) {
-    const auto* weapon = dynamic_cast<const Weapon*>(object);
+    const auto* weapon = As<const Weapon>(object);
     if (weapon == nullptr) {
         return -1;
     }
@@ -84,7 +84,7 @@ int32_t WeaponState(const GameObject* object) {
 
 std::u16string OccupantName(const GameObject* occupant) {
     std::u16string name;
-    if (const auto* avatar = dynamic_cast<const Avatar*>(occupant)) {
+    if (const auto* avatar = As<const Avatar>(occupant)) {
         name = avatar->GetNameText();
     }
     return name;
@@ -298,7 +298,7 @@ void HUDVehicleIcon::UpdateSeatButtons(Vehicle* vehicle, const GameObject* self)
             button->SetVisible(other);
         } else if (VehicleCargoMountPoint* bay = vehicle->FindCargoMountByName(mountName.c_str())) {
             const GameObject* cargo = vehicle->GetChildAt(static_cast<uint32_t>(bay->mSlotIndex));
-            const auto* carried = dynamic_cast<const Vehicle*>(cargo);
+            const auto* carried = As<const Vehicle>(cargo);
             const GameObject* driver =
                 carried != nullptr && cargo != self ? carried->GetDriver() : nullptr;
             if (driver != nullptr) {
@@ -331,7 +331,7 @@ void HUDVehicleIcon::UpdateTurretHeadings(Vehicle* vehicle) {
         }
         VehicleWeaponMountPoint* mount = seat->GetFirstWeaponMountPoint();
         if (mount != nullptr) {
-            const auto* weapon = dynamic_cast<const Weapon*>(mount->GetWeapon());
+            const auto* weapon = As<const Weapon>(mount->GetWeapon());
             if (weapon != nullptr && weapon->IsComponentDamaged(FILE_LOCAL::kWeaponDestroyedA)) {
                 mount = seat->GetSecondWeaponMountPoint();
             }

@@ -29,7 +29,7 @@ Weapon* GunnerWeapon(const Avatar* player) {
     if (parent == nullptr || !parent->IsKindOf(ObjectClassId::FrameVehicle)) {
         return nullptr;
     }
-    return dynamic_cast<Weapon*>(static_cast<FrameVehicle*>(parent)->GetArmWeapon(kGunnerArm));
+    return As<Weapon>(static_cast<FrameVehicle*>(parent)->GetArmWeapon(kGunnerArm));
 }
 
 std::u16string Decimal(int32_t value) {
@@ -56,7 +56,7 @@ void HUDVehicleStatus::UpdateGunnerName(const Avatar* player) {
     }
     std::u16string name;
     if (const Weapon* weapon = FILE_LOCAL::GunnerWeapon(player)) {
-        if (const auto* gunner = dynamic_cast<const Avatar*>(weapon->GetController())) {
+        if (const auto* gunner = As<const Avatar>(weapon->GetController())) {
             name = gunner->GetNameText();
         }
     }

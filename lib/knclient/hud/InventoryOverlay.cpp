@@ -55,7 +55,7 @@ constexpr int kClearCommand = 0;
 
 InventoryObject* AsItem(GameObject* object) {
     return object != nullptr && object->IsKindOf(InventoryGrid::kInventoryObjectTypeId)
-               ? dynamic_cast<InventoryObject*>(object)
+               ? As<InventoryObject>(object)
                : nullptr;
 }
 
@@ -88,7 +88,7 @@ InventoryOverlay::~InventoryOverlay() {
 }
 
 Avatar* InventoryOverlay::GetAvatar() const {
-    return dynamic_cast<Avatar*>(mAvatar);
+    return As<Avatar>(mAvatar);
 }
 
 HUDDragAndDropManager* InventoryOverlay::DragManager() {

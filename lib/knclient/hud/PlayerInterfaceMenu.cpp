@@ -23,7 +23,7 @@ constexpr const char* kSources[PlayerInterfaceMenu::kSetCount] = {
     "SquadMemberData", "SquadLeaderKickData", "SquadLeaderInviteData"};
 
 const Avatar* AsAvatar(const GameObject* object) {
-    return dynamic_cast<const Avatar*>(object);
+    return As<const Avatar>(object);
 }
 
 }  // namespace FILE_LOCAL

@@ -123,7 +123,7 @@ std::vector<RadarSensorShield> GatherShields(const GameObjectManager& objects,
 // is on the continent, when its type lets the radar show it to its driver;
 // null for none or a player who is no avatar.
 GameObject* FindOwnedVehicle(const GameObjectManager& objects, GameObject& player) {
-    if (dynamic_cast<Avatar*>(&player) == nullptr) {
+    if (As<Avatar>(&player) == nullptr) {
         return nullptr;
     }
     constexpr float kAnywhere = 1.0e7f;
@@ -175,7 +175,7 @@ RadarObjectFacts Radar::Describe(const GameObject& object, const ClientGameObjec
         facts.hasGeneratorRadar = client->GetShieldState();
         facts.speed = client->GetSpeed();
     }
-    if (const auto* avatar = dynamic_cast<const Avatar*>(&object)) {
+    if (const auto* avatar = As<const Avatar>(&object)) {
         facts.armorType = avatar->GetArmorType();
         facts.avatarState80 = avatar->TestAvatarFlag(Avatar::kWalking);
         facts.avatarState100 = avatar->TestAvatarFlag(Avatar::kMoving);
@@ -185,10 +185,10 @@ RadarObjectFacts Radar::Describe(const GameObject& object, const ClientGameObjec
             facts.squadMate = squads->IsSquadOrPlatoonMate(object);
         }
     }
-    if (const auto* projectile = dynamic_cast<const Projectile*>(&object)) {
+    if (const auto* projectile = As<const Projectile>(&object)) {
         facts.virusProjectile = projectile->IsVirusProjectile();
     }
-    if (const auto* vehicle = dynamic_cast<const Vehicle*>(&object)) {
+    if (const auto* vehicle = As<const Vehicle>(&object)) {
         facts.vehicleKind = FILE_LOCAL::KindOf(object);
         facts.aircraft = object.IsKindOf(ObjectClassId::FlightVehicle);
         facts.deployState = vehicle->GetDeployState();
@@ -200,7 +200,7 @@ RadarObjectFacts Radar::Describe(const GameObject& object, const ClientGameObjec
 
 int32_t Radar::GetHeading(const GameObject* vehicle, const GameObject& player,
                           int32_t playerHeading) const {
-    const auto* ride = dynamic_cast<const Vehicle*>(vehicle);
+    const auto* ride = As<const Vehicle>(vehicle);
     if (ride == nullptr) {
         return playerHeading;
     }
@@ -233,7 +233,7 @@ RadarCoverage Radar::ReadCoverage(GameObjectManager& objects, GameObject& player
     coverage.inFacilitySoi = mInFacilitySoi;
     coverage.facilityRadar = mFacilityRadar;
     // A battle frame's damaged sensors hide enemies and shorten the reach.
-    if (const auto* frame = dynamic_cast<const FrameVehicle*>(&player)) {
+    if (const auto* frame = As<const FrameVehicle>(&player)) {
         coverage.hideEnemies = frame->IsComponentDamaged(kSensorsAll);
         coverage.hideEnemyAircraft = frame->IsComponentDamaged(kSensorsAircraft);
         coverage.hideEnemyGroundVehicles = frame->IsComponentDamaged(kSensorsGround);
@@ -249,7 +249,7 @@ RadarCoverage Radar::ReadCoverage(GameObjectManager& objects, GameObject& player
         coverage.coveringGenerator =
             static_cast<uint16_t>(std::max<int16_t>(client->GetForceFieldId(), 0));
     }
-    if (const auto* avatar = dynamic_cast<const Avatar*>(&player)) {
+    if (const auto* avatar = As<const Avatar>(&player)) {
         uint32_t slot = 0;
         coverage.playerHasRevealImplant = avatar->FindActiveImplant(kRevealImplant, slot);
         coverage.playerCanRevive = !avatar->IsDestroyed() && IsMedic(*avatar);
@@ -421,7 +421,7 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
                 facts.back().finderTarget = object == target;
             }
         }
-        const bool carrier = dynamic_cast<Avatar*>(player) != nullptr && player->HasCarriedBall();
+        const bool carrier = As<Avatar>(player) != nullptr && player->HasCarriedBall();
         PlaceBlips(facts, coverage, GatherShields(*objects, *player, mCullRadius), blinded, mJammed,
                    carrier);
         DrawBlips(zone);
@@ -440,7 +440,7 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
     // the map by the radar's heading.
     TurnToHeading(view, heading);
     // 11. The squad ring.
-    if (dynamic_cast<Avatar*>(player) != nullptr) {
+    if (As<Avatar>(player) != nullptr) {
         int32_t choice = 0;
         int32_t rangeState = 0;
         bool flashing = false;

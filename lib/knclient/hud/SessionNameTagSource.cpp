@@ -28,8 +28,8 @@ void SessionNameTagSource::ReadGroup(const Avatar& avatar, const Avatar* player,
 }
 
 bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, NameTagFacts& out) {
-    auto* avatar = dynamic_cast<Avatar*>(&object);
-    auto* vehicle = dynamic_cast<Vehicle*>(&object);
+    auto* avatar = As<Avatar>(&object);
+    auto* vehicle = As<Vehicle>(&object);
     ClientObjectHost* clients = mGame.GetClientObjects();
     // Soldiers and vehicles are always tagged; other objects (deployed
     // equipment) only when their type makes their name visible, by the name
@@ -103,7 +103,7 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     }
     // A vehicle lists its occupants from its top down.
     for (uint32_t i = 0; i < object.GetChildCount(); ++i) {
-        const auto* occupant = dynamic_cast<const Avatar*>(object.GetChildAt(i));
+        const auto* occupant = As<const Avatar>(object.GetChildAt(i));
         if (occupant == nullptr) {
             continue;
         }

@@ -48,7 +48,7 @@ GameObject* TradeViewUI::ItemOfGuid(uint32_t guid) const {
 }
 
 bool TradeViewUI::AddItemToGrid(GameObject* object, bool own) {
-    auto* item = dynamic_cast<InventoryObject*>(object);
+    auto* item = As<InventoryObject>(object);
     UIDataSource* source = own ? mMyGridSource.Get() : mOtherGridSource.Get();
     uint32_t slot = 0;
     if (item == nullptr || mContainer == nullptr || !mContainer->PlaceItem(item, own, slot)) {
@@ -91,7 +91,7 @@ int32_t TradeViewUI::DropCellAt(UIPoint point, const GameObject& item) const {
     if (mMyGrid == nullptr || !GetGridCellAtPoint(mMyGrid, point, cell)) {
         return -1;
     }
-    const auto* typed = dynamic_cast<const InventoryObject*>(&item);
+    const auto* typed = As<const InventoryObject>(&item);
     const int32_t width = typed != nullptr ? std::max(typed->GetIconWidth(), 1) : 1;
     const int32_t height = typed != nullptr ? std::max(typed->GetIconHeight(), 1) : 1;
     const UIPoint count = mMyGrid->GetCellCount();
@@ -115,7 +115,7 @@ void TradeViewUI::OnGridPress(bool ownGrid, UIPoint point) {
     GameObject* carried = drag != nullptr ? drag->GetDraggedItem() : nullptr;
     if (carried != nullptr) {
         if (ownGrid) {
-            const auto* avatar = dynamic_cast<const Avatar*>(mOwnAvatar);
+            const auto* avatar = As<const Avatar>(mOwnAvatar);
             KorvaneGame* game = KorvaneGame::GetCurrent();
             ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
             if (avatar != nullptr && avatar->GetHeldObject() == carried && host != nullptr) {

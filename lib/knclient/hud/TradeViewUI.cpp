@@ -35,7 +35,7 @@ T* Find(UIBaseObject* page, const char* path, int32_t type) {
 }
 
 std::u16string NameOf(const GameObject* avatar) {
-    const auto* typed = dynamic_cast<const Avatar*>(avatar);
+    const auto* typed = As<const Avatar>(avatar);
     return typed != nullptr ? typed->GetNameText() : std::u16string();
 }
 

@@ -172,7 +172,7 @@ std::u16string VoiceMacro::ComposeText(const Selection& selection,
     const int32_t level = selection.levels[last];
     const std::string& name = selection.names[last];
     const char16_t* found = nullptr;
-    if (const auto* avatar = dynamic_cast<const Avatar*>(speaker)) {
+    if (const auto* avatar = As<const Avatar>(speaker)) {
         found = strings.FindString(FILE_LOCAL::Key("@VoiceL%dMsg_%s_%s_%d", level, name,
                                                    FILE_LOCAL::GenderWord(avatar->GetSex()),
                                                    FILE_LOCAL::VoiceOf(*avatar) - 1));
@@ -212,7 +212,7 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
         hud->GetChatManager().FindSquadMember(name, speaker);
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (speaker == nullptr) {
-        if (const auto* own = dynamic_cast<const Avatar*>(player);
+        if (const auto* own = As<const Avatar>(player);
             own != nullptr && FILE_LOCAL::SameName(own->GetNameText(), name)) {
             speaker = player;
         }
@@ -221,7 +221,7 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
     if (speaker == nullptr && objects != nullptr) {
         for (const auto& entry : objects->GetObjectsByGuid()) {
             GameObject* object = entry.second;
-            const auto* avatar = dynamic_cast<const Avatar*>(object);
+            const auto* avatar = As<const Avatar>(object);
             if (avatar != nullptr && FILE_LOCAL::SameName(avatar->GetNameText(), name)) {
                 speaker = object;
                 break;
@@ -278,7 +278,7 @@ void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code,
             sound += narrow.c_str();
         }
     }
-    const auto* avatar = dynamic_cast<const Avatar*>(&speaker);
+    const auto* avatar = As<const Avatar>(&speaker);
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (!lastAppended || avatar == nullptr || game == nullptr) {
         return;

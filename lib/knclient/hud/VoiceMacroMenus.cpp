@@ -412,8 +412,7 @@ std::string VoiceMacro::ComposeCode(int32_t level, bool squadListed) const {
 
 void VoiceMacro::SendCode(int32_t level) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    const auto* player =
-        dynamic_cast<const Avatar*>(game != nullptr ? game->GetPlayerAvatar() : nullptr);
+    const auto* player = As<const Avatar>(game != nullptr ? game->GetPlayerAvatar() : nullptr);
     KorvaneUI* ui = KorvaneUI::GetInstance();
     KorvaneUISessions* sessions = ui != nullptr ? ui->GetSessions() : nullptr;
     if (player == nullptr || FILE_LOCAL::HudOf(*this) == nullptr || sessions == nullptr) {

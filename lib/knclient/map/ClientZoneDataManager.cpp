@@ -438,7 +438,7 @@ void ClientZoneDataManager::OnBuildingUpdated(ZoneBuildingInfo& building,
 }
 
 void ClientZoneDataManager::ApplyToLiveBuilding(const ClientBuildingInfo& building) {
-    auto* live = dynamic_cast<Building*>(mHost->FindMapObject(building.GetGuid()));
+    auto* live = As<Building>(mHost->FindMapObject(building.GetGuid()));
     if (live == nullptr) {
         return;
     }

@@ -21,12 +21,12 @@ std::string ClientFamilyLink::GetBuildingLabel(GameObject& building, int32_t zon
 }
 
 GameObject* ClientFamilyLink::GetResupplyObject(GameObject& facility) {
-    const auto* building = dynamic_cast<const Building*>(&facility);
+    const auto* building = As<const Building>(&facility);
     return building != nullptr ? building->GetWeaponModuleTerminal() : nullptr;
 }
 
 GameObject* ClientFamilyLink::GetProximityTerminal(GameObject& facility) {
-    const auto* building = dynamic_cast<const Building*>(&facility);
+    const auto* building = As<const Building>(&facility);
     return building != nullptr ? building->GetHealingModuleTerminal() : nullptr;
 }
 
@@ -36,7 +36,7 @@ bool ClientFamilyLink::HasBuildingHint(GameObject& building) {
 }
 
 int32_t ClientFamilyLink::GetBuildingInfoKind(GameObject& building) {
-    const auto* shared = dynamic_cast<const Building*>(&building);
+    const auto* shared = As<const Building>(&building);
     return shared != nullptr ? shared->GetBuildingType() : 0;
 }
 

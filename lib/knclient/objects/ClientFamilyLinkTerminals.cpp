@@ -51,7 +51,7 @@ void ClientFamilyLink::SetProximityUse(GameObject& terminal, uint8_t state) {
 
 int32_t ClientFamilyLink::TestProximityTerminal(GameObject& terminal, GameObject& object) {
     // The terminal's own refusal test: 0 when it serves the object now.
-    const auto* shared = dynamic_cast<const Terminal*>(&terminal);
+    const auto* shared = As<const Terminal>(&terminal);
     return shared != nullptr ? static_cast<int32_t>(shared->CheckUser(&object)) : -1;
 }
 
@@ -76,12 +76,12 @@ bool ClientFamilyLink::PainTerminalDamages(GameObject& terminal, GameObject& pla
 }
 
 bool ClientFamilyLink::CanRecharge(GameObject& terminal, GameObject& weapon) {
-    const auto* recharge = dynamic_cast<const AncientWeaponRechargeTerminal*>(&terminal);
+    const auto* recharge = As<const AncientWeaponRechargeTerminal>(&terminal);
     return recharge != nullptr && recharge->CanRechargeWeapon(&weapon);
 }
 
 int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {
-    const auto* terminal = dynamic_cast<const Terminal*>(&target);
+    const auto* terminal = As<const Terminal>(&target);
     // The crosshair's ray reaches far beyond a hand's reach: a terminal out
     // of its use radius, or one that would refuse the player, offers nothing.
     if (terminal == nullptr || terminal->CheckUser(&player) != 0) {

@@ -166,7 +166,7 @@ void ClientFamilyLink::SetDeployState(GameObject& vehicle, uint32_t state, bool 
     const auto value = static_cast<int32_t>(state);
     if (ClientVehicle* client = VehicleOf(vehicle)) {
         (void)client->SetDeployState(value, own, true);
-    } else if (auto* shared = dynamic_cast<Vehicle*>(&vehicle)) {
+    } else if (auto* shared = As<Vehicle>(&vehicle)) {
         // Without its client half the state is still kept.
         shared->SetDeployState(value);
     }

@@ -368,7 +368,7 @@ void CloakHandler::StepUseObject(float dt) {
     if (FILE_LOCAL::StepHeldPenalty(penalty, mUseObjectHold, dt, mUseObjectFraction,
                                     mUseObjectRecoveryTime)) {
         // The hold ran out: the cloaked turret tells it is cloaking again.
-        auto* vehicle = dynamic_cast<Vehicle*>(Shared());
+        auto* vehicle = As<Vehicle>(Shared());
         if (vehicle != nullptr && vehicle->GetVehicleType() == kVehicleSpitfireCloaked) {
             static const StringRef kCloakSound = InternName("cloak");
             const SoundEntry& entry = mClient->GetSoundEntry(kCloakSound);
@@ -642,7 +642,7 @@ void CloakHandler::OnParentChanged(GameObjectMessage* message) {
         if (!FILE_LOCAL::IsVehicle(newParent)) {
             return;
         }
-        const auto* vehicle = dynamic_cast<const Vehicle*>(newParent);
+        const auto* vehicle = As<const Vehicle>(newParent);
         if (FILE_LOCAL::CloaksAsVehicle(*newParent) && vehicle != nullptr &&
             vehicle->UsesAvatarCloaking()) {
             mFollowsContainer = true;

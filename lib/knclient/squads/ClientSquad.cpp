@@ -106,7 +106,7 @@ void ClientSquadMember::LinkAvatar() {
         std::vector<GameObject*> avatars;
         gGameObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Avatar), avatars);
         for (GameObject* object : avatars) {
-            auto* avatar = dynamic_cast<Avatar*>(object);
+            auto* avatar = As<Avatar>(object);
             if (avatar != nullptr && avatar->GetDatabaseId() == GetCharacterId()) {
                 found = avatar;
                 break;
@@ -123,7 +123,7 @@ void ClientSquadMember::LinkAvatar() {
 }
 
 void ClientSquadMember::NotifyObjectChanged(GameObjectMessage* message) {
-    auto* avatar = message != nullptr ? dynamic_cast<Avatar*>(message->mSubject) : nullptr;
+    auto* avatar = message != nullptr ? As<Avatar>(message->mSubject) : nullptr;
     if (avatar == nullptr) {
         return;
     }

@@ -11,7 +11,7 @@
 
 void BuyIntoInventory(const std::string& itemName) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     GameObjectManager* objects = HUDView::SessionObjects();
     if (avatar == nullptr || objects == nullptr) {
         return;
@@ -20,8 +20,7 @@ void BuyIntoInventory(const std::string& itemName) {
     if (made == nullptr) {
         return;
     }
-    if (auto* item = dynamic_cast<InventoryObject*>(made);
-        item != nullptr && item->GetStackSizeMax() > 1) {
+    if (auto* item = As<InventoryObject>(made); item != nullptr && item->GetStackSizeMax() > 1) {
         item->SetQuantity(item->GetStackSizeMax());
     }
     uint32_t slot = 0;

@@ -120,7 +120,7 @@ bool AvatarViewerUI::Open(const UIPoint* position) {
 }
 
 void AvatarViewerUI::ShowArmorLayout() {
-    auto* avatar = dynamic_cast<Avatar*>(GetObject());
+    auto* avatar = As<Avatar>(GetObject());
     if (!mPage || avatar == nullptr) {
         return;
     }

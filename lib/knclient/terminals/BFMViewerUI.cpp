@@ -72,7 +72,7 @@ std::string MountName(StringRef className) {
 
 BFMViewerUI::BFMViewerUI(GameObject* frame)
     : HUDView(kModeBattleFrame, frame),
-      mFrame(dynamic_cast<FrameVehicle*>(frame)),
+      mFrame(As<FrameVehicle>(frame)),
       mSingleSeat(mFrame != nullptr && mFrame->GetSeatSlotCount() == 1) {
     if (HUD* hud = GetOwningHUD()) {
         hud->SetOpenContainerViewer(this);
@@ -279,7 +279,7 @@ void BFMViewerUI::FillMountGrid(UIDataSource* source, GameObject* weapon) {
     if (weapon == nullptr || weapon->TestFlag(GameObject::kFlagBeingRemoved)) {
         return;
     }
-    const auto* item = dynamic_cast<const InventoryObject*>(weapon);
+    const auto* item = As<const InventoryObject>(weapon);
     const int32_t width = item != nullptr ? item->GetIconWidth() : 1;
     const int32_t height = item != nullptr ? item->GetIconHeight() : 1;
     UIRef<UIData> row = MakeUIRef<UIData>();
@@ -298,8 +298,7 @@ void BFMViewerUI::FillMountGrid(UIDataSource* source, GameObject* weapon) {
     row->SetName(name);
     (void)row->SetProperty("tooltip", ToWideString("@" + name));
     (void)row->SetProperty("handvisible", u"false");
-    const auto* gun =
-        weapon->IsKindOf(ObjectClassId::Weapon) ? dynamic_cast<const Weapon*>(weapon) : nullptr;
+    const auto* gun = weapon->IsKindOf(ObjectClassId::Weapon) ? As<const Weapon>(weapon) : nullptr;
     const bool destroyed =
         gun != nullptr && gun->IsComponentDamaged(FILE_LOCAL::kWeaponBodyComponent);
     (void)row->SetProperty("isDestroyed", destroyed ? u"true" : u"false");

@@ -222,7 +222,7 @@ void OrderTerminalUI::BuyOffline() {
     }
     GameObject* made =
         game->CreateLocalObject(0, GetSelectedItem().c_str(), Vector3d(), {0, 0, 0}, false);
-    auto* item = dynamic_cast<InventoryObject*>(made);
+    auto* item = As<InventoryObject>(made);
     if (made == nullptr) {
         return;
     }

@@ -42,7 +42,7 @@ TerminalListScreen::~TerminalListScreen() {
 
 Avatar* TerminalListScreen::GetAvatar() const {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    return game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
 }
 
 KorvaneComm* TerminalListScreen::WorldSession() {

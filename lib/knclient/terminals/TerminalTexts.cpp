@@ -37,7 +37,7 @@ std::u16string CheckedFormat(const char* key, std::initializer_list<WideArg> arg
 
 Avatar* PlayerAvatar() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    return game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
 }
 
 void CancelAtTerminal(TerminalUI& screen) {

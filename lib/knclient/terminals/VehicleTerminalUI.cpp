@@ -128,7 +128,7 @@ std::vector<TerminalItem> VehicleTerminalUI::BuildEntries() const {
     }
     std::vector<TerminalItem> entries;
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     auto* terminal = game != nullptr && GetTerminal() != nullptr
                          ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
                          : nullptr;
@@ -151,7 +151,7 @@ VehicleRowRules VehicleTerminalUI::RowRules(Avatar& avatar) const {
 
 void VehicleTerminalUI::FillItemGrid() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     if (avatar == nullptr || mVehicleDataSource == nullptr) {
         return;
     }
@@ -273,7 +273,7 @@ void VehicleTerminalUI::Buy() {
                                    type.c_str(), 0, 0);
     } else if (TerminalListScreen::IsOffline()) {
         KorvaneGame* game = KorvaneGame::GetCurrent();
-        auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+        auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
         if (avatar != nullptr) {
             CreateVehicleLocally(*avatar, *terminal, type);
         }
@@ -281,11 +281,11 @@ void VehicleTerminalUI::Buy() {
 }
 
 VehicleCreationPad* VehicleTerminalUI::FindPad(GameObject& terminal) {
-    if (auto* purchase = dynamic_cast<VehiclePurchaseTerminal*>(&terminal)) {
+    if (auto* purchase = As<VehiclePurchaseTerminal>(&terminal)) {
         if (VehicleCreationPad* pad = purchase->GetCreationPad()) {
             return pad;
         }
-    } else if (auto* frames = dynamic_cast<BFMTerminal*>(&terminal)) {
+    } else if (auto* frames = As<BFMTerminal>(&terminal)) {
         if (VehicleCreationPad* pad = frames->GetCreationPad()) {
             return pad;
         }
@@ -417,7 +417,7 @@ void VehicleTerminalUI::NotifyObjectChanged(GameObjectMessage* message) {
 
 void VehicleTerminalUI::UpdatePurchaseDelays() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* avatar = game != nullptr ? dynamic_cast<Avatar*>(game->GetPlayerObject()) : nullptr;
+    auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     if (avatar != nullptr && mVehicleDataSource != nullptr) {
         (void)RefreshVehicleRowDelays(*mVehicleDataSource, RowRules(*avatar));
     }

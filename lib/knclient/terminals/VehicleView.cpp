@@ -97,9 +97,8 @@ void VehicleView::Unbind() {
 }
 
 Vehicle* VehicleView::ControlledVehicle() const {
-    auto* avatar = dynamic_cast<Avatar*>(GetObject());
-    auto* vehicle =
-        avatar != nullptr ? dynamic_cast<Vehicle*>(avatar->GetControlledVehicle()) : nullptr;
+    auto* avatar = As<Avatar>(GetObject());
+    auto* vehicle = avatar != nullptr ? As<Vehicle>(avatar->GetControlledVehicle()) : nullptr;
     return vehicle != nullptr && !vehicle->IsTurret() ? vehicle : nullptr;
 }
 
@@ -195,7 +194,7 @@ bool VehicleView::Open(const UIPoint* position) {
 
 void VehicleView::SetVehicle(GameObject* vehicle) {
     WatchVehicle(false);
-    mVehicle = dynamic_cast<Vehicle*>(vehicle);
+    mVehicle = As<Vehicle>(vehicle);
     WatchVehicle(true);
     ShowPicture();
     Refresh();

@@ -107,7 +107,7 @@ std::u16string DisplayName(const GameObject& object) {
 
 int32_t FittedSlot(const InventoryGrid& layout, UIPoint cells, UIPoint cell,
                    const GameObject& item) {
-    const auto* typed = dynamic_cast<const InventoryObject*>(&item);
+    const auto* typed = As<const InventoryObject>(&item);
     const int32_t width = typed != nullptr ? typed->GetIconWidth() : 1;
     const int32_t height = typed != nullptr ? typed->GetIconHeight() : 1;
     // An item larger than the grid starts at its first cell.

@@ -256,7 +256,7 @@ void ClientBillboard::SetCreative(uint32_t creativeHandle) {
 }
 
 std::string ClientBillboard::GetElementName() const {
-    const auto* billboard = dynamic_cast<const Billboard*>(mGameObject);
+    const auto* billboard = As<const Billboard>(mGameObject);
     return billboard != nullptr ? billboard->GetText() : std::string();
 }
 

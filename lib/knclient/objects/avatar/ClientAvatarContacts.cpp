@@ -177,7 +177,7 @@ void ClientAvatar::BoardShuttleThroughField() {
                                          static_cast<uint32_t>(ObjectClassId::FlightVehicle),
                                          InternName("orbital_shuttle"))
             : nullptr;
-    auto* vehicle = dynamic_cast<Vehicle*>(shuttle);
+    auto* vehicle = As<Vehicle>(shuttle);
     if (vehicle == nullptr ||
         ClientVehicle::KindOf(shuttle->GetClassName()) != FILE_LOCAL::kShuttleKind) {
         return;
@@ -223,7 +223,7 @@ void ClientAvatar::BoardShuttleThroughField() {
 }
 
 bool ClientAvatar::BuildingFieldContact() {
-    const auto* building = dynamic_cast<const Building*>(FindNearestBuilding());
+    const auto* building = As<const Building>(FindNearestBuilding());
     if (building == nullptr) {
         return false;
     }

@@ -141,7 +141,7 @@ void ClientAvatar::PlayDeath(bool instant) {
             client->StopInfiniteFireEffect();
             client->StopBeam();
         }
-        if (auto* weapon = dynamic_cast<Weapon*>(object)) {
+        if (auto* weapon = As<Weapon>(object)) {
             weapon->StopFiring();
         }
     }

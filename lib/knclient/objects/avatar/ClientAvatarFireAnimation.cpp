@@ -71,7 +71,7 @@ void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
     }
     const auto* client = dynamic_cast<const ClientWeapon*>(Of(message.mSubject));
     const ClientWeaponProperties* record = client != nullptr ? client->GetWeaponRecord() : nullptr;
-    const auto* weapon = dynamic_cast<const Weapon*>(message.mSubject);
+    const auto* weapon = As<const Weapon>(message.mSubject);
     if (record != nullptr && record->avatarFireAnimDelay > 0 && weapon != nullptr &&
         !weapon->IsMelee()) {
         // The body follows the shot late; a shot whose animation still

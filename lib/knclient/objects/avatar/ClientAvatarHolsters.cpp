@@ -65,7 +65,7 @@ int32_t Crouched(int32_t index) {
 
 // The command rank a weapon asks of its holder (0 for other items).
 uint32_t RequiredCommandRank(const GameObject& item) {
-    const auto* weapon = dynamic_cast<const Weapon*>(&item);
+    const auto* weapon = As<const Weapon>(&item);
     const WeaponProperties* properties =
         weapon != nullptr ? weapon->GetWeaponProperties() : nullptr;
     return properties != nullptr ? properties->requiredCommandRank : 0u;
@@ -300,7 +300,7 @@ void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
             AttachHeldItemToHand();
         } else if (now->GetParent() == mGameObject && slot >= 0 &&
                    static_cast<uint32_t>(slot) < kHolsterSlots) {
-            const auto* inventory = dynamic_cast<const InventoryObject*>(now);
+            const auto* inventory = As<const InventoryObject>(now);
             mStateBits.Set(kBitDrawing);
             (void)PlayHolsterAnimation(GetWeaponAnimationIndex(slot, now),
                                        inventory != nullptr ? inventory->GetEquipTime() : 0.0f,
@@ -316,7 +316,7 @@ void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
             mHeldKindBits = kHeldNanoDispenser;
         } else if (now->IsKindOf(ObjectClassId::UplinkDevice)) {
             mHeldKindBits = kHeldUplink;
-        } else if (const auto* weapon = dynamic_cast<const Weapon*>(now)) {
+        } else if (const auto* weapon = As<const Weapon>(now)) {
             if (weapon->IsDeployableActive()) {
                 mHeldKindBits = kHeldActiveDeployable;
             } else if (weapon->TestState(Weapon::kStateCharged) && !avatar.IsDestroyed()) {
@@ -338,7 +338,7 @@ void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
             HangItemOnHolster(slot);
             return;
         }
-        const auto* inventory = dynamic_cast<const InventoryObject*>(old);
+        const auto* inventory = As<const InventoryObject>(old);
         mStateBits.Set(kBitPuttingAway);
         mStateBits.Set(kBitGrenadeInSlot0, IsGrenade(old) && slot == 0);
         mPutAwayTimed =
@@ -471,7 +471,7 @@ void ClientAvatar::RefreshHolsterVisibility() {
     if (avatar.IsDestroyed()) {
         hidden = 0x3F;
     } else if (seatDecides) {
-        const auto* vehicle = dynamic_cast<const Vehicle*>(mGameObject->GetParent());
+        const auto* vehicle = As<const Vehicle>(mGameObject->GetParent());
         const VehicleAvatarMountPoint* point =
             vehicle != nullptr ? vehicle->GetMountPointOfChild(mGameObject) : nullptr;
         const auto* seat = point != nullptr

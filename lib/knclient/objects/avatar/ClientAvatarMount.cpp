@@ -124,7 +124,7 @@ void ClientAvatar::PrintChatKey(const char* key) const {
 
 bool ClientAvatar::UseObject(GameObject* target) {
     using namespace FILE_LOCAL;
-    auto* vehicle = dynamic_cast<Vehicle*>(target);
+    auto* vehicle = As<Vehicle>(target);
     auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
     // Only a vehicle in the same place as the soldier (outdoors, or the
     // same building's inside) is considered.
@@ -334,7 +334,7 @@ void ClientAvatar::OnHeldItemPutAway(GameObject* item) {
     }
     // The put-away's end (the item's holster time) retries the waiting mount.
     const uint32_t slot = item->GetSlotIndex();
-    const auto* inventory = dynamic_cast<const InventoryObject*>(item);
+    const auto* inventory = As<const InventoryObject>(item);
     const float seconds = inventory != nullptr ? inventory->GetHolsterTime() : 0.0f;
     const int32_t data = kStepPutAwayDone + static_cast<int32_t>(slot <= 5 ? slot : 0);
     (void)ScheduleTimedEvent(

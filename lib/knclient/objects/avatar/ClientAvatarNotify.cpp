@@ -349,7 +349,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_AmmoChangeRequested:
             // An active deployable changes its own load; any other weapon
             // shows the reload.
-            if (auto* weapon = dynamic_cast<Weapon*>(GetHeldWeaponObject());
+            if (auto* weapon = As<Weapon>(GetHeldWeaponObject());
                 weapon != nullptr && weapon->IsDeployableActive()) {
                 weapon->PostEvent(FILE_LOCAL::kEventDeployableAmmo, 0, 0);
             } else {

@@ -78,7 +78,7 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
     if (newParent != nullptr) {
         mGroundObject = nullptr;
         mStateBits.Clear(kBitFadingOut);
-        if (auto* vehicle = dynamic_cast<Vehicle*>(newParent)) {
+        if (auto* vehicle = As<Vehicle>(newParent)) {
             // The carried ball's effect waits outside the vehicle.
             (void)HideKeyedEffect(0);
             // A soldier sits upright and stops running on his own.
@@ -105,7 +105,7 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
             }
         }
     }
-    auto* left = dynamic_cast<Vehicle*>(oldParent);
+    auto* left = As<Vehicle>(oldParent);
     if (left == nullptr) {
         return;
     }

@@ -114,7 +114,7 @@ void ClientAvatar::ReleaseSeatAnimation() {
 void ClientAvatar::ResetSeatAnimation() {
     mQueuedAnimation = -1;
     mBaseAnimation = -1;
-    const auto* vehicle = dynamic_cast<const Vehicle*>(mGameObject->GetParent());
+    const auto* vehicle = As<const Vehicle>(mGameObject->GetParent());
     mFullBodyAnimation = vehicle != nullptr && vehicle->GetTypeId() == FILE_LOCAL::kBattleFrameClass
                              ? FILE_LOCAL::kDriverIdle
                              : FILE_LOCAL::kIdle;
@@ -132,7 +132,7 @@ void ClientAvatar::CreateSeatAnimations() {
         (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
     }
     Avatar& avatar = *GetAvatar();
-    auto* vehicle = dynamic_cast<Vehicle*>(avatar.GetParent());
+    auto* vehicle = As<Vehicle>(avatar.GetParent());
     auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
     if (vehicle == nullptr || client == nullptr) {
         return;
@@ -331,7 +331,7 @@ void ClientAvatar::FinishSeatEntry() {
     }
     RefreshHolsterVisibility();
     GameObject* container = mGameObject->GetParent();
-    auto* vehicle = dynamic_cast<Vehicle*>(container);
+    auto* vehicle = As<Vehicle>(container);
     auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
     if (client != nullptr && container->IsKindOf(ObjectClassId::Vehicle)) {
         const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(mGameObject);
@@ -545,7 +545,7 @@ void ClientAvatar::FinishSeatExit() {
             }
             if (blocked) {
                 pending = left->GetPosition();
-                auto* deployed = dynamic_cast<Vehicle*>(left);
+                auto* deployed = As<Vehicle>(left);
                 auto* client = dynamic_cast<ClientVehicle*>(Of(left));
                 if (deployed != nullptr && client != nullptr && client->GetKind() == 0 &&
                     (deployed->GetDeployState() == 2 || deployed->GetDeployState() == 3)) {
@@ -589,12 +589,12 @@ void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject*
     GameObject& shared = *vehicle.GetGameObject();
     Vector3d position = shared.GetPosition();
     const std::array<int32_t, 3> orientation = shared.GetOrientation();
-    const auto* frame = dynamic_cast<const Vehicle*>(&shared);
+    const auto* frame = As<const Vehicle>(&shared);
     if (carrier == nullptr) {
         if (frame != nullptr && frame->GetMountZonePosition(mSeatZoneIndex, mSeatExitPoint, true)) {
             position = mSeatExitPoint;
         }
-    } else if (const auto* carrying = dynamic_cast<const Vehicle*>(carrier->GetGameObject())) {
+    } else if (const auto* carrying = As<const Vehicle>(carrier->GetGameObject())) {
         float distance = 0.0f;
         Vector3d zone;
         if (carrying->FindNearestCargoMountZone(shared.GetPosition(), false, distance, &zone,
@@ -671,7 +671,7 @@ bool ClientAvatar::RequestCargoDismount() {
 
 void ClientAvatar::RequestBail() {
     GameObject* container = mGameObject->GetParent();
-    auto* vehicle = dynamic_cast<Vehicle*>(container);
+    auto* vehicle = As<Vehicle>(container);
     KorvaneComm* comm = WorldSession();
     if (vehicle == nullptr || !container->IsKindOf(ObjectClassId::Vehicle) || comm == nullptr) {
         return;

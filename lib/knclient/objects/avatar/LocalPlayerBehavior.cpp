@@ -107,7 +107,7 @@ LocalPlayerServices::SeatTurn LocalPlayerServices::GetSeatTurn(ClientGameObject&
     // The seat's mount object is the turret it works (its first weapon
     // mount); a seat without one (a driver's, a passenger's) adds nothing.
     SeatTurn turn;
-    const auto* shared = dynamic_cast<const Vehicle*>(vehicle.GetGameObject());
+    const auto* shared = As<const Vehicle>(vehicle.GetGameObject());
     const VehicleAvatarMountPoint* seat =
         shared != nullptr ? shared->GetMountPointOfChild(avatar.GetGameObject()) : nullptr;
     if (seat == nullptr) {
@@ -591,7 +591,7 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
         weapon = avatar.GetHeldWeapon();
     }
     const auto* sharedWeapon =
-        weapon != nullptr ? dynamic_cast<const Weapon*>(weapon->GetGameObject()) : nullptr;
+        weapon != nullptr ? As<const Weapon>(weapon->GetGameObject()) : nullptr;
     uint32_t slot = 0;
     if ((sharedWeapon != nullptr && sharedWeapon->IsOICW()) ||
         (weapon != nullptr && !shared.FindUsableImplant(6, slot))) {

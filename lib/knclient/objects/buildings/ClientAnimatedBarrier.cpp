@@ -34,7 +34,7 @@ ClientAnimatedBarrier::~ClientAnimatedBarrier() {
 }
 
 VehicleCreationPad* ClientAnimatedBarrier::Pad() const {
-    const auto* shared = dynamic_cast<const AnimatedBarrier*>(mGameObject);
+    const auto* shared = As<const AnimatedBarrier>(mGameObject);
     return shared != nullptr ? shared->GetCreationPad() : nullptr;
 }
 

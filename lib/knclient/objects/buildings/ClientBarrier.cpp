@@ -166,7 +166,7 @@ void ClientBarrier::UpdateForceField() {
     if (empire != 3) {
         effect += EmpireCode(empire);
     }
-    const auto* building = dynamic_cast<const Building*>(mOwner);
+    const auto* building = As<const Building>(mOwner);
     const bool wanted = empire != 3 && building != nullptr &&
                         (building->GetBuildingFlags() & kOwnerForceFieldBit) != 0;
     engine3d::Engine3d* engine = Engine();

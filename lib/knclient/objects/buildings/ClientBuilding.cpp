@@ -54,7 +54,7 @@ ClientBuilding::~ClientBuilding() {
 }
 
 Building* ClientBuilding::SharedBuilding() const {
-    return dynamic_cast<Building*>(mGameObject);
+    return As<Building>(mGameObject);
 }
 
 bool ClientBuilding::Initialize() {

@@ -91,7 +91,7 @@ ClientBuilding::Lighting ClientBuilding::UpdateInteriorLighting(bool suppressVir
     if (building == nullptr) {
         return Lighting::kNone;
     }
-    const auto* terminal = dynamic_cast<const MainTerminal*>(building->GetMainTerminal());
+    const auto* terminal = As<const MainTerminal>(building->GetMainTerminal());
     Lighting mode = Lighting::kNormal;
     if (building->IsBeingCaptured()) {
         mode = Lighting::kHacked;

@@ -39,7 +39,7 @@ void ClientMotionSensor::Notify(GameObjectMessage* message) {
 }
 
 void ClientMotionSensor::MarkContacts(const std::vector<GameObject*>& contacts) {
-    auto* sensor = dynamic_cast<MotionSensor*>(mGameObject);
+    auto* sensor = As<MotionSensor>(mGameObject);
     if (sensor == nullptr) {
         return;
     }

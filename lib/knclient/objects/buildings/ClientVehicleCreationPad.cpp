@@ -170,7 +170,7 @@ bool ClientVehicleCreationPad::PlayAnimationOnce(int32_t index, float startTime,
 }
 
 void ClientVehicleCreationPad::PlayClose() {
-    auto* pad = dynamic_cast<VehicleCreationPad*>(mGameObject);
+    auto* pad = As<VehicleCreationPad>(mGameObject);
     const float closeTime = pad != nullptr ? pad->GetCloseDuration() : 0.0f;
     const float speed = closeTime > 0.0f ? mCloseDuration / closeTime : 1.0f;
     if (PlayAnimationOnce(kClose, 0.0f, speed)) {
@@ -210,7 +210,7 @@ void ClientVehicleCreationPad::AddVehicle(GameObject* vehicle, uint32_t slot) {
             vehicle, boneName,
             vehicleRecord != nullptr ? vehicleRecord->attachBone : StringRef::EmptyName(), 0);
     }
-    auto* pad = dynamic_cast<VehicleCreationPad*>(mGameObject);
+    auto* pad = As<VehicleCreationPad>(mGameObject);
     const float openTime = pad != nullptr ? pad->GetOpenDuration() : 0.0f;
     if (PlayAnimationOnce(kOpen, 0.0f, openTime > 0.0f ? mOpenDuration / openTime : 1.0f)) {
         if ((mPadFlags & kOpensMeshState) != 0 && engine != nullptr && !MeshState().IsNull()) {
@@ -239,7 +239,7 @@ void ClientVehicleCreationPad::Notify(GameObjectMessage* message) {
             mGameObject->GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
             mWatchingMap = false;
         }
-        if (auto* pad = dynamic_cast<VehicleCreationPad*>(mGameObject)) {
+        if (auto* pad = As<VehicleCreationPad>(mGameObject)) {
             pad->BuildKillBox();
         }
         return;

@@ -10,7 +10,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 
 bool ClientVehicleCreationPad::IsInTriggerArea(const GameObject& object) const {
-    const auto* pad = dynamic_cast<const VehicleCreationPad*>(mGameObject);
+    const auto* pad = As<const VehicleCreationPad>(mGameObject);
     if (pad == nullptr) {
         return false;
     }
@@ -47,7 +47,7 @@ void ClientVehicleCreationPad::UpdateDebugArea(float dt) {
 void ClientVehicleCreationPad::DebugDraw(const ClientRenderContext& context) {
     ClientMapObject::DebugDraw(context);
     engine3d::Engine3d* engine = Engine();
-    const auto* pad = dynamic_cast<const VehicleCreationPad*>(mGameObject);
+    const auto* pad = As<const VehicleCreationPad>(mGameObject);
     if (engine == nullptr || pad == nullptr) {
         return;
     }

@@ -61,11 +61,11 @@ GameObject* Outermost(GameObject* object) {
 // The ball the object carries: an avatar's own, or one an avatar aboard it
 // (a vehicle) carries.
 const GameObject* CarriedBallOf(GameObject* object) {
-    if (const auto* avatar = dynamic_cast<const Avatar*>(object)) {
+    if (const auto* avatar = As<const Avatar>(object)) {
         return avatar->GetCarriedBall();
     }
     for (uint32_t i = 0; object != nullptr && i < object->GetChildCount(); ++i) {
-        if (const auto* avatar = dynamic_cast<const Avatar*>(object->GetChildAt(i))) {
+        if (const auto* avatar = As<const Avatar>(object->GetChildAt(i))) {
             if (const GameObject* ball = avatar->GetCarriedBall()) {
                 return ball;
             }
@@ -91,7 +91,7 @@ ClientWarpgate::~ClientWarpgate() {
 }
 
 Warpgate* ClientWarpgate::SharedGate() const {
-    return dynamic_cast<Warpgate*>(mGameObject);
+    return As<Warpgate>(mGameObject);
 }
 
 const char* ClientWarpgate::DomeNameOf(const char* typeName) {
@@ -156,7 +156,7 @@ void ClientWarpgate::OnPlayerObject(GameObject* player) {
         mWatchedAvatar->SetFlag12(false);
     }
     mStateBits &= ~kPlayerInside;
-    mWatchedAvatar = dynamic_cast<Avatar*>(player) != nullptr ? player : nullptr;
+    mWatchedAvatar = As<Avatar>(player) != nullptr ? player : nullptr;
     UpdateBlocked();
 }
 

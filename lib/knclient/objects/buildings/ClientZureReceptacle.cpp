@@ -43,12 +43,12 @@ void ClientZureReceptacle::Use(GameObject* avatar) {
     ZureReceptacle* receptacle = Receptacle();
     const ZureModule* held = receptacle != nullptr ? receptacle->GetModule() : nullptr;
     GameObjectManager* manager = mGameObject->GetManager();
-    auto* carrier = dynamic_cast<Avatar*>(avatar);
+    auto* carrier = As<Avatar>(avatar);
     if (held == nullptr || manager == nullptr || carrier == nullptr) {
         return;
     }
     GameObject* object = manager->CreateGameObject(InternName(FILE_LOCAL::kModuleType), 0, 0);
-    auto* module = dynamic_cast<ZureModule*>(object);
+    auto* module = As<ZureModule>(object);
     if (module == nullptr) {
         klog::Warning("ClientZureReceptacle", "Use", "No %s to hand out from receptacle %u",
                       FILE_LOCAL::kModuleType, static_cast<unsigned>(mGameObject->GetGuid()));

@@ -29,7 +29,7 @@ ClientBuildingResourceSilo::~ClientBuildingResourceSilo() {
 }
 
 BuildingResourceSilo* ClientBuildingResourceSilo::GetSilo() const {
-    return dynamic_cast<BuildingResourceSilo*>(mGameObject);
+    return As<BuildingResourceSilo>(mGameObject);
 }
 
 void ClientBuildingResourceSilo::Notify(GameObjectMessage* message) {

@@ -36,7 +36,7 @@ ClientCaptureTerminal::ClientCaptureTerminal(GameObject* object,
 ClientCaptureTerminal::~ClientCaptureTerminal() = default;
 
 CaptureTerminal* ClientCaptureTerminal::GetCaptureTerminal() const {
-    return dynamic_cast<CaptureTerminal*>(mGameObject);
+    return As<CaptureTerminal>(mGameObject);
 }
 
 bool ClientCaptureTerminal::Initialize() {

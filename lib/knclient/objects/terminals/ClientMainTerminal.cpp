@@ -27,7 +27,7 @@ ClientMainTerminal::ClientMainTerminal(GameObject* object, ClientGameObjectPrope
 ClientMainTerminal::~ClientMainTerminal() = default;
 
 MainTerminal* ClientMainTerminal::GetMainTerminal() const {
-    return dynamic_cast<MainTerminal*>(mGameObject);
+    return As<MainTerminal>(mGameObject);
 }
 
 bool ClientMainTerminal::Initialize() {

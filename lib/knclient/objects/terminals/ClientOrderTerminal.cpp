@@ -217,7 +217,7 @@ void ClientOrderTerminal::BuildArmorRows(Rows& items) {
 }
 
 bool ClientOrderTerminal::IsVehicleMounted() const {
-    const auto* shared = dynamic_cast<const OrderTerminal*>(mGameObject);
+    const auto* shared = As<const OrderTerminal>(mGameObject);
     return shared != nullptr && (shared->GetVehicleFlags() & OrderTerminal::kParentedToVehicleBit);
 }
 

@@ -102,7 +102,7 @@ bool ClientPainTerminal::IsBuildingActive(bool& armed) const {
     }
     armed = (building->GetBuildingFlags() & FILE_LOCAL::kArmedBuildingBit) != 0 &&
             !building->IsMainTerminalHacked();
-    const auto* terminal = dynamic_cast<const Terminal*>(mGameObject);
+    const auto* terminal = As<const Terminal>(mGameObject);
     const bool lowLevel =
         terminal != nullptr &&
         terminal->HasTerminalFlag(TerminalProperties::kPainTerminalEmitsLowLevelDamage);
@@ -124,7 +124,7 @@ bool ClientPainTerminal::IsPlayerAffected() const {
     if (!IsBuildingActive(armed)) {
         return false;
     }
-    const auto* terminal = dynamic_cast<const Terminal*>(mGameObject);
+    const auto* terminal = As<const Terminal>(mGameObject);
     const float raise = terminal != nullptr && terminal->GetTerminalProperties() != nullptr
                             ? terminal->GetTerminalProperties()->painTerminalAvatarZOffset
                             : 1.0f;
@@ -163,7 +163,7 @@ void ClientPainTerminal::TestPainField(bool& inField, bool& inWarning) const {
         return;
     }
     inField = inWarning = true;
-    const auto* terminal = dynamic_cast<const Terminal*>(mGameObject);
+    const auto* terminal = As<const Terminal>(mGameObject);
     const GameObjectProperties* type = mGameObject->GetProperties();
     const GameObject* player = Session()->GetPlayerAvatar();
     if (terminal != nullptr && type != nullptr &&
@@ -178,7 +178,7 @@ void ClientPainTerminal::TestPainField(bool& inField, bool& inWarning) const {
             inWarning = false;
         }
     }
-    const auto* pain = dynamic_cast<const PainTerminal*>(mGameObject);
+    const auto* pain = As<const PainTerminal>(mGameObject);
     if (terminal != nullptr && pain != nullptr &&
         terminal->HasTerminalFlag(TerminalProperties::kHasNearestDoorDependency) &&
         pain->GetNearestDoor() != nullptr && !pain->GetNearestDoor()->IsOpen()) {
@@ -186,7 +186,7 @@ void ClientPainTerminal::TestPainField(bool& inField, bool& inWarning) const {
     }
     bool armed = false;
     (void)IsBuildingActive(armed);
-    const auto* avatar = dynamic_cast<const Avatar*>(player);
+    const auto* avatar = As<const Avatar>(player);
     if (!armed && avatar != nullptr && avatar->GetImplants() != nullptr) {
         const Implants& implants = *avatar->GetImplants();
         for (uint32_t n = 0; n < Implants::kSlotCount; ++n) {

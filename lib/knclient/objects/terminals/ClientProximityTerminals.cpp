@@ -35,7 +35,7 @@ const StringRef& ActiveKey() {
 constexpr int32_t kCrystalCompanionTurn = 8192;
 
 bool HasRepairFlag(const GameObject* object, uint32_t bit) {
-    const auto* terminal = dynamic_cast<const Terminal*>(object);
+    const auto* terminal = As<const Terminal>(object);
     return terminal != nullptr && terminal->HasTerminalFlag(bit);
 }
 
@@ -58,23 +58,23 @@ ClientProximityTerminal::~ClientProximityTerminal() {
 }
 
 void ClientProximityTerminal::SetInUse(bool inUse) {
-    if (auto* medical = dynamic_cast<MedicalTerminal*>(mGameObject)) {
+    if (auto* medical = As<MedicalTerminal>(mGameObject)) {
         medical->SetProximityUseActive(inUse);
-    } else if (auto* repair = dynamic_cast<RepairTerminal*>(mGameObject)) {
+    } else if (auto* repair = As<RepairTerminal>(mGameObject)) {
         repair->SetProximityUseActive(inUse);
-    } else if (auto* recharge = dynamic_cast<AncientWeaponRechargeTerminal*>(mGameObject)) {
+    } else if (auto* recharge = As<AncientWeaponRechargeTerminal>(mGameObject)) {
         recharge->SetProximityUseActive(inUse);
     }
 }
 
 bool ClientProximityTerminal::IsInUse() const {
-    if (const auto* medical = dynamic_cast<const MedicalTerminal*>(mGameObject)) {
+    if (const auto* medical = As<const MedicalTerminal>(mGameObject)) {
         return medical->IsProximityUseActive();
     }
-    if (const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject)) {
+    if (const auto* repair = As<const RepairTerminal>(mGameObject)) {
         return repair->IsProximityUseActive();
     }
-    if (const auto* recharge = dynamic_cast<const AncientWeaponRechargeTerminal*>(mGameObject)) {
+    if (const auto* recharge = As<const AncientWeaponRechargeTerminal>(mGameObject)) {
         return recharge->IsProximityUseActive();
     }
     return false;
@@ -140,7 +140,7 @@ bool ClientProximityTerminal::Update(float dt) {
 ClientMedicalTerminal::~ClientMedicalTerminal() = default;
 
 bool ClientMedicalTerminal::IsUsable() const {
-    const auto* terminal = dynamic_cast<const Terminal*>(mGameObject);
+    const auto* terminal = As<const Terminal>(mGameObject);
     if (terminal != nullptr &&
         terminal->HasTerminalFlag(TerminalProperties::kRequiresModuleForActivation)) {
         return false;
@@ -256,25 +256,25 @@ GameObject* ClientRepairTerminal::CreateCompanion(const std::string& typeName) {
 }
 
 void ClientRepairTerminal::CreateCompanions() {
-    auto* repair = dynamic_cast<RepairTerminal*>(mGameObject);
+    auto* repair = As<RepairTerminal>(mGameObject);
     if (repair == nullptr) {
         return;
     }
     // A companion of another kind than its name promises stays unlinked.
-    if (auto* rearm = dynamic_cast<RearmTerminal*>(CreateCompanion(RearmCompanionType()))) {
+    if (auto* rearm = As<RearmTerminal>(CreateCompanion(RearmCompanionType()))) {
         repair->SetAggregateRearmTerminal(rearm);
         rearm->SetAggregateOwner(repair);
     }
     if (FILE_LOCAL::HasRepairFlag(mGameObject, TerminalProperties::kHasAggregateBfmTerminal)) {
-        if (auto* frames = dynamic_cast<BFMTerminal*>(CreateCompanion("bfm_rearm_terminal"))) {
+        if (auto* frames = As<BFMTerminal>(CreateCompanion("bfm_rearm_terminal"))) {
             repair->SetAggregateBFMTerminal(frames);
             frames->SetAggregateOwner(repair);
             // A companion serves the frames that stand near it, never a pad.
             frames->ClearCreationPad();
         }
     }
-    if (auto* recharge = dynamic_cast<AncientWeaponRechargeTerminal*>(
-            CreateCompanion(RechargeCompanionType()))) {
+    if (auto* recharge =
+            As<AncientWeaponRechargeTerminal>(CreateCompanion(RechargeCompanionType()))) {
         repair->SetAggregateRechargeTerminal(recharge);
         recharge->SetAggregateOwner(repair);
         (void)recharge->AddObserver(this, Terminal_ProximityUseChanged);
@@ -282,14 +282,14 @@ void ClientRepairTerminal::CreateCompanions() {
 }
 
 AncientWeaponRechargeTerminal* ClientRepairTerminal::RechargeCompanion() const {
-    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
-    return repair != nullptr ? dynamic_cast<AncientWeaponRechargeTerminal*>(
-                                   repair->GetAggregateRechargeTerminal())
-                             : nullptr;
+    const auto* repair = As<const RepairTerminal>(mGameObject);
+    return repair != nullptr
+               ? As<AncientWeaponRechargeTerminal>(repair->GetAggregateRechargeTerminal())
+               : nullptr;
 }
 
 void ClientRepairTerminal::AdoptCompanions() {
-    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    const auto* repair = As<const RepairTerminal>(mGameObject);
     if (repair == nullptr) {
         return;
     }
@@ -391,7 +391,7 @@ bool ClientRepairTerminal::Update(float dt) {
 
 void ClientRepairTerminal::OnPositionChanged() {
     ClientTerminal::OnPositionChanged();
-    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    const auto* repair = As<const RepairTerminal>(mGameObject);
     if (repair == nullptr) {
         return;
     }
@@ -407,7 +407,7 @@ void ClientRepairTerminal::OnPositionChanged() {
 void ClientRepairTerminal::OnOrientationChanged() {
     // Only the companions turn: the terminal's own meshes keep the angles
     // they were placed with.
-    const auto* repair = dynamic_cast<const RepairTerminal*>(mGameObject);
+    const auto* repair = As<const RepairTerminal>(mGameObject);
     if (repair == nullptr) {
         return;
     }

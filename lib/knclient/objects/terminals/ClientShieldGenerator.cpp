@@ -46,7 +46,7 @@ constexpr uint32_t kAvatarSearchMask = 1;
 constexpr uint32_t kAvatarClass = 7;
 
 ShieldGenerator* Shared(GameObject* object) {
-    return dynamic_cast<ShieldGenerator*>(object);
+    return As<ShieldGenerator>(object);
 }
 
 StringRef KeyDefault() {
@@ -477,7 +477,7 @@ void ClientShieldGenerator::PushEnemyVehiclesOut() {
         auto* client = static_cast<ClientGameObject*>(found[i].userObject);
         auto* vehicle = dynamic_cast<ClientVehicle*>(client);
         const auto* object =
-            vehicle != nullptr ? dynamic_cast<const Vehicle*>(vehicle->GetGameObject()) : nullptr;
+            vehicle != nullptr ? As<const Vehicle>(vehicle->GetGameObject()) : nullptr;
         if (object == nullptr || object->GetEmpire() == mGameObject->GetEmpire()) {
             continue;
         }

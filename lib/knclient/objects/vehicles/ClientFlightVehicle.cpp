@@ -131,7 +131,7 @@ bool ClientFlightVehicle::Initialize() {
 }
 
 FlightVehicle* ClientFlightVehicle::GetFlightVehicle() const {
-    return dynamic_cast<FlightVehicle*>(GetGameObject());
+    return As<FlightVehicle>(GetGameObject());
 }
 
 void ClientFlightVehicle::RefreshProperties() {

@@ -213,7 +213,7 @@ void ClientFlightVehicle::UpdateStatusSounds(float elapsed, const Vector3d& list
 }
 
 void ClientFlightVehicle::CheckGriefLock(GameObject* object) {
-    const auto* avatar = dynamic_cast<const Avatar*>(object);
+    const auto* avatar = As<const Avatar>(object);
     if (avatar == nullptr || avatar->GetGriefTimeRemaining() <= 0.0f ||
         mFlightFlags.Test(kGriefShown)) {
         return;

@@ -134,7 +134,7 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
             LowerCargoShield();
         }
         if (ClientAvatar* inside = PlayerInside(game, child)) {
-            const auto* carried = dynamic_cast<const Vehicle*>(child);
+            const auto* carried = As<const Vehicle>(child);
             const VehicleAvatarMountPoint* seat =
                 carried != nullptr ? carried->GetMountPointOfChild(player) : nullptr;
             const auto* seatRecord =

@@ -36,7 +36,7 @@ const ClientVehicleCargoMountPointProperties* DoorRecord(const VehicleCargoMount
 }
 
 bool HasDriver(GameObject* object) {
-    const auto* vehicle = dynamic_cast<const Vehicle*>(object);
+    const auto* vehicle = As<const Vehicle>(object);
     return vehicle != nullptr && vehicle->GetDriver() != nullptr;
 }
 
@@ -224,7 +224,7 @@ void ClientFlightVehicle::UnlinkCargo() {
     if (present == nullptr) {
         return;
     }
-    if (auto* vehicle = dynamic_cast<Vehicle*>(present)) {
+    if (auto* vehicle = As<Vehicle>(present)) {
         vehicle->SetCarriedObject(nullptr);
     }
     FILE_LOCAL::SetInputLocked(present, false);
@@ -240,7 +240,7 @@ void ClientFlightVehicle::LinkCargo(GameObject* vehicle) {
         mFlightFlags.Clear(kCarryingCargo);
         return;
     }
-    if (auto* shared = dynamic_cast<Vehicle*>(vehicle)) {
+    if (auto* shared = As<Vehicle>(vehicle)) {
         shared->SetCarriedObject(GetGameObject());
     }
     if (GameObjectManager* objects = GetGameObject()->GetManager()) {

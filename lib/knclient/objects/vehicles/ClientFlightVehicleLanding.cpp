@@ -128,7 +128,7 @@ bool ClientFlightVehicle::IsLandingSiteClear(const Vector3d& point, bool& onPad,
     GameObjectManager* objects = shared.GetManager();
     auto* pad =
         objects != nullptr
-            ? dynamic_cast<VehicleLandingPad*>(objects->FindNearestObject(
+            ? As<VehicleLandingPad>(objects->FindNearestObject(
                   shared.GetPosition(), static_cast<uint32_t>(ObjectClassId::VehicleLandingPad)))
             : nullptr;
     if (pad == nullptr) {

@@ -79,7 +79,7 @@ ClientFrameVehicle::~ClientFrameVehicle() {
 }
 
 FrameVehicle* ClientFrameVehicle::GetFrameVehicle() const {
-    return dynamic_cast<FrameVehicle*>(GetGameObject());
+    return As<FrameVehicle>(GetGameObject());
 }
 
 bool ClientFrameVehicle::Initialize() {

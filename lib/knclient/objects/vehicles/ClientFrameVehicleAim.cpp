@@ -63,7 +63,7 @@ int32_t ToUnits(double radians) {
 }
 
 ClientWeapon* ArmOf(const VehicleWeaponMountPoint& mount) {
-    auto* weapon = dynamic_cast<Weapon*>(mount.GetWeapon());
+    auto* weapon = As<Weapon>(mount.GetWeapon());
     return weapon != nullptr ? dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon)) : nullptr;
 }
 
@@ -199,12 +199,12 @@ void ClientFrameVehicle::UpdateWeaponAim(float dt) {
             continue;
         }
         const ClientGameObject* seated = Of(occupant);
-        const auto* avatar = dynamic_cast<const Avatar*>(occupant);
+        const auto* avatar = As<const Avatar>(occupant);
         if (avatar != nullptr && seated != nullptr &&
             seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
             AimArmWeapon(*mount, *client, *avatar);
         }
-        auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon());
+        auto* weapon = As<Weapon>(mount->GetWeapon());
         if (weapon != nullptr && weapon->IsEnabled()) {
             (void)weapon->UpdateFiring();
         }

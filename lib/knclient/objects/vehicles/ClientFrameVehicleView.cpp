@@ -116,7 +116,7 @@ void ClientFrameVehicle::ComputeGunnerViewpoint(const GameObject& occupant, Vect
     const Vehicle* vehicle = GetVehicle();
     const VehicleAvatarMountPoint* seat =
         vehicle != nullptr ? vehicle->GetMountPointOfChild(&occupant) : nullptr;
-    const auto* avatar = dynamic_cast<const Avatar*>(&occupant);
+    const auto* avatar = As<const Avatar>(&occupant);
     const std::array<int32_t, 3> view =
         avatar != nullptr ? avatar->GetViewOrientation() : std::array<int32_t, 3>{0, 0, 0};
 
@@ -444,8 +444,7 @@ void ClientFrameVehicle::DrawGunnerWeapons(const ClientRenderContext& context,
     using CF = ClientObjectFlags;
     engine3d::Engine3d* engine = Engine();
     KorvaneGame* game = Session();
-    const auto* player =
-        game != nullptr ? dynamic_cast<const Avatar*>(game->GetPlayerAvatar()) : nullptr;
+    const auto* player = game != nullptr ? As<const Avatar>(game->GetPlayerAvatar()) : nullptr;
     const Vehicle* vehicle = GetVehicle();
     const VehicleAvatarMountPoint* seat =
         player != nullptr && vehicle != nullptr ? vehicle->GetMountPointOfChild(player) : nullptr;

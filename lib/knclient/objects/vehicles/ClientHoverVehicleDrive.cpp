@@ -53,7 +53,7 @@ int32_t Signed(int32_t angle) {
 }
 
 float SpeedFactorOf(const GameObject* carried) {
-    const auto* ball = dynamic_cast<const Ball*>(carried);
+    const auto* ball = As<const Ball>(carried);
     const BallProperties* record = ball != nullptr ? ball->GetBallProperties() : nullptr;
     return record != nullptr ? record->maxVehicleThrottle : 1.0f;
 }

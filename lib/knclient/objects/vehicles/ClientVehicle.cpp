@@ -108,7 +108,7 @@ bool ClientVehicle::AllowsThirdPersonToggle() const {
 }
 
 Vehicle* ClientVehicle::GetVehicle() const {
-    return dynamic_cast<Vehicle*>(GetGameObject());
+    return As<Vehicle>(GetGameObject());
 }
 
 int32_t ClientVehicle::KindOf(StringRef typeName) {

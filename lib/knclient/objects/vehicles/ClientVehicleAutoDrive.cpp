@@ -47,7 +47,7 @@ bool ClientVehicle::StartDriveOutOfPad() {
     if (!DrivesOutOfPad() || pad == nullptr || !pad->IsKindOf(ObjectClassId::VehicleCreationPad)) {
         return false;
     }
-    const auto* building = dynamic_cast<const Building*>(shared.GetRootParent());
+    const auto* building = As<const Building>(shared.GetRootParent());
     if (building == nullptr || !building->IsFacility()) {
         return false;
     }

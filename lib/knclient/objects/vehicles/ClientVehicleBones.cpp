@@ -318,7 +318,7 @@ bool ClientVehicle::OnWeaponAttached(ClientGameObject& weapon) {
     if (mountRecord == nullptr || weaponRecord == nullptr) {
         return false;
     }
-    const auto* asWeapon = dynamic_cast<const Weapon*>(shared);
+    const auto* asWeapon = As<const Weapon>(shared);
     const bool damaged =
         asWeapon != nullptr && asWeapon->IsComponentDamaged(FILE_LOCAL::kMountComponent);
     const std::vector<StringRef>& weaponBones = damaged
@@ -385,7 +385,7 @@ Weapon* ClientVehicle::GetSeatWeapon(const GameObject& occupant) const {
     for (GameObject* weapon : weapons) {
         const ClientGameObject* client = weapon != nullptr ? ClientGameObject::Of(weapon) : nullptr;
         if (client != nullptr && client->TestFlag(Flag::kHiddenInContainer)) {
-            return dynamic_cast<Weapon*>(weapon);
+            return As<Weapon>(weapon);
         }
     }
     return nullptr;

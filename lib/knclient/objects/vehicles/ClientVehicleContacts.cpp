@@ -172,7 +172,7 @@ bool ClientVehicle::PassesWarpgate(const Vector3d& point) {
         return true;
     }
     // A vehicle already inside the field of a foreign gate is let out.
-    const auto* field = dynamic_cast<const Warpgate*>(gate);
+    const auto* field = As<const Warpgate>(gate);
     return field != nullptr &&
            field->IsInBarrier(shared.GetSphereCenter(), shared.GetRadius(), false);
 }
@@ -180,7 +180,7 @@ bool ClientVehicle::PassesWarpgate(const Vector3d& point) {
 bool ClientVehicle::PassesBuildingBarrier(float value) {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
-    const auto* building = dynamic_cast<const Building*>(FindNearestBuilding());
+    const auto* building = As<const Building>(FindNearestBuilding());
     if (building == nullptr) {
         return false;
     }

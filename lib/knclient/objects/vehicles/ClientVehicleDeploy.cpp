@@ -286,7 +286,7 @@ void ClientVehicle::SetWeaponsUsableForDeployState() {
     for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
         const VehicleWeaponMountPoint* mount =
             vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
-        auto* weapon = mount != nullptr ? dynamic_cast<Weapon*>(mount->GetWeapon()) : nullptr;
+        auto* weapon = mount != nullptr ? As<Weapon>(mount->GetWeapon()) : nullptr;
         if (weapon != nullptr) {
             weapon->SetEnabled(usable, true);
         }

@@ -51,7 +51,7 @@ const Building* NearestBuildingOf(const GameObjectManager& objects, const Vector
     const Building* nearest = nullptr;
     squared = std::numeric_limits<float>::max();
     for (const GameObject* object : buildings) {
-        const auto* building = dynamic_cast<const Building*>(object);
+        const auto* building = As<const Building>(object);
         if (building == nullptr || building->GetEmpire() != empire) {
             continue;
         }

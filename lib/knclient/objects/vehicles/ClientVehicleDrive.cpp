@@ -93,7 +93,7 @@ const char* SpeedLimitMessage(int32_t kind) {
 
 // The carried object's speed factor (1 for anything that is no ball).
 float CarriedSpeedFactor(const GameObject* carried) {
-    const auto* ball = dynamic_cast<const Ball*>(carried);
+    const auto* ball = As<const Ball>(carried);
     const BallProperties* record = ball != nullptr ? ball->GetBallProperties() : nullptr;
     return record != nullptr ? record->maxVehicleThrottle : 1.0f;
 }
@@ -365,7 +365,7 @@ void ClientVehicle::SetCruiseSpeed(float speed) {
     }
     const Vehicle* vehicle = GetVehicle();
     const float top = GetMaxForwardSpeed();
-    const auto* controller = dynamic_cast<const Avatar*>(ControllingObject());
+    const auto* controller = As<const Avatar>(ControllingObject());
     if (controller != nullptr && controller->GetCarriedBallType() == kCaptureFlagKind) {
         const float cap = kFlagCarrierSpeedFactor * top;
         speed = Clamp(speed, -cap, cap);
@@ -416,7 +416,7 @@ GameObject* ClientVehicle::ControllingObject() const {
 }
 
 bool ClientVehicle::IsControllerEquipLocked() const {
-    const auto* controller = dynamic_cast<const Avatar*>(ControllingObject());
+    const auto* controller = As<const Avatar>(ControllingObject());
     return controller != nullptr && controller->GetGriefTimeRemaining() > 0.0f;
 }
 

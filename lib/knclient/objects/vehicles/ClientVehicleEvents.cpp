@@ -71,8 +71,8 @@ ClientVehicle::Relation RelationOf(const GameObject* owner, const GameObject* pl
     ClientVehicle::Relation relation;
     relation.isOwner = owner == player;
     relation.sameEmpire = player->GetEmpire() == vehicleEmpire;
-    const auto* a = dynamic_cast<const Avatar*>(owner);
-    const auto* b = dynamic_cast<const Avatar*>(player);
+    const auto* a = As<const Avatar>(owner);
+    const auto* b = As<const Avatar>(player);
     if (a != nullptr && b != nullptr) {
         relation.sameSquadOrPlatoon =
             (a->GetSquadId() != 0 && a->GetSquadId() == b->GetSquadId()) ||

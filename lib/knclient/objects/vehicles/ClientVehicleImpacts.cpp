@@ -221,7 +221,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
         if (otherVehicle != nullptr && IsControlledLocally()) {
             otherVehicle->OnVehicleContact(*this);
         }
-        const auto* shared = dynamic_cast<const Vehicle*>(&touched);
+        const auto* shared = As<const Vehicle>(&touched);
         if (shared != nullptr && shared->FindMountPointByName("Driver") == nullptr) {
             if (DestroysOnContact(touched)) {
                 if (!touched.IsDestroyed()) {
@@ -356,7 +356,7 @@ void ClientVehicle::ReportCollision(const ObjectContactRecord* record) {
             return;
         }
         impact = record->tracker.peak;
-        const auto* rider = dynamic_cast<const Avatar*>(other);
+        const auto* rider = As<const Avatar>(other);
         const bool riding = rider != nullptr && rider->GetZipLinePath() != -1;
         if (riding) {
             impact = ownVelocity = otherVelocity = Vector3d();

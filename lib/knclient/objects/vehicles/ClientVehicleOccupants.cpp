@@ -70,7 +70,7 @@ bool CarrierFlies(int32_t code) {
 }
 
 std::string NameOf(const GameObject* object) {
-    const auto* avatar = dynamic_cast<const Avatar*>(object);
+    const auto* avatar = As<const Avatar>(object);
     std::string name;
     if (avatar != nullptr) {
         (void)ToNarrowString(avatar->GetNameText(), name);
@@ -307,7 +307,7 @@ void ClientVehicle::AnnounceOccupant(const GameObject& avatar, uint32_t slot, co
 
 void ClientVehicle::AnnounceCargoVehicle(const GameObject& carried, const char* key,
                                          const char* selfKey) const {
-    const auto* cargo = dynamic_cast<const Vehicle*>(&carried);
+    const auto* cargo = As<const Vehicle>(&carried);
     const GameObject* driver = cargo != nullptr ? cargo->GetDriver() : nullptr;
     bool self = false;
     if (driver == nullptr || !ShouldAnnounce(carried, self)) {

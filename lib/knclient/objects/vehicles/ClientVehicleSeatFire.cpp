@@ -60,7 +60,7 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
     if (vehicle == nullptr || shared == nullptr || !vehicle->GetSeatWeapons(shared, weapons)) {
         return;
     }
-    auto* avatar = dynamic_cast<Avatar*>(shared);
+    auto* avatar = As<Avatar>(shared);
     const auto* soldier = dynamic_cast<const ClientAvatar*>(&occupant);
     const bool busy = shared->TestFlag(GameObject::kFlagBusy);
     std::string text;
@@ -73,7 +73,7 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
     const bool fire = keys.IsActionActive(kSeatFireAction);
     bool refusedAny = false;
     for (GameObject* object : weapons) {
-        auto* weapon = dynamic_cast<Weapon*>(object);
+        auto* weapon = As<Weapon>(object);
         auto* client = weapon != nullptr ? dynamic_cast<ClientWeapon*>(Of(weapon)) : nullptr;
         if (weapon == nullptr) {
             continue;

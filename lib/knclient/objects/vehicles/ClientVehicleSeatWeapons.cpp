@@ -140,7 +140,7 @@ void ClientVehicle::StopAllWeapons() {
     for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
         const VehicleWeaponMountPoint* mount =
             vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
-        if (auto* weapon = dynamic_cast<Weapon*>(mount != nullptr ? mount->GetWeapon() : nullptr)) {
+        if (auto* weapon = As<Weapon>(mount != nullptr ? mount->GetWeapon() : nullptr)) {
             weapon->StopFiring();
         }
     }

@@ -296,7 +296,7 @@ void ClientVehicle::GetSeatAimFractions(const ClientGameObject& occupant, int32_
                 : nullptr;
         if (mount != nullptr) {
             angles = mount->GetAimAngles();
-        } else if (const auto* avatar = dynamic_cast<const Avatar*>(occupant.GetGameObject())) {
+        } else if (const auto* avatar = As<const Avatar>(occupant.GetGameObject())) {
             angles = avatar->GetViewOrientation();
         }
         if (record != nullptr) {
@@ -361,7 +361,7 @@ bool ClientVehicle::HandleObjectAction(uint32_t action) {
     Vehicle* carrier = nullptr;
     float best = 0.0f;
     for (size_t i = 0; i < found.size(); ++i) {
-        auto* candidate = dynamic_cast<Vehicle*>(found[i]);
+        auto* candidate = As<Vehicle>(found[i]);
         if (candidate == nullptr || candidate == &shared || candidate->GetCargoZoneCount() == 0) {
             continue;
         }
@@ -405,7 +405,7 @@ ClientVehicle::CargoRefusal ClientVehicle::CheckCargoMount(float carrierSpeed,
 
 bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, float distance) {
     GameObject& shared = *GetGameObject();
-    auto* carrierVehicle = dynamic_cast<Vehicle*>(carrier.GetGameObject());
+    auto* carrierVehicle = As<Vehicle>(carrier.GetGameObject());
     auto* carrierClient = dynamic_cast<ClientVehicle*>(&carrier);
     if (carrierVehicle == nullptr) {
         return false;

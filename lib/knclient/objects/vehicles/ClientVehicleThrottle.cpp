@@ -167,7 +167,7 @@ void ClientVehicle::OnAvatarMowed(const GameObject& avatar) {
     if (record == nullptr || vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr) {
         return;
     }
-    const auto* soldier = dynamic_cast<const Avatar*>(&avatar);
+    const auto* soldier = As<const Avatar>(&avatar);
     const float weight = soldier != nullptr && soldier->GetArmorType() == kHeavyArmour
                              ? record->avatarMowingHeavyWeight
                              : record->avatarMowingAvatarWeight;

@@ -127,7 +127,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             // The player's own aim leads his turret; others' come with the
             // server's state.
             const ClientGameObject* seated = Of(occupant);
-            const auto* avatar = dynamic_cast<const Avatar*>(occupant);
+            const auto* avatar = As<const Avatar>(occupant);
             if (avatar != nullptr && seated != nullptr &&
                 seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
                 const std::array<int32_t, 3>& view = avatar->GetViewOrientation();
@@ -136,7 +136,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
                     continue;
                 }
             }
-            if (auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon())) {
+            if (auto* weapon = As<Weapon>(mount->GetWeapon())) {
                 (void)weapon->UpdateFiring();
             }
             continue;
@@ -163,7 +163,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             if (std::abs(AngleDifference(heading, home)) <= kAlignedTolerance &&
                 mAligningOccupant->RequestCargoDismount()) {
                 SetAligningOccupant(nullptr);
-                if (auto* seated = dynamic_cast<Avatar*>(occupant)) {
+                if (auto* seated = As<Avatar>(occupant)) {
                     seated->SetViewOrientation(body[0], body[1], fieldTurret ? 0 : body[2]);
                 }
             }
@@ -175,7 +175,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
 }
 
 void ClientVehicle::UpdateWeaponHeat(float dt, ClientWeapon& weapon) {
-    auto* shared = dynamic_cast<Weapon*>(weapon.GetGameObject());
+    auto* shared = As<Weapon>(weapon.GetGameObject());
     const WeaponProperties* p = shared != nullptr ? shared->GetWeaponProperties() : nullptr;
     if (p == nullptr) {
         return;
@@ -341,7 +341,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
                 // Someone waits to leave: the mount comes down and home.
                 client->elevationTarget = p->elevationMin;
                 client->targetAngles = {0, 0, 0};
-                if (auto* seated = dynamic_cast<Avatar*>(occupant)) {
+                if (auto* seated = As<Avatar>(occupant)) {
                     seated->ClearViewOrientation();
                 }
             }
@@ -390,7 +390,7 @@ ClientAvatar* ClientVehicle::SeatedPlayer() const {
 void ClientVehicle::UpdateBallisticAim(ClientAvatar& avatar) {
     using namespace FILE_LOCAL;
     ClientWeapon* gun = avatar.GetBallisticWeapon();
-    auto* weapon = gun != nullptr ? dynamic_cast<Weapon*>(gun->GetGameObject()) : nullptr;
+    auto* weapon = gun != nullptr ? As<Weapon>(gun->GetGameObject()) : nullptr;
     if (weapon == nullptr || weapon->GetParent() == nullptr) {
         return;
     }
@@ -489,7 +489,7 @@ void ClientVehicle::ApplyTurretBones() {
         }
         const auto* p =
             dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(mount->GetProperties());
-        auto* weapon = dynamic_cast<Weapon*>(mount->GetWeapon());
+        auto* weapon = As<Weapon>(mount->GetWeapon());
         ClientGameObject* weaponClient = weapon != nullptr ? Of(weapon) : nullptr;
         // A weapon without a client object still turns the vehicle's bones
         // of its first mesh.
@@ -648,8 +648,7 @@ void ClientVehicle::ApplyWeaponBoneAim() {
             continue;
         }
         for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
-            const auto* weapon =
-                mount != nullptr ? dynamic_cast<const Weapon*>(mount->GetWeapon()) : nullptr;
+            const auto* weapon = mount != nullptr ? As<const Weapon>(mount->GetWeapon()) : nullptr;
             const auto* p = weapon != nullptr
                                 ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
                                       mount->GetProperties())

@@ -308,7 +308,7 @@ void ClientVehicle::Render(const ClientRenderContext& context) {
 
 bool ClientVehicle::IsHiddenInCarrier() const {
     const GameObject& shared = *GetGameObject();
-    const auto* carrier = dynamic_cast<const Vehicle*>(shared.GetParent());
+    const auto* carrier = As<const Vehicle>(shared.GetParent());
     if (carrier == nullptr || !carrier->IsKindOf(ObjectClassId::FlightVehicle)) {
         return false;
     }

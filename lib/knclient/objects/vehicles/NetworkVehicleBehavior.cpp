@@ -63,7 +63,7 @@ ClientVehicle* PlayerVehicle(KorvaneGame* game) {
 }
 
 bool CarriesCargo(const GameObject& shared) {
-    const auto* vehicle = dynamic_cast<const Vehicle*>(&shared);
+    const auto* vehicle = As<const Vehicle>(&shared);
     const VehicleCargoMountPoint* first = vehicle != nullptr ? vehicle->GetCargoMount(0) : nullptr;
     return first != nullptr && !first->IsFree();
 }

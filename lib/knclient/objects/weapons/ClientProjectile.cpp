@@ -457,7 +457,7 @@ void ClientProjectile::WatchStage(GameObject* stage, bool on) {
 }
 
 void ClientProjectile::OnStageDetonated(const ProjectileDetonatedMessage& message) {
-    auto* stage = dynamic_cast<Projectile*>(message.mSubject);
+    auto* stage = As<Projectile>(message.mSubject);
     // Only this projectile's own stages; a hit the stage flies through is
     // no end.
     if (stage != nullptr && stage->GetParentStageGuid() == mGuid && message.IsDetonation()) {

@@ -242,7 +242,7 @@ void MapLoader::JoinParentBuilding(GameObject& object) const {
     Building* best = nullptr;
     float bestDistance = 0.0f;
     for (size_t i = 0; i < candidates.size() && i < squaredDistances.size(); ++i) {
-        auto* building = dynamic_cast<Building*>(candidates[i]);
+        auto* building = As<Building>(candidates[i]);
         if (building == nullptr || !FILE_LOCAL::IsParentBuilding(*building)) {
             continue;
         }

@@ -128,6 +128,9 @@ public:
     void NotifyObjectChanged(GameObjectMessage* message) override;
     virtual bool PostCreate();
     virtual bool IsKindOf(uint32_t typeId) const;
+    // Whether the class chain itself declares the id (GameObjectKind), apart
+    // from what a class answers to IsKindOf for others' sake; As<T> reads it.
+    virtual bool DeclaresKind(uint32_t typeId) const { return (void)typeId, false; }
     virtual StringRef TranslateName(StringRef name) const { return name; }
     virtual void Update() {}
     virtual bool AcceptsPropertiesReload() const { return true; }
@@ -525,4 +528,21 @@ public:
     bool IsKindOf(uint32_t typeId) const override {
         return typeId == kTypeId || Base::IsKindOf(typeId);
     }
+    bool DeclaresKind(uint32_t typeId) const override {
+        return typeId == kTypeId || Base::DeclaresKind(typeId);
+    }
 };
+
+// The object as one of its classes, or null (also for a null object): the
+// typed accessor for a caller that knows which family it asks for.  T is a
+// class declared through GameObjectKind, so its id names it alone.
+template <class T>
+T* As(GameObject* object) {
+    return object != nullptr && object->DeclaresKind(T::kTypeId) ? static_cast<T*>(object)
+                                                                 : nullptr;
+}
+template <class T>
+const T* As(const GameObject* object) {
+    return object != nullptr && object->DeclaresKind(T::kTypeId) ? static_cast<const T*>(object)
+                                                                 : nullptr;
+}
