@@ -30,6 +30,10 @@ class GameObject;
 class GameObjectMessage;
 class KorvaneGame;
 class Physics_C;
+class PlayerStateMessage;
+class ProjectileStateMessage;
+class VehicleStateMessage;
+class FrameVehicleStateMessage;
 class PhysicsFactory;
 class SoundEmitter;
 struct SoundEntry;
@@ -77,7 +81,13 @@ public:
     virtual void Attach(ClientGameObject* owner) { mOwner = owner; }
     virtual void Snapshot() {}
     virtual bool Update(float dt) = 0;
-    virtual void ProcessStatePacket(const void* message) = 0;
+    // The server's state report of the object, handed on typed by the
+    // session's handler of that message; a behaviour follows the kinds it
+    // knows and lets the others pass.
+    virtual void ProcessStatePacket(const PlayerStateMessage& message) { (void)message; }
+    virtual void ProcessStatePacket(const VehicleStateMessage& message) { (void)message; }
+    virtual void ProcessStatePacket(const FrameVehicleStateMessage& message) { (void)message; }
+    virtual void ProcessStatePacket(const ProjectileStateMessage& message) { (void)message; }
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
     virtual bool IsLocal() const = 0;

@@ -241,10 +241,6 @@ public:
         (void)object;
         return false;
     }
-    // A state packet for the object's motion behaviour.
-    virtual void ApplyStatePacket(GameObject& object, const NetMessage& message) {
-        (void)object, (void)message;
-    }
     // The client weapon leaves its first-person state (an armour change).
     virtual void DropFirstPersonState(GameObject& weapon) { (void)weapon; }
     // The avatar's client side plays its pain sound (a hit it felt).

@@ -133,13 +133,6 @@ bool ClientObjectLink::IgnoresHits(GameObject& object) {
     return ClientObjectHost::IgnoresHits(object);
 }
 
-void ClientObjectLink::ApplyStatePacket(GameObject& object, const NetMessage& message) {
-    ClientGameObject* client = ClientOf(object);
-    if (client != nullptr && client->GetBehavior() != nullptr) {
-        client->GetBehavior()->ProcessStatePacket(&message);
-    }
-}
-
 void ClientObjectLink::DropLocalMotion(GameObject& object) {
     if (ClientGameObject* client = ClientOf(object)) {
         client->DropLocalBehavior();

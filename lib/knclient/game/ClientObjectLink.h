@@ -41,7 +41,6 @@ public:
     bool IsBusy(GameObject& object) override;
     bool HasClientObject(GameObject& object) override;
     bool IgnoresHits(GameObject& object) override;
-    void ApplyStatePacket(GameObject& object, const NetMessage& message) override;
     void DropLocalMotion(GameObject& object) override;
     void DropNetworkMotion(GameObject& vehicle) override;
     void SetMotionVelocity(GameObject& avatar, const Vector3d& velocity) override;

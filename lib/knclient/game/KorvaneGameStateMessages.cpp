@@ -4,6 +4,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/Utf8.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -52,6 +53,16 @@ struct ServerStateScope {
     bool mOld;
 };
 
+// The session hands a state message, as it is, to the motion behaviour of
+// the object's client half; an object without one lets it pass.
+template <class StateMessage>
+void HandToBehavior(const GameObject& object, const StateMessage& message) {
+    ClientGameObject* client = ClientGameObject::Of(&object);
+    if (client != nullptr && client->GetBehavior() != nullptr) {
+        client->GetBehavior()->ProcessStatePacket(message);
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -75,8 +86,8 @@ GameObject* KorvaneGame::FindStateObject(uint16_t guid, uint32_t typeId, const c
 void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
     GameObject* object =
         FindStateObject(message.mObjectGuid, ObjectClassId::Avatar, "avatar", "an avatar");
-    if (object != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ApplyStatePacket(*object, message);
+    if (object != nullptr) {
+        FILE_LOCAL::HandToBehavior(*object, message);
     }
     if (object != nullptr && object == GetPlayerAvatar() && mHud != nullptr) {
         mHud->ClearRadarBuilding();
@@ -86,16 +97,16 @@ void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
 void KorvaneGame::OnReceive(const VehicleStateMessage& message) {
     GameObject* object = FindStateObject(message.mObjectGuid, ObjectClassId::Vehicle, "vehicle",
                                          "a (frame) vehicle");
-    if (object != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ApplyStatePacket(*object, message);
+    if (object != nullptr) {
+        FILE_LOCAL::HandToBehavior(*object, message);
     }
 }
 
 void KorvaneGame::OnReceive(const FrameVehicleStateMessage& message) {
     GameObject* object = FindStateObject(message.mObjectGuid, ObjectClassId::FrameVehicle,
                                          "vehicle", "a (frame) vehicle");
-    if (object != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ApplyStatePacket(*object, message);
+    if (object != nullptr) {
+        FILE_LOCAL::HandToBehavior(*object, message);
     }
 }
 
@@ -115,9 +126,7 @@ void KorvaneGame::OnReceive(const ProjectileStateMessage& message) {
     }
     // The client projectile's behaviour takes the position and, with the end
     // flag, the end state.
-    if (mClientObjects != nullptr) {
-        mClientObjects->ApplyStatePacket(*object, message);
-    }
+    FILE_LOCAL::HandToBehavior(*object, message);
 }
 
 void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {

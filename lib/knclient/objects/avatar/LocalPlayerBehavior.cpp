@@ -263,12 +263,6 @@ float LocalPlayerBehavior::HeavyTurnFactor(float v, float walk, float run, float
     return minimum + s * s * s * (maximum - minimum);
 }
 
-void LocalPlayerBehavior::ProcessStatePacket(const void* message) {
-    if (message != nullptr) {
-        ProcessStatePacket(*static_cast<const PlayerStateMessage*>(message));
-    }
-}
-
 void LocalPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message) {
     ClientAvatar* avatar = OwnerAvatar();
     if (avatar == nullptr) {

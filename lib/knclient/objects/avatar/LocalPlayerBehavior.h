@@ -58,8 +58,8 @@ public:
     explicit LocalPlayerBehavior(const ClientAvatarProperties* properties = nullptr);
 
     bool Update(float dt) override;
-    void ProcessStatePacket(const void* message) override;
-    void ProcessStatePacket(const PlayerStateMessage& message);
+    using Behavior::ProcessStatePacket;
+    void ProcessStatePacket(const PlayerStateMessage& message) override;
     void Suspend() override { mFlags |= kSuspended; }
     void Resume() override;
     bool IsLocal() const override { return true; }

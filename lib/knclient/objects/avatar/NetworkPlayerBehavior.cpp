@@ -76,12 +76,6 @@ void NetworkPlayerBehavior::SetInitialState(const Vector3d& position,
     mPacketTime = FILE_LOCAL::Now();
 }
 
-void NetworkPlayerBehavior::ProcessStatePacket(const void* message) {
-    if (message != nullptr) {
-        ProcessStatePacket(*static_cast<const PlayerStateMessage*>(message));
-    }
-}
-
 void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message) {
     ClientAvatar* avatar = OwnerAvatar();
     if (avatar == nullptr) {

@@ -21,8 +21,8 @@ public:
     void Attach(ClientGameObject* owner) override;
     void Snapshot() override;
     bool Update(float dt) override;
-    void ProcessStatePacket(const void* message) override;
-    void ProcessStatePacket(const PlayerStateMessage& message);
+    using Behavior::ProcessStatePacket;
+    void ProcessStatePacket(const PlayerStateMessage& message) override;
     void Suspend() override { mSuspended = true; }
     void Resume() override { mSuspended = false; }
     bool IsLocal() const override { return false; }

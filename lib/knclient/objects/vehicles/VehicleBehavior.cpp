@@ -88,18 +88,6 @@ VehicleBehavior::ReportedPose VehicleBehavior::PoseOf(const float position[3],
     return pose;
 }
 
-void VehicleBehavior::ProcessStatePacket(const void* message) {
-    if (message == nullptr) {
-        return;
-    }
-    const auto& any = *static_cast<const NetMessage*>(message);
-    if (any.GetOpcode() == FrameVehicleStateMessage::kOpcode) {
-        ProcessFrameVehicleStatePacket(static_cast<const FrameVehicleStateMessage&>(any));
-    } else if (any.GetOpcode() == VehicleStateMessage::kOpcode) {
-        ProcessStatePacket(static_cast<const VehicleStateMessage&>(any));
-    }
-}
-
 bool VehicleBehavior::CheckSequence(uint32_t sequence) {
     mReset = false;
     if (IsLocal() && sequence != mVehicle->GetSequence()) {

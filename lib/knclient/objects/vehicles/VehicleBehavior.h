@@ -32,10 +32,12 @@ public:
     void Attach(ClientGameObject* owner) override;
     void Suspend() override {}
     void Resume() override {}
-    // A message whose opcode is the frame's goes on to
-    // ProcessFrameVehicleStatePacket.
-    void ProcessStatePacket(const void* message) override;
-    virtual void ProcessStatePacket(const VehicleStateMessage& message);
+    // A battle frame's message goes on to ProcessFrameVehicleStatePacket.
+    using Behavior::ProcessStatePacket;
+    void ProcessStatePacket(const VehicleStateMessage& message) override;
+    void ProcessStatePacket(const FrameVehicleStateMessage& message) override {
+        ProcessFrameVehicleStatePacket(message);
+    }
     virtual void ProcessFrameVehicleStatePacket(const FrameVehicleStateMessage& message);
     // Alias used by the vehicle classes.
     void ProcessFrameStatePacket(const FrameVehicleStateMessage& message) {

@@ -75,12 +75,6 @@ void NetworkProjectileBehavior::Snapshot() {
     mPreviousVelocity = mPacketVelocity = shared.GetVelocity();
 }
 
-void NetworkProjectileBehavior::ProcessStatePacket(const void* message) {
-    if (message != nullptr) {
-        ProcessStatePacket(*static_cast<const ProjectileStateMessage*>(message));
-    }
-}
-
 void NetworkProjectileBehavior::ProcessStatePacket(const ProjectileStateMessage& message) {
     uint32_t t = FILE_LOCAL::Now();
     // The sender's first report (sequence 0) is the fresh spawn: in the

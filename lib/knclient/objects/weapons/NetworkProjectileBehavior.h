@@ -27,8 +27,8 @@ public:
     void Attach(ClientGameObject* owner) override;
     void Snapshot() override;
     bool Update(float dt) override;
-    void ProcessStatePacket(const void* message) override;
-    void ProcessStatePacket(const ProjectileStateMessage& message);
+    using Behavior::ProcessStatePacket;
+    void ProcessStatePacket(const ProjectileStateMessage& message) override;
     void Suspend() override { mSuspended = true; }
     void Resume() override {
         mSuspended = false;

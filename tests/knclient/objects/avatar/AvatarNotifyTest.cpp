@@ -1118,7 +1118,7 @@ TEST_F(AvatarZipLineTest, AnotherRiderTravelsTowardTheFirstPointAndATeleportLine
     Advance(1);
     PlayerStateMessage state;
     state.mPosition[0] = 40.0f;
-    rider->GetBehavior()->ProcessStatePacket(&state);
+    rider->GetBehavior()->ProcessStatePacket(state);
     (void)rider->GetBehavior()->Update(1.0f);
     EXPECT_NEAR(rider->GetAvatar()->GetPosition().x, 35.0f, 1e-3f);
 

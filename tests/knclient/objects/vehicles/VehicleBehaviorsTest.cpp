@@ -99,7 +99,8 @@ protected:
         return made;
     }
     static void Send(VehicleBehavior& behavior, const VehicleStateMessage& message) {
-        behavior.ProcessStatePacket(static_cast<const void*>(&message));
+        // Through the behaviour interface, as the session hands it on.
+        static_cast<Behavior&>(behavior).ProcessStatePacket(message);
     }
     static bool Has(const ScriptedVehicle& vehicle, const char* hook) {
         return std::find(vehicle.hooks.begin(), vehicle.hooks.end(), hook) != vehicle.hooks.end();
