@@ -7,6 +7,8 @@
 
 #include "core/StringRef.h"
 
+class ClientBuildingInfo;
+
 // What the zone data keeps for every building of every zone: identity and
 // placement from the map data, and the live state the server reports (owner,
 // hacking, claim, zure-module effects, warpgate broadcasts).  Independent of
@@ -38,6 +40,10 @@ public:
     ZoneBuildingInfo(const ZoneBuildingInfo& other);
     ZoneBuildingInfo& operator=(const ZoneBuildingInfo&) = delete;
     virtual ~ZoneBuildingInfo();
+    // The client's record of the building (its map marks), for a caller in
+    // the client; null for the plain record.
+    virtual ClientBuildingInfo* AsClientInfo() { return nullptr; }
+    virtual const ClientBuildingInfo* AsClientInfo() const { return nullptr; }
 
     virtual void SetEmpire(int32_t empire);
     virtual void SetHacked(bool hacked);
@@ -156,3 +162,11 @@ private:
     int32_t statusCode_ = kNoStatus;
     int32_t statusEmpire_ = 3;
 };
+
+// The client's record behind a building record, or null (also for null).
+inline ClientBuildingInfo* ClientInfoOf(ZoneBuildingInfo* info) {
+    return info != nullptr ? info->AsClientInfo() : nullptr;
+}
+inline const ClientBuildingInfo* ClientInfoOf(const ZoneBuildingInfo* info) {
+    return info != nullptr ? info->AsClientInfo() : nullptr;
+}

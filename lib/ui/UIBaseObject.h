@@ -212,3 +212,14 @@ private:
     // The serial of the last link pass that linked this object (LinkPass).
     uint32_t mLinkedInPass = 0;
 };
+
+// The object as the UI class T (or one derived from it), or null (also for
+// null): T's own type id, tested by IsA, for a caller that knows the class.
+template <class T>
+T* As(UIBaseObject* object) {
+    return object != nullptr && object->IsA(T::kUITypeId) ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+const T* As(const UIBaseObject* object) {
+    return object != nullptr && object->IsA(T::kUITypeId) ? static_cast<const T*>(object) : nullptr;
+}

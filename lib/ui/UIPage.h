@@ -45,7 +45,8 @@ public:
     UIPage();
     ~UIPage() override;
 
-    int32_t TypeId() const override { return UITypeId::Page; }
+    static constexpr int32_t kUITypeId = UITypeId::Page;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override;
     static const UIPropertyTable<UIPage>& Properties();
     // "Pack" (set only, not listed) packs the children; a dotted name

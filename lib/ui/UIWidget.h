@@ -123,7 +123,8 @@ public:
     UIWidget();
     ~UIWidget() override;
 
-    int32_t TypeId() const override { return UITypeId::Widget; }
+    static constexpr int32_t kUITypeId = UITypeId::Widget;
+    int32_t TypeId() const override { return kUITypeId; }
     static const UIPropertyTable<UIWidget>& Properties();
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     // The base copy, then the pack records (which no property carries).

@@ -60,7 +60,7 @@ void CreditsScreen::AttachPage(UIPage* page) {
         return;
     }
     mHooks.Hook(page);
-    if (auto* parent = dynamic_cast<UIWidget*>(page->GetParent())) {
+    if (auto* parent = As<UIWidget>(page->GetParent())) {
         mHooks.Hook(parent);
     }
     mList = ScreenHooks::Find<UIListbox>(page, "List", UITypeId::Listbox);
@@ -232,7 +232,7 @@ void CreditsScreen::ShowNextPicture() {
         image->SetStyle(style);
         const UIPoint size = style->GetSize();
         image->SetSize(size);
-        if (auto* parent = dynamic_cast<UIWidget*>(image->GetParent())) {
+        if (auto* parent = As<UIWidget>(image->GetParent())) {
             const int32_t x = image == mLeft ? 0 : parent->GetWidth() - size.x;
             image->SetLocation(UIPoint(x, (parent->GetHeight() - size.y) / 2));
         }

@@ -31,7 +31,7 @@ void FrontEndServices::ShowHelpTopic(const std::string& topic) {
 }
 
 std::string FrontEndServices::MaterialOf(UIWidget* widget) {
-    auto* image = dynamic_cast<UIImage*>(widget);
+    auto* image = As<UIImage>(widget);
     if (image == nullptr) {
         return {};
     }
@@ -61,7 +61,7 @@ void FrontEndServices::ReleaseImageTextures(UIWidget* widget) {
     UIObjectList children;
     widget->GetChildren(children);
     for (UIBaseObject* child : children) {
-        if (auto* childWidget = dynamic_cast<UIWidget*>(child)) {
+        if (auto* childWidget = As<UIWidget>(child)) {
             ReleaseImageTextures(childWidget);
         }
     }

@@ -135,7 +135,7 @@ void LoadingScreen::Prepare() {
     if (mBoundPage != nullptr) {
         // Just before the HUD's page among its siblings, so that it covers
         // the game screen.
-        if (auto* parent = dynamic_cast<UIPage*>(mBoundPage->GetParent())) {
+        if (auto* parent = As<UIPage>(mBoundPage->GetParent())) {
             UIBaseObject* hud = parent->GetChild("hud");
             if (hud != nullptr && hud != mBoundPage) {
                 UIRef<UIPage> hold(mBoundPage);

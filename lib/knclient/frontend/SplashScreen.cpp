@@ -70,7 +70,7 @@ void SplashScreen::AttachPage(UIPage* page) {
     page->SetVisible(false);
     page->AddCallback(this);
     // Presses anywhere on the parent skip too.
-    if (auto* parent = dynamic_cast<UIWidget*>(page->GetParent())) {
+    if (auto* parent = As<UIWidget>(page->GetParent())) {
         parent->AddCallback(this);
         mHookedParent = parent;
     }

@@ -74,9 +74,15 @@ public:
     virtual bool Advance(float seconds) = 0;
 };
 
+// The kinds of motion behaviour a caller asks for by As<T> (each names its
+// class, the class's kKind).
+enum class BehaviorKind : uint8_t { kLocalPlayer, kVehicle, kNetworkVehicle };
+
 // The motion behaviour a client object owns and steps once a frame.
 class Behavior {
 public:
+    // Whether this is of the kind's class (or one derived from it).
+    virtual bool IsOfKind(BehaviorKind kind) const { return (void)kind, false; }
     virtual ~Behavior() = default;
     virtual void Attach(ClientGameObject* owner) { mOwner = owner; }
     virtual void Snapshot() {}
@@ -96,6 +102,29 @@ public:
 
 protected:
     ClientGameObject* mOwner = nullptr;
+};
+
+// The client families a caller asks for by As<T> (each names its class, the
+// class's kFamily).
+enum class ClientFamily : uint8_t {
+    kAvatar,
+    kVehicle,
+    kFlightVehicle,
+    kInventoryObject,
+    kWeapon,
+    kProjectile,
+    kTerminal,
+    kPainTerminal,
+    kBuilding,
+    kBarrier,
+    kForceDome,
+    kWarpgate,
+    kFrameVehicle,
+    kHoverVehicle,
+    kShieldGenerator,
+    kOrbitalShuttlePad,
+    kBall,
+    kAvatarBot,
 };
 
 // The client presenter of one shared object and the base of every client
@@ -362,6 +391,9 @@ public:
 
     // The client object of an object's client-object link; null without one.
     static ClientGameObject* Of(const GameObject* object);
+    // Whether this is of the family's class (or one derived from it); each
+    // family's class answers for itself.
+    virtual bool IsOfFamily(ClientFamily family) const { return (void)family, false; }
     // The map loader links a map object to the engine mesh state of the
     // building part that shows it (doors, locks, damage keys); an object
     // without a client object keeps nothing.
@@ -571,3 +603,22 @@ protected:
     int32_t mAppliedAlpha = 255;
     float mLastDrawStep = 0.0f;
 };
+
+// The client object as its family's class, or null (also for null): the
+// typed accessor for a caller that knows which family it asks for.
+template <class T>
+T* As(ClientGameObject* client) {
+    return client != nullptr && client->IsOfFamily(T::kFamily) ? static_cast<T*>(client) : nullptr;
+}
+template <class T>
+const T* As(const ClientGameObject* client) {
+    return client != nullptr && client->IsOfFamily(T::kFamily) ? static_cast<const T*>(client)
+                                                               : nullptr;
+}
+
+// The behaviour as its kind's class, or null (also for null).
+template <class T>
+T* As(Behavior* behavior) {
+    return behavior != nullptr && behavior->IsOfKind(T::kKind) ? static_cast<T*>(behavior)
+                                                               : nullptr;
+}

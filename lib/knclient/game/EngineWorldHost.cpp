@@ -166,7 +166,7 @@ std::string EngineWorldHost::GetBuildingName(int32_t zone, GameObject& object) {
     }
     const Vector3d& p = object.GetPosition();
     for (const ZoneBuildingInfo* building : *buildings) {
-        const auto* client = dynamic_cast<const ClientBuildingInfo*>(building);
+        const auto* client = ClientInfoOf(building);
         if (client != nullptr && client->ContainsPoint(p.x, p.y)) {
             return WideToUtf8(client->GetDisplayName());
         }
@@ -185,7 +185,7 @@ std::vector<GameWorldHost::OutfitDomain> EngineWorldHost::GetOutfitDomains(int32
     }
     // Outfits claim facilities: each one is a domain of its sphere.
     for (const ZoneBuildingInfo* building : *buildings) {
-        const auto* client = dynamic_cast<const ClientBuildingInfo*>(building);
+        const auto* client = ClientInfoOf(building);
         if (client == nullptr || !client->IsFacility()) {
             continue;
         }

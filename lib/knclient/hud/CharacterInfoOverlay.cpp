@@ -164,7 +164,7 @@ CharacterMissionLink* CharacterInfoOverlay::GetMissionLink() {
 }
 
 HUD* CharacterInfoOverlay::Hud() {
-    return dynamic_cast<HUD*>(GetHUD());
+    return GameHudOf(GetHUD());
 }
 
 UIWidget* CharacterInfoOverlay::GetSlotWidget(int32_t slot, SlotWidget which) const {

@@ -210,7 +210,7 @@ void ChatOverlay::OnButtonPressed(UIWidget* button) {
             return;
         }
         mStateFlags |= kStateClosing;
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (HUD* hud = GameHudOf(GetHUD())) {
             hud->CloseChatOptionsFor(this);
         }
         // The manager destroys the window: nothing of it is touched after.
@@ -218,7 +218,7 @@ void ChatOverlay::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mOptions) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (HUD* hud = GameHudOf(GetHUD())) {
             hud->OpenChatOptions(this);
         }
         return;
@@ -244,7 +244,7 @@ void ChatOverlay::OnCheckboxPressed(UIWidget* checkbox) {
 }
 
 void ChatOverlay::OnLFSPressed() {
-    auto* hud = dynamic_cast<HUD*>(GetHUD());
+    auto* hud = GameHudOf(GetHUD());
     auto* pane = hud != nullptr ? hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane) : nullptr;
     if (pane == nullptr) {
         return;

@@ -96,7 +96,7 @@ void ChatOverlayMap::OpenTellReply(const std::u16string& name) {
     }
     mManager.RequestChatInput();
     ChatInputBox::FillTellReply(mInput, mManager, mGameMaster, name);
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         hud->SetWantsInput("Keyboard");
     }
 }

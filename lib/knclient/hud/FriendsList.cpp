@@ -92,7 +92,7 @@ void FriendsList::OnButtonPressed(UIWidget* button) {
     if (button == mCancelButton) {
         Hide();
     } else if (button == mHelpButton) {
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowHelpTopic(FILE_LOCAL::kHelpTopic);
         }
     }

@@ -75,6 +75,7 @@ public:
     // The camera's default field of view: magnifications are measured
     // against it.
     static constexpr float kDefaultFieldOfView = 1.1219975f;
+    HUD* AsGameHud() override { return this; }
     // The console command "hprint".
     static constexpr int32_t kCommandHprint = 0;
     // The performance-monitor section around the game-frame step.

@@ -57,7 +57,7 @@ int32_t Width(const UIWidget* widget) {
 }
 
 UIPoint RootSize(const UIWidget* page) {
-    const auto* root = page != nullptr ? dynamic_cast<const UIWidget*>(page->GetRoot()) : nullptr;
+    const auto* root = page != nullptr ? As<const UIWidget>(page->GetRoot()) : nullptr;
     return root != nullptr ? root->GetSize() : HUDActiveItemOverlay::kDefaultScreen;
 }
 
@@ -180,11 +180,11 @@ void HUDActiveItemOverlay::SetMode(int32_t mode) {
 }
 
 UIPage* HUDActiveItemOverlay::StatusWindowPage() const {
-    return mStatusWindow != nullptr ? dynamic_cast<UIPage*>(mStatusWindow->GetWidget()) : nullptr;
+    return mStatusWindow != nullptr ? As<UIPage>(mStatusWindow->GetWidget()) : nullptr;
 }
 
 UIPage* HUDActiveItemOverlay::ShortcutsPage() const {
-    return mShortcuts != nullptr ? dynamic_cast<UIPage*>(mShortcuts->GetWidget()) : nullptr;
+    return mShortcuts != nullptr ? As<UIPage>(mShortcuts->GetWidget()) : nullptr;
 }
 
 int32_t HUDActiveItemOverlay::ArrangePages(int32_t mode) {

@@ -139,7 +139,7 @@ HUDActiveItemOverlay::~HUDActiveItemOverlay() {
 }
 
 HUD* HUDActiveItemOverlay::FindHud() {
-    return dynamic_cast<HUD*>(GetHUD());
+    return GameHudOf(GetHUD());
 }
 
 bool HUDActiveItemOverlay::AttachWidget(UIWidget* widget) {
@@ -189,7 +189,7 @@ bool HUDActiveItemOverlay::AttachWidget(UIWidget* widget) {
         Find<UIProgressbar>(mStatusPage, "VehicleCapacitorBar", UITypeId::Progressbar);
     mVehicleCapacitorLabel = Find<UIText>(mStatusPage, "VehicleCapacitorLabel", UITypeId::Text);
     // The altimeter is a sibling window of the strip.
-    auto* parent = dynamic_cast<UIPage*>(mPage->GetParent());
+    auto* parent = As<UIPage>(mPage->GetParent());
     mAltimeter = Find<UIPage>(parent, "Altimeter", UITypeId::Page);
     mAltimeterMarker = Find<UIImage>(mAltimeter, "Marker", UITypeId::Image);
     mInventoryPage = Find<UIPage>(mPage, "InventoryPage", UITypeId::Page);
@@ -353,7 +353,7 @@ void HUDActiveItemOverlay::OnWidgetMoving(UIWidget* widget, const UIRect& rect) 
     }
     (void)rect;
     SetStateFlag(LayoutDirty, true);
-    const auto* root = dynamic_cast<const UIWidget*>(mPage->GetRoot());
+    const auto* root = As<const UIWidget>(mPage->GetRoot());
     const int32_t rootHeight = root != nullptr ? root->GetHeight() : kDefaultScreen.y;
     SetStateFlag(BarOnTop, mPage->GetLocation().y + mPage->GetHeight() / 2 < rootHeight / 2);
     PlaceWindow();
@@ -411,7 +411,7 @@ void HUDActiveItemOverlay::OnCheckboxPressed(UIWidget* checkbox) {
         (void)SaveLayout();
     } else if (checkbox == mLookingForSquad) {
         // The squad search belongs to the player pane's definition page.
-        auto* hud = dynamic_cast<HUD*>(GetHUD());
+        auto* hud = GameHudOf(GetHUD());
         auto* pane =
             hud != nullptr ? hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane) : nullptr;
         if (pane == nullptr) {

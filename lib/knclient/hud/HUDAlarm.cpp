@@ -294,7 +294,7 @@ void HUDAlarm::OnButtonPressed(UIWidget* button) {
     if (button == mCancelButton) {
         Hide();
     } else if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (HUD* hud = GameHudOf(GetHUD())) {
             hud->ShowHelpTopic(FILE_LOCAL::kHelpTopic);
         }
     } else if (button == mSetButton) {
@@ -464,7 +464,7 @@ void HUDAlarm::Stop() {
 }
 
 void HUDAlarm::ShowWithMessage(const char* key) {
-    HUD* hud = dynamic_cast<HUD*>(GetHUD());
+    HUD* hud = GameHudOf(GetHUD());
     if (hud == nullptr) {
         klog::Info("HUDAlarm", "OnTimedEvent", "No HUD to show the alarm in");
         return;

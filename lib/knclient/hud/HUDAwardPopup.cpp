@@ -125,7 +125,7 @@ bool HUDAwardPopup::ShowNext() {
     if (mText != nullptr) {
         mText->SetText(award.text);
     }
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         hud->PrintChatLineWide(award.text);
     }
     FILE_LOCAL::PlayAwardSound(award.completed);

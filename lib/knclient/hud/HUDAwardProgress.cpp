@@ -307,7 +307,7 @@ void HUDAwardProgress::OnAvatarAward(const AvatarAwardMessage& message) {
                                   FILE_LOCAL::Key(award->displayName),
                                   FILE_LOCAL::Property(*row, "CompletionCount"));
     }
-    if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (auto* hud = GameHudOf(GetHUD())) {
         hud->ShowAwardPopup(text, message.IsCompleted());
     }
 }
@@ -363,7 +363,7 @@ void HUDAwardProgress::NotifyObjectChanged(GameObjectMessage* message) {
 }
 
 void HUDAwardProgress::OnButtonPressed(UIWidget* button) {
-    auto* hud = dynamic_cast<HUD*>(GetHUD());
+    auto* hud = GameHudOf(GetHUD());
     if (button == nullptr || hud == nullptr) {
         return;
     }

@@ -222,7 +222,7 @@ void HUDBugReport::OnButtonPressed(UIWidget* button) {
             return;
         }
         CloseForm();
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowMessageDialog(FILE_LOCAL::kThanksKey);
         }
     } else if (button == mCloseButton || button == mCancelButton) {
@@ -238,7 +238,7 @@ void HUDBugReport::OnButtonPressed(UIWidget* button) {
 
 void HUDBugReport::CloseForm() {
     ResetForm();
-    if (auto* hud = dynamic_cast<HUD*>(GetHUD());
+    if (auto* hud = GameHudOf(GetHUD());
         hud != nullptr && hud->GetWindow(HUDRole::kBugReport) == this) {
         hud->HideBugReport();
     } else {

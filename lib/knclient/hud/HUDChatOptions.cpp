@@ -243,7 +243,7 @@ void HUDChatOptions::OnButtonPressed(UIWidget* button) {
     } else if (button == mCancel) {
         Hide();
     } else if (button == mClose) {
-        auto* hud = dynamic_cast<HUD*>(GetHUD());
+        auto* hud = GameHudOf(GetHUD());
         if (!mModified || hud == nullptr) {
             Hide();
             return;
@@ -259,7 +259,7 @@ void HUDChatOptions::OnButtonPressed(UIWidget* button) {
         mQuestion->SetOnCancel(&HUDChatOptions::OnDiscardAnswer);
         (void)mQuestion->SetVisible(true);
     } else if (button == mHelp) {
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowHelpTopic(FILE_LOCAL::kHelpTopic);
         }
     } else if (button == mColors) {
@@ -270,7 +270,7 @@ void HUDChatOptions::OnButtonPressed(UIWidget* button) {
 }
 
 HUDChatOptions* HUDChatOptions::OwnerOf(HUDDialog* dialog) {
-    auto* hud = dialog != nullptr ? dynamic_cast<HUD*>(dialog->GetHUD()) : nullptr;
+    auto* hud = dialog != nullptr ? GameHudOf(dialog->GetHUD()) : nullptr;
     auto* options = hud != nullptr
                         ? dynamic_cast<HUDChatOptions*>(hud->GetWindow(HUDRole::kChatOptions))
                         : nullptr;
@@ -300,7 +300,7 @@ void HUDChatOptions::CloseQuestion() {
     mQuestion = nullptr;
     question->SetOnOK(nullptr);
     question->SetOnCancel(nullptr);
-    if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (auto* hud = GameHudOf(GetHUD())) {
         hud->ReleaseDialog(question);
     }
 }

@@ -113,7 +113,7 @@ void HUDDialog::OnHide(UIWidget* widget) {
     if (IsPersistent()) {
         SetFlag(kPersistLayout, false);
     }
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         hud->ReleaseDialog(this);
     }
 }

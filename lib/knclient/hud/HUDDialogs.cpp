@@ -19,7 +19,7 @@ namespace FILE_LOCAL {
 
 // The message dialog's OK: the HUD forgets it (the press hides it).
 void ForgetMessageDialog(HUDDialog* dialog) {
-    if (HUD* hud = dynamic_cast<HUD*>(dialog->GetHUD())) {
+    if (HUD* hud = GameHudOf(dialog->GetHUD())) {
         if (hud->GetMessageDialog() == dialog) {
             hud->ForgetMessageDialog();
         }

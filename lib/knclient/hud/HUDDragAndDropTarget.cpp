@@ -252,7 +252,7 @@ void HUDDragAndDropManager::PaintCells() {
 }
 
 void HUDDragAndDropManager::PaintArea(UIGrid* grid, UIPoint start, int32_t width, int32_t height) {
-    auto* page = dynamic_cast<UIPage*>(grid->GetParent());
+    auto* page = As<UIPage>(grid->GetParent());
     const UIPoint size = grid->GetCellSize();
     if (page == nullptr || size.x <= 0 || size.y <= 0) {
         return;

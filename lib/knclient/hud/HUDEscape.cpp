@@ -267,7 +267,7 @@ void HUDEscape::OnMenuItem(int32_t index) {
     Hide();
     const bool recall = index == kRecall || index == kOutfitRecall || index == kInstantAction;
     if (recall && IsBlockedByMission()) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (HUD* hud = GameHudOf(GetHUD())) {
             hud->ShowMessageDialog("@Mission_RecallBlocked");
         }
         return;

@@ -178,7 +178,7 @@ void HUDHeldTimedObject::NotifyObjectChanged(GameObjectMessage* message) {
 void HUDHeldTimedObject::ShowHeldObject() {
     GameObject* ball =
         mAvatar != nullptr ? static_cast<Avatar*>(mAvatar)->GetCarriedBall() : nullptr;
-    HUD* hud = dynamic_cast<HUD*>(GetHUD());
+    HUD* hud = GameHudOf(GetHUD());
     OverheadMapUI* map = hud != nullptr ? hud->GetOverheadMap() : nullptr;
     Tints tints;
     std::u16string destination;

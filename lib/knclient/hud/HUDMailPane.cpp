@@ -53,7 +53,7 @@ void Set(UIData& row, const char* name, const std::u16string& value) {
 }
 
 HUDActiveItemOverlay* ItemStrip(HUDWindow& window) {
-    auto* hud = dynamic_cast<HUD*>(window.GetHUD());
+    auto* hud = GameHudOf(window.GetHUD());
     return hud != nullptr ? hud->GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems) : nullptr;
 }
 
@@ -201,7 +201,7 @@ void HUDMailPane::OnButtonPressed(UIWidget* button) {
     if (button == mCloseButton) {
         Hide();
     } else if (button == mHelpButton) {
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowHelpTopic(kHelpTopic);
         }
     } else if (button == mFromHeading) {

@@ -110,7 +110,7 @@ void HUDOutfitListPane::OnButtonPressed(UIWidget* button) {
     }
     if (button == mCloseButton) {
         // Through the HUD, which owns the window.
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD());
+        if (auto* hud = GameHudOf(GetHUD());
             hud != nullptr && hud->GetWindow(HUDRole::kOutfitListPane) == this) {
             hud->HideOutfitListPane();
         } else {

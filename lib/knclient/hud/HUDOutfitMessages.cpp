@@ -19,7 +19,7 @@ void HUDOutfitMessages::HandleOutfitBenefit(const OutfitBenefitMessage& message)
         return;
     }
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    auto* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
     if (hud == nullptr) {
         return;
     }

@@ -325,7 +325,7 @@ void HUDOutfitPane::OnButtonPressed(UIWidget* button) {
     } else if (button == mMessageButton) {
         ShowMessageEditor();
     } else if (button == mListButton) {
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowOutfitListPane();
         }
     } else if (button == mPromoteOk) {

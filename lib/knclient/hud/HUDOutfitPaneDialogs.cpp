@@ -113,7 +113,7 @@ void HUDOutfitPane::ShowTextDialog(TextDialog kind) {
     mTextDialog = kind;
     mTextOk = ok;
     mTextCancel = cancel;
-    mTextInput = dynamic_cast<UITextbox*>(input);
+    mTextInput = As<UITextbox>(input);
     if (mTextInput != nullptr) {
         mTextInput->SetLocalText(std::u16string());
         FILE_LOCAL::SelectAllOf(mTextInput);
@@ -155,7 +155,7 @@ int32_t HUDOutfitPane::TitleInputRank(const UIWidget* textbox) const {
 }
 
 void HUDOutfitPane::OnTextboxChanged(UIWidget* textbox) {
-    auto* box = dynamic_cast<UITextbox*>(textbox);
+    auto* box = As<UITextbox>(textbox);
     if (box == nullptr) {
         return;
     }

@@ -158,7 +158,7 @@ HUDPlayerPane::~HUDPlayerPane() {
 }
 
 UIListbox* HUDPlayerPane::GetListbox(Widget which) const {
-    return dynamic_cast<UIListbox*>(mWidgets[which]);
+    return As<UIListbox>(mWidgets[which]);
 }
 
 UIDataSource* HUDPlayerPane::GetRows(Widget which) const {
@@ -223,13 +223,13 @@ bool HUDPlayerPane::AttachWidget(UIWidget* widget) {
 // Each tab gets its own copy of the first tab's style, so that colouring one
 // tab leaves the others alone.
 void HUDPlayerPane::StyleTabs() {
-    auto* first = dynamic_cast<UICheckbox*>(mWidgets[kSquadTabBox]);
+    auto* first = As<UICheckbox>(mWidgets[kSquadTabBox]);
     const UIRef<UICheckboxStyle> style(first != nullptr ? first->GetCheckboxStyle() : nullptr);
     if (style.Get() == nullptr) {
         return;
     }
     for (Widget tab : FILE_LOCAL::kTabBoxes) {
-        if (auto* box = dynamic_cast<UICheckbox*>(mWidgets[tab])) {
+        if (auto* box = As<UICheckbox>(mWidgets[tab])) {
             const UIRef<UIBaseObject> copy = style->DuplicateObject();
             box->SetStyle(dynamic_cast<UICheckboxStyle*>(copy.Get()));
         }
@@ -302,7 +302,7 @@ void HUDPlayerPane::ShowTab(int32_t tab) {
     playerpane::SetShown(mWidgets[kHomeBaseHeader], false);
     playerpane::SetShown(mWidgets[kBoundHeader], false);
     for (int32_t i = 0; i < kTabCount; ++i) {
-        if (auto* box = dynamic_cast<UICheckbox*>(mWidgets[FILE_LOCAL::kTabBoxes[i]])) {
+        if (auto* box = As<UICheckbox>(mWidgets[FILE_LOCAL::kTabBoxes[i]])) {
             box->SetGetsInput(i != tab);
             box->SetChecked(i == tab);
             box->SetTextColor(i == tab ? FILE_LOCAL::kActiveTabColor : FILE_LOCAL::kOtherTabColor);
@@ -474,7 +474,7 @@ void HUDPlayerPane::OnHide(UIWidget* widget) {
         playerpane::SetShown(mWidgets[page], false);
     }
     ApplyHoldBits();
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         hud->HideVoiceHost();
     }
     ObserveGameCodes(false);
@@ -494,7 +494,7 @@ void HUDPlayerPane::OnButtonPressed(UIWidget* button) {
     if (button == nullptr || RunConfirmation(button)) {
         return;
     }
-    HUD* hud = dynamic_cast<HUD*>(GetHUD());
+    HUD* hud = GameHudOf(GetHUD());
     if (button == mWidgets[kCloseButton]) {
         if (hud != nullptr) {
             hud->HidePlayerPane();

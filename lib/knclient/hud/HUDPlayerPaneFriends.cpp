@@ -39,7 +39,7 @@ void HUDPlayerPane::OpenDialog(ConfirmKind kind, int32_t flags, const char* key,
                          *name);
         text->SetLocalText(buffer);
     }
-    if (auto* box = dynamic_cast<UITextbox*>(input)) {
+    if (auto* box = As<UITextbox>(input)) {
         box->SetLocalText(u"");
     }
     mConfirmations[kind] = {ok, cancel, input};
@@ -76,7 +76,7 @@ void HUDPlayerPane::ConfirmRemoveIgnore() {
 
 void HUDPlayerPane::RunFriendsDialog(ConfirmKind kind, const Confirmation& dialog) {
     ClientFriendsManager& friends = ClientFriendsManager::Instance();
-    const auto* box = dynamic_cast<const UITextbox*>(dialog.input);
+    const auto* box = As<const UITextbox>(dialog.input);
     const std::u16string typed = box != nullptr ? box->GetLocalText() : std::u16string();
     switch (kind) {
         case kRemoveFriend: {

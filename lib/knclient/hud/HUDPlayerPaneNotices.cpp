@@ -27,7 +27,7 @@ GameObjectManager* PaneObjects() {
 
 // One box of a radio pair: checked boxes take no clicks.
 void SetRadio(UIWidget* widget, bool checked) {
-    if (auto* box = dynamic_cast<UICheckbox*>(widget)) {
+    if (auto* box = As<UICheckbox>(widget)) {
         box->SetChecked(checked);
         box->SetGetsInput(!checked);
     }
@@ -186,7 +186,7 @@ void HUDPlayerPane::ApplyHoldBits() {
 
 void HUDPlayerPane::SetTextEntryFlag(uint32_t bit, bool on) {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    auto* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
     auto* pane = hud != nullptr ? hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane) : nullptr;
     if (pane == nullptr) {
         return;

@@ -176,7 +176,7 @@ void HUDPlayerPane::ShowSelectedPlayerInfo() {
         return;
     }
     const std::u16string name = FILE_LOCAL::NameOfRow(row);
-    if (auto* title = dynamic_cast<UIText*>(mWidgets[kInfoTitle])) {
+    if (auto* title = As<UIText>(mWidgets[kInfoTitle])) {
         title->SetText(name);
     }
     if (UIDataSource* info = GetRows(kInfoListbox)) {
@@ -196,7 +196,7 @@ void HUDPlayerPane::ShowSelectedPlayerInfo() {
 }
 
 void HUDPlayerPane::ShowPlayerInfo(const AvatarSearchResult& result) {
-    if (auto* title = dynamic_cast<UIText*>(mWidgets[kInfoTitle])) {
+    if (auto* title = As<UIText>(mWidgets[kInfoTitle])) {
         title->SetText(result.name);
     }
     UIDataSource* info = GetRows(kInfoListbox);

@@ -172,7 +172,7 @@ void HUD::ShowActionProgressBar(bool show, int32_t type) {
 }
 
 void HUD::MoveProgressView(bool down) {
-    const auto* parent = dynamic_cast<const UIWidget*>(mProgressView->GetParent());
+    const auto* parent = As<const UIWidget>(mProgressView->GetParent());
     if (parent == nullptr) {
         return;
     }
@@ -305,14 +305,14 @@ void HUD::OnPlayerDamaged(float damage) {
 }
 
 void HUD::ColorizeWidgets(UIWidget* widget, const UIColor& colour) {
-    auto* page = dynamic_cast<UIPage*>(widget);
+    auto* page = As<UIPage>(widget);
     if (page == nullptr) {
         return;
     }
     UIObjectList children;
     page->GetChildren(children);
     for (UIBaseObject* child : children) {
-        auto* childWidget = dynamic_cast<UIWidget*>(child);
+        auto* childWidget = As<UIWidget>(child);
         if (childWidget == nullptr) {
             continue;
         }

@@ -317,7 +317,7 @@ bool HUDShortcutsOverlay::OnMessage(UIWidget* widget, const UIMessage& message) 
 }
 
 void HUDShortcutsOverlay::HandleGridInput(const UIMessage& message) {
-    HUD* hud = dynamic_cast<HUD*>(GetHUD());
+    HUD* hud = GameHudOf(GetHUD());
     HUDDragAndDropManager* drag = hud != nullptr ? hud->GetDragAndDropManager() : nullptr;
     UIPoint cell;
     const bool hit = GridCellAtPoint(mShortcutGrid, message.location, cell);

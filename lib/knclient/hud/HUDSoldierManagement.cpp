@@ -149,7 +149,7 @@ HUDSoldierManagement::~HUDSoldierManagement() {
 }
 
 bool HUDSoldierManagement::AttachWidget(UIWidget* widget) {
-    auto* page = dynamic_cast<UIPage*>(widget);
+    auto* page = As<UIPage>(widget);
     if (page == nullptr) {
         return true;
     }
@@ -300,7 +300,7 @@ void HUDSoldierManagement::OnButtonPressed(UIWidget* button) {
             return;
         }
     }
-    auto* hud = dynamic_cast<HUD*>(GetHUD());
+    auto* hud = GameHudOf(GetHUD());
     if (hud == nullptr) {
         return;
     }

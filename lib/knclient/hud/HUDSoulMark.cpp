@@ -170,7 +170,7 @@ void HUDSoulMark::OnButtonPressed(UIWidget* button) {
     if (button == mCloseButton || button == mOkButton) {
         Hide();
     } else if (button == mAddButton) {
-        auto* hud = dynamic_cast<HUD*>(GetHUD());
+        auto* hud = GameHudOf(GetHUD());
         auto* add =
             hud != nullptr ? hud->GetWindowAs<HUDAddSoulMark>(HUDRole::kAddSoulMark) : nullptr;
         if (add != nullptr) {

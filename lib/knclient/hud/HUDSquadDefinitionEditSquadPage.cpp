@@ -743,7 +743,7 @@ void HUDSquadDefinitionEditSquadPage::OnShow(UIWidget* widget) {
     SelectCurrentLocation();
     RebuildMemberList();
     const Avatar* avatar = PlayerAvatar();
-    if (auto* name = dynamic_cast<UIText*>(mChildren[kLeaderName]); name != nullptr && avatar) {
+    if (auto* name = As<UIText>(mChildren[kLeaderName]); name != nullptr && avatar) {
         name->SetLocalText(avatar->GetNameText());
     }
     const ClientSquadDefinitionManager* manager = Manager();

@@ -300,7 +300,7 @@ void HUDSquadDefinitionListPage::OnShow(UIWidget* widget) {
     const std::pair<Child, int32_t> legend[] = {
         {kLegendHit, 34}, {kLegendQualified, 33}, {kLegendOpen, 32}, {kLegendFull, 31}};
     for (const auto& [child, colour] : legend) {
-        if (auto* text = dynamic_cast<UIText*>(mChildren[child])) {
+        if (auto* text = As<UIText>(mChildren[child])) {
             UIColor value;
             (void)UIUtils::ParseColor(Colour(colour), value);
             text->SetTextColor(value);
@@ -356,11 +356,11 @@ void HUDSquadDefinitionListPage::RefreshButtons() {
 // ---- looking for a squad ----
 
 void HUDSquadDefinitionListPage::ShowLooking(bool looking) {
-    if (auto* on = dynamic_cast<UICheckbox*>(mChildren[kLookingOn])) {
+    if (auto* on = As<UICheckbox>(mChildren[kLookingOn])) {
         on->SetChecked(looking);
         on->SetGetsInput(!looking);
     }
-    if (auto* off = dynamic_cast<UICheckbox*>(mChildren[kLookingOff])) {
+    if (auto* off = As<UICheckbox>(mChildren[kLookingOff])) {
         off->SetChecked(!looking);
         off->SetGetsInput(looking);
     }
@@ -373,7 +373,7 @@ bool HUDSquadDefinitionListPage::StartLooking(Avatar* avatar) {
     const ClientSquadHandler* squads = SquadHandler();
     if (InSquad() && squads != nullptr && !squads->IsLocalSquadLeader()) {
         KorvaneUI* ui = KorvaneUI::GetInstance();
-        if (HUD* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr) {
+        if (HUD* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr) {
             hud->ShowMessageDialog("@LFSErrorAlreadyInSquad");
         }
         return false;
@@ -405,11 +405,11 @@ void HUDSquadDefinitionListPage::RefreshLookingCaptions() {
         !inSquad ? Captions{u"@L", "@LTooltip", u"@NL", "@NLTooltip"}
         : leads  ? Captions{u"@LFSM", "@LFSMTooltip", u"@NotLFSM", "@NotLFSMTooltip"}
                  : Captions{u"@L", "@LFSInSquadTooltip", u"@InSquad", "@InSquadTooltip"};
-    if (auto* on = dynamic_cast<UICheckbox*>(mChildren[kLookingOn])) {
+    if (auto* on = As<UICheckbox>(mChildren[kLookingOn])) {
         on->SetText(captions.on);
         on->SetTooltip(Localized(captions.onTip));
     }
-    if (auto* off = dynamic_cast<UICheckbox*>(mChildren[kLookingOff])) {
+    if (auto* off = As<UICheckbox>(mChildren[kLookingOff])) {
         off->SetText(captions.off);
         off->SetTooltip(Localized(captions.offTip));
     }

@@ -69,7 +69,7 @@ void HUDSquadDefinitionPages::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mVoiceButtons[kVoiceHostStart]) {
-        if (auto* hud = dynamic_cast<HUD*>(mPane.GetHUD())) {
+        if (auto* hud = GameHudOf(mPane.GetHUD())) {
             hud->ShowVoiceHost();
         }
         return;

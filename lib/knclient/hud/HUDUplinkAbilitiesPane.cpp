@@ -232,7 +232,7 @@ bool HUDUplinkAbilitiesPane::TryUseAbility(int32_t ability) {
     }
     if (ability == kOrbitalStrike) {
         KorvaneUI* ui = KorvaneUI::GetInstance();
-        HUD* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+        HUD* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
         if (hud != nullptr && !hud->IsOverheadMapOpen()) {
             (void)ui->ToggleOverheadMap(true);
         }

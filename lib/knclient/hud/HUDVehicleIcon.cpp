@@ -149,7 +149,7 @@ void HUDVehicleIcon::DetachWidget() {
 
 void HUDVehicleIcon::OnHoverIn(UIWidget* widget) {
     if (widget == mPage) {
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowVehicleStatus(true);
         }
     }

@@ -32,7 +32,7 @@ int32_t IntegerProperty(const UIBaseObject& row, const char* name) {
 }
 
 HUD* TheHUD(HUDWindow& window) {
-    return dynamic_cast<HUD*>(window.GetHUD());
+    return GameHudOf(window.GetHUD());
 }
 
 }  // namespace FILE_LOCAL

@@ -26,7 +26,7 @@ GameObjectManager* HUDView::SessionObjects() {
 }
 
 HUD* HUDView::GetOwningHUD() {
-    return dynamic_cast<HUD*>(GetHUD());
+    return GameHudOf(GetHUD());
 }
 
 bool HUDView::SubscribeToObject(const UIPoint* position) {

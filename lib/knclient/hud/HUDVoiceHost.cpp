@@ -214,7 +214,7 @@ void HUDVoiceHost::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (HUD* hud = GameHudOf(GetHUD())) {
             hud->ShowHelpTopic(FILE_LOCAL::kHelpTopic);
         }
     } else if (button == mAcceptButton) {

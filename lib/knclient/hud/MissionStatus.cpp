@@ -461,7 +461,7 @@ void MissionStatus::OnButtonPressed(UIWidget* button) {
     }
     if (button == mShowList) {
         // The character window opens on its missions page.
-        if (auto* hud = dynamic_cast<HUD*>(GetHUD())) {
+        if (auto* hud = GameHudOf(GetHUD())) {
             hud->ShowCharacterInfo(true);
         }
         Hide();

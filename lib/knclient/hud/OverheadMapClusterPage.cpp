@@ -32,7 +32,7 @@ std::vector<UIWidget*> ClusterChildren(UIWidget* under) {
     UIObjectList children;
     under->GetChildren(children);
     for (UIBaseObject* child : children) {
-        if (auto* widget = dynamic_cast<UIWidget*>(child)) {
+        if (auto* widget = As<UIWidget>(child)) {
             out.push_back(widget);
         }
     }
@@ -69,7 +69,7 @@ void OverheadMapUI::BindClusterPage(UIPage* page) {
     }
     for (UIWidget* child : FILE_LOCAL::ClusterChildren(FILE_LOCAL::ClusterChild(pane, "Text"))) {
         int32_t id = 0;
-        auto* text = dynamic_cast<UIText*>(child);
+        auto* text = As<UIText>(child);
         if (text == nullptr || !child->GetPropertyInteger("ContinentId", id) || id <= 0 ||
             id >= 400 || id % 100 == 0) {
             continue;

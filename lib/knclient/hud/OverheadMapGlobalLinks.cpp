@@ -138,7 +138,7 @@ void OverheadMapUI::DestroyGlobalLinks(bool continent, bool cluster) {
             kept.push_back(link);
             continue;
         }
-        if (auto* line = dynamic_cast<UIPolyLine*>(link.widget)) {
+        if (auto* line = As<UIPolyLine>(link.widget)) {
             StopLineAnimation(line);
         }
         if (link.parent != nullptr) {
@@ -151,10 +151,9 @@ void OverheadMapUI::DestroyGlobalLinks(bool continent, bool cluster) {
 void OverheadMapUI::BuildContinentLinks() {
     DestroyGlobalLinks(true, false);
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
-    UIWidget* connections =
-        mInterstellarMap != nullptr
-            ? dynamic_cast<UIWidget*>(mInterstellarMap->GetObjectFromPath("Connections"))
-            : nullptr;
+    UIWidget* connections = mInterstellarMap != nullptr
+                                ? As<UIWidget>(mInterstellarMap->GetObjectFromPath("Connections"))
+                                : nullptr;
     if (zones == nullptr || connections == nullptr) {
         return;
     }
@@ -204,10 +203,9 @@ void OverheadMapUI::BuildContinentLinks() {
 
 void OverheadMapUI::BuildPlanetMapLinks() {
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
-    UIWidget* connections =
-        mInterstellarMap != nullptr
-            ? dynamic_cast<UIWidget*>(mInterstellarMap->GetObjectFromPath("Connections"))
-            : nullptr;
+    UIWidget* connections = mInterstellarMap != nullptr
+                                ? As<UIWidget>(mInterstellarMap->GetObjectFromPath("Connections"))
+                                : nullptr;
     if (zones == nullptr || connections == nullptr) {
         return;
     }

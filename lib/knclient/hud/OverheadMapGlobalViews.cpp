@@ -66,7 +66,7 @@ int32_t PlanetIdOf(UIWidget* widget, bool& isStar) {
             isStar = widget->HasProperty("isStar");
             return id;
         }
-        widget = dynamic_cast<UIWidget*>(widget->GetParent());
+        widget = As<UIWidget>(widget->GetParent());
     }
     return 0;
 }
@@ -245,8 +245,7 @@ void OverheadMapUI::RefreshZoneStatus(uint32_t zone) {
                 GetEmpireLockColor(sanctuary ? GetZoneFaction(signedZone) : holding)));
             lock->SetVisible(sanctuary || holding != 3);
         }
-        if (auto* text =
-                dynamic_cast<UIText*>(FILE_LOCAL::Child(planet->second.star, "StatusText"))) {
+        if (auto* text = As<UIText>(FILE_LOCAL::Child(planet->second.star, "StatusText"))) {
             text->SetText(status.text);
             text->SetVisible(status.show);
         }
@@ -341,16 +340,16 @@ void OverheadMapUI::BindInterstellarPage() {
     if (mInterstellarMap == nullptr) {
         return;
     }
-    mPlanetNames = dynamic_cast<UIPage*>(FILE_LOCAL::Child(mInterstellarMap, "PlanetNames"));
-    mTypeOutText = dynamic_cast<UIText*>(FILE_LOCAL::Child(mPlanetNames, "InfoText"));
-    auto* stars = dynamic_cast<UIPage*>(FILE_LOCAL::Child(mInterstellarMap, "Stars"));
+    mPlanetNames = As<UIPage>(FILE_LOCAL::Child(mInterstellarMap, "PlanetNames"));
+    mTypeOutText = As<UIText>(FILE_LOCAL::Child(mPlanetNames, "InfoText"));
+    auto* stars = As<UIPage>(FILE_LOCAL::Child(mInterstellarMap, "Stars"));
     if (stars == nullptr) {
         return;
     }
     UIObjectList children;
     stars->GetChildren(children);
     for (UIBaseObject* child : children) {
-        auto* star = dynamic_cast<UIWidget*>(child);
+        auto* star = As<UIWidget>(child);
         int32_t id = 0;
         if (star == nullptr || !star->GetPropertyInteger("PlanetId", id) || id <= 0) {
             continue;
@@ -377,7 +376,7 @@ void OverheadMapUI::BindInterstellarPage() {
         }
         record.image = FILE_LOCAL::Child(star, "Image");
         record.glow = FILE_LOCAL::Child(star, "Glow");
-        record.name = dynamic_cast<UIText*>(FILE_LOCAL::Child(star, "Name"));
+        record.name = As<UIText>(FILE_LOCAL::Child(star, "Name"));
         SetPlanetState(static_cast<uint32_t>(id), false, false);
     }
     BindMapPanes();
@@ -385,7 +384,7 @@ void OverheadMapUI::BindInterstellarPage() {
 }
 
 void OverheadMapUI::BindMapPanes() {
-    auto* panes = dynamic_cast<UIPage*>(FILE_LOCAL::Child(mInterstellarMap, "MapPanes"));
+    auto* panes = As<UIPage>(FILE_LOCAL::Child(mInterstellarMap, "MapPanes"));
     if (panes == nullptr) {
         return;
     }
@@ -396,7 +395,7 @@ void OverheadMapUI::BindMapPanes() {
     UIObjectList children;
     panes->GetChildren(children);
     for (UIBaseObject* child : children) {
-        auto* pane = dynamic_cast<UIWidget*>(child);
+        auto* pane = As<UIWidget>(child);
         int32_t id = 0;
         if (pane == nullptr || !pane->GetPropertyInteger("PlanetId", id) || id <= 0) {
             continue;
@@ -416,7 +415,7 @@ void OverheadMapUI::BindMapPanes() {
             record.mapPage->GetChildren(mapChildren);
         }
         for (UIBaseObject* item : mapChildren) {
-            auto* widget = dynamic_cast<UIWidget*>(item);
+            auto* widget = As<UIWidget>(item);
             int32_t zone = 0;
             if (widget == nullptr || !widget->GetPropertyInteger("ContinentId", zone) ||
                 zone <= 0) {
@@ -426,14 +425,13 @@ void OverheadMapUI::BindMapPanes() {
             if (auto* view = dynamic_cast<UIOverheadMap*>(widget)) {
                 view->SetMap(GetZoneMap(number));
                 record.maps[number] = view;
-            } else if (dynamic_cast<UIImage*>(widget) != nullptr) {
+            } else if (As<UIImage>(widget) != nullptr) {
                 widget->SetVisible(false);
                 widget->SetOpacity(0.8f);
                 record.continentImages[number] = widget;
             }
         }
-        record.timeUntilOnline =
-            dynamic_cast<UIText*>(FILE_LOCAL::Child(record.mapPage, "TimeUntilOnline"));
+        record.timeUntilOnline = As<UIText>(FILE_LOCAL::Child(record.mapPage, "TimeUntilOnline"));
         record.dominionIcon = FILE_LOCAL::Child(record.mapPage, "DominionIcon");
         record.paneLock = FILE_LOCAL::Child(record.mapPage, "EmpireLock");
         record.cavern = pane->HasProperty("isCavern");
@@ -540,7 +538,7 @@ void OverheadMapUI::RefreshZoneEmpireImage(uint32_t zone) {
             mPage->GetObjectFromPathTyped(kMiniStyles[empire], UITypeId::ImageStyle));
     }
     const auto show = [style](UIWidget* widget) {
-        auto* image = dynamic_cast<UIImage*>(widget);
+        auto* image = As<UIImage>(widget);
         if (image == nullptr) {
             return;
         }

@@ -243,7 +243,7 @@ void OverheadMapUI::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone)
         (void)game->SetSpawnOption(option, false);
     }
     // The squad order waits no longer once the player respawns.
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         if (HUDWindow* order = hud->GetWindow(HUDRole::kSquadOrder)) {
             order->Hide();
         }

@@ -58,7 +58,7 @@ bool OverheadMapSideWindow::HandleTitleButton(UIWidget* button) {
         return true;
     }
     if (button == mHelpButton) {
-        if (HUD* hud = dynamic_cast<HUD*>(GetHUD()); hud != nullptr && mHelpTopic != nullptr) {
+        if (HUD* hud = GameHudOf(GetHUD()); hud != nullptr && mHelpTopic != nullptr) {
             hud->ShowHelpTopic(mHelpTopic);
         }
         return true;

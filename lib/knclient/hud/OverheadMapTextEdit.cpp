@@ -133,7 +133,7 @@ void OverheadMapUI::PositionTextEdit() {
     mEditTextbox->SetSize(UIPoint(width, height));
     // Whole pixels by truncation toward zero, in the box's parent's frame.
     UIPoint origin(0, 0);
-    if (const auto* parent = dynamic_cast<const UIWidget*>(mEditTextbox->GetParent())) {
+    if (const auto* parent = As<const UIWidget>(mEditTextbox->GetParent())) {
         origin = parent->GetWorldLocation();
     }
     mEditTextbox->SetLocation(UIPoint(static_cast<int32_t>(screen[0]) - width / 2 - origin.x,

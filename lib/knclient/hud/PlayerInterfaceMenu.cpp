@@ -232,7 +232,7 @@ void PlayerInterfaceMenu::OnMenuItem(int32_t index) {
     GameObject* target = mTarget;
     const Avatar* avatar = FILE_LOCAL::AsAvatar(target);
     Hide();
-    HUD* hud = dynamic_cast<HUD*>(GetHUD());
+    HUD* hud = GameHudOf(GetHUD());
     ClientSquadHandler* squads = Services::Get<ClientSquadHandler>();
     switch (index) {
         case kTrade:

@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kStatusLineHeight = 11;
 
 UIWidget* FindChild(UIWidget* parent, const char* name) {
-    return parent != nullptr ? dynamic_cast<UIWidget*>(parent->GetChild(name)) : nullptr;
+    return parent != nullptr ? As<UIWidget>(parent->GetChild(name)) : nullptr;
 }
 
 // The step of a range that is exactly one of the table's; -1 otherwise.
@@ -173,7 +173,7 @@ void Radar::SetFieldOfView(float radians) {
     UIWidget* fov = MapPageChild("FOV");
     const UIWidget* root = GetWidget();
     while (root != nullptr && root->GetParent() != nullptr) {
-        root = dynamic_cast<const UIWidget*>(root->GetParent());
+        root = As<const UIWidget>(root->GetParent());
     }
     if (fov == nullptr || root == nullptr || root->GetSize().y == 0) {
         return;
@@ -232,7 +232,7 @@ void Radar::RefreshRange() {
     char text[32];
     std::snprintf(text, sizeof(text), "%.0fm", static_cast<double>(mRange));
     mRangeText = text;
-    if (auto* label = dynamic_cast<UIText*>(MapPageChild("Range"))) {
+    if (auto* label = As<UIText>(MapPageChild("Range"))) {
         label->SetLocalText(std::u16string(mRangeText.begin(), mRangeText.end()));
     }
     if (const UIWidget* fov = MapPageChild("FOV"); fov != nullptr && fov->GetSize().x > 0) {

@@ -343,7 +343,7 @@ void Radar::ShowMapAt(uint32_t zone, float x, float y) {
         y = std::fmod(y, map->GetMapHeight());
     }
     mMapWidget->SetCenter(x, y, 0.0f);
-    if (auto* grid = dynamic_cast<UIText*>(MapPageChild("GridLocation"))) {
+    if (auto* grid = As<UIText>(MapPageChild("GridLocation"))) {
         const float point[2] = {x, y};
         grid->SetLocalText(mMapWindow->GetGridReference(point, zone));
     }

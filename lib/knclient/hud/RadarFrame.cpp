@@ -295,7 +295,7 @@ void Radar::UpdateAutoRange(GameObject& player, const GameObject* ride, ClientOb
         ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
         const int32_t guid = engine != nullptr ? engine->GetSelectedBuilding() : -1;
         if (zones != nullptr && game != nullptr && guid > 0) {
-            mCurrentBuilding = dynamic_cast<ClientBuildingInfo*>(zones->FindBuildingInfo(
+            mCurrentBuilding = ClientInfoOf(zones->FindBuildingInfo(
                 static_cast<uint32_t>(game->GetZone()), static_cast<uint32_t>(guid)));
         }
     }

@@ -120,7 +120,7 @@ Avatar* PlayerAvatar() {
 
 HUDPlayerPane* PlayerPane() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    const HUD* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    const HUD* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
     return hud != nullptr ? hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane) : nullptr;
 }
 

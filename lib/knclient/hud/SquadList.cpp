@@ -50,7 +50,7 @@ UIColor Colour(int32_t index) {
 }
 
 int32_t RootHeight(const UIWidget* page) {
-    const auto* root = page != nullptr ? dynamic_cast<const UIWidget*>(page->GetRoot()) : nullptr;
+    const auto* root = page != nullptr ? As<const UIWidget>(page->GetRoot()) : nullptr;
     return root != nullptr && root != page ? root->GetHeight() : kDefaultRootHeight;
 }
 
@@ -82,7 +82,7 @@ void Place(UIWidget* widget, int32_t x, int32_t y, int32_t w, int32_t h) {
 // overhead map knows the zone's grid), else empty.
 std::u16string GridOf(const SquadMember& member, KorvaneUIHud* ui) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    auto* hud = dynamic_cast<HUD*>(ui);
+    auto* hud = GameHudOf(ui);
     const auto* map =
         hud != nullptr ? hud->GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap) : nullptr;
     float position[3] = {0.0f, 0.0f, 0.0f};
@@ -138,7 +138,7 @@ bool SquadList::AttachWidget(UIWidget* widget) {
     if (widget == nullptr || !HUDWindow::AttachWidget(widget)) {
         return true;
     }
-    mPage = dynamic_cast<UIPage*>(widget);
+    mPage = As<UIPage>(widget);
     if (mPage == nullptr) {
         return true;
     }
@@ -254,7 +254,7 @@ void SquadList::RefreshVisibility() {
 }
 
 void SquadList::Refresh() {
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         hud->UpdateLayout();
     } else {
         Pin();
@@ -316,7 +316,7 @@ void SquadList::LayOut() {
     int32_t w = kDefaultCellWidth;
     uint32_t room = 0;
     if (mPage != nullptr) {
-        if (const auto* parent = dynamic_cast<const UIWidget*>(mPage->GetParent())) {
+        if (const auto* parent = As<const UIWidget>(mPage->GetParent())) {
             mPage->SetSize(UIPoint(parent->GetWidth(), mPage->GetHeight()));
         }
         room = static_cast<uint32_t>(std::max(mPage->GetWidth() - kLeftMargin, 0));
@@ -525,7 +525,7 @@ bool SquadList::OnMessage(UIWidget* widget, const UIMessage& message) {
 }
 
 void SquadList::BeginTellTo(const std::u16string& name) {
-    if (HUD* hud = dynamic_cast<HUD*>(GetHUD())) {
+    if (HUD* hud = GameHudOf(GetHUD())) {
         hud->BeginTell(name);
     } else {
         ClientChatManager::Instance().StartTell(&name);

@@ -235,7 +235,7 @@ void StatisticsInfoOverlay::NotifyObjectChanged(GameObjectMessage* message) {
 }
 
 void StatisticsInfoOverlay::OnButtonPressed(UIWidget* button) {
-    auto* hud = dynamic_cast<HUD*>(GetHUD());
+    auto* hud = GameHudOf(GetHUD());
     if (button == nullptr || hud == nullptr) {
         return;
     }

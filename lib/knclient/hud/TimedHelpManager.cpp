@@ -21,7 +21,7 @@ float ReadSeconds(const std::string& word, float fallback) {
 
 ExclamationHelp* Popup() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    auto* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
     return hud != nullptr ? hud->GetWindowAs<ExclamationHelp>(HUDRole::kExclamationHelp) : nullptr;
 }
 

@@ -17,7 +17,7 @@ const UIColor kRed(255, 0, 0, 255);
 
 HUD* CurrentHUD() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    return ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    return ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
 }
 
 }  // namespace FILE_LOCAL

@@ -197,7 +197,7 @@ std::u16string VoiceMacro::ComposeText(const Selection& selection,
 }
 
 bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
-    auto* hud = dynamic_cast<HUD*>(GetHUD());
+    auto* hud = GameHudOf(GetHUD());
     if (name.empty() || code == nullptr || hud == nullptr) {
         return false;
     }

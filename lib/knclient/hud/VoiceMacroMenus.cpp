@@ -38,7 +38,7 @@ constexpr int32_t kLevelHeight = 39;
 constexpr int32_t kCentreOffset = 25;
 
 HUD* HudOf(VoiceMacro& menu) {
-    return dynamic_cast<HUD*>(menu.GetHUD());
+    return GameHudOf(menu.GetHUD());
 }
 
 char16_t LowerKey(char16_t letter) {

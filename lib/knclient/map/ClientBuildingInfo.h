@@ -22,6 +22,8 @@ class UIOverlayText;
 // map window has layers for them; every refresh of a missing one is skipped.
 class ClientBuildingInfo : public ZoneBuildingInfo {
 public:
+    ClientBuildingInfo* AsClientInfo() override { return this; }
+    const ClientBuildingInfo* AsClientInfo() const override { return this; }
     static constexpr uint32_t kBenefitIconCount = 7;
 
     ClientBuildingInfo(const ZoneBuildingInfo& source, std::u16string displayName,

@@ -13,6 +13,7 @@ class UIOverlayLinePoint;
 // link, while its dome is down).
 class ClientBuildingLink : public ZoneBuildingLink {
 public:
+    ClientBuildingLink* AsClientLink() override { return this; }
     static constexpr uint32_t kNeutralColor = 0xD0CBCBCBu;
     static constexpr uint32_t kContestedColor = 0xD0FFFF00u;
     static constexpr uint32_t kCtfColor = 0xD06EDE4Cu;

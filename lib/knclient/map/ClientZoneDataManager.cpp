@@ -151,7 +151,7 @@ std::unique_ptr<ZoneZureModuleInfo> ClientZoneDataManager::CreateZureModuleInfo(
 // --- queries -----------------------------------------------------------------------------
 
 ClientBuildingInfo* ClientZoneDataManager::FindClientBuilding(uint32_t zone, uint32_t guid) const {
-    return dynamic_cast<ClientBuildingInfo*>(FindBuildingInfo(zone, guid));
+    return ClientInfoOf(FindBuildingInfo(zone, guid));
 }
 
 const std::u16string& ClientZoneDataManager::GetBuildingName(uint32_t zone, uint32_t guid) const {
@@ -415,7 +415,7 @@ void ClientZoneDataManager::ClearHotSpots() {
 
 void ClientZoneDataManager::OnBuildingUpdated(ZoneBuildingInfo& building,
                                               const BuildingUpdateNotes& notes) {
-    auto* client = dynamic_cast<ClientBuildingInfo*>(&building);
+    auto* client = ClientInfoOf(&building);
     if (client == nullptr) {
         return;
     }
@@ -500,14 +500,14 @@ void ClientZoneDataManager::OnCaptureFlags(uint32_t zone) {
                       flag->GetSecondGuid() == link->firstGuid);
             }
         }
-        if (auto* client = dynamic_cast<ClientBuildingLink*>(link)) {
+        if (auto* client = ClientLinkOf(link)) {
             client->SetCaptureFlagRoute(on);
         }
     }
 }
 
 void ClientZoneDataManager::OnBroadcastWarpgate(ZoneBuildingInfo& building) {
-    if (auto* client = dynamic_cast<ClientBuildingInfo*>(&building)) {
+    if (auto* client = ClientInfoOf(&building)) {
         client->RefreshOwnerDisplay();
         client->RefreshNameLabel();
         client->RefreshWarpgateRing();

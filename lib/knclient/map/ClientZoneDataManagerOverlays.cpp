@@ -22,7 +22,7 @@
 
 void ClientZoneDataManager::CreateGlobalMapOverlays() {
     for (ZoneBuildingInfo* building : GetBuildingList()) {
-        if (auto* client = dynamic_cast<ClientBuildingInfo*>(building)) {
+        if (auto* client = ClientInfoOf(building)) {
             client->CreateGlobalMapOverlays();
         }
     }
@@ -35,7 +35,7 @@ void ClientZoneDataManager::CreateGlobalMapOverlays() {
 void ClientZoneDataManager::CreateZoneOverlays(uint32_t zone) {
     if (const OwningVector<ZoneBuildingInfo>* buildings = GetZoneBuildings(zone)) {
         for (ZoneBuildingInfo* building : *buildings) {
-            if (auto* client = dynamic_cast<ClientBuildingInfo*>(building)) {
+            if (auto* client = ClientInfoOf(building)) {
                 client->CreateZoneOverlays();
                 client->RefreshOwnerDisplay();
                 client->RefreshNameLabel();
@@ -45,7 +45,7 @@ void ClientZoneDataManager::CreateZoneOverlays(uint32_t zone) {
     }
     if (const OwningVector<ZoneBuildingLink>* links = GetZoneLinks(zone)) {
         for (ZoneBuildingLink* link : *links) {
-            if (auto* client = dynamic_cast<ClientBuildingLink*>(link)) {
+            if (auto* client = ClientLinkOf(link)) {
                 client->CreateOverlays();
                 client->RefreshColor();
             }
@@ -56,14 +56,14 @@ void ClientZoneDataManager::CreateZoneOverlays(uint32_t zone) {
 void ClientZoneDataManager::DestroyZoneOverlays(uint32_t zone) {
     if (const OwningVector<ZoneBuildingInfo>* buildings = GetZoneBuildings(zone)) {
         for (ZoneBuildingInfo* building : *buildings) {
-            if (auto* client = dynamic_cast<ClientBuildingInfo*>(building)) {
+            if (auto* client = ClientInfoOf(building)) {
                 client->DestroyZoneOverlays();
             }
         }
     }
     if (const OwningVector<ZoneBuildingLink>* links = GetZoneLinks(zone)) {
         for (ZoneBuildingLink* link : *links) {
-            if (auto* client = dynamic_cast<ClientBuildingLink*>(link)) {
+            if (auto* client = ClientLinkOf(link)) {
                 client->DestroyOverlays();
             }
         }
@@ -72,12 +72,12 @@ void ClientZoneDataManager::DestroyZoneOverlays(uint32_t zone) {
 
 void ClientZoneDataManager::DestroyMapOverlays() {
     for (ZoneBuildingInfo* building : GetBuildingList()) {
-        if (auto* client = dynamic_cast<ClientBuildingInfo*>(building)) {
+        if (auto* client = ClientInfoOf(building)) {
             client->DestroyAllOverlays();
         }
     }
     for (ZoneBuildingLink* link : GetBuildingLinkList()) {
-        if (auto* client = dynamic_cast<ClientBuildingLink*>(link)) {
+        if (auto* client = ClientLinkOf(link)) {
             client->DestroyOverlays();
         }
     }
@@ -104,7 +104,7 @@ void ClientZoneDataManager::DestroyMapOverlays() {
 
 void ClientZoneDataManager::RefreshAllBuildingTexts() {
     for (ZoneBuildingInfo* building : GetBuildingList()) {
-        if (auto* client = dynamic_cast<ClientBuildingInfo*>(building)) {
+        if (auto* client = ClientInfoOf(building)) {
             client->RefreshOwnerDisplay();
             client->RefreshNameLabel();
             client->RefreshWarpgateRing();
@@ -114,7 +114,7 @@ void ClientZoneDataManager::RefreshAllBuildingTexts() {
 
 void ClientZoneDataManager::RefreshAllLinkColors() {
     for (ZoneBuildingLink* link : GetBuildingLinkList()) {
-        if (auto* client = dynamic_cast<ClientBuildingLink*>(link)) {
+        if (auto* client = ClientLinkOf(link)) {
             client->RefreshColor();
         }
     }
@@ -127,7 +127,7 @@ void ClientZoneDataManager::RefreshBuildingLinks(const ClientBuildingInfo& build
         return;
     }
     for (ZoneBuildingLink* link : links) {
-        auto* client = dynamic_cast<ClientBuildingLink*>(link);
+        auto* client = ClientLinkOf(link);
         if (client == nullptr) {
             continue;
         }
@@ -144,7 +144,7 @@ void ClientZoneDataManager::RefreshBuildingLinks(const ClientBuildingInfo& build
         std::vector<ZoneBuildingLink*> farLinks;
         if (FindBuildingLinks(link->farZone, link->farGuid, farLinks)) {
             for (ZoneBuildingLink* far : farLinks) {
-                if (auto* farClient = dynamic_cast<ClientBuildingLink*>(far)) {
+                if (auto* farClient = ClientLinkOf(far)) {
                     farClient->RefreshColor();
                 }
             }

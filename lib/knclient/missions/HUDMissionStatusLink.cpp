@@ -10,7 +10,7 @@ namespace FILE_LOCAL {
 
 MissionStatus* CurrentHUDWindow() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    auto* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
     return hud != nullptr ? hud->GetWindowAs<MissionStatus>(HUDRole::kMissionStatus) : nullptr;
 }
 

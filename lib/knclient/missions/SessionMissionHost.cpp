@@ -104,7 +104,7 @@ void SessionMissionHost::RemoveMarker(StringRef key) {
 
 OverheadMapUI* SessionMissionHost::OverheadMap() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* hud = ui != nullptr ? dynamic_cast<HUD*>(ui->GetHUD()) : nullptr;
+    auto* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
     return hud != nullptr ? hud->GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap) : nullptr;
 }
 

@@ -27,14 +27,13 @@ namespace {
 namespace FILE_LOCAL {
 
 ClientAvatar* AvatarOf(GameObject& object) {
-    return dynamic_cast<ClientAvatar*>(ClientObjectLink::ClientOf(object));
+    return As<ClientAvatar>(ClientObjectLink::ClientOf(object));
 }
 
 ClientVehicle* ContainerVehicleOf(GameObject& object) {
     GameObject* container = object.GetParent();
-    return container != nullptr
-               ? dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(*container))
-               : nullptr;
+    return container != nullptr ? As<ClientVehicle>(ClientObjectLink::ClientOf(*container))
+                                : nullptr;
 }
 
 // The seated soldier's own actions: use leaves the seat, bail jumps out.
@@ -96,7 +95,7 @@ void ClientFamilyLink::SetCloakDisplay(GameObject& object, bool hidden) {
 void ClientFamilyLink::SetOxygen(GameObject& object, float level, bool warning) {
     if (ClientAvatar* avatar = FILE_LOCAL::AvatarOf(object)) {
         avatar->StartOxygenMeter(level, warning);
-    } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(object))) {
+    } else if (auto* vehicle = As<ClientVehicle>(ClientObjectLink::ClientOf(object))) {
         vehicle->ResetUnderwaterTimer(level, warning);
     }
 }
@@ -107,7 +106,7 @@ void ClientFamilyLink::MarkContacts(GameObject& detector,
         sensor->MarkContacts(contacts);
         return;
     }
-    auto* bot = dynamic_cast<ClientAvatarBot*>(ClientObjectLink::ClientOf(detector));
+    auto* bot = As<ClientAvatarBot>(ClientObjectLink::ClientOf(detector));
     if (bot == nullptr) {
         ClientObjectLink::MarkContacts(detector, contacts);
         return;
@@ -138,8 +137,8 @@ bool ClientFamilyLink::SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t 
         return true;
     }
     ClientVehicle* client = FILE_LOCAL::ContainerVehicleOf(avatar);
-    auto* aircraft = dynamic_cast<ClientFlightVehicle*>(client);
-    auto* hover = dynamic_cast<ClientHoverVehicle*>(client);
+    auto* aircraft = As<ClientFlightVehicle>(client);
+    auto* hover = As<ClientHoverVehicle>(client);
     const Vehicle* vehicle = client != nullptr ? client->GetVehicle() : nullptr;
     if ((aircraft == nullptr && hover == nullptr) || vehicle == nullptr ||
         !vehicle->IsChildInDriverSeat(&avatar)) {
@@ -195,7 +194,7 @@ bool ClientFamilyLink::SteerSeatByJoystick(GameObject& avatar, const JoystickRea
 }
 
 void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
-    if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientOf(object))) {
+    if (auto* vehicle = As<ClientVehicle>(ClientOf(object))) {
         vehicle->HandleControlAction(action);
         return;
     }
@@ -240,7 +239,7 @@ bool ClientFamilyLink::ResetZoomForEscape(GameObject& avatar) {
 }
 
 bool ClientFamilyLink::AllowsExternalView(GameObject& vehicle) {
-    const auto* client = dynamic_cast<const ClientVehicle*>(ClientOf(vehicle));
+    const auto* client = As<const ClientVehicle>(ClientOf(vehicle));
     return client == nullptr || client->AllowsThirdPersonToggle();
 }
 
@@ -280,7 +279,7 @@ void ClientFamilyLink::SendPendingActionCancel(GameObject& avatar) {
     ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar);
     GameObject* object = client != nullptr ? client->SendPendingActionCancel() : nullptr;
     if (object != nullptr && object->IsKindOf(ObjectClassId::MedicalTerminal)) {
-        if (auto* terminal = dynamic_cast<ClientTerminal*>(ClientOf(*object))) {
+        if (auto* terminal = As<ClientTerminal>(ClientOf(*object))) {
             terminal->SetInUse(false);
         }
     }

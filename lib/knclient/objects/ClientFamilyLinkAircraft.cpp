@@ -8,7 +8,7 @@
 namespace {
 namespace FILE_LOCAL {
 ClientFlightVehicle* AircraftOf(GameObject& object) {
-    return dynamic_cast<ClientFlightVehicle*>(ClientObjectLink::ClientOf(object));
+    return As<ClientFlightVehicle>(ClientObjectLink::ClientOf(object));
 }
 
 Vector3d Block(const float values[3]) {

@@ -7,13 +7,13 @@
 
 void ClientFamilyLink::SetDeployedCounts(GameObject& building,
                                          const std::map<uint32_t, uint32_t>& counts) {
-    if (auto* client = dynamic_cast<ClientBuilding*>(ClientOf(building))) {
+    if (auto* client = As<ClientBuilding>(ClientOf(building))) {
         client->SetDeployedCounts(counts);
     }
 }
 
 std::string ClientFamilyLink::GetBuildingLabel(GameObject& building, int32_t zone) {
-    const auto* client = dynamic_cast<const ClientBuilding*>(ClientOf(building));
+    const auto* client = As<const ClientBuilding>(ClientOf(building));
     if (client == nullptr || zone < 0) {
         return ClientObjectLink::GetBuildingLabel(building, zone);
     }
@@ -31,7 +31,7 @@ GameObject* ClientFamilyLink::GetProximityTerminal(GameObject& facility) {
 }
 
 bool ClientFamilyLink::HasBuildingHint(GameObject& building) {
-    const auto* client = dynamic_cast<const ClientBuilding*>(ClientOf(building));
+    const auto* client = As<const ClientBuilding>(ClientOf(building));
     return client != nullptr && client->HasUseHint();
 }
 
@@ -41,12 +41,12 @@ int32_t ClientFamilyLink::GetBuildingInfoKind(GameObject& building) {
 }
 
 void ClientFamilyLink::SetTargetMark(GameObject& building, bool shown) {
-    if (auto* client = dynamic_cast<ClientBuilding*>(ClientOf(building))) {
+    if (auto* client = As<ClientBuilding>(ClientOf(building))) {
         (void)client->SetTargetMark(shown);
     }
 }
 
 bool ClientFamilyLink::IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) {
-    const auto* client = dynamic_cast<const ClientForceDome*>(ClientOf(dome));
+    const auto* client = As<const ClientForceDome>(ClientOf(dome));
     return client != nullptr && reach > 0.0f && client->RayHitsTowardBuilding(point, reach);
 }

@@ -19,7 +19,7 @@ namespace FILE_LOCAL {
 constexpr int32_t kMeleeBoosterImplant = 4;
 
 ClientProjectile* ProjectileOf(const Projectile& projectile) {
-    return dynamic_cast<ClientProjectile*>(ClientObjectLink::ClientOf(projectile));
+    return As<ClientProjectile>(ClientObjectLink::ClientOf(projectile));
 }
 
 ClientHandGrenade* GrenadeOf(const Weapon& weapon) {
@@ -61,7 +61,7 @@ void ClientFamilyLink::SetSpawnedStageCount(Projectile& first, int32_t count) {
 }
 
 bool ClientFamilyLink::IsMeleeStriking(GameObject& avatar) {
-    const auto* client = dynamic_cast<const ClientAvatar*>(ClientOf(avatar));
+    const auto* client = As<const ClientAvatar>(ClientOf(avatar));
     return client != nullptr && client->IsImplantActive(FILE_LOCAL::kMeleeBoosterImplant);
 }
 
@@ -105,7 +105,7 @@ bool ClientFamilyLink::GetLazePoint(Weapon& weapon, Vector3d& point) {
 }
 
 void ClientFamilyLink::StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) {
-    auto* soldier = dynamic_cast<ClientAvatar*>(ClientOf(avatar));
+    auto* soldier = As<ClientAvatar>(ClientOf(avatar));
     ClientProjectile* shot = FILE_LOCAL::ProjectileOf(projectile);
     if (soldier == nullptr || shot == nullptr) {
         return;
@@ -114,14 +114,14 @@ void ClientFamilyLink::StartGuidedShot(GameObject& avatar, Projectile& projectil
     shot->MarkSlave();
     soldier->BeginGuiding(projectile);
     shot->TakeSteering();
-    if (auto* client = dynamic_cast<ClientWeapon*>(ClientOf(weapon))) {
+    if (auto* client = As<ClientWeapon>(ClientOf(weapon))) {
         client->MarkGuidedShot();
     }
 }
 
 bool ClientFamilyLink::SteerGuidedShot(GameObject& avatar, float yaw, float pitch) {
     GameObject* guided = avatar.GetGuidedObject();
-    auto* shot = guided != nullptr ? dynamic_cast<ClientProjectile*>(ClientOf(*guided)) : nullptr;
+    auto* shot = guided != nullptr ? As<ClientProjectile>(ClientOf(*guided)) : nullptr;
     const Projectile* projectile = shot != nullptr ? shot->GetProjectile() : nullptr;
     if (projectile == nullptr) {
         return false;

@@ -11,7 +11,7 @@
 namespace {
 namespace FILE_LOCAL {
 ClientOrbitalShuttlePad* PadOf(GameObject& pad) {
-    return dynamic_cast<ClientOrbitalShuttlePad*>(ClientGameObject::Of(&pad));
+    return As<ClientOrbitalShuttlePad>(ClientGameObject::Of(&pad));
 }
 
 ClientOrbitalShuttlePad* PadHolding(GameObject& shuttle) {
@@ -35,7 +35,7 @@ ClientOrbitalShuttlePad* PadHolding(GameObject& shuttle) {
     return nullptr;
 }
 ClientFlightVehicle* ShuttleOf(GameObject* shuttle) {
-    auto* client = dynamic_cast<ClientFlightVehicle*>(ClientGameObject::Of(shuttle));
+    auto* client = As<ClientFlightVehicle>(ClientGameObject::Of(shuttle));
     return client != nullptr && client->IsOrbitalShuttle() ? client : nullptr;
 }
 }  // namespace FILE_LOCAL

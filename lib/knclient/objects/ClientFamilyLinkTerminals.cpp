@@ -33,7 +33,7 @@ float ClientFamilyLink::GetHackSeconds(GameObject& terminal) {
 }
 
 bool ClientFamilyLink::SetMeshState(GameObject& terminal, int32_t state) {
-    auto* client = dynamic_cast<ClientTerminal*>(ClientOf(terminal));
+    auto* client = As<ClientTerminal>(ClientOf(terminal));
     return client != nullptr && client->SetMeshState(state);
 }
 
@@ -44,7 +44,7 @@ void ClientFamilyLink::SetMonolithAlert(GameObject& terminal, bool on) {
 }
 
 void ClientFamilyLink::SetProximityUse(GameObject& terminal, uint8_t state) {
-    if (auto* client = dynamic_cast<ClientTerminal*>(ClientOf(terminal))) {
+    if (auto* client = As<ClientTerminal>(ClientOf(terminal))) {
         client->SetInUse(state != 0);
     }
 }
@@ -59,13 +59,13 @@ int32_t ClientFamilyLink::TestProximityTerminal(GameObject& terminal, GameObject
 // scan passes here too.
 bool ClientFamilyLink::PainTerminalAffects(GameObject& terminal, GameObject& player) {
     (void)player;
-    const auto* pain = dynamic_cast<const ClientPainTerminal*>(ClientOf(terminal));
+    const auto* pain = As<const ClientPainTerminal>(ClientOf(terminal));
     return pain != nullptr && pain->IsPlayerAffected();
 }
 
 bool ClientFamilyLink::PainTerminalDamages(GameObject& terminal, GameObject& player) {
     (void)player;
-    const auto* pain = dynamic_cast<const ClientPainTerminal*>(ClientOf(terminal));
+    const auto* pain = As<const ClientPainTerminal>(ClientOf(terminal));
     if (pain == nullptr) {
         return false;
     }
@@ -101,10 +101,10 @@ int32_t ClientFamilyLink::GetUseHint(GameObject& target, GameObject& player) {
 }
 
 bool ClientFamilyLink::IsForceFieldUp(GameObject& object) {
-    if (auto* generator = dynamic_cast<ClientShieldGenerator*>(ClientOf(object))) {
+    if (auto* generator = As<ClientShieldGenerator>(ClientOf(object))) {
         return generator->IsDomeUp();
     }
-    if (auto* vehicle = dynamic_cast<ClientVehicle*>(ClientOf(object))) {
+    if (auto* vehicle = As<ClientVehicle>(ClientOf(object))) {
         return vehicle->IsForceFieldUp();
     }
     return ClientObjectLink::IsForceFieldUp(object);

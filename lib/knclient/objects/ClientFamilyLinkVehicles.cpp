@@ -17,7 +17,7 @@
 namespace {
 
 ClientVehicle* VehicleOf(GameObject& object) {
-    return dynamic_cast<ClientVehicle*>(ClientObjectLink::ClientOf(object));
+    return As<ClientVehicle>(ClientObjectLink::ClientOf(object));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& ou
     }
     out.forwardSpeed = client->GetForwardSpeed();
     out.cruising = client->TestMotionBit(ClientVehicle::kCruiseMode);
-    if (const auto* flight = dynamic_cast<const ClientFlightVehicle*>(client)) {
+    if (const auto* flight = As<const ClientFlightVehicle>(client)) {
         out.flightMaxSpeed = flight->GetMaxSpeed();
         out.hasAfterburner = flight->GetFlightFlags().Test(ClientFlightVehicle::kHasAfterburners);
         out.afterburnerFraction = flight->GetAfterburnerFraction();
@@ -92,7 +92,7 @@ bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& ou
         if (record != nullptr && record->maxHeight > 0.0f) {
             out.altimeterRange = record->maxHeight;
         }
-    } else if (const auto* frame = dynamic_cast<const ClientFrameVehicle*>(client)) {
+    } else if (const auto* frame = As<const ClientFrameVehicle>(client)) {
         out.frameAverageSpeed = frame->GetAverageSpeed();
         out.flightCapacitorFraction = frame->GetCapacitorFraction();
     }
@@ -100,17 +100,15 @@ bool ClientFamilyLink::GetVehicleReadout(GameObject& vehicle, VehicleReadout& ou
 }
 
 bool ClientFamilyLink::IsFrameAirborne(GameObject& vehicle) {
-    const auto* frame =
-        dynamic_cast<const ClientFrameVehicle*>(ClientObjectLink::ClientOf(vehicle));
+    const auto* frame = As<const ClientFrameVehicle>(ClientObjectLink::ClientOf(vehicle));
     return frame != nullptr && frame->IsAirborne();
 }
 
 bool ClientFamilyLink::GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
     GameObject* parent = controller.GetParent();
-    const auto* frame =
-        parent != nullptr
-            ? dynamic_cast<const ClientFrameVehicle*>(ClientObjectLink::ClientOf(*parent))
-            : nullptr;
+    const auto* frame = parent != nullptr
+                            ? As<const ClientFrameVehicle>(ClientObjectLink::ClientOf(*parent))
+                            : nullptr;
     return frame != nullptr && frame->GetArmTarget(controller, point);
 }
 
@@ -133,7 +131,7 @@ bool ClientFamilyLink::VehicleAcceptsEmpire(GameObject& vehicle, int32_t empire)
 uint32_t ClientFamilyLink::GetStateAge(GameObject& object) {
     ClientGameObject* client = ClientOf(object);
     const auto* behavior =
-        client != nullptr ? dynamic_cast<const VehicleBehavior*>(client->GetBehavior()) : nullptr;
+        client != nullptr ? As<const VehicleBehavior>(client->GetBehavior()) : nullptr;
     if (behavior == nullptr) {
         return ClientObjectLink::GetStateAge(object);
     }

@@ -16,7 +16,7 @@ namespace {
 namespace FILE_LOCAL {
 
 ClientWeapon* WeaponOf(const GameObject& object) {
-    return dynamic_cast<ClientWeapon*>(ClientObjectLink::ClientOf(object));
+    return As<ClientWeapon>(ClientObjectLink::ClientOf(object));
 }
 
 // The muzzle bone of one barrel on the current mode's fire mesh.
@@ -216,8 +216,7 @@ void ClientFamilyLink::StartReload(Weapon& weapon, float delay) {
     }
     // The player's pending reload request ends with the weapon's own reload.
     GameObject* root = weapon.GetRootParent();
-    auto* avatar =
-        root != nullptr ? dynamic_cast<ClientAvatar*>(ClientObjectLink::ClientOf(*root)) : nullptr;
+    auto* avatar = root != nullptr ? As<ClientAvatar>(ClientObjectLink::ClientOf(*root)) : nullptr;
     if (avatar != nullptr && avatar->TestFlag(ClientObjectFlags::kPlayerObject)) {
         avatar->CancelReloadEvent();
     }

@@ -417,7 +417,7 @@ VideoUISoundPage::Handled VideoUISoundPage::OnCheckbox(UIWidget* checkbox, Setti
             return Handled::kYes;
         }
     }
-    auto* box = dynamic_cast<UICheckbox*>(checkbox);
+    auto* box = As<UICheckbox>(checkbox);
     if (box == nullptr) {
         return Handled::kNo;
     }

@@ -86,7 +86,7 @@ bool VideoUI::VideoDropdownSelected(UIWidget* dropdown) {
     if (dropdown == nullptr || mVideo.page == nullptr) {
         return false;
     }
-    const auto* box = dynamic_cast<UIDropdownbox*>(dropdown);
+    const auto* box = As<UIDropdownbox>(dropdown);
     const bool ours = box != nullptr && (box == mVideo.quality || box == mVideo.adaptiveLod ||
                                          box == mVideo.resolution || box == mVideo.colorDepth ||
                                          box == mVideo.particle || box == mVideo.textureQuality ||

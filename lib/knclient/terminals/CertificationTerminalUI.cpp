@@ -56,7 +56,7 @@ Avatar* CertificationTerminalUI::GetAvatar() const {
 ClientTerminal* CertificationTerminalUI::GetClientTerminal() const {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr && GetTerminal() != nullptr
-               ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
+               ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                : nullptr;
 }
 

@@ -52,7 +52,7 @@ Avatar* ImplantTerminalUI::GetAvatar() const {
 ClientTerminal* ImplantTerminalUI::GetClientTerminal() const {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr && GetTerminal() != nullptr
-               ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
+               ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                : nullptr;
 }
 

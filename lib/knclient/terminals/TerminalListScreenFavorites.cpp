@@ -174,7 +174,7 @@ void TerminalListScreen::OpenSaveFavoriteDialog() {
     parts.textInput = &input;
     (void)ui->ShowMessageDialog(KorvaneUI::kDialogTextEntry, mLayout.saveKey, nullptr, nullptr,
                                 parts);
-    mSaveNameTextbox = dynamic_cast<UITextbox*>(input);
+    mSaveNameTextbox = As<UITextbox>(input);
     SetWidgetListening(mSaveOkButton, this, true);
     SetWidgetListening(mSaveCancelButton, this, true);
     mSaveDialogOpen = true;

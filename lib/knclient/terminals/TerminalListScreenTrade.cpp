@@ -72,7 +72,7 @@ ClientTerminal* TerminalListScreen::GetClientTerminal() const {
     // Only the session's own client objects are known to be client objects.
     KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr && GetTerminal() != nullptr
-               ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
+               ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                : nullptr;
 }
 

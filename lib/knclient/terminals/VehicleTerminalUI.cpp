@@ -130,7 +130,7 @@ std::vector<TerminalItem> VehicleTerminalUI::BuildEntries() const {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     auto* terminal = game != nullptr && GetTerminal() != nullptr
-                         ? dynamic_cast<ClientTerminal*>(game->OwnedClientOf(GetTerminal()))
+                         ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                          : nullptr;
     if (terminal == nullptr || avatar == nullptr) {
         return entries;

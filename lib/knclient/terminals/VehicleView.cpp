@@ -226,7 +226,7 @@ void VehicleView::ShowPicture() {
         return;
     }
     mVehicleImage->SetSize(style->GetSize());
-    if (auto* parent = dynamic_cast<UIWidget*>(mVehicleImage->GetParent())) {
+    if (auto* parent = As<UIWidget>(mVehicleImage->GetParent())) {
         const UIPoint area = parent->GetSize();
         mVehicleImage->SetLocation(
             UIPoint((area.x - style->GetWidth()) / 2, (area.y - style->GetHeight()) / 2));

@@ -5,6 +5,7 @@
 #include "knclient/ui/KNUIModule.h"
 #include "ui/UITypes.h"
 
+class HUD;
 class HUDWindow;
 class UIPage;
 
@@ -36,6 +37,9 @@ public:
 
     // The HUD's page; null while detached.
     UIPage* GetHUDPage() const { return GetPage(); }
+    // The game's HUD this is, for the windows that know they live in it;
+    // null for any other.
+    virtual HUD* AsGameHud() { return nullptr; }
     // Frees the mouse cursor for the windows (a dialog opened).
     virtual void CaptureMouseCursor() {}
     // Hides the cursor unless something needs it (force: whatever needs it).
@@ -144,3 +148,8 @@ public:
     virtual void PageStatusOutputDown() {}
     virtual void ShowVoiceMacroMenu() {}
 };
+
+// The game's HUD behind the interface's, or null (also for null).
+inline HUD* GameHudOf(KorvaneUIHud* hud) {
+    return hud != nullptr ? hud->AsGameHud() : nullptr;
+}

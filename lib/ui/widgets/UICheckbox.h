@@ -15,7 +15,8 @@ public:
     UICheckbox();
     ~UICheckbox() override;
 
-    int32_t TypeId() const override { return UITypeId::Checkbox; }
+    static constexpr int32_t kUITypeId = UITypeId::Checkbox;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UICheckbox>(); }
     static const UIPropertyTable<UICheckbox>& Properties();
     bool ProcessMessage(const UIMessage& message) override;

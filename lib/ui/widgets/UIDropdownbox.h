@@ -22,7 +22,8 @@ public:
     UIDropdownbox();
     ~UIDropdownbox() override;
 
-    int32_t TypeId() const override { return UITypeId::Dropdownbox; }
+    static constexpr int32_t kUITypeId = UITypeId::Dropdownbox;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIDropdownbox>(); }
     static const UIPropertyTable<UIDropdownbox>& Properties();
     // "SelectedItem.<name>" reaches the selected record's property.

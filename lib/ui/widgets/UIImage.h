@@ -13,7 +13,8 @@ public:
     UIImage();
     ~UIImage() override;
 
-    int32_t TypeId() const override { return UITypeId::Image; }
+    static constexpr int32_t kUITypeId = UITypeId::Image;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIImage>(); }
     static const UIPropertyTable<UIImage>& Properties();
     // The widget handling, then every message counts as consumed.

@@ -21,7 +21,8 @@ public:
     UIListbox();
     ~UIListbox() override;
 
-    int32_t TypeId() const override { return UITypeId::Listbox; }
+    static constexpr int32_t kUITypeId = UITypeId::Listbox;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIListbox>(); }
     static const UIPropertyTable<UIListbox>& Properties();
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;

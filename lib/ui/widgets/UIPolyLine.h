@@ -14,7 +14,8 @@ public:
     UIPolyLine();
     ~UIPolyLine() override;
 
-    int32_t TypeId() const override { return UITypeId::PolyLine; }
+    static constexpr int32_t kUITypeId = UITypeId::PolyLine;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIPolyLine>(); }
     static const UIPropertyTable<UIPolyLine>& Properties();
     UIBaseObject* GetStyle() const override;

@@ -18,7 +18,8 @@ public:
     UIText();
     ~UIText() override;
 
-    int32_t TypeId() const override { return UITypeId::Text; }
+    static constexpr int32_t kUITypeId = UITypeId::Text;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIText>(); }
     static const UIPropertyTable<UIText>& Properties();
     void ResetLocalizedStrings() override;

@@ -35,7 +35,8 @@ public:
     UITextbox();
     ~UITextbox() override;
 
-    int32_t TypeId() const override { return UITypeId::Textbox; }
+    static constexpr int32_t kUITypeId = UITypeId::Textbox;
+    int32_t TypeId() const override { return kUITypeId; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextbox>(); }
     static const UIPropertyTable<UITextbox>& Properties();
     bool ProcessMessage(const UIMessage& message) override;

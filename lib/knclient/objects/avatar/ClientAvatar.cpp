@@ -281,7 +281,7 @@ void ClientAvatar::UpdateZoom() {
 }
 
 ClientInventoryObject* ClientAvatar::GetHeldWeapon() const {
-    return dynamic_cast<ClientInventoryObject*>(ClientGameObject::Of(GetHeldWeaponObject()));
+    return As<ClientInventoryObject>(ClientGameObject::Of(GetHeldWeaponObject()));
 }
 
 bool ClientAvatar::IsCloakedOrHidden() const {
@@ -356,7 +356,7 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
     ClientGameObject::OnObjectContact(other, firstOfGroup, velocity, normal, position, ownMaterial,
                                       otherMaterial, ownCookie, otherCookie, ownAggregate,
                                       otherAggregate);
-    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+    if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
         local->AddContactImpulse(velocity);
     }
     auto* client = dynamic_cast<ClientGameObject*>(other);

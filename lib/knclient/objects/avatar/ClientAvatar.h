@@ -53,6 +53,11 @@ class ClientAvatar : public ClientGameObject,
                      public PhysicsAvatarRole,
                      public KeyMapPlayer {
 public:
+    // As<ClientAvatar> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kAvatar;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     // State bits of mStateBits, by number.
     enum StateBit : uint32_t {
         kBitAutorun = 4,

@@ -596,9 +596,8 @@ int32_t ClientAvatar::MapToGrip(int32_t index, int32_t grip) {
 
 int32_t ClientAvatar::GetHeldGripClass() const {
     GameObject* held = GetHeldObject();
-    const auto* item = held != nullptr
-                           ? dynamic_cast<const ClientInventoryObject*>(ClientGameObject::Of(held))
-                           : nullptr;
+    const auto* item =
+        held != nullptr ? As<const ClientInventoryObject>(ClientGameObject::Of(held)) : nullptr;
     return item != nullptr ? static_cast<int32_t>(item->GetAnimationTypeCode()) : 0;
 }
 

@@ -11,8 +11,7 @@ namespace {
 namespace FILE_LOCAL {
 
 ClientWeapon* IfBallistic(GameObject* weapon) {
-    auto* client =
-        weapon != nullptr ? dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon)) : nullptr;
+    auto* client = weapon != nullptr ? As<ClientWeapon>(ClientGameObject::Of(weapon)) : nullptr;
     return client != nullptr && client->IsFireModeFlagged(-1) ? client : nullptr;
 }
 

@@ -12,6 +12,11 @@ class AvatarBot;
 // while the shared bot asks for it (flag 15) it stands on the ground.
 class ClientAvatarBot : public ClientAvatar {
 public:
+    // As<ClientAvatarBot> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kAvatarBot;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientAvatar::IsOfFamily(family);
+    }
     // Exosuit types of the armour words.
     static constexpr int32_t kSuitLight = 0;
     static constexpr int32_t kSuitMedium = 1;

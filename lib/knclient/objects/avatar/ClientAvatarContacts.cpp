@@ -83,7 +83,7 @@ bool ClientAvatar::OnAvatarStaticContact(const Vector3d& position, const Vector3
         case 5: {
             StartSettleTimer(true);
             GameObject* gate = FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::Warpgate);
-            const auto* client = dynamic_cast<const ClientWarpgate*>(Of(gate));
+            const auto* client = As<const ClientWarpgate>(Of(gate));
             return client == nullptr || !client->IsBlocked();
         }
         case 6:
@@ -245,7 +245,7 @@ bool ClientAvatar::BuildingFieldContact() {
 bool ClientAvatar::ForceDomeContact() {
     using namespace FILE_LOCAL;
     GameObject* dome = NearestOf(*mGameObject, ObjectClassId::ForceDome);
-    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    const auto* client = As<const ClientForceDome>(Of(dome));
     if (client == nullptr) {
         return false;
     }
@@ -279,7 +279,7 @@ void ClientAvatar::StrikeLethalDome() {
         return;
     }
     GameObject* dome = FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::ForceDome);
-    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    const auto* client = As<const ClientForceDome>(Of(dome));
     if (client == nullptr || !client->IsUp() || !client->IsHostile()) {
         return;
     }
@@ -296,7 +296,7 @@ bool ClientAvatar::FloorContact() {
         return false;
     }
     mFootEffect.time = 0;
-    const auto* building = dynamic_cast<const ClientBuilding*>(Of(FindNearestBuilding()));
+    const auto* building = As<const ClientBuilding>(Of(FindNearestBuilding()));
     Vector3d at;
     int32_t angles[3] = {0, 0, 0};
     StringRef name = StringRef::NullName();
@@ -321,7 +321,7 @@ GameObject* ClientAvatar::FindNearestBuilding() const {
     GameObject* nearest = nullptr;
     float best = 0.0f;
     for (GameObject* building : buildings) {
-        const auto* client = dynamic_cast<const ClientBuilding*>(Of(building));
+        const auto* client = As<const ClientBuilding>(Of(building));
         if (client == nullptr || client->GetBarriers().empty()) {
             continue;
         }

@@ -143,7 +143,7 @@ void ClientAvatar::HandleAxisInput(int32_t dx, float dy) {
     }
     const auto yaw = static_cast<float>(-dx);
     const float pitch = dy;
-    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+    if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
         local->AddMouseInput(yaw, pitch);
     }
     SetControlBit(kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
@@ -521,7 +521,7 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
             } else if (firstPerson) {
                 ZoomOut();
             }
-        } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()))) {
+        } else if (auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()))) {
             vehicle->HandleControlActionFromOccupant(action, *this);
         }
         return;
@@ -540,7 +540,7 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
     if (action == kUse) {
         // A driver's vehicle may make him wait: a battle frame crouches
         // first and hands him out at the end of the crouch.
-        auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()));
+        auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()));
         const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
         if (vehicle != nullptr && vehicle->WaitForTurretBeforeDismount(*this)) {
             // A gunner waits until his turret has come back home.
@@ -550,7 +550,7 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
             !vehicle->BeginDismount()) {
             RequestDismount();
         }
-    } else if (auto* vehicle = dynamic_cast<ClientVehicle*>(Of(GetAvatar()->GetParent()))) {
+    } else if (auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()))) {
         // Each vehicle keeps its own bail rules (an aircraft: sanctuaries,
         // the ground; a ground vehicle: its speed and the driver's seat).
         (void)vehicle->RequestBail();

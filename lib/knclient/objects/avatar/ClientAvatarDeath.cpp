@@ -136,7 +136,7 @@ void ClientAvatar::PlayDeath(bool instant) {
     std::vector<GameObject*> weapons;
     (void)avatar.GetActiveWeapons(weapons);
     for (GameObject* object : weapons) {
-        if (auto* client = dynamic_cast<ClientWeapon*>(Of(object))) {
+        if (auto* client = As<ClientWeapon>(Of(object))) {
             client->StopLoopingFire();
             client->StopInfiniteFireEffect();
             client->StopBeam();

@@ -69,7 +69,7 @@ void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
     if (!IsBodyDetailed()) {
         return;
     }
-    const auto* client = dynamic_cast<const ClientWeapon*>(Of(message.mSubject));
+    const auto* client = As<const ClientWeapon>(Of(message.mSubject));
     const ClientWeaponProperties* record = client != nullptr ? client->GetWeaponRecord() : nullptr;
     const auto* weapon = As<const Weapon>(message.mSubject);
     if (record != nullptr && record->avatarFireAnimDelay > 0 && weapon != nullptr &&
@@ -164,7 +164,7 @@ float ClientAvatar::GetFireRateFactor(const Weapon& weapon) const {
 void ClientAvatar::PlayWeaponFireAnimation() {
     Avatar& avatar = *GetAvatar();
     GameObject* held = GetHeldObject();
-    auto* client = dynamic_cast<ClientWeapon*>(Of(held));
+    auto* client = As<ClientWeapon>(Of(held));
     if (client == nullptr || !held->IsKindOf(ObjectClassId::Weapon)) {
         return;
     }
@@ -220,7 +220,7 @@ void ClientAvatar::PlayWeaponFireAnimation() {
 void ClientAvatar::PlayKnifeAnimation() {
     Avatar& avatar = *GetAvatar();
     GameObject* held = GetHeldWeaponObject();
-    const auto* client = dynamic_cast<const ClientWeapon*>(Of(held));
+    const auto* client = As<const ClientWeapon>(Of(held));
     if (avatar.IsDestroyed() || client == nullptr || !client->IsKnife()) {
         return;
     }

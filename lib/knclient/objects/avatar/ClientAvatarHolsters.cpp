@@ -45,8 +45,8 @@ const ClientArmor* ArmorOf(const Avatar& avatar) {
 }
 
 uint32_t GripOf(const GameObject* item) {
-    const auto* client = dynamic_cast<const ClientInventoryObject*>(
-        ClientGameObject::Of(const_cast<GameObject*>(item)));
+    const auto* client =
+        As<const ClientInventoryObject>(ClientGameObject::Of(const_cast<GameObject*>(item)));
     return client != nullptr ? client->GetAnimationTypeCode() : 0u;
 }
 

@@ -180,7 +180,7 @@ void ClientAvatar::ShowKeyedEffects(bool on) {
 }
 
 StringRef ClientAvatar::GetCarrierEffectName() const {
-    const auto* ball = dynamic_cast<const ClientBall*>(Of(GetAvatar()->GetCarriedBall()));
+    const auto* ball = As<const ClientBall>(Of(GetAvatar()->GetCarriedBall()));
     return ball != nullptr ? ball->GetCarriedEffectName() : StringRef::NullName();
 }
 

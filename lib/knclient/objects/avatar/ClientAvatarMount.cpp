@@ -125,7 +125,7 @@ void ClientAvatar::PrintChatKey(const char* key) const {
 bool ClientAvatar::UseObject(GameObject* target) {
     using namespace FILE_LOCAL;
     auto* vehicle = As<Vehicle>(target);
-    auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
+    auto* client = vehicle != nullptr ? As<ClientVehicle>(Of(vehicle)) : nullptr;
     // Only a vehicle in the same place as the soldier (outdoors, or the
     // same building's inside) is considered.
     if (client == nullptr ||

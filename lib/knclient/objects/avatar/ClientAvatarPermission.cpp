@@ -72,7 +72,7 @@ uint32_t ClientAvatar::GetHackToolColor() const {
     if (static_cast<const Weapon*>(held)->HasAlternateWeaponType()) {
         return 0xff0f8e15u;
     }
-    const auto* tool = dynamic_cast<const ClientWeapon*>(Of(held));
+    const auto* tool = As<const ClientWeapon>(Of(held));
     switch (tool != nullptr ? tool->GetSelectedHackEffect() : 0) {
         case 1:
             return 0xff080abbu;

@@ -52,7 +52,7 @@ bool ClientAvatar::GetZipLineGravity(Vector3d& out) {
 }
 
 void ClientAvatar::ClearMovementImpulse() {
-    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+    if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
         local->ClearContactImpulse();
     }
 }
@@ -85,7 +85,7 @@ void ClientAvatar::AddGroundContact(const Vector3d& normal, const Vector3d& othe
 }
 
 void ClientAvatar::OnPhysicsStepEnd() {
-    if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior());
+    if (auto* local = As<LocalPlayerBehavior>(GetBehavior());
         local != nullptr && mAvatarProperties != nullptr && mAvatarProperties->avatarMass > 0.0f) {
         // The watch weighs the push against the soldier's weight (g x I).
         const Vector3d impulse =

@@ -176,7 +176,7 @@ void ClientAvatar::PlayReloadAnimation() {
     (void)CancelTimedEvent(mWeaponActionEvent);
     Avatar& avatar = *GetAvatar();
     GameObject* held = GetHeldWeaponObject();
-    auto* client = dynamic_cast<ClientWeapon*>(Of(held));
+    auto* client = As<ClientWeapon>(Of(held));
     if (avatar.IsDestroyed() || client == nullptr) {
         return;
     }

@@ -127,7 +127,7 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
 }
 
 bool ClientAvatar::RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mounting) {
-    auto* hover = dynamic_cast<ClientHoverVehicle*>(Of(&vehicle));
+    auto* hover = As<ClientHoverVehicle>(Of(&vehicle));
     const ClientVehicleProperties* type =
         hover != nullptr ? hover->GetVehicleProperties() : nullptr;
     if (type == nullptr ||
@@ -200,7 +200,7 @@ void ClientAvatar::EnterSeat(Vehicle* vehicle, int32_t seat) {
         Behavior* behavior = GetBehavior();
         if (behavior == nullptr || !behavior->IsLocal()) {
             // The entry is seen from the zone nearest to where he stood.
-            const auto* client = dynamic_cast<const ClientVehicle*>(Of(vehicle));
+            const auto* client = As<const ClientVehicle>(Of(vehicle));
             Vector3d zone;
             mSeatEntryPoint = client != nullptr && client->FindSeatZonePosition(
                                                        mGameObject->GetPosition(), seat, zone)
@@ -220,7 +220,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
         return;
     }
     ClientGameObject* client = Of(vehicle);
-    auto* clientVehicle = dynamic_cast<ClientVehicle*>(client);
+    auto* clientVehicle = As<ClientVehicle>(client);
     Avatar& avatar = *GetAvatar();
     if (mPhysics != nullptr) {
         mPhysics->WarpToPosition(vehicle->GetPosition(), false);
@@ -230,8 +230,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
     bool carryOn = true;
     if (avatar.GetHealth() > 0.0f) {
         GameObject* carrier = vehicle->GetParent();
-        auto* carrierClient =
-            carrier != nullptr ? dynamic_cast<ClientVehicle*>(Of(carrier)) : nullptr;
+        auto* carrierClient = carrier != nullptr ? As<ClientVehicle>(Of(carrier)) : nullptr;
         if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
             fall = clientVehicle != nullptr && IsFlying(clientVehicle->GetFlightState());
             if (clientVehicle != nullptr && clientVehicle->GetKind() == kShuttleKind) {
@@ -315,8 +314,7 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
         mStateBits.Clear(kBitMountReadiness);
         mStateBits.Clear(kBitInteraction);
         if (mMountReadiness->mounting && !gone) {
-            if (auto* client =
-                    dynamic_cast<ClientVehicle*>(mMountReadiness->vehicle.GetClientObject())) {
+            if (auto* client = As<ClientVehicle>(mMountReadiness->vehicle.GetClientObject())) {
                 client->OnDriverSeated(*this);
             }
         }

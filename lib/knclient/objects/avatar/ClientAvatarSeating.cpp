@@ -133,7 +133,7 @@ void ClientAvatar::CreateSeatAnimations() {
     }
     Avatar& avatar = *GetAvatar();
     auto* vehicle = As<Vehicle>(avatar.GetParent());
-    auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
+    auto* client = vehicle != nullptr ? As<ClientVehicle>(Of(vehicle)) : nullptr;
     if (vehicle == nullptr || client == nullptr) {
         return;
     }
@@ -226,7 +226,7 @@ void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) 
     using namespace FILE_LOCAL;
     mStateBits.Clear(kBitSeated);
     Avatar& avatar = *GetAvatar();
-    auto* client = dynamic_cast<ClientVehicle*>(Of(&vehicle));
+    auto* client = As<ClientVehicle>(Of(&vehicle));
     const bool vehicleDrawn = client != nullptr && client->TestFlag(Flag::kDrawn);
     if (!IsInView() && !IsLocalPlayer() && !vehicleDrawn) {
         instant = true;
@@ -332,7 +332,7 @@ void ClientAvatar::FinishSeatEntry() {
     RefreshHolsterVisibility();
     GameObject* container = mGameObject->GetParent();
     auto* vehicle = As<Vehicle>(container);
-    auto* client = vehicle != nullptr ? dynamic_cast<ClientVehicle*>(Of(vehicle)) : nullptr;
+    auto* client = vehicle != nullptr ? As<ClientVehicle>(Of(vehicle)) : nullptr;
     if (client != nullptr && container->IsKindOf(ObjectClassId::Vehicle)) {
         const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(mGameObject);
         if (seat != nullptr && seat->IsDriverSeat()) {
@@ -368,7 +368,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         return;
     }
     Avatar& avatar = *GetAvatar();
-    auto* client = dynamic_cast<ClientVehicle*>(Of(vehicle));
+    auto* client = As<ClientVehicle>(Of(vehicle));
     const bool vehicleDrawn = client != nullptr && client->TestFlag(Flag::kDrawn);
     bool instant = (!vehicleDrawn && !IsLocalPlayer()) || mMountAnimation.IsNull() ||
                    vehicle->GetHealth() <= 0.0f;
@@ -546,7 +546,7 @@ void ClientAvatar::FinishSeatExit() {
             if (blocked) {
                 pending = left->GetPosition();
                 auto* deployed = As<Vehicle>(left);
-                auto* client = dynamic_cast<ClientVehicle*>(Of(left));
+                auto* client = As<ClientVehicle>(Of(left));
                 if (deployed != nullptr && client != nullptr && client->GetKind() == 0 &&
                     (deployed->GetDeployState() == 2 || deployed->GetDeployState() == 3)) {
                     mStateBits.Set(kBit81);

@@ -87,7 +87,7 @@ bool ClientAvatar::FindPropertiesEntry(StringRef name, std::string& value) const
 }
 
 StringRef ClientAvatar::GetCarriedItemFirstPersonName() const {
-    const auto* ball = dynamic_cast<const ClientBall*>(Of(GetAvatar()->GetCarriedBall()));
+    const auto* ball = As<const ClientBall>(Of(GetAvatar()->GetCarriedBall()));
     const ClientBallProperties* record = ball != nullptr ? ball->GetBallProperties() : nullptr;
     return record != nullptr ? record->firstPersonEffect : StringRef::NullName();
 }

@@ -269,7 +269,7 @@ void ClientAvatar::PlayItemDropSound(GameObject& item) {
         return;
     }
     const int32_t drop = DropSurfaceOf(surface);
-    const auto* client = dynamic_cast<const ClientInventoryObject*>(ClientGameObject::Of(&item));
+    const auto* client = As<const ClientInventoryObject>(ClientGameObject::Of(&item));
     DeferredCommandQueue* queue = FrameQueue();
     if (client == nullptr || queue == nullptr) {
         return;
@@ -284,7 +284,7 @@ void ClientAvatar::PlayItemDropSound(GameObject& item) {
 }
 
 void ClientAvatar::PlayItemPickupSound(GameObject& item) {
-    const auto* client = dynamic_cast<const ClientInventoryObject*>(ClientGameObject::Of(&item));
+    const auto* client = As<const ClientInventoryObject>(ClientGameObject::Of(&item));
     DeferredCommandQueue* queue = FrameQueue();
     if (client == nullptr || queue == nullptr) {
         return;

@@ -148,7 +148,7 @@ void ClientAvatar::UpdateLanding(Avatar& avatar) {
             mPhysics->AddForce(Vector3d(0.0f, 0.0f, mPhysics->GetMass() * 9.81f));
         }
         SetVelocityVector(Vector3d());
-        if (auto* local = dynamic_cast<LocalPlayerBehavior*>(GetBehavior())) {
+        if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
             local->SetInputBit(4);
         }
         return;
@@ -211,7 +211,7 @@ void ClientAvatar::UpdateFade(float dt) {
 }
 
 void ClientAvatar::QueueSeatAim() {
-    const auto* vehicle = dynamic_cast<const ClientVehicle*>(GetContainerObject());
+    const auto* vehicle = As<const ClientVehicle>(GetContainerObject());
     DeferredCommandQueue* queue = FrameQueue();
     if (vehicle == nullptr || mMountAnimation.IsNull() || queue == nullptr) {
         return;

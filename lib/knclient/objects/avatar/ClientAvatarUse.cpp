@@ -75,7 +75,7 @@ bool ClientAvatar::RequestDismount() {
     if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
         return true;
     }
-    auto* vehicle = dynamic_cast<ClientVehicle*>(Of(container));
+    auto* vehicle = As<ClientVehicle>(Of(container));
     KorvaneGame* game = Session();
     // Local mode lets the soldier out wherever the aircraft is.
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
@@ -140,7 +140,7 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
                 mCurrentAction.end = 0;
             }
             // The choice made in the tool's window goes with this one use.
-            if (auto* tool = dynamic_cast<ClientWeapon*>(Of(item))) {
+            if (auto* tool = As<ClientWeapon>(Of(item))) {
                 if (tool->GetToolChoice() >= 0) {
                     value = static_cast<uint32_t>(tool->GetToolChoice());
                 }

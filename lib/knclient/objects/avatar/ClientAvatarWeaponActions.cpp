@@ -32,9 +32,9 @@ constexpr float kPlainZoom = 2.0f;
 }  // namespace
 
 ClientInventoryObject* ClientAvatar::GetActiveSeatWeapon() const {
-    auto* vehicle = dynamic_cast<ClientVehicle*>(GetContainerObject());
+    auto* vehicle = As<ClientVehicle>(GetContainerObject());
     Weapon* weapon = vehicle != nullptr ? vehicle->GetSeatWeapon(*mGameObject) : nullptr;
-    return weapon != nullptr ? dynamic_cast<ClientInventoryObject*>(Of(weapon)) : nullptr;
+    return weapon != nullptr ? As<ClientInventoryObject>(Of(weapon)) : nullptr;
 }
 
 bool ClientAvatar::SeatAllowsZoom() const {
@@ -57,7 +57,7 @@ ClientWeapon* ClientAvatar::GetZoomWeapon() const {
     if (item == nullptr) {
         item = GetHeldWeapon();
     }
-    return dynamic_cast<ClientWeapon*>(item);
+    return As<ClientWeapon>(item);
 }
 
 ClientWeapon* ClientAvatar::GetOpticsWeapon() const {
@@ -164,7 +164,7 @@ void ClientAvatar::ChangeFireMode() {
     // A weapon whose fire-mode key is its own (the scoped grenade sight) sets
     // or clears its ballistic target instead.
     if (weapon->HasUniqueChangeFireMode()) {
-        if (auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon))) {
+        if (auto* client = As<ClientWeapon>(ClientGameObject::Of(weapon))) {
             (void)client->UpdateBallisticTarget();
         }
         return;
@@ -209,7 +209,7 @@ void ClientAvatar::PutDownDeployable() {
         avatar.RemoveChild(weapon);
         weapon->SetPosition(position);
         weapon->SetOrientation(angles[0], angles[1], angles[2]);
-        if (auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon))) {
+        if (auto* client = As<ClientWeapon>(ClientGameObject::Of(weapon))) {
             client->StartChargeMotion(avatar.GetPosition(), avatar.GetOrientation());
         }
     }
@@ -248,7 +248,7 @@ void ClientAvatar::RefreshWeaponTargeting() {
         if (child == nullptr || !child->IsKindOf(ObjectClassId::Weapon)) {
             continue;
         }
-        if (auto* weapon = dynamic_cast<ClientWeapon*>(Of(child))) {
+        if (auto* weapon = As<ClientWeapon>(Of(child))) {
             weapon->UpdateTargetingState();
         }
     }

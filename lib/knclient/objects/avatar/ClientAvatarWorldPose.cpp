@@ -197,7 +197,7 @@ bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orien
     }
     KorvaneGame* game = Session();
     if (const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr) {
-        const auto* client = dynamic_cast<const ClientVehicle*>(container);
+        const auto* client = As<const ClientVehicle>(container);
         if (vehicle != nullptr && client != nullptr && client->IsOnVehicleCreationPad()) {
             return true;
         }

@@ -129,7 +129,7 @@ LocalPlayerServices::SeatTurn LocalPlayerServices::GetSeatTurn(ClientGameObject&
 
 bool LocalPlayerServices::GetSeatViewLimits(ClientGameObject& container, ClientGameObject& avatar,
                                             std::array<int32_t, 4>& limits) {
-    const auto* vehicle = dynamic_cast<const ClientVehicle*>(&container);
+    const auto* vehicle = As<const ClientVehicle>(&container);
     if (vehicle == nullptr) {
         return false;
     }

@@ -43,6 +43,10 @@ public:
 // water drag, and the hard landings it reports.
 class LocalPlayerBehavior : public Behavior {
 public:
+    static constexpr BehaviorKind kKind = BehaviorKind::kLocalPlayer;
+    bool IsOfKind(BehaviorKind kind) const override {
+        return kind == kKind || Behavior::IsOfKind(kind);
+    }
     enum StateFlag : uint32_t {
         kSettled = 0x1,
         kImpactArmed = 0x2,

@@ -197,7 +197,7 @@ void ClientAnimatedBarrier::CreateBarriers() {
         (void)engine->GetBoneRot(first, mRotationBones[i], bone);
         const std::array<int32_t, 3> angles = {0, 0, heading + DegreesToAngle(mBarrierAngles[i])};
         GameObject* object = manager->CreateGameObject(kBarrierType, 0, 0);
-        auto* barrier = dynamic_cast<ClientBarrier*>(ClientGameObject::Of(object));
+        auto* barrier = As<ClientBarrier>(ClientGameObject::Of(object));
         if (barrier != nullptr) {
             object->SetPosition(position);
             object->SetOrientation(angles[0], angles[1], angles[2]);

@@ -17,6 +17,11 @@ class ClientBallProperties;
 // under water, as the ball's record forbids.
 class ClientBall : public ClientGameObject {
 public:
+    // As<ClientBall> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kBall;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     enum BallEvent : int32_t {
         kEventSoiCheck = 6,
         kEventWaterCheck = 7,

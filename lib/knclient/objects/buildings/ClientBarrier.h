@@ -19,6 +19,11 @@ struct StaticModelRecord;
 // says so.
 class ClientBarrier : public ClientMapObject {
 public:
+    // As<ClientBarrier> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kBarrier;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMapObject::IsOfFamily(family);
+    }
     // State bits.
     static constexpr uint32_t kForceFieldOn = 0x1;
     // The owner building's state bit that raises the force field.

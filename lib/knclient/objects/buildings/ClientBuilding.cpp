@@ -367,7 +367,7 @@ void ClientBuilding::CreateBarriers() {
         }
         object->SetPosition(position);
         object->SetOrientation(angles[0], angles[1], angles[2]);
-        auto* barrier = dynamic_cast<ClientBarrier*>(Of(object));
+        auto* barrier = As<ClientBarrier>(Of(object));
         if (barrier == nullptr) {
             klog::Warning("ClientBuilding", "CreateBarriers",
                           "barrier %d of %s is no barrier object", number,

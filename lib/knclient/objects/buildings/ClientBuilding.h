@@ -22,6 +22,11 @@ class TimedEvent;
 // table of objects deployed at the building.
 class ClientBuilding : public ClientMapObject {
 public:
+    // As<ClientBuilding> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kBuilding;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMapObject::IsOfFamily(family);
+    }
     // Timed events: the dome-pending slot and the flag's phase.
     static constexpr int32_t kEventDomePending = 6;
     static constexpr int32_t kEventFlagPhase = 7;

@@ -56,7 +56,7 @@ void ClientSpawnTube::RecheckAvatarsInside() {
     // tube's walls would push him out); one that changed hands has each
     // soldier in it look again at the tube nearest him.
     for (GameObject* avatar : avatars) {
-        if (auto* client = dynamic_cast<ClientAvatar*>(Of(avatar))) {
+        if (auto* client = As<ClientAvatar>(Of(avatar))) {
             (void)client->CheckSpawnTube();
         }
     }
@@ -106,7 +106,7 @@ void ClientMonolith::CreateBarrier() {
     const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
     object->SetPosition(mGameObject->GetPosition());
     object->SetOrientation(angles[0], angles[1], angles[2]);
-    mBarrier = dynamic_cast<ClientBarrier*>(Of(object));
+    mBarrier = As<ClientBarrier>(Of(object));
     if (mBarrier == nullptr) {
         return;
     }

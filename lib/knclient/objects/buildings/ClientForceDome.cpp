@@ -311,7 +311,7 @@ void ClientForceDome::UpdateDomeState(bool immediate) {
                 const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
                 object->SetPosition(mGameObject->GetPosition());
                 object->SetOrientation(angles[0], angles[1], angles[2]);
-                mBarrier = dynamic_cast<ClientBarrier*>(Of(object));
+                mBarrier = As<ClientBarrier>(Of(object));
                 if (mBarrier != nullptr) {
                     const std::string model =
                         "force_dome_" + std::string(FacilityKind(mBuilding->GetBuildingType()));

@@ -26,6 +26,11 @@ struct SoundEntry;
 // effect plays and the barrier goes.  The dome also makes its generator.
 class ClientForceDome : public ClientMapObject, public BarrierTriangleSource {
 public:
+    // As<ClientForceDome> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kForceDome;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMapObject::IsOfFamily(family);
+    }
     // Timed events: the activate phase, the active phase, the barrier's
     // settling and the generator's retract sound.
     static constexpr int32_t kEventActivate = 6, kEventActive = 7, kEventBarrier = 8,

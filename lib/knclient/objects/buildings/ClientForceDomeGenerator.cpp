@@ -171,7 +171,7 @@ void ClientForceDomeGenerator::CreateBarriers() {
         }
         object->SetPosition(mGameObject->GetPosition() + starts[i]);
         object->SetOrientation(angles[0], angles[1], angles[2]);
-        slab.barrier = dynamic_cast<ClientBarrier*>(Of(object));
+        slab.barrier = As<ClientBarrier>(Of(object));
         if (slab.barrier == nullptr) {
             manager->DestroyGameObject(object, true);
             continue;

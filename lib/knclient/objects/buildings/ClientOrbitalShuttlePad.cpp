@@ -247,7 +247,7 @@ void ClientOrbitalShuttlePad::TellShuttle(int32_t step) {
     }
     mToldStep = step;
     // The shuttle's status change starts its warm-up or launch effects.
-    if (auto* shuttle = dynamic_cast<ClientFlightVehicle*>(Of(mDockedShuttle))) {
+    if (auto* shuttle = As<ClientFlightVehicle>(Of(mDockedShuttle))) {
         shuttle->SetFlightStatus(step);
     }
 }

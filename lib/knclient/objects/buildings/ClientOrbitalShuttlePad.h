@@ -16,6 +16,11 @@ class SoundEmitter;
 // the shuttle, the remaining dock time on the action progress bar.
 class ClientOrbitalShuttlePad : public ClientMapObject {
 public:
+    // As<ClientOrbitalShuttlePad> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kOrbitalShuttlePad;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMapObject::IsOfFamily(family);
+    }
     enum Animation : int32_t { kRaise = 0, kCloseDoors = 1, kOpenDoors = 2, kLower = 3 };
     static constexpr int32_t kAnimationCount = 4;
     static constexpr int32_t kLightCount = 8;

@@ -366,7 +366,7 @@ void ClientWarpgate::CreateBarriers() {
         }
         object->SetPosition(at);
         object->SetOrientation(angles[0], angles[1], angles[2]);
-        return dynamic_cast<ClientBarrier*>(Of(object));
+        return As<ClientBarrier>(Of(object));
     };
     const StringRef inner = gate->GetSquareBarrierPhysics();
     if (!inner.IsNull() && !inner.IsEmpty() && mInnerBarrier == nullptr) {

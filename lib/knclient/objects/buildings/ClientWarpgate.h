@@ -15,6 +15,11 @@ class Warpgate;
 // player (another empire's gate, or a carried ball).
 class ClientWarpgate : public ClientMapObject {
 public:
+    // As<ClientWarpgate> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kWarpgate;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMapObject::IsOfFamily(family);
+    }
     // State bits.
     static constexpr uint32_t kMapObjectsLoaded = 1u << 0;
     static constexpr uint32_t kPlayerInside = 1u << 1;

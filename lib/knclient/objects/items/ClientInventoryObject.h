@@ -12,6 +12,11 @@ class ClientInventoryObjectProperties;
 // carrier's base pose, zoom levels and drop and pick-up sounds.
 class ClientInventoryObject : public ClientGameObject {
 public:
+    // As<ClientInventoryObject> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kInventoryObject;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     // State bits.
     static constexpr uint8_t kSmoothZoom = 0x1, kMeshesBuilt = 0x2;
     // Drop surfaces.

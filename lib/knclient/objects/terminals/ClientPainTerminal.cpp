@@ -146,7 +146,7 @@ bool ClientPainTerminal::IsPlayerAffected() const {
                                        kRivalSearchRadius, found, distances);
     const float own = FILE_LOCAL::DistanceSq(mGameObject->GetPosition(), player->GetPosition());
     for (size_t i = 0; i < found.size(); ++i) {
-        const auto* rival = dynamic_cast<const ClientPainTerminal*>(ClientGameObject::Of(found[i]));
+        const auto* rival = As<const ClientPainTerminal>(ClientGameObject::Of(found[i]));
         if (rival == nullptr || rival == this || rival->GetTerminalLocationId() != room) {
             continue;
         }

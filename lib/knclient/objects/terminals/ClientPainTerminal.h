@@ -9,6 +9,11 @@
 // terminal of that room is nearer.  The ambient sound tells the player.
 class ClientPainTerminal : public ClientMedicalTerminal {
 public:
+    // As<ClientPainTerminal> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kPainTerminal;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMedicalTerminal::IsOfFamily(family);
+    }
     // How far from the player other pain terminals are looked for.
     static constexpr float kRivalSearchRadius = 30.0f;
     // Implant number of "silent_run".

@@ -439,7 +439,7 @@ void ClientShieldGenerator::CreateShieldBarrier() {
     const std::array<int32_t, 3>& angles = mGameObject->GetOrientation();
     object->SetPosition(mGameObject->GetPosition());
     object->SetOrientation(angles[0], angles[1], angles[2]);
-    barrier = dynamic_cast<ClientBarrier*>(Of(object));
+    barrier = As<ClientBarrier>(Of(object));
     if (barrier == nullptr) {
         // Not a barrier after all: it must not stay in the world unowned.
         manager->DestroyGameObject(object, true);
@@ -475,7 +475,7 @@ void ClientShieldGenerator::PushEnemyVehiclesOut() {
     std::vector<ClientVehicle*> caught;
     for (int32_t i = 0; found != nullptr && i < count; ++i) {
         auto* client = static_cast<ClientGameObject*>(found[i].userObject);
-        auto* vehicle = dynamic_cast<ClientVehicle*>(client);
+        auto* vehicle = As<ClientVehicle>(client);
         const auto* object =
             vehicle != nullptr ? As<const Vehicle>(vehicle->GetGameObject()) : nullptr;
         if (object == nullptr || object->GetEmpire() == mGameObject->GetEmpire()) {

@@ -22,6 +22,11 @@ class TimedEvent;
 class ClientShieldGenerator : public ClientTerminal,
                               public engine3d::E3D_SpherePackRaytraceCallback {
 public:
+    // As<ClientShieldGenerator> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kShieldGenerator;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientTerminal::IsOfFamily(family);
+    }
     enum StateBit : uint32_t {
         kFirstUpdate = 1u << 0,
         kShieldActive = 1u << 1,

@@ -18,6 +18,11 @@ class ItemProperties;
 // key while it works; and the hooks the kinds override.
 class ClientTerminal : public ClientMapObject {
 public:
+    // As<ClientTerminal> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kTerminal;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientMapObject::IsOfFamily(family);
+    }
     // Bits of terminalState.
     enum StateBit : uint8_t {
         kResupplyShown = 1u << 0,   // the silo's "resupply" key is faded in

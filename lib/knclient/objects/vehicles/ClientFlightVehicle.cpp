@@ -348,7 +348,7 @@ void ClientFlightVehicle::OnFlightStatusChanged(int32_t newStatus, int32_t oldSt
 bool ClientFlightVehicle::RequestBail() {
     KorvaneGame* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    auto* avatar = player != nullptr ? dynamic_cast<ClientAvatar*>(Of(player)) : nullptr;
+    auto* avatar = player != nullptr ? As<ClientAvatar>(Of(player)) : nullptr;
     if (avatar == nullptr) {
         return false;
     }

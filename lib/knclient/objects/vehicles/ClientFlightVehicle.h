@@ -47,6 +47,11 @@ struct ClientMountPoint;
 // step's end, translucency and the felt blows).
 class ClientFlightVehicle : public ClientVehicle {
 public:
+    // As<ClientFlightVehicle> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kFlightVehicle;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientVehicle::IsOfFamily(family);
+    }
     // mFlightFlags (the number is the bit).
     enum FlightFlag : uint32_t {
         kLiftOff = 0,

@@ -31,7 +31,7 @@ ClientAvatar* PlayerInside(KorvaneGame* game, const GameObject* vehicle) {
     if (player == nullptr || vehicle == nullptr || player->GetParent() != vehicle) {
         return nullptr;
     }
-    return dynamic_cast<ClientAvatar*>(ClientGameObject::Of(player));
+    return As<ClientAvatar>(ClientGameObject::Of(player));
 }
 
 // The player's implant vision again after his seat's light changed: both

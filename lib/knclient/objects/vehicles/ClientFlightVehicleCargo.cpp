@@ -41,7 +41,7 @@ bool HasDriver(GameObject* object) {
 }
 
 ClientVehicle* ClientOf(GameObject* object) {
-    return dynamic_cast<ClientVehicle*>(ClientGameObject::Of(object));
+    return As<ClientVehicle>(ClientGameObject::Of(object));
 }
 
 void SetInputLocked(GameObject* object, bool locked) {

@@ -97,7 +97,7 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             return false;
         case 5: {
             GameObject* gate = other != nullptr ? other : Nearest(shared, ObjectClassId::Warpgate);
-            const auto* client = dynamic_cast<const ClientWarpgate*>(Of(gate));
+            const auto* client = As<const ClientWarpgate>(Of(gate));
             return client != nullptr && client->IsBlocked();
         }
         case 6:
@@ -164,7 +164,7 @@ bool ClientFlightVehicle::CheckForceDome(bool kept) {
         return kept;
     }
     GameObject* dome = FILE_LOCAL::Nearest(shared, ObjectClassId::ForceDome);
-    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    const auto* client = As<const ClientForceDome>(Of(dome));
     if (client == nullptr) {
         return kept;
     }
@@ -173,7 +173,7 @@ bool ClientFlightVehicle::CheckForceDome(bool kept) {
             return kept;
         }
         // Inside a friendly dome no shot leaves the aircraft.
-        if (auto* avatar = dynamic_cast<ClientAvatar*>(Of(player))) {
+        if (auto* avatar = As<ClientAvatar>(Of(player))) {
             avatar->SetFireLockout();
         }
         return true;

@@ -339,7 +339,7 @@ void ClientFlightVehicle::UpdateDropPodDismount(float dt) {
     const Vehicle* vehicle = GetVehicle();
     const VehicleAvatarMountPoint* seat = vehicle != nullptr ? vehicle->GetMountPoint(0) : nullptr;
     if (player != nullptr && seat != nullptr && seat->GetOccupant() == player) {
-        if (auto* avatar = dynamic_cast<ClientAvatar*>(Of(player))) {
+        if (auto* avatar = As<ClientAvatar>(Of(player))) {
             avatar->HandleObjectAction(FILE_LOCAL::kUseAction);
         }
     }

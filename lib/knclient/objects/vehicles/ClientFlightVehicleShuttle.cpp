@@ -295,7 +295,7 @@ void ClientFlightVehicle::UpdateShuttle(float dt) {
     } else if (step == 1 && objects != nullptr) {
         GameObject* pad = objects->FindNearestObject(
             shared.GetPosition(), static_cast<uint32_t>(ObjectClassId::OrbitalShuttlePad));
-        if (auto* client = dynamic_cast<ClientOrbitalShuttlePad*>(Of(pad))) {
+        if (auto* client = As<ClientOrbitalShuttlePad>(Of(pad))) {
             client->DockShuttle(&shared);
         }
     }

@@ -247,7 +247,7 @@ void ClientFrameVehicle::SetStateWord(uint32_t bit, bool on) {
 }
 
 std::array<int32_t, 3> ClientFrameVehicle::GetBehaviorOrientation() const {
-    if (const auto* network = dynamic_cast<const NetworkVehicleBehavior*>(GetBehavior())) {
+    if (const auto* network = As<const NetworkVehicleBehavior>(GetBehavior())) {
         return network->GetBlendedAngles();
     }
     const std::array<int32_t, 3>& shared = GetGameObject()->GetOrientation();

@@ -65,6 +65,11 @@ class ClientFrameVehicle : public ClientVehicle,
                            public engine3d::E3D_SpherePackRaytraceCallback,
                            public ::E3D_RayTraceCallback {
 public:
+    // As<ClientFrameVehicle> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kFrameVehicle;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientVehicle::IsOfFamily(family);
+    }
     // mFrameBits (the number is the bit).
     enum FrameBit : uint32_t {
         kLeftFootUp = 4,

@@ -64,7 +64,7 @@ int32_t ToUnits(double radians) {
 
 ClientWeapon* ArmOf(const VehicleWeaponMountPoint& mount) {
     auto* weapon = As<Weapon>(mount.GetWeapon());
-    return weapon != nullptr ? dynamic_cast<ClientWeapon*>(ClientGameObject::Of(weapon)) : nullptr;
+    return weapon != nullptr ? As<ClientWeapon>(ClientGameObject::Of(weapon)) : nullptr;
 }
 
 }  // namespace FILE_LOCAL

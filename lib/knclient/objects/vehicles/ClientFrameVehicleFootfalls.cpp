@@ -259,7 +259,7 @@ bool ClientFrameVehicle::ShakesForTracedFootfall() const {
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const GameObject* container = player != nullptr ? player->GetParent() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {
-        const auto* carrier = dynamic_cast<const ClientVehicle*>(Of(container));
+        const auto* carrier = As<const ClientVehicle>(Of(container));
         return carrier != nullptr && carrier->GetFlightState() == 0;
     }
     if (container == GetGameObject()) {

@@ -284,7 +284,7 @@ bool ClientFrameVehicle::IsReportableImpact(ObjectContactRecord* record) const {
             return horizontal >= judge.GetCollisionThrottleSpeed(0) ||
                    values.z >= judge.GetCollisionHeightSpeed(0);
         };
-        const auto* otherVehicle = dynamic_cast<const ClientVehicle*>(Of(other));
+        const auto* otherVehicle = As<const ClientVehicle>(Of(other));
         reportable = exceeds(*this) || (otherVehicle != nullptr && exceeds(*otherVehicle));
     }
     // Death from above: landing on something from high enough crushes it,

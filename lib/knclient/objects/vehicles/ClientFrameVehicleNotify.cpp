@@ -423,7 +423,7 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             } else if (frame != nullptr && mFrameBits.Test(kDismountRequested) &&
                        frame->GetDriver() != nullptr) {
                 mFrameBits.Clear(kDismountRequested);
-                if (auto* driver = dynamic_cast<ClientAvatar*>(Of(frame->GetDriver()))) {
+                if (auto* driver = As<ClientAvatar>(Of(frame->GetDriver()))) {
                     (void)driver->RequestDismount();
                 }
             }

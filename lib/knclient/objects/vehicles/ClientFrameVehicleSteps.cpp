@@ -642,8 +642,8 @@ bool ClientFrameVehicle::AnimatesWithoutDrawing() const {
         return fromInside || mapView;
     }
     // A hidden frame driven elsewhere is advanced by its network behaviour.
-    const bool advancedByBehavior =
-        dynamic_cast<const NetworkVehicleBehavior*>(GetBehavior()) != nullptr &&
-        !TestFlag(ClientObjectFlags::kVisible) && !TestFlag(ClientObjectFlags::kAutoTargetTouched);
+    const bool advancedByBehavior = As<const NetworkVehicleBehavior>(GetBehavior()) != nullptr &&
+                                    !TestFlag(ClientObjectFlags::kVisible) &&
+                                    !TestFlag(ClientObjectFlags::kAutoTargetTouched);
     return !advancedByBehavior && (!TestFlag(ClientObjectFlags::kDrawn) || mapView);
 }

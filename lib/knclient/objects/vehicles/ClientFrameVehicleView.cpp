@@ -257,7 +257,7 @@ void ClientFrameVehicle::DrawAttachedMeshes(const ClientRenderContext& context) 
 bool ClientFrameVehicle::RequestBail() {
     KorvaneGame* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    auto* avatar = player != nullptr ? dynamic_cast<ClientAvatar*>(Of(player)) : nullptr;
+    auto* avatar = player != nullptr ? As<ClientAvatar>(Of(player)) : nullptr;
     if (avatar == nullptr) {
         return false;
     }
@@ -385,7 +385,7 @@ std::vector<ClientWeapon*> ClientFrameVehicle::GetPlayerSeatWeapons() const {
     }
     for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
         GameObject* weapon = mount != nullptr ? mount->GetWeapon() : nullptr;
-        if (auto* client = weapon != nullptr ? dynamic_cast<ClientWeapon*>(Of(weapon)) : nullptr) {
+        if (auto* client = weapon != nullptr ? As<ClientWeapon>(Of(weapon)) : nullptr) {
             weapons.push_back(client);
         }
     }
@@ -456,8 +456,7 @@ void ClientFrameVehicle::DrawGunnerWeapons(const ClientRenderContext& context,
     size_t n = 0;
     for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
         GameObject* weaponObject = mount != nullptr ? mount->GetWeapon() : nullptr;
-        auto* weapon =
-            weaponObject != nullptr ? dynamic_cast<ClientWeapon*>(Of(weaponObject)) : nullptr;
+        auto* weapon = weaponObject != nullptr ? As<ClientWeapon>(Of(weaponObject)) : nullptr;
         if (weapon == nullptr) {
             continue;
         }

@@ -28,6 +28,11 @@ class SoundEmitter;
 // tick's steering wheel and effects).
 class ClientHoverVehicle : public ClientVehicle {
 public:
+    // As<ClientHoverVehicle> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kHoverVehicle;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientVehicle::IsOfFamily(family);
+    }
     // mHoverFlags.
     enum HoverFlag : uint32_t {
         kStrafing = 1u << 0,

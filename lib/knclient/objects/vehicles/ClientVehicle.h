@@ -62,6 +62,11 @@ class ClientVehicle : public ClientGameObject,
                       public EngineSoundVehicle,
                       public PhysicsVehicleRole {
 public:
+    // As<ClientVehicle> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kVehicle;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     // mVehicleFlags (35 bits).
     enum VehicleFlag : uint32_t {
         kSteerPlusKey = 0,

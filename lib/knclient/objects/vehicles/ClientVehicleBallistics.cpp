@@ -72,7 +72,7 @@ void ClientVehicle::UpdateFlailTargets() {
             speed = shell->initialVelocity;
             gravity = shell->gravity;
         }
-        if (const auto* gun = dynamic_cast<const ClientWeapon*>(Of(weapon))) {
+        if (const auto* gun = As<const ClientWeapon>(Of(weapon))) {
             (void)gun->GetMuzzlePosition(muzzle, -1);
         }
     }

@@ -140,7 +140,7 @@ bool ClientVehicle::FilterPhysicsContact(const Vector3d& point, int32_t kind, fl
             GameObject* shield = NearestOf(shared, point, ObjectClassId::ShieldGenerator,
                                            "deployable_shield_generator");
             // A raised shield keeps out all but its own empire's vehicles.
-            const auto* client = dynamic_cast<const ClientShieldGenerator*>(Of(shield));
+            const auto* client = As<const ClientShieldGenerator>(Of(shield));
             if (client != nullptr && client->GetBarrier() != nullptr) {
                 return shield->GetEmpire() == shared.GetEmpire();
             }
@@ -165,7 +165,7 @@ bool ClientVehicle::PassesWarpgate(const Vector3d& point) {
     }
     const KorvaneGame* game = Session();
     if (game != nullptr && game->GetPlayerAvatar() != nullptr) {
-        const auto* client = dynamic_cast<const ClientWarpgate*>(Of(gate));
+        const auto* client = As<const ClientWarpgate>(Of(gate));
         return client == nullptr || !client->IsBlocked();
     }
     if (gate->GetEmpire() == 3 || gate->GetEmpire() == shared.GetEmpire()) {
@@ -245,7 +245,7 @@ bool ClientVehicle::ForceDomeContact(bool passing) {
     }
     GameObject* dome =
         FILE_LOCAL::NearestOf(shared, shared.GetPosition(), ObjectClassId::ForceDome);
-    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    const auto* client = As<const ClientForceDome>(Of(dome));
     if (client == nullptr) {
         return passing;
     }
@@ -253,7 +253,7 @@ bool ClientVehicle::ForceDomeContact(bool passing) {
     if (!client->IsUp() || pushPending) {
         if (!client->IsHostile()) {
             // Inside a friendly dome no shot leaves the vehicle.
-            if (auto* avatar = dynamic_cast<ClientAvatar*>(Of(player))) {
+            if (auto* avatar = As<ClientAvatar>(Of(player))) {
                 avatar->SetFireLockout();
             }
             return true;
@@ -291,7 +291,7 @@ void ClientVehicle::StrikeForceDome() {
     }
     GameObject* dome =
         FILE_LOCAL::NearestOf(shared, shared.GetPosition(), ObjectClassId::ForceDome);
-    const auto* client = dynamic_cast<const ClientForceDome*>(Of(dome));
+    const auto* client = As<const ClientForceDome>(Of(dome));
     if (client == nullptr || !client->IsUp() || !client->IsHostile()) {
         return;
     }

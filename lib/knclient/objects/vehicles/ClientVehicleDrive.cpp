@@ -264,7 +264,7 @@ void ClientVehicle::TurnDriverViewForUndeploy() {
     using namespace FILE_LOCAL;
     Vehicle* vehicle = GetVehicle();
     GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
-    auto* avatar = driver != nullptr ? dynamic_cast<ClientAvatar*>(Of(driver)) : nullptr;
+    auto* avatar = driver != nullptr ? As<ClientAvatar>(Of(driver)) : nullptr;
     if (avatar == nullptr) {
         return;
     }

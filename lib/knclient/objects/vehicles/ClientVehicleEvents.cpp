@@ -202,9 +202,8 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 return true;
             }
             KorvaneGame* game = Session();
-            auto* player = game != nullptr
-                               ? dynamic_cast<ClientAvatar*>(Of(game->GetPlayerAvatar()))
-                               : nullptr;
+            auto* player =
+                game != nullptr ? As<ClientAvatar>(Of(game->GetPlayerAvatar())) : nullptr;
             if (player != nullptr) {
                 UpdateAvatarZoneIndicators(player);
                 const Vehicle* vehicle = GetVehicle();

@@ -217,7 +217,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
     }
     if (vehicle) {
         OnTouchedVehicle(touched);
-        auto* otherVehicle = dynamic_cast<ClientVehicle*>(&other);
+        auto* otherVehicle = As<ClientVehicle>(&other);
         if (otherVehicle != nullptr && IsControlledLocally()) {
             otherVehicle->OnVehicleContact(*this);
         }
@@ -398,7 +398,7 @@ bool ClientVehicle::IsReportableImpact(ObjectContactRecord* record) const {
     if (exceeds(*this)) {
         return true;
     }
-    const auto* otherVehicle = dynamic_cast<const ClientVehicle*>(Of(other));
+    const auto* otherVehicle = As<const ClientVehicle>(Of(other));
     return otherVehicle != nullptr && exceeds(*otherVehicle);
 }
 

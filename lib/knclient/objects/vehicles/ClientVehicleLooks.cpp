@@ -216,7 +216,7 @@ void ClientVehicle::RefreshTextureSet() {
 StringRef ClientVehicle::GetOwnerDecal() const {
     const GameObject* owner = GetGameObject()->GetOwner();
     const auto* avatar = owner != nullptr && owner->IsKindOf(ObjectClassId::Avatar)
-                             ? dynamic_cast<const ClientAvatar*>(ClientGameObject::Of(owner))
+                             ? As<const ClientAvatar>(ClientGameObject::Of(owner))
                              : nullptr;
     return avatar != nullptr ? avatar->GetDecalMaterial() : StringRef::NullName();
 }

@@ -110,7 +110,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
         }
         if (client != nullptr) {
             // The gun whose ballistic aim the driver sees leads the vehicle.
-            auto* weapon = dynamic_cast<ClientWeapon*>(client);
+            auto* weapon = As<ClientWeapon>(client);
             const ClientWeaponProperties* record =
                 weapon != nullptr ? weapon->GetWeaponRecord() : nullptr;
             if (record != nullptr && record->TestWeaponClientFlag(
@@ -323,7 +323,7 @@ bool ClientVehicle::RequestBail() {
     using namespace FILE_LOCAL;
     KorvaneGame* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    auto* avatar = player != nullptr ? dynamic_cast<ClientAvatar*>(Of(player)) : nullptr;
+    auto* avatar = player != nullptr ? As<ClientAvatar>(Of(player)) : nullptr;
     if (avatar == nullptr) {
         return false;
     }
@@ -331,7 +331,7 @@ bool ClientVehicle::RequestBail() {
     const Vehicle* vehicle = GetVehicle();
     GameObject* container = shared.GetParent();
     if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {
-        auto* carrier = dynamic_cast<ClientFlightVehicle*>(Of(container));
+        auto* carrier = As<ClientFlightVehicle>(Of(container));
         const ClientMountPoint* cargo =
             carrier != nullptr ? carrier->GetMountPointOf(shared) : nullptr;
         if (cargo != nullptr) {
@@ -424,10 +424,10 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
     if (oldParent != nullptr) {
         if (oldParent->IsKindOf(ObjectClassId::FlightVehicle)) {
             // Out of a carrier aircraft's bay.
-            auto* carrier = dynamic_cast<ClientVehicle*>(Of(oldParent));
+            auto* carrier = As<ClientVehicle>(Of(oldParent));
             // A landed carrier is remembered until both bodies exist and
             // are kept apart (the next physics step's start).
-            const auto* aircraft = dynamic_cast<const ClientFlightVehicle*>(carrier);
+            const auto* aircraft = As<const ClientFlightVehicle>(carrier);
             if (aircraft != nullptr && aircraft->GetFlightStateCode() == 0) {
                 mCarrierGuid = oldParent->GetGuid();
             }
@@ -528,7 +528,7 @@ void ClientVehicle::ReleaseFromCarrier(ClientVehicle* carrier, const ClientMount
         own->SetVelocityVector(Vector3d());
     }
     // A vehicle another client drives starts from where it was set down.
-    if (VehicleBehavior* behavior = dynamic_cast<VehicleBehavior*>(GetBehavior());
+    if (VehicleBehavior* behavior = As<VehicleBehavior>(GetBehavior());
         behavior != nullptr && !behavior->IsLocal()) {
         VehicleStateMessage state;
         state.mObjectGuid = shared.GetGuid();

@@ -61,7 +61,7 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
         return;
     }
     auto* avatar = As<Avatar>(shared);
-    const auto* soldier = dynamic_cast<const ClientAvatar*>(&occupant);
+    const auto* soldier = As<const ClientAvatar>(&occupant);
     const bool busy = shared->TestFlag(GameObject::kFlagBusy);
     std::string text;
     std::string own;
@@ -74,7 +74,7 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
     bool refusedAny = false;
     for (GameObject* object : weapons) {
         auto* weapon = As<Weapon>(object);
-        auto* client = weapon != nullptr ? dynamic_cast<ClientWeapon*>(Of(weapon)) : nullptr;
+        auto* client = weapon != nullptr ? As<ClientWeapon>(Of(weapon)) : nullptr;
         if (weapon == nullptr) {
             continue;
         }

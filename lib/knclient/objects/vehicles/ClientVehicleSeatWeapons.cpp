@@ -123,7 +123,7 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
             ReloadSeatWeapon(*weapon);
             // The first weapon's reload time holds the occupant's weapon
             // actions.
-            auto* avatar = dynamic_cast<ClientAvatar*>(&occupant);
+            auto* avatar = As<ClientAvatar>(&occupant);
             if (!timed && avatar != nullptr) {
                 avatar->StartWeaponActionEvent(weapon->GetReloadTime());
             }

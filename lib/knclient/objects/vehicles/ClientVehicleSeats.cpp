@@ -330,7 +330,7 @@ bool ClientVehicle::IsUsableSeatIndex(const GameObject* object, uint32_t seat) c
         const ClientVehicleAvatarMountPointProperties* record = SeatRecord(point);
         if (record != nullptr &&
             record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHideAvatar)) {
-            const auto* avatar = dynamic_cast<const ClientAvatar*>(Of(object));
+            const auto* avatar = As<const ClientAvatar>(Of(object));
             return avatar == nullptr || !avatar->GetStateBits().Test(72);
         }
     }
@@ -406,7 +406,7 @@ ClientVehicle::CargoRefusal ClientVehicle::CheckCargoMount(float carrierSpeed,
 bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, float distance) {
     GameObject& shared = *GetGameObject();
     auto* carrierVehicle = As<Vehicle>(carrier.GetGameObject());
-    auto* carrierClient = dynamic_cast<ClientVehicle*>(&carrier);
+    auto* carrierClient = As<ClientVehicle>(&carrier);
     if (carrierVehicle == nullptr) {
         return false;
     }
@@ -463,7 +463,7 @@ bool ClientVehicle::RequestCargoDismount() {
         !container->IsKindOf(ObjectClassId::FlightVehicle)) {
         return false;
     }
-    const auto* carrier = dynamic_cast<ClientVehicle*>(Of(container));
+    const auto* carrier = As<ClientVehicle>(Of(container));
     if (carrier != nullptr && FILE_LOCAL::IsFlyingState(carrier->GetFlightState())) {
         ShowCenterMessage("@FlyingCannotDismount");
         return false;

@@ -259,7 +259,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
                             : nullptr;
         // A mounted gun cools whether or not its turret turns.
         auto* gun = mount != nullptr && mount->GetWeapon() != nullptr
-                        ? dynamic_cast<ClientWeapon*>(Of(mount->GetWeapon()))
+                        ? As<ClientWeapon>(Of(mount->GetWeapon()))
                         : nullptr;
         if (gun != nullptr) {
             UpdateWeaponHeat(dt, *gun);
@@ -384,7 +384,7 @@ ClientAvatar* ClientVehicle::SeatedPlayer() const {
     if (player == nullptr || player->GetParent() != GetGameObject()) {
         return nullptr;
     }
-    return dynamic_cast<ClientAvatar*>(Of(player));
+    return As<ClientAvatar>(Of(player));
 }
 
 void ClientVehicle::UpdateBallisticAim(ClientAvatar& avatar) {
@@ -452,7 +452,7 @@ void ClientVehicle::PredictRemoteBallisticAim(ClientAvatar& avatar) {
 void ClientVehicle::PoseAimingOccupant(GameObject* occupant, int32_t heading) {
     engine3d::Engine3d* engine = Engine();
     auto* seated = occupant != nullptr && !occupant->TestFlag(GameObject::kFlagBusy)
-                       ? dynamic_cast<ClientAvatar*>(Of(occupant))
+                       ? As<ClientAvatar>(Of(occupant))
                        : nullptr;
     if (engine == nullptr || seated == nullptr || seated->GetMeshSequence(0).IsNull() ||
         seated->GetMountAnimation().IsNull()) {

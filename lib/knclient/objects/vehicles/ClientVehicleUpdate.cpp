@@ -195,7 +195,7 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
             // Carried as cargo: the carrier's chase camera.
             position = container->GetPosition();
             orientation = container->GetOrientation();
-            if (const auto* carrier = dynamic_cast<const ClientVehicle*>(Of(container));
+            if (const auto* carrier = As<const ClientVehicle>(Of(container));
                 carrier != nullptr && carrier->GetVehicleProperties() != nullptr) {
                 position =
                     position +

@@ -7,7 +7,7 @@
 
 void LocalVehicleBehavior::Attach(ClientGameObject* owner) {
     VehicleBehavior::Attach(owner);
-    mClient = dynamic_cast<ClientVehicle*>(owner);
+    mClient = As<ClientVehicle>(owner);
 }
 
 bool LocalVehicleBehavior::Update(float dt) {

@@ -59,7 +59,7 @@ ClientVehicle* PlayerVehicle(KorvaneGame* game) {
     if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
         return nullptr;
     }
-    return dynamic_cast<ClientVehicle*>(ClientGameObject::Of(container));
+    return As<ClientVehicle>(ClientGameObject::Of(container));
 }
 
 bool CarriesCargo(const GameObject& shared) {
@@ -87,7 +87,7 @@ int32_t TurnToward(int32_t angle, int32_t target, int32_t limit) {
 
 void NetworkVehicleBehavior::Attach(ClientGameObject* owner) {
     VehicleBehavior::Attach(owner);
-    mClient = dynamic_cast<ClientVehicle*>(owner);
+    mClient = As<ClientVehicle>(owner);
     if (owner == nullptr) {
         return;
     }

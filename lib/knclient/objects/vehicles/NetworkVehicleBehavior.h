@@ -16,6 +16,10 @@ class ClientVehicle;
 // orientation toward the reported one.
 class NetworkVehicleBehavior : public VehicleBehavior {
 public:
+    static constexpr BehaviorKind kKind = BehaviorKind::kNetworkVehicle;
+    bool IsOfKind(BehaviorKind kind) const override {
+        return kind == kKind || VehicleBehavior::IsOfKind(kind);
+    }
     // Ground prediction: the minimum distance, and the snap distance's
     // constant part.
     static constexpr float kGroundMinimum = 55.0f;

@@ -17,6 +17,10 @@ class VehicleStateMessage;
 // VehicleBehaviorOwner; messages for any other owner are ignored.
 class VehicleBehavior : public Behavior {
 public:
+    static constexpr BehaviorKind kKind = BehaviorKind::kVehicle;
+    bool IsOfKind(BehaviorKind kind) const override {
+        return kind == kKind || Behavior::IsOfKind(kind);
+    }
     // Frame motion codes, summed into mStepMask.
     enum StepKind : int16_t {
         kStepForward = 1,

@@ -32,7 +32,7 @@ std::unique_ptr<Shared> Make(Record* record) {
 
 // A rider the hover vehicle sank for is seated, or let out, by his soldier.
 void CompleteHoverRider(GameObject* avatar, GameObject* vehicle, int32_t seat, bool mount) {
-    auto* client = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(avatar));
+    auto* client = As<ClientAvatar>(ClientGameObject::Of(avatar));
     if (client != nullptr) {
         client->FinishRide(As<Vehicle>(vehicle), seat, mount);
     }

@@ -264,7 +264,7 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
             break;
         case Projectile_SlaveSpawned: {
             Projectile* slave = static_cast<ProjectileSlaveSpawnedMessage*>(message)->mSlave;
-            auto* client = slave != nullptr ? dynamic_cast<ClientProjectile*>(Of(slave)) : nullptr;
+            auto* client = slave != nullptr ? As<ClientProjectile>(Of(slave)) : nullptr;
             if (IsSlave() && client != nullptr) {
                 client->MarkSlave();
             }

@@ -23,6 +23,11 @@ class Weapon;
 // what reports do; the client only reports.
 class ClientProjectile : public ClientGameObject, public ClientProjectileState {
 public:
+    // As<ClientProjectile> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kProjectile;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     enum StateBit : uint32_t {
         kFirstMovePending = 0,
         // A melee strike of a soldier whose swing is boosted.

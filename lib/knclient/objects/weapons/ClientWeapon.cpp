@@ -440,7 +440,7 @@ StringRef ClientWeapon::GetFirstPersonMeshName() const {
 }
 
 StringRef ClientWeapon::FirstPersonModelOf(const Weapon& weapon) {
-    const auto* client = dynamic_cast<const ClientWeapon*>(ClientGameObject::Of(&weapon));
+    const auto* client = As<const ClientWeapon>(ClientGameObject::Of(&weapon));
     const StringRef name = client != nullptr ? client->GetFirstPersonMeshName() : StringRef();
     return name.IsNull() ? StringRef::EmptyName() : name;
 }

@@ -34,6 +34,11 @@ struct SoundEntry;
 // and ClientWeaponZoom.cpp (zoom, ballistic range, drop sounds).
 class ClientWeapon : public ClientInventoryObject, public engine3d::E3D_EffectRaytraceCallback {
 public:
+    // As<ClientWeapon> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kWeapon;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientInventoryObject::IsOfFamily(family);
+    }
     // weaponFlags, by number.
     enum WeaponFlag : uint32_t {
         kLoopingSound = 0,

@@ -524,7 +524,7 @@ void ClientWeapon::OnFiringStateChanged() {
     (void)weapon->UpdateFiring();
     if (weapon->IsContinuousUse(-1)) {
         GameObject* root = weapon->GetRootParent();
-        if (auto* avatar = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(root))) {
+        if (auto* avatar = As<ClientAvatar>(ClientGameObject::Of(root))) {
             avatar->SetCloakFiringFlag(weapon->IsFiring());
         }
     }
@@ -889,7 +889,7 @@ void ClientWeapon::EndDelayedFire() {
 void ClientWeapon::ShutDown() {
     // A gunner's seat animation plays on the meshes about to be rebuilt.
     for (uint32_t slot = 0; slot < mGameObject->GetSlotCount(); ++slot) {
-        if (auto* gunner = dynamic_cast<ClientAvatar*>(Of(mGameObject->GetChildAt(slot)))) {
+        if (auto* gunner = As<ClientAvatar>(Of(mGameObject->GetChildAt(slot)))) {
             gunner->ReleaseSeatAnimation();
         }
     }
@@ -899,7 +899,7 @@ void ClientWeapon::ShutDown() {
     (void)InitializeMeshSequence();
     CreateAnimationSystems();
     ResolveBones();
-    if (auto* vehicle = dynamic_cast<ClientVehicle*>(GetContainerObject())) {
+    if (auto* vehicle = As<ClientVehicle>(GetContainerObject())) {
         // The mount hangs the rebuilt meshes on its bones again.
         (void)vehicle->OnWeaponAttached(*this);
     }

@@ -159,7 +159,7 @@ int32_t SplashDamageManager::QueueRays(Projectile& projectile, const ClientGameO
         }
     } else if (object.IsKindOf(ObjectClassId::Vehicle)) {
         Vector3d boxMin, boxMax;
-        if (const auto* vehicle = dynamic_cast<const ClientVehicle*>(&client)) {
+        if (const auto* vehicle = As<const ClientVehicle>(&client)) {
             vehicle->GetCollisionBounds(boxMin, boxMax);
         } else {
             float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
