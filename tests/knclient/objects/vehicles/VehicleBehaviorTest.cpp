@@ -314,10 +314,10 @@ TEST_F(VehicleBehaviorTest, TheSessionHandsBothMessagesToTheBehaviour) {
     game->SetClientObjects(link.get());
     game->OnReceive(*State(0.0f));
     EXPECT_EQ(behavior.GetTargetPosition(), Vector3d(10, 20, 30));
-    // The frame message goes on to the frame handling by its opcode alone.
+    // The frame message, handed on as the behaviour interface takes it, goes
+    // on to the frame handling by its type alone.
     const auto frame = Frame(0.5f);
-    behavior.ProcessStatePacket(
-        static_cast<const void*>(static_cast<const NetMessage*>(frame.get())));
+    static_cast<Behavior&>(behavior).ProcessStatePacket(*frame);
     EXPECT_EQ(behavior.GetStepMask(), 16);
     game->SetClientObjects(&clientObjects);
 }
