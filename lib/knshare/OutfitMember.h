@@ -5,12 +5,17 @@
 class Outfit;
 
 // One member entry of an outfit.
+class ClientOutfitMember;
+
 class OutfitMember {
 public:
     static constexpr uint32_t kOfflinePeriodMs = 300000u;
 
     OutfitMember();
     virtual ~OutfitMember();
+    // The client's record of the member; null for the plain one.
+    virtual ClientOutfitMember* AsClientMember() { return nullptr; }
+    virtual const ClientOutfitMember* AsClientMember() const { return nullptr; }
     OutfitMember(const OutfitMember&) = delete;
     OutfitMember& operator=(const OutfitMember&) = delete;
 
@@ -71,3 +76,11 @@ bool CanChangeOutfitTitle(uint32_t ownId, int32_t ownTitle, uint32_t targetId, i
 bool CanSetOutfitDecal(uint32_t ownId, int32_t ownTitle, uint32_t outfitPoints);
 bool IsOutfitLeaderTitle(uint32_t ownId, int32_t ownTitle);
 bool IsLeaderTitle(int32_t title);
+
+// The client's record behind a member, or null (also for null).
+inline ClientOutfitMember* ClientMemberOf(OutfitMember* member) {
+    return member != nullptr ? member->AsClientMember() : nullptr;
+}
+inline const ClientOutfitMember* ClientMemberOf(const OutfitMember* member) {
+    return member != nullptr ? member->AsClientMember() : nullptr;
+}

@@ -7,6 +7,8 @@ class SquadPlatoon;
 
 // One player in a squad slot, with what the squad state messages report
 // about them (position, health, armour, vehicle, radar levels, binding).
+class ClientSquadMember;
+
 class SquadMember {
 public:
     // Flags bit 1: the member is in a vehicle.
@@ -14,6 +16,9 @@ public:
 
     SquadMember() = default;
     virtual ~SquadMember();
+    // The client's record of the member; null for the plain one.
+    virtual ClientSquadMember* AsClientMember() { return nullptr; }
+    virtual const ClientSquadMember* AsClientMember() const { return nullptr; }
     SquadMember(const SquadMember&) = delete;
     SquadMember& operator=(const SquadMember&) = delete;
 
@@ -102,3 +107,11 @@ private:
     int32_t mRadarLevel2 = 2;
     uint8_t mRadarFlag = 0;
 };
+
+// The client's record behind a member, or null (also for null).
+inline ClientSquadMember* ClientMemberOf(SquadMember* member) {
+    return member != nullptr ? member->AsClientMember() : nullptr;
+}
+inline const ClientSquadMember* ClientMemberOf(const SquadMember* member) {
+    return member != nullptr ? member->AsClientMember() : nullptr;
+}

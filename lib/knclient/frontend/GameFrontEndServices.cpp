@@ -88,7 +88,7 @@ int32_t GameFrontEndServices::GetZone() const {
 
 LoginComm* GameFrontEndServices::GetLoginSession() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
+    auto* sessions = ui != nullptr ? ClientSessionsOf(ui->GetSessions()) : nullptr;
     return sessions != nullptr ? &sessions->GetLogin() : nullptr;
 }
 
@@ -118,7 +118,7 @@ namespace FILE_LOCAL {
 
 KorvaneComm* WorldSession() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
+    auto* sessions = ui != nullptr ? ClientSessionsOf(ui->GetSessions()) : nullptr;
     return sessions != nullptr ? &sessions->GetWorld() : nullptr;
 }
 

@@ -520,7 +520,7 @@ bool ClientGameObject::GetAttachOffset(Vector3d& offset) const {
 // --- non-virtual operations --------------------------------------------------------
 
 ClientGameObjectManager* ClientGameObject::GetClientManager() const {
-    return dynamic_cast<ClientGameObjectManager*>(mGameObject->GetManager());
+    return ClientManagerOf(mGameObject->GetManager());
 }
 
 bool ClientGameObject::TestClientStateBit(uint32_t bit) const {
@@ -539,7 +539,8 @@ ClientGameObject* ClientGameObject::Of(const GameObject* object) {
     if (object == nullptr || object->GetClientObject() == nullptr) {
         return nullptr;
     }
-    return dynamic_cast<ClientGameObject*>(object->GetFirstObserver());
+    GameObjectObserver* first = object->GetFirstObserver();
+    return first != nullptr ? first->AsClientObject() : nullptr;
 }
 
 ClientGameObject* ClientGameObject::GetContainerObject() const {

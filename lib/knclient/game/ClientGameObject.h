@@ -125,6 +125,12 @@ enum class ClientFamily : uint8_t {
     kOrbitalShuttlePad,
     kBall,
     kAvatarBot,
+    kHandGrenade,
+    kLazer,
+    kCaptureTerminal,
+    kMainTerminal,
+    kMotionSensor,
+    kForceDomeGenerator,
 };
 
 // The client presenter of one shared object and the base of every client
@@ -391,6 +397,7 @@ public:
 
     // The client object of an object's client-object link; null without one.
     static ClientGameObject* Of(const GameObject* object);
+    ClientGameObject* AsClientObject() override { return this; }
     // Whether this is of the family's class (or one derived from it); each
     // family's class answers for itself.
     virtual bool IsOfFamily(ClientFamily family) const { return (void)family, false; }

@@ -153,7 +153,7 @@ void ClientGameObjectManager::ExpectMapMeshState(uint16_t guid, engine3d::E3DHan
 
 void ClientGameObjectManager::ExpectMapMeshStateOf(GameObjectManager& objects, uint16_t guid,
                                                    engine3d::E3DHandle state) {
-    if (auto* client = dynamic_cast<ClientGameObjectManager*>(&objects)) {
+    if (auto* client = ClientManagerOf(&objects)) {
         client->ExpectMapMeshState(guid, state);
     }
 }

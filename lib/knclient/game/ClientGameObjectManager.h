@@ -101,6 +101,7 @@ struct ClientObjectServices {
 // packs.
 class ClientGameObjectManager : public SharedPropertiesManager<GameObjectManager> {
 public:
+    ClientGameObjectManager* AsClientManager() override { return this; }
     // The client's size class of the object pool.
     static constexpr int32_t kPoolSizeClass = 5;
 

@@ -20,7 +20,7 @@ constexpr const char* kHandleMessage = "HandleMessage( PropertyOverrideMessage )
 
 bool ClientGameStateManager::SetTypeProperty(GameObjectManager& manager, StringRef typeName,
                                              const char* key, const char* value) {
-    auto* client = dynamic_cast<ClientGameObjectManager*>(&manager);
+    auto* client = ClientManagerOf(&manager);
     return client != nullptr && client->ApplyPropertyOverride(typeName, key, value);
 }
 
@@ -88,7 +88,7 @@ void ClientGameStateManager::ApplyStoredOverrides() {
 }
 
 void ClientGameStateManager::DropPropertyOverrides() {
-    if (auto* client = dynamic_cast<ClientGameObjectManager*>(GetManager())) {
+    if (auto* client = ClientManagerOf(GetManager())) {
         client->DropPropertyOverrides();
     }
 }

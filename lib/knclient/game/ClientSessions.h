@@ -16,6 +16,7 @@ class Settings;
 // sessions that feed it.
 class ClientSessions : public KorvaneUISessions {
 public:
+    ClientSessions* AsClientSessions() override { return this; }
     ClientSessions();
     ~ClientSessions() override;
 

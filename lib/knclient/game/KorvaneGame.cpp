@@ -161,7 +161,7 @@ bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<Sessio
                                                            : std::make_unique<SessionManager>();
     }
     // A replacement name display keeps the user's mode.
-    if (auto* display = dynamic_cast<SessionNameDisplay*>(manager.get())) {
+    if (auto* display = NameDisplayOf(manager.get())) {
         display->SetMode(mNameDisplayMode);
     }
     slot = std::move(manager);
@@ -169,7 +169,7 @@ bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<Sessio
 }
 
 SessionNameDisplay* KorvaneGame::GetNameDisplay() const {
-    return dynamic_cast<SessionNameDisplay*>(GetManager(SessionManagerKind::kNameDisplay));
+    return NameDisplayOf(GetManager(SessionManagerKind::kNameDisplay));
 }
 
 void KorvaneGame::SetNameDisplayMode(int32_t mode) {
@@ -188,8 +188,7 @@ void KorvaneGame::UpdateManager(SessionManagerKind kind, float dt) {
 Outfit* KorvaneGame::GetOutfitRecord() const {
     // Any manager may hold the outfits' slot; only an outfits manager has a
     // record to give.
-    const auto* outfits =
-        dynamic_cast<const SessionOutfitManager*>(GetManager(SessionManagerKind::kOutfits));
+    const auto* outfits = OutfitManagerOf(GetManager(SessionManagerKind::kOutfits));
     return outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
 }
 

@@ -8,6 +8,11 @@
 // session initialises, run each frame, started afresh when the world is
 // left.  This base does nothing, so the session runs without the subsystem
 // until its own manager is installed (KorvaneGame::InstallManager).
+class SessionNameDisplay;
+class SessionOutfitManager;
+class SessionOutfits;
+class SessionSquadHandler;
+
 class SessionManager {
 public:
     virtual ~SessionManager() = default;
@@ -17,6 +22,11 @@ public:
     virtual void Update(float dt) { (void)dt; }
     // The world was left: forget what belonged to it.
     virtual void Reset() {}
+    // The manager as the slot's class a caller knows it fills; null for any
+    // other.
+    virtual SessionOutfitManager* AsOutfitManager() { return nullptr; }
+    virtual SessionNameDisplay* AsNameDisplay() { return nullptr; }
+    virtual SessionSquadHandler* AsSquadHandler() { return nullptr; }
 };
 
 class Outfit;
@@ -26,6 +36,9 @@ class Outfit;
 // tags read through the hub.  This default has none.
 class SessionOutfitManager : public SessionManager {
 public:
+    SessionOutfitManager* AsOutfitManager() override { return this; }
+    // The session's own outfits (not this default); null for the default.
+    virtual SessionOutfits* AsSessionOutfits() { return nullptr; }
     // Null while the player belongs to no outfit, pending or formed.
     virtual Outfit* GetOwnOutfit() const { return nullptr; }
     // Whether the player may form an outfit now (a squad leader without one).
@@ -39,6 +52,7 @@ class GameObject;
 // or not the drawing manager is installed.  This default draws nothing.
 class SessionNameDisplay : public SessionManager {
 public:
+    SessionNameDisplay* AsNameDisplay() override { return this; }
     // 0 names, 1 names with the outfit line, 2 no player names.
     int32_t GetMode() const { return mMode; }
     // Values outside 0..2 become 0.
@@ -74,3 +88,18 @@ enum class SessionManagerKind : size_t {
     kBattleplans,
     kCount,
 };
+
+// The slot's manager as its class, or null (also for null).
+inline SessionOutfitManager* OutfitManagerOf(SessionManager* manager) {
+    return manager != nullptr ? manager->AsOutfitManager() : nullptr;
+}
+inline SessionOutfits* SessionOutfitsOf(SessionManager* manager) {
+    SessionOutfitManager* outfits = OutfitManagerOf(manager);
+    return outfits != nullptr ? outfits->AsSessionOutfits() : nullptr;
+}
+inline SessionNameDisplay* NameDisplayOf(SessionManager* manager) {
+    return manager != nullptr ? manager->AsNameDisplay() : nullptr;
+}
+inline SessionSquadHandler* SquadHandlerOf(SessionManager* manager) {
+    return manager != nullptr ? manager->AsSquadHandler() : nullptr;
+}

@@ -138,7 +138,7 @@ uint32_t SessionOutfits::GetWallSeconds() {
 // --- the session's messages --------------------------------------------------------------------
 
 ClientOutfitManager* SessionOutfitMessages::Manager() const {
-    auto* outfits = dynamic_cast<SessionOutfits*>(mGame.GetManager(SessionManagerKind::kOutfits));
+    auto* outfits = SessionOutfitsOf(mGame.GetManager(SessionManagerKind::kOutfits));
     return outfits != nullptr ? &outfits->GetManager() : nullptr;
 }
 

@@ -16,6 +16,7 @@ class KorvaneGame;
 // manager's needs from the running session, reading the hub on every call.
 class SessionOutfits : public SessionOutfitManager, public OutfitHost {
 public:
+    SessionOutfits* AsSessionOutfits() override { return this; }
     // The hub must outlive this manager.
     explicit SessionOutfits(KorvaneGame& game);
     ~SessionOutfits() override;

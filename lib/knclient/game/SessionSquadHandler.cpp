@@ -354,8 +354,7 @@ bool SessionSquadHandler::IsSquadHomeBaseDialogOpen() {
 // --- the session's messages --------------------------------------------------------------------
 
 ClientSquadHandler* SessionSquadMessages::Handler() const {
-    auto* manager =
-        dynamic_cast<SessionSquadHandler*>(mGame.GetManager(SessionManagerKind::kSquadHandler));
+    auto* manager = SquadHandlerOf(mGame.GetManager(SessionManagerKind::kSquadHandler));
     return manager != nullptr ? &manager->GetHandler() : nullptr;
 }
 

@@ -21,6 +21,7 @@ class KorvaneGame;
 // hub on every call.
 class SessionSquadHandler : public SessionManager, public GameSquadHost, public SquadHandlerHost {
 public:
+    SessionSquadHandler* AsSquadHandler() override { return this; }
     // The hub must outlive this manager.
     explicit SessionSquadHandler(KorvaneGame& game);
     ~SessionSquadHandler() override;

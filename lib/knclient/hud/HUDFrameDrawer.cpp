@@ -251,7 +251,7 @@ float HUDFrameDrawer::BaseFieldOfView() const {
 }
 
 CameraManager* HUDFrameDrawer::Camera() const {
-    auto* sessions = dynamic_cast<ClientSessions*>(mUI.GetSessions());
+    auto* sessions = ClientSessionsOf(mUI.GetSessions());
     return sessions != nullptr ? &sessions->GetView().GetCamera() : nullptr;
 }
 

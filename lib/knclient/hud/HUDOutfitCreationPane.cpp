@@ -209,15 +209,14 @@ void HUDOutfitCreationPane::RefreshCreationList(bool clear) {
             std::string narrow;
             (void)ToNarrowString(id, narrow);
             const auto memberId = static_cast<uint32_t>(std::strtoul(narrow.c_str(), nullptr, 10));
-            const auto* member =
-                dynamic_cast<const ClientOutfitMember*>(own->FindMemberById(memberId));
+            const auto* member = ClientMemberOf(own->FindMemberById(memberId));
             if (member != nullptr) {
                 seen.push_back(memberId);
             }
             UpdateCreationRow(*source, row, member);
         }
         for (OutfitMember* entry : members) {
-            const auto* member = dynamic_cast<const ClientOutfitMember*>(entry);
+            const auto* member = ClientMemberOf(entry);
             if (member != nullptr &&
                 std::find(seen.begin(), seen.end(), member->GetCharacterId()) == seen.end()) {
                 UpdateCreationRow(*source, nullptr, member);

@@ -403,9 +403,8 @@ void HUDOutfitPane::ProcessKickQueue() {
     while (!mKickQueue.empty() && mKickOk == nullptr) {
         const std::u16string name = mKickQueue.front();
         mKickQueue.pop_front();
-        auto* member = outfits != nullptr
-                           ? dynamic_cast<ClientOutfitMember*>(outfits->FindMemberByName(name))
-                           : nullptr;
+        auto* member =
+            outfits != nullptr ? ClientMemberOf(outfits->FindMemberByName(name)) : nullptr;
         if (member == nullptr || outfits->IsLocalMember(*member)) {
             continue;
         }

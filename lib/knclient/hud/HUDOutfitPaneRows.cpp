@@ -149,7 +149,7 @@ void HUDOutfitPane::RefreshMemberList(bool clear) {
     std::vector<int32_t> listed;
     const ClientOutfitMember* leader = nullptr;
     for (OutfitMember* entry : members) {
-        const auto* member = dynamic_cast<const ClientOutfitMember*>(entry);
+        const auto* member = ClientMemberOf(entry);
         if (member == nullptr) {
             continue;
         }
@@ -246,7 +246,7 @@ ClientOutfitMember* HUDOutfitPane::GetSelectedMember() const {
     if (narrow.empty() || end == nullptr || *end != '\0') {
         return nullptr;
     }
-    return dynamic_cast<ClientOutfitMember*>(own->FindMemberById(static_cast<uint32_t>(value)));
+    return ClientMemberOf(own->FindMemberById(static_cast<uint32_t>(value)));
 }
 
 void HUDOutfitPane::RefreshTitleList() {

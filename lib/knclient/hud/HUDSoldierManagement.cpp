@@ -63,8 +63,7 @@ bool MayUseOutfits() {
     if (game->GetOutfitRecord() != nullptr) {
         return true;
     }
-    const auto* outfits =
-        dynamic_cast<const SessionOutfitManager*>(game->GetManager(SessionManagerKind::kOutfits));
+    const auto* outfits = OutfitManagerOf(game->GetManager(SessionManagerKind::kOutfits));
     return outfits != nullptr && outfits->CanFormOutfit();
 }
 

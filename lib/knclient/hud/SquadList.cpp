@@ -369,7 +369,7 @@ void SquadList::LayOut() {
         UIWidget* widgets[6] = {cell.border,   cell.numberText, cell.nameText,
                                 cell.gridText, cell.healthBar,  cell.armorBar};
         if (member != nullptr) {
-            if (auto* client = dynamic_cast<ClientSquadMember*>(member)) {
+            if (auto* client = ClientMemberOf(member)) {
                 client->UpdateColor();
             }
             const int32_t x = column * w + 56;
@@ -427,7 +427,7 @@ void SquadList::UpdateRows() {
         if (member == nullptr) {
             continue;
         }
-        const auto* client = dynamic_cast<const ClientSquadMember*>(member);
+        const auto* client = ClientMemberOf(member);
         const uint32_t flags = client != nullptr ? client->GetClientFlags() : 0;
         UIColor text;
         UIColor border;

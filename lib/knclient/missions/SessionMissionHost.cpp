@@ -40,7 +40,7 @@ GameObjectManager* SessionMissionHost::GetObjectManager() {
 }
 
 ClientGameObjectManager* SessionMissionHost::GetClientObjectManager() {
-    return dynamic_cast<ClientGameObjectManager*>(GetObjectManager());
+    return ClientManagerOf(GetObjectManager());
 }
 
 void SessionMissionHost::PrintChatLine(const std::string& text) {
@@ -140,7 +140,7 @@ bool SessionMissionHost::GetPlayerOutside(bool& outside) {
 
 bool SessionMissionHost::IsThirdPersonCamera() {
     KorvaneUI* ui = KorvaneUI::GetInstance();
-    auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
+    auto* sessions = ui != nullptr ? ClientSessionsOf(ui->GetSessions()) : nullptr;
     return sessions != nullptr && sessions->GetView().GetCamera().IsThirdPerson();
 }
 

@@ -102,7 +102,7 @@ void ClientFamilyLink::SetOxygen(GameObject& object, float level, bool warning) 
 
 void ClientFamilyLink::MarkContacts(GameObject& detector,
                                     const std::vector<GameObject*>& contacts) {
-    if (auto* sensor = dynamic_cast<ClientMotionSensor*>(ClientObjectLink::ClientOf(detector))) {
+    if (auto* sensor = As<ClientMotionSensor>(ClientObjectLink::ClientOf(detector))) {
         sensor->MarkContacts(contacts);
         return;
     }

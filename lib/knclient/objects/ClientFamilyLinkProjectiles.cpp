@@ -23,11 +23,11 @@ ClientProjectile* ProjectileOf(const Projectile& projectile) {
 }
 
 ClientHandGrenade* GrenadeOf(const Weapon& weapon) {
-    return dynamic_cast<ClientHandGrenade*>(ClientObjectLink::ClientOf(weapon));
+    return As<ClientHandGrenade>(ClientObjectLink::ClientOf(weapon));
 }
 
 ClientLazer* LazerOf(const Weapon& weapon) {
-    return dynamic_cast<ClientLazer*>(ClientObjectLink::ClientOf(weapon));
+    return As<ClientLazer>(ClientObjectLink::ClientOf(weapon));
 }
 
 }  // namespace FILE_LOCAL

@@ -28,7 +28,7 @@ constexpr TerminalHint kTerminalHints[] = {
 }  // namespace
 
 float ClientFamilyLink::GetHackSeconds(GameObject& terminal) {
-    auto* capture = dynamic_cast<ClientCaptureTerminal*>(ClientOf(terminal));
+    auto* capture = As<ClientCaptureTerminal>(ClientOf(terminal));
     return capture != nullptr ? capture->GetHackSeconds() : 0.0f;
 }
 
@@ -38,7 +38,7 @@ bool ClientFamilyLink::SetMeshState(GameObject& terminal, int32_t state) {
 }
 
 void ClientFamilyLink::SetMonolithAlert(GameObject& terminal, bool on) {
-    if (auto* client = dynamic_cast<ClientMainTerminal*>(ClientOf(terminal))) {
+    if (auto* client = As<ClientMainTerminal>(ClientOf(terminal))) {
         client->SetMonolithAlert(on);
     }
 }

@@ -15,8 +15,13 @@ class PhysicsAvatarRole;
 // only through these narrow roles; every operation has the client object
 // base's answer, and the soldier, vehicle and frame classes override what
 // their kind changes.  Main thread only.
+class ClientGameObject;
+
 class PhysicsOwner {
 public:
+    // The client object this is, for a caller that knows the owners are
+    // client objects; null for any other owner.
+    virtual ClientGameObject* AsClientObject() { return nullptr; }
     // The kind of the owner's shared object as the physics tells them apart.
     enum class Kind : int32_t {
         kObject,         // anything else
@@ -268,3 +273,8 @@ public:
     // A rider's contacts are the line's doing: his motion forgets them.
     virtual void ClearMovementImpulse() {}
 };
+
+// The client object behind a physics owner, or null (also for null).
+inline ClientGameObject* ClientObjectOf(PhysicsOwner* owner) {
+    return owner != nullptr ? owner->AsClientObject() : nullptr;
+}

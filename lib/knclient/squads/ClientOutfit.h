@@ -46,6 +46,8 @@ private:
 
 class ClientOutfitMember : public OutfitMember {
 public:
+    ClientOutfitMember* AsClientMember() override { return this; }
+    const ClientOutfitMember* AsClientMember() const override { return this; }
     // Made to be handed to its outfit (Outfit::AddMember, its first free
     // entry).
     ClientOutfitMember() = default;

@@ -293,7 +293,7 @@ bool ClientOutfitManager::CanKick(const OutfitMember& member) const {
 }
 
 bool ClientOutfitManager::CanGiveRank(const OutfitMember& member, int32_t rank) const {
-    const auto* client = dynamic_cast<const ClientOutfitMember*>(&member);
+    const auto* client = ClientMemberOf(&member);
     return mOwn != nullptr && mOwn->IsLocalAccepted() && client != nullptr &&
            client->IsAccepted() &&
            CanChangeOutfitTitle(mOwn->GetLocalMemberId(), mOwn->GetLocalRank(),

@@ -37,6 +37,8 @@ public:
 // soldier.  When the soldier goes the member keeps its last values.
 class ClientSquadMember : public SquadMember, public GameObjectObserver {
 public:
+    ClientSquadMember* AsClientMember() override { return this; }
+    const ClientSquadMember* AsClientMember() const override { return this; }
     static constexpr uint32_t kFlagFlashing = 1u << 0;
     static constexpr uint32_t kFlagVoiceConnected = 1u << 2;
     static constexpr uint32_t kFlagTalking = 1u << 3;

@@ -48,11 +48,16 @@ namespace platform::device {
 struct WindowEvent;
 }
 
+class ClientSessions;
+
 // What the UI module owns and drives once per frame but higher libraries
 // build: the login and world-server sessions and the game session.
 class KorvaneUISessions {
 public:
     virtual ~KorvaneUISessions() = default;
+    // The program's sessions this is, for a caller that needs them; null for
+    // any other.
+    virtual ClientSessions* AsClientSessions() { return nullptr; }
     // The server sessions' pump (their messages reach the game session here).
     virtual void Pump(uint32_t milliseconds) = 0;
     // The game's reading of the frame's key maps (movement, push-to-talk),
@@ -210,6 +215,11 @@ public:
         return true;
     }
 };
+
+// The program's sessions behind the UI's, or null (also for null).
+inline ClientSessions* ClientSessionsOf(KorvaneUISessions* sessions) {
+    return sessions != nullptr ? sessions->AsClientSessions() : nullptr;
+}
 
 // The slots through which the libraries above this one make the module's
 // screens and windows at construction; an empty slot, or one that gives

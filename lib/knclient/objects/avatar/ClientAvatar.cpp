@@ -359,7 +359,7 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
     if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
         local->AddContactImpulse(velocity);
     }
-    auto* client = dynamic_cast<ClientGameObject*>(other);
+    auto* client = ClientObjectOf(other);
     GameObject* touched = client != nullptr ? client->GetGameObject() : nullptr;
     if (touched != nullptr) {
         ReportVehicleContact(*touched);

@@ -82,7 +82,7 @@ GameObject* ClientAvatar::GetMountRequestVehicle() const {
 }
 
 bool ClientAvatar::IsMountingVehicle(PhysicsOwner* vehicle) {
-    const auto* client = dynamic_cast<ClientGameObject*>(vehicle);
+    const auto* client = ClientObjectOf(vehicle);
     const GameObject* target = mMountRequestVehicle.GetObject();
     return client != nullptr && target != nullptr && client->GetGameObject() == target;
 }

@@ -78,7 +78,7 @@ void ClientForceDome::RefreshProperties() {
 }
 
 ClientForceDomeGenerator* ClientForceDome::GetGenerator() const {
-    return dynamic_cast<ClientForceDomeGenerator*>(Of(mGenerator));
+    return As<ClientForceDomeGenerator>(Of(mGenerator));
 }
 
 bool ClientForceDome::IsUp() const {

@@ -15,6 +15,11 @@ class ClientBarrier;
 // poses, driven by time or by the height of a bone of the top.
 class ClientForceDomeGenerator : public ClientGameObject, public engine3d::E3D_AnimationCallback {
 public:
+    // As<ClientForceDomeGenerator> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kForceDomeGenerator;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     // Timed events: raise finished, lowering starts, lower finished.
     static constexpr int32_t kEventRaised = 6, kEventLower = 7, kEventLowered = 8;
     static constexpr float kPhaseSeconds = 2.0f;

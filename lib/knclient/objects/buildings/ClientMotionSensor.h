@@ -11,6 +11,11 @@ class ClientMotionSensorProperties;
 // side), the friendly sound for one of the player's own empire.
 class ClientMotionSensor : public ClientGameObject {
 public:
+    // As<ClientMotionSensor> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kMotionSensor;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientGameObject::IsOfFamily(family);
+    }
     // The hack value that turns a sensor against its own empire.
     static constexpr int32_t kTurnedHack = 5;
 

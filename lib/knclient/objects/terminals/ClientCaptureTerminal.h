@@ -9,6 +9,11 @@ class ClientCaptureTerminalProperties;
 // facility that the terminal was hacked or secured.
 class ClientCaptureTerminal : public ClientTerminal {
 public:
+    // As<ClientCaptureTerminal> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kCaptureTerminal;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientTerminal::IsOfFamily(family);
+    }
     // The server's hack-state attribute and the hack-pending action.
     static constexpr uint32_t kHackStateAttribute = 20;
     static constexpr uint32_t kHackPendingAction = 14;

@@ -8,6 +8,11 @@ class MainTerminal;
 // virus messages of a hacked facility.
 class ClientMainTerminal : public ClientTerminal {
 public:
+    // As<ClientMainTerminal> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kMainTerminal;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientTerminal::IsOfFamily(family);
+    }
     // The server's virus actions: detected, installed, purged, timer.
     enum VirusAction : uint32_t {
         kVirusDetected = 58,

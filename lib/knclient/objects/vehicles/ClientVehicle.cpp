@@ -226,7 +226,7 @@ void ClientVehicle::AttachMountZones() {
     for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
         if (VehicleMountZone* zone = vehicle->GetMountZone(static_cast<int32_t>(i))) {
             zone->SetOwner(vehicle);
-            if (auto* client = dynamic_cast<ClientVehicleMountZone*>(zone)) {
+            if (auto* client = ClientZoneOf(zone)) {
                 client->ResolveEffects();
             }
         }
@@ -234,7 +234,7 @@ void ClientVehicle::AttachMountZones() {
     for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
         if (VehicleCargoMountZone* zone = vehicle->GetCargoZone(static_cast<int32_t>(i))) {
             zone->SetOwner(vehicle);
-            if (auto* client = dynamic_cast<ClientVehicleCargoMountZone*>(zone)) {
+            if (auto* client = ClientZoneOf(zone)) {
                 client->ResolveEffects();
             }
         }

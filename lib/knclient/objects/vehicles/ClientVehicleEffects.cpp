@@ -64,20 +64,17 @@ void ClientVehicle::ResolveZoneEffects() {
         return;
     }
     for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
-        if (auto* zone = dynamic_cast<ClientVehicleMountZone*>(
-                vehicle->GetMountZone(static_cast<int32_t>(i)))) {
+        if (auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)))) {
             zone->ResolveEffects();
         }
     }
     for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
-        if (auto* zone = dynamic_cast<ClientVehicleCargoMountZone*>(
-                vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
+        if (auto* zone = ClientZoneOf(vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
             zone->ResolveEffects();
         }
     }
     for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
-        if (auto* zone = dynamic_cast<ClientVehicleEquipmentMountZone*>(
-                vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
+        if (auto* zone = ClientZoneOf(vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
             zone->ResolveEffects();
         }
     }

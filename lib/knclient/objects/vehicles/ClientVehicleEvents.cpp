@@ -330,8 +330,7 @@ void ClientVehicle::UpdateAvatarZoneIndicators(ClientAvatar* player) {
         const GameObject* container = vehicle->GetParent();
         const bool offered = container == nullptr || !container->IsKindOf(ObjectClassId::Building);
         for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
-            auto* zone = dynamic_cast<ClientVehicleMountZone*>(
-                vehicle->GetMountZone(static_cast<int32_t>(i)));
+            auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)));
             if (zone == nullptr) {
                 continue;
             }
@@ -354,8 +353,7 @@ void ClientVehicle::UpdateAvatarZoneIndicators(ClientAvatar* player) {
         mStateBits.Set(kAvatarZonesShown);
     } else if (!near && mStateBits.Test(kAvatarZonesShown)) {
         for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
-            if (auto* zone = dynamic_cast<ClientVehicleMountZone*>(
-                    vehicle->GetMountZone(static_cast<int32_t>(i)))) {
+            if (auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)))) {
                 FILE_LOCAL::HideBoth(*zone);
                 zone->ReleaseHighlightProbe();
             }
@@ -384,8 +382,7 @@ void ClientVehicle::UpdateCargoZoneIndicators(ClientAvatar* player) {
     }
     if (near && (!mStateBits.Test(kCargoZonesShown) || mStateBits.Test(kRefreshPending))) {
         for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
-            auto* zone = dynamic_cast<ClientVehicleCargoMountZone*>(
-                vehicle->GetCargoZone(static_cast<int32_t>(i)));
+            auto* zone = ClientZoneOf(vehicle->GetCargoZone(static_cast<int32_t>(i)));
             if (zone == nullptr) {
                 continue;
             }
@@ -396,8 +393,7 @@ void ClientVehicle::UpdateCargoZoneIndicators(ClientAvatar* player) {
         mStateBits.Set(kCargoZonesShown);
     } else if (!near && mStateBits.Test(kCargoZonesShown)) {
         for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
-            if (auto* zone = dynamic_cast<ClientVehicleCargoMountZone*>(
-                    vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
+            if (auto* zone = ClientZoneOf(vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
                 FILE_LOCAL::HideBoth(*zone);
                 zone->ReleaseHighlightProbe();
             }
@@ -449,8 +445,7 @@ void ClientVehicle::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
     if (!near) {
         if (mStateBits.Test(kEquipmentZonesShown)) {
             for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
-                if (auto* zone = dynamic_cast<ClientVehicleEquipmentMountZone*>(
-                        vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
+                if (auto* zone = ClientZoneOf(vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
                     FILE_LOCAL::HideBoth(*zone);
                     zone->ReleaseHighlightProbe();
                 }
@@ -463,8 +458,7 @@ void ClientVehicle::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
         return;
     }
     for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
-        auto* zone = dynamic_cast<ClientVehicleEquipmentMountZone*>(
-            vehicle->GetEquipmentZone(static_cast<int32_t>(i)));
+        auto* zone = ClientZoneOf(vehicle->GetEquipmentZone(static_cast<int32_t>(i)));
         if (zone == nullptr) {
             continue;
         }

@@ -144,7 +144,7 @@ void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
     ClientGameObject::OnObjectContact(other, firstOfGroup, velocity, normal, position, ownMaterial,
                                       otherMaterial, ownCookie, otherCookie, ownAggregate,
                                       otherAggregate);
-    auto* touched = dynamic_cast<ClientGameObject*>(other);
+    auto* touched = ClientObjectOf(other);
     if (touched == nullptr || touched == this || touched->GetGameObject() == nullptr) {
         return;
     }

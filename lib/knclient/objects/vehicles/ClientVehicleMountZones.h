@@ -10,6 +10,7 @@
 // Where a soldier enters a seat.
 class ClientVehicleMountZone : public VehicleMountZone, public ClientMountZoneHighlight {
 public:
+    ClientVehicleMountZone* AsClientZone() override { return this; }
     explicit ClientVehicleMountZone(VehicleMountZoneProperties* properties);
     ~ClientVehicleMountZone() override;
     // The shared zone's mount point list; true when it was made.
@@ -22,6 +23,7 @@ public:
 // Where a smaller vehicle is loaded into a carrier.
 class ClientVehicleCargoMountZone : public VehicleCargoMountZone, public ClientMountZoneHighlight {
 public:
+    ClientVehicleCargoMountZone* AsClientZone() override { return this; }
     explicit ClientVehicleCargoMountZone(VehicleCargoMountZoneProperties* properties);
     ~ClientVehicleCargoMountZone() override;
     bool CreatePointList() { return Initialize(); }
@@ -34,6 +36,7 @@ public:
 class ClientVehicleEquipmentMountZone : public VehicleEquipmentMountZone,
                                         public ClientMountZoneHighlight {
 public:
+    ClientVehicleEquipmentMountZone* AsClientZone() override { return this; }
     explicit ClientVehicleEquipmentMountZone(VehicleEquipmentMountZoneProperties* properties);
     ~ClientVehicleEquipmentMountZone() override;
     bool CreatePointList() { return Initialize(); }

@@ -9,6 +9,11 @@ class HandGrenade;
 // fire key is held, and its ammunition shown as the item's quantity.
 class ClientHandGrenade : public ClientWeapon {
 public:
+    // As<ClientHandGrenade> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kHandGrenade;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientWeapon::IsOfFamily(family);
+    }
     using ClientWeapon::ClientWeapon;
     ~ClientHandGrenade() override;
 

@@ -84,7 +84,7 @@ ClientAvatar* ClientLazer::HoldingSoldier() const {
     GameObject* shared = GetGameObject();
     GameObject* holder = shared != nullptr ? shared->GetParent() : nullptr;
     return holder != nullptr && holder->IsKindOf(ObjectClassId::Avatar)
-               ? dynamic_cast<ClientAvatar*>(Of(holder))
+               ? As<ClientAvatar>(Of(holder))
                : nullptr;
 }
 
@@ -151,7 +151,7 @@ void ClientLazer::Notify(GameObjectMessage* message) {
         const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
         GameObject* parent = change->mNewParent;
         if (IsAcquiring() && parent != nullptr && parent->IsKindOf(ObjectClassId::Avatar)) {
-            if (auto* soldier = dynamic_cast<ClientAvatar*>(Of(parent))) {
+            if (auto* soldier = As<ClientAvatar>(Of(parent))) {
                 FILE_LOCAL::ReleaseSoldier(*soldier);
             }
             StopAcquiring();
@@ -201,7 +201,7 @@ void ClientLazer::StopAcquiring() {
         return;
     }
     if (mObservedHolder != nullptr) {
-        if (auto* soldier = dynamic_cast<ClientAvatar*>(Of(mObservedHolder))) {
+        if (auto* soldier = As<ClientAvatar>(Of(mObservedHolder))) {
             FILE_LOCAL::ReleaseSoldier(*soldier);
         }
         ObserveHolder(nullptr);

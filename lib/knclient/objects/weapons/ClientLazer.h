@@ -14,6 +14,11 @@ class ClientAvatar;
 // friendly soldiers and vehicles.
 class ClientLazer : public ClientWeapon, public E3D_RayTraceCallback {
 public:
+    // As<ClientLazer> finds this class and those derived from it.
+    static constexpr ClientFamily kFamily = ClientFamily::kLazer;
+    bool IsOfFamily(ClientFamily family) const override {
+        return family == kFamily || ClientWeapon::IsOfFamily(family);
+    }
     enum StateBit : uint32_t { kAcquiring = 0, kFresh = 1, kRefreshFirstPerson = 2 };
     // The action progress bar's type for the designator.
     static constexpr int32_t kProgressBarType = 11;

@@ -27,6 +27,7 @@ class MyThunk;
 class TimedEventManager;
 class VehicleAvatarMountPoint;
 class VehicleCargoMountPoint;
+class ClientGameObjectManager;
 class VehicleCargoMountZone;
 class VehicleEquipmentMountPoint;
 class VehicleEquipmentMountZone;
@@ -42,6 +43,9 @@ class VehicleWeaponMountPoint;
 // factories of mount points and zones.
 class GameObjectManager : public PropertiesManager {
 public:
+    // The client's manager this is, for a caller in the client; null for any
+    // other.
+    virtual ClientGameObjectManager* AsClientManager() { return nullptr; }
     static constexpr uint32_t kTypeIdCount = ObjectClassId::Count;
     static constexpr size_t kGuidTableSize = 65536;
     using TypeList = GameObjectTypeList;
@@ -264,3 +268,8 @@ private:
 // The one manager, from the end of its construction to the start of its
 // destruction.
 extern GameObjectManager* gGameObjectManager;
+
+// The client's manager behind a registry, or null (also for null).
+inline ClientGameObjectManager* ClientManagerOf(GameObjectManager* manager) {
+    return manager != nullptr ? manager->AsClientManager() : nullptr;
+}

@@ -29,8 +29,13 @@ struct DispatchCursor {
 
 // Receiver of notices.  Keeps a record of every list it is in, so that its
 // destruction takes it out of all of them.
+class ClientGameObject;
+
 class GameObjectObserver {
 public:
+    // The client object this is, for the client's lookup of an object's
+    // client half; null for any other observer.
+    virtual ClientGameObject* AsClientObject() { return nullptr; }
     GameObjectObserver() = default;
     GameObjectObserver(const GameObjectObserver&) = delete;
     GameObjectObserver& operator=(const GameObjectObserver&) = delete;

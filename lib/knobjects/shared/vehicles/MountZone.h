@@ -10,6 +10,9 @@
 #include "knobjects/shared/vehicles/VehicleEquipmentMountZoneProperties.h"
 #include "knobjects/shared/vehicles/VehicleMountZoneProperties.h"
 
+class ClientVehicleCargoMountZone;
+class ClientVehicleEquipmentMountZone;
+class ClientVehicleMountZone;
 class GameObject;
 class Vehicle;
 class VehicleAvatarMountPoint;
@@ -117,6 +120,8 @@ class VehicleMountZone
 public:
     using MountPointZone::MountPointZone;
     ~VehicleMountZone() override;
+    // The client's zone this is (its highlight); null for the plain zone.
+    virtual ClientVehicleMountZone* AsClientZone() { return nullptr; }
     uint32_t GetPropertyFlags() const override { return 0; }
     // The other spelling of SetOwner and GetOwner, used by the client's
     // vehicle code.
@@ -133,6 +138,8 @@ class VehicleCargoMountZone
 public:
     using MountPointZone::MountPointZone;
     ~VehicleCargoMountZone() override;
+    // The client's zone this is (its highlight); null for the plain zone.
+    virtual ClientVehicleCargoMountZone* AsClientZone() { return nullptr; }
     uint32_t GetPropertyFlags() const override { return 0; }
 };
 
@@ -142,6 +149,8 @@ class VehicleEquipmentMountZone
 public:
     using MountPointZone::MountPointZone;
     ~VehicleEquipmentMountZone() override;
+    // The client's zone this is (its highlight); null for the plain zone.
+    virtual ClientVehicleEquipmentMountZone* AsClientZone() { return nullptr; }
     uint32_t GetPropertyFlags() const override {
         return mProperties != nullptr ? mProperties->zoneFlags : 0;
     }
@@ -163,3 +172,14 @@ public:
 private:
     BuildingAvatarMountZoneProperties* mProperties;
 };
+
+// The client's zone behind a vehicle's zone, or null (also for null).
+inline ClientVehicleMountZone* ClientZoneOf(VehicleMountZone* zone) {
+    return zone != nullptr ? zone->AsClientZone() : nullptr;
+}
+inline ClientVehicleCargoMountZone* ClientZoneOf(VehicleCargoMountZone* zone) {
+    return zone != nullptr ? zone->AsClientZone() : nullptr;
+}
+inline ClientVehicleEquipmentMountZone* ClientZoneOf(VehicleEquipmentMountZone* zone) {
+    return zone != nullptr ? zone->AsClientZone() : nullptr;
+}
