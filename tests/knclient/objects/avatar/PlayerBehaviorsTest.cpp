@@ -9,6 +9,7 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "samplecontent/SampleContent.h"
@@ -365,6 +366,39 @@ TEST_F(PlayerBehaviorsTest, TheNetworkSwitchesMarkAReportAndThePrediction) {
         settings.stateFlags &= ~row.state;
         settings.optionFlags &= ~row.option;
     }
+}
+
+// The session's handler of the player-state message hands the message itself
+// to the named soldier's behaviour; a report of another kind handed to that
+// behaviour (a vehicle's) leaves him as he was.
+TEST_F(PlayerBehaviorsTest, TheSessionHandsARemoteSoldiersStateToHisBehaviourTyped) {
+    ClientAvatar* avatar = MakeSoldier(511, Vector3d(100.0f, 100.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    avatar->DropLocalBehavior();
+    auto* behavior = dynamic_cast<NetworkPlayerBehavior*>(avatar->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    clock.Advance(1000);
+    PlayerStateMessage message;
+    message.mObjectGuid = 511;
+    message.mPosition[0] = 120.0f;
+    message.mPosition[1] = 100.0f;
+    game->OnReceive(message);
+    EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
+    EXPECT_EQ(avatar->GetLastStateMessageTime(), clock.Now());
+    message.mObjectGuid = 512;  // nobody
+    message.mPosition[0] = 300.0f;
+    game->OnReceive(message);
+    EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
+
+    VehicleStateMessage other;
+    other.mObjectGuid = 511;
+    other.mPosition[0] = 900.0f;
+    Behavior& base = *avatar->GetBehavior();
+    base.ProcessStatePacket(other);
+    game->OnReceive(other);  // refused: he is no vehicle
+    EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
+    (void)behavior->Update(0.016f);
+    EXPECT_FLOAT_EQ(avatar->GetAvatar()->GetPosition().x, 120.0f) << "20 off at rest snaps";
 }
 
 TEST_F(PlayerBehaviorsTest, ThePlayersHardLandingIsReportedFromTheStepsGroundContacts) {
