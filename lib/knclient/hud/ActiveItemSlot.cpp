@@ -188,7 +188,7 @@ GameObject* ActiveItemSlot::GetItem(Avatar* avatar) const {
             return held;
         }
         // No held weapon given to the HUD: the seat's first weapon.
-        auto* vehicle = avatar != nullptr ? dynamic_cast<Vehicle*>(avatar->GetParent()) : nullptr;
+        auto* vehicle = avatar != nullptr ? As<Vehicle>(avatar->GetParent()) : nullptr;
         std::vector<GameObject*> weapons;
         if (vehicle != nullptr && vehicle->GetSeatWeapons(avatar, weapons) && !weapons.empty()) {
             return weapons.front();
@@ -236,7 +236,7 @@ void ActiveItemSlot::Update(Avatar* avatar) {
     FILE_LOCAL::Show(mAmmoIcon, true);
     FILE_LOCAL::Show(mAmmoCount, true);
     FILE_LOCAL::Show(mReserveAmmo, true);
-    if (auto* weapon = dynamic_cast<Weapon*>(item)) {
+    if (auto* weapon = As<Weapon>(item)) {
         if (weapon->IsComponentDamaged(FILE_LOCAL::kWreckedComponent)) {
             FILE_LOCAL::Show(mDestroyed, true);
             SetBarColor(DestroyedAmmoBarColor);
@@ -286,7 +286,7 @@ void ActiveItemSlot::UpdateFireModeColors(Avatar* avatar) {
     }
     GameObject* item = GetItem(avatar);
     UpdateWeaponIcon(item, avatar);
-    auto* weapon = dynamic_cast<Weapon*>(item);
+    auto* weapon = As<Weapon>(item);
     if (weapon == nullptr) {
         return;
     }
@@ -311,7 +311,7 @@ void ActiveItemSlot::UpdateAmmoCount(Avatar* avatar) {
     int32_t count = 1;
     int32_t capacity = 1;
     bool hideReserve = false;
-    if (auto* weapon = dynamic_cast<Weapon*>(item)) {
+    if (auto* weapon = As<Weapon>(item)) {
         hideReserve = FILE_LOCAL::HidesReserveAmmo(*weapon);
         if (weapon->IsMelee() || FILE_LOCAL::HidesAmmo(*weapon)) {
             count = -1;
@@ -342,13 +342,13 @@ void ActiveItemSlot::UpdateReserveAmmo(Avatar* avatar) {
     if (item != nullptr && item->IsKindOf(ObjectClassId::HandGrenade)) {
         reserve = FILE_LOCAL::CountItems(*avatar, item->GetClassName(),
                                          FILE_LOCAL::kFirstInventorySlot, nullptr);
-    } else if (auto* weapon = dynamic_cast<Weapon*>(item)) {
+    } else if (auto* weapon = As<Weapon>(item)) {
         const Ammunition* box = weapon->GetAmmoBox();
         if (weapon->IsMelee() || weapon->GetAmmoCount() == -1 || FILE_LOCAL::HidesAmmo(*weapon) ||
             FILE_LOCAL::HidesReserveAmmo(*weapon)) {
             reserve = -1;
         } else if (box != nullptr) {
-            auto* vehicle = dynamic_cast<Vehicle*>(avatar->GetParent());
+            auto* vehicle = As<Vehicle>(avatar->GetParent());
             reserve = vehicle != nullptr
                           ? vehicle->CountTrunkAmmo(box->GetClassName())
                           : FILE_LOCAL::CountItems(*avatar, box->GetClassName(),
@@ -374,7 +374,7 @@ void ActiveItemSlot::UpdateAmmoIcon(Avatar* avatar) {
     }
     mAmmoIcon->SetTooltip(std::u16string());
     bool found = false;
-    auto* weapon = dynamic_cast<Weapon*>(GetItem(avatar));
+    auto* weapon = As<Weapon>(GetItem(avatar));
     if (weapon != nullptr && !weapon->IsMelee() && !FILE_LOCAL::HidesAmmo(*weapon)) {
         // The magazine's class, or what a placed deployable fires.
         std::string name;
@@ -435,7 +435,7 @@ void ActiveItemSlot::UpdateWeaponIcon(GameObject* item, Avatar* avatar) {
     const std::string prefix = FILE_LOCAL::kIconPrefix + base;
     const std::string empire = avatar->GetEmpireCode() != nullptr ? avatar->GetEmpireCode() : "";
     const char* sex = GetSexAbbreviation(avatar->GetSex());
-    auto* weapon = dynamic_cast<Weapon*>(item);
+    auto* weapon = As<Weapon>(item);
     std::vector<std::string> keys{prefix + "_" + empire + "_" + (sex != nullptr ? sex : "")};
     if (weapon == nullptr) {
         keys.push_back(prefix + "_" + empire);
