@@ -159,13 +159,27 @@ TEST(StartupProcessTest, CommandLineSecretsLeaveTheProcessArguments) {
 
 class ExitGuardTest : public ::testing::Test {
 protected:
-    void TearDown() override { gCleanExit = false; }
-    std::string ReadLog() const { return ReadWhole(folder.Join("korvane_crash.log")); }
+    // The binary runs threads of its own by now (the engine's, the sound's):
+    // a child forked from it could wait for ever on a lock one of them held.
+    // The child starts the binary again for this one test instead, so the
+    // log's path reaches it through the environment.
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const char* inherited = std::getenv(kLogVariable);
+        path = inherited != nullptr ? inherited : folder.Join("korvane_crash.log");
+        setenv(kLogVariable, path.c_str(), 1);
+    }
+    void TearDown() override {
+        gCleanExit = false;
+        unsetenv(kLogVariable);
+    }
+    std::string ReadLog() const { return ReadWhole(path); }
+    static constexpr const char* kLogVariable = "KORVANE_EXIT_GUARD_TEST_LOG";
     TempFolder folder;
+    std::string path;
 };
 
 TEST_F(ExitGuardTest, AnExitBeforeTheEndLeavesAnUnexpectedExitLog) {
-    const std::string path = folder.Join("korvane_crash.log");
     EXPECT_EXIT(
         {
             InstallCrashFilter(path.c_str());
@@ -177,7 +191,6 @@ TEST_F(ExitGuardTest, AnExitBeforeTheEndLeavesAnUnexpectedExitLog) {
 }
 
 TEST_F(ExitGuardTest, AfterACleanEndTheGuardIsSilent) {
-    const std::string path = folder.Join("korvane_crash.log");
     EXPECT_EXIT(
         {
             InstallCrashFilter(path.c_str());
