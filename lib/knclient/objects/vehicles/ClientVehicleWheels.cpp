@@ -65,12 +65,6 @@ engine3d::E3DHandle TreadMaterial(engine3d::Engine3d& engine, StringRef name,
                                                            : engine3d::E3DHandle{};
 }
 
-// The spitfire turrets: automated guns that stand on the ground.
-bool IsAutomatedTurret(int32_t kind) {
-    return kind == kVehicleSpitfireTurret || kind == kVehicleSpitfireAa ||
-           kind == kVehicleSpitfireCloaked;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -237,7 +231,7 @@ void ClientVehicle::UpdateWheels(float dt) {
             wheel->spinAngle = ((wheel->spinAngle + turn) % kFullTurn + kFullTurn) % kFullTurn;
         }
     }
-    if (active && IsAutomatedTurret(mKind)) {
+    if (active && IsSpitfireTurret(mKind)) {
         // A spitfire stands where the world put it: held at its place and
         // its angles, only its z free to settle.
         const std::array<int32_t, 3> angles = shared.GetOrientation();

@@ -43,11 +43,6 @@ uint32_t Now() {
     return GameClock::Instance()->now;
 }
 
-bool IsAutomatedTurret(int32_t kind) {
-    return kind == kVehicleSpitfireTurret || kind == kVehicleSpitfireAa ||
-           kind == kVehicleSpitfireCloaked;
-}
-
 bool IsFlying(int32_t state) {
     return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
 }
@@ -141,8 +136,7 @@ bool NetworkVehicleBehavior::Update(float dt) {
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     const bool connected = host != nullptr && host->IsWorldConnected();
     const bool simulatedHere = game != nullptr && game->IsDrivenVehicle(&shared);
-    if (physics != nullptr && !frame && !FILE_LOCAL::IsAutomatedTurret(vehicle.GetKind()) &&
-        connected) {
+    if (physics != nullptr && !frame && !IsSpitfireTurret(vehicle.GetKind()) && connected) {
         ClientVehicle* playerVehicle = FILE_LOCAL::PlayerVehicle(game);
         if (simulatedHere || vehicle.TestVehicleFlag(FILE_LOCAL::kHeldFlag) ||
             (playerVehicle != nullptr && playerVehicle->HasContactWith(&shared))) {

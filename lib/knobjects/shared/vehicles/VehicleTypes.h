@@ -62,6 +62,12 @@ enum VehicleType : int32_t {
     kVehicleOther = 53,
 };
 
+// The spitfire turrets: the automated guns that stand on the ground.
+inline bool IsSpitfireTurret(int32_t type) {
+    return type == kVehicleSpitfireTurret || type == kVehicleSpitfireAa ||
+           type == kVehicleSpitfireCloaked;
+}
+
 // The vehicle type of a class name: names compare without regard to case,
 // except the "portable_manned_turret" substring test, which is exact.  A null
 // or unknown name gives kVehicleOther.
