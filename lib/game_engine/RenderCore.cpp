@@ -91,17 +91,17 @@ void RenderCore::SetDevice(dev::Device* device) {
     lastAppliedLight_ = nullptr;
     vertexCursor_ = 0;
     indexCursor_ = 0;
-    if (dynamicVertices_[0] == nullptr) {
-        for (auto& buffer : dynamicVertices_) {
-            buffer = vertexBuffers_->CreateDynamicVertexBuffer(2, kBatchVertices);
-        }
-    }
-    if (dynamicIndices_[0] == nullptr) {
-        for (auto& buffer : dynamicIndices_) {
-            buffer = indexBuffers_->CreateIndexBuffer(nullptr, kBatchIndices, nullptr, false);
-        }
-    }
     if (device_ != nullptr) {
+        if (dynamicVertices_[0] == nullptr) {
+            for (auto& buffer : dynamicVertices_) {
+                buffer = vertexBuffers_->CreateDynamicVertexBuffer(2, kBatchVertices);
+            }
+        }
+        if (dynamicIndices_[0] == nullptr) {
+            for (auto& buffer : dynamicIndices_) {
+                buffer = indexBuffers_->CreateIndexBuffer(nullptr, kBatchIndices, nullptr, false);
+            }
+        }
         InvalidateBindCaches();
         links_.materials->InvalidateBindings();
         ApplyRenderStateAll(applied_);

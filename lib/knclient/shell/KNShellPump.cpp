@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
@@ -55,7 +56,11 @@ void KNShell::CloseWindow() {
     // What holds device buffers and state blocks gives them back while the
     // device still exists; after this they would dangle.
     if (mFramework != nullptr) {
-        ReleaseDeviceHolders();
+        ReleaseDeviceObjects();
+        // The engine keeps no pointer to a device that is about to go.
+        if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine != nullptr) {
+            engine->SetDevice(nullptr);
+        }
     }
     mFramework.reset();
     if (mWindow != nullptr) {

@@ -223,6 +223,7 @@ TEST_F(KNShellTest, ActivePumpStepsOnIdleTurnsAndMinimisedStepsBeforeEachMessage
     EXPECT_EQ(window->waits, 3);
     EXPECT_FALSE(window->Exists());
     EXPECT_EQ(shell.GetFramework(), nullptr) << "closing ends the device framework";
+    EXPECT_EQ(engine->GetDevice(), nullptr) << "the engine keeps no pointer to the closed device";
     EXPECT_FALSE(shell.IsReady());
     EXPECT_EQ(KNShell::Running(), nullptr);
 }
