@@ -64,6 +64,7 @@ void Settings::ApplyVideoSettings() {
     }
     cs.SetFullResFlags(mask, true);
     mSnapshot = mCurrent;
+    cs.Commit();
 }
 
 void Settings::ReadVideoSettings() {
@@ -88,6 +89,7 @@ void Settings::ReadVideoSettings() {
     v.bits.set(kBitShadows, cs.shadowLevel != 0 && cs.meshDetail == 0);
     if ((v.bits.test(kBitShadows) ? 2 : 0) != cs.shadowLevel) {
         cs.SetShadows(v.bits.test(kBitShadows) ? 2 : 0, false);
+        cs.Commit();
     }
     v.detailFlora = ClampVideo(cs.detailFloraCount / 333, 0, 3);
     cs.SetDetailFlora(v.detailFlora * 1000 / 3, false);
@@ -157,6 +159,7 @@ void Settings::SetShadows(bool on) {
     ClientSettings& cs = mHost.GetClientSettings();
     if (cs.shadowLevel != (on ? 2 : 0)) {
         cs.SetShadows(on ? 2 : 0, false);
+        cs.Commit();
     }
 }
 

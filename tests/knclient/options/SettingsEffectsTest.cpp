@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
+#include "knclient/engine/ClientSettingsEngine.h"
 #include "knclient/options/OptionsTestSupport.h"
 
 namespace {
@@ -143,6 +144,48 @@ TEST_F(SettingsVideoTest, ASaveWritesTheVideoMirrorAndAResizeWaitsForSetResoluti
     host().Clear();
     settings.SetResolution(800, 600);
     EXPECT_TRUE(host().calls.empty());
+}
+
+// The engine side of the client settings: the levels it is handed.
+class LevelsEngine : public ClientSettingsEngine {
+public:
+    std::vector<std::string> levels;
+    void EnableLayer(uint32_t, bool) override {}
+    bool IsLayerEnabled(uint32_t) const override { return false; }
+    void SetShadowLevel(int32_t level) override {
+        levels.push_back("shadow " + std::to_string(level));
+    }
+    void SetDecalLevel(int32_t level) override {
+        levels.push_back("decal " + std::to_string(level));
+    }
+    void SetEffectLimits(int32_t, int32_t, int32_t) override {}
+    void SetMeshDetail(int32_t level, bool) override {
+        levels.push_back("mesh " + std::to_string(level));
+    }
+    void SetMemoryFractions(float, float) override {}
+};
+
+TEST_F(SettingsVideoTest, ShadowsAndASaveReachTheEngineAtOnce) {
+    LevelsEngine engine;
+    host().clientSettings.SetEngine(&engine);
+    Settings& settings = fixture_.Make();
+    settings.SetShadows(false);
+    engine.levels.clear();
+    settings.SetShadows(true);
+    ASSERT_FALSE(engine.levels.empty()) << "a shadow change commits the client settings";
+    EXPECT_EQ(engine.levels.front(), "shadow 2");
+
+    engine.levels.clear();
+    settings.SetShadows(true);
+    EXPECT_TRUE(engine.levels.empty()) << "no change, no commit";
+
+    settings.SetDecals(false);
+    settings.SetMeshDetail(false);
+    engine.levels.clear();
+    ASSERT_TRUE(settings.SaveOptions());
+    EXPECT_EQ(engine.levels, (std::vector<std::string>{"shadow 2", "decal 0", "mesh 1"}))
+        << "a save commits what it wrote";
+    host().clientSettings.SetEngine(nullptr);
 }
 
 TEST_F(SettingsVideoTest, GammaAndYonAreClampedOnTheirWayToTheEngineFront) {
