@@ -415,6 +415,11 @@ void KorvaneGame::ExpireWatchedObjects() {
 }
 
 void KorvaneGame::ResetWorldState() {
+    // A lock warning of the old world stops with it.
+    StopLockTone(kBitLockingTone);
+    StopLockTone(kBitLockedTone);
+    mLockingWeapons.clear();
+    mLockedWeapons.clear();
     ClearDetection();
     std::vector<WatchedObject> watched = std::move(mWatchedObjects);
     mWatchedObjects.clear();
@@ -424,11 +429,19 @@ void KorvaneGame::ResetWorldState() {
             mObjectManager->DestroyGameObject(entry->object, true);
         }
     }
+    mCrosshairEmpire = 3;
+    mCrosshairLabelTime = 0.0f;
     SetInspectedObject(nullptr);
     ClearDetection();
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }
+    ClearUseHintVehicle();
+    if (mUseHintBuilding != nullptr && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, mUseHintBuilding, GameObject_Deleting);
+    }
+    mUseHintBuilding = nullptr;
+    mEarthquake.reset();
     ClearStrikeMarkers();
     SetActionBarObject(nullptr);
     mCrosshairHitPoint = Vector3d();

@@ -101,6 +101,18 @@ TEST_F(KorvaneGameLockTonesTest, TwoWeaponsLockingPlayOneToneThatALockReplaces) 
     EXPECT_EQ(game->GetLockedWeaponCount(), 0u);
 }
 
+TEST_F(KorvaneGameLockTonesTest, LeavingTheWorldStopsTheToneAndForgetsTheLocks) {
+    game->OnWeaponLocking(*first);
+    game->OnWeaponLocked(*second);
+    const uint32_t tone = game->GetLockToneHandle();
+    ASSERT_NE(tone, 0u);
+    game->ResetWorldState();
+    EXPECT_EQ(Tone(), "");
+    EXPECT_FALSE(sound->IsSamplePlaying(tone));
+    EXPECT_EQ(game->GetLockingWeaponCount(), 0u);
+    EXPECT_EQ(game->GetLockedWeaponCount(), 0u);
+}
+
 TEST_F(KorvaneGameLockTonesTest, AWeaponWithoutASoundOrAPlayerWithoutAvatarHearsNothing) {
     Weapon* silent =
         static_cast<Weapon*>(objects.Create("launcher", LockSoundObjects::kSilentGuid));
