@@ -589,6 +589,55 @@ TEST_F(HUDActiveItemOverlayTest, FireModesHideTheirCountsAndUncertifiedOnesTakeN
     }
 }
 
+// A holstered ancient weapon recharges: a growing magazine refreshes its
+// whole box (the magazine count alone follows every weapon through the
+// weapon's ammunition notice). The wreck mark, which only a whole refresh
+// reads, shows which boxes were refreshed.
+TEST_F(HUDActiveItemOverlayTest, AHolsteredAncientWeaponsBoxFollowsItsRecharge) {
+    objects.AddRecords(
+        {{"clip", {{"type", "ammunition"}}},
+         {"relic", {{"type", "weapon"}, {"ancient_weapon", "true"}, {"firemode0_ammo_max", "10"}}},
+         {"rifle", {{"type", "weapon"}, {"firemode0_ammo_max", "10"}}}});
+    struct Case {
+        const char* weapon;
+        bool held;
+        int32_t newQuantity;
+        const char16_t* count;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"relic", false, 7, u"7", true},
+        {"relic", false, 2, u"2", false},
+        {"relic", true, 7, u"7", false},
+        {"rifle", false, 7, u"7", false},
+    };
+    uint16_t guid = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.weapon) + (c.held ? " held " : " holstered ") +
+                     std::to_string(c.newQuantity));
+        Avatar* player = MakePlayer(guid++);
+        auto* gun = dynamic_cast<Weapon*>(objects.Create(c.weapon, guid++));
+        auto* clip = dynamic_cast<InventoryObject*>(objects.Create("clip", guid++));
+        ASSERT_TRUE(gun != nullptr && clip != nullptr);
+        clip->SetQuantity(4);
+        gun->AddChild(clip, 0);
+        // Holster 2 is the box "Slot2".
+        player->AddChild(gun, 2);
+        if (c.held) {
+            player->SetHeldObject(gun);
+        }
+        ActiveItemSlot* box = items->GetSlot(Overlay::kSlot2);
+        ASSERT_NE(box, nullptr);
+        box->Update(player);
+        // Wrecked on foot: no notice refreshes the box by itself.
+        gun->SetComponentDamage(28, 1, 1.0f, false);
+        ASSERT_FALSE(box->GetDestroyed()->IsVisible());
+        clip->SetQuantity(c.newQuantity);
+        EXPECT_EQ(box->GetAmmoCount()->GetLocalText(), c.count);
+        EXPECT_EQ(box->GetDestroyed()->IsVisible(), c.refreshed);
+    }
+}
+
 TEST_F(HUDActiveItemOverlayTest, TheVehicleCapacitorBarFollowsTheDriversVehicle) {
     objects.AddRecords({{"apc",
                          {{"type", "vehicle"},
