@@ -8,7 +8,6 @@
 #include "core/Log.h"
 #include "core/Quaternion.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeconstructEffect.h"
 #include "knclient/engine/DeferredCommandQueue.h"
@@ -933,16 +932,17 @@ void ClientGameObject::Render(const ClientRenderContext& context) {
 void ClientGameObject::DebugDraw(const ClientRenderContext& context) {
     engine3d::Engine3d* engine = Engine();
     if (engine != nullptr) {
-        // The engine keeps one debug word; the physics, skeleton and sphere
-        // switches are its bits 3, 18 and 22.
-        const uint32_t word = engine->GetRenderCore().GetDebugFlags();
-        if ((word & (1u << 3)) != 0 && mPhysics != nullptr) {
+        // The client's debug switches ("showphysics", "showskeleton",
+        // "showcentroid"): bits 3 and 18 of its first word, 22 of its second.
+        const ClientSettings& settings = ClientSettings::Instance();
+        if ((settings.stateFlags & ClientSettings::kStateShowPhysics) != 0 && mPhysics != nullptr) {
             mPhysics->DebugDraw();
         }
-        if ((word & (1u << 18)) != 0 && !mMeshSequences.empty()) {
+        if ((settings.stateFlags & ClientSettings::kStateShowSkeletons) != 0 &&
+            !mMeshSequences.empty()) {
             (void)engine->RenderSkeleton(mMeshSequences.front(), StringRef::NullName());
         }
-        if ((word & (1u << 22)) != 0) {
+        if ((settings.optionFlags & ClientSettings::kOptionShowCentroids) != 0) {
             engine->DrawSphere(mGameObject->GetSphereCenter(), 0.5f, 0xFF0000u, 0.0f);
         }
     }

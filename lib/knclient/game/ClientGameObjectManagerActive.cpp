@@ -7,8 +7,8 @@
 #include "core/Matrix.h"
 #include "core/Resource.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/world/SpherePack.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
@@ -22,8 +22,17 @@ namespace FILE_LOCAL {
 constexpr int32_t kLeftView = 3;
 // Radians per degree as the cone search converts them.
 constexpr float kRadiansPerDegree = 0.017452778f;
-// The engine's debug bits that ask for object debug drawing.
-constexpr uint32_t kObjectDebugBits = 0x40008u | 0xC400005u;
+// The client's debug switches that ask for object debug drawing: bits of its
+// first debug word (physics, skeletons) and of its second (centroids, hit
+// spheres and the rest of the object views).
+constexpr uint32_t kObjectDebugFirstWord = 0x40008u;
+constexpr uint32_t kObjectDebugSecondWord = 0xC400005u;
+
+bool ObjectDebugDrawingAsked() {
+    const ClientSettings& settings = ClientSettings::Instance();
+    return (settings.stateFlags & kObjectDebugFirstWord) != 0 ||
+           (settings.optionFlags & kObjectDebugSecondWord) != 0;
+}
 
 ClientActiveNode* NodeOf(const ClientGameObject* client) {
     return static_cast<ClientActiveNode*>(client->GetActiveNode());
@@ -145,7 +154,7 @@ void ClientGameObjectManager::UpdateActiveObjects(const Vector3d& viewpoint, uin
         return;
     }
     engine->FlushMeshQueues();
-    if ((engine->GetRenderCore().GetDebugFlags() & FILE_LOCAL::kObjectDebugBits) != 0) {
+    if (FILE_LOCAL::ObjectDebugDrawingAsked()) {
         WalkActive([&context](ClientGameObject* client) {
             if (client->TestFlag(ClientObjectFlags::kVisible) ||
                 client->TestFlag(ClientObjectFlags::kAutoTargetTouched)) {

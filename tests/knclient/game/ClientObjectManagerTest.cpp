@@ -6,7 +6,10 @@
 #include "../../game_engine/PortalTestSupport.h"
 #include "core/ClockObserver.h"
 #include "core/CommandParser.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/RangeSearchManager.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectFlags.h"
@@ -66,6 +69,11 @@ protected:
                     {"getsspherepack", "false"}}},
                   {"jointed",
                    {{"type", "generic"}, {"meshsequence", "bunker"}, {"getsspherepack", "false"}}},
+                  // A jointed model the engine's view test never takes off the list.
+                  {"packless_crate",
+                   {{"type", "generic"},
+                    {"meshsequence", "crate_mesh"},
+                    {"getsspherepack", "false"}}},
                   // A trunk no grid can hold: the shared object's creation fails
                   // after construction.
                   {"hugetrunk",
@@ -280,6 +288,40 @@ TEST_F(ClientObjectManagerTest, WhenAnotherObjectLeavesDuringTheWalkItsVisitsSta
     // Five visits: the four left, and the one left over starts at the front.
     EXPECT_EQ(drawn, (std::vector<uint16_t>{74, 73, 72, 71, 74}));
     EXPECT_EQ(manager->GetActiveList()->activeCount, 4);
+}
+
+// The object debug views follow the client's own debug switches (the words
+// "showskeleton" and the other show commands set); the engine's render-core
+// word, whose bits mean other things there, draws nothing.
+TEST_F(ClientObjectManagerTest, TheActiveObjectsDebugViewsFollowTheClientsDebugSwitches) {
+    ClientGameObject* crate = Client(Make("packless_crate", 62));
+    ASSERT_NE(crate, nullptr);
+    ASSERT_EQ(crate->GetMeshSequenceCount(), 1u);
+    ASSERT_TRUE(manager->Activate(crate));
+    crate->SetFlag(ClientObjectFlags::kVisible, true);
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t savedState = settings.stateFlags, savedOption = settings.optionFlags;
+    engine3d::RenderCore& core = Engine().GetRenderCore();
+    const engine3d::WireTrianglePool& wires = core.GetWireTriangles();
+    const struct {
+        uint32_t coreBits, stateBits;
+        bool drawn;
+    } rows[] = {
+        {0, 0, false},
+        {(1u << 3) | (1u << 18) | (1u << 22), 0, false},  // the engine's own word
+        {0, ClientSettings::kStateShowSkeletons, true},   // "showskeleton"
+    };
+    for (const auto& row : rows) {
+        settings.stateFlags = savedState | row.stateBits;
+        core.SetDebugFlags(row.coreBits);
+        const int32_t before = wires.GetActiveCount();
+        manager->UpdateActiveObjects(Vector3d(), 0, nullptr, 0);
+        core.ClearDebugFlags(row.coreBits);
+        EXPECT_EQ(wires.GetActiveCount() > before, row.drawn)
+            << std::hex << row.coreBits << " " << row.stateBits;
+    }
+    settings.stateFlags = savedState;
+    settings.optionFlags = savedOption;
 }
 
 TEST_F(ClientObjectManagerTest, ADeactivatedObjectsSharedHalfHearsItLeftTheView) {

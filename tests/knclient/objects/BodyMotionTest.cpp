@@ -17,6 +17,7 @@
 #include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsSession.h"
 #include "knclient/physics/Physics_C.h"
@@ -242,7 +243,8 @@ TEST_F(BodyMotionTest, AVelocityOutlivesTheBodyItWasGivenTo) {
 }
 
 // The object's debug view draws its body only with the physics switch (bit 3
-// of the engine's debug word).
+// of the client's first debug word, "showphysics"); the same bit of the
+// engine's render-core word draws nothing.
 TEST_F(BodyMotionTest, TheDebugViewDrawsTheBodyWithThePhysicsSwitch) {
     ClientGameObject* cart = WithBody("cart", 730, Vector3d(0, 0, 0.5f));
     ASSERT_NE(cart, nullptr);
@@ -254,6 +256,12 @@ TEST_F(BodyMotionTest, TheDebugViewDrawsTheBodyWithThePhysicsSwitch) {
     core.SetDebugFlags(1u << 3);
     cart->DebugDraw(ClientRenderContext());
     core.ClearDebugFlags(1u << 3);
+    EXPECT_EQ(wires.GetActiveCount(), before) << "the engine's word is not the switch";
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t saved = settings.stateFlags;
+    settings.stateFlags |= ClientSettings::kStateShowPhysics;
+    cart->DebugDraw(ClientRenderContext());
+    settings.stateFlags = saved;
     EXPECT_GT(wires.GetActiveCount(), before) << "the body's shapes and spheres";
 }
 
