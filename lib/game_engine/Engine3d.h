@@ -241,9 +241,13 @@ public:
     bool RenderSkeleton(E3DHandle sequence, StringRef bone);  // false
     bool IsInViewFrustum(const Vector3d& point, const Vector3d& second) const;
     void SetSequenceLevelFloor(int32_t floor, bool drawFlag);
-    int32_t GetBoneIndex(E3DHandle sequence, StringRef bone);           // 0
-    bool HasBone(E3DHandle sequence, StringRef bone);                   // false
-    bool GetBonePos(E3DHandle sequence, int32_t bone, Vector3d& out);   // false
+    int32_t GetBoneIndex(E3DHandle sequence, StringRef bone);          // 0
+    bool HasBone(E3DHandle sequence, StringRef bone);                  // false
+    bool GetBonePos(E3DHandle sequence, int32_t bone, Vector3d& out);  // false
+    // The point `offset` of the bone's own frame (turned with the bone, from
+    // its position), in world coordinates.
+    bool GetBoneOffsetPos(E3DHandle sequence, int32_t bone, const Vector3d& offset,
+                          Vector3d& out);                               // false
     bool GetBoneRot(E3DHandle sequence, int32_t bone, int32_t out[3]);  // false
     // The bone's rotation relative to its parent, in the angles SetRot takes
     // (each within half a turn either way).

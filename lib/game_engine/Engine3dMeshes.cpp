@@ -317,6 +317,17 @@ bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
     return true;
 }
 
+bool Engine3d::GetBoneOffsetPos(E3DHandle handle, int32_t bone, const Vector3d& offset,
+                                Vector3d& out) {
+    const Matrix* world =
+        FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneOffsetPos"), bone);
+    if (world == nullptr) {
+        return false;
+    }
+    out = world->TransformPoint(offset);
+    return true;
+}
+
 bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
     const Matrix* world =
         FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneRot"), bone);

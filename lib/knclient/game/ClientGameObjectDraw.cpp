@@ -362,11 +362,13 @@ void ClientGameObject::UpdateTargetPosition() {
         return;
     }
     Vector3d position;
-    (void)engine->GetBonePos(mMeshSequences.front(), mTargetBone, position);
     if (mFlags.Test(Flag::kHasTargetOffset) && mProperties != nullptr) {
-        // The offset is small and the bone's turn mostly yaw; it is added as is.
+        // The offset turns with the bone.
         const float* offset = mProperties->targetPositionOffset;
-        position = position + Vector3d(offset[0], offset[1], offset[2]);
+        (void)engine->GetBoneOffsetPos(mMeshSequences.front(), mTargetBone,
+                                       Vector3d(offset[0], offset[1], offset[2]), position);
+    } else {
+        (void)engine->GetBonePos(mMeshSequences.front(), mTargetBone, position);
     }
     mGameObject->SetCentroid(position);
 }

@@ -2,6 +2,9 @@
 // fresh state, clock categories, meshes, alpha, visibility and drawing.
 #include "knclient/game/ClientGameObject.h"
 
+#include <array>
+#include <cmath>
+
 #include "core/DataBaseManager.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
@@ -35,6 +38,12 @@ protected:
                {{"type", "generic"},
                 {"meshsequence", "crate_mesh"},
                 {"isadeployableobject", "true"}}},
+              // Aimed at a point one unit ahead of its head bone.
+              {"post",
+               {{"type", "generic"},
+                {"meshsequence", "crate_mesh"},
+                {"targetpos_bone", "Bip01_Head"},
+                {"targetpos_offset", "1 0 0"}}},
           }) {}
 
     // The client object of a fresh crate, drawn once when `drawn`.
@@ -195,6 +204,32 @@ TEST_F(ClientGameObjectTest, MeshNamesNoneBuildNothingAndAMissingMeshIsLogged) {
     EXPECT_EQ(lost->GetMeshSequenceCount(), 0u);
     EXPECT_TRUE(logs.log->Has(
         "Could not initialize mesh sequence no_such_mesh for object 12 of type lost"));
+}
+
+// The target point is the named bone's position plus the offset turned with
+// the bone: a post turned a quarter round aims a unit to its side.
+TEST_F(ClientGameObjectTest, TheTargetOffsetTurnsWithItsBone) {
+    GameObject* post = Make("post", 13, Vector3d(10, 20, 0));
+    ClientGameObject* client = Client(post);
+    ASSERT_NE(client, nullptr);
+    ASSERT_EQ(client->GetMeshSequenceCount(), 1u);
+    const struct {
+        int32_t yaw;
+        Vector3d aim;  // the offset as turned with the bone (y: either side)
+    } rows[] = {{0, {1, 0, 0}}, {4096, {0, 1, 0}}, {8192, {-1, 0, 0}}};
+    for (const auto& row : rows) {
+        client->SetOrientation(std::array<int32_t, 3>{0, 0, row.yaw});
+        client->UpdateTargetPosition();
+        Vector3d head;
+        ASSERT_TRUE(Engine().GetBonePos(
+            client->GetMeshSequence(0),
+            Engine().GetBoneIndex(client->GetMeshSequence(0), StringRef("Bip01_Head")), head));
+        const Vector3d aim = post->GetCentroid() - head;
+        EXPECT_NEAR(aim.Length(), 1.0f, 1e-3f) << row.yaw;
+        EXPECT_NEAR(aim.x, row.aim.x, 1e-3f) << row.yaw;
+        EXPECT_NEAR(std::fabs(aim.y), std::fabs(row.aim.y), 1e-3f) << row.yaw;
+        EXPECT_NEAR(aim.z, 0.0f, 1e-3f) << row.yaw;
+    }
 }
 
 TEST_F(ClientGameObjectTest, AnXpActiveTypeSchedulesItsMarkerAfterAQuarterSecond) {
