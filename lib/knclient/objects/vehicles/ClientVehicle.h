@@ -1451,6 +1451,9 @@ public:
     // nor unloads; deployed before a silo it offers its load to the silo
     // (and, playing alone, unloads there, else harvests).
     void OnAntDeployState(int32_t state);
+    // Local play: the harvester fills itself while harvesting and folds up
+    // when full, or when it unloads with no silo before it.
+    void UpdateLocalAntTransfer();
     // The silo of the nearer of the nearest building of the vehicle's empire
     // and the nearest neutral one, when the vehicle stands inside its reach
     // and in front of it; 0 (false) without one.

@@ -297,6 +297,29 @@ void ClientVehicle::OnAntDeployState(int32_t state) {
     }
 }
 
+void ClientVehicle::UpdateLocalAntTransfer() {
+    using namespace FILE_LOCAL;
+    // What one frame moves between the harvester and the ground or a silo.
+    constexpr float kTransferPerFrame = 1.5f;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    if (mStateBits.Test(kHarvesting)) {
+        const float maximum = vehicle->GetMaxResourceLevel();
+        vehicle->SetResourceLevel(
+            std::min(vehicle->GetResourceLevel() + kTransferPerFrame, maximum));
+        if (vehicle->GetResourceLevel() >= maximum) {
+            (void)SetDeployState(kUndeploying, true, true);
+        }
+        return;
+    }
+    uint16_t silo = 0;
+    if (mStateBits.Test(kUnloading) && !FindFacingSilo(silo)) {
+        (void)SetDeployState(kUndeploying, true, true);
+    }
+}
+
 void ClientVehicle::ShowDeployedEffect(bool on) {
     // It stays while deployed: no end of its own.
     constexpr uint32_t kEndless = 2;

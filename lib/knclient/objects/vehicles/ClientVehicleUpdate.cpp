@@ -83,6 +83,12 @@ bool ClientVehicle::Update(float dt) {
         mBoneRotationAccumulator->ClearSums();
     }
     mContactHoldTime = std::max(mContactHoldTime - dt, FILE_LOCAL::kContactHoldFloor);
+    if (mKind == kVehicleAnt) {
+        if (KorvaneGame* game = Session();
+            game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+            UpdateLocalAntTransfer();
+        }
+    }
     mShakeTimeLeft = std::max(mShakeTimeLeft - dt, 0.0f);
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);

@@ -37,7 +37,13 @@ std::vector<gametest::ObjectRecord> SeatWeaponRecords() {
                         {"firemode0_reloadtime", "2"},
                         {"firemode1_ammo_types", "seat_ammo"},
                         {"firemode1_ammo_max", "30"}}});
-    records.push_back({"ant", {{"type", "vehicle"}, {"meshsequence", "tank_mesh"}}});
+    records.push_back({"ant",
+                       {{"type", "vehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"canvehiclebedeployed", "true"},
+                        {"max_resource_level", "10"}}});
+    records.push_back({"depot", {{"type", "building"}}});
+    records.push_back({"depot_silo", {{"type", "resource_silo"}, {"radius", "20"}}});
     // A car with a second mount for a gun whose arc its driver sees.
     records.push_back(
         {"mortar_car",
@@ -199,6 +205,57 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheHarvesterShowsItsEffectsUntilItFoldsUp) 
     ASSERT_NE(buggy, nullptr);
     EXPECT_TRUE(buggy->SetAttribute(49, 1));
     EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kHarvesting));
+}
+
+TEST_F(ClientVehicleSeatWeaponsTest, InLocalPlayTheHarvesterFillsUpAndFoldsWhenFull) {
+    ASSERT_TRUE(Engine().ExecuteCommands(
+        "ef_begin ant_fx\nef_end\nefp_begin tank_mesh\nefp_effect harvest ant_fx\n"
+        "efp_effect unload ant_fx\nefp_end\n"));
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    GameObject* ant = Make("ant", 41);
+    ASSERT_NE(ant, nullptr);
+    ant->SetActive(true);
+    auto* harvester = dynamic_cast<ClientVehicle*>(Client(ant));
+    ASSERT_NE(harvester, nullptr);
+    Vehicle& vehicle = *harvester->GetVehicle();
+    // Deployed with no silo before it, it harvests: 1.5 a frame up to 10.
+    vehicle.SetDeployState(3);
+    ASSERT_TRUE(harvester->GetStateBits().Test(ClientVehicle::kHarvesting));
+    for (int frame = 1; frame < 7; ++frame) {
+        (void)harvester->Update(1.0f / 30.0f);
+    }
+    EXPECT_FLOAT_EQ(vehicle.GetResourceLevel(), 9.0f);
+    EXPECT_EQ(vehicle.GetDeployState(), 3);
+    (void)harvester->Update(1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(vehicle.GetResourceLevel(), 10.0f);
+    EXPECT_NE(vehicle.GetDeployState(), 3) << "full, it folds up";
+    EXPECT_FALSE(harvester->GetStateBits().Test(ClientVehicle::kHarvesting));
+
+    // Deployed before a silo it unloads; once no silo faces it, it folds up.
+    GameObject* depot = Make("depot", 60);
+    GameObject* silo = Make("depot_silo", 61);
+    ASSERT_NE(depot, nullptr);
+    ASSERT_NE(silo, nullptr);
+    depot->SetEmpire(3);
+    depot->AddChild(silo, 1);
+    vehicle.SetDeployState(0);
+    ant->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    vehicle.SetDeployState(3);
+    ASSERT_TRUE(harvester->GetStateBits().Test(ClientVehicle::kUnloading));
+    (void)harvester->Update(1.0f / 30.0f);
+    EXPECT_EQ(vehicle.GetDeployState(), 3) << "a silo faces it";
+    ant->SetPosition(Vector3d(-10.0f, 0.0f, 0.0f));
+    (void)harvester->Update(1.0f / 30.0f);
+    EXPECT_NE(vehicle.GetDeployState(), 3);
+    EXPECT_FALSE(harvester->GetStateBits().Test(ClientVehicle::kUnloading));
+
+    // With a world session the world moves the load.
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    vehicle.SetDeployState(0);
+    vehicle.SetResourceLevel(0.0f);
+    ASSERT_TRUE(harvester->SetAttribute(49, 1));
+    (void)harvester->Update(1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(vehicle.GetResourceLevel(), 0.0f);
 }
 
 }  // namespace
