@@ -36,9 +36,35 @@ void ScrollBottomTo(UIText* pane, int32_t bottom) {
     pane->SetScrollLocation(UIPoint(pane->GetScrollLocation().x, y));
 }
 
-// The pane's height changed from oldHeight; its bottom line stays in place.
-void KeepBottom(UIText* pane, int32_t oldHeight) {
-    ScrollBottomTo(pane, pane->GetScrollLocation().y + oldHeight);
+// A pane's scroll offset and height as the reader had them before a
+// resize. Resizing clamps the offset to the new size until the text is laid
+// out again, so it is read first.
+struct ScrollBefore {
+    int32_t y;
+    int32_t height;
+};
+
+ScrollBefore Before(const UIText* pane) {
+    return {pane->GetScrollLocation().y, pane->GetSize().y};
+}
+
+// After a resize: the line that was at the bottom edge stays there.
+void KeepBottom(UIText* pane, const ScrollBefore& before) {
+    ScrollBottomTo(pane, before.y + before.height);
+}
+
+// After a resize: the offset stays, within the new extent.
+void KeepOffset(UIText* pane, const ScrollBefore& before) {
+    const int32_t last = std::max(pane->GetScrollExtent().y - pane->GetSize().y, 0);
+    pane->SetScrollLocation(UIPoint(pane->GetScrollLocation().x, std::clamp(before.y, 0, last)));
+}
+
+void AfterResize(UIText* pane, const ScrollBefore& before, bool keepOffset) {
+    if (keepOffset) {
+        KeepOffset(pane, before);
+    } else {
+        KeepBottom(pane, before);
+    }
 }
 
 // The filter bit of a chat type; -1 for types every filter shows.
@@ -125,24 +151,21 @@ void ChatPanes::Forget(UIEventCallback* callback) {
 }
 
 void ChatPanes::ResizeStatus(int32_t dx, int32_t dy, bool keepScroll) {
-    const int32_t oldHeight = mStatus->GetSize().y;
-    const UIPoint size(mStatus->GetSize().x + dx, oldHeight + dy);
+    const FILE_LOCAL::ScrollBefore before = FILE_LOCAL::Before(mStatus);
+    const UIPoint size(mStatus->GetSize().x + dx, before.height + dy);
     mStatus->SetSize(size);
-    if (!keepScroll) {
-        FILE_LOCAL::KeepBottom(mStatus, oldHeight);
-    }
+    FILE_LOCAL::AfterResize(mStatus, before, keepScroll);
     if (mStatusScroll != nullptr) {
         mStatusScroll->SetSize(UIPoint(mStatusScroll->GetSize().x, size.y));
     }
 }
 
 void ChatPanes::ResizeChat(int32_t dx, int32_t dy, bool keepScroll) {
-    const int32_t oldHeight = mChat->GetSize().y;
+    const FILE_LOCAL::ScrollBefore before = FILE_LOCAL::Before(mChat);
+    const int32_t oldHeight = before.height;
     mChat->SetSize(UIPoint(mChat->GetSize().x - dx, oldHeight - dy));
     mChat->SetLocation(UIPoint(mChat->GetLocation().x + dx, mChat->GetLocation().y + dy));
-    if (!keepScroll) {
-        FILE_LOCAL::KeepBottom(mChat, oldHeight);
-    }
+    FILE_LOCAL::AfterResize(mChat, before, keepScroll);
     if (mChatScroll != nullptr) {
         mChatScroll->SetSize(UIPoint(mChatScroll->GetSize().x, oldHeight - dy));
         mChatScroll->SetLocation(
@@ -240,21 +263,21 @@ void ChatPanes::OnPagePacked(int32_t limit) {
     if (height < mChatMinHeight && mStatus != nullptr && mDivider != nullptr) {
         // The chat pane keeps its minimum; the room comes off the status pane.
         const int32_t up = mChatMinHeight - height;
-        const int32_t oldStatusHeight = mStatus->GetSize().y;
-        mStatus->SetSize(UIPoint(mStatus->GetSize().x, oldStatusHeight - up));
+        const FILE_LOCAL::ScrollBefore status = FILE_LOCAL::Before(mStatus);
+        mStatus->SetSize(UIPoint(mStatus->GetSize().x, status.height - up));
         if (mStatusBottomMark == -1) {
-            FILE_LOCAL::KeepBottom(mStatus, oldStatusHeight);
+            FILE_LOCAL::KeepBottom(mStatus, status);
         }
         if (mStatusScroll != nullptr) {
             mStatusScroll->SetSize(
                 UIPoint(mStatusScroll->GetSize().x, mStatusScroll->GetSize().y - up));
         }
         mDivider->SetLocation(UIPoint(mDivider->GetLocation().x, mDivider->GetLocation().y - up));
-        const int32_t oldChatHeight = mChat->GetSize().y;
+        const FILE_LOCAL::ScrollBefore chat = FILE_LOCAL::Before(mChat);
         mChat->SetLocation(UIPoint(mChat->GetLocation().x, top - up));
         mChat->SetSize(UIPoint(mChat->GetSize().x, mChatMinHeight));
         if (mChatBottomMark == -1) {
-            FILE_LOCAL::KeepBottom(mChat, oldChatHeight);
+            FILE_LOCAL::KeepBottom(mChat, chat);
         }
         if (mChatScroll != nullptr) {
             mChatScroll->SetLocation(

@@ -282,6 +282,64 @@ TEST_F(ChatOverlayTest, TheDividerStopsAtBothPanesMinimums) {
     EXPECT_EQ(chatPane->GetLocation().y + chatPane->GetSize().y, chatBottom);
 }
 
+// The divider takes height from one pane: moved up from the status pane,
+// moved down from the chat pane. A reader at that pane's last line keeps
+// seeing it; told to keep the scroll (a size mode applied as stored), the
+// pane keeps its offset.
+TEST_F(ChatOverlayTest, TheDividerKeepsTheShrunkPanesLastLineInView) {
+    struct Case {
+        const char* pane;
+        uint32_t chatType;
+        int32_t move;
+    };
+    const Case cases[] = {{"status", ChatOverlay::kChatTypeSystem, -20}, {"chat", 26, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane);
+        std::unique_ptr<ChatOverlay> window = Make(true);
+        const bool status = c.chatType == ChatOverlay::kChatTypeSystem;
+        UIText* pane = status ? window->GetStatusPane() : window->GetChatPane();
+        UIWidget* divider = window->GetDivider();
+        ASSERT_TRUE(pane != nullptr && divider != nullptr);
+        for (int i = 0; i < 40; ++i) {
+            Add(*window, c.chatType, u"a line");
+        }
+        const int32_t x = divider->GetLocation().x;
+        // Room for two moves towards the pane before its minimum.
+        ASSERT_TRUE(window->MoveDivider(x, divider->GetLocation().y - 3 * c.move, false));
+        const int32_t height = pane->GetSize().y;
+        ASSERT_GT(pane->GetScrollExtent().y, height + 40);
+        pane->SetScrollLocation(UIPoint(0, pane->GetScrollExtent().y - height));
+        ASSERT_TRUE(window->MoveDivider(x, divider->GetLocation().y + c.move, false));
+        ASSERT_EQ(pane->GetSize().y, height - 20);
+        EXPECT_EQ(pane->GetScrollLocation().y + pane->GetSize().y, pane->GetScrollExtent().y);
+        const int32_t kept = pane->GetScrollLocation().y;
+        ASSERT_TRUE(window->MoveDivider(x, divider->GetLocation().y + c.move / 2, true));
+        ASSERT_EQ(pane->GetSize().y, height - 30);
+        EXPECT_EQ(pane->GetScrollLocation().y, kept);
+    }
+}
+
+// Opening the bar with a slash keeps a half-typed line as it is.
+TEST_F(ChatOverlayTest, ASlashOpensAnEmptyBarOnlyAndAHalfTypedLineStays) {
+    std::unique_ptr<ChatOverlay> window = Make(true);
+    hudPage->SetVisible(true);
+    UITextbox* input = window->GetInput();
+    ASSERT_NE(input, nullptr);
+    window->OpenInput(true);
+    ASSERT_TRUE(window->IsInputOpen());
+    EXPECT_EQ(input->GetLocalText(), u"/");
+    input->SetLocalText(u"/tell Bo hel");
+    window->CloseInput();
+    EXPECT_FALSE(window->IsInputOpen());
+    EXPECT_EQ(input->GetLocalText(), u"/tell Bo hel");
+    window->OpenInput(true);
+    EXPECT_EQ(input->GetLocalText(), u"/tell Bo hel");
+    window->CloseInput();
+    input->SetLocalText(u"half");
+    window->OpenInput(false);
+    EXPECT_EQ(input->GetLocalText(), u"half");
+}
+
 TEST_F(ChatOverlayTest, AReaderScrolledUpStaysWhereHeIs) {
     std::unique_ptr<ChatOverlay> window = Make(true);
     UIText* pane = window->GetChatPane();
@@ -379,6 +437,11 @@ TEST_F(ChatOverlayTest, APackTakesTheChatPanesMinimumFromTheStatusPane) {
     const int32_t statusHeight = status->GetSize().y;
     const int32_t dividerY = window->GetDivider()->GetLocation().y;
     const int32_t top = pane->GetLocation().y;
+    // A reader at the status pane's last line.
+    for (int i = 0; i < 40; ++i) {
+        Add(*window, ChatOverlay::kChatTypeSystem, u"status line");
+    }
+    status->SetScrollLocation(UIPoint(0, status->GetScrollExtent().y - statusHeight));
     // The page shrinks until 10 pixels of chat pane are left above the bar.
     const int32_t bar = 18;
     page->SetSize(UIPoint(page->GetSize().x, top + 10 + bar));
@@ -386,6 +449,8 @@ TEST_F(ChatOverlayTest, APackTakesTheChatPanesMinimumFromTheStatusPane) {
     EXPECT_EQ(pane->GetSize().y, 32);
     EXPECT_EQ(pane->GetLocation().y + pane->GetSize().y, top + 10);
     EXPECT_EQ(status->GetSize().y, statusHeight - 22);
+    // The room taken from the status pane leaves its last line in view.
+    EXPECT_EQ(status->GetScrollLocation().y + status->GetSize().y, status->GetScrollExtent().y);
     EXPECT_EQ(window->GetDivider()->GetLocation().y, dividerY - 22);
     // During a user resize the bottom line of each pane stays put.
     for (int i = 0; i < 30; ++i) {
