@@ -391,6 +391,7 @@ public:
     bool SetMeshStateKey(E3DHandle state, StringRef key, StringRef rule,
                          StringRef material);                                               // false
     bool ToggleMeshStateKey(E3DHandle state, StringRef key, int32_t kind, StringRef name);  // false
+    bool ClearMeshStateKey(E3DHandle state, int32_t kind);                                  // false
     bool SendMeshStateCommand(E3DHandle state, int32_t kind, StringRef text);               // false
     bool FadeInKey(E3DHandle state, StringRef key, float time, int32_t kind);               // false
     bool FadeOutKey(E3DHandle state, StringRef key, float time, int32_t kind);              // false

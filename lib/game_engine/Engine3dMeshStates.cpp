@@ -96,6 +96,11 @@ bool Engine3d::ToggleMeshStateKey(E3DHandle handle, StringRef key, int32_t kind,
     return state != nullptr && state->ToggleMeshStateKey(key, kind, name);
 }
 
+bool Engine3d::ClearMeshStateKey(E3DHandle handle, int32_t kind) {
+    MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
+    return state != nullptr && state->ClearMeshStateKey(kind);
+}
+
 bool Engine3d::SendMeshStateCommand(E3DHandle handle, int32_t kind, StringRef text) {
     MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->PlayKey(kind, text);

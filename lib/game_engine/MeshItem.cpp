@@ -570,16 +570,7 @@ bool MeshItem::ApplyMaterialSwap(CustomMaterial* list, StringRef package, String
     if (sequence != nullptr || list == nullptr) {
         return false;
     }
-    list->RemoveMaterialSwaps(tag);
-    if (customMaterials != nullptr && tag.IsNull()) {
-        for (const MaterialSwap& swap : customMaterials->Swaps()) {
-            if (list->swapList == nullptr) {
-                list->swapList = std::make_unique<std::vector<MaterialSwap>>();
-            }
-            list->swapList->push_back(swap);
-            list->flags |= CustomMaterial::kHasSwaps;
-        }
-    }
+    ResetMaterialSwaps(*list, tag);
     const std::vector<SwapPackageEntry>* entries = FindSwapPackage(package);
     if (entries == nullptr) {
         return false;
@@ -599,6 +590,19 @@ bool MeshItem::ApplyMaterialSwap(CustomMaterial* list, StringRef package, String
         }
     }
     return applied;
+}
+
+void MeshItem::ResetMaterialSwaps(CustomMaterial& list, StringRef tag) const {
+    list.RemoveMaterialSwaps(tag);
+    if (customMaterials != nullptr && tag.IsNull()) {
+        for (const MaterialSwap& swap : customMaterials->Swaps()) {
+            if (list.swapList == nullptr) {
+                list.swapList = std::make_unique<std::vector<MaterialSwap>>();
+            }
+            list.swapList->push_back(swap);
+            list.flags |= CustomMaterial::kHasSwaps;
+        }
+    }
 }
 
 void MeshItem::ApplyCustomMaterials() {

@@ -112,6 +112,9 @@ public:
     bool HasEffectKey(StringRef swapPackage) const;
     bool ApplyMaterialSwap(CustomMaterial* list, StringRef swapPackage, StringRef tag,
                            MeshSequence* sequence);
+    // Takes the swaps of the tag off the list; for the untagged group the
+    // item's own swaps come back in their place.
+    void ResetMaterialSwaps(CustomMaterial& list, StringRef tag) const;
     void ApplyCustomMaterials();
     // Asks the item's mesh system to queue its materials, with the item's
     // material overrides.

@@ -237,6 +237,22 @@ bool MeshState::ToggleMeshStateKey(StringRef key, int32_t scope, StringRef name)
                                     action->GetCurrentSequence());
 }
 
+bool MeshState::ClearMeshStateKey(int32_t scope) {
+    if (scope != kScopeSelf || item_ == nullptr) {
+        return false;
+    }
+    // No action yet: no key was ever switched.
+    if (action_ == nullptr || action_->GetCurrentSequence() != nullptr) {
+        return action_ == nullptr;
+    }
+    CustomMaterial* list = action_->GetCustomMaterial();
+    if (list == nullptr) {
+        return false;
+    }
+    item_->ResetMaterialSwaps(*list, StringRef::NullName());
+    return true;
+}
+
 bool MeshState::PlayKey(int32_t scope, StringRef name) {
     if (scope == kScopeSelf) {
         if (action_ == nullptr) {

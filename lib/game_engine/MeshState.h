@@ -111,6 +111,9 @@ public:
     bool FadeOutKey(StringRef key, float time, int32_t scope);
     bool SetInteriorLighting(StringRef lightName, float time, int32_t scope);
     bool ToggleMeshStateKey(StringRef key, int32_t scope, StringRef name);
+    // Takes back what ToggleMeshStateKey switched on for the untagged group
+    // (scope 9 only): the item shows its own materials again.
+    bool ClearMeshStateKey(int32_t scope);
     bool PlayKey(int32_t scope, StringRef name);
     bool TriggerAnimation(StringRef name, int32_t scope);
     bool StopAnimation(StringRef name, int32_t scope);

@@ -29,6 +29,8 @@ namespace FILE_LOCAL {
 constexpr float kLongestAnimationStep = 60.0f;
 // Seconds of a force-field fade per unit of opacity.
 constexpr float kOpacityFadeRate = 1.5f;
+// The key group of a map mesh state that holds the empire's skin.
+constexpr int32_t kSkinKeyGroup = 9;
 // Session flag word bit 2: the virtual-reality look is off.
 constexpr size_t kSessionBitVrOff = 2;
 
@@ -269,6 +271,11 @@ void ClientGameObject::ApplySkins() {
         return;
     }
     const E3DHandle state = MeshState();
+    // The empire's skin of the map's own mesh is key group 9 of its state:
+    // the old one goes first, so a neutral object shows its own materials.
+    if (!state.IsNull()) {
+        (void)engine->ClearMeshStateKey(state, FILE_LOCAL::kSkinKeyGroup);
+    }
     for (E3DHandle sequence : mMeshSequences) {
         (void)engine->RemoveMaterial(sequence, StringRef::NullName());
     }
@@ -276,7 +283,8 @@ void ClientGameObject::ApplySkins() {
     if (!state.IsNull() && empire != GameObject::kNeutralEmpire) {
         const StringRef key =
             StringRef((std::string("gen") + mGameObject->GetEmpireCode()).c_str());
-        (void)engine->ToggleMeshStateKey(state, key, 9, StringRef::NullName());
+        (void)engine->ToggleMeshStateKey(state, key, FILE_LOCAL::kSkinKeyGroup,
+                                         StringRef::NullName());
     }
     for (E3DHandle sequence : mMeshSequences) {
         for (int n = 1;; ++n) {

@@ -9,8 +9,12 @@
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
 #include "core/engine3d/CommandParser.h"
+#include "game_engine/CustomMaterial.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshItem.h"
+#include "game_engine/SwapPackage.h"
 #include "game_engine/decals/Decal.h"
 #include "game_engine/decals/DecalFactory.h"
 #include "knclient/objects/buildings/ClientDoor.h"
@@ -139,6 +143,58 @@ TEST_F(MapObjectsTest, MapObjectsAreNotTickedStayIndexedAndIgnoreForceFields) {
     EXPECT_EQ(client->GetForceFieldId(), 0);
     // The map's own mesh shows it: no meshes of its own from names.
     EXPECT_EQ(client->GetMeshSequenceCount(), 0u);
+}
+
+// A part of the map's own mesh wears its empire's skin (the swap package
+// "gen" and the empire's code on its mesh state); a change of empire takes
+// the old skin off first, so a part that becomes neutral shows its own
+// materials again.
+TEST_F(MapObjectsTest, AMapPartWearsItsEmpiresSkinAndNoneOnceNeutral) {
+    struct EmpireSkins : engine3d::SwapPackageSource {
+        const std::vector<engine3d::SwapPackageEntry>* FindSwapPackage(StringRef model,
+                                                                       StringRef package) override {
+            if (model != StringRef("crate_mesh")) {
+                return nullptr;
+            }
+            return package == StringRef("genAU")   ? &au
+                   : package == StringRef("genOL") ? &ol
+                                                   : nullptr;
+        }
+        std::vector<engine3d::SwapPackageEntry> au{
+            {"plain", "plain_au", engine3d::SwapPackageEntry::kSwap}};
+        std::vector<engine3d::SwapPackageEntry> ol{
+            {"plain", "plain_ol", engine3d::SwapPackageEntry::kSwap}};
+    } skins;
+    engine3d::MeshLinks links = Engine().GetMeshFactory()->GetLinks();
+    links.swapPackages = &skins;
+    const int32_t angles[3] = {0, 0, 0};
+    engine3d::MeshItem item;
+    item.CreateRuntime(InternName("crate_mesh"), 45, 0, engine3d::MeshItem::kNoRegion, Vector3d(),
+                       angles, false, &links);
+    item.flags |= engine3d::MeshItem::kSwapPackages;
+    engine3d::MeshState& state = BindMeshState(45);
+    state.Bind(&item, nullptr);
+    engine3d::CustomMaterial shown;
+    actions->last->material = &shown;
+    GameObject* part = Make("wall_part", 45);
+    ASSERT_NE(part, nullptr);
+    const struct {
+        int32_t empire;
+        const char* skin;  // the material "plain" shows as, none: its own
+    } rows[] = {{0, "plain_au"}, {3, nullptr}, {1, "plain_ol"}, {0, "plain_au"}, {3, nullptr}};
+    for (const auto& row : rows) {
+        part->SetEmpire(row.empire);
+        if (row.skin == nullptr) {
+            EXPECT_TRUE(shown.Swaps().empty()) << row.empire;
+            continue;
+        }
+        ASSERT_EQ(shown.Swaps().size(), 1u) << row.empire;
+        ASSERT_NE(shown.Swaps()[0].to, nullptr);
+        EXPECT_EQ(shown.Swaps()[0].to->name, StringRef(row.skin)) << row.empire;
+    }
+    actions->last->material = nullptr;
+    state.Bind(nullptr, nullptr);
+    manager->DestroyGameObject(part, true);
 }
 
 TEST_F(MapObjectsTest, DoorsOpenAndCloseTheirMeshStateWithTheirSounds) {
