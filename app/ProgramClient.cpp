@@ -42,6 +42,7 @@
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/map/ClientZoneDataManager.h"
+#include "knclient/missions/EscapeMissionLink.h"
 #include "knclient/missions/MissionRunner.h"
 #include "knclient/missions/MissionWorldHost.h"
 #include "knclient/objects/ClientObjects.h"
@@ -140,11 +141,13 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // The HUD is the module of the page "hud"; its windows join it there.
     mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);
     mEscapeChat = std::make_unique<ProgramEscapeChat>();
+    mEscapeMissions = std::make_unique<EscapeMissionLink>();
     KorvaneUI::Creators().hud = [this](KorvaneUI&) {
         auto hud = std::make_unique<HUD>();
         HUDEscapeLinks links;
         links.screens = mEscapeScreens.get();
         links.chat = mEscapeChat.get();
+        links.missions = mEscapeMissions.get();
         hud->SetEscapeLinks(links);
         InstallTerminalScreens(*hud);
         return hud;

@@ -20,6 +20,7 @@ class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
 class EscapeChatCommands;
+class EscapeMissionLookup;
 class EscapeScreens;
 class ProgramLogin;
 class ProgramGameHost;
@@ -75,6 +76,7 @@ private:
     // Outlives the UI module, whose HUD's escape menu holds it.
     std::unique_ptr<EscapeScreens> mEscapeScreens;
     std::unique_ptr<EscapeChatCommands> mEscapeChat;
+    std::unique_ptr<EscapeMissionLookup> mEscapeMissions;
     std::unique_ptr<ProgramLogin> mLogin;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;

@@ -6,6 +6,7 @@
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "MissionTestSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/missions/EscapeMissionLink.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionWorldHost.h"
 #include "knclient/ui/StringTable.h"
@@ -41,7 +42,7 @@ TEST_F(MissionWorldHostTest, TheSessionDrivesTheMissionThroughItsWorldHost) {
     root.Write("missions/missions_hosted.lst",
                "mission_begin hosted\n"
                "mission_step start\nmission_action goto next\n"
-               "mission_step next\nmission_action lock_warpgates\n"
+               "mission_step next\nmission_action lock_warpgates\nmission_action block_recall\n"
                "mission_end\n");
     records.RefreshIndex();
     Start();
@@ -58,6 +59,8 @@ TEST_F(MissionWorldHostTest, TheSessionDrivesTheMissionThroughItsWorldHost) {
         ASSERT_EQ(StartMission(InternName("hosted")), Mission::kStarted);
         Mission* mission = GetActiveMission();
         EXPECT_FALSE(world.IsWarpgateLockedByMission());
+        const EscapeMissionLink escape;
+        EXPECT_FALSE(escape.IsRecallBlocked());
         clock.Advance(16);
         game->Update(0.016f);
         EXPECT_EQ(mission->GetCurrentStep(), mission->FindStep(InternName("start")));
@@ -65,6 +68,7 @@ TEST_F(MissionWorldHostTest, TheSessionDrivesTheMissionThroughItsWorldHost) {
         game->Update(0.016f);
         EXPECT_EQ(mission->GetCurrentStep(), mission->FindStep(InternName("next")));
         EXPECT_TRUE(world.IsWarpgateLockedByMission());
+        EXPECT_TRUE(escape.IsRecallBlocked()) << "the escape menu sees the mission's block";
 
         game->LeaveWorld(false);
         EXPECT_FALSE(IsMissionRunning());

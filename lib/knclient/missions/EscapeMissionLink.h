@@ -1,0 +1,9 @@
+#pragma once
+#include "knclient/hud/HUDEscapeLinks.h"
+
+// The escape menu's view of the running training mission: whether it has
+// blocked recall.
+class EscapeMissionLink final : public EscapeMissionLookup {
+public:
+    bool IsRecallBlocked() const override;
+};
