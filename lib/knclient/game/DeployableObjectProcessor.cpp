@@ -550,65 +550,91 @@ bool DeployableObjectProcessor::CheckNeighbours(const GameObject& player, const 
                                                 const Vector3d& at) {
     ClientObjectHost* host = mSession.GetClientObjects();
     std::vector<GameObject*> near;
-    const float reach = std::max({record.interferenceRange, record.interferenceRange2,
-                                  record.sharedInterferenceRange, FILE_LOCAL::kSpawnTubeRange,
-                                  FILE_LOCAL::kNeighbourRange});
+    const float interference = std::max(
+        {record.interferenceRange, record.interferenceRange2, record.sharedInterferenceRange});
+    const float reach =
+        std::max({interference, FILE_LOCAL::kSpawnTubeRange, FILE_LOCAL::kNeighbourRange});
     mSession.FindObjectsInRadius(at, reach, near);
-    {
-        int32_t closeSameType = 0;
+    const auto counts = [&](const GameObject* other) {
+        return other != nullptr && other != &item && other != &player && !other->IsDestroyed() &&
+               other->GetProperties() != nullptr;
+    };
+    // Interference: objects of the player's side (his empire, or the
+    // privileged while he is privileged) too near one of their own kind.
+    const bool privileged = player.TestFlag(GameObject::kFlagPrivileged);
+    int32_t closeSameType = 0;
+    for (GameObject* other : near) {
+        if (!counts(other)) {
+            continue;
+        }
+        const float d2 = FILE_LOCAL::SquaredDistance(other->GetPosition(), at);
+        const int32_t empire = other->GetEmpire();
+        const bool side = (privileged && other->TestFlag(GameObject::kFlagPrivileged)) ||
+                          (empire == player.GetEmpire() && empire != FILE_LOCAL::kNoEmpire);
+        if (!side || d2 >= interference * interference) {
+            continue;
+        }
+        const GameObjectProperties* theirs = other->GetProperties();
+        const bool sameType = theirs->typeName == type ||
+                              (FILE_LOCAL::StartsWith(theirs->typeName, "portable_manned_turret") &&
+                               FILE_LOCAL::StartsWith(type, "portable_manned_turret"));
+        if (sameType) {
+            const float r1 = record.interferenceRange;
+            const float r2 = record.interferenceRange2;
+            if (d2 < r1 * r1) {
+                return Refuse("@DeployObjectInterference");
+            }
+            if (d2 < r2 * r2 && ++closeSameType >= 2) {
+                return Refuse("@DeployObjectInterference");
+            }
+        } else if (record.sharedInterferenceId != 0 &&
+                   theirs->sharedInterferenceId == record.sharedInterferenceId) {
+            const float r =
+                std::min(record.sharedInterferenceRange, theirs->sharedInterferenceRange);
+            // An AMS interferes only once it stands deployed.
+            const auto* vehicle = As<const Vehicle>(other);
+            const bool foldedAms = vehicle != nullptr && vehicle->GetVehicleType() == 0 &&
+                                   vehicle->GetDeployState() != 3;
+            if (d2 < r * r && !foldedAms) {
+                return Refuse("@DeployObjectInterference");
+            }
+        }
+    }
+    // A motion sensor keeps clear of the spawn tubes.
+    if (FILE_LOCAL::Is(type, "motionalarmsensor") && host != nullptr) {
         for (GameObject* other : near) {
-            if (other == &item || other == &player || other->IsDestroyed()) {
+            if (!counts(other) || !other->IsKindOf(ObjectClassId::SpawnTube) ||
+                FILE_LOCAL::SquaredDistance(other->GetPosition(), at) >=
+                    FILE_LOCAL::kSpawnTubeRange * FILE_LOCAL::kSpawnTubeRange) {
+                continue;
+            }
+            TubeZone zone;
+            zone.position = other->GetPosition();
+            int32_t facing = 0;
+            if (host->GetSpawnTubeZone(*other, zone.radius, zone.zMin, zone.zMax, facing)) {
+                zone.yaw = other->GetOrientation()[2] + facing;
+                const std::string key = TestSpawnTube(zone, at);
+                if (!key.empty()) {
+                    return Refuse(key);
+                }
+            }
+        }
+    }
+    // Keeping clear of the objects that keep others at a distance (those the
+    // engine's search knows by their deployable interference range).
+    if (!FILE_LOCAL::Is(type, "boomer")) {
+        for (GameObject* other : near) {
+            if (!counts(other) || !(other->GetProperties()->deployableInterferenceRange > 0.0f)) {
                 continue;
             }
             const float d2 = FILE_LOCAL::SquaredDistance(other->GetPosition(), at);
-            const GameObjectProperties* theirs = other->GetProperties();
-            if (theirs == nullptr) {
+            if (d2 >= FILE_LOCAL::kNeighbourRange * FILE_LOCAL::kNeighbourRange) {
                 continue;
             }
-            const int32_t empire = other->GetEmpire();
-            const bool friendly = empire == player.GetEmpire() && empire != 3;
-            if (friendly) {
-                const bool sameType =
-                    theirs->typeName == type ||
-                    (FILE_LOCAL::StartsWith(theirs->typeName, "portable_manned_turret") &&
-                     FILE_LOCAL::StartsWith(type, "portable_manned_turret"));
-                if (sameType) {
-                    const float r1 = record.interferenceRange;
-                    const float r2 = record.interferenceRange2;
-                    if (d2 < r1 * r1) {
-                        return Refuse("@DeployObjectInterference");
-                    }
-                    if (d2 < r2 * r2 && ++closeSameType >= 2) {
-                        return Refuse("@DeployObjectInterference");
-                    }
-                } else if (record.sharedInterferenceId != 0 &&
-                           theirs->sharedInterferenceId == record.sharedInterferenceId) {
-                    const float r =
-                        std::min(record.sharedInterferenceRange, theirs->sharedInterferenceRange);
-                    if (d2 < r * r) {
-                        return Refuse("@DeployObjectInterference");
-                    }
-                }
-            }
-            if (FILE_LOCAL::Is(type, "motionalarmsensor") &&
-                other->IsKindOf(ObjectClassId::SpawnTube) && host != nullptr) {
-                TubeZone zone;
-                zone.position = other->GetPosition();
-                int32_t facing = 0;
-                if (host->GetSpawnTubeZone(*other, zone.radius, zone.zMin, zone.zMax, facing)) {
-                    zone.yaw = other->GetOrientation()[2] + facing;
-                    const std::string key = TestSpawnTube(zone, at);
-                    if (!key.empty()) {
-                        return Refuse(key);
-                    }
-                }
-            }
-            if (!FILE_LOCAL::Is(type, "boomer") && d2 < 100.0f) {
-                const float m = std::max(record.deployableInterferenceRange,
-                                         theirs->deployableInterferenceRange);
-                if (m * m > d2) {
-                    return Refuse("@DeployTooCloseToAnObject");
-                }
+            const float m = std::max(record.deployableInterferenceRange,
+                                     other->GetProperties()->deployableInterferenceRange);
+            if (m * m > d2) {
+                return Refuse("@DeployTooCloseToAnObject");
             }
         }
     }

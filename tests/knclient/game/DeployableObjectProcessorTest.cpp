@@ -161,6 +161,40 @@ protected:
               {"odf_outside", "true"},
               {"forcedomeexternalinterferencerange", "30"}}},
             {"dome", {{"type", "forcedome"}}},
+            // Sensors that share an interference group, an AMS of the same
+            // group, a mine that keeps others at a distance and one that
+            // wants room of its own.
+            {"sensor_gun",
+             {{"type", "weapon"},
+              {"deployable_is_active", "true"},
+              {"deployrange", "10"},
+              {"firemode0_deployed_weapon", "sensor_a"}}},
+            {"sensor_a",
+             {{"type", "he_mine"},
+              {"odf_terrain", "true"},
+              {"odf_outside", "true"},
+              {"shared_interference_id", "5"},
+              {"shared_interference_range", "20"}}},
+            {"sensor_b",
+             {{"type", "he_mine"},
+              {"shared_interference_id", "5"},
+              {"shared_interference_range", "20"}}},
+            {"ams",
+             {{"type", "vehicle"},
+              {"canvehiclebedeployed", "true"},
+              {"shared_interference_id", "5"},
+              {"shared_interference_range", "20"}}},
+            {"keeper_gun",
+             {{"type", "weapon"},
+              {"deployable_is_active", "true"},
+              {"deployrange", "10"},
+              {"firemode0_deployed_weapon", "keeper_mine"}}},
+            {"keeper_mine",
+             {{"type", "he_mine"},
+              {"odf_terrain", "true"},
+              {"odf_outside", "true"},
+              {"deployable_interference_range", "4"}}},
+            {"beacon", {{"type", "he_mine"}, {"deployable_interference_range", "3"}}},
         });
         objects.AddRecords(SoiRecords());
         objects.SetEngine(&engine);
@@ -302,6 +336,54 @@ TEST_F(DeployableObjectProcessorTest, OneMineWithinTheInnerRangeInterferes) {
     PutMine(30, Vector3d(109.5f, 100.0f, 0.0f));
     EXPECT_FALSE(AimAt(Vector3d(108.0f, 100.0f, 0.0f), Vector3d(0.0f, 0.0f, 1.0f)));
     EXPECT_EQ(deployHud.messages, std::vector<std::string>{"@DeployObjectInterference"});
+}
+
+// Interference counts the objects of the player's side: his empire, or the
+// privileged while he is privileged; an AMS of the same group only once it
+// stands deployed. Keeping clear applies only to the objects that keep
+// others at a distance (their deployable interference range).
+TEST_F(DeployableObjectProcessorTest, InterferenceCountsThePlayersSideAndKeepingClearTheKeepers) {
+    struct Row {
+        const char* gun;
+        const char* other;
+        float distance;
+        int32_t empire;
+        bool privileged;  // the other and the player
+        int32_t deployState;
+        const char* refusal;  // null: placed
+    };
+    const Row rows[] = {
+        {"sensor_gun", "sensor_b", 10.0f, 1, false, 0, "@DeployObjectInterference"},
+        {"sensor_gun", "sensor_b", 10.0f, 2, false, 0, nullptr},
+        {"sensor_gun", "sensor_b", 10.0f, 2, true, 0, "@DeployObjectInterference"},
+        {"sensor_gun", "ams", 10.0f, 1, false, 0, nullptr},
+        {"sensor_gun", "ams", 10.0f, 1, false, 3, "@DeployObjectInterference"},
+        {"keeper_gun", "he_mine", 3.0f, 1, false, 0, nullptr},
+        {"keeper_gun", "beacon", 5.0f, 2, false, 0, nullptr},
+        {"keeper_gun", "beacon", 3.5f, 2, false, 0, "@DeployTooCloseToAnObject"},
+    };
+    uint16_t guid = 60;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.gun) + " " + row.other + " " + std::to_string(row.distance));
+        Weapon* gun = Hold(row.gun, guid++);
+        GameObject* other = PutAt(row.other, guid++, Vector3d(108.0f, 100.0f + row.distance, 0.0f));
+        other->SetEmpire(row.empire);
+        // The privileged stand outside every empire.
+        other->SetPrivileged(row.privileged);
+        player->SetPrivileged(row.privileged);
+        if (auto* vehicle = As<Vehicle>(other)) {
+            vehicle->SetDeployState(row.deployState);
+        }
+        deployHud.messages.clear();
+        EXPECT_EQ(AimAtGround(), row.refusal == nullptr);
+        if (row.refusal != nullptr) {
+            EXPECT_EQ(deployHud.messages, std::vector<std::string>{row.refusal});
+        }
+        other->SetPosition(Vector3d(5000.0f, 5000.0f, 0.0f));
+        player->SetPrivileged(false);
+        player->SetEmpire(1);
+        player->RemoveChild(gun);
+    }
 }
 
 TEST_F(DeployableObjectProcessorTest, SpawnTubeZone) {
