@@ -695,6 +695,8 @@ public:
     // Slot 4 (the knife) is never touched; showing brings back only what
     // hiding hid, so items kept unseen for other reasons stay unseen.
     void SetHolsterItemVisible(int32_t slot, bool visible);
+    // The player used an object: a medkit's use sound, heard by him alone.
+    void PlayMedkitSound(const GameObject* object);
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
@@ -916,8 +918,14 @@ public:
     uint32_t GetImplantLoopMask() const { return mImplantLoopMask; }
 
     // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
-    // Vehicles within 16 of the soldier get their nearby mark.
+    // Vehicles within 16 of the player's own soldier get their nearby mark.
     void MarkNearbyVehicles();
+    // The shared soldier's grenade state: a cooked grenade raises the arms;
+    // the player's own states 1 and 2 go to the server.
+    void OnGrenadeStateChanged(int32_t state);
+    // The heavy suit's anchor flag changed: the body's physics is made
+    // afresh, and none while he stands in a friendly spawn tube.
+    void OnAnchoredChanged();
     // The soldier joined or left the Black Ops: the change's effect on the
     // body, and for the local player the HUD's notice of the new state.
     void PlayBlackOpsChange();
@@ -1655,6 +1663,8 @@ private:
     void ApplyAwardRibbons(E3DHandle awardMesh);
     void QueueMeshRelease(E3DHandle sequence, E3DHandle package = E3DHandle());
     void ReleaseAppearance();
+    // Every attachment (award, rank pieces, hat, shades, earpiece) let go.
+    void ReleaseAttachedMeshes();
     // The suit changed: head, body and pieces anew.
     void RebuildModel();
     void ApplyHeadAlpha();

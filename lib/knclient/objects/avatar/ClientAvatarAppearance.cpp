@@ -649,6 +649,10 @@ void ClientAvatar::ReleaseAppearance() {
     QueueMeshRelease(mHeadMesh, mHeadEffects);
     mHeadMesh = E3DHandle();
     mHeadEffects = E3DHandle();
+    ReleaseAttachedMeshes();
+}
+
+void ClientAvatar::ReleaseAttachedMeshes() {
     for (const AttachedMesh& piece : mAttachedMeshes) {
         QueueMeshRelease(piece.sequence);
     }

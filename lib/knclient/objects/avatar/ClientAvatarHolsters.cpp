@@ -6,6 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -13,6 +14,7 @@
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/items/Armor.h"
@@ -458,6 +460,19 @@ void ClientAvatar::SetHolsterItemVisible(int32_t slot, bool visible) {
     mSeatHiddenSlots &= ~bit;
     client->SetFlag(Flag::kHiddenInContainer, false);
     client->MarkVisible();
+}
+
+void ClientAvatar::PlayMedkitSound(const GameObject* object) {
+    DeferredCommandQueue* queue = Queue();
+    if (queue == nullptr || object == nullptr || !object->IsKindOf(ObjectClassId::Medkit)) {
+        return;
+    }
+    static const StringRef kMedkitUse = InternName("object_medkit_use.wav");
+    SoundRequest request;
+    request.kind = SoundRequest::kTwoD;
+    request.name = kMedkitUse;
+    request.loopCount = 1;
+    (void)queue->QueueSound(request);
 }
 
 void ClientAvatar::RefreshHolsterVisibility() {

@@ -97,10 +97,7 @@ void ClientAvatar::OnModelChanged() {
 
 void ClientAvatar::OnCorpseReleased() {
     WatchHeldWeapon(nullptr, GetHeldObject());
-    for (const AttachedMesh& piece : mAttachedMeshes) {
-        QueueMeshRelease(piece.sequence);
-    }
-    mAttachedMeshes.clear();
+    ReleaseAttachedMeshes();
     RefreshHolsterVisibility();
     // What the soldier carried goes with his corpse.  Collected first: each
     // destruction changes the child list.

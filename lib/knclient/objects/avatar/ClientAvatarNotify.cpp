@@ -46,6 +46,10 @@ constexpr uint32_t kRemoteHackToolClass = 53;
 constexpr int32_t kRankMusicCue = 3;
 constexpr const char* kBlackOpsChangeEffect = "black_ops_change";
 constexpr const char* kBlackOpsExperienceEvent = "xpe_blackops";
+// The grenade states the soldier shows and reports: cooking and thrown.
+constexpr int32_t kGrenadeCooking = 1;
+constexpr int32_t kGrenadeThrowing = 2;
+constexpr int32_t kGrenadeCookAnimation = 282;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -62,7 +66,7 @@ void ClientAvatar::QueueSoundEntry(const SoundEntry& entry, uint32_t flags) cons
 
 void ClientAvatar::MarkNearbyVehicles() {
     GameObjectManager* objects = mGameObject->GetManager();
-    if (objects == nullptr) {
+    if (objects == nullptr || !IsLocalPlayer()) {
         return;
     }
     std::vector<GameObject*> found;
@@ -74,6 +78,29 @@ void ClientAvatar::MarkNearbyVehicles() {
             client->SetGameFlag16(true);
         }
     }
+}
+
+void ClientAvatar::OnGrenadeStateChanged(int32_t state) {
+    if (state == FILE_LOCAL::kGrenadeCooking) {
+        QueueBodyAnimation(FILE_LOCAL::kGrenadeCookAnimation, 1.0f, true);
+    } else if (state != FILE_LOCAL::kGrenadeThrowing) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    if (game == nullptr || game->GetPlayerObject() != mGameObject) {
+        return;
+    }
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendAvatarGrenadeState(mGameObject->GetGuid(), static_cast<uint32_t>(state));
+    }
+}
+
+void ClientAvatar::OnAnchoredChanged() {
+    if (mGameObject->GetEmpire() != 0 || GetAvatar()->GetExosuitType() != 2) {
+        return;
+    }
+    DestroyPhysics();
+    (void)CheckSpawnTubeOverlap();
 }
 
 void ClientAvatar::PlayBlackOpsChange() {
@@ -634,6 +661,24 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                         static_cast<const AvatarShortcutBankChangedMessage*>(message)->GetValue());
                 }
             }
+            break;
+        case Avatar_SexChanged:
+            // The pieces are made for one body; the next refresh makes them anew.
+            ReleaseAttachedMeshes();
+            break;
+        case Avatar_StanceChanged:
+            OnGrenadeStateChanged(avatar.GetStance());
+            break;
+        case Avatar_UsedObject:
+            if (local) {
+                PlayMedkitSound(static_cast<const AvatarUsedObjectMessage*>(message)->GetValue());
+            }
+            break;
+        case Avatar_AnchoredChanged:
+            OnAnchoredChanged();
+            break;
+        case GameObject_ModuleCarrierChanged:
+            MarkNearbyVehicles();
             break;
         default:
             break;

@@ -22,6 +22,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -244,11 +245,21 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
             fall = true;
             PlaceAtBailPoint(*client, carrierClient);
             carryOn = false;
-        } else if (clientVehicle != nullptr && !vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
+        } else if (const auto* frame = As<FrameVehicle>(vehicle)) {
+            // A frame lets him down only crouched and on its feet.
+            fall = !frame->TestFrameFlag(FrameVehicle::kFrameReady) ||
+                   frame->TestFrameFlag(FrameVehicle::kFrameFlightPackActive);
+        } else if (clientVehicle != nullptr) {
             const float limit = 0.1f * clientVehicle->GetReferenceSpeed();
             fall = clientVehicle->GetCurrentSpeed() > limit && limit > 0.0f;
         }
+        // A vehicle on its way out plays no exit.
+        if (vehicle->TestFlag(GameObject::kFlagBeingDestroyed)) {
+            carryOn = false;
+        }
     } else {
+        // Dead in the seat, he lies where he left it.
+        PlayDeath(true);
         carryOn = false;
     }
     mSeatNumber = seat + 1;

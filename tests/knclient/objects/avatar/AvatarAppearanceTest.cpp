@@ -140,6 +140,21 @@ TEST_F(AvatarAppearanceTest, CommandRankHangsItsPiecesAndHeavyOrStealthSuitsNone
     }
 }
 
+TEST_F(AvatarAppearanceTest, AChangeOfSexLetsGoOfThePiecesMadeForTheOldBody) {
+    ClientAvatar* soldier = MakeSoldier(925);
+    ASSERT_NE(soldier, nullptr);
+    soldier->GetAvatar()->SetCommandRank(3);
+    ASSERT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachRightShin)),
+              "aum_right_shinpad");
+    queue.Reset();
+    soldier->GetAvatar()->SetSex(2);
+    for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
+         ++kind) {
+        EXPECT_NE(SequenceName(soldier->GetAttachment(kind)).rfind("aum_", 0), 0u) << kind;
+    }
+    EXPECT_GE(queue.GetReleaseCount(), 3u);
+}
+
 TEST_F(AvatarAppearanceTest, AStandardIssueWomanWithTheBeretGetsTheHatHeadAndTheBeret) {
     ClientAvatar* soldier = MakeSoldier(930, Vector3d(), 4);
     ASSERT_NE(soldier, nullptr);

@@ -21,6 +21,7 @@
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
+#include "knclient/sound/SoundRequest.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
@@ -43,9 +44,11 @@ using avatartest::UpstreamCapture;
 class AvatarNotifyTest : public AvatarFixture {
 protected:
     AvatarNotifyTest()
-        : AvatarFixture({{"xpe_battle_rank_3_message", "@Rank3"}},
-                        {{"sound_activate", "jets_on.wav 0.5 30"},
-                         {"sound_deactivate", "jets_off.wav 0.5 30"}}) {}
+        : AvatarFixture(
+              {{"xpe_battle_rank_3_message", "@Rank3"}},
+              {{"sound_activate", "jets_on.wav 0.5 30"},
+               {"sound_deactivate", "jets_off.wav 0.5 30"}},
+              {{"medkit", {{"type", "medkit"}}}, {"spawn_tube", {{"type", "respawn_tube"}}}}) {}
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
@@ -284,6 +287,88 @@ TEST_F(AvatarNotifyTest, ASuitChangeMarksTheVehiclesWithinSixteen) {
             << message->mCode;
         EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
             << message->mCode;
+    }
+}
+
+TEST_F(AvatarNotifyTest, CarryingAModuleMarksThePlayersVehiclesWithinSixteen) {
+    ClientAvatar* other = MakeSoldier(553);
+    ClientAvatar* player = MakePlayer(548);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(player, nullptr);
+    GameObject* near = Make("jeep", 554, Vector3d(15.9f, 0.0f, 0.0f));
+    GameObject* far = Make("jeep", 555, Vector3d(16.0f, 0.0f, 0.0f));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    Send(*other, GameObject_ModuleCarrierChanged);
+    EXPECT_FALSE(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
+        << "another soldier marks nothing";
+    Send(*player, GameObject_ModuleCarrierChanged);
+    EXPECT_TRUE(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16));
+    EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16));
+}
+
+TEST_F(AvatarNotifyTest, OnlyThePlayersUseOfAMedkitSoundsForHimAlone) {
+    ClientAvatar* player = MakePlayer(556);
+    ClientAvatar* other = MakeSoldier(557);
+    GameObject* kit = Make("medkit", 558);
+    GameObject* jeep = Make("jeep", 559);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(kit, nullptr);
+    queue.Reset();
+    other->GetAvatar()->NotifyUsedObject(kit);
+    player->GetAvatar()->NotifyUsedObject(jeep);
+    player->GetAvatar()->NotifyUsedObject(nullptr);
+    EXPECT_TRUE(Sounds().empty()) << ::testing::PrintToString(Sounds());
+    player->GetAvatar()->NotifyUsedObject(kit);
+    ASSERT_EQ(Sounds(), (std::vector<std::string>{"object_medkit_use.wav|0"}));
+    EXPECT_EQ(queue.GetSound(0).kind, SoundRequest::kTwoD);
+}
+
+TEST_F(AvatarNotifyTest, AGrenadeStateRaisesTheArmsAndThePlayersOwnGoesUpstream) {
+    ClientAvatar* player = MakePlayer(562);
+    ClientAvatar* other = MakeSoldier(563);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Another soldier's cooked grenade shows on his arms and is not sent.
+    other->GetAvatar()->SetStance(1);
+    EXPECT_EQ(other->GetQueuedAnimation(), 282);
+    EXPECT_TRUE(other->IsQueuedOnArmsOnly());
+    EXPECT_TRUE(upstream.Sent("AvatarGrenadeStateMessage").empty())
+        << ::testing::PrintToString(upstream.All());
+    // The player's cooking and throwing go upstream; his other states do not.
+    const struct {
+        int32_t state;
+        size_t sent;  // messages so far
+    } rows[] = {{1, 1}, {2, 2}, {3, 2}, {0, 2}, {1, 3}};
+    for (const auto& row : rows) {
+        player->GetAvatar()->SetStance(row.state);
+        EXPECT_EQ(upstream.Sent("AvatarGrenadeStateMessage").size(), row.sent)
+            << row.state << ::testing::PrintToString(upstream.All());
+    }
+    EXPECT_EQ(player->GetQueuedAnimation(), 282);
+}
+
+TEST_F(AvatarNotifyTest, AHeavySuitsAnchorInAFriendlyTubeDropsItsPhysics) {
+    GameObject* tube = Make("spawn_tube", 564, Vector3d(0, 0, 0));
+    ASSERT_NE(tube, nullptr);
+    tube->SetEmpire(0);
+    const struct {
+        int32_t exosuit;
+        int32_t empire;
+        float x;
+        bool inTube;
+    } rows[] = {{2, 0, 2.9f, true}, {2, 0, 3.1f, false}, {0, 0, 1.0f, false}, {2, 1, 1.0f, false}};
+    uint16_t guid = 565;
+    for (const auto& row : rows) {
+        tube->SetEmpire(row.empire);
+        ClientAvatar* avatar = MakeSoldier(guid++, Vector3d(row.x, 0, 0), row.exosuit);
+        ASSERT_NE(avatar, nullptr);
+        avatar->GetGameObject()->SetEmpire(row.empire);
+        EXPECT_FALSE(avatar->IsInSpawnTube());
+        avatar->GetAvatar()->SetAnchored(true);
+        EXPECT_EQ(avatar->IsInSpawnTube(), row.inTube)
+            << "suit " << row.exosuit << " empire " << row.empire << " at " << row.x;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "support/ObjectTestFixture.h"
 
@@ -93,6 +94,16 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
     // An aircraft whose pilot gets out by a door 3 east of its middle.
     records.push_back({"seatjet",
                        {{"type", "flightvehicle"},
+                        {"maxhealth", "100"},
+                        {"hasattachedmountzones", "true"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountzone1_name", "pilot_door"},
+                        {"mountzone1_mountpointindexes", "1"},
+                        {"mountzone1_location", "3 0 0"}}});
+    // A battle frame whose pilot climbs down 3 east of its middle.
+    records.push_back({"seatframe",
+                       {{"type", "framevehicle"},
                         {"maxhealth", "100"},
                         {"hasattachedmountzones", "true"},
                         {"mountpoint1_name", "pilot"},
@@ -793,6 +804,57 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     EXPECT_FALSE(hover->HasPendingMounts());
     EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
     EXPECT_TRUE(soldier->IsRecentlyLeftVehicle(vehicle->GetGameObject()));
+}
+
+// A frame lets its pilot climb down only while it kneels; standing, he
+// falls from it.
+TEST_F(AvatarSeatingTest, LeavingAStandingFrameFallsAndAKneelingOneLetsHimDown) {
+    const struct {
+        bool kneeling;
+        bool falls;
+    } rows[] = {{true, false}, {false, true}};
+    uint16_t guid = 380;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kneeling);
+        ClientVehicle* frame = Vehicle("seatframe", guid, Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 0));
+        ASSERT_TRUE(frame && soldier);
+        auto* shared = dynamic_cast<FrameVehicle*>(frame->GetVehicle());
+        ASSERT_NE(shared, nullptr);
+        shared->SetFrameFlag(true);
+        game->MountVehicle(guid + 1, guid, 0);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        shared->SetFrameFlag(row.kneeling);
+        Vector3d door;
+        ASSERT_TRUE(shared->GetMountZonePosition(0, door, false));
+        game->DismountVehicle(guid + 1, false);
+        EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+        EXPECT_EQ(soldier->IsRecentlyLeftVehicle(frame->GetGameObject()), row.falls);
+        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
+        manager->DestroyGameObject(frame->GetGameObject(), true);
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        NextFrame();
+        guid += 10;
+    }
+}
+
+// Killed in his seat he keeps it until the server lets the body go; then
+// he lies dead where he left it, with no dismount of his own.
+TEST_F(AvatarSeatingTest, ASoldierKilledInHisSeatLiesDeadAsHeLeavesIt) {
+    ClientVehicle* jeep = Vehicle("seatjeep", 390, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(391, Vector3d(53, 50, 0));
+    ASSERT_TRUE(jeep && soldier);
+    game->MountVehicle(391, 390, 1);
+    ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    soldier->GetGameObject()->SetHealth(0.0f);
+    EXPECT_NE(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    game->DismountVehicle(391, false);
+    EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    const int32_t dead = soldier->GetFullBodyAnimation();
+    EXPECT_NE(dead, ClientAvatar::kSeatDismounting);
+    EXPECT_NE(dead, ClientAvatar::kSeatBailing);
+    EXPECT_GE(dead, 0) << "a death animation plays";
+    EXPECT_EQ(soldier->GetQueuedAnimation(), dead);
 }
 
 // Out of a parked aircraft he steps down at the door; out of one in the air
