@@ -1,5 +1,6 @@
 // The hub's reactions to the notices it watches and its own timed events.
 #include <algorithm>
+#include <vector>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
@@ -20,6 +21,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
@@ -222,8 +224,22 @@ void KorvaneGame::OnDuplicateGuid(uint16_t guid) {
 }
 
 bool KorvaneGame::IsPlayersWeapon(const GameObject* object) const {
-    return object != nullptr && mPlayerObject != nullptr &&
-           object->IsKindOf(ObjectClassId::Weapon) && object->GetParent() == mPlayerObject;
+    if (object == nullptr || mPlayerObject == nullptr || !object->IsKindOf(ObjectClassId::Weapon)) {
+        return false;
+    }
+    const GameObject* parent = object->GetParent();
+    if (parent == mPlayerObject) {
+        return true;
+    }
+    // The guns of the player's own seat are his as well: he fires them, so
+    // their fire state, shots, dry fire and jams are his to report.
+    if (parent == nullptr || parent != mPlayerObject->GetParent() ||
+        !parent->IsKindOf(ObjectClassId::Vehicle)) {
+        return false;
+    }
+    std::vector<GameObject*> weapons;
+    return static_cast<const Vehicle*>(parent)->GetSeatWeapons(mPlayerObject, weapons) &&
+           std::find(weapons.begin(), weapons.end(), object) != weapons.end();
 }
 
 void KorvaneGame::SendWeaponNotice(NetMessage&& message) {

@@ -129,22 +129,26 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         mClientObjects == nullptr || !mOptions->GetBool("game auto reload")) {
         return;
     }
-    GameObject* held = avatar.GetHeldObject();
-    if (held != nullptr) {
-        if (!held->IsKindOf(ObjectClassId::Weapon)) {
-            return;
-        }
-        auto& weapon = static_cast<Weapon&>(*held);
+    // A weapon reloads by itself once its magazine is short, unless it is
+    // busy or a shot of the player's still in flight may yet need its rounds
+    // counted.
+    const auto reloadIfShort = [&](Weapon& weapon) {
         const int32_t count = weapon.GetAmmoCount(-1);
-        // A shot of the player's still in flight may yet need its rounds
-        // counted; reloading waits for it.
         if (count != Weapon::kInfiniteAmmo && count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) &&
             mOwnProjectiles.empty() && mClientObjects->MayReloadNow(weapon) &&
             weapon.CanReload(Weapon::kReloadSameType)) {
             mClientObjects->StartReload(weapon, 0.0f);
         }
+    };
+    GameObject* held = avatar.GetHeldObject();
+    if (held != nullptr) {
+        if (held->IsKindOf(ObjectClassId::Weapon)) {
+            reloadIfShort(static_cast<Weapon&>(*held));
+        }
         return;
     }
+    // In a seat, the seat's first weapon under the same rules: a reload
+    // started every frame would hold its fire for ever.
     GameObject* parent = avatar.GetParent();
     if (!IsOfClass(parent, ObjectClassId::Vehicle)) {
         return;
@@ -155,8 +159,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     }
     for (GameObject* object : weapons) {
         if (IsOfClass(object, ObjectClassId::Weapon)) {
-            auto& weapon = static_cast<Weapon&>(*object);
-            mClientObjects->StartReload(weapon, weapon.GetReloadTime());
+            reloadIfShort(static_cast<Weapon&>(*object));
             return;
         }
     }

@@ -26,6 +26,17 @@ protected:
             {"rifle", {{"type", "weapon"}}},
             {"clip", {{"type", "ammunition"}}},
             gametest::DrivenJeepRecord(),
+            // A driver who works the second gun, a gunner at the first.
+            {"gun_car",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"},
+              {"mountpoint1_weaponmountpointindexes", "2"},
+              {"mountpoint2_name", "gunner"},
+              {"mountpoint2_isgunner", "true"},
+              {"mountpoint2_weaponmountpointindexes", "1"},
+              {"weaponpoint1_name", "turret"},
+              {"weaponpoint2_name", "bow"}}},
             {"mortar", {{"type", "weapon"}, {"firemode0_fire_delay", "500"}}},
             {"bullet", {{"type", "projectile"}, {"minimum_detonation_distance", "5"}}},
             {"rocket",
@@ -309,6 +320,47 @@ TEST_F(KorvaneGameCombatNoticesTest, ThePlayersWeaponNoticesGoUpstream) {
         game->NotifyObjectChanged(&elsewhere);
         EXPECT_EQ(host.sent, std::vector<int>{c.opcode}) << c.code;
     }
+}
+
+// A seated gunner fires his seat's gun: its notices are his to report, those
+// of the driver's gun beside it are not, and a gun of a vehicle he is not in
+// neither.
+TEST_F(KorvaneGameCombatNoticesTest, TheGunOfThePlayersSeatIsHisToReport) {
+    Avatar* avatar = MakeActiveAvatar(95);
+    GameObject* car = objects.Create("gun_car", 96);
+    GameObject* other = objects.Create("gun_car", 97);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto* gunnersGun = static_cast<Weapon*>(objects.Create("rifle", 98));
+    auto* driversGun = static_cast<Weapon*>(objects.Create("rifle", 99));
+    auto* otherGun = static_cast<Weapon*>(objects.Create("rifle", 100));
+    // Two seats first, then the weapon mounts' slots.
+    car->AddChild(gunnersGun, 2);
+    car->AddChild(driversGun, 3);
+    other->AddChild(otherGun, 2);
+    car->AddChild(avatar, 1);
+    ASSERT_EQ(avatar->GetParent(), car);
+    game->SetPlayerObject(avatar, 0, 0);
+    const struct {
+        uint32_t code;
+        int opcode;
+    } cases[] = {{Weapon_OutOfAmmunition, WeaponDryFireMessage::kOpcode},
+                 {Weapon_CannotFire, WeaponJammedMessage::kOpcode},
+                 {Weapon_FiringChanged, ChangeFireStateMessage::kSecondOpcode}};
+    for (const auto& c : cases) {
+        host.sent.clear();
+        for (Weapon* gun : {gunnersGun, driversGun, otherGun}) {
+            GameObjectMessage notice(c.code, gun);
+            game->NotifyObjectChanged(&notice);
+        }
+        EXPECT_EQ(host.sent, std::vector<int>{c.opcode}) << c.code;
+    }
+    // Out of the seat the gun is no longer his.
+    car->RemoveChild(avatar);
+    host.sent.clear();
+    GameObjectMessage notice(Weapon_FiringChanged, gunnersGun);
+    game->NotifyObjectChanged(&notice);
+    EXPECT_TRUE(host.sent.empty());
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, APlayerWithoutObjectIsAnnouncedAsNone) {

@@ -136,6 +136,12 @@ protected:
               {"firemode0_ammo_types", "clip"},
               {"hasinfinitereserveammo", "true"}}},
             {"clip", {{"type", "ammunition"}}},
+            {"gun_car",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "gunner"},
+              {"mountpoint1_isgunner", "true"},
+              {"mountpoint1_weaponmountpointindexes", "1"},
+              {"weaponpoint1_name", "turret"}}},
             {"shadowsight_vision", {{"type", "implant"}, {"weapon_OK", "true"}}},
             {"llu", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
         });
@@ -596,6 +602,44 @@ TEST_F(KorvaneGameAutoReloadTest, AHeldWeaponBelowItsClipReloadsWhenAllowed) {
         rifle->SetAmmoCount(c.rounds, -1);
         game->Update(0.01f);
         EXPECT_EQ(core.reloads.size(), c.reloads) << c.what;
+    }
+}
+
+// In a gunner's seat the seat's gun reloads by the same rules as a held one:
+// once its magazine is short and it may reload, not while it is full.
+TEST_F(KorvaneGameAutoReloadTest, ASeatsGunBelowItsClipReloadsWhenAllowed) {
+    GameObject* car = objects.Create("gun_car", 30);
+    auto* gun = static_cast<Weapon*>(objects.Create("rifle", 31));
+    GameObject* clip = objects.Create("clip", 32);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(clip, nullptr);
+    gun->AddChild(clip, 0);
+    // The seat first, then the weapon mount's slot.
+    car->AddChild(gun, 1);
+    avatar->SetHeldObject(nullptr);
+    car->AddChild(avatar, 0);
+    ASSERT_EQ(avatar->GetParent(), car);
+    ASSERT_TRUE(options.settings->SetBool("game auto reload", true));
+    const struct {
+        const char* what;
+        bool mayReload;
+        int32_t rounds;
+        size_t reloads;
+    } cases[] = {
+        {"a full clip", true, 50, 0},
+        {"a short clip", true, 30, 1},
+        {"the gun may not reload now", false, 30, 0},
+    };
+    for (const auto& c : cases) {
+        core.reloads.clear();
+        core.mayReload = c.mayReload;
+        gun->SetAmmoCount(c.rounds, -1);
+        game->Update(0.01f);
+        ASSERT_EQ(core.reloads.size(), c.reloads) << c.what;
+        if (c.reloads > 0) {
+            EXPECT_EQ(core.reloads.front().first, gun) << c.what;
+        }
     }
 }
 
