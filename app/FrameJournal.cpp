@@ -16,6 +16,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/Squad.h"
 #include "ui/UIManager.h"
@@ -109,6 +111,7 @@ void FrameJournal::AfterFrameStep(FrameStep step) {
             NoteSquad();
             NoteMission();
             NoteSoldier();
+            NoteTurret();
             NoteReadouts();
             break;
         }
@@ -279,6 +282,41 @@ void FrameJournal::NoteSoldier() {
                   weapon != nullptr ? weapon->GetMaxAmmo(-1) : 0u,
                   shown.empty() ? "-" : shown.c_str(), player->IsDestroyed() ? "dead" : "alive");
     NoteChanged(mSoldier, line);
+}
+
+void FrameJournal::NoteTurret() {
+    // The gun of the player's seat: its vehicle, the turret's yaw and pitch
+    // where its mount holds them, and the rounds in the gun.
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
+    const auto* vehicle = seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle)
+                              ? static_cast<const Vehicle*>(seat)
+                              : nullptr;
+    std::vector<GameObject*> weapons;
+    if (vehicle == nullptr || !vehicle->GetSeatWeapons(player, weapons) || weapons.empty()) {
+        NoteChanged(mTurret, "turret none");
+        return;
+    }
+    for (size_t n = 0; n < vehicle->GetWeaponMountSlotCount(); ++n) {
+        const VehicleWeaponMountPoint* mount =
+            vehicle->GetWeaponMountPoint(static_cast<int32_t>(n));
+        if (mount == nullptr || mount->GetWeapon() != weapons.front()) {
+            continue;
+        }
+        const GameObject* gun = weapons.front();
+        const auto* weapon =
+            gun->IsKindOf(ObjectClassId::Weapon) ? static_cast<const Weapon*>(gun) : nullptr;
+        char line[160];
+        std::snprintf(line, sizeof line, "turret %u %s %d %d %d",
+                      static_cast<unsigned>(vehicle->GetGuid()), gun->GetClassName().c_str(),
+                      static_cast<int>(mount->GetAimAngles()[2]),
+                      static_cast<int>(mount->GetAimAngles()[1]),
+                      weapon != nullptr ? weapon->GetAmmoCount(-1) : 0);
+        NoteChanged(mTurret, line);
+        return;
+    }
+    NoteChanged(mTurret, "turret none");
 }
 
 void FrameJournal::NoteReadouts() {

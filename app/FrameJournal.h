@@ -25,7 +25,9 @@ class KorvaneUI;
 // whenever they changed, and "soldier" with the played soldier's guid, his
 // health and its maximum, what he holds, its rounds and their maximum, the
 // rounds the HUD's weapon slot shows and "alive" or "dead", whenever that
-// changed ("soldier none" without one), and the vehicle readouts the HUD
+// changed ("soldier none" without one), "turret" with the vehicle, the gun
+// type, the turret's yaw and pitch and the gun's rounds while the player
+// sits at a seat's gun ("turret none" otherwise), and the vehicle readouts the HUD
 // shows whenever they change: "speedometer" with the speed text ("36 KPH")
 // and "altimeter" with its tooltip's height ("12.5 m") and its marker's y,
 // or "-" while that readout is not on the screen.  Each message the client's sessions
@@ -63,6 +65,7 @@ private:
     void NoteSquad();
     void NoteMission();
     void NoteSoldier();
+    void NoteTurret();
     void NoteReadouts();
     void NoteTimes();
     // Writes the line when it differs from the last one of its kind.
@@ -75,6 +78,7 @@ private:
     std::string mSquad;
     std::string mMission;
     std::string mSoldier;
+    std::string mTurret;
     std::string mSpeedometer;
     std::string mAltimeter;
     UIPoint mMouse;

@@ -67,6 +67,7 @@ std::vector<uint8_t> BuildGameObjects() {
     AddZoneMapRecords(compiler);
     AddShifterRecord(compiler);
     AddFlailRecords(compiler);
+    AddGunBuggyRecords(compiler);
     return compiler.BuildFile();
 }
 

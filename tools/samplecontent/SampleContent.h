@@ -523,6 +523,8 @@ ScriptVehicle ScriptTiltingAircraft();
 ScriptVehicle ScriptTurret();
 // The flail the script parks deployed (kFlailType).
 ScriptVehicle ScriptFlail();
+// The gun buggy the script parks (kGunBuggyType).
+ScriptVehicle ScriptGunBuggy();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's
@@ -536,7 +538,8 @@ std::string BuildBusyWorldScript();
 // kOtherPlayerName walks to his buggy kOtherPlayerBuggy, drives a round of
 // OtherPlayerRoundSeconds() south-east of the start, climbs out and fires
 // kOtherPlayerShots rounds east (projectiles "other_shot_N" the world makes,
-// flies and deletes); and a storm cell over the start the world reports
+// flies and deletes), then drives the round once more a minute in;
+// and a storm cell over the start the world reports
 // twice for a while and withdraws again.
 inline constexpr const char* kOtherPlayerName = "other_player";
 inline constexpr const char* kOtherPlayerBuggy = "other_buggy";
@@ -594,6 +597,19 @@ inline constexpr unsigned kFlailGunSlot = 1;
 using SampleRecord = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;
 std::vector<SampleRecord> FlailRecords();
 void AddFlailRecords(DbCompiler& compiler);
+// The gun buggy the script parks north-east of the vehicle pad: the buggy's
+// body with a turret on its back, its driver's seat and a gunner's seat
+// (door on the right) whose weapon mount turns the turret where the gunner
+// looks; its gun, made in the mount's child slot after the two seats, fires
+// the rifle's rounds from a belt of kGunBuggyRounds.
+inline constexpr const char* kGunBuggyType = "sample_gun_buggy";
+inline constexpr const char* kGunBuggyGunType = "sample_turret_gun";
+inline constexpr unsigned kGunBuggyGunSlot = 2;
+inline constexpr int kGunBuggyRounds = 100;
+std::vector<SampleRecord> GunBuggyRecords();
+void AddGunBuggyRecords(DbCompiler& compiler);
+MeshFile GunBuggyMeshFile();
+MeshFile GunBuggyGunMeshFile();
 // The slot names in the client's order, one clip each.
 std::vector<std::string> ShifterSlotNames();
 MeshFile ShifterMeshFile();

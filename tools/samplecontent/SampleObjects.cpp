@@ -1172,6 +1172,8 @@ std::vector<MeshFile> ObjectMeshFiles() {
         TurretMeshFile(),
         FrameMeshFile(),
         FrameArmGunMeshFile(),
+        GunBuggyMeshFile(),
+        GunBuggyGunMeshFile(),
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
         ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),
         ObjectMeshFile(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u)),

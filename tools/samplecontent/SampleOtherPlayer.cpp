@@ -1,8 +1,8 @@
 // Another player of the sample world, as a world server sends other players:
 // his soldier walks to a buggy of his own, boards it, drives a round south-
 // east of the start and climbs out again, then fires a few rounds east over
-// the empty plateau; and the weather the world reports now and then, a storm
-// cell over the start that comes and goes.
+// the empty plateau and drives the round once more; and the weather the world reports now and then,
+// a storm cell over the start that comes and goes.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -33,13 +33,15 @@ constexpr double kRoundCentre[2] = {1062.0, 972.0};
 constexpr double kRoundRadius = 20.0;
 constexpr double kDriveSpeed = 6.0;
 constexpr double kBoardAt = kWalkAt + kWalkSeconds + 1.0;
-constexpr double kDriveAt = kBoardAt + 1.0;
 // His shots after he climbs out, from beside the buggy, east.
 constexpr int kShots = kOtherPlayerShots;
 constexpr float kShotSpeed = 60.0f;
 constexpr float kMuzzleHeight = 1.5f;
 // The storm cells: on for a while, off for a while, from these seconds.
 constexpr double kStormSpells[][2] = {{30.0, 42.0}, {90.0, 100.0}};
+// After his shots he drives the round once more, once the first storm and
+// the rabbit game are over.
+constexpr double kSecondBoardAt = 64.0;
 // The cell's strength and reach (0..255 each; 255: 2,500 m): at the start
 // about two thirds of a full storm, which still lets the view through.
 constexpr unsigned kStormIntensity = 128;
@@ -102,6 +104,27 @@ double RoundSeconds() {
     return kTurn * kRoundRadius / kDriveSpeed;
 }
 
+// He boards his buggy at `boardAt`, drives the round from a second later
+// and climbs out a second after it stands; returns when he is out.
+double AppendRound(std::string& lines, double boardAt) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "at %.1f send MountVehicleMsg mountingGuid=@%s vehicleGuid=@%s seat=0\n", boardAt,
+                  kOtherPlayerName, kOtherPlayerBuggy);
+    lines += line;
+    const double driveAt = boardAt + 1.0;
+    const int round = static_cast<int>(std::ceil(RoundSeconds()));
+    for (int t = 0; t <= round; ++t) {
+        const double seconds = std::fmin(static_cast<double>(t), RoundSeconds());
+        lines += BuggyState(driveAt + t, seconds, t < round);
+    }
+    const double outAt = driveAt + round + 1.0;
+    std::snprintf(line, sizeof line, "at %.1f send DismountVehicleMsg dismountingGuid=@%s\n", outAt,
+                  kOtherPlayerName);
+    lines += line;
+    return outAt;
+}
+
 std::string BuildLines() {
     char line[768];
     std::string lines;
@@ -117,22 +140,10 @@ std::string BuildLines() {
         lines += SoldierState(kWalkAt + t, kWalkFrom[0] + kWalkSpeed * static_cast<float>(t),
                               kWalkFrom[1], moving ? kWalkSpeed : 0.0f, kEast);
     }
-    std::snprintf(line, sizeof line,
-                  "at %.1f send MountVehicleMsg mountingGuid=@%s vehicleGuid=@%s seat=0\n",
-                  kBoardAt, kOtherPlayerName, kOtherPlayerBuggy);
-    lines += line;
-    const int round = static_cast<int>(std::ceil(RoundSeconds()));
-    for (int t = 0; t <= round; ++t) {
-        const double seconds = std::fmin(static_cast<double>(t), RoundSeconds());
-        lines += BuggyState(kDriveAt + t, seconds, t < round);
-    }
-    const double outAt = kDriveAt + round + 1.0;
-    std::snprintf(line, sizeof line, "at %.1f send DismountVehicleMsg dismountingGuid=@%s\n", outAt,
-                  kOtherPlayerName);
-    lines += line;
     // Beside the buggy's door, facing east, where he fires.
     const float standX = static_cast<float>(kRoundCentre[0]) + 2.0f;
     const float standY = static_cast<float>(kRoundCentre[1] + kRoundRadius) + 2.0f;
+    const double outAt = AppendRound(lines, kBoardAt);
     lines += SoldierState(outAt + 1.0, standX, standY, 0.0f, kEast);
     for (int shot = 0; shot < kShots; ++shot) {
         const double at = outAt + 2.0 + shot;
@@ -151,6 +162,8 @@ std::string BuildLines() {
                       name.c_str());
         lines += line;
     }
+    const double outAgainAt = AppendRound(lines, kSecondBoardAt);
+    lines += SoldierState(outAgainAt + 1.0, standX, standY, 0.0f, kEast);
     for (const auto& spell : kStormSpells) {
         lines += StormLine(spell[0], true);
         lines += StormLine(spell[1], false);

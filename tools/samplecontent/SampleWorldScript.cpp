@@ -351,6 +351,33 @@ std::string BuildFlailLines() {
     return lines;
 }
 
+// The gun buggy north-east of the vehicle pad: its turret's gun with a belt
+// of rounds in the gun's magazine, and its two seats for the player who asks
+// (the door he uses names the seat: the driver's at the back, the gunner's
+// on the right).  Last, so that the lines before keep their numbers.
+std::string BuildGunBuggyLines() {
+    const ScriptVehicle gunBuggy = ScriptGunBuggy();
+    char line[640];
+    std::snprintf(line, sizeof line,
+                  "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n"
+                  "at 2 create %s gun_buggy_gun position=%.1f,%.1f,%.1f parent=@%s slot=%u\n"
+                  "at 2 create %s gun_buggy_rounds position=%.1f,%.1f,%.1f parent=@gun_buggy_gun "
+                  "slot=0\n"
+                  "at 3 send QuantityUpdateMessage objectGuid=@gun_buggy_rounds value=%d\n",
+                  gunBuggy.type, gunBuggy.name, gunBuggy.x, gunBuggy.y, kGround, gunBuggy.heading,
+                  kGunBuggyGunType, gunBuggy.x, gunBuggy.y, kGround, gunBuggy.name,
+                  kGunBuggyGunSlot, kAmmoType, gunBuggy.x, gunBuggy.y, kGround, kGunBuggyRounds);
+    std::string lines = line;
+    for (int seat = 0; seat < 2; ++seat) {
+        std::snprintf(line, sizeof line,
+                      "on MountVehicleMsg vehicleGuid=@%s seat=%d send MountVehicleMsg "
+                      "mountingGuid=@player vehicleGuid=@%s seat=%d\n",
+                      gunBuggy.name, seat, gunBuggy.name, seat);
+        lines += line;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -448,6 +475,7 @@ std::string BuildWorldScript() {
     // Last, so that the lines before keep their numbers: another player who
     // walks, drives and fires, and the weather now and then.
     script += BuildOtherPlayerLines();
+    script += BuildGunBuggyLines();
     return script;
 }
 
@@ -476,6 +504,11 @@ ScriptVehicle ScriptTransport() {
 ScriptVehicle ScriptFlail() {
     // 10 m west of the squad's first waypoint, facing it.
     return {"parked_flail", kFlailType, 998, 1040, 0};
+}
+
+ScriptVehicle ScriptGunBuggy() {
+    // Facing east, clear of the ordered buggy's drive north and the pads.
+    return {"gun_buggy", kGunBuggyType, 1050, 1076, 0};
 }
 
 ScriptVehicle ScriptTurret() {

@@ -584,15 +584,17 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
 TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
-    for (const char* type :
-         {samplecontent::kVehicleType, samplecontent::kHoverType, samplecontent::kFlightType,
-          samplecontent::kSoldierType, samplecontent::kShuttleType, samplecontent::kShuttlePadType,
-          samplecontent::kFrameType, samplecontent::kFrameArmGunType, samplecontent::kOutpostType,
-          samplecontent::kPainTerminalType, samplecontent::kMainTerminalType,
-          samplecontent::kHeavySoldierType, samplecontent::kTiltingFlightType,
-          samplecontent::kTurretType, samplecontent::kTransportType, samplecontent::kFlailType,
-          samplecontent::kFlailGunType, samplecontent::kFlailAmmoType,
-          samplecontent::kProjectileType}) {
+    for (const char* type : {samplecontent::kVehicleType,       samplecontent::kHoverType,
+                             samplecontent::kFlightType,        samplecontent::kSoldierType,
+                             samplecontent::kShuttleType,       samplecontent::kShuttlePadType,
+                             samplecontent::kFrameType,         samplecontent::kFrameArmGunType,
+                             samplecontent::kOutpostType,       samplecontent::kPainTerminalType,
+                             samplecontent::kMainTerminalType,  samplecontent::kHeavySoldierType,
+                             samplecontent::kTiltingFlightType, samplecontent::kTurretType,
+                             samplecontent::kTransportType,     samplecontent::kFlailType,
+                             samplecontent::kFlailGunType,      samplecontent::kFlailAmmoType,
+                             samplecontent::kProjectileType,    samplecontent::kGunBuggyType,
+                             samplecontent::kGunBuggyGunType,   samplecontent::kAmmoType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The map's shuttle pad, which holds the script's shuttle.
@@ -621,13 +623,15 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // The parked vehicles, the one the vehicle terminal makes, the
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
     // pain and main terminals, the heavy guard, the tilting aircraft, the
-    // turret, the cargo transport, the flail with its mortar and shells, and
-    // the other player's soldier, his buggy and his shots.
+    // turret, the cargo transport, the flail with its mortar and shells, the
+    // other player's soldier, his buggy and his shots, and the gun buggy
+    // with its gun and the gun's rounds.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
-                          2 + samplecontent::kOtherPlayerShots;
-    // The other player's buggy reports its round once a second, and at rest.
+                          2 + samplecontent::kOtherPlayerShots + 3;
+    // The other player's buggy reports its round once a second, and at rest,
+    // twice.
     const size_t drives =
-        static_cast<size_t>(std::ceil(samplecontent::OtherPlayerRoundSeconds())) + 1;
+        2 * (static_cast<size_t>(std::ceil(samplecontent::OtherPlayerRoundSeconds())) + 1);
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
@@ -651,6 +655,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTurret().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTransport().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptFlail().name), 1u);
+        EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptGunBuggy().name), 1u);
         EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
         EXPECT_EQ(moves, made == parked
                              ? drives
