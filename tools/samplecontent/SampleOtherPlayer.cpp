@@ -39,7 +39,7 @@ constexpr float kShotSpeed = 60.0f;
 constexpr float kMuzzleHeight = 1.5f;
 // The storm cells: on for a while, off for a while, from these seconds.
 constexpr double kStormSpells[][2] = {{30.0, 42.0}, {90.0, 100.0}};
-// After his shots he drives the round once more, once the first storm and
+// After his shots he drives the round twice more, once the first storm and
 // the rabbit game are over.
 constexpr double kSecondBoardAt = 64.0;
 // The cell's strength and reach (0..255 each; 255: 2,500 m): at the start
@@ -104,18 +104,20 @@ double RoundSeconds() {
     return kTurn * kRoundRadius / kDriveSpeed;
 }
 
-// He boards his buggy at `boardAt`, drives the round from a second later
-// and climbs out a second after it stands; returns when he is out.
-double AppendRound(std::string& lines, double boardAt) {
+// He boards his buggy at `boardAt`, drives the round `rounds` times from a
+// second later and climbs out a second after it stands; returns when he is
+// out.
+double AppendRound(std::string& lines, double boardAt, int rounds) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "at %.1f send MountVehicleMsg mountingGuid=@%s vehicleGuid=@%s seat=0\n", boardAt,
                   kOtherPlayerName, kOtherPlayerBuggy);
     lines += line;
     const double driveAt = boardAt + 1.0;
-    const int round = static_cast<int>(std::ceil(RoundSeconds()));
+    const double drive = RoundSeconds() * rounds;
+    const int round = static_cast<int>(std::ceil(drive));
     for (int t = 0; t <= round; ++t) {
-        const double seconds = std::fmin(static_cast<double>(t), RoundSeconds());
+        const double seconds = std::fmin(static_cast<double>(t), drive);
         lines += BuggyState(driveAt + t, seconds, t < round);
     }
     const double outAt = driveAt + round + 1.0;
@@ -143,7 +145,7 @@ std::string BuildLines() {
     // Beside the buggy's door, facing east, where he fires.
     const float standX = static_cast<float>(kRoundCentre[0]) + 2.0f;
     const float standY = static_cast<float>(kRoundCentre[1] + kRoundRadius) + 2.0f;
-    const double outAt = AppendRound(lines, kBoardAt);
+    const double outAt = AppendRound(lines, kBoardAt, 1);
     lines += SoldierState(outAt + 1.0, standX, standY, 0.0f, kEast);
     for (int shot = 0; shot < kShots; ++shot) {
         const double at = outAt + 2.0 + shot;
@@ -162,7 +164,7 @@ std::string BuildLines() {
                       name.c_str());
         lines += line;
     }
-    const double outAgainAt = AppendRound(lines, kSecondBoardAt);
+    const double outAgainAt = AppendRound(lines, kSecondBoardAt, 2);
     lines += SoldierState(outAgainAt + 1.0, standX, standY, 0.0f, kEast);
     for (const auto& spell : kStormSpells) {
         lines += StormLine(spell[0], true);

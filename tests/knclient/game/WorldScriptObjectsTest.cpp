@@ -628,10 +628,11 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // with its gun and the gun's rounds.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
                           2 + samplecontent::kOtherPlayerShots + 3;
-    // The other player's buggy reports its round once a second, and at rest,
-    // twice.
+    // The other player's buggy reports its drives once a second, and at
+    // rest: one round, later two.
+    const double round = samplecontent::OtherPlayerRoundSeconds();
     const size_t drives =
-        2 * (static_cast<size_t>(std::ceil(samplecontent::OtherPlayerRoundSeconds())) + 1);
+        static_cast<size_t>(std::ceil(round)) + 1 + static_cast<size_t>(std::ceil(2.0 * round)) + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
