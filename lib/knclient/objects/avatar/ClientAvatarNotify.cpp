@@ -50,6 +50,8 @@ constexpr const char* kBlackOpsExperienceEvent = "xpe_blackops";
 constexpr int32_t kGrenadeCooking = 1;
 constexpr int32_t kGrenadeThrowing = 2;
 constexpr int32_t kGrenadeCookAnimation = 282;
+// Set when a lost certification emptied the player's hands.
+constexpr uint32_t kBitHeldLostCertification = 34;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -679,6 +681,18 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case GameObject_ModuleCarrierChanged:
             MarkNearbyVehicles();
+            break;
+        case Avatar_CertificationChanged:
+            // A lost certification takes from the player's hands what he may
+            // no longer use.
+            if (local &&
+                static_cast<const AvatarCertificationChangedMessage*>(message)->GetFirst() == 0) {
+                GameObject* held = avatar.GetHeldObject();
+                if (held != nullptr && !avatar.CanUseObject(held)) {
+                    mStateBits.Set(FILE_LOCAL::kBitHeldLostCertification);
+                    avatar.SetHeldObject(nullptr);
+                }
+            }
             break;
         default:
             break;

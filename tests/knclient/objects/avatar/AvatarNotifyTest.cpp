@@ -48,7 +48,10 @@ protected:
               {{"xpe_battle_rank_3_message", "@Rank3"}},
               {{"sound_activate", "jets_on.wav 0.5 30"},
                {"sound_deactivate", "jets_off.wav 0.5 30"}},
-              {{"medkit", {{"type", "medkit"}}}, {"spawn_tube", {{"type", "respawn_tube"}}}}) {}
+              {{"medkit", {{"type", "medkit"}}},
+               {"spawn_tube", {{"type", "respawn_tube"}}},
+               {"mediumgun",
+                {{"type", "weapon"}, {"requirement_certification0", "medium_assault"}}}}) {}
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
@@ -305,6 +308,29 @@ TEST_F(AvatarNotifyTest, CarryingAModuleMarksThePlayersVehiclesWithinSixteen) {
     Send(*player, GameObject_ModuleCarrierChanged);
     EXPECT_TRUE(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16));
     EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16));
+}
+
+TEST_F(AvatarNotifyTest, ALostCertificationEmptiesOnlyThePlayersHandsOfWhatItAllowed) {
+    ClientAvatar* player = MakePlayer(570);
+    ClientAvatar* other = MakeSoldier(571);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (ClientAvatar* soldier : {player, other}) {
+        Avatar& shared = *soldier->GetAvatar();
+        shared.SetBattleRank(20);
+        ASSERT_TRUE(shared.AddCertification(StringRef("medium_assault")));
+        GameObject* gun = Make("mediumgun", soldier == player ? 572 : 573);
+        ASSERT_NE(gun, nullptr);
+        shared.AddChild(gun, 0);
+        shared.SetHeldObject(gun);
+        ASSERT_EQ(shared.GetHeldObject(), gun);
+        // Gaining another changes nothing.
+        (void)shared.AddCertification(StringRef("standard_assault"));
+        EXPECT_EQ(shared.GetHeldObject(), gun);
+        ASSERT_TRUE(shared.RemoveCertification(StringRef("medium_assault")));
+        EXPECT_EQ(shared.GetHeldObject() == nullptr, soldier == player);
+        EXPECT_EQ(soldier->GetStateBits().Test(34), soldier == player);
+    }
 }
 
 TEST_F(AvatarNotifyTest, OnlyThePlayersUseOfAMedkitSoundsForHimAlone) {
