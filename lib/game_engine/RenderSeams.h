@@ -157,6 +157,9 @@ constexpr int kUberRebuild = 26;
 // hierarchy pass, the hierarchy pass itself and the whole draw.
 constexpr int kSequenceAnimation = 16, kSequenceRefresh = 17, kSequenceHierarchy = 18,
               kSequenceDraw = 102;
+// The client object manager's frame: its objects' pass, the clock observers'
+// pass and their late pass.
+constexpr int kObjectFrame = 23, kClockObservers = 24, kClockObserversLate = 100;
 }  // namespace perfcounter
 
 // Starts a timer of the monitor and stops it when the scope ends.

@@ -1,12 +1,15 @@
 // The manager's active list, sphere packs, spatial searches and frame.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Matrix.h"
 #include "core/Resource.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/world/SpherePack.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObject.h"
@@ -172,7 +175,18 @@ void ClientGameObjectManager::Update(float frameTime) {
         (void)mEngine->UpdateSearchAndPhysics(frameTime);
     }
     RunPropertiesReloadedPass();
-    ProcessFrame();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    {
+        std::optional<engine3d::CounterScope> timed;
+        if (engine != nullptr) {
+            timed.emplace(engine->GetPerformanceMonitor(), engine3d::perfcounter::kObjectFrame);
+        }
+        ProcessFrame();
+    }
+    std::optional<engine3d::CounterScope> timed;
+    if (engine != nullptr) {
+        timed.emplace(engine->GetPerformanceMonitor(), engine3d::perfcounter::kClockObservers);
+    }
     mClockObservers.Update(GameClock::Instance());
 }
 
@@ -194,6 +208,10 @@ void ClientGameObjectManager::RunPropertiesReloadedPass() {
 }
 
 void ClientGameObjectManager::UpdateClockObserversLate(int32_t value) {
+    std::optional<engine3d::CounterScope> timed;
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine != nullptr) {
+        timed.emplace(engine->GetPerformanceMonitor(), engine3d::perfcounter::kClockObserversLate);
+    }
     mClockObservers.UpdateLate(value);
 }
 

@@ -6,7 +6,9 @@
 #include "../../game_engine/PortalTestSupport.h"
 #include "core/ClockObserver.h"
 #include "core/CommandParser.h"
+#include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "knclient/engine/ClientSettings.h"
@@ -183,6 +185,23 @@ TEST_F(ClientObjectManagerTest, ChangedRecordsReachEveryClientObjectOnceAtTheNex
     EXPECT_EQ(CountingClientObject::counts.reloads, 2);
     manager->Update(0.0f);
     EXPECT_EQ(CountingClientObject::counts.reloads, 2);
+}
+
+TEST_F(ClientObjectManagerTest, TheFramesPassesAreTimedWhileProfiling) {
+    engine3d::PerformanceMonitor& monitor = Engine().GetPerformanceMonitor();
+    const int32_t counters[] = {engine3d::perfcounter::kObjectFrame,
+                                engine3d::perfcounter::kClockObservers,
+                                engine3d::perfcounter::kClockObserversLate};
+    int32_t before[3];
+    for (int i = 0; i < 3; ++i) {
+        before[i] = monitor.GetCounterCount(counters[i]);
+    }
+    monitor.Enable();
+    manager->Update(0.0f);
+    manager->UpdateClockObserversLate(0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(monitor.GetCounterCount(counters[i]), before[i] + 1) << counters[i];
+    }
 }
 
 TEST_F(ClientObjectManagerTest, TheThousandAndFirstActiveObjectWaitsForAFreeNode) {
