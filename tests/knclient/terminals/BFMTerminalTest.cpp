@@ -186,6 +186,30 @@ TEST_F(BFMTerminalTest, TheTerminalsKindAndThePlayersSeatChooseTheTabs) {
     }
 }
 
+// The screen sets no frame of its page to take no input, so the page's
+// frame must take none itself: a click at its buttons and open tabs
+// reaches that widget, not the frame behind it.
+TEST_F(BFMTerminalTest, EveryButtonAndTabOfTheOpenScreenTakesAClickAtItsPlace) {
+    terminal->SetLinkedObject(pad);
+    ASSERT_NE(Open(), nullptr);
+    auto* page =
+        static_cast<UIWidget*>(hudPage->GetObjectFromPathTyped("BFMTerminal", UITypeId::Page));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsVisible());
+    // On a pad terminal the chassis tab is chosen and the two weapon tabs
+    // are shut: the favourites tab is the one to click.
+    for (UIWidget* widget : {static_cast<UIWidget*>(Button("CancelButton")),
+                             static_cast<UIWidget*>(Button("HelpButton")),
+                             static_cast<UIWidget*>(Tab("FavoritesTab"))}) {
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->GetName());
+        const UIPoint centre(widget->GetLocation().x + widget->GetSize().x / 2,
+                             widget->GetLocation().y + widget->GetSize().y / 2);
+        EXPECT_EQ(page->GetWidgetFromPoint(centre, true), widget);
+    }
+    Close();
+}
+
 TEST_F(BFMTerminalTest, AFrameWaitsForItsResultWhileWeaponsAndSalesDoNot) {
     ASSERT_TRUE(world.Connect(*game));
     terminal->SetLinkedObject(pad);
