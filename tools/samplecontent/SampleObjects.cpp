@@ -418,10 +418,15 @@ void AddObjectRecords(DbCompiler& compiler) {
     // Terminals draw their placement's mesh, so they need no model here.
     const std::string forsaleWeapon = std::string("forsale_") + kWeaponType;
     const std::string forsaleAmmo = std::string("forsale_") + kAmmoType;
+    // The equipment terminal stands where the soldier sees it, with a body
+    // the crosshair's ray finds, as the vehicle terminal's.
     AddRecord(compiler, kTerminalType,
               {{"type", "order_terminal"},
                {forsaleWeapon.c_str(), "ordertype_weapon"},
-               {forsaleAmmo.c_str(), "ordertype_ammo"}});
+               {forsaleAmmo.c_str(), "ordertype_ammo"},
+               {"meshsequence", kTerminalType},
+               {"mesh_sequence_override", "true"},
+               {"radius", "2"}});
     AddRecord(compiler, kCaptureTerminalType,
               {{"type", "capture_terminal"}, {"capture_time_seconds", "900"}});
     AddRecord(compiler, kMedicalTerminalType,
@@ -463,7 +468,8 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "main_terminal"},
                {"meshsequence", kMainTerminalType},
                {"mesh_sequence_override", "true"},
-               {"useradius", "5"}});
+               {"useradius", "5"},
+               {"radius", "2"}});
     const std::string forsaleBuggy = std::string("forsale_") + kVehicleType;
     const std::string forsaleFrame = std::string("forsale_") + kFrameType;
     // The vehicle terminal stands on its own beside its pad, with a body of
@@ -484,7 +490,11 @@ void AddObjectRecords(DbCompiler& compiler) {
         compiler.AddRecordText(kFrameArmGunType, text);
     }
     AddRecord(compiler, kFrameTerminalType,
-              {{"type", "bfm_terminal"}, {forsaleFrame.c_str(), "ordertype_chassis"}});
+              {{"type", "bfm_terminal"},
+               {forsaleFrame.c_str(), "ordertype_chassis"},
+               {"meshsequence", kFrameTerminalType},
+               {"mesh_sequence_override", "true"},
+               {"radius", "2"}});
     AddRecord(compiler, kCreationPadType,
               {{"type", "vehicle_creation_pad"},
                {"vehiclecreationzoffset", "1.0"},
@@ -1182,6 +1192,8 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u)),
         ObjectMeshFile(kVehicleTerminalType,
                        Slab(kVehicleTerminalType, 1.2f, 0.8f, 2.4f, 0xFF2A8A9Au)),
+        ObjectMeshFile(kTerminalType, Slab(kTerminalType, 1.2f, 0.8f, 2.4f, 0xFF3A8A3Au)),
+        ObjectMeshFile(kFrameTerminalType, Slab(kFrameTerminalType, 1.2f, 0.8f, 2.4f, 0xFF9A6A2Au)),
         ObjectMeshFile(kMedicalTerminalType,
                        Slab(kMedicalTerminalType, 1.0f, 0.6f, 2.0f, 0xFFE8E8E8u)),
         ObjectMeshFile(kRepairTerminalType,

@@ -43,6 +43,9 @@ constexpr float kSquadWaypoint[2] = {1008, 1040};
 constexpr const char* kSquadQuestion = "Room in your squad, Tarn?";
 // The sample training mission whose completion the world records.
 constexpr const char* kTrainingMission = "training_basics";
+// The backpack cell (the grid's first slot is 6, nine cells a row) where a
+// bought rifle goes: the first row's sixth cell, right of the two boxes.
+constexpr unsigned kBoughtRifleSlot = 6 + 5;
 
 // His state `along` metres into the walk; he stands still at its end.
 std::string StateLine(float second, float along, bool moving) {
@@ -106,12 +109,36 @@ std::string BuildTerminalAnswers() {
                         " send UseItemMessage userGuid=@player guid3=@" + kVehicleTerminalType +
                         "\n";
     std::snprintf(line, sizeof line,
-                  "on ItemTransactionMessage create %s %s position=%.1f,%.1f,%.1f heading=%d\n",
-                  ordered.type, ordered.name, ordered.x, ordered.y, kGround, ordered.heading);
+                  "on ItemTransactionMessage terminalGuid=@%s create %s %s "
+                  "position=%.1f,%.1f,%.1f heading=%d\n",
+                  kVehicleTerminalType, ordered.type, ordered.name, ordered.x, ordered.y, kGround,
+                  ordered.heading);
     lines += line;
-    lines +=
-        std::string("on ItemTransactionMessage send ItemTransactionResultMessage terminalGuid=@") +
-        kVehicleTerminalType + " transactionType=1 success=1\n";
+    lines += std::string("on ItemTransactionMessage terminalGuid=@") + kVehicleTerminalType +
+             " send ItemTransactionResultMessage terminalGuid=@" + kVehicleTerminalType +
+             " transactionType=1 success=1\n";
+    return lines;
+}
+
+// The equipment terminal: its screen opens when the player uses it, and a
+// purchase of the rifle (kind 2) puts one in his backpack, right of the
+// boxes of rounds he arrived with, and answers with the transaction's
+// success.  The world has that one rifle to sell: a create line answers
+// once.  Last, so that the lines before keep their numbers.
+std::string BuildEquipmentTerminalAnswers() {
+    const std::string terminal = kTerminalType;
+    char line[320];
+    std::string lines = "on UseItemMessage guid3=@" + terminal +
+                        " send UseItemMessage userGuid=@player guid3=@" + terminal + "\n";
+    std::snprintf(line, sizeof line,
+                  "on ItemTransactionMessage terminalGuid=@%s transactionType=2 itemName=\"%s\" "
+                  "create %s bought_rifle position=0,0,0 parent=@player slot=%u\n",
+                  kTerminalType, kWeaponType, kWeaponType, kBoughtRifleSlot);
+    lines += line;
+    lines += "on ItemTransactionMessage terminalGuid=@" + terminal +
+             " transactionType=2 itemName=\"" + kWeaponType +
+             "\" send ItemTransactionResultMessage terminalGuid=@" + terminal +
+             " transactionType=2 success=1\n";
     return lines;
 }
 
@@ -476,6 +503,13 @@ std::string BuildWorldScript() {
     // walks, drives and fires, and the weather now and then.
     script += BuildOtherPlayerLines();
     script += BuildGunBuggyLines();
+    script += BuildEquipmentTerminalAnswers();
+    // The outpost's main terminal and the battle-frame terminal open their
+    // screens when the player uses them.
+    for (const char* terminal : {"main_terminal", kFrameTerminalType}) {
+        script += std::string("on UseItemMessage guid3=@") + terminal +
+                  " send UseItemMessage userGuid=@player guid3=@" + terminal + "\n";
+    }
     return script;
 }
 

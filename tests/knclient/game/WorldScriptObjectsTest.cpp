@@ -14,6 +14,7 @@
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleTransport.h"
@@ -580,6 +581,123 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
     game->SetClientObjects(&clientObjects);
 }
 
+// The sample world's equipment terminal: a use opens its screen (the world
+// answers the use), a purchase of the rifle puts one in the player's
+// backpack and succeeds; a sale, another item or a purchase at the vehicle
+// terminal brings no rifle.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldSellsTheRifleAtTheEquipmentTerminal) {
+    objects.makeInventoryGrids = true;
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {"auflite",
+                         {{"type", "armor"},
+                          {"armortype", "lite_armor"},
+                          {"inventory_x_dim", "9"},
+                          {"inventory_y_dim", "6"}}},
+                        {samplecontent::kTerminalType, {{"type", "order_terminal"}}},
+                        {samplecontent::kVehicleTerminalType, {{"type", "vehicle_terminal"}}},
+                        {samplecontent::kVehicleType, {{"type", "generic"}}},
+                        {samplecontent::kWeaponType,
+                         {{"type", "weapon"}, {"icon_width", "2"}, {"icon_height", "3"}}}});
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    constexpr uint16_t kPlayer = 0x0E01;
+    placed.emplace("player", kPlayer);
+    const uint16_t equipment = placed.at(samplecontent::kTerminalType);
+    const uint16_t vehicles = placed.at(samplecontent::kVehicleTerminalType);
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    // The player in the light suit (a nine-by-six backpack), as the world
+    // dresses him before its script is read.
+    auto* player = static_cast<Avatar*>(objects.Create("avatar", kPlayer));
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(0);
+    player->SetSex(2);
+    player->SetExosuit(0, 0);
+    ASSERT_NE(player->GetInventoryGrid(), nullptr);
+    ASSERT_EQ(player->GetInventoryGrid()->GetWidth(), 9u);
+    ASSERT_NE(objects.Create(samplecontent::kTerminalType, equipment), nullptr);
+    ASSERT_NE(objects.Create(samplecontent::kVehicleTerminalType, vehicles), nullptr);
+    // The sample script's lines about the two terminals.
+    std::string lines;
+    std::istringstream all(samplecontent::BuildWorldScript());
+    for (std::string line; std::getline(all, line);) {
+        if (line.find(std::string("@") + samplecontent::kTerminalType + " ") != std::string::npos ||
+            line.find(std::string("@") + samplecontent::kVehicleTerminalType + " ") !=
+                std::string::npos) {
+            lines += line + "\n";
+        }
+    }
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script =
+        WorldScript::Parse(lines, samplecontent::kWorldScriptFile, placed, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    testpeer::WorldScriptRunner runner(script, peer);
+    const auto sentKinds = [](const std::vector<std::string>& done) {
+        std::vector<std::string> kinds;
+        for (const std::string& line : done) {
+            const std::string prefix = "The world script sent ";
+            kinds.push_back(
+                line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+        }
+        return kinds;
+    };
+
+    // The use: the world answers it, which opens the terminal's screen.
+    const auto uses = [&] { return SentToWorld(UseItemMessage::kOpcode); };
+    UseItemMessage use;
+    use.mUserGuid = kPlayer;
+    use.mGuid3 = equipment;
+    comm.SendUseItem(use);
+    ASSERT_TRUE(world.Pump([&] { return uses() > 0; }));
+    EXPECT_EQ(sentKinds(runner.Step(peer, 0.0)), std::vector<std::string>{"UseItemMessage"});
+
+    struct Case {
+        const char* what;
+        uint16_t terminal;
+        uint32_t kind;
+        const char* item;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"a sale", equipment, 3, "", {}},
+        {"the ammunition", equipment, 2, samplecontent::kAmmoType, {}},
+        {"the buggy",
+         vehicles,
+         1,
+         samplecontent::kVehicleType,
+         {"ObjectCreateMessage", "ItemTransactionResultMessage"}},
+        {"the rifle",
+         equipment,
+         2,
+         samplecontent::kWeaponType,
+         {"ObjectCreateMessage", "ItemTransactionResultMessage"}},
+    };
+    const auto purchases = [&] { return SentToWorld(ItemTransactionMessage::kOpcode); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = purchases();
+        comm.SendItemTransaction(c.terminal, c.kind, 0, c.item, 0, 0);
+        ASSERT_TRUE(world.Pump([&] { return purchases() > before; }));
+        EXPECT_EQ(sentKinds(runner.Step(peer, 0.0)), c.answers);
+    }
+    // The rifle the client made from the world's create sits in the
+    // backpack, right of the first row's boxes.
+    GameObject* rifle = nullptr;
+    ASSERT_TRUE(world.Pump([&] {
+        rifle = player->GetChildAt(Avatar::kGridFirstSlot + 5);
+        return rifle != nullptr;
+    }));
+    EXPECT_EQ(rifle->GetClassName(), StringRef(samplecontent::kWeaponType));
+}
+
 // The sample content's two scripts read clean over the sample map's objects
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
@@ -594,9 +712,13 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
                              samplecontent::kTransportType,     samplecontent::kFlailType,
                              samplecontent::kFlailGunType,      samplecontent::kFlailAmmoType,
                              samplecontent::kProjectileType,    samplecontent::kGunBuggyType,
-                             samplecontent::kGunBuggyGunType,   samplecontent::kAmmoType}) {
+                             samplecontent::kGunBuggyGunType,   samplecontent::kAmmoType,
+                             samplecontent::kWeaponType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
+    // The player, whose backpack takes the rifle the equipment terminal sells.
+    objects.AddRecords({gametest::AvatarRecord()});
+    ASSERT_NE(objects.CreateGameObject("avatar", 0x0E01, 0), nullptr);
     // The map's shuttle pad, which holds the script's shuttle.
     ASSERT_NE(objects.CreateGameObject(samplecontent::kShuttlePadType,
                                        samplecontent::kMapShuttlePadGuid, 0),
@@ -624,10 +746,11 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // shuttle on its pad, the parked frame's two arm guns, the outpost's
     // pain and main terminals, the heavy guard, the tilting aircraft, the
     // turret, the cargo transport, the flail with its mortar and shells, the
-    // other player's soldier, his buggy and his shots, and the gun buggy
-    // with its gun and the gun's rounds.
+    // other player's soldier, his buggy and his shots, the gun buggy with
+    // its gun and the gun's rounds, and the rifle the equipment terminal
+    // sells.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
-                          2 + samplecontent::kOtherPlayerShots + 3;
+                          2 + samplecontent::kOtherPlayerShots + 3 + 1;
     // The other player's buggy reports its drives once a second, and at
     // rest: one round, later two.
     const double round = samplecontent::OtherPlayerRoundSeconds();
