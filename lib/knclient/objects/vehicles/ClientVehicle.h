@@ -121,7 +121,7 @@ public:
         kRefreshPending = 16,
         // Let go of by a carrier.
         kCarrierReleased = 19,
-        kRefreshDone = 21,
+        kLocalDriverSeated = 21,
         // Draining air (else refilling).
         kUnderWater = 25,
         // The air is followed each frame.
@@ -1193,6 +1193,8 @@ public:
     bool StartDriveOutOfPad();
     void UpdateAutoDrive(float dt);
     void StepAutoDrive(float dt);
+    // The end of the drive out reports where the vehicle stands.
+    void SendDriveOutState();
     bool IsPlayerDriving() const;
     float GetAutoDriveTime() const { return mAutoDriveTime; }
     float GetPendingCruiseSpeed() const { return mPendingCruiseSpeed; }
@@ -1304,9 +1306,12 @@ public:
     // vehicle does not know go to the client object's table.
     bool SetAttribute(uint32_t id, int32_t value) override;
     bool HandleAction(uint32_t code) override;
-    // The driver's ability key: the APC kinds' special ability when charged;
-    // true when the request was handed to the session.
+    // The driver's ability key: the cloak, then the APC kinds' special
+    // ability when charged; true when that request was handed to the session.
     bool UseVehicleAbility();
+    // The ability key's cloak: the vehicle's own, or the vehicle and its
+    // driver together for a type that cloaks with its driver.
+    void ToggleDriverCloak();
     // The driver's view turns back to the front (control action 105): to
     // the vehicle's heading when the driver's seat works an independent
     // turret, else straight ahead of the seat.

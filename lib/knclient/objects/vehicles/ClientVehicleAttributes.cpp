@@ -3,10 +3,12 @@
 // effects, the health bonus, the speed attribute, the ability charge, the
 // privileged flag) and the driver's ability key.
 #include "core/FileLocal.h"
+#include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
@@ -39,6 +41,8 @@ enum ActionCode : uint32_t {
 constexpr uint32_t kKeepsSpeedBit = 37;
 // The generic object action of the APC kinds' ability.
 constexpr uint32_t kAbilityAction = 55;
+constexpr int32_t kCloakingSuit = 3;
+constexpr int32_t kCloakBlockingImplant = 5;
 
 bool IsApcKind(int32_t kind) {
     return kind == kVehicleApc || kind == kVehicleApcAu || kind == kVehicleApcZu ||
@@ -134,8 +138,40 @@ int32_t ClientVehicle::GetAbilityCharge() const {
     return vehicle != nullptr ? static_cast<int32_t>(vehicle->GetCapacitor()) : 0;
 }
 
+void ClientVehicle::ToggleDriverCloak() {
+    using namespace FILE_LOCAL;
+    const Vehicle* vehicle = GetVehicle();
+    GameObject& shared = *GetGameObject();
+    GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+    const ClientGameObject* client = driver != nullptr ? Of(driver) : nullptr;
+    if (!shared.CanCloak() || client == nullptr ||
+        !client->TestFlag(ClientObjectFlags::kPlayerObject)) {
+        return;
+    }
+    if (!vehicle->UsesAvatarCloaking()) {
+        shared.ToggleCloak();
+        return;
+    }
+    // A vehicle that cloaks with its driver does so only for a driver in
+    // the cloaking suit whose implant of that kind is not running.
+    const auto* soldier = As<const Avatar>(driver);
+    uint32_t slot = 0;
+    if (soldier == nullptr || soldier->GetArmorType() != kCloakingSuit ||
+        soldier->FindActiveImplant(kCloakBlockingImplant, slot)) {
+        return;
+    }
+    if (shared.IsCloaked()) {
+        shared.Uncloak();
+        driver->Uncloak();
+    } else {
+        shared.SetCloakFlag();
+        driver->SetCloakFlag();
+    }
+}
+
 bool ClientVehicle::UseVehicleAbility() {
     using namespace FILE_LOCAL;
+    ToggleDriverCloak();
     const Vehicle* vehicle = GetVehicle();
     const VehicleProperties* record =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;

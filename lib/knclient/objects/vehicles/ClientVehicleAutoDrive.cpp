@@ -3,15 +3,18 @@
 // eases off in turns, and a give-up that puts the vehicle at the path's end
 // when the last leg takes too long.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -95,6 +98,10 @@ void ClientVehicle::UpdateAutoDrive(float dt) {
 
 void ClientVehicle::StepAutoDrive(float dt) {
     using namespace FILE_LOCAL;
+    // The drive starts once the player has sat down at the wheel.
+    if (!mStateBits.Test(kLocalDriverSeated)) {
+        return;
+    }
     Physics_C* physics = GetPhysics();
     mStateBits.Set(kInputLocked);
     if (mStateBits.Test(kAutoDriveStarting)) {
@@ -169,4 +176,37 @@ void ClientVehicle::StepAutoDrive(float dt) {
         mVehicleFlags.Set(kCruiseMode);
         mCruiseSpeed = mPendingCruiseSpeed;
     }
+    if (mCreationPadGuid != 0) {
+        SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    }
+    SendDriveOutState();
+}
+
+void ClientVehicle::SendDriveOutState() {
+    KorvaneComm* comm = WorldSession();
+    const Vehicle* vehicle = GetVehicle();
+    if (comm == nullptr || vehicle == nullptr) {
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    VehicleStateMessage message;
+    message.mObjectGuid = shared.GetGuid();
+    const Vector3d& at = shared.GetPosition();
+    const Vector3d& moving = shared.GetVelocity();
+    const std::array<int32_t, 3>& angles = shared.GetOrientation();
+    const float place[3] = {at.x, at.y, at.z};
+    const float speed[3] = {moving.x, moving.y, moving.z};
+    for (size_t i = 0; i < 3; ++i) {
+        message.mPosition[i] = place[i];
+        message.mVelocity[i] = speed[i];
+        message.mAngles[i] = static_cast<uint32_t>(angles[i]);
+    }
+    message.SetControlValue(vehicle->GetSteeringInput());
+    message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
+    // Landed, not cloaked, and no drive path any more: the sender adds one
+    // to the path number, so -1 travels as 0.
+    message.SetExtraValue(0);
+    message.mFlag2 = 0;
+    message.mValue1 = static_cast<uint32_t>(-1);
+    comm->SendVehicleState(message);
 }

@@ -147,7 +147,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             }
             StartTimedEvent(kEventTerrainChecks, kTerrainDelay);
         }
-        mStateBits.Clear(kRefreshDone);
+        mStateBits.Clear(kLocalDriverSeated);
         if (local && driver) {
             StartTimedEvent(kEventUnderTerrain, kUnderTerrainDelay);
         }
@@ -375,7 +375,7 @@ bool ClientVehicle::RequestBail() {
 
 void ClientVehicle::OnDriverSeated(ClientAvatar& avatar) {
     if (avatar.GetFlags().Test(ClientObjectFlags::kPlayerObject)) {
-        mStateBits.Set(kRefreshDone);
+        mStateBits.Set(kLocalDriverSeated);
         mStateBits.Set(FILE_LOCAL::kGravityBoost);
     }
 }

@@ -93,7 +93,7 @@ bool ClientVehicle::Update(float dt) {
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);
         HideEnclosedOccupants();
-        mStateBits.Set(kRefreshDone);
+        mStateBits.Set(kLocalDriverSeated);
     }
     // The force-field effect ends once the field and its hold time are over.
     if (!mForceFieldEffect.IsNull() && !mVehicleFlags.Test(kForceFieldState20) &&

@@ -2,8 +2,11 @@
 // with the requests read back from the session's traffic log.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -19,6 +22,18 @@ std::vector<gametest::ObjectRecord> AbilityRecords() {
                            {{"type", "vehicle"},
                             {"vehicle_capacitor_special_cost", "50"},
                             {"vehicle_capacitor_max", "200"}}});
+    }
+    // A vehicle that cloaks by itself and one that cloaks with its driver.
+    for (const char* name : {"cloak_tank", "cloak_rider"}) {
+        gametest::ObjectRecord record{name,
+                                      {{"type", "vehicle"},
+                                       {"cloak_isactive", "true"},
+                                       {"mountpoint1_name", "driver"},
+                                       {"mountpoint1_isdriver", "true"}}};
+        if (std::string(name) == "cloak_rider") {
+            record.second.push_back({"cloak_useavatarcloaking", "true"});
+        }
+        records.push_back(record);
     }
     return records;
 }
@@ -112,6 +127,46 @@ TEST_F(ClientVehicleAttributesTest, TheAbilityGoesOutOnlyForAnApcWithCharge) {
     EXPECT_FLOAT_EQ(apc->GetVehicle()->GetCapacitor() / apc->GetVehicle()->GetCapacitorMax(), 0.3f);
     apc->HandleControlAction(106);
     EXPECT_EQ(AbilityRequests(), expected + 1);
+}
+
+// The ability key's cloak: a vehicle that cloaks by itself toggles for its
+// player driver; one that cloaks with its driver takes him along, but only
+// in the cloaking suit.  Another client's driver toggles nothing.
+TEST_F(ClientVehicleAttributesTest, TheAbilityKeyCloaksTheVehicleAndADriverWhoCloaksWithIt) {
+    const struct {
+        const char* type;
+        bool playerDrives;
+        int32_t suit;
+        bool vehicleCloaks;
+        bool driverCloaks;
+    } rows[] = {
+        {"cloak_tank", true, 0, true, false}, {"cloak_tank", false, 0, false, false},
+        {"cloak_rider", true, 3, true, true}, {"cloak_rider", true, 0, false, false},
+        {"buggy", true, 3, false, false},  // a type that cannot cloak
+    };
+    uint16_t guid = 80;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid++);
+        ASSERT_NE(vehicle, nullptr) << row.type;
+        auto* driver = static_cast<Avatar*>(Make("avatar", guid++));
+        ASSERT_NE(driver, nullptr);
+        driver->SetActive(true);
+        driver->SetExosuit(row.suit, 0);
+        ASSERT_TRUE(driver->SetParent(vehicle->GetGameObject(), 0));
+        vehicle->GetVehicle()->AddChild(driver, 0);
+        ASSERT_EQ(vehicle->GetVehicle()->GetDriver(), driver);
+        game->SetPlayerObject(row.playerDrives ? driver : nullptr, 0, 0);
+        GameObject& shared = *vehicle->GetGameObject();
+
+        (void)vehicle->UseVehicleAbility();
+        EXPECT_EQ(shared.IsCloaked(), row.vehicleCloaks) << row.type << " suit " << row.suit;
+        EXPECT_EQ(driver->IsCloaked(), row.driverCloaks) << row.type << " suit " << row.suit;
+        // The key again takes the cloak off.
+        (void)vehicle->UseVehicleAbility();
+        EXPECT_FALSE(shared.IsCloaked()) << row.type;
+        EXPECT_FALSE(driver->IsCloaked()) << row.type;
+        game->SetPlayerObject(nullptr, 0, 0);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "core/Services.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -500,7 +501,14 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
     game->SetPlayerObject(driver, 0, 0);
     ASSERT_TRUE(rover->IsPlayerDriving());
 
+    avatartest::UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
     rover->SetAutoDrivePath(0);
+    // Until the player has sat down at the wheel the vehicle waits.
+    rover->UpdateAutoDrive(0.5f);
+    EXPECT_EQ(Shown("@AutoDrivingOutOfBldg"), 0);
+    EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.0f);
+    rover->GetStateBits().Set(ClientVehicle::kLocalDriverSeated);
     rover->UpdateAutoDrive(0.5f);
     // A forced throttle meanwhile is only kept as the later cruise speed.
     rover->SetForcedControls(true, 6.0f, false, 0.0f, false, 0, 0);
@@ -528,11 +536,20 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
     EXPECT_NEAR(rover->GetGameObject()->GetPosition().x, 20.0f, 1e-4f) << "put at the end";
     EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kCruiseMode));
     EXPECT_FLOAT_EQ(rover->GetCruiseSpeed(), 6.0f) << "the cruise speed kept for later";
+    // The server hears where it stands, with no drive path any more.
+    const std::vector<std::string> sent = upstream.Sent("VehicleStateMessage");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find(" objectGuid=62 "), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find(" value1=0 "), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find(" position=(20,0,0) "), std::string::npos) << sent[0];
+    EXPECT_EQ(Shown("@Bail_ResumeFullControlOfVehicle"), 0) << "not driven out of a bay";
     // The next frame hands the controls back.
     rover->UpdateAutoDrive(0.1f);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kInputLocked));
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kAutoDriveActive));
+    EXPECT_EQ(upstream.Sent("VehicleStateMessage").size(), 1u);
     game->SetPlayerObject(nullptr, 0, 0);
+    game->SetHost(&host);
 }
 
 TEST_F(ClientVehicleDriveTest, ThePlayerTakingTheWheelOnABayPadStartsTheDriveOut) {
@@ -571,6 +588,25 @@ TEST_F(ClientVehicleDriveTest, ThePlayerTakingTheWheelOnABayPadStartsTheDriveOut
     EXPECT_TRUE(fresh->GetStateBits().Test(ClientVehicle::kInputLocked));
     EXPECT_EQ(outside->GetAutoDrivePath(), -1) << "no pad, no drive out";
     EXPECT_FALSE(outside->GetStateBits().Test(ClientVehicle::kInputLocked));
+
+    // Out at the path's end the bay's hold on the controls is let go too.
+    game->SetPlayerObject(fresh->GetVehicle()->GetDriver(), 0, 0);
+    ASSERT_TRUE(fresh->IsPlayerDriving());
+    fresh->GetStateBits().Set(ClientVehicle::kLocalDriverSeated);
+    // A brake the bay held before the drive began.
+    fresh->SetAutoDrivePath(-1);
+    fresh->SetForcedControls(false, 0.0f, false, 0.0f, false, 2, 0);
+    fresh->SetAutoDrivePath(1);
+    ASSERT_TRUE(fresh->GetVehicleFlags().Test(ClientVehicle::kBrakeForced));
+    const int resumed = Shown("@Bail_ResumeFullControlOfVehicle");
+    // On its only leg, 25 s in, it is put at the end.
+    for (int i = 0; i < 26 && fresh->GetAutoDrivePath() >= 0; ++i) {
+        fresh->UpdateAutoDrive(1.0f);
+    }
+    EXPECT_EQ(fresh->GetAutoDrivePath(), -1);
+    EXPECT_EQ(Shown("@DriverNowHasControl"), 1);
+    EXPECT_FALSE(fresh->GetVehicleFlags().Test(ClientVehicle::kBrakeForced));
+    EXPECT_EQ(Shown("@Bail_ResumeFullControlOfVehicle"), resumed + 1);
     game->SetPlayerObject(nullptr, 0, 0);
 }
 

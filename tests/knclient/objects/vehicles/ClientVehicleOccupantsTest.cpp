@@ -319,7 +319,7 @@ TEST_F(ClientVehicleOccupantsTest, OnlyThePlayersOwnDriverGetsTheGravityBoost) {
     otherClient->GetFlags().Set(ClientObjectFlags::kPlayerObject);
     car->OnDriverSeated(*otherClient);
     EXPECT_TRUE(car->GetStateBits().Test(23));
-    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kRefreshDone));
+    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kLocalDriverSeated));
     // The boost ends with the driver's leaving.
     car->GetVehicle()->AddChild(other, 0);
     car->GetVehicle()->RemoveChild(other);
@@ -344,7 +344,7 @@ TEST_F(ClientVehicleOccupantsTest, AnEnclosedSeatHidesItsSoldierFromTheNextFrame
         soldier->SetFlag(ClientObjectFlags::kHiddenInContainer, false);
         soldier->SetFlag(ClientObjectFlags::kVisible, true);
     }
-    car->GetStateBits().Clear(ClientVehicle::kRefreshDone);
+    car->GetStateBits().Clear(ClientVehicle::kLocalDriverSeated);
     // The gunner's mount shown at once (this type has no animations).
     EXPECT_FALSE(car->PlayMountAnimation(InternName("gunner"), nullptr, true, 1));
     EXPECT_FALSE(hiddenGunner->TestFlag(ClientObjectFlags::kHiddenInContainer))
@@ -354,7 +354,7 @@ TEST_F(ClientVehicleOccupantsTest, AnEnclosedSeatHidesItsSoldierFromTheNextFrame
     EXPECT_FALSE(hiddenGunner->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_FALSE(shownDriver->TestFlag(ClientObjectFlags::kHiddenInContainer));
     EXPECT_TRUE(shownDriver->TestFlag(ClientObjectFlags::kVisible));
-    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kRefreshDone));
+    EXPECT_TRUE(car->GetStateBits().Test(ClientVehicle::kLocalDriverSeated));
     // The look is taken once: a soldier shown again stays shown.
     hiddenGunner->SetFlag(ClientObjectFlags::kVisible, true);
     (void)car->Update(0.0f);
@@ -367,7 +367,7 @@ TEST_F(ClientVehicleOccupantsTest, AnEnclosedSeatHidesItsSoldierFromTheNextFrame
     (void)open->PlayMountAnimation(InternName("gunner"), nullptr, true, 1);
     (void)open->Update(0.0f);
     EXPECT_FALSE(Client(rider)->TestFlag(ClientObjectFlags::kHiddenInContainer));
-    EXPECT_TRUE(open->GetStateBits().Test(ClientVehicle::kRefreshDone));
+    EXPECT_TRUE(open->GetStateBits().Test(ClientVehicle::kLocalDriverSeated));
 }
 
 // A soldier in an open seat is shown and drawn with his vehicle; in an
