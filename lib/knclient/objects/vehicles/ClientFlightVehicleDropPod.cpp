@@ -301,7 +301,8 @@ void ClientFlightVehicle::OnDropPodTouchdown() {
             message.mVelocity[i] = speed[i];
             message.mAngles[i] = static_cast<uint32_t>(angles[i]);
         }
-        message.mValue1 = static_cast<uint32_t>(GetStateIndex() + 1);
+        // The sender adds one to the state index (-1, none, travels as 0).
+        message.mValue1 = static_cast<uint32_t>(GetStateIndex());
         message.mFlag2 = shared.IsCloaked() ? 1 : 0;
         message.SetExtraValue(static_cast<uint32_t>(GetFlightStateCode()));
         comm->SendVehicleState(message);

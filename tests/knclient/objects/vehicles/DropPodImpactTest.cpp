@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "knclient/engine/SurfaceFactory.h"
@@ -151,6 +152,21 @@ TEST_F(DropPodImpactTest, ThePodStrikesWithTheChannelOfWhatLiesBelow) {
                 << row.what << " " << channel;
         }
     }
+}
+
+// Touching down, the pod tells the server where it stands; with no drive
+// path its state index (-1) travels as 0, the sender adding the one.
+TEST_F(DropPodImpactTest, TheTouchdownReportGoesOutWithNoStateIndex) {
+    avatartest::UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    Flight* pod = FallingPod(70);
+    ASSERT_NE(pod, nullptr);
+    pod->OnDropPodTouchdown();
+    const std::vector<std::string> sent = upstream.Sent("VehicleStateMessage");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find(" objectGuid=70 "), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find(" value1=0 "), std::string::npos) << sent[0];
+    game->SetHost(&host);
 }
 
 }  // namespace droppodimpacttest
