@@ -301,6 +301,10 @@ void ClientFlightVehicle::OnDropPodTouchdown() {
             message.mVelocity[i] = speed[i];
             message.mAngles[i] = static_cast<uint32_t>(angles[i]);
         }
+        if (const Vehicle* vehicle = GetVehicle()) {
+            message.SetControlValue(vehicle->GetSteeringInput());
+            message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
+        }
         // The sender adds one to the state index (-1, none, travels as 0).
         message.mValue1 = static_cast<uint32_t>(GetStateIndex());
         message.mFlag2 = shared.IsCloaked() ? 1 : 0;

@@ -154,18 +154,23 @@ TEST_F(DropPodImpactTest, ThePodStrikesWithTheChannelOfWhatLiesBelow) {
     }
 }
 
-// Touching down, the pod tells the server where it stands; with no drive
-// path its state index (-1) travels as 0, the sender adding the one.
+// Touching down, the pod tells the server where it stands, with its drive
+// input and brake; with no drive path its state index (-1) travels as 0,
+// the sender adding the one.
 TEST_F(DropPodImpactTest, TheTouchdownReportGoesOutWithNoStateIndex) {
     avatartest::UpstreamCapture upstream{host};
     game->SetHost(&upstream.host);
     Flight* pod = FallingPod(70);
     ASSERT_NE(pod, nullptr);
+    // Its drive input and brake go with it.
+    pod->GetVehicle()->SetSteeringInput(1.0f);
+    pod->GetVehicle()->SetBraking(true);
     pod->OnDropPodTouchdown();
     const std::vector<std::string> sent = upstream.Sent("VehicleStateMessage");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(" objectGuid=70 "), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find(" value1=0 "), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find(" controlValue=30 flag1=1 "), std::string::npos) << sent[0];
     game->SetHost(&host);
 }
 
