@@ -72,11 +72,6 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     }
     auto* avatar = PlayerAvatar();
     if (avatar != nullptr) {
-        // A player who arrives is not looking for a squad unless he asked to
-        // be whenever he arrives.
-        if (firstSpawn && (mOptions == nullptr || !mOptions->GetBool("game lfs auto on"))) {
-            avatar->SetSearchState(0, true);
-        }
         if (mHud != nullptr) {
             mHud->RefreshPlayerPanes();
         }

@@ -175,9 +175,7 @@ protected:
 TEST_F(KorvaneGameSessionCoreTest, ThePlayerObjectChangesHandsWithItsLocalControl) {
     Avatar* first = MakeAvatar(10);
     first->SetVelocity(Vector3d(3, 0, 0));
-    first->SetSearchState(1, false);
     game->SetPlayerObject(first, 0, 0);
-    EXPECT_EQ(first->GetSearchState(), 0) << "arriving, he is not looking for a squad";
     EXPECT_EQ(core.taken, std::vector<GameObject*>{first});
     EXPECT_EQ(core.keyMaps, std::vector<GameObject*>{first});
     EXPECT_EQ(core.enterEffects, std::vector<GameObject*>{first});
@@ -188,9 +186,7 @@ TEST_F(KorvaneGameSessionCoreTest, ThePlayerObjectChangesHandsWithItsLocalContro
 
     // A respawn is no first spawn: no enter-world effect, the old body lets go.
     Avatar* second = MakeAvatar(11);
-    second->SetSearchState(1, false);
     game->SetPlayerObject(second, 0, 0);
-    EXPECT_EQ(second->GetSearchState(), 1);
     EXPECT_EQ(core.released, std::vector<GameObject*>{first});
     EXPECT_EQ(core.enterEffects.size(), 1u);
     EXPECT_EQ(core.keyMaps.size(), 2u);
