@@ -296,8 +296,8 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
             }
         } else if (Is(object, ObjectClassId::BFMTerminal)) {
             const auto* bfm = As<const BFMTerminal>(object);
-            if (Is(seat, ObjectClassId::FrameVehicle) && bfm != nullptr && bfm->CanServe(seat) &&
-                top != seat) {
+            if (bfm != nullptr && bfm->GetLock() == nullptr &&
+                Is(seat, ObjectClassId::FrameVehicle) && bfm->CanServe(seat) && top != seat) {
                 take(kBfm, d3);
             }
         } else if (Is(object, ObjectClassId::RepairTerminal)) {

@@ -20,6 +20,7 @@
 #include "knobjects/shared/buildings/DoorLock.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/terminals/Terminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneBuildingInfo.h"
@@ -118,6 +119,10 @@ protected:
             {"silo", {{"type", "resource_silo"}}},
             {"tube", {{"type", "respawn_tube"}, {"useradius", "5"}}},
             {"ams", {{"type", "vehicle"}, {"canvehiclebedeployed", "true"}}},
+            {"carrier", {{"type", "flightvehicle"}}},
+            {"frame",
+             {{"type", "framevehicle"}, {"inventory_x_dim", "4"}, {"inventory_y_dim", "4"}}},
+            {"bfm", {{"type", "bfm_terminal"}, {"can_rearm_frame_vehicles", "true"}}},
             {"medical", {{"type", "medical_terminal"}, {"useradius", "10"}}},
             {"crystal",
              {{"type", "medical_terminal"}, {"useradius", "10"}, {"is_crystal", "true"}}},
@@ -573,6 +578,26 @@ TEST_F(NearbyObjectProcessorTest, MedicalTerminalsServeTheHurtTheWornAndHolsterT
         EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + (c.served ? 1 : 0));
         EXPECT_EQ(surroundings.holsters.size(), c.holstered ? 1u : 0u);
     }
+}
+
+TEST_F(NearbyObjectProcessorTest, AFrameTerminalServesTheFrameItCanServeUnlessLocked) {
+    GameObject* carrier = Put("carrier", 30, 5.0f, 0.0f);
+    auto* terminal = static_cast<Terminal*>(Put("bfm", 31, 5.0f, 0.0f));
+    GameObject* frame = Put("frame", 32, 0.0f, 0.0f);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_NE(frame, nullptr);
+    carrier->AddChild(terminal, 0);
+    frame->AddChild(player, 0);
+    const std::vector<GameObject*> list{carrier, terminal, frame};
+    nearby->GatherNearest(list);
+    EXPECT_EQ(nearby->GetNearest(NearbyObjectProcessor::kBfm), terminal);
+    GameObject* lock = Put("lock", 33, 5.0f, 0.0f);
+    terminal->SetLock(lock);
+    nearby->GatherNearest(list);
+    EXPECT_EQ(nearby->GetNearest(NearbyObjectProcessor::kBfm), nullptr) << "a locked terminal";
+    terminal->SetLock(nullptr);
+    frame->RemoveChild(player);
 }
 
 TEST_F(NearbyObjectProcessorTest, AVehicleTubeCountsOnlyOnceTheVehicleIsDeployed) {

@@ -94,6 +94,9 @@ public:
         return HasTerminalFlag(TerminalProperties::kRequiresModuleForActivation);
     }
     float GetPainTerminalAvatarZOffset() const;
+    // The object that locks the terminal, null while none does.
+    GameObject* GetLock() const { return mLock; }
+    void SetLock(GameObject* lock) { mLock = lock; }
 
 protected:
     // Whether the user stands within the use radius (squares compared; the
@@ -122,4 +125,5 @@ protected:
 
 private:
     TerminalProperties* mTerminalProperties;
+    GameObject* mLock = nullptr;
 };
