@@ -695,6 +695,10 @@ public:
     // Slot 4 (the knife) is never touched; showing brings back only what
     // hiding hid, so items kept unseen for other reasons stay unseen.
     void SetHolsterItemVisible(int32_t slot, bool visible);
+    // A child changed slots: a draw from the slot it left is dropped, and
+    // the held item, moved, is put away for its holster time; any use or
+    // action under way ends.
+    void OnChildMoved(GameObject* child, uint32_t oldSlot);
     // The player used an object: a medkit's use sound, heard by him alone.
     void PlayMedkitSound(const GameObject* object);
 

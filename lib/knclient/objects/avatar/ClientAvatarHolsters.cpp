@@ -1,6 +1,7 @@
 // Holsters and the held item: the holster keys' requests, the draw and
 // put-away presentation timed to the item's own times, the hand-over when
 // those times end, and where a holstered item hangs.
+#include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
@@ -460,6 +461,27 @@ void ClientAvatar::SetHolsterItemVisible(int32_t slot, bool visible) {
     mSeatHiddenSlots &= ~bit;
     client->SetFlag(Flag::kHiddenInContainer, false);
     client->MarkVisible();
+}
+
+void ClientAvatar::OnChildMoved(GameObject* child, uint32_t oldSlot) {
+    using namespace FILE_LOCAL;
+    Avatar& avatar = *GetAvatar();
+    if (mHeldHolster >= 0 && static_cast<uint32_t>(mHeldHolster) == oldSlot) {
+        avatar.RemoveEvents(kEventDraw);
+        mHeldHolster = -1;
+    }
+    if (child != nullptr && child == avatar.GetHeldObject()) {
+        avatar.SetHeldObject(nullptr);
+        mHeldHolster = -1;
+        const auto* inventory = As<const InventoryObject>(child);
+        const float seconds =
+            inventory != nullptr ? std::max(inventory->GetHolsterTime(), 0.0f) : 0.0f;
+        SetBusyTime(seconds);
+        (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::lround(seconds * 1000.0f)),
+                                 0, 0, kStepPutAwayDone);
+    }
+    ClearUseTarget();
+    CancelCurrentAction();
 }
 
 void ClientAvatar::PlayMedkitSound(const GameObject* object) {

@@ -664,6 +664,11 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 }
             }
             break;
+        case GameObject_ChildMoved: {
+            const auto* moved = static_cast<const GameObjectChildMovedMessage*>(message);
+            OnChildMoved(moved->mChild, moved->mOldSlot);
+            break;
+        }
         case Avatar_SexChanged:
             // The pieces are made for one body; the next refresh makes them anew.
             ReleaseAttachedMeshes();

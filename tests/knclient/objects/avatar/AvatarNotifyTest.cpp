@@ -50,6 +50,7 @@ protected:
                {"sound_deactivate", "jets_off.wav 0.5 30"}},
               {{"medkit", {{"type", "medkit"}}},
                {"spawn_tube", {{"type", "respawn_tube"}}},
+               {"pistol", {{"type", "weapon"}, {"holstertime", "400"}}},
                {"mediumgun",
                 {{"type", "weapon"}, {"requirement_certification0", "medium_assault"}}}}) {}
     void SetUp() override {
@@ -331,6 +332,31 @@ TEST_F(AvatarNotifyTest, ALostCertificationEmptiesOnlyThePlayersHandsOfWhatItAll
         EXPECT_EQ(shared.GetHeldObject() == nullptr, soldier == player);
         EXPECT_EQ(soldier->GetStateBits().Test(34), soldier == player);
     }
+}
+
+TEST_F(AvatarNotifyTest, TheHeldItemMovedToAnotherSlotIsPutAwayForItsHolsterTime) {
+    ClientAvatar* avatar = MakePlayer(575);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    GameObject* pistol = Make("pistol", 576);
+    GameObject* spare = Make("pistol", 577);
+    ASSERT_NE(pistol, nullptr);
+    ASSERT_NE(spare, nullptr);
+    shared.AddChild(pistol, 0);
+    shared.AddChild(spare, 1);
+    shared.SetHeldObject(pistol);
+    ASSERT_EQ(avatar->GetHeldHolster(), 0);
+    avatar->ClearBusyTime();
+    // Another item changing slots leaves the hands alone.
+    shared.ChangeChildSlotIndex(spare, 3);
+    EXPECT_EQ(shared.GetHeldObject(), pistol);
+    EXPECT_EQ(avatar->GetHeldHolster(), 0);
+    EXPECT_FALSE(shared.TestFlag(GameObject::kFlagBusy));
+    shared.ChangeChildSlotIndex(pistol, 2);
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    EXPECT_EQ(avatar->GetHeldHolster(), -1);
+    EXPECT_TRUE(shared.TestFlag(GameObject::kFlagBusy));
+    EXPECT_FLOAT_EQ(avatar->GetBusyTime(), 0.4f);
 }
 
 TEST_F(AvatarNotifyTest, OnlyThePlayersUseOfAMedkitSoundsForHimAlone) {
