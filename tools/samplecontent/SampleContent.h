@@ -538,7 +538,7 @@ std::string BuildBusyWorldScript();
 // kOtherPlayerName walks to his buggy kOtherPlayerBuggy, drives a round of
 // OtherPlayerRoundSeconds() south-east of the start, climbs out and fires
 // kOtherPlayerShots rounds east (projectiles "other_shot_N" the world makes,
-// flies and deletes), then drives it twice more a minute in;
+// flies and deletes), then drives it three times more a minute in;
 // and a storm cell over the start the world reports
 // twice for a while and withdraws again.
 inline constexpr const char* kOtherPlayerName = "other_player";

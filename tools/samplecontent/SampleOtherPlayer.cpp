@@ -39,8 +39,8 @@ constexpr float kShotSpeed = 60.0f;
 constexpr float kMuzzleHeight = 1.5f;
 // The storm cells: on for a while, off for a while, from these seconds.
 constexpr double kStormSpells[][2] = {{30.0, 42.0}, {90.0, 100.0}};
-// After his shots he drives the round twice more, once the first storm and
-// the rabbit game are over.
+// After his shots he drives the round three times more, once the first
+// storm and the rabbit game are over, until well after the second storm.
 constexpr double kSecondBoardAt = 64.0;
 // The cell's strength and reach (0..255 each; 255: 2,500 m): at the start
 // about two thirds of a full storm, which still lets the view through.
@@ -164,7 +164,7 @@ std::string BuildLines() {
                       name.c_str());
         lines += line;
     }
-    const double outAgainAt = AppendRound(lines, kSecondBoardAt, 2);
+    const double outAgainAt = AppendRound(lines, kSecondBoardAt, 3);
     lines += SoldierState(outAgainAt + 1.0, standX, standY, 0.0f, kEast);
     for (const auto& spell : kStormSpells) {
         lines += StormLine(spell[0], true);

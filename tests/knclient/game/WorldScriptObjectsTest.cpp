@@ -752,10 +752,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
                           2 + samplecontent::kOtherPlayerShots + 3 + 1;
     // The other player's buggy reports its drives once a second, and at
-    // rest: one round, later two.
+    // rest: one round, later three.
     const double round = samplecontent::OtherPlayerRoundSeconds();
     const size_t drives =
-        static_cast<size_t>(std::ceil(round)) + 1 + static_cast<size_t>(std::ceil(2.0 * round)) + 1;
+        static_cast<size_t>(std::ceil(round)) + 1 + static_cast<size_t>(std::ceil(3.0 * round)) + 1;
     const Case cases[] = {
         {samplecontent::kWorldScriptFile, samplecontent::BuildWorldScript(), parked},
         {samplecontent::kBusyWorldScriptFile, samplecontent::BuildBusyWorldScript(),
