@@ -271,16 +271,19 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the flail, and the lines that name it or what it holds: its mortar,
     // the mortar's shells, its deployment and its mount answer, and the
     // mount answer of a parked skimmer; the other player's soldier, his
-    // buggy and his shots, and every line that moves, seats or deletes them.
+    // buggy and his shots, and every line that moves, seats or deletes them;
+    // the gun buggy, and the lines that make its gun and rounds, fill the
+    // belt and seat the player; the rifle the equipment terminal sells; the
+    // main terminal's use answer.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
-                           2 + samplecontent::kOtherPlayerShots;
+                           2 + samplecontent::kOtherPlayerShots + 1 + 1;
     size_t otherNaming = 0;
     std::istringstream otherLines(samplecontent::BuildOtherPlayerLines());
     for (std::string line; std::getline(otherLines, line);) {
         otherNaming +=
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -299,6 +302,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@parked_flail'") != std::string::npos ||
                 error.find("names no object of this world: '@flail_mortar'") != std::string::npos ||
                 error.find("names no object of this world: '@pad_skimmer_1'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@gun_buggy") != std::string::npos ||
+                error.find("names no object of this world: '@main_terminal'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@other_") != std::string::npos)
                 << error;
@@ -337,10 +343,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the ball handed to the player who walks up to them, and both set down
     // again on his drop key; Tarn's invitation, the five answers to its
     // acceptance (his voice macro the last) and the mission's record; the parked frame's pilot
-    // seat; the repair and the medical terminal started for the player who asks, each mending him.
+    // seat; the repair and the medical terminal started for the player who asks, each mending him;
+    // the equipment terminal's screen and its sale, and the battle-frame terminal's screen.
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
-    EXPECT_EQ(answers, 20);
+    EXPECT_EQ(answers, 23);
     EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
@@ -360,7 +367,10 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                           proximity,
                                           proximity,
                                           proximity,
-                                          proximity}));
+                                          proximity,
+                                          UseItemMessage::kOpcode,
+                                          ItemTransactionMessage::kOpcode,
+                                          UseItemMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -378,7 +388,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(without.GetErrors().size(),
               static_cast<size_t>(states) + creates + kNamingMade + otherNaming);
     EXPECT_EQ(without.GetLines().size(),
-              25u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
+              28u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,
